@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velna::fs {
+
+using Path = std::filesystem::path;
+
+// Resolves file names that come from game data, scripts, saves, peers or dialogs against
+// one folder. "\" and "/" separate components, a leading separator is the folder itself
+// (the data writes GamePath + "\name"), and each component matches an existing entry
+// without regard to ASCII case. A name that would leave the folder (drive letter, "..",
+// a UNC or double leading separator, NUL, ":") is refused.
+class GameFolder {
+ public:
+  explicit GameFolder(Path root);
+  const Path& Root() const { return root_; }
+
+  // The path the name denotes: existing components in their on-disk spelling, the rest as
+  // written (so a created file keeps one canonical spelling). nullopt when refused.
+  std::optional<Path> Resolve(std::string_view name) const;
+
+  // Like Resolve, but only when the file or folder exists.
+  std::optional<Path> Find(std::string_view name) const;
+
+ private:
+  Path root_;
+};
+
+// The components of a data name, or nullopt when it would leave its folder.
+std::optional<std::vector<std::string>> SplitDataName(std::string_view name);
+
+// The entry of `dir` whose name equals `name` without regard to ASCII case; an exact match
+// wins over a case-folded one.
+std::optional<Path> FindEntryNoCase(const Path& dir, std::string_view name);
+
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Whole-file read, read-only; never creates the file. nullopt when missing or unreadable.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path);
+
+// Writes the bytes to a temporary file in the target's folder and renames it over the
+// target, so a failed write keeps the old file. False on any failure.
+bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes);
+bool WriteFileAtomic(const Path& path, std::string_view bytes);
+
+}  // namespace velna::fs

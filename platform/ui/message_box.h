@@ -1,0 +1,70 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velna::ui {
+
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+// Values as the window toolkit returns them, so stored answers keep their meaning.
+enum class MsgAnswer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+// A modal message box. An empty title shows the program's own title.
+class MessageBoxService {
+ public:
+  explicit MessageBoxService(std::string program_title) : program_title_(std::move(program_title)) {}
+  virtual ~MessageBoxService() = default;
+
+  MsgAnswer Show(std::string_view text, MsgIcon icon = MsgIcon::None,
+                 MsgButtons buttons = MsgButtons::Ok, std::string_view title = {}) {
+    return ShowBox(title.empty() ? std::string_view(program_title_) : title, text, icon, buttons);
+  }
+  const std::string& ProgramTitle() const { return program_title_; }
+
+ protected:
+  virtual MsgAnswer ShowBox(std::string_view title, std::string_view text, MsgIcon icon,
+                            MsgButtons buttons) = 0;
+
+ private:
+  std::string program_title_;
+};
+
+struct ShownBox {
+  std::string title;
+  std::string text;
+  MsgIcon icon;
+  MsgButtons buttons;
+};
+
+// Test double: answers from a queue and records every box. A box with no queued answer
+// is a fault of the code under test and throws UnexpectedMessageBox.
+class ScriptedMessageBoxes final : public MessageBoxService {
+ public:
+  explicit ScriptedMessageBoxes(std::string program_title = "Kestrovane Games Velna")
+      : MessageBoxService(std::move(program_title)) {}
+
+  void Expect(MsgAnswer answer) { answers_.push_back(answer); }
+  const std::vector<ShownBox>& Shown() const { return shown_; }
+  size_t Pending() const { return answers_.size(); }
+
+ protected:
+  MsgAnswer ShowBox(std::string_view title, std::string_view text, MsgIcon icon,
+                    MsgButtons buttons) override;
+
+ private:
+  std::deque<MsgAnswer> answers_;
+  std::vector<ShownBox> shown_;
+};
+
+class UnexpectedMessageBox : public std::exception {
+ public:
+  explicit UnexpectedMessageBox(std::string text) : what_("unexpected message box: " + text) {}
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  std::string what_;
+};
+
+}  // namespace velna::ui
