@@ -1,0 +1,95 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/gfx/font.h"
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/palette.h"
+#include "platform/gfx/surface.h"
+
+namespace velna {
+
+namespace ui {
+class MessageBoxService;
+}
+
+using PaletteEntry = gfx::PaletteEntry;
+
+// A 32-bit window handle; 0 is no window.
+using WindowHandle = int32_t;
+
+// Resolves window handles to the window's outer rectangle in screen coordinates.
+class WindowRects {
+ public:
+  virtual ~WindowRects() = default;
+  virtual std::optional<gfx::Rect> GetWindowRect(WindowHandle hwnd) const = 0;
+};
+
+// A platform call the wrapper does not catch (a palette operation on a surface that has no
+// palette, a palette file that cannot be read).
+class DirectDrawError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Stands in for the DirectDraw object that every surface is created from: the display
+// mode, the display palette, fonts, the message boxes of the fatal surface errors, the
+// windows that clipping handles name, and the vertical-blank wait.
+class DirectDrawObject {
+ public:
+  // `fonts` null uses gfx::DefaultFontSystem().
+  explicit DirectDrawObject(ui::MessageBoxService& boxes, gfx::FontSystem* fonts = nullptr);
+
+  ui::MessageBoxService& MessageBoxes() const { return *boxes_; }
+  gfx::FontSystem& Fonts() const { return *fonts_; }
+
+  // Display mode: primary surfaces take this size and format; blank surfaces and pictures
+  // take the format. Starts as 640 x 480, 32 bits. Bits other than 8 mean 32.
+  void SetDisplayMode(int32_t width, int32_t height, int bits);
+  int32_t DisplayWidth() const { return display_width_; }
+  int32_t DisplayHeight() const { return display_height_; }
+  gfx::PixelFormat DisplayFormat() const { return display_format_; }
+
+  // The palette the 8-bit display shows: the one last attached to a primary surface, at
+  // first gfx::DefaultPaletteEntries(). Pictures loaded into 8-bit surfaces and colours
+  // matched on 8-bit surfaces without their own palette use it.
+  const std::shared_ptr<gfx::Palette>& DisplayPalette() const { return display_palette_; }
+  void SetDisplayPalette(std::shared_ptr<gfx::Palette> palette);
+
+  // Windows for ClippingHwnd. Without a resolver, or for an unknown handle, the window
+  // stands at (0, 0).
+  void SetWindowRects(const WindowRects* windows) { windows_ = windows; }
+  gfx::Rect GetWindowRect(WindowHandle hwnd) const;
+
+  // Waits for the start of the vertical blank: the hook, or nothing. Counted for tests.
+  void SetVerticalBlankHook(std::function<void()> hook) { vblank_hook_ = std::move(hook); }
+  void WaitForVerticalBlank();
+  uint64_t VerticalBlankWaits() const { return vblank_waits_; }
+
+  // Platform surface and palette creation. Null on failure.
+  std::shared_ptr<gfx::Surface> CreateSurface(int32_t width, int32_t height, gfx::PixelFormat format) const;
+  std::shared_ptr<gfx::Surface> CreatePrimarySurface(int32_t back_buffers) const;
+  // A picture file converted to the display format; null when missing or not readable.
+  std::shared_ptr<gfx::Surface> CreateSurfaceFromFile(const std::string& path) const;
+  std::shared_ptr<gfx::Palette> CreatePalette(const gfx::PaletteEntries& entries) const;
+  // The colour table of a bitmap file (256 entries, missing ones black); null when the file
+  // is missing or not a bitmap with a colour table.
+  std::shared_ptr<gfx::Palette> LoadPaletteFromBitmap(const std::string& path) const;
+
+ private:
+  ui::MessageBoxService* boxes_;
+  gfx::FontSystem* fonts_;
+  int32_t display_width_ = 640;
+  int32_t display_height_ = 480;
+  gfx::PixelFormat display_format_ = gfx::PixelFormat::Rgb32;
+  std::shared_ptr<gfx::Palette> display_palette_;
+  const WindowRects* windows_ = nullptr;
+  std::function<void()> vblank_hook_;
+  uint64_t vblank_waits_ = 0;
+};
+
+}  // namespace velna

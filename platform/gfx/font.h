@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/surface.h"
+
+namespace velna::gfx {
+
+// A font as a window carries it: face name (the game's Korean names such as "굴림"), size
+// in points (96 pixels per inch), styles.
+struct FontSpec {
+  std::string name = "굴림";
+  double size = 9;
+  bool bold = false;
+  bool italic = false;
+  bool underline = false;
+  bool strikeout = false;
+  bool operator==(const FontSpec&) const = default;
+};
+
+// Pixel height of the em square for a point size.
+int32_t PointsToPixels(double points);
+
+// Text in named fonts through FreeType and fontconfig. Face names map through one table to
+// installed Hangul fonts ("굴림", "돋움" -> a Hangul sans; "바탕", "궁서" -> a Hangul serif;
+// "굴림체", "돋움체", ... -> a Hangul monospace); other names that fontconfig knows as an
+// installed font with Hangul are used as they are, the rest fall back to a Hangul sans.
+// Glyphs are rendered one bit per pixel (no blending, so colour keys stay clean) and
+// cached. Not thread-safe: one thread draws.
+class FontSystem {
+ public:
+  FontSystem();
+  ~FontSystem();
+  FontSystem(const FontSystem&) = delete;
+  FontSystem& operator=(const FontSystem&) = delete;
+
+  // The font file a face name resolves to ("" when fontconfig finds none at all).
+  std::string ResolveFontFile(std::string_view name, bool bold = false);
+
+  // Width (sum of advances) and height (the font's line height) of a UTF-8 text.
+  Size MeasureText(const FontSpec& font, std::string_view utf8);
+
+  // Draws a UTF-8 text with its cell's top-left corner at (x, y) in the raw value `fore`;
+  // unless transparent, the cell box is first filled with `back`. Returns the extent.
+  Size DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf8, const FontSpec& font,
+                uint32_t fore, uint32_t back, bool transparent);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The process's font system (fonts and glyphs cached once for every surface).
+FontSystem& DefaultFontSystem();
+
+}  // namespace velna::gfx

@@ -1,0 +1,79 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/palette.h"
+
+namespace velna::gfx {
+
+// Indexed8: one palette index a pixel. Rgb32: one uint32_t a pixel, 0x00RRGGBB.
+enum class PixelFormat : uint8_t { Indexed8, Rgb32 };
+
+constexpr int BytesPerPixel(PixelFormat f) { return f == PixelFormat::Indexed8 ? 1 : 4; }
+
+// A software surface: pixel memory, a source colour key, an attached palette and, for a
+// flipping primary, the attached back buffer. Rows are `Pitch()` bytes apart (the row
+// length rounded up to 4 bytes), so code that walks the memory must honour the pitch.
+class Surface {
+ public:
+  // Width and height must be 1 or more; see MakeSurface for the checked form.
+  Surface(int32_t width, int32_t height, PixelFormat format);
+
+  int32_t Width() const { return width_; }
+  int32_t Height() const { return height_; }
+  PixelFormat Format() const { return format_; }
+  size_t Pitch() const { return pitch_; }
+  Rect Bounds() const { return {0, 0, width_, height_}; }
+
+  // Raw pixel memory, Height() rows of Pitch() bytes.
+  uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+  const uint8_t* Row(int32_t y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+  std::span<uint8_t> Bytes() { return pixels_; }
+  std::span<const uint8_t> Bytes() const { return pixels_; }
+
+  // Raw pixel values (an index or 0x00RRGGBB). Outside the surface: reads 0, writes nothing.
+  uint32_t GetPixel(int32_t x, int32_t y) const;
+  void SetPixel(int32_t x, int32_t y, uint32_t raw);
+
+  // Source colour key: pixels of this raw value are skipped by keyed blits from here.
+  void SetColorKey(std::optional<uint32_t> key) { color_key_ = key; }
+  std::optional<uint32_t> ColorKey() const { return color_key_; }
+
+  void SetPalette(std::shared_ptr<Palette> palette) { palette_ = std::move(palette); }
+  const std::shared_ptr<Palette>& GetPalette() const { return palette_; }
+
+  void SetAttached(std::shared_ptr<Surface> back) { attached_ = std::move(back); }
+  const std::shared_ptr<Surface>& GetAttached() const { return attached_; }
+
+  // Exchanges the pixel memory with the attached back buffer (a page flip).
+  bool Flip();
+
+ private:
+  int32_t width_;
+  int32_t height_;
+  PixelFormat format_;
+  size_t pitch_;
+  std::vector<uint8_t> pixels_;
+  std::optional<uint32_t> color_key_;
+  std::shared_ptr<Palette> palette_;
+  std::shared_ptr<Surface> attached_;
+};
+
+// Largest side a surface may have; larger requests fail like a platform out of memory.
+inline constexpr int32_t kMaxSurfaceSide = 16384;
+
+// A new blank (zeroed) surface, or null when the size is not 1..kMaxSurfaceSide.
+std::shared_ptr<Surface> MakeSurface(int32_t width, int32_t height, PixelFormat format);
+
+// The colour a raw pixel value shows: the palette's entry for an index, the unpacked colour
+// for 0x00RRGGBB. Returned as an RGB long.
+uint32_t RawToRgb(PixelFormat format, const PaletteEntries& palette, uint32_t raw);
+// The raw value for an RGB long: the nearest palette index (see NearestIndex), or 0x00RRGGBB.
+uint32_t RgbToRaw(PixelFormat format, const PaletteEntries& palette, uint32_t rgb);
+
+}  // namespace velna::gfx
