@@ -1,0 +1,37 @@
+#include "gamedata/database/counter_names_file.h"
+
+#include "gamedata/database/database_file_names.h"
+#include "gamedata/database/database_io.h"
+
+namespace velna {
+
+std::string DefaultCounterName(size_t counter) {
+  return std::to_string(counter) + "번 카운터";
+}
+
+DataFileResult LoadCounterNames(const fs::GameFolder& game,
+                                CounterNameTable& GlobalCounterNames) {
+  std::vector<uint8_t> bytes;
+  auto opened = database::ReadDataFile(game, kCounterNamesFileName, bytes);
+  if (!opened) return opened;
+  records::RecordReader r(bytes);
+  CounterNameTable names;
+  database::ReadStrings(r, names);
+  auto result = database::ReaderResult(r, kCounterNamesFileName,
+                                       opened.status == DataFileResult::Status::Missing);
+  if (!result) return result;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i].empty()) names[i] = DefaultCounterName(i);
+  }
+  GlobalCounterNames = std::move(names);
+  return result;
+}
+
+DataFileResult SaveCounterNames(const fs::GameFolder& game,
+                                const CounterNameTable& GlobalCounterNames) {
+  records::RecordWriter w;
+  database::WriteStrings(w, GlobalCounterNames);
+  return database::SaveDataFile(game, kCounterNamesFileName, w);
+}
+
+}  // namespace velna

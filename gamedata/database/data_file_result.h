@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+#include <utility>
+
+namespace velna {
+
+// What a database file reader or saver reports. A missing file is no failure: the reader
+// gives the defaults. A damaged or unreadable file is refused and the caller's table is left
+// as it was; a failed save keeps the old file.
+struct DataFileResult {
+  enum class Status { Ok, Missing, Damaged, Unreadable, SaveFailed };
+
+  Status status = Status::Ok;
+  std::string message;  // names the file and the fault; empty when Ok
+
+  static DataFileResult Ok() { return {}; }
+  static DataFileResult Fail(Status s, std::string why) { return {s, std::move(why)}; }
+
+  // True when the table now holds the file's contents or the defaults of a missing file.
+  explicit operator bool() const { return status == Status::Ok || status == Status::Missing; }
+};
+
+}  // namespace velna

@@ -1,0 +1,30 @@
+#pragma once
+#include <array>
+#include <string_view>
+
+#include "gamedata/database/data_file_result.h"
+#include "gamedata/database/player_record.h"
+#include "platform/fs/game_folder.h"
+
+namespace velna {
+
+inline constexpr size_t kPlayerClassCount = 8;
+// Large (each record holds 1,280 strings): keep it in a context object, not on the stack.
+using PlayerClassTable = std::array<PlayerRecord, kPlayerClassCount>;
+
+// The name a class without one gets: 전사, 창병, 궁수, 무술가, 레인져, 드워프, 엘프, 마법사.
+std::string_view DefaultClassName(size_t class_index);
+
+// Gives an unnamed class its defaults; first_char_image is the first character sheet's
+// file name.
+void SetDefaultPlayerClass(PlayerRecord& cls, size_t class_index, std::string_view first_char_image);
+
+// Reads initchar.dat (8 records, no count) and gives every class without a name its
+// defaults. A missing file gives eight default classes; a damaged file leaves PlayerClasses
+// as it was.
+DataFileResult LoadPlayerClasses(const fs::GameFolder& game, std::string_view first_char_image,
+                                 PlayerClassTable& PlayerClasses);
+
+DataFileResult SavePlayerClasses(const fs::GameFolder& game, const PlayerClassTable& PlayerClasses);
+
+}  // namespace velna
