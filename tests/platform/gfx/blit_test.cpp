@@ -1,0 +1,155 @@
+#include "platform/gfx/blit.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace velna {
+namespace {
+
+using gfx::PixelFormat;
+using gfx::Rect;
+
+// A surface whose pixel (x, y) holds x + 16 * y (8-bit) or that plus 0x100000 (32-bit).
+std::shared_ptr<gfx::Surface> Numbered(int32_t w, int32_t h, PixelFormat f) {
+  auto s = gfx::MakeSurface(w, h, f);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      s->SetPixel(x, y, static_cast<uint32_t>(x + 16 * y) + (f == PixelFormat::Rgb32 ? 0x100000u : 0u));
+  return s;
+}
+
+int CountNot(const gfx::Surface& s, uint32_t v) {
+  int n = 0;
+  for (int32_t y = 0; y < s.Height(); ++y)
+    for (int32_t x = 0; x < s.Width(); ++x) n += s.GetPixel(x, y) != v;
+  return n;
+}
+
+class BlitFormats : public ::testing::TestWithParam<PixelFormat> {};
+
+TEST_P(BlitFormats, FastBlitClipsAgainstBothSurfaces) {
+  const PixelFormat f = GetParam();
+  struct Case {
+    int32_t dx, dy;
+    Rect src;
+    int expect_drawn;
+  };
+  const Case cases[] = {
+      {0, 0, {0, 0, 4, 4}, 16},           {-2, 0, {0, 0, 4, 4}, 8},
+      {6, 6, {0, 0, 4, 4}, 4},            {0, 0, {-3, -3, 2, 2}, 4},
+      {0, 0, {2, 2, 10, 10}, 4},          {INT32_MAX, 0, {0, 0, 4, 4}, 0},
+      {INT32_MIN, INT32_MIN, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 16},
+      {0, 0, {3, 3, 3, 9}, 0},            {0, 0, {0, 0, 0, 0}, 16},
+  };
+  for (const Case& c : cases) {
+    auto dst = gfx::MakeSurface(8, 8, f);
+    gfx::ColorFill(*dst, {}, 0xAA);
+    auto src = Numbered(4, 4, f);
+    EXPECT_TRUE(gfx::BltFast(*dst, c.dx, c.dy, *src, c.src, false));
+    EXPECT_EQ(CountNot(*dst, 0xAA), c.expect_drawn) << c.dx << "," << c.dy;
+  }
+}
+
+TEST_P(BlitFormats, ClippedFastBlitPutsPixelsInPlace) {
+  const PixelFormat f = GetParam();
+  auto dst = gfx::MakeSurface(8, 8, f);
+  auto src = Numbered(4, 4, f);
+  gfx::BltFast(*dst, -2, 6, *src, {0, 0, 4, 4}, false);
+  // Source (2, 0) lands at (0, 6); source (3, 1) at (1, 7).
+  EXPECT_EQ(dst->GetPixel(0, 6), src->GetPixel(2, 0));
+  EXPECT_EQ(dst->GetPixel(1, 7), src->GetPixel(3, 1));
+  EXPECT_EQ(dst->GetPixel(2, 6), 0u);
+}
+
+TEST_P(BlitFormats, KeyedBlitSkipsTheSourceKey) {
+  const PixelFormat f = GetParam();
+  auto dst = gfx::MakeSurface(4, 1, f);
+  gfx::ColorFill(*dst, {}, 9);
+  auto src = gfx::MakeSurface(4, 1, f);
+  src->SetPixel(0, 0, 5);
+  src->SetPixel(1, 0, 7);
+  src->SetPixel(2, 0, 5);
+  src->SetPixel(3, 0, 1);
+  src->SetColorKey(5);
+  gfx::BltFast(*dst, 0, 0, *src, {}, true);
+  EXPECT_EQ(dst->GetPixel(0, 0), 9u);
+  EXPECT_EQ(dst->GetPixel(1, 0), 7u);
+  EXPECT_EQ(dst->GetPixel(2, 0), 9u);
+  EXPECT_EQ(dst->GetPixel(3, 0), 1u);
+  gfx::BltFast(*dst, 0, 0, *src, {}, false);
+  EXPECT_EQ(dst->GetPixel(0, 0), 5u);
+}
+
+TEST_P(BlitFormats, StretchBlitScalesAndClips) {
+  const PixelFormat f = GetParam();
+  auto src = Numbered(2, 2, f);
+  auto dst = gfx::MakeSurface(4, 4, f);
+  EXPECT_TRUE(gfx::Blt(*dst, {0, 0, 4, 4}, *src, {}, false));
+  EXPECT_EQ(dst->GetPixel(1, 1), src->GetPixel(0, 0));
+  EXPECT_EQ(dst->GetPixel(2, 1), src->GetPixel(1, 0));
+  EXPECT_EQ(dst->GetPixel(3, 3), src->GetPixel(1, 1));
+
+  // Destination partly outside, source partly outside: only what fits is drawn.
+  auto dst2 = gfx::MakeSurface(4, 4, f);
+  gfx::ColorFill(*dst2, {}, 0xAA);
+  EXPECT_TRUE(gfx::Blt(*dst2, {-4, -4, 8, 8}, *src, {-1, -1, 3, 3}, false));
+  EXPECT_EQ(dst2->GetPixel(0, 0), src->GetPixel(0, 0));
+  EXPECT_TRUE(gfx::Blt(*dst2, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, *src,
+                       {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false));
+
+  // A clip rectangle limits the drawing.
+  auto dst3 = gfx::MakeSurface(4, 4, f);
+  Rect clip{1, 1, 2, 2};
+  gfx::Blt(*dst3, {0, 0, 4, 4}, *Numbered(4, 4, f), {0, 0, 4, 4}, false, &clip);
+  EXPECT_EQ(CountNot(*dst3, 0), 1);
+}
+
+TEST_P(BlitFormats, OverlappingBlitOnOneSurfaceReadsTheOriginal) {
+  const PixelFormat f = GetParam();
+  auto s = Numbered(4, 1, f);
+  const uint32_t p0 = s->GetPixel(0, 0), p1 = s->GetPixel(1, 0), p2 = s->GetPixel(2, 0);
+  gfx::BltFast(*s, 1, 0, *s, {0, 0, 3, 1}, false);
+  EXPECT_EQ(s->GetPixel(1, 0), p0);
+  EXPECT_EQ(s->GetPixel(2, 0), p1);
+  EXPECT_EQ(s->GetPixel(3, 0), p2);
+}
+
+TEST_P(BlitFormats, MirrorAndFill) {
+  const PixelFormat f = GetParam();
+  auto s = Numbered(3, 3, f);
+  const uint32_t top = s->GetPixel(1, 0), bottom = s->GetPixel(1, 2);
+  gfx::MirrorVertical(*s, {});
+  EXPECT_EQ(s->GetPixel(1, 0), bottom);
+  EXPECT_EQ(s->GetPixel(1, 2), top);
+  gfx::MirrorVertical(*s, {-5, -5, 100, 100});  // clipped to the surface, back again
+  EXPECT_EQ(s->GetPixel(1, 0), top);
+
+  gfx::ColorFill(*s, {1, 1, 99, 2}, 4);
+  EXPECT_EQ(s->GetPixel(2, 1), 4u);
+  EXPECT_NE(s->GetPixel(0, 1), 4u);
+  gfx::ColorFill(*s, {}, 6);
+  EXPECT_EQ(CountNot(*s, 6), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, BlitFormats, ::testing::Values(PixelFormat::Indexed8, PixelFormat::Rgb32));
+
+TEST(Blit, DifferentFormatsDoNotBlit) {
+  auto a = gfx::MakeSurface(2, 2, PixelFormat::Indexed8);
+  auto b = gfx::MakeSurface(2, 2, PixelFormat::Rgb32);
+  EXPECT_FALSE(gfx::BltFast(*a, 0, 0, *b, {}, false));
+  EXPECT_FALSE(gfx::Blt(*a, {}, *b, {}, false));
+}
+
+TEST(Surface, PitchIsPaddedAndPixelsOutsideAreIgnored) {
+  auto s = gfx::MakeSurface(3, 2, PixelFormat::Indexed8);
+  EXPECT_EQ(s->Pitch(), 4u);
+  s->SetPixel(-1, 0, 1);
+  s->SetPixel(3, 0, 1);
+  EXPECT_EQ(s->GetPixel(5, 5), 0u);
+  EXPECT_EQ(gfx::MakeSurface(0, 5, PixelFormat::Rgb32), nullptr);
+  EXPECT_EQ(gfx::MakeSurface(gfx::kMaxSurfaceSide + 1, 1, PixelFormat::Rgb32), nullptr);
+}
+
+}  // namespace
+}  // namespace velna
