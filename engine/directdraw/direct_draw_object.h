@@ -60,10 +60,10 @@ class DirectDrawObject {
   const std::shared_ptr<gfx::Palette>& DisplayPalette() const { return display_palette_; }
   void SetDisplayPalette(std::shared_ptr<gfx::Palette> palette);
 
-  // Windows for ClippingHwnd. Without a resolver, or for an unknown handle, the window
-  // stands at (0, 0).
+  // Windows for ClippingHwnd: the outer rectangle in screen coordinates, nullopt without
+  // a resolver or for an unknown handle (drawing is then not offset nor clipped).
   void SetWindowRects(const WindowRects* windows) { windows_ = windows; }
-  gfx::Rect GetWindowRect(WindowHandle hwnd) const;
+  std::optional<gfx::Rect> GetWindowRect(WindowHandle hwnd) const;
 
   // Waits for the start of the vertical blank: the hook, or nothing. Counted for tests.
   void SetVerticalBlankHook(std::function<void()> hook) { vblank_hook_ = std::move(hook); }

@@ -1,0 +1,88 @@
+#include <unordered_map>
+
+#include "engine/directdraw/cls_direct_draw.h"
+#include "platform/fs/game_folder.h"
+#include "platform/gfx/bmp.h"
+#include "platform/gfx/color.h"
+
+namespace velna {
+namespace {
+
+constexpr const char* kNotBitmap = "잘못된 비트맵 파일입니다.";
+
+// Reads the file without ever creating it; a missing file reads as not a bitmap.
+gfx::BmpError ReadBitmap8File(const std::string& path, gfx::Bmp8& out) {
+  auto bytes = fs::ReadWholeFile(fs::Path(path));
+  if (!bytes) return gfx::BmpError::NotBitmap;
+  return gfx::ReadBmp8(*bytes, out);
+}
+
+}  // namespace
+
+void clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height) {
+  gfx::Bmp8 bmp;
+  switch (ReadBitmap8File(FileName, bmp)) {
+    case gfx::BmpError::None:
+      break;
+    case gfx::BmpError::Unsupported:
+      FatalBox("256컬러 비트맵이 아닙니다.", false);
+    default:
+      FatalBox(kNotBitmap, false);
+  }
+  Width = bmp.width;
+  Height = bmp.height;
+  Bits.Columns = bmp.width;
+  Bits.Rows = bmp.height;
+  Bits.Bytes = std::move(bmp.bottom_up);
+}
+
+void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteEntries& vGetPal) {
+  gfx::Bmp8 bmp;
+  switch (ReadBitmap8File(FileName, bmp)) {
+    case gfx::BmpError::None:
+      break;
+    case gfx::BmpError::Unsupported:
+      FatalBox("팔레트 파일이 잘못되었습니다 : " + FileName, false);
+    default:
+      FatalBox(kNotBitmap, false);
+  }
+  for (size_t i = 0; i < 256; ++i) {
+    vGetPal[i].red = bmp.colors[i].red;
+    vGetPal[i].green = bmp.colors[i].green;
+    vGetPal[i].blue = bmp.colors[i].blue;
+  }
+}
+
+void clsDirectDraw::SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal) {
+  if (!Surface_) return;
+  const gfx::Surface& s = *Surface_;
+  const int32_t w = std::min(Width(), s.Width());
+  const int32_t h = std::min(Height(), s.Height());
+  // The file holds the bottom row first; reading the rows upwards leaves the surface as
+  // it is, where mirroring it twice would show a flipped picture in between.
+  std::vector<uint8_t> rows(static_cast<size_t>(std::max(w, 0)) * static_cast<size_t>(std::max(h, 0)));
+  std::unordered_map<uint32_t, uint8_t> nearest;
+  for (int32_t i = 0; i < h; ++i) {
+    const int32_t y = h - 1 - i;
+    uint8_t* out = rows.data() + static_cast<size_t>(i) * static_cast<size_t>(w);
+    if (s.Format() == gfx::PixelFormat::Indexed8) {
+      std::copy_n(s.Row(y), w, out);
+      continue;
+    }
+    // A 32-bit surface is written with the nearest colours of the palette given.
+    for (int32_t x = 0; x < w; ++x) {
+      const uint32_t px = s.GetPixel(x, y);
+      auto it = nearest.find(px);
+      if (it == nearest.end()) {
+        const uint32_t rgb = gfx::Pixel32ToRgb(px);
+        it = nearest.emplace(px, gfx::NearestIndex(CurrentPal, gfx::RgbRed(rgb), gfx::RgbGreen(rgb),
+                                                   gfx::RgbBlue(rgb))).first;
+      }
+      out[x] = it->second;
+    }
+  }
+  // A new file replaces the old one whole, so no bytes of an older, longer file remain.
+  fs::WriteFileAtomic(fs::Path(FileName), gfx::WriteBmp8(w, h, rows, CurrentPal));
+}
+
+}  // namespace velna
