@@ -1,0 +1,191 @@
+#include <filesystem>
+
+#include "platform/fs/game_folder.h"
+#include "platform/gfx/bmp.h"
+#include "platform/sys/program_end.h"
+#include "tests/engine/directdraw/surface_fixture.h"
+#include "tests/platform/gfx/bmp_builder.h"
+
+namespace velna {
+namespace {
+
+using testsupport::BmpBuilder;
+using testsupport::SurfaceTest;
+
+uint32_t Le32(const std::vector<uint8_t>& f, size_t at) {
+  return uint32_t{f[at]} | (uint32_t{f[at + 1]} << 8) | (uint32_t{f[at + 2]} << 16) | (uint32_t{f[at + 3]} << 24);
+}
+
+gfx::PaletteEntries SomePalette() {
+  gfx::PaletteEntries p{};
+  for (size_t i = 0; i < 256; ++i)
+    p[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7), 0};
+  return p;
+}
+
+class BitmapFilesTest : public SurfaceTest {
+ protected:
+  std::unique_ptr<clsDirectDraw> Direct(const std::string& path, bool expect = true, int32_t size = 0) {
+    auto s = std::make_unique<clsDirectDraw>();
+    InitializeSurfaceArgs a;
+    a.FilePath = path;
+    a.Width = size;
+    a.Height = size;
+    a.DirectMode = true;
+    EXPECT_EQ(s->InitializeSurface(&dd, a), expect);
+    return s;
+  }
+  std::string Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    dir.Write(name, bytes);
+    return (dir / name).string();
+  }
+  // Expects the call to show one exclamation box with `text` and end the program.
+  template <typename F>
+  void ExpectFatal(F&& call, const std::string& text, bool critical = false) {
+    boxes.Expect(critical ? ui::MsgAnswer::Ok : ui::MsgAnswer::Cancel);
+    const size_t before = boxes.Shown().size();
+    EXPECT_THROW(call(), sys::ProgramEnd) << text;
+    ASSERT_EQ(boxes.Shown().size(), before + 1) << text;
+    const ui::ShownBox& box = boxes.Shown().back();
+    EXPECT_EQ(box.text, text);
+    EXPECT_EQ(box.icon, critical ? ui::MsgIcon::Critical : ui::MsgIcon::Exclamation);
+    EXPECT_EQ(box.buttons, critical ? ui::MsgButtons::Ok : ui::MsgButtons::OkCancel);
+    EXPECT_EQ(box.title, "Kestrovane Games Velna");
+  }
+};
+
+TEST_F(BitmapFilesTest, SaveTo256BitmapWritesTheFixedLayoutAndLoadsBack) {
+  dd.SetDisplayMode(640, 480, 8);
+  auto s = Blank(640, 480);
+  for (int32_t y = 0; y < 480; ++y)
+    for (int32_t x = 0; x < 640; ++x) s->Surface()->SetPixel(x, y, static_cast<uint32_t>((x * 3 + y * 7) & 0xFF));
+  BitmapBits before;
+  s->GetSurfaceBits(before, {});
+  const std::string path = (dir / "shot.bmp").string();
+  // An older, longer file of the name is replaced whole.
+  dir.Write("shot.bmp", std::vector<uint8_t>(400000, 0x55));
+  const gfx::PaletteEntries pal = SomePalette();
+  s->SaveTo256Bitmap(path, pal);
+
+  auto f = dir.Read("shot.bmp");
+  ASSERT_EQ(f.size(), 308278u);
+  EXPECT_EQ(Le32(f, 2), 308278u);
+  EXPECT_EQ(Le32(f, 10), 1078u);
+  EXPECT_EQ(Le32(f, 34), 307200u);
+  BitmapBits after;
+  s->GetSurfaceBits(after, {});
+  EXPECT_EQ(after.Bytes, before.Bytes);  // the surface is unchanged
+
+  auto back = Direct(path);
+  EXPECT_EQ(back->Width(), 640);
+  EXPECT_EQ(back->Height(), 480);
+  BitmapBits loaded;
+  back->GetSurfaceBits(loaded, {});
+  EXPECT_EQ(loaded.Bytes, before.Bytes);
+  gfx::PaletteEntries read{};
+  back->GetPalsFromBitmap(path, read);
+  EXPECT_EQ(read, pal);
+}
+
+TEST_F(BitmapFilesTest, DirectModeReadsOddWidthsTopDownAndZeroSizeField) {
+  BmpBuilder odd;
+  odd.width = 3;
+  odd.height = 2;
+  odd.rows = {1, 2, 3, 0, 4, 5, 6, 0};  // bottom row first
+  auto s = Direct(Put("odd.bmp", odd.Build()));
+  EXPECT_EQ(s->Surface()->Format(), gfx::PixelFormat::Indexed8);
+  EXPECT_EQ(s->Surface()->GetPixel(0, 0), 4u);
+  EXPECT_EQ(s->Surface()->GetPixel(2, 1), 3u);
+
+  odd.height = -2;  // top row first
+  auto t = Direct(Put("top.bmp", odd.Build()));
+  EXPECT_EQ(t->Surface()->GetPixel(0, 0), 1u);
+  EXPECT_EQ(t->Surface()->GetPixel(2, 1), 6u);
+
+  BmpBuilder z;
+  z.width = 32;
+  z.height = 16;
+  z.rows.assign(512, 9);
+  auto u = Direct(Put("z.bmp", z.Build()));
+  EXPECT_EQ(u->Width(), 32);
+  EXPECT_EQ(u->Height(), 16);
+  EXPECT_EQ(u->Surface()->GetPixel(31, 15), 9u);
+}
+
+TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
+  BmpBuilder good;
+  good.width = 3;
+  good.height = 2;
+  good.rows = {1, 2, 3, 0, 4, 5, 6, 0};
+  auto truncated = good.Build();
+  truncated.resize(truncated.size() - 3);
+  auto magic = good.Build();
+  magic[1] = 'N';
+  BmpBuilder rle = good;
+  rle.compression = 1;
+  BmpBuilder huge = good;
+  huge.width = 100000;
+  huge.height = 100000;
+  BmpBuilder big_in_range = good;
+  big_in_range.width = 16000;
+  big_in_range.height = -16000;
+  const std::pair<const char*, std::vector<uint8_t>> bad[] = {
+      {"truncated.bmp", truncated}, {"magic.bmp", magic},     {"rle.bmp", rle.Build()},
+      {"huge.bmp", huge.Build()},   {"big.bmp", big_in_range.Build()}, {"empty.bmp", {}},
+  };
+  auto s = Blank(4, 4);
+  gfx::PaletteEntries pal{};
+  for (const auto& [name, bytes] : bad) {
+    const std::string path = Put(name, bytes);
+    ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.");
+    ExpectFatal([&] { s->GetPalsFromBitmap(path, pal); }, "잘못된 비트맵 파일입니다.");
+  }
+  // A missing file: the missing-file box when no size is given, else the reader's box;
+  // nothing appears on disk.
+  const std::string missing = (dir / "missing.bmp").string();
+  ExpectFatal([&] { Direct(missing, false); }, "파일이 없습니다 : " + missing, true);
+  ExpectFatal([&] { Direct(missing, false, 16); }, "잘못된 비트맵 파일입니다.");
+  ExpectFatal([&] { s->GetPalsFromBitmap(missing, pal); }, "잘못된 비트맵 파일입니다.");
+  ExpectFatal([&] { s->MakeFadeInfo(missing, 1, pal); }, "잘못된 비트맵 파일입니다.");
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST_F(BitmapFilesTest, TwentyFourBitFilesAreRefusedWithTheirOwnTexts) {
+  BmpBuilder b;
+  b.bits = 24;
+  b.width = 1;
+  b.height = 1;
+  b.rows = {1, 2, 3, 0};
+  const std::string path = Put("true.bmp", b.Build());
+  ExpectFatal([&] { Direct(path, false); }, "256컬러 비트맵이 아닙니다.");
+  auto s = Blank(4, 4);
+  gfx::PaletteEntries pal{};
+  ExpectFatal([&] { s->MakeFadeInfo(path, 8, pal, false, true); }, "팔레트 파일이 잘못되었습니다 : " + path);
+}
+
+TEST_F(BitmapFilesTest, GetPalsFromBitmapTakesRgbAndKeepsFlags) {
+  gfx::PaletteEntries colours{};
+  colours[7] = {30, 20, 10, 0};
+  const std::string path = Put("pal.bmp", gfx::WriteBmp8(1, 1, std::vector<uint8_t>{0}, colours));
+  gfx::PaletteEntries got{};
+  got[7].flags = 5;
+  clsDirectDraw().GetPalsFromBitmap(path, got);
+  EXPECT_EQ(got[7], (gfx::PaletteEntry{30, 20, 10, 5}));
+}
+
+TEST_F(BitmapFilesTest, ThirtyTwoBitSurfacesSaveWithTheNearestPaletteColours) {
+  auto s = Blank(2, 1);
+  s->Surface()->SetPixel(0, 0, 0x0000FF);
+  s->Surface()->SetPixel(1, 0, 0xFF0000);
+  gfx::PaletteEntries pal{};
+  pal[1] = {0, 0, 250, 0};
+  pal[2] = {250, 0, 0, 0};
+  const std::string path = (dir / "true.bmp").string();
+  s->SaveTo256Bitmap(path, pal);
+  gfx::Bmp8 back;
+  ASSERT_EQ(gfx::ReadBmp8(dir.Read("true.bmp"), back), gfx::BmpError::None);
+  EXPECT_EQ(back.bottom_up, (std::vector<uint8_t>{1, 2}));
+}
+
+}  // namespace
+}  // namespace velna
