@@ -60,14 +60,18 @@ void CopyBlock(Surface& dst, int64_t dx, int64_t dy, const Surface& src, int64_t
     if (!key) {
       std::memcpy(d, s, row_bytes);
     } else if (bpp == 1) {
+      // Select rather than branch: key pixels scatter unpredictably over sprites.
       const uint8_t k = static_cast<uint8_t>(*key);
-      for (int64_t x = 0; x < width; ++x)
-        if (s[x] != k) d[x] = s[x];
+      for (int64_t x = 0; x < width; ++x) {
+        const uint8_t v = s[x];
+        d[x] = v == k ? d[x] : v;
+      }
     } else {
       const uint32_t k = *key;
       for (int64_t x = 0; x < width; ++x) {
-        uint32_t v = Load32(s + x * 4);
-        if (v != k) std::memcpy(d + x * 4, &v, 4);
+        const uint32_t v = Load32(s + x * 4);
+        const uint32_t out = v == k ? Load32(d + x * 4) : v;
+        std::memcpy(d + x * 4, &out, 4);
       }
     }
   }

@@ -1,0 +1,67 @@
+// Full-screen surface work per frame: keyed blits in both formats and the 8-bit present.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/gfx/blit.h"
+#include "platform/gfx/present.h"
+#include "platform/gfx/surface.h"
+
+namespace {
+
+using velna::gfx::PixelFormat;
+
+// A 640 x 480 sprite sheet-like source: a quarter of the pixels are the key.
+std::shared_ptr<velna::gfx::Surface> Source(PixelFormat f, uint32_t key) {
+  auto s = velna::gfx::MakeSurface(640, 480, f);
+  uint32_t seed = 12345;
+  for (int32_t y = 0; y < 480; ++y)
+    for (int32_t x = 0; x < 640; ++x) {
+      seed = seed * 1103515245u + 12345u;
+      s->SetPixel(x, y, (seed >> 16) % 4 == 0 ? key : (seed >> 8) & (f == PixelFormat::Indexed8 ? 0xFE : 0xFFFFFE));
+    }
+  s->SetColorKey(key);
+  return s;
+}
+
+void KeyedBlit(benchmark::State& state, PixelFormat f) {
+  auto src = Source(f, f == PixelFormat::Indexed8 ? 0xFF : 0x00FF00);
+  auto dst = velna::gfx::MakeSurface(640, 480, f);
+  for (auto _ : state) {
+    velna::gfx::BltFast(*dst, 0, 0, *src, {}, true);
+    benchmark::DoNotOptimize(dst->Bytes().data());
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+
+void BM_KeyedBlit8(benchmark::State& state) { KeyedBlit(state, PixelFormat::Indexed8); }
+void BM_KeyedBlit32(benchmark::State& state) { KeyedBlit(state, PixelFormat::Rgb32); }
+
+void BM_OpaqueBlit8(benchmark::State& state) {
+  auto src = Source(PixelFormat::Indexed8, 0xFF);
+  auto dst = velna::gfx::MakeSurface(640, 480, PixelFormat::Indexed8);
+  for (auto _ : state) {
+    velna::gfx::BltFast(*dst, 0, 0, *src, {}, false);
+    benchmark::DoNotOptimize(dst->Bytes().data());
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+
+void BM_Present8To32(benchmark::State& state) {
+  auto src = Source(PixelFormat::Indexed8, 0xFF);
+  velna::gfx::PaletteEntries pal{};
+  for (size_t i = 0; i < 256; ++i) pal[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), 7, 0};
+  std::vector<uint32_t> out(640 * 480);
+  for (auto _ : state) {
+    velna::gfx::PresentTo32(*src, pal, out.data(), 640);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+
+BENCHMARK(BM_KeyedBlit8);
+BENCHMARK(BM_KeyedBlit32);
+BENCHMARK(BM_OpaqueBlit8);
+BENCHMARK(BM_Present8To32);
+
+}  // namespace
