@@ -1,9 +1,11 @@
-// Full-screen surface work per frame: keyed blits in both formats and the 8-bit present.
+// Surface work of a frame: full-screen keyed blits in both formats, the 8-bit present, a
+// line of text.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "platform/gfx/blit.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/present.h"
 #include "platform/gfx/surface.h"
 
@@ -59,9 +61,21 @@ void BM_Present8To32(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 640 * 480);
 }
 
+// One chat-line of Korean text (glyphs cached after the first frame).
+void BM_DrawTextKorean(benchmark::State& state) {
+  auto dst = velna::gfx::MakeSurface(640, 480, PixelFormat::Indexed8);
+  velna::gfx::FontSystem& fonts = velna::gfx::DefaultFontSystem();
+  const velna::gfx::FontSpec font{"굴림", 9};
+  for (auto _ : state) {
+    fonts.DrawText(*dst, 10, 10, "용사여, 마을 북쪽의 동굴로 가서 보물을 찾아오게.", font, 15, 0, true);
+    benchmark::DoNotOptimize(dst->Bytes().data());
+  }
+}
+
 BENCHMARK(BM_KeyedBlit8);
 BENCHMARK(BM_KeyedBlit32);
 BENCHMARK(BM_OpaqueBlit8);
 BENCHMARK(BM_Present8To32);
+BENCHMARK(BM_DrawTextKorean);
 
 }  // namespace
