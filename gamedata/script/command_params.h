@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velna::script {
+
+// Results of CheckCommandParams.
+inline constexpr int16_t kParamsAccepted = 1;
+inline constexpr int16_t kParamsBadType = -1;     // a number or truth value does not convert
+inline constexpr int16_t kParamsTooFew = 0;       // Params left untouched
+inline constexpr int16_t kParamsUnknownWord = -2; // Params left untouched
+
+// The parameter rules of every command word and condition function: the least number of
+// arguments, the count the list is padded (and cut) to, the defaults of empty arguments and
+// the number and truth-value checks. Command is matched in upper case without surrounding
+// blanks; Given is the parsed argument count; Params is resized and filled in place.
+int16_t CheckCommandParams(std::string_view Command, int32_t Given,
+                           std::vector<std::string>& Params);
+
+// 0 when the text converts to a 32-bit integer (decimal, optional sign and fraction rounded
+// half to even, blanks around) or begins with "%" (a run-time reference), else 1.
+uint8_t IsNotLongText(std::string_view text);
+// 0 when the text is true or false in any case, a number (0 = false), or begins with "%".
+uint8_t IsNotBooleanText(std::string_view text);
+
+}  // namespace velna::script

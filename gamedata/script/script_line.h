@@ -1,0 +1,42 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velna::script {
+
+// One parsed SET line. Condition lines (IF, ELSEIF, PUTCNT) also fill FunctionName,
+// Operator and Value; their Args are the function's arguments.
+struct ParsedLine {
+  std::string Word;
+  std::vector<std::string> Args;  // from index 0; may hold one uncounted empty element
+  int32_t ArgCount = 0;
+  std::string Operator;  // "=", "<>", "><", ">", "<" or "" (none)
+  std::string Value;
+  std::string FunctionName;  // trimmed
+};
+
+// Results of the condition parser.
+inline constexpr int16_t kConditionParsed = 0;
+inline constexpr int16_t kConditionNoThen = 1;      // IF or ELSEIF not ending in THEN
+inline constexpr int16_t kConditionNoCounter = 2;   // PUTCNT with nothing behind the operator
+
+// Splits one line into its word and arguments. A blank line leaves `out` untouched and
+// returns 0; any other line replaces all of `out`. A comment ("'" first) gives the word "'"
+// and the rest of the line as its one argument. IF, ELSEIF and PUTCNT lines go through
+// ParseConditionLine, whose result is returned; otherwise 0.
+int16_t ParseScriptLine(std::string_view Line, ParsedLine& out);
+
+// Splits a condition line (already trimmed): the function with its arguments in
+// parentheses, the operator and the value. The function's arguments are passed through
+// CheckCommandParams, so they arrive padded with their defaults. Every output is filled
+// even when the result reports a fault, so callers that run faulty lines run what was
+// parsed. A line without a blank sets nothing and returns 0.
+int16_t ParseConditionLine(std::string_view Line, ParsedLine& out);
+
+// Splits an argument text at commas outside double quotes ("" inside quotes is one quote);
+// each argument trimmed. Returns the count, which leaves out an empty last argument.
+int32_t SplitArguments(std::string_view text, std::vector<std::string>& args);
+
+}  // namespace velna::script

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Small text helpers of the script language. Blanks are spaces only; words are compared
+// after ASCII upper-casing (every keyword is ASCII). Script positions count characters, not
+// bytes, as the script editor's text box counts them.
+namespace velna::script {
+
+std::string_view TrimBlanks(std::string_view s);
+std::string UpperAscii(std::string_view s);
+bool EqualsUpper(std::string_view s, std::string_view upper_word);
+
+// Start of the character after the one that starts at byte i. A damaged sequence ends at
+// the first byte that cannot continue it, so ASCII bytes (line breaks, digits) are always
+// characters of their own.
+size_t NextChar(std::string_view s, size_t i);
+// Characters in a UTF-8 text.
+int32_t CharLength(std::string_view s);
+// Byte offset at which the character at 0-based index `chars` starts (the size when past
+// the end).
+size_t ByteOffsetOfChar(std::string_view s, int32_t chars);
+
+}  // namespace velna::script

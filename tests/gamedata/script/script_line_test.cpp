@@ -1,0 +1,149 @@
+#include "gamedata/script/script_line.h"
+
+#include <gtest/gtest.h>
+
+namespace velna::script {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct LineCase {
+  std::string line;
+  std::string word;
+  Args args;
+  int32_t count;
+};
+
+TEST(ParseScriptLine, CommandLines) {
+  const LineCase cases[] = {
+      {"NOTICE 1, 2", "NOTICE", {"1", "2"}, 2},
+      {"  NOTICE   1 ,  2  ", "NOTICE", {"1", "2"}, 2},
+      {"FADETO", "FADETO", {""}, 0},
+      {"FADETO ,", "FADETO", {"", ""}, 1},
+      {"FADETO 3,", "FADETO", {"3", ""}, 1},
+      {"FADETO ,3", "FADETO", {"", "3"}, 2},
+      {"FADETO 1,,", "FADETO", {"1", "", ""}, 2},
+      {"X a,   ,b", "X", {"a", "", "b"}, 3},
+      // Quotes: commas inside stay, "" is one quote, quotes may open mid-argument.
+      {R"(CONVMSG "Hi, ""you""", 2)", "CONVMSG", {R"(Hi, "you")", "2"}, 2},
+      {R"(X ab"c,d"e, f)", "X", {"abc,de", "f"}, 2},
+      {R"(X "  ", y)", "X", {"", "y"}, 2},  // quoted blanks are trimmed like any
+      {R"(X "open, to the end)", "X", {"open, to the end"}, 1},
+      {R"(X """")", "X", {R"(")"}, 1},
+      {"LINKTO 이벤트, 가나", "LINKTO", {"이벤트", "가나"}, 2},
+      {"; label", ";", {"label"}, 1},
+      {"fadeto 3", "fadeto", {"3"}, 1},  // the word keeps its case
+      // Parentheses do not protect commas on command lines either.
+      {"X A(1, 2), 5", "X", {"A(1", "2)", "5"}, 3},
+  };
+  for (const auto& c : cases) {
+    ParsedLine p;
+    EXPECT_EQ(ParseScriptLine(c.line, p), 0) << c.line;
+    EXPECT_EQ(p.Word, c.word) << c.line;
+    EXPECT_EQ(p.Args, c.args) << c.line;
+    EXPECT_EQ(p.ArgCount, c.count) << c.line;
+  }
+}
+
+TEST(ParseScriptLine, CommentsKeepTheRestOfTheLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"' a comment, \"with\" quotes", " a comment, \"with\" quotes"},
+      {"    '  -- 시작 --  ", "  -- 시작 --"},  // the line is trimmed first, the rest is not
+      {"'", ""},
+  };
+  for (const auto& [line, rest] : cases) {
+    ParsedLine p;
+    EXPECT_EQ(ParseScriptLine(line, p), 0);
+    EXPECT_EQ(p.Word, "'");
+    EXPECT_EQ(p.Args, Args{rest}) << line;
+    EXPECT_EQ(p.ArgCount, 1);
+  }
+}
+
+TEST(ParseScriptLine, BlankLinesSetNothing) {
+  for (std::string_view blank : {"", "    "}) {
+    ParsedLine p;
+    p.Word = "KEEP";
+    p.Args = {"a"};
+    p.ArgCount = 1;
+    EXPECT_EQ(ParseScriptLine(blank, p), 0);
+    EXPECT_EQ(p.Word, "KEEP");
+    EXPECT_EQ(p.Args, Args{"a"});
+  }
+}
+
+TEST(ParseScriptLine, ANewLineReplacesEarlierOutputs) {
+  ParsedLine p;
+  ParseScriptLine("IF GETCNT(1) = 2 THEN", p);
+  ParseScriptLine("END", p);
+  EXPECT_EQ(p.Word, "END");
+  EXPECT_EQ(p.Operator, "");
+  EXPECT_EQ(p.Value, "");
+  EXPECT_EQ(p.FunctionName, "");
+  EXPECT_EQ(p.ArgCount, 0);
+}
+
+struct ConditionCase {
+  std::string line;
+  int16_t result;
+  std::string function;
+  Args args;
+  int32_t count;
+  std::string op;
+  std::string value;
+};
+
+TEST(ParseConditionLine, Table) {
+  const ConditionCase cases[] = {
+      {"IF GETCNT(3) = 10 THEN", 0, "GETCNT", {"3"}, 1, "=", "10"},
+      {"if getcnt(3)=10 then", 0, "getcnt", {"3"}, 1, "=", "10"},
+      {"ELSEIF GETMONEY() > 100 THEN", 0, "GETMONEY", {""}, 0, ">", "100"},
+      {"IF GETCNT(1) <> 5 THEN", 0, "GETCNT", {"1"}, 1, "<>", "5"},
+      {"IF GETCNT(1) >< 5 THEN", 0, "GETCNT", {"1"}, 1, "><", "5"},
+      {"IF GETCNT(1) < 5 THEN", 0, "GETCNT", {"1"}, 1, "<", "5"},
+      // No greater-or-equal: ">" and a value beginning with "=".
+      {"IF GETCNT(1) >= 5 THEN", 0, "GETCNT", {"1"}, 1, ">", "= 5"},
+      {"IF GETCNT(1) 1 THEN", 0, "GETCNT", {"1"}, 1, "", "1"},
+      {R"(IF GETNAME() = "홍 길동" THEN)", 0, "GETNAME", {""}, 0, "=", "홍 길동"},
+      {R"(IF GETNAME() = "" THEN)", 0, "GETNAME", {""}, 0, "=", ""},
+      {R"(IF GETNAME() = " THEN)", 0, "GETNAME", {""}, 0, "=", ""},
+      {R"(IF GETNAME() = "a""b" THEN)", 0, "GETNAME", {""}, 0, "=", R"(a""b)"},
+      {"IF GETCNT(1) = 1THEN", 0, "GETCNT", {"1"}, 1, "=", "1"},
+      {"IF GETCNT(1) = THEN", 0, "GETCNT", {"1"}, 1, "=", ""},
+      // Nested parentheses close at depth 0; commas inside them still split.
+      {"IF X(A(1, 2), 5) = 1 THEN", 0, "X", {"A(1", "2)", "5"}, 3, "=", "1"},
+      // The function's defaults are filled in.
+      {"IF INPUTDIALOG(이름을?) = 가 THEN", 0, "INPUTDIALOG", {"이름을?", "", "False", "20"}, 1,
+       "=", "가"},
+      {"PUTCNT GETMONEY() = P3", 0, "GETMONEY", {""}, 0, "=", "P3"},
+      {"PUTCNT GETCNT(L1) = L2 ", 0, "GETCNT", {"L1"}, 1, "=", "L2"},
+      // Faults still fill every output.
+      {"IF GETCNT(3) = 10", 1, "GETCNT", {"3"}, 1, "=", "10"},
+      {"ELSEIF GETCNT(3) = 10 THE", 1, "GETCNT", {"3"}, 1, "=", "10 THE"},
+      {"PUTCNT GETMONEY() =", 2, "GETMONEY", {""}, 0, "=", ""},
+      {"PUTCNT GETCNT(4) =   ", 2, "GETCNT", {"4"}, 1, "=", ""},
+      // Without parentheses the rest of the line is the function.
+      {"IF GETMONEY = 3 THEN", 0, "GETMONEY = 3 THEN", {""}, 0, "", ""},
+      // An unclosed parenthesis runs to the end of the line.
+      {"PUTCNT GETCNT(1 = P1", 2, "GETCNT", {"1 = P1"}, 1, "", ""},
+  };
+  for (const auto& c : cases) {
+    ParsedLine p;
+    EXPECT_EQ(ParseScriptLine(c.line, p), c.result) << c.line;
+    EXPECT_EQ(p.FunctionName, c.function) << c.line;
+    EXPECT_EQ(p.Args, c.args) << c.line;
+    EXPECT_EQ(p.ArgCount, c.count) << c.line;
+    EXPECT_EQ(p.Operator, c.op) << c.line;
+    EXPECT_EQ(p.Value, c.value) << c.line;
+  }
+}
+
+TEST(ParseConditionLine, ALineWithoutBlankSetsNothing) {
+  ParsedLine p;
+  p.FunctionName = "KEEP";
+  EXPECT_EQ(ParseConditionLine("IF", p), 0);
+  EXPECT_EQ(p.FunctionName, "KEEP");
+}
+
+}  // namespace
+}  // namespace velna::script
