@@ -100,7 +100,10 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path) {
 bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
   Path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string name = ".";
+  name += path.filename().string();
+  name += ".XXXXXX";
+  std::string tmpl = (dir / name).string();
   int fd = mkstemp(tmpl.data());
   if (fd < 0) return false;
   const uint8_t* p = bytes.data();
