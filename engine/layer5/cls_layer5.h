@@ -1,0 +1,472 @@
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/layer5/bound_controls.h"
+#include "engine/layer5/fine_cell.h"
+#include "engine/layer5/grid_occupant.h"
+#include "engine/layer5/map_file_stream.h"
+#include "engine/layer5/tile_record.h"
+#include "platform/fs/game_folder.h"
+#include "platform/sys/checked.h"
+
+namespace velna {
+
+struct Host;
+class clsDirectDraw;
+
+// The engine's tile map view: a tile sheet cut into square tiles, a map of cells that refer
+// to them (the tile grid and the fine grid), the characters bound to it and the view onto
+// the map. One class serves every tiled picture of both programs.
+//
+// The class is declared here whole; its members are defined by concern:
+//   model.cpp      state, properties, Initialize, interface sheet, visible surface, geometry
+//   grid.cpp       sizing, tile layers, layer 5, tile tags
+//   occupancy.cpp  characters on the fine grid
+//   centering.cpp  SetCenterTo
+//   map_file.cpp   SaveMap / LoadMap (the layer part of a map file)
+//   resize.cpp     ModifyScale / ResetViewState
+// Other concerns add their members to this class and their own .cpp files.
+//
+// Properties are pairs of overloads: `X()` reads, `X(value)` lets.
+class clsLayer5 {
+ public:
+  // program_folder holds "intrface.bmp"; empty leaves the view without interface marks.
+  explicit clsLayer5(Host& host, fs::Path program_folder = {});
+  ~clsLayer5();
+  clsLayer5(const clsLayer5&) = delete;
+  clsLayer5& operator=(const clsLayer5&) = delete;
+
+  // ---------------------------------------------------------------- properties (model.cpp)
+  uint8_t LightningStrengh() const { return LightningStrengh_; }
+  void LightningStrengh(uint8_t v) { LightningStrengh_ = v; }
+  bool SkipLayer1() const { return SkipLayer1_; }
+  void SkipLayer1(bool v) { SkipLayer1_ = v; }
+  bool Survivor() const { return Survivor_; }
+  void Survivor(bool v) { Survivor_ = v; }
+  bool Night() const { return Night_; }
+  void Night(bool v) { Night_ = v; }
+  bool SkipScroll() const { return SkipScroll_; }
+  void SkipScroll(bool v) { SkipScroll_ = v; }
+  ViewScrollBar* VS() const { return bndVS_; }
+  ViewScrollBar* HS() const { return bndHS_; }
+  int16_t RadiusIndex() const { return RadiusIndex_; }
+  void RadiusIndex(int16_t v) { RadiusIndex_ = v; }
+  int16_t CharMark() const { return CharMark_; }
+  void CharMark(int16_t v) { CharMark_ = v; }
+  int16_t ClipX() const { return ClipX_; }
+  void ClipX(int16_t v) { ClipX_ = v; }
+  int16_t ClipToScreenX() const { return static_cast<int16_t>(ClipToScreenX_); }
+  void ClipToScreenX(int16_t v) { ClipToScreenX_ = v; }
+  int16_t ClipToScreenY() const { return static_cast<int16_t>(ClipToScreenY_); }
+  void ClipToScreenY(int16_t v) { ClipToScreenY_ = v; }
+  int16_t ClipY() const { return ClipY_; }
+  void ClipY(int16_t v) { ClipY_ = v; }
+  int16_t ClipWidth() const { return ClipWidth_; }
+  void ClipWidth(int16_t v) { ClipWidth_ = v; }
+  int16_t ClipHeight() const { return ClipHeight_; }
+  void ClipHeight(int16_t v) { ClipHeight_ = v; }
+  int16_t DraggingStartX() const { return DraggingStartX_; }
+  void DraggingStartX(int16_t v) { DraggingStartX_ = v; }
+  int16_t DraggingStartY() const { return DraggingStartY_; }
+  void DraggingStartY(int16_t v) { DraggingStartY_ = v; }
+  bool SkipSel() const { return SkipSel_; }
+  void SkipSel(bool v) { SkipSel_ = v; }
+  uint8_t NormalCursorWidth() const { return NormalCursorWidth_; }
+  void NormalCursorWidth(uint8_t v) { NormalCursorWidth_ = v; }
+  int16_t HScroll() const { return HScroll_; }
+  void HScroll(int16_t v);
+  int16_t VScroll() const { return VScroll_; }
+  void VScroll(int16_t v);
+  int16_t CharCursorChar() const { return CharCursorChar_; }
+  void CharCursorChar(int16_t v) { CharCursorChar_ = v; }
+  const std::string& MapBackImage() const { return MapBackImage_; }
+  void MapBackImage(std::string v);
+  bool UseKeyboardSelect() const { return UseKeyboardSelect_; }
+  void UseKeyboardSelect(bool v) { UseKeyboardSelect_ = v; }
+  bool SkipMouseCheck() const { return SkipMouseCheck_; }
+  void SkipMouseCheck(bool v) { SkipMouseCheck_ = v; }
+  uint8_t RunningMode() const { return RunningMode_; }
+  void RunningMode(uint8_t v) { RunningMode_ = v; }
+  uint8_t ScaleMode() const { return ScaleMode_; }
+  void ScaleMode(uint8_t v) { ScaleMode_ = v; }
+  float ScaleRate() const { return ScaleRate_; }
+  void ScaleRate(float v) { ScaleRate_ = v; }
+  bool NextStopDragging() const { return NextStopDragging_; }
+  void NextStopDragging(bool v) { NextStopDragging_ = v; }
+  bool ChangedOnTile() const { return ChangedOnTile_; }
+
+  int32_t GetPrintX() const { return PrintX_; }
+  int32_t GetPrintY() const { return PrintY_; }
+  uint8_t GetTileWidth() const { return TileWidth_; }
+  // Position of a tile in the sheet: -1 for index 0, 0 for an index outside the sheet.
+  int32_t GetTileImageX(int16_t vIndex) const;
+  int32_t GetTileImageY(int16_t vIndex) const;
+  int32_t GetDrawX() const { return DrawX_; }
+  int32_t GetDrawY() const { return DrawY_; }
+  int32_t GetDrawWidth() const { return DrawWidth_; }
+  int32_t GetDrawHeight() const { return DrawHeight_; }
+  // The scroll position must fit 16 bits; the caller follows with RefreshPrintXY.
+  void SetPrintX(int32_t v);
+  void SetPrintY(int32_t v);
+
+  int16_t OriginalDraggingStartX() const { return OriginalDraggingStartX_; }
+  int16_t OriginalDraggingStartY() const { return OriginalDraggingStartY_; }
+  int16_t OriginalDragWidth() const { return OriginalDragWidth_; }
+  int16_t OriginalDragHeight() const { return OriginalDragHeight_; }
+  int16_t DragWidth() const { return DragWidth_; }
+  void DragWidth(int16_t v) { DragWidth_ = OriginalDragWidth_ = v; }
+  int16_t DragHeight() const { return DragHeight_; }
+  void DragHeight(int16_t v) { DragHeight_ = OriginalDragHeight_ = v; }
+  uint8_t DragApply() const { return DragApply_; }
+  void DragApply(uint8_t v) { DragApply_ = v; }
+  uint8_t DragAllow() const { return DragAllow_; }
+  void DragAllow(uint8_t v) { DragAllow_ = v; }
+
+  uint8_t TileWidth() const { return TileWidth_; }
+  void TileWidth(uint8_t v) { TileWidth_ = v; }
+  int32_t TilesNumber() const { return TilesNumber_; }
+  void TilesNumber(int32_t v) { TilesNumber_ = v; }
+  int16_t WidthNumber() const { return WidthNumber_; }
+  void WidthNumber(int16_t v) { WidthNumber_ = v; }
+  int16_t HeightNumber() const { return HeightNumber_; }
+  void HeightNumber(int16_t v) { HeightNumber_ = v; }
+
+  bool VisibleTileTag() const { return VisibleTileTag_; }
+  void VisibleTileTag(bool v) { VisibleTileTag_ = v; }
+  bool VisibleCursorBlock() const { return VisibleCursorBlock_; }
+  void VisibleCursorBlock(bool v) { VisibleCursorBlock_ = v; }
+  bool VisibleLayerMark() const { return VisibleLayerMark_; }
+  void VisibleLayerMark(bool v) { VisibleLayerMark_ = v; }
+  bool VisibleLayer5() const { return VisibleLayer5_; }
+  void VisibleLayer5(bool v) { VisibleLayer5_ = v; }
+  bool VisibleCharLayer() const { return VisibleCharLayer_; }
+  void VisibleCharLayer(bool v) { VisibleCharLayer_ = v; }
+  bool VisibleCharStandArea() const { return VisibleCharStandArea_; }
+  void VisibleCharStandArea(bool v) { VisibleCharStandArea_ = v; }
+  bool VisibleCharacters() const { return VisibleCharacters_; }
+  void VisibleCharacters(bool v) { VisibleCharacters_ = v; }
+  bool VisibleSelCursor() const { return VisibleSelCursor_; }
+  void VisibleSelCursor(bool v) { VisibleSelCursor_ = v; }
+  bool VisibleOnCursor() const { return VisibleOnCursor_; }
+  void VisibleOnCursor(bool v) { VisibleOnCursor_ = v; }
+  bool VisibleGrid() const { return VisibleGrid_; }
+  void VisibleGrid(bool v) { VisibleGrid_ = v; }
+  bool Visible() const { return Visible_; }
+  void Visible(bool v) { Visible_ = v; }
+
+  void CursorColor(int32_t v) { CursorColor_ = v; }
+  int32_t CursorColor() const { return CursorColor_; }
+  void SelectColor(int32_t v) { SelectColor_ = v; }
+  int32_t SelectColor() const { return SelectColor_; }
+  void GridColor(int32_t v) { GridColor_ = v; }
+  int32_t GridColor() const { return GridColor_; }
+  void CharCursorColor(int32_t v) { CharCursorColor_ = v; }
+  int32_t CharCursorColor() const { return CharCursorColor_; }
+  void CharCursorAlreadyColor(int32_t v) { CharCursorAlreadyColor_ = v; }
+  int32_t CharCursorAlreadyColor() const { return CharCursorAlreadyColor_; }
+
+  int16_t CursorOnX() const { return CursorOnX_; }
+  int16_t CursorOnY() const { return CursorOnY_; }
+  void CursorOnX(int16_t v) { CursorOnX_ = v; }
+  void CursorOnY(int16_t v) { CursorOnY_ = v; }
+  int16_t SelectedX() const { return SelectedX_; }
+  int16_t SelectedY() const { return SelectedY_; }
+  void SelectedX(int16_t v) { SelectedX_ = v; }
+  void SelectedY(int16_t v) { SelectedY_ = v; }
+  int16_t L5CursorOnX() const { return static_cast<int16_t>(L5CursorOnX_); }
+  int16_t L5CursorOnY() const { return static_cast<int16_t>(L5CursorOnY_); }
+  int16_t L5SelectedX() const { return static_cast<int16_t>(L5SelectedX_); }
+  int16_t L5SelectedY() const { return static_cast<int16_t>(L5SelectedY_); }
+  int16_t CharCursorX() const { return static_cast<int16_t>(CharCursorX_); }
+  int16_t CharCursorY() const { return static_cast<int16_t>(CharCursorY_); }
+  // The highest fine-cell column and row.
+  int32_t CharPosWidth() const { return WidthNumber_ * 4 - 1; }
+  int32_t CharPosHeight() const { return HeightNumber_ * 4 - 1; }
+
+  // Index of the character on a fine cell, -1 when none. The cell must be on the grid.
+  int16_t GetChar(int32_t X, int32_t Y) const { return static_cast<int16_t>(Fine(X, Y).Occupant - 1); }
+  int32_t GetPrintWidth() const { return PrintWidth_; }
+  int32_t GetPrintHeight() const { return PrintHeight_; }
+
+  // ----------------------------------------------------------------- set-up (model.cpp)
+  // Binds the view and loads the tile sheet (or shares CustomSurface). It neither sizes
+  // the map nor creates the visible surface: MakeMapchip, MakeEmptyTiles or LoadMap follow.
+  void Initialize(const std::string& FilePath, ViewPictureBox* vPictureBox = nullptr,
+                  clsDirectDraw* vDestSurface = nullptr, ViewScrollBar* vHS = nullptr,
+                  ViewScrollBar* vVS = nullptr, uint8_t vTileWidth = 0, std::string vID = {},
+                  clsDirectDraw* CustomSurface = nullptr, clsLayer5* vbndSkillImage = nullptr,
+                  clsDirectDraw* vCharMarkSurface = nullptr);
+  // Recreates the visible surface for DrawWidth x DrawHeight tiles and sets the scroll
+  // bars' ranges.
+  void ResizeVisibleSurface();
+  // Recomputes PrintWidth/Height and the drawn tile range from the scroll position.
+  void RefreshPrintXY();
+  // The visible surface and the tile sheet; an empty surface object when there is none yet.
+  clsDirectDraw& GetVisibleSurface();
+  clsDirectDraw& GetTileImageSurface();
+  const std::string& vID() const { return vID_; }
+
+  // ------------------------------------------------------------------ map grid (grid.cpp)
+  // An empty map of vWidth x vHeight tiles; layer 1 takes FillIndex when it is not 0.
+  void MakeEmptyTiles(int16_t vWidth, int16_t vHeight, int32_t FillIndex = 0);
+  // Turns the view into a picker of its own tile sheet: tile (X, Y) shows sheet tile
+  // WidthNumber * Y + X + 1.
+  void MakeMapchip();
+  void SetRadius(clsDirectDraw* vSurface, uint8_t vIndex);
+
+  // Tile coordinates. The setters clamp the value into the sheet and then call the host's
+  // OnLayerCellChanged (never for the view "템플릿"). BltType 0, 1, 2 set Layer2A, 2B, 2C.
+  void SetLayer1(int32_t X, int32_t Y, int16_t NewValue, bool SkipRefresh = false);
+  void SetLayer2(int32_t X, int32_t Y, int16_t NewValue, uint8_t BltType, bool SkipRefresh = false,
+                 bool SkipTerrain = false);
+  void SetLayer3(int32_t X, int32_t Y, int16_t NewValue, bool SkipRefresh = false);
+  int16_t GetLayer1(int32_t X, int32_t Y) const { return Tile(X, Y).Layer1; }
+  int16_t GetLayer2A(int32_t X, int32_t Y) const { return Tile(X, Y).Layer2A; }
+  int16_t GetLayer2B(int32_t X, int32_t Y) const { return Tile(X, Y).Layer2B; }
+  int16_t GetLayer2C(int32_t X, int32_t Y) const { return Tile(X, Y).Layer2C; }
+  int16_t GetLayer3(int32_t X, int32_t Y) const { return Tile(X, Y).Layer3; }
+  // Tile number of a cell read row by row (from 1, or from 0 with StartZero); -1 for
+  // SpecX / SpecY takes SelectedX / SelectedY.
+  int32_t SelectedIndex(bool StartZero = false, int32_t SpecX = -1, int32_t SpecY = -1) const;
+
+  // Half-tile coordinates: each setter writes the four fine cells of the half-tile cell.
+  void SetLayer5(int32_t X, int32_t Y, uint8_t NewValue);
+  uint8_t GetLayer5(int32_t X, int32_t Y) const { return Fine(2 * X, 2 * Y).Layer5; }
+  // A tag outside the map is ignored: tags come from map files.
+  void SetTileTag(int32_t X, int32_t Y, int16_t NewValue);
+  // The tag of fine cell (DoubleRate * X, DoubleRate * Y): 2 for half-tile coordinates,
+  // 1 for fine ones (0 reads cell (0, 0)).
+  int16_t GetTileTag(int32_t X, int32_t Y, uint8_t DoubleRate = 0) const {
+    return Fine(DoubleRate * X, DoubleRate * Y).TileTag;
+  }
+  // Fine coordinates: -2 wall (layer 5 = 1), -3 open wall (2), else the occupant's index
+  // (-1 free).
+  int16_t GetLayerPos(int32_t X, int32_t Y) const {
+    const FineCell& c = Fine(X, Y);
+    if (c.Layer5 == 1) return -2;
+    if (c.Layer5 == 2) return -3;
+    return static_cast<int16_t>(c.Occupant - 1);
+  }
+
+  // --------------------------------------------------------- occupancy (occupancy.cpp)
+  // Moves bound character CharIndex's marks from its box at the old position to its box at
+  // the new one. The box is the character's own WidthArea x HeightArea (Width and Height
+  // are not used); cells outside the grid are left alone.
+  void SetCharPos(int16_t CharIndex, int32_t OldPosX, int32_t OldPosY, int32_t NewPosX,
+                  int32_t NewPosY, int16_t Width, int16_t Height, bool ClearOnly = false,
+                  bool PreserveAlready = false);
+  // Binds elements 0 .. CharacterNumber - 1 of the host's array (shared, not copied) and
+  // marks the visible ones. 0 keeps the old binding but counts none of it. After the host
+  // replaces a character object it binds again.
+  template <class Range>
+  void SetBindingCharacters(int32_t CharacterNumber, Range& vCharacters) {
+    if (CharacterNumber <= 0) {
+      BoundCount_ = 0;
+      return;
+    }
+    VELNA_EXPECTS(static_cast<size_t>(CharacterNumber) <= std::size(vCharacters));
+    size_t n = std::min(static_cast<size_t>(CharacterNumber), std::size(vCharacters));
+    std::vector<GridOccupant*> bound;
+    bound.reserve(n);
+    for (size_t i = 0; i < n; ++i) bound.push_back(std::to_address(vCharacters[i]));
+    BindCharacters(std::move(bound));
+  }
+  int32_t BoundCharacterCount() const { return BoundCount_; }
+  GridOccupant* BoundCharacter(int32_t i) const { return BoundCharacters_[static_cast<size_t>(i)]; }
+
+  // --------------------------------------------------------- centring (centering.cpp)
+  // Scrolls so that the map's pixel rectangle (X, Y, Width, Height) is centred, kept
+  // inside the map.
+  void SetCenterTo(int32_t X, int32_t Y, int32_t Width, int32_t Height);
+  void GetCurrentCenterXY(int32_t& vX, int32_t& vY) const {
+    vX = CenterX_;
+    vY = CenterY_;
+  }
+
+  // ------------------------------------------------------------- map file (map_file.cpp)
+  // Writes the layer part. With SkipClose the file stays open in *SkipClose for the object
+  // part, which closes it; otherwise the file is written now. False when it could not be.
+  bool SaveMap(const fs::Path& vPath, std::string_view Desc, MapFileOut* SkipClose = nullptr) const;
+  // Reads the layer part into the view and returns the description, trimmed. With
+  // SkipClose the file stays open in *SkipClose at the object part. A file that is not a
+  // loadable map shows the engine's box and ends the program (sys::ProgramEnd).
+  std::string LoadMap(const fs::Path& vPath, MapFileIn* SkipClose = nullptr);
+
+  // --------------------------------------------------------------- resize (resize.cpp)
+  // Resizes the map to Width x Height tiles keeping its top-left corner. A size outside
+  // 1 .. kMaxMapSide is refused (false, nothing changes).
+  bool ModifyScale(int32_t Width, int32_t Height);
+
+  // ------------------------------------------------------------- grid access
+  // Whole cells, for the editor's copies and the engine's passes. Coordinates on the grid.
+  const TileRecord& Tile(int32_t X, int32_t Y) const {
+    VELNA_EXPECTS(X >= 0 && Y >= 0 && X < GridWidth_ && Y < GridHeight_);
+    return Tiles_[static_cast<size_t>(Y) * static_cast<size_t>(GridWidth_) + static_cast<size_t>(X)];
+  }
+  const FineCell& Fine(int32_t X, int32_t Y) const {
+    VELNA_EXPECTS(X >= 0 && Y >= 0 && X < FineWidth_ && Y < FineHeight_);
+    return Fine_[static_cast<size_t>(Y) * static_cast<size_t>(FineWidth_) + static_cast<size_t>(X)];
+  }
+  int32_t FineGridWidth() const { return FineWidth_; }
+  int32_t FineGridHeight() const { return FineHeight_; }
+  // The characters drawn in the last frame; the single element -1 when none was.
+  const std::vector<int16_t>& BltedCharacters() const { return BltedCharacters_; }
+
+ private:
+  TileRecord& TileRef(int32_t X, int32_t Y) { return const_cast<TileRecord&>(Tile(X, Y)); }
+  FineCell& FineRef(int32_t X, int32_t Y) { return const_cast<FineCell&>(Fine(X, Y)); }
+  // Side of a tile for the geometry's divisions (a view without a tile width counts 1).
+  int32_t TileSide() const { return TileWidth_ > 0 ? TileWidth_ : 1; }
+
+  // model.cpp
+  void BuildTileTables(int32_t sheet_width, int32_t sheet_height);
+  void LoadInterfaceSheet();
+  // Pixel width and height of the bound picture box (twips rounded, then divided).
+  int32_t BoxPixelWidth() const;
+  int32_t BoxPixelHeight() const;
+  // grid.cpp
+  void MakeGrids(int32_t width, int32_t height, bool with_fine_grid);
+  int16_t ClampTileIndex(int16_t value) const;
+  void CellChanged(uint8_t layer, int32_t X, int32_t Y, bool SkipRefresh);
+  // occupancy.cpp
+  void BindCharacters(std::vector<GridOccupant*> characters);
+  // resize.cpp
+  void ResetViewState(bool Clamp);
+
+  Host& host_;
+  fs::Path ProgramFolder_;
+  std::string vID_;
+
+  // Surfaces and bound objects. The tile sheet is the view's own or a shared one.
+  std::unique_ptr<clsDirectDraw> OwnTileSheet_;
+  clsDirectDraw* TileSheet_ = nullptr;
+  std::unique_ptr<clsDirectDraw> InterfaceSheet_;
+  std::unique_ptr<clsDirectDraw> VisibleSurface_;
+  std::unique_ptr<clsDirectDraw> BackSurface_;
+  clsDirectDraw* DestSurface_ = nullptr;
+  clsDirectDraw* CharMarkSurface_ = nullptr;
+  clsDirectDraw* RadiusSurface_ = nullptr;
+  clsLayer5* bndSkillImage_ = nullptr;
+  ViewPictureBox* bndPictureBox_ = nullptr;
+  ViewScrollBar* bndHS_ = nullptr;
+  ViewScrollBar* bndVS_ = nullptr;
+
+  // Tile sheet geometry: the sheet position of tile k (index 0 = no image, -1).
+  uint8_t TileWidth_ = 0;
+  std::vector<int32_t> TileImageX_{-1};
+  std::vector<int32_t> TileImageY_{-1};
+  int16_t WidthNumber_ = 0;
+  int16_t HeightNumber_ = 0;
+  int32_t TilesNumber_ = 0;
+
+  // View geometry.
+  int16_t PrintX_ = 0;
+  int16_t PrintY_ = 0;
+  int16_t PrintWidth_ = 0;
+  int16_t PrintHeight_ = 0;
+  int16_t DrawX_ = 0;
+  int16_t DrawY_ = 0;
+  int16_t DrawWidth_ = 0;
+  int16_t DrawHeight_ = 0;
+  int32_t ClipToScreenX_ = 0;
+  int32_t ClipToScreenY_ = 0;
+  int16_t ClipX_ = 0;
+  int16_t ClipY_ = 0;
+  int16_t ClipWidth_ = 0;
+  int16_t ClipHeight_ = 0;
+
+  // Cursor, selection and drag.
+  int16_t CursorOnX_ = 0;
+  int16_t CursorOnY_ = 0;
+  int16_t SelectedX_ = 0;
+  int16_t SelectedY_ = 0;
+  int32_t L5CursorOnX_ = 0;
+  int32_t L5CursorOnY_ = 0;
+  int32_t L5SelectedX_ = 0;
+  int32_t L5SelectedY_ = 0;
+  int32_t CharCursorX_ = 0;
+  int32_t CharCursorY_ = 0;
+  int16_t CharCursorChar_ = 0;
+  int16_t DraggingStartX_ = 0;
+  int16_t DraggingStartY_ = 0;
+  int16_t OriginalDraggingStartX_ = 0;
+  int16_t OriginalDraggingStartY_ = 0;
+  int16_t DragWidth_ = 0;
+  int16_t DragHeight_ = 0;
+  int16_t OriginalDragWidth_ = 0;
+  int16_t OriginalDragHeight_ = 0;
+  uint8_t DragAllow_ = 0;
+  uint8_t DragApply_ = 0;
+  bool NextStopDragging_ = false;
+  bool ChangedOnTile_ = false;
+  bool Dragging_ = false;
+
+  // Display switches.
+  bool Visible_ = true;
+  bool VisibleGrid_ = false;
+  bool VisibleOnCursor_ = false;
+  bool VisibleSelCursor_ = false;
+  bool VisibleLayer5_ = false;
+  bool VisibleCharLayer_ = false;
+  bool VisibleLayerMark_ = false;
+  bool VisibleTileTag_ = false;
+  bool VisibleCursorBlock_ = false;
+  bool VisibleCharacters_ = false;
+  bool VisibleCharStandArea_ = false;
+  bool UseKeyboardSelect_ = false;
+  bool SkipMouseCheck_ = false;
+  bool SkipSel_ = false;
+  bool SkipScroll_ = false;
+  bool SkipLayer1_ = false;
+
+  // Colours (RGB longs) and widths.
+  int32_t CursorColor_ = 255;
+  int32_t SelectColor_ = 16711680;
+  int32_t GridColor_ = 16777215;
+  int32_t CharCursorColor_ = 65535;
+  int32_t CharCursorAlreadyColor_ = 255;
+  uint8_t NormalCursorWidth_ = 3;
+
+  // Runtime effects.
+  bool Night_ = false;
+  uint8_t LightningStrengh_ = 0;
+  int16_t RadiusIndex_ = 0;
+  bool Survivor_ = false;
+  std::string MapBackImage_;
+  int16_t HScroll_ = 0;
+  int16_t VScroll_ = 0;
+  int16_t BackOffset_ = 0;
+  uint8_t RunningMode_ = 1;
+  int16_t CharMark_ = -1;
+  uint8_t ScaleMode_ = 0;
+  float ScaleRate_ = 0;
+
+  // The map: tile grid (X fastest) and fine grid, 4 x 4 fine cells a tile. The grids' own
+  // sizes index them; WidthNumber / HeightNumber are the properties.
+  std::vector<TileRecord> Tiles_;
+  std::vector<FineCell> Fine_;
+  int32_t GridWidth_ = 0;
+  int32_t GridHeight_ = 0;
+  int32_t FineWidth_ = 0;
+  int32_t FineHeight_ = 0;
+  int32_t MapPixelWidth_ = 0;
+  int32_t MapPixelHeight_ = 0;
+  int32_t CenterX_ = 0;
+  int32_t CenterY_ = 0;
+
+  // Bound characters: the array is kept when the count drops to 0.
+  std::vector<GridOccupant*> BoundCharacters_;
+  int32_t BoundCount_ = 0;
+
+  // Frame state that map changes reset.
+  std::vector<int16_t> BltedCharacters_{-1};
+  int32_t DrawnObjectCount_ = 0;
+};
+
+}  // namespace velna

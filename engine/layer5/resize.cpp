@@ -1,0 +1,58 @@
+#include "engine/layer5/cls_layer5.h"
+#include "engine/layer5/map_file_format.h"
+
+namespace velna {
+
+bool clsLayer5::ModifyScale(int32_t Width, int32_t Height) {
+  if (Width < 1 || Height < 1 || Width > kMaxMapSide || Height > kMaxMapSide) return false;
+  const int32_t kept_w = std::min(Width, GridWidth_);
+  const int32_t kept_h = std::min(Height, GridHeight_);
+
+  std::vector<TileRecord> old_tiles = std::move(Tiles_);
+  std::vector<FineCell> old_fine = std::move(Fine_);
+  const int32_t old_w = GridWidth_;
+  const int32_t old_fine_w = FineWidth_;
+  const int32_t old_fine_h = FineHeight_;
+
+  MakeGrids(Width, Height, true);
+  for (int32_t y = 0; y < kept_h; ++y) {
+    const TileRecord* src = old_tiles.data() + static_cast<size_t>(y) * static_cast<size_t>(old_w);
+    std::copy(src, src + kept_w, &TileRef(0, y));
+  }
+  // Tags, walls, occupants and path data of the kept area stay where they were.
+  const int32_t fine_w = std::min(4 * kept_w, old_fine_w);
+  const int32_t fine_h = std::min(4 * kept_h, old_fine_h);
+  for (int32_t y = 0; y < fine_h; ++y) {
+    const FineCell* src = old_fine.data() + static_cast<size_t>(y) * static_cast<size_t>(old_fine_w);
+    std::copy(src, src + fine_w, &FineRef(0, y));
+  }
+
+  ResetViewState(true);
+  RefreshPrintXY();
+  ResizeVisibleSurface();
+  return true;
+}
+
+void clsLayer5::ResetViewState(bool Clamp) {
+  DrawnObjectCount_ = 0;
+  PrintX_ = PrintY_ = 0;
+  SelectedX_ = SelectedY_ = 0;
+  L5SelectedX_ = L5SelectedY_ = 0;
+  CenterX_ = CenterY_ = 0;
+  CharCursorChar_ = -1;
+  if (Clamp) {
+    CursorOnX_ = static_cast<int16_t>(std::min<int32_t>(CursorOnX_, WidthNumber_ - 1));
+    CursorOnY_ = static_cast<int16_t>(std::min<int32_t>(CursorOnY_, HeightNumber_ - 1));
+    L5CursorOnX_ = std::min<int32_t>(L5CursorOnX_, 2 * WidthNumber_ - 1);
+    L5CursorOnY_ = std::min<int32_t>(L5CursorOnY_, 2 * HeightNumber_ - 1);
+    CharCursorX_ = std::min<int32_t>(CharCursorX_, 4 * WidthNumber_ - 1);
+    CharCursorY_ = std::min<int32_t>(CharCursorY_, 4 * HeightNumber_ - 1);
+  } else {
+    CursorOnX_ = CursorOnY_ = 0;
+    L5CursorOnX_ = L5CursorOnY_ = 0;
+    CharCursorX_ = CharCursorY_ = 0;
+  }
+  ChangedOnTile_ = false;
+}
+
+}  // namespace velna
