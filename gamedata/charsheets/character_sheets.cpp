@@ -1,0 +1,74 @@
+#include "gamedata/charsheets/character_sheets.h"
+
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/layer5/cls_layer5.h"
+#include "gamedata/charsheets/char_sheet_list.h"
+#include "platform/sys/program_end.h"
+#include "platform/ui/message_box.h"
+
+namespace velna {
+namespace {
+
+constexpr std::string_view kEditorTitle = "Kestrovane Games Velna";
+
+[[noreturn]] void NoSheets(ui::MessageBoxService& boxes) {
+  constexpr std::string_view kText = "캐릭터 이미지가 하나도 없습니다.";
+  boxes.Show(kText, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
+  throw sys::ProgramEnd(0, std::string(kText));
+}
+
+[[noreturn]] void WrongSize(ui::MessageBoxService& boxes, const std::string& path) {
+  std::string text = "캐릭터 이미지 크기가 잘못되었습니다 : " + path +
+                     "\r\n\r\n이 파일의 크기를 조정하시거나, 혹은 삭제하신 후 다시 실행시켜 "
+                     "주십시오.\r\n\r\n\r\n캐릭터 이미지는 가로/세로 64*64 픽셀, 한 줄에 방위당 "
+                     "4 프레임, 남-북-서-동 방향으로 4프레임씩 필요합니다";
+  boxes.Show(text, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+  throw sys::ProgramEnd(0, text);
+}
+
+}  // namespace
+
+CharacterSheets::CharacterSheets() = default;
+CharacterSheets::~CharacterSheets() = default;
+CharacterSheets::CharacterSheets(CharacterSheets&&) noexcept = default;
+CharacterSheets& CharacterSheets::operator=(CharacterSheets&&) noexcept = default;
+
+void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDraw,
+                         uint32_t ColorKey, ui::MessageBoxService& boxes,
+                         std::vector<std::unique_ptr<clsDirectDraw>>& CharImageSurfaces,
+                         CharacterSheets& sheets) {
+  std::vector<std::string> names = ListCharacterSheets(game);
+  if (names.empty()) NoSheets(boxes);
+
+  std::vector<std::unique_ptr<clsDirectDraw>> surfaces(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string path = game.Resolve("chars\\" + names[i]).value_or(fs::Path()).string();
+    surfaces[i] = std::make_unique<clsDirectDraw>();
+    InitializeSurfaceArgs args;
+    args.FilePath = path;
+    args.TransparentColor = ColorKey;
+    surfaces[i]->InitializeSurface(DirectDraw, args);
+    if (!CharSheetSizeOk(surfaces[i]->Width(), surfaces[i]->Height())) WrongSize(boxes, path);
+  }
+
+  auto rows = static_cast<int32_t>((names.size() + kThumbnailColumns - 1) / kThumbnailColumns);
+  auto thumbnails = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs args;
+  args.Width = kThumbnailColumns * kCharFrameSize;
+  args.Height = kCharFrameSize * std::max(rows, 1);
+  args.TransparentColor = ColorKey;
+  thumbnails->InitializeSurface(DirectDraw, args);
+  for (size_t i = 0; i < surfaces.size(); ++i) {
+    auto col = static_cast<int32_t>(i % kThumbnailColumns);
+    auto row = static_cast<int32_t>(i / kThumbnailColumns);
+    thumbnails->BLTFast(*surfaces[i], col * kCharFrameSize, row * kCharFrameSize, kCharFrameSize,
+                        kCharFrameSize, 0, 0);
+  }
+
+  CharImageSurfaces = std::move(surfaces);
+  sheets.CharImageCount = static_cast<int16_t>(std::min<size_t>(names.size(), INT16_MAX));
+  sheets.CharImageNames = std::move(names);
+  sheets.ThumbnailSheet = std::move(thumbnails);
+}
+
+}  // namespace velna
