@@ -30,7 +30,9 @@ constexpr uint32_t Bits(std::initializer_list<int> args) {
   return b;
 }
 
-// Commands first, then the condition functions.
+// Commands first, then the condition functions. SETTILE and SETWALL have no rule: the
+// runtime's executor runs them with their arguments as parsed, while the editor's validator
+// refuses them (they have no help page either). RESUME has a page but no rule.
 const ParamRule kRules[] = {
     {";", 1, -1, {}, 0, 0},
     {"ADDITEM", 1, -1, {}, 0, 0},
@@ -201,7 +203,7 @@ int16_t CheckCommandParams(std::string_view Command, int32_t Given,
   if (Given < rule->min) return kParamsTooFew;
   if (rule->padded >= 0) Params.resize(static_cast<size_t>(rule->padded));
   for (const auto& d : rule->defaults) {
-    if (d.arg == 0) break;
+    if (d.arg == 0 || static_cast<size_t>(d.arg) > Params.size()) break;
     auto& p = Params[static_cast<size_t>(d.arg - 1)];
     if (p.empty()) p = d.text;
   }
