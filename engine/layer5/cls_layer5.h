@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/layer5/bound_controls.h"
@@ -19,6 +20,7 @@ namespace velna {
 
 struct Host;
 class clsDirectDraw;
+class clsCharacters;
 
 // The engine's tile map view: a tile sheet cut into square tiles, a map of cells that refer
 // to them (the tile grid and the fine grid), the characters bound to it and the view onto
@@ -303,6 +305,20 @@ class clsLayer5 {
   // 1 .. kMaxMapSide is refused (false, nothing changes).
   bool ModifyScale(int32_t Width, int32_t Height);
 
+  // ------------------------------------------------------ path search (path_search.cpp)
+  // Breadth-first search over fine cells from bound character vIndex to (X, Y), testing
+  // every step with the character's own step test. True: vPath holds the steps, first
+  // step first. MaxLoop >= 1 limits the waves; ToDest confines the search to a box that
+  // extends towards the target and BackLimit cells behind the character.
+  bool GetPathGetThere(int16_t vIndex, int32_t X, int32_t Y, std::vector<uint8_t>& vPath,
+                       int16_t MaxLoop = 0, bool ToDest = false, int32_t BackLimit = 10);
+  // 1 <-> 2, 3 <-> 4, 5 <-> 7, 6 <-> 8; anything else 0.
+  static uint8_t GetReverseDirection(uint8_t vDirection);
+  // The number of the last search (tests).
+  int32_t PathSearchCounter() const { return PathCounter_; }
+  void PathSearchCounter(int32_t v) { PathCounter_ = v; }
+  // -------------------------------------------------- end path search
+
   // ------------------------------------------------------------- grid access
   // Whole cells, for the editor's copies and the engine's passes. Coordinates on the grid.
   const TileRecord& Tile(int32_t X, int32_t Y) const {
@@ -338,6 +354,25 @@ class clsLayer5 {
   void BindCharacters(std::vector<GridOccupant*> characters);
   // resize.cpp
   void ResetViewState(bool Clamp);
+
+  // ------------------------------------------------------ path search (path_search.cpp)
+  void GetPathInCharacterBox(int32_t X, int32_t Y, int32_t BackLimit);
+  void ExpandPathCell(int32_t X, int32_t Y, uint8_t BackDirection, uint8_t Direction, bool& Found);
+  int32_t PathMinX_ = 0;
+  int32_t PathMinY_ = 0;
+  int32_t PathMaxX_ = 0;
+  int32_t PathMaxY_ = 0;
+  int16_t PathChar_ = 0;
+  clsCharacters* PathWalker_ = nullptr;
+  int32_t PathTargetX_ = 0;
+  int32_t PathTargetY_ = 0;
+  std::vector<std::pair<int32_t, int32_t>> PathFrontier_;
+  std::vector<std::pair<int32_t, int32_t>> PathNextFrontier_;
+  std::vector<uint8_t> PathSteps_;
+  int32_t PathCounter_ = 0;
+  int32_t PathCurX_ = 0;
+  int32_t PathCurY_ = 0;
+  // -------------------------------------------------- end path search
 
   Host& host_;
   fs::Path ProgramFolder_;

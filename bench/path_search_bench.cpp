@@ -1,0 +1,86 @@
+// Path search on large maps: a 256 x 256-tile serpentine maze (1024 x 1024 fine cells)
+// searched corner to corner, and an open 64 x 64-tile map.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/directdraw/direct_draw_object.h"
+#include "engine/host.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/ui/message_box.h"
+
+namespace velna {
+namespace {
+
+struct World {
+  explicit World(int16_t tiles) {
+    host.DirectDraw = &dd;
+    InitializeSurfaceArgs sheet_args;
+    sheet_args.Width = 256;
+    sheet_args.Height = 128;
+    sheet.InitializeSurface(&dd, sheet_args);
+    view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "맵", &sheet);
+    view.MakeEmptyTiles(tiles, tiles);
+    host.Characters.push_back(std::make_unique<clsCharacters>(host));
+    host.Characters[0]->Initialize("walker", "", &view, 2, 2, &sheet, true, 2, 2, 0, 0, 0);
+    view.SetBindingCharacters(1, host.Characters);
+  }
+  ui::ScriptedMessageBoxes boxes;
+  DirectDrawObject dd{boxes};
+  Host host;
+  clsDirectDraw sheet;
+  clsLayer5 view{host};
+};
+
+// Walls every fourth half-tile row, each open at alternate ends.
+void Serpentine(clsLayer5& view) {
+  const int32_t w = view.WidthNumber() * 2, h = view.HeightNumber() * 2;
+  for (int32_t y = 3; y < h - 1; y += 4) {
+    const bool gap_right = (y / 4) % 2 == 0;
+    for (int32_t x = 0; x < w; ++x) {
+      const bool gap = gap_right ? x >= w - 4 : x < 3;
+      if (!gap) view.SetLayer5(x, y, 1);
+    }
+  }
+}
+
+void BM_PathSearchMaze256(benchmark::State& state) {
+  World world(256);
+  Serpentine(world.view);
+  const int32_t last = world.view.FineGridWidth() - 6;
+  std::vector<uint8_t> path;
+  for (auto _ : state) {
+    bool found = world.view.GetPathGetThere(0, 2, last, path);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["steps"] = static_cast<double>(path.size());
+}
+BENCHMARK(BM_PathSearchMaze256)->Unit(benchmark::kMillisecond);
+
+void BM_PathSearchOpen64(benchmark::State& state) {
+  World world(64);
+  std::vector<uint8_t> path;
+  for (auto _ : state) {
+    bool found = world.view.GetPathGetThere(0, 200, 180, path);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_PathSearchOpen64)->Unit(benchmark::kMillisecond);
+
+// The pursuit's repeated search: at most 160 waves towards the target.
+void BM_PathSearchPursuit(benchmark::State& state) {
+  World world(64);
+  Serpentine(world.view);
+  std::vector<uint8_t> path;
+  for (auto _ : state) {
+    bool found = world.view.GetPathGetThere(0, 40, 30, path, 160, true, 80);
+    benchmark::DoNotOptimize(found);
+  }
+}
+BENCHMARK(BM_PathSearchPursuit)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace velna
