@@ -1,11 +1,10 @@
 #pragma once
+#include "engine/layer5/bound_controls.h"
 #include "gamedata/charsheets/character_sheets.h"
 
 namespace velna {
 
 struct Host;
-class ViewPictureBox;
-class ViewScrollBar;
 
 // Makes `CharLayer` the character picker's view of the thumbnail sheet: 64-pixel tiles,
 // a selection box and no hover cursor, keyboard selection, red cursors, no dragging, bound
