@@ -1,23 +1,16 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/ui/picture_box.h"
+#include "platform/ui/scroll_bar.h"
+
 namespace velna {
 
-// The window controls a view can be bound to, as far as its geometry needs them. Sizes are
-// in twips, as the window toolkit reports them.
-class ViewPictureBox {
- public:
-  virtual ~ViewPictureBox() = default;
-  virtual double Width() const = 0;
-  virtual double Height() const = 0;
-};
+// The window controls a view can be bound to: the platform's picture box (inner size in
+// twips, mouse and key events) and scroll bars (value, maximum, Change and Scroll).
+using ViewPictureBox = ui::PictureBox;
+using ViewScrollBar = ui::ScrollBar;
 
-class ViewScrollBar {
- public:
-  virtual ~ViewScrollBar() = default;
-  virtual void Max(int32_t value) = 0;
-};
-
-inline constexpr int32_t kTwipsPerPixel = 15;
+inline constexpr int32_t kTwipsPerPixel = ui::kTwipsPerPixel;
 
 }  // namespace velna
