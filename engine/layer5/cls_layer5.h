@@ -3,15 +3,20 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/layer5/bound_controls.h"
+#include "engine/layer5/cursor_block.h"
+#include "engine/layer5/drawn_object.h"
 #include "engine/layer5/fine_cell.h"
 #include "engine/layer5/grid_occupant.h"
+#include "engine/layer5/light_map.h"
 #include "engine/layer5/map_file_stream.h"
+#include "engine/layer5/skill_hit_entry.h"
 #include "engine/layer5/tile_record.h"
 #include "platform/fs/game_folder.h"
 #include "platform/sys/checked.h"
@@ -319,6 +324,111 @@ class clsLayer5 {
   void PathSearchCounter(int32_t v) { PathCounter_ = v; }
   // -------------------------------------------------- end path search
 
+  // ----------------------------------------- frame composition (compositor.cpp,
+  // background.cpp, layer_passes.cpp, draw_list.cpp)
+  // Composes what lies under the view into the visible surface: background, floor,
+  // characters, skills and standing objects by depth, skill hits, ceiling, marks,
+  // overlays. Then copies it to the bound picture box or, unless SkipBltToBindedSurface,
+  // to the destination surface. A view that is not Visible draws and copies nothing.
+  void Refresh(bool SkipBltToBindedSurface = false);
+  // One tile pass over the drawn range: 0 floor and flat objects (collecting the standing
+  // objects of layers 2B and 2C into the draw list), 2 layer-5 or tile-tag marks,
+  // 3 ceiling; other values draw nothing. vTransparent keys layers 1 and 3.
+  void BltToTiles(uint8_t& SrcType, bool vTransparent = false, bool ToDrawObjects = false);
+  // Sorts Table[0 .. MaxNumber - 1] smallest first (largest first with Ascending), moving
+  // Index alike; equal keys keep their order. Both hold at least MaxNumber elements.
+  void NumericSorting(int32_t MaxNumber, std::span<int32_t> Table, std::span<int32_t> Index,
+                      bool Ascending = false);
+  // Integer lists: {-1} is the empty list. CheckList: whether the list holds vValue;
+  // AppendInteger: the empty list takes the value in place, another grows by it.
+  static bool CheckList(const std::vector<int16_t>& vIndexs, int16_t vValue);
+  static void AppendInteger(std::vector<int16_t>& List, int16_t Value);
+  // A copy of the characters drawn in the last frame, in the order they were added.
+  void GetBltedCharacters(std::vector<int16_t>& vBltedCharacters) const {
+    vBltedCharacters = BltedCharacters_;
+  }
+  // The last frame's draw list, in the order its entries were added.
+  std::span<const DrawnObject> DrawnObjects() const {
+    return {DrawnObjects_.data(), static_cast<size_t>(DrawnObjectCount_)};
+  }
+  // ------------------------------------------------------ end frame composition
+
+  // ------------------------------------------------------------- binding (binding.cpp)
+  // Copies the view onto the destination surface at (ClipX, ClipY); nothing without one.
+  void BltToBindedSurface();
+  // Moves the cursors for a mouse position in twips over the bound picture box (the
+  // editor's and the runtime's own handlers feed moves here too).
+  void bndMouseMove(int16_t Button, int16_t Shift, float X, float Y);
+  // Binds one more character (shared, not copied) and marks its cells.
+  void AddCharacter(clsCharacters& Character);
+  // Replace a bound control (null unbinds). The view hears the bound controls' events;
+  // a bound control must outlive the view or be unbound first. The host follows with
+  // RefreshPrintXY and ResizeVisibleSurface when the size changes.
+  void SetBindingPictureBox(ViewPictureBox* vPIcBox);
+  void SetBindingVS(ViewScrollBar* vVS);
+  void SetBindingHS(ViewScrollBar* vHS);
+  // Stores copies of the copied block that the selection previews.
+  void SetCursorBlock(const TileBlockLayer& v1, const TileBlockLayer& v2A, const TileBlockLayer& v2B,
+                      const TileBlockLayer& v2C, const TileBlockLayer& v3,
+                      const std::vector<CharPosRecord>& CharPos,
+                      const std::vector<int16_t>& CharImageIndex);
+  // Marks the copied block empty; its other arrays keep their contents.
+  void EmptyCursorBlock();
+  const CursorBlock& GetCursorBlock() const { return CursorBlock_; }
+  // A drag is in progress: from the press that started it to the next release.
+  bool Dragging() const { return Dragging_; }
+  // ------------------------------------------------------------------ end binding
+
+  // ------------------------------------------------------- flood fill (flood_fill.cpp)
+  // Fills the tiles holding FloodIndex that are joined by their sides to (StartX, StartY)
+  // with PutIndex: layer code 0 fills layer 1, 4 layer 3, other codes nothing.
+  // AllPutEmpty also empties the other drawn layers of every tile tried. Refused (false,
+  // nothing changes) when the start lies off the map or PutIndex, as the setter stores
+  // it, equals FloodIndex: such a fill would never end.
+  bool FloodBucket(uint8_t DestLayer, int32_t StartX, int32_t StartY, int32_t PutIndex,
+                   int32_t FloodIndex, bool AllPutEmpty = false);
+  // ------------------------------------------------------------- end flood fill
+
+  // ------------------------------- skills in flight (skills.cpp, skill_hits.cpp, skill_loop.cpp)
+  // Launches a skill from bound character vIndex: a new slot, the caster's casting motion
+  // (which activates the skill on its second frame), the skill's 16 frames copied from the
+  // host's SkillImageLayer sheet at line vFloatImageLine, and its place beside the caster
+  // (vUseFloat) or on it. The four-element arrays are per caster facing: south, north,
+  // west, east.
+  void AddSkill(int16_t vIndex, int16_t vID, bool vUseMotion, uint8_t vMotionLine, uint8_t vCastDelay,
+                bool vMotionRepeat, bool vUseFloat, std::span<const uint8_t> vCrashX,
+                std::span<const uint8_t> vCrashY, std::span<const uint8_t> vWidthArea,
+                std::span<const uint8_t> vHeightArea, uint8_t vFloatImageLine, uint8_t vSkipRate,
+                bool vTransparentWall, bool vUseHit, std::span<const int16_t> vHit, bool vHitRepeat,
+                bool vPiercing, bool vIgnoreAlly, int16_t vMissileRange, bool vNoHitGo, int16_t vSelfSkill,
+                int16_t vSplashRange, int16_t vSameTimeHit, uint8_t vRadius = 0, bool AlreadyDie = false);
+  // Makes a skill visible and drawn; a slot past the last means the last.
+  void ActivateSkill(int16_t vIndex);
+  // The last slot: 0 both for the empty list and for one skill (element 0's Index is -1
+  // when the list is empty).
+  int16_t GetBindingSkillsNumber();
+  // The sprite of a slot, -1 for the last; null for a slot that does not exist.
+  std::shared_ptr<clsCharacters> GetBindingSkill(int16_t vIndex);
+  // Removes the listed slots; the others keep their order, renumbered from 0.
+  void RemoveSkills(const std::vector<int16_t>& vIndexs);
+  // Starts a hit effect at (X, Y) of the visible surface: HitImage's four tiles of the
+  // bound skill-image view, played forward and back with Repeat.
+  void AddSkillHit(int32_t X, int32_t Y, std::span<const int16_t> HitImage, bool Repeat = false);
+  // Moves and tests every skill once. CrashedSkills: the slots that hit something, in the
+  // order found; KillLists: the slots to remove (a slot may occur twice). {-1}: none.
+  void ProcessSkillLoop(std::vector<int16_t>& CrashedSkills, std::vector<int16_t>& KillLists);
+  const std::vector<SkillHitEntry>& SkillHits() const { return SkillHits_; }
+  // Image surfaces made for skills so far: a launch reuses one whose skill is gone.
+  size_t SkillSurfaceCount() const { return SkillSurfaces_.size(); }
+  // ------------------------------------------------------- end skills in flight
+
+  // ------------------------------------------------------------------ night (night.cpp)
+  // Lays the light map's shade pieces over the visible surface (after Refresh, before
+  // the copy-out).
+  void RefreshNight();
+  const LightMap& GetLightMap() const { return LightMap_; }
+  // ------------------------------------------------------------------ end night
+
   // ------------------------------------------------------------- grid access
   // Whole cells, for the editor's copies and the engine's passes. Coordinates on the grid.
   const TileRecord& Tile(int32_t X, int32_t Y) const {
@@ -373,6 +483,86 @@ class clsLayer5 {
   int32_t PathCurX_ = 0;
   int32_t PathCurY_ = 0;
   // -------------------------------------------------- end path search
+
+  // ----------------------------------------------------------- frame composition
+  struct CharMarkEntry {
+    int16_t ScreenX;
+    int16_t SortY;
+    int16_t Index;
+  };
+  void BltBackground();
+  void BltBaseTiles(bool vTransparent);
+  void BltCeilingTiles(bool vTransparent);
+  void BltMarkTiles();
+  void AddDrawnObject(int16_t Index, int16_t Column, int16_t Row, int16_t X, int16_t Y,
+                      uint8_t Offset);
+  DrawnObject& NewDrawnObject();
+  // Bound character i as a character (null for a grid stand-in).
+  clsCharacters* BoundChar(int32_t i) const;
+  void DrawSortedObjects();
+  void BltCharMarks();
+  void CopyOut(bool SkipBltToBindedSurface);
+  std::vector<DrawnObject> DrawnObjects_;
+  std::vector<int32_t> SortKeys_;
+  std::vector<int32_t> SortOrder_;
+  std::vector<uint64_t> SortScratch_;
+  std::vector<CharMarkEntry> CharMarks_;
+  // ------------------------------------------------------ end frame composition
+
+  // ----------------------------------------------------------- overlays (overlays.cpp)
+  void DrawOverlays();
+  void DrawCopiedBlock(int32_t x, int32_t y);
+  CursorBlock CursorBlock_;
+  // ----------------------------------------------------------------- end overlays
+
+  // ------------------------------------------------------------- binding (binding.cpp)
+  class ControlSinks;
+  // Hooks the view to the bound controls' events (Refresh catches a binding made by
+  // Initialize).
+  void SyncControlSinks();
+  void bndHS_Change();
+  void bndHS_Scroll();
+  void bndVS_Change();
+  void bndVS_Scroll();
+  void bndPictureBox_KeyDown(int16_t KeyCode, int16_t Shift);
+  void bndPictureBox_MouseDown(int16_t Button, int16_t Shift, float X, float Y);
+  void bndPictureBox_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+  void bndPictureBox_MouseUp(int16_t Button, int16_t Shift, float X, float Y);
+  std::shared_ptr<ControlSinks> Sinks_;
+  // ------------------------------------------------------------------ end binding
+
+  // ------------------------------------------------------- flood fill (flood_fill.cpp)
+  void FloodBucketStep(int32_t X, int32_t Y);
+  void FloodBucketFill(int32_t X, int32_t Y);
+  uint8_t FloodLayer_ = 0;
+  int16_t FloodPut_ = 0;
+  int32_t FloodValue_ = 0;
+  bool FloodClearOthers_ = false;
+  std::vector<std::pair<int32_t, int32_t>> FloodNextWave_;
+  // ------------------------------------------------------------- end flood fill
+
+  // ------------------------------------------------------------- skills in flight
+  struct SkillSurface {
+    std::shared_ptr<clsDirectDraw> Surface;
+    std::weak_ptr<clsCharacters> User;
+  };
+  // The empty list is one sprite whose Index is -1.
+  void EnsureSkillMarker();
+  clsDirectDraw& TakeSkillSurface(const std::shared_ptr<clsCharacters>& user);
+  void RebuildSkillList(const std::vector<int16_t>& Finished);
+  void SkillHitTest(std::vector<int16_t>& List, int16_t X, int16_t Y, int32_t Range, int16_t Exclude) const;
+  void ShowSkillHitAt(clsCharacters& Place, const clsCharacters& Skill);
+  std::vector<std::shared_ptr<clsCharacters>> Skills_;
+  std::vector<SkillSurface> SkillSurfaces_;
+  std::vector<SkillHitEntry> SkillHits_ = std::vector<SkillHitEntry>(1);
+  std::vector<int16_t> FinishedHits_;
+  std::vector<int16_t> SkillMet_;
+  // ------------------------------------------------------- end skills in flight
+
+  // ------------------------------------------------------------------ night (night.cpp)
+  void ApplyCharacterLight(const clsCharacters& Character);
+  LightMap LightMap_;
+  // ------------------------------------------------------------------ end night
 
   Host& host_;
   fs::Path ProgramFolder_;
