@@ -6,16 +6,6 @@
 #include "engine/layer5/cls_layer5.h"
 
 namespace velna {
-namespace {
-
-// Skills in flight are the view's own concern; a view built without them has nothing to
-// release.
-template <class View>
-void ActivateViewSkill(View* view, int16_t index) {
-  if constexpr (requires { view->ActivateSkill(index); }) view->ActivateSkill(index);
-}
-
-}  // namespace
 
 void clsCharacters::ShowSpecificImage(int16_t vImage) {
   CurSpecImg_ = vImage;
@@ -77,7 +67,7 @@ int16_t clsCharacters::StepAnimation() {
       // The second frame of a casting motion releases its skill.
       result = SpecAniReturnID_;
       if (SpecAniReturnID_ < 0 && Layer_)
-        ActivateViewSkill(Layer_, static_cast<int16_t>(-SpecAniReturnID_ - 1));
+        Layer_->ActivateSkill(static_cast<int16_t>(-SpecAniReturnID_ - 1));
     }
     return result;
   }

@@ -51,6 +51,9 @@ std::string clsLayer5::LoadMap(const fs::Path& vPath, MapFileIn* SkipClose) {
   file.MapHeight = header.Height;
   if (!SkipClose) file.Close();
 
+  // Skills of the previous map do not fly on the new one.
+  Skills_.clear();
+  EnsureSkillMarker();
   RefreshPrintXY();
   BltedCharacters_.assign(1, -1);
   ResizeVisibleSurface();

@@ -87,6 +87,7 @@ void clsLayer5::Initialize(const std::string& FilePath, ViewPictureBox* vPicture
   }
   bndSkillImage_ = vbndSkillImage;
   CharMarkSurface_ = vCharMarkSurface;
+  SyncControlSinks();
 }
 
 void clsLayer5::BuildTileTables(int32_t sheet_width, int32_t sheet_height) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/compose/skill_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace velna {
 namespace {
@@ -108,6 +109,19 @@ TEST(Skills, TheCastingMotionActivatesTheSkillOnItsSecondFrame) {
   EXPECT_FALSE(sprite->Visible());
   caster.ProcessMovement();
   EXPECT_TRUE(sprite->Visible());
+}
+
+TEST(Skills, LoadingAMapEmptiesTheSkillsInFlight) {
+  Scene s(false);
+  s.AddCharacter(20, 24, 4);
+  Launch(*s.view, SkillSpec{});
+  Launch(*s.view, SkillSpec{});
+  ASSERT_EQ(s.view->GetBindingSkillsNumber(), 1);
+  testsupport::TempDir dir;
+  ASSERT_TRUE(s.view->SaveMap(dir / "a.map", "map"));
+  s.view->LoadMap(dir / "a.map");
+  EXPECT_EQ(s.view->GetBindingSkillsNumber(), 0);
+  EXPECT_EQ(s.view->GetBindingSkill(0)->Index(), -1);
 }
 
 TEST(Skills, ActivatingPastTheLastSlotActivatesTheLast) {

@@ -113,9 +113,10 @@ TEST(Layer5Model, VisibleSurfaceCoversTheDrawnTiles) {
 }
 
 TEST(Layer5Model, PictureBoxSizeAndScrollRanges) {
-  ViewFixture f;
+  // Bound controls outlive the view that listens to them.
   FakePictureBox box(640 * 15, 480 * 15);
   FakeScrollBar hs, vs;
+  ViewFixture f;
   f.view.Initialize("", &box, nullptr, &hs, &vs, 32, "타일", &f.sheet);
   EXPECT_EQ(f.view.HS(), &hs);
   EXPECT_EQ(f.view.VS(), &vs);
