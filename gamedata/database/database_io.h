@@ -69,4 +69,37 @@ bool WriteCountedTable(records::RecordWriter& w, int32_t count, const std::vecto
   return true;
 }
 
+// A file that is one counted table. The table holds max(n, 1) records when the file's
+// reader keeps the placeholder record behind a count of 0, else n records (and an empty
+// file leaves the caller's table as it was). A damaged file changes nothing.
+template <class Record>
+DataFileResult LoadCountedTable(const fs::GameFolder& game, std::string_view name,
+                                bool keep_placeholder, int32_t& count_out,
+                                std::vector<Record>& table_out) {
+  std::vector<uint8_t> bytes;
+  auto opened = ReadDataFile(game, name, bytes);
+  if (!opened) return opened;
+  records::RecordReader r(bytes);
+  int32_t count = r.Count(Record::kMinBytes);
+  std::vector<Record> rows(keep_placeholder ? records::RecordWriter::StoredRecords(count)
+                                            : static_cast<size_t>(count));
+  for (auto& row : rows) row.Read(r);
+  auto result = ReaderResult(r, name, opened.status == DataFileResult::Status::Missing);
+  if (!result) return result;
+  count_out = count;
+  if (keep_placeholder || count > 0) table_out = std::move(rows);
+  return result;
+}
+
+template <class Record>
+DataFileResult SaveCountedTable(const fs::GameFolder& game, std::string_view name,
+                                int32_t count, const std::vector<Record>& table) {
+  records::RecordWriter w;
+  if (!WriteCountedTable(w, count, table)) {
+    return DataFileResult::Fail(DataFileResult::Status::SaveFailed,
+                                std::string(name) + " not saved: negative count");
+  }
+  return SaveDataFile(game, name, w);
+}
+
 }  // namespace velna::database
