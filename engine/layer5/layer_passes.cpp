@@ -1,7 +1,24 @@
+#include <algorithm>
+
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 
 namespace velna {
+namespace {
+
+// Visits the drawn tiles that lie on the map: column c and row r of the visible surface,
+// tile X, Y of the map. WidthNumber and HeightNumber can be let by the host, so the grid
+// size bounds what is visited.
+template <class Visit>
+void ForEachDrawnTile(int32_t draw_x, int32_t draw_y, int32_t cols, int32_t rows, int32_t map_w,
+                      int32_t map_h, Visit&& visit) {
+  const int32_t last_c = std::min(cols, map_w - draw_x);
+  const int32_t last_r = std::min(rows, map_h - draw_y);
+  for (int32_t r = 0; r < last_r; ++r)
+    for (int32_t c = 0; c < last_c; ++c) visit(c, r, draw_x + c, draw_y + r);
+}
+
+}  // namespace
 
 void clsLayer5::BltToTiles(uint8_t& SrcType, bool vTransparent, bool /*ToDrawObjects*/) {
   switch (SrcType) {
@@ -16,50 +33,37 @@ void clsLayer5::BltBaseTiles(bool vTransparent) {
   clsDirectDraw& surface = GetVisibleSurface();
   const clsDirectDraw& sheet = GetTileImageSurface();
   const int32_t tw = TileWidth_;
-  // WidthNumber and HeightNumber can be let by the host; the grid bounds what is read.
-  const int32_t map_w = std::min<int32_t>(WidthNumber_, GridWidth_);
-  const int32_t map_h = std::min<int32_t>(HeightNumber_, GridHeight_);
-  for (int32_t r = 0; r < DrawHeight_; ++r) {
-    const int32_t Y = DrawY_ + r;
-    for (int32_t c = 0; c < DrawWidth_; ++c) {
-      const int32_t X = DrawX_ + c;
-      if (X >= map_w || Y >= map_h) break;  // the rest of this row is off the map
-      const int32_t px = c * tw, py = r * tw;
-      const TileRecord& t = Tile(X, Y);
-      if (SkipLayer1_ || (t.Layer1 == 0 && MapBackImage_.empty())) {
-        surface.BltColorFill(px, py, tw, tw, 0);
-      } else if (t.Layer1 != 0) {
-        // Tile 0 has no sheet position: the background drawn before shows through.
-        surface.BLTFast(sheet, px, py, tw, tw, GetTileImageX(t.Layer1), GetTileImageY(t.Layer1), vTransparent);
-      }
-      if (t.Layer2A != 0)
-        surface.BLTFast(sheet, px, py, tw, tw, GetTileImageX(t.Layer2A), GetTileImageY(t.Layer2A), true);
-      if (t.Layer2B != 0)
-        AddDrawnObject(t.Layer2B, static_cast<int16_t>(c), static_cast<int16_t>(r), static_cast<int16_t>(X),
-                       static_cast<int16_t>(Y), 0);
-      if (t.Layer2C != 0)
-        AddDrawnObject(t.Layer2C, static_cast<int16_t>(c), static_cast<int16_t>(r), static_cast<int16_t>(X),
-                       static_cast<int16_t>(Y), 32);
+  ForEachDrawnTile(DrawX_, DrawY_, DrawWidth_, DrawHeight_, std::min<int32_t>(WidthNumber_, GridWidth_),
+                   std::min<int32_t>(HeightNumber_, GridHeight_), [&](int32_t c, int32_t r, int32_t X, int32_t Y) {
+    const int32_t px = c * tw, py = r * tw;
+    const TileRecord& t = Tile(X, Y);
+    if (SkipLayer1_ || (t.Layer1 == 0 && MapBackImage_.empty())) {
+      surface.BltColorFill(px, py, tw, tw, 0);
+    } else if (t.Layer1 != 0) {
+      // Tile 0 has no sheet position: the background drawn before shows through.
+      surface.BLTFast(sheet, px, py, tw, tw, GetTileImageX(t.Layer1), GetTileImageY(t.Layer1), vTransparent);
     }
-  }
+    if (t.Layer2A != 0)
+      surface.BLTFast(sheet, px, py, tw, tw, GetTileImageX(t.Layer2A), GetTileImageY(t.Layer2A), true);
+    if (t.Layer2B != 0)
+      AddDrawnObject(t.Layer2B, static_cast<int16_t>(c), static_cast<int16_t>(r), static_cast<int16_t>(X),
+                     static_cast<int16_t>(Y), 0);
+    if (t.Layer2C != 0)
+      AddDrawnObject(t.Layer2C, static_cast<int16_t>(c), static_cast<int16_t>(r), static_cast<int16_t>(X),
+                     static_cast<int16_t>(Y), 32);
+  });
 }
 
 void clsLayer5::BltCeilingTiles(bool vTransparent) {
   clsDirectDraw& surface = GetVisibleSurface();
   const clsDirectDraw& sheet = GetTileImageSurface();
   const int32_t tw = TileWidth_;
-  const int32_t map_w = std::min<int32_t>(WidthNumber_, GridWidth_);
-  const int32_t map_h = std::min<int32_t>(HeightNumber_, GridHeight_);
-  for (int32_t r = 0; r < DrawHeight_; ++r) {
-    const int32_t Y = DrawY_ + r;
-    for (int32_t c = 0; c < DrawWidth_; ++c) {
-      const int32_t X = DrawX_ + c;
-      if (X >= map_w || Y >= map_h) break;
-      const int16_t tile = Tile(X, Y).Layer3;
-      if (tile != 0)
-        surface.BLTFast(sheet, c * tw, r * tw, tw, tw, GetTileImageX(tile), GetTileImageY(tile), vTransparent);
-    }
-  }
+  ForEachDrawnTile(DrawX_, DrawY_, DrawWidth_, DrawHeight_, std::min<int32_t>(WidthNumber_, GridWidth_),
+                   std::min<int32_t>(HeightNumber_, GridHeight_), [&](int32_t c, int32_t r, int32_t X, int32_t Y) {
+    const int16_t tile = Tile(X, Y).Layer3;
+    if (tile != 0)
+      surface.BLTFast(sheet, c * tw, r * tw, tw, tw, GetTileImageX(tile), GetTileImageY(tile), vTransparent);
+  });
 }
 
 void clsLayer5::BltMarkTiles() {
@@ -76,26 +80,21 @@ void clsLayer5::BltMarkTiles() {
   // Tag marks leave out the last drawn column and row.
   const int32_t rows = VisibleTileTag_ ? DrawHeight_ - 1 : DrawHeight_;
   const int32_t cols = VisibleTileTag_ ? DrawWidth_ - 1 : DrawWidth_;
-  for (int32_t r = 0; r < rows; ++r) {
-    const int32_t Y = DrawY_ + r;
-    for (int32_t c = 0; c < cols; ++c) {
-      const int32_t X = DrawX_ + c;
-      if (X >= map_w || Y >= map_h) continue;
-      const int32_t px = c * tw, py = r * tw;
-      for (int q = 0; q < 4; ++q) {
-        const FineCell& cell = Fine(4 * X + kFine[q][0], 4 * Y + kFine[q][1]);
-        int32_t src_x = -1;
-        if (VisibleTileTag_) {
-          if (cell.TileTag != 0) src_x = 16;
-        } else if (cell.Layer5 == 1) {
-          src_x = 0;
-        } else if (cell.Layer5 == 2) {
-          src_x = 72;
-        }
-        if (src_x >= 0) surface.BLTFast(marks, px + kPixel[q][0], py + kPixel[q][1], 16, 16, src_x, 0, true);
+  ForEachDrawnTile(DrawX_, DrawY_, cols, rows, map_w, map_h, [&](int32_t c, int32_t r, int32_t X, int32_t Y) {
+    const int32_t px = c * tw, py = r * tw;
+    for (int q = 0; q < 4; ++q) {
+      const FineCell& cell = Fine(4 * X + kFine[q][0], 4 * Y + kFine[q][1]);
+      int32_t src_x = -1;
+      if (VisibleTileTag_) {
+        if (cell.TileTag != 0) src_x = 16;
+      } else if (cell.Layer5 == 1) {
+        src_x = 0;
+      } else if (cell.Layer5 == 2) {
+        src_x = 72;
       }
+      if (src_x >= 0) surface.BLTFast(marks, px + kPixel[q][0], py + kPixel[q][1], 16, 16, src_x, 0, true);
     }
-  }
+  });
 }
 
 }  // namespace velna
