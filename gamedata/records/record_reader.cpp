@@ -1,5 +1,6 @@
 #include "gamedata/records/record_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/text/cp949.h"
@@ -63,7 +64,13 @@ std::string RecordReader::String() {
 }
 
 std::string RecordReader::Text(size_t n) {
-  std::string s = BareString(n);
+  // A fixed-width field has no count that could be wrong: a file that ends inside it is
+  // merely short, and the missing bytes read as nothing.
+  if (Damaged() || n == 0) return {};
+  const size_t avail = std::min(n, Remaining());
+  std::string_view raw(reinterpret_cast<const char*>(data_.data() + std::min(pos_, data_.size())), avail);
+  pos_ += n;
+  std::string s = text::FromCp949(raw);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
   return s;
 }

@@ -86,6 +86,14 @@ TEST(RecordReader, PartlyPresentValueKeepsItsBytes) {
   EXPECT_EQ(r.Int32(), 0x5678);
 }
 
+TEST(RecordReader, FileEndingInsideAFixedWidthTextIsShortNotDamaged) {
+  auto bytes = B({'m', 'a', 'p', ' '});
+  RecordReader r(bytes);
+  EXPECT_EQ(r.Text(255), "map");
+  EXPECT_EQ(r.Int16(), 0);
+  EXPECT_FALSE(r.Damaged());
+}
+
 struct DamageCase {
   const char* name;
   std::vector<uint8_t> bytes;
