@@ -127,11 +127,12 @@ int16_t ParseConditionLine(std::string_view Line, ParsedLine& out) {
   std::string_view value =
       value_start < value_end ? TrimBlanks(line.substr(value_start, value_end - value_start))
                               : std::string_view{};
+  // A counter is missing only when nothing stands there; "" is a value, if an odd one.
+  if (putcnt && value.empty()) result = kConditionNoCounter;
   if (!value.empty() && value.front() == '"' && value.back() == '"') {
     value = value.size() <= 2 ? std::string_view{} : value.substr(1, value.size() - 2);
   }
   out.Value = std::string(value);
-  if (putcnt && out.Value.empty()) result = kConditionNoCounter;
 
   out.ArgCount = SplitArguments(arg_text, out.Args);
   CheckCommandParams(out.FunctionName, out.ArgCount, out.Args);

@@ -122,6 +122,9 @@ TEST(ParseConditionLine, Table) {
       {"ELSEIF GETCNT(3) = 10 THE", 1, "GETCNT", {"3"}, 1, "=", "10 THE"},
       {"PUTCNT GETMONEY() =", 2, "GETMONEY", {""}, 0, "=", ""},
       {"PUTCNT GETCNT(4) =   ", 2, "GETCNT", {"4"}, 1, "=", ""},
+      // The counter is looked for before a quoted value loses its quotes.
+      {R"(PUTCNT GETCNT(4) = "")", 0, "GETCNT", {"4"}, 1, "=", ""},
+      {R"(PUTCNT GETCNT(4) = ")", 0, "GETCNT", {"4"}, 1, "=", ""},
       // Without parentheses the rest of the line is the function.
       {"IF GETMONEY = 3 THEN", 0, "GETMONEY = 3 THEN", {""}, 0, "", ""},
       // An unclosed parenthesis runs to the end of the line.
