@@ -48,6 +48,9 @@ void clsDirectDraw::BLTFast(const clsDirectDraw& SrcSurface, int32_t DestX, int3
     else if (bottom > sh)
       bottom = sh;
   }
+  // Clipping that cut a sized rectangle down to nothing must not turn into the all-zero
+  // rectangle the platform reads as "the whole surface".
+  if (left == 0 && top == 0 && right == 0 && bottom == 0 && (w != 0 || h != 0)) return;
   // The platform draws what of this rectangle lies on both surfaces.
   gfx::BltFast(*Surface_, Sat(dx), Sat(dy), *SrcSurface.Surface_, {Sat(left), Sat(top), Sat(right), Sat(bottom)},
                Transparent);

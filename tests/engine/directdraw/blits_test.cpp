@@ -77,6 +77,8 @@ TEST_F(BltFastTest, ZeroSizeAndFarAwayBlitsDrawNothing) {
   dest->BLTFast(*src, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, false, true, true);
   dest->BLTFast(*src, INT32_MIN, INT32_MIN, 10, 10, INT32_MIN, INT32_MIN, false, true, true);
   dest->BLTFast(*src, 0, 0, 10, 10, 1000, 1000);
+  // Clipped down to the rectangle (0, 0, 0, 0): still nothing, not the whole source.
+  dest->BLTFast(*src, -5, -5, 5, 5, -5, -5);
   for (int32_t x = 0; x < 20; ++x) EXPECT_EQ(dest->Surface()->GetPixel(x, 0), kBlank);
 }
 
