@@ -26,9 +26,23 @@ char32_t Decode(std::string_view s, size_t& i) {
   return c;
 }
 
+// Upper case of the Latin letters beyond ASCII that code page 949 holds (æ, ø, đ, ł, œ ...).
+char32_t UpperLatin(char32_t c) {
+  if (c >= 0x00E0 && c <= 0x00FE && c != 0x00F7) return c - 0x20;
+  if (c == 0x00FF) return 0x0178;
+  if (c == 0x0131) return U'I';
+  if (c == 0x017F) return U'S';
+  // Latin Extended-A pairs capital then small, except two runs that start on the odd code.
+  bool odd_first = (c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E);
+  bool unpaired = c == 0x0130 || c == 0x0138 || c == 0x0149 || c == 0x0178;
+  if (c >= 0x0100 && c <= 0x017E && !unpaired && (c % 2 == 0) == odd_first) return c - 1;
+  return c;
+}
+
 // Upper case of the letters code page 949 holds in both cases.
 char32_t Upper(char32_t c) {
   if (c >= U'a' && c <= U'z') return c - 0x20;
+  if (c >= 0x00E0 && c <= 0x017F) return UpperLatin(c);
   if (c >= 0xFF41 && c <= 0xFF5A) return c - 0x20;                 // full-width Latin
   if (c >= 0x03B1 && c <= 0x03C9 && c != 0x03C2) return c - 0x20;  // Greek
   if (c >= 0x0430 && c <= 0x044F) return c - 0x20;                 // Cyrillic

@@ -51,6 +51,8 @@ TEST(EventNamesEqual, LettersLoseTheirCaseOnly) {
   const std::tuple<const char*, const char*, bool> cases[] = {
       {"abc", "ABC", true},         {"ａｂｃ", "ＡＢＣ", true},  {"αβ", "ΑΒ", true},
       {"привет", "ПРИВЕТ", true},   {"ё", "Ё", true},          {"가", "가", true},
+      {"æøþàÿ", "ÆØÞÀŸ", true},     {"đħłœŋ", "ĐĦŁŒŊ", true},  {"ĳŀŧ", "ĲĿŦ", true},
+      {"ßĸŉ", "ßĸŉ", true},         {"×", "÷", false},
       {"abc", "ab", false},         {"ａ", "A", false},         {"a ", "a", false},
   };
   for (const auto& [a, b, equal] : cases) EXPECT_EQ(EventNamesEqual(a, b), equal) << a << " " << b;
