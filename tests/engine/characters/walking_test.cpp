@@ -305,6 +305,38 @@ TEST(WalkStep, SelfCrashMeetsLocations) {
   EXPECT_EQ(b.X(), 4);
 }
 
+// The options of the step test: stop at the first block, targets, direct mode, another
+// starting position, and the edge.
+TEST(CheckThereByDirection, Options) {
+  CharFixture f;
+  f.Map(kOpen);
+  auto& c = f.Add(2, 2);
+  f.Add(4, 2, 2, 1);  // two flat characters stacked east of c
+  f.Add(4, 3, 2, 1);
+  std::vector<int16_t> met;
+
+  EXPECT_FALSE(c.CheckThereByDirection(4));
+  c.GetCurrentCrashChar(met);
+  EXPECT_EQ(met, (std::vector<int16_t>{1, 2}));
+
+  EXPECT_FALSE(c.CheckThereByDirection(4, -1, -1, true));
+  c.GetCurrentCrashChar(met);
+  EXPECT_EQ(met, (std::vector<int16_t>{1})) << "stops at the first blocking cell";
+
+  EXPECT_FALSE(c.CheckThereByDirection(4, -1, -1, false, false, false, true));
+  EXPECT_EQ(c.TargetChars(), (std::vector<int16_t>{1, 2}));
+  c.GetCurrentCrashChar(met);
+  EXPECT_EQ(met, (std::vector<int16_t>{1})) << "targets leave the contact list alone";
+
+  EXPECT_TRUE(c.CheckThereByDirection(4, -1, -1, false, false, false, false, true))
+      << "direct mode tests the box where it stands";
+  EXPECT_FALSE(c.CheckThereByDirection(4, 3, 2, false, false, false, false, true));
+  EXPECT_TRUE(c.CheckThereByDirection(3, 4, 0)) << "from another position";
+
+  EXPECT_FALSE(c.CheckThereByDirection(2, 2, 0));
+  EXPECT_TRUE(c.CheckThereByDirection(2, 2, 0, false, true)) << "the edge gives SkipCheckEdge";
+}
+
 TEST(KnockBack, PushesFiveCellsBackOnlyWhenTheWholeBodyFits) {
   CharFixture f;
   f.Map({"........", "........", "........", "........", "........", "........"});
