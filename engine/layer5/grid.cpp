@@ -105,7 +105,8 @@ void clsLayer5::SetLayer5(int32_t X, int32_t Y, uint8_t NewValue) {
 }
 
 void clsLayer5::SetTileTag(int32_t X, int32_t Y, int16_t NewValue) {
-  if (X < 0 || Y < 0 || 2 * X + 1 >= FineWidth_ || 2 * Y + 1 >= FineHeight_) return;
+  // Compared in half-tile cells: a far-off position from a map file must not overflow.
+  if (X < 0 || Y < 0 || X >= FineWidth_ / 2 || Y >= FineHeight_ / 2) return;
   FineRef(2 * X, 2 * Y).TileTag = NewValue;
   FineRef(2 * X + 1, 2 * Y).TileTag = NewValue;
   FineRef(2 * X, 2 * Y + 1).TileTag = NewValue;

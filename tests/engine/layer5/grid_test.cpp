@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -130,7 +131,10 @@ TEST_F(GridTest, TileTagsAndTheirRates) {
 }
 
 TEST_F(GridTest, TagsOutsideTheMapAreIgnored) {
-  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {40, 0}, {0, 30}, {1 << 20, 1 << 20}}) f.view.SetTileTag(x, y, 5);
+  // Far-off positions come from map files: none may wrap onto the grid.
+  const std::pair<int32_t, int32_t> outside[] = {{-1, 0},       {0, -1},     {40, 0},        {0, 30},
+                                                 {1 << 20, 1 << 20}, {1 << 30, 0}, {0, INT32_MAX}, {INT32_MIN, 3}};
+  for (auto [x, y] : outside) f.view.SetTileTag(x, y, 5);
   for (int y = 0; y < f.view.FineGridHeight(); ++y)
     for (int x = 0; x < f.view.FineGridWidth(); ++x) ASSERT_EQ(f.view.GetTileTag(x, y, 1), 0);
   f.view.SetTileTag(39, 29, 5);
