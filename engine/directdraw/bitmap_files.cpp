@@ -37,19 +37,20 @@ void clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, i
 }
 
 void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteEntries& vGetPal) {
-  gfx::Bmp8 bmp;
-  switch (ReadBitmap8File(FileName, bmp)) {
-    case gfx::BmpError::None:
-      break;
-    case gfx::BmpError::Unsupported:
-      FatalBox("팔레트 파일이 잘못되었습니다 : " + FileName, false);
-    default:
-      FatalBox(kNotBitmap, false);
-  }
+  // Only the headers and the colour table are read: the pixel data may be compressed or
+  // cut short without touching the colours.
+  gfx::BmpInfo info;
+  auto bytes = fs::ReadWholeFile(fs::Path(FileName));
+  const gfx::BmpError err = bytes ? gfx::ParseBmpColors(*bytes, info) : gfx::BmpError::NotBitmap;
+  if (err == gfx::BmpError::NotBitmap) FatalBox(kNotBitmap, false);
+  // The depth is judged before the colour table is.
+  if (err == gfx::BmpError::Unsupported || (info.bit_count != 0 && info.bit_count != 8))
+    FatalBox("팔레트 파일이 잘못되었습니다 : " + FileName, false);
+  if (err != gfx::BmpError::None) FatalBox(kNotBitmap, false);
   for (size_t i = 0; i < 256; ++i) {
-    vGetPal[i].red = bmp.colors[i].red;
-    vGetPal[i].green = bmp.colors[i].green;
-    vGetPal[i].blue = bmp.colors[i].blue;
+    vGetPal[i].red = info.colors[i].red;
+    vGetPal[i].green = info.colors[i].green;
+    vGetPal[i].blue = info.colors[i].blue;
   }
 }
 

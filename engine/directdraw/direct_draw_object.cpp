@@ -61,7 +61,7 @@ std::shared_ptr<gfx::Palette> DirectDrawObject::LoadPaletteFromBitmap(const std:
   auto bytes = fs::ReadWholeFile(fs::Path(path));
   if (!bytes) return nullptr;
   gfx::BmpInfo info;
-  if (gfx::ParseBmp(*bytes, info) != gfx::BmpError::None || info.colors_used == 0) return nullptr;
+  if (gfx::ParseBmpColors(*bytes, info) != gfx::BmpError::None || info.colors_used == 0) return nullptr;
   return std::make_shared<gfx::Palette>(info.colors);
 }
 

@@ -22,19 +22,52 @@ constexpr uint32_t kRgb = 0, kBitFields = 3;
 
 }  // namespace
 
-BmpError ParseBmp(std::span<const uint8_t> f, BmpInfo& info) {
+namespace {
+
+// File header, information header and, up to 8 bits per pixel, the colour table; sets
+// `table_end` to the first byte after the table.
+BmpError ParseHeaders(std::span<const uint8_t> f, BmpInfo& info, size_t& table_end) {
   info = BmpInfo{};
   if (f.size() < kFileHeader + 4 || f[0] != 'B' || f[1] != 'M') return BmpError::NotBitmap;
   const uint32_t header = U32(f, 14);
   if (header < 40) return header == 12 ? BmpError::Unsupported : BmpError::Damaged;
   if (f.size() < kFileHeader + 40 || header > f.size() - kFileHeader) return BmpError::Damaged;
   info.bit_count = U16(f, 28);
-  const int32_t width = static_cast<int32_t>(U32(f, 18));
-  const int32_t height = static_cast<int32_t>(U32(f, 22));
   info.compression = U32(f, 30);
   info.data_offset = U32(f, 10);
   const uint16_t bits = info.bit_count;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return BmpError::Unsupported;
+  table_end = kFileHeader + header;
+  if (bits <= 8) {
+    const uint32_t max_colors = 1u << bits;
+    uint32_t used = U32(f, 46);
+    if (used == 0) used = max_colors;
+    if (used > max_colors) return BmpError::Damaged;
+    if (table_end + size_t{used} * 4 > f.size()) return BmpError::Damaged;
+    info.colors_used = used;
+    for (uint32_t i = 0; i < used; ++i) {
+      size_t at = table_end + size_t{i} * 4;
+      info.colors[i] = {f[at + 2], f[at + 1], f[at], 0};
+    }
+    table_end += size_t{used} * 4;
+  }
+  return BmpError::None;
+}
+
+}  // namespace
+
+BmpError ParseBmpColors(std::span<const uint8_t> f, BmpInfo& info) {
+  size_t table_end = 0;
+  return ParseHeaders(f, info, table_end);
+}
+
+BmpError ParseBmp(std::span<const uint8_t> f, BmpInfo& info) {
+  size_t table_at = 0;
+  if (BmpError err = ParseHeaders(f, info, table_at); err != BmpError::None) return err;
+  const uint32_t header = U32(f, 14);
+  const int32_t width = static_cast<int32_t>(U32(f, 18));
+  const int32_t height = static_cast<int32_t>(U32(f, 22));
+  const uint16_t bits = info.bit_count;
   if (info.compression != kRgb && !(info.compression == kBitFields && (bits == 16 || bits == 32)))
     return BmpError::Damaged;
   if (width < 1 || width > kMaxSurfaceSide || height == 0 || height < -kMaxSurfaceSide || height > kMaxSurfaceSide)
@@ -44,20 +77,7 @@ BmpError ParseBmp(std::span<const uint8_t> f, BmpInfo& info) {
   info.height = height < 0 ? -height : height;
   info.stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
 
-  size_t table_at = kFileHeader + header;
-  if (bits <= 8) {
-    const uint32_t max_colors = 1u << bits;
-    uint32_t used = U32(f, 46);
-    if (used == 0) used = max_colors;
-    if (used > max_colors) return BmpError::Damaged;
-    if (table_at + size_t{used} * 4 > f.size()) return BmpError::Damaged;
-    info.colors_used = used;
-    for (uint32_t i = 0; i < used; ++i) {
-      size_t at = table_at + size_t{i} * 4;
-      info.colors[i] = {f[at + 2], f[at + 1], f[at], 0};
-    }
-    table_at += size_t{used} * 4;
-  } else if (info.compression == kBitFields) {
+  if (bits > 8 && info.compression == kBitFields) {
     if (kFileHeader + 40 + 12 > f.size()) return BmpError::Damaged;
     for (int i = 0; i < 3; ++i) info.masks[i] = U32(f, kFileHeader + 40 + static_cast<size_t>(i) * 4);
     if (header == 40) table_at += 12;

@@ -35,6 +35,11 @@ struct BmpInfo {
 // the file. Takes 1, 4, 8, 16, 24 and 32 bits per pixel, uncompressed or with bit fields.
 BmpError ParseBmp(std::span<const uint8_t> file, BmpInfo& info);
 
+// The headers and colour table alone, for readers that want only the colours: the pixel
+// data, their size and their compression are not looked at. Fills bit_count, compression,
+// colors_used and colors.
+BmpError ParseBmpColors(std::span<const uint8_t> file, BmpInfo& info);
+
 // An 8-bit picture as stored: palette indexes, `width` bytes a row, bottom row first.
 struct Bmp8 {
   int32_t width = 0;

@@ -138,6 +138,14 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   for (const auto& [name, bytes] : bad) {
     const std::string path = Put(name, bytes);
     ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.");
+  }
+  // The palette reader takes only the headers and the colour table.
+  auto cut_table = good.Build();
+  cut_table.resize(54 + 100 * 4);
+  for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"magic.bmp", magic},
+                                    {"empty.bmp", {}},
+                                    {"cut_table.bmp", cut_table}}) {
+    const std::string path = Put(name, bytes);
     ExpectFatal([&] { s->GetPalsFromBitmap(path, pal); }, "잘못된 비트맵 파일입니다.");
   }
   // A missing file: the missing-file box when no size is given, else the reader's box;
@@ -161,6 +169,35 @@ TEST_F(BitmapFilesTest, TwentyFourBitFilesAreRefusedWithTheirOwnTexts) {
   auto s = Blank(4, 4);
   gfx::PaletteEntries pal{};
   ExpectFatal([&] { s->MakeFadeInfo(path, 8, pal, false, true); }, "팔레트 파일이 잘못되었습니다 : " + path);
+}
+
+TEST_F(BitmapFilesTest, PaletteReadsNeedOnlyTheHeadersAndTheColourTable) {
+  BmpBuilder b;
+  b.width = 3;
+  b.height = 2;
+  b.colors[7] = {30, 20, 10, 0};
+  b.rows = {1, 2, 3, 0, 4, 5, 6, 0};
+  BmpBuilder rle = b;
+  rle.compression = 1;
+  BmpBuilder huge = b;
+  huge.width = 100000;
+  auto truncated = b.Build();
+  truncated.resize(truncated.size() - 3);
+  for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"rle.bmp", rle.Build()},
+                                    {"huge.bmp", huge.Build()},
+                                    {"truncated.bmp", truncated}}) {
+    const std::string path = Put(name, bytes);
+    gfx::PaletteEntries got{};
+    clsDirectDraw().GetPalsFromBitmap(path, got);
+    EXPECT_EQ(got[7], (gfx::PaletteEntry{30, 20, 10, 0})) << name;
+    auto s = std::make_unique<clsDirectDraw>();
+    InitializeSurfaceArgs a;
+    a.Width = 4;
+    a.Height = 4;
+    a.PalettePath = path;
+    ASSERT_TRUE(s->InitializeSurface(&dd, a)) << name;
+    EXPECT_EQ(s->SurfacePalette()->Entries()[7], (gfx::PaletteEntry{30, 20, 10, 0})) << name;
+  }
 }
 
 TEST_F(BitmapFilesTest, GetPalsFromBitmapTakesRgbAndKeepsFlags) {
