@@ -15,10 +15,10 @@ struct Default {
   int16_t size, style;
   int32_t back, fore, color3, color4, color5;
   int16_t visible, align, container, pause, show_at_start;
-  int16_t extra_a, extra_b, extra_c;
+  int16_t auto_width, auto_height, is_window;
 };
 
-// The common shapes of the table: labels, values, pictures, windows and lists.
+// Text labels measure their height; faces, icons and gauges their size; windows dock.
 constexpr Default Label(const char* name, int16_t x, int16_t y, int16_t w, int16_t size,
                         int16_t style, int32_t back, int32_t fore, int16_t visible) {
   return {name, x, y, w, N, kGulim, size, style, back, fore, N, N, N, visible, N, N, N, N, 0, -1, 0};
@@ -122,9 +122,9 @@ bool InitScreenLayoutDefaults(int16_t index, ScreenComponentRecord& c) {
   c.Container = d.container;
   c.PauseWhileOpen = d.pause;
   c.ShowAtStart = d.show_at_start;
-  c.ExtraA = d.extra_a;
-  c.ExtraB = d.extra_b;
-  c.ExtraC = d.extra_c;
+  c.AutoWidth = d.auto_width;
+  c.AutoHeight = d.auto_height;
+  c.IsWindow = d.is_window;
   return true;
 }
 

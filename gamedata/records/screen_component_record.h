@@ -29,11 +29,10 @@ struct ScreenComponentRecord {
   int16_t Align = 0;      // 0 centre, 1 left, 2 right
   int16_t Container = 0;  // docking side of a window
   int16_t PauseWhileOpen = 0;
-  // ExtraA, ExtraB and ExtraC are read by the screen components' users; the defaults set them.
-  int16_t ExtraA = 0;
-  int16_t ExtraB = 0;
+  int16_t AutoWidth = 0;   // -1: the width is the measured text width
+  int16_t AutoHeight = 0;  // -1: the height is the measured text height
   int16_t ShowAtStart = 0;
-  int16_t ExtraC = 0;
+  int16_t IsWindow = 0;    // -1 for the window components
 
   // 15 16-bit fields and 5 colours, plus the two string counts.
   static constexpr size_t kMinBytes = 54;
@@ -56,10 +55,10 @@ struct ScreenComponentRecord {
     w.Int16(Align);
     w.Int16(Container);
     w.Int16(PauseWhileOpen);
-    w.Int16(ExtraA);
-    w.Int16(ExtraB);
+    w.Int16(AutoWidth);
+    w.Int16(AutoHeight);
     w.Int16(ShowAtStart);
-    w.Int16(ExtraC);
+    w.Int16(IsWindow);
   }
   void Read(records::RecordReader& r) {
     InUse = r.Int16();
@@ -80,10 +79,10 @@ struct ScreenComponentRecord {
     Align = r.Int16();
     Container = r.Int16();
     PauseWhileOpen = r.Int16();
-    ExtraA = r.Int16();
-    ExtraB = r.Int16();
+    AutoWidth = r.Int16();
+    AutoHeight = r.Int16();
     ShowAtStart = r.Int16();
-    ExtraC = r.Int16();
+    IsWindow = r.Int16();
   }
   bool operator==(const ScreenComponentRecord&) const = default;
 };

@@ -22,7 +22,7 @@ ScreenComponentRecord Dirty() {
   c.FontName = "old";
   c.X = c.Y = c.Width = c.Height = 77;
   c.BackColor = c.Color5 = 77;
-  c.ExtraA = c.ExtraB = c.ExtraC = 77;
+  c.AutoWidth = c.AutoHeight = c.IsWindow = 77;
   return c;
 }
 
@@ -50,7 +50,7 @@ TEST(InitScreenLayoutDefaults, SampleComponents) {
   want.X = 210, want.Y = 7, want.Width = 230;
   want.FontName = "굴림", want.FontSize = 9, want.FontStyle = 0;
   want.BackColor = 0x80FF, want.ForeColor = 0x4080;
-  want.Visible = 1, want.Align = 0, want.ExtraB = -1;
+  want.Visible = 1, want.Align = 0, want.AutoHeight = -1;
   EXPECT_EQ(c, want);
 
   c = Dirty();
@@ -68,7 +68,7 @@ TEST(InitScreenLayoutDefaults, SampleComponents) {
   want = NotApplicable(-1);
   want.Name = "캐릭터 정보 창";
   want.X = 0, want.Y = 0;
-  want.Container = 4, want.PauseWhileOpen = 0, want.ShowAtStart = 0, want.ExtraC = -1;
+  want.Container = 4, want.PauseWhileOpen = 0, want.ShowAtStart = 0, want.IsWindow = -1;
   EXPECT_EQ(c, want);
 
   c = Dirty();
@@ -78,7 +78,7 @@ TEST(InitScreenLayoutDefaults, SampleComponents) {
   want.X = 84, want.Y = 360;
   want.FontName = "굴림", want.FontSize = 9, want.FontStyle = 1;
   want.BackColor = 0x808080, want.ForeColor = 0xFFFF, want.Color3 = 255;
-  want.Visible = 1, want.ExtraA = -1, want.ExtraB = -1;
+  want.Visible = 1, want.AutoWidth = -1, want.AutoHeight = -1;
   EXPECT_EQ(c, want);
 }
 
@@ -127,7 +127,7 @@ TEST(InitScreenLayoutDefaults, EveryComponentNameAndPlace) {
     EXPECT_EQ(c.Height, r.h) << i;
     EXPECT_EQ(c.InUse, 0) << i;
     bool window = i == 21 || i == 27 || i == 29 || i == 50;
-    EXPECT_EQ(c.ExtraC, window ? -1 : 0) << i;
+    EXPECT_EQ(c.IsWindow, window ? -1 : 0) << i;
   }
 }
 
