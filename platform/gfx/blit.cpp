@@ -95,11 +95,18 @@ bool FastCopy(Surface& dst, int64_t dx, int64_t dy, const Surface& src, R64 r, b
   return true;
 }
 
+// A source rectangle reaching outside its surface is refused, as a display driver refuses
+// it: callers rely on that (a tile or image number 0 has the position -1 and draws nothing).
+bool InsideSource(const R64& r, const Surface& src) {
+  return r.left >= 0 && r.top >= 0 && r.right <= src.Width() && r.bottom <= src.Height();
+}
+
 }  // namespace
 
 bool BltFast(Surface& dst, int32_t dx, int32_t dy, const Surface& src, Rect src_rect, bool keyed) {
   R64 r = WholeOr(src_rect, src);
   if (r.Empty()) return dst.Format() == src.Format();
+  if (!InsideSource(r, src)) return false;
   return FastCopy(dst, dx, dy, src, r, keyed);
 }
 
@@ -108,6 +115,7 @@ bool Blt(Surface& dst, Rect dst_rect, const Surface& src, Rect src_rect, bool ke
   R64 s = WholeOr(src_rect, src);
   R64 d = WholeOr(dst_rect, dst);
   if (s.Empty() || d.Empty()) return true;
+  if (!InsideSource(s, src)) return false;
   R64 visible = Cut(d, Widen(dst.Bounds()));
   if (clip) visible = Cut(visible, Widen(*clip));
   if (visible.Empty()) return true;

@@ -54,7 +54,8 @@ TEST_F(BltFastTest, ClippingArithmetic) {
       {"above the surface", 0, -20, 0, 0, false, false, 0, 20, 0, 0, 64},
       {"both skips, inside", 10, 10, 0, 0, true, true, 10, 0, 10, 0, 64},
       {"both skips, rectangle leaves the destination", -10, 470, 0, 0, true, true, 470, 0, 0, 10, 54},
-      {"skip bottom, wider than the source", 0, 0, 100, 64, false, true, 0, 0, 0, 0, 64},
+      // The source rectangle reaches past the source: the platform refuses the blit.
+      {"skip bottom, wider than the source", 0, 0, 100, 64, false, true, 0, 0, -1, -1, 0},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -79,7 +80,11 @@ TEST_F(BltFastTest, ZeroSizeAndFarAwayBlitsDrawNothing) {
   dest->BLTFast(*src, 0, 0, 10, 10, 1000, 1000);
   // Clipped down to the rectangle (0, 0, 0, 0): still nothing, not the whole source.
   dest->BLTFast(*src, -5, -5, 5, 5, -5, -5);
-  for (int32_t x = 0; x < 20; ++x) EXPECT_EQ(dest->Surface()->GetPixel(x, 0), kBlank);
+  // Image number 0 sits at (-1, -1) in a sheet: the platform refuses it, nothing shows.
+  dest->BLTFast(*src, 0, 0, 32, 32, -1, -1, true);
+  dest->BLT(*src, 0, 0, 32, 32, -1, -1, true);
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 32; ++x) EXPECT_EQ(dest->Surface()->GetPixel(x, y), kBlank);
 }
 
 TEST_F(BltFastTest, TransparentSkipsTheSourceKey) {

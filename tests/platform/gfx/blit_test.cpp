@@ -33,20 +33,27 @@ TEST_P(BlitFormats, FastBlitClipsAgainstBothSurfaces) {
   struct Case {
     int32_t dx, dy;
     Rect src;
+    bool accepted;
     int expect_drawn;
   };
+  // A source rectangle reaching outside the source is refused and draws nothing.
   const Case cases[] = {
-      {0, 0, {0, 0, 4, 4}, 16},           {-2, 0, {0, 0, 4, 4}, 8},
-      {6, 6, {0, 0, 4, 4}, 4},            {0, 0, {-3, -3, 2, 2}, 4},
-      {0, 0, {2, 2, 10, 10}, 4},          {INT32_MAX, 0, {0, 0, 4, 4}, 0},
-      {INT32_MIN, INT32_MIN, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 16},
-      {0, 0, {3, 3, 3, 9}, 0},            {0, 0, {0, 0, 0, 0}, 16},
+      {0, 0, {0, 0, 4, 4}, true, 16},
+      {-2, 0, {0, 0, 4, 4}, true, 8},
+      {6, 6, {0, 0, 4, 4}, true, 4},
+      {0, 0, {-3, -3, 2, 2}, false, 0},
+      {0, 0, {-1, -1, 3, 3}, false, 0},
+      {0, 0, {2, 2, 10, 10}, false, 0},
+      {INT32_MAX, 0, {0, 0, 4, 4}, true, 0},
+      {INT32_MIN, INT32_MIN, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false, 0},
+      {0, 0, {3, 3, 3, 9}, true, 0},
+      {0, 0, {0, 0, 0, 0}, true, 16},
   };
   for (const Case& c : cases) {
     auto dst = gfx::MakeSurface(8, 8, f);
     gfx::ColorFill(*dst, {}, 0xAA);
     auto src = Numbered(4, 4, f);
-    EXPECT_TRUE(gfx::BltFast(*dst, c.dx, c.dy, *src, c.src, false));
+    EXPECT_EQ(gfx::BltFast(*dst, c.dx, c.dy, *src, c.src, false), c.accepted) << c.dx << "," << c.dy;
     EXPECT_EQ(CountNot(*dst, 0xAA), c.expect_drawn) << c.dx << "," << c.dy;
   }
 }
@@ -90,13 +97,19 @@ TEST_P(BlitFormats, StretchBlitScalesAndClips) {
   EXPECT_EQ(dst->GetPixel(2, 1), src->GetPixel(1, 0));
   EXPECT_EQ(dst->GetPixel(3, 3), src->GetPixel(1, 1));
 
-  // Destination partly outside, source partly outside: only what fits is drawn.
+  // Destination partly outside: only what fits is drawn.
   auto dst2 = gfx::MakeSurface(4, 4, f);
   gfx::ColorFill(*dst2, {}, 0xAA);
-  EXPECT_TRUE(gfx::Blt(*dst2, {-4, -4, 8, 8}, *src, {-1, -1, 3, 3}, false));
+  EXPECT_TRUE(gfx::Blt(*dst2, {-4, -4, 8, 8}, *src, {0, 0, 2, 2}, false));
   EXPECT_EQ(dst2->GetPixel(0, 0), src->GetPixel(0, 0));
-  EXPECT_TRUE(gfx::Blt(*dst2, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, *src,
-                       {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false));
+  EXPECT_EQ(dst2->GetPixel(3, 3), src->GetPixel(1, 1));
+  // A source rectangle reaching outside the source is refused and draws nothing.
+  auto dst4 = gfx::MakeSurface(4, 4, f);
+  gfx::ColorFill(*dst4, {}, 0xAA);
+  EXPECT_FALSE(gfx::Blt(*dst4, {0, 0, 4, 4}, *src, {-1, -1, 3, 3}, false));
+  EXPECT_FALSE(gfx::Blt(*dst4, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, *src,
+                        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false));
+  EXPECT_EQ(CountNot(*dst4, 0xAA), 0);
 
   // A clip rectangle limits the drawing.
   auto dst3 = gfx::MakeSurface(4, 4, f);
