@@ -15,7 +15,7 @@ class Binding : public ::testing::Test {
     v.MakeEmptyTiles(20, 15, 1);
     v.DragWidth(1);
     v.DragHeight(1);
-    v.Refresh();  // binds the controls' events
+    v.Refresh();  // sets the view's offset on the surface
     s.host.RefreshDebugHook = [this] { ++hook_calls; };
   }
   ~Binding() override {
@@ -130,14 +130,32 @@ TEST_F(Binding, CharacterModeDragAndTheCharacterUnderTheCursor) {
   EXPECT_EQ(v.DragWidth(), 4);
   EXPECT_EQ(v.DragHeight(), 3);
   Up();
-  // A search box reaching off the fine grid ends the handler.
+  // A box wider than one cell is pulled back inside the fine grid.
   v.DragWidth(3);
   v.DragHeight(1);
   v.CharCursorChar(7);
-  ASSERT_TRUE(v.ChangedOnTile());
   Move(639, 10);
   EXPECT_EQ(v.CharCursorX(), 80 - 3);
   EXPECT_EQ(v.CharCursorChar(), -1);
+  EXPECT_TRUE(v.ChangedOnTile());
+}
+
+TEST_F(Binding, ACharacterSearchOffTheFineGridEndsTheMove) {
+  Move(300, 10);
+  Move(301, 10);  // same tile: the flag goes down
+  ASSERT_FALSE(v.ChangedOnTile());
+  v.VisibleCharLayer(true);
+  v.DragWidth(0);  // both below 1: a 1 x 1 search that the edge does not pull back
+  v.DragHeight(0);
+  v.CharCursorChar(7);
+  Redraws();
+  // Pixel 640 (the mouse held past the box's edge): fine column 80, one past the grid.
+  Move(640, 10);
+  EXPECT_EQ(v.CharCursorX(), 80);
+  EXPECT_EQ(v.CharCursorChar(), -1);
+  EXPECT_EQ(v.CursorOnX(), 19);
+  EXPECT_EQ(Redraws(), 0);          // the tile cursor moved, yet nothing is redrawn
+  EXPECT_FALSE(v.ChangedOnTile());  // and the flag keeps its last value
 }
 
 TEST_F(Binding, ABrushStaysInsideTheMap) {
