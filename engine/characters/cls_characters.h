@@ -272,11 +272,11 @@ class clsCharacters : public GridOccupant {
                            bool Simplization = false) const;
 
   // ------------------------------------------------------------------ images (images.cpp)
-  // Body box bounds; -1 takes the own position.
-  int32_t PosStartX(int32_t CustomX = -1) const { return CustomX == -1 ? X_ : CustomX; }
-  int32_t PosStartY(int32_t CustomY = -1) const { return CustomY == -1 ? Y_ : CustomY; }
-  int32_t PosEndX(int32_t CustomX = -1) const { return PosStartX(CustomX) + WidthArea_ - 1; }
-  int32_t PosEndY(int32_t CustomY = -1) const { return PosStartY(CustomY) + HeightArea_ - 1; }
+  // Body box bounds; -1 takes the own position, an omitted coordinate is 0.
+  int32_t PosStartX(int32_t CustomX = 0) const { return CustomX == -1 ? X_ : CustomX; }
+  int32_t PosStartY(int32_t CustomY = 0) const { return CustomY == -1 ? Y_ : CustomY; }
+  int32_t PosEndX(int32_t CustomX = 0) const { return PosStartX(CustomX) + WidthArea_ - 1; }
+  int32_t PosEndY(int32_t CustomY = 0) const { return PosStartY(CustomY) + HeightArea_ - 1; }
   // Animates images vStart .. vEnd, counted from 1.
   void CharImageAni(int16_t vStart, int16_t vEnd, uint8_t vDelay);
   // Animates frames of one image line: StartPos = EndPos = 255 plays the facing's four

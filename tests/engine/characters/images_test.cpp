@@ -147,11 +147,20 @@ TEST(Images, BodyBoxAndTargets) {
   CharFixture f;
   f.Map(kOpen);
   auto& c = f.Add(10, 4, 4, 2, 2, 2);
-  EXPECT_EQ(c.PosStartX(), 10);
-  EXPECT_EQ(c.PosEndX(), 13);
-  EXPECT_EQ(c.PosEndY(), 5);
-  EXPECT_EQ(c.PosEndX(20), 23);
-  EXPECT_EQ(c.PosStartY(0), 0);
+  // -1 takes the own box; an omitted coordinate is 0.
+  const struct {
+    int32_t custom, start_x, end_x, start_y, end_y;
+  } boxes[] = {{-1, 10, 13, 4, 5}, {20, 20, 23, 20, 21}, {0, 0, 3, 0, 1}};
+  for (const auto& b : boxes) {
+    EXPECT_EQ(c.PosStartX(b.custom), b.start_x) << b.custom;
+    EXPECT_EQ(c.PosEndX(b.custom), b.end_x) << b.custom;
+    EXPECT_EQ(c.PosStartY(b.custom), b.start_y) << b.custom;
+    EXPECT_EQ(c.PosEndY(b.custom), b.end_y) << b.custom;
+  }
+  EXPECT_EQ(c.PosStartX(), 0);
+  EXPECT_EQ(c.PosEndX(), 3);
+  EXPECT_EQ(c.PosStartY(), 0);
+  EXPECT_EQ(c.PosEndY(), 1);
 
   std::vector<int16_t> targets;
   c.Direction(4);
