@@ -149,6 +149,37 @@ TEST_F(SkillLoop, TheEndOfANonFlyingSkillsRangeInOneFrame) {
   EXPECT_EQ(v.SkillHits()[0].HitX, (10 - 2) * 8);
 }
 
+TEST_F(SkillLoop, ANonFlyingSkillWithNoRangeLeftEndsAtOnceWhereItStands) {
+  SkillSpec k;
+  k.floating = false;
+  k.range = -1;
+  k.no_hit_go = true;
+  Launch(v, k);
+  Step();
+  EXPECT_EQ(Skill()->X(), 4);  // no step at all
+  EXPECT_EQ(killed, List{0});
+  EXPECT_EQ(crashed, List{-1});
+  ASSERT_EQ(v.SkillHits().size(), 1u);  // the end image, once
+  EXPECT_EQ(v.SkillHits()[0].HitX, (4 - 2) * 8);
+}
+
+TEST_F(SkillLoop, ExplosionsAndSplashesAtTheMapsCornersStayOnTheGrid) {
+  // Fine grid 120 x 80; the squares reach far past both corners.
+  for (const auto& [x, y] : {std::pair{0, 2}, std::pair{116, 78}}) {
+    Scene e(false);
+    e.AddCharacter(x, y, 4);
+    e.AddCharacter(x == 0 ? 6 : 108, y == 2 ? 8 : 72, 1);
+    SkillSpec k;
+    k.same_time_hit = 1;
+    k.range = 200;
+    Launch(*e.view, k, false);
+    List c, kl, met;
+    e.view->ProcessSkillLoop(c, kl);
+    e.view->GetBindingSkill(0)->GetCurrentCrashChar(met);
+    EXPECT_EQ(met, List{1}) << x;
+  }
+}
+
 TEST_F(SkillLoop, AnExplosionGoesOffAroundItsCasterAtOnce) {
   Scene e(false);
   e.AddCharacter(18, 29, 1);  // the caster: box centre (20, 30)

@@ -85,6 +85,30 @@ TEST(Skills, FlyingSkillsStartBesideTheCasterByItsFacing) {
   }
 }
 
+TEST(Skills, AFlyingSkillOfACasterWithoutAMainFacingStartsAsIfFacingSouth) {
+  Scene s(false);
+  clsCharacters& caster = s.AddCharacter(20, 24, 1);
+  caster.Direction(0);
+  SkillSpec k;
+  k.range = 3;
+  Launch(*s.view, k);
+  const auto sprite = s.view->GetBindingSkill(0);
+  EXPECT_EQ(sprite->X(), 20 + 2 - 1);
+  EXPECT_EQ(sprite->Y(), 24 + 2 - 2);
+  ASSERT_NE(sprite->GetCharImage(), nullptr);
+  // It keeps its caster's facing, so it stays put until its range runs out.
+  std::vector<int16_t> crashed, killed;
+  int frames = 0;
+  do {
+    s.view->ProcessSkillLoop(crashed, killed);
+    s.Compose();
+    ++frames;
+  } while (killed.front() == -1 && frames < 10);
+  EXPECT_EQ(frames, 4);  // range 3 counts down to 0, then it ends
+  EXPECT_EQ(sprite->X(), 21);
+  EXPECT_EQ(sprite->Y(), 24);
+}
+
 TEST(Skills, ANonFlyingSkillSitsOnItsCasterAndIsNeverDrawn) {
   Scene s(false);
   s.AddCharacter(20, 24, 4);
