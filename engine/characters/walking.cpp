@@ -43,7 +43,10 @@ bool clsCharacters::CheckEdge(int32_t X, int32_t Y) const {
 
 bool clsCharacters::CheckCell(int32_t x, int32_t y, bool SkipWritingCrashInfo, bool CharAsTarget) {
   // Only a direct-mode check can reach past the grid; outside it counts as a wall.
-  if (x < 0 || y < 0 || x >= Layer_->FineGridWidth() || y >= Layer_->FineGridHeight()) return true;
+  if (x < 0 || y < 0 || x >= Layer_->FineGridWidth() || y >= Layer_->FineGridHeight()) {
+    if (!SkipWritingCrashInfo) CurrentCrashBlock_ = true;
+    return true;
+  }
   const int16_t v = Layer_->GetLayerPos(x, y);
   bool blocked = false;
   if (v == -2 || (v == -3 && !IamSkill_)) {

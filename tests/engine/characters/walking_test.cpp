@@ -337,6 +337,20 @@ TEST(CheckThereByDirection, Options) {
   EXPECT_TRUE(c.CheckThereByDirection(2, 2, 0, false, true)) << "the edge gives SkipCheckEdge";
 }
 
+TEST(CheckThereByDirection, DirectModeOffTheGridIsAWall) {
+  // A box that hangs over the grid's edge meets a wall there, which IgnoreChar does not
+  // forgive even when a character stands in the part on the grid.
+  CharFixture f;
+  f.Map(kOpen);
+  auto& c = f.Add(2, 2);
+  const int32_t last = f.view.FineGridWidth() - 1;
+  f.Add(last - 1, 6);
+  c.IgnoreChar(true);
+  EXPECT_FALSE(c.CheckThereByDirection(1, last, 6, false, false, false, false, true));
+  EXPECT_TRUE(c.CurrentCrashBlock());
+  EXPECT_TRUE(c.CheckCrashedChars(1));
+}
+
 TEST(KnockBack, PushesFiveCellsBackOnlyWhenTheWholeBodyFits) {
   CharFixture f;
   f.Map({"........", "........", "........", "........", "........", "........"});
