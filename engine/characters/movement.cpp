@@ -1,3 +1,5 @@
+#include <cstdint>
+
 #include "engine/characters/cls_characters.h"
 #include "engine/host.h"
 #include "engine/layer5/cls_layer5.h"
@@ -95,9 +97,10 @@ int16_t clsCharacters::ProcessMovement() {
   if (Died_ && CurrentAnimationIndex_ == -1) return 0;
   StepRadiusPulse();
 
-  // A pause counts down (a negative one lasts until changed) and ends the frame.
+  // A pause counts down and ends the frame; -1 lasts until changed, and another negative
+  // one never reaches 0 (it stops at the 16-bit floor instead of wrapping).
   const bool paused = LeftPausePhase_ != 0;
-  if (LeftPausePhase_ > 0) {
+  if (paused && LeftPausePhase_ != -1 && LeftPausePhase_ != INT16_MIN) {
     --LeftPausePhase_;
     if (LeftPausePhase_ == 0) result = 1;
   }

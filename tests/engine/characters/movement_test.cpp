@@ -36,6 +36,22 @@ TEST(ProcessMovement, PauseEndsWithOneAndTheCharacterActsAfter) {
   EXPECT_EQ(c.LeftPausePhase(), -1) << "lasts until changed";
 }
 
+TEST(ProcessMovement, OnlyMinusOnePausesWithoutCounting) {
+  // Any other pause counts down by one a frame; a negative one never reaches 0.
+  const struct {
+    int16_t start, after_two;
+  } cases[] = {{-1, -1}, {-3, -5}, {2, 0}, {-32767, -32768}, {-32768, -32768}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.start);
+    CharFixture f;
+    f.Map(kOpen);
+    auto& c = f.Add(10, 10);
+    c.LeftPausePhase(k.start);
+    Frames(c, 2);
+    EXPECT_EQ(c.LeftPausePhase(), k.after_two);
+  }
+}
+
 TEST(ProcessMovement, SkipRateActsOnEveryThirdFrame) {
   CharFixture f;
   f.Map(kOpen);
