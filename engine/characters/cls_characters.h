@@ -292,7 +292,10 @@ class clsCharacters : public GridOccupant {
   // -------------------------------------------------------------- walking (walking.cpp)
   void ClearCrashInfos();
   // ----------------------------------------------------------------- pattern.cpp
-  void SetCurrentPatternLine(int32_t v) { CurrentPatternLine_ = static_cast<int16_t>(v); }
+  // A line beyond the 16-bit range is past the end (the pattern restarts at line 0).
+  void SetCurrentPatternLine(int32_t v) {
+    CurrentPatternLine_ = v < INT16_MIN || v > INT16_MAX ? int16_t{-1} : static_cast<int16_t>(v);
+  }
   // -------------------------------------------------------------- walking (walking.cpp)
   // The current position becomes the marked one; the grid is not touched.
   void RemarkMyPos() {

@@ -291,6 +291,10 @@ TEST(Patterns, NoPatternAndLineRange) {
   c.SetCurrentPatternLine(-3);
   c.ProcessMovement();
   EXPECT_EQ(c.X(), 6);
+  // A line number beyond the 16-bit range is past the end too, not some line it wraps to.
+  c.SetCurrentPatternLine(65537);
+  c.ProcessMovement();
+  EXPECT_EQ(c.X(), 7) << "line 0, not line 1";
 }
 
 TEST(Patterns, MoveLineWalksStraightLegsBeforeTheNextLine) {
