@@ -195,5 +195,59 @@ TEST(GoThere, HeadOnWalkersBreakTheirDeadlock) {
   EXPECT_EQ(b.X(), 0);
 }
 
+
+// A pocket closed to the east; the way round leads down a shaft of `depth` half-tile rows
+// and back up on the far side.
+std::vector<std::string> ShaftMap(int depth) {
+  std::vector<std::string> rows = {"##########", "#....#....", "#.####...."};
+  for (int i = 0; i < depth; ++i) rows.push_back("#.####....");
+  rows.push_back("#.........");
+  rows.push_back("##########");
+  return rows;
+}
+
+TEST(GoThere, BlockedLegPathSearchIsBoundedBy160Waves) {
+  const struct {
+    int depth;
+    bool finds;
+  } cases[] = {{20, true}, {45, false}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.depth);
+    CharFixture f;
+    f.Map(ShaftMap(k.depth));
+    auto& c = f.Add(8, 2);
+    c.GoThere(14, 2);
+    c.BltedInThisLoop(true);
+    c.ProcessMovement();
+    EXPECT_EQ(c.X(), 8);
+    EXPECT_EQ(c.GoThereDirection(), k.finds ? 9 : 0);
+    c.GoThere(14, 2, false, true);
+    EXPECT_EQ(c.GoThereDirection(), 9) << "a search without a wave limit finds the way";
+    if (k.finds) {
+      EXPECT_NE(FramesToArrive(c, 400), -1);
+      EXPECT_EQ(c.X(), 14);
+      EXPECT_EQ(c.Y(), 2);
+    }
+  }
+}
+
+// Without path search, a walker held up by a wall while the player stands on its target
+// area plans again when its Field1 is set, and gives up otherwise.
+TEST(GoThere, Field1ReplansWhileThePlayerStandsOnTheTarget) {
+  for (bool field1 : {false, true}) {
+    SCOPED_TRACE(field1);
+    CharFixture f;
+    f.Map({"##########", "....#.....", "##########"});
+    f.Add(12, 2);  // the player, on the target area
+    auto& c = f.Add(4, 2);
+    c.Field1(field1);
+    c.GoThere(12, 2, true);
+    c.BltedInThisLoop(true);
+    for (int frame = 0; frame < 3; ++frame) c.ProcessMovement();
+    ASSERT_EQ(c.X(), 6);
+    EXPECT_EQ(c.GoThereDirection(), field1 ? 4 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace velna
