@@ -1,0 +1,204 @@
+// Writes the seed corpora of the harnesses: corpus/<target>/<name> under the folder given.
+// Run by scripts/fuzz after building; the corpora are not kept in the repository.
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/layer5/map_file_stream.h"
+#include "gamedata/database/counter_names_file.h"
+#include "gamedata/database/items_file.h"
+#include "gamedata/database/player_classes_file.h"
+#include "gamedata/database/public_events_file.h"
+#include "gamedata/database/skills_file.h"
+#include "gamedata/map/map_object_part.h"
+#include "gamedata/records/record_writer.h"
+#include "platform/fs/game_folder.h"
+#include "platform/gfx/bmp.h"
+#include "platform/text/cp949.h"
+#include "tests/engine/layer5/view_fixture.h"
+
+namespace {
+
+using namespace velna;
+namespace stdfs = std::filesystem;
+
+void Put(const stdfs::path& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+  stdfs::create_directories(dir);
+  std::ofstream(dir / name, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+void Put(const stdfs::path& dir, const std::string& name, const std::string& bytes) {
+  Put(dir, name, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+}
+std::vector<uint8_t> Slurp(const stdfs::path& p) { return fs::ReadWholeFile(p).value_or(std::vector<uint8_t>{}); }
+
+MapObjectPart SampleObjects() {
+  MapObjectPart m;
+  m.LocalEventCount = 2;
+  m.LocalEvents = {{"입구", "문 앞", "MSG 어서 오세요\r\nEND"}, {"e2", "", "PUTCNT L1, 3"}};
+  m.NPCCount = 2;
+  m.NPCs.assign(2, NPCRecord{});
+  m.NPCs[0].Name = "상인";
+  m.NPCs[0].ImageFile = "merchant.bmp";
+  m.NPCs[0].WidthArea = 4;
+  m.NPCs[0].HeightArea = 2;
+  m.NPCs[0].X = 12;
+  m.NPCs[0].Y = 20;
+  m.NPCs[0].MoveType = 5;
+  m.NPCs[0].PatternLineCount = 2;
+  m.NPCs[0].MovementPattern = {"S2", "N2"};
+  m.NPCs[1].Name = "slime";
+  m.NPCs[1].X = 70;
+  m.NPCs[1].Y = 50;
+  m.LocationCount = 2;
+  m.Locations = {{4, 6, "SN", "문", ""}, {39, 29, "", "", "조사"}};
+  m.MapEventHeader.MapLoadingEvent = "입구";
+  m.LocalCounterNames[0] = "열쇠";
+  m.StartPosition = {"", 8, 12, "", ""};
+  m.MapOption = 3;
+  m.MapChipFile = "Cave.BMP";
+  return m;
+}
+
+void MapSeeds(const stdfs::path& out, const stdfs::path& scratch) {
+  struct Case {
+    const char* name;
+    int16_t w, h;
+    bool objects;
+  } cases[] = {{"town.map", 20, 15, true}, {"tiny.map", 1, 1, false}, {"wide.map", 40, 2, true}};
+  for (const Case& c : cases) {
+    testsupport::ViewFixture f;
+    f.view.MakeEmptyTiles(c.w, c.h);
+    f.view.SetLayer1(0, 0, 7);
+    f.view.SetLayer5(0, 0, 1);
+    f.view.SetTileTag(0, 0, 1);
+    MapFileOut file;
+    const stdfs::path p = scratch / c.name;
+    if (!f.view.SaveMap(p, "마을", &file)) throw std::runtime_error("SaveMap failed");
+    WriteMapObjectPart(file.Writer(), c.objects ? SampleObjects() : MapObjectPart{});
+    if (!file.Close()) throw std::runtime_error(file.Error());
+    Put(out / "map", c.name, Slurp(p));
+  }
+}
+
+void BmpSeeds(const stdfs::path& out) {
+  gfx::PaletteEntries pal = gfx::DefaultPaletteEntries();
+  std::vector<uint8_t> px(5 * 3);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 17);
+  Put(out / "bmp", "eight.bmp", gfx::WriteBmp8(5, 3, px, pal));
+  Put(out / "bmp", "one.bmp", gfx::WriteBmp8(1, 1, std::vector<uint8_t>{9}, pal));
+  // Other depths: the 8-bit file with its header rewritten and the colour table shortened.
+  auto other = [&](uint16_t bits, uint32_t compression, uint32_t colors, int32_t height) {
+    const int32_t w = 3;
+    const size_t stride = ((static_cast<size_t>(w) * bits + 31) / 32) * 4;
+    const size_t table = colors * 4 + (compression == 3 ? 12 : 0);
+    const size_t h = static_cast<size_t>(height < 0 ? -height : height);
+    std::vector<uint8_t> b(54 + table + stride * h, 0x5A);
+    auto put32 = [&](size_t at, uint32_t v) {
+      for (int i = 0; i < 4; ++i) b[at + i] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    b[0] = 'B', b[1] = 'M';
+    put32(2, static_cast<uint32_t>(b.size()));
+    put32(6, 0);
+    put32(10, static_cast<uint32_t>(54 + table));
+    put32(14, 40);
+    put32(18, static_cast<uint32_t>(w));
+    put32(22, static_cast<uint32_t>(height));
+    b[26] = 1, b[27] = 0, b[28] = static_cast<uint8_t>(bits), b[29] = 0;
+    put32(30, compression);
+    put32(34, static_cast<uint32_t>(stride * h));
+    put32(46, colors);
+    if (compression == 3) put32(54, 0xF800), put32(58, 0x07E0), put32(62, 0x001F);
+    return b;
+  };
+  Put(out / "bmp", "mono.bmp", other(1, 0, 2, 2));
+  Put(out / "bmp", "four.bmp", other(4, 0, 16, -2));
+  Put(out / "bmp", "rgb16.bmp", other(16, 3, 0, 2));
+  Put(out / "bmp", "rgb24.bmp", other(24, 0, 0, 2));
+  Put(out / "bmp", "rgb32.bmp", other(32, 0, 0, -2));
+}
+
+void DatabaseSeeds(const stdfs::path& out, const stdfs::path& scratch) {
+  const fs::GameFolder game(scratch);
+  auto with_selector = [&](uint8_t which, const char* file) {
+    std::vector<uint8_t> b{which};
+    auto body = Slurp(scratch / file);
+    b.insert(b.end(), body.begin(), body.end());
+    Put(out / "database", file, b);
+  };
+  SkillTable skills;
+  skills.SkillCount = 2;
+  skills.Skills.assign(2, SkillRecord{});
+  skills.Skills[0].Name = "화염";
+  skills.Skills[1].Name = "ice";
+  SaveSkills(game, skills);
+  with_selector(0, "Skills.dat");
+  ItemTable items;
+  items.ItemCount = 2;
+  items.Items.assign(2, ItemRecord{});
+  items.Items[0].Name = "검";
+  items.Items[1].Description = "a shield";
+  SaveItems(game, items);
+  with_selector(1, "items.dat");
+  auto classes = std::make_unique<PlayerClassTable>();
+  LoadPlayerClasses(fs::GameFolder(scratch / "none"), "dumchar.bmp", *classes);
+  SavePlayerClasses(game, *classes);
+  with_selector(2, "initchar.dat");
+  PublicEventTable events;
+  events.PublicEventCount = 2;
+  events.PublicEvents = {{"시작", "", "MSG 안녕\r\nEND"}, {"b", "d", ""}};
+  SavePublicEvents(game, events);
+  with_selector(3, "public.evt");
+  auto counters = std::make_unique<CounterNameTable>();
+  (*counters)[0] = "돈";
+  SaveCounterNames(game, *counters);
+  with_selector(4, "counters.dat");
+}
+
+void ScriptSeeds(const stdfs::path& out) {
+  Put(out / "script", "branch.set",
+      "' 시작\r\nIF GETCNT(3) = 10 THEN\r\n  MSG \"안녕, \"\"친구\"\"\", 2\r\nELSEIF GETNAME() <> \"홍 길동\" THEN\r\n"
+      "  PUTCNT GETMONEY() = P3\r\nELSE\r\n  CONVMSG 1, 2, 3\r\nENDIF\r\nEND");
+  Put(out / "script", "commands.set",
+      "CHARANI 1, 2, 3\r\nFADETO 1\r\nGOTHERE 1, 2, 3, True\r\nKILLHIM 1\r\nADDMONEY %1\r\nGOTO 12");
+  Put(out / "script", "unclosed.set", "IF GETCNT(1) = 1 THEN\r\n  END\r\n");
+}
+
+void TextSeeds(const stdfs::path& out) {
+  const std::string korean = "한글 텍스트, 가나다 ABC 漢字";
+  Put(out / "text", "cp949", "\x10" + text::ToCp949(korean).value());
+  Put(out / "text", "utf8", "\x08" + korean);
+  records::RecordWriter w;
+  w.Int32(2);
+  w.String("이름");
+  w.Int16(-1);
+  w.Text("abc", 10);
+  w.Byte(7);
+  std::vector<uint8_t> record{0x20};
+  record.insert(record.end(), w.Bytes().begin(), w.Bytes().end());
+  Put(out / "text", "record", record);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: make_fuzz_seeds CORPUS_FOLDER\n";
+    return 2;
+  }
+  const stdfs::path out = argv[1];
+  const stdfs::path scratch = stdfs::temp_directory_path() / "velna-fuzz-seeds";
+  stdfs::remove_all(scratch);
+  stdfs::create_directories(scratch);
+  MapSeeds(out, scratch);
+  BmpSeeds(out);
+  DatabaseSeeds(out, scratch);
+  ScriptSeeds(out);
+  TextSeeds(out);
+  stdfs::remove_all(scratch);
+  return 0;
+}
