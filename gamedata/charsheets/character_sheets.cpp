@@ -40,15 +40,22 @@ void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDra
   std::vector<std::string> names = ListCharacterSheets(game);
   if (names.empty()) NoSheets(boxes);
 
-  std::vector<std::unique_ptr<clsDirectDraw>> surfaces(names.size());
+  // A sheet that already has a surface is reloaded into it: characters draw from these
+  // objects directly. Only the missing ones are created, and kept aside until all passed.
+  std::vector<std::unique_ptr<clsDirectDraw>> created(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
     std::string path = game.Resolve("chars\\" + names[i]).value_or(fs::Path()).string();
-    surfaces[i] = std::make_unique<clsDirectDraw>();
+    clsDirectDraw* surface =
+        i < CharImageSurfaces.size() ? CharImageSurfaces[i].get() : nullptr;
+    if (!surface) {
+      created[i] = std::make_unique<clsDirectDraw>();
+      surface = created[i].get();
+    }
     InitializeSurfaceArgs args;
     args.FilePath = path;
     args.TransparentColor = ColorKey;
-    surfaces[i]->InitializeSurface(DirectDraw, args);
-    if (!CharSheetSizeOk(surfaces[i]->Width(), surfaces[i]->Height())) WrongSize(boxes, path);
+    surface->InitializeSurface(DirectDraw, args);
+    if (!CharSheetSizeOk(surface->Width(), surface->Height())) WrongSize(boxes, path);
   }
 
   auto rows = static_cast<int32_t>((names.size() + kThumbnailColumns - 1) / kThumbnailColumns);
@@ -58,14 +65,24 @@ void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDra
   args.Height = kCharFrameSize * std::max(rows, 1);
   args.TransparentColor = ColorKey;
   thumbnails->InitializeSurface(DirectDraw, args);
-  for (size_t i = 0; i < surfaces.size(); ++i) {
+  auto sheet = [&](size_t i) -> const clsDirectDraw& {
+    return created[i] ? *created[i] : *CharImageSurfaces[i];
+  };
+  for (size_t i = 0; i < names.size(); ++i) {
     auto col = static_cast<int32_t>(i % kThumbnailColumns);
     auto row = static_cast<int32_t>(i / kThumbnailColumns);
-    thumbnails->BLTFast(*surfaces[i], col * kCharFrameSize, row * kCharFrameSize, kCharFrameSize,
+    thumbnails->BLTFast(sheet(i), col * kCharFrameSize, row * kCharFrameSize, kCharFrameSize,
                         kCharFrameSize, 0, 0);
   }
 
-  CharImageSurfaces = std::move(surfaces);
+  // Surfaces of sheets that are gone stay alive: a character may still draw from one.
+  for (size_t i = names.size(); i < CharImageSurfaces.size(); ++i) {
+    if (CharImageSurfaces[i]) sheets.RetiredSurfaces.push_back(std::move(CharImageSurfaces[i]));
+  }
+  CharImageSurfaces.resize(names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (created[i]) CharImageSurfaces[i] = std::move(created[i]);
+  }
   sheets.CharImageCount = static_cast<int16_t>(std::min<size_t>(names.size(), INT16_MAX));
   sheets.CharImageNames = std::move(names);
   sheets.ThumbnailSheet = std::move(thumbnails);

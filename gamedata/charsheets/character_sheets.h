@@ -24,6 +24,8 @@ struct CharacterSheets {
   std::unique_ptr<clsDirectDraw> ThumbnailSheet;
   // The character picker's view of the thumbnail sheet, "챠 레이어".
   std::unique_ptr<clsLayer5> CharLayer;
+  // Surfaces of sheets that a later load no longer found; characters may still point at them.
+  std::vector<std::unique_ptr<clsDirectDraw>> RetiredSurfaces;
 
   CharacterSheets();
   ~CharacterSheets();
@@ -34,8 +36,10 @@ struct CharacterSheets {
 inline constexpr int32_t kThumbnailColumns = 8;
 
 // Lists chars\*.bmp, loads every sheet into CharImageSurfaces with the colour key
-// ColorKey, and builds the thumbnail sheet. No sheet at all, or one of the wrong size, shows
-// its box and ends the program (sys::ProgramEnd); nothing is then replaced.
+// ColorKey, and builds the thumbnail sheet. A sheet that already has a surface is reloaded
+// into that same object, since characters hold it. No sheet at all, or one of the wrong size,
+// shows its box and ends the program (sys::ProgramEnd); the table, the names and the
+// thumbnail sheet are then left as they were.
 void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDraw,
                          uint32_t ColorKey, ui::MessageBoxService& boxes,
                          std::vector<std::unique_ptr<clsDirectDraw>>& CharImageSurfaces,

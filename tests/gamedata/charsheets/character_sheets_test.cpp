@@ -154,5 +154,31 @@ TEST_F(CharacterSheetsTest, LoadingAgainReloadsEverySheet) {
   EXPECT_EQ(sheets.ThumbnailSheet->Surface()->GetPixel(65, 1), Rgb(2));
 }
 
+// Characters hold the sheet surfaces they draw from, so loading again reloads each surface
+// in place and never frees one that a character may still point at.
+TEST_F(CharacterSheetsTest, LoadingAgainKeepsTheSurfaceObjects) {
+  WriteSheet("a.bmp", 1024, 64, 1);
+  WriteSheet("b.bmp", 1024, 64, 2);
+  Load();
+  clsDirectDraw* first = surfaces[0].get();
+  clsDirectDraw* second = surfaces[1].get();
+
+  WriteSheet("a.bmp", 1024, 128, 3);
+  std::filesystem::remove(dir / "chars" / "b.bmp");
+  Load();
+  ASSERT_EQ(surfaces.size(), 1u);
+  EXPECT_EQ(surfaces[0].get(), first);
+  EXPECT_EQ(first->Height(), 128);
+  EXPECT_EQ(first->Surface()->GetPixel(1, 1), Rgb(3));
+  EXPECT_EQ(second->Width(), 1024);  // still alive for whoever points at it
+  EXPECT_EQ(second->Surface()->GetPixel(1, 1), Rgb(2));
+
+  WriteSheet("b.bmp", 1024, 64, 4);
+  Load();
+  ASSERT_EQ(surfaces.size(), 2u);
+  EXPECT_EQ(surfaces[0].get(), first);
+  EXPECT_EQ(surfaces[1]->Surface()->GetPixel(1, 1), Rgb(4));
+}
+
 }  // namespace
 }  // namespace velna
