@@ -171,6 +171,18 @@ TEST(Layer5Model, SheetsLoadFromFilesAndTheProgramFolder) {
   EXPECT_TRUE(f.boxes.Shown().empty());
 }
 
+TEST(Layer5Model, MissingInterfaceSheetIsAMissingPicture) {
+  TempDir dir;  // a program folder without "intrface.bmp"
+  ViewFixture f;
+  clsLayer5 view(f.host, dir.Path());
+  f.boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_THROW(view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", &f.sheet),
+               sys::ProgramEnd);
+  ASSERT_EQ(f.boxes.Shown().size(), 1u);
+  EXPECT_EQ(f.boxes.Shown()[0].text, "파일이 없습니다 : " + (dir / "intrface.bmp").string());
+  EXPECT_EQ(f.boxes.Shown()[0].icon, ui::MsgIcon::Critical);
+}
+
 TEST(Layer5Model, ScrollingAndBackgroundProperties) {
   ViewFixture f;
   f.view.HScroll(3);
