@@ -44,7 +44,7 @@ void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteE
   const gfx::BmpError err = bytes ? gfx::ParseBmpColors(*bytes, info) : gfx::BmpError::NotBitmap;
   if (err == gfx::BmpError::NotBitmap) FatalBox(kNotBitmap, false);
   // The depth is judged before the colour table is.
-  if (err == gfx::BmpError::Unsupported || (info.bit_count != 0 && info.bit_count != 8))
+  if (err == gfx::BmpError::Unsupported || info.bit_count != 8)
     FatalBox("팔레트 파일이 잘못되었습니다 : " + FileName, false);
   if (err != gfx::BmpError::None) FatalBox(kNotBitmap, false);
   for (size_t i = 0; i < 256; ++i) {

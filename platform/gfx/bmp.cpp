@@ -57,8 +57,34 @@ BmpError ParseHeaders(std::span<const uint8_t> f, BmpInfo& info, size_t& table_e
 }  // namespace
 
 BmpError ParseBmpColors(std::span<const uint8_t> f, BmpInfo& info) {
-  size_t table_end = 0;
-  return ParseHeaders(f, info, table_end);
+  info = BmpInfo{};
+  if (f.size() < 2 || f[0] != 'B' || f[1] != 'M') return BmpError::NotBitmap;
+  // Only the colours are wanted, so a file cut short is read as the record files are:
+  // every byte past its end is 0.
+  auto at = [&](size_t i) -> uint32_t { return i < f.size() ? f[i] : 0u; };
+  auto u16 = [&](size_t i) { return static_cast<uint16_t>(at(i) | (at(i + 1) << 8)); };
+  auto u32 = [&](size_t i) { return at(i) | (at(i + 1) << 8) | (at(i + 2) << 16) | (at(i + 3) << 24); };
+  info.bit_count = u16(28);
+  info.compression = u32(30);
+  info.data_offset = u32(10);
+  const uint32_t header = u32(14);
+  if (header < 40) return header == 12 ? BmpError::Unsupported : BmpError::Damaged;
+  const uint16_t bits = info.bit_count;
+  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return BmpError::Unsupported;
+  if (bits <= 8) {
+    const uint32_t max_colors = 1u << bits;
+    uint32_t used = u32(46);
+    if (used == 0) used = max_colors;
+    if (used > max_colors) return BmpError::Damaged;
+    info.colors_used = used;
+    const size_t table = kFileHeader + size_t{header};
+    for (uint32_t i = 0; i < used; ++i) {
+      const size_t e = table + size_t{i} * 4;
+      info.colors[i] = {static_cast<uint8_t>(at(e + 2)), static_cast<uint8_t>(at(e + 1)),
+                        static_cast<uint8_t>(at(e)), 0};
+    }
+  }
+  return BmpError::None;
 }
 
 BmpError ParseBmp(std::span<const uint8_t> f, BmpInfo& info) {
@@ -96,12 +122,13 @@ BmpError ParseBmp(std::span<const uint8_t> f, BmpInfo& info) {
 
 BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out) {
   out = Bmp8{};
+  if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return BmpError::NotBitmap;
+  // The depth field is judged before the rest, its bytes past a short file's end as 0, so
+  // any picture of another depth, and a file cut before its depth, reads as such.
+  const uint8_t depth_low = file.size() > 28 ? file[28] : 0, depth_high = file.size() > 29 ? file[29] : 0;
+  if (depth_low != 8 || depth_high != 0) return BmpError::Unsupported;
   BmpInfo info;
-  BmpError err = ParseBmp(file, info);
-  if (err == BmpError::NotBitmap) return err;
-  // The depth is judged before the rest, so any picture of another depth reads as such.
-  if (file.size() >= 30 && U32(file, 14) >= 40 && U16(file, 28) != 8) return BmpError::Unsupported;
-  if (err != BmpError::None) return BmpError::Damaged;
+  if (ParseBmp(file, info) != BmpError::None) return BmpError::Damaged;
   if (info.compression != kRgb) return BmpError::Damaged;
   out.width = info.width;
   out.height = info.height;

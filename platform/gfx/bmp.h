@@ -36,8 +36,9 @@ struct BmpInfo {
 BmpError ParseBmp(std::span<const uint8_t> file, BmpInfo& info);
 
 // The headers and colour table alone, for readers that want only the colours: the pixel
-// data, their size and their compression are not looked at. Fills bit_count, compression,
-// colors_used and colors.
+// data, their size and their compression are not looked at, and bytes past the end of a
+// file cut short read as 0 (a cut colour table gives black entries). Fills bit_count (also
+// when refusing the file), compression, colors_used and colors.
 BmpError ParseBmpColors(std::span<const uint8_t> file, BmpInfo& info);
 
 // An 8-bit picture as stored: palette indexes, `width` bytes a row, bottom row first.
@@ -49,8 +50,8 @@ struct Bmp8 {
 };
 
 // Reads an uncompressed 8-bit picture (padded rows, data offset, short colour tables and
-// top-down files honoured). NotBitmap / Damaged as ParseBmp; Unsupported when the file is
-// a bitmap of another depth.
+// top-down files honoured). NotBitmap without "BM"; Unsupported when the depth field (its
+// bytes past the end of a short file read as 0) is not 8; else Damaged as ParseBmp.
 BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out);
 
 // An uncompressed 8-bit file: 1078-byte header with 256 colours, rows bottom first, padded.

@@ -140,11 +140,8 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
     ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.");
   }
   // The palette reader takes only the headers and the colour table.
-  auto cut_table = good.Build();
-  cut_table.resize(54 + 100 * 4);
   for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"magic.bmp", magic},
-                                    {"empty.bmp", {}},
-                                    {"cut_table.bmp", cut_table}}) {
+                                    {"empty.bmp", {}}}) {
     const std::string path = Put(name, bytes);
     ExpectFatal([&] { s->GetPalsFromBitmap(path, pal); }, "잘못된 비트맵 파일입니다.");
   }
@@ -169,6 +166,41 @@ TEST_F(BitmapFilesTest, TwentyFourBitFilesAreRefusedWithTheirOwnTexts) {
   auto s = Blank(4, 4);
   gfx::PaletteEntries pal{};
   ExpectFatal([&] { s->MakeFadeInfo(path, 8, pal, false, true); }, "팔레트 파일이 잘못되었습니다 : " + path);
+}
+
+TEST_F(BitmapFilesTest, FilesCutBeforeTheirDepthFieldGetTheDepthBoxes) {
+  // The depth field of a short file reads as 0, which is not 8 bits per pixel.
+  std::vector<uint8_t> cut = BmpBuilder{}.Build();
+  auto s = Blank(4, 4);
+  gfx::PaletteEntries pal{};
+  for (size_t size : {2u, 17u, 28u}) {
+    cut.resize(size);
+    const std::string path = Put("cut" + std::to_string(size) + ".bmp", cut);
+    ExpectFatal([&] { Direct(path, false); }, "256컬러 비트맵이 아닙니다.");
+    ExpectFatal([&] { s->GetPalsFromBitmap(path, pal); }, "팔레트 파일이 잘못되었습니다 : " + path);
+  }
+}
+
+TEST_F(BitmapFilesTest, AColourTableCutShortReadsItsMissingEntriesAsBlack) {
+  BmpBuilder b;
+  b.colors[7] = {30, 20, 10, 0};
+  b.colors[200] = {1, 2, 3, 0};
+  auto f = b.Build();
+  f.resize(54 + 100 * 4 + 2);  // entry 100 half there
+  f[54 + 100 * 4] = 40;        // its blue
+  const std::string path = Put("cut_table.bmp", f);
+  gfx::PaletteEntries got{};
+  got[200] = {9, 9, 9, 0};
+  clsDirectDraw().GetPalsFromBitmap(path, got);
+  EXPECT_EQ(got[7], (gfx::PaletteEntry{30, 20, 10, 0}));
+  EXPECT_EQ(got[100], (gfx::PaletteEntry{0, 0, 40, 0}));
+  EXPECT_EQ(got[200], (gfx::PaletteEntry{0, 0, 0, 0}));
+  // Only the headers cut: every colour black.
+  f.resize(54);
+  clsDirectDraw().GetPalsFromBitmap(Put("no_table.bmp", f), got);
+  EXPECT_EQ(got[7], (gfx::PaletteEntry{0, 0, 0, 0}));
+  // The pixel reader still refuses it.
+  ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.");
 }
 
 TEST_F(BitmapFilesTest, PaletteReadsNeedOnlyTheHeadersAndTheColourTable) {

@@ -88,6 +88,11 @@ TEST(ReadBmp8, RefusesMalformedFiles) {
     cases.push_back({"truncated colour table", f, BmpError::Damaged});
   }
   {
+    auto f = OddWidth8().Build();
+    f.resize(20);  // the depth field reads as 0
+    cases.push_back({"cut before its depth", f, BmpError::Unsupported});
+  }
+  {
     BmpBuilder b = OddWidth8();
     b.compression = 1;
     cases.push_back({"RLE8", b.Build(), BmpError::Damaged});
