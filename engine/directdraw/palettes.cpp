@@ -66,9 +66,8 @@ void clsDirectDraw::AccessPalette(bool RedMinus, bool GreenMinus, bool BlueMinus
 }
 
 void clsDirectDraw::SetPlalette(const gfx::PaletteEntries& vEntries) {
-  gfx::Palette& palette = RequirePalette();
   if (DirectDraw_) DirectDraw_->WaitForVerticalBlank();
-  palette.SetEntries(0, kTransferCount, vEntries.data());
+  RequirePalette().SetEntries(0, kTransferCount, vEntries.data());
 }
 
 void clsDirectDraw::OnlyThat(std::span<const int32_t> LiveIndex, uint8_t IndexCount, uint8_t ExceptR,

@@ -179,7 +179,9 @@ TEST_F(SurfaceTest, PaletteCallsWithoutAPaletteReachTheCaller) {
   EXPECT_THROW(s->BackUpPalette(), DirectDrawError);
   EXPECT_THROW(s->AccessPalette(true, true, true, 1, 1, 1), DirectDrawError);
   gfx::PaletteEntries p{};
+  const uint64_t waits = dd.VerticalBlankWaits();
   EXPECT_THROW(s->SetPlalette(p), DirectDrawError);
+  EXPECT_EQ(dd.VerticalBlankWaits(), waits + 1);  // the wait comes before the write
 }
 
 TEST_F(SurfaceTest, AnUnreadablePalettePathFailsTheCreation) {
