@@ -115,6 +115,39 @@ TEST_F(SurfaceTest, PrimaryWithBackBufferAndFlip) {
   EXPECT_EQ(back.Surface()->GetPixel(0, 0), 0u);
 }
 
+TEST_F(SurfaceTest, OnlyPrimarySurfacesTakeTheClippingWindowArgument) {
+  windows.rects[5] = {100, 50, 740, 530};
+  // An off-screen surface named with a clipping window (the runtime's back buffer) is
+  // neither clipped nor offset: every frame is composed at its own (0, 0).
+  clsDirectDraw offscreen;
+  InitializeSurfaceArgs a;
+  a.Width = 640;
+  a.Height = 480;
+  a.ClippingHwnd = 5;
+  a.OffScreenVideo = true;
+  ASSERT_TRUE(offscreen.InitializeSurface(&dd, a));
+  EXPECT_EQ(offscreen.ClippingHwnd(), 0);
+  offscreen.BltColorFill(0, 0, 1, 1, 9);
+  EXPECT_EQ(offscreen.Surface()->GetPixel(0, 0), 9u);
+
+  // The attached back buffer counts as a primary surface: clipped and offset.
+  clsDirectDraw primary, back;
+  InitializeSurfaceArgs p;
+  p.PrimarySurface = true;
+  p.FlippingCount = 1;
+  ASSERT_TRUE(primary.InitializeSurface(&dd, p));
+  EXPECT_EQ(primary.ClippingHwnd(), 0);
+  p.BackBuffer = true;
+  p.FrontPage = primary.Surface();
+  p.ClippingHwnd = 5;
+  ASSERT_TRUE(back.InitializeSurface(&dd, p));
+  EXPECT_TRUE(back.Primary());
+  EXPECT_EQ(back.ClippingHwnd(), 5);
+  back.BltColorFill(0, 0, 1, 1, 9);
+  EXPECT_EQ(back.Surface()->GetPixel(100, 50), 9u);
+  EXPECT_EQ(back.Surface()->GetPixel(0, 0), 0u);
+}
+
 TEST_F(SurfaceTest, ReinitialisingForgetsThePreviousSurfaceAndTagHoldsAnything) {
   auto s = Blank(8, 8);
   auto first = s->Surface();
