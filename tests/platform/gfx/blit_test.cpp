@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/gfx/pixel_count.h"
+
 #include <climits>
 
 namespace velna {
@@ -19,12 +21,7 @@ std::shared_ptr<gfx::Surface> Numbered(int32_t w, int32_t h, PixelFormat f) {
   return s;
 }
 
-int CountNot(const gfx::Surface& s, uint32_t v) {
-  int n = 0;
-  for (int32_t y = 0; y < s.Height(); ++y)
-    for (int32_t x = 0; x < s.Width(); ++x) n += s.GetPixel(x, y) != v;
-  return n;
-}
+using testsupport::CountOtherPixels;
 
 class BlitFormats : public ::testing::TestWithParam<PixelFormat> {};
 
@@ -54,7 +51,7 @@ TEST_P(BlitFormats, FastBlitClipsAgainstBothSurfaces) {
     gfx::ColorFill(*dst, {}, 0xAA);
     auto src = Numbered(4, 4, f);
     EXPECT_EQ(gfx::BltFast(*dst, c.dx, c.dy, *src, c.src, false), c.accepted) << c.dx << "," << c.dy;
-    EXPECT_EQ(CountNot(*dst, 0xAA), c.expect_drawn) << c.dx << "," << c.dy;
+    EXPECT_EQ(CountOtherPixels(*dst, 0xAA), c.expect_drawn) << c.dx << "," << c.dy;
   }
 }
 
@@ -109,13 +106,13 @@ TEST_P(BlitFormats, StretchBlitScalesAndClips) {
   EXPECT_FALSE(gfx::Blt(*dst4, {0, 0, 4, 4}, *src, {-1, -1, 3, 3}, false));
   EXPECT_FALSE(gfx::Blt(*dst4, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, *src,
                         {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, false));
-  EXPECT_EQ(CountNot(*dst4, 0xAA), 0);
+  EXPECT_EQ(CountOtherPixels(*dst4, 0xAA), 0);
 
   // A clip rectangle limits the drawing.
   auto dst3 = gfx::MakeSurface(4, 4, f);
   Rect clip{1, 1, 2, 2};
   gfx::Blt(*dst3, {0, 0, 4, 4}, *Numbered(4, 4, f), {0, 0, 4, 4}, false, &clip);
-  EXPECT_EQ(CountNot(*dst3, 0), 1);
+  EXPECT_EQ(CountOtherPixels(*dst3, 0), 1);
 }
 
 TEST_P(BlitFormats, OverlappingBlitOnOneSurfaceReadsTheOriginal) {
@@ -142,7 +139,7 @@ TEST_P(BlitFormats, MirrorAndFill) {
   EXPECT_EQ(s->GetPixel(2, 1), 4u);
   EXPECT_NE(s->GetPixel(0, 1), 4u);
   gfx::ColorFill(*s, {}, 6);
-  EXPECT_EQ(CountNot(*s, 6), 0);
+  EXPECT_EQ(CountOtherPixels(*s, 6), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, BlitFormats, ::testing::Values(PixelFormat::Indexed8, PixelFormat::Rgb32));

@@ -2,22 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/gfx/pixel_count.h"
+
 #include <climits>
 
 namespace velna {
 namespace {
 
-int Count(const gfx::Surface& s, uint32_t v) {
-  int n = 0;
-  for (int32_t y = 0; y < s.Height(); ++y)
-    for (int32_t x = 0; x < s.Width(); ++x) n += s.GetPixel(x, y) == v;
-  return n;
-}
+using testsupport::CountPixels;
 
 TEST(DrawLine, LeavesOutTheEndPointAndHonoursWidth) {
   auto s = gfx::MakeSurface(10, 10, gfx::PixelFormat::Indexed8);
   gfx::DrawLine(*s, 1, 1, 5, 1, 3, 1);
-  EXPECT_EQ(Count(*s, 3), 4);
+  EXPECT_EQ(CountPixels(*s, 3), 4);
   EXPECT_EQ(s->GetPixel(5, 1), 0u);
   gfx::DrawLine(*s, 0, 0, 4, 4, 4, 1);  // diagonal
   EXPECT_EQ(s->GetPixel(2, 2), 4u);
@@ -31,17 +28,17 @@ TEST(DrawLine, LeavesOutTheEndPointAndHonoursWidth) {
 TEST(DrawLine, FarOutsideCoordinatesDrawOnlyWhatIsVisible) {
   auto s = gfx::MakeSurface(8, 8, gfx::PixelFormat::Rgb32);
   gfx::DrawLine(*s, INT32_MIN, 4, INT32_MAX, 4, 7, 1);
-  EXPECT_EQ(Count(*s, 7), 8);
+  EXPECT_EQ(CountPixels(*s, 7), 8);
   gfx::DrawLine(*s, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 8, INT32_MAX);
   gfx::DrawLine(*s, 100, 100, 200, 300, 9, 1);
-  EXPECT_EQ(Count(*s, 9), 0);
+  EXPECT_EQ(CountPixels(*s, 9), 0);
 }
 
 TEST(DrawBox, OutlinesTheRectangle) {
   auto s = gfx::MakeSurface(10, 10, gfx::PixelFormat::Indexed8);
   gfx::DrawBox(*s, 1, 1, 5, 4, 2, 1);
   // Outline of x 1..4, y 1..3: 4 + 4 + 1 + 1 pixels.
-  EXPECT_EQ(Count(*s, 2), 10);
+  EXPECT_EQ(CountPixels(*s, 2), 10);
   EXPECT_EQ(s->GetPixel(2, 2), 0u);
   EXPECT_EQ(s->GetPixel(4, 3), 2u);
   auto t = gfx::MakeSurface(10, 10, gfx::PixelFormat::Indexed8);

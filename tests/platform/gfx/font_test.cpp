@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/gfx/pixel_count.h"
+
 #include <climits>
 #include <filesystem>
 
@@ -10,12 +12,7 @@
 namespace velna {
 namespace {
 
-int Count(const gfx::Surface& s, uint32_t v) {
-  int n = 0;
-  for (int32_t y = 0; y < s.Height(); ++y)
-    for (int32_t x = 0; x < s.Width(); ++x) n += s.GetPixel(x, y) == v;
-  return n;
-}
+using testsupport::CountPixels;
 
 TEST(FontSystem, GameFaceNamesMapToInstalledHangulFonts) {
   gfx::FontSystem& fonts = gfx::DefaultFontSystem();
@@ -44,14 +41,14 @@ TEST(FontSystem, KoreanTextHasExtentAndInk) {
     gfx::ColorFill(*s, {}, 1);
     const gfx::Size drawn = fonts.DrawText(*s, 2, 2, "안녕하세요", font, 7, 3, true);
     EXPECT_EQ(drawn, ext);
-    const int ink = Count(*s, 7);
+    const int ink = CountPixels(*s, 7);
     EXPECT_GT(ink, 40);
-    EXPECT_EQ(Count(*s, 3), 0);  // transparent: no background
+    EXPECT_EQ(CountPixels(*s, 3), 0);  // transparent: no background
     // Only fore and the old fill: one bit per pixel, no blended shades.
-    EXPECT_EQ(ink + Count(*s, 1), 100 * 20);
+    EXPECT_EQ(ink + CountPixels(*s, 1), 100 * 20);
     // Opaque: the cell box takes the back colour first.
     fonts.DrawText(*s, 2, 2, "안녕하세요", font, 7, 3, false);
-    EXPECT_EQ(Count(*s, 3) + Count(*s, 7), ext.cx * ext.cy);
+    EXPECT_EQ(CountPixels(*s, 3) + CountPixels(*s, 7), ext.cx * ext.cy);
   }
 }
 
