@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/characters/cls_characters.h"
@@ -7,17 +9,21 @@
 namespace velna {
 
 void clsCharacters::OffsetByDirection(int32_t& x, int32_t& y, int32_t d, int32_t n) {
+  int64_t wx = x, wy = y;
   switch (d) {
-    case 1: y += n; break;
-    case 2: y -= n; break;
-    case 3: x -= n; break;
-    case 4: x += n; break;
-    case 5: x -= n; y += n; break;
-    case 6: x -= n; y -= n; break;
-    case 7: x += n; y -= n; break;
-    case 8: x += n; y += n; break;
+    case 1: wy += n; break;
+    case 2: wy -= n; break;
+    case 3: wx -= n; break;
+    case 4: wx += n; break;
+    case 5: wx -= n; wy += n; break;
+    case 6: wx -= n; wy -= n; break;
+    case 7: wx += n; wy -= n; break;
+    case 8: wx += n; wy += n; break;
     default: break;
   }
+  // A position at the edge of the 32-bit range stays there: far off any grid either way.
+  x = static_cast<int32_t>(std::clamp<int64_t>(wx, INT32_MIN, INT32_MAX));
+  y = static_cast<int32_t>(std::clamp<int64_t>(wy, INT32_MIN, INT32_MAX));
 }
 
 uint8_t clsCharacters::DirectionByThere(int32_t vX, int32_t vY, int32_t SpecX, int32_t SpecY,

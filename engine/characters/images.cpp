@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/characters/cls_characters.h"
@@ -6,6 +7,13 @@
 #include "engine/layer5/cls_layer5.h"
 
 namespace velna {
+namespace {
+
+// Positions come from map files and scripts as any 32-bit value: pixel positions are worked
+// out wide and kept in range (such a character is far off the view anyway).
+int32_t ClampToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
 
 void clsCharacters::ShowSpecificImage(int16_t vImage) {
   CurSpecImg_ = vImage;
@@ -95,15 +103,16 @@ void clsCharacters::GetTargets(std::vector<int16_t>& out) {
 
 void clsCharacters::ResetSuggestPos() {
   if (!Layer_) return;
-  const int32_t cell = Layer_->GetTileWidth() / 4;
-  SuggestX_ = (X_ - CrashX_ - 4 * Layer_->GetDrawX()) * cell;
-  SuggestY_ = (Y_ - CrashY_ - 4 * Layer_->GetDrawY()) * cell;
+  const int64_t cell = Layer_->GetTileWidth() / 4;
+  SuggestX_ = ClampToInt32((int64_t{X_} - CrashX_ - 4 * int64_t{Layer_->GetDrawX()}) * cell);
+  SuggestY_ = ClampToInt32((int64_t{Y_} - CrashY_ - 4 * int64_t{Layer_->GetDrawY()}) * cell);
 }
 
 void clsCharacters::SetFocus() {
   if (!Layer_) return;
   // 8 pixels a fine cell: the kit's 32-pixel tiles.
-  Layer_->SetCenterTo((X_ - CrashX_) * 8, (Y_ - CrashY_) * 8, 64, 64);
+  Layer_->SetCenterTo(ClampToInt32((int64_t{X_} - CrashX_) * 8),
+                      ClampToInt32((int64_t{Y_} - CrashY_) * 8), 64, 64);
 }
 
 }  // namespace velna

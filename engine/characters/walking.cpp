@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/host.h"
@@ -37,8 +38,9 @@ bool clsCharacters::CheckEdge(int32_t X, int32_t Y) const {
   // The bound view's fine grid (4 x WidthNumber by 4 x HeightNumber cells).
   const int32_t fine_w = Layer_->FineGridWidth();
   const int32_t fine_h = Layer_->FineGridHeight();
-  return X - CrashX_ >= 0 && X + WidthArea_ < fine_w - 1 && Y - CrashY_ >= 0 &&
-         Y + HeightArea_ < fine_h - 1;
+  // Wide sums: the position may be any target a map file or script names.
+  return int64_t{X} - CrashX_ >= 0 && int64_t{X} + WidthArea_ < int64_t{fine_w} - 1 &&
+         int64_t{Y} - CrashY_ >= 0 && int64_t{Y} + HeightArea_ < int64_t{fine_h} - 1;
 }
 
 bool clsCharacters::CheckCell(int32_t x, int32_t y, bool SkipWritingCrashInfo, bool CharAsTarget) {
@@ -166,7 +168,8 @@ int16_t clsCharacters::WalkStep(uint8_t vDirection, bool SkipSliding, bool CharS
   // 255 (before frame 0) and 3 both go on to frame 0.
   if (!SkipFlipping) WalkFrame_ = WalkFrame_ < 3 ? static_cast<uint8_t>(WalkFrame_ + 1) : 0;
 
-  int32_t nx = X_, ny = Y_;
+  // Wide: a character placed at the edge of the 32-bit range steps nowhere, without wrapping.
+  int64_t nx = X_, ny = Y_;
   uint8_t facing = Direction_;
   switch (vDirection) {
     case 1: ny += 1; facing = 1; LastNorth_ = false; DiagonalDirection_ = false; break;
@@ -185,8 +188,9 @@ int16_t clsCharacters::WalkStep(uint8_t vDirection, bool SkipSliding, bool CharS
   if (CheckThereByDirection(vDirection, -1, -1, false, false, SkipWritingCrashInfo, false, false)) {
     if (SelfCrash_ && CrashedTileTag_ != -1) Crashed_ = 2;
     if (WalkFrame_ >= 1 && WalkFrame_ <= 3) ClipX_ = static_cast<int16_t>(ClipX_ + 64 * WalkFrame_);
-    X(nx);
-    Y(ny);
+    // The step fits, so the new box lies on the grid.
+    X(static_cast<int32_t>(nx));
+    Y(static_cast<int32_t>(ny));
     ResetMyPos(false, false);
     return 0;
   }

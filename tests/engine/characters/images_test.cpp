@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/engine/characters/char_fixture.h"
 
 namespace velna {
@@ -191,6 +193,31 @@ TEST(Images, SuggestedPositionAndFocus) {
   c.ResetSuggestPos();
   EXPECT_EQ(c.SuggestX(), (40 - 2 - 4 * f.view.GetDrawX()) * 8);
   EXPECT_EQ(c.SuggestY(), (30 - 6 - 4 * f.view.GetDrawY()) * 8);
+}
+
+
+TEST(Images, SuggestedPositionAndFocusOfAFarCharacterStayInRange) {
+  // Positions come from map files as any 32-bit value; the pixels saturate.
+  const struct {
+    int32_t x, y;
+    uint8_t crash;
+    int32_t pixel;
+  } cases[] = {{INT32_MAX, INT32_MAX, 0, INT32_MAX}, {INT32_MIN, INT32_MIN, 5, INT32_MIN},
+               {1468334337, 1468334337, 1, INT32_MAX}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.x);
+    CharFixture f;
+    f.Map(std::vector<std::string>(6, std::string(8, '.')));
+    auto& c = f.Add(k.x, k.y, 2, 2, k.crash, k.crash);
+    c.ResetSuggestPos();
+    EXPECT_EQ(c.SuggestX(), k.pixel);
+    EXPECT_EQ(c.SuggestY(), k.pixel);
+    c.SetFocus();
+    int32_t cx = 0, cy = 0;
+    f.view.GetCurrentCenterXY(cx, cy);
+    EXPECT_EQ(cx, k.pixel);
+    EXPECT_EQ(cy, k.pixel);
+  }
 }
 
 }  // namespace

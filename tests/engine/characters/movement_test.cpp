@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "tests/engine/characters/char_fixture.h"
 
 namespace velna {
@@ -317,6 +319,60 @@ TEST(Patterns, MoveLineWalksStraightLegsBeforeTheNextLine) {
   EXPECT_EQ(c.CurrentPatternLine(), 1);
   c.ProcessMovement();
   EXPECT_EQ(c.Direction(), 2);
+}
+
+
+// Map files and scripts may name any 32-bit position or target: far ones leave the NPC
+// where it can go, without wrapping around.
+TEST(Patterns, MoveLineToATargetAtTheRangeEdgeStopsAtTheMapEdge) {
+  const struct {
+    const char* line;
+    int32_t x, y;
+  } cases[] = {{"M 2147483647 4", 28, 4},
+               {"M -2147483648 4", 0, 4},
+               {"M 4 2147483647", 4, 20},
+               {"M 4 -2147483648", 4, 0}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.line);
+    CharFixture f;
+    f.Map(kOpen);
+    auto& c = f.Add(4, 4);
+    c.MoveType(5);
+    c.SetMovementPattern({k.line, "X"});
+    c.ProcessMovement();  // plans the walk
+    for (int i = 0; i < 40 && c.GoThereDirection() != 0; ++i) {
+      c.BltedInThisLoop(true);
+      c.ProcessMovement();
+    }
+    EXPECT_EQ(c.X(), k.x);
+    EXPECT_EQ(c.Y(), k.y);
+    EXPECT_EQ(c.GoThereDirection(), 0);
+    EXPECT_EQ(c.CurrentPatternLine(), 1);
+  }
+}
+
+TEST(Patterns, NpcPlacedAtTheRangeEdgeStaysThere) {
+  const struct {
+    int32_t x, y;
+    uint8_t crash;
+  } places[] = {{INT32_MAX, INT32_MAX, 0}, {INT32_MIN, INT32_MIN, 5}, {INT32_MAX, INT32_MIN, 1}};
+  for (const auto& p : places) {
+    SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
+    CharFixture f;
+    f.Map(kOpen);
+    auto& c = f.Add(p.x, p.y, 2, 2, p.crash, p.crash);
+    c.MoveType(5);
+    c.SetMovementPattern({"W 1", "W 2", "W 3", "W 4", "W 5", "W 6", "W 7", "W 8", "M 1 1"});
+    for (int line = 0; line < 9; ++line) {
+      c.SetCurrentPatternLine(line);
+      c.BltedInThisLoop(true);
+      c.ProcessMovement();
+      c.ProcessMovement();
+      EXPECT_EQ(c.X(), p.x);
+      EXPECT_EQ(c.Y(), p.y);
+    }
+    EXPECT_EQ(f.CountMarks(0), 0);
+  }
 }
 
 }  // namespace
