@@ -183,6 +183,18 @@ void TextSeeds(const stdfs::path& out) {
   Put(out / "text", "record", record);
 }
 
+// A flag byte, the NPC's position, box and contact offsets, a random byte, then the lines.
+void PatternSeeds(const stdfs::path& out) {
+  auto seed = [&](const char* name, std::vector<uint8_t> head, const std::string& lines) {
+    head.insert(head.end(), lines.begin(), lines.end());
+    Put(out / "pattern", name, head);
+  };
+  seed("walk", {0x00, 6, 6, 2, 2, 0, 0, 0}, "W 4\nW 4\nV 1\nX");
+  seed("goto", {0x21, 10, 3, 3, 2, 1, 0, 7}, "M 2 14\r\nS 17\r\nF\r\nw 1\r\nv 6\r\nm 30 2");
+  seed("edge", {0x0C, 30, 0, 0, 0, 1, 0, 0, 0, 4, 4, 1, 1, 0x85}, "W 3\nW 2\nM -5 40\nW 9");
+  seed("far", {0x04, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x00, 0x00, 0x80, 2, 2, 5, 5, 0}, "W 8\nW 6\nM 1 1");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,6 +211,7 @@ int main(int argc, char** argv) {
   DatabaseSeeds(out, scratch);
   ScriptSeeds(out);
   TextSeeds(out);
+  PatternSeeds(out);
   stdfs::remove_all(scratch);
   return 0;
 }
