@@ -30,8 +30,10 @@ void clsLayer5::Refresh(bool SkipBltToBindedSurface) {
   // The composed area in fine cells.
   const int32_t fx0 = DrawX_ * 4, fy0 = DrawY_ * 4;
   const int32_t fx1 = (DrawX_ + DrawWidth_) * 4, fy1 = (DrawY_ + DrawHeight_) * 4;
+  // 64-bit sums: a character can stand anywhere in the 32-bit range.
   auto outside = [&](const clsCharacters& c) {
-    return c.X() + c.WidthArea() < fx0 || c.X() > fx1 || c.Y() + c.HeightArea() < fy0 || c.Y() - c.CrashY() > fy1;
+    const int64_t x = c.X(), y = c.Y();
+    return x + c.WidthArea() < fx0 || x > fx1 || y + c.HeightArea() < fy0 || y - c.CrashY() > fy1;
   };
 
   const bool lights = Night_ && LightningStrengh_ < 6;

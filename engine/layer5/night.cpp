@@ -6,8 +6,9 @@ namespace velna {
 
 void clsLayer5::ApplyCharacterLight(const clsCharacters& Character) {
   // The light's centre cell in the drawn area; integer division truncates toward zero.
-  const int32_t cx = (Character.WidthArea() / 2 + Character.X()) / 4 - DrawX_;
-  const int32_t cy = (Character.HeightArea() / 2 + Character.Y()) / 4 - DrawY_;
+  // In 64 bits: a character can stand anywhere in the 32-bit range; a quarter of it fits.
+  const auto cx = static_cast<int32_t>((Character.WidthArea() / 2 + int64_t{Character.X()}) / 4 - DrawX_);
+  const auto cy = static_cast<int32_t>((Character.HeightArea() / 2 + int64_t{Character.Y()}) / 4 - DrawY_);
   LightMap_.ApplyLight(cx, cy, Character.Radius());
 }
 

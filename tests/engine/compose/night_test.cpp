@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include <random>
 
 #include "engine/layer5/light_map.h"
@@ -134,6 +136,19 @@ TEST(LightMap, ALightOffTheViewStillReachesIntoIt) {
   EXPECT_EQ(m.At(22, 10), 2);
   EXPECT_EQ(m.At(21, 10), 1);
   EXPECT_EQ(m.At(20, 10), 0);
+}
+
+TEST(LightMap, CharactersAtTheEdgeOfTheRangeNeitherShowNorLight) {
+  Scene s(false);
+  s.view->Night(true);
+  s.view->LightningStrengh(0);
+  s.AddCharacter(INT32_MAX - 1, INT32_MAX - 1).Radius(3);
+  s.AddCharacter(INT32_MIN + 1, INT32_MIN + 1).Radius(3);
+  s.Compose();
+  EXPECT_TRUE(s.view->DrawnObjects().empty());
+  const LightMap& m = s.view->GetLightMap();
+  EXPECT_EQ(m.At(0, 0), 0);
+  EXPECT_EQ(m.At(22, 17), 0);
 }
 
 TEST(Night, ShadePiecesFromTheRadiusBlockOverTheView) {
