@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/gfx/pixel_count.h"
-
 #include <climits>
+
+#include "tests/platform/gfx/pixel_count.h"
 
 namespace velna {
 namespace {

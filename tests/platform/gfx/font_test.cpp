@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/platform/gfx/pixel_count.h"
-
 #include <climits>
 #include <filesystem>
 
 #include "platform/gfx/blit.h"
+#include "tests/platform/gfx/pixel_count.h"
 
 namespace velna {
 namespace {
