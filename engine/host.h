@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "gamedata/records/location_record.h"
+#include "records/location_record.h"
 
 namespace velna {
 

@@ -15,7 +15,7 @@
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
 #include "gamedata/map/map_object_part.h"
-#include "gamedata/records/record_writer.h"
+#include "records/record_writer.h"
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/bmp.h"
 #include "platform/text/cp949.h"

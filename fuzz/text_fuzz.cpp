@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "gamedata/records/record_reader.h"
+#include "records/record_reader.h"
 #include "platform/text/cp949.h"
 
 namespace {

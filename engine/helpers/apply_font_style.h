@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "gamedata/records/screen_component_record.h"
+#include "records/screen_component_record.h"
 #include "platform/gfx/font.h"
 
 namespace velna {

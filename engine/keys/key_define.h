@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "gamedata/records/key_binding_record.h"
+#include "records/key_binding_record.h"
 
 namespace velna {
 

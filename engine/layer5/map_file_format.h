@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "gamedata/records/record_reader.h"
+#include "records/record_reader.h"
 #include "platform/fs/game_folder.h"
 
 namespace velna {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "gamedata/records/record_reader.h"
-#include "gamedata/records/record_writer.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 #include "platform/fs/game_folder.h"
 
 namespace velna {

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "gamedata/records/record_reader.h"
-#include "gamedata/records/record_writer.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 
 namespace velna {
 

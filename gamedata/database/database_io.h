@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "gamedata/database/data_file_result.h"
-#include "gamedata/records/record_reader.h"
-#include "gamedata/records/record_writer.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 #include "platform/fs/game_folder.h"
 
 namespace velna::database {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "gamedata/database/data_file_result.h"
-#include "gamedata/records/event_record.h"
+#include "records/event_record.h"
 #include "platform/fs/game_folder.h"
 
 namespace velna {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "gamedata/database/bool16.h"
-#include "gamedata/records/record_reader.h"
-#include "gamedata/records/record_writer.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 
 namespace velna {
 

@@ -9,9 +9,9 @@
 #include "gamedata/map/map_event_header_record.h"
 #include "gamedata/map/npc_record.h"
 #include "gamedata/map/start_position_record.h"
-#include "gamedata/records/event_record.h"
-#include "gamedata/records/location_record.h"
-#include "gamedata/records/record_writer.h"
+#include "records/event_record.h"
+#include "records/location_record.h"
+#include "records/record_writer.h"
 
 namespace velna {
 

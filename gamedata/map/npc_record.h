@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "gamedata/database/bool16.h"
-#include "gamedata/records/record_reader.h"
-#include "gamedata/records/record_writer.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 
 namespace velna {
 

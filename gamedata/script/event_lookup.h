@@ -3,7 +3,7 @@
 #include <span>
 #include <string_view>
 
-#include "gamedata/records/event_record.h"
+#include "records/event_record.h"
 
 namespace velna::script {
 

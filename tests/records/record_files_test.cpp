@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "gamedata/records/record_reader.h"
-#include "gamedata/records/record_writer.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 #include "tests/support/temp_dir.h"
 
 using velna::testsupport::TempDir;

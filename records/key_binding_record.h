@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "gamedata/records/record_reader.h"
-#include "gamedata/records/record_writer.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
 
 namespace velna {
 

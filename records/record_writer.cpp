@@ -1,4 +1,4 @@
-#include "gamedata/records/record_writer.h"
+#include "records/record_writer.h"
 
 #include "platform/text/cp949.h"
 

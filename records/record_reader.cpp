@@ -1,4 +1,4 @@
-#include "gamedata/records/record_reader.h"
+#include "records/record_reader.h"
 
 #include <algorithm>
 #include <cstring>
