@@ -1,7 +1,7 @@
 // Composing a 640 x 480 map view: a dense 100 x 100 map (floor, flat, standing and ceiling
-// objects everywhere), 200 NPCs in and around the view and 50 skills in flight, on 8-bit
-// and 32-bit displays; once plain, once as the runtime's night frame. The frame budget is
-// 45 ms: "frames_per_budget" is how many such frames fit in it.
+// objects everywhere), 200 NPCs in and around the view, 50 skills in flight and some
+// fourteen hit images, on 8-bit and 32-bit displays; once plain, once as the runtime's night
+// frame. The frame budget is 45 ms: "frames_per_budget" is how many such frames fit in it.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -102,6 +102,16 @@ struct DenseMap {
   std::unique_ptr<clsLayer5> view;
 };
 
+// Hit images show for seven frames and retire: two new ones every frame keep about fourteen
+// on screen in every iteration, the last as the first.
+void AddHits(clsLayer5& view, int64_t frame) {
+  const std::array<int16_t, 4> hit{3, 4, 5, 6};
+  for (int64_t i = 0; i < 2; ++i) {
+    const auto n = static_cast<int32_t>((frame * 2 + i) % 40);
+    view.AddSkillHit(40 + n * 13, 40 + n * 9, hit, true);
+  }
+}
+
 void Report(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.counters["frames_per_budget"] =
@@ -110,13 +120,10 @@ void Report(benchmark::State& state) {
 
 void Compose(benchmark::State& state, bool eight) {
   DenseMap m(eight);
+  int64_t frame = 0;
   for (auto _ : state) {
+    AddHits(*m.view, frame++);
     m.view->Refresh(false);
-    // Hit images retire after a few frames: keep some alive.
-    if (m.view->SkillHits().front().HitFrame == -1) {
-      const std::array<int16_t, 4> hit{3, 4, 5, 6};
-      for (int i = 0; i < 10; ++i) m.view->AddSkillHit(100 + i * 40, 80 + i * 30, hit, true);
-    }
     benchmark::DoNotOptimize(m.dest.Surface()->Bytes().data());
   }
   Report(state);
@@ -126,7 +133,9 @@ void NightFrame(benchmark::State& state, bool eight) {
   DenseMap m(eight);
   m.view->Night(true);
   m.view->LightningStrengh(1);
+  int64_t frame = 0;
   for (auto _ : state) {
+    AddHits(*m.view, frame++);
     m.view->Refresh(true);
     m.view->RefreshNight();
     m.view->BltToBindedSurface();

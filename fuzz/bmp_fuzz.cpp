@@ -19,24 +19,31 @@ using namespace velna;
 
 void Decoders(std::span<const uint8_t> file) {
   gfx::BmpInfo info;
-  if (gfx::ParseBmp(file, info) == gfx::BmpError::None) {
+  const bool whole = gfx::ParseBmp(file, info) == gfx::BmpError::None;
+  if (whole) {
     FUZZ_CHECK(info.width > 0 && info.height > 0);
-    FUZZ_CHECK(info.data_offset + info.stride * static_cast<size_t>(info.height) <= file.size());
+    FUZZ_CHECK(uint64_t{info.data_offset} + info.data_size <= file.size());
+    if (info.compression == gfx::kBmpRgb || info.compression == gfx::kBmpBitFields)
+      FUZZ_CHECK(info.data_size == info.stride * static_cast<size_t>(info.height));
   }
   gfx::BmpInfo colors;
   (void)gfx::ParseBmpColors(file, colors);
+  FUZZ_CHECK(colors.colors_used <= 256);
   gfx::Bmp8 bmp;
   if (gfx::ReadBmp8(file, bmp) == gfx::BmpError::None) {
     FUZZ_CHECK(bmp.bottom_up.size() ==
                static_cast<size_t>(bmp.width) * static_cast<size_t>(bmp.height));
-    // Both decoders see the same picture: against its own colours nothing is remapped.
-    auto s = gfx::DecodeBmpSurface(file, gfx::PixelFormat::Indexed8, bmp.colors);
-    FUZZ_CHECK(s && s->Width() == bmp.width && s->Height() == bmp.height);
-    for (int32_t y = 0; y < bmp.height; ++y)
-      for (int32_t x = 0; x < bmp.width; ++x)
-        FUZZ_CHECK(s->GetPixel(x, y) ==
-                   bmp.bottom_up[static_cast<size_t>(bmp.height - 1 - y) * static_cast<size_t>(bmp.width) +
-                                 static_cast<size_t>(x)]);
+    // A whole file reads alike in both decoders (a short one only in ReadBmp8, its missing
+    // bytes as 0): against its own colours nothing is remapped.
+    if (whole) {
+      auto s = gfx::DecodeBmpSurface(file, gfx::PixelFormat::Indexed8, bmp.colors);
+      FUZZ_CHECK(s && s->Width() == bmp.width && s->Height() == bmp.height);
+      for (int32_t y = 0; y < bmp.height; ++y)
+        for (int32_t x = 0; x < bmp.width; ++x)
+          FUZZ_CHECK(s->GetPixel(x, y) ==
+                     bmp.bottom_up[static_cast<size_t>(bmp.height - 1 - y) * static_cast<size_t>(bmp.width) +
+                                   static_cast<size_t>(x)]);
+    }
     // And the writer keeps it.
     gfx::Bmp8 again;
     FUZZ_CHECK(gfx::ReadBmp8(gfx::WriteBmp8(bmp.width, bmp.height, bmp.bottom_up, bmp.colors), again) ==
@@ -45,8 +52,14 @@ void Decoders(std::span<const uint8_t> file) {
   }
   const auto reference = gfx::DefaultPaletteEntries();
   for (auto format : {gfx::PixelFormat::Indexed8, gfx::PixelFormat::Rgb32}) {
-    auto s = gfx::DecodeBmpSurface(file, format, reference);
-    if (s) FUZZ_CHECK(s->Width() > 0 && s->Height() > 0);
+    gfx::BmpError why = gfx::BmpError::None;
+    auto s = gfx::DecodeBmpSurface(file, format, reference, &why);
+    if (s) {
+      FUZZ_CHECK(why == gfx::BmpError::None && s->Width() > 0 && s->Height() > 0);
+      FUZZ_CHECK(gfx::SurfaceBytes(s->Width(), s->Height(), format) <= gfx::kMaxSurfaceBytes);
+    } else {
+      FUZZ_CHECK(why != gfx::BmpError::None);
+    }
   }
 }
 

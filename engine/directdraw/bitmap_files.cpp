@@ -19,6 +19,12 @@ gfx::BmpError ReadBitmap8File(const std::string& path, gfx::Bmp8& out) {
 
 }  // namespace
 
+std::string clsDirectDraw::FindPicture(const std::string& path) {
+  return fs::FindPathNoCase(path).value_or(fs::Path()).string();
+}
+
+[[noreturn]] void clsDirectDraw::BadBitmapBox() { FatalBox(kNotBitmap, false); }
+
 void clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height) {
   gfx::Bmp8 bmp;
   switch (ReadBitmap8File(FileName, bmp)) {
@@ -26,8 +32,8 @@ void clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, i
       break;
     case gfx::BmpError::Unsupported:
       FatalBox("256컬러 비트맵이 아닙니다.", false);
-    default:
-      FatalBox(kNotBitmap, false);
+    default:  // not a bitmap, compressed, or too large
+      BadBitmapBox();
   }
   Width = bmp.width;
   Height = bmp.height;
@@ -40,7 +46,7 @@ void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteE
   // Only the headers and the colour table are read: the pixel data may be compressed or
   // cut short without touching the colours.
   gfx::BmpInfo info;
-  auto bytes = fs::ReadWholeFile(fs::Path(FileName));
+  auto bytes = fs::ReadWholeFile(fs::Path(FindPicture(FileName)));
   const gfx::BmpError err = bytes ? gfx::ParseBmpColors(*bytes, info) : gfx::BmpError::NotBitmap;
   if (err == gfx::BmpError::NotBitmap) FatalBox(kNotBitmap, false);
   // The depth is judged before the colour table is.
@@ -83,7 +89,9 @@ void clsDirectDraw::SaveTo256Bitmap(const std::string& FileName, const gfx::Pale
     }
   }
   // A new file replaces the old one whole, so no bytes of an older, longer file remain.
-  fs::WriteFileAtomic(fs::Path(FileName), gfx::WriteBmp8(w, h, rows, CurrentPal));
+  // An existing file of another letter case is the one replaced.
+  if (const std::string target = FindPicture(FileName); !target.empty())
+    fs::WriteFileAtomic(fs::Path(target), gfx::WriteBmp8(w, h, rows, CurrentPal));
 }
 
 }  // namespace velna

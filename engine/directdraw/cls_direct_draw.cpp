@@ -31,9 +31,10 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
   SurfaceDesc_ = {};
 
   // 2. A picture file that is not there, unless a size was given.
+  const std::string picture = a.FilePath.empty() ? std::string() : FindPicture(a.FilePath);
   if (!a.FilePath.empty() && !a.PrimarySurface && (a.Width == 0 || a.Height == 0)) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::path(a.FilePath), ec))
+    if (picture.empty() || !std::filesystem::is_regular_file(std::filesystem::path(picture), ec))
       FatalBox("파일이 없습니다 : " + a.FilePath, true);
   }
 
@@ -58,7 +59,10 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       desc.height = a.Height;
       desc.format = objDirectDraw->DisplayFormat();
     } else if (!a.DirectMode) {
-      created = objDirectDraw->CreateSurfaceFromFile(a.FilePath);
+      gfx::BmpError why = gfx::BmpError::None;
+      created = objDirectDraw->CreateSurfaceFromFile(picture, &why);
+      // Any other refusal is the platform failing to load: False, no message.
+      if (why == gfx::BmpError::TooLarge) BadBitmapBox();
       if (created) {
         desc.width = created->Width();
         desc.height = created->Height();
@@ -67,7 +71,7 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
     } else {
       BitmapBits bits;
       int32_t width = 0, height = 0;
-      LoadBitmap8(a.FilePath, bits, width, height);
+      LoadBitmap8(picture, bits, width, height);
       created = objDirectDraw->CreateSurface(width, height, gfx::PixelFormat::Indexed8);
       if (created) {
         desc.width = width;

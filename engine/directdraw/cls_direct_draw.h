@@ -145,7 +145,11 @@ class clsDirectDraw {
   };
 
   void LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height);
+  // A picture path built from game data, looked up as the game folder looks up names ("\"
+  // separators, any letter case); empty when the name is refused.
+  static std::string FindPicture(const std::string& path);
   [[noreturn]] void FatalBox(const std::string& text, bool critical);
+  [[noreturn]] void BadBitmapBox();
   void ApplyWindowOffset(int32_t& x, int32_t& y) const;
   const gfx::Rect* ClipRect(gfx::Rect& storage) const;
   const gfx::PaletteEntries& MatchPalette() const;

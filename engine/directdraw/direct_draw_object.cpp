@@ -47,10 +47,14 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::CreatePrimarySurface(int32_t bac
   return front;
 }
 
-std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std::string& path) const {
+std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std::string& path,
+                                                                      gfx::BmpError* why) const {
   auto bytes = fs::ReadWholeFile(fs::Path(path));
-  if (!bytes) return nullptr;
-  return gfx::DecodeBmpSurface(*bytes, display_format_, display_palette_->Entries());
+  if (!bytes) {
+    if (why) *why = gfx::BmpError::NotBitmap;
+    return nullptr;
+  }
+  return gfx::DecodeBmpSurface(*bytes, display_format_, display_palette_->Entries(), why);
 }
 
 std::shared_ptr<gfx::Palette> DirectDrawObject::CreatePalette(const gfx::PaletteEntries& entries) const {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/gfx/bmp.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/palette.h"
@@ -73,8 +74,10 @@ class DirectDrawObject {
   // Platform surface and palette creation. Null on failure.
   std::shared_ptr<gfx::Surface> CreateSurface(int32_t width, int32_t height, gfx::PixelFormat format) const;
   std::shared_ptr<gfx::Surface> CreatePrimarySurface(int32_t back_buffers) const;
-  // A picture file converted to the display format; null when missing or not readable.
-  std::shared_ptr<gfx::Surface> CreateSurfaceFromFile(const std::string& path) const;
+  // A picture file converted to the display format; null when missing or not readable,
+  // `why` (when given) then says why (NotBitmap for a missing file, TooLarge for a picture
+  // whose surface would pass gfx::kMaxSurfaceBytes).
+  std::shared_ptr<gfx::Surface> CreateSurfaceFromFile(const std::string& path, gfx::BmpError* why = nullptr) const;
   std::shared_ptr<gfx::Palette> CreatePalette(const gfx::PaletteEntries& entries) const;
   // The colour table of a bitmap file (256 entries, missing ones black); null when the file
   // is missing or not a bitmap with a colour table.

@@ -35,7 +35,7 @@ void clsDirectDraw::AttachPalette(const std::shared_ptr<gfx::Palette>& palette) 
 
 void clsDirectDraw::InitialPalette(const std::string& PalettePath) {
   if (!DirectDraw_) throw DirectDrawError("no DirectDraw object");
-  auto palette = DirectDraw_->LoadPaletteFromBitmap(PalettePath);
+  auto palette = DirectDraw_->LoadPaletteFromBitmap(FindPicture(PalettePath));
   if (!palette) throw DirectDrawError("cannot read the palette of " + PalettePath);
   SurfacePalette_ = palette;
   BackUpPalette();

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/files.h"
+
 namespace velna::fs {
 
 using Path = std::filesystem::path;
@@ -15,7 +17,8 @@ using Path = std::filesystem::path;
 // one folder. "\" and "/" separate components, a leading separator is the folder itself
 // (the data writes GamePath + "\name"), and each component matches an existing entry
 // without regard to ASCII case. A name that would leave the folder (drive letter, "..",
-// a UNC or double leading separator, NUL, ":") is refused.
+// a UNC or double leading separator, NUL, ":", a link that leads out of it) or that holds
+// control characters is refused.
 class GameFolder {
  public:
   explicit GameFolder(Path root);
@@ -32,21 +35,20 @@ class GameFolder {
   Path root_;
 };
 
-// The components of a data name, or nullopt when it would leave its folder.
+// The components of a data name, or nullopt when it would leave its folder or holds
+// control characters.
 std::optional<std::vector<std::string>> SplitDataName(std::string_view name);
+
+// A whole path built from data (GamePath & "\chars\" & name), where the folder it belongs
+// to is not known: looked up as GameFolder::Resolve looks up a name, from the path's root
+// or the working folder. nullopt for control characters, NUL, or ".." after the first
+// component that is not "..".
+std::optional<Path> FindPathNoCase(std::string_view path);
 
 // The entry of `dir` whose name equals `name` without regard to ASCII case; an exact match
 // wins over a case-folded one.
 std::optional<Path> FindEntryNoCase(const Path& dir, std::string_view name);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);
-
-// Whole-file read, read-only; never creates the file. nullopt when missing or unreadable.
-std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path);
-
-// Writes the bytes to a temporary file in the target's folder and renames it over the
-// target, so a failed write keeps the old file. False on any failure.
-bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes);
-bool WriteFileAtomic(const Path& path, std::string_view bytes);
 
 }  // namespace velna::fs

@@ -1,14 +1,23 @@
 #include "platform/gfx/bmp.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velna::gfx {
 namespace {
 
-uint16_t U16(std::span<const uint8_t> f, size_t at) { return static_cast<uint16_t>(f[at] | (f[at + 1] << 8)); }
-uint32_t U32(std::span<const uint8_t> f, size_t at) {
-  return uint32_t{f[at]} | (uint32_t{f[at + 1]} << 8) | (uint32_t{f[at + 2]} << 16) | (uint32_t{f[at + 3]} << 24);
-}
+// Little-endian fields; bytes past the end of a file cut short read as 0, the way the
+// readers that allow it want them (the strict ones check sizes before they read).
+struct Fields {
+  std::span<const uint8_t> f;
+  uint8_t Byte(size_t at) const { return at < f.size() ? f[at] : uint8_t{0}; }
+  uint16_t U16(size_t at) const { return static_cast<uint16_t>(Byte(at) | (Byte(at + 1) << 8)); }
+  uint32_t U32(size_t at) const {
+    return uint32_t{Byte(at)} | (uint32_t{Byte(at + 1)} << 8) | (uint32_t{Byte(at + 2)} << 16) |
+           (uint32_t{Byte(at + 3)} << 24);
+  }
+};
+
 void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
   out[at] = static_cast<uint8_t>(v);
   out[at + 1] = static_cast<uint8_t>(v >> 8);
@@ -18,38 +27,105 @@ void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 }
 
 constexpr size_t kFileHeader = 14;
-constexpr uint32_t kRgb = 0, kBitFields = 3;
-
-}  // namespace
-
-namespace {
+constexpr uint32_t kOldestHeader = 12;  // width, height, planes and depth in 16 bits each
 
 // File header, information header and, up to 8 bits per pixel, the colour table; sets
-// `table_end` to the first byte after the table.
-BmpError ParseHeaders(std::span<const uint8_t> f, BmpInfo& info, size_t& table_end) {
+// `table_end` to the first byte after the table as declared. `zero_fill`: a file cut short
+// reads as if the missing bytes were 0; otherwise everything read must be there.
+BmpError ParseHeaders(std::span<const uint8_t> f, BmpInfo& info, size_t& table_end, bool zero_fill) {
   info = BmpInfo{};
-  if (f.size() < kFileHeader + 4 || f[0] != 'B' || f[1] != 'M') return BmpError::NotBitmap;
-  const uint32_t header = U32(f, 14);
-  if (header < 40) return header == 12 ? BmpError::Unsupported : BmpError::Damaged;
-  if (f.size() < kFileHeader + 40 || header > f.size() - kFileHeader) return BmpError::Damaged;
-  info.bit_count = U16(f, 28);
-  info.compression = U32(f, 30);
-  info.data_offset = U32(f, 10);
+  if (f.size() < 2 || f[0] != 'B' || f[1] != 'M') return BmpError::NotBitmap;
+  if (!zero_fill && f.size() < kFileHeader + 4) return BmpError::NotBitmap;
+  const Fields r{f};
+  const uint32_t header = r.U32(14);
+  const bool oldest = header == kOldestHeader;
+  info.header_size = header;
+  info.data_offset = r.U32(10);
+  if (oldest) {
+    if (!zero_fill && f.size() < kFileHeader + kOldestHeader) return BmpError::Damaged;
+    info.bit_count = r.U16(24);
+    info.compression = kBmpRgb;
+  } else {
+    info.bit_count = r.U16(28);
+    info.compression = r.U32(30);
+    if (header < 40) return BmpError::Damaged;
+    if (!zero_fill && (f.size() < kFileHeader + 40 || header > f.size() - kFileHeader)) return BmpError::Damaged;
+  }
   const uint16_t bits = info.bit_count;
   if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return BmpError::Unsupported;
+  if (oldest && (bits == 16 || bits == 32)) return BmpError::Unsupported;
   table_end = kFileHeader + header;
   if (bits <= 8) {
     const uint32_t max_colors = 1u << bits;
-    uint32_t used = U32(f, 46);
-    if (used == 0) used = max_colors;
-    if (used > max_colors) return BmpError::Damaged;
-    if (table_end + size_t{used} * 4 > f.size()) return BmpError::Damaged;
-    info.colors_used = used;
-    for (uint32_t i = 0; i < used; ++i) {
-      size_t at = table_end + size_t{i} * 4;
-      info.colors[i] = {f[at + 2], f[at + 1], f[at], 0};
+    const size_t entry = oldest ? 3 : 4;
+    uint64_t declared = max_colors;
+    if (!oldest) {
+      if (const uint32_t used = r.U32(46); used != 0) declared = used;
+    } else if (info.data_offset > table_end) {
+      // The oldest header has no count: a table cut short shows in where the data start.
+      declared = std::min<uint64_t>(max_colors, (info.data_offset - table_end) / entry);
     }
-    table_end += size_t{used} * 4;
+    // A longer table than the depth can index: its first entries are the colours.
+    const auto read = static_cast<uint32_t>(std::min<uint64_t>(declared, max_colors));
+    if (!zero_fill && table_end + size_t{read} * entry > f.size()) return BmpError::Damaged;
+    info.colors_used = read;
+    for (uint32_t i = 0; i < read; ++i) {
+      const size_t at = table_end + size_t{i} * entry;
+      info.colors[i] = {r.Byte(at + 2), r.Byte(at + 1), r.Byte(at), 0};
+    }
+    table_end += static_cast<size_t>(declared) * entry;
+  }
+  return BmpError::None;
+}
+
+bool CompressionFits(uint32_t compression, uint16_t bits) {
+  switch (compression) {
+    case kBmpRgb: return true;
+    case kBmpRle8: return bits == 8;
+    case kBmpRle4: return bits == 4;
+    case kBmpBitFields: return bits == 16 || bits == 32;
+    default: return false;
+  }
+}
+
+// Size, compression, masks and where the pixel data start.
+BmpError ParseLayout(std::span<const uint8_t> f, BmpInfo& info, bool zero_fill) {
+  size_t table_at = 0;
+  if (BmpError err = ParseHeaders(f, info, table_at, zero_fill); err != BmpError::None) return err;
+  const Fields r{f};
+  const bool oldest = info.header_size == kOldestHeader;
+  const int32_t width = oldest ? int32_t{r.U16(18)} : static_cast<int32_t>(r.U32(18));
+  const int32_t height = oldest ? int32_t{r.U16(20)} : static_cast<int32_t>(r.U32(22));
+  const uint16_t bits = info.bit_count;
+  const bool rle = info.compression == kBmpRle8 || info.compression == kBmpRle4;
+  if (!CompressionFits(info.compression, bits)) return BmpError::Damaged;
+  if (width < 1 || width > kMaxSurfaceSide || height == 0 || height < -kMaxSurfaceSide || height > kMaxSurfaceSide)
+    return BmpError::Damaged;
+  if (rle && height < 0) return BmpError::Damaged;  // run-length pictures are stored bottom up
+  info.width = width;
+  info.top_down = height < 0;
+  info.height = height < 0 ? -height : height;
+  info.stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+
+  if (info.compression == kBmpBitFields) {
+    if (!zero_fill && kFileHeader + 40 + 12 > f.size()) return BmpError::Damaged;
+    for (int i = 0; i < 3; ++i) info.masks[i] = r.U32(kFileHeader + 40 + static_cast<size_t>(i) * 4);
+    if (info.header_size == 40) table_at += 12;
+  } else if (bits == 16) {
+    info.masks[0] = 0x7C00, info.masks[1] = 0x03E0, info.masks[2] = 0x001F;
+  } else if (bits == 32) {
+    info.masks[0] = 0xFF0000, info.masks[1] = 0xFF00, info.masks[2] = 0xFF;
+  }
+  // Some writers leave the offset 0: the data then follow the headers and the table.
+  if (info.data_offset == 0) info.data_offset = static_cast<uint32_t>(std::min<size_t>(table_at, UINT32_MAX));
+  if (info.data_offset < kFileHeader + info.header_size) return BmpError::Damaged;
+  if (rle) {
+    // The stream ends at the file's end, or earlier where the data size field says.
+    const size_t present = f.size() > info.data_offset ? f.size() - info.data_offset : 0;
+    const uint32_t declared = r.U32(34);
+    info.data_size = declared != 0 ? std::min<size_t>(declared, present) : present;
+  } else {
+    info.data_size = info.stride * static_cast<size_t>(info.height);
   }
   return BmpError::None;
 }
@@ -57,88 +133,40 @@ BmpError ParseHeaders(std::span<const uint8_t> f, BmpInfo& info, size_t& table_e
 }  // namespace
 
 BmpError ParseBmpColors(std::span<const uint8_t> f, BmpInfo& info) {
-  info = BmpInfo{};
-  if (f.size() < 2 || f[0] != 'B' || f[1] != 'M') return BmpError::NotBitmap;
-  // Only the colours are wanted, so a file cut short is read as the record files are:
-  // every byte past its end is 0.
-  auto at = [&](size_t i) -> uint32_t { return i < f.size() ? f[i] : 0u; };
-  auto u16 = [&](size_t i) { return static_cast<uint16_t>(at(i) | (at(i + 1) << 8)); };
-  auto u32 = [&](size_t i) { return at(i) | (at(i + 1) << 8) | (at(i + 2) << 16) | (at(i + 3) << 24); };
-  info.bit_count = u16(28);
-  info.compression = u32(30);
-  info.data_offset = u32(10);
-  const uint32_t header = u32(14);
-  if (header < 40) return header == 12 ? BmpError::Unsupported : BmpError::Damaged;
-  const uint16_t bits = info.bit_count;
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return BmpError::Unsupported;
-  if (bits <= 8) {
-    const uint32_t max_colors = 1u << bits;
-    uint32_t used = u32(46);
-    if (used == 0) used = max_colors;
-    if (used > max_colors) return BmpError::Damaged;
-    info.colors_used = used;
-    const size_t table = kFileHeader + size_t{header};
-    for (uint32_t i = 0; i < used; ++i) {
-      const size_t e = table + size_t{i} * 4;
-      info.colors[i] = {static_cast<uint8_t>(at(e + 2)), static_cast<uint8_t>(at(e + 1)),
-                        static_cast<uint8_t>(at(e)), 0};
-    }
-  }
-  return BmpError::None;
+  size_t table_end = 0;
+  return ParseHeaders(f, info, table_end, true);
 }
 
-BmpError ParseBmp(std::span<const uint8_t> f, BmpInfo& info) {
-  size_t table_at = 0;
-  if (BmpError err = ParseHeaders(f, info, table_at); err != BmpError::None) return err;
-  const uint32_t header = U32(f, 14);
-  const int32_t width = static_cast<int32_t>(U32(f, 18));
-  const int32_t height = static_cast<int32_t>(U32(f, 22));
-  const uint16_t bits = info.bit_count;
-  if (info.compression != kRgb && !(info.compression == kBitFields && (bits == 16 || bits == 32)))
-    return BmpError::Damaged;
-  if (width < 1 || width > kMaxSurfaceSide || height == 0 || height < -kMaxSurfaceSide || height > kMaxSurfaceSide)
-    return BmpError::Damaged;
-  info.width = width;
-  info.top_down = height < 0;
-  info.height = height < 0 ? -height : height;
-  info.stride = ((static_cast<size_t>(width) * bits + 31) / 32) * 4;
+BmpError ParseBmpLayout(std::span<const uint8_t> f, BmpInfo& info) { return ParseLayout(f, info, false); }
 
-  if (bits > 8 && info.compression == kBitFields) {
-    if (kFileHeader + 40 + 12 > f.size()) return BmpError::Damaged;
-    for (int i = 0; i < 3; ++i) info.masks[i] = U32(f, kFileHeader + 40 + static_cast<size_t>(i) * 4);
-    if (header == 40) table_at += 12;
-  } else if (bits == 16) {
-    info.masks[0] = 0x7C00, info.masks[1] = 0x03E0, info.masks[2] = 0x001F;
-  } else if (bits == 32) {
-    info.masks[0] = 0xFF0000, info.masks[1] = 0xFF00, info.masks[2] = 0xFF;
-  }
-  // Some writers leave the offset 0: the data then follow the headers and the table.
-  if (info.data_offset == 0) info.data_offset = static_cast<uint32_t>(table_at);
-  if (info.data_offset < kFileHeader + 40) return BmpError::Damaged;
-  const uint64_t need = uint64_t{info.data_offset} + uint64_t{info.stride} * static_cast<uint64_t>(info.height);
-  if (need > f.size()) return BmpError::Damaged;
+BmpError ParseBmp(std::span<const uint8_t> f, BmpInfo& info) {
+  if (BmpError err = ParseLayout(f, info, false); err != BmpError::None) return err;
+  if (uint64_t{info.data_offset} + uint64_t{info.data_size} > f.size()) return BmpError::Damaged;
   return BmpError::None;
 }
 
 BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out) {
   out = Bmp8{};
   if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return BmpError::NotBitmap;
-  // The depth field is judged before the rest, its bytes past a short file's end as 0, so
-  // any picture of another depth, and a file cut before its depth, reads as such.
-  const uint8_t depth_low = file.size() > 28 ? file[28] : 0, depth_high = file.size() > 29 ? file[29] : 0;
-  if (depth_low != 8 || depth_high != 0) return BmpError::Unsupported;
+  // The depth is judged before the rest, so any picture of another depth, and a file cut
+  // before its depth (which then reads as 0), reads as such.
+  const Fields r{file};
+  if (r.U16(r.U32(14) == kOldestHeader ? 24 : 28) != 8) return BmpError::Unsupported;
   BmpInfo info;
-  if (ParseBmp(file, info) != BmpError::None) return BmpError::Damaged;
-  if (info.compression != kRgb) return BmpError::Damaged;
+  if (ParseLayout(file, info, true) != BmpError::None || info.compression != kBmpRgb) return BmpError::Damaged;
+  if (SurfaceBytes(info.width, info.height, PixelFormat::Indexed8) > kMaxSurfaceBytes) return BmpError::TooLarge;
   out.width = info.width;
   out.height = info.height;
   out.colors = info.colors;
   const size_t w = static_cast<size_t>(info.width);
-  out.bottom_up.resize(w * static_cast<size_t>(info.height));
+  out.bottom_up.assign(w * static_cast<size_t>(info.height), 0);
   for (int32_t i = 0; i < info.height; ++i) {
-    const size_t from = info.data_offset + static_cast<size_t>(i) * info.stride;
+    // Rows, or parts of rows, past the end of the file stay 0.
+    const uint64_t from = uint64_t{info.data_offset} + uint64_t{static_cast<uint32_t>(i)} * info.stride;
+    if (from >= file.size()) break;
+    const size_t n = std::min<size_t>(w, file.size() - static_cast<size_t>(from));
     const int32_t row = info.top_down ? info.height - 1 - i : i;
-    std::memcpy(out.bottom_up.data() + static_cast<size_t>(row) * w, file.data() + from, w);
+    std::memcpy(out.bottom_up.data() + static_cast<size_t>(row) * w, file.data() + from, n);
   }
   return BmpError::None;
 }

@@ -1,7 +1,9 @@
 #include <bit>
 #include <unordered_map>
 
+#include "platform/gfx/blit.h"
 #include "platform/gfx/bmp.h"
+#include "platform/gfx/bmp_rle.h"
 #include "platform/gfx/color.h"
 
 namespace velna::gfx {
@@ -20,11 +22,19 @@ uint8_t Channel(uint32_t v, uint32_t mask) {
 }  // namespace
 
 std::shared_ptr<Surface> DecodeBmpSurface(std::span<const uint8_t> file, PixelFormat format,
-                                          const PaletteEntries& reference) {
+                                          const PaletteEntries& reference, BmpError* error) {
+  auto refuse = [&](BmpError why) -> std::shared_ptr<Surface> {
+    if (error) *error = why;
+    return nullptr;
+  };
+  if (error) *error = BmpError::None;
   BmpInfo info;
-  if (ParseBmp(file, info) != BmpError::None) return nullptr;
+  // The size is judged before anything else: a few bytes may claim a picture of any size.
+  if (BmpError err = ParseBmpLayout(file, info); err != BmpError::None) return refuse(err);
+  if (SurfaceBytes(info.width, info.height, format) > kMaxSurfaceBytes) return refuse(BmpError::TooLarge);
+  if (BmpError err = ParseBmp(file, info); err != BmpError::None) return refuse(err);
   auto surface = MakeSurface(info.width, info.height, format);
-  if (!surface) return nullptr;
+  if (!surface) return refuse(BmpError::TooLarge);
   const uint16_t bits = info.bit_count;
 
   // Indexed pictures: one translation per colour-table entry.
@@ -50,6 +60,16 @@ std::shared_ptr<Surface> DecodeBmpSurface(std::span<const uint8_t> file, PixelFo
     nearest.emplace(key, idx);
     return idx;
   };
+
+  if (info.compression == kBmpRle8 || info.compression == kBmpRle4) {
+    // What the stream leaves out shows colour 0.
+    ColorFill(*surface, {}, index_map[0]);
+    Surface& s = *surface;
+    const int32_t top = info.height - 1;
+    const bool whole = DecodeRle(file.subspan(info.data_offset, info.data_size), bits, info.width, info.height,
+                                 [&](int32_t x, int32_t row, uint8_t index) { s.SetPixel(x, top - row, index_map[index]); });
+    return whole ? surface : refuse(BmpError::Damaged);
+  }
 
   for (int32_t y = 0; y < info.height; ++y) {
     const int32_t stored = info.top_down ? y : info.height - 1 - y;

@@ -38,6 +38,7 @@ bool Surface::Flip() {
 
 std::shared_ptr<Surface> MakeSurface(int32_t width, int32_t height, PixelFormat format) {
   if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) return nullptr;
+  if (SurfaceBytes(width, height, format) > kMaxSurfaceBytes) return nullptr;
   return std::make_shared<Surface>(width, height, format);
 }
 

@@ -64,10 +64,19 @@ class Surface {
   std::shared_ptr<Surface> attached_;
 };
 
-// Largest side a surface may have; larger requests fail like a platform out of memory.
+// Largest side and pixel memory a surface may have; larger requests fail like a platform
+// out of memory, so no picture or size from a file can exhaust memory.
 inline constexpr int32_t kMaxSurfaceSide = 16384;
+inline constexpr uint64_t kMaxSurfaceBytes = uint64_t{256} << 20;
 
-// A new blank (zeroed) surface, or null when the size is not 1..kMaxSurfaceSide.
+// The pixel memory a surface of that size takes (rows padded to 4 bytes).
+constexpr uint64_t SurfaceBytes(int32_t width, int32_t height, PixelFormat format) {
+  if (width < 1 || height < 1) return 0;
+  return ((uint64_t(width) * uint64_t(BytesPerPixel(format)) + 3) & ~uint64_t{3}) * uint64_t(height);
+}
+
+// A new blank (zeroed) surface, or null when a side is not 1..kMaxSurfaceSide or the
+// memory would pass kMaxSurfaceBytes.
 std::shared_ptr<Surface> MakeSurface(int32_t width, int32_t height, PixelFormat format);
 
 // The colour a raw pixel value shows: the palette's entry for an index, the unpacked colour

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
 #include "tests/support/temp_dir.h"
 
 namespace velna::fs {
@@ -31,12 +35,84 @@ TEST(GameFolder, RefusesNamesThatLeaveTheFolder) {
   TempDir dir;
   GameFolder folder(dir.Path());
   const std::string_view bads[] = {"..\\x", "maps\\..\\..\\x", "C:\\x", "\\\\server\\share",
-                               "//etc/passwd", "a:b", std::string_view("a\0b", 3)};
+                               "//etc/passwd", "a:b", std::string_view("a\0b", 3),
+                               // Control characters are no part of a file name of the game.
+                               "a\tb.dat", "maps\\x\n.map", "\x01", "x\x1F", "x\x7F"};
   for (std::string_view bad : bads) {
     EXPECT_FALSE(folder.Resolve(bad)) << bad;
   }
   EXPECT_EQ(folder.Resolve("\\x"), dir / "x");
   EXPECT_EQ(folder.Resolve("./x"), dir / "x");
+}
+
+TEST(GameFolder, LinksMustLeadToPlacesInsideTheFolder) {
+  TempDir outside, dir;
+  outside.Write("secret.dat", "s");
+  dir.Write("Maps/a.map", "m");
+  namespace stdfs = std::filesystem;
+  stdfs::create_directory_symlink(outside.Path(), dir / "out");
+  stdfs::create_symlink(outside / "secret.dat", dir / "Secret.dat");
+  stdfs::create_symlink(outside / "new.dat", dir / "dangling.dat");  // a write would create it
+  stdfs::create_symlink("../..", dir / "Maps/up");
+  stdfs::create_directory_symlink(dir / "Maps", dir / "levels");
+  stdfs::create_symlink("Maps/a.map", dir / "alias.map");
+  stdfs::create_symlink("loop", dir / "loop");
+  struct Row {
+    const char* name;
+    std::optional<std::string> want;  // relative to the folder; nullopt: refused
+  } rows[] = {
+      {"out\\secret.dat", std::nullopt},
+      {"OUT\\new.dat", std::nullopt},
+      {"secret.dat", std::nullopt},
+      {"dangling.dat", std::nullopt},
+      {"maps\\up\\x.dat", std::nullopt},
+      {"loop", std::nullopt},
+      {"levels\\A.MAP", "levels/a.map"},
+      {"alias.map", "alias.map"},
+      {"maps\\new.map", "Maps/new.map"},
+  };
+  GameFolder folder(dir.Path());
+  for (const Row& r : rows) {
+    auto got = folder.Resolve(r.name);
+    if (r.want) {
+      EXPECT_EQ(got, dir / *r.want) << r.name;
+    } else {
+      EXPECT_FALSE(got) << r.name << " -> " << got.value_or("").string();
+      EXPECT_FALSE(folder.Find(r.name)) << r.name;
+    }
+  }
+  // A folder reached through a link is compared by where the link leads.
+  TempDir links;
+  stdfs::create_directory_symlink(dir.Path(), links / "game");
+  GameFolder linked(links / "game");
+  EXPECT_EQ(linked.Find("maps\\A.map"), links / "game/Maps/a.map");
+  EXPECT_FALSE(linked.Resolve("out\\secret.dat"));
+}
+
+TEST(GameFolder, FullPathsAreLookedUpComponentByComponent) {
+  TempDir dir;
+  dir.Write("Chars/Hero.BMP", "h");
+  dir.Write("cave.bmp", "c");
+  const std::string root = dir.Path().string();
+  struct Row {
+    std::string path;
+    std::optional<std::string> want;  // relative to the folder; nullopt: refused
+  } rows[] = {
+      {root + "\\chars\\hero.bmp", "Chars/Hero.BMP"},
+      {root + "/CHARS/HERO.bmp", "Chars/Hero.BMP"},
+      {root + "\\Cave.BMP", "cave.bmp"},
+      {root + "\\vscenes\\New.bmp", "vscenes/New.bmp"},  // missing: as written
+      {root + "\\chars\\..\\cave.bmp", std::nullopt},
+      {root + "\\chars\\a\x01.bmp", std::nullopt},
+  };
+  for (const Row& r : rows) {
+    auto got = FindPathNoCase(r.path);
+    if (r.want) {
+      EXPECT_EQ(got, dir / *r.want) << r.path;
+    } else {
+      EXPECT_FALSE(got) << r.path;
+    }
+  }
 }
 
 TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
@@ -54,6 +130,45 @@ TEST(Files, FailedWriteKeepsTheOldFile) {
   EXPECT_FALSE(WriteFileAtomic(dir / "missing-folder/f.dat", std::string_view("x")));
   EXPECT_FALSE(ReadWholeFile(dir / "missing.dat"));
   EXPECT_TRUE(dir.List().empty());
+}
+
+TEST(Files, AWriteRemovesStaleTemporariesOfItsOwnTarget) {
+  TempDir dir;
+  using std::chrono::minutes;
+  const auto now = std::filesystem::file_time_type::clock::now();
+  struct Row {
+    const char* name;
+    int age_minutes;
+    bool removed;
+  } rows[] = {
+      {".f.dat.Ab12Cd", 11, true},
+      {".f.dat.zzzzzz", 24 * 60, true},
+      {".f.dat.Xy34Zw", 9, false},   // a save that may still be running
+      {".g.dat.Ab12Cd", 11, false},  // another file's
+      {".f.dat.Ab12C", 11, false},   // not the name of a temporary
+      {".f.dat.Ab12Cde", 11, false},
+      {".f.dat.Ab-2Cd", 11, false},
+      {"f.dat.Ab12Cd", 11, false},
+  };
+  for (const Row& r : rows) {
+    dir.Write(r.name, "partial");
+    std::filesystem::last_write_time(dir / r.name, now - minutes(r.age_minutes));
+  }
+  ASSERT_TRUE(WriteFileAtomic(dir / "f.dat", std::string_view("new")));
+  for (const Row& r : rows) EXPECT_EQ(std::filesystem::exists(dir / r.name), !r.removed) << r.name;
+  EXPECT_EQ(dir.Read("f.dat"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST(Files, TemporariesAreStaleOnlyPastTenMinutes) {
+  TempDir dir;
+  using std::chrono::minutes;
+  using std::chrono::seconds;
+  dir.Write(".f.dat.Ab12Cd", "partial");
+  const auto written = std::filesystem::last_write_time(dir / ".f.dat.Ab12Cd");
+  RemoveStaleTemporaries(dir / "f.dat", written + minutes(10));
+  EXPECT_TRUE(std::filesystem::exists(dir / ".f.dat.Ab12Cd"));
+  RemoveStaleTemporaries(dir / "f.dat", written + minutes(10) + seconds(1));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".f.dat.Ab12Cd"));
 }
 
 }  // namespace

@@ -48,6 +48,34 @@ TEST(Compositor, OnlyCharactersInTheComposedAreaAreDrawn) {
   EXPECT_FALSE(s.host.Characters[4]->BltedInThisLoop());
 }
 
+TEST(Compositor, TheBottomEdgeCullsByTheTopOfTheStandArea) {
+  Scene s(false, 30, 40);
+  const int32_t fy1 = (s.view->GetDrawY() + s.view->GetDrawHeight()) * 4;
+  ASSERT_LT(fy1 + 8, 40 * 4);  // both stand on the map
+  s.AddCharacter(10, fy1 + 6);  // Y - CrashY = FY1: inside
+  s.AddCharacter(20, fy1 + 7);  // one fine cell further: outside
+  s.Compose();
+  EXPECT_EQ(Blted(*s.view), std::vector<int16_t>{0});
+  ASSERT_EQ(s.view->DrawnObjects().size(), 1u);
+  EXPECT_EQ(s.view->DrawnObjects()[0].ObjectIndex, 0);
+  EXPECT_TRUE(s.host.Characters[0]->BltedInThisLoop());
+  EXPECT_FALSE(s.host.Characters[1]->BltedInThisLoop());
+}
+
+TEST(Compositor, OnlyTheBoundCountOfCharactersIsDrawn) {
+  Scene s(false);
+  for (int32_t i = 0; i < 3; ++i) s.AddCharacter(10 + 8 * i, 20);
+  s.view->SetBindingCharacters(2, s.host.Characters);
+  s.Compose();
+  EXPECT_EQ(Blted(*s.view), (std::vector<int16_t>{0, 1}));
+  EXPECT_EQ(s.view->DrawnObjects().size(), 2u);
+  // A binding of 0 keeps the array but counts none of it.
+  s.view->SetBindingCharacters(0, s.host.Characters);
+  s.Compose();
+  EXPECT_EQ(Blted(*s.view), std::vector<int16_t>{-1});
+  EXPECT_TRUE(s.view->DrawnObjects().empty());
+}
+
 TEST(Compositor, NoCharacterDrawnLeavesTheEmptyList) {
   Scene s(true);
   s.Compose();

@@ -6,10 +6,12 @@
 
 #include "engine/layer5/light_map.h"
 #include "tests/engine/compose/compose_fixture.h"
+#include "tests/engine/compose/skill_fixture.h"
 
 namespace velna {
 namespace {
 
+using testsupport::Launch;
 using testsupport::Scene;
 
 // A light as written out: every cell of every square and ring, off the map or not.
@@ -149,6 +151,30 @@ TEST(LightMap, CharactersAtTheEdgeOfTheRangeNeitherShowNorLight) {
   const LightMap& m = s.view->GetLightMap();
   EXPECT_EQ(m.At(0, 0), 0);
   EXPECT_EQ(m.At(22, 17), 0);
+}
+
+TEST(LightMap, SkillsInFlightCarryTheirLight) {
+  Scene s(false);
+  s.view->Night(true);
+  s.view->LightningStrengh(0);
+  s.AddCharacter(20, 24, 4);  // the caster, facing east, without a light of its own
+  testsupport::SkillSpec k;
+  k.radius = 2;
+  Launch(*s.view, k, false);  // not yet flying: hidden, no light
+  s.Compose();
+  const auto sprite = s.view->GetBindingSkill(0);
+  // Its box 2 x 2 at (22, 23): centre cell ((1 + 22) / 4, (1 + 23) / 4).
+  EXPECT_EQ(s.view->GetLightMap().At(5, 6), 0);
+  s.view->ActivateSkill(0);
+  s.Compose();
+  ASSERT_EQ(sprite->X(), 22);
+  ASSERT_EQ(sprite->Y(), 23);
+  const LightMap& m = s.view->GetLightMap();
+  EXPECT_EQ(m.At(5, 6), 6);
+  EXPECT_EQ(m.At(6, 7), 6);  // radius 2: a 3 x 3 core
+  EXPECT_EQ(m.At(7, 6), 5);
+  EXPECT_EQ(m.At(11, 6), 1);
+  EXPECT_EQ(m.At(12, 6), 0);
 }
 
 TEST(Night, ShadePiecesFromTheRadiusBlockOverTheView) {

@@ -196,7 +196,13 @@ TEST(SkillHits, FramesPlayOncePerRefreshAndRetire) {
   for (int i = 0; i < 3; ++i) s.Compose();
   ASSERT_EQ(v.SkillHits().size(), 1u);  // the short one is done
   EXPECT_EQ(v.SkillHits()[0].HitX, 30);
-  for (int i = 0; i < 3; ++i) s.Compose();
+  // The one left plays on: retiring the other is not retiring it one frame later.
+  s.Compose();
+  ASSERT_EQ(v.SkillHits().size(), 1u);
+  EXPECT_EQ(v.SkillHits()[0].HitX, 30);
+  EXPECT_EQ(v.SkillHits()[0].HitFrame, 5);
+  EXPECT_EQ(s.VisiblePixel(30 + 20, 40 + 4), s.Raw(150 + 4));  // frame 4: tile 5
+  for (int i = 0; i < 2; ++i) s.Compose();
   ASSERT_EQ(v.SkillHits().size(), 1u);
   EXPECT_EQ(v.SkillHits()[0].HitFrame, -1);  // the empty list
   v.AddSkillHit(1, 2, hit, false);

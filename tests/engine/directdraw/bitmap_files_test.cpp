@@ -5,6 +5,7 @@
 #include "platform/sys/program_end.h"
 #include "tests/engine/directdraw/surface_fixture.h"
 #include "tests/platform/gfx/bmp_builder.h"
+#include "tests/platform/gfx/pixel_count.h"
 
 namespace velna {
 namespace {
@@ -117,8 +118,6 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   good.width = 3;
   good.height = 2;
   good.rows = {1, 2, 3, 0, 4, 5, 6, 0};
-  auto truncated = good.Build();
-  truncated.resize(truncated.size() - 3);
   auto magic = good.Build();
   magic[1] = 'N';
   BmpBuilder rle = good;
@@ -126,12 +125,12 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   BmpBuilder huge = good;
   huge.width = 100000;
   huge.height = 100000;
-  BmpBuilder big_in_range = good;
-  big_in_range.width = 16000;
-  big_in_range.height = -16000;
+  BmpBuilder past_side = good;  // a short file: only its side is refused
+  past_side.width = gfx::kMaxSurfaceSide + 1;
+  past_side.height = -1;
   const std::pair<const char*, std::vector<uint8_t>> bad[] = {
-      {"truncated.bmp", truncated}, {"magic.bmp", magic},     {"rle.bmp", rle.Build()},
-      {"huge.bmp", huge.Build()},   {"big.bmp", big_in_range.Build()}, {"empty.bmp", {}},
+      {"magic.bmp", magic},       {"rle.bmp", rle.Build()},        {"huge.bmp", huge.Build()},
+      {"side.bmp", past_side.Build()}, {"empty.bmp", {}},
   };
   auto s = Blank(4, 4);
   gfx::PaletteEntries pal{};
@@ -199,8 +198,27 @@ TEST_F(BitmapFilesTest, AColourTableCutShortReadsItsMissingEntriesAsBlack) {
   f.resize(54);
   clsDirectDraw().GetPalsFromBitmap(Put("no_table.bmp", f), got);
   EXPECT_EQ(got[7], (gfx::PaletteEntry{0, 0, 0, 0}));
-  // The pixel reader still refuses it.
-  ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.");
+  // The pixel reader takes the same file, its missing pixels as 0.
+  auto direct = Direct(path);
+  EXPECT_EQ(direct->Width(), 4);
+  EXPECT_EQ(direct->Height(), 2);
+  EXPECT_EQ(testsupport::CountPixels(*direct->Surface(), 0), 8);
+  EXPECT_TRUE(boxes.Shown().empty());
+}
+
+TEST_F(BitmapFilesTest, AFileShorterThanItsHeaderPromisesLoadsWithItsMissingBytesAsZero) {
+  BmpBuilder b;
+  b.width = 3;
+  b.height = 3;
+  b.rows = {1, 2, 3, 0, 4, 5, 6, 0, 7, 8, 9, 0};  // bottom row first
+  auto f = b.Build();
+  f.resize(f.size() - 6);  // the top row and half the middle one are missing
+  auto s = Direct(Put("short.bmp", f));
+  ASSERT_TRUE(s->Surface());
+  const uint32_t want[3][3] = {{0, 0, 0}, {4, 5, 0}, {1, 2, 3}};
+  for (int32_t y = 0; y < 3; ++y)
+    for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(s->Surface()->GetPixel(x, y), want[y][x]) << x << "," << y;
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(BitmapFilesTest, PaletteReadsNeedOnlyTheHeadersAndTheColourTable) {

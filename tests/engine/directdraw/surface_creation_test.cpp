@@ -87,6 +87,88 @@ TEST_F(SurfaceTest, MissingPictureFiles) {
   EXPECT_FALSE(s.InitializeSurface(&dd, a));
 }
 
+TEST_F(SurfaceTest, PictureFilesAreFoundAsTheGameFolderFindsThem) {
+  // Paths as the data build them: the game's folder, "\" and a name in any case.
+  gfx::PaletteEntries colours{};
+  colours[5] = {30, 20, 10, 0};
+  dir.Write("Chars/hero.BMP", gfx::WriteBmp8(2, 1, std::vector<uint8_t>{5, 5}, colours));
+  const std::string path = dir.Path().string() + "\\chars\\Hero.bmp";
+  for (bool direct : {false, true}) {
+    clsDirectDraw s;
+    InitializeSurfaceArgs a;
+    a.FilePath = path;
+    a.DirectMode = direct;
+    ASSERT_TRUE(s.InitializeSurface(&dd, a)) << direct;
+    EXPECT_EQ(s.Width(), 2) << direct;
+  }
+  clsDirectDraw s;
+  InitializeSurfaceArgs a;
+  a.Width = 4;
+  a.Height = 4;
+  a.PalettePath = dir.Path().string() + "\\CHARS\\HERO.BMP";
+  ASSERT_TRUE(s.InitializeSurface(&dd, a));
+  EXPECT_EQ(s.SurfacePalette()->Entries()[5], colours[5]);
+  gfx::PaletteEntries got{};
+  s.GetPalsFromBitmap(path, got);
+  EXPECT_EQ(got[5], colours[5]);
+  EXPECT_TRUE(boxes.Shown().empty());
+
+  // A name the game folder refuses is a missing file, whatever lies on disk.
+  dir.Write("chars/a\x01.bmp", gfx::WriteBmp8(2, 1, std::vector<uint8_t>{5, 5}, colours));
+  const std::string control = dir.Path().string() + "\\chars\\a\x01.bmp";
+  a = {};
+  a.FilePath = control;
+  boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_THROW(s.InitializeSurface(&dd, a), sys::ProgramEnd);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "파일이 없습니다 : " + control);
+}
+
+TEST_F(SurfaceTest, RunLengthAndOldestHeaderPicturesLoad) {
+  BmpBuilder rle;
+  rle.width = 3;
+  rle.height = 2;
+  rle.compression = 1;
+  rle.colors[1] = {255, 0, 0, 0};
+  rle.colors[2] = {0, 0, 255, 0};
+  rle.rows = {3, 1, 0, 0, 1, 2, 0, 1};  // bottom row red, top row blue then colour 0
+  BmpBuilder os2;
+  os2.os2 = true;
+  os2.width = 3;
+  os2.height = 2;
+  os2.colors = rle.colors;
+  os2.rows = {1, 1, 1, 0, 2, 0, 0, 0};
+  for (const auto& [name, bmp] : {std::pair<const char*, BmpBuilder>{"rle.bmp", rle}, {"os2.bmp", os2}}) {
+    dir.Write(name, bmp.Build());
+    clsDirectDraw s;
+    InitializeSurfaceArgs a;
+    a.FilePath = (dir / name).string();
+    ASSERT_TRUE(s.InitializeSurface(&dd, a)) << name;
+    EXPECT_EQ(s.Surface()->GetPixel(0, 0), 0x0000FFu) << name;
+    EXPECT_EQ(s.Surface()->GetPixel(1, 0), 0u) << name;
+    EXPECT_EQ(s.Surface()->GetPixel(2, 1), 0xFF0000u) << name;
+  }
+}
+
+TEST_F(SurfaceTest, APictureLargerThan256MiBShowsTheBadPictureBox) {
+  // A few bytes that claim 8193 x 8192 pixels: past 256 MiB on a 32-bit display.
+  BmpBuilder b;
+  b.width = 8193;
+  b.height = 8192;
+  b.compression = 1;
+  b.rows = {0, 1};
+  dir.Write("huge.bmp", b.Build());
+  clsDirectDraw s;
+  InitializeSurfaceArgs a;
+  a.FilePath = (dir / "huge.bmp").string();
+  boxes.Expect(ui::MsgAnswer::Cancel);
+  EXPECT_THROW(s.InitializeSurface(&dd, a), sys::ProgramEnd);
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_EQ(boxes.Shown()[0].text, "잘못된 비트맵 파일입니다.");
+  EXPECT_EQ(boxes.Shown()[0].icon, ui::MsgIcon::Exclamation);
+  EXPECT_EQ(s.Surface(), nullptr);
+}
+
 TEST_F(SurfaceTest, PrimaryWithBackBufferAndFlip) {
   dd.SetDisplayMode(640, 480, 8);
   clsDirectDraw primary, back;

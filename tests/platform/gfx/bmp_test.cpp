@@ -44,6 +44,7 @@ TEST(ReadBmp8, HonoursDataOffsetAndShortColourTable) {
   gfx::Bmp8 out;
   ASSERT_EQ(gfx::ReadBmp8(b.Build(), out), BmpError::None);
   EXPECT_EQ(out.bottom_up, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(out.colors[0], (gfx::PaletteEntry{10, 20, 30, 0}));
   EXPECT_EQ(out.colors[1], (gfx::PaletteEntry{40, 50, 60, 0}));
   EXPECT_EQ(out.colors[2], (gfx::PaletteEntry{}));
 }
@@ -74,21 +75,6 @@ TEST(ReadBmp8, RefusesMalformedFiles) {
   }
   {
     auto f = OddWidth8().Build();
-    f.resize(f.size() - 1);
-    cases.push_back({"truncated pixels", f, BmpError::Damaged});
-  }
-  {
-    auto f = OddWidth8().Build();
-    f.resize(40);
-    cases.push_back({"truncated header", f, BmpError::Damaged});
-  }
-  {
-    auto f = OddWidth8().Build();
-    f.resize(54 + 100);
-    cases.push_back({"truncated colour table", f, BmpError::Damaged});
-  }
-  {
-    auto f = OddWidth8().Build();
     f.resize(20);  // the depth field reads as 0
     cases.push_back({"cut before its depth", f, BmpError::Unsupported});
   }
@@ -109,14 +95,14 @@ TEST(ReadBmp8, RefusesMalformedFiles) {
   }
   {
     BmpBuilder b = OddWidth8();
-    b.width = 16000;
-    b.height = 16000;  // fits the side limit, but not the file
-    cases.push_back({"size beyond the file", b.Build(), BmpError::Damaged});
+    b.width = gfx::kMaxSurfaceSide + 1;  // a short file, but a side past the limit
+    b.height = 1;
+    cases.push_back({"side past the limit", b.Build(), BmpError::Damaged});
   }
   {
     BmpBuilder b = OddWidth8();
-    b.colors_used = 300;
-    cases.push_back({"too many colours", b.Build(), BmpError::Damaged});
+    b.compression = 2;
+    cases.push_back({"RLE4 on an 8-bit picture", b.Build(), BmpError::Damaged});
   }
   {
     BmpBuilder b;
@@ -138,6 +124,52 @@ TEST(ReadBmp8, RefusesMalformedFiles) {
     EXPECT_EQ(gfx::ReadBmp8(c.bytes, out), c.want) << c.what;
     EXPECT_TRUE(out.bottom_up.empty()) << c.what;
   }
+}
+
+TEST(ReadBmp8, AShortFileReadsItsMissingBytesAsZero) {
+  BmpBuilder b = OddWidth8();
+  b.colors[0] = {1, 2, 3, 0};
+  b.colors[200] = {7, 8, 9, 0};
+  const std::vector<uint8_t> whole = b.Build();  // 54 + 1024 + 8 bytes
+  struct Case {
+    const char* what;
+    size_t size;
+    std::vector<uint8_t> pixels;
+    gfx::PaletteEntry color200;
+  } cases[] = {
+      {"last pixel row cut", whole.size() - 3, {1, 2, 3, 4, 0, 0}, {7, 8, 9, 0}},
+      {"no pixel data", 54 + 1024, {0, 0, 0, 0, 0, 0}, {7, 8, 9, 0}},
+      {"colour table cut", 54 + 100 * 4, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}},
+      {"information header cut", 40, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> f(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+    gfx::Bmp8 out;
+    ASSERT_EQ(gfx::ReadBmp8(f, out), BmpError::None) << c.what;
+    EXPECT_EQ(out.width, 3) << c.what;
+    EXPECT_EQ(out.height, 2) << c.what;
+    EXPECT_EQ(out.bottom_up, c.pixels) << c.what;
+    EXPECT_EQ(out.colors[200], c.color200) << c.what;
+  }
+}
+
+TEST(ReadBmp8, ALongColourTableGivesItsFirst256AndTheDataOffsetIsHonoured) {
+  BmpBuilder b = OddWidth8();
+  b.colors_used = 300;
+  b.colors[0] = {1, 2, 3, 0};
+  b.colors[255] = {4, 5, 6, 0};
+  b.offset_adjust = 5;
+  gfx::Bmp8 out;
+  ASSERT_EQ(gfx::ReadBmp8(b.Build(), out), BmpError::None);
+  EXPECT_EQ(out.bottom_up, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(out.colors[0], (gfx::PaletteEntry{1, 2, 3, 0}));
+  EXPECT_EQ(out.colors[255], (gfx::PaletteEntry{4, 5, 6, 0}));
+  auto s = gfx::DecodeBmpSurface(b.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->GetPixel(0, 1), 0u);  // index 1: black
+  gfx::BmpInfo colors;
+  ASSERT_EQ(gfx::ParseBmpColors(b.Build(), colors), BmpError::None);
+  EXPECT_EQ(colors.colors[255], (gfx::PaletteEntry{4, 5, 6, 0}));
 }
 
 TEST(WriteBmp8, WritesTheFixedLayoutAndReadsBack) {

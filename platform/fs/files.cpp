@@ -1,0 +1,97 @@
+#include "platform/fs/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+namespace velna::fs {
+namespace {
+
+// mkstemp replaces these with letters and digits.
+constexpr std::string_view kTempSuffix = "XXXXXX";
+constexpr auto kStaleAfter = std::chrono::minutes(10);
+
+// "." + the target's name + "." : what every temporary of the target starts with.
+std::string TempPrefix(const Path& target) { return "." + target.filename().string() + "."; }
+
+bool IsTempOf(std::string_view name, std::string_view prefix) {
+  if (name.size() != prefix.size() + kTempSuffix.size() || !name.starts_with(prefix)) return false;
+  for (char c : name.substr(prefix.size()))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::vector<uint8_t> bytes;
+  in.seekg(0, std::ios::end);
+  auto size = in.tellg();
+  if (size < 0) return std::nullopt;
+  bytes.resize(static_cast<size_t>(size));
+  in.seekg(0);
+  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  return bytes;
+}
+
+void RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type now) {
+  Path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  const std::string prefix = TempPrefix(target);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsTempOf(it->path().filename().string(), prefix)) continue;
+    std::error_code entry_ec;
+    if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
+    const auto written = it->last_write_time(entry_ec);
+    // Best effort: a temporary that cannot be removed does not stop the save.
+    if (!entry_ec && now - written > kStaleAfter) std::filesystem::remove(it->path(), entry_ec);
+  }
+}
+
+bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
+  Path dir = path.parent_path();
+  if (dir.empty()) dir = ".";
+  RemoveStaleTemporaries(path, std::filesystem::file_time_type::clock::now());
+  std::string tmpl = (dir / (TempPrefix(path) + std::string(kTempSuffix))).string();
+  int fd = mkstemp(tmpl.data());
+  if (fd < 0) return false;
+  const uint8_t* p = bytes.data();
+  size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  if (ok) ok = ::fsync(fd) == 0;
+  // Files of the game are shared data, not secrets: the permissions a plain create would give.
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(tmpl.c_str());
+  return ok;
+}
+
+bool WriteFileAtomic(const Path& path, std::string_view bytes) {
+  return WriteFileAtomic(
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+}  // namespace velna::fs

@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace velna::fs {
+
+using Path = std::filesystem::path;
+
+// Whole-file read, read-only; never creates the file. nullopt when missing or unreadable.
+std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path);
+
+// Writes the bytes to a temporary file in the target's folder and renames it over the
+// target, so a failed write keeps the old file. Stale temporaries of the same target are
+// removed first (RemoveStaleTemporaries). False on any failure.
+bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes);
+bool WriteFileAtomic(const Path& path, std::string_view bytes);
+
+// Removes what writes of `target` killed midway left beside it: its temporary files
+// (".name.XXXXXX") last written more than ten minutes before `now`. Younger ones may
+// belong to a write still running.
+void RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type now);
+
+}  // namespace velna::fs
