@@ -17,10 +17,14 @@ function(velna_library name dir)
   endif()
 endfunction()
 
-# One test program per library: every .cpp below the test folder.
+# One test program per library: every .cpp below the test folder, except the folders it
+# leaves out (those of a library of their own).
 function(velna_tests name dir)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "EXCLUDE;DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${ex}/")
+  endforeach()
   if(NOT srcs)
     return()
   endif()

@@ -1,0 +1,55 @@
+#include "gamedata/settings/game_settings_file.h"
+
+#include <memory>
+
+#include "engine/keys/key_define.h"
+#include "gamedata/database/database_io.h"
+#include "gamedata/settings/settings_reader_result.h"
+
+namespace velna {
+
+DataFileResult LoadGameSettings(const fs::GameFolder& game, SystemCaptionTable& SystemCaptions,
+                                GameInfoRecord& GameInfo) {
+  std::vector<uint8_t> bytes;
+  auto opened = database::ReadDataFile(game, kGameSettingsFileName, bytes);
+  if (!opened) return opened;
+  // The component table makes the record large; keep it off the stack.
+  auto captions = std::make_unique<SystemCaptionTable>();
+  auto info = std::make_unique<GameInfoRecord>();
+  if (!bytes.empty()) {
+    records::RecordReader r(bytes);
+    database::ReadStrings(r, *captions);
+    info->Read(r);
+    auto result = settings::SettingsReaderResult(r, bytes.size(), kGameSettingsFileName,
+                                                 "the game settings");
+    if (!result) return result;
+  }
+  SystemCaptions = std::move(*captions);
+  GameInfo = std::move(*info);
+  return opened;
+}
+
+DataFileResult SaveGameSettings(const fs::GameFolder& game, const SystemCaptionTable& SystemCaptions,
+                                const GameInfoRecord& GameInfo) {
+  records::RecordWriter w;
+  database::WriteStrings(w, SystemCaptions);
+  GameInfo.Write(w);
+  return database::SaveDataFile(game, kGameSettingsFileName, w);
+}
+
+void FillDefaultKeys(KeyBindingRecord& Keys) {
+  for (uint8_t action = 0; action < kKeyActionCount; ++action) {
+    if (GetKeyBinding(Keys, action) == 0) SetKeyBinding(Keys, action, DefaultKeyCode(action));
+  }
+}
+
+void FillGameSettingsDefaults(SystemCaptionTable& SystemCaptions, GameInfoRecord& GameInfo) {
+  if (GameInfo.Title.empty()) GameInfo.Title = kDefaultGameTitle;
+  if (GameInfo.Version == 0) GameInfo.Version = kDefaultGameVersion;
+  if (GameInfo.Author.empty()) GameInfo.Author = kDefaultGameAuthor;
+  FillDefaultComponents(GameInfo.Components);
+  FillEmptySysCaptions(SystemCaptions);
+  FillDefaultKeys(GameInfo.Keys);
+}
+
+}  // namespace velna

@@ -1,0 +1,69 @@
+#include "gamedata/settings/settings_exports.h"
+
+#include <string>
+
+#include "gamedata/database/database_io.h"
+#include "gamedata/settings/game_settings_file.h"
+#include "gamedata/settings/settings_reader_result.h"
+
+namespace velna {
+namespace {
+
+// An export is a file the author chose to load: unlike game.inf, a missing one is a failure.
+DataFileResult ReadExport(const fs::GameFolder& game, std::string_view name,
+                          std::vector<uint8_t>& bytes) {
+  auto opened = database::ReadDataFile(game, name, bytes);
+  if (opened.status == DataFileResult::Status::Missing) {
+    return DataFileResult::Fail(DataFileResult::Status::Unreadable,
+                                std::string(name) + " was not found");
+  }
+  return opened;
+}
+
+}  // namespace
+
+DataFileResult LoadCaptionSet(const fs::GameFolder& game, std::string_view name,
+                              SystemCaptionTable& SystemCaptions) {
+  std::vector<uint8_t> bytes;
+  auto opened = ReadExport(game, name, bytes);
+  if (!opened) return opened;
+  records::RecordReader r(bytes);
+  SystemCaptionTable captions;
+  database::ReadStrings(r, captions);
+  auto result = settings::SettingsReaderResult(r, bytes.size(), name, "the system captions");
+  if (!result) return result;
+  FillEmptySysCaptions(captions);
+  SystemCaptions = std::move(captions);
+  return result;
+}
+
+DataFileResult SaveCaptionSet(const fs::GameFolder& game, std::string_view name,
+                              const SystemCaptionTable& SystemCaptions) {
+  records::RecordWriter w;
+  database::WriteStrings(w, SystemCaptions);
+  return database::SaveDataFile(game, name, w);
+}
+
+DataFileResult LoadKeySet(const fs::GameFolder& game, std::string_view name,
+                          KeyBindingRecord& Keys) {
+  std::vector<uint8_t> bytes;
+  auto opened = ReadExport(game, name, bytes);
+  if (!opened) return opened;
+  records::RecordReader r(bytes);
+  KeyBindingRecord keys;
+  keys.Read(r);
+  auto result = settings::SettingsReaderResult(r, bytes.size(), name, "the key bindings");
+  if (!result) return result;
+  FillDefaultKeys(keys);
+  Keys = keys;
+  return result;
+}
+
+DataFileResult SaveKeySet(const fs::GameFolder& game, std::string_view name,
+                          const KeyBindingRecord& Keys) {
+  records::RecordWriter w;
+  Keys.Write(w);
+  return database::SaveDataFile(game, name, w);
+}
+
+}  // namespace velna

@@ -1,0 +1,143 @@
+#include "platform/sdl/sdl_game_window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gfx/present.h"
+
+namespace velna::sdl {
+
+using window::kPictureHeight;
+using window::kPictureWidth;
+
+void SdlGameWindow::SdlDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+void SdlGameWindow::SdlDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+void SdlGameWindow::SdlDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+
+SdlGameWindow::~SdlGameWindow() {
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlGameWindow::Fail(const std::string& what) {
+  error_ = what + ": " + SDL_GetError();
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+  return false;
+}
+
+bool SdlGameWindow::Create(const std::string& caption, bool full_screen) {
+  if (window_) {
+    error_ = "the game window exists already";
+    return false;
+  }
+  if (!video_started_) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("no video");
+    video_started_ = true;
+  }
+  // Closing the window is a request the game answers, not a quit of its own.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+
+  Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+  // The desktop's own mode: the picture is scaled onto it, the display mode stays.
+  if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 kPictureWidth, kPictureHeight, flags));
+  if (!window_) return Fail("cannot open the game window");
+  // No vertical sync: the frame clock paces the game, and a present must never block it.
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+  if (!renderer_) return Fail("cannot draw into the game window");
+  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   kPictureWidth, kPictureHeight));
+  if (!texture_) return Fail("cannot make the picture texture");
+  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+
+  // SDL turns text input on with the video; the input method would take the game's keys.
+  SDL_StopTextInput();
+  const Uint32 state = SDL_GetWindowFlags(window_.get());
+  focused_ = (state & SDL_WINDOW_INPUT_FOCUS) != 0;
+  minimized_ = (state & SDL_WINDOW_MINIMIZED) != 0;
+  presented_ = false;
+  return true;
+}
+
+void SdlGameWindow::SetCaption(const std::string& caption) {
+  if (window_) SDL_SetWindowTitle(window_.get(), caption.c_str());
+}
+
+void SdlGameWindow::Show() {
+  if (!window_) return;
+  SDL_ShowWindow(window_.get());
+  SDL_RaiseWindow(window_.get());
+  // Headless drivers send no focus events; their one window is the one in front.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) focused_ = true;
+}
+
+void SdlGameWindow::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+void SdlGameWindow::SetTextInput(bool on) {
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+uint32_t SdlGameWindow::WindowId() const { return window_ ? SDL_GetWindowID(window_.get()) : 0; }
+
+window::OutputSize SdlGameWindow::WindowSize() const {
+  window::OutputSize s;
+  if (window_) SDL_GetWindowSize(window_.get(), &s.width, &s.height);
+  return s;
+}
+
+window::OutputSize SdlGameWindow::DrawSize() const {
+  window::OutputSize s;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_.get(), &s.width, &s.height) != 0) s = {};
+  return s;
+}
+
+void SdlGameWindow::Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) {
+  if (!texture_) return;
+  if (frame.Width() != kPictureWidth || frame.Height() != kPictureHeight) {
+    if (!size_warned_)
+      std::fprintf(stderr, "velna: a %dx%d frame cannot be shown; the game window shows %dx%d\n",
+                   frame.Width(), frame.Height(), kPictureWidth, kPictureHeight);
+    size_warned_ = true;
+    return;
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
+  gfx::PresentTo32(frame, palette, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / 4);
+  SDL_UnlockTexture(texture_.get());
+  presented_ = true;
+  Redraw();
+}
+
+void SdlGameWindow::Redraw() {
+  SDL_Renderer* r = renderer_.get();
+  const window::PictureFit fit = window::FitPicture(DrawSize());
+  const SDL_Rect dst{fit.left, fit.top, kPictureWidth * fit.scale, kPictureHeight * fit.scale};
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  SDL_RenderCopy(r, texture_.get(), nullptr, &dst);
+  SDL_RenderPresent(r);
+}
+
+bool SdlGameWindow::ReadShown(std::vector<uint32_t>& pixels, window::OutputSize& size) const {
+  size = DrawSize();
+  if (size.width <= 0 || size.height <= 0) return false;
+  pixels.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height), 0);
+  if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), size.width * 4) != 0)
+    return false;
+  for (uint32_t& p : pixels) p &= 0x00FFFFFFu;  // the format leaves the top byte undefined
+  return true;
+}
+
+}  // namespace velna::sdl

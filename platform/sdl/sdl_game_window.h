@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/input/key_state.h"
+#include "platform/window/game_window.h"
+#include "platform/window/picture_fit.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace velna::sdl {
+
+// The game window on SDL: one streaming texture that each frame is converted into, drawn
+// scaled by whole numbers and centred on black. The video subsystem is started by Create
+// and stopped with the window. Members are spread over sdl_game_window.cpp (creation and
+// presenting) and sdl_window_events.cpp (the event pump).
+class SdlGameWindow final : public window::GameWindow {
+ public:
+  SdlGameWindow() = default;
+  ~SdlGameWindow() override;
+  SdlGameWindow(const SdlGameWindow&) = delete;
+  SdlGameWindow& operator=(const SdlGameWindow&) = delete;
+
+  bool Create(const std::string& caption, bool full_screen) override;
+  void SetCaption(const std::string& caption) override;
+  void Show() override;
+  void Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) override;
+  void PumpEvents(window::WindowEvents& sink, int max_wait_ms) override;
+  bool IsMinimized() const override { return minimized_; }
+  bool HasFocus() const override { return focused_; }
+  void SetCursorVisible(bool visible) override;
+  void SetTextInput(bool on) override;
+  input::KeyStateSource& KeyState() override { return keys_; }
+
+  // Why Create failed.
+  const std::string& LastError() const { return error_; }
+  // The table behind KeyState().
+  input::KeyStateTable& KeyTable() { return keys_; }
+  SDL_Window* Handle() const { return window_.get(); }
+  uint32_t WindowId() const;
+  // Sizes of the window in points and of what it is drawn on in pixels.
+  window::OutputSize WindowSize() const;
+  window::OutputSize DrawSize() const;
+  // What the window shows now, read back from the renderer as 0x00RRGGBB pixels of
+  // DrawSize(); false when it cannot be read.
+  bool ReadShown(std::vector<uint32_t>& pixels, window::OutputSize& size) const;
+
+ private:
+  struct SdlDeleter {
+    void operator()(SDL_Window* w) const;
+    void operator()(SDL_Renderer* r) const;
+    void operator()(SDL_Texture* t) const;
+  };
+
+  bool Fail(const std::string& what);
+  void Redraw();
+  bool Ours(uint32_t window_id) const;
+  void HandleEvent(const SDL_Event& e, window::WindowEvents& sink);
+  window::GamePoint ToGame(int32_t x, int32_t y) const;
+
+  bool video_started_ = false;
+  std::unique_ptr<SDL_Window, SdlDeleter> window_;
+  std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
+  std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+  bool presented_ = false;
+  bool size_warned_ = false;
+  bool focused_ = false;
+  bool minimized_ = false;
+  input::KeyStateTable keys_;
+  std::string error_;
+};
+
+}  // namespace velna::sdl

@@ -1,0 +1,205 @@
+#include "platform/sdl/sdl_mixer_audio.h"
+
+#include <SDL2/SDL.h>
+
+#include <system_error>
+
+namespace velna::sdl {
+namespace {
+
+constexpr int kMp3Channel = 0;
+
+// Where Debian's General MIDI sound fonts lie: the alternatives link that every such
+// package sets, then the fonts themselves. The mixer looks only for some of them itself.
+constexpr const char* kSoundFonts[] = {
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf3/default-GM.sf3",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+};
+
+void ChooseSoundFont() {
+  if (Mix_GetSoundFonts() != nullptr) return;  // SDL_SOUNDFONTS, or one the mixer found
+  for (const char* font : kSoundFonts) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(font, ec)) {
+      Mix_SetSoundFonts(font);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+SdlMixerAudio::~SdlMixerAudio() { Close(); }
+
+void SdlMixerAudio::Close() {
+  if (open_) {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    effects_.clear();
+    mp3_.reset();
+    music_.reset();
+    Mix_CloseAudio();
+    Mix_Quit();
+    open_ = false;
+  }
+  if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  audio_started_ = false;
+}
+
+bool SdlMixerAudio::Open() {
+  if (open_) return true;
+  if (Mix_QuerySpec(nullptr, nullptr, nullptr) != 0) {
+    error_ = "the sound mixer is in use already";
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error_ = std::string("no sound system: ") + SDL_GetError();
+    return false;
+  }
+  audio_started_ = true;
+  ChooseSoundFont();
+  // A decoder that is missing only leaves its files silent.
+  Mix_Init(MIX_INIT_MID | MIX_INIT_MP3);
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    error_ = std::string("cannot open the sound device: ") + Mix_GetError();
+    Mix_Quit();
+    Close();
+    return false;
+  }
+  Mix_AllocateChannels(1);
+  Mix_ReserveChannels(1);
+  open_ = true;
+  ApplyVolume();
+  return true;
+}
+
+int SdlMixerAudio::ChannelOf(audio::EffectId id) const {
+  if (id < 0 || static_cast<size_t>(id) >= effects_.size()) return -1;
+  return kMp3Channel + 1 + id;
+}
+
+audio::EffectId SdlMixerAudio::LoadEffect(const std::filesystem::path& wav, std::string& error) {
+  if (!open_) {
+    error = "the sound device is not open";
+    return -1;
+  }
+  ChunkPtr chunk(Mix_LoadWAV(wav.c_str()));
+  if (!chunk) {
+    error = "cannot read " + wav.string() + ": " + Mix_GetError();
+    return -1;
+  }
+  effects_.push_back(std::move(chunk));
+  Mix_AllocateChannels(static_cast<int>(effects_.size()) + 1);
+  return static_cast<audio::EffectId>(effects_.size() - 1);
+}
+
+void SdlMixerAudio::PlayEffect(audio::EffectId id, bool loop) {
+  const int ch = ChannelOf(id);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  Mix_PlayChannel(ch, effects_[static_cast<size_t>(id)].get(), loop ? -1 : 0);
+}
+
+void SdlMixerAudio::StopEffect(audio::EffectId id) {
+  const int ch = ChannelOf(id);
+  if (ch >= 0) Mix_HaltChannel(ch);
+}
+
+bool SdlMixerAudio::EffectPlaying(audio::EffectId id) {
+  const int ch = ChannelOf(id);
+  return ch >= 0 && Mix_Playing(ch) != 0;
+}
+
+// The mixer's end-of-music hooks take no context, so the ends are read from the mixer's
+// playing state on the caller's thread instead: a stream that was started and no longer
+// plays, without having been stopped, has ended.
+bool SdlMixerAudio::PlayMusic(const std::filesystem::path& file) {
+  StopMusic();
+  if (!open_) {
+    error_ = "the sound device is not open";
+    return false;
+  }
+  music_.reset(Mix_LoadMUS(file.c_str()));
+  if (!music_ || Mix_PlayMusic(music_.get(), 0) != 0) {
+    error_ = "cannot play " + file.string() + ": " + Mix_GetError();
+    music_.reset();
+    return false;
+  }
+  music_running_ = true;
+  return true;
+}
+
+void SdlMixerAudio::StopMusic() {
+  music_running_ = false;
+  if (!open_) return;
+  Mix_HaltMusic();
+  music_.reset();
+}
+
+bool SdlMixerAudio::TakeMusicEnded() {
+  if (!music_running_ || Mix_PlayingMusic() != 0) return false;
+  music_running_ = false;
+  return true;
+}
+
+void SdlMixerAudio::RewindMusic() {
+  if (music_ && Mix_PlayMusic(music_.get(), 0) == 0) music_running_ = true;
+}
+
+bool SdlMixerAudio::PlayMp3(const std::filesystem::path& file) {
+  mp3_running_ = false;
+  if (!open_) {
+    error_ = "the sound device is not open";
+    return false;
+  }
+  Mix_HaltChannel(kMp3Channel);
+  // Played again after its end, the same file is not decoded again.
+  if (!mp3_ || file != mp3_file_) {
+    mp3_.reset(Mix_LoadWAV(file.c_str()));
+    mp3_file_ = mp3_ ? file : std::filesystem::path();
+    if (!mp3_) {
+      error_ = "cannot play " + file.string() + ": " + Mix_GetError();
+      return false;
+    }
+  }
+  if (Mix_PlayChannel(kMp3Channel, mp3_.get(), 0) < 0) {
+    error_ = "cannot play " + file.string() + ": " + Mix_GetError();
+    return false;
+  }
+  mp3_running_ = true;
+  return true;
+}
+
+void SdlMixerAudio::StopMp3() {
+  mp3_running_ = false;
+  if (!open_) return;
+  Mix_HaltChannel(kMp3Channel);
+  mp3_.reset();
+  mp3_file_.clear();
+}
+
+bool SdlMixerAudio::TakeMp3Ended() {
+  if (!mp3_running_ || Mix_Playing(kMp3Channel) != 0) return false;
+  mp3_running_ = false;
+  return true;
+}
+
+bool SdlMixerAudio::SetVolume(int32_t value) {
+  if (value < 0 || value > audio::kVolumeMax) return false;
+  volume_ = value;
+  ApplyVolume();
+  return true;
+}
+
+void SdlMixerAudio::ApplyVolume() const {
+  if (!open_) return;
+  // The mixer has 128 steps; the value itself is kept whole, so slow fades never stall.
+  const int mix = static_cast<int>((static_cast<int64_t>(volume_) * MIX_MAX_VOLUME + audio::kVolumeMax / 2) /
+                                   audio::kVolumeMax);
+  Mix_MasterVolume(mix);
+  Mix_VolumeMusic(mix);
+}
+
+}  // namespace velna::sdl

@@ -1,0 +1,67 @@
+#pragma once
+#include <SDL2/SDL_mixer.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+
+namespace velna::sdl {
+
+// The sound device on SDL_mixer: each effect a chunk on a channel of its own, so playing it
+// again restarts only it; MIDI on the music stream (FluidSynth with the General MIDI sound
+// font Debian installs); an MP3 decoded whole into a chunk on channel 0, kept apart for it,
+// so it sounds beside the music. The mixer is one per process: a second device cannot open.
+class SdlMixerAudio final : public audio::AudioDevice {
+ public:
+  SdlMixerAudio() = default;
+  ~SdlMixerAudio() override;
+  SdlMixerAudio(const SdlMixerAudio&) = delete;
+  SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
+
+  // Why Open, or the last music or MP3, failed.
+  const std::string& LastError() const { return error_; }
+
+  bool Open() override;
+  audio::EffectId LoadEffect(const std::filesystem::path& wav, std::string& error) override;
+  void PlayEffect(audio::EffectId id, bool loop) override;
+  void StopEffect(audio::EffectId id) override;
+  bool EffectPlaying(audio::EffectId id) override;
+  bool PlayMusic(const std::filesystem::path& file) override;
+  void StopMusic() override;
+  bool TakeMusicEnded() override;
+  void RewindMusic() override;
+  bool PlayMp3(const std::filesystem::path& file) override;
+  void StopMp3() override;
+  bool TakeMp3Ended() override;
+  int32_t VolumeMax() const override { return audio::kVolumeMax; }
+  int32_t GetVolume() override { return volume_; }
+  bool SetVolume(int32_t value) override;
+
+ private:
+  struct MixDeleter {
+    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
+    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
+  };
+  using ChunkPtr = std::unique_ptr<Mix_Chunk, MixDeleter>;
+
+  // The channel an effect plays on (channel 0 is the MP3's); -1 for no effect.
+  int ChannelOf(audio::EffectId id) const;
+  void ApplyVolume() const;
+  void Close();
+
+  bool open_ = false;
+  bool audio_started_ = false;
+  std::string error_;
+  std::vector<ChunkPtr> effects_;
+  std::unique_ptr<Mix_Music, MixDeleter> music_;
+  bool music_running_ = false;
+  ChunkPtr mp3_;
+  std::filesystem::path mp3_file_;
+  bool mp3_running_ = false;
+  int32_t volume_ = audio::kVolumeMax;
+};
+
+}  // namespace velna::sdl

@@ -1,0 +1,179 @@
+#include "platform/sys/settings_store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fs/game_folder.h"
+#include "platform/sys/settings_ini.h"
+#include "platform/sys/user_folders.h"
+
+namespace velna::sys {
+namespace {
+
+bool IsUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    size_t n = 1;
+    uint32_t cp = b;
+    if (b >= 0x80) {
+      if (b >= 0xC2 && b <= 0xDF) {
+        n = 2, cp = b & 0x1F;
+      } else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3, cp = b & 0x0F;
+      } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4, cp = b & 0x07;
+      } else {
+        return false;
+      }
+      if (i + n > s.size()) return false;
+      for (size_t k = 1; k < n; ++k) {
+        auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) return false;
+        cp = (cp << 6) | (c & 0x3F);
+      }
+      // Overlong forms, surrogates and values past U+10FFFF.
+      if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+          (cp >= 0xD800 && cp <= 0xDFFF)) {
+        return false;
+      }
+    }
+    i += n;
+  }
+  return true;
+}
+
+// mkdir -p with private folders, as per-user config folders are made.
+bool MakeFolders(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+  if (folder.has_parent_path() && folder.parent_path() != folder && !MakeFolders(folder.parent_path())) {
+    return false;
+  }
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Writers take turns on a lock file beside the settings: the settings file itself is
+// replaced by each write, so a lock on it would not hold.
+class WriterTurn {
+ public:
+  explicit WriterTurn(const std::filesystem::path& file) {
+    auto lock = file.parent_path() / ("." + file.filename().string() + ".lock");
+    fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) return;
+    int rc;
+    do {
+      rc = ::flock(fd_, LOCK_EX);  // held only for one read-change-write
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+      ::close(fd_);
+      fd_ = -1;
+    }
+  }
+  ~WriterTurn() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WriterTurn(const WriterTurn&) = delete;
+  WriterTurn& operator=(const WriterTurn&) = delete;
+  bool Held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+class IniSettingsStore final : public SettingsStore {
+ public:
+  explicit IniSettingsStore(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+
+  std::optional<std::string> Get(const std::string& section, const std::string& key) override {
+    auto ini = Read();
+    if (!ini) return std::nullopt;
+    return ini->Get(section, key);
+  }
+
+  bool Set(const std::string& section, const std::string& key, const std::string& value) override {
+    if (section.empty() || key.empty() || !IsUtf8(section) || !IsUtf8(key) || !IsUtf8(value)) {
+      return false;
+    }
+    return Change([&](SettingsIni& ini) {
+      if (ini.Get(section, key) == value) return false;
+      ini.Set(section, key, value);
+      return true;
+    });
+  }
+
+  bool Remove(const std::string& section, const std::string& key) override {
+    // Nothing to remove: leave the disk alone (no folder or lock file made for it).
+    if (auto now = Read(); now && !now->Get(section, key)) return true;
+    return Change([&](SettingsIni& ini) { return ini.Remove(section, key); });
+  }
+
+ private:
+  // The file as it is now: an empty text when it does not exist, nullopt when it cannot be
+  // read (so a write never replaces a file it could not read).
+  std::optional<SettingsIni> Read() const {
+    if (!file_) return std::nullopt;
+    std::error_code ec;
+    if (!std::filesystem::exists(*file_, ec)) {
+      if (ec) return std::nullopt;
+      return SettingsIni{};
+    }
+    auto bytes = fs::ReadWholeFile(*file_);
+    if (!bytes) return std::nullopt;
+    return SettingsIni::Parse(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  }
+
+  // Re-reads the file, applies the change and replaces the file, all in one writer's turn.
+  // `change` returns false when it left the text as it was: nothing is written then.
+  template <class F>
+  bool Change(F&& change) {
+    if (!file_ || !MakeFolders(file_->parent_path())) return false;
+    WriterTurn turn(*file_);
+    if (!turn.Held()) return false;
+    auto ini = Read();
+    if (!ini) return false;
+    if (!change(*ini)) return true;
+    return fs::WriteFileAtomic(*file_, ini->Text());
+  }
+
+  std::optional<std::filesystem::path> file_;
+};
+
+}  // namespace
+
+std::string SettingsFileName(const std::string& application) {
+  std::string name;
+  bool dash = false;
+  for (unsigned char c : application) {
+    bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c >= 0x80;
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<unsigned char>(c - 'A' + 'a');
+      keep = true;
+    }
+    if (keep) {
+      if (dash && !name.empty()) name += '-';
+      name += static_cast<char>(c);
+      dash = false;
+    } else {
+      dash = true;
+    }
+  }
+  if (name.empty()) name = "settings";
+  return name + ".ini";
+}
+
+std::unique_ptr<SettingsStore> MakeIniSettingsStore(const std::string& application) {
+  auto folder = UserConfigFolder();
+  if (!folder) return std::make_unique<IniSettingsStore>(std::nullopt);
+  return std::make_unique<IniSettingsStore>(*folder / SettingsFileName(application));
+}
+
+std::unique_ptr<SettingsStore> MakeIniSettingsStoreAt(const std::filesystem::path& file) {
+  return std::make_unique<IniSettingsStore>(file);
+}
+
+}  // namespace velna::sys

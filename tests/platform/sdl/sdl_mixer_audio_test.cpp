@@ -1,0 +1,166 @@
+#include "platform/sdl/sdl_mixer_audio.h"
+
+#include <SDL2/SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/sdl/sdl_test_env.h"
+#include "tests/platform/sdl/sound_files.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::sdl {
+namespace {
+
+using testing::Midi;
+using testing::Wav;
+
+// Sounds long enough that none ends by itself while a test looks at it (the dummy driver
+// plays in real time).
+class SdlMixerAudioTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { testing::UseDummyDrivers(); }
+  void SetUp() override {
+    dir.Write("long.wav", Wav(8000 * 20));
+    dir.Write("song.wav", Wav(8000 * 20));
+    dir.Write("tune.mid", Midi(120));
+    dir.Write("noise.wav", std::string("RIFF but not a sound"));
+    ASSERT_TRUE(audio.Open()) << audio.LastError();
+  }
+
+  velna::testsupport::TempDir dir;
+  SdlMixerAudio audio;
+};
+
+TEST_F(SdlMixerAudioTest, EffectsPlayLoopAndStopEachOnItsOwnChannel) {
+  std::string error;
+  const audio::EffectId a = audio.LoadEffect(dir / "long.wav", error);
+  const audio::EffectId b = audio.LoadEffect(dir / "long.wav", error);
+  ASSERT_EQ(a, 0) << error;
+  ASSERT_EQ(b, 1) << error;
+  EXPECT_FALSE(audio.EffectPlaying(a));
+
+  audio.PlayEffect(a, false);
+  audio.PlayEffect(b, true);
+  EXPECT_TRUE(audio.EffectPlaying(a));
+  EXPECT_TRUE(audio.EffectPlaying(b));
+  audio.PlayEffect(a, false);  // again: restarts only itself
+  EXPECT_TRUE(audio.EffectPlaying(a));
+  EXPECT_TRUE(audio.EffectPlaying(b));
+
+  audio.StopEffect(a);
+  EXPECT_FALSE(audio.EffectPlaying(a));
+  EXPECT_TRUE(audio.EffectPlaying(b));
+
+  for (audio::EffectId bad : {-1, 2, 1000}) {
+    audio.PlayEffect(bad, false);
+    audio.StopEffect(bad);
+    EXPECT_FALSE(audio.EffectPlaying(bad)) << bad;
+  }
+}
+
+TEST_F(SdlMixerAudioTest, FilesThatCannotBeReadAreRefusedWithTheirName) {
+  std::string error;
+  EXPECT_EQ(audio.LoadEffect(dir / "missing.wav", error), -1);
+  EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
+  error.clear();
+  EXPECT_EQ(audio.LoadEffect(dir / "noise.wav", error), -1);
+  EXPECT_NE(error.find("noise.wav"), std::string::npos) << error;
+  EXPECT_FALSE(audio.PlayMusic(dir / "missing.mid"));
+  EXPECT_FALSE(audio.PlayMp3(dir / "missing.mp3"));
+  EXPECT_NE(audio.LastError().find("missing.mp3"), std::string::npos);
+  EXPECT_FALSE(audio.TakeMusicEnded());
+  EXPECT_FALSE(audio.TakeMp3Ended());
+}
+
+TEST_F(SdlMixerAudioTest, MidiAndTheMp3StreamSoundTogetherBesideEffects) {
+  std::string error;
+  const audio::EffectId fx = audio.LoadEffect(dir / "long.wav", error);
+  ASSERT_TRUE(audio.PlayMusic(dir / "tune.mid")) << audio.LastError();
+  ASSERT_TRUE(audio.PlayMp3(dir / "song.wav")) << audio.LastError();
+  audio.PlayEffect(fx, false);
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_TRUE(Mix_Playing(0)) << "the MP3 has channel 0";
+  EXPECT_TRUE(audio.EffectPlaying(fx));
+  EXPECT_FALSE(audio.TakeMusicEnded());
+  EXPECT_FALSE(audio.TakeMp3Ended());
+
+  audio.StopEffect(fx);
+  EXPECT_TRUE(Mix_Playing(0)) << "stopping an effect leaves the MP3";
+  audio.StopMp3();
+  EXPECT_TRUE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio.TakeMp3Ended()) << "a stop is no end";
+  audio.StopMusic();
+  EXPECT_FALSE(Mix_PlayingMusic());
+  EXPECT_FALSE(audio.TakeMusicEnded());
+}
+
+// Without a font the synthesizer plays MIDI as silence and says nothing.
+TEST_F(SdlMixerAudioTest, MidiHasASoundFontAndMp3ADecoder) {
+  const char* fonts = Mix_GetSoundFonts();
+  ASSERT_NE(fonts, nullptr);
+  const std::string first = std::string(fonts).substr(0, std::string(fonts).find(';'));
+  EXPECT_TRUE(std::filesystem::is_regular_file(first)) << first;
+  EXPECT_TRUE(Mix_HasMusicDecoder("FLUIDSYNTH"));
+  EXPECT_TRUE(Mix_HasChunkDecoder("MP3")) << "an MP3 is decoded whole into a chunk";
+}
+
+// The mixer halting a stream on its own is what its end looks like from here.
+TEST_F(SdlMixerAudioTest, EndsAreReportedOnceAndTheMusicPlaysAgain) {
+  ASSERT_TRUE(audio.PlayMusic(dir / "tune.mid")) << audio.LastError();
+  ASSERT_TRUE(audio.PlayMp3(dir / "song.wav"));
+  Mix_HaltMusic();
+  Mix_HaltChannel(0);
+  EXPECT_TRUE(audio.TakeMusicEnded());
+  EXPECT_FALSE(audio.TakeMusicEnded());
+  EXPECT_TRUE(audio.TakeMp3Ended());
+  EXPECT_FALSE(audio.TakeMp3Ended());
+
+  audio.RewindMusic();
+  EXPECT_TRUE(Mix_PlayingMusic());
+  ASSERT_TRUE(audio.PlayMp3(dir / "song.wav"));
+  EXPECT_TRUE(Mix_Playing(0));
+}
+
+TEST_F(SdlMixerAudioTest, VolumeIsTheApplicationsOwnKeptWhole) {
+  EXPECT_EQ(audio.VolumeMax(), 65535);
+  EXPECT_EQ(audio.GetVolume(), 65535);
+  EXPECT_EQ(Mix_MasterVolume(-1), MIX_MAX_VOLUME);
+
+  ASSERT_TRUE(audio.SetVolume(32768));
+  EXPECT_EQ(Mix_MasterVolume(-1), 64);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  ASSERT_TRUE(audio.SetVolume(65));
+  EXPECT_EQ(audio.GetVolume(), 65) << "finer than the mixer's steps, so a slow fade moves";
+  EXPECT_FALSE(audio.SetVolume(-1));
+  EXPECT_FALSE(audio.SetVolume(65536));
+  EXPECT_EQ(audio.GetVolume(), 65);
+  ASSERT_TRUE(audio.SetVolume(0));
+  EXPECT_EQ(Mix_MasterVolume(-1), 0);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+}
+
+TEST_F(SdlMixerAudioTest, OneMixerAProcess) {
+  SdlMixerAudio second;
+  EXPECT_FALSE(second.Open());
+  EXPECT_FALSE(second.LastError().empty());
+  std::string error;
+  EXPECT_EQ(second.LoadEffect(dir / "long.wav", error), -1);
+  EXPECT_FALSE(second.PlayMusic(dir / "tune.mid"));
+}
+
+TEST(SdlMixerAudio, NothingPlaysBeforeOpen) {
+  testing::UseDummyDrivers();
+  SdlMixerAudio audio;
+  velna::testsupport::TempDir dir;
+  dir.Write("a.wav", Wav(100));
+  std::string error;
+  EXPECT_EQ(audio.LoadEffect(dir / "a.wav", error), -1);
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(audio.SetVolume(100)) << "kept for when it opens";
+  EXPECT_EQ(audio.GetVolume(), 100);
+}
+
+}  // namespace
+}  // namespace velna::sdl
