@@ -1,0 +1,151 @@
+// Entering a 256 x 256 map with 500 NPCs: the layer part, the object part, the NPC
+// characters with their sheets and the tags of the locations (target: under 50 ms).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/host.h"
+#include "engine/layer5/cls_layer5.h"
+#include "engine/layer5/map_file_stream.h"
+#include "gamedata/map/map_object_part.h"
+#include "platform/audio/silent_audio.h"
+#include "platform/gfx/bmp.h"
+#include "platform/input/key_state.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/instance_lock.h"
+#include "platform/ui/message_box.h"
+#include "platform/window/game_window.h"
+#include "runtime/core/data_loading.h"
+#include "runtime/core/map_entry.h"
+#include "runtime/core/runtime_context.h"
+
+namespace {
+
+using namespace velna;
+namespace stdfs = std::filesystem;
+
+constexpr int16_t kSide = 256;
+constexpr int32_t kNPCs = 500;
+
+class NoWindow final : public window::GameWindow {
+ public:
+  bool Create(const std::string&, bool) override { return true; }
+  void SetCaption(const std::string&) override {}
+  void Show() override {}
+  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
+  void PumpEvents(window::WindowEvents&, int) override {}
+  bool IsMinimized() const override { return false; }
+  bool HasFocus() const override { return true; }
+  void SetCursorVisible(bool) override {}
+  void SetTextInput(bool) override {}
+  input::KeyStateSource& KeyState() override { return keys_; }
+
+ private:
+  input::KeyStateTable keys_;
+};
+
+class NoLock final : public sys::InstanceLock {
+ public:
+  bool TryAcquire(const std::string&, const stdfs::path&) override { return true; }
+  void Release() override {}
+};
+
+void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
+  stdfs::create_directories(file.parent_path());
+  gfx::PaletteEntries pal{};
+  pal[1] = {0, 255, 0, 0};
+  fs::WriteFileAtomic(file, gfx::WriteBmp8(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 2), pal));
+}
+
+void WriteBigMap(const stdfs::path& folder) {
+  ui::ScriptedMessageBoxes boxes;
+  DirectDrawObject dd(boxes);
+  Host host;
+  host.DirectDraw = &dd;
+  host.MessageBoxes = &boxes;
+  clsDirectDraw sheet;
+  InitializeSurfaceArgs blank;
+  blank.Width = 256;
+  blank.Height = 128;
+  sheet.InitializeSurface(&dd, blank);
+  clsLayer5 view(host);
+  view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", &sheet);
+  view.MakeEmptyTiles(kSide, kSide, 1);
+  for (int32_t i = 0; i < kSide * kSide; i += 7) view.SetLayer2(i % kSide, i / kSide, 12, 1, true);
+  MapObjectPart objects;
+  objects.NPCs.clear();
+  for (int32_t n = 0; n < kNPCs; ++n) {
+    NPCRecord r;
+    r.Name = "NPC " + std::to_string(n);
+    r.ImageFile = "npc.bmp";
+    r.CrashX = 2;
+    r.CrashY = 6;
+    r.WidthArea = 4;
+    r.HeightArea = 2;
+    r.X = 8 + (n % 25) * 40;
+    r.Y = 8 + (n / 25) * 40;
+    r.Visible = true;
+    r.MoveType = static_cast<uint8_t>(n % 7);
+    r.MovementPattern = {"W 4", "W 3"};
+    r.PatternLineCount = 2;
+    objects.NPCs.push_back(std::move(r));
+  }
+  objects.NPCCount = kNPCs;
+  objects.Locations.clear();
+  for (int32_t l = 0; l < 200; ++l) objects.Locations.push_back({l * 2, l, "", "e", ""});
+  objects.LocationCount = 200;
+  objects.MapChipFile = "mapchips.bmp";
+  stdfs::create_directories(folder / "maps");
+  MapFileOut file;
+  view.SaveMap(folder / "maps" / "big.map", "큰 맵", &file);
+  WriteMapObjectPart(file.Writer(), objects);
+  file.Close();
+}
+
+void BM_EnterBigMap(benchmark::State& state) {
+  const stdfs::path folder = stdfs::temp_directory_path() / ("velna_map_entry_bench_" + std::to_string(::getpid()));
+  WritePicture(folder / "mapchips.bmp", 256, 128);
+  WritePicture(folder / "intrface.bmp", 88, 16);
+  WritePicture(folder / "chars" / "npc.bmp", 1024, 64);
+  WriteBigMap(folder);
+
+  sys::FakeClock clock;
+  NoWindow window;
+  audio::SilentAudio audio;
+  ui::ScriptedMessageBoxes boxes;
+  NoLock lock;
+  runtime::RuntimeServices services;
+  services.Clock = &clock;
+  services.Window = &window;
+  services.Audio = &audio;
+  services.MessageBoxes = &boxes;
+  services.InstanceLock = &lock;
+  auto ctx = std::make_unique<runtime::RuntimeContext>(services);
+  ctx->LogStream = nullptr;
+  ctx->Run.GamePath = folder;
+  ctx->Resources.ProgramFolder = folder;
+  ctx->Engine.ColorKey = 0x00FF00;
+  runtime::LoadCharImages(*ctx);
+  ctx->Map.MapLayer = std::make_unique<clsLayer5>(ctx->Engine, folder);
+  ctx->Engine.MapLayer = ctx->Map.MapLayer.get();
+  ctx->Map.MapLayer->Initialize((folder / "mapchips.bmp").string(), nullptr, nullptr, nullptr, nullptr, 32, "타일");
+  ctx->Engine.Characters.resize(8);
+  for (auto& c : ctx->Engine.Characters) c = std::make_unique<clsCharacters>(ctx->Engine);
+
+  for (auto _ : state) {
+    runtime::EnterMap(*ctx, "big.map", true, true, true, false);
+    if (ctx->Engine.Characters.size() != 8 + kNPCs) state.SkipWithError("the NPCs were not created");
+    benchmark::DoNotOptimize(ctx->Engine.Characters.back().get());
+  }
+  ctx.reset();
+  stdfs::remove_all(folder);
+}
+BENCHMARK(BM_EnterBigMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace

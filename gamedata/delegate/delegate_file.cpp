@@ -1,0 +1,60 @@
+#include "gamedata/delegate/delegate_file.h"
+
+#include <string>
+
+#include "gamedata/database/database_io.h"
+
+namespace velna {
+
+std::optional<size_t> DelegateIndex(int32_t level, int32_t tier) {
+  if (level < 1 || level > kDelegateLevels || tier < 1 || tier > kDelegateTiers) return std::nullopt;
+  return static_cast<size_t>(tier - 1) * kDelegateLevels + static_cast<size_t>(level - 1);
+}
+
+const DelegateRecord* DelegateTable::Find(int32_t level, int32_t tier) const {
+  auto i = DelegateIndex(level, tier);
+  return i && *i < Delegates.size() ? &Delegates[*i] : nullptr;
+}
+
+DelegateRecord* DelegateTable::Find(int32_t level, int32_t tier) {
+  auto i = DelegateIndex(level, tier);
+  return i && *i < Delegates.size() ? &Delegates[*i] : nullptr;
+}
+
+DataFileResult LoadDelegates(const fs::GameFolder& folder, DelegateTable& table) {
+  std::vector<uint8_t> bytes;
+  auto opened = database::ReadDataFile(folder, kDelegateFileName, bytes);
+  if (!opened && opened.status != DataFileResult::Status::Missing) return opened;
+  records::RecordReader r(bytes);
+  std::vector<DelegateRecord> rows(kDelegateRecordCount);
+  for (DelegateRecord& row : rows) row.Read(r);
+  auto result = database::ReaderResult(r, kDelegateFileName,
+                                       opened.status == DataFileResult::Status::Missing);
+  if (!result) return result;
+  table.Delegates = std::move(rows);
+  return result;
+}
+
+DataFileResult SaveDelegates(const fs::GameFolder& folder, const DelegateTable& table) {
+  if (table.Delegates.size() != kDelegateRecordCount) {
+    return DataFileResult::Fail(DataFileResult::Status::SaveFailed,
+                                std::string(kDelegateFileName) + " not saved: the table holds " +
+                                    std::to_string(table.Delegates.size()) + " sets, not " +
+                                    std::to_string(kDelegateRecordCount));
+  }
+  records::RecordWriter w;
+  for (const DelegateRecord& row : table.Delegates) row.Write(w);
+  // An existing file is written over, not cut: its bytes past the table stay.
+  std::vector<uint8_t> old;
+  auto opened = database::ReadDataFile(folder, kDelegateFileName, old);
+  if (!opened && opened.status != DataFileResult::Status::Missing) {
+    return DataFileResult::Fail(DataFileResult::Status::SaveFailed,
+                                std::string(kDelegateFileName) + " not saved: " + opened.message);
+  }
+  if (old.size() > kDelegateFileBytes) {
+    w.Raw(std::span<const uint8_t>(old).subspan(kDelegateFileBytes));
+  }
+  return database::SaveDataFile(folder, kDelegateFileName, w);
+}
+
+}  // namespace velna

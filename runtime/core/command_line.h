@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace velna::runtime {
+
+// How the first map is entered.
+enum class StartMode {
+  StartPosition,  // the game's start position
+  SingleRun,      // "/S": one map alone
+  Master,         // "/T": multiplayer master
+  Join,           // "/J": join a master at once
+};
+
+// What the runtime's command line asks for.
+struct CommandLineOptions {
+  bool Help = false;         // "?" anywhere
+  bool Debug = false;        // "/D"
+  bool Windowed = false;     // "/W"
+  bool KeepCursor = false;   // "/M"
+  bool NoBgmRepeat = false;  // "/K"
+  StartMode Mode = StartMode::StartPosition;
+  std::string MapName;      // value of "/S", as typed
+  std::string JoinAddress;  // value of "/J", as typed (only cut when "/J" is acted on)
+
+  bool operator==(const CommandLineOptions&) const = default;
+};
+
+// Options are found by a substring search in the upper-cased line, anywhere and in any
+// order; the value of "/S" and "/J" starts three characters after the "/" and ends before
+// the next blank. "/S" beats "/T" and "/J"; "/T" beats "/J".
+CommandLineOptions ParseCommandLine(std::string_view command_line);
+
+// The program's arguments joined by single blanks, as the platform hands over one line.
+std::string JoinArguments(int argc, const char* const* argv);
+
+// The text of the option help box.
+std::string OptionHelpText();
+
+}  // namespace velna::runtime

@@ -1,0 +1,94 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "gamedata/database/counter_names_file.h"
+#include "gamedata/database/item_record.h"
+#include "gamedata/database/player_classes_file.h"
+#include "gamedata/database/player_record.h"
+#include "gamedata/database/skill_record.h"
+#include "gamedata/settings/game_info_record.h"
+#include "gamedata/settings/system_captions.h"
+#include "records/event_record.h"
+
+namespace velna::runtime {
+
+inline constexpr size_t kHookEventCount = 18;
+inline constexpr size_t kMenuEntryCount = 256;
+inline constexpr size_t kStatSlotCount = 8;
+
+// A timer of the game. Kind: 0 free, 1 hide the hit mark of character Param, 2 the periodic
+// game timer, 3 run EventName once.
+struct TimerRecord {
+  uint8_t Kind = 0;
+  int16_t Count = 0;  // frames left
+  int16_t Param = 0;
+  std::array<int16_t, 2> Unused{};
+  std::string EventName;
+  std::string MapName;  // the map current when the timer was added
+};
+
+// One NPC's state as a map remembers it.
+struct CharacterStateRecord {
+  int32_t X = 0;
+  int32_t Y = 0;
+  int16_t ClipX = 0;
+  int16_t ClipY = 0;
+  bool Died = false;
+  bool Visible = false;
+  uint8_t MoveType = 0;
+  uint8_t SkipRate = 0;
+  uint8_t Direction = 0;
+  std::string Extra;
+};
+
+struct MapStateRecord {
+  std::string MapName;
+  std::vector<CharacterStateRecord> States;
+};
+
+// The game: its settings and tables, and the state a saved game keeps.
+struct GameState {
+  SystemCaptionTable SystemCaptions{};
+  GameInfoRecord GameInfo;
+
+  std::vector<PlayerRecord> PlayerRecords = std::vector<PlayerRecord>(1);  // 0: the player
+  PlayerClassTable PlayerClasses{};
+  std::vector<PlayerRecord> StatSlots = std::vector<PlayerRecord>(kStatSlotCount);
+  int32_t ItemCount = 0;
+  std::vector<ItemRecord> Items = std::vector<ItemRecord>(1);
+  int32_t SkillCount = 0;
+  std::vector<SkillRecord> Skills = std::vector<SkillRecord>(1);
+  int32_t BackupPublicEventCount = 0;
+  std::vector<EventRecord> BackupPublicEvents = std::vector<EventRecord>(1);
+  std::array<std::string, kGlobalCounterCount> GlobalCounters{};  // script P0 to P511
+  // Hook events: move, level up, hit taken, hit, kill, shoot, get, change, keys 1 to 4,
+  // keys 5 to 8, key release, click; -1 none.
+  std::array<int16_t, kHookEventCount> HookEventIndexes = [] {
+    std::array<int16_t, kHookEventCount> a{};
+    a.fill(-1);
+    return a;
+  }();
+  // Item indexes by level (element L - 1) and by level and kind (element (L - 1) * 16 + kind);
+  // a list whose first entry is -1 is empty.
+  std::vector<std::vector<int16_t>> ItemsByLevel;
+  std::vector<std::vector<int16_t>> ItemsByLevelKind;
+
+  std::vector<MapStateRecord> MapStates = std::vector<MapStateRecord>(1);
+  std::vector<TimerRecord> Timers;
+  int32_t Money = 0;
+  int16_t InventoryCount = 0;
+  int16_t SkillListCount = 0;
+  bool BattleMode = false;
+  // Menu entries the game allows (ALLOWMENU); 0 disables an entry.
+  std::array<int16_t, kMenuEntryCount> MenuAllowed = [] {
+    std::array<int16_t, kMenuEntryCount> a{};
+    a.fill(-1);
+    return a;
+  }();
+  std::string FieldBackImage;  // FIELDBACK's picture, kept for saved games
+};
+
+}  // namespace velna::runtime

@@ -1,0 +1,98 @@
+#include "runtime/core/main_loop.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/sys/clock.h"
+#include "platform/sys/program_end.h"
+#include "platform/window/game_window.h"
+#include "runtime/core/music.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/script_fault.h"
+
+namespace velna::runtime {
+
+namespace {
+
+bool NoneListed(const std::vector<int16_t>& list) { return list.empty() || list.front() == -1; }
+
+// Contacts, skills and position events: only while the window is not minimised, has the
+// focus (a network game counts as focused) and no runtime message box is open.
+void WorldStep(RuntimeContext& ctx) {
+  if (ctx.Window().IsMinimized() || !ctx.Loop.HasFocus || ctx.Run.ModalSuspend) return;
+  if (!ctx.Ui.ModalMenuActive) ctx.Calls.ReadListKeys(ctx);
+  if (!ctx.Run.Paused && !ctx.Ui.SystemMenuOpen) {
+    // A skipped check keeps the last result for the position events.
+    if (!NoneListed(ctx.Map.BltedCharacters) && !ctx.Ui.VisualSceneShown)
+      ctx.Loop.ContactsCompleted = ctx.Calls.CheckCharacterContacts(ctx);
+    ctx.Calls.ProcessSkills(ctx, ctx.Loop.FinishedSkills);
+    if (ctx.Loop.ContactsCompleted) ctx.Calls.CheckPositionEvents(ctx);
+  } else {
+    ctx.Loop.FinishedSkills.assign(1, -1);
+  }
+  if (!NoneListed(ctx.Loop.FinishedSkills)) ctx.Calls.RemoveSkills(ctx, ctx.Loop.FinishedSkills);
+}
+
+void OnePass(RuntimeContext& ctx) {
+  ctx.Loop.HasFocus = ctx.Session.NetRole.empty() ? ctx.Window().HasFocus() : true;
+  ctx.Calls.ApplyRemoteCommands(ctx);
+  WorldStep(ctx);
+  WaitForNextFrame(ctx);
+  if (ctx.Loop.HasFocus) ctx.Calls.ProcessTimers(ctx);
+  if (!ctx.Ui.VisualSceneShown) ctx.Calls.ProcessPlayerInput(ctx);
+  // The first pass in which more than a second has gone by, not every 1000 ms exactly.
+  FrameTiming& f = ctx.Frame;
+  if (f.CurrentTick > f.LastFpsTick + 1000) {
+    f.LastFpsTick = f.CurrentTick;
+    f.FramesPerSecond = f.FrameCounter;
+    f.FrameCounter = 0;
+    ctx.Calls.ProcessSecondTick(ctx);
+  }
+  ScheduleNextFrame(ctx);
+  if (ctx.Run.WaitKeyRelease && ctx.Run.LastKeyDown == -1) ctx.Run.WaitKeyRelease = false;
+  ctx.Calls.RenderFrame(ctx, false);
+}
+
+}  // namespace
+
+void PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms) {
+  ctx.Window().PumpEvents(ctx.Events(), max_wait_ms);
+  ServiceAudioEvents(ctx);
+}
+
+void WaitForNextFrame(RuntimeContext& ctx) {
+  FrameTiming& f = ctx.Frame;
+  while (f.CurrentTick < f.NextFrameTick) {
+    f.CurrentTick = ctx.Clock().NowMs();
+    const int64_t left = f.NextFrameTick - f.CurrentTick;
+    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(left, 0, kMaxPumpWaitMs)));
+  }
+}
+
+void ScheduleNextFrame(RuntimeContext& ctx) {
+  ctx.Frame.CurrentTick = ctx.Clock().NowMs();
+  ctx.Frame.NextFrameTick = ctx.Frame.CurrentTick + kFrameMs;
+}
+
+void MainLoop(RuntimeContext& ctx) {
+  FrameTiming& f = ctx.Frame;
+  f.CurrentTick = ctx.Clock().NowMs();
+  f.NextFrameTick = f.CurrentTick;
+  f.LastFpsTick = f.CurrentTick;
+  ctx.Map.BltedCharacters.assign(1, -1);
+  while (!ctx.Run.QuitRequested) {
+    // A fault inside a pass shows the fatal-error box; going on starts the next pass.
+    try {
+      OnePass(ctx);
+    } catch (const sys::ProgramEnd&) {
+      throw;
+    } catch (const ScriptFault& fault) {
+      ctx.Calls.ShowFatalErrorBox(ctx, std::to_string(fault.Code()) + " - " + fault.what());
+    } catch (const std::exception& e) {
+      ctx.Calls.ShowFatalErrorBox(ctx, "0 - " + std::string(e.what()));
+    }
+  }
+}
+
+}  // namespace velna::runtime

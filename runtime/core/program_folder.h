@@ -1,0 +1,13 @@
+#pragma once
+#include <string_view>
+
+#include "platform/fs/game_folder.h"
+
+namespace velna::runtime {
+
+// The folder of the program as it was invoked: argv[0]'s folder made absolute, without
+// following links (a game folder holds a link to the built program). A bare name was found
+// on the search path: the folder of the running executable then.
+fs::Path ProgramFolder(std::string_view argv0);
+
+}  // namespace velna::runtime

@@ -1,0 +1,50 @@
+#include "runtime/core/runtime_context.h"
+
+#include <iostream>
+#include <stdexcept>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/random/seeded_random.h"
+#include "runtime/core/window_events.h"
+
+namespace velna::runtime {
+
+namespace {
+
+const RuntimeServices& Checked(const RuntimeServices& s) {
+  if (!s.Clock || !s.Window || !s.Audio || !s.MessageBoxes || !s.InstanceLock)
+    throw std::invalid_argument("RuntimeContext: a required service is missing");
+  return s;
+}
+
+}  // namespace
+
+RuntimeContext::RuntimeContext(const RuntimeServices& services)
+    : Services(Checked(services)),
+      LogStream(&std::cerr),
+      DirectDraw(*services.MessageBoxes, services.Fonts),
+      Calls(DefaultRuntimeCalls()),
+      events_(std::make_unique<RuntimeWindowEvents>(*this)) {
+  if (!Services.Random) own_random_ = std::make_unique<SeededRandom>(RunSeed());
+  Engine.DirectDraw = &DirectDraw;
+  Engine.MessageBoxes = Services.MessageBoxes;
+  Engine.Clock = Services.Clock;
+  Engine.Random = Services.Random ? Services.Random : own_random_.get();
+  // The runtime has no use for the editor's cell hook nor the debug refresh.
+  Engine.OnLayerCellChanged = [](uint8_t, int16_t, int16_t, bool, int32_t) {};
+  Engine.RefreshDebugHook = [] {};
+}
+
+RuntimeContext::~RuntimeContext() = default;
+
+void RuntimeContext::Log(std::string_view line) {
+  if (LogStream) *LogStream << "velnarun: " << line << '\n';
+}
+
+void RuntimeContext::LogNotBuiltOnce(std::string_view what) {
+  if (not_built_logged_.find(what) != not_built_logged_.end()) return;
+  not_built_logged_.emplace(what);
+  Log(std::string(what) + ": not built yet");
+}
+
+}  // namespace velna::runtime

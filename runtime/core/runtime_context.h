@@ -1,0 +1,96 @@
+#pragma once
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "engine/directdraw/direct_draw_object.h"
+#include "engine/host.h"
+#include "runtime/core/frame_timing.h"
+#include "runtime/core/game_state.h"
+#include "runtime/core/interface_state.h"
+#include "runtime/core/map_entry_state.h"
+#include "runtime/core/map_state.h"
+#include "runtime/core/resource_state.h"
+#include "runtime/core/run_state.h"
+#include "runtime/core/runtime_calls.h"
+#include "runtime/core/runtime_services.h"
+#include "runtime/core/screen_state.h"
+#include "runtime/core/session_state.h"
+#include "runtime/core/sound_state.h"
+#include "runtime/interpreter/interpreter_state.h"
+
+namespace velna::window {
+class WindowEvents;
+}
+
+namespace velna::runtime {
+
+// Everything one runtime holds while it runs: the injected services, the engine's host, the
+// run state by concern and the table of calls into the runtime's parts. Nothing of it is
+// global, so two runtimes (a master and a joiner) can live in one process. The tables are
+// large: make it on the heap.
+//
+// Layout (one struct a concern, one header each; a later part adds its own struct and
+// member here rather than growing another's):
+//   Run      run_state.h        start-up options, run flags
+//   Frame    frame_timing.h     frame rhythm shared by every loop
+//   Loop     frame_timing.h     what the main loop keeps between passes
+//   Sound    sound_state.h      effects, music, MP3, master volume
+//   Session  session_state.h    multiplayer session, player actions
+//   Map      map_state.h        the map being played and its view
+//   Entry    map_entry_state.h  locations, location label, map entry's own flags
+//   Resources resource_state.h  character sheets, skins, sheet views, stat sets, keys
+//   Game     game_state.h       settings, captions, tables, saved-game state
+//   Ui       interface_state.h  which in-game windows are open
+//   Screen   screen_state.h     primary surface, back buffer, palette
+//   Calls    runtime_calls.h    the parts start-up and the loops call
+//   Interpreter  interpreter/interpreter_state.h  what the script interpreter keeps
+class RuntimeContext {
+ public:
+  explicit RuntimeContext(const RuntimeServices& services);
+  ~RuntimeContext();
+  RuntimeContext(const RuntimeContext&) = delete;
+  RuntimeContext& operator=(const RuntimeContext&) = delete;
+
+  sys::Clock& Clock() const { return *Services.Clock; }
+  window::GameWindow& Window() const { return *Services.Window; }
+  audio::AudioDevice& Audio() const { return *Services.Audio; }
+  ui::MessageBoxService& MessageBoxes() const { return *Services.MessageBoxes; }
+  sys::InstanceLock& InstanceLock() const { return *Services.InstanceLock; }
+  // The sink the window's pump delivers its events to.
+  window::WindowEvents& Events() const { return *events_; }
+
+  // One line of the runtime's log (standard error unless a test redirects LogStream).
+  void Log(std::string_view line);
+  // Logs "<what>: not built yet" the first time it is asked for `what`.
+  void LogNotBuiltOnce(std::string_view what);
+
+  const RuntimeServices Services;
+  std::ostream* LogStream;
+
+  DirectDrawObject DirectDraw;  // every surface of this runtime is created from it
+  Host Engine;                  // what the engine reads by name
+
+  RunState Run;
+  FrameTiming Frame;
+  MainLoopState Loop;
+  SoundState Sound;
+  SessionState Session;
+  CurrentMapState Map;
+  MapEntryState Entry;
+  ResourceState Resources;
+  GameState Game;
+  InterfaceState Ui;
+  ScreenState Screen;
+  RuntimeCalls Calls;
+  InterpreterState Interpreter;
+
+ private:
+  std::unique_ptr<RandomSource> own_random_;
+  std::unique_ptr<window::WindowEvents> events_;
+  std::set<std::string, std::less<>> not_built_logged_;
+};
+
+}  // namespace velna::runtime

@@ -1,0 +1,39 @@
+#pragma once
+
+namespace velna {
+class RandomSource;
+namespace audio {
+class AudioDevice;
+}
+namespace gfx {
+class FontSystem;
+}
+namespace sys {
+class Clock;
+class InstanceLock;
+class SettingsStore;
+}
+namespace ui {
+class MessageBoxService;
+}
+namespace window {
+class GameWindow;
+}
+}  // namespace velna
+
+namespace velna::runtime {
+
+// The platform services a runtime is given. Production passes the SDL backends; tests pass
+// doubles. None is owned by the context; all but Settings, Fonts and Random must be set.
+struct RuntimeServices {
+  sys::Clock* Clock = nullptr;
+  window::GameWindow* Window = nullptr;
+  audio::AudioDevice* Audio = nullptr;
+  ui::MessageBoxService* MessageBoxes = nullptr;  // program title "Kestrovane Games Velna Runtime"
+  sys::InstanceLock* InstanceLock = nullptr;
+  sys::SettingsStore* Settings = nullptr;  // per-user settings; may be null
+  gfx::FontSystem* Fonts = nullptr;        // null: the default font system
+  RandomSource* Random = nullptr;          // null: one seeded once for this run
+};
+
+}  // namespace velna::runtime

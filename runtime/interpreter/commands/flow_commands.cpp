@@ -1,0 +1,108 @@
+// EXITEVENT, CANCEL, END, ";", GOTO, LINKTO, PAUSE and SLEEP: the commands that steer the
+// running event or the game's run.
+#include <algorithm>
+#include <optional>
+
+#include "gamedata/script/event_lookup.h"
+#include "platform/sys/clock.h"
+#include "runtime/core/main_loop.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/command_executor.h"
+#include "runtime/interpreter/event_log.h"
+#include "runtime/interpreter/event_run.h"
+#include "runtime/interpreter/event_runner.h"
+#include "runtime/interpreter/key_input.h"
+#include "runtime/interpreter/pending_services.h"
+#include "runtime/interpreter/refresh_screen.h"
+#include "runtime/interpreter/script_numbers.h"
+#include "runtime/interpreter/wait_guard.h"
+
+namespace velna::runtime {
+namespace {
+
+void ExitEvent(CommandCall& c) { c.run.ExitEvent = true; }
+
+void Cancel(CommandCall& c) { c.run.Cancelled = true; }
+
+void End(CommandCall& c) { c.ctx.Run.QuitRequested = true; }
+
+// A label keeps the place where it was first registered in this run.
+void Label(CommandCall& c) {
+  const std::string& name = c.Arg(1);
+  auto& labels = c.run.Labels;
+  for (const LabelEntry& l : labels) {
+    if (l.LineNo != -1 && l.Name == name) return;
+  }
+  LabelEntry& entry = labels.front().LineNo == -1 ? labels.front() : labels.emplace_back();
+  entry = {name, c.run.LineStart, c.run.LineNo, c.run.Depth};
+}
+
+// Jumps back to a label whose line has run; the runner reads the label line again next.
+void Goto(CommandCall& c) {
+  const std::string& name = c.Arg(1);
+  const auto& labels = c.run.Labels;
+  auto target = std::find_if(labels.rbegin(), labels.rend(), [&](const LabelEntry& l) {
+    return l.LineNo != -1 && l.Name == name;
+  });
+  if (target == labels.rend()) {
+    LogCommandError(c.ctx, "지정한 레이블이 없습니다 : " + name);
+    return;
+  }
+  c.run.LineStart = target->Position;
+  c.run.Jump = true;
+  c.run.LineNo = target->LineNo;
+  c.run.Depth = target->Depth;
+}
+
+// Runs another event to its end with arguments 2 to 11 as its %1 to %10.
+void LinkTo(CommandCall& c) {
+  const std::string& name = c.Arg(1);
+  bool is_public = false;
+  const int32_t index = script::GetIndexFromBackup(
+      name, c.ctx.Map.BackupLocalEvents, c.ctx.Map.BackupLocalEventCount,
+      c.ctx.Game.BackupPublicEvents, c.ctx.Game.BackupPublicEventCount, &is_public);
+  if (index < 0) {
+    LogCommandError(c.ctx, "지정한 이벤트가 없습니다 : " + name);
+    return;
+  }
+  EventParams params;
+  for (size_t n = 2; n <= 11; ++n) params.push_back(c.ArgOr(n));
+  // The event found by name runs from its own table, also when its name is a number.
+  RunEventAt(c.ctx, {is_public, index}, name, &params, "", "");
+}
+
+void Pause(CommandCall& c) { SetPause(c.ctx, c.Arg(1) != "TRUE", "", false); }
+
+// Lets time pass while the game keeps drawing; the message-skip key ends it at once.
+void Sleep(CommandCall& c) {
+  RuntimeContext& ctx = c.ctx;
+  const int64_t start = ctx.Clock().NowMs();
+  const int64_t end = start + ToInt32(c.Arg(1));
+  {
+    BlockingWaitGuard guard(ctx);
+    ctx.Run.Sleeping = true;
+    std::optional<bool> check_contacts;
+    int64_t now = start;
+    while (now < end) {
+      if (ActionKeyDown(ctx, kMessageSkipAction)) break;
+      now = ctx.Clock().NowMs();
+      if (!check_contacts) check_contacts = ToBoolean(c.Arg(2));
+      RefreshScreenNow(ctx, *check_contacts);
+      // Sleep in the pump until something is due, never longer than the pump allows.
+      const int64_t due = std::min({end, ctx.Interpreter.NextWindowTick, ctx.Frame.NextFrameTick});
+      PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - now, 0, kMaxPumpWaitMs)));
+    }
+  }
+  c.run.KeyWaitHappened = true;
+}
+
+constexpr CommandEntry kFlowCommands[] = {
+    {"PAUSE", &Pause},   {"SLEEP", &Sleep},   {"EXITEVENT", &ExitEvent}, {"LINKTO", &LinkTo},
+    {"CANCEL", &Cancel}, {";", &Label},       {"GOTO", &Goto},           {"END", &End},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> FlowCommands() { return kFlowCommands; }
+
+}  // namespace velna::runtime

@@ -1,0 +1,98 @@
+#include "runtime/interpreter/event_log.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/fs/game_folder.h"
+#include "platform/text/cp949.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/small_services.h"
+
+namespace velna::runtime {
+namespace {
+
+void AppendOneLine(std::string& out, std::string_view text) {
+  bool in_break = false;
+  for (char c : text) {
+    if (c == '\r' || c == '\n') {
+      if (!in_break) out.push_back(' ');
+      in_break = true;
+    } else {
+      out.push_back(c);
+      in_break = false;
+    }
+  }
+}
+
+// The line in code page 949; a character without a CP949 form becomes "?".
+std::string ToLogBytes(std::string_view utf8) {
+  if (auto whole = text::ToCp949(utf8)) return *whole;
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = std::min(text::Utf8SeqLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    auto one = text::ToCp949(utf8.substr(i, n));
+    out += one ? *one : "?";
+    i += n;
+  }
+  return out;
+}
+
+void AppendToLog(RuntimeContext& ctx, std::string_view file, std::string_view line) {
+  // Without a game folder there is nowhere to keep the log; the box still shows the line.
+  auto path = ctx.Run.GamePath.empty() ? std::nullopt : fs::GameFolder(ctx.Run.GamePath).Resolve(file);
+  if (!path) {
+    ctx.Log("cannot keep " + std::string(file) + ": " + std::string(line));
+    return;
+  }
+  std::ofstream out(*path, std::ios::binary | std::ios::app);
+  out << ToLogBytes(line) << "\r\n";
+  if (!out) ctx.Log("cannot write " + path->string());
+}
+
+}  // namespace
+
+std::string FormatEventLogLine(std::string_view EventName, std::string_view LineText,
+                               std::string_view Message, const LocalDateTime& at) {
+  std::string line = "[";
+  AppendOneLine(line, EventName);
+  line += ",";
+  AppendOneLine(line, LineText);
+  line += "] ";
+  AppendOneLine(line, Message);
+  int hour12 = at.Hour % 12 == 0 ? 12 : at.Hour % 12;
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, " (%02d%.*s%02d,%.*s %02d:%02d)", at.Month,
+                static_cast<int>(kLogDateSeparator.size()), kLogDateSeparator.data(), at.Day,
+                static_cast<int>(at.Hour < 12 ? kLogAmDesignator.size() : kLogPmDesignator.size()),
+                at.Hour < 12 ? kLogAmDesignator.data() : kLogPmDesignator.data(), hour12,
+                at.Minute);
+  line += stamp;
+  return line;
+}
+
+void LogEventError(RuntimeContext& ctx, std::string_view EventName, std::string_view LineText,
+                   std::string_view Message, bool IsFunction) {
+  SystemWallClock system_clock;
+  WallClock& clock = ctx.Interpreter.LogClock ? *ctx.Interpreter.LogClock : system_clock;
+  std::string line = FormatEventLogLine(EventName, LineText, Message, clock.Now());
+  std::string_view file = IsFunction ? kFunctionLogFile : kCommandLogFile;
+  AppendToLog(ctx, file, line);
+  std::string shown = "이벤트 오류입니다 : \r\n\r\n";
+  shown += line;
+  shown += "\r\n\r\n이오류는 \\";
+  shown += file;
+  shown += " 파일에 기록되었습니다.";
+  ShowRuntimeMessage(ctx, shown);
+}
+
+void LogCommandError(RuntimeContext& ctx, std::string_view Message) {
+  LogEventError(ctx, ctx.Interpreter.CurrentEventName,
+                std::to_string(ctx.Interpreter.CurrentEventLine), Message, false);
+}
+
+void LogFunctionError(RuntimeContext& ctx, int32_t LineNo, std::string_view Message) {
+  LogEventError(ctx, ctx.Interpreter.CurrentEventName, std::to_string(LineNo), Message, true);
+}
+
+}  // namespace velna::runtime

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "runtime/interpreter/wall_clock.h"
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+// The two script error logs in the game folder.
+inline constexpr std::string_view kCommandLogFile = "trgg_err.log";
+inline constexpr std::string_view kFunctionLogFile = "func_err.log";
+
+// The separator between month and day and the before- and after-noon designators of the
+// system the logs are written for.
+inline constexpr std::string_view kLogDateSeparator = "-";
+inline constexpr std::string_view kLogAmDesignator = "오전";
+inline constexpr std::string_view kLogPmDesignator = "오후";
+
+// "[" name "," line "] " message " (" MM-DD "," designator " " hh ":" mm ")". Line breaks
+// inside the name, the line text and the message become blanks, so that a script cannot
+// write a line of its own into the log.
+std::string FormatEventLogLine(std::string_view EventName, std::string_view LineText,
+                               std::string_view Message, const LocalDateTime& at);
+
+// Appends one line to trgg_err.log (IsFunction false) or func_err.log in the game folder,
+// in code page 949, and shows it in the runtime's message box. Every call writes and shows.
+void LogEventError(RuntimeContext& ctx, std::string_view EventName, std::string_view LineText,
+                   std::string_view Message, bool IsFunction);
+
+// The command log with the current event and the line last given to the executor.
+void LogCommandError(RuntimeContext& ctx, std::string_view Message);
+// The function log with the current event and the given line.
+void LogFunctionError(RuntimeContext& ctx, int32_t LineNo, std::string_view Message);
+
+}  // namespace velna::runtime

@@ -1,0 +1,33 @@
+#include "runtime/interpreter/refresh_screen.h"
+
+#include "platform/sys/clock.h"
+#include "runtime/core/present_frame.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/pending_services.h"
+
+namespace velna::runtime {
+
+void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts) {
+  InterpreterState& s = ctx.Interpreter;
+  const int64_t now = ctx.Clock().NowMs();
+  if (s.LastWindowTick >= s.NextWindowTick) {
+    s.LastWindowTick = now;
+    s.NextWindowTick = now + 10;
+    if (ctx.Ui.ConvMsgShown) DrawConvMsgWindow(ctx, false);
+    if (ctx.Ui.DescriptShown) DrawDescriptWindow(ctx, false);
+    PresentFrame(ctx);
+  } else {
+    s.LastWindowTick = now;
+  }
+  FrameTiming& f = ctx.Frame;
+  if (f.CurrentTick < f.NextFrameTick) {
+    f.CurrentTick = now;
+    return;
+  }
+  f.CurrentTick = now;
+  f.NextFrameTick = now + kFrameMs;
+  ctx.Calls.RenderFrame(ctx, true);
+  if (CheckContacts && !ctx.Run.Paused) ctx.Calls.CheckCharacterContacts(ctx);
+}
+
+}  // namespace velna::runtime

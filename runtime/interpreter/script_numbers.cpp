@@ -1,0 +1,123 @@
+#include "runtime/interpreter/script_numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "gamedata/script/script_text.h"
+#include "runtime/interpreter/script_fault.h"
+
+namespace velna::runtime {
+namespace {
+
+// The number part of a text (blanks and a leading "+" removed) and whether it is negative;
+// nothing when the text is not a number text.
+struct NumberText {
+  std::string_view digits;  // digits with an optional "." and fraction
+  bool negative = false;
+};
+
+std::optional<NumberText> SplitNumber(std::string_view text) {
+  std::string_view t = script::TrimBlanks(text);
+  NumberText n;
+  if (!t.empty() && (t.front() == '+' || t.front() == '-')) {
+    n.negative = t.front() == '-';
+    t.remove_prefix(1);
+  }
+  int digits = 0;
+  bool point = false;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  n.digits = t;
+  return n;
+}
+
+template <typename T>
+std::optional<T> FromChars(std::string_view digits, bool negative) {
+  T v{};
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v,
+                                   std::chars_format::fixed);
+  if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return negative ? -v : v;
+}
+
+template <typename Int>
+std::optional<Int> TryWhole(std::string_view text, bool& not_a_number) {
+  not_a_number = false;
+  auto v = ParseNumber(text);
+  if (!v) {
+    not_a_number = true;
+    return std::nullopt;
+  }
+  double r = std::nearbyint(*v);  // half to even under the default rounding mode
+  if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
+        r <= static_cast<double>(std::numeric_limits<Int>::max()))) {
+    return std::nullopt;
+  }
+  return static_cast<Int>(r);
+}
+
+template <typename Int>
+Int ToWhole(std::string_view text) {
+  bool not_a_number = false;
+  auto v = TryWhole<Int>(text, not_a_number);
+  if (!v) ThrowFault(not_a_number ? kFaultTypeMismatch : kFaultOverflow);
+  return *v;
+}
+
+}  // namespace
+
+std::optional<double> ParseNumber(std::string_view text) {
+  auto n = SplitNumber(text);
+  if (!n) return std::nullopt;
+  return FromChars<double>(n->digits, n->negative);
+}
+
+std::optional<int16_t> TryInt16(std::string_view text) {
+  bool not_a_number = false;
+  return TryWhole<int16_t>(text, not_a_number);
+}
+
+std::optional<int32_t> TryInt32(std::string_view text) {
+  bool not_a_number = false;
+  return TryWhole<int32_t>(text, not_a_number);
+}
+
+int16_t ToInt16(std::string_view text) { return ToWhole<int16_t>(text); }
+int32_t ToInt32(std::string_view text) { return ToWhole<int32_t>(text); }
+uint8_t ToByte(std::string_view text) { return ToWhole<uint8_t>(text); }
+
+float ToSingle(std::string_view text) {
+  auto n = SplitNumber(text);
+  if (!n) ThrowFault(kFaultTypeMismatch);
+  auto v = FromChars<float>(n->digits, n->negative);
+  if (!v || !std::isfinite(*v)) ThrowFault(kFaultOverflow);
+  return *v;
+}
+
+bool ToBoolean(std::string_view text) {
+  std::string_view t = script::TrimBlanks(text);
+  if (script::EqualsUpper(t, "TRUE")) return true;
+  if (script::EqualsUpper(t, "FALSE")) return false;
+  auto v = ParseNumber(t);
+  if (!v) ThrowFault(kFaultTypeMismatch);
+  return *v != 0;
+}
+
+std::string FormatSingle(float value) {
+  if (value == 0) return "0";  // also -0
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
+  return buffer;
+}
+
+}  // namespace velna::runtime

@@ -1,0 +1,41 @@
+#pragma once
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+// The optional parameter list of a run: elements 0 to 9 are the marks %1 to %10. Absent
+// (null) when the event was run without one.
+using EventParams = std::vector<std::string>;
+
+// What the marks of an argument stand for.
+struct MarkValues {
+  const EventParams* Params = nullptr;  // %1 .. %10
+  std::string_view MeName;              // %ME
+  std::string_view HimName;             // %HIM
+  std::string_view PlayerName;          // %@
+  std::span<const std::string> GlobalCounters;  // %Pn
+  std::span<const std::string> LocalCounters;   // %Ln
+};
+
+// The longest text substitution makes of one argument; a longer one counts as a mark that
+// cannot be read, so that a script that doubles a counter in a loop stops there instead of
+// taking all memory.
+inline constexpr size_t kMaxArgumentBytes = size_t{1} << 20;
+
+// Replaces the marks in every argument in place. Returns 0, or the 1-based number of the
+// argument at which a mark could not be read: that argument keeps the replacements made
+// before it, the later ones are left as they were.
+int ReplaceMarks(std::vector<std::string>& Args, const MarkValues& values);
+
+// ReplaceMarks on the run's values; a mark that cannot be read shows its box and the run
+// goes on.
+void SubstituteArguments(RuntimeContext& ctx, std::vector<std::string>& Args,
+                         const EventParams* Param, std::string_view MeName,
+                         std::string_view HimName);
+
+}  // namespace velna::runtime

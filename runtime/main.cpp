@@ -1,0 +1,45 @@
+// velnarun: the game runtime. It runs the game in its own folder.
+#include <iostream>
+#include <memory>
+
+#include "platform/sdl/sdl_game_window.h"
+#include "platform/sdl/sdl_message_boxes.h"
+#include "platform/sdl/sdl_mixer_audio.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/instance_lock.h"
+#include "platform/sys/program_end.h"
+#include "platform/sys/settings_store.h"
+#include "runtime/core/command_line.h"
+#include "runtime/core/program_folder.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/runtime_main.h"
+#include "runtime/core/runtime_titles.h"
+
+int main(int argc, char** argv) {
+  using namespace velna;
+  sys::SteadyClock clock;
+  sdl::SdlGameWindow window;
+  sdl::SdlMixerAudio audio;
+  sdl::SdlMessageBoxes boxes(std::string(runtime::kRuntimeTitle), &window);
+  auto lock = sys::MakeFileInstanceLock();
+  auto settings = sys::MakeIniSettingsStore(std::string(runtime::kKitTitle));
+
+  runtime::RuntimeServices services;
+  services.Clock = &clock;
+  services.Window = &window;
+  services.Audio = &audio;
+  services.MessageBoxes = &boxes;
+  services.InstanceLock = lock.get();
+  services.Settings = settings.get();
+
+  try {
+    auto ctx = std::make_unique<runtime::RuntimeContext>(services);
+    runtime::RuntimeMain(*ctx, runtime::JoinArguments(argc, argv),
+                         runtime::ProgramFolder(argc > 0 ? argv[0] : ""));
+  } catch (const sys::ProgramEnd& end) {
+    return end.ExitCode();
+  } catch (const std::exception& e) {
+    std::cerr << "velnarun: " << e.what() << '\n';
+    return 1;
+  }
+}

@@ -1,0 +1,100 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/palette.h"
+#include "platform/gfx/surface.h"
+#include "platform/input/key_state.h"
+#include "platform/sys/clock.h"
+#include "platform/window/game_window.h"
+
+namespace velna::runtime::testing {
+
+// A game window on the fake clock. A pump delivers the scripted events that are due; when
+// none is, it "sleeps" by moving the clock on by the wait it was allowed. It records what
+// the runtime asked of it.
+class FakeGameWindow final : public window::GameWindow {
+ public:
+  struct Pump {
+    int64_t at;    // clock when pumped
+    int max_wait;  // ms the pump was allowed to wait
+  };
+
+  explicit FakeGameWindow(sys::FakeClock& clock) : clock_(clock) {}
+
+  // An event delivered by the first pump at or after `at_ms`.
+  void At(int64_t at_ms, std::function<void(window::WindowEvents&)> event) {
+    script_.push_back({at_ms, std::move(event), false});
+  }
+  void FailCreate(bool fail) { fail_create_ = fail; }
+  void SetMinimized(bool v) { minimized_ = v; }
+  void SetFocused(bool v) { focused_ = v; }
+  // Where pumps write "pump" (once for a run of pumps), so a test sees the frame wait.
+  void TraceInto(std::vector<std::string>* trace) { trace_ = trace; }
+
+  bool Create(const std::string& caption, bool full_screen) override {
+    ++creates;
+    captions.push_back(caption);
+    created_full_screen = full_screen;
+    return !fail_create_;
+  }
+  void SetCaption(const std::string& caption) override { captions.push_back(caption); }
+  void Show() override { shown = true; }
+  void Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) override {
+    present_ticks.push_back(clock_.Peek());
+    pumps_per_frame.push_back(pumps_since_present_);
+    pumps_since_present_ = 0;
+    last_format = frame.Format();
+    last_palette = palette;
+  }
+  void PumpEvents(window::WindowEvents& sink, int max_wait_ms) override {
+    pumps.push_back({clock_.Peek(), max_wait_ms});
+    ++pumps_since_present_;
+    if (trace_ && (trace_->empty() || trace_->back() != "pump")) trace_->push_back("pump");
+    bool delivered = false;
+    for (auto& e : script_) {
+      if (!e.done && e.at <= clock_.Peek()) {
+        e.done = true;
+        delivered = true;
+        e.event(sink);
+      }
+    }
+    if (!delivered) clock_.Advance(max_wait_ms);
+  }
+  bool IsMinimized() const override { return minimized_; }
+  bool HasFocus() const override { return focused_; }
+  void SetCursorVisible(bool visible) override { cursor_changes.push_back(visible); }
+  void SetTextInput(bool on) override { text_input = on; }
+  input::KeyStateSource& KeyState() override { return keys; }
+
+  int creates = 0;
+  bool created_full_screen = false;
+  bool shown = false;
+  bool text_input = false;
+  std::vector<std::string> captions;
+  std::vector<int64_t> present_ticks;
+  gfx::PixelFormat last_format = gfx::PixelFormat::Rgb32;
+  gfx::PaletteEntries last_palette{};
+  std::vector<Pump> pumps;
+  std::vector<int> pumps_per_frame;  // pumps between one present and the next
+  std::vector<bool> cursor_changes;
+  input::KeyStateTable keys;
+
+ private:
+  struct Scripted {
+    int64_t at;
+    std::function<void(window::WindowEvents&)> event;
+    bool done;
+  };
+  sys::FakeClock& clock_;
+  std::vector<Scripted> script_;
+  bool fail_create_ = false;
+  bool minimized_ = false;
+  bool focused_ = true;
+  std::vector<std::string>* trace_ = nullptr;
+  int pumps_since_present_ = 0;
+};
+
+}  // namespace velna::runtime::testing

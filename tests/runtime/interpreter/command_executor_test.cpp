@@ -1,0 +1,79 @@
+#include "runtime/interpreter/command_executor.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "runtime/interpreter/event_run.h"
+#include "tests/runtime/interpreter/interpreter_fixture.h"
+
+namespace velna::runtime {
+namespace {
+
+using testing::InterpreterFixture;
+
+// The executor's words, in its order.
+const char* const kWords[] = {
+    "SETHOSTILE", "FADETO", "CHARANI", "SHOTSKILL", "PAUSE", "SLEEP", "LOCATIONLABEL",
+    "DESCRIPT", "CONVMSG", "SCROLLTO", "VISUALSCENE", "WAITSYNC", "GOTHERE", "WALKSTEP",
+    "VIEWTHERE", "NOTICE", "EXITEVENT", "LINKTO", "SETCNT", "CNTOPS", "MOVETYPE", "SKIPRATE",
+    "SELECTION", "VISIBLE", "POSITION", "TRACECHAR", "SETTILE", "SETWALL", "CHARIMAGE",
+    "REMOVEITEM", "ADDITEM", "USEITEM", "ADDMONEY", "SUBTRACTMONEY", "STORE", "SELLSTORE", "INN",
+    "MOVEMAP", "SCREENCOMPONENT", "MENU", "FOCUS", "WAITKEY", "PLAYFX", "PLAYMIDI", "VOLUME",
+    "ADDSKILL", "KILLHIM", "REBIRTH", "NAME", "NAMEDIALOG", "SETCLASS", "RADIUSMASKING", "RND",
+    "FIELDBACK", "SAVESTAT", "LOADSTAT", "WEATHERFX", "TIMER", "CANCEL", "DAMAGE", "SETSTAT",
+    "PLAYMP3", "LSTRENGH", "WINDOW", "FREEZE", "LINEANI", "WALKSTEPEX", "ALLOWKEY", ";", "GOTO",
+    "ALLOWMENU", "END", "SAVEGAME", "LOADGAME", "ENABLEMOUSE",
+};
+
+TEST(CommandExecutor, EveryWordHasOneEntry) {
+  std::set<std::string_view> words;
+  for (auto family : {FlowCommands(), CounterCommands(), PendingCommands()}) {
+    for (const CommandEntry& e : family) {
+      EXPECT_TRUE(words.insert(e.Word).second) << e.Word << " twice";
+      EXPECT_EQ(FindCommand(e.Word), &e);
+    }
+  }
+  EXPECT_EQ(words, std::set<std::string_view>(std::begin(kWords), std::end(kWords)));
+  EXPECT_EQ(FindCommand("exitevent"), nullptr) << "the table holds upper-cased words";
+  EXPECT_EQ(FindCommand("IF"), nullptr);
+  EXPECT_EQ(FindCommand("PUTCNT"), nullptr);
+}
+
+TEST(CommandExecutor, WordsCompareUpperCasedAndWhole) {
+  InterpreterFixture f;
+  EventRun run;
+  run.LineNo = 12;
+  std::vector<std::string> none;
+  EXPECT_TRUE(ExecuteTriggerCommand(f.Ctx(), run, "exitEvent", none));
+  EXPECT_FALSE(ExecuteTriggerCommand(f.Ctx(), run, "EXITEVENTS", none));
+  EXPECT_FALSE(ExecuteTriggerCommand(f.Ctx(), run, "CANCEL", none)) << "only EXITEVENT is true";
+  EXPECT_TRUE(run.Cancelled);
+  EXPECT_FALSE(ExecuteTriggerCommand(f.Ctx(), run, "END", none));
+  EXPECT_TRUE(f.Ctx().Run.QuitRequested);
+  EXPECT_EQ(f.Ctx().Interpreter.CurrentEventLine, 12);
+  EXPECT_FALSE(f.Ctx().Run.TriggerRunning);
+}
+
+TEST(CommandExecutor, CommandsNotBuiltYetLogOnce) {
+  InterpreterFixture f;
+  f.RunLines({"CONVMSG 0, hello", "convmsg 0, again", "ADDITEM Sword", "SETTILE 1, 2, 3"});
+  const std::string log = f.h.log.str();
+  EXPECT_NE(log.find("script command CONVMSG: not built yet"), std::string::npos) << log;
+  EXPECT_EQ(log.find("CONVMSG: not built yet"), log.rfind("CONVMSG: not built yet"));
+  EXPECT_NE(log.find("script command ADDITEM: not built yet"), std::string::npos);
+  EXPECT_NE(log.find("script command SETTILE: not built yet"), std::string::npos);
+  EXPECT_TRUE(f.h.boxes.Shown().empty());
+}
+
+TEST(CommandExecutor, AMissingArgumentIsAFault) {
+  InterpreterFixture f;
+  f.L(1) = "1";
+  f.h.boxes.Expect(ui::MsgAnswer::Retry);
+  f.RunLines({"CNTOPS L1", "SETCNT L2, after"});  // below CNTOPS's least count: unpadded
+  EXPECT_EQ(f.L(2), "");
+  EXPECT_NE(f.BoxTexts().at(0).find("9 - Subscript out of range"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velna::runtime

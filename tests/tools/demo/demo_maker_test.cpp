@@ -1,0 +1,223 @@
+// The demo game maker: a folder whose every file the kit's own readers take, whose scripts
+// pass the validator, whose names point at files that exist, and that comes out the same
+// byte for byte every time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "gamedata/charsheets/char_sheet_list.h"
+#include "gamedata/database/items_file.h"
+#include "gamedata/database/player_classes_file.h"
+#include "gamedata/database/public_events_file.h"
+#include "gamedata/database/skills_file.h"
+#include "gamedata/delegate/delegate_file.h"
+#include "gamedata/map/map_files.h"
+#include "gamedata/script/script_line.h"
+#include "gamedata/script/script_validator.h"
+#include "gamedata/settings/game_settings_file.h"
+#include "engine/layer5/map_file_format.h"
+#include "engine/layer5/map_file_stream.h"
+#include "platform/gfx/bmp.h"
+#include "tests/support/temp_dir.h"
+#include "tools/demo/demo_game.h"
+
+namespace velna::demo {
+namespace {
+
+namespace stdfs = std::filesystem;
+using testsupport::TempDir;
+
+struct DemoFolder : ::testing::Test {
+  static void SetUpTestSuite() {
+    dir = new TempDir;
+    const DemoGameResult made = MakeDemoGame(dir->Path());
+    ASSERT_TRUE(made) << made.Errors.front();
+  }
+  static void TearDownTestSuite() {
+    delete dir;
+    dir = nullptr;
+  }
+  static fs::GameFolder Game() { return fs::GameFolder(dir->Path()); }
+  static std::vector<std::string> Maps() {
+    std::vector<std::string> names;
+    for (const auto& e : stdfs::directory_iterator(dir->Path() / "maps")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  // The map's object part, read as the runtime reads it.
+  static MapObjectPart Objects(const std::string& name) {
+    MapFileIn file;
+    file.Open(dir->Path() / "maps" / name);
+    LayerPartHeader header;
+    EXPECT_EQ(ReadLayerPartHeader(file.Reader(), header), LayerPartCheck::Ok) << name;
+    file.Seek(LayerPartBytes(header.Width, header.Height));
+    file.MapWidth = header.Width;
+    file.MapHeight = header.Height;
+    MapObjectPart part;
+    std::string error;
+    EXPECT_TRUE(ReadMapObjectPart(file, part, &error)) << error;
+    return part;
+  }
+  static TempDir* dir;
+};
+TempDir* DemoFolder::dir = nullptr;
+
+TEST_F(DemoFolder, HoldsEveryPictureTheRuntimeLoadsInItsLayout) {
+  struct Picture {
+    const char* name;
+    int32_t width, min_height;
+  } pictures[] = {
+      {"mapchips.bmp", 256, 128},       {"Cave.bmp", 256, 128},        {"skillimg.bmp", 1024, 64},
+      {"faces.bmp", 512, 64},           {"itemimgs.bmp", 512, 64},     {"itemicon.bmp", 96, 16},
+      {"faceskin.bmp", 448, 64},        {"intrface.bmp", 88, 16},      {"radius.bmp", 192, 160},
+      {"cursor.bmp", 96, 32},           {"mask.bmp", 640, 17},         {"status.bmp", 391, 25},
+      {"skins/selction.bmp", 70, 70},   {"skins/menua.bmp", 1, 6},     {"skins/menub.bmp", 1, 6},
+      {"skins/charinfo.bmp", 1, 1},     {"skins/Skills.bmp", 1, 1},    {"skins/invntry.bmp", 1, 1},
+      {"skins/iteminfo.bmp", 1, 1},     {"skins/msg.bmp", 1, 1},       {"skins/desc.bmp", 1, 1},
+      {"skins/main.bmp", 640, 480},
+  };
+  for (const Picture& p : pictures) {
+    SCOPED_TRACE(p.name);
+    gfx::Bmp8 bmp;
+    ASSERT_EQ(gfx::ReadBmp8(dir->Read(p.name), bmp), gfx::BmpError::None);
+    EXPECT_GE(bmp.width, p.width);
+    EXPECT_GE(bmp.height, p.min_height);
+    // One palette for all, so the 8-bit screen (mapchips.bmp's palette) shows every picture.
+    gfx::Bmp8 chips;
+    ASSERT_EQ(gfx::ReadBmp8(dir->Read("mapchips.bmp"), chips), gfx::BmpError::None);
+    EXPECT_EQ(bmp.colors, chips.colors);
+  }
+  const std::vector<std::string> sheets = ListCharacterSheets(Game());
+  EXPECT_GE(sheets.size(), 8u);
+  EXPECT_TRUE(std::count(sheets.begin(), sheets.end(), "dumchar.bmp"));
+  for (const std::string& s : sheets) {
+    gfx::Bmp8 bmp;
+    ASSERT_EQ(gfx::ReadBmp8(dir->Read("chars/" + s), bmp), gfx::BmpError::None) << s;
+    EXPECT_TRUE(CharSheetSizeOk(bmp.width, bmp.height)) << s;
+  }
+}
+
+TEST_F(DemoFolder, SoundsAreWavMidiAndMp3) {
+  const auto wav = dir->Read("sounds/basic.wav");
+  ASSERT_GT(wav.size(), 44u);
+  EXPECT_EQ(std::string(wav.begin(), wav.begin() + 4), "RIFF");
+  EXPECT_EQ(std::string(wav.begin() + 8, wav.begin() + 16), "WAVEfmt ");
+  const auto mid = dir->Read("sounds/town.mid");
+  EXPECT_EQ(std::string(mid.begin(), mid.begin() + 4), "MThd");
+  EXPECT_EQ(std::string(mid.begin() + 14, mid.begin() + 18), "MTrk");
+  const auto mp3 = dir->Read("sounds/field.mp3");
+  ASSERT_GT(mp3.size(), 1000u);
+  EXPECT_EQ(mp3[0], 0xFF) << "starts on an MPEG frame";
+  EXPECT_EQ(mp3[1] & 0xE0, 0xE0);
+}
+
+TEST_F(DemoFolder, DataFilesReadWithTheKitsReaders) {
+  ItemTable items;
+  EXPECT_EQ(LoadItems(Game(), items).status, DataFileResult::Status::Ok);
+  EXPECT_GE(items.ItemCount, 7);
+  std::set<int> kinds;
+  for (const ItemRecord& i : items.Items) kinds.insert(i.Kind);
+  EXPECT_EQ(kinds, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << "an item of every kind";
+  SkillTable skills;
+  EXPECT_EQ(LoadSkills(Game(), skills).status, DataFileResult::Status::Ok);
+  EXPECT_EQ(skills.Skills[0].Name, "칼로 공격") << "skill 0 is the basic attack lookups fall back to";
+  auto classes = std::make_unique<PlayerClassTable>();
+  EXPECT_EQ(LoadPlayerClasses(Game(), "", *classes).status, DataFileResult::Status::Ok);
+  EXPECT_EQ((*classes)[0].ImageFile, "hero.bmp");
+  DelegateTable sets;
+  EXPECT_EQ(LoadDelegates(Game(), sets).status, DataFileResult::Status::Ok);
+  for (int tier = 1; tier <= 5; ++tier) EXPECT_NE(sets.Find(1, tier)->Vital, 0) << tier;
+  auto captions = std::make_unique<SystemCaptionTable>();
+  auto info = std::make_unique<GameInfoRecord>();
+  EXPECT_EQ(LoadGameSettings(Game(), *captions, *info).status, DataFileResult::Status::Ok);
+  EXPECT_EQ(info->StartPosition.MapName, "town.map");
+  for (const std::string* sound : {&info->BasicSound, &info->LevelUpSound, &info->DialogueSound,
+                                   &info->MenuMoveSound, &info->MenuSelectSound}) {
+    EXPECT_TRUE(stdfs::exists(dir->Path() / "sounds" / *sound)) << *sound;
+  }
+  EXPECT_TRUE(stdfs::exists(dir->Path() / "maps" / info->StartPosition.MapName));
+}
+
+TEST_F(DemoFolder, MapsLoadAndTheirNamesPointAtFilesThatExist) {
+  ASSERT_EQ(Maps(), (std::vector<std::string>{"cave.map", "field.map", "town.map"}));
+  PublicEventTable events;
+  ASSERT_TRUE(LoadPublicEvents(Game(), events));
+  std::set<int> move_types;
+  bool delegate_tier = false, restore = false, title = false, other_sheet = false;
+  for (const std::string& name : Maps()) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(TestMapFile(dir->Path() / "maps" / name), std::nullopt);
+    const MapObjectPart m = Objects(name);
+    std::set<std::string> local;
+    for (const EventRecord& e : m.LocalEvents) local.insert(e.Name);
+    auto known = [&](const std::string& e) {
+      if (e.empty() || local.count(e)) return true;
+      for (const EventRecord& p : events.PublicEvents)
+        if (p.Name == e) return true;
+      return false;
+    };
+    EXPECT_TRUE(known(m.MapEventHeader.MapLoadingEvent)) << m.MapEventHeader.MapLoadingEvent;
+    EXPECT_TRUE(known(m.MapEventHeader.AllKilledEvent));
+    for (int32_t i = 0; i < m.NPCCount; ++i) {
+      const NPCRecord& n = m.NPCs[static_cast<size_t>(i)];
+      move_types.insert(n.MoveType);
+      delegate_tier |= n.DelegateTier != 0;
+      EXPECT_TRUE(stdfs::exists(dir->Path() / "chars" / n.ImageFile)) << n.ImageFile;
+      EXPECT_TRUE(known(n.SurveyEvent) && known(n.CrashEvent)) << n.Name;
+    }
+    EXPECT_GT(m.LocationCount, 0);
+    for (int32_t i = 0; i < m.LocationCount; ++i) {
+      const LocationRecord& l = m.Locations[static_cast<size_t>(i)];
+      EXPECT_TRUE(known(l.CrashEvent) && known(l.SurveyEvent)) << l.CrashEvent << l.SurveyEvent;
+    }
+    restore |= (m.MapOption & 1) != 0;
+    title |= (m.MapOption & 2) != 0;
+    other_sheet |= NormalizeMapChipFile(m.MapChipFile) != "mapchips.bmp";
+    EXPECT_TRUE(stdfs::exists(dir->Path() / NormalizeMapChipFile(m.MapChipFile)));
+    // Every MOVEMAP leads to a map of the demo.
+    for (const EventRecord& e : m.LocalEvents) {
+      for (size_t at = e.Script.find("MOVEMAP "); at != std::string::npos; at = e.Script.find("MOVEMAP ", at + 1)) {
+        const std::string target = e.Script.substr(at + 8, e.Script.find(',', at) - at - 8);
+        EXPECT_TRUE(stdfs::exists(dir->Path() / "maps" / (target + ".map"))) << target;
+      }
+    }
+  }
+  EXPECT_EQ(move_types, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << "NPCs of every movement type";
+  EXPECT_TRUE(delegate_tier && restore && title && other_sheet);
+}
+
+TEST_F(DemoFolder, EveryScriptPassesTheValidator) {
+  std::vector<EventRecord> all;
+  PublicEventTable events;
+  ASSERT_TRUE(LoadPublicEvents(Game(), events));
+  all = events.PublicEvents;
+  for (const std::string& name : Maps()) {
+    const MapObjectPart m = Objects(name);
+    all.insert(all.end(), m.LocalEvents.begin(), m.LocalEvents.end());
+  }
+  for (const EventRecord& e : all) {
+    std::vector<int32_t> depths;
+    int32_t start = 0, end = 0;
+    EXPECT_EQ(script::ValidateScript(e.Script, depths, start, end), script::kScriptOk)
+        << e.Name << ": " << e.Script.substr(static_cast<size_t>(std::max(start, 1) - 1), static_cast<size_t>(end - start + 1));
+  }
+}
+
+TEST_F(DemoFolder, ASecondMakeWritesTheSameBytes) {
+  TempDir again;
+  ASSERT_TRUE(MakeDemoGame(again.Path()));
+  size_t files = 0;
+  for (const auto& e : stdfs::recursive_directory_iterator(dir->Path())) {
+    if (!e.is_regular_file()) continue;
+    const auto rel = stdfs::relative(e.path(), dir->Path());
+    EXPECT_EQ(again.Read(rel.string()), dir->Read(rel.string())) << rel;
+    ++files;
+  }
+  EXPECT_GT(files, 40u);
+}
+
+}  // namespace
+}  // namespace velna::demo

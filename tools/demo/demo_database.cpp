@@ -1,0 +1,181 @@
+#include "tools/demo/demo_database.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "gamedata/database/counter_names_file.h"
+#include "gamedata/database/items_file.h"
+#include "gamedata/database/player_classes_file.h"
+#include "gamedata/database/public_events_file.h"
+#include "gamedata/database/skills_file.h"
+#include "gamedata/delegate/delegate_file.h"
+
+namespace velna::demo {
+namespace {
+
+void Check(FolderWriter& out, const DataFileResult& r, const char* file) {
+  if (!r) out.Fail(std::string(file) + ": " + r.message);
+}
+
+ItemRecord Item(const char* name, uint8_t kind, uint8_t weapon_type, uint8_t level, int32_t price,
+                int16_t image, int16_t icon, const char* description) {
+  ItemRecord i;
+  i.Name = name;
+  i.Kind = kind;
+  i.WeaponType = weapon_type;
+  i.Level = level;
+  i.Price = price;
+  i.ImageIndex = image;
+  i.IconIndex = icon;
+  i.Description = description;
+  i.ItemSound = "coin.wav";
+  return i;
+}
+
+ItemTable Items() {
+  ItemTable t;
+  auto& v = t.Items;
+  v.push_back(Item("빨간 물약", 0, 0, 0, 20, 1, 1, "생명력을 30 회복합니다."));
+  v.back().Vital = 30;
+  v.push_back(Item("낡은 검", 1, 0, 1, 50, 2, 2, "견습 기사의 검입니다."));
+  v.back().SkillName = names::kBasicSkill;
+  v.back().MaxSkillUses = -1;
+  v.back().DamageBonus = 2;
+  v.push_back(Item("사냥꾼의 창", 1, 1, 3, 120, 3, 3, "멀리 찌를 수 있는 창입니다."));
+  v.back().SkillName = names::kBasicSkill;
+  v.back().MaxSkillUses = -1;
+  v.back().DamageBonus = 4;
+  v.back().SkillRange = 2;
+  v.push_back(Item("가죽 갑옷", 2, 0, 2, 80, 4, 4, "가벼운 갑옷입니다."));
+  v.back().Defense = 3;
+  v.push_back(Item("구리 반지", 3, 0, 4, 150, 5, 5, "손가락에 꼭 맞는 반지입니다."));
+  v.back().Mana = 5;
+  v.push_back(Item("푸른 목걸이", 4, 0, 6, 300, 6, 6, "마나가 깃든 목걸이입니다."));
+  v.back().Mana = 10;
+  v.push_back(Item("보라 부적", 5, 0, 8, 400, 7, 7, "화염을 막아 줍니다."));
+  v.back().ResistFire = 20;
+  v.push_back(Item("동굴 열쇠", 6, 0, 0, 0, 8, 8, "동굴 깊은 곳의 상자를 엽니다."));
+  t.ItemCount = static_cast<int32_t>(v.size());
+  return t;
+}
+
+SkillRecord Skill(const char* name, int16_t damage, int16_t mana, int16_t image_line, bool floating,
+                  uint8_t range, const char* cast_sound, int16_t icon, const char* description) {
+  SkillRecord s;
+  s.Name = name;
+  s.Damage = damage;
+  s.ManaCost = mana;
+  s.DamagePerLevel = 10;
+  s.MotionLine = 1;
+  s.CastSound = cast_sound;
+  s.CastTime = 2;
+  s.Range = range;
+  s.FloatImage = floating;
+  s.ImageLine = image_line;
+  s.MoveInterval = 1;
+  s.HitImage = true;
+  s.HitImages = {1, 2, 3, 4};
+  s.HitSound = "hit.wav";
+  s.FrameX = {2, 2, 2, 2};
+  s.FrameY = {4, 4, 4, 4};
+  s.FrameWidth = {4, 4, 4, 4};
+  s.FrameHeight = {4, 4, 4, 4};
+  s.IconIndex = icon;
+  s.Description = description;
+  return s;
+}
+
+SkillTable Skills() {
+  SkillTable t;
+  t.Skills.push_back(Skill(names::kBasicSkill, 4, 0, 0, false, 1, "swing.wav", 9, "손에 든 무기로 공격합니다."));
+  t.Skills.back().WeaponType = 0;
+  t.Skills.push_back(Skill(names::kFireSkill, 12, 4, 1, true, 8, "fire.wav", 10, "불덩이를 날립니다."));
+  t.Skills.back().Attribute = 1;
+  t.Skills.back().EventName = names::kFireEvent;
+  t.SkillCount = static_cast<int32_t>(t.Skills.size());
+  return t;
+}
+
+std::unique_ptr<PlayerClassTable> Classes() {
+  auto classes = std::make_unique<PlayerClassTable>();
+  for (size_t i = 0; i < kPlayerClassCount; ++i) SetDefaultPlayerClass((*classes)[i], i, names::kPlayerSheet);
+  PlayerRecord& knight = (*classes)[0];
+  knight.Name = "견습 기사";
+  knight.FaceIndex = 1;
+  knight.MaxVital = knight.Vital = 40;
+  knight.MaxMana = knight.Mana = 10;
+  knight.Offense = 5;
+  knight.Defense = 3;
+  knight.Skills[0] = names::kBasicSkill;
+  knight.Skills[1] = names::kFireSkill;
+  knight.Inventory[0] = "빨간 물약";
+  knight.Inventory[1] = "낡은 검";
+  knight.HitSound = "hit.wav";
+  knight.DeathSound = "death.wav";
+  knight.Sight = 4;
+  return classes;
+}
+
+EventRecord Event(const char* name, const char* description, std::string script) {
+  return {name, description, std::move(script)};
+}
+
+PublicEventTable PublicEvents() {
+  PublicEventTable t;
+  t.PublicEvents = {
+      Event(names::kNewGameEvent, "새 게임을 시작할 때",
+            "' 새 게임: 마을 광장에서 시작합니다\r\n"
+            "DESCRIPT \"작은 마을에 아침이 밝았습니다.//오늘은 무슨 일이 생길까요?\", 1\r\n"
+            "MOVEMAP town, 76, 60\r\n"),
+      Event(names::kDeathEvent, "플레이어가 쓰러졌을 때",
+            "DESCRIPT \"눈앞이 캄캄해집니다...\", 1\r\n"
+            "MOVEMAP town, 76, 60\r\n"),
+      Event(names::kLevelUpEvent, "레벨이 오를 때", "PLAYFX levelup.wav\r\n"),
+      Event(names::kKillEvent, "적을 쓰러뜨렸을 때", "PLAYFX coin.wav\r\n"),
+      Event(names::kFireEvent, "화염구가 맞았을 때", "PLAYFX fire.wav\r\n"),
+      Event(names::kKeyEvent1, "키 이벤트 1: 도움말",
+            "DESCRIPT \"방향키로 걷고, 조사 키로 말을 겁니다.//들판의 몬스터를 모두 물리쳐 보세요!\", 1\r\n"),
+  };
+  t.PublicEventCount = static_cast<int32_t>(t.PublicEvents.size());
+  return t;
+}
+
+// Stat sets that grow with the player's level, stronger for each tier.
+DelegateTable Delegates() {
+  DelegateTable t;
+  for (int32_t tier = 1; tier <= kDelegateTiers; ++tier) {
+    for (int32_t level = 1; level <= kDelegateLevels; ++level) {
+      DelegateRecord& d = *t.Find(level, tier);
+      d.PassCount = static_cast<uint8_t>(tier >= 4 ? 0 : 3 - tier / 2);
+      d.Experience = 4 * level * tier;
+      d.Money = 2 * level * tier;
+      d.Vital = static_cast<int16_t>(std::min(9999, 8 * level * tier + 10));
+      d.Offense = static_cast<int16_t>(std::min(9999, level * tier + 2));
+      d.Defense = static_cast<int16_t>(std::min(9999, level * tier / 2 + 1));
+      d.AttackInterval = 30 - 4 * tier;
+      d.Range = static_cast<int16_t>(1 + tier / 2);
+      d.MoveInterval = static_cast<int16_t>(6 - tier);
+    }
+  }
+  return t;
+}
+
+}  // namespace
+
+void WriteDemoDatabase(FolderWriter& out) {
+  const fs::GameFolder& game = out.Game();
+  Check(out, SaveItems(game, Items()), "items.dat");
+  Check(out, SaveSkills(game, Skills()), "Skills.dat");
+  Check(out, SavePlayerClasses(game, *Classes()), "initchar.dat");
+  auto counters = std::make_unique<CounterNameTable>();
+  for (size_t i = 0; i < counters->size(); ++i) (*counters)[i] = DefaultCounterName(i);
+  (*counters)[0] = "촌장과 이야기함";
+  (*counters)[1] = "처치한 몬스터 수";
+  (*counters)[2] = "동굴 상자를 열었음";
+  Check(out, SaveCounterNames(game, *counters), "counters.dat");
+  Check(out, SavePublicEvents(game, PublicEvents()), "public.evt");
+  Check(out, SaveDelegates(game, Delegates()), "delegate.dat");
+}
+
+}  // namespace velna::demo

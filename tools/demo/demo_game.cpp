@@ -1,0 +1,70 @@
+#include "tools/demo/demo_game.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "tools/demo/character_art.h"
+#include "tools/demo/demo_palette.h"
+#include "tools/demo/demo_database.h"
+#include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_settings.h"
+#include "tools/demo/demo_sounds.h"
+#include "tools/demo/folder_writer.h"
+#include "tools/demo/picture_art.h"
+#include "tools/demo/tile_art.h"
+
+namespace velna::demo {
+namespace {
+
+void WritePictures(FolderWriter& out) {
+  out.Put("mapchips.bmp", MakeTileSheet(TileTheme::Outdoor));
+  out.Put("Cave.bmp", MakeTileSheet(TileTheme::Cave));
+  for (const CharacterLook& look : DemoCharacterLooks()) {
+    out.Put("chars\\" + look.file, MakeCharacterSheet(look));
+  }
+  out.Put("faces.bmp", MakeFaces());
+  out.Put("faceskin.bmp", MakeFaceSkin());
+  out.Put("itemimgs.bmp", MakeItemImages());
+  out.Put("itemicon.bmp", MakeItemIcons());
+  out.Put("skillimg.bmp", MakeSkillImages());
+  out.Put("intrface.bmp", MakeInterface());
+  out.Put("radius.bmp", MakeShadeSheet());
+  out.Put("cursor.bmp", MakeCursors());
+  out.Put("mask.bmp", MakeMask());
+  out.Put("status.bmp", MakeStatusSheet());
+
+  out.Put("skins\\selction.bmp", MakeSelectionSkin());
+  out.Put("skins\\menua.bmp", MakeMenuSkin(false));
+  out.Put("skins\\menub.bmp", MakeMenuSkin(true));
+  out.Put("skins\\charinfo.bmp", MakePanelSkin(220, 480, demo::Cube(0, 0, 1)));
+  out.Put("skins\\Skills.bmp", MakePanelSkin(220, 480, demo::Cube(1, 0, 1)));
+  out.Put("skins\\invntry.bmp", MakePanelSkin(220, 480, demo::Cube(1, 1, 0)));
+  out.Put("skins\\iteminfo.bmp", MakePanelSkin(400, 200, demo::Cube(0, 1, 1)));
+  out.Put("skins\\msg.bmp", MakePanelSkin(600, 120, demo::Cube(0, 0, 1)));
+  out.Put("skins\\desc.bmp", MakePanelSkin(400, 100, demo::Cube(0, 0, 1)));
+  out.Put("skins\\main.bmp", MakeMainSkin());
+}
+
+}  // namespace
+
+DemoGameResult MakeDemoGame(const fs::Path& folder) {
+  DemoGameResult result;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    result.Errors.push_back(folder.string() + ": the folder cannot be made");
+    return result;
+  }
+  FolderWriter out(folder);
+  for (const char* sub : {"maps", "chars", "sounds", "skins", "pals", "vscenes", "saves"}) out.Folder(sub);
+  WritePictures(out);
+  WriteDemoSounds(out);
+  WriteDemoDatabase(out);
+  WriteDemoSettings(out);
+  WriteDemoMaps(out);
+  result.Errors = out.Errors();
+  result.Files = out.FilesWritten();
+  return result;
+}
+
+}  // namespace velna::demo

@@ -1,0 +1,205 @@
+#include "tools/demo/demo_maps.h"
+
+#include "gamedata/map/map_option.h"
+#include "tools/demo/canvas.h"
+#include "tools/demo/demo_database.h"
+#include "tools/demo/map_painter.h"
+#include "tools/demo/tile_art.h"
+
+namespace velna::demo {
+namespace {
+
+// Movement types of the engine.
+constexpr uint8_t kStill = 0, kFidget = 1, kRandomWalk = 2, kChase = 3, kFlee = 4, kPattern = 5,
+                  kFacePlayer = 6;
+
+void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uint8_t tier = 0) {
+  n.Hostile = true;
+  n.SkillName = names::kBasicSkill;
+  n.ImageLine = 1;
+  n.Vital = n.CurrentVital = vital;
+  n.Experience = experience;
+  n.Money = money;
+  n.HitSound = "hit.wav";
+  n.DeathSound = "death.wav";
+  n.DropChance = 30;
+  n.DropCount = 1;
+  n.DelegateTier = tier;
+}
+
+void SetPattern(NPCRecord& n, std::vector<std::string> lines) {
+  n.PatternLineCount = static_cast<int16_t>(lines.size());
+  n.MovementPattern = std::move(lines);
+}
+
+void Town(FolderWriter& out) {
+  MapPainter m(40, 30, tile::kGrass);
+  m.Floor(3, 9, 4, 3, tile::kFlowerGrass);
+  m.Floor(31, 24, 5, 3, tile::kFlowerGrass);
+  m.Floor(14, 11, 12, 10, tile::kCobble);
+  m.Floor(0, 15, 40, 2, tile::kPath);
+  m.Floor(19, 0, 2, 30, tile::kPath);
+  m.House(5, 4, 5, 2);
+  m.House(29, 4, 5, 2);
+  m.House(5, 21, 4, 1);
+  m.Stand(23, 13, tile::kWell);
+  for (auto [x, y] : {std::pair{14, 11}, {25, 11}, {14, 20}, {25, 20}}) m.Stand(x, y, tile::kLamp);
+  m.Stand(37, 13, tile::kSign);
+  m.Stand(11, 6, tile::kBarrel);
+  m.Stand(12, 6, tile::kCrate);
+  m.Stand(28, 6, tile::kBarrel);
+  for (int x = 28; x <= 36; ++x) m.Stand(x, 27, tile::kFence);
+  m.Barrier(30, 20, 5, 3, tile::kWater);
+  for (auto [x, y] : {std::pair{3, 12}, {8, 13}, {33, 10}, {12, 25}, {17, 8}, {26, 24}}) m.Flat(x, y, tile::kFlowers);
+  for (auto [x, y] : {std::pair{22, 9}, {16, 23}, {35, 17}}) m.Flat(x, y, tile::kPebbles);
+  for (int x = 1; x < 39; x += 3) {
+    if (x < 17 || x > 22) {
+      m.Tree(x, 2);
+      m.Tree(x, 28);
+    }
+  }
+  for (int y = 8; y < 27; y += 3) {
+    if (y < 13 || y > 18) m.Tree(1, y);
+    if (y < 13 || y > 18) m.Tree(38, y);
+  }
+
+  NPCRecord& merchant = m.Npc("상인", "merchant.bmp", 16, 12, kStill);
+  merchant.SurveyEvent = "상인";
+  m.Npc("경비병", "guard.bmp", 36, 17, kFidget, 3).SurveyEvent = "경비병";
+  m.Npc("마을 사람", "villager.bmp", 10, 18, kRandomWalk);
+  NPCRecord& girl = m.Npc("소녀", "girl.bmp", 22, 17, kPattern, 4);
+  SetPattern(girl, {"W 4", "W 4", "W 4", "W 4", "W 4", "W 4", "X", "V 1", "X",
+                    "W 3", "W 3", "W 3", "W 3", "W 3", "W 3", "X", "V 1", "X"});
+  girl.SkipRate = 3;
+  m.Npc("촌장", "elder.bmp", 8, 8, kFacePlayer).SurveyEvent = "촌장";
+  NPCRecord& walker = m.Npc("산책하는 사람", "villager.bmp", 30, 12, kPattern);
+  SetPattern(walker, {"M 132 50", "M 132 66", "M 120 66", "M 120 50"});
+  walker.LightRadius = 2;
+
+  for (int hy = 30; hy <= 33; ++hy) m.Location(79, hy, "들판으로", "");
+  m.Location(14, 13, "잠긴 문", "");
+  m.Location(15, 13, "잠긴 문", "");
+  m.Location(74, 27, "", "표지판");
+  m.Location(75, 27, "", "표지판");
+
+  m.AddEvent("마을 도착", "마을에 들어올 때", Script({"PLAYMIDI town.mid"}));
+  m.AddEvent("상인", "상인과 대화", Script({"CONVMSG 3, \"[상인] // 어서 오세요! 좋은 물건이 많답니다.\""}));
+  m.AddEvent("경비병", "경비병과 대화", Script({"CONVMSG 4, \"[경비병] // 동쪽 들판은 위험하니 조심하게.\""}));
+  m.AddEvent("촌장", "촌장과 대화",
+             Script({"CONVMSG 5, \"[촌장] // 들판에 몬스터가 늘었다네.//동쪽 길로 나가 물리쳐 주게나.\"",
+                     "SETCNT 0, 1"}));
+  m.AddEvent("들판으로", "동쪽 출구", Script({"MOVEMAP field, 8, 78"}));
+  m.AddEvent("잠긴 문", "집 문", Script({"PLAYFX door.wav", "DESCRIPT \"문이 잠겨 있습니다.\", 0"}));
+  m.AddEvent("표지판", "표지판 읽기", Script({"DESCRIPT \"동쪽: 들판과 동굴//서쪽: 아직 길이 없음\", 1"}));
+
+  MapObjectPart& o = m.Objects();
+  o.MapEventHeader.MapLoadingEvent = "마을 도착";
+  o.LocalCounterNames[0] = "상인과 대화함";
+  o.StartPosition = {"", 76, 60, "", ""};
+  o.MapOption = map_option::kRestoreNPCs | map_option::kShowTitle;
+  o.MapChipFile = "mapchips.bmp";
+  m.Save(out, "town.map", "평화로운 마을");
+}
+
+void Field(FolderWriter& out) {
+  MapPainter m(50, 40, tile::kGrass);
+  for (int i = 0; i < 12; ++i) {
+    int x = 2 + static_cast<int>(Scatter(i, 0, 41) % 42), y = 2 + static_cast<int>(Scatter(i, 1, 41) % 34);
+    m.Floor(x, y, 3, 2, tile::kDarkGrass);
+  }
+  m.Floor(0, 19, 46, 2, tile::kPath);
+  m.Barrier(46, 0, 4, 19, tile::kCliff);
+  m.Barrier(46, 21, 4, 19, tile::kCliff);
+  m.Floor(46, 19, 4, 2, tile::kSand);
+  m.Barrier(12, 30, 6, 4, tile::kWater);
+  // Trees and rocks off the road and away from the NPCs' ground.
+  for (int i = 0; i < 40; ++i) {
+    int x = 1 + static_cast<int>(Scatter(i, 2, 43) % 44), y = 2 + static_cast<int>(Scatter(i, 3, 43) % 37);
+    if (y >= 17 && y <= 22) continue;
+    if (x >= 11 && x <= 18 && y >= 29) continue;
+    if (i % 4 == 3) {
+      m.Stand(x, y, tile::kRock);
+    } else if (i % 4 == 2) {
+      m.Stand(x, y, tile::kBush);
+    } else {
+      m.Tree(x, y);
+    }
+  }
+  for (int i = 0; i < 14; ++i) {
+    int x = static_cast<int>(Scatter(i, 4, 44) % 45), y = static_cast<int>(Scatter(i, 5, 44) % 40);
+    if (y < 19 || y > 20) m.Flat(x, y, i % 2 ? tile::kFlowers : tile::kPebbles);
+  }
+
+  Hostile(m.Npc("파란 슬라임", "slime.bmp", 20, 10, kChase), 12, 8, 5);
+  Hostile(m.Npc("파란 슬라임", "slime.bmp", 30, 26, kChase), 12, 8, 5, 1);
+  Hostile(m.Npc("큰 슬라임", "slime.bmp", 25, 24, kRandomWalk), 20, 14, 9, 2);
+  m.Npc("박쥐", "bat.bmp", 36, 12, kFlee).SkipRate = 1;
+  m.Npc("나그네", "villager.bmp", 6, 22, kFacePlayer).SurveyEvent = "나그네";
+  m.Npc("초병", "guard.bmp", 43, 17, kFidget).SurveyEvent = "초병";
+
+  for (int hy = 38; hy <= 41; ++hy) m.Location(0, hy, "마을로", "");
+  for (int hy = 38; hy <= 41; ++hy) m.Location(99, hy, "동굴로", "");
+
+  m.AddEvent("들판 도착", "들판에 들어올 때", Script({"PLAYMP3 field.mp3"}));
+  m.AddEvent("들판 평정", "몬스터를 모두 물리쳤을 때",
+             Script({"NOTICE \"들판의 몬스터를 모두 물리쳤습니다!\", 3"}));
+  m.AddEvent("마을로", "서쪽 출구", Script({"MOVEMAP town, 148, 62"}));
+  m.AddEvent("동굴로", "동굴 입구", Script({"MOVEMAP cave, 8, 42"}));
+  m.AddEvent("나그네", "나그네와 대화", Script({"CONVMSG 2, \"[나그네] // 동쪽 끝에 동굴이 있다오.\""}));
+  m.AddEvent("초병", "초병과 대화", Script({"CONVMSG 4, \"[초병] // 동굴 안에는 박쥐가 많다네.\""}));
+
+  MapObjectPart& o = m.Objects();
+  o.MapEventHeader.MapLoadingEvent = "들판 도착";
+  o.MapEventHeader.AllKilledEvent = "들판 평정";
+  o.StartPosition = {"", 8, 78, "", ""};
+  o.MapOption = map_option::kRestoreNPCs;
+  o.MapChipFile = "mapchips.bmp";
+  m.Save(out, "field.map", "동쪽 들판");
+}
+
+void Cave(FolderWriter& out) {
+  MapPainter m(30, 20, tile::kGrass);
+  m.Floor(1, 9, 28, 3, tile::kPath);
+  m.Barrier(0, 0, 30, 2, tile::kCliff);
+  m.Barrier(0, 18, 30, 2, tile::kCliff);
+  m.Barrier(0, 2, 1, 16, tile::kCliff);
+  m.Barrier(29, 2, 1, 16, tile::kCliff);
+  m.Barrier(12, 3, 4, 4, tile::kWater);
+  m.Barrier(20, 13, 3, 3, tile::kCliff);
+  for (auto [x, y] : {std::pair{5, 4}, {8, 15}, {24, 4}, {17, 16}}) m.Stand(x, y, tile::kRock);
+  for (auto [x, y] : {std::pair{4, 6}, {10, 13}, {25, 15}, {18, 8}}) m.Flat(x, y, tile::kPebbles);
+  m.Stand(26, 9, tile::kChest);
+
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 10, 5, kChase), 8, 6, 3);
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 18, 14, kChase), 8, 6, 3);
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 22, 6, kRandomWalk), 8, 6, 3, 3);
+
+  m.Location(2, 20, "들판으로 나감", "");
+  m.Location(2, 21, "들판으로 나감", "");
+  m.Location(52, 19, "", "보물 상자");
+  m.Location(53, 19, "", "보물 상자");
+
+  m.AddEvent("동굴 도착", "동굴에 들어올 때", Script({"PLAYMIDI cave.mid"}));
+  m.AddEvent("동굴 평정", "박쥐를 모두 물리쳤을 때", Script({"NOTICE \"동굴이 조용해졌습니다.\", 3"}));
+  m.AddEvent("들판으로 나감", "동굴 출구", Script({"MOVEMAP field, 176, 78"}));
+  m.AddEvent("보물 상자", "상자 열기",
+             Script({"PLAYFX coin.wav", "DESCRIPT \"상자 안에서 동굴 열쇠를 찾았습니다!\", 1", "SETCNT 2, 1"}));
+
+  MapObjectPart& o = m.Objects();
+  o.MapEventHeader.MapLoadingEvent = "동굴 도착";
+  o.MapEventHeader.AllKilledEvent = "동굴 평정";
+  o.StartPosition = {"", 8, 42, "", ""};
+  o.MapOption = map_option::kShowTitle;
+  o.MapChipFile = "Cave.BMP";  // stored as typed; the runtime loads Cave.bmp
+  m.Save(out, "cave.map", "어두운 동굴");
+}
+
+}  // namespace
+
+void WriteDemoMaps(FolderWriter& out) {
+  Town(out);
+  Field(out);
+  Cave(out);
+}
+
+}  // namespace velna::demo

@@ -1,0 +1,36 @@
+#include "tools/demo/demo_settings.h"
+
+#include <memory>
+#include <string>
+
+#include "gamedata/settings/game_settings_file.h"
+#include "tools/demo/demo_database.h"
+
+namespace velna::demo {
+
+void WriteDemoSettings(FolderWriter& out) {
+  // The captions stay empty: the runtime then shows its defaults.
+  auto captions = std::make_unique<SystemCaptionTable>();
+  auto info = std::make_unique<GameInfoRecord>();
+  info->Title = "작은 마을 이야기";
+  info->Version = 1000;
+  info->Author = "Velna 데모 팀";
+  info->StartPosition.MapName = kStartMap;
+  info->StartPosition.X = kStartX;
+  info->StartPosition.Y = kStartY;
+  info->StartPosition.NewGameEvent = names::kNewGameEvent;
+  info->StartPosition.DeathEvent = names::kDeathEvent;
+  info->MenuMoveSound = "menuhit.wav";
+  info->MenuSelectSound = "menusel.wav";
+  info->BasicSound = "basic.wav";
+  info->LevelUpSound = "levelup.wav";
+  info->DialogueSound = "type.wav";
+  info->LevelUpEvent = names::kLevelUpEvent;
+  info->KillEvent = names::kKillEvent;
+  info->KeyEvent1 = names::kKeyEvent1;
+  // Keys stay 0 (each action's default); components stay unused (the program defaults).
+  auto saved = SaveGameSettings(out.Game(), *captions, *info);
+  if (!saved) out.Fail("game.inf: " + saved.message);
+}
+
+}  // namespace velna::demo

@@ -1,0 +1,232 @@
+#include "tools/demo/picture_art.h"
+
+#include <array>
+
+#include "tools/demo/demo_palette.h"
+
+namespace velna::demo {
+namespace {
+
+using namespace colour;
+
+void Portrait(Canvas& c, int32_t ox, uint8_t clothes, uint8_t hair, uint8_t back, bool creature) {
+  c.Fill(ox, 0, 64, 64, back);
+  c.Frame(ox, 0, 64, 64, kOutline);
+  if (creature) {
+    c.Ellipse(ox + 32, 40, 24, 18, clothes);
+    c.Fill(ox + 22, 34, 5, 7, kOutline);
+    c.Fill(ox + 38, 34, 5, 7, kOutline);
+    return;
+  }
+  c.Ellipse(ox + 32, 62, 24, 14, clothes);
+  c.Ellipse(ox + 32, 30, 17, 19, kSkin);
+  c.Ellipse(ox + 32, 15, 19, 9, hair);
+  c.Fill(ox + 23, 28, 4, 5, kOutline);
+  c.Fill(ox + 38, 28, 4, 5, kOutline);
+  c.Line(ox + 28, 41, ox + 36, 41, kSkinShade);
+}
+
+}  // namespace
+
+Canvas MakeFaces() {
+  Canvas c(8 * 64, 64, kKey);
+  Portrait(c, 0 * 64, kBlue, kHair, Cube(4, 4, 5), false);
+  Portrait(c, 1 * 64, Cube(2, 4, 1), Cube(4, 3, 1), Cube(4, 5, 4), false);
+  Portrait(c, 2 * 64, kPurple, kOutline, Cube(5, 4, 4), false);
+  Portrait(c, 3 * 64, Grey(12), Grey(6), Cube(4, 4, 4), false);
+  Portrait(c, 4 * 64, Cube(4, 4, 4), Grey(20), Cube(5, 5, 4), false);
+  Portrait(c, 5 * 64, kPink, kOrange, Cube(5, 4, 5), false);
+  Portrait(c, 6 * 64, Cube(1, 3, 5), kNavy, Cube(4, 5, 5), true);
+  Portrait(c, 7 * 64, Cube(2, 0, 2), kYellow, Cube(3, 3, 4), true);
+  return c;
+}
+
+Canvas MakeFaceSkin() {
+  Canvas c(7 * 64, 64, kKey);
+  // 0 none, 1 blush, 2 sweat, 3 anger, 4 surprise, 5 tears, 6 sleep.
+  c.Ellipse(1 * 64 + 20, 38, 5, 3, kPink);
+  c.Ellipse(1 * 64 + 44, 38, 5, 3, kPink);
+  c.Ellipse(2 * 64 + 50, 16, 4, 6, kCyan);
+  c.Line(3 * 64 + 44, 8, 3 * 64 + 54, 14, kRed);
+  c.Line(3 * 64 + 54, 8, 3 * 64 + 44, 14, kRed);
+  c.Fill(4 * 64 + 52, 4, 3, 10, kOutline);
+  c.Fill(4 * 64 + 52, 16, 3, 3, kOutline);
+  c.Fill(5 * 64 + 23, 34, 3, 10, kCyan);
+  c.Fill(5 * 64 + 39, 34, 3, 10, kCyan);
+  c.Line(6 * 64 + 46, 6, 6 * 64 + 54, 6, kNavy);
+  c.Line(6 * 64 + 54, 6, 6 * 64 + 46, 14, kNavy);
+  c.Line(6 * 64 + 46, 14, 6 * 64 + 54, 14, kNavy);
+  return c;
+}
+
+Canvas MakeItemImages() {
+  Canvas c(8 * 64, 64, kKey);
+  // 0 potion, 1 sword, 2 spear, 3 armour, 4 ring, 5 necklace, 6 amulet, 7 key.
+  c.Ellipse(32, 40, 14, 16, kRed);
+  c.Fill(27, 14, 10, 12, kCyan);
+  c.Fill(26, 10, 12, 4, kWood);
+  c.Line(64 + 12, 52, 64 + 50, 12, Grey(20));
+  c.Line(64 + 13, 52, 64 + 51, 12, Grey(14));
+  c.Line(64 + 14, 40, 64 + 26, 52, kGold);
+  c.Line(128 + 10, 54, 128 + 50, 10, kWood);
+  c.Ellipse(128 + 50, 10, 4, 4, Grey(20));
+  c.Fill(192 + 16, 12, 32, 40, Grey(14));
+  c.Frame(192 + 16, 12, 32, 40, kOutline);
+  c.Fill(192 + 10, 14, 8, 14, Grey(12));
+  c.Fill(192 + 46, 14, 8, 14, Grey(12));
+  c.Ellipse(256 + 32, 34, 14, 14, kGold);
+  c.Ellipse(256 + 32, 34, 9, 9, kKey);
+  c.Ellipse(256 + 32, 20, 4, 4, kRed);
+  c.Ellipse(320 + 32, 26, 18, 16, kGold);
+  c.Ellipse(320 + 32, 24, 16, 13, kKey);
+  c.Ellipse(320 + 32, 44, 6, 6, kBlue);
+  c.Ellipse(384 + 32, 32, 16, 20, kPurple);
+  c.Ellipse(384 + 32, 32, 6, 8, kYellow);
+  c.Ellipse(448 + 20, 22, 10, 10, kGold);
+  c.Ellipse(448 + 20, 22, 4, 4, kKey);
+  c.Fill(448 + 28, 20, 26, 5, kGold);
+  c.Fill(448 + 46, 25, 4, 8, kGold);
+  return c;
+}
+
+Canvas MakeItemIcons() {
+  Canvas c(6 * 16, 2 * 16, kKey);
+  const std::array<uint8_t, 12> tones = {kRed,    Grey(18), kWood, Grey(12), kGold, kBlue,
+                                         kPurple, kGold,    kOrange, kCyan, kYellow, kPink};
+  for (int i = 0; i < 12; ++i) {
+    int32_t x = (i % 6) * 16, y = (i / 6) * 16;
+    c.Ellipse(x + 8, y + 8, 6, 6, tones[static_cast<size_t>(i)]);
+    c.Dot(x + 6, y + 5, kWhite);
+  }
+  return c;
+}
+
+Canvas MakeSkillImages() {
+  Canvas c(16 * 64, 3 * 64, kKey);
+  for (int f = 0; f < 16; ++f) {
+    int32_t x = f * 64;
+    int step = f % 4;
+    // Line 0: a slash arc growing over four frames.
+    for (int k = 0; k <= 4 + 3 * step; ++k) c.Ellipse(x + 12 + 3 * k, 44 - 2 * k, 3, 3, kWhite);
+    // Line 1: a fire ball that flickers.
+    c.Ellipse(x + 32, 64 + 32, 12 + step, 12 + step, kOrange);
+    c.Ellipse(x + 32, 64 + 32, 7, 7, kYellow);
+    c.Speckle(x + 16, 64 + 16, 32, 32, kRed, 80, static_cast<uint32_t>(f));
+    // Line 2: sparkles of a hit.
+    c.Ellipse(x + 32, 128 + 32, 4 + 4 * step, 4 + 4 * step, kCyan);
+    c.Ellipse(x + 32, 128 + 32, 2 + 3 * step, 2 + 3 * step, kKey);
+  }
+  return c;
+}
+
+Canvas MakeInterface() {
+  Canvas c(96, 16, kKey);
+  c.Frame(0, 0, 16, 16, kRed);  // layer-5 wall
+  c.Line(0, 0, 15, 15, kRed);
+  c.Line(15, 0, 0, 15, kRed);
+  c.Frame(16, 0, 16, 16, kYellow);  // tile tag
+  c.Fill(20, 4, 8, 8, kYellow);
+  const std::array<uint8_t, 5> layers = {kWhite, kCyan, kOrange, kPink, kPurple};
+  for (int i = 0; i < 5; ++i) c.Fill(32 + 8 * i, 0, 7, 7, layers[static_cast<size_t>(i)]);
+  c.Frame(72, 0, 16, 16, kBlue);  // layer-5 open wall
+  c.Line(72, 8, 87, 8, kBlue);
+  return c;
+}
+
+Canvas MakeShadeSheet() {
+  Canvas c(192, 160, kKey);
+  // Column j: shade density j of 5 (column 0 the brightest).
+  auto shade = [&](int32_t x, int32_t y, int32_t w, int32_t h, int32_t j) {
+    for (int32_t yy = 0; yy < h; ++yy) {
+      for (int32_t xx = 0; xx < w; ++xx) {
+        int32_t cell = ((x + xx) % 4) + 4 * ((y + yy) % 4);
+        static constexpr int32_t kBayer[16] = {0, 8, 2, 10, 12, 4, 14, 6, 3, 11, 1, 9, 15, 7, 13, 5};
+        if (kBayer[cell] < j * 16 / 5) c.Dot(x + xx, y + yy, kBlack);
+      }
+    }
+  };
+  for (int32_t j = 0; j < 6; ++j) {
+    shade(32 * j, 0, 32, 32, j);
+    for (int32_t s = 0; s < 4; ++s) {
+      int32_t y = 32 * (s + 1);
+      shade(32 * j, y, 32, 32, j > 0 ? j - 1 : 0);
+      shade(32 * j + (s % 2) * 16, y + (s / 2) * 16, 16, 16, j);
+    }
+  }
+  return c;
+}
+
+Canvas MakeCursors() {
+  Canvas c(3 * 32, 32, kKey);
+  for (int i = 0; i < 14; ++i) c.Line(2, 2 + i, 2 + i, 2 + i, i % 13 ? kWhite : kOutline);
+  c.Line(2, 2, 2, 16, kOutline);
+  c.Line(2, 2, 16, 16, kOutline);
+  c.Ellipse(32 + 14, 14, 8, 10, kSkin);
+  c.Fill(32 + 12, 2, 5, 12, kSkin);
+  c.Line(64 + 16, 2, 64 + 16, 29, kRed);
+  c.Line(64 + 2, 16, 64 + 29, 16, kRed);
+  return c;
+}
+
+Canvas MakeMask() {
+  Canvas c(640, 48, kKey);
+  c.Checker(0, 0, 640, 16, kBlack);
+  c.Checker(0, 16, 640, 16, Grey(4));
+  c.Checker(0, 32, 640, 16, Grey(8));
+  return c;
+}
+
+Canvas MakeStatusSheet() {
+  Canvas c(400, 32, kKey);
+  c.Fill(0, 0, 80, 8, kOutline);  // gauge frame
+  c.Frame(0, 0, 80, 8, Grey(16));
+  c.Fill(80, 2, 76, 6, kRed);  // vital fill
+  c.Fill(160, 2, 76, 6, kBlue);  // mana fill
+  c.Frame(312, 0, 50, 25, kYellow);  // bonus cursor
+  c.Fill(359, 0, 32, 7, kBlue);  // player mark frame
+  c.Fill(359, 7, 32, 7, kRed);   // NPC mark frame
+  return c;
+}
+
+Canvas MakeSelectionSkin() {
+  Canvas c(100, 100, Cube(0, 0, 1));
+  c.Frame(0, 0, 100, 100, kGold);
+  c.Frame(2, 2, 96, 96, kOrange);
+  c.Fill(0, 0, 20, 20, kGold);
+  c.Fill(80, 0, 20, 20, kGold);
+  c.Fill(0, 80, 20, 20, kGold);
+  c.Fill(80, 80, 20, 20, kGold);
+  c.Checker(20, 20, 60, 60, Cube(0, 0, 2));
+  return c;
+}
+
+Canvas MakeMenuSkin(bool highlighted) {
+  constexpr int32_t kItem = 24;
+  Canvas c(160, 6 * kItem, highlighted ? Cube(1, 1, 3) : Cube(0, 0, 1));
+  for (int p = 0; p < 6; ++p) {
+    c.Frame(0, p * kItem, 160, kItem, highlighted ? kYellow : Grey(10));
+    c.Fill(8, p * kItem + 8, 8, 8, highlighted ? kYellow : Grey(14));
+  }
+  return c;
+}
+
+Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone) {
+  Canvas c(width, height, tone);
+  c.Checker(0, 0, width, height, kNavy);
+  c.Frame(0, 0, width, height, kGold);
+  c.Frame(3, 3, width - 6, height - 6, kOrange);
+  return c;
+}
+
+Canvas MakeMainSkin() {
+  Canvas c(640, 480, kKey);
+  c.Frame(0, 0, 640, 480, kGold);
+  c.Frame(1, 1, 638, 478, kOutline);
+  c.Frame(2, 2, 636, 476, kOrange);
+  for (int32_t x : {0, 632}) {
+    for (int32_t y : {0, 472}) c.Fill(x, y, 8, 8, kGold);
+  }
+  return c;
+}
+
+}  // namespace velna::demo

@@ -1,0 +1,25 @@
+#pragma once
+#include "tools/demo/canvas.h"
+
+namespace velna::demo {
+
+// The game folder's single pictures besides the tile sheets. Sizes follow the layouts the
+// runtime cuts them by; the pictures themselves are the demo's own.
+Canvas MakeFaces();         // faces.bmp: 64 x 64 portraits, 8 a row
+Canvas MakeFaceSkin();      // faceskin.bmp: 7 expressions of 64 x 64 side by side
+Canvas MakeItemImages();    // itemimgs.bmp: 64 x 64 item pictures, 8 a row
+Canvas MakeItemIcons();     // itemicon.bmp: 16 x 16 icons, 6 a row
+Canvas MakeSkillImages();   // skillimg.bmp: lines of 16 frames of 64 x 64
+Canvas MakeInterface();     // intrface.bmp: the map view's marks
+Canvas MakeShadeSheet();    // radius.bmp: one 192 x 160 block of night shades
+Canvas MakeCursors();       // cursor.bmp: 32 x 32 cursors side by side
+Canvas MakeMask();          // mask.bmp: stippled backing boxes
+Canvas MakeStatusSheet();   // status.bmp: gauge frames and fills, cursors, marks
+
+// Skins (folder "skins").
+Canvas MakeSelectionSkin();  // selction.bmp: nine-part frame
+Canvas MakeMenuSkin(bool highlighted);  // menua.bmp / menub.bmp: six item pictures
+Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone);  // panels and windows
+Canvas MakeMainSkin();       // main.bmp: the 640 x 480 frame over the map
+
+}  // namespace velna::demo
