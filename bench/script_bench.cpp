@@ -77,5 +77,50 @@ void BM_ValidateScript(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidateScript)->Arg(1)->Arg(100)->Arg(2000);
 
+// About 1 MB of lines that end in a lone CR. Only CR LF ends a line, so each line runs back
+// to the start of the text and holds every line before it; the walk and the checks must
+// still cost one pass. Kinds: 0 the author's script above (its first line is a comment, so
+// all of it is one comment), 1 commands whose arguments keep passing, 2 IF lines that all
+// stay open.
+struct CrOnlyScript {
+  std::string text;
+  int16_t code;
+  size_t lines;
+};
+
+CrOnlyScript MakeCrOnlyScript(int kind) {
+  constexpr size_t kBytes = 1 << 20;
+  CrOnlyScript s{{}, kScriptOk, 0};
+  if (kind == 0) {
+    s.text = MakeScript(static_cast<int>(kBytes / MakeScript(1).size()));
+    std::string lone;
+    for (char c : s.text)
+      if (c != '\n') lone += c;
+    s.text = lone;
+  } else {
+    const char* line = kind == 1 ? "ADDITEM 약초 \"한 묶음, 둘\", %P3" : "IF GETCNT(P12) = 1 THEN";
+    while (s.text.size() < kBytes) (s.text += line) += '\r';
+    s.code = kind == 1 ? kScriptOk : kScriptIfNotClosed;
+  }
+  for (char c : s.text) s.lines += c == '\r';
+  return s;
+}
+
+void BM_ValidateScriptCrOnly(benchmark::State& state) {
+  const CrOnlyScript script = MakeCrOnlyScript(static_cast<int>(state.range(0)));
+  std::vector<int32_t> depths;
+  int32_t start = 0, end = 0;
+  // Every line is read: the checks pass to the end (kind 2 ends with its IFs still open).
+  if (ValidateScript(script.text, depths, start, end) != script.code || depths.size() != script.lines) {
+    state.SkipWithError("the CR-only script does not check as expected");
+    return;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(ValidateScript(script.text, depths, start, end));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(script.text.size()));
+}
+BENCHMARK(BM_ValidateScriptCrOnly)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace velna::script

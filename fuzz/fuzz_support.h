@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace velna::fuzz {
 
@@ -33,6 +34,14 @@ inline std::filesystem::path WriteInput(const std::filesystem::path& rel, const 
   std::ofstream(path, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
+}
+
+// Whether byte i of a file saved after loading `input` is what the reader saw there: the
+// input's byte, or 0 where the input had ended. A file that ends right after a string's
+// count reads that string as empty, so the count in the input's last two bytes may be 0.
+inline bool SavedAsRead(const uint8_t* input, size_t size, const std::vector<uint8_t>& saved, size_t i) {
+  if (i < size && saved[i] == input[i]) return true;
+  return saved[i] == 0 && i + 2 >= size;
 }
 
 // A property the code promises and the input broke: a fault like a crash.

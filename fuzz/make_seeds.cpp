@@ -1,5 +1,6 @@
 // Writes the seed corpora of the harnesses: corpus/<target>/<name> under the folder given.
 // Run by scripts/fuzz after building; the corpora are not kept in the repository.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "platform/gfx/bmp.h"
 #include "platform/text/cp949.h"
 #include "tests/engine/layer5/view_fixture.h"
+#include "tests/gamedata/odd_data_files.h"
 
 namespace {
 
@@ -83,6 +85,17 @@ void MapSeeds(const stdfs::path& out, const stdfs::path& scratch) {
     if (!file.Close()) throw std::runtime_error(file.Error());
     Put(out / "map", c.name, Slurp(p));
   }
+  // A map written by other code: texts with bytes that are not CP949, pattern arrays sized
+  // with no line, a description cut inside its last character.
+  testsupport::ViewFixture f;
+  f.view.MakeEmptyTiles(20, 15);
+  MapFileOut file;
+  const stdfs::path p = scratch / "odd.map";
+  if (!f.view.SaveMap(p, std::string(254, 'a') + text::FromCp949("\xB0"), &file))
+    throw std::runtime_error("SaveMap failed");
+  file.Writer().Raw(testsupport::OddMapObjectPart());
+  if (!file.Close()) throw std::runtime_error(file.Error());
+  Put(out / "map", "odd.map", Slurp(p));
 }
 
 void BmpSeeds(const stdfs::path& out) {
@@ -120,6 +133,20 @@ void BmpSeeds(const stdfs::path& out) {
   Put(out / "bmp", "rgb16.bmp", other(16, 3, 0, 2));
   Put(out / "bmp", "rgb24.bmp", other(24, 0, 0, 2));
   Put(out / "bmp", "rgb32.bmp", other(32, 0, 0, -2));
+  // Run-length streams (runs, a literal, a jump, row ends, the end mark) and the oldest header.
+  auto rle = [&](uint16_t bits, uint32_t compression, std::vector<uint8_t> stream) {
+    auto b = other(bits, compression, bits == 8 ? 256 : 16, 3);
+    b.resize(b.size() - ((static_cast<size_t>(3) * bits + 31) / 32) * 4 * 3);
+    b[34] = b[35] = b[36] = b[37] = 0;
+    b.insert(b.end(), stream.begin(), stream.end());
+    return b;
+  };
+  Put(out / "bmp", "rle8.bmp", rle(8, 1, {2, 7, 1, 9, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 2, 1, 0, 2, 4, 0, 1}));
+  Put(out / "bmp", "rle4.bmp", rle(4, 2, {3, 0x12, 0, 0, 0, 3, 0x45, 0x60, 0, 0, 0, 2, 1, 0, 0, 1}));
+  std::vector<uint8_t> os2 = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 26 + 4 * 3, 0, 0, 0, 12, 0, 0, 0, 3, 0, 2, 0, 1, 0, 4, 0};
+  for (uint8_t c : {0, 0, 0, 255, 255, 255, 0, 0, 255, 0, 255, 0}) os2.push_back(c);
+  for (uint8_t c : {0x12, 0x30, 0, 0, 0x03, 0x21, 0, 0}) os2.push_back(c);
+  Put(out / "bmp", "os2.bmp", os2);
 }
 
 void DatabaseSeeds(const stdfs::path& out, const stdfs::path& scratch) {
@@ -157,6 +184,15 @@ void DatabaseSeeds(const stdfs::path& out, const stdfs::path& scratch) {
   (*counters)[0] = "돈";
   SaveCounterNames(game, *counters);
   with_selector(4, "counters.dat");
+  // Files written by other code, with bytes that are not CP949 among their texts.
+  const std::string_view kinds[] = {"Skills.dat", "items.dat", "initchar.dat", "public.evt", "counters.dat"};
+  int n = 0;
+  for (const auto& odd : testsupport::OddDatabaseFiles()) {
+    const auto which = static_cast<uint8_t>(std::find(std::begin(kinds), std::end(kinds), odd.name) - std::begin(kinds));
+    std::vector<uint8_t> b{which};
+    b.insert(b.end(), odd.bytes.begin(), odd.bytes.end());
+    Put(out / "database", "odd" + std::to_string(n++) + "_" + odd.name, b);
+  }
 }
 
 void ScriptSeeds(const stdfs::path& out) {
@@ -166,12 +202,16 @@ void ScriptSeeds(const stdfs::path& out) {
   Put(out / "script", "commands.set",
       "CHARANI 1, 2, 3\r\nFADETO 1\r\nGOTHERE 1, 2, 3, True\r\nKILLHIM 1\r\nADDMONEY %1\r\nGOTO 12");
   Put(out / "script", "unclosed.set", "IF GETCNT(1) = 1 THEN\r\n  END\r\n");
+  // Lines ending in a lone CR run on into the next.
+  Put(out / "script", "lone_cr.set",
+      "ADDITEM \"a\r\"\"b\", c\rIF GETCNT(1) = 1 THEN\rEND\r\n' x\r' y\r\nENDIF z\rENDIF");
 }
 
 void TextSeeds(const stdfs::path& out) {
   const std::string korean = "한글 텍스트, 가나다 ABC 漢字";
   Put(out / "text", "cp949", "\x10" + text::ToCp949(korean).value());
   Put(out / "text", "utf8", "\x08" + korean);
+  Put(out / "text", "odd_cp949", "\x05\xFF\xFE\xB0\xA1\xB0 \x80" "end\xB0");
   records::RecordWriter w;
   w.Int32(2);
   w.String("이름");

@@ -2,7 +2,9 @@
 // Build: scripts/fuzz          Run: scripts/fuzz run map [seconds]
 // A file that is not a loadable map ends with the engine's box and ProgramEnd; the harness
 // answers the box and catches the end. TestMapFile must agree with what LoadMapFile does,
-// a loaded map is drawn, and a map saved again must load back the same.
+// a loaded map is drawn, and a map saved again must load back the same, with its object part
+// as the reader saw it byte for byte (SavedAsRead; the sheet name's trailing NULs become
+// blanks).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -32,14 +34,8 @@ bool Load(testsupport::ViewFixture& f, const fs::Path& path, MapObjectPart& obje
   return true;
 }
 
-void DropCutCharacter(std::string& fixed_width_text) {
-  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-  if (!fixed_width_text.ends_with(kReplacement)) return;
-  fixed_width_text.resize(fixed_width_text.size() - kReplacement.size());
-  while (!fixed_width_text.empty() &&
-         (fixed_width_text.back() == ' ' || fixed_width_text.back() == '\0'))
-    fixed_width_text.pop_back();
-}
+// The input's byte at i, or 0 past its end (a short file reads its missing values as 0).
+uint8_t InputAt(const uint8_t* data, size_t size, size_t i) { return i < size ? data[i] : 0; }
 
 }  // namespace
 
@@ -67,28 +63,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.view.Refresh(true);
 
   // Saved again, the map loads back the same: layer part byte for byte after the header.
+  // Every text that was read can be written back, bytes that are not CP949 included.
   const auto again = fuzz::ScratchDir() / "maps" / "again.map";
   MapFileOut out;
-  if (!f.view.SaveMap(again, description, &out)) return 0;
-  if (!WriteMapObjectPart(out.Writer(), objects) || !out.Close()) return 0;  // texts that do not encode
+  FUZZ_CHECK(f.view.SaveMap(again, description, &out));
+  FUZZ_CHECK(WriteMapObjectPart(out.Writer(), objects));
+  FUZZ_CHECK(out.Close());
   FUZZ_CHECK(!TestMapFile(again).has_value());
   const auto bytes = fs::ReadWholeFile(again).value();
   LayerPartHeader header;
   records::RecordReader r(std::span<const uint8_t>(data, size));
   FUZZ_CHECK(ReadLayerPartHeader(r, header) == LayerPartCheck::Ok);
   const size_t layer_end = LayerPartBytes(header.Width, header.Height);
-  FUZZ_CHECK(bytes.size() >= layer_end);
+  FUZZ_CHECK(bytes.size() >= layer_end + kMapChipFileBytes);
   for (size_t i = kLayerPartHeaderBytes - 4; i < layer_end; ++i) FUZZ_CHECK(bytes[i] == data[i]);
+  const size_t chips = bytes.size() - kMapChipFileBytes;
+  for (size_t i = layer_end; i < chips; ++i) FUZZ_CHECK(fuzz::SavedAsRead(data, size, bytes, i));
+  size_t kept = kMapChipFileBytes;  // the sheet name without its trailing blanks and NULs
+  while (kept > 0 && (InputAt(data, size, chips + kept - 1) == ' ' || InputAt(data, size, chips + kept - 1) == 0)) --kept;
+  for (size_t i = 0; i < kMapChipFileBytes; ++i)
+    FUZZ_CHECK(bytes[chips + i] == (i < kept ? data[chips + i] : ' '));
 
   testsupport::ViewFixture g;
   MapObjectPart objects2;
   std::string description2;
   FUZZ_CHECK(Load(g, again, objects2, description2));
-  // A fixed-width text whose last byte begins a character read that half character as
-  // U+FFFD; the writer cuts it off again at the field's width, and the blanks before it
-  // are trimmed on reading.
-  DropCutCharacter(description);
-  DropCutCharacter(objects.MapChipFile);
   FUZZ_CHECK(description2 == description);
   FUZZ_CHECK(objects2 == objects);
   return 0;

@@ -1,5 +1,6 @@
 // The SET script core on any text, valid UTF-8 or not: the validator, the line and
-// condition parsers, the parameter table, the line finder and the digit reader.
+// condition parsers, the parameter table, the line finder and the digit reader. The validator
+// and the line finder are held to their plain forms, which read every line afresh.
 // Build: scripts/fuzz          Run: scripts/fuzz run script [seconds]
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "gamedata/script/script_line.h"
 #include "gamedata/script/script_text.h"
 #include "gamedata/script/script_validator.h"
+#include "tests/gamedata/script/script_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velna::script;
@@ -24,6 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)ScriptCheckText(code);
   const int32_t chars = CharLength(text);
   FUZZ_CHECK(0 <= err_start && err_start <= err_end && err_end <= chars);
+  // The validator reads lines that run on after a lone CR in part; it must check as the
+  // plain one that parses every line whole.
+  std::vector<int32_t> ref_depths;
+  int32_t ref_start = 0, ref_end = 0;
+  FUZZ_CHECK(reference::ValidateScript(text, ref_depths, ref_start, ref_end) == code);
+  FUZZ_CHECK(ref_depths == depths && ref_start == err_start && ref_end == err_end);
 
   // Walk the lines both ways; the locator must agree with FindLineBounds.
   ScriptLineLocator locator(text);
@@ -37,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t end2 = 0, start2 = 0, first2 = 0;
     const std::string_view line2 = locator.Find(pos, end2, start2, first2);
     FUZZ_CHECK(line == line2 && end == end2 && start == start2 && first == first2);
+    int32_t end3 = 0, start3 = 0, first3 = 0;
+    FUZZ_CHECK(reference::FindLineBounds(text, pos, end3, start3, first3) == line);
+    FUZZ_CHECK(end3 == end && start3 == start && first3 == first);
     FUZZ_CHECK(start <= first && end >= start && end <= length);
 
     ParsedLine parsed;

@@ -1,5 +1,6 @@
-// CP949 conversions and cuts, and the record reader, on any bytes. The first input byte
-// picks the cut width; the rest is both the text and the record file.
+// CP949 conversions and cuts, and the record reader, on any bytes; text read from any bytes
+// writes back as those bytes. The first input byte picks the cut width; the rest is both the
+// text and the record file.
 // Build: scripts/fuzz          Run: scripts/fuzz run text [seconds]
 #include <cstdint>
 #include <span>
@@ -15,17 +16,20 @@ namespace {
 using namespace velna;
 
 void Text(std::string_view bytes, size_t cut) {
-  // As CP949: every byte sequence reads; the UTF-8 it gives converts back when it holds no
-  // replacement character.
+  // As CP949: every byte sequence reads, and its UTF-8 form (bytes that do not decode kept as
+  // escapes) converts back to exactly those bytes.
   const std::string utf8 = text::FromCp949(bytes);
-  if (auto back = text::ToCp949(utf8)) {
-    FUZZ_CHECK(text::FromCp949(*back) == utf8);
-    FUZZ_CHECK(back->size() == text::Cp949ByteCount(utf8));
-  }
-  // As UTF-8: converted when it can be, cut at a character boundary within the width.
+  const auto back = text::ToCp949(utf8);
+  FUZZ_CHECK(back.has_value() && *back == bytes);
+  FUZZ_CHECK(text::Cp949ByteCount(utf8) == bytes.size());
+  // As UTF-8: converted when it can be; read back it is the same text unless it held escapes
+  // (a pair of escaped bytes may read back as the character they make up).
   if (auto cp = text::ToCp949(bytes)) {
-    FUZZ_CHECK(text::FromCp949(*cp) == bytes);
     FUZZ_CHECK(cp->size() == text::Cp949ByteCount(bytes));
+    FUZZ_CHECK(text::ToCp949(text::FromCp949(*cp)) == *cp);
+    const bool escapes = bytes.find("\xED\xB2") != std::string_view::npos ||
+                         bytes.find("\xED\xB3") != std::string_view::npos;
+    if (!escapes) FUZZ_CHECK(text::FromCp949(*cp) == bytes);
   }
   (void)text::CharCount(bytes);
   const std::string_view cutv = text::CutToCp949Bytes(bytes, cut);
@@ -33,7 +37,8 @@ void Text(std::string_view bytes, size_t cut) {
   FUZZ_CHECK(text::Cp949ByteCount(cutv) <= cut);
   const std::string_view cut_utf8 = text::CutToCp949Bytes(utf8, cut);
   FUZZ_CHECK(text::Cp949ByteCount(cut_utf8) <= cut);
-  if (auto cp = text::ToCp949(cut_utf8)) FUZZ_CHECK(cp->size() <= cut);
+  const auto cut_back = text::ToCp949(cut_utf8);
+  FUZZ_CHECK(cut_back.has_value() && cut_back->size() <= cut && bytes.starts_with(*cut_back));
 }
 
 void Records(std::span<const uint8_t> bytes, uint8_t ops) {

@@ -13,7 +13,8 @@ namespace velna::records {
 // zero and the empty text (a short file is no error). A value that cannot be right (a
 // negative or oversized count, a string running past the end, a dynamic array with more
 // dimensions or elements than fit) marks the reader damaged; from then on every read yields
-// zero, and the caller refuses the file after checking Damaged().
+// zero, and the caller refuses the file after checking Damaged(). Text bytes that are not
+// CP949 are kept as they are (see platform/text/cp949.h).
 class RecordReader {
  public:
   explicit RecordReader(std::span<const uint8_t> bytes, size_t start = 0)

@@ -10,8 +10,9 @@
 namespace velna::records {
 
 // Lays values down in the record-file encoding: packed, little-endian, strings as a 16-bit
-// byte count plus code-page-949 bytes. Text that CP949 cannot hold (or a string over 65,535
-// bytes) is not mangled: the writer remembers the fault and the file must not be saved.
+// byte count plus code-page-949 bytes. Bytes a reader kept because they were not CP949 are
+// written back as they were. Text that CP949 cannot hold (or a string over 65,535 bytes) is
+// not mangled: the writer remembers the fault and the file must not be saved.
 class RecordWriter {
  public:
   void Byte(uint8_t v) { buf_.push_back(v); }

@@ -16,7 +16,7 @@ void NPCRecord::Write(records::RecordWriter& w) const {
   Visible.Write(w);
   w.Byte(MoveType);
   w.Int16(PatternLineCount);
-  if (MovementPattern.empty()) {
+  if (MovementPattern.empty() && !MovementPatternSizedEmpty) {
     w.DynArrayHeader1(0);
   } else {
     records::RecordWriter::Dimension d{static_cast<uint32_t>(MovementPattern.size()),
@@ -81,10 +81,12 @@ void NPCRecord::Read(records::RecordReader& r) {
   PatternLineCount = r.Int16();
   MovementPattern.clear();
   MovementPatternLowerBound = 0;
+  MovementPatternSizedEmpty = false;
   // One dimension of strings, each at least its 2-byte count.
   auto dims = r.DynArrayHeader(1, 2);
   if (!dims.empty()) {
     MovementPatternLowerBound = dims[0].lower_bound;
+    MovementPatternSizedEmpty = dims[0].count == 0;
     MovementPattern.reserve(dims[0].count);
     for (uint32_t i = 0; i < dims[0].count && !r.Damaged(); ++i) MovementPattern.push_back(r.String());
   }

@@ -27,8 +27,11 @@ struct NPCRecord {
   Bool16 Visible;
   uint8_t MoveType = 0;  // 0 none .. 6 face the player
   int16_t PatternLineCount = 0;
-  std::vector<std::string> MovementPattern;  // empty = never sized
+  std::vector<std::string> MovementPattern;  // empty: never sized, unless SizedEmpty below
   int32_t MovementPatternLowerBound = 0;
+  // An array given bounds that hold no line (one dimension, 0 elements) is not one never
+  // sized: it is written back with the header it was read with.
+  bool MovementPatternSizedEmpty = false;
   uint8_t SkipRate = 0;
   Bool16 Hostile;
   int32_t Experience = 0;

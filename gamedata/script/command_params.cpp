@@ -173,10 +173,24 @@ bool ParseDecimal(std::string_view text, long double& value) {
   return true;
 }
 
-const std::string& ArgOrEmpty(const std::vector<std::string>& params, int arg) {
-  static const std::string kEmpty;
-  return static_cast<size_t>(arg) <= params.size() ? params[static_cast<size_t>(arg - 1)] : kEmpty;
+// Argument `arg` (from 1) as the rule leaves it: padded or cut to the rule's count, an
+// empty one given its default.
+std::string_view EffectiveArg(const ParamRule& rule, std::span<const std::string_view> params,
+                              int arg) {
+  const size_t size = rule.padded >= 0 ? static_cast<size_t>(rule.padded) : params.size();
+  const auto at = static_cast<size_t>(arg);
+  if (at > size) return {};
+  std::string_view value = at <= params.size() ? params[at - 1] : std::string_view{};
+  if (!value.empty()) return value;
+  for (const auto& d : rule.defaults) {
+    if (d.arg == 0 || static_cast<size_t>(d.arg) > size) break;
+    if (d.arg == arg) return d.text;
+  }
+  return value;
 }
+
+// Past this argument no rule checks a type.
+constexpr int kCheckedArgs = 31;
 
 }  // namespace
 
@@ -196,23 +210,43 @@ uint8_t IsNotBooleanText(std::string_view text) {
   return ParseDecimal(t, v) ? 0 : 1;
 }
 
-int16_t CheckCommandParams(std::string_view Command, int32_t Given,
-                           std::vector<std::string>& Params) {
+std::optional<int16_t> IntegerTextValue(std::string_view text) {
+  long double v;
+  if (!ParseDecimal(text, v)) return std::nullopt;
+  const long double r = std::nearbyint(v);  // half to even under the default rounding mode
+  if (r < -32768.0L || r > 32767.0L) return std::nullopt;
+  return static_cast<int16_t>(r);
+}
+
+bool IsNotIntegerText(std::string_view text) { return !IntegerTextValue(text).has_value(); }
+
+int16_t CheckCommandParamViews(std::string_view Command, int32_t Given,
+                               std::span<const std::string_view> Params) {
   const ParamRule* rule = FindRule(UpperAscii(TrimBlanks(Command)));
   if (!rule) return kParamsUnknownWord;
   if (Given < rule->min) return kParamsTooFew;
-  if (rule->padded >= 0) Params.resize(static_cast<size_t>(rule->padded));
-  for (const auto& d : rule->defaults) {
+  bool ok = true;
+  for (int arg = 1; arg <= kCheckedArgs; ++arg) {
+    if ((rule->numbers >> arg) & 1u) ok = IsNotLongText(EffectiveArg(*rule, Params, arg)) == 0 && ok;
+    if ((rule->truths >> arg) & 1u) ok = IsNotBooleanText(EffectiveArg(*rule, Params, arg)) == 0 && ok;
+  }
+  return ok ? kParamsAccepted : kParamsBadType;
+}
+
+int16_t CheckCommandParams(std::string_view Command, int32_t Given,
+                           std::vector<std::string>& Params) {
+  std::vector<std::string_view> views(Params.begin(),
+                                      Params.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(Params.size(), kCheckedArgs)));
+  const int16_t verdict = CheckCommandParamViews(Command, Given, views);
+  if (verdict == kParamsUnknownWord || verdict == kParamsTooFew) return verdict;
+  const ParamRule& rule = *FindRule(UpperAscii(TrimBlanks(Command)));
+  if (rule.padded >= 0) Params.resize(static_cast<size_t>(rule.padded));
+  for (const auto& d : rule.defaults) {
     if (d.arg == 0 || static_cast<size_t>(d.arg) > Params.size()) break;
     auto& p = Params[static_cast<size_t>(d.arg - 1)];
     if (p.empty()) p = d.text;
   }
-  bool ok = true;
-  for (int arg = 1; arg < 32; ++arg) {
-    if ((rule->numbers >> arg) & 1u) ok = IsNotLongText(ArgOrEmpty(Params, arg)) == 0 && ok;
-    if ((rule->truths >> arg) & 1u) ok = IsNotBooleanText(ArgOrEmpty(Params, arg)) == 0 && ok;
-  }
-  return ok ? kParamsAccepted : kParamsBadType;
+  return verdict;
 }
 
 }  // namespace velna::script

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,10 +21,22 @@ inline constexpr int16_t kParamsUnknownWord = -2; // Params left untouched
 int16_t CheckCommandParams(std::string_view Command, int32_t Given,
                            std::vector<std::string>& Params);
 
+// CheckCommandParams's result without touching the arguments (the parsed arguments, of which
+// only the first 31 are ever looked at).
+int16_t CheckCommandParamViews(std::string_view Command, int32_t Given,
+                               std::span<const std::string_view> Params);
+
 // 0 when the text converts to a 32-bit integer (decimal, optional sign and fraction rounded
 // half to even, blanks around) or begins with "%" (a run-time reference), else 1.
 uint8_t IsNotLongText(std::string_view text);
 // 0 when the text is true or false in any case, a number (0 = false), or begins with "%".
 uint8_t IsNotBooleanText(std::string_view text);
+
+// The 16-bit integer a text converts to by the same reading (decimal, optional sign and
+// fraction rounded half to even, blanks around), or nothing.
+std::optional<int16_t> IntegerTextValue(std::string_view text);
+// True when the text does not convert to a 16-bit integer: the editor's number check and
+// the runtime's test of a number against a name.
+bool IsNotIntegerText(std::string_view text);
 
 }  // namespace velna::script

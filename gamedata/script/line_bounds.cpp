@@ -9,28 +9,32 @@ namespace velna::script {
 ScriptLineLocator::ScriptLineLocator(std::string_view text)
     : text_(text), length_(CharLength(text)) {}
 
+void ScriptLineLocator::Step() {
+  if (text_[cursor_byte_] == '\n') {
+    lf_byte_ = cursor_byte_;
+    lf_char_ = cursor_char_;
+  }
+  cursor_byte_ = NextChar(text_, cursor_byte_);
+  ++cursor_char_;
+}
+
+void ScriptLineLocator::Rewind() {
+  cursor_byte_ = 0;
+  cursor_char_ = 0;
+  lf_byte_ = std::string_view::npos;
+  lf_char_ = -1;
+}
+
 size_t ScriptLineLocator::ByteOfChar(int32_t index) {
-  if (index < anchor_char_) {
-    anchor_byte_ = 0;
-    anchor_char_ = 0;
-  }
-  while (anchor_char_ < index && anchor_byte_ < text_.size()) {
-    anchor_byte_ = NextChar(text_, anchor_byte_);
-    ++anchor_char_;
-  }
-  return anchor_byte_;
+  if (index < cursor_char_) Rewind();
+  while (cursor_char_ < index && cursor_byte_ < text_.size()) Step();
+  return cursor_byte_;
 }
 
 int32_t ScriptLineLocator::CharsBefore(size_t byte) {
-  if (byte < anchor_byte_) {
-    anchor_byte_ = 0;
-    anchor_char_ = 0;
-  }
-  while (anchor_byte_ < byte) {
-    anchor_byte_ = NextChar(text_, anchor_byte_);
-    ++anchor_char_;
-  }
-  return anchor_char_;
+  if (byte < cursor_byte_) Rewind();
+  while (cursor_byte_ < byte) Step();
+  return cursor_char_;
 }
 
 std::string_view ScriptLineLocator::Find(int32_t Position, int32_t& LineEnd, int32_t& LineStart,
@@ -41,11 +45,14 @@ std::string_view ScriptLineLocator::Find(int32_t Position, int32_t& LineEnd, int
   size_t first = 0;
   LineStart = 0;
   if (Position > 0) {
-    size_t lf = text_.rfind('\n', at);
-    if (lf != std::string_view::npos) {
-      first = lf + 1;
-      // Counted back from `at`, so a walk never rescans the text.
-      LineStart = Position - CharLength(text_.substr(lf, at - lf));
+    // The line feed at or before `at`: the cursor stands at `at` and knows the last one
+    // before it, so a walk never looks back over the text.
+    if (text_[at] == '\n') {
+      first = at + 1;
+      LineStart = Position;
+    } else if (lf_byte_ != std::string_view::npos) {
+      first = lf_byte_ + 1;
+      LineStart = lf_char_ + 1;
     }
   }
   size_t cr = text_.find('\r', std::max(at, first));
@@ -57,9 +64,12 @@ std::string_view ScriptLineLocator::Find(int32_t Position, int32_t& LineEnd, int
     line = text_.substr(first);
     LineEnd = length_;
   }
-  size_t blanks = line.find_first_not_of(' ');
-  FirstNonBlank = LineStart + static_cast<int32_t>(blanks == std::string_view::npos ? line.size()
-                                                                                      : blanks);
+  if (blanks_at_ != first) {
+    const size_t non_blank = text_.find_first_not_of(' ', first);
+    blanks_at_ = first;
+    blanks_ = (non_blank == std::string_view::npos ? text_.size() : non_blank) - first;
+  }
+  FirstNonBlank = LineStart + static_cast<int32_t>(std::min(blanks_, line.size()));
   return line;
 }
 

@@ -18,7 +18,8 @@ std::string_view FindLineBounds(std::string_view Text, int32_t Position, int32_t
                                 int32_t& LineStart, int32_t& FirstNonBlank);
 
 // The same lookup for callers that walk one text from line to line: it remembers where it
-// was, so a whole walk costs one pass over the text instead of one per line.
+// was, so a whole walk costs one pass over the text instead of one per line. That holds for
+// lines that end in a lone CR too, each of which runs back to the line feed before it.
 class ScriptLineLocator {
  public:
   explicit ScriptLineLocator(std::string_view text);
@@ -28,13 +29,21 @@ class ScriptLineLocator {
   int32_t Length() const { return length_; }
 
  private:
-  size_t ByteOfChar(int32_t index);   // 0-based character index -> its first byte
-  int32_t CharsBefore(size_t byte);   // characters that start before the byte
+  void Step();
+  void Rewind();
+  size_t ByteOfChar(int32_t index);  // 0-based character index -> its first byte
+  int32_t CharsBefore(size_t byte);  // characters that start before the byte
 
   std::string_view text_;
   int32_t length_ = 0;
-  size_t anchor_byte_ = 0;
-  int32_t anchor_char_ = 0;
+  // A character boundary the last look-up reached, and the last line feed before it.
+  size_t cursor_byte_ = 0;
+  int32_t cursor_char_ = 0;
+  size_t lf_byte_ = std::string_view::npos;
+  int32_t lf_char_ = -1;
+  // The blanks that follow a line's first byte, shared by the lines that start there.
+  size_t blanks_at_ = std::string_view::npos;
+  size_t blanks_ = 0;
 };
 
 // The run of decimal digits that begins at character Start + Offset (from 1); Offset is

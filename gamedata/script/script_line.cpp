@@ -5,32 +5,58 @@
 
 namespace velna::script {
 
-int32_t SplitArguments(std::string_view text, std::vector<std::string>& args) {
-  args.assign(1, std::string());
-  bool quoted = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == ',' && !quoted) {
-      args.emplace_back();
-    } else if (c == '"' && !quoted) {
-      quoted = true;
-    } else if (c == '"') {
-      if (i + 1 < text.size() && text[i + 1] == '"') {
-        args.back().push_back('"');
-        ++i;
-      } else {
-        quoted = false;
+void ArgumentSplitter::Append(char c) {
+  // Leading blanks would be trimmed away: they are never kept.
+  if (c == ' ' && args_.back().empty()) return;
+  args_.back().push_back(c);
+}
+
+void ArgumentSplitter::Feed(std::string_view piece) {
+  for (char c : piece) {
+    if (quote_pending_) {
+      quote_pending_ = false;
+      if (c == '"') {
+        Append('"');
+        continue;
       }
+      quoted_ = false;
+    }
+    if (c == ',' && !quoted_) {
+      std::string& done = args_.back();
+      done.resize(TrimBlanks(done).size());
+      args_.emplace_back();
+    } else if (c == '"' && !quoted_) {
+      quoted_ = true;
+    } else if (c == '"') {
+      quote_pending_ = true;
     } else {
-      args.back().push_back(c);
+      Append(c);
     }
   }
-  for (auto& a : args) {
-    std::string_view t = TrimBlanks(a);
-    if (t.size() != a.size()) a = std::string(t);
-  }
-  auto count = static_cast<int32_t>(args.size());
-  if (args.back().empty()) --count;
+}
+
+std::string_view ArgumentSplitter::Arg(size_t i) const {
+  return i + 1 < args_.size() ? std::string_view(args_[i]) : TrimBlanks(args_.back());
+}
+
+int32_t ArgumentSplitter::Count() const {
+  auto count = static_cast<int32_t>(args_.size());
+  return Arg(args_.size() - 1).empty() ? count - 1 : count;
+}
+
+std::vector<std::string> ArgumentSplitter::Take() {
+  args_.back().resize(TrimBlanks(args_.back()).size());
+  std::vector<std::string> out = std::move(args_);
+  args_.assign(1, std::string());
+  quoted_ = quote_pending_ = false;
+  return out;
+}
+
+int32_t SplitArguments(std::string_view text, std::vector<std::string>& args) {
+  ArgumentSplitter splitter;
+  splitter.Feed(text);
+  const int32_t count = splitter.Count();
+  args = splitter.Take();
   return count;
 }
 

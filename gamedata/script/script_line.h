@@ -39,4 +39,24 @@ int16_t ParseConditionLine(std::string_view Line, ParsedLine& out);
 // each argument trimmed. Returns the count, which leaves out an empty last argument.
 int32_t SplitArguments(std::string_view text, std::vector<std::string>& args);
 
+// SplitArguments on a text given in pieces: after each piece the arguments are those of all
+// the pieces so far split whole. A line ending in a lone CR runs on into the next (only CR LF
+// ends a line), so a reader that walks a script can read each line's new part alone.
+class ArgumentSplitter {
+ public:
+  void Feed(std::string_view piece);
+  // Arguments so far (at least one), each trimmed.
+  size_t Size() const { return args_.size(); }
+  std::string_view Arg(size_t i) const;
+  // SplitArguments's count: an empty last argument is left out.
+  int32_t Count() const;
+  std::vector<std::string> Take();
+
+ private:
+  void Append(char c);
+  std::vector<std::string> args_ = std::vector<std::string>(1);  // the last one untrimmed at its end
+  bool quoted_ = false;
+  bool quote_pending_ = false;  // a quote inside quotes ended the last piece: closing or doubled
+};
+
 }  // namespace velna::script

@@ -62,6 +62,24 @@ TEST(RecordWriter, UnrepresentableTextIsAFaultNotMangled) {
   EXPECT_TRUE(dir.List().empty());
 }
 
+// Bytes that are not code page 949 (a stray lead byte, FF FE, a character cut by a field's
+// width) read without complaint and are written back as they were.
+TEST(RecordWriter, UndecodableBytesAreWrittenBackUnchanged) {
+  const auto bytes = B({2, 0, 0xFF, 0xFE,          // string: FF FE
+                        3, 0, 'a', 'b', 0xB0,      // string ending in a lead byte
+                        'x', 0xB0, 0xA1, 0xB0});  // text(4) cut inside a character
+  RecordReader r(bytes);
+  const std::string s1 = r.String(), s2 = r.String(), t = r.Text(4);
+  EXPECT_FALSE(r.Damaged());
+  EXPECT_EQ(t.substr(0, 4), "x가");
+  RecordWriter w;
+  w.String(s1);
+  w.String(s2);
+  w.Text(t, 4);
+  ASSERT_TRUE(w.Ok()) << w.Error();
+  EXPECT_EQ(w.Bytes(), bytes);
+}
+
 TEST(RecordWriter, DynamicArrayHeaders) {
   RecordWriter w;
   w.DynArrayHeader1(0);
@@ -130,6 +148,35 @@ INSTANTIATE_TEST_SUITE_P(
       for (char& c : s) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
       return s;
     });
+
+// The count limit and the file's size are two checks: each file below holds every record it
+// counts, so only the limit can refuse it.
+TEST(RecordReader, CountAtTheLimitIsReadAndOneAboveRefused) {
+  constexpr int32_t kMax = 3;
+  for (int32_t n : {kMax, kMax + 1}) {
+    RecordWriter w;
+    w.Int32(n);
+    for (int32_t i = 0; i < n; ++i) w.Int32(i);
+    RecordReader r(w.Bytes());
+    EXPECT_EQ(r.Count(4, kMax), n == kMax ? n : 0) << n;
+    if (n == kMax) {
+      EXPECT_FALSE(r.Damaged()) << r.Error();
+    } else {
+      EXPECT_EQ(r.Error(), "table count 4 out of range");
+    }
+  }
+}
+
+// A count the file cannot hold at the records' least size is refused as soon as it is read,
+// before any table is made for it.
+TEST(RecordReader, CountBeyondTheFileIsRefusedAtOnce) {
+  RecordWriter w;
+  w.Int32(10'000'000);
+  for (int i = 0; i < 100; ++i) w.String("");
+  RecordReader r(w.Bytes());
+  EXPECT_EQ(r.Count(6), 0);
+  EXPECT_EQ(r.Error(), "table count 10000000 larger than the file holds");
+}
 
 TEST(RecordReader, CountedTableOfZeroStillHasOneRecord) {
   RecordWriter w;

@@ -278,6 +278,16 @@ TEST_F(DatabaseFiles, DamagedFilesAreRefusedAndTheTableKept) {
   PublicEventTable events;
   EXPECT_EQ(LoadPublicEvents(game, events).status, Status::Damaged);
   EXPECT_EQ(events.PublicEvents.size(), 1u);
+
+  // 10,000,000 events of at least 6 bytes cannot be in a file of 64: refused on the count.
+  auto many = Bytes({0x80, 0x96, 0x98, 0x00});
+  many.resize(64, 0);
+  dir.Write("public.evt", many);
+  auto result = LoadPublicEvents(game, events);
+  EXPECT_EQ(result.status, Status::Damaged);
+  EXPECT_NE(result.message.find("table count 10000000 larger than the file holds"), std::string::npos)
+      << result.message;
+  EXPECT_EQ(events.PublicEvents.size(), 1u);
 }
 
 TEST_F(DatabaseFiles, ShortFilesReadAsZeros) {

@@ -2,6 +2,8 @@
 // trips of files whose every byte (reserved runs and raw truth values included) is set.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <random>
 
 #include "gamedata/database/counter_names_file.h"
@@ -13,28 +15,18 @@
 #include "gamedata/database/skill_record.h"
 #include "gamedata/database/skills_file.h"
 #include "platform/text/cp949.h"
+#include "tests/gamedata/odd_data_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna {
 namespace {
 
+using testsupport::kItemLayout;
+using testsupport::kPlayerLayout;
+using testsupport::kSkillLayout;
+using testsupport::Layout;
+using testsupport::S;
 using testsupport::TempDir;
-
-// A record layout as runs: a positive number is that many plain bytes, 0 is one string.
-using Layout = std::vector<int>;
-constexpr int S = 0;
-
-Layout Repeat(int what, int n) { return Layout(static_cast<size_t>(n), what); }
-Layout Join(std::initializer_list<Layout> parts) {
-  Layout out;
-  for (const auto& p : parts) out.insert(out.end(), p.begin(), p.end());
-  return out;
-}
-
-const Layout kSkillLayout = {S, 11, S, 25, S, 156, S, S, S, S, S, 15};
-const Layout kItemLayout = {S, 10, S, 1, S, S, 1, S, 3, S, S, 158, S, S, S, S, S, 15};
-const Layout kPlayerLayout = Join({{S, 1, S, 1083}, Repeat(S, 1256), {16}, Repeat(S, 8), {34},
-                                   Repeat(S, 9), {10}, Repeat(S, 5), {15}});
 
 size_t PlainBytes(const Layout& l) {
   size_t n = 0;
@@ -252,6 +244,41 @@ TEST(RecordLayouts, DatabaseFilesRoundTripByteForByte) {
     ASSERT_TRUE(c.load_and_save(game)) << c.file;
     EXPECT_EQ(dir.Read(c.file), c.bytes) << c.file;
     EXPECT_EQ(dir.List().size(), 1u) << c.file;
+  }
+}
+
+// Files written by other code: texts with bytes that are not CP949, truth values stored
+// as 1, reserved runs that are not zero. Each loads and saves back unchanged.
+TEST(RecordLayouts, OddFilesRoundTripByteForByte) {
+  using LoadAndSave = std::function<bool(const fs::GameFolder&)>;
+  const std::map<std::string, LoadAndSave> by_name = {
+      {"Skills.dat", [](const fs::GameFolder& g) { SkillTable t; return LoadSkills(g, t) && SaveSkills(g, t); }},
+      {"items.dat", [](const fs::GameFolder& g) { ItemTable t; return LoadItems(g, t) && SaveItems(g, t); }},
+      {"public.evt", [](const fs::GameFolder& g) {
+         PublicEventTable t;
+         return LoadPublicEvents(g, t) && SavePublicEvents(g, t);
+       }},
+      {"initchar.dat", [](const fs::GameFolder& g) {
+         auto t = std::make_unique<PlayerClassTable>();
+         return LoadPlayerClasses(g, "dumchar.bmp", *t) && SavePlayerClasses(g, *t);
+       }},
+      {"counters.dat", [](const fs::GameFolder& g) {
+         CounterNameTable t;
+         return LoadCounterNames(g, t) && SaveCounterNames(g, t);
+       }},
+  };
+  for (const auto& file : testsupport::OddDatabaseFiles()) {
+    TempDir dir;
+    dir.Write(file.name, file.bytes);
+    // Trailing bytes after the end of the format are not kept.
+    auto longer = file.bytes;
+    longer.insert(longer.end(), {1, 2, 3});
+    dir.Write("longer/" + file.name, longer);
+    for (const char* sub : {"", "longer"}) {
+      const fs::GameFolder game(dir / sub);
+      ASSERT_TRUE(by_name.at(file.name)(game)) << file.name << " in '" << sub << "'";
+      EXPECT_EQ(dir.Read(std::string(sub) + (*sub ? "/" : "") + file.name), file.bytes) << file.name;
+    }
   }
 }
 

@@ -64,27 +64,66 @@ TEST(NPCRecord, ReadsBackWhatItWrote) {
   EXPECT_EQ(back, n);
 }
 
-TEST(NPCRecord, DamagedPatternArraysAreRefused) {
+// Name and ImageFile empty (2 bytes each), four box bytes, NPCIndex, X, Y, InitDirection,
+// Visible, MoveType and PatternLineCount: an empty record's pattern array header is at 26.
+constexpr size_t kEmptyPatternHeader = 2 + 2 + 4 + 4 + 4 + 4 + 1 + 2 + 1 + 2;
+
+// An empty record with its pattern array header (00 00) replaced by `header`.
+std::vector<uint8_t> WithPatternHeader(const std::vector<uint8_t>& header) {
   records::RecordWriter w;
   NPCRecord{}.Write(w);
-  auto bytes = w.Bytes();
-  const size_t arr = 17 + 4 + 1 + 2 + 1 + 2;
+  auto b = w.Bytes();
+  EXPECT_EQ(b[kEmptyPatternHeader], 0);
+  EXPECT_EQ(b[kEmptyPatternHeader + 1], 0);
+  b.erase(b.begin() + kEmptyPatternHeader, b.begin() + kEmptyPatternHeader + 2);
+  b.insert(b.begin() + kEmptyPatternHeader, header.begin(), header.end());
+  return b;
+}
+
+TEST(NPCRecord, DamagedPatternArraysAreRefused) {
   struct Case {
     const char* what;
     std::vector<uint8_t> header;
+    const char* reason;
   } cases[] = {
-      {"two dimensions", {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0}},
-      {"more lines than bytes", {1, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0}},
+      {"two dimensions", {2, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0},
+       "array with 2 dimensions"},
+      {"more lines than bytes", {1, 0, 0xFF, 0xFF, 0xFF, 0x7F, 0, 0, 0, 0},
+       "array of 2147483647 elements larger than the file holds"},
   };
   for (const Case& c : cases) {
-    auto b = bytes;
-    b.erase(b.begin() + arr, b.begin() + arr + 2);
-    b.insert(b.begin() + arr, c.header.begin(), c.header.end());
+    auto b = WithPatternHeader(c.header);
     records::RecordReader r(b);
     NPCRecord n;
     n.Read(r);
     EXPECT_TRUE(r.Damaged()) << c.what;
+    EXPECT_EQ(r.Error(), c.reason) << c.what;
     EXPECT_TRUE(n.MovementPattern.empty()) << c.what;
+  }
+}
+
+// A pattern array with one dimension and no element is written back as it was read, not
+// as one never sized (two bytes instead of ten).
+TEST(NPCRecord, EmptySizedPatternArrayKeepsItsHeader) {
+  const std::vector<std::vector<uint8_t>> headers = {
+      {0, 0},                                          // never sized
+      {1, 0, 0, 0, 0, 0, 0, 0, 0, 0},                  // 0 elements from 0
+      {1, 0, 0, 0, 0, 0, 1, 0, 0, 0},                  // from 1
+      {1, 0, 0, 0, 0, 0, 0xFB, 0xFF, 0xFF, 0xFF},      // from -5
+      {1, 0, 0, 0, 0, 0, 0, 0, 0, 0x80},               // from the lowest bound
+  };
+  for (const auto& header : headers) {
+    const auto bytes = WithPatternHeader(header);
+    records::RecordReader r(bytes);
+    NPCRecord n;
+    n.Read(r);
+    ASSERT_FALSE(r.Damaged()) << r.Error();
+    EXPECT_TRUE(r.AtEnd());
+    EXPECT_TRUE(n.MovementPattern.empty());
+    records::RecordWriter w;
+    n.Write(w);
+    EXPECT_EQ(w.Bytes(), bytes) << "header of " << header.size() << " bytes, bound "
+                                << n.MovementPatternLowerBound;
   }
 }
 

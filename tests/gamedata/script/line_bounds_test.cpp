@@ -4,6 +4,8 @@
 
 #include <random>
 
+#include "tests/gamedata/script/script_reference.h"
+
 namespace velna::script {
 namespace {
 
@@ -84,6 +86,45 @@ TEST(FindLineBounds, LocatorAgreesWithFreshLookups) {
       ASSERT_GE(e1, std::max(pos, 0) > loc.Length() ? loc.Length() : std::max(pos, 0));
     }
   }
+}
+
+// Random texts of CR LF, lone CR, lone LF, blanks and two-byte characters: every look-up,
+// in a walk and out of order, gives what the rules give.
+TEST(FindLineBounds, AgreesWithTheRulesOnAnyText) {
+  std::mt19937 rng(11);
+  const std::string_view pieces[] = {"a", " ", "  ", "\r\n", "\r", "\r", "\n", "가", "x y"};
+  for (int round = 0; round < 200; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 40);
+    for (int i = 0; i < n; ++i) text += pieces[rng() % std::size(pieces)];
+    ScriptLineLocator walk(text);
+    ScriptLineLocator jump(text);
+    for (int32_t pos = -1; pos <= walk.Length() + 1; ++pos) {
+      int32_t e0, s0, n0, e1, s1, n1, e2, s2, n2;
+      const auto want = reference::FindLineBounds(text, pos, e0, s0, n0);
+      ASSERT_EQ(walk.Find(pos, e1, s1, n1), want) << round << " @" << pos;
+      ASSERT_EQ(std::tie(e1, s1, n1), std::tie(e0, s0, n0)) << round << " @" << pos;
+      const auto back = static_cast<int32_t>(rng() % static_cast<uint32_t>(walk.Length() + 1));
+      const auto got = jump.Find(back, e2, s2, n2);
+      ASSERT_EQ(got, reference::FindLineBounds(text, back, e0, s0, n0)) << round << " @" << back;
+      ASSERT_EQ(std::tie(e2, s2, n2), std::tie(e0, s0, n0)) << round << " @" << back;
+    }
+  }
+}
+
+// Only CR LF ends a line: after a lone CR the next line runs back to the last line feed.
+TEST(FindLineBounds, LinesAfterALoneCrRunBackToTheLineFeed) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(Walk("a\rb\rcd"), (V{"a", "a\rb", "a\rb\rcd"}));
+  EXPECT_EQ(Walk("x\r\n  a\rbc"), (V{"x", "  a", "  a\rbc"}));
+  // The walk stops when it reaches the text's length: one character after the last CR is
+  // never a line of its own.
+  EXPECT_EQ(Walk("a\rb"), (V{"a"}));
+  int32_t end, start, nb;
+  EXPECT_EQ(FindLineBounds("x\r\n  a\rb", 8, end, start, nb), "  a\rb");
+  EXPECT_EQ(start, 3);
+  EXPECT_EQ(end, 8);
+  EXPECT_EQ(nb, 5);
 }
 
 TEST(ReadDigits, Table) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "tests/gamedata/script/script_reference.h"
+
 namespace velna::script {
 namespace {
 
@@ -138,6 +142,36 @@ TEST(ParseConditionLine, Table) {
     EXPECT_EQ(p.ArgCount, c.count) << c.line;
     EXPECT_EQ(p.Operator, c.op) << c.line;
     EXPECT_EQ(p.Value, c.value) << c.line;
+  }
+}
+
+// An argument text fed in pieces splits as the whole text does, wherever the pieces break
+// (between doubled quotes, after a comma, inside blanks).
+TEST(ArgumentSplitter, PiecesSplitAsTheWholeText) {
+  std::mt19937 rng(3);
+  const std::string_view bits[] = {"a", " ", ",", "\"", "\"\"", "가", "\r", "x y"};
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) text += bits[rng() % std::size(bits)];
+    Args want;
+    const int32_t want_count = reference::SplitArguments(text, want);
+    Args whole;
+    ASSERT_EQ(SplitArguments(text, whole), want_count) << text;
+    ASSERT_EQ(whole, want) << text;
+
+    ArgumentSplitter pieces;
+    for (size_t at = 0; at < text.size();) {
+      const size_t len = std::min<size_t>(text.size() - at, rng() % 4);
+      pieces.Feed(std::string_view(text).substr(at, len));
+      at += len;
+      Args so_far;
+      const int32_t count = reference::SplitArguments(std::string_view(text).substr(0, at), so_far);
+      ASSERT_EQ(pieces.Count(), count) << text << " cut at " << at;
+      ASSERT_EQ(pieces.Size(), so_far.size()) << text << " cut at " << at;
+      for (size_t i = 0; i < so_far.size(); ++i) ASSERT_EQ(pieces.Arg(i), so_far[i]) << text;
+    }
+    ASSERT_EQ(pieces.Take(), want) << text;
   }
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "tests/gamedata/script/script_reference.h"
+
 namespace velna::script {
 namespace {
 
@@ -68,6 +72,66 @@ TEST(ValidateScript, CodesDepthsAndSpans) {
     EXPECT_EQ(start, c.error_start) << c.script;
     EXPECT_EQ(end, c.error_end) << c.script;
   }
+}
+
+// A line ending in a lone CR runs on: the next line holds it whole, from the last line feed.
+TEST(ValidateScript, LinesEndingInALoneCr) {
+  const Case cases[] = {
+      {"' a\r' b\r' c", 0, {0, 0, 0}, 9, 11},
+      {"ADDITEM 검\rADDITEM 방패", 0, {0, 0}, 11, 20},  // one argument: 검 CR ADDITEM 방패
+      {"NOTICE a, 1\rNOTICE b, 2", 2, {0}, 13, 23},    // argument 2 is 1 CR NOTICE b
+      {"IF GETCNT(1) = 1 THEN\rEND\rENDIF", 9, {1}, 23, 26},
+      {"IF GETCNT(1) = 1 THEN\rIF GETCNT(2) = 2 THEN", 8, {1, 2}, 23, 43},
+      {"IF TICK() > 1 THEN\r\nENDIF x\rENDIF y", 3, {1, 1}, 29, 35},
+      {"  \rEND", 1, {0}, 4, 6},
+      {"PUTCNT GETMONEY() = P1\rEND", 0, {0, 0}, 24, 26},
+      {"ADDITEM \"a\r\"\"b\", c\rxy", 0, {0, 0, 0}, 20, 21},  // a CR inside quotes
+  };
+  for (const auto& c : cases) {
+    for (bool fast : {true, false}) {
+      std::vector<int32_t> depths{99};
+      int32_t start = -1, end = -1;
+      const int16_t code = fast ? ValidateScript(c.script, depths, start, end)
+                                : reference::ValidateScript(c.script, depths, start, end);
+      EXPECT_EQ(code, c.code) << c.script << (fast ? "" : " (rules)");
+      EXPECT_EQ(depths, c.depths) << c.script << (fast ? "" : " (rules)");
+      EXPECT_EQ(start, c.error_start) << c.script << (fast ? "" : " (rules)");
+      EXPECT_EQ(end, c.error_end) << c.script << (fast ? "" : " (rules)");
+    }
+  }
+}
+
+// Scripts of random lines broken by CR LF, lone CR or lone LF check as the plain validator
+// checks them, which parses every line whole.
+TEST(ValidateScript, AgreesWithParsingEveryLineWhole) {
+  std::mt19937 rng(5);
+  const std::string_view starts[] = {"ADDITEM ", "NOTICE ", "IF GETCNT(1) = 1 THEN", "ENDIF",
+                                     "ELSE", "ELSEIF TICK() > 2 THEN", "PUTCNT GETMONEY() = P1",
+                                     "' c", "  ", "FADETO ", "SELECTION ", "GOTO ", "ENDIF x",
+                                     "IF GETSTAT(1, 2) = 1 THEN", "END", "CONVMSG "};
+  const std::string_view bits[] = {"1", "a", ",", ", ", "\"", "\"\"", "%P1", " ", "True", "2.5",
+                                   "가", "THEN", ")", "("};
+  const std::string_view breaks[] = {"\r\n", "\r", "\r", "\n", "\r "};
+  int agreed_long = 0;
+  for (int round = 0; round < 3000; ++round) {
+    std::string script;
+    const int lines = 1 + static_cast<int>(rng() % 8);
+    for (int l = 0; l < lines; ++l) {
+      script += starts[rng() % std::size(starts)];
+      const int n = static_cast<int>(rng() % 4);
+      for (int i = 0; i < n; ++i) script += bits[rng() % std::size(bits)];
+      if (l + 1 < lines || rng() % 2) script += breaks[rng() % std::size(breaks)];
+    }
+    std::vector<int32_t> d1, d2;
+    int32_t s1, e1, s2, e2;
+    const int16_t c1 = ValidateScript(script, d1, s1, e1);
+    const int16_t c2 = reference::ValidateScript(script, d2, s2, e2);
+    ASSERT_EQ(c1, c2) << script;
+    ASSERT_EQ(d1, d2) << script;
+    ASSERT_EQ(std::tie(s1, e1), std::tie(s2, e2)) << script;
+    if (d1.size() >= 3) ++agreed_long;
+  }
+  EXPECT_GT(agreed_long, 100);  // the scripts reach past their first lines
 }
 
 TEST(ValidateScript, MessageTexts) {
