@@ -1,5 +1,6 @@
 // Path search on large maps: a 256 x 256-tile serpentine maze (1024 x 1024 fine cells)
-// searched corner to corner, and an open 64 x 64-tile map.
+// searched corner to corner, an open 64 x 64-tile map, and the repeated pursuit search
+// round a wall. Each search must find its target.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -16,7 +17,7 @@ namespace velna {
 namespace {
 
 struct World {
-  explicit World(int16_t tiles) {
+  explicit World(int16_t tiles, int32_t x = 2, int32_t y = 2) {
     host.DirectDraw = &dd;
     InitializeSurfaceArgs sheet_args;
     sheet_args.Width = 256;
@@ -25,7 +26,7 @@ struct World {
     view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "맵", &sheet);
     view.MakeEmptyTiles(tiles, tiles);
     host.Characters.push_back(std::make_unique<clsCharacters>(host));
-    host.Characters[0]->Initialize("walker", "", &view, 2, 2, &sheet, true, 2, 2, 0, 0, 0);
+    host.Characters[0]->Initialize("walker", "", &view, x, y, &sheet, true, 2, 2, 0, 0, 0);
     view.SetBindingCharacters(1, host.Characters);
   }
   ui::ScriptedMessageBoxes boxes;
@@ -47,38 +48,39 @@ void Serpentine(clsLayer5& view) {
   }
 }
 
+// Runs one search per iteration; a search that does not find its target ends the run.
+void Search(benchmark::State& state, World& world, int32_t x, int32_t y, int16_t max_loop = 0,
+            bool to_dest = false, int32_t back_limit = 10) {
+  std::vector<uint8_t> path;
+  for (auto _ : state) {
+    if (!world.view.GetPathGetThere(0, x, y, path, max_loop, to_dest, back_limit)) {
+      state.SkipWithError("the target was not found");
+      break;
+    }
+    benchmark::DoNotOptimize(path.data());
+  }
+  state.counters["steps"] = static_cast<double>(path.size());
+}
+
 void BM_PathSearchMaze256(benchmark::State& state) {
   World world(256);
   Serpentine(world.view);
-  const int32_t last = world.view.FineGridWidth() - 6;
-  std::vector<uint8_t> path;
-  for (auto _ : state) {
-    bool found = world.view.GetPathGetThere(0, 2, last, path);
-    benchmark::DoNotOptimize(found);
-  }
-  state.counters["steps"] = static_cast<double>(path.size());
+  Search(state, world, 2, world.view.FineGridWidth() - 6);
 }
 BENCHMARK(BM_PathSearchMaze256)->Unit(benchmark::kMillisecond);
 
 void BM_PathSearchOpen64(benchmark::State& state) {
   World world(64);
-  std::vector<uint8_t> path;
-  for (auto _ : state) {
-    bool found = world.view.GetPathGetThere(0, 200, 180, path);
-    benchmark::DoNotOptimize(found);
-  }
+  Search(state, world, 200, 180);
 }
 BENCHMARK(BM_PathSearchOpen64)->Unit(benchmark::kMillisecond);
 
-// The pursuit's repeated search: at most 160 waves towards the target.
+// The pursuit's repeated search: at most 160 waves towards the target, here in the next
+// corridor of the maze, reached round the end of the wall between them.
 void BM_PathSearchPursuit(benchmark::State& state) {
-  World world(64);
+  World world(64, 200, 2);
   Serpentine(world.view);
-  std::vector<uint8_t> path;
-  for (auto _ : state) {
-    bool found = world.view.GetPathGetThere(0, 40, 30, path, 160, true, 80);
-    benchmark::DoNotOptimize(found);
-  }
+  Search(state, world, 200, 10, 160, true, 80);
 }
 BENCHMARK(BM_PathSearchPursuit)->Unit(benchmark::kMicrosecond);
 

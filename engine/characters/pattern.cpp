@@ -53,10 +53,16 @@ void clsCharacters::RunMovementPattern() {
     case 'V':
       Direction(PatternByte(arg1));
       break;
-    case 'W':
-      // A step that does not go through is tried again on the next turn.
-      if (WalkStep(PatternByte(arg1), true, false, false, false, false, false) != 0) return;
+    case 'W': {
+      // A step that does not go through is tried again on the next turn. A step that ends
+      // in a contact reports 0 too, but the character stands where it stood: the route
+      // waits on its line as for any other block.
+      const uint8_t d = PatternByte(arg1);
+      const int32_t x = X_, y = Y_;
+      if (WalkStep(d, true, false, false, false, false, false) != 0) return;
+      if (d >= 1 && d <= 8 && X_ == x && Y_ == y) return;
       break;
+    }
     case 'S':
       ShowSpecificImage(static_cast<int16_t>(arg1));
       break;

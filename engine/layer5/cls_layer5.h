@@ -16,6 +16,7 @@
 #include "engine/layer5/grid_occupant.h"
 #include "engine/layer5/light_map.h"
 #include "engine/layer5/map_file_stream.h"
+#include "engine/layer5/path_word.h"
 #include "engine/layer5/skill_hit_entry.h"
 #include "engine/layer5/tile_record.h"
 #include "platform/fs/game_folder.h"
@@ -467,7 +468,6 @@ class clsLayer5 {
 
   // ------------------------------------------------------ path search (path_search.cpp)
   void GetPathInCharacterBox(int32_t X, int32_t Y, int32_t BackLimit);
-  void ExpandPathCell(int32_t X, int32_t Y, uint8_t BackDirection, uint8_t Direction, bool& Found);
   int32_t PathMinX_ = 0;
   int32_t PathMinY_ = 0;
   int32_t PathMaxX_ = 0;
@@ -480,8 +480,9 @@ class clsLayer5 {
   std::vector<std::pair<int32_t, int32_t>> PathNextFrontier_;
   std::vector<uint8_t> PathSteps_;
   int32_t PathCounter_ = 0;
-  int32_t PathCurX_ = 0;
-  int32_t PathCurY_ = 0;
+  // The cells a search has reached or can never enter, one bit a cell (path_waves.h); kept
+  // between searches so that none allocates it, each clears the rows of its box.
+  std::vector<PathWord> PathWords_;
   // -------------------------------------------------- end path search
 
   // ----------------------------------------------------------- frame composition

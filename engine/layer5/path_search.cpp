@@ -1,7 +1,21 @@
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
+#include "engine/layer5/path_step_rules.h"
+#include "engine/layer5/path_waves.h"
 
 namespace velna {
+
+using path_search::GridStepRule;
+using path_search::PathBits;
+using path_search::PathBox;
+using path_search::RunWaves;
+using path_search::WalkerStepRule;
+using path_search::WaveEnd;
 
 uint8_t clsLayer5::GetReverseDirection(uint8_t vDirection) {
   static constexpr uint8_t kReverse[9] = {0, 2, 1, 4, 3, 7, 8, 5, 6};
@@ -13,6 +27,10 @@ bool clsLayer5::GetPathGetThere(int16_t vIndex, int32_t X, int32_t Y, std::vecto
   if (vIndex < 0 || vIndex >= BoundCount_) return false;
   auto* walker = dynamic_cast<clsCharacters*>(BoundCharacters_[static_cast<size_t>(vIndex)]);
   if (!walker || FineWidth_ <= 0 || FineHeight_ <= 0) return false;
+  // A step only ever ends where the body fits the map, and the start is taken before the
+  // first wave: such a target is never reached, so it is refused before the whole box is
+  // searched for it.
+  if (!walker->CheckEdge(X, Y) || (X == walker->X() && Y == walker->Y())) return false;
   PathChar_ = vIndex;
   PathWalker_ = walker;
   PathTargetX_ = X;
@@ -26,6 +44,7 @@ bool clsLayer5::GetPathGetThere(int16_t vIndex, int32_t X, int32_t Y, std::vecto
     PathMaxX_ = FineWidth_ - 1;
     PathMaxY_ = FineHeight_ - 1;
   }
+  if (X < PathMinX_ || X > PathMaxX_ || Y < PathMinY_ || Y > PathMaxY_) return false;
 
   // Visited marks are stamps of the search number. Before the number would run out, every
   // stamp is cleared, so that no cell still carries the number of an earlier search.
@@ -36,53 +55,45 @@ bool clsLayer5::GetPathGetThere(int16_t vIndex, int32_t X, int32_t Y, std::vecto
 
   const int32_t sx = walker->X(), sy = walker->Y();
   if (sx < 0 || sy < 0 || sx >= FineWidth_ || sy >= FineHeight_) return false;
+
+  PathBits bits(PathWords_, FineWidth_, FineHeight_);
+  bits.ClearRows(PathMinY_, PathMaxY_);
   FineRef(sx, sy).PathDirection = 0;
   FineRef(sx, sy).PathStamp = PathCounter_;
+  bits.Set(sy, sx + 1, &PathWord::Reached);
   PathFrontier_.clear();
   PathFrontier_.push_back({sx, sy});
 
+  const PathBox box{PathMinX_, PathMinY_, PathMaxX_, PathMaxY_};
   bool found = false;
-  int32_t waves = 0;
-  while (!found) {
-    PathNextFrontier_.clear();
-    for (const auto& cell : PathFrontier_) {
-      PathCurX_ = cell.first;
-      PathCurY_ = cell.second;
-      const int32_t cx = PathCurX_, cy = PathCurY_;
-      ExpandPathCell(cx, cy + 1, 2, 1, found);
-      if (!found) ExpandPathCell(cx, cy - 1, 1, 2, found);
-      if (!found) ExpandPathCell(cx - 1, cy, 4, 3, found);
-      if (!found) ExpandPathCell(cx + 1, cy, 3, 4, found);
-      if (!found) ExpandPathCell(cx - 1, cy + 1, 7, 5, found);
-      if (!found) ExpandPathCell(cx - 1, cy - 1, 8, 6, found);
-      if (!found) ExpandPathCell(cx + 1, cy - 1, 5, 7, found);
-      if (!found) ExpandPathCell(cx + 1, cy + 1, 6, 8, found);
-      if (found) break;
-    }
-    if (found) break;
-    if (PathNextFrontier_.empty()) return false;
-    std::swap(PathFrontier_, PathNextFrontier_);
-    ++waves;
-    if (MaxLoop >= 1 && waves > MaxLoop) return false;
+  if (walker->GetBindedLayer5() == this) {
+    const GridStepRule rule(*walker, Fine_, FineWidth_, FineHeight_);
+    const WaveEnd end =
+        RunWaves(Fine_.data(), FineWidth_, PathCounter_, box, X, Y, PathFrontier_,
+                 PathNextFrontier_, bits, rule, rule.RefusalsAreFinal(sx, sy), MaxLoop);
+    found = end.Found;
+    // The grid's answers left no contacts behind: the walker gets those of the last step
+    // asked, as if it had been asked each one.
+    if (end.LastDirection != 0)
+      walker->CheckThereByDirection(end.LastDirection, end.LastX, end.LastY);
+  } else {
+    found = RunWaves(Fine_.data(), FineWidth_, PathCounter_, box, X, Y, PathFrontier_,
+                     PathNextFrontier_, bits, WalkerStepRule(*walker), false, MaxLoop)
+                .Found;
   }
+  if (!found) return false;
 
-  // Walk back from the target to the start, then hand the steps out start first.
+  // Walk back from the target to the start, then hand the steps out start first. Each
+  // cell of the trail was reached in this search, one wave after the cell it points to.
+  const auto row = static_cast<ptrdiff_t>(FineWidth_);
+  const ptrdiff_t back_step[9] = {0, row, -row, -1, 1, row - 1, -row - 1, 1 - row, row + 1};
+  const auto index = [&](int32_t x, int32_t y) { return static_cast<ptrdiff_t>(y) * row + x; };
   PathSteps_.clear();
-  int32_t x = X, y = Y;
-  while (x != sx || y != sy) {
-    const uint8_t back = Fine(x, y).PathDirection;
+  for (ptrdiff_t at = index(X, Y), start = index(sx, sy); at != start;) {
+    const uint8_t back = Fine_[static_cast<size_t>(at)].PathDirection;
+    if (back < 1 || back > 8) return false;  // a broken trail: no path
     PathSteps_.push_back(back);
-    switch (back) {
-      case 1: y += 1; break;
-      case 2: y -= 1; break;
-      case 3: x -= 1; break;
-      case 4: x += 1; break;
-      case 5: x -= 1; y += 1; break;
-      case 6: x -= 1; y -= 1; break;
-      case 7: x += 1; y -= 1; break;
-      case 8: x += 1; y += 1; break;
-      default: return false;  // a broken trail: no path
-    }
+    at += back_step[back];
   }
   vPath.resize(PathSteps_.size());
   for (size_t i = 0; i < PathSteps_.size(); ++i)
@@ -92,37 +103,29 @@ bool clsLayer5::GetPathGetThere(int16_t vIndex, int32_t X, int32_t Y, std::vecto
 
 void clsLayer5::GetPathInCharacterBox(int32_t X, int32_t Y, int32_t BackLimit) {
   const clsCharacters& c = *PathWalker_;
-  const int32_t cx = c.X(), cy = c.Y();
-  const int32_t w = c.WidthArea(), h = c.HeightArea();
-  const int32_t last_x = FineWidth_ - 1, last_y = FineHeight_ - 1;
+  // Wide sums: a character or a limit anywhere in the 32-bit range makes an empty box or
+  // one cut at the grid's edges, never a wrapped one.
+  const int64_t cx = c.X(), cy = c.Y(), back = BackLimit;
+  const int64_t w = c.WidthArea(), h = c.HeightArea();
+  const int64_t last_x = FineWidth_ - 1, last_y = FineHeight_ - 1;
+  int64_t min_x = PathMinX_, min_y = PathMinY_, max_x = PathMaxX_, max_y = PathMaxY_;
   switch (c.DirectionByThere(X, Y, -1, -1, false)) {
-    case 1: PathMinX_ = 0; PathMinY_ = cy - BackLimit; PathMaxX_ = last_x; PathMaxY_ = last_y; break;
-    case 2: PathMinX_ = 0; PathMinY_ = 0; PathMaxX_ = last_x; PathMaxY_ = cy + BackLimit; break;
-    case 3: PathMinX_ = 0; PathMinY_ = 0; PathMaxX_ = cx + w - 1 + BackLimit; PathMaxY_ = last_y; break;
-    case 4: PathMinX_ = cx - BackLimit; PathMinY_ = 0; PathMaxX_ = last_x; PathMaxY_ = last_y; break;
-    case 5: PathMinX_ = 0; PathMinY_ = cy - BackLimit; PathMaxX_ = cx + w - 1 + BackLimit; PathMaxY_ = last_y; break;
-    case 6: PathMinX_ = 0; PathMinY_ = 0; PathMaxX_ = cx + w - 1 + BackLimit; PathMaxY_ = cy + h - 1 + BackLimit; break;
-    case 7: PathMinX_ = cx - BackLimit; PathMinY_ = 0; PathMaxX_ = last_x; PathMaxY_ = cy + h - 1 + BackLimit; break;
-    case 8: PathMinX_ = cx - BackLimit; PathMinY_ = cy - BackLimit; PathMaxX_ = last_x; PathMaxY_ = last_y; break;
+    case 1: min_x = 0; min_y = cy - back; max_x = last_x; max_y = last_y; break;
+    case 2: min_x = 0; min_y = 0; max_x = last_x; max_y = cy + back; break;
+    case 3: min_x = 0; min_y = 0; max_x = cx + w - 1 + back; max_y = last_y; break;
+    case 4: min_x = cx - back; min_y = 0; max_x = last_x; max_y = last_y; break;
+    case 5: min_x = 0; min_y = cy - back; max_x = cx + w - 1 + back; max_y = last_y; break;
+    case 6: min_x = 0; min_y = 0; max_x = cx + w - 1 + back; max_y = cy + h - 1 + back; break;
+    case 7: min_x = cx - back; min_y = 0; max_x = last_x; max_y = cy + h - 1 + back; break;
+    case 8: min_x = cx - back; min_y = cy - back; max_x = last_x; max_y = last_y; break;
     default: break;  // keeps the previous box
   }
-  PathMinX_ = std::max(PathMinX_, 0);
-  PathMinY_ = std::max(PathMinY_, 0);
-  PathMaxX_ = std::min(PathMaxX_, last_x);
-  PathMaxY_ = std::min(PathMaxY_, last_y);
-}
-
-void clsLayer5::ExpandPathCell(int32_t X, int32_t Y, uint8_t BackDirection, uint8_t Direction,
-                               bool& Found) {
-  if (X < PathMinX_ || X > PathMaxX_ || Y < PathMinY_ || Y > PathMaxY_) return;
-  FineCell& cell = FineRef(X, Y);
-  if (cell.PathStamp == PathCounter_) return;
-  // The walker's own step test: its box, walls, open walls and the other characters.
-  if (!PathWalker_->CheckThereByDirection(Direction, PathCurX_, PathCurY_)) return;
-  PathNextFrontier_.push_back({X, Y});
-  cell.PathStamp = PathCounter_;
-  cell.PathDirection = BackDirection;
-  if (X == PathTargetX_ && Y == PathTargetY_) Found = true;
+  // Raised to 0 and lowered to the last cell; a bound past the other side only has to
+  // leave the box empty.
+  PathMinX_ = static_cast<int32_t>(std::clamp<int64_t>(min_x, 0, last_x + 1));
+  PathMinY_ = static_cast<int32_t>(std::clamp<int64_t>(min_y, 0, last_y + 1));
+  PathMaxX_ = static_cast<int32_t>(std::clamp<int64_t>(max_x, -1, last_x));
+  PathMaxY_ = static_cast<int32_t>(std::clamp<int64_t>(max_y, -1, last_y));
 }
 
 }  // namespace velna

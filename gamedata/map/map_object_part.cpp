@@ -39,14 +39,6 @@ bool WriteTable(records::RecordWriter& w, int32_t count, const std::vector<Recor
   return true;
 }
 
-// Keeps an NPC's body box on the fine grid of a W x H map.
-void ClampToMap(NPCRecord& npc, int32_t map_width, int32_t map_height) {
-  const int32_t max_x = std::max(4 * map_width - npc.WidthArea, 0);
-  const int32_t max_y = std::max(4 * map_height - npc.HeightArea, 0);
-  npc.X = std::clamp(npc.X, 0, max_x);
-  npc.Y = std::clamp(npc.Y, 0, max_y);
-}
-
 }  // namespace
 
 bool ReadMapObjectPart(MapFileIn& file, MapObjectPart& out, std::string* error) {
@@ -67,10 +59,6 @@ bool ReadMapObjectPart(MapFileIn& file, MapObjectPart& out, std::string* error) 
     if (error) *error = file.Path().string() + ": " + r.Error();
     file.Close();
     return false;
-  }
-  if (file.MapWidth > 0 && file.MapHeight > 0) {
-    for (int32_t i = 0; i < in.NPCCount; ++i)
-      ClampToMap(in.NPCs[static_cast<size_t>(i)], file.MapWidth, file.MapHeight);
   }
   file.Close();
   out = std::move(in);

@@ -42,9 +42,10 @@ struct MapObjectPart {
 
 // The one reader of the object part, for the editor's opener, its sheet-name reader and the
 // runtime's map entry alike. Reads on from the open map file (LoadMap with SkipClose left it
-// at the object part) and closes it. Counts and string lengths must fit the file; an NPC
-// whose body box lies outside the map of the layer part is moved inside it. A damaged part
-// is refused: false, `out` as it was, and *error says why.
+// at the object part) and closes it. Counts and string lengths must fit the file. Positions
+// are kept as stored, also outside the map: the engine keeps such a character off its grid
+// and out of the view. A damaged part is refused: false, `out` as it was, and *error says
+// why.
 bool ReadMapObjectPart(MapFileIn& file, MapObjectPart& out, std::string* error = nullptr);
 
 // Appends the object part in the reader's order. False when a count does not match its

@@ -250,6 +250,75 @@ TEST(Patterns, BlockedStepWaitsOnItsLine) {
   EXPECT_EQ(c.CurrentPatternLine(), 1);
 }
 
+// A "W" step that ends in a contact (the player with Field1, a character with HaveCrash
+// met by a SelfCrash walker) still reports it, but the NPC did not move: the route waits
+// on its line instead of running on to the next one.
+TEST(Patterns, StepEndingInAContactWaitsOnItsLine) {
+  const struct {
+    const char* name;
+    bool blocker_is_player, field1, self_crash, have_crash;
+    uint8_t crashed;
+  } cases[] = {
+      {"a plain character", false, false, false, false, 0},
+      {"the player, no Field1", true, false, false, false, 0},
+      {"the player with Field1", true, true, false, false, 1},
+      {"a contact character", false, false, true, true, 3},
+      {"HaveCrash without SelfCrash", false, false, false, true, 0},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    CharFixture f;
+    f.Map(kOpen);
+    if (!k.blocker_is_player) f.Add(20, 12);  // the player, out of the way
+    auto& blocker = f.Add(6, 4);
+    auto& npc = f.Add(4, 4);
+    npc.Field1(k.field1);
+    npc.SelfCrash(k.self_crash);
+    blocker.HaveCrash(k.have_crash);
+    npc.MoveType(5);
+    npc.SetMovementPattern({"W 4", "W 4", "W 3", "W 3"});
+    for (int i = 0; i < 3; ++i) {
+      npc.Crashed(0);
+      npc.ProcessMovement();
+      EXPECT_EQ(npc.Crashed(), k.crashed);
+      EXPECT_EQ(npc.X(), 4);
+      EXPECT_EQ(npc.CurrentPatternLine(), 0);
+    }
+    // Once the way is free the route goes on where it stood.
+    blocker.ClearMyPos();
+    blocker.Visible(false);
+    std::vector<int32_t> xs;
+    for (int i = 0; i < 5; ++i) {
+      npc.ProcessMovement();
+      xs.push_back(npc.X());
+    }
+    EXPECT_EQ(xs, (std::vector<int32_t>{5, 6, 5, 4, 5}));
+  }
+}
+
+// Pattern arguments: "M 10" has one argument (after the letter and its space), a line of
+// the letter alone has none; a missing argument is 0.
+TEST(Patterns, MoveLineArguments) {
+  const struct {
+    const char* line;
+    int32_t x, y;
+  } cases[] = {
+      {"M", 0, 0}, {"M 10", 10, 0}, {"M 10 20", 10, 20}, {"M10 20", 10, 20}, {"m 3 7", 3, 7},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.line);
+    CharFixture f;
+    f.Map(kOpen);
+    auto& c = f.Add(4, 4);
+    c.MoveType(5);
+    c.SetMovementPattern({k.line, "X"});
+    c.ProcessMovement();
+    EXPECT_EQ(c.GoThereTargetX(), k.x);
+    EXPECT_EQ(c.GoThereTargetY(), k.y);
+    EXPECT_EQ(c.CurrentPatternLine(), 1);
+  }
+}
+
 TEST(Patterns, LineKinds) {
   const struct {
     const char* line;
@@ -260,6 +329,8 @@ TEST(Patterns, LineKinds) {
       {"F", 4, 1, 64, 0},     {"f", 4, 1, 64, 0},   {"V 3", 4, 3, 512, 0}, {"v 7", 4, 2, 256, 0},
       {"W 4", 5, 4, 768 + 128, 0}, {"w 8", 5, 1, 128, 0}, {"S 37", 4, 1, 320, 128},
       {"X", 4, 1, 0, 0},      {"Q 4", 4, 1, 0, 0},  {"", 4, 1, 0, 0},
+      // No direction: the frame moves on and so does the pattern.
+      {"W", 4, 1, 128, 0},    {"W 0", 4, 1, 128, 0},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
@@ -355,7 +426,8 @@ TEST(Patterns, NpcPlacedAtTheRangeEdgeStaysThere) {
   const struct {
     int32_t x, y;
     uint8_t crash;
-  } places[] = {{INT32_MAX, INT32_MAX, 0}, {INT32_MIN, INT32_MIN, 5}, {INT32_MAX, INT32_MIN, 1}};
+  } places[] = {{INT32_MAX, INT32_MAX, 0}, {INT32_MIN, INT32_MIN, 5}, {INT32_MAX, INT32_MIN, 1},
+                {5000, 10, 0}};
   for (const auto& p : places) {
     SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
     CharFixture f;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
 #include "tests/engine/characters/char_fixture.h"
 
 namespace velna {
@@ -115,6 +119,108 @@ TEST(PathSearch, ToDestKeepsBehindTheCharacterWithinBackLimit) {
   for (int32_t y = 0; y < f.view.FineGridHeight(); ++y)
     for (int32_t x = 0; x < c.X() - 4; ++x) ASSERT_NE(f.view.Fine(x, y).PathStamp, n) << x << "," << y;
   EXPECT_TRUE(f.view.GetPathGetThere(0, 20, 2, path, 0, true, 12));
+}
+
+// The cells a search entered: those stamped with its number.
+struct Entered {
+  int32_t min_x, min_y, max_x, max_y;
+  bool operator==(const Entered&) const = default;
+};
+Entered EnteredCells(const clsLayer5& view) {
+  Entered e{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (int32_t y = 0; y < view.FineGridHeight(); ++y)
+    for (int32_t x = 0; x < view.FineGridWidth(); ++x)
+      if (view.Fine(x, y).PathStamp == view.PathSearchCounter()) {
+        e.min_x = std::min(e.min_x, x);
+        e.min_y = std::min(e.min_y, y);
+        e.max_x = std::max(e.max_x, x);
+        e.max_y = std::max(e.max_y, y);
+      }
+  return e;
+}
+std::ostream& operator<<(std::ostream& os, const Entered& e) {
+  return os << e.min_x << ".." << e.max_x << " x " << e.min_y << ".." << e.max_y;
+}
+
+// The box of a search towards the target, by the direction of the target: each bound is
+// entered (inclusive) and nothing beyond it. The target stands in a wall, so the search
+// fills the box and fails. On this 64 x 64 grid a 2 x 2 body stands at 0 .. 60.
+TEST(PathSearch, ToDestBoxByDirection) {
+  const struct {
+    uint8_t d;
+    int32_t cx, cy, tx, ty, back;
+    Entered box;
+  } cases[] = {
+      {1, 30, 30, 30, 40, 5, {0, 25, 60, 60}},
+      {2, 30, 30, 30, 20, 5, {0, 0, 60, 35}},
+      {3, 30, 30, 20, 30, 5, {0, 0, 36, 60}},
+      {4, 30, 30, 40, 30, 5, {25, 0, 60, 60}},
+      {5, 30, 30, 20, 40, 5, {0, 25, 36, 60}},
+      {6, 30, 30, 20, 20, 5, {0, 0, 36, 36}},
+      {7, 30, 30, 40, 20, 5, {25, 0, 60, 36}},
+      {8, 30, 30, 40, 40, 5, {25, 25, 60, 60}},
+      // Room behind the character beyond the grid is cut at its edges.
+      {8, 2, 2, 40, 40, 5, {0, 0, 60, 60}},
+      {6, 56, 56, 20, 20, 9, {0, 0, 60, 60}},
+      // A start on row 0 and column 0.
+      {1, 0, 0, 0, 40, 5, {0, 0, 60, 60}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(testing::Message() << "d " << int{k.d} << " from " << k.cx << "," << k.cy);
+    CharFixture f;
+    f.Map(std::vector<std::string>(30, std::string(30, '.')));
+    ASSERT_EQ(f.view.FineGridWidth(), 64);
+    auto& c = f.Add(k.cx, k.cy);
+    ASSERT_EQ(c.DirectionByThere(k.tx, k.ty), k.d);
+    f.view.SetLayer5(k.tx / 2, k.ty / 2, 1);
+    Path path{9};
+    EXPECT_FALSE(f.view.GetPathGetThere(0, k.tx, k.ty, path, 0, true, k.back));
+    EXPECT_EQ(path, Path{9});
+    EXPECT_EQ(EnteredCells(f.view), k.box);
+  }
+}
+
+TEST(PathSearch, StartOnTheEdgeRowsAndOffTheGrid) {
+  const std::pair<int32_t, int32_t> starts[] = {{10, 0},  {0, 10},  {0, 0},  {-1, 10},
+                                                {10, -1}, {64, 10}, {10, 64}, {5000, 10}};
+  for (auto [x, y] : starts) {
+    SCOPED_TRACE(testing::Message() << x << "," << y);
+    CharFixture f;
+    f.Map(std::vector<std::string>(30, std::string(30, '.')));
+    f.Add(x, y);
+    Path path{9};
+    const bool on_grid = x >= 0 && y >= 0 && x < 64 && y < 64;
+    EXPECT_EQ(f.view.GetPathGetThere(0, 20, 20, path), on_grid);
+    if (on_grid) {
+      EXPECT_EQ(path.size(), static_cast<size_t>(std::max(std::abs(20 - x), std::abs(20 - y))));
+    } else {
+      EXPECT_EQ(path, Path{9});
+    }
+  }
+}
+
+// A target where the walker's body can never stand (off the map, or on its last columns
+// and rows) is refused before anything is searched.
+TEST(PathSearch, TargetWhereTheBodyCannotStandIsRefusedAtOnce) {
+  const std::pair<int32_t, int32_t> targets[] = {
+      {-1, 10}, {10, -1}, {64, 10}, {10, 64}, {1023, 1023}, {61, 10}, {10, 63},
+      {INT32_MAX, INT32_MAX}, {INT32_MIN, 10},
+  };
+  for (auto [tx, ty] : targets) {
+    SCOPED_TRACE(testing::Message() << tx << "," << ty);
+    CharFixture f;
+    f.Map(std::vector<std::string>(30, std::string(30, '.')));
+    auto& c = f.Add(10, 10);
+    f.Add(12, 10);
+    ASSERT_FALSE(c.CheckThereByDirection(4));
+    Path path{9};
+    for (bool to_dest : {false, true}) {
+      EXPECT_FALSE(f.view.GetPathGetThere(0, tx, ty, path, 0, to_dest, 80));
+      EXPECT_EQ(path, Path{9});
+      EXPECT_EQ(f.view.PathSearchCounter(), 0) << "no search was run";
+      EXPECT_EQ(c.CrashedChar(), 1) << "no step was tested";
+    }
+  }
 }
 
 TEST(PathSearch, CounterWrapClearsOldStamps) {

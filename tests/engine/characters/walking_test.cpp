@@ -114,6 +114,9 @@ TEST(WalkStep, FacingAndFrameFollowTheStep) {
   EXPECT_EQ(c.ClipX(), 0);
   EXPECT_EQ(c.PrevX(), 4);
   EXPECT_EQ(c.PrevY(), 2);
+  EXPECT_EQ(c.WalkStep(4), 0);  // frame 0 -> 1: the first walking frame
+  EXPECT_EQ(c.WalkFrame(), 1);
+  EXPECT_EQ(c.ClipX(), 768 + 64);
 }
 
 TEST(WalkStep, FailedSlideNorthTurnsTheNextSlideSouth) {
@@ -144,6 +147,37 @@ TEST(WalkStep, DiagonalIntoACornerTriesSouthThenSlidesEast) {
   EXPECT_TRUE(c.LastEast());
   EXPECT_EQ(f.CountMarks(0), 4);
   EXPECT_EQ(f.view.GetChar(3, 2), 0);
+}
+
+// A diagonal that points north tries north first; that sub-step may itself slide east or
+// west by LastEast, and when it fails both preferences turn south and west.
+TEST(WalkStep, NorthPointingDiagonalSlidesNorthFirst) {
+  const struct {
+    const char* name;
+    std::vector<std::string> map;
+    uint8_t d;
+    int32_t x, y;
+    bool last_north, last_east;
+  } cases[] = {
+      {"north-west along a west wall: north", {"........", "#.......", "........"},
+       6, 2, 1, true, false},
+      {"north-east under a ceiling: north fails, slides east",
+       {"........", ".##.....", "........", "........"}, 7, 3, 4, false, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    CharFixture f;
+    f.Map(k.map);
+    auto& c = f.Add(2, k.d == 6 ? 2 : 4);
+    EXPECT_EQ(c.WalkStep(k.d), -1);
+    EXPECT_EQ(c.X(), k.x);
+    EXPECT_EQ(c.Y(), k.y);
+    EXPECT_EQ(c.SlidingDirection(), 2);
+    EXPECT_EQ(c.LastNorth(), k.last_north);
+    EXPECT_EQ(c.LastEast(), k.last_east);
+    EXPECT_EQ(f.CountMarks(0), 4);
+    EXPECT_EQ(f.view.GetChar(k.x, k.y), 0);
+  }
 }
 
 TEST(WalkStep, BusyCharacterDoesNotStep) {
@@ -216,6 +250,19 @@ TEST(WalkStep, SkillIsBlockedByItsOwnMarks) {
   c.IamSkill(true);
   EXPECT_FALSE(c.CheckThere(2, 2));
   EXPECT_EQ(c.CrashedChar(), 0);
+}
+
+TEST(WalkStep, TransparentFitsAnywhereOnTheMapButNotOverItsEdge) {
+  CharFixture f;
+  f.Map({"........", "...#....", "........"});
+  auto& c = f.Add(0, 0);
+  f.Add(4, 4);
+  c.Transparent(true);
+  EXPECT_TRUE(c.CheckThere(5, 3)) << "over a wall and a character";
+  EXPECT_FALSE(c.CurrentCrashBlock());
+  EXPECT_EQ(c.CrashedChar(), -1);
+  EXPECT_FALSE(c.CheckThere(-1, 0));
+  EXPECT_FALSE(c.CheckThere(f.view.FineGridWidth() - 3, 0));
 }
 
 TEST(WalkStep, CheckThereListsEverythingUnderTheBox) {
@@ -335,6 +382,31 @@ TEST(CheckThereByDirection, Options) {
 
   EXPECT_FALSE(c.CheckThereByDirection(2, 2, 0));
   EXPECT_TRUE(c.CheckThereByDirection(2, 2, 0, false, true)) << "the edge gives SkipCheckEdge";
+}
+
+TEST(CheckThereByDirection, ClearCrashInfosEmptiesBothListsButKeepsTheContactCode) {
+  CharFixture f;
+  f.Map({"........", "....#...", "........"});
+  f.view.SetTileTag(4, 1, 1);  // the wall carries location 0
+  f.Location("");
+  auto& c = f.Add(6, 2);
+  f.Add(6, 4);
+  f.Add(6, 0);
+  c.Crashed(3);
+  EXPECT_FALSE(c.CheckThereByDirection(2));
+  EXPECT_FALSE(c.CheckThereByDirection(8, -1, -1, false, false, false, true));
+  ASSERT_EQ(c.TargetChars(), (std::vector<int16_t>{1}));
+  ASSERT_EQ(c.CrashedChar(), 2);
+  ASSERT_TRUE(c.CurrentCrashBlock());
+  ASSERT_EQ(c.CrashedTileTag(), 0);
+  c.ClearCrashInfos();
+  EXPECT_EQ(c.TargetChars(), (std::vector<int16_t>{-1}));
+  std::vector<int16_t> met;
+  c.GetCurrentCrashChar(met);
+  EXPECT_EQ(met, (std::vector<int16_t>{-1}));
+  EXPECT_FALSE(c.CurrentCrashBlock());
+  EXPECT_EQ(c.CrashedTileTag(), -1);
+  EXPECT_EQ(c.Crashed(), 3);
 }
 
 TEST(CheckThereByDirection, DirectModeOffTheGridIsAWall) {

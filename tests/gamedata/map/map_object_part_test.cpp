@@ -272,11 +272,13 @@ TEST_F(DamagedMapTest, AFileEndingAtAValueReadsTheRestAsEmpty) {
   EXPECT_EQ(NormalizeMapChipFile(read.MapChipFile), "mapchips.bmp");
 }
 
-TEST_F(MapObjectTest, PositionsOutsideTheMapNeverLeaveIt) {
+// Positions outside the map are the author's: they load and save back as they are (the
+// engine keeps such a character off its grid and out of the view).
+TEST_F(MapObjectTest, PositionsOutsideTheMapAreKept) {
   MapObjectPart m = SampleObjects();
   m.NPCs[0].X = -5;
   m.NPCs[0].Y = 1000;
-  m.NPCs[1].X = 1 << 30;
+  m.NPCs[1].X = 5000;
   m.NPCs[1].Y = -(1 << 30);
   m.Locations[2] = {40, 0, "", "", ""};
   m.Locations[3] = {-1, -7, "", "", ""};
@@ -284,10 +286,12 @@ TEST_F(MapObjectTest, PositionsOutsideTheMapNeverLeaveIt) {
   ViewFixture g;
   MapObjectPart read;
   LoadMapFile(g.host, g.view, dir / "maps/odd.map", read);
-  EXPECT_EQ(read.NPCs[0].X, 0);
-  EXPECT_EQ(read.NPCs[0].Y, 60 - 2);
-  EXPECT_EQ(read.NPCs[1].X, 80 - 2);
-  EXPECT_EQ(read.NPCs[1].Y, 0);
+  EXPECT_EQ(read.NPCs[0].X, -5);
+  EXPECT_EQ(read.NPCs[0].Y, 1000);
+  EXPECT_EQ(read.NPCs[1].X, 5000);
+  EXPECT_EQ(read.NPCs[1].Y, -(1 << 30));
+  ASSERT_TRUE(SaveCurrentMap(game, "odd2.map", g.view, "", read));
+  EXPECT_EQ(dir.Read("maps/odd2.map"), dir.Read("maps/odd.map"));
   // Locations are kept as they are, but only those on the map are tagged.
   EXPECT_EQ(read.Locations[2].X, 40);
   EXPECT_EQ(g.view.GetTileTag(4, 6, 2), 2);
