@@ -125,6 +125,15 @@ void clsDirectDraw::ApplyWindowOffset(int32_t& x, int32_t& y) const {
   y = sat(int64_t{y} + r->top);
 }
 
+gfx::Surface* clsDirectDraw::WindowSurface() const {
+  if (!Primary_ || ItsBackBuffer_ || ClippingHwnd_ == 0 || !DirectDraw_) return nullptr;
+  return DirectDraw_->GetWindowSurface(ClippingHwnd_);
+}
+
+void clsDirectDraw::WindowDrawn() const {
+  if (DirectDraw_) DirectDraw_->WindowDrawn(ClippingHwnd_);
+}
+
 const gfx::Rect* clsDirectDraw::ClipRect(gfx::Rect& storage) const {
   if (!ClipperAttached_ || !SurfaceClipper_ || SurfaceClipper_->hwnd == 0 || !DirectDraw_) return nullptr;
   std::optional<gfx::Rect> r = DirectDraw_->GetWindowRect(SurfaceClipper_->hwnd);

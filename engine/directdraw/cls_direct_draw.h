@@ -152,6 +152,10 @@ class clsDirectDraw {
   [[noreturn]] void BadBitmapBox();
   void ApplyWindowOffset(int32_t& x, int32_t& y) const;
   const gfx::Rect* ClipRect(gfx::Rect& storage) const;
+  // The surface of the window a primary surface's ClippingHwnd names, when that window
+  // keeps its own pixels: drawing then lands there, unoffset; null otherwise.
+  gfx::Surface* WindowSurface() const;
+  void WindowDrawn() const;
   const gfx::PaletteEntries& MatchPalette() const;
   uint32_t RgbToRaw(uint32_t rgb) const;
   gfx::Palette& RequirePalette();

@@ -25,6 +25,15 @@ std::optional<gfx::Rect> DirectDrawObject::GetWindowRect(WindowHandle hwnd) cons
   return windows_->GetWindowRect(hwnd);
 }
 
+gfx::Surface* DirectDrawObject::GetWindowSurface(WindowHandle hwnd) const {
+  if (!window_surfaces_ || hwnd == 0) return nullptr;
+  return window_surfaces_->GetWindowSurface(hwnd);
+}
+
+void DirectDrawObject::WindowDrawn(WindowHandle hwnd) const {
+  if (window_surfaces_ && hwnd != 0) window_surfaces_->WindowDrawn(hwnd);
+}
+
 void DirectDrawObject::WaitForVerticalBlank() {
   ++vblank_waits_;
   if (vblank_hook_) vblank_hook_();

@@ -30,6 +30,17 @@ class WindowRects {
   virtual std::optional<gfx::Rect> GetWindowRect(WindowHandle hwnd) const = 0;
 };
 
+// Windows that keep their own pixels (the editor's picture boxes): drawing onto a primary
+// surface whose ClippingHwnd names such a window lands on the window's surface, in the
+// window's own coordinates and clipped to it, and the window is told so it can repaint.
+class WindowSurfaces {
+ public:
+  virtual ~WindowSurfaces() = default;
+  // The window's surface in the display format, or null when the handle names none.
+  virtual gfx::Surface* GetWindowSurface(WindowHandle hwnd) = 0;
+  virtual void WindowDrawn(WindowHandle hwnd) = 0;
+};
+
 // A platform call the wrapper does not catch (a palette operation on a surface that has no
 // palette, a palette file that cannot be read).
 class DirectDrawError : public std::runtime_error {
@@ -66,6 +77,11 @@ class DirectDrawObject {
   void SetWindowRects(const WindowRects* windows) { windows_ = windows; }
   std::optional<gfx::Rect> GetWindowRect(WindowHandle hwnd) const;
 
+  // Windows with surfaces of their own; null: none (drawing goes to the primary surface).
+  void SetWindowSurfaces(WindowSurfaces* windows) { window_surfaces_ = windows; }
+  gfx::Surface* GetWindowSurface(WindowHandle hwnd) const;
+  void WindowDrawn(WindowHandle hwnd) const;
+
   // Waits for the start of the vertical blank: the hook, or nothing. Counted for tests.
   void SetVerticalBlankHook(std::function<void()> hook) { vblank_hook_ = std::move(hook); }
   void WaitForVerticalBlank();
@@ -91,6 +107,7 @@ class DirectDrawObject {
   gfx::PixelFormat display_format_ = gfx::PixelFormat::Rgb32;
   std::shared_ptr<gfx::Palette> display_palette_;
   const WindowRects* windows_ = nullptr;
+  WindowSurfaces* window_surfaces_ = nullptr;
   std::function<void()> vblank_hook_;
   uint64_t vblank_waits_ = 0;
 };

@@ -14,9 +14,13 @@ void clsDirectDraw::BLTFast(const clsDirectDraw& SrcSurface, int32_t DestX, int3
                             int32_t Height, int32_t SrcX, int32_t SrcY, bool Transparent, bool SkipTopCheck,
                             bool SkipBottomCheck) {
   if (!Surface_ || !SrcSurface.Surface_) return;
-  ApplyWindowOffset(DestX, DestY);
+  gfx::Surface* window = WindowSurface();
+  if (!window) ApplyWindowOffset(DestX, DestY);
   // The fast blit does not work with a clipper attached to the screen.
   if (Primary_ && !ItsBackBuffer_) ClippingHwnd(0);
+  gfx::Surface& dest = window ? *window : *Surface_;
+  const int64_t dest_w = window ? window->Width() : this->Width();
+  const int64_t dest_h = window ? window->Height() : this->Height();
 
   int64_t w = Width, h = Height;
   if (w == 0 && h == 0) {
@@ -39,12 +43,12 @@ void clsDirectDraw::BLTFast(const clsDirectDraw& SrcSurface, int32_t DestX, int3
     const int64_t sw = SrcSurface.Width(), sh = SrcSurface.Height();
     const int64_t cut_w = std::min(w, sw), cut_h = std::min(h, sh);
     // The overhang is measured with the requested size, not the cut one.
-    if (dx + cut_w > this->Width())
-      right -= dx + w - this->Width();
+    if (dx + cut_w > dest_w)
+      right -= dx + w - dest_w;
     else if (right > sw)
       right = sw;
-    if (dy + cut_h > this->Height())
-      bottom -= dy + h - this->Height();
+    if (dy + cut_h > dest_h)
+      bottom -= dy + h - dest_h;
     else if (bottom > sh)
       bottom = sh;
   }
@@ -52,15 +56,17 @@ void clsDirectDraw::BLTFast(const clsDirectDraw& SrcSurface, int32_t DestX, int3
   // rectangle the platform reads as "the whole surface".
   if (left == 0 && top == 0 && right == 0 && bottom == 0 && (w != 0 || h != 0)) return;
   // The platform draws what of this rectangle lies on both surfaces.
-  gfx::BltFast(*Surface_, Sat(dx), Sat(dy), *SrcSurface.Surface_, {Sat(left), Sat(top), Sat(right), Sat(bottom)},
+  gfx::BltFast(dest, Sat(dx), Sat(dy), *SrcSurface.Surface_, {Sat(left), Sat(top), Sat(right), Sat(bottom)},
                Transparent);
+  if (window) WindowDrawn();
 }
 
 void clsDirectDraw::BLT(const clsDirectDraw& objSrcSurface, int32_t DestX, int32_t DestY, int32_t Width,
                         int32_t Height, int32_t SrcX, int32_t SrcY, bool Transparent, int32_t DestWidth,
                         int32_t DestHeight, bool /*SkipTopCheck*/, bool /*SkipBottomCheck*/) {
   if (!Surface_ || !objSrcSurface.Surface_) return;
-  ApplyWindowOffset(DestX, DestY);
+  gfx::Surface* window = WindowSurface();
+  if (!window) ApplyWindowOffset(DestX, DestY);
   int64_t w = Width, h = Height;
   const int64_t sw = objSrcSurface.Width(), sh = objSrcSurface.Height();
   int64_t right, bottom;
@@ -75,21 +81,26 @@ void clsDirectDraw::BLT(const clsDirectDraw& objSrcSurface, int32_t DestX, int32
     bottom = int64_t{DestY} + (own_size ? h : DestHeight);
   }
   gfx::Rect clip_storage;
-  gfx::Blt(*Surface_, {DestX, DestY, Sat(right), Sat(bottom)}, *objSrcSurface.Surface_,
-           {SrcX, SrcY, Sat(int64_t{SrcX} + w), Sat(int64_t{SrcY} + h)}, Transparent, ClipRect(clip_storage));
+  gfx::Blt(window ? *window : *Surface_, {DestX, DestY, Sat(right), Sat(bottom)}, *objSrcSurface.Surface_,
+           {SrcX, SrcY, Sat(int64_t{SrcX} + w), Sat(int64_t{SrcY} + h)}, Transparent,
+           window ? nullptr : ClipRect(clip_storage));
+  if (window) WindowDrawn();
 }
 
 void clsDirectDraw::BltColorFill(int32_t Left, int32_t Top, int32_t Width, int32_t Height, uint32_t Color) {
   if (!Surface_) return;
-  int64_t w = Width == 0 ? this->Width() : Width;
-  int64_t h = Height == 0 ? this->Height() : Height;
+  gfx::Surface* window = WindowSurface();
+  int64_t w = Width == 0 ? (window ? window->Width() : this->Width()) : Width;
+  int64_t h = Height == 0 ? (window ? window->Height() : this->Height()) : Height;
   int64_t right = int64_t{Left} + w, bottom = int64_t{Top} + h;
   int32_t l = Left, t = Top;
-  ApplyWindowOffset(l, t);
+  if (!window) ApplyWindowOffset(l, t);
   right += int64_t{l} - Left;
   bottom += int64_t{t} - Top;
   gfx::Rect clip_storage;
-  gfx::ColorFill(*Surface_, {l, t, Sat(right), Sat(bottom)}, Color, ClipRect(clip_storage));
+  gfx::ColorFill(window ? *window : *Surface_, {l, t, Sat(right), Sat(bottom)}, Color,
+                 window ? nullptr : ClipRect(clip_storage));
+  if (window) WindowDrawn();
 }
 
 }  // namespace velna

@@ -31,16 +31,22 @@ uint32_t clsDirectDraw::GetMatchColor(uint32_t lColor, bool /*WithoutLock*/) {
 
 void clsDirectDraw::DrawText(int32_t X, int32_t Y, std::string_view Text) {
   if (!Surface_ || !DirectDraw_) return;
-  ApplyWindowOffset(X, Y);
-  DirectDraw_->Fonts().DrawText(*Surface_, X, Y, Text, Font_, RgbToRaw(ForeColor_), RgbToRaw(FontBackColor_),
-                                FontTransparent_);
+  gfx::Surface* window = WindowSurface();
+  if (!window) ApplyWindowOffset(X, Y);
+  DirectDraw_->Fonts().DrawText(window ? *window : *Surface_, X, Y, Text, Font_, RgbToRaw(ForeColor_),
+                                RgbToRaw(FontBackColor_), FontTransparent_);
+  if (window) WindowDrawn();
 }
 
 void clsDirectDraw::DrawBox(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   if (!Surface_) return;
-  ApplyWindowOffset(X1, Y1);
-  ApplyWindowOffset(X2, Y2);
-  gfx::DrawBox(*Surface_, X1, Y1, X2, Y2, RgbToRaw(ForeColor_), DrawWidth_);
+  gfx::Surface* window = WindowSurface();
+  if (!window) {
+    ApplyWindowOffset(X1, Y1);
+    ApplyWindowOffset(X2, Y2);
+  }
+  gfx::DrawBox(window ? *window : *Surface_, X1, Y1, X2, Y2, RgbToRaw(ForeColor_), DrawWidth_);
+  if (window) WindowDrawn();
 }
 
 void clsDirectDraw::DrawLine(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {

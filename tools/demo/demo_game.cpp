@@ -6,6 +6,7 @@
 #include "tools/demo/character_art.h"
 #include "tools/demo/demo_palette.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/demo_editor_files.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_settings.h"
 #include "tools/demo/demo_sounds.h"
@@ -62,6 +63,7 @@ DemoGameResult MakeDemoGame(const fs::Path& folder) {
   WriteDemoDatabase(out);
   WriteDemoSettings(out);
   WriteDemoMaps(out);
+  WriteDemoEditorFiles(out);
   result.Errors = out.Errors();
   result.Files = out.FilesWritten();
   return result;

@@ -1,0 +1,68 @@
+#include "editor/shell/editor_context.h"
+
+#include <iostream>
+
+#include "editor/shell/editor_forms.h"
+#include "platform/ui/desktop.h"
+
+namespace velna::editor {
+
+EditorForms::~EditorForms() {
+  // Last made, first gone: a form may hold controls another one's code still names.
+  while (!order_.empty()) {
+    Form* f = order_.back();
+    order_.pop_back();
+    for (auto it = forms_.begin(); it != forms_.end(); ++it)
+      if (it->second.get() == f) {
+        forms_.erase(it);
+        break;
+      }
+  }
+}
+
+EditorContext::EditorContext(const EditorServices& services, fs::Path editor_folder)
+    : Services(services),
+      LogStream(&std::cerr),
+      EditorFolder_(std::move(editor_folder)),
+      Game_(EditorFolder_),
+      DirectDraw(*services.MessageBoxes, services.Fonts),
+      Kit(DirectDraw),
+      Forms(*this),
+      State(DirectDraw, EditorFolder_),
+      Calls(PendingEditorCalls()) {
+  State.Engine.Clock = services.Clock;
+  State.Engine.OnLayerCellChanged = [this](uint8_t layer, int16_t x, int16_t y, bool skip, int32_t spare) {
+    if (Calls.OnLayerCellChanged) Calls.OnLayerCellChanged(*this, layer, x, y, skip, spare);
+  };
+}
+
+EditorContext::~EditorContext() = default;
+
+fs::Path EditorContext::FilePath(std::string_view name) const {
+  auto p = Game_.Resolve(name);
+  return p ? *p : fs::Path();
+}
+
+void EditorContext::Log(std::string_view line) {
+  if (LogStream) *LogStream << "velnamk: " << line << '\n';
+}
+
+void EditorContext::LogNotBuiltOnce(std::string_view what) {
+  if (not_built_logged_.count(what)) return;
+  not_built_logged_.emplace(what);
+  Log(std::string(what) + ": not built yet");
+}
+
+void EditorContext::DoEvents() const {
+  if (Services.Pump) Services.Pump->DoEvents();
+}
+
+void EditorContext::Hourglass(bool busy) const {
+  if (Services.Hourglass) Services.Hourglass->SetBusy(busy);
+}
+
+void EditorContext::Beep() const {
+  if (Services.Beep) Services.Beep->Beep();
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,71 @@
+#pragma once
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "editor/shell/editor_calls.h"
+#include "editor/shell/editor_forms.h"
+#include "editor/shell/forms/form_kit.h"
+#include "editor/shell/services/editor_services.h"
+#include "editor/shell/state/editor_state.h"
+#include "engine/directdraw/direct_draw_object.h"
+#include "platform/fs/game_folder.h"
+
+namespace velna::editor {
+
+class ModalHost;
+
+// Everything one editor holds while it runs: the injected services, the one DirectDraw
+// object, the forms and their kit, the editor-wide state and the table of calls into the
+// editor's later parts. Nothing of it is global. Large: make it on the heap.
+//
+// Members end in the reverse order: the state's views go before the forms whose picture
+// boxes they are bound to.
+class EditorContext {
+ public:
+  EditorContext(const EditorServices& services, fs::Path editor_folder);
+  ~EditorContext();
+  EditorContext(const EditorContext&) = delete;
+  EditorContext& operator=(const EditorContext&) = delete;
+
+  ui::MessageBoxService& Boxes() const { return *Services.MessageBoxes; }
+  ModalHost& Modal() const { return *Services.Modal; }
+  sys::SettingsStore& Settings() const { return *Services.Settings; }
+
+  // The editor's folder, which is the game's.
+  const fs::Path& EditorFolder() const { return EditorFolder_; }
+  const fs::GameFolder& Game() const { return Game_; }
+  // A file of the editor's folder by name: found without regard to case, else the name as
+  // written (so a file made there keeps one spelling). Empty for a name that leaves it.
+  fs::Path FilePath(std::string_view name) const;
+
+  // One line of the editor's log (standard error unless a test redirects LogStream).
+  void Log(std::string_view line);
+  // "<what>: not built yet", once per what.
+  void LogNotBuiltOnce(std::string_view what);
+
+  // Lets waiting window events run; the hourglass on and off; the beep.
+  void DoEvents() const;
+  void Hourglass(bool busy) const;
+  void Beep() const;
+
+  const EditorServices Services;
+  std::ostream* LogStream;
+
+ private:
+  fs::Path EditorFolder_;
+  fs::GameFolder Game_;
+
+ public:
+  DirectDrawObject DirectDraw;
+  FormKit Kit;
+  EditorForms Forms;
+  EditorState State;
+  EditorCalls Calls;
+
+ private:
+  std::set<std::string, std::less<>> not_built_logged_;
+};
+
+}  // namespace velna::editor

@@ -1,0 +1,39 @@
+#include "editor/shell/files/bookmark_file.h"
+
+#include "platform/fs/files.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
+
+namespace velna::editor {
+
+PaletteBookmarkTable DecodeBookmarks(std::span<const uint8_t> bytes) {
+  records::RecordReader r(bytes);
+  PaletteBookmarkTable out{};
+  for (auto& b : out) {
+    b.X = r.Int32();
+    b.Y = r.Int32();
+    for (auto& x : b.Reserved) x = r.Byte();
+  }
+  return out;
+}
+
+std::vector<uint8_t> EncodeBookmarks(const PaletteBookmarkTable& bookmarks) {
+  records::RecordWriter w;
+  for (const auto& b : bookmarks) {
+    w.Int32(b.X);
+    w.Int32(b.Y);
+    for (auto x : b.Reserved) w.Byte(x);
+  }
+  return w.Bytes();
+}
+
+PaletteBookmarkTable ReadBookmarkFile(const fs::Path& path) {
+  const auto bytes = fs::ReadWholeFile(path);
+  return DecodeBookmarks(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>());
+}
+
+bool WriteBookmarkFile(const fs::Path& path, const PaletteBookmarkTable& bookmarks) {
+  return !path.empty() && fs::WriteFileAtomic(path, EncodeBookmarks(bookmarks));
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,29 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "editor/shell/state/editor_records.h"
+#include "platform/fs/game_folder.h"
+
+namespace velna::editor {
+
+// The five palette bookmarks in the editor's folder: 80 bytes, five records of X, Y (signed
+// 32-bit) and 8 reserved bytes, no header. One name for reading and writing; an existing
+// file is found in any letter case.
+inline constexpr std::string_view kBookmarkFileName = "bookmark.inf";
+inline constexpr size_t kBookmarkRecordBytes = 16;
+using PaletteBookmarkTable = std::array<BookmarkRecord, 5>;
+
+// Missing bytes (a short or missing file) read as zero.
+PaletteBookmarkTable DecodeBookmarks(std::span<const uint8_t> bytes);
+std::vector<uint8_t> EncodeBookmarks(const PaletteBookmarkTable& bookmarks);
+
+// Never creates the file.
+PaletteBookmarkTable ReadBookmarkFile(const fs::Path& path);
+// Replaces the file whole; false when it could not be written (the old one stays).
+bool WriteBookmarkFile(const fs::Path& path, const PaletteBookmarkTable& bookmarks);
+
+}  // namespace velna::editor

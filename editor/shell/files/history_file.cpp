@@ -1,0 +1,54 @@
+#include "editor/shell/files/history_file.h"
+
+#include "platform/fs/files.h"
+#include "records/record_reader.h"
+#include "records/record_writer.h"
+
+namespace velna::editor {
+
+void DecodeHistory(std::span<const uint8_t> bytes, std::span<HistoryRecord> list, std::string* error) {
+  records::RecordReader r(bytes);
+  for (auto& h : list) {
+    HistoryRecord rec;
+    rec.Label = r.String();
+    rec.MapFileName = r.String();
+    // Nothing from a damaged string on is trusted.
+    h = r.Damaged() ? HistoryRecord{} : std::move(rec);
+  }
+  if (r.Damaged() && error) *error = r.Error();
+}
+
+bool EncodeHistory(std::span<const HistoryRecord> list, std::vector<uint8_t>& out) {
+  records::RecordWriter w;
+  for (const auto& h : list) {
+    w.String(h.Label);
+    w.String(h.MapFileName);
+  }
+  if (!w.Ok()) return false;
+  out = w.Bytes();
+  return true;
+}
+
+void ReadHistoryFile(const fs::Path& path, std::span<HistoryRecord> list, std::string* error) {
+  const auto bytes = fs::ReadWholeFile(path);
+  DecodeHistory(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>(), list, error);
+}
+
+bool WriteHistoryFile(const fs::Path& path, std::span<const HistoryRecord> list) {
+  std::vector<uint8_t> bytes;
+  return !path.empty() && EncodeHistory(list, bytes) && fs::WriteFileAtomic(path, bytes);
+}
+
+void PutFirstInRecentList(std::span<HistoryRecord> list, std::string_view MapFileName, std::string_view Label) {
+  if (list.empty()) return;
+  const std::vector<HistoryRecord> old(list.begin(), list.end());
+  const HistoryRecord entry{std::string(Label), std::string(MapFileName)};
+  list[0] = entry;
+  size_t k = 1;
+  for (const auto& h : old) {
+    if (k >= list.size()) break;
+    if (!(h == entry)) list[k++] = h;
+  }
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,317 @@
+#include "editor/shell/forms/qt_binders.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "platform/qt/event_guard.h"
+
+namespace velna::editor {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// What a binding keeps: its widget connections, cut when the model ends.
+struct Connections {
+  std::vector<QMetaObject::Connection> list;
+  ~Connections() {
+    for (auto& c : list) QObject::disconnect(c);
+  }
+};
+
+std::shared_ptr<Connections> Keep(ControlModel& model) {
+  auto c = std::make_shared<Connections>();
+  model.Binding = c;
+  return c;
+}
+
+template <class W>
+void SyncCommon(const ControlModel& model, W& widget) {
+  widget.setEnabled(model.Enabled());
+  // Hidden by the model, or shown again as far as its window shows it.
+  if (widget.isHidden() == model.Visible()) widget.setVisible(model.Visible());
+}
+
+template <class W, class Fn>
+void OnChange(ControlModel& model, W& widget, Fn sync) {
+  QPointer<W> w(&widget);
+  model.Changed = [w, sync, &model] {
+    if (w) sync(model, *w);
+  };
+  sync(model, widget);
+}
+
+}  // namespace
+
+void BindWidget(ControlModel& model, QWidget& widget) {
+  OnChange(model, widget, [](ControlModel& m, QWidget& w) { SyncCommon(m, w); });
+}
+
+void BindLabel(Label& model, QLabel& widget) {
+  OnChange(model, widget, [](ControlModel& m, QLabel& w) {
+    w.setText(Q(static_cast<Label&>(m).Caption()));
+    SyncCommon(m, w);
+  });
+}
+
+void BindTextBox(TextBox& model, QLineEdit& widget, qt::EventGuard* guard) {
+  OnChange(model, widget, [](ControlModel& m, QLineEdit& w) {
+    const QString text = Q(static_cast<TextBox&>(m).Text());
+    if (w.text() != text) w.setText(text);
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(QObject::connect(&widget, &QLineEdit::textEdited, &widget, [&model, guard](const QString& t) {
+    qt::RunGuarded(guard, [&model, t] { model.UserText(t.toStdString()); });
+  }));
+}
+
+void BindCheckBox(CheckBox& model, QCheckBox& widget, qt::EventGuard* guard) {
+  OnChange(model, widget, [](ControlModel& m, QCheckBox& w) {
+    auto& c = static_cast<CheckBox&>(m);
+    w.setText(Q(c.Caption()));
+    const Qt::CheckState state = c.Value() == 1 ? Qt::Checked : c.Value() == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+    if (w.checkState() != state) w.setCheckState(state);
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(QObject::connect(&widget, &QCheckBox::clicked, &widget, [&model, guard](bool checked) {
+    qt::RunGuarded(guard, [&model, checked] { model.Value(checked ? 1 : 0); });
+  }));
+}
+
+void BindCommandButton(CommandButton& model, QPushButton& widget, qt::EventGuard* guard) {
+  OnChange(model, widget, [](ControlModel& m, QPushButton& w) {
+    w.setText(Q(static_cast<CommandButton&>(m).Caption()));
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(QObject::connect(&widget, &QPushButton::clicked, &widget, [&model, guard] {
+    qt::RunGuarded(guard, [&model] { model.UserClick(); });
+  }));
+}
+
+void BindComboBox(ComboBox& model, QComboBox& widget, qt::EventGuard* guard) {
+  auto seen = std::make_shared<uint32_t>(model.Generation() + 1);
+  OnChange(model, widget, [seen](ControlModel& m, QComboBox& w) {
+    auto& c = static_cast<ComboBox&>(m);
+    const QSignalBlocker block(&w);
+    if (*seen != c.Generation() || w.count() > c.ListCount()) {
+      w.clear();
+      *seen = c.Generation();
+    }
+    for (int32_t i = w.count(); i < c.ListCount(); ++i) w.addItem(Q(c.List(i)));
+    w.setCurrentIndex(c.ListIndex());
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(QObject::connect(&widget, &QComboBox::activated, &widget, [&model, guard](int index) {
+    qt::RunGuarded(guard, [&model, index] { model.ListIndex(index); });
+  }));
+}
+
+void BindTabStrip(TabStrip& model, QTabBar& widget, qt::EventGuard* guard) {
+  OnChange(model, widget, [](ControlModel& m, QTabBar& w) {
+    auto& t = static_cast<TabStrip&>(m);
+    const QSignalBlocker block(&w);
+    while (w.count() > t.Count()) w.removeTab(w.count() - 1);
+    for (int32_t i = 1; i <= t.Count(); ++i) {
+      if (i > w.count())
+        w.addTab(Q(t.Tabs(i).Caption));
+      else
+        w.setTabText(i - 1, Q(t.Tabs(i).Caption));
+    }
+    w.setCurrentIndex(t.SelectedIndex() - 1);
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(QObject::connect(&widget, &QTabBar::currentChanged, &widget, [&model, guard](int index) {
+    qt::RunGuarded(guard, [&model, index] { model.UserSelect(index + 1); });
+  }));
+}
+
+void BindTreeView(TreeView& model, QTreeWidget& widget, qt::EventGuard* guard) {
+  widget.setHeaderHidden(true);
+  widget.setColumnCount(1);
+  auto items = std::make_shared<std::vector<QTreeWidgetItem*>>();
+  auto seen = std::make_shared<uint32_t>(model.Generation() + 1);
+  OnChange(model, widget, [items, seen](ControlModel& m, QTreeWidget& w) {
+    auto& t = static_cast<TreeView&>(m);
+    const QSignalBlocker block(&w);
+    if (*seen != t.Generation() || items->size() > static_cast<size_t>(t.Count())) {
+      w.clear();
+      items->clear();
+      *seen = t.Generation();
+    }
+    for (size_t i = items->size(); i < static_cast<size_t>(t.Count()); ++i) {
+      const TreeView::Node& n = t.All()[i];
+      QTreeWidgetItem* parent = n.Parent > 0 ? (*items)[static_cast<size_t>(n.Parent - 1)] : nullptr;
+      auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&w);
+      item->setData(0, Qt::UserRole, n.Index);
+      items->push_back(item);
+    }
+    for (size_t i = 0; i < items->size(); ++i) (*items)[i]->setText(0, Q(t.All()[i].Text));
+    w.setCurrentItem(t.SelectedIndex() > 0 ? (*items)[static_cast<size_t>(t.SelectedIndex() - 1)] : nullptr);
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(
+      QObject::connect(&widget, &QTreeWidget::itemClicked, &widget, [&model, guard](QTreeWidgetItem* item, int) {
+        const int32_t index = item->data(0, Qt::UserRole).toInt();
+        qt::RunGuarded(guard, [&model, index] { model.UserClick(index); });
+      }));
+}
+
+void BindListView(ListView& model, QTreeWidget& widget, qt::EventGuard* guard) {
+  widget.setRootIsDecorated(false);
+  widget.setUniformRowHeights(true);
+  auto seen = std::make_shared<uint32_t>(model.Generation() + 1);
+  OnChange(model, widget, [seen](ControlModel& m, QTreeWidget& w) {
+    auto& l = static_cast<ListView&>(m);
+    const QSignalBlocker block(&w);
+    const int columns = std::max<int>(1, static_cast<int>(l.ColumnHeaders.size()));
+    if (w.columnCount() != columns) w.setColumnCount(columns);
+    QStringList headers;
+    for (const auto& h : l.ColumnHeaders) headers << Q(h);
+    w.setHeaderLabels(headers);
+    if (*seen != l.Generation() || w.topLevelItemCount() > l.Count()) {
+      w.clear();
+      *seen = l.Generation();
+    }
+    for (int32_t i = w.topLevelItemCount(); i < l.Count(); ++i) {
+      const ListView::Item& row = l.All()[static_cast<size_t>(i)];
+      auto* item = new QTreeWidgetItem(&w);
+      item->setText(0, Q(row.Text));
+      for (size_t s = 0; s < row.SubItems.size() && static_cast<int>(s) + 1 < columns; ++s)
+        item->setText(static_cast<int>(s) + 1, Q(row.SubItems[s]));
+      item->setData(0, Qt::UserRole, i + 1);
+    }
+    w.setCurrentItem(l.SelectedIndex() > 0 ? w.topLevelItem(l.SelectedIndex() - 1) : nullptr);
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(QObject::connect(&widget, &QTreeWidget::itemClicked, &widget,
+                                        [&model, guard](QTreeWidgetItem* item, int) {
+                                          const int32_t index = item->data(0, Qt::UserRole).toInt();
+                                          qt::RunGuarded(guard, [&model, index] { model.UserSelect(index); });
+                                        }));
+  keep->list.push_back(QObject::connect(&widget, &QTreeWidget::itemDoubleClicked, &widget,
+                                        [&model, guard](QTreeWidgetItem* item, int) {
+                                          const int32_t index = item->data(0, Qt::UserRole).toInt();
+                                          qt::RunGuarded(guard, [&model, index] { model.UserDblClick(index); });
+                                        }));
+}
+
+void BindToolbar(Toolbar& model, QToolBar& widget, qt::EventGuard* guard) {
+  auto actions = std::make_shared<std::vector<QAction*>>();
+  auto keep = Keep(model);
+  OnChange(model, widget, [actions, keep, guard](ControlModel& m, QToolBar& w) {
+    auto& t = static_cast<Toolbar&>(m);
+    for (int16_t i = static_cast<int16_t>(actions->size() + 1); i <= t.Count(); ++i) {
+      const ToolbarButton& b = *t.Buttons(i);
+      QAction* a = b.Separator ? w.addSeparator() : w.addAction(Q(b.ToolTipText.empty() ? b.Key : b.ToolTipText));
+      if (!b.Separator) {
+        a->setToolTip(Q(b.ToolTipText));
+        a->setObjectName(Q(b.Key));
+        a->setCheckable(true);
+        Toolbar* bar = &t;
+        keep->list.push_back(QObject::connect(a, &QAction::triggered, a, [bar, i, guard] {
+          qt::RunGuarded(guard, [bar, i] { bar->UserClick(i); });
+          // The pressed state is the code's to set.
+          bar->Resync();
+        }));
+      }
+      actions->push_back(a);
+    }
+    for (size_t i = 0; i < actions->size(); ++i) {
+      const ToolbarButton& b = *t.Buttons(static_cast<int16_t>(i + 1));
+      QAction* a = (*actions)[i];
+      a->setEnabled(b.Enabled());
+      a->setVisible(b.Visible());
+      if (!b.Separator) a->setChecked(b.Value() == 1);
+    }
+    SyncCommon(m, w);
+  });
+}
+
+namespace {
+
+void SyncAction(const MenuItem& item, QAction& a) {
+  a.setText(Q(item.Caption()));
+  a.setEnabled(item.Enabled());
+  a.setVisible(item.Visible());
+  if (a.isCheckable() || item.Checked()) {
+    a.setCheckable(true);
+    a.setChecked(item.Checked());
+  }
+}
+
+void BindMenuItems(MenuItem& menu, QMenu& qmenu, qt::EventGuard* guard);
+
+void BindItem(MenuItem& item, QMenu& parent, qt::EventGuard* guard) {
+  if (item.IsSeparator) {
+    QAction* s = parent.addSeparator();
+    s->setVisible(item.Visible());
+    return;
+  }
+  QAction* action;
+  if (!item.Items.empty()) {
+    QMenu* sub = parent.addMenu(Q(item.Caption()));
+    action = sub->menuAction();
+    BindMenuItems(item, *sub, guard);
+  } else {
+    action = parent.addAction(Q(item.Caption()));
+    if (!item.Shortcut.empty()) action->setShortcut(QKeySequence(Q(item.Shortcut)));
+    MenuItem* m = &item;
+    QPointer<QAction> pa(action);
+    auto keep = Keep(item);
+    keep->list.push_back(QObject::connect(action, &QAction::triggered, action, [m, pa, guard] {
+      qt::RunGuarded(guard, [m] { m->RunClick(); });
+      // The check mark is the handler's to flip.
+      if (pa) SyncAction(*m, *pa);
+    }));
+  }
+  action->setObjectName(Q(item.Name));
+  QPointer<QAction> pa(action);
+  item.Changed = [pa, &item] {
+    if (pa) SyncAction(item, *pa);
+  };
+  SyncAction(item, *action);
+}
+
+void BindMenuItems(MenuItem& menu, QMenu& qmenu, qt::EventGuard* guard) {
+  MenuItem* m = &menu;
+  auto keep = Keep(menu);
+  keep->list.push_back(QObject::connect(&qmenu, &QMenu::aboutToShow, &qmenu, [m, guard] {
+    qt::RunGuarded(guard, [m] { m->RunClick(); });
+  }));
+  for (auto& item : menu.Items) BindItem(*item, qmenu, guard);
+}
+
+}  // namespace
+
+void BindMenuBar(const std::vector<MenuItem*>& menus, QMenuBar& widget, qt::EventGuard* guard) {
+  for (MenuItem* menu : menus) {
+    QMenu* q = widget.addMenu(Q(menu->Caption()));
+    q->menuAction()->setObjectName(Q(menu->Name));
+    BindMenuItems(*menu, *q, guard);
+    QPointer<QAction> pa(q->menuAction());
+    menu->Changed = [pa, menu] {
+      if (pa) SyncAction(*menu, *pa);
+    };
+    SyncAction(*menu, *q->menuAction());
+  }
+}
+
+}  // namespace velna::editor

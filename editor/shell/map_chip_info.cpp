@@ -1,0 +1,100 @@
+#include "editor/shell/map_chip_info.h"
+
+#include <string>
+
+#include "editor/shell/editor_context.h"
+#include "editor/shell/files/map_chip_info_file.h"
+#include "editor/shell/windows/frm_main.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/layer5/cls_layer5.h"
+#include "gamedata/map/map_object_part.h"
+#include "platform/qt/qt_picture_box.h"
+#include "platform/qt/qt_scroll_bar.h"
+#include "platform/ui/message_box.h"
+
+namespace velna::editor {
+
+void LoadMapChipInfo(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  MapChipInfo info;
+  std::string error;
+  const MapChipInfoRead read = ReadMapChipInfoFile(ctx.FilePath(kMapChipInfoFileName), info, &error);
+  s.MapChipInfoRefused = read == MapChipInfoRead::Refused;
+  if (s.MapChipInfoRefused) {
+    ctx.Log(error + "; no map-chip information, the file is kept");
+    info = MapChipInfo{};
+  }
+  s.MapChipCount = info.Count;
+  s.MapChipPrimaryLayer.clear();
+  s.MapChipNames.clear();
+  s.MapChipEachX.clear();
+  s.MapChipEachY.clear();
+  if (info.Count <= 0) return;
+  const int32_t tiles = s.MapChipLayer().TilesNumber();
+  if (info.Count != tiles) FitMapChipInfo(info, tiles);
+  s.MapChipPrimaryLayer = std::move(info.PrimaryLayer);
+  s.MapChipNames = std::move(info.Names);
+  s.MapChipEachX = std::move(info.EachX);
+  s.MapChipEachY = std::move(info.EachY);
+}
+
+bool SaveMapChipInfo(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  const bool allocated = !s.MapChipPrimaryLayer.empty();
+  if (!allocated && s.MapChipInfoRefused) {
+    ctx.Log("mapchips.inf was refused when read and is left as it is");
+    return true;
+  }
+  MapChipInfo info;
+  info.Count = allocated ? static_cast<int32_t>(s.MapChipPrimaryLayer.size()) - 1 : 0;
+  s.MapChipCount = info.Count;
+  if (allocated) {
+    info.PrimaryLayer = s.MapChipPrimaryLayer;
+    info.Names = s.MapChipNames;
+    info.EachX = s.MapChipEachX;
+    info.EachY = s.MapChipEachY;
+    FitMapChipInfo(info, info.Count);
+  }
+  if (WriteMapChipInfoFile(ctx.FilePath(kMapChipInfoFileName), info)) return true;
+  ctx.Log("mapchips.inf could not be written");
+  return false;
+}
+
+bool PrepareMapChipBitmap(EditorContext& ctx, std::string_view FileName, bool Force) {
+  EditorState& s = ctx.State;
+  const std::string name = NormalizeMapChipFile(FileName);
+  const std::string loaded = s.LoadedMapChipFile.empty() ? std::string("mapchips.bmp") : s.LoadedMapChipFile;
+  if (fs::EqualsNoCase(name, loaded) && !Force) return true;
+
+  // The sheet in use stays until the new one is known to load.
+  const auto path = ctx.Game().Find(name);
+  gfx::BmpError why = gfx::BmpError::None;
+  if (!path || !ctx.DirectDraw.CreateSurfaceFromFile(path->string(), &why)) {
+    ctx.Boxes().Show((path ? "맵 칩 파일을 읽을 수 없습니다 : " : "맵 칩 파일이 없습니다 : ") + name +
+                         "\r\n\r\n지금 쓰고 있는 맵 칩을 그대로 씁니다.",
+                     ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, "Kestrovane Games Velna");
+    return false;
+  }
+  InitializeSurfaceArgs args;
+  args.FilePath = path->string();
+  args.TransparentColor = s.Engine.ColorKey;
+  s.MapChipSheet().InitializeSurface(&ctx.DirectDraw, args);
+
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  clsLayer5& palette = s.MapChipLayer();
+  palette.Initialize("", main.picMapChips, nullptr, nullptr, main.vsMapChips, 32, "맵칩", &s.MapChipSheet());
+  palette.MakeMapchip();
+  // The map view draws from the same sheet; its tile positions follow the new sheet's size.
+  clsLayer5& map = s.MapLayer();
+  map.Initialize("", main.picTiles, nullptr, main.hsTiles, main.vsTiles, 32, "타일", &s.MapChipSheet());
+  s.LoadedMapChipFile = name;
+  if (!Force) {
+    ctx.Calls.ShowNavigator(ctx, map, &main, false, false);
+    ctx.Calls.SyncNavigatorView(ctx);
+  }
+  map.Refresh(false);
+  palette.Refresh(false);
+  return true;
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,74 @@
+#include "editor/shell/run_game.h"
+
+#include <filesystem>
+
+#include "editor/mapeditor/map_document.h"
+#include "editor/shell/editor_context.h"
+#include "editor/shell/editor_titles.h"
+#include "editor/shell/windows/frm_main.h"
+#include "gamedata/map/map_files.h"
+#include "platform/sys/process_start.h"
+#include "platform/ui/message_box.h"
+
+namespace velna::editor {
+
+namespace {
+
+bool MapFileExists(EditorContext& ctx) {
+  const auto path = MapFilePath(ctx.Game(), ctx.State.CurrentMapName);
+  std::error_code ec;
+  return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+void Box(EditorContext& ctx, const std::string& text, ui::MsgIcon icon) {
+  ctx.Boxes().Show(text, icon, ui::MsgButtons::Ok, kEditorTitle);
+}
+
+}  // namespace
+
+std::vector<std::string> RuntimeArguments(bool Debugging, bool FullScreen, bool MouseCursor, bool SingleRun,
+                                          std::string_view MapName) {
+  std::vector<std::string> args;
+  if (Debugging) args.emplace_back("/D");
+  if (!FullScreen) args.emplace_back("/W");
+  if (MouseCursor) args.emplace_back("/M");
+  if (SingleRun) args.push_back("/S:" + std::string(MapName));
+  return args;
+}
+
+void RunGame(EditorContext& ctx, bool SingleRun) {
+  if (CheckCurrect(ctx)) return;
+  frmMain& f = ctx.Forms.Get<frmMain>();
+  if (SingleRun) {
+    if (!f.mnuSingleRun->Enabled()) return;
+    if (!ctx.State.MapOpen) {
+      ctx.Log("a single run needs an open map");
+      return;
+    }
+    if (!MapFileExists(ctx)) {
+      // The runtime reads the map from its file: a new map is saved first.
+      const ui::MsgAnswer a = ctx.Boxes().Show(
+          "[" + ctx.State.CurrentMapTitle + "]\r\n\r\n이 맵은 아직 저장되지 않았습니다. 저장한 뒤 실행하시겠습니까?",
+          ui::MsgIcon::Question, ui::MsgButtons::YesNo, kEditorTitle);
+      if (a != ui::MsgAnswer::Yes) return;
+      if (!ctx.Calls.mnuSaveMap_Click(ctx) || !MapFileExists(ctx)) {
+        Box(ctx, "맵을 저장하지 못해서 실행하지 않습니다.", ui::MsgIcon::Exclamation);
+        return;
+      }
+    }
+  }
+  const std::vector<std::string> args =
+      RuntimeArguments(f.mnuDebugging->Checked(), f.mnuFullScreen->Checked(), f.mnuMouseCursor->Checked(), SingleRun,
+                       ctx.State.CurrentMapName);
+  const fs::Path program = ctx.EditorFolder() / std::string(kRuntimeProgram);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(program, ec)) {
+    Box(ctx, "실행 파일이 없습니다 : " + program.string(), ui::MsgIcon::Critical);
+    return;
+  }
+  std::string error;
+  if (!ctx.Services.Processes->Start(program, args, ctx.EditorFolder(), error))
+    Box(ctx, "실행 파일을 시작할 수 없습니다 : " + program.string() + "\r\n\r\n" + error, ui::MsgIcon::Critical);
+}
+
+}  // namespace velna::editor

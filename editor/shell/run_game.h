@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velna::editor {
+
+class EditorContext;
+
+// The runtime's arguments for the Run menu's check marks: "/D" debugging, "/W" when not
+// full screen, "/M" mouse cursor, then "/S:" and the map's file name for a single run, in
+// this order, each an argument of its own.
+std::vector<std::string> RuntimeArguments(bool Debugging, bool FullScreen, bool MouseCursor, bool SingleRun,
+                                          std::string_view MapName);
+
+// Starts the runtime of the editor's folder on the game, from its start or (SingleRun) on
+// the open map alone, without waiting. The save question comes first; a single run of a
+// map that has no file yet asks to save it first; a missing runtime gets a box naming it.
+void RunGame(EditorContext& ctx, bool SingleRun);
+
+}  // namespace velna::editor

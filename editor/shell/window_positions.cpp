@@ -1,0 +1,139 @@
+#include "editor/shell/window_positions.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "editor/shell/editor_context.h"
+#include "editor/shell/files/text_lines.h"
+#include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/frm_nav.h"
+#include "platform/sys/settings_store.h"
+#include "platform/ui/picture_box.h"
+
+namespace velna::editor {
+
+namespace {
+
+constexpr const char* kSettings = "Settings";
+constexpr const char* kPositions = "Positions";
+constexpr int32_t kMaxCount = 32767;
+
+// A stored number as whole twips; `fallback` when missing or no number.
+int32_t ReadTwips(sys::SettingsStore& store, const char* key, int32_t fallback) {
+  const auto text = store.Get(kPositions, key);
+  if (!text) return fallback;
+  const auto v = StoredNumber(*text);
+  if (!v) return fallback;
+  return static_cast<int32_t>(std::clamp(std::nearbyint(*v), -2.0e9, 2.0e9));
+}
+
+int32_t ReadCount(sys::SettingsStore& store, const char* key) {
+  const auto v = StoredNumber(store.GetOr(kSettings, key, "0"));
+  if (!v) return 0;
+  return static_cast<int32_t>(std::clamp(std::nearbyint(*v), -1.0e6, 1.0e6));
+}
+
+void Store(EditorContext& ctx, const char* section, const char* key, const std::string& value) {
+  if (!ctx.Settings().Set(section, key, value)) ctx.Log(std::string("settings: ") + key + " not stored");
+}
+
+TwipsRect ScreenOf(const Form& form) {
+  const QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return {0, 0, INT32_MAX / 2, INT32_MAX / 2};
+  const QRect r = screen->availableGeometry();
+  constexpr int32_t k = ui::kTwipsPerPixel;
+  return {r.x() * k, r.y() * k, r.width() * k, r.height() * k};
+}
+
+void Restore(Form& form, const TwipsRect& stored) {
+  const TwipsRect r = KeepOnScreen(stored, ScreenOf(form));
+  form.Left(r.Left);
+  form.Top(r.Top);
+  form.Width(r.Width);
+  form.Height(r.Height);
+}
+
+}  // namespace
+
+std::optional<double> StoredNumber(std::string_view text) {
+  const std::string_view t = TrimBlanks(text);
+  double v = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (t.empty() || r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+TwipsRect KeepOnScreen(TwipsRect rect, const TwipsRect& screen) {
+  rect.Width = std::clamp(rect.Width, 1, std::max(1, screen.Width));
+  rect.Height = std::clamp(rect.Height, 1, std::max(1, screen.Height));
+  rect.Left = std::clamp(rect.Left, screen.Left, screen.Left + screen.Width - rect.Width);
+  rect.Top = std::clamp(rect.Top, screen.Top, screen.Top + screen.Height - rect.Height);
+  return rect;
+}
+
+void RestoreWindowPositions(EditorContext& ctx) {
+  sys::SettingsStore& store = ctx.Settings();
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  const auto state = StoredNumber(store.GetOr(kPositions, "Main_WindowState", "0"));
+  // Only a maximised window is restored as such: a start never opens minimised.
+  const int16_t main_state = state && *state == 2 ? 2 : 0;
+  main.WindowState(main_state);
+  if (main_state != 2) {
+    Restore(main, {ReadTwips(store, "Main_Left", main.Left()), ReadTwips(store, "Main_Top", main.Top()),
+                   ReadTwips(store, "Main_Width", main.Width()), ReadTwips(store, "Main_Height", main.Height())});
+  }
+  frmNav& nav = ctx.Forms.Get<frmNav>();
+  const TwipsRect stored{ReadTwips(store, "Navigator_Left", nav.Left()), ReadTwips(store, "Navigator_Top", nav.Top()),
+                         ReadTwips(store, "Navigator_Width", nav.Width()),
+                         ReadTwips(store, "Navigator_Height", nav.Height())};
+  const TwipsRect r = KeepOnScreen(stored, ScreenOf(nav));
+  nav.Left(r.Left);
+  nav.Top(r.Top);
+  // Each of the two resizes only clears the mark in the navigator's own resize handling.
+  nav.Tag = "D";
+  nav.Width(r.Width);
+  nav.Tag = "D";
+  nav.Height(r.Height);
+}
+
+void SaveWindowPositions(EditorContext& ctx) {
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  const int16_t state = main.WindowState();
+  if (state == 2) {
+    Store(ctx, kPositions, "Main_WindowState", "2");
+  } else {
+    TwipsRect r;
+    main.NormalRect(r.Left, r.Top, r.Width, r.Height);
+    Store(ctx, kPositions, "Main_WindowState", "0");
+    Store(ctx, kPositions, "Main_Left", std::to_string(r.Left));
+    Store(ctx, kPositions, "Main_Top", std::to_string(r.Top));
+    Store(ctx, kPositions, "Main_Width", std::to_string(r.Width));
+    Store(ctx, kPositions, "Main_Height", std::to_string(r.Height));
+  }
+  frmNav& nav = ctx.Forms.Get<frmNav>();
+  Store(ctx, kPositions, "Navigator_Left", std::to_string(nav.Left()));
+  Store(ctx, kPositions, "Navigator_Top", std::to_string(nav.Top()));
+  Store(ctx, kPositions, "Navigator_Width", std::to_string(nav.Width()));
+  Store(ctx, kPositions, "Navigator_Height", std::to_string(nav.Height()));
+}
+
+void CountStartAndPickTip(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  const int32_t total = std::clamp(ReadCount(ctx.Settings(), "Total_Count"), 0, kMaxCount);
+  s.TotalCount = static_cast<int16_t>(std::min(total + 1, kMaxCount));
+  Store(ctx, kSettings, "Total_Count", std::to_string(s.TotalCount));
+  const int32_t tip = ReadCount(ctx.Settings(), "Last_Tip_Count") + 1;
+  const int32_t last = static_cast<int32_t>(s.Tips.size()) - 1;
+  s.LastTipCount = static_cast<int16_t>(tip < 0 || tip > last ? 0 : tip);
+  SaveLastTipCount(ctx);
+}
+
+void SaveLastTipCount(EditorContext& ctx) {
+  Store(ctx, kSettings, "Last_Tip_Count", std::to_string(ctx.State.LastTipCount));
+}
+
+}  // namespace velna::editor

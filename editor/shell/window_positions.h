@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velna::editor {
+
+class EditorContext;
+
+// The per-user values of the editor in the store of "Kestrovane Games Velna": window
+// positions (section "Positions", twips) and the start count and tip index (section
+// "Settings"). Values are texts; one that is missing or no number reads as its default.
+
+// The main window's state and rectangle, and the navigator's rectangle, as stored; each
+// rectangle is kept on the screen.
+void RestoreWindowPositions(EditorContext& ctx);
+// Stores them as the main window closes. A minimised main window is stored as normal with
+// its normal rectangle (a start never opens minimised); a maximised one stores only its
+// state, so its normal rectangle stays as stored.
+void SaveWindowPositions(EditorContext& ctx);
+// Counts this start (Total_Count + 1, at most 32767) and picks the tip of the day
+// (Last_Tip_Count + 1, 0 past the last tip); both stored before the main window shows.
+void CountStartAndPickTip(EditorContext& ctx);
+void SaveLastTipCount(EditorContext& ctx);
+
+// A stored number (the text of a single-precision number); nullopt for anything else.
+std::optional<double> StoredNumber(std::string_view text);
+
+// A rectangle in twips moved and cut to lie on the screen rectangle (also twips); a width
+// or height that does not fit is cut to the screen's.
+struct TwipsRect {
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  bool operator==(const TwipsRect&) const = default;
+};
+TwipsRect KeepOnScreen(TwipsRect rect, const TwipsRect& screen);
+
+}  // namespace velna::editor

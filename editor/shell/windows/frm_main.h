@@ -1,0 +1,114 @@
+#pragma once
+#include <array>
+#include <vector>
+
+#include "editor/shell/forms/control_model.h"
+#include "editor/shell/forms/form.h"
+#include "editor/shell/forms/list_controls.h"
+#include "editor/shell/forms/menu_item.h"
+#include "editor/shell/forms/toolbar.h"
+
+class QMenuBar;
+
+namespace velna::qt {
+class QtPictureBox;
+class QtScrollBar;
+}  // namespace velna::qt
+
+namespace velna::editor {
+
+class EditorContext;
+
+// The main window: the menus, the two toolbar rows, the left column whose tabs switch
+// between the map-chip palette, the template tree and the NPC tree, and the map canvas with
+// its scroll bars. Closing it ends the editor.
+class frmMain : public Form {
+ public:
+  explicit frmMain(EditorContext& ctx);
+  ~frmMain() override;
+
+  // ------------------------------------------------------------------------ menus
+  MenuItem mnuFile{"mnuFile", "파일(&F)"};
+  MenuItem mnuEdit{"mnuEdit", "편집(&E)"};
+  MenuItem mnuView{"mnuView", "보기(&V)"};
+  MenuItem mnuEvent{"mnuEvent", "이벤트(&N)"};
+  MenuItem mnuChar{"mnuChar", "캐릭터(&C)"};
+  MenuItem mnuRun{"mnuRun", "실행(&R)"};
+  MenuItem mnuAttribute{"mnuAttribute", "등록정보(&A)"};
+  MenuItem mnuHelp{"mnuHelp", "도움말(&H)"};
+  // File
+  MenuItem *mnuNewMap, *mnuOpenMap, *mnuSaveMap, *mnuMakeDisk, *mnuInitialize, *mnuAllReload, *mnuExit;
+  std::array<MenuItem*, 5> mnuHistorys{};
+  // Edit
+  MenuItem *mnuUnDo, *mnuAreaSelect, *mnuSaveArea, *mnuLoadArea, *mnuCut, *mnuCopy, *mnuPaste, *mnuDelete,
+      *mnuWholeDel, *mnuSelectAll, *mnuBrush, *mnuRanger, *mnuFloodBucket, *mnuTempleteAttr, *mnuBookMark,
+      *mnuPrevBookMark, *mnuNextBookMark;
+  std::array<MenuItem*, 5> mnuBookmarkGo{};
+  // View
+  MenuItem *mnuMapDesign, *mnuTemplete, *mnuNPCArrange, *mnuLayer1, *mnuLayer2Flat, *mnuLayer2a, *mnuLayer2b,
+      *mnuLayer3, *mnuLayer5, *mnuLayer5_2, *mnuMapChipGrid, *mnuMapEditGrid, *mnuNav;
+  // Event
+  MenuItem *mnuLocationMode, *mnuEditLocation, *mnuCounters, *mnuSET;
+  std::array<MenuItem*, 7> mnuSETHistorys{};
+  // Character
+  MenuItem *mnuDummyChar, *mnuIgnore, *mnuDummyIgnoreSliding, *mnuDummyNPCSliding, *mnuNewNPC, *mnuEditNPC,
+      *mnuNPCAttribute, *mnuInstantEdit, *mnuNPCs, *mnuExpAutoDistribute, *mnuInstantCasting;
+  // Run
+  MenuItem *mnuRunNow, *mnuSingleRun, *mnuDebugging, *mnuFullScreen, *mnuMouseCursor;
+  // Attribute
+  MenuItem *mnuMapAttribute, *mnuAllMaps, *mnuMapChipAttribute, *mnuImageResources, *mnuFaces, *mnuItemImages,
+      *mnuItemIcons, *mnuSkillImages, *mnuCharImage, *mnuSoundResources, *mnuMidis, *mnuWaves, *mnuMP3,
+      *mnuGameResources, *mnuPlayerCharacter, *mnuItem, *mnuSkills, *mnuInfo;
+  // Help
+  MenuItem *mnuOpenHelpBrowse, *mnuTips, *mnuRelease, *mnuUpdate, *mnuTriggers, *mnuHelpWeb, *mnuAbout;
+  std::vector<MenuItem*> mnuWebs;
+
+  // --------------------------------------------------------------------- controls
+  editor::Toolbar Toolbar{"Toolbar"};
+  editor::Toolbar Toolbar2{"Toolbar2"};
+  editor::Toolbar MapChipToolbar{"MapChipToolbar"};
+  editor::Toolbar TempleteToolbar{"TempleteToolbar"};
+  editor::Toolbar NPCToolBar{"NPCToolBar"};
+  editor::TabStrip TabStrip{"TabStrip"};
+  ComboBox cmbCurrentLayer{"cmbCurrentLayer"};
+  Label lblNotice{"lblNotice"};
+  Label lblCursor{"lblCursor"};
+  Label lblDummyChar{"lblDummyChar"};
+  Label lblTempleteName{"lblTempleteName"};
+  Label lblDesc{"lblDesc"};
+  TreeView tvTempletes{"tvTempletes"};
+  TreeView tvNPC{"tvNPC"};
+  CommandButton cmdCurrentNPC{"cmdCurrentNPC"};
+  qt::QtPictureBox* picMapChips = nullptr;
+  qt::QtPictureBox* picTiles = nullptr;
+  qt::QtPictureBox* picTemp = nullptr;
+  qt::QtPictureBox* picLogo = nullptr;
+  qt::QtScrollBar* vsMapChips = nullptr;
+  qt::QtScrollBar* hsTiles = nullptr;
+  qt::QtScrollBar* vsTiles = nullptr;
+  QWidget* Client() const { return client_; }
+  // While the layer list is put back on the layer in force, its click applies nothing.
+  bool RestoringLayerRow = false;
+
+  // -------------------------------------------------------------------- handlers
+  void Form_Load() override;
+  void Form_Activate() override;
+  void Form_QueryUnload(bool& Cancel, int16_t UnloadMode) override;
+  void Form_Unload(bool& Cancel) override;
+  void Form_Resize() override;
+  void Form_Paint();
+  // The map canvas is uncovered: the map view draws itself again.
+  void picTiles_Paint();
+
+ private:
+  void BuildMenus();
+  void BindMenuHandlers();
+  void BuildControls();
+  void BuildToolbars();
+
+  EditorContext& ctx_;
+  QMenuBar* menu_bar_ = nullptr;
+  QWidget* client_ = nullptr;
+};
+
+}  // namespace velna::editor

@@ -1,0 +1,71 @@
+// The main window's life: loading, painting, closing. Closing it ends the editor.
+#include <string>
+
+#include "editor/mapeditor/map_document.h"
+#include "editor/shell/editor_context.h"
+#include "editor/shell/files/bookmark_file.h"
+#include "editor/shell/map_chip_info.h"
+#include "editor/shell/recent_lists.h"
+#include "editor/shell/window_positions.h"
+#include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/frm_view_windows.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/keys/cls_di_key.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/sys/program_end.h"
+#include "platform/ui/message_box.h"
+
+namespace velna::editor {
+
+void frmMain::Form_Load() {
+  // Qt's tool buttons are flat until the pointer is over them already: no restyling.
+  // The floor is the first edited layer; its click handler applies it.
+  cmbCurrentLayer.ListIndex(0);
+  ctx_.Calls.FillTemplateTree(ctx_);
+  ctx_.Calls.FillNPCTree(ctx_);
+  KeyPreview = true;
+  ctx_.State.DIKey().Initialze(ctx_.Kit.Keys());
+  ctx_.State.PaletteBookmarks = ReadBookmarkFile(ctx_.FilePath(kBookmarkFileName));
+}
+
+void frmMain::Form_Activate() { ctx_.Calls.frmMain_Form_Activate(ctx_); }
+
+void frmMain::Form_Paint() {
+  clsDirectDraw& primary = ctx_.State.PrimarySurface();
+  if (primary.IsLost()) primary.Restore();
+}
+
+void frmMain::picTiles_Paint() {
+  Form_Paint();
+  EditorState& s = ctx_.State;
+  // While the position picker is up, the canvas is its business.
+  if (ctx_.Forms.IsLoaded<frmSelectPosition>() && ctx_.Forms.Get<frmSelectPosition>().Visible()) return;
+  if (s.HasView(&s.MapLayer())) s.MapLayer().Refresh(false);
+}
+
+void frmMain::Form_Resize() { ctx_.Calls.frmMain_Form_Resize(ctx_); }
+
+void frmMain::Form_QueryUnload(bool& /*Cancel*/, int16_t /*UnloadMode*/) {
+  SaveWindowPositions(ctx_);
+  clsLayer5& view = ctx_.State.MapLayer();
+  SetRecentPosition(ctx_, ctx_.State.CurrentMapName, view.GetPrintX(), view.GetPrintY());
+}
+
+void frmMain::Form_Unload(bool& Cancel) {
+  if (CheckCurrect(ctx_)) {
+    Cancel = true;
+    return;
+  }
+  std::string failed;
+  if (!SaveMapChipInfo(ctx_)) failed += "mapchips.inf\r\n";
+  if (!WriteBookmarkFile(ctx_.FilePath(kBookmarkFileName), ctx_.State.PaletteBookmarks))
+    failed += std::string(kBookmarkFileName) + "\r\n";
+  if (!failed.empty()) {
+    ctx_.Log("not written at exit: " + failed);
+    ctx_.Boxes().Show("다음 파일을 저장하지 못했습니다.\r\n\r\n" + failed, ui::MsgIcon::Exclamation,
+                      ui::MsgButtons::Ok, "Kestrovane Games Velna");
+  }
+  throw sys::ProgramEnd(0, "the main window closed");
+}
+
+}  // namespace velna::editor

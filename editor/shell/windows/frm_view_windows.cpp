@@ -1,0 +1,52 @@
+#include "editor/shell/windows/frm_view_windows.h"
+
+#include "editor/shell/editor_context.h"
+#include "editor/shell/windows/form_parts.h"
+#include "platform/qt/qt_picture_box.h"
+#include "platform/qt/qt_scroll_bar.h"
+
+namespace velna::editor {
+
+frmSelectPosition::frmSelectPosition(EditorContext& ctx) : Form(ctx.Kit, "frmSelectPosition", Qt::Dialog) {
+  resize(520, 420);
+  picTiles = AddPictureBox(ctx.Kit, this, "picTiles", {120, 120, 7200, 5400});
+  vsTiles = AddScrollBar(ctx.Kit, this, "vsTiles", true, {7320, 120, 255, 5400});
+  hsTiles = AddScrollBar(ctx.Kit, this, "hsTiles", false, {120, 5520, 7200, 255});
+}
+
+frmTempleteInfo::frmTempleteInfo(EditorContext& ctx) : Form(ctx.Kit, "frmTempleteInfo", Qt::Dialog) {
+  resize(420, 360);
+  picTiles = AddPictureBox(ctx.Kit, this, "picTiles", {120, 120, 5400, 4200});
+  vsTiles = AddScrollBar(ctx.Kit, this, "vsTiles", true, {5520, 120, 255, 4200});
+  hsTiles = AddScrollBar(ctx.Kit, this, "hsTiles", false, {120, 4320, 5400, 255});
+}
+
+SheetPickerForm::SheetPickerForm(EditorContext& ctx, std::string name, const char* picture, const char* hscroll,
+                                 const char* vscroll)
+    : Form(ctx.Kit, std::move(name), Qt::Dialog) {
+  resize(600, 470);
+  Picture = AddPictureBox(ctx.Kit, this, picture, {120, 120, 8400, 5700});
+  if (vscroll) VScroll = AddScrollBar(ctx.Kit, this, vscroll, true, {8520, 120, 255, 5700});
+  if (hscroll) HScroll = AddScrollBar(ctx.Kit, this, hscroll, false, {120, 5820, 8400, 255});
+  cmdAccept.Caption("확인");
+  cmdCancel.Caption("취소");
+  AddButton(ctx.Kit, this, cmdAccept, {5640, 6240, 1400, 420});
+  AddButton(ctx.Kit, this, cmdCancel, {7140, 6240, 1400, 420});
+  const std::string form = Name();
+  cmdAccept.Click = [&ctx, form] { ctx.Calls.Command(ctx, form + ".cmdAccept_Click"); };
+  cmdCancel.Click = [this] {
+    Tag = "-1";
+    Hide();
+  };
+}
+
+frmSkillModify::frmSkillModify(EditorContext& ctx) : Form(ctx.Kit, "frmSkillModify", Qt::Dialog) {
+  resize(640, 480);
+  picTest = AddPictureBox(ctx.Kit, this, "picTest", {120, 120, 4800, 3600});
+  for (int i = 0; i < 4; ++i) {
+    const std::string name = "picFloatImage" + std::to_string(i);
+    picFloatImage[i] = AddPictureBox(ctx.Kit, this, name.c_str(), {5100 + 0, 120 + i * 1080, 960, 960});
+  }
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,112 @@
+#include "install/common/file_utils.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "install/common/path_utils.h"
+#include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
+
+namespace velna::install {
+namespace {
+
+int SystemPathOf(const char* path, char* out) {
+  char work[kPathSize];
+  CopyBounded(kPathSize, work, path);
+  RemoveBackslash(work);
+  return ToSystemPath(work, out, kSystemPathSize);
+}
+
+}  // namespace
+
+uint32_t GetPathAttributes(const char* path) {
+  char sys[kSystemPathSize];
+  struct stat st;
+  if (!SystemPathOf(path, sys) || sys[0] == '\0' || stat(sys, &st) != 0) return kInvalidAttributes;
+  if (S_ISDIR(st.st_mode)) return kAttributeDirectory;
+  return access(sys, W_OK) == 0 ? kAttributeNormal : kAttributeReadOnly;
+}
+
+int FileExists(const char* path) {
+  const uint32_t a = GetPathAttributes(path);
+  return a != kInvalidAttributes && (a & kAttributeDirectory) == 0 ? 1 : 0;
+}
+
+int FolderExists(const char* path) {
+  const uint32_t a = GetPathAttributes(path);
+  return a != kInvalidAttributes && (a & kAttributeDirectory) != 0 ? 1 : 0;
+}
+
+FileFacts GetFileFacts(const char* path, bool follow_links) {
+  FileFacts facts = {FileKind::Missing, 0, 0};
+  char sys[kSystemPathSize];
+  struct stat st;
+  if (!SystemPathOf(path, sys) || sys[0] == '\0') return facts;
+  if ((follow_links ? stat(sys, &st) : lstat(sys, &st)) != 0) return facts;
+  if (S_ISREG(st.st_mode)) {
+    facts.kind = FileKind::File;
+  } else if (S_ISDIR(st.st_mode)) {
+    facts.kind = FileKind::Folder;
+  } else if (S_ISLNK(st.st_mode)) {
+    facts.kind = FileKind::Link;
+  } else {
+    facts.kind = FileKind::Other;
+  }
+  facts.size = static_cast<uint64_t>(st.st_size);
+  facts.last_write = st.st_mtime;
+  return facts;
+}
+
+int OpenForRead(const char* path) {
+  char sys[kSystemPathSize];
+  if (!ToSystemPath(path, sys, sizeof sys)) return -1;
+  return open(sys, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+int OpenForWrite(const char* path, bool empty, unsigned mode) {
+  char sys[kSystemPathSize];
+  if (!ToSystemPath(path, sys, sizeof sys)) return -1;
+  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (empty ? O_TRUNC : 0);
+  return open(sys, flags, static_cast<mode_t>(mode));
+}
+
+void CloseFile(int fd) {
+  if (fd >= 0) close(fd);
+}
+
+int RemoveFile(const char* path) {
+  char sys[kSystemPathSize];
+  if (!ToSystemPath(path, sys, sizeof sys)) return 0;
+  return unlink(sys) == 0 || errno == ENOENT ? 1 : 0;
+}
+
+int ReadExact(int fd, void* buf, uint32_t count) {
+  char* at = static_cast<char*>(buf);
+  uint32_t left = count;
+  while (left > 0) {
+    const ssize_t n = read(fd, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 0;
+    at += n;
+    left -= static_cast<uint32_t>(n);
+  }
+  return 1;
+}
+
+int WriteExact(int fd, const void* buf, uint32_t count) {
+  const char* at = static_cast<const char*>(buf);
+  uint32_t left = count;
+  while (left > 0) {
+    const ssize_t n = write(fd, at, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return 0;
+    at += n;
+    left -= static_cast<uint32_t>(n);
+  }
+  return 1;
+}
+
+}  // namespace velna::install

@@ -1,0 +1,49 @@
+// The files a build makes besides the archive's content: the install information file in the
+// temp folder, the setup file and its volumes.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "install/archive/archive_format.h"
+#include "install/common/file_utils.h"
+#include "install/common/special_folders.h"
+#include "install/common/system_paths.h"
+#include "install/packager/packager_workers.h"
+
+namespace velna::install {
+
+int CreateInfoFile(PackagerContext& ctx) {
+  char temp[kPathSize];
+  char sys[kSystemPathSize];
+  if (!GetTempFolder(temp) || !ToSystemPath(temp, sys, sizeof sys - 16)) return 0;
+  std::string name = std::string(sys) + "/_qbXXXXXX";
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return 0;
+  close(fd);
+  char path[kPathSize];
+  if (!FromSystemPath(name.c_str(), path)) {
+    unlink(name.c_str());
+    return 0;
+  }
+  ctx.InfoFile = path;
+  return 1;
+}
+
+void DeleteInfoFile(PackagerContext& ctx) {
+  if (ctx.InfoFile.empty()) return;
+  RemoveFile(ctx.InfoFile.c_str());
+  ctx.InfoFile.clear();
+}
+
+int DeleteOutputAndVolumes(const std::string& output) {
+  int all = 1;
+  if (GetFileFacts(output.c_str()).kind != FileKind::Missing && !RemoveFile(output.c_str()))
+    all = 0;
+  for (uint32_t k = 1; k <= kMaxVolumes; ++k) {
+    char volume[kPathSize];
+    if (!ArchiveVolumePath(output.c_str(), k, volume)) break;
+    if (GetFileFacts(volume).kind != FileKind::Missing && !RemoveFile(volume)) all = 0;
+  }
+  return all;
+}
+
+}  // namespace velna::install

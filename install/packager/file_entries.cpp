@@ -1,0 +1,148 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "install/archive/archive_format.h"
+#include "install/common/cp949_text.h"
+#include "install/common/dos_time.h"
+#include "install/common/file_utils.h"
+#include "install/common/file_version.h"
+#include "install/common/system_paths.h"
+#include "install/packager/builder_paths.h"
+#include "install/packager/folder_listing.h"
+#include "install/packager/library_lines.h"
+#include "install/packager/packager_texts.h"
+#include "install/packager/packager_workers.h"
+
+namespace velna::install {
+namespace {
+
+// The box for a failed writer step: its own for the format's limits, else the path's.
+void WriterBox(PackagerContext& ctx, const std::string& path) {
+  switch (ctx.Writer->error) {
+    case ArchiveError::TooManyVolumes:
+      ErrorBox(ctx, texts::kTooManyVolumes);
+      break;
+    case ArchiveError::TooLarge:
+      ErrorBox(ctx, texts::kSetupTooLarge);
+      break;
+    default:
+      ErrorBox(ctx, texts::FileNotCompressed(ShownPath(path)));
+      break;
+  }
+}
+
+int OpenSource(const std::string& path, bool follow_links) {
+  char sys[kSystemPathSize];
+  if (!ToSystemPath(path.c_str(), sys, sizeof sys)) return -1;
+  return open(sys, O_RDONLY | O_CLOEXEC | (follow_links ? 0 : O_NOFOLLOW));
+}
+
+ssize_t ReadSome(int fd, unsigned char* buf, size_t count) {
+  for (;;) {
+    const ssize_t n = read(fd, buf, count);
+    if (n < 0 && errno == EINTR) continue;
+    return n;
+  }
+}
+
+}  // namespace
+
+int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::string& name,
+                 bool follow_links) {
+  const int fd = OpenSource(path, follow_links);
+  if (fd < 0) {
+    ErrorBox(ctx, texts::FileNotOpened(ShownPath(path)));
+    return 0;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    ErrorBox(ctx, texts::NotARegularFile(ShownPath(path)));
+    return 0;
+  }
+  FileVersion version;
+  ReadFileVersion(path.c_str(), &version);
+  if (ArchiveBeginEntry(ctx.Writer, name.c_str(), DosTimeStamp(st.st_mtime), version.ms,
+                        version.ls) != 0) {
+    WriterBox(ctx, path);
+    close(fd);
+    return 0;
+  }
+  unsigned char* buffer = ctx.ReadBuffer.get();
+  while (!Cancelled(ctx)) {
+    const ssize_t n = ReadSome(fd, buffer, kArchiveBufferSize);
+    if (n < 0) {
+      ErrorBox(ctx, texts::FileNotRead(ShownPath(path)));
+      close(fd);
+      ArchiveEndEntry(ctx.Writer);
+      return 0;
+    }
+    if (n == 0) break;
+    if (ArchiveWrite(ctx.Writer, buffer, static_cast<uint32_t>(n)) != 0) {
+      WriterBox(ctx, path);
+      close(fd);
+      ArchiveEndEntry(ctx.Writer);
+      return 0;
+    }
+    if (!ctx.Cancel.load()) ctx.Reports->Progress(static_cast<uint32_t>(n));
+  }
+  close(fd);
+  if (ArchiveEndEntry(ctx.Writer) != 0) {
+    WriterBox(ctx, path);
+    return 0;
+  }
+  return 1;
+}
+
+int AddFolderTree(PackagerContext& ctx, const std::string& folder) {
+  std::vector<ListedEntry> entries;
+  if (!ListFolder(folder, entries)) {
+    ErrorBox(ctx, texts::FolderNotListed(ShownPath(folder)));
+    return 0;
+  }
+  const std::string& source = ctx.Args.Source;
+  for (const ListedEntry& e : entries) {
+    if (Cancelled(ctx)) break;
+    if (e.Name.empty()) {
+      ErrorBox(ctx, texts::NameNotStorable(ShownPath(folder) + "\\" + e.SystemName));
+      return 0;
+    }
+    const std::string path = folder + "\\" + e.Name;
+    if (e.Kind == FileKind::Folder) {
+      if (!AddFolderTree(ctx, path)) return 0;
+    } else if (e.Kind == FileKind::File) {
+      if (!ctx.Cancel.load()) ctx.Reports->PackingFile(ShownPath(RelativeSourcePath(source, path)));
+      if (!AddFileEntry(ctx, path, SourceEntryName(source, path))) return 0;
+    } else {
+      ErrorBox(ctx, texts::NotARegularFile(ShownPath(path)));
+      return 0;
+    }
+  }
+  if (entries.empty() && !Cp949EqualsNoCase(folder.c_str(), source.c_str()) && !Cancelled(ctx)) {
+    FileVersion version;
+    ReadFileVersion(folder.c_str(), &version);
+    const uint32_t stamp = DosTimeStamp(GetFileFacts(folder.c_str()).last_write);
+    const std::string name = SourceEntryName(source, folder) + "\\";
+    if (ArchiveBeginEntry(ctx.Writer, name.c_str(), stamp, version.ms, version.ls) != 0 ||
+        ArchiveEndEntry(ctx.Writer) != 0) {
+      WriterBox(ctx, folder);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int AddDllEntries(PackagerContext& ctx) {
+  LibraryLine line;
+  for (int n = 1; !Cancelled(ctx) && ReadLibraryLine(ctx, n, line); ++n) {
+    if (!ctx.Cancel.load()) ctx.Reports->PackingFile(ShownPath(line.Path));
+    if (!AddFileEntry(ctx, line.Path, line.Key, true)) return 0;
+  }
+  return 1;
+}
+
+}  // namespace velna::install

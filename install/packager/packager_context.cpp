@@ -1,0 +1,32 @@
+#include "install/packager/packager_context.h"
+
+#include "install/packager/packager_texts.h"
+#include "platform/text/cp949.h"
+
+namespace velna::install {
+
+bool Cancelled(PackagerContext& ctx) {
+  if (ctx.Reports != nullptr) ctx.Reports->CheckPoint();
+  return ctx.Cancel.load();
+}
+
+void Pause(PackagerContext& ctx, int64_t ms) {
+  sys::Clock& clock = *ctx.Services.Clock;
+  const int64_t start = clock.NowMs();
+  for (int64_t now = start; now - start < ms; now = clock.NowMs()) {
+    ctx.Services.Idle(ms - (now - start));
+  }
+  if (ctx.Reports != nullptr) ctx.Reports->CheckPoint();
+}
+
+void ErrorBox(PackagerContext& ctx, std::string_view first_sentence) {
+  if (ctx.Cancel.load()) return;
+  std::string text(first_sentence);
+  text += "\n\n";
+  text += texts::kAbortLine;
+  ctx.Services.Boxes->Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, texts::kCaption);
+}
+
+std::string ShownPath(std::string_view cp949) { return text::FromCp949(cp949); }
+
+}  // namespace velna::install

@@ -1,0 +1,40 @@
+#include "install/packager/pause_gate.h"
+
+namespace velna::install {
+
+void PauseGate::Pass() {
+  std::unique_lock lock(mutex_);
+  opened_.wait(lock, [this] { return open_; });
+}
+
+void PauseGate::EnterReport() {
+  std::unique_lock lock(mutex_);
+  opened_.wait(lock, [this] { return open_; });
+  in_report_ = true;
+}
+
+bool PauseGate::FinishReport() {
+  std::lock_guard lock(mutex_);
+  in_report_ = false;
+  const bool pending = question_pending_;
+  question_pending_ = false;
+  return pending;
+}
+
+bool PauseGate::Close() {
+  std::lock_guard lock(mutex_);
+  open_ = false;
+  if (in_report_) question_pending_ = true;
+  return !in_report_;
+}
+
+void PauseGate::Open() {
+  {
+    std::lock_guard lock(mutex_);
+    open_ = true;
+    question_pending_ = false;
+  }
+  opened_.notify_all();
+}
+
+}  // namespace velna::install

@@ -1,0 +1,98 @@
+#include "platform/qt/qt_desktop.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QProcess>
+#include <QStringList>
+#include <QUrl>
+
+namespace velna::qt {
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString Q(const std::filesystem::path& p) { return Q(p.string()); }
+
+QString StartPath(const ui::FileDialogRequest& r) {
+  if (r.Folder.empty()) return Q(r.FileName);
+  if (r.FileName.empty()) return Q(r.Folder);
+  return Q(r.Folder / r.FileName);
+}
+
+}  // namespace
+
+void QtEventPump::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+QtBusyPointer::~QtBusyPointer() {
+  if (busy_ && qApp) QApplication::restoreOverrideCursor();
+}
+
+void QtBusyPointer::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
+void QtBeeper::Beep() { QApplication::beep(); }
+
+bool QtUrlOpener::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(Q(url))); }
+
+bool QtProcessStarter::Start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                             const std::filesystem::path& working_folder, std::string& error) {
+  QStringList list;
+  for (const auto& a : args) list << Q(a);
+  QProcess process;
+  process.setProgram(Q(program));
+  process.setArguments(list);
+  process.setWorkingDirectory(Q(working_folder));
+  if (process.startDetached()) return true;
+  error = process.errorString().toStdString();
+  return false;
+}
+
+QString QtNameFilter(const std::string& filter) {
+  const QStringList parts = Q(filter).split(QLatin1Char('|'));
+  QStringList out;
+  for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+    QString patterns = parts[i + 1];
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    const QString& description = parts[i];
+    out << (description.contains(QLatin1Char('(')) ? description
+                                                   : description + QStringLiteral(" (") + patterns + QLatin1Char(')'));
+  }
+  return out.join(QStringLiteral(";;"));
+}
+
+QWidget* QtFileDialogs::Owner() const {
+  QWidget* w = owner_ ? owner_() : nullptr;
+  return w ? w : QApplication::activeWindow();
+}
+
+std::optional<std::filesystem::path> QtFileDialogs::OpenFile(const ui::FileDialogRequest& r) {
+  const QString chosen = QFileDialog::getOpenFileName(Owner(), Q(r.Title), StartPath(r), QtNameFilter(r.Filter));
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> QtFileDialogs::SaveFile(const ui::FileDialogRequest& r) {
+  const QString chosen = QFileDialog::getSaveFileName(Owner(), Q(r.Title), StartPath(r), QtNameFilter(r.Filter));
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<uint32_t> QtFileDialogs::PickColor(uint32_t initial) {
+  const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
+                     static_cast<int>((initial >> 16) & 0xFF));
+  const QColor c = QColorDialog::getColor(start, Owner());
+  if (!c.isValid()) return std::nullopt;
+  return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
+         static_cast<uint32_t>(c.blue()) << 16;
+}
+
+}  // namespace velna::qt

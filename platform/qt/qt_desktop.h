@@ -1,0 +1,64 @@
+#pragma once
+#include <QWidget>
+
+#include <functional>
+
+#include "platform/sys/process_start.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/file_dialogs.h"
+
+namespace velna::qt {
+
+// The desktop services on Qt: pumping the waiting events, the busy pointer, the beep, the
+// browser, starting programs, and the file and colour dialogues over the window the owner
+// function names.
+class QtEventPump final : public ui::EventPump {
+ public:
+  void DoEvents() override;
+};
+
+// Nested busy requests are not counted: the pointer is busy or not.
+class QtBusyPointer final : public ui::BusyPointer {
+ public:
+  ~QtBusyPointer() override;
+  void SetBusy(bool busy) override;
+
+ private:
+  bool busy_ = false;
+};
+
+class QtBeeper final : public ui::Beeper {
+ public:
+  void Beep() override;
+};
+
+class QtUrlOpener final : public ui::UrlOpener {
+ public:
+  bool OpenUrl(const std::string& url) override;
+};
+
+// Detached: the program outlives the editor and is never waited for.
+class QtProcessStarter final : public sys::ProcessStarter {
+ public:
+  bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
+             const std::filesystem::path& working_folder, std::string& error) override;
+};
+
+class QtFileDialogs final : public ui::FileDialogService {
+ public:
+  explicit QtFileDialogs(std::function<QWidget*()> owner = {}) : owner_(std::move(owner)) {}
+  std::optional<std::filesystem::path> OpenFile(const ui::FileDialogRequest& request) override;
+  std::optional<std::filesystem::path> SaveFile(const ui::FileDialogRequest& request) override;
+  std::optional<uint32_t> PickColor(uint32_t initial) override;
+
+ private:
+  QWidget* Owner() const;
+  std::function<QWidget*()> owner_;
+};
+
+// A "|"-separated filter of description and pattern pairs as Qt's name filter
+// ("Pictures (*.bmp);;All (*.*)"): each description with its patterns in brackets unless
+// it already shows them.
+QString QtNameFilter(const std::string& filter);
+
+}  // namespace velna::qt

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+#include "platform/sys/local_time.h"
+
+namespace velna::sys {
+
+// The machine's local date and time.
+class SystemLocalTime final : public LocalTimeSource {
+ public:
+  LocalDateTime Now() override;
+};
+
+// The morning or afternoon designator of the time locale in effect ("오전" / "오후" in a
+// Korean UTF-8 locale); "AM" / "PM" when the locale names none or does not use UTF-8.
+std::string DayPeriodName(bool afternoon);
+
+}  // namespace velna::sys

@@ -1,0 +1,74 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace velna::ui {
+
+// What a file dialogue is asked to show.
+struct FileDialogRequest {
+  std::string Title;
+  // Pairs of description and patterns, "|"-separated: "비트맵 (*.bmp)|*.bmp|모든 파일|*.*".
+  std::string Filter;
+  std::filesystem::path Folder;  // the folder it opens in; empty: the toolkit's choice
+  std::string FileName;          // the name proposed
+};
+
+// Modal file and colour dialogues. Every answer is nullopt when the author cancels.
+class FileDialogService {
+ public:
+  virtual ~FileDialogService() = default;
+  virtual std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) = 0;
+  virtual std::optional<std::filesystem::path> SaveFile(const FileDialogRequest& request) = 0;
+  // An RGB long (red + 256 * green + 65536 * blue).
+  virtual std::optional<uint32_t> PickColor(uint32_t initial) = 0;
+};
+
+class UnexpectedDialog : public std::exception {
+ public:
+  explicit UnexpectedDialog(std::string what) : what_("unexpected dialogue: " + std::move(what)) {}
+  const char* what() const noexcept override { return what_.c_str(); }
+
+ private:
+  std::string what_;
+};
+
+// Test double: answers from queues and records every request; a dialogue with no queued
+// answer throws UnexpectedDialog.
+class ScriptedFileDialogs final : public FileDialogService {
+ public:
+  void ExpectFile(std::optional<std::filesystem::path> answer) { files_.push_back(std::move(answer)); }
+  void ExpectColor(std::optional<uint32_t> answer) { colors_.push_back(answer); }
+  const std::vector<FileDialogRequest>& Requests() const { return requests_; }
+
+  std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) override {
+    return TakeFile(request);
+  }
+  std::optional<std::filesystem::path> SaveFile(const FileDialogRequest& request) override {
+    return TakeFile(request);
+  }
+  std::optional<uint32_t> PickColor(uint32_t /*initial*/) override {
+    if (colors_.empty()) throw UnexpectedDialog("colour");
+    auto answer = colors_.front();
+    colors_.pop_front();
+    return answer;
+  }
+
+ private:
+  std::optional<std::filesystem::path> TakeFile(const FileDialogRequest& request) {
+    requests_.push_back(request);
+    if (files_.empty()) throw UnexpectedDialog(request.Title);
+    auto answer = std::move(files_.front());
+    files_.pop_front();
+    return answer;
+  }
+  std::deque<std::optional<std::filesystem::path>> files_;
+  std::deque<std::optional<uint32_t>> colors_;
+  std::vector<FileDialogRequest> requests_;
+};
+
+}  // namespace velna::ui

@@ -1,0 +1,69 @@
+// The editor on the bundled demo game: it starts without a box, reads the demo's macros, tips
+// and map-chip information, and opens every demo map, switching to a map's own sheet.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "editor/mapeditor/map_document.h"
+#include "editor/shell/editor_main.h"
+#include "editor/shell/macros_tips.h"
+#include "engine/layer5/cls_layer5.h"
+#include "tests/editor/editor_fixture.h"
+#include "tools/demo/demo_game.h"
+#include "tools/demo/tile_art.h"
+
+namespace velna::editor {
+namespace {
+
+struct DemoGame : ::testing::Test {
+  static void SetUpTestSuite() {
+    dir = new testsupport::TempDir;
+    const demo::DemoGameResult made = demo::MakeDemoGame(dir->Path());
+    ASSERT_TRUE(made) << made.Errors.front();
+  }
+  static void TearDownTestSuite() {
+    delete dir;
+    dir = nullptr;
+  }
+  static testsupport::TempDir* dir;
+};
+testsupport::TempDir* DemoGame::dir = nullptr;
+
+TEST_F(DemoGame, EditorStartsOnItAndOpensEveryMap) {
+  EditorTestServices doubles;
+  std::ostringstream log;
+  auto ctx = std::make_unique<EditorContext>(doubles.Services(), dir->Path());
+  ctx->LogStream = &log;
+  EditorMain(*ctx);
+  EditorState& s = ctx->State;
+  EXPECT_TRUE(doubles.Boxes.Shown().empty());
+  EXPECT_GE(s.Tips.size(), 2u);
+  EXPECT_FALSE(s.Tips[0].Title.empty());
+  EXPECT_FALSE(GetMacroBody(*ctx, "인사").empty());
+  const int32_t tiles = demo::kSheetColumns * demo::kSheetRows;
+  EXPECT_EQ(s.MapChipCount, tiles);
+  ASSERT_EQ(s.MapChipNames.size(), static_cast<size_t>(tiles) + 1);
+  EXPECT_EQ(s.MapChipPrimaryLayer[demo::tile::kGrass], 0);
+  EXPECT_EQ(s.MapChipPrimaryLayer[demo::tile::kRoofLeft], 4);
+  EXPECT_EQ(s.MapChipEachX[demo::tile::kRoofLeft], demo::tile::kRoofRight);
+
+  std::vector<std::string> maps;
+  for (const auto& e : std::filesystem::directory_iterator(dir->Path() / "maps"))
+    maps.push_back(e.path().filename().string());
+  ASSERT_FALSE(maps.empty());
+  std::sort(maps.begin(), maps.end());
+  bool other_sheet = false;
+  for (const std::string& m : maps) {
+    ASSERT_TRUE(OpenMapFile(*ctx, m)) << m << "\n" << log.str();
+    EXPECT_EQ(s.CurrentMapName, m);
+    EXPECT_EQ(s.Engine.Characters.size(), static_cast<size_t>(s.NPCCount) + 1) << m;
+    other_sheet = other_sheet || s.LoadedMapChipFile == "Cave.bmp";
+  }
+  EXPECT_TRUE(other_sheet) << "the cave's own sheet was loaded";
+  EXPECT_TRUE(doubles.Boxes.Shown().empty()) << doubles.Boxes.Shown().front().text;
+}
+
+}  // namespace
+}  // namespace velna::editor

@@ -1,0 +1,292 @@
+// The editor's own small files, byte for byte: the palette bookmarks, the recent maps, the
+// map-chip information and the recent view positions, as written and as read back from
+// short, damaged and missing files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/mapeditor/drawing_tools.h"
+#include "editor/shell/files/bookmark_file.h"
+#include "editor/shell/files/history_file.h"
+#include "editor/shell/files/map_chip_info_file.h"
+#include "editor/shell/files/recent_positions_file.h"
+#include "editor/shell/map_chip_info.h"
+#include "editor/shell/recent_lists.h"
+#include "editor/shell/windows/frm_main.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/sys/program_end.h"
+#include "platform/text/cp949.h"
+#include "records/record_writer.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace velna::editor {
+namespace {
+
+using testing::EditorHarness;
+using Bytes = std::vector<uint8_t>;
+
+Bytes Str(const std::string& utf8) {
+  const std::string cp = *text::ToCp949(utf8);
+  Bytes b{static_cast<uint8_t>(cp.size() & 0xFF), static_cast<uint8_t>(cp.size() >> 8)};
+  b.insert(b.end(), cp.begin(), cp.end());
+  return b;
+}
+
+Bytes Cat(std::initializer_list<Bytes> parts) {
+  Bytes out;
+  for (const Bytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+Bytes Le32(int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  return {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
+          static_cast<uint8_t>(u >> 24)};
+}
+Bytes Le16(int16_t v) { return {static_cast<uint8_t>(v), static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8)}; }
+
+// ------------------------------------------------------------------------ bookmarks
+
+TEST(BookmarkFile, BookmarkSetOnThePaletteIsWrittenAtItsPlaceOnExit) {
+  EditorHarness h;
+  h.Start();
+  clsLayer5& chips = h.ctx->State.MapChipLayer();
+  chips.SelectedX(3);
+  chips.SelectedY(7);
+  mnuBookmarkGo_Click(*h.ctx, 2);
+  EXPECT_THROW(h.Main().Unload(), sys::ProgramEnd);
+  const Bytes file = h.dir.Read("bookmark.inf");
+  ASSERT_EQ(file.size(), 80u);
+  Bytes want(80, 0);
+  const Bytes c = {3, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  std::copy(c.begin(), c.end(), want.begin() + 32);
+  EXPECT_EQ(file, want);
+}
+
+TEST(BookmarkFile, ReadsWhatIsThereAndZeroForTheRest) {
+  struct Row {
+    const char* what;
+    Bytes bytes;
+    PaletteBookmarkTable want;
+  };
+  PaletteBookmarkTable two{};
+  two[0] = {5, 6, {}};
+  two[1].X = 9;  // the file ends inside record 1's Y
+  two[1].Y = 1;
+  PaletteBookmarkTable full{};
+  full[4] = {-1, 2, {1, 2, 3, 4, 5, 6, 7, 8}};
+  Bytes full_bytes(64, 0);
+  full_bytes = Cat({full_bytes, Le32(-1), Le32(2), {1, 2, 3, 4, 5, 6, 7, 8}});
+  const Row rows[] = {
+      {"missing", {}, PaletteBookmarkTable{}},
+      {"short", Cat({Le32(5), Le32(6), Bytes(8, 0), Le32(9), {1}}), two},
+      {"longer than 80 bytes", Cat({full_bytes, {9, 9, 9}}), full},
+  };
+  for (const Row& r : rows) EXPECT_EQ(DecodeBookmarks(r.bytes), r.want) << r.what;
+}
+
+TEST(BookmarkFile, AnExistingFileIsOneFileInAnyLetterCase) {
+  EditorHarness h;
+  h.dir.Write("Bookmark.inf", Cat({Le32(1), Le32(2)}));
+  h.Start();
+  EXPECT_EQ(h.ctx->State.PaletteBookmarks[0].X, 1);
+  EXPECT_EQ(h.ctx->State.PaletteBookmarks[0].Y, 2);
+  EXPECT_THROW(h.Main().Unload(), sys::ProgramEnd);
+  EXPECT_EQ(h.dir.List(), (std::vector<std::string>{"Bookmark.inf", "chars", "faces.bmp", "helps", "intrface.bmp",
+                                                    "itemicon.bmp", "itemimgs.bmp", "mapchips.bmp", "mapchips.inf",
+                                                    "maps", "recentxy.dat", "skillimg.bmp"}));
+  EXPECT_EQ(h.dir.Read("Bookmark.inf").size(), 80u);
+}
+
+// ------------------------------------------------------------------- recent maps
+
+TEST(HistoryFile, MapsABCBLeaveBCAAndTwoEmptyRecords) {
+  EditorHarness h;
+  EditorState& s = h.ctx->State;
+  for (const char* m : {"A", "B", "C", "B"})
+    UpdateRecentList(*h.ctx, s.MapHistory, std::string(m) + ".map", std::string("맵 ") + m, kMapHistoryFileName,
+                     kMapHistoryCount);
+  const Bytes want = Cat({Str("맵 B"), Str("B.map"), Str("맵 C"), Str("C.map"), Str("맵 A"), Str("A.map"), Bytes(8, 0)});
+  EXPECT_EQ(h.dir.Read("historys.dat"), want);
+  std::array<HistoryRecord, 5> back{};
+  ReadRecentList(*h.ctx, back, kMapHistoryFileName);
+  EXPECT_EQ(back, s.MapHistory);
+}
+
+TEST(HistoryFile, PuttingFirstKeepsOrderAndDropsTheOldest) {
+  struct Row {
+    const char* what;
+    std::vector<HistoryRecord> before;
+    HistoryRecord entry;
+    std::vector<HistoryRecord> after;
+  };
+  const HistoryRecord a{"a", "a.map"}, b{"b", "b.map"}, c{"c", "c.map"}, d{"d", "d.map"}, e{"e", "e.map"},
+      f{"f", "f.map"}, b2{"other", "b.map"}, none{};
+  const Row rows[] = {
+      {"a sixth map drops the oldest", {e, d, c, b, a}, f, {f, e, d, c, b}},
+      {"the first again changes nothing", {a, b, c, none, none}, a, {a, b, c, none, none}},
+      {"both fields compare", {b, a, none, none, none}, b2, {b2, b, a, none, none}},
+      {"a double leaves the last place as it was", {a, b, a, c, d}, a, {a, b, c, d, d}},
+  };
+  for (const Row& r : rows) {
+    std::vector<HistoryRecord> list = r.before;
+    PutFirstInRecentList(list, r.entry.MapFileName, r.entry.Label);
+    EXPECT_EQ(list, r.after) << r.what;
+  }
+}
+
+TEST(HistoryFile, ShortAndDamagedFilesReadAsEmptyRecords) {
+  std::array<HistoryRecord, 7> list{};
+  std::string error;
+  DecodeHistory(Cat({Str("E"), Str("+전역+")}), list, &error);
+  EXPECT_EQ(list[0], (HistoryRecord{"E", "+전역+"}));
+  EXPECT_EQ(list[1], HistoryRecord{});
+  EXPECT_TRUE(error.empty());
+  DecodeHistory(Cat({Str("E"), Str("m.map"), Str("F"), {200, 0, 'x'}}), list, &error);
+  EXPECT_EQ(list[0], (HistoryRecord{"E", "m.map"}));
+  EXPECT_EQ(list[1], HistoryRecord{}) << "a string that runs past the end is not trusted";
+  EXPECT_FALSE(error.empty());
+}
+
+// ----------------------------------------------------------------- map-chip info
+
+Bytes HundredEntries() {
+  records::RecordWriter w;
+  w.Int32(100);
+  for (int i = 1; i <= 100; ++i) w.Byte(static_cast<uint8_t>(i % 5));
+  for (int i = 1; i <= 100; ++i) w.String("칩" + std::to_string(i));
+  for (int i = 1; i <= 100; ++i) w.Int16(static_cast<int16_t>(i + 1000));
+  for (int i = 1; i <= 100; ++i) w.Int16(static_cast<int16_t>(i + 2000));
+  return w.Bytes();
+}
+
+MapChipInfo Expected(int32_t stored, int32_t tiles) {
+  MapChipInfo info;
+  info.Count = tiles;
+  FitMapChipInfo(info, tiles);
+  for (int i = 1; i <= std::min(stored, tiles); ++i) {
+    info.PrimaryLayer[static_cast<size_t>(i)] = static_cast<uint8_t>(i % 5);
+    info.Names[static_cast<size_t>(i)] = "칩" + std::to_string(i);
+    info.EachX[static_cast<size_t>(i)] = static_cast<int16_t>(i + 1000);
+    info.EachY[static_cast<size_t>(i)] = static_cast<int16_t>(i + 2000);
+  }
+  return info;
+}
+
+TEST(MapChipInfoFile, HundredEntriesOnPalettesOf120And80) {
+  for (const auto& [columns, rows] : {std::pair{10, 12}, std::pair{10, 8}}) {
+    const int32_t tiles = columns * rows;
+    EditorHarness h({columns, rows, 2});
+    h.dir.Write("mapchips.inf", HundredEntries());
+    h.Start();
+    EditorState& s = h.ctx->State;
+    EXPECT_EQ(s.MapChipCount, 100) << tiles << ": the count read, until the next save";
+    ASSERT_EQ(s.MapChipNames.size(), static_cast<size_t>(tiles) + 1) << tiles;
+    EXPECT_EQ(s.MapChipNames[80], "칩80");
+    if (tiles > 100) {
+      EXPECT_EQ(s.MapChipNames[101], "");
+      EXPECT_EQ(s.MapChipPrimaryLayer[120], 0);
+    }
+    ASSERT_TRUE(SaveMapChipInfo(*h.ctx));
+    EXPECT_EQ(s.MapChipCount, tiles);
+    Bytes want;
+    ASSERT_TRUE(EncodeMapChipInfo(Expected(100, tiles), want));
+    EXPECT_EQ(h.dir.Read("mapchips.inf"), want) << tiles;
+    EXPECT_EQ(Bytes(want.begin(), want.begin() + 4), Le32(tiles));
+  }
+}
+
+TEST(MapChipInfoFile, FirstStartWithoutTheFileWritesOnlyAZeroCount) {
+  EditorHarness h;
+  h.Start();
+  EXPECT_THROW(h.Main().Unload(), sys::ProgramEnd);
+  EXPECT_EQ(h.dir.Read("mapchips.inf"), Le32(0));
+}
+
+TEST(MapChipInfoFile, ShortDamagedAndMissingFiles) {
+  MapChipInfo info;
+  std::string error;
+  // Tables that end early read as zeros and empty names.
+  const Bytes short_file = Cat({Le32(2), {4, 1}, Str("a"), Str("b"), Le16(7)});
+  ASSERT_EQ(DecodeMapChipInfo(short_file, info, &error), MapChipInfoRead::Ok);
+  EXPECT_EQ(info.Names[2], "b");
+  EXPECT_EQ(info.EachX[1], 7);
+  EXPECT_EQ(info.EachX[2], 0);
+  EXPECT_EQ(info.EachY[2], 0);
+  struct Row {
+    const char* what;
+    Bytes bytes;
+  };
+  const Row refused[] = {
+      {"negative count", Le32(-1)},
+      {"a count the file cannot hold", Cat({Le32(1000000), Bytes(40, 0)})},
+      {"a name running past the end", Cat({Le32(1), {0}, {50, 0, 'x'}, Bytes(8, 0)})},
+  };
+  for (const Row& r : refused) {
+    MapChipInfo kept;
+    kept.Count = 77;
+    EXPECT_EQ(DecodeMapChipInfo(r.bytes, kept, &error), MapChipInfoRead::Refused) << r.what;
+    EXPECT_EQ(kept.Count, 77) << r.what << ": nothing read";
+  }
+}
+
+TEST(MapChipInfoFile, RefusedFileIsLeftAsItIsAtExit) {
+  EditorHarness h;
+  const Bytes damaged = Cat({Le32(-5), {1, 2, 3}});
+  h.dir.Write("mapchips.inf", damaged);
+  h.Start();
+  EXPECT_EQ(h.ctx->State.MapChipCount, 0);
+  EXPECT_THROW(h.Main().Unload(), sys::ProgramEnd);
+  EXPECT_EQ(h.dir.Read("mapchips.inf"), damaged);
+}
+
+// --------------------------------------------------------- recent view positions
+
+Bytes ThreePositions() {
+  return Cat({Le16(2), Le32(10), Le32(20), Str("a.map"), Le32(-5), Le32(70000), Str("b.map"), Le32(0), Le32(0),
+              Str("")});
+}
+
+TEST(RecentPositionsFile, TwoPlusOneRecordsGainOne) {
+  EditorHarness h;
+  h.dir.Write("recentxy.dat", ThreePositions());
+  h.Start();
+  EditorState& s = h.ctx->State;
+  ASSERT_EQ(s.RecentPositions.size(), 3u);
+  int16_t x = -1, y = -1;
+  GetRecentPosition(*h.ctx, "b.map", x, y);
+  EXPECT_EQ(x, 0) << "negative as 0";
+  EXPECT_EQ(y, 32767) << "as a 16-bit value";
+  GetRecentPosition(*h.ctx, "A.map", x, y);
+  EXPECT_EQ(x, 0) << "names compare exactly";
+  SetRecentPosition(*h.ctx, "c.map", 64, 96);
+  const Bytes want = Cat({Le16(3), Le32(10), Le32(20), Str("a.map"), Le32(-5), Le32(70000), Str("b.map"), Le32(0),
+                          Le32(0), Str(""), Le32(64), Le32(96), Str("c.map")});
+  EXPECT_EQ(h.dir.Read("recentxy.dat"), want);
+  SetRecentPosition(*h.ctx, "a.map", 1, 2);
+  EXPECT_EQ(h.dir.Read("recentxy.dat").size(), want.size()) << "an update only";
+}
+
+TEST(RecentPositionsFile, ShortDamagedAndMissingFilesStartEmpty) {
+  struct Row {
+    const char* what;
+    Bytes bytes;
+    bool refused;
+  };
+  const Row rows[] = {
+      {"empty", {}, false},
+      {"negative last index", Le16(-1), true},
+      {"more records than the file holds", Cat({Le16(30000), Bytes(20, 0)}), true},
+      {"a name running past the end", Cat({Le16(0), Le32(1), Le32(2), {9, 0, 'a'}}), true},
+  };
+  for (const Row& r : rows) {
+    std::string error;
+    const auto table = DecodeRecentPositions(r.bytes, &error);
+    EXPECT_EQ(table, std::vector<RecentPositionRecord>{RecentPositionRecord{}}) << r.what;
+    EXPECT_EQ(!error.empty(), r.refused) << r.what;
+  }
+  EXPECT_EQ(DecodeRecentPositions(ThreePositions()).size(), 3u);
+}
+
+}  // namespace
+}  // namespace velna::editor

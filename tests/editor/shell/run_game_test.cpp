@@ -1,0 +1,143 @@
+// Running the game: the runtime's arguments by the Run menu's check marks, and what comes
+// before the start (the save question, a map without a file, a missing runtime).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "editor/mapeditor/map_document.h"
+#include "editor/shell/run_game.h"
+#include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/frm_map_attribute.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace velna::editor {
+namespace {
+
+using Args = std::vector<std::string>;
+
+struct RunGameTest : ::testing::Test {
+  RunGameTest() {
+    testing::WriteMap(h.dir, "060312.map", "보통 맵", 20, 15);
+    testing::WriteMap(h.dir, "빈 칸 맵.map", "빈칸", 20, 15);
+    h.dir.Write("velnarun", "#!/bin/sh\n");
+    h.Start();
+  }
+  frmMain& f() { return h.Main(); }
+  const sys::RecordingProcessStarter& Starts() { return h.doubles.Processes; }
+  testing::EditorHarness h;
+};
+
+TEST_F(RunGameTest, ArgumentsPerMenuState) {
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "060312.map"));
+  struct Row {
+    const char* what;
+    bool debugging, full_screen, mouse, single;
+    Args args;
+  };
+  const Row rows[] = {
+      {"as the editor starts, from the start", true, false, true, false, {"/D", "/W", "/M"}},
+      {"as the editor starts, single run", true, false, true, true, {"/D", "/W", "/M", "/S:060312.map"}},
+      {"full screen, nothing else", false, true, false, false, {}},
+      {"full screen single run", false, true, false, true, {"/S:060312.map"}},
+      {"debugging only, windowed", true, false, false, false, {"/D", "/W"}},
+  };
+  for (const Row& r : rows) {
+    f().mnuDebugging->Checked(r.debugging);
+    f().mnuFullScreen->Checked(r.full_screen);
+    f().mnuMouseCursor->Checked(r.mouse);
+    (r.single ? f().mnuSingleRun : f().mnuRunNow)->RunClick();
+    ASSERT_FALSE(Starts().started.empty()) << r.what;
+    const auto& started = Starts().started.back();
+    EXPECT_EQ(started.args, r.args) << r.what;
+    EXPECT_EQ(started.program, h.dir.Path() / "velnarun") << r.what;
+    EXPECT_EQ(started.working_folder, h.dir.Path()) << r.what;
+  }
+  EXPECT_EQ(RuntimeArguments(true, false, true, true, "빈 칸 맵.map"),
+            (Args{"/D", "/W", "/M", "/S:빈 칸 맵.map"}))
+      << "a name with blanks is one argument, unquoted";
+}
+
+TEST_F(RunGameTest, ChecksFlipOnlyBySelfAndStartAsDesigned) {
+  EXPECT_TRUE(f().mnuDebugging->Checked());
+  EXPECT_FALSE(f().mnuFullScreen->Checked());
+  EXPECT_TRUE(f().mnuMouseCursor->Checked());
+  for (MenuItem* m : {f().mnuDebugging, f().mnuFullScreen, f().mnuMouseCursor, f().mnuDummyIgnoreSliding,
+                      f().mnuDummyNPCSliding}) {
+    const bool before = m->Checked();
+    m->RunClick();
+    EXPECT_NE(m->Checked(), before) << m->Name;
+  }
+}
+
+TEST_F(RunGameTest, CancelInTheSaveQuestionStartsNothing) {
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "060312.map"));
+  MarkChanged(*h.ctx);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Cancel);
+  RunGame(*h.ctx, false);
+  EXPECT_TRUE(Starts().started.empty());
+  // Yes saves before the runtime starts.
+  std::vector<std::string> order;
+  h.ctx->Calls.mnuSaveMap_Click = [&](EditorContext&) {
+    order.push_back("save");
+    return true;
+  };
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+  RunGame(*h.ctx, true);
+  order.push_back(Starts().started.empty() ? "none" : "start");
+  EXPECT_EQ(order, (std::vector<std::string>{"save", "start"}));
+}
+
+TEST_F(RunGameTest, DisabledSingleRunStartsNothing) {
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "060312.map"));
+  f().mnuSingleRun->Enabled(false);
+  RunGame(*h.ctx, true);
+  EXPECT_TRUE(Starts().started.empty());
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+}
+
+TEST_F(RunGameTest, MapWithoutAFileAsksToSaveFirst) {
+  h.doubles.Modal.Expect("frmMapAttribute", [](Form& form) {
+    static_cast<frmMapAttribute&>(form).cmdAccept.UserClick();
+  });
+  mnuNewMap_Click(*h.ctx);
+  ASSERT_TRUE(h.ctx->State.MapOpen);
+  // No: nothing starts.
+  h.doubles.Boxes.Expect(ui::MsgAnswer::No);
+  RunGame(*h.ctx, true);
+  EXPECT_TRUE(Starts().started.empty());
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().buttons, ui::MsgButtons::YesNo);
+  // Yes, and the save fails: a box, nothing starts.
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  RunGame(*h.ctx, true);
+  EXPECT_TRUE(Starts().started.empty());
+  EXPECT_NE(h.Log().find("mnuSaveMap_Click: not built yet"), std::string::npos);
+  // Yes, and the save writes the file: the single run starts.
+  h.ctx->Calls.mnuSaveMap_Click = [this](EditorContext& ctx) {
+    h.dir.Write("maps/" + ctx.State.CurrentMapName, "saved");
+    return true;
+  };
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+  RunGame(*h.ctx, true);
+  ASSERT_EQ(Starts().started.size(), 1u);
+  EXPECT_EQ(Starts().started[0].args.back(), "/S:" + h.ctx->State.CurrentMapName);
+  // A run from the start needs no map file.
+  RunGame(*h.ctx, false);
+  EXPECT_EQ(Starts().started.size(), 2u);
+}
+
+TEST_F(RunGameTest, MissingOrFailingRuntimeGetsABoxNamingIt) {
+  std::filesystem::remove(h.dir / "velnarun");
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  RunGame(*h.ctx, false);
+  EXPECT_TRUE(Starts().started.empty());
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().text, "실행 파일이 없습니다 : " + (h.dir.Path() / "velnarun").string());
+  h.dir.Write("velnarun", "x");
+  h.doubles.Processes.succeed = false;
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  RunGame(*h.ctx, false);
+  EXPECT_NE(h.doubles.Boxes.Shown().back().text.find("cannot start"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velna::editor

@@ -1,0 +1,107 @@
+// Window places in the per-user store: restored on the screen, stored as the main window
+// closes (minimised as normal, maximised keeping the normal rectangle).
+#include <gtest/gtest.h>
+
+#include "editor/shell/window_positions.h"
+#include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/frm_nav.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace velna::editor {
+namespace {
+
+using Key = std::pair<std::string, std::string>;
+
+TEST(KeepOnScreen, MovesAndCutsIntoTheScreen) {
+  const TwipsRect screen{0, 0, 12000, 9000};
+  struct Row {
+    TwipsRect in, out;
+  };
+  const Row rows[] = {
+      {{100, 200, 3000, 2000}, {100, 200, 3000, 2000}},
+      {{-5000, -300, 3000, 2000}, {0, 0, 3000, 2000}},
+      {{11000, 8500, 3000, 2000}, {9000, 7000, 3000, 2000}},
+      {{0, 0, 50000, 90000}, {0, 0, 12000, 9000}},
+      {{10, 10, 0, -5}, {10, 10, 1, 1}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(KeepOnScreen(r.in, screen), r.out) << r.in.Left << "," << r.in.Top;
+  EXPECT_EQ(StoredNumber(" 1234.5 "), 1234.5);
+  EXPECT_FALSE(StoredNumber("12px").has_value());
+  EXPECT_FALSE(StoredNumber("").has_value());
+  EXPECT_FALSE(StoredNumber("nan").has_value());
+}
+
+TEST(WindowPositions, FirstStartKeepsTheDesignedPlaces) {
+  testing::EditorHarness h;
+  h.Start();
+  EXPECT_EQ(h.Main().Width(), 11400) << "the design client width";
+  EXPECT_EQ((h.doubles.Settings.values[{"Settings", "Total_Count"}]), "1");
+}
+
+TEST(WindowPositions, StoredPlacesAreRestoredKeptOnTheScreenAndNumbersOnly) {
+  testing::EditorHarness h;
+  auto& v = h.doubles.Settings.values;
+  v[{"Positions", "Main_WindowState"}] = "0";
+  v[{"Positions", "Main_Left"}] = "1500";
+  v[{"Positions", "Main_Top"}] = "oops";
+  v[{"Positions", "Main_Width"}] = "9000";
+  v[{"Positions", "Main_Height"}] = "6000";
+  v[{"Positions", "Navigator_Left"}] = "-99999";
+  v[{"Positions", "Navigator_Width"}] = "4500";
+  v[{"Positions", "Navigator_Height"}] = "3000";
+  h.Start();
+  frmMain& m = h.Main();
+  EXPECT_EQ(m.Left(), 1500);
+  EXPECT_EQ(m.Width(), 9000);
+  EXPECT_EQ(m.Height(), 6000);
+  frmNav& nav = h.ctx->Forms.Get<frmNav>();
+  EXPECT_GE(nav.Left(), 0) << "kept on the screen";
+  EXPECT_EQ(nav.Width(), 4500);
+  EXPECT_EQ(nav.Height(), 3000);
+  EXPECT_EQ(nav.Tag, "") << "both resizes only cleared the mark";
+  EXPECT_EQ(h.Log().find("frmNav.Form_Resize"), std::string::npos) << "the navigator did not lay itself out";
+}
+
+TEST(WindowPositions, MaximisedStoresOnlyItsStateMinimisedStoresNormal) {
+  testing::EditorHarness h;
+  h.Start();
+  frmMain& m = h.Main();
+  auto& v = h.doubles.Settings.values;
+  m.Left(600);
+  m.Width(7500);
+  SaveWindowPositions(*h.ctx);
+  EXPECT_EQ((v[{"Positions", "Main_WindowState"}]), "0");
+  EXPECT_EQ((v[{"Positions", "Main_Width"}]), "7500");
+  EXPECT_TRUE(v.count(Key{"Positions", "Navigator_Height"}));
+
+  v[{"Positions", "Main_Width"}] = "1234";
+  m.WindowState(2);
+  SaveWindowPositions(*h.ctx);
+  EXPECT_EQ((v[{"Positions", "Main_WindowState"}]), "2");
+  EXPECT_EQ((v[{"Positions", "Main_Width"}]), "1234") << "the normal rectangle stays as stored";
+
+  m.WindowState(1);
+  SaveWindowPositions(*h.ctx);
+  EXPECT_EQ((v[{"Positions", "Main_WindowState"}]), "0") << "a start never opens minimised";
+  EXPECT_NE((v[{"Positions", "Main_Width"}]), "1234");
+}
+
+TEST(WindowPositions, MaximisedStateIsRestoredAndOldMinimisedIsNot) {
+  for (const auto& [stored, want] : {std::pair{"2", 2}, std::pair{"1", 0}, std::pair{"x", 0}}) {
+    testing::EditorHarness h;
+    h.doubles.Settings.values[{"Positions", "Main_WindowState"}] = stored;
+    h.Start();
+    EXPECT_EQ(h.Main().WindowState(), want) << stored;
+  }
+}
+
+TEST(WindowPositions, AStoreThatRefusesWritesIsLoggedAndTheEditorRuns) {
+  testing::EditorHarness h;
+  h.doubles.Settings.refuse_writes = true;
+  h.Start();
+  EXPECT_EQ(h.ctx->State.TotalCount, 1);
+  EXPECT_NE(h.Log().find("Total_Count not stored"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace velna::editor

@@ -1,0 +1,85 @@
+#include "install/common/system_paths.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "install/common/cp949_text.h"
+#include "platform/text/cp949.h"
+
+namespace velna::install {
+namespace {
+
+std::string Cp(const std::string& utf8) { return text::ToCp949(utf8).value(); }
+
+TEST(SystemPaths, WindowsFormToTheSystemsForm) {
+  struct Row {
+    std::string win;  // CP949
+    const char* sys;  // nullptr: refused
+  } rows[] = {
+      {"C:\\", "/"},
+      {"c:\\home\\u", "/home/u"},
+      {"C:", "/"},
+      {"C:dir\\a", "/dir/a"},
+      {"\\dir", "/dir"},
+      {"dir\\a.txt", "dir/a.txt"},
+      {Cp("C:\\게임\\맵.map"), "/게임/맵.map"},
+      {"D:\\x", nullptr},
+      {"\\\\server\\share", nullptr},
+      {"//server/share", nullptr},
+      {"C:\\a:b", nullptr},
+      {"C:\\\xFF\xFF", nullptr},  // no CP949 character
+  };
+  for (const Row& r : rows) {
+    char out[kSystemPathSize];
+    const int ok = ToSystemPath(r.win.c_str(), out, sizeof out);
+    if (r.sys == nullptr) {
+      EXPECT_EQ(ok, 0) << r.win;
+    } else {
+      EXPECT_EQ(ok, 1) << r.win;
+      EXPECT_STREQ(out, r.sys) << r.win;
+    }
+  }
+}
+
+TEST(SystemPaths, TheSystemsFormToWindowsForm) {
+  struct Row {
+    const char* sys;
+    const char* win;  // UTF-8 of the CP949 result; nullptr: refused
+  } rows[] = {
+      {"/", "C:\\"},
+      {"/home/u/game", "C:\\home\\u\\game"},
+      {"//home", "C:\\home"},
+      {"rel/a", "rel\\a"},
+      {"/게임/맵.map", "C:\\게임\\맵.map"},
+      {"/a\\b", nullptr},  // a name with a backslash would split in two
+      {"/a:b", nullptr},   // would read as a drive or a stream
+      {"/😀", nullptr},     // no CP949 form
+  };
+  for (const Row& r : rows) {
+    char out[kPathSize];
+    const int ok = FromSystemPath(r.sys, out);
+    if (r.win == nullptr) {
+      EXPECT_EQ(ok, 0) << r.sys;
+    } else {
+      EXPECT_EQ(ok, 1) << r.sys;
+      EXPECT_EQ(text::FromCp949(out), r.win) << r.sys;
+    }
+  }
+  const std::string long_path = "/" + std::string(300, 'a');
+  char out[kPathSize];
+  EXPECT_EQ(FromSystemPath(long_path.c_str(), out), 0);
+}
+
+TEST(Cp949Text, CaseBlindComparisonStepsOverDoubleByteCharacters) {
+  EXPECT_TRUE(Cp949EqualsNoCase("Packager.INI", "packager.ini"));
+  // 0xB0 0x61 and 0xB0 0x41 are two different characters whose trail bytes are letters.
+  EXPECT_FALSE(Cp949EqualsNoCase("\xB0\x61", "\xB0\x41"));
+  EXPECT_TRUE(Cp949StartsWithNoCase("C:\\SRC\\a", "c:\\src", 6));
+  EXPECT_FALSE(Cp949StartsWithNoCase("\xB0\x61x", "\xB0", 1));  // ends inside a character
+  EXPECT_EQ(Cp949CutLength("a\xB0\xA1", 2), 1u);
+  EXPECT_EQ(Cp949CutLength("a\xB0\xA1", 3), 3u);
+}
+
+}  // namespace
+}  // namespace velna::install

@@ -1,0 +1,99 @@
+// The installer stub as the packager embeds it: small, stripped, needing only libc and zlib,
+// padded to its place, and runnable at the head of a setup file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "install/archive/archive_format.h"
+#include "install/packager/stub_module.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/run_command.h"
+#include "tests/install/support/setup_stream.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+using testing::RunCommand;
+using testsupport::TempDir;
+namespace stdfs = std::filesystem;
+
+TEST(InstallerStub, TheEmbeddedStubIsTheProgramPaddedWithZeros) {
+  const std::vector<uint8_t> program = testing::ReadBytes(VELNA_STUB_PROGRAM);
+  ASSERT_GT(program.size(), 4u);
+  ASSERT_LE(program.size(), StubSize);
+  const auto stub = InstallerStubModule();
+  ASSERT_EQ(stub.size(), StubSize);
+  EXPECT_TRUE(std::equal(program.begin(), program.end(), stub.begin()));
+  EXPECT_TRUE(std::all_of(stub.begin() + static_cast<ptrdiff_t>(program.size()), stub.end(),
+                          [](uint8_t b) { return b == 0; }));
+  EXPECT_EQ(std::string(stub.begin(), stub.begin() + 4),
+            "\x7F"
+            "ELF");
+}
+
+TEST(InstallerStub, NeedsOnlyLibcAndZlibAndCarriesNoSanitizerOrSymbols) {
+  const auto dynamic = RunCommand({"/usr/bin/readelf", "-d", VELNA_STUB_PROGRAM});
+  ASSERT_EQ(dynamic.exit_code, 0);
+  std::vector<std::string> needed;
+  for (size_t at = dynamic.out.find("(NEEDED)"); at != std::string::npos;
+       at = dynamic.out.find("(NEEDED)", at + 1)) {
+    const size_t open = dynamic.out.find('[', at), close = dynamic.out.find(']', at);
+    needed.push_back(dynamic.out.substr(open + 1, close - open - 1));
+  }
+  std::sort(needed.begin(), needed.end());
+  EXPECT_EQ(needed, (std::vector<std::string>{"libc.so.6", "libz.so.1"}));
+  const auto symbols = RunCommand({"/usr/bin/readelf", "--dyn-syms", "-S", VELNA_STUB_PROGRAM});
+  ASSERT_EQ(symbols.exit_code, 0);
+  EXPECT_EQ(symbols.out.find("__asan"), std::string::npos);
+  EXPECT_EQ(symbols.out.find("__ubsan"), std::string::npos);
+  EXPECT_EQ(symbols.out.find(".symtab"), std::string::npos);
+}
+
+// The build's check: the stub may fill its place but not grow past it.
+TEST(InstallerStub, TheBuildRefusesAStubLargerThanItsPlace) {
+  TempDir dir;
+  auto check = [&dir](const stdfs::path& stub) {
+    return RunCommand({VELNA_CMAKE_COMMAND, "-DSTUB=" + stub.string(),
+                       "-DOUT=" + (dir / "blob.inc").string(), "-DSTUB_SIZE=51200",
+                       std::string("-DREADELF=") + VELNA_READELF, "-P", VELNA_STUB_BLOB_SCRIPT});
+  };
+  std::vector<uint8_t> program = testing::ReadBytes(VELNA_STUB_PROGRAM);
+  program.resize(StubSize, 0);
+  testing::WriteBytes(dir / "full", program);
+  const auto full = check(dir / "full");
+  EXPECT_EQ(full.exit_code, 0) << full.err;
+  program.push_back(0);
+  testing::WriteBytes(dir / "over", program);
+  const auto over = check(dir / "over");
+  EXPECT_NE(over.exit_code, 0);
+  EXPECT_NE(over.err.find("vlninst10 is 51201 bytes"), std::string::npos) << over.err;
+}
+
+TEST(InstallerStub, ASetupStartedPrintsItsEntryCount) {
+  TempDir dir;
+  const auto stub = InstallerStubModule();
+  const auto setup = dir / "Game.exe";
+  testing::WriteBytes(setup, std::vector<uint8_t>(stub.begin(), stub.end()));
+  stdfs::permissions(setup, stdfs::perms::owner_all);
+  // Without an archive behind it the stub says so.
+  const auto bare = RunCommand({setup.string()});
+  EXPECT_EQ(bare.exit_code, 1);
+  EXPECT_EQ(bare.err, "vlninst10: this file holds no readable install archive\n");
+  // A setup of two volumes, its stub put in place of the test's pattern.
+  stdfs::remove(setup);
+  const std::vector<testing::EntrySpec> entries = {{"QBII", {'i'}},
+                                                   {"Src\\a", testing::RandomData(70000, 1)}};
+  ASSERT_EQ(testing::WriteSetup(setup, StubSize, 60000, entries), 0);
+  std::vector<uint8_t> bytes = testing::ReadBytes(setup);
+  std::copy(stub.begin(), stub.end(), bytes.begin());
+  testing::WriteBytes(setup, bytes);
+  stdfs::permissions(setup, stdfs::perms::owner_all);
+  const auto run = RunCommand({setup.string()});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.out, "vlninst10: the installer is not built yet; this setup holds 2 entries\n");
+}
+
+}  // namespace
+}  // namespace velna::install

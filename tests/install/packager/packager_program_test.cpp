@@ -1,0 +1,95 @@
+// The packager program itself, its boxes answered from PACKAGER_ANSWERS.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "install/archive/archive_format.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/run_command.h"
+#include "tests/install/support/setup_stream.h"
+#include "tests/install/support/win_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+using testing::RunCommand;
+using testing::Utf;
+using testing::Win;
+using testsupport::TempDir;
+namespace stdfs = std::filesystem;
+
+class PackagerProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    stdfs::create_directories(dir_ / "prog");
+    stdfs::create_directories(dir_ / "my game/maps");
+    stdfs::create_directories(dir_ / "out");
+    stdfs::create_directories(dir_ / "temp");
+    // Run through a link, as from a game folder: the program's folder is the link's.
+    stdfs::create_symlink(VELNA_PACKAGER_PROGRAM, dir_ / "prog/packager");
+    dir_.Write("prog/packager.ini", "[Install file volume size]\r\nVolumeSize=60K\r\n");
+    dir_.Write("my game/game.inf", "x");
+    dir_.Write("my game/maps/1.map", testing::RandomData(100000, 1));
+  }
+  testing::CommandResult Run(const std::vector<std::string>& args, const std::string& answers) {
+    std::vector<std::string> argv = {(dir_ / "prog/packager").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunCommand(argv, {"QT_QPA_PLATFORM=offscreen", "PACKAGER_ANSWERS=" + answers,
+                             "TEMP=" + (dir_ / "temp").string()});
+  }
+  std::string Source() const { return Utf(Win(dir_ / "my game")); }
+  TempDir dir_;
+};
+
+TEST_F(PackagerProgram, ABuiltSetupEndsWithMinusOneAndItsStubCountsTheEntries) {
+  // The command line may come split at its blanks; the words are joined again.
+  const std::string line =
+      Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0";
+  const size_t blank = line.find(' ');
+  const auto r = Run({line.substr(0, blank), line.substr(blank + 1)}, "ok");
+  EXPECT_EQ(r.exit_code, 255) << r.err;
+  EXPECT_NE(r.err.find("box: 설치화일 만들기 | 설치화일 만들기를 완료했습니다.\n"),
+            std::string::npos)
+      << r.err;
+  std::string why;
+  const auto d = testing::DecodeSetup(dir_ / "out/Quest.exe", StubSize, why);
+  ASSERT_TRUE(d) << why;
+  EXPECT_GE(d->volume_count, 2);
+  EXPECT_TRUE(stdfs::is_empty(dir_ / "temp"));
+
+  const auto setup = RunCommand({(dir_ / "out/Quest.exe").string()});
+  EXPECT_EQ(setup.exit_code, 1);
+  EXPECT_EQ(setup.out, "vlninst10: the installer is not built yet; this setup holds 3 entries\n");
+}
+
+TEST_F(PackagerProgram, AMalformedCommandLineIsReportedAndEndsWithTwo) {
+  const auto r = Run({"C:\\x|Quest"}, "ok");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_NE(r.err.find("box: 설치화일 만들기 | 명령행인수의 형식이 올바르지 않습니다.\\n\\n"
+                       "설치화일 만들기를 중단합니다.\n"),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(stdfs::is_empty(dir_ / "out"));
+}
+
+TEST_F(PackagerProgram, AFailedBuildEndsWithZero) {
+  const auto r = Run({Source() + "|Quest|D|out\\Quest"}, "ok");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.err.find("box: 설치화일 만들기 | 설치화일의 경로는 절대경로로 지정되어야 합니다."),
+            std::string::npos)
+      << r.err;
+  EXPECT_TRUE(stdfs::is_empty(dir_ / "out"));
+  EXPECT_TRUE(stdfs::is_empty(dir_ / "temp"));
+}
+
+TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
+  const auto r = Run({Source() + "|Quest|D|" + Utf(Win(dir_ / "out/new/Quest"))}, "");
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_NE(r.err.find("이 폴더를 지금 만드시겠습니까? (no answer left)"), std::string::npos)
+      << r.err;
+  EXPECT_FALSE(stdfs::exists(dir_ / "out/new"));
+}
+
+}  // namespace
+}  // namespace velna::install

@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace velna::install::testing {
+
+struct CommandResult {
+  int exit_code = -1;  // -1 when it did not end normally
+  std::string out, err;
+};
+
+// Runs a program with its arguments (no shell) and extra environment entries ("NAME=value"),
+// waiting for it to end.
+CommandResult RunCommand(const std::vector<std::string>& argv,
+                         const std::vector<std::string>& env = {});
+
+}  // namespace velna::install::testing

@@ -1,0 +1,116 @@
+#include "tools/demo/demo_editor_files.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/text/cp949.h"
+#include "records/record_writer.h"
+#include "tools/demo/tile_art.h"
+
+namespace velna::demo {
+
+namespace {
+
+// Lines of CP949 text, each ended by CR LF.
+void PutText(FolderWriter& out, std::string_view name, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    const auto bytes = text::ToCp949(line);
+    if (!bytes) {
+      out.Fail(std::string(name) + ": a line is not CP949: " + line);
+      return;
+    }
+    text += *bytes + "\r\n";
+  }
+  out.Put(name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
+
+void WriteMacros(FolderWriter& out) {
+  PutText(out, "macros.dat",
+          {"' 스크립트 편집기의 매크로: 이름, 빈칸 하나, 그 다음은 펼쳐질 글",
+           "인사 어서 오세요. 작은 마을에 오신 것을 환영합니다.",
+           "작별 조심해서 가세요. 또 들러 주세요.",
+           "'",
+           "상점 무엇을 사시겠습니까?"});
+}
+
+void WriteTips(FolderWriter& out) {
+  PutText(out, "helps\\release\\tips.txt",
+          {"; 오늘의 팁: 시작 줄, 제목, 지은이, 분류, 평점, 연결 명령 번호, 글 일곱 줄까지",
+           "",
+           "<//START>",
+           "팔레트 책갈피",
+           "데모 팀",
+           "맵 편집",
+           "5",
+           "0",
+           "팔레트에서 자주 쓰는 칩을 고른 뒤 Shift 와 Z, X, C, V, B 중 하나를 누르면",
+           "그 자리가 책갈피로 남습니다.",
+           "Shift 없이 같은 글쇠를 누르면 바로 그 칩으로 갑니다.",
+           "<//START>",
+           "레이어 고르기",
+           "데모 팀",
+           "맵 편집",
+           "4",
+           "0",
+           "바닥, 개체, 천정, 길/벽 가운데 지금 그릴 레이어를",
+           "도구 모음의 레이어 목록에서 고르십시오.",
+           "<//START>",
+           "맵 시험하기",
+           "데모 팀",
+           "실행",
+           "5",
+           "0",
+           "실행 메뉴의 단일 실행은 지금 열린 맵 하나만 런타임에서 돌려 봅니다.",
+           "먼저 맵을 저장해 두십시오."});
+}
+
+// Each row of the sheet has its own layer; the roof pieces mirror into each other.
+void WriteMapChipInfo(FolderWriter& out) {
+  constexpr int32_t n = kSheetColumns * kSheetRows;
+  const std::array<const char*, n> names = {
+      "풀밭", "꽃밭", "흙길", "돌길", "물", "모래", "나무 바닥", "짙은 풀밭",
+      "꽃", "자갈", "덤불", "그루터기", "바위", "울타리", "나무통", "상자",
+      "벽", "창문 벽", "문", "우물", "가로등", "팻말", "보물 상자", "절벽",
+      "나무 윗부분", "나무 아랫부분", "지붕 왼쪽", "지붕 가운데", "지붕 오른쪽", "지붕 위 왼쪽", "지붕 위 가운데",
+      "지붕 위 오른쪽"};
+  records::RecordWriter w;
+  w.Int32(n);
+  for (int32_t t = 1; t <= n; ++t) {
+    const int32_t row = (t - 1) / kSheetColumns;
+    const bool flat = t == tile::kFlowers || t == tile::kPebbles;
+    const uint8_t layer = row == 0 ? 0 : row == 3 ? 4 : flat ? 1 : 2;
+    w.Byte(layer);
+  }
+  for (const char* name : names) w.String(name);
+  auto mirror_x = [](int16_t t) -> int16_t {
+    if (t == tile::kRoofLeft) return tile::kRoofRight;
+    if (t == tile::kRoofRight) return tile::kRoofLeft;
+    if (t == tile::kRoofTopLeft) return tile::kRoofTopRight;
+    if (t == tile::kRoofTopRight) return tile::kRoofTopLeft;
+    return t;
+  };
+  auto mirror_y = [](int16_t t) -> int16_t {
+    if (t == tile::kCrownTop) return tile::kCrownBottom;
+    if (t == tile::kCrownBottom) return tile::kCrownTop;
+    return t;
+  };
+  for (int16_t t = 1; t <= n; ++t) w.Int16(mirror_x(t));
+  for (int16_t t = 1; t <= n; ++t) w.Int16(mirror_y(t));
+  if (!w.Ok()) {
+    out.Fail("mapchips.inf: " + w.Error());
+    return;
+  }
+  out.Put("mapchips.inf", w.Bytes());
+}
+
+}  // namespace
+
+void WriteDemoEditorFiles(FolderWriter& out) {
+  WriteMacros(out);
+  WriteTips(out);
+  WriteMapChipInfo(out);
+}
+
+}  // namespace velna::demo

@@ -1,0 +1,10 @@
+#pragma once
+#include "tools/demo/folder_writer.h"
+
+namespace velna::demo {
+
+// The editor's own files of the demo: the script editor's macros (macros.dat), the tips of
+// the day (helps\release\tips.txt) and the palette's tile information (mapchips.inf).
+void WriteDemoEditorFiles(FolderWriter& out);
+
+}  // namespace velna::demo
