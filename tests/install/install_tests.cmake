@@ -3,7 +3,7 @@
 velna_tests(velna_install_tests ${CMAKE_CURRENT_SOURCE_DIR}/install EXCLUDE packager/qt
   DEPS velna_packager)
 velna_tests(velna_packager_qt_tests ${CMAKE_CURRENT_SOURCE_DIR}/install/packager/qt
-  DEPS velna_packager_qt)
+  DEPS velna_packager_qt velna_test_support_qt)
 
 # A shared library whose constructor aborts: reading its exports must never load it.
 add_library(install_constructor_library SHARED ${CMAKE_CURRENT_SOURCE_DIR}/install/fixtures/constructor_library.c)

@@ -1,4 +1,4 @@
-// The editor's tests build Qt widgets: one application for the whole program, offscreen.
+// Test programs that build Qt widgets: one application for the whole program, offscreen.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ class QtEnvironment : public ::testing::Environment {
 
  private:
   int argc_ = 1;
-  char name_[32] = "velna_editor";
+  char name_[32] = "velna_qt_tests";
   char* argv_[2] = {name_, nullptr};
   QApplication* app_ = nullptr;
 };
