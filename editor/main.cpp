@@ -9,7 +9,7 @@
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/form_kit.h"
 #include "editor/shell/forms/modal_host.h"
-#include "editor/shell/program_folder.h"
+#include "platform/sys/program_folder.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/sdl/sdl_mixer_audio.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
   int code = 0;
   try {
-    ctx = std::make_unique<editor::EditorContext>(services, editor::ProgramFolder(argc > 0 ? argv[0] : ""));
+    ctx = std::make_unique<editor::EditorContext>(services, sys::ProgramFolder(argc > 0 ? argv[0] : ""));
     modal.SetKit(ctx->Kit);
     ctx->Kit.InstallKeyRouter();
     editor::EditorMain(*ctx);

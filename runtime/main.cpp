@@ -8,9 +8,9 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/instance_lock.h"
 #include "platform/sys/program_end.h"
+#include "platform/sys/program_folder.h"
 #include "platform/sys/settings_store.h"
 #include "runtime/core/command_line.h"
-#include "runtime/core/program_folder.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_main.h"
 #include "runtime/core/runtime_titles.h"
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   try {
     auto ctx = std::make_unique<runtime::RuntimeContext>(services);
     runtime::RuntimeMain(*ctx, runtime::JoinArguments(argc, argv),
-                         runtime::ProgramFolder(argc > 0 ? argv[0] : ""));
+                         sys::ProgramFolder(argc > 0 ? argv[0] : ""));
   } catch (const sys::ProgramEnd& end) {
     return end.ExitCode();
   } catch (const std::exception& e) {

@@ -1,10 +1,10 @@
-#include "runtime/core/program_folder.h"
+#include "platform/sys/program_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-namespace velna::runtime {
+namespace velna::sys {
 namespace {
 
 TEST(ProgramFolderTest, TheFolderOfTheProgramAsInvoked) {
@@ -17,4 +17,4 @@ TEST(ProgramFolderTest, TheFolderOfTheProgramAsInvoked) {
 }
 
 }  // namespace
-}  // namespace velna::runtime
+}  // namespace velna::sys

@@ -3,11 +3,11 @@
 
 #include "platform/fs/game_folder.h"
 
-namespace velna::runtime {
+namespace velna::sys {
 
 // The folder of the program as it was invoked: argv[0]'s folder made absolute, without
 // following links (a game folder holds a link to the built program). A bare name was found
 // on the search path: the folder of the running executable then.
 fs::Path ProgramFolder(std::string_view argv0);
 
-}  // namespace velna::runtime
+}  // namespace velna::sys

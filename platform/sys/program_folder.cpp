@@ -1,8 +1,8 @@
-#include "editor/shell/program_folder.h"
+#include "platform/sys/program_folder.h"
 
 #include <filesystem>
 
-namespace velna::editor {
+namespace velna::sys {
 
 fs::Path ProgramFolder(std::string_view argv0) {
   std::error_code ec;
@@ -15,4 +15,4 @@ fs::Path ProgramFolder(std::string_view argv0) {
   return std::filesystem::current_path(ec);
 }
 
-}  // namespace velna::editor
+}  // namespace velna::sys
