@@ -225,7 +225,7 @@ void EditorMain(EditorContext& ctx) {
 
   // 7 - 11. The character sheets, the views, the editor's files and the database.
   frmCharImage& chars = ctx.Forms.Get<frmCharImage>();
-  LoadCharacterImages(s.Engine, ctx.Game(), s.Sheets, chars.Picture, chars.VScroll);
+  LoadCharacterImages(s.Engine, ctx.Game(), s.Sheets, chars.picChars, chars.vsChars);
   CreateEditorLayers(ctx);
   LoadMapChipInfo(ctx);
   LoadDatabase(ctx);

@@ -21,25 +21,6 @@ frmTempleteInfo::frmTempleteInfo(EditorContext& ctx) : Form(ctx.Kit, "frmTemplet
   hsTiles = AddScrollBar(ctx.Kit, this, "hsTiles", false, {120, 4320, 5400, 255});
 }
 
-SheetPickerForm::SheetPickerForm(EditorContext& ctx, std::string name, const char* picture, const char* hscroll,
-                                 const char* vscroll)
-    : Form(ctx.Kit, std::move(name), Qt::Dialog) {
-  resize(600, 470);
-  Picture = AddPictureBox(ctx.Kit, this, picture, {120, 120, 8400, 5700});
-  if (vscroll) VScroll = AddScrollBar(ctx.Kit, this, vscroll, true, {8520, 120, 255, 5700});
-  if (hscroll) HScroll = AddScrollBar(ctx.Kit, this, hscroll, false, {120, 5820, 8400, 255});
-  cmdAccept.Caption("확인");
-  cmdCancel.Caption("취소");
-  AddButton(ctx.Kit, this, cmdAccept, {5640, 6240, 1400, 420});
-  AddButton(ctx.Kit, this, cmdCancel, {7140, 6240, 1400, 420});
-  const std::string form = Name();
-  cmdAccept.Click = [&ctx, form] { ctx.Calls.Command(ctx, form + ".cmdAccept_Click"); };
-  cmdCancel.Click = [this] {
-    Tag = "-1";
-    Hide();
-  };
-}
-
 frmSkillModify::frmSkillModify(EditorContext& ctx) : Form(ctx.Kit, "frmSkillModify", Qt::Dialog) {
   resize(640, 480);
   picTest = AddPictureBox(ctx.Kit, this, "picTest", {120, 120, 4800, 3600});
