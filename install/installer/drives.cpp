@@ -1,0 +1,129 @@
+#include "install/installer/drives.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include "install/archive/archive_format.h"
+#include "install/common/cp949_text.h"
+#include "install/common/file_utils.h"
+#include "install/common/path_utils.h"
+#include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
+#include "install/installer/engine_texts.h"
+
+namespace velna::install {
+namespace {
+
+// "1" in a /sys attribute file.
+bool SysFlagSet(const char* file) {
+  const int fd = open(file, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char c = 0;
+  const bool set = read(fd, &c, 1) == 1 && c == '1';
+  close(fd);
+  return set;
+}
+
+// The nearest existing folder of the path, in the system's form.
+bool ExistingSystemFolder(const char* path, char* sys, size_t size) {
+  char folder[kPathSize];
+  CopyBounded(kPathSize, folder, path);
+  for (int depth = 0; depth < 64; ++depth) {
+    if (ToSystemPath(folder, sys, size) && access(sys, F_OK) == 0) return true;
+    char parent[kPathSize];
+    GetPathFolder(folder, parent);
+    if (strcmp(parent, folder) == 0 || parent[0] == '\0') return false;
+    CopyBounded(kPathSize, folder, parent);
+  }
+  return false;
+}
+
+// The volume text with its two values in the language's order: Korean names the place first.
+void VolumeText(const InstallerState* state, EngineText which, const char* place,
+                const char* volume, char* out, size_t size) {
+  char place_shown[kSystemPathSize], volume_shown[kSystemPathSize];
+  if (!Cp949ToUtf8(place, place_shown, sizeof place_shown)) CopyBounded(sizeof place_shown, place_shown, "?");
+  if (!Cp949ToUtf8(volume, volume_shown, sizeof volume_shown))
+    CopyBounded(sizeof volume_shown, volume_shown, "?");
+  const char* format = EngineTextOf(state, which);
+  if (state->language == 0) {
+    snprintf(out, size, format, place_shown, volume_shown);
+  } else {
+    snprintf(out, size, format, volume_shown, place_shown);
+  }
+}
+
+int Ask(const InstallerState* state, const char* text, bool retry_cancel) {
+  if (state->reports.ask == nullptr) return 0;
+  return state->reports.ask(state->reports.user, text, retry_cancel);
+}
+
+}  // namespace
+
+int IsRemovableDrive(const char* path) {
+  char sys[kSystemPathSize];
+  struct stat facts;
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || stat(sys, &facts) != 0) return 0;
+  char attribute[96];
+  snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/removable", major(facts.st_dev),
+           minor(facts.st_dev));
+  if (SysFlagSet(attribute)) return 1;
+  // A partition's flag is its disk's.
+  snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/../removable", major(facts.st_dev),
+           minor(facts.st_dev));
+  return SysFlagSet(attribute) ? 1 : 0;
+}
+
+uint32_t GetFreeBytes(const char* path) {
+  char sys[kSystemPathSize];
+  struct statvfs facts;
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || statvfs(sys, &facts) != 0) return 0;
+  // Clipped to 32 bits; checked by division so the product never overflows.
+  const uint64_t blocks = facts.f_bavail, block_size = facts.f_frsize;
+  if (block_size != 0 && blocks > 0xFFFFFFFFull / block_size) return 0xFFFFFFFFu;
+  return static_cast<uint32_t>(blocks * block_size);
+}
+
+int IsWindowsNT() { return 1; }
+
+int IsAdmin(const InstallerState* state) {
+  if (geteuid() == 0) return 1;
+  char sys[kSystemPathSize];
+  return ToSystemPath(state->variables[kWinDir], sys, sizeof sys) && access(sys, W_OK) == 0 ? 1
+                                                                                                : 0;
+}
+
+int AskForVolume(void* user, uint32_t number) {
+  InstallerState* state = static_cast<InstallerState*>(user);
+  char volume[kPathSize];
+  if (!ArchiveVolumePath(state->setup_path, number, volume)) return -1;
+  if (FileExists(volume)) return 0;
+  char text[3 * kSystemPathSize], place[kPathSize], name[kPathSize];
+  GetPathFileName(volume, name);
+  if (IsRemovableDrive(volume)) {
+    GetPathRoot(volume, place);
+    VolumeText(state, EngineText::InsertVolume, place, name, text, sizeof text);
+    Ask(state, text, false);
+    VolumeText(state, EngineText::VolumeMissingOnDrive, place, name, text, sizeof text);
+    for (;;) {
+      if (FileExists(volume)) return 0;
+      if (!Ask(state, text, true)) break;
+    }
+  } else {
+    GetPathFolder(volume, place);
+    VolumeText(state, EngineText::VolumeMissingInFolder, place, name, text, sizeof text);
+    for (;;) {
+      if (!Ask(state, text, true)) break;
+      if (FileExists(volume)) return 0;
+    }
+  }
+  state->abort_requested = true;
+  return -1;
+}
+
+}  // namespace velna::install

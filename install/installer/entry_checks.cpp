@@ -1,0 +1,82 @@
+#include "install/installer/entry_checks.h"
+
+#include <string.h>
+#include <sys/stat.h>
+
+#include "install/common/cp949_text.h"
+#include "install/common/path_utils.h"
+#include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
+
+namespace velna::install {
+namespace {
+
+constexpr char kSourcePrefix[] = "Src\\";
+constexpr size_t kSourcePrefixLength = sizeof kSourcePrefix - 1;
+
+// 1 for a relative path of non-empty parts, none of them "." or "..", with no "/", ":" or
+// control byte; a trailing "\" is allowed.
+int RelativePartsAreSafe(const char* rest) {
+  const size_t length = strlen(rest);
+  if (length == 0) return 0;
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(rest[i]);
+    if (c < 0x20 || c == 0x7F || c == '/' || c == ':') return 0;
+  }
+  size_t start = 0;
+  while (start < length) {
+    const char* sep = strchr(rest + start, '\\');
+    const size_t end = sep != nullptr ? static_cast<size_t>(sep - rest) : length;
+    const size_t n = end - start;
+    if (n == 0) return 0;
+    if ((n == 1 && rest[start] == '.') || (n == 2 && rest[start] == '.' && rest[start + 1] == '.'))
+      return 0;
+    start = end + 1;
+  }
+  return 1;
+}
+
+}  // namespace
+
+EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* target) {
+  target[0] = '\0';
+  if (strncmp(name, "Src", 3) != 0) return EntryKind::Library;
+  if (strncmp(name, kSourcePrefix, kSourcePrefixLength) != 0) return EntryKind::Refused;
+  const char* rest = name + kSourcePrefixLength;
+  if (!RelativePartsAreSafe(rest)) return EntryKind::Refused;
+  char utf8[kSystemPathSize];
+  if (!Cp949ToUtf8(rest, utf8, sizeof utf8)) return EntryKind::Refused;
+  const char* folder = state->variables[kInstallDir];
+  if (IsBlank(folder)) return EntryKind::Refused;
+  // JoinPath cuts what does not fit; a cut path would name another file.
+  const size_t folder_length = strlen(folder);
+  const bool has_separator = folder_length > 0 && folder[folder_length - 1] == '\\';
+  if (folder_length + (has_separator ? 0 : 1) + strlen(rest) >= kPathSize) return EntryKind::TooLong;
+  JoinPath(folder, rest, target);
+  return EntryKind::Source;
+}
+
+int StaysInsideFolder(const char* base, const char* path) {
+  char sys_base[kSystemPathSize], sys_path[kSystemPathSize];
+  if (!ToSystemPath(base, sys_base, sizeof sys_base) ||
+      !ToSystemPath(path, sys_path, sizeof sys_path))
+    return 0;
+  size_t base_length = strlen(sys_base);
+  while (base_length > 1 && sys_base[base_length - 1] == '/') --base_length;
+  if (strncmp(sys_path, sys_base, base_length) != 0) return 0;
+  if (base_length > 1 && sys_path[base_length] != '/' && sys_path[base_length] != '\0') return 0;
+  // Every existing folder on the way, the last part (the file itself) excepted: a link there
+  // is replaced by the rename, never followed.
+  for (size_t i = base_length + 1; sys_path[i] != '\0'; ++i) {
+    if (sys_path[i] != '/') continue;
+    sys_path[i] = '\0';
+    struct stat facts;
+    const int rc = lstat(sys_path, &facts);
+    sys_path[i] = '/';
+    if (rc != 0) return 1;  // missing from here on: created as folders
+    if (!S_ISDIR(facts.st_mode)) return 0;
+  }
+  return 1;
+}
+
+}  // namespace velna::install

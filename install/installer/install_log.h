@@ -1,0 +1,35 @@
+#pragma once
+#include "install/installer/installer_state.h"
+
+namespace velna::install {
+
+// The install log: an INI file of counts, created folders and library lines, and a list of the
+// files written (a length byte and the name each). A replaced file's record ends in "*"; the
+// old file waits in a "_qb" backup named under [Backup] by the record's number.
+constexpr char kLogFolder[] = "Folder";
+constexpr char kLogSourceFile[] = "SourceFile";
+constexpr char kLogLibraries[] = "DLLFiles";
+
+// Creates the list anew and opens it. 1 or 0.
+int InstallLogOpen(InstallerState* state);
+// Adds one record; 0 when it could not be written (a name over 255 bytes among them).
+int InstallLogAdd(InstallerState* state, const char* section, const char* text);
+// Adds a replaced file's record ("*" appended) with the backup of its old content.
+int InstallLogAddReplaced(InstallerState* state, const char* path, const char* backup);
+// The next record, newest first for "Folder" and "DLLFiles", in recorded order for
+// "SourceFile"; 0 when there are no more. `buf` holds kPathSize + 10.
+int InstallLogNext(InstallerState* state, const char* section, char* buf);
+// After a finished installation: the backups of replaced files are no longer needed.
+void InstallLogDiscardBackups(InstallerState* state);
+// Closes the list and deletes both files.
+void InstallLogClose(InstallerState* state);
+
+// Undoes what the log records: written files deleted (replaced ones put back), newest first;
+// created folders removed when empty, innermost first. Shows nothing and never stops early.
+void RollbackWorker(InstallerState* state);
+// Moves a replaced file's backup over the new file again; 1 when it did.
+int RestoreReplacedFile(const char* backup, const char* path);
+// Removes the folder when it is empty; 1 also when there is nothing to remove.
+int RemoveEmptyFolder(const char* path);
+
+}  // namespace velna::install

@@ -1,0 +1,128 @@
+#include "install/installer/installer_init.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "install/common/file_utils.h"
+#include "install/common/folder_walk.h"
+#include "install/common/path_utils.h"
+#include "install/common/special_folders.h"
+#include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
+#include "install/installer/install_log.h"
+
+namespace velna::install {
+namespace {
+
+constexpr char kInitError[] = "Can't initialize installation.\n\nAborting installation.";
+
+// Creates the folder and its missing parents; 1 when it exists afterwards.
+int MakeFolders(const char* folder) {
+  FolderWalk walk;
+  for (const char* made = CreateNextFolder(&walk, folder); made != nullptr;
+       made = CreateNextFolder(&walk, nullptr)) {
+  }
+  return FolderExists(folder);
+}
+
+// The registry store is not built yet: no value is found, so the defaults apply.
+int ReadCurrentVersionValue(const char* name, char* out) {
+  (void)name;
+  out[0] = '\0';
+  fputs("vlninst10: the registry store is not built yet\n", stderr);
+  return 0;
+}
+
+void InitSpecialFolder(char* value, const char* registry_name, const char* parent,
+                       const char* fallback) {
+  if (ReadCurrentVersionValue(registry_name, value)) {
+    MakeFolders(value);
+    return;
+  }
+  JoinPath(parent, fallback, value);
+  MakeFolders(value);  // its result is not needed: the folder page checks the install folder
+}
+
+int Fail(InstallerState* state) {
+  if (state->reports.error != nullptr) state->reports.error(state->reports.user, kInitError);
+  return 0;
+}
+
+}  // namespace
+
+void InitProgramFilesFolder(InstallerState* state) {
+  InitSpecialFolder(state->variables[kProgramFiles], "ProgramFilesDir", state->variables[kWinDrive],
+                    "Program Files");
+}
+
+void InitCommonFilesFolder(InstallerState* state) {
+  InitSpecialFolder(state->variables[kCommonFiles], "CommonFilesDir",
+                    state->variables[kProgramFiles], "Common Files");
+}
+
+int MakeTempFileName(const InstallerState* state, char* out) {
+  char sys[kSystemPathSize];
+  if (!ToSystemPath(state->temp_folder, sys, sizeof sys)) return 0;
+  const size_t length = strlen(sys);
+  if (length + sizeof "/_qbXXXXXX" > sizeof sys) return 0;
+  memcpy(sys + length, "/_qbXXXXXX", sizeof "/_qbXXXXXX");
+  const int fd = mkstemp(sys);
+  if (fd < 0) return 0;
+  close(fd);
+  if (!FromSystemPath(sys, out)) {
+    unlink(sys);
+    return 0;
+  }
+  return 1;
+}
+
+int InitInstaller(InstallerState* state, const char* setup_path) {
+  state->language = 1;
+  state->log_list_fd = -1;
+  CopyBounded(kPathSize, state->setup_path, setup_path);
+  GetPathFolder(setup_path, state->variables[kInstallFileDir]);
+  GetPathRoot(state->variables[kInstallFileDir], state->variables[kInstallFileDrive]);
+  // The Windows folder stands in per user, private to them.
+  if (!GetWindowsFolder(state->variables[kWinDir]) || !MakeFolders(state->variables[kWinDir]))
+    return Fail(state);
+  char sys[kSystemPathSize];
+  if (!ToSystemPath(state->variables[kWinDir], sys, sizeof sys) || chmod(sys, 0700) != 0)
+    return Fail(state);
+  GetPathRoot(state->variables[kWinDir], state->variables[kWinDrive]);
+  JoinPath(state->variables[kWinDir], "system", state->variables[kWinSysDir]);
+  if (!MakeFolders(state->variables[kWinSysDir])) return Fail(state);
+  InitProgramFilesFolder(state);
+  InitCommonFilesFolder(state);
+  if (!GetTempFolder(state->variables[kTempDir])) return Fail(state);
+  // This run's temporary files live in a folder of its own, so no name is ever shared.
+  if (!ToSystemPath(state->variables[kTempDir], sys, sizeof sys)) return Fail(state);
+  AppendBounded(sizeof sys, sys, "/_qbXXXXXX");
+  if (mkdtemp(sys) == nullptr || !FromSystemPath(sys, state->temp_folder)) return Fail(state);
+  if (!MakeTempFileName(state, state->info_file) || !MakeTempFileName(state, state->log_file) ||
+      !MakeTempFileName(state, state->log_list) ||
+      !MakeTempFileName(state, state->end_install_file)) {
+    CleanupInstaller(state);
+    return Fail(state);
+  }
+  state->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
+  if (!InstallLogOpen(state) || state->buffer == nullptr) {
+    CleanupInstaller(state);
+    return Fail(state);
+  }
+  return 1;
+}
+
+void CleanupInstaller(InstallerState* state) {
+  free(state->buffer);
+  state->buffer = nullptr;
+  if (state->info_file[0] != '\0') RemoveFile(state->info_file);
+  if (state->log_file[0] != '\0') InstallLogClose(state);
+  // The end-install file may still be needed by the next start; the folder then stays.
+  char sys[kSystemPathSize];
+  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys)) rmdir(sys);
+}
+
+}  // namespace velna::install

@@ -1,0 +1,18 @@
+#pragma once
+#include "install/installer/installer_state.h"
+
+namespace velna::install {
+
+// Sets the state up for the setup file: variables, temporary files, the install log, the
+// buffer. On failure shows the start-up error and gives 0.
+int InitInstaller(InstallerState* state, const char* setup_path);
+// Frees the buffer and removes the temporary files but the end-install file.
+void CleanupInstaller(InstallerState* state);
+// A new empty file "_qb…" in the run's private temporary folder; its name in `out`
+// (kPathSize). 1 or 0.
+int MakeTempFileName(const InstallerState* state, char* out);
+// {ProgramFiles} and {CommonFiles}, each created when missing.
+void InitProgramFilesFolder(InstallerState* state);
+void InitCommonFilesFolder(InstallerState* state);
+
+}  // namespace velna::install

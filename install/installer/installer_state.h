@@ -1,0 +1,79 @@
+#pragma once
+#include <stdint.h>
+#include <time.h>
+
+#include "install/archive/archive_reader.h"
+#include "install/common/install_limits.h"
+
+namespace velna::install {
+
+// The ten folder variables, in the order ExpandVariables replaces them.
+enum InstallVariable {
+  kWinDrive,
+  kWinDir,
+  kWinSysDir,
+  kProgramFiles,
+  kCommonFiles,
+  kInstallDrive,
+  kInstallDir,
+  kInstallFileDrive,
+  kInstallFileDir,
+  kTempDir,
+  kVariableCount
+};
+
+struct ReplaceQueryRequest;
+
+// How the engine reports to whoever drives it (wizard, terminal, answers file). Each report is
+// a call that returns once it has been handled.
+struct InstallerReports {
+  void* user;
+  void (*file_name)(void* user, const char* name);  // code 1194
+  void (*bytes_done)(void* user, uint32_t count);   // code 1204
+  // An error box with the text already formatted.
+  void (*error)(void* user, const char* text);
+  // A warning with OK (`retry_cancel` false) or with Retry and Cancel: 1 for OK or Retry.
+  int (*ask)(void* user, const char* text, bool retry_cancel);
+  // The replace query (dialog 1065): 1 replaces, 0 keeps (or aborts, setting the flag).
+  int (*replace_query)(void* user, const ReplaceQueryRequest* request);
+};
+
+// The state of one installation; one per process, passed to every call.
+struct InstallerState {
+  int32_t language;  // 0 Korean, any other value English
+  char title[kPathSize];
+  char variables[kVariableCount][kPathSize];
+  char setup_path[kPathSize];
+  // The private folder of this run's temporary files (made with mkdtemp in {TempDir}).
+  char temp_folder[kPathSize];
+  // Temporary files: the install information, the install log (INI) and its list of written
+  // files, the end-install file.
+  char info_file[kPathSize], log_file[kPathSize], log_list[kPathSize], end_install_file[kPathSize];
+  int log_list_fd;
+  int32_t folder_count, source_count, library_count;
+  ArchiveReader* reader;
+  unsigned char* buffer;  // kArchiveBufferSize, for extraction
+  bool abort_requested;
+  bool restart_needed;
+  int32_t source_replace_answer, library_replace_answer;  // 0 ask, 1 replace, -1 keep
+  bool messages_enabled;
+  uint32_t space_needed;
+  uint32_t bytes_done;
+  bool libraries_pending;  // the program-file loop stopped on a library entry
+  InstallerReports reports;
+};
+
+// One archive entry, or one existing file (then `name` is its full path).
+struct ArchiveEntryInfo {
+  char name[kPathSize];
+  uint32_t size;
+  time_t time;  // local time of the entry's stamp or the file's last write
+  uint32_t version_ms, version_ls;
+};
+
+struct ReplaceQueryRequest {
+  int32_t kind;  // 0 program file, 1 library
+  ArchiveEntryInfo entry, existing;
+};
+
+}  // namespace velna::install

@@ -1,0 +1,85 @@
+#include "install/installer/replace_query.h"
+
+#include <stdio.h>
+#include <string.h>
+
+#include "install/common/cp949_text.h"
+#include "install/common/file_version.h"
+#include "install/common/path_utils.h"
+#include "install/common/string_utils.h"
+#include "install/installer/file_versions.h"
+
+namespace velna::install {
+namespace {
+
+void Shown(const char* cp949, char* out, size_t size) {
+  if (!Cp949ToUtf8(cp949, out, size)) CopyBounded(size, out, "?");
+}
+
+const char* Pick(const InstallerState* state, const char* korean, const char* english) {
+  return state->language == 0 ? korean : english;
+}
+
+}  // namespace
+
+void InstallerCaption(const InstallerState* state, char* out, size_t size) {
+  if (state->title[0] == '\0') {
+    CopyBounded(size, out, "Velna installer");
+    return;
+  }
+  char title[kSystemPathSize];
+  Shown(state->title, title, sizeof title);
+  snprintf(out, size, Pick(state, "%s 설치", "Installation of %s"), title);
+}
+
+void FormatFileLine(const ArchiveEntryInfo* info, char* out, size_t size) {
+  char name[kPathSize], shown[kSystemPathSize], bytes[16];
+  GetPathFileName(info->name, name);
+  Shown(name, shown, sizeof shown);
+  FormatThousands(info->size, bytes);
+  struct tm local;
+  const time_t moment = info->time;
+  if (localtime_r(&moment, &local) == nullptr) memset(&local, 0, sizeof local);
+  const int year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
+  if (info->version_ms == kNoVersion && info->version_ls == kNoVersion) {
+    snprintf(out, size, "%s(%d-%d-%d/%d:%02d; %sBytes)", shown, year, month, day, local.tm_hour,
+             local.tm_min, bytes);
+    return;
+  }
+  snprintf(out, size, "%s(%u.%u.%u.%u; %d-%d-%d/%d:%02d; %sBytes)", shown, info->version_ms >> 16,
+           info->version_ms & 0xFFFF, info->version_ls >> 16, info->version_ls & 0xFFFF, year,
+           month, day, local.tm_hour, local.tm_min, bytes);
+}
+
+void MakeReplaceQueryTexts(const InstallerState* state, const ReplaceQueryRequest* request,
+                           ReplaceQueryTexts* texts) {
+  InstallerCaption(state, texts->title, sizeof texts->title);
+  char folder[kPathSize], shown[kSystemPathSize];
+  GetPathFolder(request->existing.name, folder);
+  Shown(folder, shown, sizeof shown);
+  snprintf(texts->existing_folder, sizeof texts->existing_folder,
+           Pick(state, "'%s' 폴더에 다음 화일이 이미 있습니다.",
+                "Following file already exists in the folder '%s'."),
+           shown);
+  FormatFileLine(&request->existing, texts->existing_file, sizeof texts->existing_file);
+  CopyBounded(sizeof texts->question, texts->question,
+              Pick(state, "위 화일을 다음 화일로 교체하시겠습니까?", "Replace above file with following?"));
+  FormatFileLine(&request->entry, texts->new_file, sizeof texts->new_file);
+  texts->no_more_query = Pick(state, "더 이상 묻지 않음.", "No more query.");
+  texts->yes = Pick(state, "예", "Yes");
+  texts->no = Pick(state, "아니오", "No");
+  texts->abort = Pick(state, "설치중단", "Abort");
+  const int order = CompareVersions(request->entry.version_ms, request->entry.version_ls,
+                                    request->existing.version_ms, request->existing.version_ls);
+  texts->no_is_default = order < 0 || (order == 0 && request->entry.time < request->existing.time);
+}
+
+void RememberReplaceAnswer(InstallerState* state, const ReplaceQueryRequest* request, int answer) {
+  if (request->kind == 1) {
+    state->library_replace_answer = answer;
+  } else {
+    state->source_replace_answer = answer;
+  }
+}
+
+}  // namespace velna::install

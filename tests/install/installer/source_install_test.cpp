@@ -1,0 +1,198 @@
+// The program-file loop with its install log, and the rollback that undoes it.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "install/installer/install_log.h"
+#include "install/installer/install_worker.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/setup_stream.h"
+#include "tests/install/support/win_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+using testing::Cp;
+using testing::EntrySpec;
+using testing::Win;
+using testsupport::TempDir;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kStub = 64;
+
+// Everything below a folder: files with their bytes, folders and links marked.
+std::map<std::string, std::string> Snapshot(const fs::path& root) {
+  std::map<std::string, std::string> seen;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    const std::string rel = fs::relative(it->path(), root).string();
+    if (it->is_symlink()) {
+      seen[rel] = "<link>";
+    } else if (it->is_directory()) {
+      seen[rel] = "<folder>";
+    } else {
+      const auto bytes = testing::ReadBytes(it->path());
+      seen[rel] = std::string(bytes.begin(), bytes.end());
+    }
+  }
+  return seen;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+class SourceInstall : public ::testing::Test {
+ protected:
+  SourceInstall() { Prepare("sandbox"); }
+  // A sandbox of its own: an install folder with files of the player's, a folder outside it.
+  void Prepare(const std::string& name) {
+    root_ = dir_ / name;
+    fs::create_directories(root_ / "game" / "kept");
+    fs::create_directories(root_ / "tmp");
+    fs::create_directories(root_ / "outside");
+    testing::WriteBytes(root_ / "game" / "old.txt", Bytes("old content"));
+    testing::WriteBytes(root_ / "game" / "kept" / "note", Bytes("mine"));
+    testing::WriteBytes(root_ / "outside" / "victim", Bytes("untouched"));
+  }
+  std::vector<uint8_t> Read(const fs::path& rel) const { return testing::ReadBytes(root_ / rel); }
+  ~SourceInstall() override { Close(); }
+  // Ends the run so far and starts from a fresh state.
+  void Close() {
+    if (state_.reader != nullptr) ArchiveClose(state_.reader);
+    if (state_.log_file[0] != '\0') InstallLogClose(&state_);
+    state_ = InstallerState{};
+  }
+  void Open(const std::vector<EntrySpec>& entries) {
+    const auto setup = root_ / "Game.exe";
+    ASSERT_EQ(testing::WriteSetup(setup, kStub, kSingleFile, entries), 0);
+    state_.reader = ArchiveOpen(Win(setup).c_str(), kStub);
+    ASSERT_NE(state_.reader, nullptr);
+    state_.buffer = buffer_;
+    state_.language = 1;
+    state_.messages_enabled = true;
+    std::strcpy(state_.variables[kInstallDir], Win(root_ / "game").c_str());
+    std::strcpy(state_.log_file, Win(root_ / "tmp" / "_qblog").c_str());
+    std::strcpy(state_.log_list, Win(root_ / "tmp" / "_qblist").c_str());
+    ASSERT_EQ(InstallLogOpen(&state_), 1);
+    state_.reports.user = this;
+    state_.reports.file_name = [](void* user, const char* name) {
+      auto* self = static_cast<SourceInstall*>(user);
+      self->names_.push_back(name);
+      if (static_cast<int>(self->names_.size()) == self->abort_at_) self->state_.abort_requested = true;
+    };
+    state_.reports.error = [](void* user, const char* text) {
+      static_cast<SourceInstall*>(user)->errors_.push_back(text);
+    };
+    state_.reports.replace_query = [](void* user, const ReplaceQueryRequest*) {
+      return static_cast<SourceInstall*>(user)->replace_;
+    };
+  }
+  std::vector<std::string> Leftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(root_)) {
+      const std::string name = e.path().filename().string();
+      if (name.rfind("_qb", 0) == 0 && e.path().parent_path() != root_ / "tmp") names.push_back(name);
+    }
+    return names;
+  }
+
+  TempDir dir_;
+  fs::path root_;
+  unsigned char buffer_[kArchiveBufferSize];
+  InstallerState state_{};
+  std::vector<std::string> names_, errors_;
+  int abort_at_ = -1;
+  int replace_ = 1;
+};
+
+const std::vector<EntrySpec> kGameEntries = {
+    {"QBII", Bytes("[General]\r\n")},
+    {"Src\\a\\b\\deep.txt", Bytes("deep")},
+    {"Src\\empty\\", {}},
+    {"Src\\old.txt", Bytes("new content")},
+    {Cp("Src\\한글.txt"), testing::GameLikeData(40000, 5)},
+    {"Src\\kept\\added", Bytes("added")},
+    {"DLL1", Bytes("library")},
+};
+
+TEST_F(SourceInstall, InstallsEveryProgramFileAndStopsAtTheFirstLibrary) {
+  Open(kGameEntries);
+  EXPECT_EQ(InstallSourceFiles(&state_), 1);
+  EXPECT_TRUE(state_.libraries_pending);
+  EXPECT_TRUE(errors_.empty());
+  EXPECT_EQ(names_, (std::vector<std::string>{"a\\b\\deep.txt", "old.txt", Cp("한글.txt"),
+                                              "kept\\added"}));
+  EXPECT_EQ(Read("game/a/b/deep.txt"), Bytes("deep"));
+  EXPECT_EQ(Read("game/old.txt"), Bytes("new content"));
+  EXPECT_EQ(Read("game/한글.txt"), testing::GameLikeData(40000, 5));
+  EXPECT_TRUE(fs::is_directory(root_ / "game" / "empty"));
+  InstallLogDiscardBackups(&state_);
+  EXPECT_TRUE(Leftovers().empty());
+}
+
+TEST_F(SourceInstall, AKeptFileStaysAndCountsAsDone) {
+  replace_ = 0;
+  Open(kGameEntries);
+  uint64_t done = 0;
+  static uint64_t* done_at;
+  done_at = &done;
+  state_.reports.bytes_done = [](void*, uint32_t n) { *done_at += n; };
+  EXPECT_EQ(InstallSourceFiles(&state_), 1);
+  EXPECT_EQ(Read("game/old.txt"), Bytes("old content"));
+  EXPECT_EQ(done, 4u + 11u + 40000u + 5u);
+}
+
+TEST_F(SourceInstall, AnAbortAfterAnyEntryPutsEverythingBack) {
+  for (int k = 1; k <= 4; ++k) {
+    SCOPED_TRACE("abort at file " + std::to_string(k));
+    Prepare("run" + std::to_string(k));
+    const auto before = Snapshot(root_ / "game");
+    Close();
+    names_.clear();
+    abort_at_ = k;
+    Open(kGameEntries);
+    EXPECT_EQ(InstallWorker(&state_), 1);
+    EXPECT_TRUE(state_.abort_requested);
+    RollbackWorker(&state_);
+    EXPECT_EQ(Snapshot(root_ / "game"), before);
+  }
+}
+
+TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
+  fs::create_directory_symlink(root_ / "outside", root_ / "game" / "link");
+  struct Case {
+    const char* name;
+  };
+  const Case cases[] = {{"Srcx"}, {"Src\\link\\victim"}, {"Src\\old.txt\\x"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Close();
+    errors_.clear();
+    const auto game = Snapshot(root_ / "game");
+    const auto outside = Snapshot(root_ / "outside");
+    Open({{"QBII", {}}, {"Src\\fine", Bytes("fine")}, {c.name, Bytes("evil")}});
+    EXPECT_EQ(InstallWorker(&state_), 0);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].rfind("This install file was corrupted", 0), 0u);
+    state_.abort_requested = true;
+    RollbackWorker(&state_);
+    EXPECT_EQ(Snapshot(root_ / "game"), game);
+    EXPECT_EQ(Snapshot(root_ / "outside"), outside);
+    EXPECT_TRUE(Leftovers().empty());
+  }
+}
+
+TEST_F(SourceInstall, LibrariesAreNotInstalledYetAndFailTheRun) {
+  Open(kGameEntries);
+  EXPECT_EQ(InstallWorker(&state_), 0);
+  RollbackWorker(&state_);
+  EXPECT_EQ(Read("game/old.txt"), Bytes("old content"));
+  EXPECT_FALSE(fs::exists(root_ / "game" / "a"));
+}
+
+}  // namespace
+}  // namespace velna::install
