@@ -1,4 +1,5 @@
 // velnarun: the game runtime. It runs the game in its own folder.
+#include <clocale>
 #include <iostream>
 #include <memory>
 
@@ -17,6 +18,8 @@
 
 int main(int argc, char** argv) {
   using namespace velna;
+  // Dates and times as the user's locale names them (the chat log's morning or afternoon).
+  std::setlocale(LC_TIME, "");
   sys::SteadyClock clock;
   sdl::SdlGameWindow window;
   sdl::SdlMixerAudio audio;

@@ -1,7 +1,9 @@
 #include "platform/sys/system_local_time.h"
 
 #include <langinfo.h>
+#include <locale.h>
 
+#include <clocale>
 #include <cstring>
 #include <ctime>
 
@@ -16,10 +18,19 @@ LocalDateTime SystemLocalTime::Now() {
 
 std::string DayPeriodName(bool afternoon) {
   const char* fallback = afternoon ? "PM" : "AM";
-  const char* codeset = nl_langinfo(CODESET);
-  if (!codeset || std::strcmp(codeset, "UTF-8") != 0) return fallback;
-  const char* name = nl_langinfo(afternoon ? PM_STR : AM_STR);
-  return name && *name ? name : fallback;
+  // The names and their encoding both come from the time locale, whatever the program's
+  // character-type locale is.
+  const char* time_locale = std::setlocale(LC_TIME, nullptr);
+  if (!time_locale) return fallback;
+  locale_t loc = newlocale(LC_CTYPE_MASK | LC_TIME_MASK, time_locale, static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return fallback;
+  std::string name;
+  const char* codeset = nl_langinfo_l(CODESET, loc);
+  if (codeset && std::strcmp(codeset, "UTF-8") == 0) {
+    if (const char* s = nl_langinfo_l(afternoon ? PM_STR : AM_STR, loc)) name = s;
+  }
+  freelocale(loc);
+  return name.empty() ? fallback : name;
 }
 
 }  // namespace velna::sys

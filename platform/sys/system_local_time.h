@@ -11,7 +11,7 @@ class SystemLocalTime final : public LocalTimeSource {
   LocalDateTime Now() override;
 };
 
-// The morning or afternoon designator of the time locale in effect ("오전" / "오후" in a
+// The morning or afternoon name of the time locale in effect (LC_TIME: "오전" / "오후" in a
 // Korean UTF-8 locale); "AM" / "PM" when the locale names none or does not use UTF-8.
 std::string DayPeriodName(bool afternoon);
 

@@ -30,6 +30,8 @@ void SetupDisplay(RuntimeContext& ctx) {
   ctx.DirectDraw.SetDisplayMode(kScreenWidth, kScreenHeight, full ? 8 : 32);
 
   if (!ctx.Window().Create(std::string(kLoadingCaption), full)) DisplayFailed(ctx, "the game window");
+  // The keyboard reader polls the window's key-state table.
+  ctx.Input.DIKey.Initialze(ctx.Window().KeyState());
   if (!ctx.Run.KeepCursor) {
     ctx.Window().SetCursorVisible(false);
     ctx.Run.CursorHidden = true;

@@ -18,7 +18,8 @@ namespace velna::runtime {
 
 namespace {
 
-constexpr int16_t kChatLinesCleared = 17;
+// Every chat line goes with the cleared chat surface, so the lines and the pixels agree.
+constexpr int16_t kChatLinesCleared = 20;
 constexpr uint8_t kMapTileWidth = 32;
 constexpr uint8_t kSheetTileWidth = 64;
 

@@ -28,6 +28,7 @@ struct TimerRecord {
   std::array<int16_t, 2> Unused{};
   std::string EventName;
   std::string MapName;  // the map current when the timer was added
+  bool operator==(const TimerRecord&) const = default;
 };
 
 // One NPC's state as a map remembers it.

@@ -35,6 +35,8 @@ struct InterfaceState {
   bool NoticeFlag = false;
   int16_t ChatScrollTimer = 0;
   uint8_t InputKind = 0;  // what the open text prompt is for: 1 chat
+  bool InputBoxShown = false;  // a text prompt is open: typed letters are not game keys
+  bool ItemInfoShown = false;  // the item information box is shown on a menu page
   // Pixels by which docked windows narrowed the map's clip on each side.
   int16_t ViewCutLeft = 0;
   int16_t ViewCutRight = 0;

@@ -16,6 +16,7 @@
 #include "runtime/core/sound_effects.h"
 #include "runtime/core/timers.h"
 #include "runtime/core/volume.h"
+#include "runtime/gameplay/view_scroll.h"
 #include "runtime/interpreter/pending_services.h"
 
 namespace velna::runtime {
@@ -150,7 +151,7 @@ void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, 
     map->ClipWidth(field.Width);
     map->ClipHeight(field.Height);
   }
-  ctx.Ui.ViewCutLeft = ctx.Ui.ViewCutRight = ctx.Ui.ViewCutTop = ctx.Ui.ViewCutBottom = 0;
+  ClearViewCuts(ctx);
   DrawCharacterInfoPanel(ctx, false);
   DrawStatusPanel(ctx);
   ReopenStartWindows(ctx);

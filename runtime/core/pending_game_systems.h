@@ -36,4 +36,37 @@ int32_t LayOutLocationLabel(RuntimeContext& ctx);
 // Sends a command to the other players of a session.
 void SendNetCommand(RuntimeContext& ctx, std::string_view Command, const std::string& Parameter);
 
+// The game systems the world step calls each frame (skills, combat, stats, balloon, the
+// menu pages' lists). The world step reaches them through the context's `Systems`
+// table (game_system_calls.h), so tests can put doubles in their place.
+
+// One attack decision of NPC n (character n + 8): when the player is within reach of the
+// NPC's skill it turns to the player and fires.
+void DecideNPCAttack(RuntimeContext& ctx, int32_t NPC);
+// Launches a shot of the skill from the character in CasterSlot. MotionLine -1: the
+// skill's own casting motion.
+void ShootSkill(RuntimeContext& ctx, int16_t SkillIndex, int16_t CasterSlot, uint8_t Level, int16_t CastDelay,
+                int16_t MoveInterval, int16_t Range, int16_t ShotKind, uint8_t IgnoreAlly, bool AlreadyDie,
+                int16_t MotionLine);
+// The player's hit on NPC n; true when the NPC died and its death event changed the map.
+bool DamageNPC(RuntimeContext& ctx, int16_t NPC, int16_t SkillIndex, int16_t ShotKind, bool Flag);
+// A hit of the skill, fired by NPC n, on the player.
+void DamagePlayer(RuntimeContext& ctx, int16_t NPC, int16_t SkillIndex);
+// Sets a stat of the player to Value (stat 3: current mana), with the system's clamping.
+void ChangeStat(RuntimeContext& ctx, int16_t Stat, int32_t Value);
+// The balloon message near the player for Seconds; an empty text shows nothing.
+void ShowBalloonMessage(RuntimeContext& ctx, const std::string& Text, int16_t Seconds, uint8_t HorizontalMode,
+                        uint8_t VerticalMode, bool Silent);
+// Makes the skill of that name the player's ready skill (empty: the skills page's row).
+void ReadySkill(RuntimeContext& ctx, bool Quiet, const std::string& SkillName);
+
+// The lists of the menu pages: the skills page, the inventory (also the store of the
+// player's inventory; a row's tag counts the uses left of a weapon's skill, -1 no limit)
+// and the shop's buy window.
+enum class MenuList { Skills, Inventory, Shop };
+int16_t GetListTag(RuntimeContext& ctx, MenuList List, int16_t Index);
+void SetListTag(RuntimeContext& ctx, MenuList List, int16_t Index, int16_t NewTag);
+// 0 moves the selection bar up, 1 down, 2 cancels.
+void ListKeyStroke(RuntimeContext& ctx, MenuList List, int16_t KeyCode);
+
 }  // namespace velna::runtime

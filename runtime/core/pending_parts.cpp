@@ -7,11 +7,9 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/sys/program_end.h"
 #include "runtime/core/pending_game_systems.h"
-#include "runtime/core/present_frame.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
-#include "runtime/core/volume.h"
 
 namespace velna::runtime {
 
@@ -29,54 +27,10 @@ namespace {
 void StartMaster(RuntimeContext& ctx) { EndNotBuilt(ctx, "StartMaster"); }
 bool JoinMaster(RuntimeContext& ctx, const std::string&) { EndNotBuilt(ctx, "JoinMaster"); }
 
-// ------------------------------------------------------------- one frame: log once, return
-void ApplyRemoteCommands(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ApplyRemoteCommands"); }
-void ReadListKeys(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ReadListKeys"); }
-bool CheckCharacterContacts(RuntimeContext& ctx) {
-  ctx.LogNotBuiltOnce("CheckCharacterContacts");
-  return true;
-}
-void CheckPositionEvents(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("CheckPositionEvents"); }
-void ProcessSkills(RuntimeContext& ctx, std::vector<int16_t>& FinishedSkills) {
-  ctx.LogNotBuiltOnce("ProcessSkills");
-  FinishedSkills.assign(1, -1);
-}
-void ProcessTimers(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ProcessTimers"); }
-void ProcessPlayerInput(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ProcessPlayerInput"); }
-void ProcessSecondTick(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ProcessSecondTick"); }
-
-// Draws only the map view's own composition (the map with its characters, no windows or
-// frame picture), keeps the count, moves a volume fade on and shows the back buffer.
-void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
-  ctx.LogNotBuiltOnce("RenderFrame");
-  if (ctx.Map.MapLayer) ctx.Map.MapLayer->Refresh();
-  VolumeFadeTick(ctx);
-  if (!SkipPresent) PresentFrame(ctx);
-  ++ctx.Frame.FrameCounter;
-}
-
-// ------------------------------------------------------------------ the window's events
-void Form_KeyDown(RuntimeContext& ctx, int, int) { ctx.LogNotBuiltOnce("Form_KeyDown"); }
-void Form_KeyUp(RuntimeContext& ctx, int, int) { ctx.LogNotBuiltOnce("Form_KeyUp"); }
-void Form_MouseMove(RuntimeContext& ctx, int, int, int, int) { ctx.LogNotBuiltOnce("Form_MouseMove"); }
-void Form_MouseUp(RuntimeContext& ctx, int, int, int, int) { ctx.LogNotBuiltOnce("Form_MouseUp"); }
-void txtInput_Text(RuntimeContext& ctx, const std::string&) { ctx.LogNotBuiltOnce("txtInput_Text"); }
-void txtInput_Composition(RuntimeContext& ctx, const std::string&) {
-  ctx.LogNotBuiltOnce("txtInput_Composition");
-}
-
-// Without the closing question, closing the window ends the game at once.
-void Form_Unload(RuntimeContext& ctx) {
-  ctx.LogNotBuiltOnce("Form_Unload (closing question)");
-  ctx.Run.QuitRequested = true;
-  throw sys::ProgramEnd(0, "game window closed");
-}
-
 // -------------------------------------------------------------------- the game systems
 void DrawPlayerMark(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("DrawPlayerMark"); }
 
 // Called by loading resources, a new game and map entry (pending_game_systems.h).
-void ClearChatLines(RuntimeContext& ctx, int16_t, int16_t) { ctx.LogNotBuiltOnce("ClearChatLines"); }
 void InitializeInventoryLabels(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("InitializeInventoryLabels"); }
 void FillSkillList(RuntimeContext& ctx, bool) { ctx.LogNotBuiltOnce("FillSkillList"); }
 void FillInventoryList(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("FillInventoryList"); }
@@ -84,17 +38,26 @@ void DrawCharacterInfoPanel(RuntimeContext& ctx, bool) { ctx.LogNotBuiltOnce("Dr
 void DrawStatusPanel(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("DrawStatusPanel"); }
 void ReopenStartWindows(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ReopenStartWindows"); }
 void CharacterInfoKeyDown(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("CharacterInfoKeyDown"); }
-void StopWeather(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("StopWeather"); }
 int16_t FindSkill(RuntimeContext& ctx, std::string_view) {
   ctx.LogNotBuiltOnce("FindSkill");
-  return 0;
-}
-int32_t LayOutLocationLabel(RuntimeContext& ctx) {
-  ctx.LogNotBuiltOnce("LayOutLocationLabel");
   return 0;
 }
 void SendNetCommand(RuntimeContext& ctx, std::string_view, const std::string&) {
   ctx.LogNotBuiltOnce("SendNetCommand");
 }
+
+// Called by the world step through the context's Systems table (game_system_calls.h).
+void DecideNPCAttack(RuntimeContext& ctx, int32_t) { ctx.LogNotBuiltOnce("DecideNPCAttack"); }
+void ShootSkill(RuntimeContext& ctx, int16_t, int16_t, uint8_t, int16_t, int16_t, int16_t, int16_t, uint8_t, bool,
+                int16_t) {
+  ctx.LogNotBuiltOnce("ShootSkill");
+}
+bool DamageNPC(RuntimeContext& ctx, int16_t, int16_t, int16_t, bool) {
+  ctx.LogNotBuiltOnce("DamageNPC");
+  return false;
+}
+void DamagePlayer(RuntimeContext& ctx, int16_t, int16_t) { ctx.LogNotBuiltOnce("DamagePlayer"); }
+void ChangeStat(RuntimeContext& ctx, int16_t, int32_t) { ctx.LogNotBuiltOnce("ChangeStat"); }
+void ReadySkill(RuntimeContext& ctx, bool, const std::string&) { ctx.LogNotBuiltOnce("ReadySkill"); }
 
 }  // namespace velna::runtime

@@ -5,6 +5,7 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/random/seeded_random.h"
+#include "platform/sys/system_local_time.h"
 #include "runtime/core/window_events.h"
 
 namespace velna::runtime {
@@ -26,6 +27,8 @@ RuntimeContext::RuntimeContext(const RuntimeServices& services)
       Calls(DefaultRuntimeCalls()),
       events_(std::make_unique<RuntimeWindowEvents>(*this)) {
   if (!Services.Random) own_random_ = std::make_unique<SeededRandom>(RunSeed());
+  if (!Services.LocalTime) own_local_time_ = std::make_unique<sys::SystemLocalTime>();
+  local_time_ = Services.LocalTime ? Services.LocalTime : own_local_time_.get();
   Engine.DirectDraw = &DirectDraw;
   Engine.MessageBoxes = Services.MessageBoxes;
   Engine.Clock = Services.Clock;

@@ -9,20 +9,35 @@
 #include "engine/host.h"
 #include "runtime/core/frame_timing.h"
 #include "runtime/core/game_state.h"
+#include "runtime/core/chat_state.h"
+#include "runtime/core/game_system_calls.h"
+#include "runtime/core/input_state.h"
+#include "runtime/core/interface_calls.h"
 #include "runtime/core/interface_state.h"
 #include "runtime/core/map_entry_state.h"
 #include "runtime/core/map_state.h"
+#include "runtime/core/prompt_state.h"
+#include "runtime/core/render_state.h"
 #include "runtime/core/resource_state.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_services.h"
+#include "runtime/core/screen_layers_state.h"
 #include "runtime/core/screen_state.h"
 #include "runtime/core/session_state.h"
 #include "runtime/core/sound_state.h"
+#include "runtime/core/weather_state.h"
+#include "runtime/core/window_input_state.h"
+#include "runtime/core/world_state.h"
+#include "runtime/gameplay/view_scroll_state.h"
 #include "runtime/interpreter/interpreter_state.h"
+#include "runtime/widgets/widget_state.h"
 
 namespace velna::window {
 class WindowEvents;
+}
+namespace velna::sys {
+class LocalTimeSource;
 }
 
 namespace velna::runtime {
@@ -46,7 +61,19 @@ namespace velna::runtime {
 //   Ui       interface_state.h  which in-game windows are open
 //   Screen   screen_state.h     primary surface, back buffer, palette
 //   Calls    runtime_calls.h    the parts start-up and the loops call
+//   Input    input_state.h      the polled keyboard
+//   World    world_state.h      what the per-frame world step keeps
+//   Systems  game_system_calls.h  the game systems the world step calls
+//   Layers   screen_layers_state.h  screen modes, visual scene, windows laid over the field
+//   Weather  weather_state.h    the weather over the map
+//   Chat     chat_state.h       the chat lines
+//   Prompt   prompt_state.h     the text prompt
+//   Render   render_state.h     what the frame renderer keeps
+//   WindowInput window_input_state.h  what the game window's handlers keep
+//   Interface interface_calls.h the in-game interface the screen and the window's keys call
 //   Interpreter  interpreter/interpreter_state.h  what the script interpreter keeps
+//   Widgets  widgets/widget_state.h  in-game labels, lists, menu and message windows
+//   ViewScroll  gameplay/view_scroll_state.h  the script's view scroll, docked windows' cuts
 class RuntimeContext {
  public:
   explicit RuntimeContext(const RuntimeServices& services);
@@ -58,6 +85,8 @@ class RuntimeContext {
   window::GameWindow& Window() const { return *Services.Window; }
   audio::AudioDevice& Audio() const { return *Services.Audio; }
   ui::MessageBoxService& MessageBoxes() const { return *Services.MessageBoxes; }
+  // The date and time of day (the machine's unless a service was given).
+  sys::LocalTimeSource& LocalTime() const { return *local_time_; }
   sys::InstanceLock& InstanceLock() const { return *Services.InstanceLock; }
   // The sink the window's pump delivers its events to.
   window::WindowEvents& Events() const { return *events_; }
@@ -85,10 +114,24 @@ class RuntimeContext {
   InterfaceState Ui;
   ScreenState Screen;
   RuntimeCalls Calls;
+  InputState Input;
+  WorldState World;
+  GameSystemCalls Systems = DefaultGameSystemCalls();
+  ScreenLayersState Layers;
+  WeatherState Weather;
+  ChatState Chat;
+  PromptState Prompt;
+  RenderState Render;
+  WindowInputState WindowInput;
+  InterfaceCalls Interface = DefaultInterfaceCalls();
   InterpreterState Interpreter;
+  WidgetState Widgets;
+  ViewScrollValues ViewScroll;
 
  private:
   std::unique_ptr<RandomSource> own_random_;
+  std::unique_ptr<sys::LocalTimeSource> own_local_time_;
+  sys::LocalTimeSource* local_time_ = nullptr;
   std::unique_ptr<window::WindowEvents> events_;
   std::set<std::string, std::less<>> not_built_logged_;
 };

@@ -11,6 +11,7 @@ class FontSystem;
 namespace sys {
 class Clock;
 class InstanceLock;
+class LocalTimeSource;
 class SettingsStore;
 }
 namespace ui {
@@ -24,7 +25,8 @@ class GameWindow;
 namespace velna::runtime {
 
 // The platform services a runtime is given. Production passes the SDL backends; tests pass
-// doubles. None is owned by the context; all but Settings, Fonts and Random must be set.
+// doubles. None is owned by the context; all but Settings, Fonts, Random and LocalTime must
+// be set.
 struct RuntimeServices {
   sys::Clock* Clock = nullptr;
   window::GameWindow* Window = nullptr;
@@ -34,6 +36,7 @@ struct RuntimeServices {
   sys::SettingsStore* Settings = nullptr;  // per-user settings; may be null
   gfx::FontSystem* Fonts = nullptr;        // null: the default font system
   RandomSource* Random = nullptr;          // null: one seeded once for this run
+  sys::LocalTimeSource* LocalTime = nullptr;  // date and time of day; null: the machine's
 };
 
 }  // namespace velna::runtime

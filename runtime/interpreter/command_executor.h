@@ -35,6 +35,8 @@ struct CommandEntry {
 // The command families; each file under commands/ gives its words and bodies.
 std::span<const CommandEntry> FlowCommands();
 std::span<const CommandEntry> CounterCommands();
+std::span<const CommandEntry> MessageCommands();
+std::span<const CommandEntry> ChoiceCommands();
 // The words whose commands are not built yet: each logs that once.
 std::span<const CommandEntry> PendingCommands();
 

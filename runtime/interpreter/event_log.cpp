@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 
-#include "platform/fs/game_folder.h"
-#include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
+#include "runtime/core/text_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -25,35 +23,10 @@ void AppendOneLine(std::string& out, std::string_view text) {
   }
 }
 
-// The line in code page 949; a character without a CP949 form becomes "?".
-std::string ToLogBytes(std::string_view utf8) {
-  if (auto whole = text::ToCp949(utf8)) return *whole;
-  std::string out;
-  for (size_t i = 0; i < utf8.size();) {
-    size_t n = std::min(text::Utf8SeqLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
-    auto one = text::ToCp949(utf8.substr(i, n));
-    out += one ? *one : "?";
-    i += n;
-  }
-  return out;
-}
-
-void AppendToLog(RuntimeContext& ctx, std::string_view file, std::string_view line) {
-  // Without a game folder there is nowhere to keep the log; the box still shows the line.
-  auto path = ctx.Run.GamePath.empty() ? std::nullopt : fs::GameFolder(ctx.Run.GamePath).Resolve(file);
-  if (!path) {
-    ctx.Log("cannot keep " + std::string(file) + ": " + std::string(line));
-    return;
-  }
-  std::ofstream out(*path, std::ios::binary | std::ios::app);
-  out << ToLogBytes(line) << "\r\n";
-  if (!out) ctx.Log("cannot write " + path->string());
-}
-
 }  // namespace
 
 std::string FormatEventLogLine(std::string_view EventName, std::string_view LineText,
-                               std::string_view Message, const LocalDateTime& at) {
+                               std::string_view Message, const sys::LocalDateTime& at) {
   std::string line = "[";
   AppendOneLine(line, EventName);
   line += ",";
@@ -73,11 +46,9 @@ std::string FormatEventLogLine(std::string_view EventName, std::string_view Line
 
 void LogEventError(RuntimeContext& ctx, std::string_view EventName, std::string_view LineText,
                    std::string_view Message, bool IsFunction) {
-  SystemWallClock system_clock;
-  WallClock& clock = ctx.Interpreter.LogClock ? *ctx.Interpreter.LogClock : system_clock;
-  std::string line = FormatEventLogLine(EventName, LineText, Message, clock.Now());
+  std::string line = FormatEventLogLine(EventName, LineText, Message, ctx.LocalTime().Now());
   std::string_view file = IsFunction ? kFunctionLogFile : kCommandLogFile;
-  AppendToLog(ctx, file, line);
+  AppendTextLines(ctx, file, {line});
   std::string shown = "이벤트 오류입니다 : \r\n\r\n";
   shown += line;
   shown += "\r\n\r\n이오류는 \\";

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/interpreter/wall_clock.h"
+#include "platform/sys/local_time.h"
 
 namespace velna::runtime {
 
@@ -23,7 +23,7 @@ inline constexpr std::string_view kLogPmDesignator = "오후";
 // inside the name, the line text and the message become blanks, so that a script cannot
 // write a line of its own into the log.
 std::string FormatEventLogLine(std::string_view EventName, std::string_view LineText,
-                               std::string_view Message, const LocalDateTime& at);
+                               std::string_view Message, const sys::LocalDateTime& at);
 
 // Appends one line to trgg_err.log (IsFunction false) or func_err.log in the game folder,
 // in code page 949, and shows it in the runtime's message box. Every call writes and shows.

@@ -6,7 +6,6 @@
 namespace velna::runtime {
 
 class RuntimeContext;
-class WallClock;
 
 // The wait a blocking script command is in.
 struct WaitState {
@@ -33,8 +32,6 @@ struct InterpreterState {
   // Runs in progress (a run nests through LINKTO and the events commands start).
   int32_t Nesting = 0;
 
-  // Local time of the error log lines; null takes the system's.
-  WallClock* LogClock = nullptr;
   // Called before the runner reads each line, skipped ones included; tests, the benchmark
   // and the fuzz harness count or trace lines with it, or end a run by setting
   // QuitRequested (the run stops before its next line).

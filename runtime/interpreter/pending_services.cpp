@@ -31,15 +31,6 @@ bool GetNPCStat(RuntimeContext& ctx, int16_t, int16_t, int16_t&) {
   return false;
 }
 
-std::string InputString(RuntimeContext& ctx, std::string_view, std::string_view Default, int16_t,
-                        int16_t) {
-  ctx.LogNotBuiltOnce("InputString");
-  return std::string(Default);
-}
-
-void DrawDescriptWindow(RuntimeContext& ctx, bool) { ctx.LogNotBuiltOnce("DrawDescriptWindow"); }
-void DrawConvMsgWindow(RuntimeContext& ctx, bool) { ctx.LogNotBuiltOnce("DrawConvMsgWindow"); }
-
 // The pause of a single game is a flag; in a session the pause goes through the master,
 // whose messages are not built yet.
 void SetPause(RuntimeContext& ctx, bool Pause, std::string_view, bool FromNetwork) {

@@ -20,14 +20,8 @@ bool HasSkill(RuntimeContext& ctx, std::string_view SkillName);
 // A stat of the player or of NPC record NPC; false for a number that is no such stat.
 bool GetStat(RuntimeContext& ctx, int16_t Stat, int16_t& Value);
 bool GetNPCStat(RuntimeContext& ctx, int16_t NPC, int16_t Stat, int16_t& Value);
-// The modal text prompt of the menu window; the typed text.
-std::string InputString(RuntimeContext& ctx, std::string_view Prompt, std::string_view Default,
-                        int16_t MaxLen, int16_t Kind);
 // The index of the loaded character sheet of that file name; 0 (after a warning) when none.
 int16_t FindCharImage(RuntimeContext& ctx, std::string_view Name);
-// Redraw the open DESCRIPT or CONVMSG box, with one typing step unless SkipReveal.
-void DrawDescriptWindow(RuntimeContext& ctx, bool SkipReveal);
-void DrawConvMsgWindow(RuntimeContext& ctx, bool SkipReveal);
 // Pauses or resumes the game; in a session the master is asked instead.
 void SetPause(RuntimeContext& ctx, bool Pause, std::string_view Message, bool FromNetwork);
 

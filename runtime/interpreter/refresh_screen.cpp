@@ -3,7 +3,7 @@
 #include "platform/sys/clock.h"
 #include "runtime/core/present_frame.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/interpreter/pending_services.h"
+#include "runtime/core/window_drawing.h"
 
 namespace velna::runtime {
 

@@ -7,6 +7,7 @@
 #include "gamedata/script/script_text.h"
 #include "platform/sys/clock.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/text_prompt.h"
 #include "runtime/interpreter/character_list.h"
 #include "runtime/interpreter/counter_refs.h"
 #include "runtime/interpreter/event_log.h"

@@ -10,6 +10,7 @@
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
 #include "gamedata/delegate/delegate_file.h"
+#include "tools/demo/demo_screen.h"
 
 namespace velna::demo {
 namespace {
@@ -56,6 +57,12 @@ ItemTable Items() {
   v.push_back(Item("보라 부적", 5, 0, 8, 400, 7, 7, "화염을 막아 줍니다."));
   v.back().ResistFire = 20;
   v.push_back(Item("동굴 열쇠", 6, 0, 0, 0, 8, 8, "동굴 깊은 곳의 상자를 엽니다."));
+  v.push_back(Item(names::kPracticeBow, 1, 4, 1, 30, 3, 3, "화살이 세 대뿐인 연습용 활입니다."));
+  v.back().SkillName = names::kBasicSkill;
+  v.back().MaxSkillUses = 3;
+  v.back().SkillRange = 6;
+  v.back().NotEnoughText = "화살이 떨어졌습니다";
+  v.back().NotEnoughSound = "basic.wav";
   t.ItemCount = static_cast<int32_t>(v.size());
   return t;
 }
@@ -93,6 +100,10 @@ SkillTable Skills() {
   t.Skills.push_back(Skill(names::kFireSkill, 12, 4, 1, true, 8, "fire.wav", 10, "불덩이를 날립니다."));
   t.Skills.back().Attribute = 1;
   t.Skills.back().EventName = names::kFireEvent;
+  t.Skills.push_back(Skill(names::kLightSkill, 0, 2, 0, false, 0, "levelup.wav", 11, "주위를 밝히는 빛을 부릅니다."));
+  t.Skills.back().Radiate = true;
+  t.Skills.back().AllWays = true;
+  t.Skills.back().EventName = names::kLightEvent;
   t.SkillCount = static_cast<int32_t>(t.Skills.size());
   return t;
 }
@@ -109,8 +120,11 @@ std::unique_ptr<PlayerClassTable> Classes() {
   knight.Defense = 3;
   knight.Skills[0] = names::kBasicSkill;
   knight.Skills[1] = names::kFireSkill;
+  knight.Skills[2] = names::kLightSkill;
+  knight.SkillShortcuts[0] = names::kLightSkill;
   knight.Inventory[0] = "빨간 물약";
   knight.Inventory[1] = "낡은 검";
+  knight.Inventory[2] = names::kPracticeBow;
   knight.HitSound = "hit.wav";
   knight.DeathSound = "death.wav";
   knight.Sight = 4;
@@ -120,6 +134,9 @@ std::unique_ptr<PlayerClassTable> Classes() {
 EventRecord Event(const char* name, const char* description, std::string script) {
   return {name, description, std::move(script)};
 }
+
+// One script line that counts in a global counter.
+std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1\r\n"; }
 
 PublicEventTable PublicEvents() {
   PublicEventTable t;
@@ -136,7 +153,15 @@ PublicEventTable PublicEvents() {
       Event(names::kFireEvent, "화염구가 맞았을 때", "PLAYFX fire.wav\r\n"),
       Event(names::kKeyEvent1, "키 이벤트 1: 도움말",
             "DESCRIPT \"방향키로 걷고, 조사 키로 말을 겁니다.//들판의 몬스터를 모두 물리쳐 보세요!\", 1\r\n"),
+      Event(names::kTimerEvent, "95 프레임마다", Count(counters::kTimeTicks)),
+      Event(names::kShotHook, "스킬을 쏘기 전에", Count(counters::kShots)),
+      Event(names::kBellEvent, "종탑의 종이 울릴 때", Count(counters::kBells) + "TIMER " + names::kEchoEvent + ", -5\r\n"),
+      Event(names::kEchoEvent, "종소리의 메아리", Count(counters::kEchoes)),
+      Event(names::kLightEvent, "빛의 구슬을 쓸 때", Count(counters::kLightOrbs)),
   };
+  for (size_t i = 0; i < 4; ++i)
+    t.PublicEvents.push_back(Event(names::kKeyEvents5To8[i], "키 이벤트", Count(counters::kKeyEvent5 + i)));
+  for (EventRecord& e : DemoScreenEvents()) t.PublicEvents.push_back(std::move(e));
   t.PublicEventCount = static_cast<int32_t>(t.PublicEvents.size());
   return t;
 }
@@ -173,6 +198,17 @@ void WriteDemoDatabase(FolderWriter& out) {
   (*counters)[0] = "촌장과 이야기함";
   (*counters)[1] = "처치한 몬스터 수";
   (*counters)[2] = "동굴 상자를 열었음";
+  (*counters)[counters::kGuardBumps] = "경비병과 부딪힌 횟수";
+  (*counters)[counters::kVillagerBumps] = "마을 사람이 부딪혀 온 횟수";
+  (*counters)[counters::kBellTower] = "종탑 앞을 밟은 횟수";
+  (*counters)[counters::kBells] = "종이 울린 횟수";
+  (*counters)[counters::kEchoes] = "메아리 횟수";
+  (*counters)[counters::kWestWind] = "서풍 표석이 깨어난 횟수";
+  (*counters)[counters::kTimeTicks] = "시간 흐름 횟수";
+  for (size_t i = 0; i < 4; ++i) (*counters)[counters::kKeyEvent5 + i] = "키 이벤트 " + std::to_string(5 + i) + " 횟수";
+  (*counters)[counters::kShots] = "발사 횟수";
+  (*counters)[counters::kLightOrbs] = "빛의 구슬 횟수";
+  NameScreenCounters(*counters);
   Check(out, SaveCounterNames(game, *counters), "counters.dat");
   Check(out, SavePublicEvents(game, PublicEvents()), "public.evt");
   Check(out, SaveDelegates(game, Delegates()), "delegate.dat");

@@ -8,6 +8,7 @@
 #include "tools/demo/demo_database.h"
 #include "tools/demo/demo_editor_files.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_screen.h"
 #include "tools/demo/demo_settings.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/folder_writer.h"
@@ -48,7 +49,7 @@ void WritePictures(FolderWriter& out) {
 
 }  // namespace
 
-DemoGameResult MakeDemoGame(const fs::Path& folder) {
+DemoGameResult MakeDemoGame(const fs::Path& folder, const DemoGameOptions& options) {
   DemoGameResult result;
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -59,10 +60,11 @@ DemoGameResult MakeDemoGame(const fs::Path& folder) {
   FolderWriter out(folder);
   for (const char* sub : {"maps", "chars", "sounds", "skins", "pals", "vscenes", "saves"}) out.Folder(sub);
   WritePictures(out);
+  WriteDemoWeatherPictures(out);
   WriteDemoSounds(out);
   WriteDemoDatabase(out);
   WriteDemoSettings(out);
-  WriteDemoMaps(out);
+  WriteDemoMaps(out, options.Introduction);
   WriteDemoEditorFiles(out);
   result.Errors = out.Errors();
   result.Files = out.FilesWritten();

@@ -12,9 +12,15 @@ struct DemoGameResult {
   explicit operator bool() const { return Errors.empty(); }
 };
 
+// What the demo holds beyond its world. The game the maker writes for playing has the
+// town's introduction; tests that walk the world without answering it leave it out.
+struct DemoGameOptions {
+  bool Introduction = false;
+};
+
 // Writes the whole demo game into `folder` (created when missing): pictures, sounds, data
 // files, game.inf and maps. Every byte is made here; files already in the folder are
 // replaced, others are left alone.
-DemoGameResult MakeDemoGame(const fs::Path& folder);
+DemoGameResult MakeDemoGame(const fs::Path& folder, const DemoGameOptions& options = {});
 
 }  // namespace velna::demo

@@ -3,6 +3,7 @@
 #include "gamedata/map/map_option.h"
 #include "tools/demo/canvas.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/demo_introduction.h"
 #include "tools/demo/map_painter.h"
 #include "tools/demo/tile_art.h"
 
@@ -27,12 +28,15 @@ void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uin
   n.DelegateTier = tier;
 }
 
+// A script line that counts in a global counter.
+std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1"; }
+
 void SetPattern(NPCRecord& n, std::vector<std::string> lines) {
   n.PatternLineCount = static_cast<int16_t>(lines.size());
   n.MovementPattern = std::move(lines);
 }
 
-void Town(FolderWriter& out) {
+void Town(FolderWriter& out, bool introduction) {
   MapPainter m(40, 30, tile::kGrass);
   m.Floor(3, 9, 4, 3, tile::kFlowerGrass);
   m.Floor(31, 24, 5, 3, tile::kFlowerGrass);
@@ -65,8 +69,10 @@ void Town(FolderWriter& out) {
 
   NPCRecord& merchant = m.Npc("상인", "merchant.bmp", 16, 12, kStill);
   merchant.SurveyEvent = "상인";
-  m.Npc("경비병", "guard.bmp", 36, 17, kFidget, 3).SurveyEvent = "경비병";
-  m.Npc("마을 사람", "villager.bmp", 10, 18, kRandomWalk);
+  NPCRecord& guard = m.Npc("경비병", "guard.bmp", town::kGuardTileX, town::kGuardTileY, kStill, 3);
+  guard.SurveyEvent = "경비병";
+  guard.CrashEvent = "경비병과 부딪힘";
+  m.Npc("마을 사람", "villager.bmp", 10, 18, kRandomWalk).ActiveCrashEvent = "마을 사람과 부딪힘";
   NPCRecord& girl = m.Npc("소녀", "girl.bmp", 22, 17, kPattern, 4);
   SetPattern(girl, {"W 4", "W 4", "W 4", "W 4", "W 4", "W 4", "X", "V 1", "X",
                     "W 3", "W 3", "W 3", "W 3", "W 3", "W 3", "X", "V 1", "X"});
@@ -81,8 +87,10 @@ void Town(FolderWriter& out) {
   m.Location(15, 13, "잠긴 문", "");
   m.Location(74, 27, "", "표지판");
   m.Location(75, 27, "", "표지판");
+  m.Location(town::kBellTowerHX, town::kBellTowerHY, "종탑 앞", "");
+  m.Location(town::kWestWindHX, town::kWestWindHY, "서풍 표석", "", "W");
 
-  m.AddEvent("마을 도착", "마을에 들어올 때", Script({"PLAYMIDI town.mid"}));
+  m.AddEvent("마을 도착", "마을에 들어올 때", TownArrivalScript(introduction));
   m.AddEvent("상인", "상인과 대화", Script({"CONVMSG 3, \"[상인] // 어서 오세요! 좋은 물건이 많답니다.\""}));
   m.AddEvent("경비병", "경비병과 대화", Script({"CONVMSG 4, \"[경비병] // 동쪽 들판은 위험하니 조심하게.\""}));
   m.AddEvent("촌장", "촌장과 대화",
@@ -91,6 +99,11 @@ void Town(FolderWriter& out) {
   m.AddEvent("들판으로", "동쪽 출구", Script({"MOVEMAP field, 8, 78"}));
   m.AddEvent("잠긴 문", "집 문", Script({"PLAYFX door.wav", "DESCRIPT \"문이 잠겨 있습니다.\", 0"}));
   m.AddEvent("표지판", "표지판 읽기", Script({"DESCRIPT \"동쪽: 들판과 동굴//서쪽: 아직 길이 없음\", 1"}));
+  m.AddEvent("경비병과 부딪힘", "경비병에게 부딪혔을 때", Script({Count(counters::kGuardBumps)}));
+  m.AddEvent("마을 사람과 부딪힘", "마을 사람이 부딪혀 왔을 때", Script({Count(counters::kVillagerBumps)}));
+  m.AddEvent("종탑 앞", "종탑 앞을 밟았을 때: 열 프레임 뒤에 종이 울립니다",
+             Script({Count(counters::kBellTower), std::string("TIMER ") + names::kBellEvent + ", -10"}));
+  m.AddEvent("서풍 표석", "서쪽으로 걸어가면 그냥 지나칩니다", Script({Count(counters::kWestWind)}));
 
   MapObjectPart& o = m.Objects();
   o.MapEventHeader.MapLoadingEvent = "마을 도착";
@@ -140,7 +153,7 @@ void Field(FolderWriter& out) {
   for (int hy = 38; hy <= 41; ++hy) m.Location(0, hy, "마을로", "");
   for (int hy = 38; hy <= 41; ++hy) m.Location(99, hy, "동굴로", "");
 
-  m.AddEvent("들판 도착", "들판에 들어올 때", Script({"PLAYMP3 field.mp3"}));
+  m.AddEvent("들판 도착", "들판에 들어올 때", Script({"PLAYMP3 field.mp3", "WEATHERFX 0, rain.bmp, 8"}));
   m.AddEvent("들판 평정", "몬스터를 모두 물리쳤을 때",
              Script({"NOTICE \"들판의 몬스터를 모두 물리쳤습니다!\", 3"}));
   m.AddEvent("마을로", "서쪽 출구", Script({"MOVEMAP town, 148, 62"}));
@@ -196,8 +209,8 @@ void Cave(FolderWriter& out) {
 
 }  // namespace
 
-void WriteDemoMaps(FolderWriter& out) {
-  Town(out);
+void WriteDemoMaps(FolderWriter& out, bool introduction) {
+  Town(out, introduction);
   Field(out);
   Cave(out);
 }

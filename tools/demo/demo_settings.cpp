@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/keys/key_define.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/demo_screen.h"
 
 namespace velna::demo {
 
@@ -28,7 +30,16 @@ void WriteDemoSettings(FolderWriter& out) {
   info->LevelUpEvent = names::kLevelUpEvent;
   info->KillEvent = names::kKillEvent;
   info->KeyEvent1 = names::kKeyEvent1;
-  // Keys stay 0 (each action's default); components stay unused (the program defaults).
+  SetDemoScreenHooks(*info);
+  info->TimerEvent = names::kTimerEvent;
+  info->ShotEvent = names::kShotHook;
+  info->KeyEvent5 = names::kKeyEvents5To8[0];
+  info->KeyEvent6 = names::kKeyEvents5To8[1];
+  info->KeyEvent7 = names::kKeyEvents5To8[2];
+  info->KeyEvent8 = names::kKeyEvents5To8[3];
+  // Keys stay 0 (each action's default), but for key events 5 to 8, which have no default in
+  // the game: F5 to F8. Components stay unused (the program defaults).
+  for (uint8_t action = 41; action <= 44; ++action) SetKeyBinding(info->Keys, action, DefaultKeyCode(action));
   auto saved = SaveGameSettings(out.Game(), *captions, *info);
   if (!saved) out.Fail("game.inf: " + saved.message);
 }

@@ -8,7 +8,7 @@ int main(int argc, char** argv) {
     std::cerr << "usage: make_demo_game <folder>\n";
     return 2;
   }
-  auto result = velna::demo::MakeDemoGame(argv[1]);
+  auto result = velna::demo::MakeDemoGame(argv[1], {.Introduction = true});
   for (const auto& e : result.Errors) std::cerr << "make_demo_game: " << e << '\n';
   return result ? 0 : 1;
 }

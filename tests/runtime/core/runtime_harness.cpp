@@ -34,6 +34,7 @@ RuntimeHarness::RuntimeHarness(bool write_game, std::filesystem::path lock_folde
   s.Audio = &audio;
   s.MessageBoxes = &boxes;
   s.InstanceLock = lock.get();
+  s.LocalTime = &local_time;
   ctx = std::make_unique<RuntimeContext>(s);
   ctx->LogStream = &log;
 }

@@ -9,6 +9,7 @@
 #include "platform/audio/silent_audio.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/instance_lock.h"
+#include "platform/sys/local_time.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
 #include "tests/runtime/core/fake_game_window.h"
@@ -16,10 +17,11 @@
 
 namespace velna::runtime::testing {
 
-// A runtime on doubles: fake clock and window, silent audio, scripted boxes titled as the
-// runtime's, a real instance lock in a folder of the test's own, and a game folder with
-// game.inf (start map "town.map"), maps/town.map, mapchips.bmp and two sounds. The parts
-// later work builds are replaced by tracers, so start-up runs to the main loop.
+// A runtime on doubles: fake clock and window, the local time fixed at 14 May 2026 15:07:00,
+// silent audio, scripted boxes titled as the runtime's, a real instance lock in a folder of
+// the test's own, and a game folder with game.inf (start map "town.map"), maps/town.map,
+// mapchips.bmp and two sounds. The parts later work builds are replaced by tracers, so
+// start-up runs to the main loop.
 struct RuntimeHarness {
   // `lock_folder` empty: a folder of its own.
   explicit RuntimeHarness(bool write_game = true, std::filesystem::path lock_folder = {});
@@ -44,6 +46,7 @@ struct RuntimeHarness {
   testsupport::TempDir lock_dir;
   std::filesystem::path lock_folder;
   sys::FakeClock clock{1000};
+  sys::FixedLocalTime local_time{{2026, 5, 14, 15, 7, 0}};
   FakeGameWindow window{clock};
   audio::SilentAudio audio;
   ui::ScriptedMessageBoxes boxes{"Kestrovane Games Velna Runtime"};

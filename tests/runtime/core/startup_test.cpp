@@ -255,8 +255,11 @@ TEST(StartupTest, ClosingTheWindowEndsThroughTheShutdownSteps) {
   h.TraceStartParts();
   h.TraceFrameParts(1000);
   h.window.At(1200, [](window::WindowEvents& e) { e.OnCloseRequested(); });
+  h.boxes.Expect(ui::MsgAnswer::Ok);  // "종료하겠습니다." in a window
   EXPECT_EQ(h.Run("/W"), 0);
   EXPECT_TRUE(h.ctx->Run.QuitRequested);
+  ASSERT_EQ(h.boxes.Shown().size(), 1u);
+  EXPECT_EQ(h.boxes.Shown()[0].text, "종료하겠습니다.");
   EXPECT_GT(h.frames_drawn, 3);
   EXPECT_LT(h.frames_drawn, 10);
   EXPECT_EQ(h.window.cursor_changes, (std::vector<bool>{false, true}));

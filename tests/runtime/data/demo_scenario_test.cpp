@@ -8,6 +8,7 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
+#include "engine/random/seeded_random.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tools/demo/demo_game.h"
 
@@ -36,6 +37,9 @@ uint64_t Hash(const gfx::Surface& s, std::set<uint32_t>& colours) {
 
 DemoRun RunDemo(const char* command_line) {
   testing::RuntimeHarness h(false);
+  // The NPCs walk: one seed for every run, so the runs draw alike.
+  SeededRandom random(1);
+  h.ctx->Engine.Random = &random;
   const auto made = demo::MakeDemoGame(h.game.Path());
   EXPECT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
   int frames = 0;

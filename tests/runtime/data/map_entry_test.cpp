@@ -188,7 +188,9 @@ TEST_F(MapEntry, TheTitleShowsWhenTheMapAsks) {
   EXPECT_TRUE(label.Visible);
   EXPECT_EQ(label.Caption, "고요한 마을");
   EXPECT_EQ(label.Y, 7) << "component 1's defaults";
-  EXPECT_EQ(label.X, 325) << "centred over 210 .. 440 (the label's width is 0 until it is laid out)";
+  const int32_t width = ctx().Widgets.LocationLabel.Width();
+  EXPECT_GT(width, 0) << "laid out in component 1's font";
+  EXPECT_EQ(label.X, static_cast<int32_t>(std::nearbyint(325 - width / 2.0))) << "centred over 210 .. 440";
   EXPECT_EQ(label.ForeColor, 0x80FF);
   EXPECT_EQ(label.BackGroundColor, 0x4080);
 

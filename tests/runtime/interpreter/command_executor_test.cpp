@@ -28,7 +28,7 @@ const char* const kWords[] = {
 
 TEST(CommandExecutor, EveryWordHasOneEntry) {
   std::set<std::string_view> words;
-  for (auto family : {FlowCommands(), CounterCommands(), PendingCommands()}) {
+  for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), PendingCommands()}) {
     for (const CommandEntry& e : family) {
       EXPECT_TRUE(words.insert(e.Word).second) << e.Word << " twice";
       EXPECT_EQ(FindCommand(e.Word), &e);
@@ -57,10 +57,10 @@ TEST(CommandExecutor, WordsCompareUpperCasedAndWhole) {
 
 TEST(CommandExecutor, CommandsNotBuiltYetLogOnce) {
   InterpreterFixture f;
-  f.RunLines({"CONVMSG 0, hello", "convmsg 0, again", "ADDITEM Sword", "SETTILE 1, 2, 3"});
+  f.RunLines({"FADETO 0, hello", "fadeto 0, again", "ADDITEM Sword", "SETTILE 1, 2, 3"});
   const std::string log = f.h.log.str();
-  EXPECT_NE(log.find("script command CONVMSG: not built yet"), std::string::npos) << log;
-  EXPECT_EQ(log.find("CONVMSG: not built yet"), log.rfind("CONVMSG: not built yet"));
+  EXPECT_NE(log.find("script command FADETO: not built yet"), std::string::npos) << log;
+  EXPECT_EQ(log.find("FADETO: not built yet"), log.rfind("FADETO: not built yet"));
   EXPECT_NE(log.find("script command ADDITEM: not built yet"), std::string::npos);
   EXPECT_NE(log.find("script command SETTILE: not built yet"), std::string::npos);
   EXPECT_TRUE(f.h.boxes.Shown().empty());

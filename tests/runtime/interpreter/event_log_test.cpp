@@ -11,14 +11,14 @@ using testing::InterpreterFixture;
 
 TEST(EventLog, LineFormat) {
   const struct {
-    LocalDateTime at;
+    sys::LocalDateTime at;
     const char* stamp;
   } cases[] = {
-      {{5, 14, 15, 7}, " (05-14,오후 03:07)"},
-      {{12, 1, 0, 0}, " (12-01,오전 12:00)"},
-      {{1, 31, 11, 59}, " (01-31,오전 11:59)"},
-      {{7, 4, 12, 30}, " (07-04,오후 12:30)"},
-      {{10, 9, 23, 5}, " (10-09,오후 11:05)"},
+      {{2026, 5, 14, 15, 7}, " (05-14,오후 03:07)"},
+      {{2026, 12, 1, 0, 0}, " (12-01,오전 12:00)"},
+      {{2026, 1, 31, 11, 59}, " (01-31,오전 11:59)"},
+      {{2026, 7, 4, 12, 30}, " (07-04,오후 12:30)"},
+      {{2026, 10, 9, 23, 5}, " (10-09,오후 11:05)"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.stamp);
@@ -28,7 +28,7 @@ TEST(EventLog, LineFormat) {
 }
 
 TEST(EventLog, LineBreaksCannotForgeALine) {
-  EXPECT_EQ(FormatEventLogLine("a\r\nb", "1\n", "x\r\r\ny\rz", {5, 14, 15, 7}),
+  EXPECT_EQ(FormatEventLogLine("a\r\nb", "1\n", "x\r\r\ny\rz", {2026, 5, 14, 15, 7}),
             "[a b,1 ] x y z (05-14,오후 03:07)");
 }
 
@@ -38,7 +38,7 @@ TEST(EventLog, AppendsInCodePage949AndShowsEachLine) {
   f.ExpectBoxes(3);
   LogEventError(f.Ctx(), "ev", "3", "첫째", false);
   LogEventError(f.Ctx(), "ev", "3", "첫째", false);
-  f.wall.Set({1, 2, 3, 4});
+  f.wall.time = {2026, 1, 2, 3, 4};
   LogEventError(f.Ctx(), "ev", "9", "함수", true);
   auto commands = f.LogLines(false);
   ASSERT_EQ(commands.size(), 3u);

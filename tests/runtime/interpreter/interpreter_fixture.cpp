@@ -12,7 +12,6 @@ namespace velna::runtime::testing {
 InterpreterFixture::InterpreterFixture() {
   RuntimeContext& ctx = Ctx();
   ctx.Run.GamePath = h.game.Path();
-  ctx.Interpreter.LogClock = &wall;
   ctx.Engine.Random = &random;
   ctx.Map.BackupLocalEvents.clear();
   ctx.Game.BackupPublicEvents.clear();

@@ -7,13 +7,12 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/random/scripted_random.h"
-#include "runtime/interpreter/wall_clock.h"
 #include "tests/runtime/core/runtime_harness.h"
 
 namespace velna::runtime::testing {
 
-// A runtime for scripts: the harness's doubles, a game folder for the error logs, the log
-// clock fixed at 14 May 15:07, a scripted random source, and helpers that add events,
+// A runtime for scripts: the harness's doubles, a game folder for the error logs, the
+// local time fixed at 14 May 15:07 (the harness's), a scripted random source, and helpers that add events,
 // characters and a small map. Boxes must be expected (h.boxes.Expect) like any other.
 struct InterpreterFixture {
   InterpreterFixture();
@@ -49,7 +48,7 @@ struct InterpreterFixture {
   void ExpectBoxes(int n);
 
   RuntimeHarness h{false};
-  FixedWallClock wall{{5, 14, 15, 7}};
+  sys::FixedLocalTime& wall = h.local_time;
   ScriptedRandom random{{0.0}};
   std::unique_ptr<clsDirectDraw> tile_sheet;
 };

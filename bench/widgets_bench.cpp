@@ -1,0 +1,169 @@
+// The in-game widgets' hot paths. The typewriter of a 1,000-character conversation in a box
+// 470 pixels wide: each redraw step wraps and draws the text typed so far; target: the
+// slowest step under 1 ms (counter slowest_step_ms). The list of 1,000 items: filled one
+// AddItem at a time, and emptied one RemoveItem at a time from the top; target: under 100 ms
+// each (optimised build). Every iteration starts from a fresh label or list.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/directdraw/cls_direct_draw.h"
+#include "platform/audio/silent_audio.h"
+#include "platform/input/key_state.h"
+#include "platform/sys/clock.h"
+#include "platform/text/cp949.h"
+#include "platform/sys/instance_lock.h"
+#include "platform/ui/message_box.h"
+#include "platform/window/game_window.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/window_drawing.h"
+#include "runtime/widgets/cls_lists.h"
+
+namespace {
+
+using namespace velna;
+using namespace velna::runtime;
+
+constexpr int kChars = 1000;
+constexpr int kItems = 1000;
+
+class NoWindow final : public window::GameWindow {
+ public:
+  bool Create(const std::string&, bool) override { return true; }
+  void SetCaption(const std::string&) override {}
+  void Show() override {}
+  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
+  void PumpEvents(window::WindowEvents&, int) override {}
+  bool IsMinimized() const override { return false; }
+  bool HasFocus() const override { return true; }
+  void SetCursorVisible(bool) override {}
+  void SetTextInput(bool) override {}
+  input::KeyStateSource& KeyState() override { return keys; }
+
+  input::KeyStateTable keys;
+};
+
+class NoLock final : public sys::InstanceLock {
+ public:
+  bool TryAcquire(const std::string&, const std::filesystem::path&) override { return true; }
+  void Release() override {}
+};
+
+std::unique_ptr<clsDirectDraw> Blank(RuntimeContext& c, int32_t w, int32_t h) {
+  auto s = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs a;
+  a.Width = w;
+  a.Height = h;
+  s->InitializeSurface(&c.DirectDraw, a);
+  s->BltColorFill(0, 0, w, h, 0);
+  return s;
+}
+
+struct Screen {
+  Screen() {
+    services.Clock = &clock;
+    services.Window = &window;
+    services.Audio = &audio;
+    services.MessageBoxes = &boxes;
+    services.InstanceLock = &lock;
+    ctx = std::make_unique<RuntimeContext>(services);
+    ctx->LogStream = nullptr;
+    RuntimeContext& c = *ctx;
+    c.Screen.BackBuffer = Blank(c, 640, 480);
+    c.Resources.ConvMsgSkin = Blank(c, 600, 120);
+    c.Engine.ColorKey = c.Screen.BackBuffer->GetMatchColor(0x00FF00);
+    c.Resources.WindowFont = gfx::FontSpec{"굴림", 10};
+  }
+  RuntimeContext& c() { return *ctx; }
+
+  sys::FakeClock clock;
+  NoWindow window;
+  audio::SilentAudio audio;
+  ui::ScriptedMessageBoxes boxes;
+  NoLock lock;
+  RuntimeServices services;
+  std::unique_ptr<RuntimeContext> ctx;
+};
+
+std::string LongText() {
+  const std::string words[] = {"옛날 ", "옛적에 ", "작은 ", "마을에 ", "용감한 ", "젊은이가 ", "살았습니다. ", "//"};
+  std::string text;
+  int chars = 0;
+  for (int i = 0; chars < kChars; ++i) {
+    const std::string& w = words[static_cast<size_t>(i) % std::size(words)];
+    text += w;
+    for (size_t b = 0; b < w.size();) {
+      b += (static_cast<unsigned char>(w[b]) < 0x80) ? 1 : 3;
+      ++chars;
+    }
+  }
+  return text;
+}
+
+void BM_ConvMsgTypewriter(benchmark::State& state) {
+  Screen s;
+  RuntimeContext& c = s.c();
+  const std::string text = LongText();
+  const size_t chars = text::CharCount(text);
+  double slowest = 0;
+  for (auto _ : state) {
+    WidgetState& w = c.Widgets;
+    w.RevealText = text;
+    w.RevealPosition = 1;
+    w.RevealCountdown = w.RevealDelay = 1;
+    w.ConvMsgLabels[0].InitializeLabel(c, "", &c.Resources.WindowFont, 110, 400, c.Screen.BackBuffer.get(), 5,
+                                       c.Engine.ColorKey, 0xFFC0C0, 0xFF0000, false, nullptr, 0, 470, "", false);
+    c.Layers.MsgWindowShown = true;
+    int steps = 0;
+    while (static_cast<size_t>(w.RevealPosition) <= chars) {
+      const auto start = std::chrono::steady_clock::now();
+      DrawConvMsgWindow(c, false);
+      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      slowest = std::max(slowest, took.count());
+      ++steps;
+    }
+    benchmark::DoNotOptimize(w.ConvMsgLabels[0].Height());
+    if (steps != static_cast<int>(chars)) state.SkipWithError("the text was not typed out");
+  }
+  state.counters["slowest_step_ms"] = slowest;
+}
+BENCHMARK(BM_ConvMsgTypewriter)->Unit(benchmark::kMillisecond);
+
+void InitializeList(RuntimeContext& c, clsLists& list) {
+  list.InitializeList(c, {}, {}, nullptr, 0, 0, 177, 220, "·", true, nullptr, 0xFFFFFF, 0, 0xFFC0C0, 0x4080, 0xFFFF,
+                      "굴림");
+}
+
+void BM_ListAddItems(benchmark::State& state) {
+  Screen s;
+  for (auto _ : state) {
+    clsLists list;
+    InitializeList(s.c(), list);
+    for (int i = 0; i < kItems; ++i) list.AddItem("물건 " + std::to_string(i), i % 4 ? "" : "x2");
+    if (list.GetListsNumber() != kItems) state.SkipWithError("items missing");
+  }
+}
+BENCHMARK(BM_ListAddItems)->Unit(benchmark::kMillisecond);
+
+void BM_ListRemoveItems(benchmark::State& state) {
+  Screen s;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto list = std::make_unique<clsLists>();
+    InitializeList(s.c(), *list);
+    for (int i = 0; i < kItems; ++i) list->AddItem("물건 " + std::to_string(i), i % 4 ? "" : "x2");
+    state.ResumeTiming();
+    for (int i = 0; i < kItems; ++i) list->RemoveItem(0);
+    if (list->GetListsNumber() != -1) state.SkipWithError("items left");
+    state.PauseTiming();
+    list.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ListRemoveItems)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "platform/gfx/bmp24.h"
+
+#include <cstddef>
+#include <cstring>
+
+namespace velna::gfx {
+namespace {
+
+constexpr size_t kHeaderBytes = 54;
+
+void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  out[at] = static_cast<uint8_t>(v);
+  out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+  for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteBmp24(const Surface& s, const PaletteEntries& palette) {
+  const size_t w = static_cast<size_t>(s.Width());
+  const size_t h = static_cast<size_t>(s.Height());
+  const size_t stride = (w * 3 + 3) & ~size_t{3};
+  const size_t data = stride * h;
+  std::vector<uint8_t> out(kHeaderBytes + data, 0);
+  out[0] = 'B';
+  out[1] = 'M';
+  Put32(out, 2, static_cast<uint32_t>(out.size()));
+  Put32(out, 10, kHeaderBytes);
+  Put32(out, 14, 40);
+  Put32(out, 18, static_cast<uint32_t>(w));
+  Put32(out, 22, static_cast<uint32_t>(h));
+  Put16(out, 26, 1);
+  Put16(out, 28, 24);
+  Put32(out, 34, static_cast<uint32_t>(data));
+  const bool indexed = s.Format() == PixelFormat::Indexed8;
+  for (size_t row = 0; row < h; ++row) {
+    const uint8_t* in = s.Row(static_cast<int32_t>(h - 1 - row));
+    uint8_t* px = out.data() + kHeaderBytes + row * stride;
+    for (size_t x = 0; x < w; ++x, px += 3) {
+      if (indexed) {
+        const PaletteEntry& e = palette[in[x]];
+        px[0] = e.blue;
+        px[1] = e.green;
+        px[2] = e.red;
+      } else {
+        uint32_t v;  // 0x00RRGGBB
+        std::memcpy(&v, in + x * 4, 4);
+        px[0] = static_cast<uint8_t>(v);
+        px[1] = static_cast<uint8_t>(v >> 8);
+        px[2] = static_cast<uint8_t>(v >> 16);
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace velna::gfx

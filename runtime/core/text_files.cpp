@@ -1,0 +1,40 @@
+#include "runtime/core/text_files.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "platform/fs/game_folder.h"
+#include "platform/text/cp949.h"
+#include "runtime/core/runtime_context.h"
+
+namespace velna::runtime {
+
+std::string ToLogBytes(std::string_view utf8) {
+  if (auto whole = text::ToCp949(utf8)) return *whole;
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = std::min(text::Utf8SeqLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    auto one = text::ToCp949(utf8.substr(i, n));
+    out += one ? *one : "?";
+    i += n;
+  }
+  return out;
+}
+
+void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::initializer_list<std::string_view> lines) {
+  auto path = ctx.Run.GamePath.empty() ? std::nullopt : fs::GameFolder(ctx.Run.GamePath).Resolve(file);
+  if (!path) {
+    for (std::string_view line : lines) ctx.Log("cannot keep " + std::string(file) + ": " + std::string(line));
+    return;
+  }
+  std::string bytes;
+  for (std::string_view line : lines) {
+    bytes += ToLogBytes(line);
+    bytes += "\r\n";
+  }
+  std::ofstream out(*path, std::ios::binary | std::ios::app);
+  out << bytes;
+  if (!out) ctx.Log("cannot write " + path->string());
+}
+
+}  // namespace velna::runtime

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+
+#include "runtime/core/pending_interface.h"
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+// The menu window: a framed box in the middle of the screen with an optional title and up
+// to nine items, one highlighted. ShowMenuWindow, MenuWindowKeyDown, SetMenuItemCaptions
+// and the label refreshes the frame renderer calls are declared with the interface
+// (pending_interface.h); this file defines them. Callers open the window (MenuWindowOpen,
+// MenuAnswered := false), let frames run until MenuAnswered and read MenuSelected and
+// MenuCancelled.
+
+// Text and shadow colours of the title and the items (RGB longs). The other items' shadow
+// is 0x8000801, not 0x800080.
+inline constexpr uint32_t kMenuTitleColor = 0x80FF;
+inline constexpr uint32_t kMenuTitleShadow = 0x4080;
+inline constexpr uint32_t kMenuSelectedColor = 0xFFC0C0;
+inline constexpr uint32_t kMenuSelectedShadow = 0xFF0000;
+inline constexpr uint32_t kMenuItemColor = 0x808080;
+inline constexpr uint32_t kMenuItemShadow = 0x8000801;
+
+// Re-creates the window's frame for a content area of Width x Height pixels (20 pixels of
+// frame around it), cut from the nine parts of the selection skin.
+void BuildMenuFrame(RuntimeContext& ctx, int32_t Width, int32_t Height);
+// Gives every item label its colours for the current selection and redraws their texts.
+void RefreshMenuSelection(RuntimeContext& ctx);
+
+}  // namespace velna::runtime

@@ -1,0 +1,111 @@
+// The weather: loading a scrolling picture or an animation from vscenes, and what each
+// frame draws of it into the map view.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/bmp.h"
+#include "runtime/core/pending_game_systems.h"
+#include "runtime/core/weather.h"
+#include "tests/runtime/screen/screen_fixture.h"
+
+namespace velna::runtime {
+namespace {
+
+using testing::ScreenFixture;
+
+struct WeatherTest : ::testing::Test {
+  WeatherTest() { f.WriteWeatherPictures(); }
+  WeatherState& w() { return f.ctx().Weather; }
+  ScreenFixture f;
+};
+
+TEST_F(WeatherTest, SpeedsOutsideOneToAHundredScrollThree) {
+  const struct {
+    int16_t given;
+    int16_t speed;
+  } cases[] = {{0, 3}, {1, 1}, {100, 100}, {101, 3}, {-5, 3}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.given);
+    ASSERT_TRUE(LoadWeatherImage(f.ctx(), "rain.bmp", k.given));
+    EXPECT_TRUE(w().WeatherOn);
+    EXPECT_EQ(w().WeatherFrame, 0);
+    EXPECT_EQ(w().WeatherMode, k.speed);
+    EXPECT_EQ(w().WeatherOffset, 0);
+    EXPECT_EQ(w().WeatherName, "rain.bmp");
+    DrawWeather(f.ctx());
+    EXPECT_EQ(w().WeatherOffset, k.speed);
+  }
+}
+
+TEST_F(WeatherTest, AnOffsetOf480IsHeldOneFrameThenStartsAgain) {
+  ASSERT_TRUE(LoadWeatherImage(f.ctx(), "RAIN.BMP", 3));
+  w().WeatherOffset = 477;
+  DrawWeather(f.ctx());
+  EXPECT_EQ(w().WeatherOffset, 480);
+  // The whole picture is then the bottom part, drawn at the top of the view.
+  clsDirectDraw& view = f.ctx().Map.MapLayer->GetVisibleSurface();
+  const uint32_t rain = view.GetMatchColor(ScreenFixture::RainColour());
+  int rain_at_top = 0;
+  for (int32_t y = 0; y < 40; ++y)
+    if (ScreenFixture::IsRain(0, y) && view.Surface()->GetPixel(0, y) == rain) ++rain_at_top;
+  EXPECT_EQ(rain_at_top, 6);
+  DrawWeather(f.ctx());
+  EXPECT_EQ(w().WeatherOffset, 0);
+}
+
+TEST_F(WeatherTest, FramesPlayUpToTheFirstMissingNumber) {
+  ASSERT_TRUE(LoadWeatherFrames(f.ctx(), "snow"));
+  EXPECT_TRUE(w().WeatherOn);
+  EXPECT_EQ(w().WeatherFrame, 1);
+  EXPECT_EQ(w().WeatherFrames.size(), 2u) << "00 and 01; 03 follows a gap";
+  std::vector<int16_t> drawn;
+  for (int i = 0; i < 5; ++i) {
+    drawn.push_back(w().WeatherMode);
+    DrawWeather(f.ctx());
+  }
+  EXPECT_EQ(drawn, (std::vector<int16_t>{0, 1, 0, 1, 0}));
+}
+
+TEST_F(WeatherTest, WhatCannotBeLoadedChangesNothing) {
+  ASSERT_TRUE(LoadWeatherImage(f.ctx(), "rain.bmp", 7));
+  const clsDirectDraw* picture = w().WeatherFrames.front().get();
+  f.h.WriteFile("outside.bmp", "BM");
+  f.h.WriteFile("vscenes/hail.bmp", "not read: the name below leaves vscenes");
+  for (const char* name : {"missing.bmp", "..\\outside.bmp", "../outside.bmp", "\\..\\outside.bmp", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(LoadWeatherImage(f.ctx(), name, 3));
+    EXPECT_FALSE(LoadWeatherFrames(f.ctx(), name));
+    EXPECT_TRUE(w().WeatherOn);
+    EXPECT_EQ(w().WeatherFrame, 0);
+    EXPECT_EQ(w().WeatherMode, 7);
+    EXPECT_EQ(w().WeatherName, "rain.bmp");
+    ASSERT_EQ(w().WeatherFrames.size(), 1u);
+    EXPECT_EQ(w().WeatherFrames.front().get(), picture);
+  }
+}
+
+TEST_F(WeatherTest, NothingIsDrawnWhileOffOrInLowDetail) {
+  ASSERT_TRUE(LoadWeatherImage(f.ctx(), "rain.bmp", 5));
+  f.ctx().Map.MapLayer->SkipLayer1(true);
+  DrawWeather(f.ctx());
+  EXPECT_EQ(w().WeatherOffset, 0) << "low detail draws none";
+  EXPECT_TRUE(w().WeatherOn) << "but the weather stays on";
+  f.ctx().Map.MapLayer->SkipLayer1(false);
+  StopWeather(f.ctx());
+  EXPECT_FALSE(w().WeatherOn);
+  DrawWeather(f.ctx());
+  EXPECT_EQ(w().WeatherOffset, 0);
+}
+
+TEST_F(WeatherTest, APictureSmallerThanTheViewIsDrawnAsFarAsItGoes) {
+  const std::vector<uint8_t> tiny = gfx::WriteBmp8(1, 1, std::vector<uint8_t>{0}, gfx::DefaultPaletteEntries());
+  f.h.game.Write("vscenes/dot.bmp", tiny);
+  ASSERT_TRUE(LoadWeatherImage(f.ctx(), "dot.bmp", 50));
+  for (int i = 0; i < 12; ++i) DrawWeather(f.ctx());
+  EXPECT_EQ(w().WeatherOffset, 100) << "moved 50 a frame, wrapped after 480";
+}
+
+}  // namespace
+}  // namespace velna::runtime

@@ -1,0 +1,95 @@
+// The demo game with the town's introduction, played headless: a player at the keys reads
+// and closes each box, asks the elder about the field, waits out the narration and the key
+// wait, and types a name, which the elder then speaks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/random/seeded_random.h"
+#include "platform/input/vk_codes.h"
+#include "runtime/core/runtime_calls.h"
+#include "runtime/core/window_input.h"
+#include "tests/runtime/core/runtime_harness.h"
+#include "tools/demo/demo_game.h"
+#include "tools/demo/demo_introduction.h"
+
+namespace velna::runtime {
+namespace {
+
+constexpr size_t kChoiceDown = 18;
+
+// Answers whatever the game asks, one key at a time, from the frames it draws.
+struct Player {
+  explicit Player(testing::RuntimeHarness& harness) : h(harness) {}
+  testing::RuntimeHarness& h;
+  int64_t busy_until = 0;
+  std::string notice;
+
+  void Press(int vk) {
+    const int64_t now = h.clock.Peek();
+    h.window.At(now + 1, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
+    h.window.At(now + 11, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
+    busy_until = now + 30;
+  }
+  void Type(const std::string& text) {
+    const int64_t now = h.clock.Peek();
+    h.window.At(now + 1, [text](window::WindowEvents& e) { e.OnTextInput(text); });
+    busy_until = now + 30;
+  }
+
+  void Act(RuntimeContext& c) {
+    if (c.Ui.BalloonShown) notice = c.Widgets.BalloonLabel.Caption();
+    if (h.clock.Peek() < busy_until) return;
+    const auto& keys = c.Resources.KeyCodes;
+    const InterfaceState& ui = c.Ui;
+    const bool typed = c.Interface.MessageTextRevealed(c);
+    if (ui.InputBoxShown) {
+      const std::string& text = c.Prompt.InputBoxText;
+      if (text == "용사") Press(keys[binding::kConfirm]);
+      else if (!text.empty()) Press(input::vk::Back);
+      else Type("용사");
+    } else if (ui.MenuWindowOpen && !ui.MenuAnswered) {
+      Press(keys[ui.MenuSelected < 2 ? kChoiceDown : binding::kConfirm]);
+    } else if ((ui.ConvMsgShown || ui.DescriptShown) && typed) {
+      Press(keys[binding::kCloseMessage1]);
+    } else if (ui.KeyWaitActive) {
+      Press(keys[binding::kCloseMessage2]);
+    }
+  }
+};
+
+TEST(DemoIntroduction, TheTownWelcomesThePlayerOnceAndLearnsItsName) {
+  testing::RuntimeHarness h(false);
+  SeededRandom random(5);
+  h.ctx->Engine.Random = &random;
+  const auto made = demo::MakeDemoGame(h.game.Path(), {.Introduction = true});
+  ASSERT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  RuntimeContext& ctx = *h.ctx;
+  Player player{h};
+  int passes = 0;
+  std::string last_words;
+  ctx.Calls.ApplyRemoteCommands = [&, real = ctx.Calls.ApplyRemoteCommands](RuntimeContext& x) {
+    real(x);
+    if (++passes == 20) x.Run.QuitRequested = true;
+  };
+  ctx.Calls.RenderFrame = [&, real = ctx.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    real(x, skip);
+    if (x.Ui.ConvMsgShown) last_words = x.Widgets.ConvMsgLabels[0].Caption();
+    player.Act(x);
+    if (h.clock.Peek() > 600'000) x.Run.QuitRequested = true;
+  };
+
+  EXPECT_EQ(h.Run(""), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(passes, 20) << "the main loop ran after the introduction";
+  const auto& counters = ctx.Game.GlobalCounters;
+  EXPECT_EQ(counters[demo::introduction::kSeen], "1");
+  EXPECT_EQ(counters[demo::introduction::kChoice], "2") << "asked about the field";
+  EXPECT_EQ(player.notice, "동쪽 들판에는 슬라임이 나타납니다");
+  EXPECT_EQ(ctx.Game.PlayerRecords[0].Name, "용사");
+  EXPECT_EQ(last_words, "반갑네, 용사. 편히 쉬다 가게나.");
+  EXPECT_GT(h.audio.Effects().size(), 0u);
+}
+
+}  // namespace
+}  // namespace velna::runtime

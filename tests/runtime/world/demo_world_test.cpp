@@ -1,0 +1,133 @@
+// The demo game headless on the fake clock, driven by a scripted key timeline: the player
+// walks east into the town guard, south onto the bell-tower step, whose bell rings ten timer
+// steps later and whose echo answers five after that, then west over the west-wind stone,
+// which lets walkers going west pass; the periodic timer event comes at timer step 95.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/random/seeded_random.h"
+#include "runtime/core/key_bindings.h"
+#include "runtime/core/runtime_calls.h"
+#include "tests/runtime/core/runtime_harness.h"
+#include "tools/demo/demo_database.h"
+#include "tools/demo/demo_game.h"
+#include "tools/demo/demo_maps.h"
+#include "tools/demo/demo_settings.h"
+
+namespace velna::runtime {
+namespace {
+
+namespace c = demo::counters;
+namespace b = binding;
+
+constexpr int kPasses = 100;
+
+// The player's body box (4 x 2 fine cells) stands 2 cells right of and 6 below the start.
+constexpr int32_t kStartX = demo::kStartX + 2;
+constexpr int32_t kStartY = demo::kStartY + 6;
+// East until its box touches the guard's (4 fine cells a tile), then the next step is blocked.
+constexpr int kEastSteps = 4 * demo::town::kGuardTileX - 4 - kStartX;
+// South until the box's bottom row, two cells further down, meets the bell-tower step's
+// upper row.
+constexpr int kSouthSteps = 2 * demo::town::kBellTowerHY - (kStartY + 1);
+constexpr int kWestSteps = 6;
+
+// Keys held in a main-loop pass (counted from 1), as the input step of that pass reads them.
+struct Span {
+  int from, to;
+  size_t binding;
+};
+// A key read in pass n moves the player at the start of pass n + 1.
+constexpr int kEastFrom = 1, kEastTo = kEastSteps + 1;  // one more: the step into the guard
+constexpr int kSouthFrom = kEastTo + 1, kSouthTo = kSouthFrom + kSouthSteps - 1;
+constexpr int kWestFrom = kSouthTo + 1, kWestTo = kWestFrom + kWestSteps - 1;
+constexpr int kKey6Pass = 60;
+const Span kTimeline[] = {
+    {kEastFrom, kEastTo, b::kEast},
+    {kSouthFrom, kSouthTo, b::kSouth},
+    {kWestFrom, kWestTo, b::kWest},
+    {kKey6Pass, kKey6Pass, b::kFirstEventKey + 1},
+};
+
+struct DemoRun {
+  std::map<size_t, std::vector<int>> changes;  // counter -> passes in which it went up
+  int32_t x = 0, y = 0;
+  int timer_steps = 0;
+  int bell_tower_timer_step = 0;
+};
+
+DemoRun PlayDemo() {
+  testing::RuntimeHarness h(false);
+  SeededRandom random(7);
+  h.ctx->Engine.Random = &random;
+  const auto made = demo::MakeDemoGame(h.game.Path());
+  EXPECT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  RuntimeContext& ctx = *h.ctx;
+  RuntimeCalls& calls = ctx.Calls;
+  DemoRun run;
+  // Passes are counted by their first step; start-up draws a frame before the first.
+  int pass = 0;
+  calls.ApplyRemoteCommands = [&pass, real = calls.ApplyRemoteCommands](RuntimeContext& x) {
+    ++pass;
+    real(x);
+  };
+  calls.ProcessTimers = [&run, real = calls.ProcessTimers](RuntimeContext& x) {
+    ++run.timer_steps;
+    real(x);
+  };
+  calls.ProcessPlayerInput = [&, real = calls.ProcessPlayerInput](RuntimeContext& x) {
+    h.window.keys.ReleaseAll();
+    for (const Span& s : kTimeline)
+      if (pass >= s.from && pass <= s.to) h.window.keys.SetKey(x.Resources.KeyCodes[s.binding], true);
+    real(x);
+  };
+  std::array<std::string, kGlobalCounterCount> before{};
+  calls.RenderFrame = [&, real = calls.RenderFrame](RuntimeContext& x, bool skip) {
+    real(x, skip);
+    if (pass == 0) return;
+    for (size_t i = 20; i <= 32; ++i) {
+      if (x.Game.GlobalCounters[i] != before[i]) run.changes[i].push_back(pass);
+      before[i] = x.Game.GlobalCounters[i];
+    }
+    if (x.Game.GlobalCounters[c::kBellTower] == "1" && !run.bell_tower_timer_step)
+      run.bell_tower_timer_step = run.timer_steps;
+    if (pass >= kPasses) x.Run.QuitRequested = true;
+  };
+  // New game sets every counter to "0" before the first pass.
+  before.fill("0");
+  EXPECT_EQ(h.Run(""), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(ctx.Map.CurrentMapName, "town.map");
+  const clsCharacters& player = *ctx.Engine.Characters[0];
+  run.x = player.X();
+  run.y = player.Y();
+  return run;
+}
+
+TEST(DemoWorld, WalksTouchesStepsOnAndPassesOnAScriptedKeyTimeline) {
+  const DemoRun run = PlayDemo();
+  const int guard_pass = kEastTo + 1;
+  const int bell_tower_pass = kSouthTo + 1;
+  auto passes = [&](size_t counter) {
+    auto it = run.changes.find(counter);
+    return it == run.changes.end() ? std::vector<int>{} : it->second;
+  };
+  EXPECT_EQ(passes(c::kGuardBumps), std::vector<int>{guard_pass}) << "in the pass whose step met the guard";
+  EXPECT_EQ(passes(c::kBellTower), std::vector<int>{bell_tower_pass});
+  // The step's TIMER counts 10 timer steps, the first one in the pass that set it.
+  EXPECT_EQ(passes(c::kBells), std::vector<int>{bell_tower_pass + 9});
+  EXPECT_EQ(run.bell_tower_timer_step, bell_tower_pass);
+  EXPECT_EQ(passes(c::kEchoes), std::vector<int>{bell_tower_pass + 9 + 5});
+  EXPECT_EQ(passes(c::kWestWind), std::vector<int>{}) << "walking west passes the west-wind stone";
+  EXPECT_EQ(passes(c::kTimeTicks), std::vector<int>{95}) << "the periodic event at timer step 95";
+  EXPECT_EQ(passes(c::kKeyEvent5 + 1), std::vector<int>{kKey6Pass});
+  EXPECT_EQ(passes(c::kVillagerBumps), std::vector<int>{});
+  EXPECT_EQ(run.timer_steps, kPasses);
+  EXPECT_EQ(run.x, 4 * demo::town::kGuardTileX - 4 - kWestSteps);
+  EXPECT_EQ(run.y, kStartY + kSouthSteps);
+}
+
+}  // namespace
+}  // namespace velna::runtime

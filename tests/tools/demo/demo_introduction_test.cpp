@@ -1,0 +1,40 @@
+// The town's loading event with and without the introduction.
+#include "tools/demo/demo_introduction.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "gamedata/script/script_validator.h"
+
+namespace velna::demo {
+namespace {
+
+std::vector<std::string> Words(const std::string& script) {
+  std::vector<std::string> words;
+  for (size_t at = 0; at < script.size();) {
+    const size_t end = script.find("\r\n", at);
+    const std::string line = script.substr(at, end - at);
+    words.push_back(line.substr(0, line.find(' ')));
+    at = end == std::string::npos ? script.size() : end + 2;
+  }
+  return words;
+}
+
+TEST(DemoIntroduction, TheLoadingEventPassesTheValidatorAndTalksToThePlayer) {
+  const std::string script = TownArrivalScript(true);
+  std::vector<int32_t> depths;
+  int32_t start = 0, end = 0;
+  EXPECT_EQ(script::ValidateScript(script, depths, start, end), script::kScriptOk)
+      << script.substr(static_cast<size_t>(std::max(start, 1) - 1), static_cast<size_t>(end - start + 1));
+  const std::vector<std::string> words = Words(script);
+  for (const char* word : {"PLAYMIDI", "CONVMSG", "SELECTION", "IF", "NOTICE", "DESCRIPT", "WAITKEY", "NAMEDIALOG"})
+    EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
+  EXPECT_EQ(words.front(), "PLAYMIDI") << "the music first, every time";
+  EXPECT_EQ(TownArrivalScript(false), "PLAYMIDI town.mid\r\n");
+}
+
+}  // namespace
+}  // namespace velna::demo

@@ -1,0 +1,38 @@
+#include "tools/demo/demo_introduction.h"
+
+namespace velna::demo {
+namespace {
+
+std::string Counter(size_t n) { return "P" + std::to_string(n); }
+
+}  // namespace
+
+std::string TownArrivalScript(bool with_introduction) {
+  if (!with_introduction) return "PLAYMIDI town.mid\r\n";
+  const std::string seen = Counter(introduction::kSeen);
+  const std::string choice = Counter(introduction::kChoice);
+  const std::string lines[] = {
+      "PLAYMIDI town.mid",
+      "IF GETCNT(" + seen + ") = 0 THEN",
+      "SETCNT " + seen + ", 1",
+      "CONVMSG 5, \"[촌장] // 어서 오게, 젊은이. 이 마을은 처음인가?\"",
+      "SELECTION " + choice + ", \"무엇을 물어볼까?\", -1, \"마을에 대해\", \"동쪽 들판에 대해\", \"그냥 둘러볼게요\"",
+      "IF GETCNT(" + choice + ") = 1 THEN",
+      "NOTICE \"우물 옆의 상인에게서 물건을 살 수 있습니다\", 4",
+      "ELSEIF GETCNT(" + choice + ") = 2 THEN",
+      "NOTICE \"동쪽 들판에는 슬라임이 나타납니다\", 4",
+      "ELSE",
+      "NOTICE \"마을을 자유롭게 둘러보세요\", 4",
+      "ENDIF",
+      "DESCRIPT \"마을 광장에는 우물과 상점이 있습니다.//사람 앞에서 조사 키를 누르면 말을 겁니다.\", 1",
+      "WAITKEY",
+      "NAMEDIALOG",
+      "CONVMSG 5, \"[촌장] // 반갑네, /@. 편히 쉬다 가게나.\"",
+      "ENDIF",
+  };
+  std::string script;
+  for (const std::string& line : lines) script += line + "\r\n";
+  return script;
+}
+
+}  // namespace velna::demo

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace velna::demo {
+
+// Global counters of the town's introduction (script P33 and P34).
+namespace introduction {
+inline constexpr size_t kSeen = 33;    // 1 once the elder has welcomed the player
+inline constexpr size_t kChoice = 34;  // what the player asked the elder about (1 to 3)
+}  // namespace introduction
+
+// The script of the town's loading event: the town's music and, with the introduction, the
+// first time only, the elder's welcome (CONVMSG), a question (SELECTION) whose answer picks
+// a notice (IF, NOTICE), a narration (DESCRIPT), a wait for a key (WAITKEY), the player's
+// name (NAMEDIALOG) and the elder greeting the player by it.
+std::string TownArrivalScript(bool with_introduction);
+
+}  // namespace velna::demo
