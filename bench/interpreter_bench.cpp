@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/headless_runtime.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/input/key_state.h"
 #include "platform/sys/clock.h"
@@ -16,6 +17,9 @@
 
 namespace {
 
+using velna::bench::NoLock;
+using velna::bench::NoWindow;
+
 using namespace velna;
 using namespace velna::runtime;
 
@@ -23,29 +27,6 @@ constexpr int kIterations = 10000;
 // Lines read per run: the label, CNTOPS, IF and GOTO in every round but the last, which
 // reads the label, CNTOPS and IF and skips over GOTO to the closing ENDIF.
 constexpr int64_t kLinesPerRun = 4LL * (kIterations - 1) + 5;
-
-class NoWindow final : public window::GameWindow {
- public:
-  bool Create(const std::string&, bool) override { return true; }
-  void SetCaption(const std::string&) override {}
-  void Show() override {}
-  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
-  void PumpEvents(window::WindowEvents&, int) override {}
-  bool IsMinimized() const override { return false; }
-  bool HasFocus() const override { return true; }
-  void SetCursorVisible(bool) override {}
-  void SetTextInput(bool) override {}
-  input::KeyStateSource& KeyState() override { return keys_; }
-
- private:
-  input::KeyStateTable keys_;
-};
-
-class NoLock final : public sys::InstanceLock {
- public:
-  bool TryAcquire(const std::string&, const std::filesystem::path&) override { return true; }
-  void Release() override {}
-};
 
 void BM_CounterLoop(benchmark::State& state) {
   sys::FakeClock clock;

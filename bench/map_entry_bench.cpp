@@ -8,6 +8,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/headless_runtime.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/host.h"
@@ -27,34 +28,14 @@
 
 namespace {
 
+using velna::bench::NoLock;
+using velna::bench::NoWindow;
+
 using namespace velna;
 namespace stdfs = std::filesystem;
 
 constexpr int16_t kSide = 256;
 constexpr int32_t kNPCs = 500;
-
-class NoWindow final : public window::GameWindow {
- public:
-  bool Create(const std::string&, bool) override { return true; }
-  void SetCaption(const std::string&) override {}
-  void Show() override {}
-  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
-  void PumpEvents(window::WindowEvents&, int) override {}
-  bool IsMinimized() const override { return false; }
-  bool HasFocus() const override { return true; }
-  void SetCursorVisible(bool) override {}
-  void SetTextInput(bool) override {}
-  input::KeyStateSource& KeyState() override { return keys_; }
-
- private:
-  input::KeyStateTable keys_;
-};
-
-class NoLock final : public sys::InstanceLock {
- public:
-  bool TryAcquire(const std::string&, const stdfs::path&) override { return true; }
-  void Release() override {}
-};
 
 void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
   stdfs::create_directories(file.parent_path());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/headless_runtime.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/keys/key_define.h"
@@ -29,34 +30,15 @@
 
 namespace {
 
+using velna::bench::NoLock;
+using velna::bench::NoWindow;
+
 using namespace velna;
 using namespace velna::runtime;
 
 constexpr int32_t kNPCs = 200;
 constexpr size_t kSkills = 50;
 constexpr size_t kTimerSlots = 1000;
-
-class NoWindow final : public window::GameWindow {
- public:
-  bool Create(const std::string&, bool) override { return true; }
-  void SetCaption(const std::string&) override {}
-  void Show() override {}
-  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
-  void PumpEvents(window::WindowEvents&, int) override {}
-  bool IsMinimized() const override { return false; }
-  bool HasFocus() const override { return true; }
-  void SetCursorVisible(bool) override {}
-  void SetTextInput(bool) override {}
-  input::KeyStateSource& KeyState() override { return keys; }
-
-  input::KeyStateTable keys;
-};
-
-class NoLock final : public sys::InstanceLock {
- public:
-  bool TryAcquire(const std::string&, const std::filesystem::path&) override { return true; }
-  void Release() override {}
-};
 
 struct World {
   World() {

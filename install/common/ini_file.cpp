@@ -7,7 +7,7 @@
 #include "install/common/cp949_text.h"
 #include "install/common/ini_text.h"
 #include "install/common/path_utils.h"
-#include "install/common/special_folders.h"
+#include "install/common/known_folders.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 

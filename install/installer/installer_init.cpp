@@ -9,7 +9,7 @@
 #include "install/common/file_utils.h"
 #include "install/common/folder_walk.h"
 #include "install/common/path_utils.h"
-#include "install/common/special_folders.h"
+#include "install/common/known_folders.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "install/installer/install_log.h"

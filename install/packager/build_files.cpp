@@ -5,7 +5,7 @@
 
 #include "install/archive/archive_format.h"
 #include "install/common/file_utils.h"
-#include "install/common/special_folders.h"
+#include "install/common/known_folders.h"
 #include "install/common/system_paths.h"
 #include "install/packager/packager_workers.h"
 

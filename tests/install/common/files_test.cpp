@@ -10,7 +10,7 @@
 #include "install/common/dos_time.h"
 #include "install/common/file_utils.h"
 #include "install/common/folder_walk.h"
-#include "install/common/special_folders.h"
+#include "install/common/known_folders.h"
 #include "tests/install/support/scoped_env.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"

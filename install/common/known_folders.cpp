@@ -1,4 +1,4 @@
-#include "install/common/special_folders.h"
+#include "install/common/known_folders.h"
 
 #include <stdlib.h>
 #include <string.h>
