@@ -7,18 +7,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/headless_runtime.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/audio/silent_audio.h"
-#include "platform/input/key_state.h"
 #include "platform/sys/clock.h"
 #include "platform/text/cp949.h"
-#include "platform/sys/instance_lock.h"
 #include "platform/ui/message_box.h"
-#include "platform/window/game_window.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/window_drawing.h"
 #include "runtime/widgets/cls_lists.h"
@@ -27,31 +24,11 @@ namespace {
 
 using namespace velna;
 using namespace velna::runtime;
+using velna::bench::NoLock;
+using velna::bench::NoWindow;
 
 constexpr int kChars = 1000;
 constexpr int kItems = 1000;
-
-class NoWindow final : public window::GameWindow {
- public:
-  bool Create(const std::string&, bool) override { return true; }
-  void SetCaption(const std::string&) override {}
-  void Show() override {}
-  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
-  void PumpEvents(window::WindowEvents&, int) override {}
-  bool IsMinimized() const override { return false; }
-  bool HasFocus() const override { return true; }
-  void SetCursorVisible(bool) override {}
-  void SetTextInput(bool) override {}
-  input::KeyStateSource& KeyState() override { return keys; }
-
-  input::KeyStateTable keys;
-};
-
-class NoLock final : public sys::InstanceLock {
- public:
-  bool TryAcquire(const std::string&, const std::filesystem::path&) override { return true; }
-  void Release() override {}
-};
 
 std::unique_ptr<clsDirectDraw> Blank(RuntimeContext& c, int32_t w, int32_t h) {
   auto s = std::make_unique<clsDirectDraw>();
