@@ -6,20 +6,17 @@
 // so the renderer's own work is what is measured.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/headless_runtime.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/settings/game_info_record.h"
 #include "platform/audio/silent_audio.h"
-#include "platform/input/key_state.h"
 #include "platform/sys/clock.h"
-#include "platform/sys/instance_lock.h"
 #include "platform/ui/message_box.h"
-#include "platform/window/game_window.h"
 #include "runtime/core/chat.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
@@ -31,27 +28,8 @@ using namespace velna::runtime;
 
 constexpr int kNPCs = 200;
 
-class NoWindow final : public window::GameWindow {
- public:
-  bool Create(const std::string&, bool) override { return true; }
-  void SetCaption(const std::string&) override {}
-  void Show() override {}
-  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
-  void PumpEvents(window::WindowEvents&, int) override {}
-  bool IsMinimized() const override { return false; }
-  bool HasFocus() const override { return true; }
-  void SetCursorVisible(bool) override {}
-  void SetTextInput(bool) override {}
-  input::KeyStateSource& KeyState() override { return keys; }
-
-  input::KeyStateTable keys;
-};
-
-class NoLock final : public sys::InstanceLock {
- public:
-  bool TryAcquire(const std::string&, const std::filesystem::path&) override { return true; }
-  void Release() override {}
-};
+using bench::NoLock;
+using bench::NoWindow;
 
 struct Screen {
   explicit Screen(bool eight) {

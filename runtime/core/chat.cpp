@@ -4,7 +4,6 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/text/cp949.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/text_files.h"
 

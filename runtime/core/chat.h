@@ -31,6 +31,9 @@ void DrawChat(RuntimeContext& ctx);
 void ScrollChat(RuntimeContext& ctx);
 // Moves what is drawn on ChatSurface from y 51 on up by 20 pixels.
 void ScrollChatSurface(RuntimeContext& ctx);
+// Empties lines First to Last; when none is left the used area is empty too (the caller
+// clears the surface).
+void ClearChatLines(RuntimeContext& ctx, int16_t First, int16_t Last);
 
 // chat.log: the line for a text of a kind ("(*)", "(!)" or "(i)" before kinds 1 to 3).
 std::string ChatLogLine(std::string_view Text, uint8_t Kind);

@@ -7,6 +7,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/settings/game_settings_file.h"
+#include "runtime/core/chat.h"
 #include "runtime/core/data_loading.h"
 #include "runtime/core/map_entry.h"
 #include "runtime/core/new_game.h"

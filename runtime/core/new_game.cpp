@@ -16,6 +16,7 @@
 #include "runtime/core/sound_effects.h"
 #include "runtime/core/timers.h"
 #include "runtime/core/volume.h"
+#include "runtime/core/weather.h"
 #include "runtime/gameplay/view_scroll.h"
 #include "runtime/interpreter/pending_services.h"
 

@@ -11,8 +11,6 @@ class RuntimeContext;
 // call. Each is defined by the part that builds it; until then pending_parts.cpp holds a
 // stand-in that logs "not built yet" once and does nothing else.
 
-// Empties chat lines First to Last (chat log).
-void ClearChatLines(RuntimeContext& ctx, int16_t First, int16_t Last);
 // Creates (when missing) and lays out the labels of the inventory window: the money line
 // (caption 4, a blank and Money; component 8), the item notice (InventoryPromptA;
 // component 9) and the five equipped-item names ("_"; components 16 to 20).
@@ -26,8 +24,6 @@ void DrawStatusPanel(RuntimeContext& ctx);
 void ReopenStartWindows(RuntimeContext& ctx);
 // The character information panel's key handler.
 void CharacterInfoKeyDown(RuntimeContext& ctx, int16_t KeyCode);
-// Switches the weather overlay off.
-void StopWeather(RuntimeContext& ctx);
 // The index of the first skill of that name; a name that is not found is reported and
 // gives 0.
 int16_t FindSkill(RuntimeContext& ctx, std::string_view SkillName);

@@ -16,8 +16,12 @@ std::string ScreenshotName(const sys::LocalDateTime& At, int32_t N) {
                 static_cast<int>(At.Month), static_cast<int>(At.Day), static_cast<int>(At.Hour),
                 static_cast<int>(At.Minute), static_cast<int>(At.Second));
   std::string name = stamp;
-  if (N > 1) name += "_" + std::to_string(N);
-  return name + ".bmp";
+  if (N > 1) {
+    name += '_';
+    name += std::to_string(N);
+  }
+  name += ".bmp";
+  return name;
 }
 
 void CheckScreenshotKey(RuntimeContext& ctx) {

@@ -1,6 +1,7 @@
 #include "runtime/core/weather.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -8,7 +9,6 @@
 
 #include "engine/layer5/cls_layer5.h"
 #include "platform/fs/game_folder.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 
 namespace velna::runtime {
@@ -70,8 +70,9 @@ bool LoadWeatherImage(RuntimeContext& ctx, const std::string& Name, int16_t Spee
 bool LoadWeatherFrames(RuntimeContext& ctx, const std::string& Name) {
   std::vector<std::unique_ptr<clsDirectDraw>> frames;
   for (int n = 0; n < kMaxFrames; ++n) {
-    const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
-    const auto file = FindWeatherFile(ctx, Name + number + ".bmp");
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d.bmp", n);
+    const auto file = FindWeatherFile(ctx, Name + number);
     if (!file) break;
     auto picture = LoadPicture(ctx, *file, false);
     if (!picture) break;

@@ -18,6 +18,9 @@ bool LoadWeatherImage(RuntimeContext& ctx, const std::string& Name, int16_t Spee
 // first picture.
 bool LoadWeatherFrames(RuntimeContext& ctx, const std::string& Name);
 
+// Switches the weather off; the pictures stay loaded.
+void StopWeather(RuntimeContext& ctx);
+
 // Draws this frame's weather into the map view's visible surface over its clip area and
 // moves it on; nothing while the weather is off or the floor layer is skipped.
 void DrawWeather(RuntimeContext& ctx);

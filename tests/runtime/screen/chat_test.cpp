@@ -7,7 +7,6 @@
 
 #include "platform/text/cp949.h"
 #include "runtime/core/chat.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_calls.h"
 #include "tests/runtime/screen/screen_fixture.h"
 

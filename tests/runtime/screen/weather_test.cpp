@@ -6,7 +6,6 @@
 
 #include "engine/layer5/cls_layer5.h"
 #include "platform/gfx/bmp.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/weather.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
