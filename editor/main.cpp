@@ -33,12 +33,12 @@ int main(int argc, char** argv) {
   auto settings = sys::MakeIniSettingsStore(std::string(editor::kSettingsApplication));
   auto lock = sys::MakeFileInstanceLock();
   qt::QtFileDialogs dialogs;
-  qt::QtProcessStarter processes;
+  qt::QtEventPump pump;
+  qt::QtProcessStarter processes(&pump);
   qt::QtUrlOpener urls;
   sdl::SdlMixerAudio sound;
   sys::SteadyClock clock;
   sys::SystemLocalTime local_time;
-  qt::QtEventPump pump;
   qt::QtBusyPointer hourglass;
   qt::QtBeeper beeper;
 

@@ -182,7 +182,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const sys::ProgramEnd&) {
     ended = true;
   }
-  FUZZ_CHECK(ended == false || (flags & 1) != 0);
+  // A scripted wait ends the program when it sees the quit the budget asked for.
+  FUZZ_CHECK(ended == false || (flags & 1) != 0 || ctx.Run.QuitRequested);
   FUZZ_CHECK(!ctx.Run.TriggerRunning);
   FUZZ_CHECK(!ctx.Run.InTriggerLoop);
   FUZZ_CHECK(!ctx.Run.Sleeping);

@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/mapeditor/area_format/area_file.h"
 #include "engine/layer5/map_file_stream.h"
 #include "gamedata/database/counter_names_file.h"
 #include "gamedata/database/items_file.h"
@@ -16,6 +18,9 @@
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
 #include "gamedata/map/map_object_part.h"
+#include "install/archive/archive_writer.h"
+#include "install/common/file_version.h"
+#include "install/common/system_paths.h"
 #include "records/record_writer.h"
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/bmp.h"
@@ -207,6 +212,31 @@ void ScriptSeeds(const stdfs::path& out) {
       "ADDITEM \"a\r\"\"b\", c\rIF GETCNT(1) = 1 THEN\rEND\r\n' x\r' y\r\nENDIF z\rENDIF");
 }
 
+// Session streams: a flag byte, a chunk length, then frames in code page 949 and file bytes,
+// as a join and a session carry them (see session_fuzz.cpp).
+void SessionSeeds(const stdfs::path& out) {
+  auto frame = [](const std::string& command, const std::string& parameter) {
+    return text::ToCp949(command + ";" + parameter).value_or(std::string()) + std::string(1, '\0');
+  };
+  const std::string stamp = "20250102030405";
+  const std::string join = frame("%CON_WITH_HOST", "") + frame("%" + stamp + "\\remotes\\시험\\gameinfo.dat", "3") +
+                           "abc" + frame("%" + stamp + "\\remotes\\시험\\maps\\town.map", "5") + std::string("a\0b;c", 5) +
+                           frame("%" + stamp + "\\remotes\\시험\\empty", "0") + frame("JOIN", "2") +
+                           frame("%Proc1", "");
+  Put(out / "session", "join", std::string("\x06\x07") + join);
+  Put(out / "session", "join_bytewise", std::string("\x06\x01") + join);
+  const std::string play = frame("NAME", "0영희") + frame("D)!@*", "영희: 안녕") + frame("PAUSE", "멈춤") +
+                           frame("DEPAUSE", "재개") + frame("VER", "1") + frame("MOVEMAP", "town.map;3;4;0") +
+                           frame("ACTION", "0;1;4;1;0;0;0;0;0;") + frame("DIS", "2") + frame("BOOT", "_");
+  Put(out / "session", "play", std::string("\x00\x10") + play);
+  const std::string joiner = frame("NAME", "1철수") + frame("D)!@*", "철수: hi") + frame("ACTION", "1;3;2;1;0;0;0;0;0;") +
+                             frame("MOVEMAP", "town.map;3;4;1") + frame("BOOT", "_") + frame("NAME", "2mallory");
+  Put(out / "session", "from_joiner", std::string("\x01\x09") + joiner);
+  const std::string served = frame("%CON_READY_OK", "21") + frame("%SENDCANCEL", "29") + frame("%RECEIVEOK", "9") +
+                             frame("%PROC_2", "1");
+  Put(out / "session", "served", std::string("\x03\x40") + served);
+}
+
 void TextSeeds(const stdfs::path& out) {
   const std::string korean = "한글 텍스트, 가나다 ABC 漢字";
   Put(out / "text", "cp949", "\x10" + text::ToCp949(korean).value());
@@ -237,6 +267,56 @@ void PatternSeeds(const stdfs::path& out) {
 
 }  // namespace
 
+void AreaSeeds(const stdfs::path& out) {
+  using editor::AreaRecord;
+  const auto sized = [](int32_t w, int32_t h) {
+    AreaRecord a;
+    a.Width = w;
+    a.Height = h;
+    for (auto* g : {&a.Layer1, &a.Layer2A, &a.Layer2B, &a.Layer2C, &a.Layer3}) g->Dim(w, h);
+    a.Layer5.Dim(2 * w, 2 * h);
+    return a;
+  };
+  Put(out / "area", "empty.ara", *editor::EncodeAreaFile(sized(1, 1)));
+  AreaRecord a = sized(3, 2);
+  a.X = -999;
+  a.NPCNumbers = {2};
+  a.Layer1.Set(2, 1, 17);
+  a.Layer5.Set(1, 3, 2);
+  a.AreaNPCs = {SampleObjects().NPCs[0]};
+  a.AreaNPCs[0].X = 1;
+  a.AreaNPCs[0].Y = 2;
+  a.AreaLocations = {{3, 1, "W", "문", ""}};
+  Put(out / "area", "furnished.ara", *editor::EncodeAreaFile(a));
+}
+
+// Install archives without stub: the installer's entry order, one of them in two volumes.
+void InstallArchiveSeeds(const stdfs::path& out, const stdfs::path& scratch) {
+  using namespace velna::install;
+  const auto build = [&](const std::string& name, uint32_t volume_size) {
+    const stdfs::path setup = scratch / (name + ".exe");
+    char win[kPathSize];
+    if (!FromSystemPath(setup.c_str(), win)) return;
+    ArchiveWriter* w = ArchiveCreate(win, 0, volume_size);
+    const std::vector<std::pair<std::string, std::string>> entries = {
+        {"QBII", "[General]\r\nTitle=Seed\r\n[DLLFiles]\r\nDLL1={InstallDir}\\lib.so,1,1,0,0,0\r\n"},
+        {"Src\\maps\\first.map", std::string(3000, 'M') + "tail"},
+        {"Src\\empty\\", ""},
+        {"DLL1", "\x7f" "ELF library"}};
+    for (const auto& [entry, data] : entries) {
+      if (w == nullptr || ArchiveBeginEntry(w, entry.c_str(), 0x5A8C6000, kNoVersion, kNoVersion) != 0 ||
+          ArchiveWrite(w, data.data(), static_cast<uint32_t>(data.size())) != 0 ||
+          ArchiveEndEntry(w) != 0)
+        break;
+    }
+    if (w != nullptr) ArchiveFinish(w);
+    std::ifstream in(setup, std::ios::binary);
+    Put(out / "install_archive", name, std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  build("single", kSingleFile);
+  build("split-head", 40);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: make_fuzz_seeds CORPUS_FOLDER\n";
@@ -251,7 +331,10 @@ int main(int argc, char** argv) {
   DatabaseSeeds(out, scratch);
   ScriptSeeds(out);
   TextSeeds(out);
+  SessionSeeds(out);
   PatternSeeds(out);
+  AreaSeeds(out);
+  InstallArchiveSeeds(out, scratch);
   stdfs::remove_all(scratch);
   return 0;
 }

@@ -236,7 +236,7 @@ void ResetEditState(EditorContext& ctx) {
     r->X = -1;
     r->Y = -1;
   }
-  s.UndoApplied = false;
+  s.UndoToggled = false;
   s.Canvas.CellPainted = false;
   for (const char* key : {"tbrUnDo", "tbrReDo"})
     if (ToolbarButton* b = main.Toolbar.Button(key)) b->Enabled(false);

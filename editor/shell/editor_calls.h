@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velna {
 class clsLayer5;
@@ -12,6 +13,8 @@ namespace velna::editor {
 
 class EditorContext;
 class Form;
+struct AreaRecord;
+struct ChipAttributeForm;
 
 // ---------------------------------------------------------------------------------------
 // The parts of the editor that later work builds and that the shell and the map documents
@@ -46,6 +49,27 @@ struct EditorCalls {
   std::function<void(EditorContext&)> RefreshNavigator;
   std::function<void(EditorContext&, uint8_t layer, int16_t x, int16_t y, bool skip_refresh, int32_t spare)>
       OnLayerCellChanged;
+  // The map editor's core: the NPC selection, removals, the undo command and its player.
+  std::function<void(EditorContext&)> ClearNPCSelection;
+  std::function<void(EditorContext&, int32_t Index)> RemoveLocation;
+  std::function<void(EditorContext&, const std::vector<int16_t>& Numbers)> RemoveMapCharacters;
+  std::function<void(EditorContext&)> RedrawNavigator;
+  std::function<void(EditorContext&, const AreaRecord& Rec, bool WithLocations, bool KeepRedoList)> ApplyUndoRecord;
+  std::function<void(EditorContext&)> mnuUnDo_Click;
+  // The floating area: shown at the view's selection; put down where it stands.
+  std::function<void(EditorContext&)> PasteAreaBuffer;
+  std::function<void(EditorContext&)> MoveArea;
+  std::function<void(EditorContext&)> mnuPaste_Click;
+  // The in-editor walk test; the map-chip attribute dialogue.
+  std::function<void(EditorContext&)> WalkTestLoop;
+  // Shows the map-chip attribute dialogue modally, filled as the form says.
+  std::function<void(EditorContext&, const ChipAttributeForm& Form)> ShowTileimageAttribute;
+  // The position picker (editor/shell/map_position_picker.h): a registered map asked first
+  // unless SkipMapChoice; true with the map's file name and the picked X and Y. ViewX, ViewY:
+  // the view position to open at (-1: the map's remembered one) and the one at closing.
+  std::function<bool(EditorContext&, Form* Owner, std::string& MapName, int32_t& X, int32_t& Y, int32_t Mode,
+                     bool SkipMapChoice, int32_t& ViewX, int32_t& ViewY)>
+      SelectMapPosition;
   // A command of the menus or toolbars that a later part builds, by its handler's name.
   std::function<void(EditorContext&, const std::string& handler)> Command;
 };

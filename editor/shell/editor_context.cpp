@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "editor/mapeditor/npc_placement.h"
 #include "editor/shell/editor_forms.h"
 #include "platform/ui/desktop.h"
 
@@ -29,11 +30,13 @@ EditorContext::EditorContext(const EditorServices& services, fs::Path editor_fol
       Kit(DirectDraw),
       Forms(*this),
       State(DirectDraw, EditorFolder_),
-      Calls(PendingEditorCalls()) {
+      Calls(PendingEditorCalls()),
+      Sounds(services.SoundPreview) {
   State.Engine.Clock = services.Clock;
   State.Engine.OnLayerCellChanged = [this](uint8_t layer, int16_t x, int16_t y, bool skip, int32_t spare) {
     if (Calls.OnLayerCellChanged) Calls.OnLayerCellChanged(*this, layer, x, y, skip, spare);
   };
+  State.Engine.RefreshDebugHook = [this] { RefreshDebugHook(*this); };
 }
 
 EditorContext::~EditorContext() = default;
@@ -55,6 +58,10 @@ void EditorContext::LogNotBuiltOnce(std::string_view what) {
 
 void EditorContext::DoEvents() const {
   if (Services.Pump) Services.Pump->DoEvents();
+}
+
+void EditorContext::WaitEvents(int max_wait_ms) const {
+  if (Services.Pump) Services.Pump->WaitEvents(max_wait_ms);
 }
 
 void EditorContext::Hourglass(bool busy) const {

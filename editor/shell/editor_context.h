@@ -7,6 +7,7 @@
 #include "editor/shell/editor_calls.h"
 #include "editor/shell/editor_forms.h"
 #include "editor/shell/forms/form_kit.h"
+#include "editor/shell/pickers/sound_preview.h"
 #include "editor/shell/services/editor_services.h"
 #include "editor/shell/state/editor_state.h"
 #include "engine/directdraw/direct_draw_object.h"
@@ -47,6 +48,9 @@ class EditorContext {
 
   // Lets waiting window events run; the hourglass on and off; the beep.
   void DoEvents() const;
+  // Lets waiting window events run, waiting at most max_wait_ms for one (a loop that waits
+  // for the author).
+  void WaitEvents(int max_wait_ms) const;
   void Hourglass(bool busy) const;
   void Beep() const;
 
@@ -63,6 +67,8 @@ class EditorContext {
   EditorForms Forms;
   EditorState State;
   EditorCalls Calls;
+  // The sound previews and the interface sounds, on the injected sound device.
+  SoundPreview Sounds;
 
  private:
   std::set<std::string, std::less<>> not_built_logged_;

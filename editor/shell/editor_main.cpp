@@ -270,7 +270,11 @@ void EditorMain(EditorContext& ctx) {
     s.SkillTesters[static_cast<size_t>(i)] = std::move(tester);
   }
   ReadRecentPositions(ctx);
-  s.NavShowViewport = true;
+  s.Navigator.NavShowViewport = true;
+
+  // The main window's first activation, as its first showing brings it (the toolkit's own
+  // notice of it comes later and finds the window active already).
+  ctx.Kit.FormActivated(main);
 }
 
 }  // namespace velna::editor

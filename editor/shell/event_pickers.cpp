@@ -1,9 +1,9 @@
 #include "editor/shell/event_pickers.h"
 
+#include "editor/database/frm_counters.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/modal_host.h"
-#include "editor/shell/windows/frm_counters.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_set.h"
 #include "gamedata/script/event_lookup.h"
@@ -149,13 +149,11 @@ int32_t SelectCounter(EditorContext& ctx, std::string_view Caption, bool SelectM
     return -1;
   }
   const int32_t tab = f.TabStrip.SelectedIndex();
-  if (tab >= 1 && tab <= 3) Scope = static_cast<uint8_t>(tab);
+  if (tab >= 1 && tab <= 2) Scope = static_cast<uint8_t>(tab);
   // The global counters are the most; a number past them is no counter.
   const auto number = TagIndex(f.Tag, 512);
-  if (!number) {
-    Cancelled = true;
-    return -1;
-  }
+  Cancelled = !number.has_value();
+  if (!number) return -1;
   return *number;
 }
 

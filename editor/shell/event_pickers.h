@@ -19,7 +19,7 @@ std::string SelectEventName(EditorContext& ctx, std::string_view Prompt, std::st
 // is no clash. Names compare as event lookups do.
 bool FindEventByName(EditorContext& ctx, std::string_view Name, std::string_view Exclude);
 // The counter window as picker or editor: the chosen counter's number, -1 when cancelled;
-// Scope 1 map, 2 global, 3 the R counters.
+// Scope 1 map, 2 global.
 int32_t SelectCounter(EditorContext& ctx, std::string_view Caption, bool SelectMode, bool& Cancelled, uint8_t& Scope);
 
 }  // namespace velna::editor

@@ -29,6 +29,26 @@ DataFileResult LoadGameSettings(const fs::GameFolder& game, SystemCaptionTable& 
   return opened;
 }
 
+DataFileResult ReadGameSettingsAsFarAsValid(const fs::GameFolder& game, SystemCaptionTable& SystemCaptions,
+                                            GameInfoRecord& GameInfo) {
+  std::vector<uint8_t> bytes;
+  auto opened = database::ReadDataFile(game, kGameSettingsFileName, bytes);
+  if (!opened) return opened;
+  auto captions = std::make_unique<SystemCaptionTable>();
+  auto info = std::make_unique<GameInfoRecord>();
+  // A damaged reader yields zeros and empty strings from the damage on.
+  records::RecordReader r(bytes);
+  database::ReadStrings(r, *captions);
+  info->Read(r);
+  SystemCaptions = std::move(*captions);
+  GameInfo = std::move(*info);
+  if (r.Damaged()) {
+    return DataFileResult::Fail(DataFileResult::Status::Damaged,
+                                std::string(kGameSettingsFileName) + " is damaged: " + r.Error());
+  }
+  return opened;
+}
+
 DataFileResult SaveGameSettings(const fs::GameFolder& game, const SystemCaptionTable& SystemCaptions,
                                 const GameInfoRecord& GameInfo) {
   records::RecordWriter w;

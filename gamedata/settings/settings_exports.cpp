@@ -51,12 +51,11 @@ DataFileResult LoadKeySet(const fs::GameFolder& game, std::string_view name,
   if (!opened) return opened;
   records::RecordReader r(bytes);
   KeyBindingRecord keys;
+  // Entries past the end of a short set read as 0, unset.
   keys.Read(r);
-  auto result = settings::SettingsReaderResult(r, bytes.size(), name, "the key bindings");
-  if (!result) return result;
   FillDefaultKeys(keys);
   Keys = keys;
-  return result;
+  return DataFileResult::Ok();
 }
 
 DataFileResult SaveKeySet(const fs::GameFolder& game, std::string_view name,

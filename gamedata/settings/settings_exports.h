@@ -11,8 +11,7 @@ namespace velna {
 // Caption sets (.cap: the 256 captions alone) and key sets (.key: the 126 bytes of one
 // KeyBindingRecord) that the settings editor exchanges through the datas folder. `name` is
 // resolved in `game` like every data name. Saves replace the file whole; loads ignore bytes
-// behind the last value, refuse a file that ends before it, and leave the caller's table as
-// it was on any failure.
+// behind the last value and leave the caller's table as it was on any failure.
 
 // Replaces all 256 captions, then gives the empty ones their defaults.
 DataFileResult LoadCaptionSet(const fs::GameFolder& game, std::string_view name,
@@ -20,7 +19,8 @@ DataFileResult LoadCaptionSet(const fs::GameFolder& game, std::string_view name,
 DataFileResult SaveCaptionSet(const fs::GameFolder& game, std::string_view name,
                               const SystemCaptionTable& SystemCaptions);
 
-// Replaces all 63 entries, then gives the unset entries 0 to 44 their defaults.
+// Replaces all 63 entries, then gives the unset entries 0 to 44 their defaults. A file
+// shorter than 126 bytes fills the entries it reaches; the others read as unset.
 DataFileResult LoadKeySet(const fs::GameFolder& game, std::string_view name,
                           KeyBindingRecord& Keys);
 DataFileResult SaveKeySet(const fs::GameFolder& game, std::string_view name,

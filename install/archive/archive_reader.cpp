@@ -145,7 +145,8 @@ int ArchiveNextVolume(ArchiveReader* r) {
 
 ArchiveReader* ArchiveOpen(const char* setup_path, uint32_t offset) {
   if (setup_path == nullptr) return nullptr;
-  ArchiveReader* r = static_cast<ArchiveReader*>(calloc(1, sizeof(ArchiveReader)));
+  ArchiveReader* r = static_cast<ArchiveReader*>(malloc(sizeof(ArchiveReader)));
+  if (r != nullptr) memset(r, 0, sizeof *r);
   if (r == nullptr) return nullptr;
   r->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
   CopyBounded(kPathSize, r->path, setup_path);

@@ -26,7 +26,7 @@ int IniSystemPath(const char* file, char* sys) {
   return ToSystemPath(path, sys, kSystemPathSize);
 }
 
-bool HasLineBreak(const char* text) { return strpbrk(text, "\r\n") != nullptr; }
+bool HasLineBreak(const char* text) { return text[strcspn(text, "\r\n")] != '\0'; }
 
 // Copies `length` bytes into `buf` of `size`, cut at a character boundary to fit.
 void CopyValue(char* buf, uint32_t size, const char* text, size_t length) {

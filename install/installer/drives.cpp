@@ -5,7 +5,6 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "install/archive/archive_format.h"
@@ -47,9 +46,8 @@ bool ExistingSystemFolder(const char* path, char* sys, size_t size) {
 void VolumeText(const InstallerState* state, EngineText which, const char* place,
                 const char* volume, char* out, size_t size) {
   char place_shown[kSystemPathSize], volume_shown[kSystemPathSize];
-  if (!Cp949ToUtf8(place, place_shown, sizeof place_shown)) CopyBounded(sizeof place_shown, place_shown, "?");
-  if (!Cp949ToUtf8(volume, volume_shown, sizeof volume_shown))
-    CopyBounded(sizeof volume_shown, volume_shown, "?");
+  ShownText(place, place_shown);
+  ShownText(volume, volume_shown);
   const char* format = EngineTextOf(state, which);
   if (state->language == 0) {
     snprintf(out, size, format, place_shown, volume_shown);
@@ -70,12 +68,15 @@ int IsRemovableDrive(const char* path) {
   struct stat facts;
   if (!ExistingSystemFolder(path, sys, sizeof sys) || stat(sys, &facts) != 0) return 0;
   char attribute[96];
-  snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/removable", major(facts.st_dev),
-           minor(facts.st_dev));
+  // The device numbers as the kernel splits them (what major() and minor() compute).
+  const uint64_t dev = facts.st_dev;
+  const unsigned dev_major =
+      static_cast<unsigned>(((dev >> 8) & 0xFFF) | ((dev >> 32) & ~0xFFFull));
+  const unsigned dev_minor = static_cast<unsigned>((dev & 0xFF) | ((dev >> 12) & ~0xFFull));
+  snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/removable", dev_major, dev_minor);
   if (SysFlagSet(attribute)) return 1;
   // A partition's flag is its disk's.
-  snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/../removable", major(facts.st_dev),
-           minor(facts.st_dev));
+  snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/../removable", dev_major, dev_minor);
   return SysFlagSet(attribute) ? 1 : 0;
 }
 
@@ -94,8 +95,7 @@ int IsWindowsNT() { return 1; }
 int IsAdmin(const InstallerState* state) {
   if (geteuid() == 0) return 1;
   char sys[kSystemPathSize];
-  return ToSystemPath(state->variables[kWinDir], sys, sizeof sys) && access(sys, W_OK) == 0 ? 1
-                                                                                                : 0;
+  return ToSystemPath(state->variables[kWinDir], sys, sizeof sys) && access(sys, W_OK) == 0 ? 1 : 0;
 }
 
 int AskForVolume(void* user, uint32_t number) {

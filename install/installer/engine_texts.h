@@ -6,16 +6,27 @@ namespace velna::install {
 // The engine's texts; each exists in Korean and English.
 enum class EngineText {
   ArchiveError,
-  FileError,       // %s: the path
-  AdminWarning,    // %s: the path
-  InsertVolume,    // Korean: drive, volume; English: volume, drive
+  FileError,     // %s: the path
+  AdminWarning,  // %s: the path
+  InsertVolume,  // Korean: drive, volume; English: volume, drive
   VolumeMissingOnDrive,
   VolumeMissingInFolder,
   AbortQuestion,
+  RegisterError,  // %s: the path
+  EndInstallError,
+  Finishing,  // dialog 1058
 };
 
+// The n-th of texts packed one after the other, each ended by a NUL.
+const char* NthText(const char* texts, int n);
 // The text in the state's language: Korean for 0, English otherwise.
 const char* EngineTextOf(const InstallerState* state, EngineText which);
+
+// CP949 text as shown (UTF-8) in `out` (kSystemPathSize): a full path in the system's form,
+// other text converted; "?" when it has no such form.
+const char* ShownText(const char* cp949, char* out);
+// A text with one "%s" filled with the path as shown; `out` holds 2 * kSystemPathSize.
+const char* FormatWithPath(const char* format, const char* path, char* out);
 
 // Unless an abort was asked for, the archive error box.
 void ShowArchiveError(const InstallerState* state);

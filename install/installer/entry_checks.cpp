@@ -51,9 +51,28 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
   // JoinPath cuts what does not fit; a cut path would name another file.
   const size_t folder_length = strlen(folder);
   const bool has_separator = folder_length > 0 && folder[folder_length - 1] == '\\';
-  if (folder_length + (has_separator ? 0 : 1) + strlen(rest) >= kPathSize) return EntryKind::TooLong;
+  if (folder_length + (has_separator ? 0 : 1) + strlen(rest) >= kPathSize)
+    return EntryKind::TooLong;
   JoinPath(folder, rest, target);
   return EntryKind::Source;
+}
+
+EntryKind CheckLibraryDestination(const InstallerState* state, const char* path) {
+  if (strlen(path) + 1 >= kPathSize) return EntryKind::TooLong;
+  const InstallVariable allowed[] = {kInstallDir, kWinSysDir, kCommonFiles};
+  for (const InstallVariable which : allowed) {
+    const char* base = state->variables[which];
+    size_t length = strlen(base);
+    if (IsBlank(base)) continue;
+    if (base[length - 1] == '\\') --length;
+    if (strncmp(path, base, length) != 0 || path[length] != '\\') continue;
+    const char* rest = path + length + 1;
+    char utf8[kSystemPathSize];
+    if (RelativePartsAreSafe(rest) && rest[strlen(rest) - 1] != '\\' &&
+        Cp949ToUtf8(rest, utf8, sizeof utf8) && StaysInsideFolder(base, path))
+      return EntryKind::Source;
+  }
+  return EntryKind::Refused;
 }
 
 int StaysInsideFolder(const char* base, const char* path) {

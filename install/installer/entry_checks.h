@@ -5,16 +5,21 @@ namespace velna::install {
 
 // What an archive entry's name makes of it.
 enum class EntryKind {
-  Library,   // not a program file: the library entries begin here
-  Source,    // a program file or folder below the install folder
-  Refused,   // a name no program file may have: an archive error
-  TooLong,   // its target path does not fit: a file error
+  Library,  // not a program file: the library entries begin here
+  Source,   // a program file or folder below the install folder
+  Refused,  // a name no program file may have: an archive error
+  TooLong,  // its target path does not fit: a file error
 };
 
 // Checks a program-file name ("Src\" and a relative path; a trailing "\" makes a folder) and
 // builds its target below {InstallDir} into `target` (kPathSize). Refused: "Src" without "\",
 // "/", ":", empty parts, "." and "..", control bytes, bytes that are no CP949 text.
 EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* target);
+
+// Checks an expanded library destination: a file below {InstallDir}, {WinSysDir} or
+// {CommonFiles} whose relative part passes the program-file name rules, with no link on the
+// way. Refused otherwise; TooLong when it may have been cut (259 bytes or more).
+EntryKind CheckLibraryDestination(const InstallerState* state, const char* path);
 
 // 1 when no existing part of `path` below the folder `base` (both Windows form) is a symbolic
 // link or anything but a folder, so that writing there stays inside `base`.

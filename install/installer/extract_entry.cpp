@@ -7,16 +7,24 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
+#include "install/common/ini_file.h"
+#include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
+#include "install/installer/drives.h"
 #include "install/installer/engine_texts.h"
+#include "install/installer/install_log.h"
 
 namespace velna::install {
 namespace {
 
 bool IsProgramData(const unsigned char* data, int32_t count) {
-  return (count >= 4 && memcmp(data, "\x7F" "ELF", 4) == 0) ||
+  return (count >= 4 && memcmp(data,
+                               "\x7F"
+                               "ELF",
+                               4) == 0) ||
          (count >= 2 && data[0] == '#' && data[1] == '!');
 }
 
@@ -52,6 +60,29 @@ bool PutInPlace(const char* sys_temp, const char* sys_target, char* backup) {
   return true;
 }
 
+// The target is in use: the new content stays in its "_qb" file, recorded so that a rollback
+// removes it, and replaces the target at the next start when the user may schedule that.
+bool DeferReplacement(InstallerState* state, const char* target, const char* sys_temp) {
+  char temp[kPathSize];
+  if (!FromSystemPath(sys_temp, temp) || !InstallLogAdd(state, kLogSourceFile, temp)) return false;
+  state->extract_deferred = true;
+  if (IsAdmin(state)) {
+    char wininit[kPathSize], record[2 * kPathSize + 2];
+    JoinPath(state->variables[kWinDir], "WININIT.INI", wininit);
+    snprintf(record, sizeof record, "%s\x1F%s", target, temp);
+    if (!InstallLogAdd(state, kLogRename, record) ||
+        !IniWriteString("Rename", target, temp, wininit))
+      return false;
+    state->restart_needed = true;
+  } else if (!state->abort_requested && state->reports.ask != nullptr) {
+    char text[2 * kSystemPathSize];
+    state->reports.ask(state->reports.user,
+                       FormatWithPath(EngineTextOf(state, EngineText::AdminWarning), target, text),
+                       false);
+  }
+  return true;
+}
+
 }  // namespace
 
 time_t DosTimeToLocal(uint32_t stamp) {
@@ -70,6 +101,7 @@ time_t DosTimeToLocal(uint32_t stamp) {
 
 int64_t ExtractEntryToFile(InstallerState* state, const char* target, char* backup) {
   if (backup != nullptr) backup[0] = '\0';
+  state->extract_deferred = false;
   char sys_target[kSystemPathSize], sys_temp[kSystemPathSize];
   if (!ToSystemPath(target, sys_target, sizeof sys_target)) {
     if (state->messages_enabled) ShowInstallFileError(state, target);
@@ -115,7 +147,13 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, char* back
     if (fchmod(fd, mode) != 0 || futimens(fd, times) != 0) write_failed = true;
   }
   if (close(fd) != 0) write_failed = true;
-  if (!archive_failed && !write_failed && !PutInPlace(sys_temp, sys_target, backup)) write_failed = true;
+  if (!archive_failed && !write_failed) {
+    const bool in_use =
+        state->reports.in_use != nullptr && state->reports.in_use(state->reports.user, target);
+    if (in_use ? !DeferReplacement(state, target, sys_temp)
+               : !PutInPlace(sys_temp, sys_target, backup))
+      write_failed = true;
+  }
   if (archive_failed || write_failed) {
     unlink(sys_temp);
     if (state->messages_enabled) {

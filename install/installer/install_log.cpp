@@ -11,6 +11,8 @@
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
+#include "install/installer/engine_texts.h"
+#include "install/installer/registry_store.h"
 
 namespace velna::install {
 namespace {
@@ -18,16 +20,23 @@ namespace {
 constexpr char kLogBackup[] = "Backup";
 constexpr size_t kMaxListName = 255;
 
-const char* CountKey(const char* section) {
-  if (strcmp(section, kLogFolder) == 0) return "FolderCount";
-  if (strcmp(section, kLogSourceFile) == 0) return "SourceFileCount";
-  return "DLLFileCount";
+// The sections and their count keys, in the order of InstallerState::log_counts.
+constexpr char kSections[] = "Folder\0SourceFile\0DLLFiles\0Store\0Rename\0";
+constexpr char kCountKeys[] =
+    "FolderCount\0SourceFileCount\0DLLFileCount\0StoreCount\0RenameCount\0";
+constexpr int kSectionCount = 5;
+constexpr int kSourceIndex = 1, kLibraryIndex = 2, kStoreIndex = 3, kRenameIndex = 4;
+
+int SectionIndex(const char* section) {
+  int i = 0;
+  while (i < kSectionCount - 1 && strcmp(NthText(kSections, i), section) != 0) ++i;
+  return i;
 }
 
+const char* CountKey(const char* section) { return NthText(kCountKeys, SectionIndex(section)); }
+
 int32_t* CountOf(InstallerState* state, const char* section) {
-  if (strcmp(section, kLogFolder) == 0) return &state->folder_count;
-  if (strcmp(section, kLogSourceFile) == 0) return &state->source_count;
-  return &state->library_count;
+  return &state->log_counts[SectionIndex(section)];
 }
 
 void NumberKey(int32_t number, char* out) { snprintf(out, 16, "%d", number); }
@@ -75,16 +84,58 @@ void RollbackSourceFiles(InstallerState* state, int32_t count) {
   free(offsets);
 }
 
+// Libraries newest first: one this run wrote anew goes when its line lets it (remove 1, no
+// file replaced); a replaced one gets its old content back with the program files.
 void RollbackLibraries(InstallerState* state) {
-  if (state->library_count > 0)
-    fputs("vlninst10: undoing library installation is not built yet\n", stderr);
+  char line[kLineSize];
+  for (int32_t n = state->log_counts[kLibraryIndex]; n > 0; --n) {
+    char key[16];
+    NumberKey(n, key);
+    if (IniReadString(kLogLibraries, key, "", line, sizeof line, state->log_file) == nullptr ||
+        IsBlank(line))
+      continue;
+    CommaFields fields;
+    char path[kPathSize];
+    NextCommaField(&fields, path, line);
+    const bool remove = strcmp(NextCommaField(&fields, nullptr, nullptr), "1") == 0;
+    for (int skip = 0; skip < 3; ++skip) NextCommaField(&fields, nullptr, nullptr);
+    const bool replaced = strcmp(NextCommaField(&fields, nullptr, nullptr), "1") == 0;
+    if (IsFullPath(path) && remove && !replaced && FileExists(path)) RemoveFile(path);
+  }
+}
+
+// Puts back the store values (newest first) and withdraws the renames this run scheduled. Each
+// record is "key\x1Fname\x1Fold form" or "target\x1Ftemporary file".
+void RollbackStoreAndRenames(InstallerState* state) {
+  char record[3 * kLineSize], store[kPathSize], wininit[kPathSize], key[16], pending[kLineSize];
+  StorePath(state, store);
+  JoinPath(state->variables[kWinDir], "WININIT.INI", wininit);
+  for (int32_t n = state->log_counts[kStoreIndex] + state->log_counts[kRenameIndex]; n > 0; --n) {
+    const bool is_store = n <= state->log_counts[kStoreIndex];
+    NumberKey(is_store ? n : n - state->log_counts[kStoreIndex], key);
+    IniReadString(is_store ? kLogStore : kLogRename, key, "", record, sizeof record,
+                  state->log_file);
+    char* name = strchr(record, '\x1F');
+    char* old = name != nullptr ? strchr(++name, '\x1F') : nullptr;
+    if (old != nullptr) *old++ = '\0';
+    if (is_store && old != nullptr) {
+      name[-1] = '\0';
+      // The values are written raw: the old form goes back exactly.
+      IniWriteString(record, name, old[0] != '\0' ? old : nullptr, store);
+    } else if (!is_store && name != nullptr) {
+      name[-1] = '\0';
+      if (IniReadString("Rename", record, nullptr, pending, sizeof pending, wininit) != nullptr &&
+          strcmp(pending, name) == 0)
+        IniWriteString("Rename", record, nullptr, wininit);
+    }
+  }
 }
 
 }  // namespace
 
 int InstallLogOpen(InstallerState* state) {
   char sys[kSystemPathSize];
-  state->folder_count = state->source_count = state->library_count = 0;
+  memset(state->log_counts, 0, sizeof state->log_counts);
   state->log_list_fd = -1;
   if (!ToSystemPath(state->log_list, sys, sizeof sys)) return 0;
   state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -97,7 +148,8 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
     // The length is one byte: a longer name is refused, never cut.
     const size_t length = strlen(text);
     if (length > kMaxListName || state->log_list_fd < 0) return 0;
-    if (!IniWriteInt(section, CountKey(section), *count + 1, state->log_file)) return 0;
+    // The count goes to the log file when the worker ends (InstallLogSaveCount): a rewrite of
+    // the log file per installed file would cost more than the file itself.
     unsigned char record[1 + kMaxListName];
     record[0] = static_cast<unsigned char>(length);
     memcpy(record + 1, text, length);
@@ -114,12 +166,17 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   return IniWriteString(section, key, text, state->log_file);
 }
 
+int InstallLogSaveCount(InstallerState* state) {
+  return IniWriteInt(kLogSourceFile, CountKey(kLogSourceFile), state->log_counts[kSourceIndex],
+                     state->log_file);
+}
+
 int InstallLogAddReplaced(InstallerState* state, const char* path, const char* backup) {
   char marked[kPathSize + 1];
   snprintf(marked, sizeof marked, "%s*", path);
   if (!InstallLogAdd(state, kLogSourceFile, marked)) return 0;
   char key[16];
-  NumberKey(state->source_count, key);
+  NumberKey(state->log_counts[kSourceIndex], key);
   return IniWriteString(kLogBackup, key, backup, state->log_file);
 }
 
@@ -142,7 +199,7 @@ int InstallLogNext(InstallerState* state, const char* section, char* buf) {
 
 void InstallLogDiscardBackups(InstallerState* state) {
   char key[16], backup[kPathSize];
-  for (int32_t i = 1; i <= state->source_count; ++i) {
+  for (int32_t i = 1; i <= state->log_counts[kSourceIndex]; ++i) {
     NumberKey(i, key);
     if (IniReadString(kLogBackup, key, "", backup, kPathSize, state->log_file) != nullptr &&
         !IsBlank(backup))
@@ -174,11 +231,18 @@ int RemoveEmptyFolder(const char* path) {
 }
 
 void RollbackWorker(InstallerState* state) {
-  state->source_count = IniReadInt(kLogSourceFile, "SourceFileCount", 0, state->log_file);
-  state->library_count = IniReadInt(kLogLibraries, "DLLFileCount", 0, state->log_file);
-  state->folder_count = IniReadInt(kLogFolder, "FolderCount", 0, state->log_file);
-  RollbackSourceFiles(state, state->source_count);
+  // Read back from the log file; a count this process holds is never less (the list's count is
+  // only written when the worker ends).
+  for (int i = 0; i < kSectionCount; ++i) {
+    const int32_t saved =
+        IniReadInt(NthText(kSections, i), NthText(kCountKeys, i), 0, state->log_file);
+    if (saved > state->log_counts[i]) state->log_counts[i] = saved;
+  }
+  RollbackSourceFiles(state, state->log_counts[kSourceIndex]);
   RollbackLibraries(state);
+  RollbackStoreAndRenames(state);
+  // Deferred registrations wait there for a next start that must not come.
+  if (state->end_install_file[0] != '\0') RemoveFile(state->end_install_file);
   char folder[kPathSize + 10];
   while (InstallLogNext(state, kLogFolder, folder)) RemoveEmptyFolder(folder);
   state->restart_needed = false;

@@ -9,11 +9,18 @@ namespace velna::install {
 constexpr char kLogFolder[] = "Folder";
 constexpr char kLogSourceFile[] = "SourceFile";
 constexpr char kLogLibraries[] = "DLLFiles";
+// Beside the library lines: each registry store value changed ("key\x1Fname\x1Fold form",
+// empty when there was none) and each rename scheduled for the next start ("target\x1Ftemp").
+constexpr char kLogStore[] = "Store";
+constexpr char kLogRename[] = "Rename";
 
 // Creates the list anew and opens it. 1 or 0.
 int InstallLogOpen(InstallerState* state);
 // Adds one record; 0 when it could not be written (a name over 255 bytes among them).
 int InstallLogAdd(InstallerState* state, const char* section, const char* text);
+// Writes the count of the written files' list into the log file (the other counts are
+// written with each record). 1 or 0.
+int InstallLogSaveCount(InstallerState* state);
 // Adds a replaced file's record ("*" appended) with the backup of its old content.
 int InstallLogAddReplaced(InstallerState* state, const char* path, const char* backup);
 // The next record, newest first for "Folder" and "DLLFiles", in recorded order for
@@ -25,7 +32,10 @@ void InstallLogDiscardBackups(InstallerState* state);
 void InstallLogClose(InstallerState* state);
 
 // Undoes what the log records: written files deleted (replaced ones put back), newest first;
-// created folders removed when empty, innermost first. Shows nothing and never stops early.
+// libraries this run brought deleted when their line lets it; store values (counts,
+// registrations) put back as they were; renames scheduled for the next start and the
+// end-install file withdrawn; created folders removed when empty, innermost first. Shows
+// nothing and never stops early.
 void RollbackWorker(InstallerState* state);
 // Moves a replaced file's backup over the new file again; 1 when it did.
 int RestoreReplacedFile(const char* backup, const char* path);

@@ -7,7 +7,7 @@
 namespace velna::install {
 
 const char* const kVariableNames[kVariableCount] = {
-    "{WinDrive}",    "{WinDir}",     "{WinSysDir}",        "{ProgramFiles}",   "{CommonFiles}",
+    "{WinDrive}",     "{WinDir}",     "{WinSysDir}",        "{ProgramFiles}",   "{CommonFiles}",
     "{InstallDrive}", "{InstallDir}", "{InstallFileDrive}", "{InstallFileDir}", "{TempDir}",
 };
 
@@ -26,7 +26,8 @@ int ReplaceVariable(char* path, const char* name, const char* value) {
   const bool value_ends_in_separator = value_length > 0 && value[value_length - 1] == '\\';
   int found = 0;
   const char* rest = source;
-  for (const char* at = strstr(rest, name); at != nullptr; at = strstr(rest, name)) {
+  for (const char* at = rest; *at != '\0'; ++at) {
+    if (strncmp(at, name, name_length) != 0) continue;
     found = 1;
     char before[kPathSize];
     CopyBounded(static_cast<size_t>(at - rest) + 1, before, rest);
@@ -34,6 +35,7 @@ int ReplaceVariable(char* path, const char* name, const char* value) {
     AppendBounded(kPathSize, path, value);
     rest = at + name_length;
     if (value_ends_in_separator && *rest == '\\') ++rest;
+    at = rest - 1;
   }
   AppendBounded(kPathSize, path, rest);
   return found;

@@ -1,6 +1,5 @@
 #include "install/installer/install_worker.h"
 
-#include <stdio.h>
 #include <string.h>
 
 #include "install/common/file_utils.h"
@@ -12,11 +11,14 @@
 #include "install/installer/entry_info.h"
 #include "install/installer/extract_entry.h"
 #include "install/installer/install_log.h"
+#include "install/installer/library_install.h"
 
 namespace velna::install {
 namespace {
 
 constexpr size_t kSourcePrefixLength = 4;  // "Src\"
+
+}  // namespace
 
 void ReportFileName(const InstallerState* state, const char* name) {
   if (!state->abort_requested && state->reports.file_name != nullptr)
@@ -28,24 +30,19 @@ void ReportBytes(const InstallerState* state, uint32_t count) {
     state->reports.bytes_done(state->reports.user, count);
 }
 
-// 1 to replace the existing file, 0 to keep it.
-int DecideReplace(InstallerState* state, const ArchiveEntryInfo& entry,
-                  const ArchiveEntryInfo& existing) {
-  if (state->source_replace_answer != 0) return state->source_replace_answer > 0 ? 1 : 0;
-  if (state->abort_requested) return 0;
-  if (state->reports.replace_query == nullptr) {
-    fputs("vlninst10: the replace query is not built yet; the existing file is kept\n", stderr);
-    return 0;
-  }
+int AskReplace(InstallerState* state, int32_t kind, const ArchiveEntryInfo& entry,
+               const ArchiveEntryInfo& existing) {
+  const int32_t answer = kind == 1 ? state->library_replace_answer : state->source_replace_answer;
+  if (answer != 0) return answer > 0 ? 1 : 0;
+  if (state->abort_requested || state->reports.replace_query == nullptr) return 0;  // kept
   ReplaceQueryRequest request;
-  request.kind = 0;
+  request.kind = kind;
   request.entry = entry;
   request.existing = existing;
   return state->reports.replace_query(state->reports.user, &request);
 }
 
-// Creates the missing folders of `folder`, outermost first, each recorded. 1 when it exists.
-int CreateFolders(InstallerState* state, const char* folder) {
+int CreateLoggedFolders(InstallerState* state, const char* folder) {
   FolderWalk walk;
   for (const char* made = CreateNextFolder(&walk, folder); made != nullptr;
        made = CreateNextFolder(&walk, nullptr)) {
@@ -53,8 +50,6 @@ int CreateFolders(InstallerState* state, const char* folder) {
   }
   return FolderExists(folder);
 }
-
-}  // namespace
 
 int InstallSourceFiles(InstallerState* state) {
   state->libraries_pending = false;
@@ -92,7 +87,7 @@ int InstallSourceFiles(InstallerState* state) {
       ArchiveEntryInfo existing;
       CopyBounded(kPathSize, existing.name, target);
       if (GetExistingFileInfo(&existing)) {
-        if (!DecideReplace(state, entry, existing)) {
+        if (!AskReplace(state, 0, entry, existing)) {
           if (state->abort_requested) return 1;
           ReportBytes(state, entry.size);  // a kept file counts as done
           continue;
@@ -106,13 +101,14 @@ int InstallSourceFiles(InstallerState* state) {
     } else {
       GetPathFolder(target, folder);
     }
-    if (!CreateFolders(state, folder)) {
+    if (!CreateLoggedFolders(state, folder)) {
       ShowInstallFileError(state, target);
       return 0;
     }
     if (is_folder) continue;
     char backup[kPathSize];
     if (ExtractEntryToFile(state, target, replacing ? backup : nullptr) < 0) return 0;
+    if (state->extract_deferred) continue;  // its "_qb" file is recorded instead
     const int recorded = replacing && backup[0] != '\0'
                              ? InstallLogAddReplaced(state, target, backup)
                              : InstallLogAdd(state, kLogSourceFile, target);
@@ -130,18 +126,14 @@ int InstallSourceFiles(InstallerState* state) {
   return 1;
 }
 
-int InstallDllFiles(InstallerState* state) {
-  if (!state->libraries_pending || state->abort_requested) return 1;
-  fputs("vlninst10: installing libraries is not built yet\n", stderr);
-  return 0;
-}
-
 int InstallWorker(InstallerState* state) {
   state->bytes_done = 0;
   state->source_replace_answer = state->library_replace_answer = 0;
   state->restart_needed = false;
+  state->server_count = state->type_library_count = 0;
   int result = InstallSourceFiles(state);
   if (result == 1) result = InstallDllFiles(state);
+  InstallLogSaveCount(state);
   return result == 1 || state->abort_requested ? 1 : 0;
 }
 

@@ -8,16 +8,16 @@
 
 #include "install/common/file_utils.h"
 #include "install/common/folder_walk.h"
-#include "install/common/path_utils.h"
 #include "install/common/known_folders.h"
+#include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "install/installer/install_log.h"
+#include "install/installer/registry_store.h"
+#include "install/installer/wizard_texts.h"
 
 namespace velna::install {
 namespace {
-
-constexpr char kInitError[] = "Can't initialize installation.\n\nAborting installation.";
 
 // Creates the folder and its missing parents; 1 when it exists afterwards.
 int MakeFolders(const char* folder) {
@@ -28,17 +28,12 @@ int MakeFolders(const char* folder) {
   return FolderExists(folder);
 }
 
-// The registry store is not built yet: no value is found, so the defaults apply.
-int ReadCurrentVersionValue(const char* name, char* out) {
-  (void)name;
-  out[0] = '\0';
-  fputs("vlninst10: the registry store is not built yet\n", stderr);
-  return 0;
-}
-
-void InitSpecialFolder(char* value, const char* registry_name, const char* parent,
-                       const char* fallback) {
-  if (ReadCurrentVersionValue(registry_name, value)) {
+void InitSpecialFolder(const InstallerState* state, char* value, const char* registry_name,
+                       const char* parent, const char* fallback) {
+  char stored[kLineSize];
+  if (StoreGetString(state, kCurrentVersionKey, registry_name, stored) && IsFullPath(stored) &&
+      strlen(stored) < kPathSize) {
+    CopyBounded(kPathSize, value, stored);
     MakeFolders(value);
     return;
   }
@@ -47,19 +42,23 @@ void InitSpecialFolder(char* value, const char* registry_name, const char* paren
 }
 
 int Fail(InstallerState* state) {
-  if (state->reports.error != nullptr) state->reports.error(state->reports.user, kInitError);
+  if (state->reports.error != nullptr) state->reports.error(state->reports.user, kInitErrorText);
   return 0;
 }
 
 }  // namespace
 
 void InitProgramFilesFolder(InstallerState* state) {
-  InitSpecialFolder(state->variables[kProgramFiles], "ProgramFilesDir", state->variables[kWinDrive],
+  // The stand-in system is the user's: its "Program Files" lies beside its Windows folder, not
+  // at the root of the drive, where a user may not write.
+  char parent[kPathSize];
+  GetPathFolder(state->variables[kWinDir], parent);
+  InitSpecialFolder(state, state->variables[kProgramFiles], "ProgramFilesDir", parent,
                     "Program Files");
 }
 
 void InitCommonFilesFolder(InstallerState* state) {
-  InitSpecialFolder(state->variables[kCommonFiles], "CommonFilesDir",
+  InitSpecialFolder(state, state->variables[kCommonFiles], "CommonFilesDir",
                     state->variables[kProgramFiles], "Common Files");
 }
 
@@ -120,9 +119,13 @@ void CleanupInstaller(InstallerState* state) {
   state->buffer = nullptr;
   if (state->info_file[0] != '\0') RemoveFile(state->info_file);
   if (state->log_file[0] != '\0') InstallLogClose(state);
+  // The end-install file waits only for a next start that a finished installation asked for.
+  if (!state->restart_needed && state->end_install_file[0] != '\0')
+    RemoveFile(state->end_install_file);
   // The end-install file may still be needed by the next start; the folder then stays.
   char sys[kSystemPathSize];
-  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys)) rmdir(sys);
+  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys))
+    rmdir(sys);
 }
 
 }  // namespace velna::install

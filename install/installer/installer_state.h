@@ -36,6 +36,9 @@ struct InstallerReports {
   int (*ask)(void* user, const char* text, bool retry_cancel);
   // The replace query (dialog 1065): 1 replaces, 0 keeps (or aborts, setting the flag).
   int (*replace_query)(void* user, const ReplaceQueryRequest* request);
+  // 1 when the file is in use and cannot be replaced now. Nothing is on this system (a rename
+  // replaces a busy file); the answers file marks files in use for tests. May be none.
+  int (*in_use)(void* user, const char* path);
 };
 
 // The state of one installation; one per process, passed to every call.
@@ -44,13 +47,16 @@ struct InstallerState {
   char title[kPathSize];
   char variables[kVariableCount][kPathSize];
   char setup_path[kPathSize];
+  char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)
   // The private folder of this run's temporary files (made with mkdtemp in {TempDir}).
   char temp_folder[kPathSize];
   // Temporary files: the install information, the install log (INI) and its list of written
   // files, the end-install file.
   char info_file[kPathSize], log_file[kPathSize], log_list[kPathSize], end_install_file[kPathSize];
   int log_list_fd;
-  int32_t folder_count, source_count, library_count;
+  // The install log's record counts, in the order of its sections (Folder, SourceFile,
+  // DLLFiles, Store, Rename).
+  int32_t log_counts[5];
   ArchiveReader* reader;
   unsigned char* buffer;  // kArchiveBufferSize, for extraction
   bool abort_requested;
@@ -60,6 +66,8 @@ struct InstallerState {
   uint32_t space_needed;
   uint32_t bytes_done;
   bool libraries_pending;  // the program-file loop stopped on a library entry
+  bool extract_deferred;   // the last extraction waits in a "_qb" file for the next start
+  int32_t server_count, type_library_count;  // deferred registrations so far
   InstallerReports reports;
 };
 

@@ -7,14 +7,11 @@
 #include "install/common/file_version.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
+#include "install/installer/engine_texts.h"
 #include "install/installer/file_versions.h"
 
 namespace velna::install {
 namespace {
-
-void Shown(const char* cp949, char* out, size_t size) {
-  if (!Cp949ToUtf8(cp949, out, size)) CopyBounded(size, out, "?");
-}
 
 const char* Pick(const InstallerState* state, const char* korean, const char* english) {
   return state->language == 0 ? korean : english;
@@ -27,15 +24,15 @@ void InstallerCaption(const InstallerState* state, char* out, size_t size) {
     CopyBounded(size, out, "Velna installer");
     return;
   }
-  char title[kSystemPathSize];
-  Shown(state->title, title, sizeof title);
-  snprintf(out, size, Pick(state, "%s 설치", "Installation of %s"), title);
+  char text[2 * kSystemPathSize];
+  CopyBounded(size, out,
+              FormatWithPath(Pick(state, "%s 설치", "Installation of %s"), state->title, text));
 }
 
 void FormatFileLine(const ArchiveEntryInfo* info, char* out, size_t size) {
   char name[kPathSize], shown[kSystemPathSize], bytes[16];
   GetPathFileName(info->name, name);
-  Shown(name, shown, sizeof shown);
+  ShownText(name, shown);
   FormatThousands(info->size, bytes);
   struct tm local;
   const time_t moment = info->time;
@@ -54,16 +51,15 @@ void FormatFileLine(const ArchiveEntryInfo* info, char* out, size_t size) {
 void MakeReplaceQueryTexts(const InstallerState* state, const ReplaceQueryRequest* request,
                            ReplaceQueryTexts* texts) {
   InstallerCaption(state, texts->title, sizeof texts->title);
-  char folder[kPathSize], shown[kSystemPathSize];
+  char folder[kPathSize];
   GetPathFolder(request->existing.name, folder);
-  Shown(folder, shown, sizeof shown);
-  snprintf(texts->existing_folder, sizeof texts->existing_folder,
-           Pick(state, "'%s' 폴더에 다음 화일이 이미 있습니다.",
-                "Following file already exists in the folder '%s'."),
-           shown);
+  FormatWithPath(Pick(state, "'%s' 폴더에 다음 화일이 이미 있습니다.",
+                      "Following file already exists in the folder '%s'."),
+                 folder, texts->existing_folder);
   FormatFileLine(&request->existing, texts->existing_file, sizeof texts->existing_file);
-  CopyBounded(sizeof texts->question, texts->question,
-              Pick(state, "위 화일을 다음 화일로 교체하시겠습니까?", "Replace above file with following?"));
+  CopyBounded(
+      sizeof texts->question, texts->question,
+      Pick(state, "위 화일을 다음 화일로 교체하시겠습니까?", "Replace above file with following?"));
   FormatFileLine(&request->entry, texts->new_file, sizeof texts->new_file);
   texts->no_more_query = Pick(state, "더 이상 묻지 않음.", "No more query.");
   texts->yes = Pick(state, "예", "Yes");

@@ -4,9 +4,11 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QProcess>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 namespace velna::qt {
@@ -26,6 +28,14 @@ QString StartPath(const ui::FileDialogRequest& r) {
 
 void QtEventPump::DoEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
+void QtEventPump::WaitEvents(int max_wait_ms) {
+  if (max_wait_ms <= 0) return DoEvents();
+  // A timer bounds the wait; it goes with the loop when an event came first.
+  QEventLoop loop;
+  QTimer::singleShot(max_wait_ms, &loop, [] {});
+  loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 QtBusyPointer::~QtBusyPointer() {
   if (busy_ && qApp) QApplication::restoreOverrideCursor();
 }
@@ -43,17 +53,45 @@ void QtBeeper::Beep() { QApplication::beep(); }
 
 bool QtUrlOpener::OpenUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(Q(url))); }
 
-bool QtProcessStarter::Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                             const std::filesystem::path& working_folder, std::string& error) {
+namespace {
+
+// The program, its argument vector (no shell) and its working folder.
+void Prepare(QProcess& process, const std::filesystem::path& program, const std::vector<std::string>& args,
+             const std::filesystem::path& working_folder) {
   QStringList list;
   for (const auto& a : args) list << Q(a);
-  QProcess process;
   process.setProgram(Q(program));
   process.setArguments(list);
   process.setWorkingDirectory(Q(working_folder));
+}
+
+}  // namespace
+
+bool QtProcessStarter::Start(const std::filesystem::path& program, const std::vector<std::string>& args,
+                             const std::filesystem::path& working_folder, std::string& error) {
+  QProcess process;
+  Prepare(process, program, args, working_folder);
   if (process.startDetached()) return true;
   error = process.errorString().toStdString();
   return false;
+}
+
+bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                  const std::filesystem::path& working_folder, std::string& error) {
+  QProcess process;
+  Prepare(process, program, args, working_folder);
+  process.setProcessChannelMode(QProcess::ForwardedChannels);
+  process.start();
+  if (!process.waitForStarted()) {
+    error = process.errorString().toStdString();
+    return false;
+  }
+  // Blocks in the process wait between passes of the event pump: no spinning.
+  while (process.state() != QProcess::NotRunning) {
+    if (process.waitForFinished(10)) break;
+    if (pump_) pump_->DoEvents();
+  }
+  return true;
 }
 
 QString QtNameFilter(const std::string& filter) {
@@ -81,7 +119,17 @@ std::optional<std::filesystem::path> QtFileDialogs::OpenFile(const ui::FileDialo
 }
 
 std::optional<std::filesystem::path> QtFileDialogs::SaveFile(const ui::FileDialogRequest& r) {
-  const QString chosen = QFileDialog::getSaveFileName(Owner(), Q(r.Title), StartPath(r), QtNameFilter(r.Filter));
+  QFileDialog dialog(Owner(), Q(r.Title), StartPath(r), QtNameFilter(r.Filter));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  if (!r.DefaultExtension.empty()) dialog.setDefaultSuffix(Q(r.DefaultExtension));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  const QString chosen = dialog.selectedFiles().front();
+  if (chosen.isEmpty()) return std::nullopt;
+  return std::filesystem::path(chosen.toStdString());
+}
+
+std::optional<std::filesystem::path> QtFileDialogs::PickFolder(const ui::FileDialogRequest& r) {
+  const QString chosen = QFileDialog::getExistingDirectory(Owner(), Q(r.Title), Q(r.Folder));
   if (chosen.isEmpty()) return std::nullopt;
   return std::filesystem::path(chosen.toStdString());
 }

@@ -15,6 +15,7 @@ namespace velna::qt {
 class QtEventPump final : public ui::EventPump {
  public:
   void DoEvents() override;
+  void WaitEvents(int max_wait_ms) override;
 };
 
 // Nested busy requests are not counted: the pointer is busy or not.
@@ -37,11 +38,18 @@ class QtUrlOpener final : public ui::UrlOpener {
   bool OpenUrl(const std::string& url) override;
 };
 
-// Detached: the program outlives the editor and is never waited for.
+// Start: detached, the program outlives the editor and is never waited for. RunAndWait:
+// the editor waits for the program, keeping its own events served.
 class QtProcessStarter final : public sys::ProcessStarter {
  public:
+  explicit QtProcessStarter(ui::EventPump* pump = nullptr) : pump_(pump) {}
   bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
              const std::filesystem::path& working_folder, std::string& error) override;
+  bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  const std::filesystem::path& working_folder, std::string& error) override;
+
+ private:
+  ui::EventPump* pump_;
 };
 
 class QtFileDialogs final : public ui::FileDialogService {
@@ -50,6 +58,7 @@ class QtFileDialogs final : public ui::FileDialogService {
   std::optional<std::filesystem::path> OpenFile(const ui::FileDialogRequest& request) override;
   std::optional<std::filesystem::path> SaveFile(const ui::FileDialogRequest& request) override;
   std::optional<uint32_t> PickColor(uint32_t initial) override;
+  std::optional<std::filesystem::path> PickFolder(const ui::FileDialogRequest& request) override;
 
  private:
   QWidget* Owner() const;

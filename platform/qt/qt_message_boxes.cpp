@@ -68,6 +68,11 @@ QString BoxText(std::string_view text) {
 
 ui::MsgAnswer QtMessageBoxes::ShowBox(std::string_view title, std::string_view text, ui::MsgIcon icon,
                                       ui::MsgButtons buttons) {
+  return ShowBoxWithDefault(title, text, icon, buttons, ui::MsgDefault::Button1);
+}
+
+ui::MsgAnswer QtMessageBoxes::ShowBoxWithDefault(std::string_view title, std::string_view text, ui::MsgIcon icon,
+                                                 ui::MsgButtons buttons, ui::MsgDefault default_button) {
   QWidget* owner = owner_ ? owner_() : nullptr;
   if (!owner) owner = QApplication::activeWindow();
   QMessageBox box(IconOf(icon), QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
@@ -76,8 +81,9 @@ ui::MsgAnswer QtMessageBoxes::ShowBox(std::string_view title, std::string_view t
   for (const ButtonSpec& b : ButtonsOf(buttons)) {
     QPushButton* button = box.addButton(QString::fromUtf8(b.label), b.role);
     made.emplace_back(button, b.answer);
-    if (made.size() == 1) box.setDefaultButton(button);
+    if (made.size() == static_cast<size_t>(default_button) + 1) box.setDefaultButton(button);
   }
+  if (!box.defaultButton() && !made.empty()) box.setDefaultButton(static_cast<QPushButton*>(made.front().first));
   box.exec();
   QAbstractButton* chosen = box.clickedButton();
   for (const auto& [button, answer] : made)

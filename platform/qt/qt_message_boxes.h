@@ -20,6 +20,8 @@ class QtMessageBoxes : public ui::MessageBoxService {
  protected:
   ui::MsgAnswer ShowBox(std::string_view title, std::string_view text, ui::MsgIcon icon,
                         ui::MsgButtons buttons) override;
+  ui::MsgAnswer ShowBoxWithDefault(std::string_view title, std::string_view text, ui::MsgIcon icon,
+                                   ui::MsgButtons buttons, ui::MsgDefault default_button) override;
 
  private:
   std::function<QWidget*()> owner_;

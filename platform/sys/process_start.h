@@ -1,18 +1,23 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace velna::sys {
 
 // Starts a program as a process of its own, from an argument vector (never through a
-// shell), in a given working folder, without waiting for it.
+// shell), in a given working folder.
 class ProcessStarter {
  public:
   virtual ~ProcessStarter() = default;
-  // False when it could not be started; `error` then says why.
+  // Without waiting for it. False when it could not be started; `error` then says why.
   virtual bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::filesystem::path& working_folder, std::string& error) = 0;
+  // Returns once the program has ended (its exit status is not looked at). False when it
+  // could not be started.
+  virtual bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& working_folder, std::string& error) = 0;
 };
 
 // Test double: records every start and answers with `succeed`.
@@ -29,7 +34,17 @@ class RecordingProcessStarter final : public ProcessStarter {
     if (!succeed) error = failure;
     return succeed;
   }
+  // Runs `while_running` (if set) as the program would run, then returns.
+  bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
+                  const std::filesystem::path& working_folder, std::string& error) override {
+    if (!Start(program, args, working_folder, error)) return false;
+    waited.push_back(started.size() - 1);
+    if (while_running) while_running(started.back());
+    return true;
+  }
   std::vector<Started> started;
+  std::vector<size_t> waited;  // indexes into `started` of the runs waited for
+  std::function<void(const Started&)> while_running;
   bool succeed = true;
   std::string failure = "cannot start";
 };

@@ -18,7 +18,7 @@ std::optional<std::filesystem::path> AbsoluteEnv(const char* name) {
   return std::filesystem::path(v);
 }
 
-std::optional<std::filesystem::path> HomeFolder() {
+std::optional<std::filesystem::path> HomeFolderOf() {
   if (auto home = AbsoluteEnv("HOME")) return home;
   std::vector<char> buf(16384);
   passwd pw{};
@@ -53,9 +53,11 @@ bool CheckPrivate(const std::filesystem::path& folder, std::string& why) {
 
 }  // namespace
 
+std::optional<std::filesystem::path> UserHomeFolder() { return HomeFolderOf(); }
+
 std::optional<std::filesystem::path> UserConfigFolder() {
   if (auto config = AbsoluteEnv("XDG_CONFIG_HOME")) return config;
-  if (auto home = HomeFolder()) return *home / ".config";
+  if (auto home = HomeFolderOf()) return *home / ".config";
   return std::nullopt;
 }
 

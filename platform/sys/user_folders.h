@@ -7,6 +7,10 @@ namespace velna::sys {
 
 // The user's folders for per-user files, read from the environment at the call.
 
+// $HOME when it is an absolute path, else the user's entry in the password file. nullopt
+// when neither names one.
+std::optional<std::filesystem::path> UserHomeFolder();
+
 // $XDG_CONFIG_HOME when it is an absolute path, else ~/.config. nullopt when there is no
 // home folder to be found.
 std::optional<std::filesystem::path> UserConfigFolder();

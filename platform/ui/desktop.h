@@ -11,6 +11,9 @@ class EventPump {
  public:
   virtual ~EventPump() = default;
   virtual void DoEvents() = 0;
+  // Lets the waiting events run; when none is waiting, waits for one at most max_wait_ms,
+  // so a loop that waits for the user does not spin. The plain form only pumps.
+  virtual void WaitEvents(int /*max_wait_ms*/) { DoEvents(); }
 };
 
 // The program-wide mouse pointer: busy (the hourglass) or normal.

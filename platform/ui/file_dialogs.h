@@ -16,6 +16,7 @@ struct FileDialogRequest {
   std::string Filter;
   std::filesystem::path Folder;  // the folder it opens in; empty: the toolkit's choice
   std::string FileName;          // the name proposed
+  std::string DefaultExtension;  // Save: added (without the dot) to a name typed without one
 };
 
 // Modal file and colour dialogues. Every answer is nullopt when the author cancels.
@@ -26,6 +27,8 @@ class FileDialogService {
   virtual std::optional<std::filesystem::path> SaveFile(const FileDialogRequest& request) = 0;
   // An RGB long (red + 256 * green + 65536 * blue).
   virtual std::optional<uint32_t> PickColor(uint32_t initial) = 0;
+  // A folder chosen under the request's title, starting in its Folder.
+  virtual std::optional<std::filesystem::path> PickFolder(const FileDialogRequest& request) = 0;
 };
 
 class UnexpectedDialog : public std::exception {
@@ -38,7 +41,7 @@ class UnexpectedDialog : public std::exception {
 };
 
 // Test double: answers from queues and records every request; a dialogue with no queued
-// answer throws UnexpectedDialog.
+// answer throws UnexpectedDialog. File and folder dialogues share one queue.
 class ScriptedFileDialogs final : public FileDialogService {
  public:
   void ExpectFile(std::optional<std::filesystem::path> answer) { files_.push_back(std::move(answer)); }
@@ -49,6 +52,9 @@ class ScriptedFileDialogs final : public FileDialogService {
     return TakeFile(request);
   }
   std::optional<std::filesystem::path> SaveFile(const FileDialogRequest& request) override {
+    return TakeFile(request);
+  }
+  std::optional<std::filesystem::path> PickFolder(const FileDialogRequest& request) override {
     return TakeFile(request);
   }
   std::optional<uint32_t> PickColor(uint32_t /*initial*/) override {

@@ -10,6 +10,8 @@ enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 enum class MsgButtons { Ok, OkCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
 // Values as the window toolkit returns them, so stored answers keep their meaning.
 enum class MsgAnswer { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+// Which button Enter presses: the first (as a box has unless told), the second or the third.
+enum class MsgDefault { Button1 = 0, Button2 = 1, Button3 = 2 };
 
 // A modal message box. An empty title shows the program's own title.
 class MessageBoxService {
@@ -18,14 +20,23 @@ class MessageBoxService {
   virtual ~MessageBoxService() = default;
 
   MsgAnswer Show(std::string_view text, MsgIcon icon = MsgIcon::None,
-                 MsgButtons buttons = MsgButtons::Ok, std::string_view title = {}) {
-    return ShowBox(title.empty() ? std::string_view(program_title_) : title, text, icon, buttons);
+                 MsgButtons buttons = MsgButtons::Ok, std::string_view title = {},
+                 MsgDefault default_button = MsgDefault::Button1) {
+    const std::string_view shown_title = title.empty() ? std::string_view(program_title_) : title;
+    if (default_button == MsgDefault::Button1) return ShowBox(shown_title, text, icon, buttons);
+    return ShowBoxWithDefault(shown_title, text, icon, buttons, default_button);
   }
   const std::string& ProgramTitle() const { return program_title_; }
 
  protected:
   virtual MsgAnswer ShowBox(std::string_view title, std::string_view text, MsgIcon icon,
                             MsgButtons buttons) = 0;
+  // A box whose default is not the first button. Services that cannot move the default
+  // show the plain box.
+  virtual MsgAnswer ShowBoxWithDefault(std::string_view title, std::string_view text, MsgIcon icon,
+                                       MsgButtons buttons, MsgDefault /*default_button*/) {
+    return ShowBox(title, text, icon, buttons);
+  }
 
  private:
   std::string program_title_;
@@ -36,6 +47,7 @@ struct ShownBox {
   std::string text;
   MsgIcon icon;
   MsgButtons buttons;
+  MsgDefault default_button = MsgDefault::Button1;
 };
 
 // Test double: answers from a queue and records every box. A box with no queued answer
@@ -52,6 +64,8 @@ class ScriptedMessageBoxes final : public MessageBoxService {
  protected:
   MsgAnswer ShowBox(std::string_view title, std::string_view text, MsgIcon icon,
                     MsgButtons buttons) override;
+  MsgAnswer ShowBoxWithDefault(std::string_view title, std::string_view text, MsgIcon icon,
+                               MsgButtons buttons, MsgDefault default_button) override;
 
  private:
   std::deque<MsgAnswer> answers_;

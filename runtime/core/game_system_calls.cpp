@@ -3,6 +3,9 @@
 #include "runtime/core/chat.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/sound_effects.h"
+#include "runtime/gameplay/damage.h"
+#include "runtime/gameplay/later_services.h"
+#include "runtime/gameplay/player_stats.h"
 #include "runtime/interpreter/pending_services.h"
 
 namespace velna::runtime {
@@ -24,6 +27,10 @@ GameSystemCalls DefaultGameSystemCalls() {
   c.SetListTag = &SetListTag;
   c.ListKeyStroke = &ListKeyStroke;
   c.PlaySound = [](RuntimeContext& ctx, const std::string& FileName) { PlaySound(ctx, FileName); };
+  c.NPCHit = &NPCHit;
+  c.DrawEquipmentSlots = &DrawEquipmentSlots;
+  c.SaveSlotMenu = &SaveSlotMenu;
+  c.LoadSlotMenu = &LoadSlotMenu;
   return c;
 }
 

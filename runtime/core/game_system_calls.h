@@ -32,6 +32,12 @@ struct GameSystemCalls {
   std::function<void(RuntimeContext&, MenuList, int16_t)> ListKeyStroke;
   // Plays a sound effect once.
   std::function<void(RuntimeContext&, const std::string&)> PlaySound;
+  // Applies a damage to an NPC (runtime/gameplay/damage.h).
+  std::function<bool(RuntimeContext&, int16_t, int16_t, bool)> NPCHit;
+  // Later parts (runtime/gameplay/later_services.h).
+  std::function<void(RuntimeContext&)> DrawEquipmentSlots;
+  std::function<void(RuntimeContext&)> SaveSlotMenu;
+  std::function<void(RuntimeContext&)> LoadSlotMenu;
 };
 
 GameSystemCalls DefaultGameSystemCalls();

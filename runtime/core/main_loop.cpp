@@ -9,6 +9,7 @@
 #include "platform/window/game_window.h"
 #include "runtime/core/music.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/session/net_session.h"
 #include "runtime/interpreter/script_fault.h"
 
 namespace velna::runtime {
@@ -58,6 +59,7 @@ void OnePass(RuntimeContext& ctx) {
 
 void PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms) {
   ctx.Window().PumpEvents(ctx.Events(), max_wait_ms);
+  PollSession(ctx);
   ServiceAudioEvents(ctx);
 }
 

@@ -173,6 +173,7 @@ void LoadMapChipSheet(RuntimeContext& ctx, std::string_view sheet) {
 void EnterMap(RuntimeContext& ctx, const std::string& MapName, bool SkipEntryEvent, bool SkipStateRestore,
               bool SkipRemember, bool ForceStateRestore) {
   CurrentMapState& m = ctx.Map;
+  ++ctx.Entry.EntryCount;
   // 1, 2.
   ctx.Entry.ViewScrollState = 0;
   if (!SkipRemember) RememberMapState(ctx);

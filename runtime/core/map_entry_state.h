@@ -27,6 +27,9 @@ struct MapEntryState {
   int32_t LocationCount = 0;
   int16_t ViewScrollState = 0;  // 0: no view scrolling under way
   bool DeathEventRunning = false;
+  // Counts map entries (the same map again too): code that runs an event sees by it whether
+  // the event moved the game.
+  uint32_t EntryCount = 0;
   LocationLabelState LocationLabel;
 };
 

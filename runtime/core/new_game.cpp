@@ -55,6 +55,7 @@ void ResetSession(RuntimeContext& ctx, bool SessionGame, bool KeepPlayerTable) {
   if (!SessionGame) {
     if (s.NetGameLoaded) {
       // A downloaded game is loaded: the game of the runtime's own folder comes back.
+      if (!ctx.Resources.ProgramFolder.empty()) ctx.Run.GamePath = ctx.Resources.ProgramFolder;
       ctx.Calls.LoadGameResources(ctx);
       s.NetRole.clear();
       s.NetGameLoaded = false;

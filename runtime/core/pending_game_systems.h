@@ -44,12 +44,6 @@ void DecideNPCAttack(RuntimeContext& ctx, int32_t NPC);
 void ShootSkill(RuntimeContext& ctx, int16_t SkillIndex, int16_t CasterSlot, uint8_t Level, int16_t CastDelay,
                 int16_t MoveInterval, int16_t Range, int16_t ShotKind, uint8_t IgnoreAlly, bool AlreadyDie,
                 int16_t MotionLine);
-// The player's hit on NPC n; true when the NPC died and its death event changed the map.
-bool DamageNPC(RuntimeContext& ctx, int16_t NPC, int16_t SkillIndex, int16_t ShotKind, bool Flag);
-// A hit of the skill, fired by NPC n, on the player.
-void DamagePlayer(RuntimeContext& ctx, int16_t NPC, int16_t SkillIndex);
-// Sets a stat of the player to Value (stat 3: current mana), with the system's clamping.
-void ChangeStat(RuntimeContext& ctx, int16_t Stat, int32_t Value);
 // The balloon message near the player for Seconds; an empty text shows nothing.
 void ShowBalloonMessage(RuntimeContext& ctx, const std::string& Text, int16_t Seconds, uint8_t HorizontalMode,
                         uint8_t VerticalMode, bool Silent);

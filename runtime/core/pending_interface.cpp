@@ -8,23 +8,20 @@ namespace velna::runtime {
 
 void EndVisualSceneWait(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("EndVisualSceneWait"); }
 
-void SkillsPageKeyDown(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("SkillsPageKeyDown"); }
-void InventoryPageKeyDown(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("InventoryPageKeyDown"); }
 void StorePageKeyDown(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("StorePageKeyDown"); }
 void SellPageKeyDown(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("SellPageKeyDown"); }
-void SystemMenuKeyDown(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("SystemMenuKeyDown"); }
-void OpenSkillsWindow(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("OpenSkillsWindow"); }
-void OpenInventoryWindow(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("OpenInventoryWindow"); }
+// Until the side windows land, opening one opens its page (its keys work) without docking.
+void OpenSkillsWindow(RuntimeContext& ctx) {
+  ctx.Ui.MenuPage = 1;
+  ctx.LogNotBuiltOnce("OpenSkillsWindow: docking and its pause");
+}
+void OpenInventoryWindow(RuntimeContext& ctx) {
+  ctx.Ui.MenuPage = 2;
+  ctx.LogNotBuiltOnce("OpenInventoryWindow: docking and its pause");
+}
 void OpenGameMenu(RuntimeContext& ctx, int16_t, int16_t) { ctx.LogNotBuiltOnce("OpenGameMenu"); }
-void ShowUserMenu(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ShowUserMenu"); }
 
 void ActionKey(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ActionKey"); }
-bool UseItem(RuntimeContext& ctx, int16_t) {
-  ctx.LogNotBuiltOnce("UseItem");
-  return false;
-}
-void SelectInventoryItem(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("SelectInventoryItem"); }
 void GainExperience(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("GainExperience"); }
-void DrawMoneyLabel(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("DrawMoneyLabel"); }
 
 }  // namespace velna::runtime

@@ -10,6 +10,7 @@
 #include "runtime/core/key_bindings.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/session/player_action_frames.h"
 #include "runtime/core/small_services.h"
 #include "runtime/core/world_lookups.h"
 #include "runtime/interpreter/event_runner.h"
@@ -19,12 +20,13 @@ namespace {
 
 constexpr size_t kMoveHook = 0;
 
-void Walk(RuntimeContext& ctx, const PlayerActionRecord& r) {
+void Walk(RuntimeContext& ctx, const PlayerActionRecord& r, uint8_t slot) {
   const std::string hook = std::to_string(ctx.Game.HookEventIndexes[kMoveHook]);
   if (!RunEventWithParams(ctx, hook, {std::to_string(r.P[0])}, "", "", false)) return;
-  // The local player walks, whichever player queued the walk. The hook may have entered
-  // another map, so the character is looked up after it.
-  if (clsCharacters* me = CharacterInSlot(ctx, ctx.Session.MyPlayerSlot)) {
+  // The character of the player who queued the walk walks (in a session every player's
+  // walk arrives here). The hook may have entered another map, so the character is looked
+  // up after it.
+  if (clsCharacters* me = CharacterInSlot(ctx, slot)) {
     const bool keep_facing = BindingHeld(ctx, binding::kHoldFacing);
     for (int32_t i = 0; i < r.P[1]; ++i)
       me->WalkStep(static_cast<uint8_t>(r.P[0]), false, false, false, false, keep_facing, false);
@@ -39,8 +41,8 @@ void Fire(RuntimeContext& ctx, const PlayerActionRecord& r, size_t player) {
   if (clsCharacters* c = CharacterInSlot(ctx, static_cast<int32_t>(player))) c->ReadyToShot(true);
 }
 
-void Turn(RuntimeContext& ctx, const PlayerActionRecord& r) {
-  clsCharacters* me = CharacterInSlot(ctx, ctx.Session.MyPlayerSlot);
+void Turn(RuntimeContext& ctx, const PlayerActionRecord& r, uint8_t slot) {
+  clsCharacters* me = CharacterInSlot(ctx, slot);
   if (!me) return;
   for (int32_t i = 0; i < r.P[1]; ++i) me->Direction(static_cast<uint8_t>(r.P[0]));
 }
@@ -52,7 +54,9 @@ bool IsGameAuthority(const RuntimeContext& ctx) {
 }
 
 void SetPlayerInfo(RuntimeContext& ctx, uint8_t Slot, const PlayerActionRecord& Record) {
-  if (Slot < ctx.Session.PlayerActions.size()) ctx.Session.PlayerActions[Slot] = Record;
+  if (Slot >= ctx.Session.PlayerActions.size()) return;
+  ctx.Session.PlayerActions[Slot] = Record;
+  ShareLocalAction(ctx, Slot, Record);
 }
 
 void ApplyRemoteCommands(RuntimeContext& ctx) {
@@ -63,9 +67,9 @@ void ApplyRemoteCommands(RuntimeContext& ctx) {
     // A copy: the events of a walk may queue new actions.
     const PlayerActionRecord r = s.PlayerActions[slot];
     switch (r.Action) {
-      case kWalkAction: Walk(ctx, r); break;
+      case kWalkAction: Walk(ctx, r, slot); break;
       case kFireAction: Fire(ctx, r, i); break;
-      case kTurnAction: Turn(ctx, r); break;
+      case kTurnAction: Turn(ctx, r, slot); break;
       default: break;
     }
     s.PlayerActions[slot].Action = kNoAction;

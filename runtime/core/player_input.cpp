@@ -196,8 +196,9 @@ void ProcessPlayerInput(RuntimeContext& ctx) {
   WalkOrTurn(ctx);
   EventKeys(ctx);
   if (WeaponAttack(ctx) == Step::Next && ReadySkillKey(ctx) == Step::Next) ChatAndShortcuts(ctx);
-  // A shot set up above has replaced the walk or turn.
-  if (IsGameAuthority(ctx) && ctx.Session.MyAction.Queued == -1) SetPlayerInfo(ctx, 0, ctx.Session.MyAction);
+  // A shot set up above has replaced the walk or turn. A joiner queues it for its own slot,
+  // and SetPlayerInfo sends it on to the master, which tells the others.
+  if (ctx.Session.MyAction.Queued == -1) SetPlayerInfo(ctx, ctx.Session.MyPlayerSlot, ctx.Session.MyAction);
 }
 
 }  // namespace velna::runtime

@@ -1,13 +1,20 @@
 #include "runtime/core/player_name.h"
 
+#include "runtime/core/chat.h"
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/session/session_flows.h"
 
 namespace velna::runtime {
 
 void SetPlayerName(RuntimeContext& ctx, const std::string& Name) {
   SessionState& session = ctx.Session;
   if (!session.NetRole.empty()) {
+    // A name travels inside a frame: it may not end the frame or break its fields.
+    if (!IsAcceptableName(Name)) {
+      AddChatLine(ctx, "이름에는 ;를 쓸 수 없고 20자를 넘을 수 없습니다", kChatPlayerLeft);
+      return;
+    }
     SendNetCommand(ctx, "NAME", std::to_string(session.MyPlayerSlot) + Name);
     return;
   }

@@ -29,6 +29,8 @@
 #include "runtime/core/weather_state.h"
 #include "runtime/core/window_input_state.h"
 #include "runtime/core/world_state.h"
+#include "runtime/gameplay/combat_state.h"
+#include "runtime/gameplay/gameplay_state.h"
 #include "runtime/gameplay/view_scroll_state.h"
 #include "runtime/interpreter/interpreter_state.h"
 #include "runtime/widgets/widget_state.h"
@@ -74,6 +76,8 @@ namespace velna::runtime {
 //   Interpreter  interpreter/interpreter_state.h  what the script interpreter keeps
 //   Widgets  widgets/widget_state.h  in-game labels, lists, menu and message windows
 //   ViewScroll  gameplay/view_scroll_state.h  the script's view scroll, docked windows' cuts
+//   Gameplay gameplay/gameplay_state.h  inventory window lines, pages' flags
+//   Combat   gameplay/combat_state.h  the hit hook's damage override
 class RuntimeContext {
  public:
   explicit RuntimeContext(const RuntimeServices& services);
@@ -127,6 +131,8 @@ class RuntimeContext {
   InterpreterState Interpreter;
   WidgetState Widgets;
   ViewScrollValues ViewScroll;
+  GameplayState Gameplay;
+  CombatState Combat;
 
  private:
   std::unique_ptr<RandomSource> own_random_;

@@ -14,7 +14,8 @@ namespace {
 const std::unordered_map<std::string_view, const CommandEntry*>& CommandTable() {
   static const auto table = [] {
     std::unordered_map<std::string_view, const CommandEntry*> t;
-    for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), PendingCommands()}) {
+    for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), MovementCommands(),
+                        CharacterCommands(), PendingCommands()}) {
       for (const CommandEntry& e : family) t.emplace(e.Word, &e);
     }
     return t;

@@ -37,6 +37,8 @@ std::span<const CommandEntry> FlowCommands();
 std::span<const CommandEntry> CounterCommands();
 std::span<const CommandEntry> MessageCommands();
 std::span<const CommandEntry> ChoiceCommands();
+std::span<const CommandEntry> MovementCommands();
+std::span<const CommandEntry> CharacterCommands();
 // The words whose commands are not built yet: each logs that once.
 std::span<const CommandEntry> PendingCommands();
 

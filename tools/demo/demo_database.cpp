@@ -10,7 +10,9 @@
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
 #include "gamedata/delegate/delegate_file.h"
+#include "tools/demo/demo_gameplay.h"
 #include "tools/demo/demo_screen.h"
+#include "tools/demo/demo_session.h"
 
 namespace velna::demo {
 namespace {
@@ -63,6 +65,7 @@ ItemTable Items() {
   v.back().SkillRange = 6;
   v.back().NotEnoughText = "화살이 떨어졌습니다";
   v.back().NotEnoughSound = "basic.wav";
+  AddDemoGameplayItems(v);
   t.ItemCount = static_cast<int32_t>(v.size());
   return t;
 }
@@ -144,6 +147,7 @@ PublicEventTable PublicEvents() {
       Event(names::kNewGameEvent, "새 게임을 시작할 때",
             "' 새 게임: 마을 광장에서 시작합니다\r\n"
             "DESCRIPT \"작은 마을에 아침이 밝았습니다.//오늘은 무슨 일이 생길까요?\", 1\r\n"
+            "LINKTO " + std::string(gameplay_names::kStartingKitEvent) + "\r\n"
             "MOVEMAP town, 76, 60\r\n"),
       Event(names::kDeathEvent, "플레이어가 쓰러졌을 때",
             "DESCRIPT \"눈앞이 캄캄해집니다...\", 1\r\n"
@@ -162,6 +166,8 @@ PublicEventTable PublicEvents() {
   for (size_t i = 0; i < 4; ++i)
     t.PublicEvents.push_back(Event(names::kKeyEvents5To8[i], "키 이벤트", Count(counters::kKeyEvent5 + i)));
   for (EventRecord& e : DemoScreenEvents()) t.PublicEvents.push_back(std::move(e));
+  for (EventRecord& e : DemoGameplayEvents()) t.PublicEvents.push_back(std::move(e));
+  for (EventRecord& e : DemoSessionEvents()) t.PublicEvents.push_back(std::move(e));
   t.PublicEventCount = static_cast<int32_t>(t.PublicEvents.size());
   return t;
 }

@@ -38,7 +38,7 @@ void WriteMacros(FolderWriter& out) {
 void WriteTips(FolderWriter& out) {
   PutText(out, "helps\\release\\tips.txt",
           {"; 오늘의 팁: 시작 줄, 제목, 지은이, 분류, 평점, 연결 명령 번호, 글 일곱 줄까지",
-           "",
+           "오늘의 팁 모음",
            "<//START>",
            "팔레트 책갈피",
            "데모 팀",
@@ -63,7 +63,57 @@ void WriteTips(FolderWriter& out) {
            "5",
            "0",
            "실행 메뉴의 단일 실행은 지금 열린 맵 하나만 런타임에서 돌려 봅니다.",
-           "먼저 맵을 저장해 두십시오."});
+           "먼저 맵을 저장해 두십시오.",
+           "<//START>",
+           "효과음 들어 보기",
+           "데모 팀",
+           "사운드",
+           "4",
+           "13",
+           "sounds 폴더의 웨이브 파일은 등록정보 메뉴의 사운드 리소스에서",
+           "미리 들어 볼 수 있습니다.",
+           "바로 가기를 누르면 지금 그 목록을 엽니다.",
+           "<//START>",
+           "도움말 읽기",
+           "데모 팀",
+           "도움말",
+           "3",
+           "7",
+           "F1 키는 도움말 항목을, Ctrl+F1 키는 릴리즈 도움말을 엽니다.",
+           "목록에서 Enter 를 누르면 그 글을 보여 주고, Esc 를 누르면 목록으로 돌아옵니다."});
+}
+
+// The help pages the editor's help browser lists (title on line 2 of a release page, line 9
+// of an update page) and the script reference pages its trigger help opens.
+void WriteHelpPages(FolderWriter& out) {
+  PutText(out, "helps\\release\\start.txt",
+          {"벨르나 도움말 1", "처음 시작하기",
+           "",
+           "1. 파일 메뉴의 새 맵으로 맵을 만들고 크기와 바닥 칩을 고릅니다.",
+           "2. 왼쪽 팔레트에서 칩을 고르고 맵 위에서 마우스 왼쪽 단추로 칠합니다.",
+           "3. 저장한 뒤 실행 메뉴의 지금 실행으로 게임을 돌려 봅니다."});
+  PutText(out, "helps\\release\\layers.txt",
+          {"벨르나 도움말 2", "레이어와 길/벽",
+           "",
+           "바닥(레이어 1), 개체(2A, 2B, 2C), 천정(레이어 3)이 차례로 그려집니다.",
+           "길/벽 레이어는 반 칸 단위로, 1 은 벽, 2 는 보이는 벽입니다."});
+  PutText(out, "helps\\release\\sounds.txt",
+          {"벨르나 도움말 3", "소리와 음악",
+           "",
+           "sounds 폴더의 .wav 는 효과음, .mid 와 .mp3 는 배경 음악입니다.",
+           "등록정보 메뉴의 사운드 리소스에서 미리 들어 볼 수 있습니다."});
+  PutText(out, "helps\\updates\\v100.txt",
+          {"업데이트 정보", "", "판 : 1.00", "날짜 : 2026년 12월", "", "", "", "",
+           "1.00 - 첫 판",
+           "",
+           "데모 게임과 함께 편집기, 런타임, 설치 파일 만들기가 들어 있습니다."});
+  PutText(out, "helps\\fadeto.txt",
+          {"FADETO 명령", "", "화면을 지정한 색으로 서서히 바꿉니다.", "", "예) FADETO 0, 0, 0"});
+  PutText(out, "helps\\if.txt",
+          {"IF / ELSEIF / ELSE / ENDIF", "", "조건이 맞을 때만 다음 줄들을 실행합니다.", "",
+           "예) IF GETCNT(1) = 3", "      NOTICE 세 번째입니다", "    ENDIF"});
+  PutText(out, "helps\\getcnt.txt",
+          {"GETCNT 함수", "", "카운터의 값을 돌려 줍니다.", "", "예) IF GETCNT(5) > 0"});
 }
 
 // Each row of the sheet has its own layer; the roof pieces mirror into each other.
@@ -110,6 +160,7 @@ void WriteMapChipInfo(FolderWriter& out) {
 void WriteDemoEditorFiles(FolderWriter& out) {
   WriteMacros(out);
   WriteTips(out);
+  WriteHelpPages(out);
   WriteMapChipInfo(out);
 }
 

@@ -5,11 +5,13 @@
 
 #include "tools/demo/character_art.h"
 #include "tools/demo/demo_palette.h"
+#include "tools/demo/demo_area.h"
 #include "tools/demo/demo_database.h"
 #include "tools/demo/demo_editor_files.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_screen.h"
 #include "tools/demo/demo_settings.h"
+#include "tools/demo/demo_settings_sets.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/folder_writer.h"
 #include "tools/demo/picture_art.h"
@@ -64,8 +66,10 @@ DemoGameResult MakeDemoGame(const fs::Path& folder, const DemoGameOptions& optio
   WriteDemoSounds(out);
   WriteDemoDatabase(out);
   WriteDemoSettings(out);
+  WriteDemoSettingSets(out);
   WriteDemoMaps(out, options.Introduction);
   WriteDemoEditorFiles(out);
+  WriteDemoAreaFile(out);
   result.Errors = out.Errors();
   result.Files = out.FilesWritten();
   return result;

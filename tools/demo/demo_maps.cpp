@@ -2,6 +2,7 @@
 
 #include "gamedata/map/map_option.h"
 #include "tools/demo/canvas.h"
+#include "tools/demo/demo_cutscene.h"
 #include "tools/demo/demo_database.h"
 #include "tools/demo/demo_introduction.h"
 #include "tools/demo/map_painter.h"
@@ -104,6 +105,7 @@ void Town(FolderWriter& out, bool introduction) {
   m.AddEvent("종탑 앞", "종탑 앞을 밟았을 때: 열 프레임 뒤에 종이 울립니다",
              Script({Count(counters::kBellTower), std::string("TIMER ") + names::kBellEvent + ", -10"}));
   m.AddEvent("서풍 표석", "서쪽으로 걸어가면 그냥 지나칩니다", Script({Count(counters::kWestWind)}));
+  AddTownCutscene(m);
 
   MapObjectPart& o = m.Objects();
   o.MapEventHeader.MapLoadingEvent = "마을 도착";

@@ -6,7 +6,9 @@
 #include "engine/keys/key_define.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/demo_gameplay.h"
 #include "tools/demo/demo_screen.h"
+#include "tools/demo/demo_session.h"
 
 namespace velna::demo {
 
@@ -31,6 +33,8 @@ void WriteDemoSettings(FolderWriter& out) {
   info->KillEvent = names::kKillEvent;
   info->KeyEvent1 = names::kKeyEvent1;
   SetDemoScreenHooks(*info);
+  SetDemoGameplayHooks(*info);
+  SetDemoSessionHooks(*info);
   info->TimerEvent = names::kTimerEvent;
   info->ShotEvent = names::kShotHook;
   info->KeyEvent5 = names::kKeyEvents5To8[0];

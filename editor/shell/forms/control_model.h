@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace velna::editor {
 
@@ -55,9 +57,16 @@ class Label : public ControlModel {
     caption_ = std::move(v);
     Notify();
   }
+  // The text colour, an RGB long (red in the low byte).
+  uint32_t ForeColor() const { return fore_color_; }
+  void ForeColor(uint32_t v) {
+    fore_color_ = v;
+    Notify();
+  }
 
  private:
   std::string caption_;
+  uint32_t fore_color_ = 0;
 };
 
 class TextBox : public ControlModel {
@@ -102,6 +111,34 @@ class CheckBox : public ControlModel {
 
  private:
   int16_t value_ = 0;
+  std::string caption_;
+};
+
+// One of a group of options: setting it by code or by a click raises Click and clears the
+// other options of its group (`Group`, kept by the form, itself included).
+class OptionButton : public ControlModel {
+ public:
+  using ControlModel::ControlModel;
+  bool Value() const { return value_; }
+  void Value(bool v) {
+    if (v == value_) return;
+    value_ = v;
+    Notify();
+    if (!v) return;
+    for (OptionButton* other : Group)
+      if (other != this) other->Value(false);
+    if (Click) Click();
+  }
+  const std::string& Caption() const { return caption_; }
+  void Caption(std::string v) {
+    caption_ = std::move(v);
+    Notify();
+  }
+  std::vector<OptionButton*> Group;
+  std::function<void()> Click;
+
+ private:
+  bool value_ = false;
   std::string caption_;
 };
 

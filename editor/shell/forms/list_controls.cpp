@@ -41,9 +41,10 @@ void TabStrip::UserSelect(int32_t index) {
   if (Click) Click();
 }
 
-int32_t TreeView::Add(std::string_view parent_key, std::string key, std::string text) {
+int32_t TreeView::Add(std::string_view parent_key, std::string key, std::string text, int16_t image) {
   Node n;
   n.Index = Count() + 1;
+  n.Image = image;
   n.Key = std::move(key);
   n.Text = std::move(text);
   if (const Node* parent = parent_key.empty() ? nullptr : Find(parent_key)) n.Parent = parent->Index;

@@ -64,10 +64,11 @@ class TreeView : public ControlModel {
     std::string Text;
     std::string Tag;
     int32_t Parent = 0;  // 0: a root
+    int16_t Image = 0;   // the picture of the main window's image list the node shows
   };
   using ControlModel::ControlModel;
   // Under the node of parent_key (empty: a root). The new node's index.
-  int32_t Add(std::string_view parent_key, std::string key, std::string text);
+  int32_t Add(std::string_view parent_key, std::string key, std::string text, int16_t image = 0);
   void Clear();
   int32_t Count() const { return static_cast<int32_t>(nodes_.size()); }
   Node& Nodes(int32_t index) { return nodes_.at(static_cast<size_t>(index - 1)); }

@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -60,7 +61,13 @@ void BindWidget(ControlModel& model, QWidget& widget) {
 
 void BindLabel(Label& model, QLabel& widget) {
   OnChange(model, widget, [](ControlModel& m, QLabel& w) {
-    w.setText(Q(static_cast<Label&>(m).Caption()));
+    const Label& l = static_cast<Label&>(m);
+    w.setText(Q(l.Caption()));
+    const uint32_t c = l.ForeColor();
+    // Black is the design colour: the widget keeps the style's own text colour then.
+    const QString style =
+        c == 0 ? QString() : QString("color: rgb(%1,%2,%3)").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
+    if (w.styleSheet() != style) w.setStyleSheet(style);
     SyncCommon(m, w);
   });
 }
@@ -88,6 +95,23 @@ void BindCheckBox(CheckBox& model, QCheckBox& widget, qt::EventGuard* guard) {
   auto keep = Keep(model);
   keep->list.push_back(QObject::connect(&widget, &QCheckBox::clicked, &widget, [&model, guard](bool checked) {
     qt::RunGuarded(guard, [&model, checked] { model.Value(checked ? 1 : 0); });
+  }));
+}
+
+void BindOptionButton(OptionButton& model, QRadioButton& widget, qt::EventGuard* guard) {
+  // The model keeps its group exclusive; Qt's own grouping would race it.
+  widget.setAutoExclusive(false);
+  OnChange(model, widget, [](ControlModel& m, QRadioButton& w) {
+    auto& o = static_cast<OptionButton&>(m);
+    w.setText(Q(o.Caption()));
+    if (w.isChecked() != o.Value()) w.setChecked(o.Value());
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(QObject::connect(&widget, &QRadioButton::clicked, &widget, [&model, &widget, guard] {
+    qt::RunGuarded(guard, [&model] { model.Value(true); });
+    // A click on the chosen option leaves it chosen.
+    if (!widget.isChecked() && model.Value()) widget.setChecked(true);
   }));
 }
 

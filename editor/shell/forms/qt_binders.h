@@ -7,6 +7,7 @@
 #include "editor/shell/forms/toolbar.h"
 
 class QCheckBox;
+class QRadioButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -33,6 +34,7 @@ void BindWidget(ControlModel& model, QWidget& widget);
 void BindLabel(Label& model, QLabel& widget);
 void BindTextBox(TextBox& model, QLineEdit& widget, qt::EventGuard* guard);
 void BindCheckBox(CheckBox& model, QCheckBox& widget, qt::EventGuard* guard);
+void BindOptionButton(OptionButton& model, QRadioButton& widget, qt::EventGuard* guard);
 void BindCommandButton(CommandButton& model, QPushButton& widget, qt::EventGuard* guard);
 void BindComboBox(ComboBox& model, QComboBox& widget, qt::EventGuard* guard);
 void BindTabStrip(TabStrip& model, QTabBar& widget, qt::EventGuard* guard);

@@ -20,7 +20,12 @@ bool MemorySettingsStore::Remove(const std::string& section, const std::string& 
   return true;
 }
 
-EditorTestServices::EditorTestServices() : Boxes("Kestrovane Games Velna") {}
+EditorTestServices::EditorTestServices() : Boxes("Kestrovane Games Velna") {
+  // An author who has seen the first-start notice and turned the tip of the day off; tests of
+  // the first start remove these.
+  Settings.values[{"Settings", "Notice_Unicode"}] = "Viewed";
+  Settings.values[{"Settings", "Tip_Dialogue"}] = "X";
+}
 
 EditorServices EditorTestServices::Services() {
   EditorServices s;

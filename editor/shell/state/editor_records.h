@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/mapeditor/area_record.h"
 #include "gamedata/map/npc_record.h"
 #include "records/location_record.h"
 
@@ -43,18 +44,6 @@ struct TipRecord {
   uint8_t LinkCommand = 0;  // 0 none, 1 .. 18 a menu command the tip offers
   std::array<std::string, kTipLines> Lines;
   bool operator==(const TipRecord&) const = default;
-};
-
-// An area of the map lifted, copied or recorded for undo. The map document resets the
-// parts named here; the area and undo work completes the record.
-struct AreaRecord {
-  int32_t X = -1;  // -1: no area
-  int32_t Y = -1;
-  int32_t Width = 0;
-  int32_t Height = 0;
-  uint8_t UndoKind = 0;
-  std::vector<NPCRecord> AreaNPCs = std::vector<NPCRecord>(1);
-  std::vector<LocationRecord> AreaLocations = std::vector<LocationRecord>(1);
 };
 
 }  // namespace velna::editor

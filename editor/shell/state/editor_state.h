@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/mapeditor/edit_modes_state.h"
+#include "editor/mapeditor/templete_record.h"
 #include "editor/shell/state/editor_records.h"
+#include "editor/shell/state/navigator_state.h"
 #include "engine/host.h"
 #include "gamedata/charsheets/character_sheets.h"
 #include "gamedata/database/counter_names_file.h"
@@ -134,7 +137,7 @@ class EditorState {
   AreaRecord AreaBuffer;
   AreaRecord UndoRecord;
   AreaRecord RedoRecord;
-  bool UndoApplied = false;
+  bool UndoToggled = false;  // the last undo command was an undo: the next one redoes
   std::array<BookmarkRecord, 5> PaletteBookmarks{};  // keys Z, X, C, V, B
   int16_t CurrentBookmark = 0;
   uint8_t LastObjectMode = 0;    // 0 flat, 1 at position, 2 one cell lower
@@ -154,6 +157,9 @@ class EditorState {
     bool CellPainted = false;
   } Canvas;
   bool WalkTestRunning = false;
+  EditModesState EditModes;  // what area selection and location mode put back
+  TempleteRecord CurrentTemplete;
+  int32_t PickCycle = 0;  // the layer the next map-chip pick reads: 1 floor .. 5 ceiling
 
   // ----------------------------------------------------------- editor files, counters
   std::array<HistoryRecord, 5> MapHistory{};
@@ -166,9 +172,7 @@ class EditorState {
   std::vector<std::string> MacroBodies;
 
   // -------------------------------------------------------------------- navigator
-  int32_t NavUnitX = 0;
-  int32_t NavUnitY = 0;
-  bool NavShowViewport = false;
+  NavigatorState Navigator;
 
  private:
   clsLayer5& View(std::unique_ptr<clsLayer5>& view);

@@ -1,6 +1,7 @@
 #include "editor/shell/windows/form_parts.h"
 
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -66,6 +67,12 @@ QCheckBox* AddCheckBox(FormKit& kit, QWidget* parent, CheckBox& model, Twips at)
 QPushButton* AddButton(FormKit& kit, QWidget* parent, CommandButton& model, Twips at) {
   auto* w = Named(new QPushButton(parent), model.Name, at);
   BindCommandButton(model, *w, &kit);
+  return w;
+}
+
+QRadioButton* AddOptionButton(FormKit& kit, QWidget* parent, OptionButton& model, Twips at) {
+  auto* w = Named(new QRadioButton(parent), model.Name, at);
+  BindOptionButton(model, *w, &kit);
   return w;
 }
 

@@ -1,12 +1,15 @@
 #include "editor/shell/windows/frm_main.h"
 
+#include <QFrame>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/npc_placement.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/forms/qt_binders.h"
+#include "editor/shell/main_scrolling.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
@@ -43,6 +46,7 @@ frmMain::frmMain(EditorContext& ctx) : Form(ctx.Kit, "frmMain"), ctx_(ctx) {
               &ctx.Kit);
   BuildToolbars();
   BuildControls();
+  BindMapScrolling(ctx, *this);
 }
 
 frmMain::~frmMain() = default;
@@ -71,6 +75,8 @@ void frmMain::BuildMenus() {
   mnuSaveArea = &e.Add("mnuSaveArea", "영역을 파일로 저장(&S)...");
   mnuSaveArea->Enabled(false);
   mnuLoadArea = &e.Add("mnuLoadArea", "영역 파일 부르기(&L)...");
+  for (int16_t i = 0; i < 5; ++i)
+    mnuAreas[static_cast<size_t>(i)] = &e.Add("mnuAreas", "&" + std::to_string(i + 1), {}, i);
   e.AddSeparator();
   mnuCut = &e.Add("mnuCut", "잘라내기(&T)", "Ctrl+X");
   mnuCopy = &e.Add("mnuCopy", "복사(&C)", "Ctrl+C");
@@ -266,8 +272,15 @@ void frmMain::BuildControls() {
   for (const char* row : kLayerRows) cmbCurrentLayer.AddItem(row);
   AddLabel(c, lblCursor, {6700, 480, 1300, 270});
   AddLabel(c, lblDummyChar, {8050, 480, 1300, 270});
-  AddLabel(c, lblTempleteName, {9750, 75, 2430, 540});
-  AddLabel(c, lblDesc, {9780, 405, 60, 180});
+  // The box naming the selected template, right of the first toolbar row.
+  auto* owner = new QFrame(c);
+  owner->setObjectName("picTempleteOwner");
+  owner->setFrameShape(QFrame::Panel);
+  owner->setToolTip(QStringLiteral("템플릿 제작자"));
+  picTempleteOwner = owner;
+  Place(*picTempleteOwner, {9705, 45, 2625, 690});
+  AddLabel(picTempleteOwner, lblTempleteName, {45, 30, 2430, 540});
+  AddLabel(picTempleteOwner, lblDesc, {75, 360, 60, 180});
   TabStrip.AddTab("MapChip", "맵  칩");
   TabStrip.AddTab("Templete", "템플릿");
   TabStrip.AddTab("Character", "캐릭터");
@@ -280,16 +293,32 @@ void frmMain::BuildControls() {
   AddTreeView(kit, c, tvTempletes, {105, 3225, 5100, 540});
   AddToolbar(kit, c, NPCToolBar, {90, 2310, 5040, 390});
   AddTreeView(kit, c, tvNPC, {120, 5745, 5010, 975});
+  // The current-NPC frame under the NPC tree.
+  auto* frame = new QFrame(c);
+  frame->setObjectName("freContainer");
+  frame->setFrameShape(QFrame::StyledPanel);
+  freContainer = frame;
+  Place(*freContainer, {90, 3900, 5085, 1455});
+  QWidget* f = freContainer;
   cmdCurrentNPC.Caption("지금 편집(&T)");
-  AddButton(kit, c, cmdCurrentNPC, {3900, 4000, 1200, 330});
+  AddButton(kit, f, cmdCurrentNPC, {3810, 100, 1200, 330});
+  picDummyNPC = AddPictureBox(kit, f, "picDummyNPC", {90, 120, 960, 960});
+  lblNPCName.Caption("(없음)");
+  AddLabel(f, lblNPCName, {1170, 120, 2580, 240});
+  for (Label* l : {&lblNPCFolderName, &lblNPCFileName, &lblNPCHostile}) l->Caption("『』");
+  AddLabel(f, lblNPCFolderName, {1170, 390, 2580, 240});
+  AddLabel(f, lblNPCFileName, {1170, 660, 2580, 240});
+  AddLabel(f, lblNPCHostile, {1170, 930, 2580, 240});
   picLogo = AddPictureBox(kit, c, "picLogo", {4440, 1575, 465, 4290});
   picLogo->hide();
   picTiles = AddPictureBox(kit, c, "picTiles", {5700, 1005, 3720, 4890});
   vsTiles = AddScrollBar(kit, c, "vsTiles", true, {9540, 1320, 255, 4290});
   hsTiles = AddScrollBar(kit, c, "hsTiles", false, {5505, 5940, 3555, 255});
+  AddJumpButtons(kit, c);
   picTemp = AddPictureBox(kit, c, "picTemp", {0, 0, 240, 240});
   picTemp->hide();
   picTiles->Paint = [this] { picTiles_Paint(); };
+  picDummyNPC->Paint = [this] { picDummyNPC_Paint(ctx_); };
   picTiles->Click = [this] { MarkChanged(ctx_); };
 }
 

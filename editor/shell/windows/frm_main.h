@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "editor/shell/forms/control_model.h"
@@ -14,6 +15,9 @@ namespace velna::qt {
 class QtPictureBox;
 class QtScrollBar;
 }  // namespace velna::qt
+namespace velna::ui {
+class ScrollBarEvents;
+}  // namespace velna::ui
 
 namespace velna::editor {
 
@@ -44,6 +48,7 @@ class frmMain : public Form {
       *mnuWholeDel, *mnuSelectAll, *mnuBrush, *mnuRanger, *mnuFloodBucket, *mnuTempleteAttr, *mnuBookMark,
       *mnuPrevBookMark, *mnuNextBookMark;
   std::array<MenuItem*, 5> mnuBookmarkGo{};
+  std::array<MenuItem*, 5> mnuAreas{};  // "&1" .. "&5" beside the area-file items; no command
   // View
   MenuItem *mnuMapDesign, *mnuTemplete, *mnuNPCArrange, *mnuLayer1, *mnuLayer2Flat, *mnuLayer2a, *mnuLayer2b,
       *mnuLayer3, *mnuLayer5, *mnuLayer5_2, *mnuMapChipGrid, *mnuMapEditGrid, *mnuNav;
@@ -79,6 +84,12 @@ class frmMain : public Form {
   TreeView tvTempletes{"tvTempletes"};
   TreeView tvNPC{"tvNPC"};
   CommandButton cmdCurrentNPC{"cmdCurrentNPC"};
+  // The current-NPC panel beside the NPC tree.
+  Label lblNPCName{"lblNPCName"};
+  Label lblNPCFolderName{"lblNPCFolderName"};
+  Label lblNPCFileName{"lblNPCFileName"};
+  Label lblNPCHostile{"lblNPCHostile"};
+  qt::QtPictureBox* picDummyNPC = nullptr;
   qt::QtPictureBox* picMapChips = nullptr;
   qt::QtPictureBox* picTiles = nullptr;
   qt::QtPictureBox* picTemp = nullptr;
@@ -86,9 +97,21 @@ class frmMain : public Form {
   qt::QtScrollBar* vsMapChips = nullptr;
   qt::QtScrollBar* hsTiles = nullptr;
   qt::QtScrollBar* vsTiles = nullptr;
+  // The jump buttons around the canvas; the box naming the template; the NPC preview frame.
+  CommandButton cmdWidth_Home{"cmdWidth_Home"};
+  CommandButton cmdWidth_End{"cmdWidth_End"};
+  CommandButton cmdHeight_Home{"cmdHeight_Home"};
+  CommandButton cmdHeight_End{"cmdHeight_End"};
+  CommandButton cmdEnd{"cmdEnd"};
+  QWidget* picTempleteOwner = nullptr;
+  QWidget* freContainer = nullptr;
+  // The main window's own handling of the map's bars (the navigator follows them).
+  std::shared_ptr<ui::ScrollBarEvents> MapScrollSink;
   QWidget* Client() const { return client_; }
   // While the layer list is put back on the layer in force, its click applies nothing.
   bool RestoringLayerRow = false;
+  // A template or NPC node is being renamed: the single keys type into the name.
+  bool LabelEditActive = false;
 
   // -------------------------------------------------------------------- handlers
   void Form_Load() override;
@@ -96,6 +119,7 @@ class frmMain : public Form {
   void Form_QueryUnload(bool& Cancel, int16_t UnloadMode) override;
   void Form_Unload(bool& Cancel) override;
   void Form_Resize() override;
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void Form_Paint();
   // The map canvas is uncovered: the map view draws itself again.
   void picTiles_Paint();
@@ -105,6 +129,7 @@ class frmMain : public Form {
   void BindMenuHandlers();
   void BuildControls();
   void BuildToolbars();
+  void AddJumpButtons(FormKit& kit, QWidget* parent);
 
   EditorContext& ctx_;
   QMenuBar* menu_bar_ = nullptr;

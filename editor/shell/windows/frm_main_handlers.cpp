@@ -1,10 +1,26 @@
 // What the main window's menus, toolbars and controls run. Commands of parts that later
 // work builds go to the context's Calls table, which says they are not built yet.
+#include "editor/distribution/frm_game_info.h"
+#include "editor/distribution/frm_make_disk.h"
+#include "editor/mapeditor/area_files.h"
+#include "editor/mapeditor/area_selection.h"
+#include "editor/mapeditor/clipboard_commands.h"
 #include "editor/mapeditor/drawing_tools.h"
 #include "editor/mapeditor/edited_layer.h"
+#include "editor/mapeditor/initialize_command.h"
+#include "editor/mapeditor/map_attributes.h"
+#include "editor/mapeditor/map_chip_commands.h"
 #include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/map_locations.h"
 #include "editor/mapeditor/map_npcs.h"
+#include "editor/mapeditor/navigator.h"
+#include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/recent_maps.h"
+#include "editor/mapeditor/test_characters.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/event_pickers.h"
+#include "editor/shell/main_activation.h"
+#include "editor/shell/main_commands.h"
 #include "editor/shell/run_game.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_picture_box.h"
@@ -41,12 +57,63 @@ void Pending(EditorContext& ctx, MenuItem& menu) {
 
 void frmMain::BindMenuHandlers() {
   EditorContext& ctx = ctx_;
-  mnuFile.Click = [&ctx] { ctx.LogNotBuiltOnce("mnuFile_Click"); };
+  mnuFile.Click = [&ctx] { mnuFile_Click(ctx); };
+  for (MenuItem* item : mnuHistorys) item->Click = [&ctx, item] { mnuHistorys_Click(ctx, item->Index); };
   mnuEdit.Click = [&ctx] { ctx.Calls.mnuEdit_Click(ctx); };
   mnuNewMap->Click = [&ctx] { mnuNewMap_Click(ctx); };
   mnuOpenMap->Click = [&ctx] { mnuOpenMap_Click(ctx); };
   mnuSaveMap->Click = [&ctx] { ctx.Calls.mnuSaveMap_Click(ctx); };
+  mnuMakeDisk->Click = [&ctx] { mnuMakeDisk_Click(ctx); };
+  mnuTips->Click = [&ctx] { ShowTipDialogue(ctx); };
+  mnuInfo->Click = [&ctx] { ShowGameInfo(ctx); };
+  mnuCounters->Click = [&ctx] {
+    bool cancelled = false;
+    uint8_t scope = 0;
+    SelectCounter(ctx, "카운터 등록정보", false, cancelled, scope);
+  };
   mnuExit->Click = [this] { Unload(vbFormCode); };
+  mnuInitialize->Click = [&ctx] { mnuInitialize_Click(ctx); };
+  mnuAllReload->Click = [&ctx] { mnuAllReload_Click(ctx); };
+  mnuPaste->Click = [&ctx] { ctx.Calls.mnuPaste_Click(ctx); };
+  mnuMapDesign->Click = [&ctx] { SelectMainTab(ctx, 1); };
+  mnuTemplete->Click = [&ctx] { SelectMainTab(ctx, 2); };
+  mnuNPCArrange->Click = [&ctx] { SelectMainTab(ctx, 3); };
+  mnuEvent.Click = [&ctx] { mnuEvent_Click(ctx); };
+  mnuSET->Click = [&ctx] { mnuSET_Click(ctx); };
+  for (MenuItem* item : mnuSETHistorys) item->Click = [&ctx, item] { mnuSETHistorys_Click(ctx, item->Index); };
+  mnuChar.Click = [&ctx] { mnuChar_Click(ctx); };
+  mnuAttribute.Click = [&ctx] { mnuAttribute_Click(ctx); };
+  mnuAllMaps->Click = [&ctx] { mnuAllMaps_Click(ctx); };
+  mnuFaces->Click = [&ctx] { mnuFaces_Click(ctx); };
+  mnuItemImages->Click = [&ctx] { mnuItemImages_Click(ctx); };
+  mnuItemIcons->Click = [&ctx] { mnuItemIcons_Click(ctx); };
+  mnuSkillImages->Click = [&ctx] { mnuSkillImages_Click(ctx); };
+  mnuCharImage->Click = [&ctx] { mnuCharImage_Click(ctx); };
+  mnuMidis->Click = [&ctx] { mnuMidis_Click(ctx); };
+  mnuWaves->Click = [&ctx] { mnuWaves_Click(ctx); };
+  mnuMP3->Click = [&ctx] { mnuMP3_Click(ctx); };
+  mnuItem->Click = [&ctx] { mnuItem_Click(ctx); };
+  mnuSkills->Click = [&ctx] { mnuSkills_Click(ctx); };
+  mnuOpenHelpBrowse->Click = [&ctx] { mnuOpenHelpBrowse_Click(ctx); };
+  mnuRelease->Click = [&ctx] { mnuRelease_Click(ctx); };
+  mnuUpdate->Click = [&ctx] { mnuUpdate_Click(ctx); };
+  mnuAbout->Click = [&ctx] { mnuAbout_Click(ctx); };
+  // The home page and the manual are the kit's own pages; the community items have none.
+  for (MenuItem* item : mnuWebs) {
+    const std::string name = item->Name;
+    if (WebItemPage(name).empty()) {
+      item->Enabled(false);
+      item->Click = [] {};
+    } else {
+      item->Click = [&ctx, name] { WebItem_Click(ctx, name); };
+    }
+  }
+  // Menus and submenus that only open.
+  for (MenuItem* menu : {&mnuRun, &mnuHelp, mnuBookMark, mnuImageResources, mnuSoundResources, mnuGameResources,
+                         mnuHelpWeb})
+    if (!menu->Click) menu->Click = [] {};
+  // Items without a command.
+  for (MenuItem* item : {mnuPrevBookMark, mnuNextBookMark, mnuInstantEdit}) item->Click = [] {};
 
   mnuBrush->Click = [&ctx] { mnuBrush_Click(ctx); };
   mnuRanger->Click = [&ctx] { mnuRanger_Click(ctx); };
@@ -54,7 +121,24 @@ void frmMain::BindMenuHandlers() {
   mnuBookMark->Click = [&ctx] { mnuBookMark_Click(ctx); };
   for (MenuItem* item : mnuBookmarkGo) item->Click = [&ctx, item] { mnuBookmarkGo_Click(ctx, item->Index); };
   mnuAreaSelect->Click = [&ctx] { ctx.Calls.mnuAreaSelect_Click(ctx); };
+  mnuUnDo->Click = [&ctx] { ctx.Calls.mnuUnDo_Click(ctx); };
+  mnuWholeDel->Click = [&ctx] { mnuWholeDel_Click(ctx); };
+  mnuNav->Click = [&ctx] { mnuNav_Click(ctx); };
   mnuMapChipAttribute->Click = [&ctx] { ctx.Calls.mnuMapChipAttribute_Click(ctx); };
+  mnuSaveArea->Click = [&ctx] { mnuSaveArea_Click(ctx); };
+  mnuLoadArea->Click = [&ctx] { mnuLoadArea_Click(ctx); };
+  for (MenuItem* item : mnuAreas) item->Click = [] {};  // the list carries no command
+  mnuCut->Click = [&ctx] { mnuCut_Click(ctx); };
+  mnuCopy->Click = [&ctx] { mnuCopy_Click(ctx); };
+  mnuDelete->Click = [&ctx] { mnuDelete_Click(ctx); };
+  mnuSelectAll->Click = [&ctx] { mnuSelectAll_Click(ctx); };
+  mnuEditLocation->Click = [&ctx] { mnuEditLocation_Click(ctx); };
+  mnuMapAttribute->Click = [&ctx] { mnuMapAttribute_Click(ctx); };
+  mnuMapChipGrid->Click = [&ctx] { mnuMapChipGrid_Click(ctx); };
+  mnuMapEditGrid->Click = [&ctx] { mnuMapEditGrid_Click(ctx); };
+  mnuDummyChar->Click = [&ctx] { mnuDummyChar_Click(ctx); };
+  mnuInstantCasting->Click = [&ctx] { mnuInstantCasting_Click(ctx); };
+  mnuIgnore->Click = [&ctx] { mnuIgnore_Click(ctx); };
 
   mnuLayer1->Click = [&ctx] { mnuLayer1_Click(ctx); };
   mnuLayer2Flat->Click = [&ctx] { mnuLayer2Flat_Click(ctx); };
@@ -81,15 +165,14 @@ void frmMain::BindMenuHandlers() {
   }
 
   // The toolbars: the commands built so far, the others pending.
-  Toolbar.ButtonClick = [this, &ctx](ToolbarButton& b) {
-    if (b.Key == "tbrNewMap") return mnuNewMap->RunClick();
-    if (b.Key == "tbrOpenMap") return mnuOpenMap->RunClick();
-    if (b.Key == "tbrSave") return mnuSaveMap->RunClick();
-    if (b.Key == "tbrRun") return mnuRunNow->RunClick();
-    if (b.Key == "tbrSingleRun") return mnuSingleRun->RunClick();
-    ctx.Calls.Command(ctx, "Toolbar_ButtonClick(" + b.Key + ")");
+  // The toolbars run their menu items' commands, so a command is the same however started.
+  const auto run_item = [this](std::string_view item) {
+    if (item.empty()) return;
+    for (MenuItem* menu : {&mnuFile, &mnuEdit, &mnuView, &mnuEvent, &mnuChar, &mnuRun, &mnuAttribute, &mnuHelp})
+      if (MenuItem* found = menu->Find(item)) return found->RunClick();
   };
-  Toolbar2.ButtonClick = [&ctx](ToolbarButton& b) { ctx.Calls.Command(ctx, "Toolbar2_ButtonClick(" + b.Key + ")"); };
+  Toolbar.ButtonClick = [run_item](ToolbarButton& b) { run_item(ToolbarCommand(b.Key)); };
+  Toolbar2.ButtonClick = [run_item](ToolbarButton& b) { run_item(Toolbar2Command(b.Key)); };
   MapChipToolbar.ButtonClick = [&ctx](ToolbarButton& b) { MapChipToolbar_ButtonClick(ctx, b); };
   TempleteToolbar.ButtonClick = [&ctx](ToolbarButton& b) {
     ctx.Calls.Command(ctx, "TempleteToolbar_ButtonClick(" + b.Key + ")");

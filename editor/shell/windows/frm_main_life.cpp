@@ -12,6 +12,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/keys/cls_di_key.h"
 #include "engine/layer5/cls_layer5.h"
+#include "editor/shell/main_keys.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 
@@ -29,6 +30,8 @@ void frmMain::Form_Load() {
 }
 
 void frmMain::Form_Activate() { ctx_.Calls.frmMain_Form_Activate(ctx_); }
+
+void frmMain::Form_KeyDown(int16_t& KeyCode, int16_t Shift) { frmMain_KeyDown(ctx_, KeyCode, Shift); }
 
 void frmMain::Form_Paint() {
   clsDirectDraw& primary = ctx_.State.PrimarySurface();

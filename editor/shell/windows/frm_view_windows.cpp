@@ -7,7 +7,9 @@
 
 namespace velna::editor {
 
-frmSelectPosition::frmSelectPosition(EditorContext& ctx) : Form(ctx.Kit, "frmSelectPosition", Qt::Dialog) {
+frmSelectPosition::frmSelectPosition(EditorContext& ctx)
+    : Form(ctx.Kit, "frmSelectPosition", Qt::Dialog), ctx_(ctx) {
+  Caption("위치 선택 ");
   resize(520, 420);
   picTiles = AddPictureBox(ctx.Kit, this, "picTiles", {120, 120, 7200, 5400});
   vsTiles = AddScrollBar(ctx.Kit, this, "vsTiles", true, {7320, 120, 255, 5400});

@@ -6,6 +6,9 @@
 #include "editor/shell/pickers/frm_char_image.h"
 #include "editor/shell/pickers/frm_sheet_pickers.h"
 
+namespace velna {
+class clsLayer5;
+}  // namespace velna
 namespace velna::qt {
 class QtPictureBox;
 class QtScrollBar;
@@ -25,6 +28,24 @@ class frmSelectPosition : public Form {
   qt::QtPictureBox* picTiles = nullptr;
   qt::QtScrollBar* hsTiles = nullptr;
   qt::QtScrollBar* vsTiles = nullptr;
+  // The picker's kind ("" cells and chips, "P" a character position, "C" a character).
+  CommandButton Command1{"Command1"};
+  // The pick: X and Y as text, both empty when nothing was picked.
+  std::string hsTilesTag, vsTilesTag;
+  // The shown view (the spare view or the borrowed main view) and whether chips are picked.
+  clsLayer5* View = nullptr;
+  bool ChipPicking = false;
+  // The window events (frm_select_position.cpp).
+  void Form_Activate() override;
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
+  void Form_QueryUnload(bool& Cancel, int16_t UnloadMode) override;
+  void picTiles_DblClick();
+  void picTiles_MouseMove();
+  void picTiles_MouseDown();
+
+ private:
+  void ApplyKind();
+  EditorContext& ctx_;
 };
 
 // The template properties with the template's preview.

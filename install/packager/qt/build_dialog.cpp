@@ -180,7 +180,7 @@ void BuildDialog::Cancel_Click() {
 
 void BuildDialog::AskCancel() {
   const ui::MsgAnswer answer = boxes_.Show(texts::kCancelQuestion, ui::MsgIcon::Question,
-                                           ui::MsgButtons::YesNo, texts::kCaption);
+                                           ui::MsgButtons::YesNo, texts::kCaption, ui::MsgDefault::Button2);
   if (answer == ui::MsgAnswer::Yes) ctx_.Cancel = true;
   asking_ = false;
   gate_.Open();

@@ -10,26 +10,20 @@ namespace {
 
 void NotBuilt(CommandCall& c) { c.ctx.LogNotBuiltOnce("script command " + std::string(c.Word)); }
 
-// WALKSTEP and VIEWTHERE share one body; FREEZE, listed twice by the parameter table, is one
-// entry. SETTILE and SETWALL are commands although the editor's checks refuse them.
+// SETTILE and SETWALL are commands although the editor's checks refuse them.
 constexpr CommandEntry kPendingCommands[] = {
-    {"SETHOSTILE", &NotBuilt},   {"FADETO", &NotBuilt},       {"CHARANI", &NotBuilt},
-    {"SHOTSKILL", &NotBuilt},    {"SCROLLTO", &NotBuilt},     {"VISUALSCENE", &NotBuilt},
-    {"WAITSYNC", &NotBuilt},     {"GOTHERE", &NotBuilt},      {"WALKSTEP", &NotBuilt},
-    {"VIEWTHERE", &NotBuilt},    {"MOVETYPE", &NotBuilt},     {"SKIPRATE", &NotBuilt},
-    {"VISIBLE", &NotBuilt},      {"POSITION", &NotBuilt},     {"TRACECHAR", &NotBuilt},
-    {"SETTILE", &NotBuilt},      {"SETWALL", &NotBuilt},      {"CHARIMAGE", &NotBuilt},
+    {"SETHOSTILE", &NotBuilt},   {"FADETO", &NotBuilt},       {"SHOTSKILL", &NotBuilt},
+    {"VISUALSCENE", &NotBuilt},  {"SETTILE", &NotBuilt},      {"SETWALL", &NotBuilt},
     {"REMOVEITEM", &NotBuilt},   {"ADDITEM", &NotBuilt},      {"USEITEM", &NotBuilt},
     {"ADDMONEY", &NotBuilt},     {"SUBTRACTMONEY", &NotBuilt}, {"STORE", &NotBuilt},
     {"SELLSTORE", &NotBuilt},    {"INN", &NotBuilt},          {"MOVEMAP", &NotBuilt},
-    {"SCREENCOMPONENT", &NotBuilt}, {"MENU", &NotBuilt},         {"FOCUS", &NotBuilt},
+    {"SCREENCOMPONENT", &NotBuilt}, {"MENU", &NotBuilt},
     {"PLAYFX", &NotBuilt},       {"PLAYMIDI", &NotBuilt},     {"VOLUME", &NotBuilt},
     {"ADDSKILL", &NotBuilt},     {"KILLHIM", &NotBuilt},      {"REBIRTH", &NotBuilt},
     {"SETCLASS", &NotBuilt},     {"RADIUSMASKING", &NotBuilt}, {"FIELDBACK", &NotBuilt},
     {"SAVESTAT", &NotBuilt},     {"LOADSTAT", &NotBuilt},     {"WEATHERFX", &NotBuilt},
     {"DAMAGE", &NotBuilt},       {"SETSTAT", &NotBuilt},      {"PLAYMP3", &NotBuilt},
-    {"LSTRENGH", &NotBuilt},     {"WINDOW", &NotBuilt},       {"FREEZE", &NotBuilt},
-    {"LINEANI", &NotBuilt},      {"WALKSTEPEX", &NotBuilt},   {"ALLOWKEY", &NotBuilt},
+    {"LSTRENGH", &NotBuilt},     {"WINDOW", &NotBuilt},       {"ALLOWKEY", &NotBuilt},
     {"ALLOWMENU", &NotBuilt},    {"SAVEGAME", &NotBuilt},     {"LOADGAME", &NotBuilt},
     {"ENABLEMOUSE", &NotBuilt},
 };

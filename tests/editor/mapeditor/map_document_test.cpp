@@ -82,7 +82,8 @@ TEST_F(MapDocument, OpensAMapWithItsNPCsAndLocations) {
   // The recent maps, and the caption's mode words.
   EXPECT_EQ(s().MapHistory[0], (HistoryRecord{"마을", "town.map"}));
   EXPECT_FALSE(h.dir.Read("historys.dat").empty());
-  EXPECT_EQ(h.Main().Caption(), "Kestrovane Games Velna") << "the caption follows the activation's flag";
+  EXPECT_EQ(h.Main().Caption(), "마을 - Kestrovane Games Velna [맵 디자인] - [town.map (Map)]")
+      << "the activation after opening sets the flag the caption follows";
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 

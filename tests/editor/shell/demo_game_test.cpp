@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "editor/mapeditor/area_files.h"
 #include "editor/mapeditor/map_document.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/macros_tips.h"
@@ -63,6 +64,27 @@ TEST_F(DemoGame, EditorStartsOnItAndOpensEveryMap) {
   }
   EXPECT_TRUE(other_sheet) << "the cave's own sheet was loaded";
   EXPECT_TRUE(doubles.Boxes.Shown().empty()) << doubles.Boxes.Shown().front().text;
+}
+
+TEST_F(DemoGame, ItsAreaFileFloatsOnAnOpenMap) {
+  EditorTestServices doubles;
+  std::ostringstream log;
+  auto ctx = std::make_unique<EditorContext>(doubles.Services(), dir->Path());
+  ctx->LogStream = &log;
+  EditorMain(*ctx);
+  std::string first;
+  for (const auto& e : std::filesystem::directory_iterator(dir->Path() / "maps"))
+    if (first.empty() || e.path().filename().string() < first) first = e.path().filename().string();
+  ASSERT_TRUE(OpenMapFile(*ctx, first));
+  LoadAreaFile(*ctx, (dir->Path() / "datas" / "pond.ara").string());
+  EXPECT_TRUE(doubles.Boxes.Shown().empty()) << doubles.Boxes.Shown().front().text;
+  const AreaRecord& a = ctx->State.AreaBuffer;
+  EXPECT_EQ(a.X, -999);
+  EXPECT_EQ(a.Width, 4);
+  EXPECT_EQ(a.Layer1.Get(1, 1), demo::tile::kWater);
+  ASSERT_TRUE(a.HasNPCs());
+  EXPECT_EQ(a.AreaNPCs[0].Name, "낚시꾼");
+  EXPECT_TRUE(a.HasLocations());
 }
 
 }  // namespace

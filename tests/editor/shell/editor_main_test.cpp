@@ -189,7 +189,7 @@ TEST(EditorStart, LeavesTheStateAndWindowsAsDescribed) {
   EXPECT_EQ(s.AreaBuffer.X, -1);
   EXPECT_EQ(s.AreaBuffer.AreaNPCs.size(), 1u);
   EXPECT_EQ(s.NPCPreviewSurface().Width(), 64);
-  EXPECT_TRUE(s.NavShowViewport);
+  EXPECT_TRUE(s.Navigator.NavShowViewport);
   EXPECT_EQ(s.Engine.ColorKey, 0x00FF00u) << "pure green on a 32-bit screen";
   EXPECT_EQ(s.MapChipCount, 0) << "no mapchips.inf";
   EXPECT_TRUE(s.MapChipPrimaryLayer.empty());
@@ -214,12 +214,11 @@ TEST(EditorStart, CommandsOfLaterPartsSayTheyAreNotBuilt) {
   EditorHarness h;
   h.Start();
   EXPECT_NE(h.Log().find("FillTemplateTree: not built yet"), std::string::npos);
-  h.Main().mnuAbout->RunClick();
-  h.Main().mnuSETHistorys[2]->RunClick();
-  h.Main().Toolbar.UserClick(h.Main().Toolbar.Button("tbrCut")->Index);
-  EXPECT_NE(h.Log().find("mnuAbout_Click: not built yet"), std::string::npos);
-  EXPECT_NE(h.Log().find("mnuSETHistorys_Click(2): not built yet"), std::string::npos);
-  EXPECT_NE(h.Log().find("Toolbar_ButtonClick(tbrCut): not built yet"), std::string::npos);
+  h.Main().mnuNPCs->RunClick();
+  // A toolbar button runs its menu item's command.
+  h.Main().Toolbar.ButtonClick(*h.Main().Toolbar.Button("tbrPlayerCharacter"));
+  EXPECT_NE(h.Log().find("mnuNPCs_Click: not built yet"), std::string::npos);
+  EXPECT_NE(h.Log().find("mnuPlayerCharacter_Click: not built yet"), std::string::npos);
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 
@@ -227,6 +226,7 @@ TEST(EditorStart, HeldLockShowsOnlyItsBoxAndEnds) {
   EditorHarness h;
   h.doubles.Lock.taken = true;
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  const auto settings_before = h.doubles.Settings.values;
   EXPECT_THROW(h.Start(), sys::ProgramEnd);
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
   EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "이미 벨르나가 실행중입니다!");
@@ -236,7 +236,7 @@ TEST(EditorStart, HeldLockShowsOnlyItsBoxAndEnds) {
   // Keyed by the editor's own name and folder: the runtime's lock is another.
   EXPECT_EQ(h.doubles.Lock.asked_program, "velnamk");
   EXPECT_EQ(h.doubles.Lock.asked_folder, h.dir.Path());
-  EXPECT_TRUE(h.doubles.Settings.values.empty()) << "the start was not counted";
+  EXPECT_EQ(h.doubles.Settings.values, settings_before) << "the start was not counted";
 }
 
 TEST(EditorStart, LockThatCannotBeTestedIsNoOtherEditor) {

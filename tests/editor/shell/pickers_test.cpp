@@ -1,10 +1,10 @@
 // The event, counter and character image pickers, and linking an event to a button.
 #include <gtest/gtest.h>
 
+#include "editor/database/frm_counters.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/event_pickers.h"
 #include "editor/shell/shared_services.h"
-#include "editor/shell/windows/frm_counters.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_set.h"
 #include "editor/shell/windows/frm_view_windows.h"

@@ -273,3 +273,57 @@ TEST_F(GameSettingsFile, EditorDefaultsFillOnlyWhatIsUnset) {
 
 }  // namespace
 }  // namespace velna
+
+namespace velna {
+namespace {
+
+// What the settings editor reads: as far as the file holds valid values.
+class GameSettingsAsFarAsValid : public ::testing::Test {
+ protected:
+  testsupport::TempDir dir;
+  fs::GameFolder game{dir.Path()};
+  std::unique_ptr<SystemCaptionTable> captions = std::make_unique<SystemCaptionTable>();
+  std::unique_ptr<GameInfoRecord> info = std::make_unique<GameInfoRecord>();
+};
+
+TEST_F(GameSettingsAsFarAsValid, MissingShortAndDamagedFiles) {
+  auto r = ReadGameSettingsAsFarAsValid(game, *captions, *info);
+  EXPECT_EQ(r.status, DataFileResult::Status::Missing);
+  EXPECT_TRUE(dir.List(".").empty()) << "the reader creates nothing";
+
+  (*captions)[3] = "셋";
+  info->Title = "제목";
+  info->Author = "팀";
+  info->ClickEvent = "클릭";
+  ASSERT_TRUE(SaveGameSettings(game, *captions, *info));
+  const auto whole = dir.Read("game.inf");
+
+  // Cut behind the author: the captions, title, version and author stay, the rest is empty.
+  // 256 counts and "셋" (CP949: 2 bytes), the title (2 + 4), the version, the author (2 + 2).
+  const size_t after_author = 512 + 2 + 6 + 2 + 4;
+  ASSERT_EQ(whole[after_author - 4], 2);  // the author's count
+  dir.Write("game.inf", std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(after_author)));
+  auto c = std::make_unique<SystemCaptionTable>();
+  auto i = std::make_unique<GameInfoRecord>();
+  i->ClickEvent = "old";
+  EXPECT_EQ(ReadGameSettingsAsFarAsValid(game, *c, *i).status, DataFileResult::Status::Ok);
+  EXPECT_EQ((*c)[3], "셋");
+  EXPECT_EQ(i->Title, "제목");
+  EXPECT_EQ(i->Author, "팀");
+  EXPECT_EQ(i->ClickEvent, "");
+  EXPECT_EQ(i->Keys.Codes[0], 0);
+
+  // The author's count runs past the end: damaged, what came before is kept.
+  auto bytes = std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<long>(after_author));
+  bytes[after_author - 4] = 0x40;
+  dir.Write("game.inf", bytes);
+  auto d = ReadGameSettingsAsFarAsValid(game, *c, *i);
+  EXPECT_EQ(d.status, DataFileResult::Status::Damaged);
+  EXPECT_EQ(d.message.rfind("game.inf is damaged: ", 0), 0u) << d.message;
+  EXPECT_EQ((*c)[3], "셋");
+  EXPECT_EQ(i->Title, "제목");
+  EXPECT_EQ(i->Author, "");
+}
+
+}  // namespace
+}  // namespace velna

@@ -73,7 +73,7 @@ TEST_F(SettingsExports, KeySetIs126BytesAndRefillsUnsetActions) {
   EXPECT_EQ(loaded.Codes[62], -5);
 }
 
-TEST_F(SettingsExports, MissingCutAndDamagedSetsAreRefusedAndChangeNothing) {
+TEST_F(SettingsExports, MissingCutAndDamagedCaptionSetsAreRefusedAndChangeNothing) {
   dir.Write("datas/short.key", std::vector<uint8_t>(125, 1));
   dir.Write("datas/empty.cap", std::string_view{});
   dir.Write("datas/bad.cap", std::vector<uint8_t>{0xFF, 0x00, 'a'});
@@ -83,8 +83,6 @@ TEST_F(SettingsExports, MissingCutAndDamagedSetsAreRefusedAndChangeNothing) {
     std::string message;
   } cases[] = {
       {"datas\\none.key", Status::Unreadable, "datas\\none.key was not found"},
-      {"datas\\short.key", Status::Damaged,
-       "datas\\short.key is damaged: the file is cut short (125 bytes) and ends inside the key bindings"},
       {"datas\\none.cap", Status::Unreadable, "datas\\none.cap was not found"},
       {"datas\\empty.cap", Status::Damaged,
        "datas\\empty.cap is damaged: the file is cut short (0 bytes) and ends inside the system captions"},
@@ -110,6 +108,23 @@ TEST_F(SettingsExports, MissingCutAndDamagedSetsAreRefusedAndChangeNothing) {
   EXPECT_EQ(result.message.find("cut short"), std::string::npos) << result.message;
   EXPECT_EQ(captions[0], "kept");
   EXPECT_EQ(dir.List("datas"), (std::vector<std::string>{"bad.cap", "empty.cap", "short.key"}));
+}
+
+TEST_F(SettingsExports, ShortKeySetFillsTheEntriesItReachesAndDefaultsTheRest) {
+  // Entries 0 and 1 only: 17 and -1.
+  dir.Write("datas/two.key", std::vector<uint8_t>{17, 0, 0xFF, 0xFF});
+  dir.Write("datas/none.key", std::string_view{});
+  KeyBindingRecord keys;
+  keys.Codes.fill(99);
+  ASSERT_EQ(LoadKeySet(game, "datas\\two.key", keys).status, Status::Ok);
+  EXPECT_EQ(keys.Codes[0], 17);
+  EXPECT_EQ(keys.Codes[1], -1);
+  EXPECT_EQ(keys.Codes[2], 203);
+  EXPECT_EQ(keys.Codes[44], 66);
+  EXPECT_EQ(keys.Codes[45], 0) << "unused entries read as 0 and stay";
+  ASSERT_EQ(LoadKeySet(game, "datas\\none.key", keys).status, Status::Ok);
+  EXPECT_EQ(keys.Codes[0], 208);
+  EXPECT_EQ(keys.Codes[17], 38);
 }
 
 TEST(SystemCaptionDefaults, SpotChecks) {

@@ -155,7 +155,7 @@ TEST_F(ExtractFixture, AnUnwritableTargetIsAFileErrorAndSilentBeforeMessages) {
   state_.language = 0;
   EXPECT_EQ(ExtractEntryToFile(&state_, target.c_str()), -1);
   ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_EQ(errors_[0], "'" + testing::Utf(target) +
+  EXPECT_EQ(errors_[0], "'" + (dir_ / "missing" / "a").string() +
                             "' 화일을 설치하는 중 오류가 발생했습니다.\n\n설치를 종료합니다.");
 }
 

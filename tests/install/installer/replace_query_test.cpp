@@ -46,7 +46,8 @@ TEST(ReplaceQuery, TextsInBothLanguages) {
   state.language = 1;
   MakeReplaceQueryTexts(&state, &request, &texts);
   EXPECT_STREQ(texts.title, "Installation of Demo");
-  EXPECT_STREQ(texts.existing_folder, "Following file already exists in the folder 'C:\\Games\\Demo'.");
+  // The folder as the system names it.
+  EXPECT_STREQ(texts.existing_folder, "Following file already exists in the folder '/Games/Demo'.");
   EXPECT_STREQ(texts.existing_file, "game.exe(2023-12-31/23:59; 12Bytes)");
   EXPECT_STREQ(texts.question, "Replace above file with following?");
   EXPECT_STREQ(texts.new_file, "game.exe(1.2.3.4; 2024-3-5/9:07; 1,234,567Bytes)");
@@ -56,7 +57,7 @@ TEST(ReplaceQuery, TextsInBothLanguages) {
   std::strcpy(state.title, testing::Cp("데모").c_str());
   MakeReplaceQueryTexts(&state, &request, &texts);
   EXPECT_STREQ(texts.title, "데모 설치");
-  EXPECT_STREQ(texts.existing_folder, "'C:\\Games\\Demo' 폴더에 다음 화일이 이미 있습니다.");
+  EXPECT_STREQ(texts.existing_folder, "'/Games/Demo' 폴더에 다음 화일이 이미 있습니다.");
   EXPECT_STREQ(texts.question, "위 화일을 다음 화일로 교체하시겠습니까?");
   EXPECT_STREQ(texts.no_more_query, "더 이상 묻지 않음.");
   EXPECT_STREQ(texts.yes, "예");

@@ -186,9 +186,13 @@ TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
   }
 }
 
-TEST_F(SourceInstall, LibrariesAreNotInstalledYetAndFailTheRun) {
+TEST_F(SourceInstall, ALibraryEntryWithoutItsLineIsLeftAloneAndTheRunUndone) {
   Open(kGameEntries);
-  EXPECT_EQ(InstallWorker(&state_), 0);
+  // The install information names no library, yet the archive holds one after the files: the
+  // first missing line ends the library list.
+  std::strcpy(state_.info_file, Win(root_ / "tmp" / "_qbinfo").c_str());
+  testing::WriteBytes(root_ / "tmp" / "_qbinfo", Bytes("[General]\r\n"));
+  EXPECT_EQ(InstallWorker(&state_), 1);
   RollbackWorker(&state_);
   EXPECT_EQ(Read("game/old.txt"), Bytes("old content"));
   EXPECT_FALSE(fs::exists(root_ / "game" / "a"));

@@ -64,13 +64,27 @@ TEST(InstallerStart, FillsTheVariablesAndKeepsItsTemporaryFilesPrivate) {
     for (size_t j = 0; j < i; ++j) EXPECT_NE(names[i], names[j]);
   }
   EXPECT_NE(state.buffer, nullptr);
+  // With a restart pending, only the end-install file stays, for the next start.
+  state.restart_needed = true;
   CleanupInstaller(&state);
   EXPECT_EQ(state.buffer, nullptr);
-  // Only the end-install file may stay, for the next start.
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(own))
     left.push_back(Win(e.path()));
   EXPECT_EQ(left, (std::vector<std::string>{state.end_install_file}));
+}
+
+TEST(InstallerStart, WithoutARestartCleanUpLeavesNothing) {
+  TempDir dir;
+  testing::ScopedEnv env;
+  env.Set("HOME", (dir / "home").string());
+  env.Set("XDG_DATA_HOME", (dir / "data").string());
+  env.Set("TEMP", (dir / "tmp").string());
+  fs::create_directories(dir / "tmp");
+  InstallerState state{};
+  ASSERT_EQ(InitInstaller(&state, Win(dir / "Setup.exe").c_str()), 1);
+  CleanupInstaller(&state);
+  EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
 TEST(InstallerStart, AHomelessUserGetsTheStartUpError) {
@@ -144,7 +158,8 @@ TEST_F(VolumePrompt, RetryAfterTheVolumeIsPlacedGoesOn) {
   answers_ = {1, 2};
   EXPECT_EQ(ExtractEntryToFile(&state_, Win(dir_ / "a").c_str()), 70000);
   EXPECT_EQ(dir_.Read("a"), data_);
-  const std::string text = "Can't find volume 'Game.001' in the folder '" + Win(dir_.Path()) + "'.";
+  // Pages show the system's paths.
+  const std::string text = "Can't find volume 'Game.001' in the folder '" + dir_.Path().string() + "'.";
   EXPECT_EQ(asked_, (std::vector<std::string>{text, text}));
   EXPECT_FALSE(state_.abort_requested);
   EXPECT_TRUE(errors_.empty());
@@ -158,7 +173,7 @@ TEST_F(VolumePrompt, CancelAbortsWithoutAnErrorBoxAndLeavesNoFile) {
   EXPECT_TRUE(errors_.empty());
   EXPECT_FALSE(fs::exists(dir_ / "a"));
   ASSERT_EQ(asked_.size(), 1u);
-  EXPECT_EQ(asked_[0], "'" + Win(dir_.Path()) + "' 폴더에서 'Game.001' 볼륨을 찾을 수 없습니다.");
+  EXPECT_EQ(asked_[0], "'" + dir_.Path().string() + "' 폴더에서 'Game.001' 볼륨을 찾을 수 없습니다.");
   for (const auto& e : fs::directory_iterator(dir_.Path()))
     EXPECT_NE(e.path().filename().string().rfind("_qb", 0), 0u) << e.path();
 }

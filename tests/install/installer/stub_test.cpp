@@ -71,28 +71,32 @@ TEST(InstallerStub, TheBuildRefusesAStubLargerThanItsPlace) {
   EXPECT_NE(over.err.find("vlninst10 is 51201 bytes"), std::string::npos) << over.err;
 }
 
-TEST(InstallerStub, ASetupStartedPrintsItsEntryCount) {
+// Alone the stub only warns; cut short it is a corrupt setup.
+TEST(InstallerStub, AloneItWarnsAndShorterItIsACorruptSetup) {
   TempDir dir;
   const auto stub = InstallerStubModule();
   const auto setup = dir / "Game.exe";
   testing::WriteBytes(setup, std::vector<uint8_t>(stub.begin(), stub.end()));
   stdfs::permissions(setup, stdfs::perms::owner_all);
-  // Without an archive behind it the stub says so.
-  const auto bare = RunCommand({setup.string()});
-  EXPECT_EQ(bare.exit_code, 1);
-  EXPECT_EQ(bare.err, "vlninst10: this file holds no readable install archive\n");
-  // A setup of two volumes, its stub put in place of the test's pattern.
-  stdfs::remove(setup);
-  const std::vector<testing::EntrySpec> entries = {{"QBII", {'i'}},
-                                                   {"Src\\a", testing::RandomData(70000, 1)}};
-  ASSERT_EQ(testing::WriteSetup(setup, StubSize, 60000, entries), 0);
-  std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-  std::copy(stub.begin(), stub.end(), bytes.begin());
-  testing::WriteBytes(setup, bytes);
-  stdfs::permissions(setup, stdfs::perms::owner_all);
-  const auto run = RunCommand({setup.string()});
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.out, "vlninst10: the installer is not built yet; this setup holds 2 entries\n");
+  const std::vector<std::string> env = {"HOME=" + (dir / "home").string(),
+                                        "XDG_DATA_HOME=" + (dir / "data").string(), "DISPLAY=",
+                                        "WAYLAND_DISPLAY=", "VLNINST_ANSWERS="};
+  const auto alone = RunCommand({setup.string()}, env);
+  EXPECT_EQ(alone.exit_code, 0);
+  EXPECT_EQ(alone.out,
+            "[warning] Velna installer\nThis file, Velna packager install module V1.0, must be "
+            "invoked with proper command line argument.\n");
+  const std::vector<uint8_t> program = testing::ReadBytes(VELNA_STUB_PROGRAM);
+  const auto shorter = dir / "Short.exe";
+  testing::WriteBytes(shorter, program);
+  stdfs::permissions(shorter, stdfs::perms::owner_all);
+  const auto cut = RunCommand({shorter.string()}, env);
+  EXPECT_EQ(cut.exit_code, 255);
+  EXPECT_EQ(cut.out,
+            "[error] Velna installer\nThis install file was corrupted or truncated, Please get a "
+            "new copy of install file.\n\nAborting installation.\n");
+  // Neither touched the machine.
+  EXPECT_FALSE(stdfs::exists(dir / "data"));
 }
 
 }  // namespace

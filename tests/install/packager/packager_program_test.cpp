@@ -1,6 +1,8 @@
 // The packager program itself, its boxes answered from PACKAGER_ANSWERS.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 
 #include "install/archive/archive_format.h"
@@ -42,7 +44,7 @@ class PackagerProgram : public ::testing::Test {
   TempDir dir_;
 };
 
-TEST_F(PackagerProgram, ABuiltSetupEndsWithMinusOneAndItsStubCountsTheEntries) {
+TEST_F(PackagerProgram, ABuiltSetupEndsWithMinusOneAndItsStubGreetsThePlayer) {
   // The command line may come split at its blanks; the words are joined again.
   const std::string line =
       Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0";
@@ -58,9 +60,16 @@ TEST_F(PackagerProgram, ABuiltSetupEndsWithMinusOneAndItsStubCountsTheEntries) {
   EXPECT_GE(d->volume_count, 2);
   EXPECT_TRUE(stdfs::is_empty(dir_ / "temp"));
 
-  const auto setup = RunCommand({(dir_ / "out/Quest.exe").string()});
-  EXPECT_EQ(setup.exit_code, 1);
-  EXPECT_EQ(setup.out, "vlninst10: the installer is not built yet; this setup holds 3 entries\n");
+  // The setup runs: its stub opens the archive and greets the player (who cancels).
+  stdfs::create_directories(dir_ / "player");
+  std::ofstream(dir_ / "answers.txt") << "welcome cancel\n";
+  const auto setup = RunCommand(
+      {(dir_ / "out/Quest.exe").string()},
+      {"HOME=" + (dir_ / "player").string(), "XDG_DATA_HOME=" + (dir_ / "player").string(),
+       "TEMP=" + (dir_ / "player").string(), "DISPLAY=", "WAYLAND_DISPLAY=",
+       "VLNINST_ANSWERS=" + (dir_ / "answers.txt").string()});
+  EXPECT_EQ(setup.exit_code, 0) << setup.out;
+  EXPECT_EQ(setup.out.rfind("[welcome] Quest 설치\nQuest의 설치를 시작합니다.\n", 0), 0u) << setup.out;
 }
 
 TEST_F(PackagerProgram, AMalformedCommandLineIsReportedAndEndsWithTwo) {

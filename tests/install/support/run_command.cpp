@@ -38,7 +38,14 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
   unlink(out_name);
   unlink(err_name);
   std::vector<std::string> entries;
-  for (char** e = environ; *e != nullptr; ++e) entries.emplace_back(*e);
+  // An entry given here replaces the inherited one of that name.
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string inherited = *e;
+    const std::string name = inherited.substr(0, inherited.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& given : env) replaced = replaced || given.rfind(name, 0) == 0;
+    if (!replaced) entries.push_back(inherited);
+  }
   entries.insert(entries.end(), env.begin(), env.end());
   std::vector<char*> envp, args;
   for (std::string& e : entries) envp.push_back(e.data());

@@ -9,7 +9,8 @@ struct CommandResult {
   std::string out, err;
 };
 
-// Runs a program with its arguments (no shell) and extra environment entries ("NAME=value"),
+// Runs a program with its arguments (no shell) and extra environment entries ("NAME=value",
+// each replacing an inherited one of that name),
 // waiting for it to end.
 CommandResult RunCommand(const std::vector<std::string>& argv,
                          const std::vector<std::string>& env = {});

@@ -33,6 +33,8 @@ class FakeGameWindow final : public window::GameWindow {
   void SetFocused(bool v) { focused_ = v; }
   // Where pumps write "pump" (once for a run of pumps), so a test sees the frame wait.
   void TraceInto(std::vector<std::string>* trace) { trace_ = trace; }
+  // Runs at every pump, before the scripted events (another runtime of the test works then).
+  void EachPump(std::function<void()> f) { each_pump_ = std::move(f); }
 
   bool Create(const std::string& caption, bool full_screen) override {
     ++creates;
@@ -51,6 +53,7 @@ class FakeGameWindow final : public window::GameWindow {
   }
   void PumpEvents(window::WindowEvents& sink, int max_wait_ms) override {
     pumps.push_back({clock_.Peek(), max_wait_ms});
+    if (each_pump_) each_pump_();
     ++pumps_since_present_;
     if (trace_ && (trace_->empty() || trace_->back() != "pump")) trace_->push_back("pump");
     bool delivered = false;
@@ -94,6 +97,7 @@ class FakeGameWindow final : public window::GameWindow {
   bool minimized_ = false;
   bool focused_ = true;
   std::vector<std::string>* trace_ = nullptr;
+  std::function<void()> each_pump_;
   int pumps_since_present_ = 0;
 };
 

@@ -236,18 +236,18 @@ TEST(StartupTest, AFailedJoinEndsWithoutAMessage) {
   EXPECT_EQ(h.trace.back(), "JoinMaster Host.lan");
 }
 
-TEST(StartupTest, APartNotBuiltYetSaysSoAndEnds) {
+TEST(StartupTest, AMasterStartOpensTheSessionAndPlays) {
   RuntimeHarness h;
   h.TraceStartParts();
-  h.ctx->Calls.StartMaster = &StartMaster;  // the stand-in, while the session is not built
-  h.boxes.Expect(ui::MsgAnswer::Ok);
-  EXPECT_EQ(h.Run("/W /T"), 1);
-  ASSERT_EQ(h.boxes.Shown().size(), 1u);
-  EXPECT_TRUE(h.boxes.Shown()[0].text.starts_with("StartMaster: not built yet."));
-  EXPECT_EQ(h.boxes.Shown()[0].title, kTitle);
-  EXPECT_NE(h.log.str().find("StartMaster: not built yet"), std::string::npos);
-  EXPECT_EQ(h.window.cursor_changes, (std::vector<bool>{false, true}));
-  ExpectShutdownRan(h);
+  h.TraceFrameParts(3);
+  h.ctx->Calls.StartMaster = &StartMaster;
+  h.ctx->Session.NetListenHost = "127.0.0.1";
+  h.ctx->Session.NetPort = 0;  // a port of the system's choosing
+  EXPECT_EQ(h.Run("/W /T"), 0);
+  EXPECT_EQ(h.ctx->Session.NetRole, "1");
+  EXPECT_TRUE(h.ctx->Session.NetConnected);
+  EXPECT_NE(std::find(h.trace.begin(), h.trace.end(), "StartNewGame 011"), h.trace.end());
+  EXPECT_TRUE(h.boxes.Shown().empty());
 }
 
 TEST(StartupTest, ClosingTheWindowEndsThroughTheShutdownSteps) {

@@ -274,8 +274,10 @@ struct RememberedMap : MapEntry {
     m.MapEventHeader.AllKilledEvent = "전멸";
     NPCRecord foe = GameFixture::Npc("적", "bat.bmp", 4, 8);
     foe.Hostile = true;
+    foe.SkillName = "베기";  // a hostile NPC's skill is looked up, an unknown one reported
     NPCRecord foe2 = GameFixture::Npc("적2", "bat.bmp", 12, 8);
     foe2.Hostile = true;
+    foe2.SkillName = "베기";
     m.NPCs = {foe, foe2, GameFixture::Npc("친구", "bat.bmp", 20, 8)};
     m.NPCCount = 3;
     f.Map("town.map", 12, 10, m);

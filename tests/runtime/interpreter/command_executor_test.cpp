@@ -28,7 +28,8 @@ const char* const kWords[] = {
 
 TEST(CommandExecutor, EveryWordHasOneEntry) {
   std::set<std::string_view> words;
-  for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), PendingCommands()}) {
+  for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), MovementCommands(),
+                      CharacterCommands(), PendingCommands()}) {
     for (const CommandEntry& e : family) {
       EXPECT_TRUE(words.insert(e.Word).second) << e.Word << " twice";
       EXPECT_EQ(FindCommand(e.Word), &e);

@@ -60,12 +60,22 @@ TEST_F(PromptTest, AConfirmedChatLineIsAddedAsKindZero) {
 }
 
 TEST_F(PromptTest, InASessionTheLineGoesToTheOtherPlayersInstead) {
-  ctx().Session.NetRole = "1";
+  // A joiner without its master's echo shows nothing itself.
+  ctx().Session.NetRole = "127.0.0.1";
+  ctx().Game.PlayerRecords[0].Name = "철수";
   OpenChat();
   Type("모두 안녕");
   Key(vk::Return);
   EXPECT_TRUE(ctx().Chat.ChatLines[0].empty()) << "the master's echo adds it";
-  EXPECT_NE(h.log.str().find("SendNetCommand"), std::string::npos);
+
+  // The master's own line is its echo: once, with the speaker's name.
+  ctx().Session.NetRole = "1";
+  ctx().Session.NetConnected = true;
+  OpenChat();
+  Type("모두 안녕");
+  Key(vk::Return);
+  EXPECT_EQ(ctx().Chat.ChatLines[0], "0철수: 모두 안녕");
+  EXPECT_TRUE(ctx().Chat.ChatLines[1].empty());
 }
 
 TEST_F(PromptTest, ACancelledChatDeliversNothingAndALaterQuestionIsNoChat) {

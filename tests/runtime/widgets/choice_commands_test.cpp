@@ -92,7 +92,9 @@ TEST_F(ChoiceTest, TheCancelKeyChoosesAsTheThirdArgumentSays) {
       at += 30;
     }
     RunLines(ctx(), {c.line});
-    if (c.stored) EXPECT_EQ(P(5), c.stored);
+    if (c.stored) {
+      EXPECT_EQ(P(5), c.stored);
+    }
     else EXPECT_EQ(ctx().Map.LocalCounters[3], "2");
   }
 }

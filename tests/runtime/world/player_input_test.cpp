@@ -353,13 +353,16 @@ TEST(ProcessPlayerInput, NothingActsOrIsQueuedWhileKeysAreHeldBack) {
   }
 }
 
-TEST(ProcessPlayerInput, AJoinerFillsItsActionButDoesNotQueueIt) {
+TEST(ProcessPlayerInput, AJoinerQueuesItsActionForItsOwnSlot) {
   InputFixture f;
+  // The fixture's one character is the joiner's (its slot is the table's first); the
+  // master's side of it is in the session tests.
   f.Ctx().Session.NetRole = "192.168.0.2";
   f.Hold(b::kEast);
   f.Input();
   EXPECT_EQ(f.Ctx().Session.MyAction.Action, kWalkAction);
-  EXPECT_EQ(f.Queued().Queued, 0);
+  EXPECT_EQ(f.Queued().Action, kWalkAction);
+  EXPECT_EQ(f.Queued().Queued, -1);
 }
 
 // --------------------------------------------------------------------- the list keys

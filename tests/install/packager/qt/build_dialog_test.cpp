@@ -33,12 +33,16 @@ class WatchedBoxes : public ui::MessageBoxService {
  protected:
   ui::MsgAnswer ShowBox(std::string_view title, std::string_view text, ui::MsgIcon icon,
                         ui::MsgButtons buttons) override {
+    return ShowBoxWithDefault(title, text, icon, buttons, ui::MsgDefault::Button1);
+  }
+  ui::MsgAnswer ShowBoxWithDefault(std::string_view title, std::string_view text, ui::MsgIcon icon,
+                                   ui::MsgButtons buttons, ui::MsgDefault default_button) override {
     {
       std::lock_guard lock(mutex_);
       ++shown_;
     }
     shown_changed_.notify_all();
-    return boxes_.Show(text, icon, buttons, title);
+    return boxes_.Show(text, icon, buttons, title, default_button);
   }
 
  private:
@@ -117,6 +121,7 @@ TEST_F(BuildDialogTest, CancellingWhilePreparingEndsWithZeroAndNothingMade) {
   EXPECT_EQ(f_.boxes.Shown()[0].text, "설치화일 만들기를 중단하시겠습니까?");
   EXPECT_EQ(f_.boxes.Shown()[0].title, "설치화일 만들기");
   EXPECT_EQ(f_.boxes.Shown()[0].icon, ui::MsgIcon::Question);
+  EXPECT_EQ(f_.boxes.Shown()[0].default_button, ui::MsgDefault::Button2);
   EXPECT_EQ(f_.boxes.Shown()[0].buttons, ui::MsgButtons::YesNo);
   EXPECT_TRUE(f_.NothingLeft());
 }

@@ -1,0 +1,33 @@
+#include "editor/database/file_boxes.h"
+
+#include <string>
+
+#include "editor/shell/editor_context.h"
+#include "editor/shell/editor_titles.h"
+#include "platform/ui/message_box.h"
+
+namespace velna::editor {
+
+namespace {
+
+void Box(EditorContext& ctx, std::string_view head, std::string_view file, const DataFileResult& result) {
+  if (!result.message.empty()) ctx.Log(result.message);
+  ctx.Boxes().Show(std::string(head) + "\r\n\r\n" + std::string(file), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
+                   kEditorTitle);
+}
+
+}  // namespace
+
+void ShowSaveFailed(EditorContext& ctx, std::string_view file, const DataFileResult& result) {
+  Box(ctx, "다음 파일을 저장하지 못했습니다.", file, result);
+}
+
+void ShowReadFailed(EditorContext& ctx, std::string_view file, const DataFileResult& result) {
+  Box(ctx, "다음 파일을 읽지 못했습니다.", file, result);
+}
+
+void ShowReadInPart(EditorContext& ctx, std::string_view file, const DataFileResult& result) {
+  Box(ctx, "다음 파일이 손상되어 읽을 수 있는 데까지만 읽었습니다.", file, result);
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,17 @@
+#pragma once
+#include <string_view>
+
+#include "gamedata/database/data_file_result.h"
+
+namespace velna::editor {
+
+class EditorContext;
+
+// The boxes of the settings and database windows for a file they could not read or write;
+// each names the file and logs the reason.
+void ShowSaveFailed(EditorContext& ctx, std::string_view file, const DataFileResult& result);
+void ShowReadFailed(EditorContext& ctx, std::string_view file, const DataFileResult& result);
+// A damaged file of which the values before the damage were taken.
+void ShowReadInPart(EditorContext& ctx, std::string_view file, const DataFileResult& result);
+
+}  // namespace velna::editor

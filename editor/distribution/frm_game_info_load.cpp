@@ -1,0 +1,204 @@
+// The game information window's frame: loading, tabs, accept, cancel, keys, and the
+// procedures that show the settings.
+#include <QWidget>
+
+#include "editor/database/file_boxes.h"
+#include "editor/distribution/frm_game_info.h"
+#include "editor/shell/editor_context.h"
+#include "editor/shell/windows/form_parts.h"
+#include "editor/shell/windows/frm_main.h"
+#include "gamedata/settings/game_settings_file.h"
+#include "platform/input/vk_codes.h"
+
+namespace velna::editor {
+
+namespace {
+
+namespace vk = input::vk;
+
+std::string Linked(const std::string& name) { return "[이름]『" + name + "』"; }
+
+std::string& Sound(GameInfoRecord& g, size_t i) {
+  switch (i) {
+    case 0:
+      return g.MenuMoveSound;
+    case 1:
+      return g.MenuSelectSound;
+    case 2:
+      return g.BasicSound;
+    case 3:
+      return g.LevelUpSound;
+    default:
+      return g.DialogueSound;
+  }
+}
+
+}  // namespace
+
+bool frmGameInfo::LoadSettings() {
+  if (Settings.Loaded) return true;
+  const auto read = Settings.Load(ctx_.Game());
+  if (read.status == DataFileResult::Status::Unreadable) {
+    ShowReadFailed(ctx_, kGameSettingsFileName, read);
+    return false;
+  }
+  if (read.status == DataFileResult::Status::Damaged) ShowReadInPart(ctx_, kGameSettingsFileName, read);
+  GameInfoRecord& g = Settings.Info();
+  txtName.Text(g.Title);
+  Rows.Fill({{0, g.Version}});
+  txtAuthor.Text(g.Author);
+  cmbUserMenu.ListIndex(g.UserMenuCount);
+  cmdStartPos.Tag = g.StartPosition.MapName;
+  StartX = g.StartPosition.X;
+  StartY = g.StartPosition.Y;
+  for (const Link& l : links_) l.Button->Tag = l.Field(g);
+  RefreshCaptionList();
+  RefreshKeyList();
+  for (size_t i = 0; i < cmdHearFX.size(); ++i) cmdHearFX[i]->Tag = Sound(g, i);
+  // Page 2 draws its preview face here once the screen layout page is built.
+  chkWindowedOnly.Value(g.WindowedOnly == -1 ? 1 : 0);
+  RefreshEventLabels();
+  EnableMenuEventButtons();
+  ShowStartPosition();
+  RefreshSoundButtons();
+  Settings.Loaded = true;
+  Tag = "ALREADY";
+  TabStrip_Click();
+  return true;
+}
+
+void frmGameInfo::Form_Activate() {
+  // Returning from a picker or a file dialogue keeps every edit: only a cleared flag loads.
+  if (!Settings.Loaded && !LoadSettings()) cmdCancel_Click();
+}
+
+void frmGameInfo::TabStrip_Click() {
+  const int32_t tab = TabStrip.SelectedIndex();
+  for (size_t i = 1; i < picPage.size(); ++i) picPage[i]->Visible(false);
+  picPage[static_cast<size_t>(tab)]->Visible(true);
+  const bool screen = tab == 2;
+  Width(screen ? 10485 : 7800);
+  Height(screen ? 9465 : 6300);
+  if (tab_widget_) Place(*tab_widget_, {60, 60, screen ? 10230 : 7500, 330});
+  if (screen_page_) Place(*screen_page_, {120, 450, screen ? 10100 : 7380, screen ? 7900 : 4750});
+  if (accept_widget_) Place(*accept_widget_, screen ? Twips{7650, 8550, 1300, 420} : Twips{4900, 5395, 1300, 420});
+  if (cancel_widget_) Place(*cancel_widget_, screen ? Twips{9030, 8565, 1300, 420} : Twips{6300, 5400, 1300, 420});
+  if (screen) ctx_.LogNotBuiltOnce("frmGameInfo screen layout page (preview and components)");
+  const Form& main = ctx_.Forms.Get<frmMain>();
+  Left(main.Left() + main.Width() / 2 - Width() / 2);
+  Top(main.Top() + main.Height() / 2 - Height() / 2);
+  ShowKeyEvent();
+}
+
+void frmGameInfo::Gather() {
+  GameInfoRecord& g = Settings.Info();
+  g.Title = txtName.Text();
+  g.Version = Rows.Value(0);
+  g.Author = txtAuthor.Text();
+  g.StartPosition.MapName = cmdStartPos.Tag;
+  g.StartPosition.X = StartX;
+  g.StartPosition.Y = StartY;
+  g.UserMenuCount = static_cast<uint8_t>(std::max(0, cmbUserMenu.ListIndex()));
+  for (const Link& l : links_) l.Field(g) = l.Button->Tag;
+  for (size_t i = 0; i < cmdHearFX.size(); ++i) Sound(g, i) = cmdHearFX[i]->Tag;
+  g.WindowedOnly = chkWindowedOnly.Value() == 1 ? -1 : 0;
+}
+
+void frmGameInfo::cmdAccept_Click() {
+  Gather();
+  const auto saved = Settings.Save(ctx_.Game());
+  if (!saved) {
+    // The window stays with every edit; nothing on disk changed.
+    ShowSaveFailed(ctx_, kGameSettingsFileName, saved);
+    return;
+  }
+  Settings.Loaded = false;
+  Tag.clear();
+  Hide();
+}
+
+void frmGameInfo::cmdCancel_Click() {
+  Settings.Loaded = false;
+  Tag.clear();
+  Hide();
+}
+
+void frmGameInfo::Form_QueryUnload(bool& /*Cancel*/, int16_t /*UnloadMode*/) {
+  // The close box is a cancel: nothing is written and the next showing loads again.
+  Settings.Loaded = false;
+  Tag.clear();
+}
+
+void frmGameInfo::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+  if (KeyCode == vk::F1 || KeyCode == vk::F1 + 1) {
+    ctx_.LogNotBuiltOnce("frmGameInfo F1/F2 preview locks (screen layout page)");
+    return;
+  }
+  // An edit in place takes its own keys.
+  if (CaptionEditing && CaptionEditing()) return;
+  const FocusOn on = Focus ? Focus() : FocusOn::Other;
+  if (KeyCode == vk::Return || KeyCode == vk::Space) {
+    if (on == FocusOn::KeyList) {
+      KeyCode = 0;
+      CaptureSelectedKey();
+    } else if (on == FocusOn::CaptionList && KeyCode == vk::Space) {
+      KeyCode = 0;
+      if (StartCaptionEdit) StartCaptionEdit();
+    } else if (KeyCode == vk::Return) {
+      KeyCode = 0;
+      cmdAccept_Click();
+    }
+  } else if (KeyCode == vk::Escape) {
+    KeyCode = 0;
+    if (on != FocusOn::CaptionList) cmdCancel_Click();
+  }
+}
+
+void frmGameInfo::RefreshEventLabels() {
+  for (const Link& l : links_) l.Display->Caption(Linked(l.Button->Tag));
+}
+
+std::string* frmGameInfo::KeyEventField(int32_t n) {
+  GameInfoRecord& g = Settings.Info();
+  std::string* fields[] = {&g.KeyEvent1, &g.KeyEvent2, &g.KeyEvent3, &g.KeyEvent4,
+                           &g.KeyEvent5, &g.KeyEvent6, &g.KeyEvent7, &g.KeyEvent8};
+  return n >= 1 && n <= 8 ? fields[n - 1] : nullptr;
+}
+
+void frmGameInfo::ShowKeyEvent() {
+  const int32_t n = Rows.Value(1);
+  if (std::string* field = KeyEventField(n)) {
+    lblKeyEvent.Caption(Linked(*field));
+    cmdKeyEvent.Caption("키 이벤트 #&" + std::to_string(n));
+  }
+}
+
+void frmGameInfo::RefreshCaptionList() {
+  Settings.RefreshCaptions();
+  for (int i = 0; i < kShownCaptionCount; ++i)
+    lvSysCap.ListItems(i + 1).Text = Settings.Captions()[static_cast<size_t>(i)];
+  lvSysCap.Refresh();
+}
+
+void frmGameInfo::RefreshSoundButtons() {
+  for (auto& b : cmdHearFX) {
+    b->Enabled(!b->Tag.empty());
+    b->Caption(b->Tag.empty() ? "▶" : "▶ " + b->Tag);
+  }
+}
+
+void frmGameInfo::ShowStartPosition() {
+  if (!cmdStartPos.Tag.empty())
+    txtStartPos.Text(cmdStartPos.Tag + ", X:" + std::to_string(StartX) + ", Y:" + std::to_string(StartY));
+  else
+    txtStartPos.Text("(지정되지 않았습니다)");
+}
+
+void frmGameInfo::EnableMenuEventButtons() {
+  const int32_t count = cmbUserMenu.ListIndex();
+  const bool one = count >= 1, two = count >= 2;
+  for (ControlModel* c : std::initializer_list<ControlModel*>{&lblMenu1, &lblMenu1ID, &cmdMenu1}) c->Enabled(one);
+  for (ControlModel* c : std::initializer_list<ControlModel*>{&lblMenu2, &lblMenu2ID, &cmdMenu2}) c->Enabled(two);
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,252 @@
+#include "editor/distribution/make_disk.h"
+
+#include <stdlib.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "editor/shell/editor_context.h"
+#include "install/common/install_limits.h"
+#include "install/common/system_paths.h"
+#include "platform/fs/files.h"
+#include "platform/fs/game_folder.h"
+#include "platform/sys/process_start.h"
+#include "platform/text/cp949.h"
+#include "platform/ui/message_box.h"
+
+namespace velna::editor {
+
+namespace sfs = std::filesystem;
+
+namespace {
+
+constexpr size_t kMaxNameBytes = 251;  // 255 less ".exe"
+
+// Staged in this order: folders (their own files), files, the runtime as the game's name,
+// the data files, then every "*.txt".
+constexpr std::array<const char*, 7> kStagedFolders = {"chars", "maps", "saves", "skins", "vscenes", "sounds", "pals"};
+constexpr std::array<const char*, 13> kStagedPictures = {
+    "faces.bmp", "faceskin.bmp", "itemicon.bmp", "itemimgs.bmp", "mapchips.bmp", "Skillimg.bmp", "status.bmp",
+    "intrface.bmp", "mask.bmp", "radius.bmp", "cursor.bmp", "public.evt", "game.inf"};
+constexpr std::array<const char*, 6> kStagedData = {"charimgs.dat", "initchar.dat", "items.dat",
+                                                    "Skills.dat", "syscapt.dat", "delegate.dat"};
+constexpr const char* kRuntimeName = "velnarun";
+
+std::string_view Trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view tail) {
+  return s.size() >= tail.size() && fs::EqualsNoCase(s.substr(s.size() - tail.size()), tail);
+}
+
+bool IsStagedName(std::string_view name) {
+  for (const char* n : kStagedFolders)
+    if (fs::EqualsNoCase(name, n)) return true;
+  for (const char* n : kStagedPictures)
+    if (fs::EqualsNoCase(name, n)) return true;
+  for (const char* n : kStagedData)
+    if (fs::EqualsNoCase(name, n)) return true;
+  return EndsWithNoCase(name, ".txt");
+}
+
+void Warn(EditorContext& ctx, const std::string& text) { ctx.Boxes().Show(text, ui::MsgIcon::Exclamation); }
+
+// The path as the install builder reads it: "C:\" for "/", nullopt when it has no such form.
+std::optional<std::string> WindowsForm(const sfs::path& p) {
+  char out[install::kPathSize];
+  if (!install::FromSystemPath(p.string().c_str(), out)) return std::nullopt;
+  return text::FromCp949(out);
+}
+
+bool IsOrdinaryFile(const sfs::path& p) {
+  std::error_code ec;
+  return sfs::symlink_status(p, ec).type() == sfs::file_type::regular;
+}
+
+bool CopyOne(const sfs::path& from, const sfs::path& to, std::string& error) {
+  std::error_code ec;
+  sfs::copy_file(from, to, sfs::copy_options::overwrite_existing, ec);
+  if (!ec) {
+    // The setup keeps each file's own time.
+    const auto when = sfs::last_write_time(from, ec);
+    if (!ec) sfs::last_write_time(to, when, ec);
+    return true;
+  }
+  error = from.string() + "\r\n" + ec.message();
+  return false;
+}
+
+// A game file by its name, found without regard to case; nullopt when the game has none.
+std::optional<sfs::path> GameFile(EditorContext& ctx, const char* name) {
+  auto found = ctx.Game().Find(name);
+  if (!found || !IsOrdinaryFile(*found)) return std::nullopt;
+  return found;
+}
+
+bool StageGame(EditorContext& ctx, const sfs::path& stage, const sfs::path& runtime, const std::string& name,
+               std::string& error) {
+  std::error_code ec;
+  for (const char* folder : kStagedFolders) {
+    sfs::create_directory(stage / folder, ec);
+    if (ec) {
+      error = (stage / folder).string() + "\r\n" + ec.message();
+      return false;
+    }
+    const auto source = ctx.Game().Find(folder);
+    if (source && sfs::is_directory(sfs::symlink_status(*source, ec)) && !CopyFolderFiles(*source, stage / folder, error))
+      return false;
+  }
+  for (const char* file : kStagedPictures)
+    if (auto source = GameFile(ctx, file); source && !CopyOne(*source, stage / file, error)) return false;
+  if (!CopyOne(runtime, stage / name, error)) return false;
+  for (const char* file : kStagedData)
+    if (auto source = GameFile(ctx, file); source && !CopyOne(*source, stage / file, error)) return false;
+  std::vector<sfs::path> texts;
+  for (const auto& e : sfs::directory_iterator(ctx.EditorFolder(), ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.front() != '.' && EndsWithNoCase(n, ".txt") && IsOrdinaryFile(e.path())) texts.push_back(e.path());
+  }
+  std::sort(texts.begin(), texts.end());
+  for (const auto& t : texts)
+    if (!CopyOne(t, stage / t.filename(), error)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::string> CheckedGameName(std::string_view typed) {
+  const std::string_view name = Trimmed(typed);
+  if (name.empty() || name == "." || name == "..") return std::nullopt;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F || std::string_view("/\\|:*?\"<>").find(static_cast<char>(c)) != std::string_view::npos)
+      return std::nullopt;
+  const auto cp949 = text::ToCp949(name);
+  if (!cp949 || cp949->size() > kMaxNameBytes || IsStagedName(name)) return std::nullopt;
+  return std::string(name);
+}
+
+bool IsVolumeNumber(std::string_view text) {
+  const std::string t(Trimmed(text));
+  if (t.empty()) return false;
+  char* end = nullptr;
+  const double v = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || !std::isfinite(v)) return false;
+  const double rounded = std::nearbyint(v);
+  return rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max();
+}
+
+std::string PackagerIniText(const MakeDiskRequest& request) {
+  std::string s;
+  for (const std::string& line :
+       {std::string("[Install file language]"), std::string("Language=0"), std::string("[Install file volume size]"),
+        "VolumeSize=" + (request.Single ? std::string("-1") : request.VolumeText + "M"), std::string("[DLL files]")})
+    s += line + "\r\n";
+  return s;
+}
+
+bool CopyFolderFiles(const sfs::path& from, const sfs::path& to, std::string& error) {
+  std::error_code ec;
+  std::vector<sfs::path> files;
+  for (const auto& e : sfs::directory_iterator(from, ec)) {
+    const std::string n = e.path().filename().string();
+    if (n.front() != '.' && IsOrdinaryFile(e.path())) files.push_back(e.path());
+  }
+  if (ec) {
+    error = from.string() + "\r\n" + ec.message();
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& f : files)
+    if (!CopyOne(f, to / f.filename(), error)) return false;
+  return true;
+}
+
+bool ShellAndWait(EditorContext& ctx, const sfs::path& program, const std::vector<std::string>& args,
+                  const sfs::path& working_folder, std::string& error) {
+  return ctx.Services.Processes->RunAndWait(program, args, working_folder, error);
+}
+
+bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std::function<void(bool)>& busy) {
+  // The install builder first: nothing is written without it.
+  const sfs::path packager_folder = ctx.FilePath("packager");
+  std::error_code ec;
+  if (packager_folder.empty() || !sfs::is_directory(packager_folder, ec)) {
+    Warn(ctx, "벨르나 게임디스크 제작기를 찾을 수 없습니다.\r\n\r\n" + packager_folder.string());
+    return false;
+  }
+  const auto packager = fs::FindEntryNoCase(packager_folder, "packager");
+  if (!packager || !sfs::is_regular_file(*packager, ec) || ::access(packager->c_str(), X_OK) != 0) {
+    Warn(ctx, "벨르나 게임디스크 제작기를 실행할 수 없습니다.\r\n\r\n" + (packager_folder / "packager").string());
+    return false;
+  }
+  const auto name = CheckedGameName(request.GameName);
+  if (!name) {
+    Warn(ctx, "이 이름으로는 설치 파일을 만들 수 없습니다.\r\n\r\n[" + request.GameName +
+                  "]\r\n\r\n/ \\ | : * ? \" < > 와 제어 문자, 게임 파일의 이름은 쓸 수 없고, 251바이트를 넘을 수 "
+                  "없습니다.");
+    return false;
+  }
+  // The runtime is the editor's neighbour, often a link to where it was built.
+  const auto runtime = fs::FindEntryNoCase(ctx.EditorFolder(), kRuntimeName);
+  if (!runtime || !sfs::is_regular_file(*runtime, ec)) {
+    Warn(ctx, "게임 실행 파일을 찾을 수 없습니다.\r\n\r\n" + (ctx.EditorFolder() / kRuntimeName).string());
+    return false;
+  }
+  const sfs::path ini = fs::FindEntryNoCase(packager_folder, "packager.ini").value_or(packager_folder / "packager.ini");
+  if (!fs::WriteFileAtomic(ini, PackagerIniText(request))) {
+    Warn(ctx, "설정 파일을 쓸 수 없습니다.\r\n\r\n" + ini.string());
+    return false;
+  }
+
+  sfs::path destination(std::string(Trimmed(request.Destination)));
+  if (destination.empty() || !destination.is_absolute() || !sfs::is_directory(destination, ec)) {
+    Warn(ctx, "지정한 디렉토리가 없습니다.\r\n\r\n[" + request.Destination + "]\r\n\r\n" +
+                  request.FallbackFolder.string() + "에 설치 파일을 만들겠습니다");
+    destination = request.FallbackFolder;
+  }
+  auto dest_form = WindowsForm(destination);
+  if (!dest_form) {
+    Warn(ctx, "이 폴더에는 설치 파일을 만들 수 없습니다.\r\n\r\n" + destination.string());
+    return false;
+  }
+  if (!dest_form->empty() && dest_form->back() == '\\') dest_form->pop_back();
+
+  // A fresh staging folder each time: nothing left from an earlier run is packaged.
+  const sfs::path temp = ctx.FilePath("Temp");
+  sfs::create_directories(temp, ec);
+  std::string pattern = (temp / "diskXXXXXX").string();
+  const char* made = temp.empty() ? nullptr : ::mkdtemp(pattern.data());
+  const auto stage_form = made ? WindowsForm(made) : std::nullopt;
+  if (!made || !stage_form) {
+    if (made) sfs::remove_all(made, ec);
+    Warn(ctx, "임시 폴더를 만들 수 없습니다.\r\n\r\n" + temp.string());
+    return false;
+  }
+  const sfs::path stage(made);
+
+  busy(true);
+  std::string error;
+  bool ran = false;
+  if (!StageGame(ctx, stage, *runtime, *name, error)) {
+    Warn(ctx, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + error);
+  } else {
+    const std::string fields = *stage_form + "|" + *name + "|{ProgramFiles}\\" + *name + "|" + *dest_form + "\\" +
+                               *name + ".exe|0";
+    ran = ShellAndWait(ctx, *packager, {fields}, packager_folder, error);
+    if (!ran) Warn(ctx, "벨르나 게임디스크 제작기를 실행할 수 없습니다.\r\n\r\n" + packager->string() + "\r\n" + error);
+  }
+  sfs::remove_all(stage, ec);
+  busy(false);
+  return ran;
+}
+
+}  // namespace velna::editor

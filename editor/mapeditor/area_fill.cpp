@@ -1,0 +1,102 @@
+#include "editor/mapeditor/area_fill.h"
+
+#include <cstdlib>
+
+#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/navigator.h"
+#include "editor/mapeditor/undo_recording.h"
+#include "editor/shell/editor_context.h"
+#include "editor/shell/windows/frm_main.h"
+#include "engine/layer5/cls_layer5.h"
+
+namespace velna::editor {
+
+namespace {
+
+constexpr int16_t kShift = 1;
+constexpr int16_t kCtrl = 2;
+constexpr int16_t kAlt = 4;
+constexpr uint8_t kNoLayer = 255;
+
+// A chip into a layer code 0 .. 4 (anything else writes nothing), without a navigator update.
+void WriteChip(clsLayer5& map, uint8_t code, int32_t x, int32_t y, int16_t chip) {
+  switch (code) {
+    case 0: map.SetLayer1(x, y, chip, true); break;
+    case 1: case 2: case 3: map.SetLayer2(x, y, chip, static_cast<uint8_t>(code - 1), true, false); break;
+    case 4: map.SetLayer3(x, y, chip, true); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void FillArea(EditorContext& ctx, int16_t Shift) {
+  EditorState& s = ctx.State;
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  clsLayer5& map = s.MapLayer();
+  clsLayer5& chips = s.MapChipLayer();
+  const bool road = map.VisibleLayer5();
+  const uint8_t layer = s.CurrentLayer;
+  // Alt clears whole tiles, which the road/wall view does not edit.
+  if (road && Shift == kAlt) {
+    main.lblNotice.Caption("길/벽 모드에서는 안됩니다");
+    ctx.Beep();
+    return;
+  }
+  const int32_t sx = map.OriginalDraggingStartX(), sy = map.OriginalDraggingStartY();
+  RecordUndo(ctx, 4, sx, sy, false);
+
+  const int32_t w = map.DragWidth(), h = map.DragHeight();
+  const int32_t left = road ? map.L5CursorOnX() - w + 1 : sx;
+  const int32_t top = road ? map.L5CursorOnY() - h + 1 : sy;
+  const int32_t grid_w = map.WidthNumber() * (road ? 2 : 1);
+  const int32_t grid_h = map.HeightNumber() * (road ? 2 : 1);
+  const int32_t pw = chips.DragWidth(), ph = chips.DragHeight();
+  const bool block = pw >= 2 || ph >= 2;
+  const int16_t single = static_cast<int16_t>(chips.SelectedIndex(false, -1, -1));
+  const auto road_value = static_cast<uint8_t>(std::abs(4 - layer));
+  const char* notice = Shift == kCtrl  ? "영역을 지웠습니다"
+                       : Shift == kAlt ? "영역 안을 전부 지웠습니다"
+                                       : "영역을 채웠습니다";
+
+  for (int32_t j = 0; j < h; ++j) {
+    for (int32_t i = 0; i < w; ++i) {
+      const int32_t x = left + i, y = top + j;
+      // The rectangle is the view's; only its cells on the map are written.
+      if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) continue;
+      if (Shift == kCtrl) {
+        if (layer == 5 || layer == 6)
+          map.SetLayer5(x, y, 0);
+        else
+          WriteChip(map, layer, x, y, 0);
+      } else if (Shift == kAlt) {
+        map.SetLayer1(x, y, 0, true);
+        for (uint8_t b = 0; b < 3; ++b) map.SetLayer2(x, y, 0, b, true, false);
+        map.SetLayer3(x, y, 0, true);
+      } else if (road) {
+        const bool border = i == 0 || i == w - 1 || j == 0 || j == h - 1;
+        if (Shift == kShift || border) map.SetLayer5(x, y, road_value);
+      } else if (!block) {
+        WriteChip(map, layer, x, y, single);
+      } else {
+        // The block tiled from the corner, each chip into its own primary layer; a chip the
+        // attributes do not cover has none.
+        const auto chip = static_cast<int16_t>(
+            chips.SelectedIndex(false, chips.SelectedX() + i % std::max(pw, int32_t{1}),
+                                chips.SelectedY() + j % std::max(ph, int32_t{1})));
+        const uint8_t primary = chip >= 1 && chip <= s.MapChipCount &&
+                                        static_cast<size_t>(chip) < s.MapChipPrimaryLayer.size()
+                                    ? s.MapChipPrimaryLayer[static_cast<size_t>(chip)]
+                                    : kNoLayer;
+        WriteChip(map, primary, x, y, chip);
+      }
+    }
+  }
+  main.lblNotice.Caption(notice);
+  RedrawNavigator(ctx);
+  map.NextStopDragging(true);
+  RecordUndo(ctx, 4, sx, sy, true);
+  MarkChanged(ctx);
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,152 @@
+#include "editor/shell/file_dialogue.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "editor/shell/editor_context.h"
+#include "editor/shell/editor_titles.h"
+#include "platform/fs/files.h"
+#include "platform/fs/game_folder.h"
+#include "platform/ui/file_dialogs.h"
+#include "platform/ui/message_box.h"
+
+namespace velna::editor {
+
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::string Trim(std::string s) {
+  const auto b = s.find_first_not_of(' ');
+  if (b == std::string::npos) return {};
+  const auto e = s.find_last_not_of(' ');
+  return s.substr(b, e - b + 1);
+}
+
+// The toolkit's "*.*" lists only names with a dot; here it means every file.
+std::string EveryFileFilter(const std::string& filter) {
+  std::string out;
+  size_t start = 0;
+  int item = 0;
+  while (true) {
+    const size_t bar = filter.find('|', start);
+    std::string part = filter.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    if (item % 2 == 1 && part == "*.*") part = "*";
+    out += part;
+    if (bar == std::string::npos) break;
+    out += '|';
+    start = bar + 1;
+    ++item;
+  }
+  return out;
+}
+
+// The folder as it is on disk when it exists under another letter case.
+stdfs::path ResolveFolder(const std::string& dir) {
+  if (auto found = fs::FindPathNoCase(dir)) return *found;
+  return stdfs::path(dir);
+}
+
+bool SameFolder(const stdfs::path& a, const stdfs::path& b) {
+  std::error_code ec;
+  const bool same = stdfs::equivalent(a, b, ec);
+  return !ec && same;
+}
+
+// Copies source to target through a temporary file in the target's folder, so a failed copy
+// leaves no half file under the target's name.
+bool CopyInto(const stdfs::path& source, const stdfs::path& target) {
+  const auto bytes = fs::ReadWholeFile(source);
+  if (!bytes) return false;
+  return fs::WriteFileAtomic(target, std::span<const uint8_t>(*bytes));
+}
+
+}  // namespace
+
+std::string ExtractFileTitle(std::string_view path) {
+  const size_t cut = path.find_last_of("\\/");
+  return std::string(cut == std::string_view::npos ? path : path.substr(cut + 1));
+}
+
+std::string clsFileDialogue::Launch(bool save) {
+  ui::FileDialogRequest request;
+  request.Title = Title_;
+  request.Filter = EveryFileFilter(Filter_);
+  request.Folder = InitDir_;
+  if (save) request.DefaultExtension = DefExt_;
+  const auto chosen = save ? service_.SaveFile(request) : service_.OpenFile(request);
+  if (!chosen || chosen->empty()) {
+    FilePath_.clear();
+    FileTitle_.clear();
+    return {};
+  }
+  FilePath_ = save ? Trim(chosen->string()) : chosen->string();
+  FileTitle_ = ExtractFileTitle(FilePath_);
+  return FileTitle_;
+}
+
+std::string clsFileDialogue::LaunchOpenDIalog() { return Launch(false); }
+std::string clsFileDialogue::LaunchSaveDIalog() { return Launch(true); }
+
+int32_t clsFileDialogue::LaunchChooseColor(std::array<int32_t, 16>& /*CustomColors*/) {
+  const auto chosen = service_.PickColor(0);
+  if (!chosen) return -1;
+  return static_cast<int32_t>(*chosen & 0xFFFFFFu);
+}
+
+bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const std::string& Title,
+                        const std::string& Filter, const std::string& InitDir, std::string& FileName,
+                        const std::string& DefExt) {
+  // A refused choice asks again; each round is a new dialogue.
+  while (true) {
+    clsFileDialogue dialog(*ctx.Services.FileDialogs);
+    dialog.BindingForm(OwnerForm);
+    dialog.Filter(Filter);
+    dialog.InitDir(InitDir);
+    dialog.Title(Title);
+    dialog.FilterIndex(1);
+    dialog.DefExt(DefExt);
+    FileName = IsSave ? dialog.LaunchSaveDIalog() : dialog.LaunchOpenDIalog();
+    const stdfs::path chosen(dialog.FilePath());
+
+    std::error_code ec;
+    if (!IsSave && !FileName.empty() && !stdfs::is_regular_file(chosen, ec)) {
+      ctx.Boxes().Show("지정한 파일이 없습니다 : " + FileName, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
+                       kEditorTitle);
+      continue;
+    }
+    if (FileName.empty()) return false;
+
+    const stdfs::path folder = ResolveFolder(InitDir);
+    if (SameFolder(chosen.parent_path(), folder)) return true;
+
+    if (IsSave) {
+      ctx.Boxes().Show("경로가 잘못되었습니다.\r\n\r\n" + InitDir + "에서 저장시켜야 합니다.", ui::MsgIcon::Exclamation,
+                       ui::MsgButtons::Ok, kEditorTitle);
+      continue;
+    }
+    const ui::MsgAnswer copy =
+        ctx.Boxes().Show(dialog.FilePath() + "\r\n\r\n이 파일을 " + InitDir + "(으)로 복사시키겠습니까?",
+                         ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo, kEditorTitle);
+    if (copy != ui::MsgAnswer::Yes) return false;
+
+    const stdfs::path target = folder / FileName;
+    // The same file reached another way (a link): it already lies there.
+    if (SameFolder(chosen, target)) return true;
+    if (stdfs::exists(target, ec)) {
+      const ui::MsgAnswer replace =
+          ctx.Boxes().Show("같은 이름의 파일이 이미 있습니다 : " + FileName + "\r\n\r\n바꾸시겠습니까?",
+                           ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo, kEditorTitle);
+      if (replace != ui::MsgAnswer::Yes) return false;
+    }
+    if (!CopyInto(chosen, target)) {
+      ctx.Log("file copy failed: " + chosen.string() + " -> " + target.string());
+      ctx.Boxes().Show("파일을 복사하지 못했습니다 : " + dialog.FilePath(), ui::MsgIcon::Critical, ui::MsgButtons::Ok,
+                       kEditorTitle);
+      return false;
+    }
+    return true;
+  }
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+
+namespace velna::editor {
+
+class EditorContext;
+
+// A control's place in twips.
+struct TwipsRect {
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+  bool operator==(const TwipsRect&) const = default;
+};
+
+// The main window's controls that its layout reads or moves.
+struct MainWindowGeometry {
+  TwipsRect Toolbar, Toolbar2, TabStrip, picMapChips, vsMapChips, MapChipToolbar, tvTempletes, TempleteToolbar,
+      NPCToolBar, tvNPC, freContainer, picTiles, vsTiles, hsTiles, cmdWidth_Home, cmdWidth_End, cmdHeight_Home,
+      cmdHeight_End, cmdEnd, picTempleteOwner, lblDesc, lblTempleteName;
+};
+
+// The main window's moves for a client area of SW x SH twips, in order, each reading what the
+// earlier ones left. A move that would give a negative width or height is skipped, so a
+// window too small keeps those controls where they were.
+void LayoutMainWindow(MainWindowGeometry& g, int32_t SW, int32_t SH);
+
+// frmMain's resize: the moves, the tab decoration, both views rebuilt at their scroll
+// positions, the dummy kept in view, the navigator brought up to date, the template box.
+void frmMain_Form_Resize(EditorContext& ctx);
+
+}  // namespace velna::editor

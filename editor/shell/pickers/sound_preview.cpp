@@ -1,0 +1,68 @@
+#include "editor/shell/pickers/sound_preview.h"
+
+#include <system_error>
+
+namespace velna::editor {
+
+bool SoundPreview::Ready() {
+  if (opened_) return true;
+  if (!device_ || open_failed_) return false;
+  if (!device_->Open()) {
+    open_failed_ = true;
+    error_ = "the sound device cannot be opened";
+    return false;
+  }
+  opened_ = true;
+  return true;
+}
+
+bool SoundPreview::PlayWave(const std::filesystem::path& file) {
+  if (!Ready()) return false;
+  // A file written again since it was loaded is loaded again.
+  std::error_code ec;
+  const auto written = std::filesystem::last_write_time(file, ec);
+  auto it = waves_.find(file);
+  if (it == waves_.end() || it->second.written != written) {
+    std::string error;
+    const audio::EffectId id = device_->LoadEffect(file, error);
+    if (id < 0) {
+      error_ = error;
+      return false;
+    }
+    it = waves_.insert_or_assign(file, Wave{id, written}).first;
+  }
+  // The simple wave player sounds one file at a time.
+  if (last_wave_ >= 0 && last_wave_ != it->second.id) device_->StopEffect(last_wave_);
+  last_wave_ = it->second.id;
+  device_->PlayEffect(it->second.id, false);
+  return true;
+}
+
+bool SoundPreview::PlayMidi(const std::filesystem::path& file) {
+  if (!Ready()) return false;
+  if (device_->PlayMusic(file)) return true;
+  error_ = "cannot play " + file.string();
+  return false;
+}
+
+void SoundPreview::StopMidi() {
+  if (opened_) device_->StopMusic();
+}
+
+bool SoundPreview::PlayMp3(const std::filesystem::path& file) {
+  if (!Ready()) return false;
+  if (device_->PlayMp3(file)) return true;
+  error_ = "cannot play " + file.string();
+  return false;
+}
+
+void SoundPreview::StopMp3() {
+  if (opened_) device_->StopMp3();
+}
+
+void SoundPreview::StopWaves() {
+  if (!opened_) return;
+  for (const auto& [file, wave] : waves_) device_->StopEffect(wave.id);
+}
+
+}  // namespace velna::editor

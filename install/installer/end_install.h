@@ -1,0 +1,17 @@
+#pragma once
+#include "install/installer/installer_state.h"
+
+namespace velna::install {
+
+// The finishing steps after a worker that ended without an abort.
+// Removes the RunOnce record named by the title, left by an earlier run that never finished.
+void DeleteRunOnceValue(InstallerState* state);
+// Writes the title and language into the end-install file; when a restart is needed, also the
+// RunOnce record that runs "-i" with it at the next start. 0 when that record cannot be written.
+int WriteEndInstallInfo(InstallerState* state);
+// Reads [General] Title and Language of an install information or end-install file.
+void ReadPackageNames(InstallerState* state, const char* file);
+// At the next start ("-i"): the registrations the end-install file holds, in their order.
+void EndInstallProc(InstallerState* state, const char* end_install_file);
+
+}  // namespace velna::install

@@ -1,0 +1,150 @@
+// The install folder page: the default folder shown, the folder chosen checked and created.
+#include <stdio.h>
+#include <string.h>
+
+#include "install/common/cp949_text.h"
+#include "install/common/file_utils.h"
+#include "install/common/folder_walk.h"
+#include "install/common/ini_file.h"
+#include "install/common/path_utils.h"
+#include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
+#include "install/installer/drives.h"
+#include "install/installer/engine_texts.h"
+#include "install/installer/install_log.h"
+#include "install/installer/install_variables.h"
+#include "install/installer/install_worker.h"
+#include "install/installer/wizard.h"
+#include "install/installer/wizard_texts.h"
+
+namespace velna::install {
+namespace {
+
+const char* Text(const Wizard* w, WizardText which) { return WizardTextOf(w->state, which); }
+
+// A box whose text takes one Windows-form path; 1 for Yes.
+int PathBox(Wizard* w, const char* icon, WizardText which, const char* path, bool yes_no,
+            bool no_default) {
+  char text[2 * kSystemPathSize];
+  return WizardBox(w, icon, FormatWithPath(Text(w, which), path, text), yes_no, no_default);
+}
+
+// What the user gave, in Windows form: a system path ("/…" or relative), or a Windows one.
+bool FromShown(const char* shown, char* out) {
+  if (strchr(shown, '\\') != nullptr || (shown[0] != '\0' && shown[1] == ':'))
+    return Utf8ToCp949(shown, out, kPathSize) == 1;
+  return FromSystemPath(shown, out) == 1;
+}
+
+// The default folder: a full path as it is; otherwise expanded, and without a variable taken
+// from the setup file's folder (or the Windows drive's root for a setup on removable media).
+// `suffix` gets the part the browser keeps.
+void DefaultFolder(InstallerState* state, char* folder, char* suffix) {
+  char def[kPathSize];
+  IniReadString("General", "DefInstallFolder", "", def, kPathSize, state->info_file);
+  suffix[0] = '\0';
+  CopyBounded(kPathSize, folder, def);
+  if (IsFullPath(def)) return;
+  const char* brace = strchr(def, '}');
+  const char* rest = brace != nullptr ? brace + 1 : def;
+  while (*rest == '\\') ++rest;
+  CopyBounded(kPathSize, suffix, rest);
+  if (ExpandVariables(state, folder)) return;
+  if (IsRemovableDrive(state->variables[kInstallFileDir])) {
+    JoinPath("{WinDrive}", def, folder);
+    ExpandVariables(state, folder);
+  } else {
+    JoinPath(state->variables[kInstallFileDir], def, folder);
+  }
+}
+
+// The checks of Install, in their order; 1 when the folder exists and is taken.
+int AcceptFolder(Wizard* w, char* folder, bool typed) {
+  InstallerState* state = w->state;
+  AddRootBackslash(folder);
+  AddBackslash(folder);
+  RemoveBackslash(folder);
+  if (!IsFullPath(folder)) {
+    char joined[kPathSize];
+    JoinPath(state->variables[kInstallFileDir], folder, joined);
+    CopyBounded(kPathSize, folder, joined);
+  }
+  char root[kPathSize];
+  GetPathRoot(folder, root);
+  if (folder[0] == '\\' && folder[1] == '\\') {
+    WizardBox(w, "warning", Text(w, WizardText::RemoteFolder), false, false);
+    return 0;
+  }
+  if (!FolderExists(root))
+    return PathBox(w, "warning", WizardText::BadDrive, root, false, false) * 0;
+  if (IsRemovableDrive(folder) &&
+      !PathBox(w, "question", WizardText::RemovableDrive, root, true, true))
+    return 0;
+  if (typed && !FolderExists(folder) &&
+      !PathBox(w, "question", WizardText::MissingFolder, folder, true, false))
+    return 0;
+  if (GetFreeBytes(folder) <= state->space_needed)
+    return PathBox(w, "warning", WizardText::NoSpace, root, false, false) * 0;
+  // No name the installer writes may be cut: the folder leaves room for its files.
+  if (strlen(folder) + 2 >= kPathSize || !CreateLoggedFolders(state, folder))
+    return PathBox(w, "warning", WizardText::FolderNotCreated, folder, false, false) * 0;
+  CopyBounded(kPathSize, state->variables[kInstallDir], folder);
+  GetPathRoot(folder, state->variables[kInstallDrive]);
+  return 1;
+}
+
+}  // namespace
+
+void FolderPageProc(Wizard* w) {
+  InstallerState* state = w->state;
+  state->space_needed =
+      static_cast<uint32_t>(IniReadInt("General", "SpaceNeeded", 0, state->info_file));
+  char kilobytes[16], title[2 * kSystemPathSize], text[4 * kSystemPathSize], name[kSystemPathSize];
+  FormatThousands((state->space_needed + 512) / 1024, kilobytes);
+  snprintf(title, sizeof title, "%s - %s", w->caption, Text(w, WizardText::FolderTitle));
+  const int n =
+      snprintf(text, sizeof text, Text(w, WizardText::FolderText), ShownText(state->title, name));
+  snprintf(text + n, sizeof text - static_cast<size_t>(n),
+           "\n%s %sKB\n%s:", Text(w, WizardText::SpaceNeeded), kilobytes,
+           Text(w, WizardText::InstallFolder));
+  char folder[kPathSize], suffix[kPathSize], shown[kSystemPathSize];
+  DefaultFolder(state, folder, suffix);
+  if (!ToSystemPath(folder, shown, sizeof shown)) Cp949ToUtf8(folder, shown, sizeof shown);
+  const UiChoice choices[] = {{"install", Text(w, WizardText::Install)},
+                              {"browse", Text(w, WizardText::Browse)},
+                              {"cancel", Text(w, WizardText::Cancel)}};
+  bool modified = false;
+  for (;;) {
+    bool typed = false;
+    const int choice = UiFolder(w->ui, title, text, choices, Text(w, WizardText::BrowseTitle),
+                                shown, sizeof shown, &typed);
+    modified = modified || typed;
+    if (choice == 2) {
+      if (!ConfirmAbort(w)) continue;
+      state->abort_requested = false;  // nothing was installed: the page just closes
+      w->posted = kFolderDone;
+      w->posted_value = 0;
+      return;
+    }
+    char chosen[kPathSize];
+    if (!FromShown(shown, chosen) || IsBlank(chosen)) continue;
+    if (choice == 1) {
+      // The browser's folder with the default's own part behind it.
+      char joined[kPathSize];
+      JoinPath(chosen, suffix, joined);
+      AddBackslash(joined);
+      RemoveBackslash(joined);
+      if (!ToSystemPath(joined, shown, sizeof shown)) Cp949ToUtf8(joined, shown, sizeof shown);
+      modified = false;
+      continue;
+    }
+    if (choice != 0) continue;
+    if (AcceptFolder(w, chosen, modified)) {
+      w->posted = kFolderDone;
+      w->posted_value = 1;
+      return;
+    }
+  }
+}
+
+}  // namespace velna::install

@@ -1,0 +1,205 @@
+#include "install/installer/installer_main.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "install/archive/archive_format.h"
+#include "install/common/cp949_text.h"
+#include "install/common/file_utils.h"
+#include "install/common/known_folders.h"
+#include "install/common/path_utils.h"
+#include "install/common/run_program.h"
+#include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
+#include "install/installer/drives.h"
+#include "install/installer/end_install.h"
+#include "install/installer/engine_texts.h"
+#include "install/installer/entry_info.h"
+#include "install/installer/extract_entry.h"
+#include "install/installer/installer_init.h"
+#include "install/installer/next_start.h"
+#include "install/installer/wizard.h"
+#include "install/installer/wizard_texts.h"
+
+namespace velna::install {
+namespace {
+
+constexpr uint32_t kMaxInfoSize = 1u << 20;
+
+// This program's own file, in Windows form.
+int OwnPath(char* out, char* sys, size_t size) {
+  const ssize_t n = readlink("/proc/self/exe", sys, size - 1);
+  if (n <= 0) return 0;
+  sys[n] = '\0';
+  return FromSystemPath(sys, out);
+}
+
+// The rest of the line (UTF-8 from the command line) as a Windows-form path.
+int LinePath(const char* rest, char* out) {
+  out[0] = '\0';
+  if (rest[0] == '/') return FromSystemPath(rest, out);
+  return Utf8ToCp949(rest, out, kPathSize);
+}
+
+// Another wizard of the same package and language runs: it holds this lock.
+int HoldSingleInstance(const Wizard* w) {
+  uint32_t hash = 2166136261u;
+  for (const char* c = w->caption; *c != '\0'; ++c)
+    hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+  char name[32], path[kPathSize], sys[kSystemPathSize];
+  snprintf(name, sizeof name, "QBBG-%08x.lock", hash);
+  JoinPath(w->state->variables[kWinDir], name, path);
+  const int fd = ToSystemPath(path, sys, sizeof sys)
+                     ? open(sys, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
+                     : -1;
+  if (fd < 0) return 1;  // no lock to be had: nothing tells of another wizard
+  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;  // held until this process ends
+  close(fd);
+  return 0;
+}
+
+int Install(Wizard* w, const char* rest) {
+  InstallerState* state = w->state;
+  char setup[kPathSize], sys[kSystemPathSize];
+  LinePath(rest, setup);
+  if (!InitInstaller(state, setup)) return -1;
+  OwnPath(state->program_path, sys, sizeof sys);
+  state->reader = ArchiveOpen(setup, StubSize);
+  struct stat facts;
+  bool sound =
+      state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) && stat(sys, &facts) == 0;
+  if (sound) {
+    ArchiveSetVolumeCallback(state->reader, AskForVolume, state);
+    const uint64_t needed =
+        state->reader->volume_count == 1 ? state->reader->total : state->reader->volume_size;
+    ArchiveEntryInfo info;
+    sound = static_cast<uint64_t>(facts.st_size) >= needed && IsCurrentEntry(state, "QBII") &&
+            GetEntryInfo(state, &info) && info.size <= kMaxInfoSize &&
+            ExtractEntryToFile(state, state->info_file) >= 0;
+  }
+  if (!sound) {
+    if (state->reader != nullptr) ArchiveClose(state->reader);
+    state->reader = nullptr;
+    CleanupInstaller(state);
+    ShowCorruptSetupError(w);
+    return -1;
+  }
+  ReadPackageNames(state, state->info_file);
+  UpdateCaption(w);
+  if (HoldSingleInstance(w)) {
+    state->messages_enabled = true;
+    RunWizard(w);
+  }
+  ArchiveClose(state->reader);
+  state->reader = nullptr;
+  CleanupInstaller(state);
+  if (w->restart_requested) RestartWindows(state, w->ui);
+  return w->worker_failed ? 1 : 0;
+}
+
+int AfterRestart(Wizard* w, const char* line, const char* rest) {
+  InstallerState* state = w->state;
+  char file[kPathSize], own[kPathSize], sys[kSystemPathSize];
+  LinePath(rest, file);
+  GetWindowsFolder(state->variables[kWinDir]);
+  if (!IsWindowsNT()) DeleteWininitBak(state);
+  if (FileExists(file)) {
+    ReadPackageNames(state, file);
+    UpdateCaption(w);
+    UiNote(w->ui, "finishing", EngineTextOf(state, EngineText::Finishing));
+    WizardWait(w, 1000);
+    EndInstallProc(state, file);
+  }
+  if (!OwnPath(own, sys, sizeof sys)) return 0;
+  char next[kSystemPathSize];
+  CopyBounded(sizeof next, next, line);
+  next[0] = '~';
+  UiHandOver(w->ui);
+  char* argv[] = {sys, next, nullptr};
+  execv(sys, argv);
+  return 0;
+}
+
+int Completion(Wizard* w, const char* rest) {
+  InstallerState* state = w->state;
+  LinePath(rest, state->end_install_file);
+  if (!FileExists(state->end_install_file)) {
+    UiTell(w->ui, "error", w->caption, kNoEndInstallFileText);
+    return -1;
+  }
+  ReadPackageNames(state, state->end_install_file);
+  UpdateCaption(w);
+  w->completion_mode = true;
+  ShowCompletion(w);
+  return 0;
+}
+
+// The setup file started by the player: the stub copied into the Windows folder, then run there.
+int BareStart(Wizard* w) {
+  char own[kPathSize], sys[kSystemPathSize];
+  struct stat facts;
+  if (!OwnPath(own, sys, sizeof sys) || stat(sys, &facts) != 0) {
+    ShowInitError(w);
+    return -1;
+  }
+  if (facts.st_size == StubSize) {
+    UiTell(w->ui, "warning", w->caption, kMustBeInvokedText);
+    return 0;
+  }
+  if (facts.st_size < StubSize) {
+    ShowCorruptSetupError(w);
+    return -1;
+  }
+  char target[kSystemPathSize];
+  if (!PlaceStubCopy(w->state, sys, target, sizeof target)) {
+    ShowInitError(w);
+    return -1;
+  }
+  char line[kSystemPathSize + 2];
+  snprintf(line, sizeof line, "-I%s", sys);
+  UiHandOver(w->ui);
+  char* argv[] = {target, line, nullptr};
+  execv(target, argv);
+  ShowInitError(w);
+  return -1;
+}
+
+}  // namespace
+
+int InstallerMain(int argc, char** argv) {
+  InstallerUi ui;
+  if (!UiOpen(&ui)) {
+    Out("[error] vlninst10: the answers file cannot be read\n");
+    return 3;
+  }
+  InstallerState state;
+  memset(&state, 0, sizeof state);
+  state.language = 1;
+  state.log_list_fd = -1;
+  Wizard w;
+  WizardInit(&w, &state, &ui);
+  const char* line = argc > 1 ? argv[1] : "";
+  const char* rest = strlen(line) >= 2 ? line + 2 : "";
+  int result;
+  if (strncmp(line, "-I", 2) == 0) {
+    result = Install(&w, rest);
+  } else if (strncmp(line, "-i", 2) == 0) {
+    result = AfterRestart(&w, line, rest);
+  } else if (strncmp(line, "~i", 2) == 0) {
+    result = Completion(&w, rest);
+  } else if (strncmp(line, "-B", 2) == 0) {
+    UiHandOver(&ui);
+    result = NextStart(&state);
+  } else {
+    result = BareStart(&w);
+  }
+  UiClose(&ui);
+  return ui.unexpected ? 3 : result;
+}
+
+}  // namespace velna::install

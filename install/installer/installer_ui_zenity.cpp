@@ -1,0 +1,188 @@
+// The installer's pages as zenity windows: each started as a program with its arguments given
+// one by one (no shell sees the texts), its answer read from its exit code and output.
+#include <errno.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "install/common/string_utils.h"
+#include "install/installer/installer_ui.h"
+
+extern char** environ;
+
+namespace velna::install {
+namespace {
+
+// Up to eight options, each "--name=value" (or a bare word when the value is none).
+struct Args {
+  char* argv[10];
+  int count;
+  char store[6 * kLineSize];
+  size_t used;
+};
+
+void Add(Args* args, const char* option, const char* value = nullptr) {
+  char* at = args->store + args->used;
+  const int n = snprintf(at, sizeof args->store - args->used, value != nullptr ? "--%s=%s" : "%s",
+                         option, value);
+  if (n < 0 || args->used + static_cast<size_t>(n) + 1 > sizeof args->store || args->count > 8)
+    return;
+  args->argv[args->count++] = at;
+  args->argv[args->count] = nullptr;
+  args->used += static_cast<size_t>(n) + 1;
+}
+
+void Start(Args* args, const char* kind, const char* caption) {
+  args->count = 0;
+  args->used = 0;
+  Add(args, "zenity");
+  Add(args, kind);
+  Add(args, "title", caption);
+}
+
+// Runs zenity with a pipe on its output (its input when `input` is given: it then keeps
+// running). Without `input`: its exit code, its first output line in `out`; -1 when it did
+// not run.
+int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid = nullptr) {
+  int fds[2];
+  pid_t child = 0;
+  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  const int side = input != nullptr ? 0 : 1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[side], side);
+  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[side]);
+  if (input != nullptr && r == 0) {
+    *input = fds[1];
+    *pid = child;
+    return 0;
+  }
+  ssize_t got = 0, n;
+  while (r == 0 && got < static_cast<ssize_t>(kLineSize) - 1 &&
+         ((n = read(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
+          (n < 0 && errno == EINTR)))
+    got += n > 0 ? n : 0;
+  out[got] = '\0';
+  out[strcspn(out, "\n")] = '\0';
+  close(fds[1 - side]);
+  int status = -1;
+  while (r == 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return r == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+int FindProgram(const char* name, char* out) {
+  for (const char* at = getenv("PATH"); at != nullptr && *at != '\0';) {
+    const size_t length = strcspn(at, ":");
+    snprintf(out, kSystemPathSize, "%.*s/%s", static_cast<int>(length), at, name);
+    if (length > 0 && access(out, X_OK) == 0) return 1;
+    at += length + (at[length] == ':' ? 1 : 0);
+  }
+  return 0;
+}
+
+bool ZenityAvailable(InstallerUi* ui) {
+  if (IsBlank(getenv("DISPLAY")) && IsBlank(getenv("WAYLAND_DISPLAY"))) return false;
+  if (!FindProgram("zenity", ui->zenity)) return false;
+  // A closed progress window must not end the installer: its writes just fail.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
+  return true;
+}
+
+int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const char* text,
+                 const UiChoice* choices, int count, int fallback) {
+  Args args;
+  char kind[16];
+  snprintf(kind, sizeof kind, "--%s",
+           count > 1                                                    ? "question"
+           : strcmp(icon, "error") == 0 || strcmp(icon, "warning") == 0 ? icon
+                                                                        : "info");
+  Start(&args, kind, caption);
+  Add(&args, "--no-markup");
+  Add(&args, "text", text);
+  Add(&args, "ok-label", choices[0].label);
+  if (count > 1) Add(&args, "cancel-label", choices[1].label);
+  for (int i = 2; i < count; ++i) Add(&args, "extra-button", choices[i].label);
+  char out[kLineSize];
+  const int code = Run(ui, &args, out);
+  for (int i = 2; code == 1 && i < count; ++i) {
+    if (strcmp(out, choices[i].label) == 0) return i;
+  }
+  return code == 0 ? 0 : code == 1 && count > 1 && out[0] == '\0' ? 1 : fallback;
+}
+
+int ZenityFolder(InstallerUi* ui, const char* caption, const char* text, const UiChoice* choices,
+                 const char* browse_title, char* folder, size_t size, bool* typed) {
+  Args args;
+  Start(&args, "--entry", caption);
+  Add(&args, "text", text);
+  Add(&args, "entry-text", folder);
+  Add(&args, "ok-label", choices[0].label);
+  Add(&args, "cancel-label", choices[2].label);
+  Add(&args, "extra-button", choices[1].label);
+  char out[kLineSize];
+  int code = Run(ui, &args, out);
+  if (code == 0) *typed = strcmp(out, folder) != 0;
+  if (code == 1 && strcmp(out, choices[1].label) == 0) {
+    Start(&args, "--file-selection", browse_title);
+    Add(&args, "--directory");
+    Add(&args, "filename", folder);
+    code = Run(ui, &args, out) == 0 ? 1 : 3;  // a cancelled browser leaves the page as it was
+  } else if (code != 0) {
+    return 2;
+  }
+  if (code < 3) CopyBounded(size, folder, out);
+  return code;
+}
+
+void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, const char* file,
+                    int percent) {
+  if (ui->progress_fd < 0) {
+    Args args;
+    Start(&args, "--progress", caption);
+    Add(&args, "text", text);
+    Add(&args, "--auto-close");
+    if (Run(ui, &args, nullptr, &ui->progress_fd, &ui->progress_pid) != 0) return;
+  }
+  char line[kLineSize];
+  int n = file != nullptr ? snprintf(line, sizeof line, "# %s\n", file) : 0;
+  if (percent >= 0 && percent != ui->shown_percent)
+    n += snprintf(line + n, sizeof line - static_cast<size_t>(n), "%d\n", percent);
+  ui->shown_percent = percent;
+  if (n > 0 && write(ui->progress_fd, line, static_cast<size_t>(n)) < 0) {
+    // a window closed meanwhile: its Cancel is seen at the next look
+  }
+}
+
+void ZenityProgressClose(InstallerUi* ui) {
+  if (ui->progress_fd < 0) return;
+  // At 100 % the window closes itself.
+  if (write(ui->progress_fd, "100\n", 4) < 0) {
+  }
+  close(ui->progress_fd);
+  ui->progress_fd = -1;
+  while (waitpid(ui->progress_pid, nullptr, 0) < 0 && errno == EINTR) {
+  }
+}
+
+int ZenityCancelled(InstallerUi* ui) {
+  if (ui->progress_fd < 0 || waitpid(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid)
+    return 0;
+  // Its window was closed or cancelled; a new one opens at the next report.
+  close(ui->progress_fd);
+  ui->progress_fd = -1;
+  return 1;
+}
+
+}  // namespace velna::install

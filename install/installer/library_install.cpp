@@ -1,0 +1,238 @@
+#include "install/installer/library_install.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "install/common/cp949_text.h"
+#include "install/common/file_utils.h"
+#include "install/common/ini_file.h"
+#include "install/common/library_exports.h"
+#include "install/common/path_utils.h"
+#include "install/common/string_utils.h"
+#include "install/installer/engine_texts.h"
+#include "install/installer/entry_checks.h"
+#include "install/installer/entry_info.h"
+#include "install/installer/extract_entry.h"
+#include "install/installer/file_versions.h"
+#include "install/installer/install_log.h"
+#include "install/installer/install_variables.h"
+#include "install/installer/install_worker.h"
+#include "install/installer/registry_store.h"
+
+namespace velna::install {
+namespace {
+
+constexpr uint32_t kLibraryLineSize = 520;
+
+struct LibraryLine {
+  char path[kPathSize];
+  int32_t mode, remove;
+  bool shared, self_register, type_library;
+};
+
+int32_t LeadingNumber(const char* field) {
+  char copy[kPathSize];
+  CopyBounded(kPathSize, copy, field);
+  return static_cast<int32_t>(strtol(TrimLeft(copy), nullptr, 10));
+}
+
+void ReadLine(const char* value, LibraryLine* line) {
+  CommaFields fields;
+  NextCommaField(&fields, line->path, value);
+  line->mode = LeadingNumber(NextCommaField(&fields, nullptr, nullptr));
+  line->remove = LeadingNumber(NextCommaField(&fields, nullptr, nullptr));
+  line->shared = strcmp(NextCommaField(&fields, nullptr, nullptr), "1") == 0;
+  line->self_register = strcmp(NextCommaField(&fields, nullptr, nullptr), "1") == 0;
+  line->type_library = strcmp(NextCommaField(&fields, nullptr, nullptr), "1") == 0;
+}
+
+// By the line's mode: 1 replaces, 0 keeps.
+int Decide(InstallerState* state, const LibraryLine& line, const ArchiveEntryInfo& existing) {
+  ArchiveEntryInfo entry;
+  if (!GetEntryInfo(state, &entry)) return 0;
+  switch (line.mode) {
+    case 2:
+      return 1;
+    case 1: {
+      const int order = CompareVersions(entry.version_ms, entry.version_ls, existing.version_ms,
+                                        existing.version_ls);
+      return order > 0 || (order == 0 && entry.time > existing.time) ? 1 : 0;
+    }
+    case 0:
+      CopyBounded(kPathSize, entry.name, line.path);
+      return AskReplace(state, 1, entry, existing);
+    default:
+      return 0;
+  }
+}
+
+// Writes the library: its folders, then the data (an existing file kept aside for a rollback).
+// 1, or 0 after the error was shown.
+int WriteLibrary(InstallerState* state, const char* path, bool replacing) {
+  char folder[kPathSize], backup[kPathSize];
+  GetPathFolder(path, folder);
+  if (!CreateLoggedFolders(state, folder)) {
+    ShowInstallFileError(state, path);
+    return 0;
+  }
+  if (ExtractEntryToFile(state, path, replacing ? backup : nullptr) < 0) return 0;
+  if (state->extract_deferred || !replacing || backup[0] == '\0') return 1;
+  if (InstallLogAddReplaced(state, path, backup)) return 1;
+  RestoreReplacedFile(backup, path);
+  ShowInstallFileError(state, path);
+  return 0;
+}
+
+int Warn(const InstallerState* state, EngineText which, const char* path) {
+  if (state->abort_requested || state->reports.ask == nullptr) return 0;
+  char text[2 * kSystemPathSize];
+  state->reports.ask(state->reports.user, FormatWithPath(EngineTextOf(state, which), path, text),
+                     false);
+  return 0;
+}
+
+bool Logged(const InstallerState* state) { return state->log_file[0] != '\0'; }
+
+void Defer(InstallerState* state, const char* section, int32_t* counter, const char* path) {
+  char key[16];
+  snprintf(key, sizeof key, "%d", ++*counter);
+  IniWriteString(section, key, path, state->end_install_file);
+}
+
+}  // namespace
+
+int InstallDllFiles(InstallerState* state) {
+  for (int32_t n = 1; !state->abort_requested; ++n) {
+    char key[16], value[kLibraryLineSize];
+    snprintf(key, sizeof key, "DLL%d", n);
+    if (IniReadString("DLLFiles", key, nullptr, value, sizeof value, state->info_file) == nullptr)
+      return 1;
+    LibraryLine line;
+    ReadLine(value, &line);
+    if ((n > 1 && ArchiveNextEntry(state->reader) != 0) || (n == 1 && !state->libraries_pending) ||
+        !IsCurrentEntry(state, key)) {
+      ShowArchiveError(state);
+      return 0;
+    }
+    ExpandVariables(state, line.path);
+    switch (CheckLibraryDestination(state, line.path)) {
+      case EntryKind::Source:
+        break;
+      case EntryKind::TooLong:
+        ShowInstallFileError(state, line.path);
+        return 0;
+      default:
+        ShowArchiveError(state);
+        return 0;
+    }
+    ReportFileName(state, line.path);
+    ArchiveEntryInfo existing;
+    CopyBounded(kPathSize, existing.name, line.path);
+    const bool existed = GetExistingFileInfo(&existing) == 1;
+    bool written = false;
+    const int replace = existed ? Decide(state, line, existing) : 1;
+    if (replace == 1) {
+      if (!WriteLibrary(state, line.path, existed)) return 0;
+      written = !state->extract_deferred;
+    } else {
+      if (state->abort_requested) return 1;
+      ArchiveEntryInfo entry;
+      ReportBytes(state, GetEntryInfo(state, &entry) ? entry.size : 0);
+    }
+    if (line.shared) AddSharedDllRef(state, line.path, existed);
+    int registered = 0, type_registered = 0;
+    if (line.self_register) {
+      registered = 1;
+      if (state->restart_needed) {
+        DeferRegisterServer(state, line.path);
+      } else {
+        registered = RunDllRegisterServer(state, line.path);
+      }
+    }
+    if (line.type_library) {
+      type_registered = 1;
+      if (state->restart_needed) {
+        DeferRegisterTypeLibrary(state, line.path);
+      } else {
+        type_registered = RegisterFileTypeLibrary(state, line.path);
+      }
+    }
+    char record[kPathSize + 40];
+    snprintf(record, sizeof record, "%s,%d,%d,%d,%d,%d", line.path, written ? line.remove : 2,
+             line.shared ? 1 : 0, registered, type_registered, existed && replace == 1 ? 1 : 0);
+    if (!InstallLogAdd(state, kLogLibraries, record)) {
+      ShowInstallFileError(state, line.path);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int AddSharedDllRef(InstallerState* state, const char* path, bool existed) {
+  char raw[kLineSize], type[8], count_text[32];
+  StoreGet(state, kSharedDllsKey, path, raw);
+  int32_t count = ParseStoredCount(raw, type);
+  if (count < 0) count = 0;
+  if (count == 0 && existed) count = 1;
+  FormatStoredCount(type, count + 1, count_text);
+  return StoreSet(state, kSharedDllsKey, path, count_text, Logged(state));
+}
+
+int ReleaseSharedDllRef(InstallerState* state, const char* path) {
+  char raw[kLineSize], type[8], count_text[32];
+  if (!StoreGet(state, kSharedDllsKey, path, raw)) return 0;
+  int32_t count = ParseStoredCount(raw, type);
+  if (count == 0) {
+    count = 2;  // unreadable: taken as 2, so the value stays
+    CopyBounded(8, type, "dword");
+  }
+  if (count == 1) return StoreSet(state, kSharedDllsKey, path, nullptr, false);
+  FormatStoredCount(type, count - 1, count_text);
+  StoreSet(state, kSharedDllsKey, path, count_text, false);
+  return 0;
+}
+
+int RunDllRegisterServer(InstallerState* state, const char* path) {
+  if (LibraryExportsFunction(path, "DllRegisterServer") &&
+      StoreSet(state, kRegisteredServersKey, path, "dword:1", Logged(state)))
+    return 1;
+  return Warn(state, EngineText::RegisterError, path);
+}
+
+int RegisterFileTypeLibrary(InstallerState* state, const char* path) {
+  if (FileExists(path) && StoreSet(state, kRegisteredTypeLibsKey, path, "dword:1", Logged(state)))
+    return 1;
+  return Warn(state, EngineText::RegisterError, path);
+}
+
+int RunDllUnregisterServer(InstallerState* state, const char* path) {
+  char raw[kLineSize];
+  return LibraryExportsFunction(path, "DllUnregisterServer") &&
+                 StoreGet(state, kRegisteredServersKey, path, raw) &&
+                 StoreSet(state, kRegisteredServersKey, path, nullptr, false)
+             ? 1
+             : 0;
+}
+
+int UnregisterFileTypeLibrary(InstallerState* state, const char* path) {
+  char raw[kLineSize];
+  return StoreGet(state, kRegisteredTypeLibsKey, path, raw) &&
+                 StoreSet(state, kRegisteredTypeLibsKey, path, nullptr, false)
+             ? 1
+             : 0;
+}
+
+void DeferRegisterServer(InstallerState* state, const char* path) {
+  Defer(state, "RegisterServer", &state->server_count, path);
+}
+
+void DeferRegisterTypeLibrary(InstallerState* state, const char* path) {
+  Defer(state, "RegisterTypeLibrary", &state->type_library_count, path);
+}
+
+void ShowRegisterError(const InstallerState* state, const char* path) {
+  Warn(state, EngineText::RegisterError, path);
+}
+
+}  // namespace velna::install

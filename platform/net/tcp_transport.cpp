@@ -1,0 +1,222 @@
+#include "platform/net/tcp_transport.h"
+
+#include <asio.hpp>
+#include <deque>
+#include <map>
+
+namespace velna::net {
+
+namespace {
+
+constexpr size_t kReadChunk = 64 * 1024;
+
+}  // namespace
+
+struct TcpTransport::Impl {
+  struct Link {
+    explicit Link(asio::io_context& io) : socket(io) {}
+    asio::ip::tcp::socket socket;
+    std::array<uint8_t, kReadChunk> in{};
+    std::deque<std::vector<uint8_t>> out;
+    size_t unsent = 0;
+    bool writing = false;
+    bool open = false;
+    bool close_when_sent = false;
+  };
+
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor{io};
+  std::map<PeerId, std::shared_ptr<Link>> links;
+  std::vector<NetEvent> events;
+  PeerId next_id = 1;
+
+  ~Impl() {
+    asio::error_code ec;
+    acceptor.close(ec);
+    for (auto& [id, link] : links) link->socket.close(ec);
+    links.clear();
+    io.restart();
+    io.poll();
+  }
+
+  void Lost(PeerId id) {
+    auto it = links.find(id);
+    if (it == links.end()) return;
+    asio::error_code ec;
+    it->second->socket.close(ec);
+    links.erase(it);
+    events.push_back({NetEvent::Kind::Closed, id, {}});
+  }
+
+  void StartRead(PeerId id, const std::shared_ptr<Link>& link) {
+    link->socket.async_read_some(asio::buffer(link->in), [this, id, link](const asio::error_code& ec, size_t n) {
+      if (ec == asio::error::operation_aborted || !links.contains(id)) return;
+      if (ec) {
+        Lost(id);
+        return;
+      }
+      if (link->close_when_sent) return;
+      events.push_back({NetEvent::Kind::Data, id, {link->in.begin(), link->in.begin() + static_cast<std::ptrdiff_t>(n)}});
+      StartRead(id, link);
+    });
+  }
+
+  void StartWrite(PeerId id, const std::shared_ptr<Link>& link) {
+    if (link->out.empty() && link->close_when_sent) {
+      asio::error_code ec;
+      link->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+      link->socket.close(ec);
+      links.erase(id);
+      return;
+    }
+    if (link->writing || link->out.empty() || !link->open) return;
+    link->writing = true;
+    asio::async_write(link->socket, asio::buffer(link->out.front()),
+                      [this, id, link](const asio::error_code& ec, size_t) {
+                        link->writing = false;
+                        if (ec == asio::error::operation_aborted || !links.contains(id)) return;
+                        if (ec) {
+                          Lost(id);
+                          return;
+                        }
+                        link->unsent -= link->out.front().size();
+                        link->out.pop_front();
+                        StartWrite(id, link);
+                      });
+  }
+
+  void StartAccept() {
+    auto link = std::make_shared<Link>(io);
+    acceptor.async_accept(link->socket, [this, link](const asio::error_code& ec) {
+      if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+      if (!ec) {
+        const PeerId id = next_id++;
+        asio::error_code ignored;
+        link->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+        link->open = true;
+        links.emplace(id, link);
+        events.push_back({NetEvent::Kind::Accepted, id, {}});
+        StartRead(id, link);
+      }
+      StartAccept();
+    });
+  }
+};
+
+TcpTransport::TcpTransport() : impl_(std::make_unique<Impl>()) {}
+TcpTransport::~TcpTransport() = default;
+
+bool TcpTransport::Listen(const std::string& host, uint16_t port, std::string& error) {
+  StopListening();
+  asio::error_code ec;
+  const asio::ip::address address = host.empty() ? asio::ip::address(asio::ip::address_v4::any())
+                                                 : asio::ip::make_address(host, ec);
+  if (ec) {
+    error = ec.message();
+    return false;
+  }
+  const asio::ip::tcp::endpoint endpoint(address, port);
+  auto& a = impl_->acceptor;
+  a.open(endpoint.protocol(), ec);
+  if (!ec) a.set_option(asio::ip::tcp::acceptor::reuse_address(true), ec);
+  if (!ec) a.bind(endpoint, ec);
+  if (!ec) a.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    error = ec.message();
+    asio::error_code ignored;
+    a.close(ignored);
+    return false;
+  }
+  impl_->StartAccept();
+  return true;
+}
+
+uint16_t TcpTransport::ListenPort() const {
+  asio::error_code ec;
+  const auto endpoint = impl_->acceptor.local_endpoint(ec);
+  return ec ? 0 : endpoint.port();
+}
+
+void TcpTransport::StopListening() {
+  asio::error_code ec;
+  impl_->acceptor.close(ec);
+}
+
+PeerId TcpTransport::Connect(const std::string& address, uint16_t port) {
+  asio::error_code ec;
+  std::vector<asio::ip::tcp::endpoint> endpoints;
+  const asio::ip::address ip = asio::ip::make_address(address, ec);
+  if (!ec) {
+    endpoints.emplace_back(ip, port);
+  } else {
+    // A computer name: the one lookup that may block, as the system's resolver does.
+    asio::ip::tcp::resolver resolver(impl_->io);
+    for (const auto& entry : resolver.resolve(address, std::to_string(port), ec)) endpoints.push_back(entry.endpoint());
+    if (ec || endpoints.empty()) return kNoPeer;
+  }
+  const PeerId id = impl_->next_id++;
+  auto link = std::make_shared<Impl::Link>(impl_->io);
+  impl_->links.emplace(id, link);
+  Impl* impl = impl_.get();
+  asio::async_connect(link->socket, endpoints,
+                      [impl, id, link](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
+                        if (error == asio::error::operation_aborted || !impl->links.contains(id)) return;
+                        if (error) {
+                          impl->links.erase(id);
+                          impl->events.push_back({NetEvent::Kind::ConnectFailed, id, {}});
+                          return;
+                        }
+                        asio::error_code ignored;
+                        link->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+                        link->open = true;
+                        impl->events.push_back({NetEvent::Kind::Connected, id, {}});
+                        impl->StartRead(id, link);
+                        impl->StartWrite(id, link);
+                      });
+  return id;
+}
+
+bool TcpTransport::Send(PeerId peer, std::span<const uint8_t> bytes) {
+  auto it = impl_->links.find(peer);
+  if (it == impl_->links.end()) return false;
+  if (bytes.empty()) return true;
+  auto& link = it->second;
+  link->out.emplace_back(bytes.begin(), bytes.end());
+  link->unsent += bytes.size();
+  impl_->StartWrite(peer, link);
+  return true;
+}
+
+size_t TcpTransport::Unsent(PeerId peer) const {
+  auto it = impl_->links.find(peer);
+  return it == impl_->links.end() ? 0 : it->second->unsent;
+}
+
+void TcpTransport::Close(PeerId peer) {
+  auto it = impl_->links.find(peer);
+  if (it == impl_->links.end()) return;
+  asio::error_code ec;
+  it->second->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+  it->second->socket.close(ec);
+  impl_->links.erase(it);
+}
+
+void TcpTransport::CloseWhenSent(PeerId peer) {
+  auto it = impl_->links.find(peer);
+  if (it == impl_->links.end()) return;
+  auto link = it->second;
+  link->close_when_sent = true;
+  if (link->open && !link->writing) impl_->StartWrite(peer, link);
+}
+
+bool TcpTransport::IsOpen(PeerId peer) const { return impl_->links.contains(peer); }
+
+std::vector<NetEvent> TcpTransport::Poll() {
+  if (impl_->io.stopped()) impl_->io.restart();
+  impl_->io.poll();
+  std::vector<NetEvent> out;
+  out.swap(impl_->events);
+  return out;
+}
+
+}  // namespace velna::net

@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace velna::net {
+
+// The session's port.
+inline constexpr uint16_t kSessionPort = 9286;
+
+// A connection, numbered from 1 by the transport in the order they appear.
+using PeerId = uint32_t;
+inline constexpr PeerId kNoPeer = 0;
+
+struct NetEvent {
+  enum class Kind {
+    Accepted,       // a peer connected to the listener
+    Connected,      // a connection asked for with Connect stands
+    ConnectFailed,  // it could not be made
+    Data,           // bytes arrived (Bytes)
+    Closed,         // the peer went away or the link failed; the id is gone
+  };
+  Kind kind;
+  PeerId peer;
+  std::vector<uint8_t> Bytes;
+};
+
+// TCP over Asio, driven by Poll from the frame loop: no threads, no blocking calls (apart
+// from looking up a computer name). Sends are queued and written as the peer takes them.
+class TcpTransport {
+ public:
+  TcpTransport();
+  ~TcpTransport();
+  TcpTransport(const TcpTransport&) = delete;
+  TcpTransport& operator=(const TcpTransport&) = delete;
+
+  // Listens on `host` ("" = every interface) at `port` (0: one the system picks). False,
+  // with the reason in `error`, when the port cannot be had.
+  bool Listen(const std::string& host, uint16_t port, std::string& error);
+  uint16_t ListenPort() const;
+  void StopListening();
+
+  // Starts a connection to an IP address or a computer name; the outcome comes as an event.
+  // kNoPeer when the name cannot be resolved.
+  PeerId Connect(const std::string& address, uint16_t port);
+
+  // Queues bytes for the peer; false when there is no such peer.
+  bool Send(PeerId peer, std::span<const uint8_t> bytes);
+  // Bytes queued for the peer and not written yet.
+  size_t Unsent(PeerId peer) const;
+  // Closes the link at once (queued bytes are dropped); no Closed event follows.
+  void Close(PeerId peer);
+  // Closes the link once what is queued for it has been written; nothing more is sent or
+  // received meanwhile, and no Closed event follows.
+  void CloseWhenSent(PeerId peer);
+  bool IsOpen(PeerId peer) const;
+
+  // Runs what is ready without waiting; returns what happened, in order.
+  std::vector<NetEvent> Poll();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velna::net

@@ -1,0 +1,18 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/fs/game_folder.h"
+
+namespace velna::runtime {
+
+// A file's last-write time as local time, "yyyymmddhhmmss"; nullopt when it has none.
+std::optional<std::string> FileStampText(const fs::Path& Path);
+// Fourteen digits that name a real local date and time (years 1601 to 9999).
+bool IsValidStamp(std::string_view Stamp);
+// Sets the file's last-write time to the stamp (local time). False when the stamp is not
+// valid or the file cannot be changed.
+bool SetFileStamp(const fs::Path& Path, std::string_view Stamp);
+
+}  // namespace velna::runtime

@@ -1,0 +1,24 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+// The panels composed on surfaces of their own (DrawCharacterInfoPanel, DrawStatusPanel and
+// InitializeInventoryLabels are declared with the game systems, DrawPlayerMark with the
+// runtime's calls, DrawMoneyLabel with the interface).
+
+// Redraws the mark of the character of NPC record NPCIndex from its HP.
+void DrawNPCMark(RuntimeContext& ctx, int16_t NPCIndex);
+// Composes the item information box for the item of that name (an unknown name: the skin
+// and the name only).
+void DrawItemInfoBox(RuntimeContext& ctx, const std::string& ItemName);
+// The base values line of an item ("Vital +5  Mana -3"); "" for an index outside the table.
+std::string ItemBaseValuesText(RuntimeContext& ctx, int32_t ItemIndex);
+// Writes Text into the inventory window's message line.
+void ShowItemWindowMessage(RuntimeContext& ctx, std::string_view Text);
+
+}  // namespace velna::runtime

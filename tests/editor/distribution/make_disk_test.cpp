@@ -1,0 +1,297 @@
+// The game-disk window: names and volume texts, the install builder's settings, the staging
+// folder it is handed, the boxes of every refusal, and a whole build with the real builder.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "editor/distribution/frm_make_disk.h"
+#include "editor/distribution/make_disk.h"
+#include "editor/shell/windows/frm_main.h"
+#include "platform/qt/qt_desktop.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace velna::editor {
+namespace {
+
+namespace sfs = std::filesystem;
+
+// Every file below `root`, as "folder/name", sorted.
+std::set<std::string> Tree(const sfs::path& root) {
+  std::set<std::string> out;
+  for (const auto& e : sfs::recursive_directory_iterator(root))
+    out.insert(sfs::relative(e.path(), root).generic_string() + (e.is_directory() ? "/" : ""));
+  return out;
+}
+
+TEST(MakeDiskTexts, GameNames) {
+  struct Row {
+    const char* typed;
+    const char* name;  // nullptr: refused
+  } const rows[] = {
+      {"Quest", "Quest"},
+      {"  용사의 모험 ", "용사의 모험"},
+      {"", nullptr},
+      {"   ", nullptr},
+      {".", nullptr},
+      {"..", nullptr},
+      {"a/b", nullptr},
+      {"a\\b", nullptr},
+      {"a|b", nullptr},
+      {"a:b", nullptr},
+      {"a*b", nullptr},
+      {"a?b", nullptr},
+      {"a\"b", nullptr},
+      {"a<b", nullptr},
+      {"a>b", nullptr},
+      {"a\tb", nullptr},
+      {"a\x01z", nullptr},
+      {"maps", nullptr},           // a staged folder
+      {"GAME.INF", nullptr},       // a staged file, any case
+      {"readme.txt", nullptr},     // every text file is staged
+      {"\xF0\x9F\x98\x80", nullptr},  // no CP949 form
+  };
+  for (const Row& r : rows) {
+    const auto got = CheckedGameName(r.typed);
+    if (r.name) {
+      ASSERT_TRUE(got) << r.typed;
+      EXPECT_EQ(*got, r.name);
+    } else {
+      EXPECT_FALSE(got) << r.typed;
+    }
+  }
+  EXPECT_TRUE(CheckedGameName(std::string(251, 'a')));
+  EXPECT_FALSE(CheckedGameName(std::string(252, 'a')));
+  // Korean syllables are two bytes each in CP949: 125 fit, 126 do not.
+  std::string korean;
+  for (int i = 0; i < 125; ++i) korean += "가";
+  EXPECT_TRUE(CheckedGameName(korean));
+  EXPECT_FALSE(CheckedGameName(korean + "가"));
+}
+
+TEST(MakeDiskTexts, VolumeNumbers) {
+  for (const char* ok : {"1.4", "2", " 7 ", "0", "-3", "2147483647"}) EXPECT_TRUE(IsVolumeNumber(ok)) << ok;
+  for (const char* bad : {"", " ", "abc", "1.4M", "3000000000", "nan", "inf", "1,4"})
+    EXPECT_FALSE(IsVolumeNumber(bad)) << bad;
+}
+
+TEST(MakeDiskTexts, PackagerSettingsNameNoLibrary) {
+  MakeDiskRequest r;
+  r.Single = true;
+  EXPECT_EQ(PackagerIniText(r),
+            "[Install file language]\r\nLanguage=0\r\n[Install file volume size]\r\nVolumeSize=-1\r\n[DLL files]\r\n");
+  r.Single = false;
+  r.VolumeText = "1.4";
+  EXPECT_EQ(PackagerIniText(r),
+            "[Install file language]\r\nLanguage=0\r\n[Install file volume size]\r\nVolumeSize=1.4M\r\n[DLL files]\r\n");
+}
+
+// A game folder with the install builder, the runtime and some files that are staged and some
+// that are not.
+struct DiskGame {
+  DiskGame() {
+    h.Start();
+    const auto& d = h.dir;
+    sfs::create_directories(d / "packager");
+    d.Write("packager/packager", "#!/bin/sh\n");
+    sfs::permissions(d / "packager/packager", sfs::perms::owner_all);
+    d.Write("velnarun", "runtime");
+    sfs::create_directories(d / "maps/old");
+    d.Write("maps/a.map", "m");
+    d.Write("maps/.hidden", "h");
+    d.Write("maps/old/b.map", "b");
+    sfs::create_symlink(d / "velnarun", d / "maps/link.map");
+    d.Write("FACES.bmp", "f");
+    d.Write("game.inf", "g");
+    d.Write("Items.DAT", "i");
+    d.Write("ReadMe.TXT", "r");
+    d.Write("notes.dat", "not staged");
+    sfs::create_directories(dest / "out");
+    form().HomeFolder = dest / "home";
+    sfs::create_directories(form().HomeFolder);
+  }
+  frmMakeDisk& form() { return h.ctx->Forms.Get<frmMakeDisk>(); }
+  sys::RecordingProcessStarter& processes() { return h.doubles.Processes; }
+  // Presses "예" with the window shown, as the menu shows it.
+  void Build() {
+    h.doubles.Modal.Expect("frmMakeDisk", [this](Form&) { form().cmdView.UserClick(); });
+    mnuMakeDisk_Click(*h.ctx);
+  }
+  testing::EditorHarness h;
+  testsupport::TempDir dest;
+};
+
+struct MakeDiskTest : ::testing::Test, DiskGame {};
+
+TEST_F(MakeDiskTest, TheStagingFolderHoldsTheGameAndTheRuntimeUnderTheGamesName) {
+  form().txtGameName.Text("Quest");
+  form().txtDest.Text((dest / "out/").string());
+  std::set<std::string> staged;
+  bool windows_disabled = false;
+  processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
+    ASSERT_EQ(s.args.size(), 1u);
+    const std::string& fields = s.args[0];
+    const std::string source = fields.substr(0, fields.find('|'));
+    ASSERT_EQ(source.rfind("C:\\", 0), 0u) << source;
+    std::string unix_source = source.substr(2);
+    for (char& c : unix_source)
+      if (c == '\\') c = '/';
+    staged = Tree(unix_source);
+    EXPECT_EQ(fields.substr(source.size()), "|Quest|{ProgramFiles}\\Quest|C:" +
+                                                [&] {
+                                                  std::string w = (dest / "out").string();
+                                                  for (char& c : w)
+                                                    if (c == '/') c = '\\';
+                                                  return w;
+                                                }() + "\\Quest.exe|0");
+    windows_disabled = !form().isEnabled() && !h.Main().isEnabled();
+  };
+  Build();
+  ASSERT_EQ(processes().waited.size(), 1u);
+  EXPECT_EQ(processes().started[0].program, h.dir / "packager/packager");
+  EXPECT_EQ(processes().started[0].working_folder, h.dir / "packager");
+  for (const char* in : {"chars/", "maps/", "saves/", "skins/", "vscenes/", "sounds/", "pals/", "maps/a.map",
+                         "faces.bmp", "game.inf", "Quest", "items.dat", "ReadMe.TXT", "chars/hero.bmp"})
+    EXPECT_TRUE(staged.count(in)) << in;
+  // A folder's own files only, no dot files or links; the runtime only as the game's name.
+  for (const char* out : {"maps/.hidden", "maps/old/", "maps/old/b.map", "maps/link.map", "notes.dat", "velnarun",
+                          "packager/", "FACES.bmp"})
+    EXPECT_FALSE(staged.count(out)) << out;
+  EXPECT_TRUE(windows_disabled);
+  EXPECT_TRUE(form().isEnabled());
+  EXPECT_TRUE(h.Main().isEnabled());
+  EXPECT_FALSE(form().Visible());
+  EXPECT_EQ(Tree(h.dir / "Temp"), std::set<std::string>{}) << "the staging folder goes whole";
+  const auto ini = h.dir.Read("packager/packager.ini");
+  EXPECT_EQ(std::string(ini.begin(), ini.end()), PackagerIniText({}));
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+}
+
+TEST_F(MakeDiskTest, VolumesAndAMissingFolderFallBackToTheHomeFolder) {
+  form().txtGameName.Text("Quest");
+  form().txtDest.Text((dest / "nowhere").string());
+  form().optMulti.Value(true);
+  EXPECT_TRUE(form().txtVolume.Enabled());
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  Build();
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "지정한 디렉토리가 없습니다.\r\n\r\n[" + (dest / "nowhere").string() +
+                                                 "]\r\n\r\n" + (dest / "home").string() + "에 설치 파일을 만들겠습니다");
+  ASSERT_EQ(processes().started.size(), 1u);
+  const std::string& fields = processes().started[0].args[0];
+  EXPECT_NE(fields.find("home\\Quest.exe|0"), std::string::npos) << fields;
+  const auto ini = h.dir.Read("packager/packager.ini");
+  EXPECT_NE(std::string(ini.begin(), ini.end()).find("VolumeSize=1.4M\r\n"), std::string::npos);
+}
+
+TEST_F(MakeDiskTest, RefusalsShowABoxAndBuildNothing) {
+  struct Row {
+    const char* what;
+    std::function<void(DiskGame&)> arrange;
+    std::string box_start;
+    bool stays_shown;
+  } const rows[] = {
+      {"no packager folder", [](DiskGame& t) { sfs::remove_all(t.h.dir / "packager"); },
+       "벨르나 게임디스크 제작기를 찾을 수 없습니다.\r\n\r\n", true},
+      {"no packager program", [](DiskGame& t) { sfs::remove(t.h.dir / "packager/packager"); },
+       "벨르나 게임디스크 제작기를 실행할 수 없습니다.", true},
+      {"a name with a slash", [](DiskGame& t) { t.form().txtGameName.Text("a/b"); },
+       "이 이름으로는 설치 파일을 만들 수 없습니다.", true},
+      {"no runtime", [](DiskGame& t) { sfs::remove(t.h.dir / "velnarun"); }, "게임 실행 파일을 찾을 수 없습니다.",
+       true},
+  };
+  for (const Row& r : rows) {
+    DiskGame t;
+    t.form().txtDest.Text((t.dest / "out").string());
+    r.arrange(t);
+    t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    bool shown_after = false;
+    t.h.doubles.Modal.Expect("frmMakeDisk", [&](Form&) {
+      t.form().Show();
+      t.form().cmdView.UserClick();
+      shown_after = t.form().Visible();
+      t.form().Hide();
+    });
+    mnuMakeDisk_Click(*t.h.ctx);
+    ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u) << r.what;
+    EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text.rfind(r.box_start, 0), 0u) << r.what << t.h.doubles.Boxes.Shown()[0].text;
+    EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].icon, ui::MsgIcon::Exclamation);
+    EXPECT_TRUE(t.processes().started.empty()) << r.what;
+    EXPECT_FALSE(sfs::exists(t.h.dir / "packager/packager.ini")) << r.what;
+    EXPECT_EQ(shown_after, r.stays_shown) << r.what;
+  }
+}
+
+TEST_F(MakeDiskTest, AnUnstartableBuilderIsReportedAndTheStagingGoes) {
+  form().txtGameName.Text("Quest");
+  form().txtDest.Text((dest / "out").string());
+  processes().succeed = false;
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  Build();
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text.rfind("벨르나 게임디스크 제작기를 실행할 수 없습니다.", 0), 0u);
+  EXPECT_EQ(Tree(h.dir / "Temp"), std::set<std::string>{});
+  EXPECT_TRUE(h.Main().isEnabled());
+}
+
+TEST_F(MakeDiskTest, OptionsVolumeBoxBrowseAndKeys) {
+  EXPECT_TRUE(form().optSingle.Value());
+  EXPECT_FALSE(form().txtVolume.Enabled());
+  form().optMulti.Value(true);
+  EXPECT_FALSE(form().optSingle.Value());
+  EXPECT_TRUE(form().txtVolume.Enabled());
+  form().optSingle.Value(true);
+  EXPECT_FALSE(form().optMulti.Value());
+  EXPECT_FALSE(form().txtVolume.Enabled());
+
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  form().txtVolume.UserText("1.4x");
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "숫자만 가능합니다.");
+  form().txtVolume.UserText("2.5");
+  EXPECT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+
+  h.doubles.FileDialogs.ExpectFile(dest / "out");
+  form().cmdBrowse.UserClick();
+  EXPECT_EQ(form().txtDest.Text(), (dest / "out").string());
+  EXPECT_EQ(h.doubles.FileDialogs.Requests().back().Title, "게임 디스크가 들어갈 폴더를 선택해 주십시오.");
+  h.doubles.FileDialogs.ExpectFile(std::nullopt);
+  form().cmdBrowse.UserClick();
+  EXPECT_EQ(form().txtDest.Text(), (dest / "out").string()) << "cancel changes nothing";
+
+  form().Show();
+  int16_t key = 27;
+  form().Form_KeyDown(key, 0);
+  EXPECT_FALSE(form().Visible());
+  EXPECT_EQ(form().txtDest.Text(), (dest / "out").string()) << "closing keeps the values";
+}
+
+// The install builder itself, its boxes answered from its answer list.
+TEST_F(MakeDiskTest, TheRealBuilderMakesTheSetup) {
+  sfs::remove(h.dir / "packager/packager");
+  sfs::create_symlink(VELNA_PACKAGER_PROGRAM, h.dir / "packager/packager");
+  testsupport::TempDir temp;
+  setenv("PACKAGER_ANSWERS", "ok", 1);
+  setenv("TEMP", temp.Path().c_str(), 1);
+  qt::QtEventPump pump;
+  qt::QtProcessStarter real(&pump);
+  // The harness's starter records the run; this one runs the program for real.
+  processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
+    std::string error;
+    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error)) << error;
+  };
+  form().txtGameName.Text("Quest");
+  form().txtDest.Text((dest / "out").string());
+  Build();
+  unsetenv("PACKAGER_ANSWERS");
+  unsetenv("TEMP");
+  EXPECT_TRUE(sfs::is_regular_file(dest / "out/Quest.exe"));
+  EXPECT_GT(sfs::file_size(dest / "out/Quest.exe"), 51200u);
+  EXPECT_EQ(Tree(h.dir / "Temp"), std::set<std::string>{});
+}
+
+}  // namespace
+}  // namespace velna::editor

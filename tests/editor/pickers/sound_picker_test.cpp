@@ -1,0 +1,297 @@
+// The sound picker: listing, sizes, order, mode words, previews, refresh and the answers.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/shell/pickers/frm_open_mid_and_wav.h"
+#include "editor/shell/pickers/sound_files.h"
+#include "platform/input/vk_codes.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace velna::editor {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+std::vector<std::string> Texts(const ListView& list) {
+  std::vector<std::string> out;
+  for (const auto& row : list.All()) out.push_back(row.Text);
+  return out;
+}
+
+std::vector<std::string> Sizes(const ListView& list) {
+  std::vector<std::string> out;
+  for (const auto& row : list.All()) out.push_back(row.SubItem(1));
+  return out;
+}
+
+struct SoundPicker : ::testing::Test {
+  SoundPicker() {
+    h.Start();
+    Put("sounds/Zeta.WAV", 1023);
+    Put("sounds/alpha.wav", 1500);
+    Put("sounds/Beta.Wav", 3072);
+    Put("sounds/gamma.WAV", 12288);
+    Put("sounds/town.MID", 2000);
+    Put("sounds/Cave.mid", 5000);
+    Put("sounds/field.mp3", 4096);
+    Put("sounds/readme.txt", 10);
+    Put("sounds/wav", 10);
+    stdfs::create_directories(h.dir / "sounds/folder.wav");
+    Put("secret.wav", 2048, false);
+    stdfs::create_symlink(outside / "secret.wav", h.dir / "sounds/linked.wav");
+  }
+  // A file of `bytes` bytes in the game folder, or in the folder outside it.
+  void Put(const std::string& name, size_t bytes, bool in_game = true) {
+    (in_game ? h.dir : outside).Write(name, std::string(bytes, 'x'));
+  }
+  frmOpenMidAndWav& Picker() { return h.ctx->Forms.Get<frmOpenMidAndWav>(); }
+  std::string Open(const char* mode, std::function<void(frmOpenMidAndWav&)> author) {
+    h.doubles.Modal.Expect("frmOpenMidAndWav", [author](Form& f) { author(static_cast<frmOpenMidAndWav&>(f)); });
+    return OpenSoundList(*h.ctx, mode, "고르세요");
+  }
+  std::string Path(const std::string& name) { return (h.dir / "sounds" / name).string(); }
+  audio::SilentAudio& Sound() { return h.doubles.Sound; }
+
+  testsupport::TempDir outside;
+  testing::EditorHarness h;
+};
+
+TEST_F(SoundPicker, ListsOneKindSortedWithoutCaseWithKilobyteSizes) {
+  std::vector<std::string> texts, sizes;
+  std::vector<int16_t> icons;
+  std::string caption;
+  const std::string answer = Open("WAVW", [&](frmOpenMidAndWav& f) {
+    texts = Texts(f.lvFilesList);
+    sizes = Sizes(f.lvFilesList);
+    for (const auto& row : f.lvFilesList.All()) icons.push_back(row.SmallIcon);
+    caption = f.Caption();
+    EXPECT_EQ(f.lvFilesList.SelectedIndex(), 1);
+    f.lvFilesList.UserSelect(2);
+    f.cmdAccept.UserClick();
+  });
+  EXPECT_EQ(answer, "Beta.Wav");
+  EXPECT_EQ(caption, "고르세요");
+  // No folder, no other extension, no link that leads out of the game.
+  EXPECT_EQ(texts, (std::vector<std::string>{"alpha.wav", "Beta.Wav", "gamma.WAV", "Zeta.WAV"}));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"1KB", "3KB", "12KB", "0KB"}));
+  EXPECT_EQ(icons, (std::vector<int16_t>{1, 1, 1, 1}));
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+}
+
+TEST_F(SoundPicker, ModeWordsChooseKindAndButtons) {
+  struct Case {
+    const char* mode;
+    std::vector<std::string> rows;
+    int16_t icon;
+    bool accept_shown;
+    const char* cancel_caption;
+    bool prehear_default;
+  };
+  const Case cases[] = {
+      {"WAVW", {"alpha.wav", "Beta.Wav", "gamma.WAV", "Zeta.WAV"}, 1, true, "취소", false},
+      {"WAVS", {"alpha.wav", "Beta.Wav", "gamma.WAV", "Zeta.WAV"}, 1, false, "닫기", true},
+      {"MIDW", {"Cave.mid", "town.MID"}, 2, true, "취소", false},
+      {"MIDS", {"Cave.mid", "town.MID"}, 2, false, "닫기", true},
+      {"MP3", {"field.mp3"}, 2, true, "취소", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    const std::string answer = Open(c.mode, [&](frmOpenMidAndWav& f) {
+      EXPECT_EQ(Texts(f.lvFilesList), c.rows);
+      EXPECT_EQ(f.lvFilesList.ListItems(1).SmallIcon, c.icon);
+      EXPECT_EQ(f.cmdAccept.Visible(), c.accept_shown);
+      EXPECT_EQ(f.cmdCancel.Caption(), c.cancel_caption);
+      EXPECT_EQ(f.PreHearIsDefault, c.prehear_default);
+      EXPECT_TRUE(f.cmdAccept.Enabled());
+      EXPECT_TRUE(f.cmdPreHear.Enabled());
+      EXPECT_EQ(f.cmdPreHear.Caption(), kPreHearCaption);
+      f.cmdCancel.UserClick();
+    });
+    EXPECT_EQ(answer, "-1");
+  }
+}
+
+TEST_F(SoundPicker, WavePreviewLoadsOnceStopsTheLastWaveAndKeepsTheCaption) {
+  Open("WAVW", [&](frmOpenMidAndWav& f) {
+    f.cmdPreHear.UserClick();
+    EXPECT_EQ(f.cmdPreHear.Caption(), kPreHearCaption);
+    f.cmdPreHear.UserClick();
+    f.lvFilesList.UserSelect(3);
+    f.cmdPreHear.UserClick();
+    f.cmdCancel.UserClick();
+  });
+  EXPECT_EQ(Sound().Log(), (std::vector<std::string>{"Open", "LoadEffect " + Path("alpha.wav"), "PlayEffect alpha.wav",
+                                                     "PlayEffect alpha.wav", "LoadEffect " + Path("gamma.WAV"),
+                                                     "StopEffect alpha.wav", "PlayEffect gamma.WAV", "StopMusic",
+                                                     "StopMp3"}));
+}
+
+TEST_F(SoundPicker, ARewrittenWaveIsLoadedAgain) {
+  Open("WAVW", [&](frmOpenMidAndWav& f) {
+    f.cmdPreHear.UserClick();
+    const stdfs::path file = h.dir / "sounds/alpha.wav";
+    Put("sounds/alpha.wav", 1600);
+    stdfs::last_write_time(file, stdfs::last_write_time(file) + std::chrono::seconds(5));
+    f.cmdPreHear.UserClick();
+    f.cmdCancel.UserClick();
+  });
+  ASSERT_EQ(Sound().Effects().size(), 2u);
+  EXPECT_EQ(Sound().Effects()[1].file, Path("alpha.wav"));
+}
+
+TEST_F(SoundPicker, MidiPreviewStopsAndASecondOneReplacesTheFirst) {
+  const std::string answer = Open("MIDW", [&](frmOpenMidAndWav& f) {
+    h.doubles.Desktop.busy_changes.clear();
+    f.cmdPreHear.UserClick();
+    EXPECT_EQ(f.cmdPreHear.Caption(), kStopCaption);
+    EXPECT_EQ(Sound().Music(), Path("Cave.mid"));
+    f.cmdPreHear.UserClick();
+    EXPECT_EQ(f.cmdPreHear.Caption(), kPreHearCaption);
+    EXPECT_TRUE(Sound().Music().empty());
+    // Another row while it plays: the button offers a new preview, the old one goes on.
+    f.cmdPreHear.UserClick();
+    f.lvFilesList.UserSelect(2);
+    EXPECT_EQ(f.cmdPreHear.Caption(), kPreHearCaption);
+    EXPECT_EQ(Sound().Music(), Path("Cave.mid"));
+    f.cmdPreHear.UserClick();
+    EXPECT_EQ(Sound().Music(), Path("town.MID"));
+    f.cmdAccept.UserClick();
+  });
+  EXPECT_EQ(answer, "town.MID");
+  EXPECT_TRUE(Sound().Music().empty()) << "Accept stops the preview";
+  EXPECT_EQ(Sound().MusicStarts(), 3);
+  EXPECT_EQ(h.doubles.Desktop.busy_changes, (std::vector<bool>{true, false, true, false, true, false}));
+}
+
+TEST_F(SoundPicker, Mp3PreviewAndTheCloseBoxStopIt) {
+  const std::string answer = Open("MP3", [&](frmOpenMidAndWav& f) {
+    f.cmdPreHear.UserClick();
+    EXPECT_EQ(Sound().Mp3(), Path("field.mp3"));
+    EXPECT_EQ(f.cmdPreHear.Caption(), kStopCaption);
+    f.close();
+  });
+  EXPECT_EQ(answer, "-1");
+  EXPECT_TRUE(Sound().Mp3().empty());
+  EXPECT_FALSE(Picker().Visible());
+}
+
+TEST_F(SoundPicker, ListenOnlyEnterPlaysAndDoubleClickListens) {
+  const std::string answer = Open("WAVS", [&](frmOpenMidAndWav& f) {
+    int16_t key = input::vk::Return;
+    f.Form_KeyDown(key, 0);
+    EXPECT_EQ(key, 0);
+    f.lvFilesList.UserDblClick(4);
+    EXPECT_TRUE(f.Visible());
+    f.close();
+  });
+  EXPECT_EQ(answer, "-1");
+  EXPECT_EQ(Sound().Effects().size(), 2u);
+  EXPECT_EQ(Sound().Effects()[0].plays, 1);
+  EXPECT_EQ(Sound().Effects()[1].file, Path("Zeta.WAV"));
+}
+
+TEST_F(SoundPicker, ChooseModeDoubleClickAcceptsAndEnterDoesNotPlay) {
+  const std::string answer = Open("WAVW", [&](frmOpenMidAndWav& f) {
+    int16_t key = input::vk::Return;
+    f.Form_KeyDown(key, 0);
+    EXPECT_NE(key, 0);
+    f.lvFilesList.UserDblClick(3);
+  });
+  EXPECT_EQ(answer, "gamma.WAV");
+  EXPECT_TRUE(Sound().Effects().empty());
+}
+
+TEST_F(SoundPicker, HeaderClicksSortByTheColumnTextAndFlip) {
+  std::vector<std::vector<std::string>> orders;
+  std::string selected;
+  Open("WAVW", [&](frmOpenMidAndWav& f) {
+    f.lvFilesList.UserSelect(3);  // gamma.WAV
+    f.lvFilesList_ColumnClick(2);
+    orders.push_back(Texts(f.lvFilesList));
+    f.lvFilesList_ColumnClick(2);
+    orders.push_back(Texts(f.lvFilesList));
+    f.lvFilesList_ColumnClick(1);
+    orders.push_back(Texts(f.lvFilesList));
+    selected = f.lvFilesList.SelectedItem()->Text;
+    f.cmdCancel.UserClick();
+  });
+  // The size texts sort as texts: "12KB" before "1KB" and "3KB".
+  EXPECT_EQ(orders[0], (std::vector<std::string>{"Zeta.WAV", "gamma.WAV", "alpha.wav", "Beta.Wav"}));
+  EXPECT_EQ(orders[1], (std::vector<std::string>{"Beta.Wav", "alpha.wav", "gamma.WAV", "Zeta.WAV"}));
+  EXPECT_EQ(orders[2], (std::vector<std::string>{"alpha.wav", "Beta.Wav", "gamma.WAV", "Zeta.WAV"}));
+  EXPECT_EQ(selected, "gamma.WAV");
+}
+
+TEST_F(SoundPicker, RefreshKeepsThePlaceOrFallsBackToTheLastRow) {
+  std::vector<std::string> after;
+  int32_t kept = 0, fallback = 0;
+  Open("WAVW", [&](frmOpenMidAndWav& f) {
+    f.lvFilesList.UserSelect(2);
+    Put("sounds/delta.wav", 100);
+    f.cmdRefresh.UserClick();
+    kept = f.lvFilesList.SelectedIndex();
+    f.lvFilesList.UserSelect(5);
+    for (const char* gone : {"delta.wav", "gamma.WAV", "Zeta.WAV"}) stdfs::remove(h.dir / "sounds" / gone);
+    f.cmdRefresh.UserClick();
+    after = Texts(f.lvFilesList);
+    fallback = f.lvFilesList.SelectedIndex();
+    f.cmdCancel.UserClick();
+  });
+  EXPECT_EQ(kept, 2);
+  EXPECT_EQ(after, (std::vector<std::string>{"alpha.wav", "Beta.Wav"}));
+  EXPECT_EQ(fallback, 2);
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+}
+
+TEST_F(SoundPicker, RefreshOnAnEmptiedFolderShowsOneBoxAndCancels) {
+  const std::string answer = Open("MIDW", [&](frmOpenMidAndWav& f) {
+    for (const char* gone : {"town.MID", "Cave.mid"}) stdfs::remove(h.dir / "sounds" / gone);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    f.cmdRefresh.UserClick();
+    EXPECT_FALSE(f.Visible());
+  });
+  EXPECT_EQ(answer, "-1");
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "파일이 하나도 없습니다");
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].icon, ui::MsgIcon::Exclamation);
+  EXPECT_FALSE(Picker().cmdAccept.Enabled());
+}
+
+TEST_F(SoundPicker, EmptyOrMissingFolderAnswersWithOneBoxAndNoWindow) {
+  for (const char* gone : {"town.MID", "Cave.mid"}) stdfs::remove(h.dir / "sounds" / gone);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_EQ(OpenSoundList(*h.ctx, "MIDS", "등록된 미디 음악들"), "-1");
+  EXPECT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+
+  stdfs::remove_all(h.dir / "sounds");
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_EQ(OpenSoundList(*h.ctx, "WAVW", "웨이브 파일을 선택해 주십시오"), "-1");
+  EXPECT_EQ(h.doubles.Boxes.Shown().size(), 2u);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[1].text, "파일이 하나도 없습니다");
+  EXPECT_EQ(h.doubles.Modal.Shown().size(), 0u);
+}
+
+TEST(SoundFiles, ModeWordsAndSizes) {
+  EXPECT_EQ(SoundKindOf("MIDS"), SoundKind::Midi);
+  EXPECT_EQ(SoundKindOf("MIDW"), SoundKind::Midi);
+  EXPECT_EQ(SoundKindOf("MP3"), SoundKind::Mp3);
+  EXPECT_EQ(SoundKindOf("WAVW"), SoundKind::Wave);
+  EXPECT_EQ(SoundKindOf(""), SoundKind::Wave);
+  EXPECT_EQ(SoundKindOf("mid"), SoundKind::Wave) << "the word is upper case";
+  EXPECT_TRUE(ListenOnlyMode("WAVS"));
+  EXPECT_FALSE(ListenOnlyMode("MP3"));
+  EXPECT_FALSE(ListenOnlyMode(""));
+  EXPECT_EQ(SoundSizeText(0), "0KB");
+  EXPECT_EQ(SoundSizeText(1023), "0KB");
+  EXPECT_EQ(SoundSizeText(1024), "1KB");
+  EXPECT_EQ(SoundSizeText(1500), "1KB");
+  EXPECT_EQ(SoundSizeText(12288), "12KB");
+}
+
+}  // namespace
+}  // namespace velna::editor

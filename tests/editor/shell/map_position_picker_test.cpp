@@ -1,0 +1,215 @@
+// The map position picker: each mode through the scripted modal host, the main view given
+// back as it was, the sheet named by another map's tail, cancels and damaged maps.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/mapeditor/map_document.h"
+#include "editor/shell/map_position_picker.h"
+#include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/frm_view_windows.h"
+#include "engine/layer5/cls_layer5.h"
+#include "engine/layer5/map_file_format.h"
+#include "engine/layer5/map_file_stream.h"
+#include "platform/qt/qt_scroll_bar.h"
+#include "tests/editor/editor_fixture.h"
+
+namespace velna::editor {
+namespace {
+
+using testing::EditorHarness;
+using testing::WriteMap;
+
+MapObjectPart WithSheet(const std::string& sheet) {
+  MapObjectPart objects;
+  objects.MapChipFile = sheet;
+  return objects;
+}
+
+struct Picker : ::testing::Test {
+  void SetUp() override {
+    WriteMap(h.dir, "town.map", "마을", 40, 30);
+    WriteMap(h.dir, "cave.map", "동굴", 60, 50);
+    h.Start();
+    ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+  }
+  frmSelectPosition& Window() { return h.ctx->Forms.Get<frmSelectPosition>(); }
+  // The author's part while the picker is open.
+  void Then(std::function<void(frmSelectPosition&)> act) {
+    h.doubles.Modal.Expect("frmSelectPosition", [act](Form& f) { act(static_cast<frmSelectPosition&>(f)); });
+  }
+  bool Pick(std::string map, int32_t mode, int32_t view_x = -1, int32_t view_y = -1) {
+    name = std::move(map);
+    vx = view_x, vy = view_y;
+    return SelectMapPosition(*h.ctx, nullptr, name, x, y, mode, true, vx, vy);
+  }
+  EditorHarness h;
+  std::string name;
+  int32_t x = 99, y = 99, vx = 0, vy = 0;
+};
+
+TEST_F(Picker, TileOnAnotherMapPicksTheCellUnderTheCursor) {
+  Then([](frmSelectPosition& w) {
+    EXPECT_EQ(w.Tag, "cave.map");
+    EXPECT_EQ(w.Command1.Tag, "");
+    EXPECT_FALSE(w.View->VisibleLayer5());
+    w.View->CursorOnX(7);
+    w.View->CursorOnY(5);
+    w.picTiles_DblClick();
+    EXPECT_FALSE(w.Visible());
+  });
+  EXPECT_TRUE(Pick("cave.map", kPickTile));
+  EXPECT_EQ(x, 7);
+  EXPECT_EQ(y, 5);
+  EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
+}
+
+TEST_F(Picker, ModesSetTheViewAndTheKind) {
+  struct Row {
+    int32_t mode;
+    bool layer5, chars;
+    int16_t drag;
+    const char* kind;
+  };
+  const Row rows[] = {{kPickTile, false, false, 1, ""},
+                      {kPickRoadWall, true, false, 1, ""},
+                      {kPickCharPos, false, true, 8, "P"},
+                      {kPickCharacter, false, true, 0, "C"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.mode);
+    Then([&row](frmSelectPosition& w) {
+      EXPECT_EQ(w.View->VisibleLayer5(), row.layer5);
+      EXPECT_EQ(w.View->VisibleCharLayer(), row.chars);
+      EXPECT_EQ(w.View->DragWidth(), row.drag);
+      w.Form_Activate();
+      EXPECT_EQ(w.Command1.Tag, row.kind);
+      int16_t esc = 27;
+      w.Form_KeyDown(esc, 0);
+    });
+    EXPECT_FALSE(Pick("cave.map", row.mode));
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+  }
+}
+
+TEST_F(Picker, CurrentMapIsBorrowedAndGivenBackExactly) {
+  clsLayer5& map = h.ctx->State.MapLayer();
+  map.VisibleLayer5(true);
+  map.DragWidth(2);
+  map.DragHeight(3);
+  const uint8_t drag_allow = map.DragAllow();
+  const int32_t px = map.GetPrintX(), py = map.GetPrintY();
+  Then([&map](frmSelectPosition& w) {
+    EXPECT_EQ(w.View, &map);
+    EXPECT_EQ(map.DragAllow(), 255);
+    EXPECT_FALSE(map.SkipMouseCheck());
+    map.CharCursorChar(-1);
+    w.picTiles_DblClick();
+    EXPECT_TRUE(w.Visible()) << "no character under the cursor: the picker stays";
+    map.CharCursorChar(2);
+    w.picTiles_DblClick();
+  });
+  EXPECT_TRUE(Pick("town.map", kPickCharacter));
+  EXPECT_EQ(x, 2);
+  EXPECT_EQ(y, 2);
+  EXPECT_TRUE(map.VisibleLayer5());
+  EXPECT_EQ(map.DragWidth(), 2);
+  EXPECT_EQ(map.DragHeight(), 3);
+  EXPECT_EQ(map.DragAllow(), drag_allow);
+  EXPECT_TRUE(map.SkipMouseCheck());
+  EXPECT_TRUE(map.Visible());
+  EXPECT_EQ(map.GetPrintX(), px);
+  EXPECT_EQ(map.GetPrintY(), py);
+  EXPECT_EQ(h.Main().TabStrip.SelectedIndex(), 1) << "the tab in force comes back";
+}
+
+TEST_F(Picker, DragModeInForceIsKeptNotZeroed) {
+  clsLayer5& map = h.ctx->State.MapLayer();
+  map.DragAllow(255);
+  Then([](frmSelectPosition& w) {
+    bool cancel = false;
+    w.Form_QueryUnload(cancel, 0);
+  });
+  EXPECT_FALSE(Pick("town.map", kPickTile));
+  EXPECT_EQ(map.DragAllow(), 255);
+}
+
+TEST_F(Picker, CloseBoxAndEscCancelAndStillRememberTheView) {
+  Then([](frmSelectPosition& w) {
+    bool cancel = false;
+    w.hsTilesTag = "3";
+    w.Form_QueryUnload(cancel, 0);
+    EXPECT_TRUE(cancel) << "the window stays loaded";
+    EXPECT_FALSE(w.Visible());
+  });
+  EXPECT_FALSE(Pick("cave.map", kPickTile));
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(y, -1);
+  EXPECT_EQ(vx, Window().hsTiles->Value());
+}
+
+TEST_F(Picker, GivenPositionIsClampedToTheBars) {
+  Then([](frmSelectPosition& w) {
+    EXPECT_EQ(w.hsTiles->Value(), std::max(0, w.hsTiles->Max()));
+    EXPECT_EQ(w.vsTiles->Value(), std::max(0, w.vsTiles->Max()));
+    EXPECT_EQ(w.View->GetPrintX(), w.hsTiles->Value());
+    int16_t esc = 27;
+    w.Form_KeyDown(esc, 0);
+  });
+  EXPECT_FALSE(Pick("town.map", kPickTile, 30000, 30000));
+}
+
+TEST_F(Picker, DamagedOrMissingMapGetsABoxAndEndsNothing) {
+  h.dir.Write("maps/bad.map", std::string_view("not a map"));
+  for (const char* map : {"bad.map", "gone.map", "../town.map"}) {
+    SCOPED_TRACE(map);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    EXPECT_FALSE(Pick(map, kPickTile));
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+  }
+  EXPECT_EQ(h.doubles.Boxes.Shown().size(), 3u);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].icon, ui::MsgIcon::Critical);
+  EXPECT_EQ(h.doubles.Modal.Shown().size(), 0u);
+}
+
+TEST_F(Picker, AnotherMapsMissingSheetGetsABoxAndTheCurrentSheet) {
+  WriteMap(h.dir, "lava.map", "용암", 30, 20, WithSheet("lava.BMP"));
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  Then([](frmSelectPosition& w) {
+    int16_t esc = 27;
+    w.Form_KeyDown(esc, 0);
+  });
+  EXPECT_FALSE(Pick("lava.map", kPickTile));
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_NE(h.doubles.Boxes.Shown()[0].text.find("lava.bmp"), std::string::npos);
+}
+
+TEST_F(Picker, MapChipModeGivesTheChipIndex) {
+  Then([](frmSelectPosition& w) {
+    EXPECT_FALSE(w.hsTiles->isEnabled());
+    w.picTiles_MouseMove();
+    EXPECT_EQ(w.Caption(), "스페이스 바를 누르시면 전체 맵이 출력됩니다 - 맵 칩");
+    w.picTiles_DblClick();
+  });
+  EXPECT_TRUE(Pick("D", kPickMapChip));
+  EXPECT_GE(x, 1);
+  EXPECT_EQ(y, -1);
+}
+
+TEST(MapTail, NamesTheSheetNormalised) {
+  EditorHarness h(testing::FolderSpec{}, true);
+  const std::pair<const char*, const char*> rows[] = {
+      {"", "mapchips.bmp"}, {"cave.BMP", "cave.bmp"}, {"Cave.bmpXYZ", "Cave.bmp"}, {"tiles.png", "mapchips.bmp"}};
+  for (const auto& [stored, expected] : rows) {
+    SCOPED_TRACE(stored);
+    WriteMap(h.dir, "t.map", "t", 20, 15, WithSheet(stored));
+    MapFileIn file;
+    file.Open(h.dir / "maps/t.map");
+    file.Seek(LayerPartBytes(20, 15));
+    EXPECT_EQ(ReadMapTail(file), expected);
+  }
+}
+
+}  // namespace
+}  // namespace velna::editor

@@ -1,0 +1,125 @@
+// The installer in a terminal: questions on standard output, answers typed on standard input
+// (here a pipe), a missing volume placed while its prompt waits.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "install/archive/archive_format.h"
+#include "install/packager/stub_module.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/setup_stream.h"
+#include "tests/install/support/win_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A program with pipes on its input and output.
+class Typed {
+ public:
+  Typed(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    int in[2], out[2];
+    EXPECT_EQ(pipe(in), 0);
+    EXPECT_EQ(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, in[1]);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> a = argv, e = env;
+    std::vector<char*> args, envp;
+    for (auto& s : a) args.push_back(s.data());
+    for (auto& s : e) envp.push_back(s.data());
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    EXPECT_EQ(posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~Typed() {
+    if (to_ >= 0) close(to_);
+    close(from_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  void Type(const std::string& text) {
+    EXPECT_EQ(write(to_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  }
+  // Reads until `text` has been shown (or the output ends); false when it was not.
+  bool WaitFor(const std::string& text) {
+    while (shown_.find(text) == std::string::npos) {
+      struct pollfd p = {from_, POLLIN, 0};
+      if (poll(&p, 1, 30000) <= 0) return false;  // a guard against a hang, never reached
+      char buf[4096];
+      const ssize_t n = read(from_, buf, sizeof buf);
+      if (n <= 0) return false;
+      shown_.append(buf, static_cast<size_t>(n));
+    }
+    return true;
+  }
+  int End() {
+    close(to_);
+    to_ = -1;
+    WaitFor("\x01never");
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& Shown() const { return shown_; }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+  std::string shown_;
+};
+
+TEST(TerminalInstall, AMissingVolumeIsPlacedAndRetriedOverAPipe) {
+  testsupport::TempDir dir;
+  const fs::path setup = dir / "Vol.exe", game = dir / "game";
+  const std::string info =
+      "[General]\r\nTitle=Vol\r\nLanguage=1\r\nDefInstallFolder=" + testing::Win(game) + "\r\n";
+  const auto big = testing::RandomData(90000, 9);
+  ASSERT_EQ(testing::WriteSetup(setup, StubSize, 60000,
+                                {{"QBII", {info.begin(), info.end()}}, {"Src\\big", big}}),
+            0);
+  std::vector<uint8_t> bytes = testing::ReadBytes(setup);
+  const auto stub = InstallerStubModule();
+  std::copy(stub.begin(), stub.end(), bytes.begin());
+  testing::WriteBytes(setup, bytes);
+  fs::permissions(setup, fs::perms::owner_all);
+  fs::create_directories(dir / "away");
+  fs::rename(dir / "Vol.001", dir / "away" / "Vol.001");
+
+  Typed run({setup.string()},
+            {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+             "TEMP=" + (dir / "tmp").string(), "PATH=/usr/bin:/bin"});
+  fs::create_directories(dir / "tmp");
+  run.Type("next\n\n");  // the welcome page, then the folder shown
+  const std::string prompt =
+      "[warning] Installation of Vol\nCan't find volume 'Vol.001' in the folder '" +
+      dir.Path().string() + "'.\n[retry] Retry  [cancel] Cancel  > ";
+  ASSERT_TRUE(run.WaitFor(prompt)) << run.Shown();
+  fs::rename(dir / "away" / "Vol.001", dir / "Vol.001");
+  run.Type("r\n");
+  ASSERT_TRUE(
+      run.WaitFor("[completion] Installation of Vol\nInstallation of Vol completed.\n[ok] Ok  > "))
+      << run.Shown();
+  run.Type("ok\n");
+  EXPECT_EQ(run.End(), 0) << run.Shown();
+  EXPECT_EQ(testing::ReadBytes(game / "big"), big);
+}
+
+}  // namespace
+}  // namespace velna::install

@@ -1,0 +1,161 @@
+// The demo game's items, class and hooks, headless: the demo is made and started, and once
+// the town is entered the starting kit is given as ADDITEM gives it; then the inventory page
+// equips, uses, stacks, recharges and refuses, the hooks count, and the player dies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/random/seeded_random.h"
+#include "runtime/core/pending_interface.h"
+#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/player_stats.h"
+#include "tests/runtime/core/runtime_harness.h"
+#include "tools/demo/demo_game.h"
+#include "tools/demo/demo_gameplay.h"
+
+namespace velna::runtime {
+namespace {
+
+namespace names = demo::gameplay_names;
+namespace counters = demo::gameplay_counters;
+constexpr int kPlayFrame = 30;
+constexpr size_t kConfirm = 19;
+constexpr size_t kDrop = 33;
+constexpr size_t kSkipKey = 14;
+
+std::vector<std::string> Rows(const clsLists& list) {
+  std::vector<std::string> rows;
+  for (int16_t i = 0; i < list.GetListsNumber(); ++i)
+    rows.push_back(list.GetList(i) + "|" + list.GetListTip(i) + "|" + std::to_string(list.GetListTag(i)));
+  return rows;
+}
+
+// What the scenario saw, read after the run.
+struct Seen {
+  std::vector<std::string> kit_rows;
+  std::string last_get;
+  int gets = 0;
+  std::vector<std::string> equipped;
+  std::vector<std::string> equip_messages;
+  int32_t vital_after_potion = 0;
+  int radius_with_ring = 0;
+  std::string arrows_without_bow;
+  int16_t bow_uses_after_arrows = 0;
+  std::string map_reads;
+  std::vector<std::string> rows_after_map;
+  std::string pebble_drop;
+  int changes = 0;
+  bool paused_after_death = false;
+  bool death_event_ran = false;
+};
+
+void Play(RuntimeContext& c, testing::RuntimeHarness& h, Seen& s) {
+  GameState& g = c.Game;
+  clsLists& list = c.Widgets.InventoryList;
+  const auto key = [&c](size_t binding) { InventoryPageKeyDown(c, c.Resources.KeyCodes[binding]); };
+  const auto select = [&list](const std::string& name) { list.SelectedIndex(list.CheckList(name)); };
+
+  for (const char* item : names::kStartingKit) EXPECT_TRUE(AddItemToInventory(c, item, "", nullptr, false, false));
+  s.kit_rows = Rows(list);
+  s.gets = std::stoi(g.GlobalCounters[counters::kGets]);
+  s.last_get = g.GlobalCounters[counters::kLastGet];
+
+  c.Ui.MenuPage = 2;
+  for (const char* item : {"낡은 검", "가죽 갑옷", names::kSightRing}) {
+    select(item);
+    key(kConfirm);
+    s.equip_messages.push_back(c.Gameplay.ItemWindowLabel.Caption());
+  }
+  for (const std::string& e : g.PlayerRecords[0].Equipment) s.equipped.push_back(e);
+  s.radius_with_ring = c.Engine.Characters[c.Session.MyPlayerSlot]->Radius();
+
+  g.PlayerRecords[0].Vital = 5;
+  select("빨간 물약");
+  key(kConfirm);
+  s.vital_after_potion = g.PlayerRecords[0].Vital;
+
+  select(names::kArrows);
+  key(kConfirm);
+  s.arrows_without_bow = c.Gameplay.ItemWindowLabel.Caption();
+  EXPECT_TRUE(AddItemToInventory(c, "연습용 활", "", nullptr, false, false));
+  select("연습용 활");
+  key(kConfirm);
+  list.SetListTag(list.CheckList("연습용 활"), 0);
+  select(names::kArrows);
+  key(kConfirm);
+  s.bow_uses_after_arrows = list.GetListTag(list.CheckList("연습용 활"));
+
+  select(names::kTownMap);
+  key(kConfirm);
+  s.map_reads = g.GlobalCounters[counters::kMapReads];
+  EXPECT_TRUE(AddItemToInventory(c, names::kPebble, "", nullptr, false, false));
+  select(names::kPebble);
+  key(kDrop);
+  key(kDrop);
+  s.pebble_drop = c.Gameplay.ItemWindowLabel.Caption();
+  s.rows_after_map = Rows(list);
+  s.changes = std::stoi(g.GlobalCounters[counters::kChanges]);
+
+  // The death event's narration ends with the message-skip key held.
+  const int16_t skip = c.Resources.KeyCodes[kSkipKey];
+  h.window.keys.SetKey(skip, true);
+  g.PlayerRecords[0].Vital = 0;
+  c.Calls.RunEvent = [&s, run = c.Calls.RunEvent](RuntimeContext& ctx, const std::string& e, const RunEventArgs& a) {
+    if (e == "쓰러짐") s.death_event_ran = true;
+    return run(ctx, e, a);
+  };
+  CheckPlayerHP(c);
+  h.window.keys.SetKey(skip, false);
+  s.paused_after_death = c.Run.Paused;
+}
+
+TEST(DemoGameplay, ItemsClassAndHooks) {
+  testing::RuntimeHarness h(false);
+  SeededRandom random(1);
+  h.ctx->Engine.Random = &random;
+  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  int frames = 0;
+  Seen seen;
+  h.ctx->Calls.RenderFrame = [&, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
+    render(c, skip);
+    if (++frames == kPlayFrame) {
+      Play(c, h, seen);
+      c.Run.QuitRequested = true;
+    }
+  };
+  h.Run("/W");
+  RuntimeContext& c = *h.ctx;
+  ASSERT_GE(frames, kPlayFrame);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+
+  // The class: learnt skills from the record, the first shortcut shown on its row.
+  EXPECT_EQ(c.Widgets.SkillList.GetListsNumber(), 3);
+  EXPECT_EQ(c.Widgets.SkillList.GetList(2), "빛의 구슬");
+
+  EXPECT_EQ(seen.kit_rows, (std::vector<std::string>{"빨간 물약|2|2", "파란 물약||1", "낡은 검||-1", "가죽 갑옷||-1",
+                                                     "등불 반지||-1", "화살 묶음||1", "마을 지도||1"}));
+  EXPECT_EQ(seen.gets, 8) << "the get hook ran for every piece";
+  EXPECT_EQ(seen.last_get, "마을 지도");
+  // The leather armour is of level 2, the knight of level 1.
+  EXPECT_EQ(seen.equip_messages, (std::vector<std::string>{"낡은 검을(를) 장착 합니다.", "레벨이 모자랍니다",
+                                                           "등불 반지을(를) 끼웠습니다."}));
+  EXPECT_EQ(seen.equipped, (std::vector<std::string>{"낡은 검", "", "등불 반지", "", ""}));
+  EXPECT_EQ(seen.radius_with_ring, 6) << "sight 4 and the ring's 2";
+  EXPECT_EQ(seen.vital_after_potion, 35);
+  EXPECT_EQ(seen.arrows_without_bow, "무기가 잘못되었습니다");
+  EXPECT_EQ(seen.bow_uses_after_arrows, 3);
+  EXPECT_EQ(seen.map_reads, "1");
+  EXPECT_EQ(seen.pebble_drop, "이 아이템은 버릴 수 없습니다.");
+  EXPECT_EQ(seen.rows_after_map,
+            (std::vector<std::string>{"빨간 물약||1", "파란 물약||1", "낡은 검||-1", "가죽 갑옷||-1",
+                                      "등불 반지|장착 중|-1", "마을 지도||1", "연습용 활|장착 중|3", "조약돌||-1"}));
+  EXPECT_GT(seen.changes, 10) << "equipment, potions and the bow went through the change hook";
+  EXPECT_TRUE(seen.death_event_ran);
+  EXPECT_TRUE(seen.paused_after_death) << "the death event left HP at 0: the game pauses";
+}
+
+}  // namespace
+}  // namespace velna::runtime

@@ -1,0 +1,147 @@
+// The master's side: a joiner may send only its own name, chat, MOVEMAP, its own actions and
+// lines outside the vocabulary; anything else it sends is dropped and changes nothing.
+#include <gtest/gtest.h>
+
+#include "runtime/core/session/net_frames.h"
+#include "runtime/core/session/net_session.h"
+#include "runtime/core/session/session_link.h"
+#include "tests/runtime/session/session_fixture.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+constexpr net::PeerId kFakeJoiner = 881;
+
+// A frame as the master sends it: code page 949 (a text with no such form as it is).
+std::string Frame(std::string_view command, std::string_view parameter) {
+  return BuildFrame(command, parameter)
+      .value_or(std::string(command) + ";" + std::string(parameter) + std::string(1, '\0'));
+}
+
+struct MasterWithJoiner {
+  MasterWithJoiner() {
+    RuntimeContext& c = peer.ctx();
+    StartMaster(c);
+    EXPECT_EQ(c.Session.NetRole, "1");
+    c.Session.PeerActive[1] = true;
+    c.Session.NetPlayers[1].Slot = 1;
+    c.Session.NetPlayers[1].Name = "joiner";
+    c.Session.NetPlayers[2].Slot = 2;
+    c.Session.NetPlayers[2].Name = "other";
+    c.Session.Link->Peers[1].Id = kFakeJoiner;
+  }
+  void Feed(std::string_view bytes) {
+    ReceiveNetData(peer.ctx(), 1, {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+  }
+  SessionPeer peer{true};
+};
+
+TEST(MasterReceive, SpoofedFramesFromAJoinerChangeNothing) {
+  const std::vector<std::pair<const char*, std::string>> rows = {
+      {"BOOT", Frame("BOOT", "_")},
+      {"DIS", Frame("DIS", "2")},
+      {"JOIN", Frame("JOIN", "3")},
+      {"JOINOK", Frame("JOINOK", "")},
+      {"JOINFAILED", Frame("JOINFAILED", "2")},
+      {"PAUSE", Frame("PAUSE", "stop")},
+      {"DEPAUSE", Frame("DEPAUSE", "go")},
+      {"MSG", Frame("MSG", "hello")},
+      {"VER", Frame("VER", "2")},
+      {"a refusal", Frame("-3", "")},
+      {"a header", Frame("%20250101000000\\remotes\\시험\\x", "1") + "x"},
+      {"%Proc1", Frame("%Proc1", "")},
+      {"an answer when not served", Frame("%RECEIVEOK", "9")},
+      {"another's NAME", Frame("NAME", "2mallory")},
+      {"the master's NAME", Frame("NAME", "0mallory")},
+      {"a name with ;", Frame("NAME", "1a;b")},
+      {"a name over 20 characters", Frame("NAME", "1" + std::string(21, 'n'))},
+      {"a short MOVEMAP", Frame("MOVEMAP", "town.map;3")},
+      {"another's action", Frame("ACTION", "2;1;4;1;0;0;0;0;0;")},
+      {"an unknown action", Frame("ACTION", "1;9;4;1;0;0;0;0;0;")},
+      {"a skill outside the table", Frame("ACTION", "1;2;5000;1;0;0;0;0;0;")},
+      {"no separator", std::string("NAME", 4) + std::string(1, '\0')},
+  };
+  for (const auto& [why, bytes] : rows) {
+    SCOPED_TRACE(why);
+    MasterWithJoiner m;
+    RuntimeContext& c = m.peer.ctx();
+    m.Feed(bytes);
+    EXPECT_EQ(c.Session.NetRole, "1");
+    EXPECT_TRUE(c.Session.NetConnected);
+    EXPECT_TRUE(c.Session.PeerActive[1]);
+    EXPECT_EQ(c.Session.NetPlayers[1].Name, "joiner");
+    EXPECT_EQ(c.Session.NetPlayers[2].Name, "other");
+    EXPECT_EQ(c.Session.NetPlayers[2].Slot, 2);
+    EXPECT_EQ(c.Session.NetPlayers[3].Slot, kFreeNetSlot);
+    EXPECT_EQ(c.Session.NetPlayers[0].Name, "");
+    EXPECT_FALSE(c.Run.Paused);
+    EXPECT_FALSE(c.Session.JoinInProgress);
+    EXPECT_EQ(c.Session.PlayerActions[2].Action, 0);
+    EXPECT_EQ(c.Session.PlayerActions[1].Action, 0);
+    EXPECT_TRUE(m.peer.ChatLines().empty());
+    EXPECT_TRUE(FilesUnder(c.Run.GamePath / "remotes").empty());
+  }
+}
+
+TEST(MasterReceive, WhatAJoinerMaySend) {
+  MasterWithJoiner m;
+  RuntimeContext& c = m.peer.ctx();
+  m.Feed(Frame("NAME", "1철수") + Frame("D)!@*", "철수: hi\r\nthere") + Frame("MOVEMAP", "town.map;3;4;1") +
+         Frame("ACTION", "1;1;4;2;0;0;0;0;0;") + Frame("HELLO", "an unknown word"));
+  EXPECT_EQ(c.Session.NetPlayers[1].Name, "철수");
+  EXPECT_EQ(m.peer.ChatLines(), (std::vector<std::string>{"1이름이 지정되었습니다 : joiner→철수", "0철수: hithere",
+                                                          "0an unknown word"}));
+  EXPECT_EQ(c.Session.PlayerActions[1].Action, 1);
+  EXPECT_EQ(c.Session.PlayerActions[1].P[1], 2);
+}
+
+TEST(MasterReceive, ATextFrameOver4KiBDropsTheJoinerAsDis) {
+  MasterWithJoiner m;
+  RuntimeContext& c = m.peer.ctx();
+  m.Feed(std::string(4097, 'x'));
+  EXPECT_FALSE(c.Session.PeerActive[1]);
+  EXPECT_EQ(c.Session.NetPlayers[1].Slot, kFreeNetSlot);
+  EXPECT_EQ(m.peer.ChatLines(), std::vector<std::string>{"2joiner 님과의 접속이 끊어졌습니다"});
+}
+
+TEST(MasterReceive, VerAnswersTheSenderAlone) {
+  SessionFixture f;
+  SessionPeer& a = f.AddJoiner();
+  ASSERT_TRUE(f.Join(a));
+  SessionPeer& b = f.AddJoiner();
+  ASSERT_TRUE(f.Join(b));
+  RuntimeContext& mc = f.master->ctx();
+  f.Settle([&] { return mc.Session.PeerActive[2]; });
+  // The master asks joiner 1 with "VER;2": joiner 1 answers the master, not player 2.
+  SendNet(mc, 1, "VER", "2");
+  const std::string banner = "0Kestrovane Games Velna Take 4";
+  f.Settle([&] { return f.master->ChatHas(banner); });
+  EXPECT_TRUE(f.master->ChatHas(banner));
+  // The master relays the answer as a chat line to everyone, as any word it does not know.
+  f.Settle([&] { return b.ChatHas(banner) && a.ChatHas(banner); });
+  EXPECT_TRUE(b.ChatHas(banner));
+}
+
+TEST(NetFrames, SplitList) {
+  std::vector<std::string> pieces{"keep"};
+  SplitList("no separator", pieces);
+  EXPECT_EQ(pieces, std::vector<std::string>{"keep"});
+  SplitList("a;b;c", pieces);
+  EXPECT_EQ(pieces, (std::vector<std::string>{"a", "b"}));
+  SplitList("a;;c;", pieces);
+  EXPECT_EQ(pieces, (std::vector<std::string>{"a", "", "c"}));
+}
+
+TEST(NetFrames, BuildAndParse) {
+  EXPECT_EQ(BuildFrame("MSG", "a;b"), std::string("MSG;a;b\0", 8));
+  const auto f = ParseFrame("MSG;a;b");
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f->Command, "MSG");
+  EXPECT_EQ(f->Parameter, "a;b");
+  EXPECT_FALSE(ParseFrame("MSG"));
+  // Korean travels as code page 949.
+  EXPECT_EQ(BuildFrame("NAME", "1가")->size(), 4u + 1u + 1u + 2u + 1u);
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing

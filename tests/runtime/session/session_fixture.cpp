@@ -1,0 +1,109 @@
+#include "tests/runtime/session/session_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/keys/key_define.h"
+#include "gamedata/settings/system_captions.h"
+#include "platform/net/tcp_transport.h"
+#include "runtime/core/runtime_calls.h"
+#include "runtime/core/session/net_session.h"
+#include "runtime/core/session/session_link.h"
+
+namespace velna::runtime::testing {
+
+SessionPeer::SessionPeer(bool master) : h(master) {
+  RuntimeContext& c = *h.ctx;
+  h.TraceStartParts();
+  c.Run.GamePath = h.game.Path();
+  c.Session.ResetNetPlayers();
+  c.Session.NetListenHost = "127.0.0.1";
+  c.Session.NetPort = 0;
+  c.Game.GameInfo.Title = "시험";
+  c.Game.GameInfo.Version = 1234;
+  FillEmptySysCaptions(c.Game.SystemCaptions);  // as loading the game leaves them
+  for (size_t i = 0; i < c.Resources.KeyCodes.size(); ++i)
+    c.Resources.KeyCodes[i] = DefaultKeyCode(static_cast<uint8_t>(i));
+  c.Input.DIKey.Initialze(h.window.keys);
+  c.Calls.RenderFrame = [](RuntimeContext&, bool) {};
+  c.Calls.LoadGameResources = [this](RuntimeContext&) { h.trace.push_back("LoadGameResources"); };
+  c.Interface.GameMessageBox = [this](RuntimeContext&, const std::string& title, const std::string& text, bool) {
+    boxes.push_back(title + "|" + text);
+    return true;
+  };
+  c.Interface.ShowMenuWindow = [this](RuntimeContext&, std::vector<std::string>&, const std::string& title, uint8_t,
+                                      bool, bool, bool) {
+    menus.push_back(title);
+    return 0;
+  };
+  c.Interface.OpenGameMenu = [this](RuntimeContext&, int16_t, int16_t) { ++game_menus_opened; };
+  h.window.EachPump([this] {
+    RuntimeContext& x = *h.ctx;
+    if (x.Ui.ModalMenuActive && !x.Ui.MenuAnswered && !menu_answers.empty()) {
+      const int16_t a = menu_answers.front();
+      menu_answers.pop_front();
+      x.Ui.MenuCancelled = a == 0;
+      x.Ui.MenuSelected = a;
+      x.Ui.MenuAnswered = true;
+    }
+    for (SessionPeer* o : others) PollSession(o->ctx());
+  });
+}
+
+std::vector<std::string> SessionPeer::ChatLines() const {
+  std::vector<std::string> out;
+  for (const std::string& l : h.ctx->Chat.ChatLines)
+    if (!l.empty()) out.push_back(l);
+  return out;
+}
+
+bool SessionPeer::ChatHas(const std::string& kind_and_text) const {
+  const auto lines = ChatLines();
+  return std::find(lines.begin(), lines.end(), kind_and_text) != lines.end();
+}
+
+SessionFixture::SessionFixture() : master(std::make_unique<SessionPeer>(true)) {
+  master->ctx().Game.PlayerRecords[0].Name = "";
+  StartMaster(master->ctx());
+  EXPECT_EQ(master->ctx().Session.NetRole, "1");
+}
+
+SessionPeer& SessionFixture::AddJoiner() {
+  joiners.push_back(std::make_unique<SessionPeer>(false));
+  SessionPeer& j = *joiners.back();
+  j.ctx().Session.NetPort = master->ctx().Session.Link->Transport.ListenPort();
+  j.others.push_back(master.get());
+  for (auto& other : joiners) {
+    if (other.get() == &j) continue;
+    j.others.push_back(other.get());
+    other->others.push_back(&j);
+  }
+  master->others.push_back(&j);
+  return j;
+}
+
+void SessionFixture::Settle(const std::function<bool()>& done) {
+  for (int i = 0; i < 20000 && !(done && done()); ++i) {
+    PollSession(master->ctx());
+    for (auto& j : joiners) PollSession(j->ctx());
+    if (!done && i > 200) break;
+  }
+}
+
+bool SessionFixture::Join(SessionPeer& joiner) { return JoinMaster(joiner.ctx(), "127.0.0.1"); }
+
+std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std::vector<std::string>& skip) {
+  std::vector<std::string> out;
+  if (!std::filesystem::exists(root)) return out;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
+    if (!e.is_regular_file()) continue;
+    const std::string name = e.path().filename().string();
+    if (std::find(skip.begin(), skip.end(), name) != skip.end()) continue;
+    out.push_back(e.path().lexically_relative(root).generic_string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace velna::runtime::testing

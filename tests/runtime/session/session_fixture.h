@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/core/runtime_context.h"
+#include "tests/runtime/core/runtime_harness.h"
+
+namespace velna::runtime::testing {
+
+// One runtime of a session test: a harness whose start-up parts and frame drawing are
+// tracers, whose in-game boxes and menus are recorded and answered from a script.
+struct SessionPeer {
+  explicit SessionPeer(bool master);
+
+  RuntimeContext& ctx() { return *h.ctx; }
+  // The chat lines stored, oldest first, as kind digit + text.
+  std::vector<std::string> ChatLines() const;
+  bool ChatHas(const std::string& kind_and_text) const;
+
+  RuntimeHarness h;
+  std::vector<std::string> boxes;      // "title|text" of GameMessageBox
+  std::vector<std::string> menus;      // titles of the menus shown
+  std::deque<int16_t> menu_answers;    // 0 cancels
+  int game_menus_opened = 0;
+  std::vector<SessionPeer*> others;    // polled at each of this runtime's pumps
+};
+
+// A master on 127.0.0.1 at a port of the system's choosing, and joiners that connect to it.
+struct SessionFixture {
+  SessionFixture();
+  SessionPeer& AddJoiner();
+  // Polls every runtime until `done` (or a bound of passes).
+  void Settle(const std::function<bool()>& done = {});
+  bool Join(SessionPeer& joiner);
+
+  std::unique_ptr<SessionPeer> master;
+  std::vector<std::unique_ptr<SessionPeer>> joiners;
+};
+
+// Every regular file under `root`, relative, with "/" separators, sorted (names given in
+// `skip` left out).
+std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std::vector<std::string>& skip = {});
+
+}  // namespace velna::runtime::testing
