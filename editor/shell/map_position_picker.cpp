@@ -158,6 +158,7 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
   picker.ChipPicking = chips;
   picker.hsTilesTag.clear();
   picker.vsTilesTag.clear();
+  picker.HearAfterView();
   ctx.Modal().ShowModal(picker, OwnerForm);
   if (nav_shown) nav->Show(&main);
 

@@ -27,6 +27,14 @@ W* Named(W* w, const std::string& name, Twips at) {
   return w;
 }
 
+// A control made on `parent`, named and placed as its model, and bound to it.
+template <class W, class M, class Binder>
+W* Bound(FormKit& kit, QWidget* parent, M& model, Twips at, Binder bind) {
+  auto* w = Named(new W(parent), model.Name, at);
+  bind(model, *w, &kit);
+  return w;
+}
+
 }  // namespace
 
 void Place(QWidget& widget, Twips at) {
@@ -53,57 +61,39 @@ QLabel* AddLabel(QWidget* parent, Label& model, Twips at) {
 }
 
 QLineEdit* AddTextBox(FormKit& kit, QWidget* parent, TextBox& model, Twips at) {
-  auto* w = Named(new QLineEdit(parent), model.Name, at);
-  BindTextBox(model, *w, &kit);
-  return w;
+  return Bound<QLineEdit>(kit, parent, model, at, BindTextBox);
 }
 
 QCheckBox* AddCheckBox(FormKit& kit, QWidget* parent, CheckBox& model, Twips at) {
-  auto* w = Named(new QCheckBox(parent), model.Name, at);
-  BindCheckBox(model, *w, &kit);
-  return w;
+  return Bound<QCheckBox>(kit, parent, model, at, BindCheckBox);
 }
 
 QPushButton* AddButton(FormKit& kit, QWidget* parent, CommandButton& model, Twips at) {
-  auto* w = Named(new QPushButton(parent), model.Name, at);
-  BindCommandButton(model, *w, &kit);
-  return w;
+  return Bound<QPushButton>(kit, parent, model, at, BindCommandButton);
 }
 
 QRadioButton* AddOptionButton(FormKit& kit, QWidget* parent, OptionButton& model, Twips at) {
-  auto* w = Named(new QRadioButton(parent), model.Name, at);
-  BindOptionButton(model, *w, &kit);
-  return w;
+  return Bound<QRadioButton>(kit, parent, model, at, BindOptionButton);
 }
 
 QComboBox* AddComboBox(FormKit& kit, QWidget* parent, ComboBox& model, Twips at) {
-  auto* w = Named(new QComboBox(parent), model.Name, at);
-  BindComboBox(model, *w, &kit);
-  return w;
+  return Bound<QComboBox>(kit, parent, model, at, BindComboBox);
 }
 
 QTabBar* AddTabStrip(FormKit& kit, QWidget* parent, TabStrip& model, Twips at) {
-  auto* w = Named(new QTabBar(parent), model.Name, at);
-  BindTabStrip(model, *w, &kit);
-  return w;
+  return Bound<QTabBar>(kit, parent, model, at, BindTabStrip);
 }
 
 QTreeWidget* AddTreeView(FormKit& kit, QWidget* parent, TreeView& model, Twips at) {
-  auto* w = Named(new QTreeWidget(parent), model.Name, at);
-  BindTreeView(model, *w, &kit);
-  return w;
+  return Bound<QTreeWidget>(kit, parent, model, at, BindTreeView);
 }
 
 QTreeWidget* AddListView(FormKit& kit, QWidget* parent, ListView& model, Twips at) {
-  auto* w = Named(new QTreeWidget(parent), model.Name, at);
-  BindListView(model, *w, &kit);
-  return w;
+  return Bound<QTreeWidget>(kit, parent, model, at, BindListView);
 }
 
 QToolBar* AddToolbar(FormKit& kit, QWidget* parent, Toolbar& model, Twips at) {
-  auto* w = Named(new QToolBar(parent), model.Name, at);
-  BindToolbar(model, *w, &kit);
-  return w;
+  return Bound<QToolBar>(kit, parent, model, at, BindToolbar);
 }
 
 }  // namespace velna::editor

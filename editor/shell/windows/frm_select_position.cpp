@@ -86,6 +86,10 @@ void frmSelectPosition::picTiles_DblClick() {
   Hide();
 }
 
+void frmSelectPosition::picTiles_Paint() {
+  if (View) View->Refresh(false);
+}
+
 void frmSelectPosition::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
   if (KeyCode == 27) {
     hsTilesTag.clear();

@@ -7,13 +7,44 @@
 
 namespace velna::editor {
 
+// Hands the canvas's mouse events to the picker's handlers.
+class frmSelectPosition::CanvasSink final : public ui::PictureBoxEvents {
+ public:
+  explicit CanvasSink(frmSelectPosition& form) : form_(form) {}
+  void MouseDown(int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/) override {
+    form_.picTiles_MouseDown();
+  }
+  void MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float /*X*/, float /*Y*/) override {
+    form_.picTiles_MouseMove();
+  }
+
+ private:
+  frmSelectPosition& form_;
+};
+
 frmSelectPosition::frmSelectPosition(EditorContext& ctx)
-    : Form(ctx.Kit, "frmSelectPosition", Qt::Dialog), ctx_(ctx) {
+    : Form(ctx.Kit, "frmSelectPosition", Qt::Dialog), ctx_(ctx), canvas_(std::make_unique<CanvasSink>(*this)) {
   Caption("위치 선택 ");
   resize(520, 420);
   picTiles = AddPictureBox(ctx.Kit, this, "picTiles", {120, 120, 7200, 5400});
   vsTiles = AddScrollBar(ctx.Kit, this, "vsTiles", true, {7320, 120, 255, 5400});
   hsTiles = AddScrollBar(ctx.Kit, this, "hsTiles", false, {120, 5520, 7200, 255});
+  picTiles->AddSink(canvas_.get());
+  picTiles->DblClick = [this] { picTiles_DblClick(); };
+  picTiles->Paint = [this] { picTiles_Paint(); };
+}
+
+frmSelectPosition::~frmSelectPosition() {
+  if (picTiles) {
+    picTiles->RemoveSink(canvas_.get());
+    picTiles->DblClick = nullptr;
+    picTiles->Paint = nullptr;
+  }
+}
+
+void frmSelectPosition::HearAfterView() {
+  picTiles->RemoveSink(canvas_.get());
+  picTiles->AddSink(canvas_.get());
 }
 
 frmTempleteInfo::frmTempleteInfo(EditorContext& ctx) : Form(ctx.Kit, "frmTempleteInfo", Qt::Dialog) {

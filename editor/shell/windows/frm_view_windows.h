@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "editor/shell/forms/control_model.h"
@@ -25,6 +26,7 @@ class EditorContext;
 class frmSelectPosition : public Form {
  public:
   explicit frmSelectPosition(EditorContext& ctx);
+  ~frmSelectPosition() override;
   qt::QtPictureBox* picTiles = nullptr;
   qt::QtScrollBar* hsTiles = nullptr;
   qt::QtScrollBar* vsTiles = nullptr;
@@ -42,10 +44,16 @@ class frmSelectPosition : public Form {
   void picTiles_DblClick();
   void picTiles_MouseMove();
   void picTiles_MouseDown();
+  void picTiles_Paint();
+  // Puts the window's canvas listener after the view's, so its handlers read the cursor the
+  // view has just moved; called once the view is bound to picTiles.
+  void HearAfterView();
 
  private:
+  class CanvasSink;
   void ApplyKind();
   EditorContext& ctx_;
+  std::unique_ptr<CanvasSink> canvas_;
 };
 
 // The template properties with the template's preview.

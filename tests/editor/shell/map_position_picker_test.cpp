@@ -2,6 +2,8 @@
 // back as it was, the sheet named by another map's tail, cancels and damaged maps.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <string>
 
 #include "editor/mapeditor/map_document.h"
@@ -11,6 +13,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "engine/layer5/map_file_format.h"
 #include "engine/layer5/map_file_stream.h"
+#include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -62,6 +65,33 @@ TEST_F(Picker, TileOnAnotherMapPicksTheCellUnderTheCursor) {
   EXPECT_EQ(x, 7);
   EXPECT_EQ(y, 5);
   EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
+}
+
+// A mouse event on the canvas as the toolkit delivers it.
+void SendMouse(QWidget& w, QEvent::Type type, QPoint at) {
+  const Qt::MouseButtons held = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(at), QPointF(at), w.mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
+  QApplication::sendEvent(&w, &e);
+}
+
+TEST_F(Picker, CanvasEventsFromTheToolkitReachTheHandlers) {
+  Then([](frmSelectPosition& w) {
+    w.View->CursorOnX(0);
+    w.View->CursorOnY(0);
+    // The view moves its cursor first; the caption then shows where it went.
+    SendMouse(*w.picTiles, QEvent::MouseMove, {3 * 32 + 5, 2 * 32 + 5});
+    const int32_t cx = w.View->CursorOnX(), cy = w.View->CursorOnY();
+    EXPECT_NE(cx + cy, 0) << "the view heard the move";
+    EXPECT_NE(w.Caption().find("[X" + std::to_string(cx) + "] : [Y" + std::to_string(cy) + "]"), std::string::npos)
+        << w.Caption();
+    w.View->CursorOnX(9);
+    w.View->CursorOnY(4);
+    SendMouse(*w.picTiles, QEvent::MouseButtonDblClick, {9 * 32 + 5, 4 * 32 + 5});
+    EXPECT_FALSE(w.Visible());
+  });
+  EXPECT_TRUE(Pick("cave.map", kPickTile));
+  EXPECT_EQ(x, 9);
+  EXPECT_EQ(y, 4);
 }
 
 TEST_F(Picker, ModesSetTheViewAndTheKind) {
