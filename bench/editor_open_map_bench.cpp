@@ -12,6 +12,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/headless_editor.h"
 #include "editor/mapeditor/map_document.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
@@ -28,20 +29,12 @@ namespace {
 
 using namespace velna;
 namespace stdfs = std::filesystem;
+using bench::App;
 
 constexpr int16_t kSide = 256;
 constexpr int32_t kCount = 500;
 
 // One application for the program, kept to its very end (Qt's own statics go after it).
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
   stdfs::create_directories(file.parent_path());
   std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h), 3);

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "bench/headless_editor.h"
 #include "editor/shell/forms/form_kit.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
@@ -16,17 +17,9 @@
 namespace {
 
 using namespace velna;
+using bench::App;
 
 // One application for the program, kept to its very end (Qt's own statics go after it).
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 void BM_CanvasComposeAndPresent(benchmark::State& state) {
   App();
   ui::ScriptedMessageBoxes boxes;

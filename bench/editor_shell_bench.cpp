@@ -12,6 +12,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/headless_editor.h"
 #include "editor/mapeditor/map_document.h"
 #include "editor/mapeditor/navigator.h"
 #include "editor/mapeditor/npc_placement.h"
@@ -35,25 +36,8 @@ namespace {
 
 using namespace velna;
 namespace stdfs = std::filesystem;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
-  stdfs::create_directories(file.parent_path());
-  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(1 + i % 200);
-  const auto bytes = gfx::WriteBmp8(w, h, px, gfx::DefaultPaletteEntries());
-  FILE* f = fopen(file.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
+using bench::App;
+using bench::WritePicture;
 
 // A 256 x 256 map of varied floor with scattered objects.
 void WriteMap(const stdfs::path& folder, const std::string& name) {

@@ -16,6 +16,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/headless_editor.h"
 #include "editor/mapeditor/area_fill.h"
 #include "editor/mapeditor/brush_tools.h"
 #include "editor/mapeditor/drawing_tools.h"
@@ -40,25 +41,8 @@ namespace {
 
 using namespace velna;
 namespace stdfs = std::filesystem;
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
-void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
-  stdfs::create_directories(file.parent_path());
-  std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(1 + i % 200);
-  const auto bytes = gfx::WriteBmp8(w, h, px, gfx::DefaultPaletteEntries());
-  FILE* f = fopen(file.c_str(), "wb");
-  fwrite(bytes.data(), 1, bytes.size(), f);
-  fclose(f);
-}
+using bench::App;
+using bench::WritePicture;
 
 // Floor `floor` everywhere; with serpentine, walls of floor 2 leave one winding corridor.
 void WriteMap(const stdfs::path& folder, const std::string& name, int16_t w, int16_t h, bool serpentine = false) {
