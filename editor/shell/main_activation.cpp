@@ -44,10 +44,6 @@ constexpr const char* kEnglishNotice =
     "with the system's language support.\r\n"
     "(!) You can encounter this messege again to delete Velna key in System resistry.";
 
-bool PickerShowing(EditorContext& ctx) {
-  return ctx.Forms.IsLoaded<frmSelectPosition>() && ctx.Forms.Get<frmSelectPosition>().Visible();
-}
-
 void EnableScrolling(frmMain& main) {
   // A map that fits the view has nothing to scroll.
   for (qt::QtScrollBar* bar : {main.vsTiles, main.hsTiles}) {
@@ -114,7 +110,7 @@ void frmMain_Form_Activate(EditorContext& ctx) {
   }
   EnableScrolling(main);
   if (main.mnuNav->Checked() && s.MapOpenAtActivate && ctx.Forms.IsLoaded<frmNav>() &&
-      !ctx.Forms.Get<frmNav>().Visible() && !PickerShowing(ctx)) {
+      !ctx.Forms.Get<frmNav>().Visible() && !PositionPickerShowing(ctx)) {
     frmNav& nav = ctx.Forms.Get<frmNav>();
     nav.Tag = "SHOWING";
     nav.Show(&main);

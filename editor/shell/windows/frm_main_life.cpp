@@ -42,7 +42,7 @@ void frmMain::picTiles_Paint() {
   Form_Paint();
   EditorState& s = ctx_.State;
   // While the position picker is up, the canvas is its business.
-  if (ctx_.Forms.IsLoaded<frmSelectPosition>() && ctx_.Forms.Get<frmSelectPosition>().Visible()) return;
+  if (PositionPickerShowing(ctx_)) return;
   if (s.HasView(&s.MapLayer())) s.MapLayer().Refresh(false);
 }
 

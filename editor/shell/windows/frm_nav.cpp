@@ -19,10 +19,6 @@ namespace {
 
 constexpr int16_t kLeftButton = 1;
 
-bool PickerShowing(EditorContext& ctx) {
-  return ctx.Forms.IsLoaded<frmSelectPosition>() && ctx.Forms.Get<frmSelectPosition>().Visible();
-}
-
 float ToPixels(float twips) { return twips / static_cast<float>(ui::kTwipsPerPixel); }
 
 }  // namespace
@@ -98,16 +94,16 @@ void frmNav::RebuildAfterResize() {
 }
 
 void frmNav::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
-  if ((KeyCode == 32 || KeyCode == 13 || KeyCode == 27) && PickerShowing(ctx_)) Hide();
+  if ((KeyCode == 32 || KeyCode == 13 || KeyCode == 27) && PositionPickerShowing(ctx_)) Hide();
 }
 
 void frmNav::Form_Unload(bool& /*Cancel*/) {
   // While the position picker borrows the window, closing it does not switch the menu off.
-  if (!PickerShowing(ctx_)) ctx_.Forms.Get<frmMain>().mnuNav->Checked(false);
+  if (!PositionPickerShowing(ctx_)) ctx_.Forms.Get<frmMain>().mnuNav->Checked(false);
 }
 
 void frmNav::BackToMainWindow() {
-  if (PickerShowing(ctx_)) return;
+  if (PositionPickerShowing(ctx_)) return;
   frmMain& main = ctx_.Forms.Get<frmMain>();
   main.activateWindow();
   main.setFocus();

@@ -108,4 +108,8 @@ void frmSelectPosition::Form_QueryUnload(bool& Cancel, int16_t /*UnloadMode*/) {
   Hide();
 }
 
+bool PositionPickerShowing(EditorContext& ctx) {
+  return ctx.Forms.IsLoaded<frmSelectPosition>() && ctx.Forms.Get<frmSelectPosition>().Visible();
+}
+
 }  // namespace velna::editor

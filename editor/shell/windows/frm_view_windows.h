@@ -56,6 +56,9 @@ class frmSelectPosition : public Form {
   std::unique_ptr<CanvasSink> canvas_;
 };
 
+// Whether the position picker is on screen (it borrows the navigator and the main view).
+bool PositionPickerShowing(EditorContext& ctx);
+
 // The template properties with the template's preview.
 class frmTempleteInfo : public Form {
  public:
