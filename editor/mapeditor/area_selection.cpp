@@ -39,6 +39,15 @@ void PressSelectButton(frmMain& m, bool pressed) {
 
 }  // namespace
 
+void HideFloatingArea(EditorState& s, clsLayer5& map) {
+  map.DragWidth(0);
+  map.DragHeight(0);
+  map.VisibleSelCursor(false);
+  map.VisibleOnCursor(false);
+  map.EmptyCursorBlock();
+  s.AreaBuffer.X = -1;
+}
+
 bool AreaFloats(EditorContext& ctx) {
   clsLayer5& map = ctx.State.MapLayer();
   return ctx.Forms.Get<frmMain>().mnuAreaSelect->Checked() && !map.VisibleOnCursor() && map.VisibleSelCursor() &&
@@ -78,12 +87,7 @@ void mnuAreaSelect_Click(EditorContext& ctx) {
     m.mnuAreaSelect->Checked(false);
     m.Caption(kept.Caption);
     if (!map.VisibleOnCursor() && map.VisibleSelCursor() && s.AreaBuffer.X != -1) ctx.Calls.MoveArea(ctx);
-    map.DragWidth(0);
-    map.DragHeight(0);
-    map.VisibleSelCursor(false);
-    map.VisibleOnCursor(false);
-    map.EmptyCursorBlock();
-    s.AreaBuffer.X = -1;
+    HideFloatingArea(s, map);
     map.VisibleLayer5(kept.VisibleLayer5);
     map.DragWidth(kept.DragWidth);
     map.DragHeight(kept.DragHeight);

@@ -1,11 +1,18 @@
 #pragma once
 
+namespace velna {
+class clsLayer5;
+}
+
 namespace velna::editor {
 
 class EditorContext;
+class EditorState;
 
 // Whether an area floats over the map (selected, pasted or loaded, not yet put down).
 bool AreaFloats(EditorContext& ctx);
+// Takes a floating area off the view: no drag block, no selection, no buffer position.
+void HideFloatingArea(EditorState& s, clsLayer5& map);
 // Area-select mode on or off. Off puts a floating area down where it stands first.
 void mnuAreaSelect_Click(EditorContext& ctx);
 // Selects the whole map as the area (the mode is switched on first).

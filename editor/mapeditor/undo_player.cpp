@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/mapeditor/area_capture.h"
+#include "editor/mapeditor/area_selection.h"
 #include "editor/mapeditor/map_document.h"
 #include "editor/mapeditor/map_object_removal.h"
 #include "editor/mapeditor/navigator.h"
@@ -97,15 +98,6 @@ std::vector<int16_t> LastNumbers(const EditorContext& ctx, int32_t added) {
   for (int32_t j = 0; j < added; ++j) numbers.push_back(static_cast<int16_t>(ctx.State.NPCCount - j));
   if (numbers.empty()) numbers.push_back(-1);
   return numbers;
-}
-
-void HideFloatingArea(EditorState& s, clsLayer5& map) {
-  map.DragWidth(0);
-  map.DragHeight(0);
-  map.VisibleSelCursor(false);
-  map.VisibleOnCursor(false);
-  map.EmptyCursorBlock();
-  s.AreaBuffer.X = -1;
 }
 
 // Floats `area` at (x, y), kept wholly on the map.
