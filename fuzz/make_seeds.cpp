@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "editor/mapeditor/area_format/area_file.h"
+#include "editor/mapeditor/area_format/templete_file.h"
 #include "engine/layer5/map_file_stream.h"
 #include "gamedata/database/counter_names_file.h"
 #include "gamedata/database/items_file.h"
+#include "gamedata/database/movement_patterns.h"
 #include "gamedata/database/player_classes_file.h"
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
 #include "gamedata/map/map_object_part.h"
+#include "gamedata/save/save_file.h"
 #include "install/archive/archive_writer.h"
 #include "install/common/file_version.h"
 #include "install/common/system_paths.h"
@@ -253,6 +256,38 @@ void TextSeeds(const stdfs::path& out) {
   Put(out / "text", "record", record);
 }
 
+// A saved game without NPCs and one with a bit of everything.
+void SaveSeeds(const stdfs::path& out) {
+  auto f = std::make_unique<SaveFile>();
+  f->Title = "『숲』- 03월 05일";
+  f->MapStates[0].MapName = "forest.map";
+  f->MapStates[0].States.resize(1);
+  f->MapStates[0].States[0].X = -1;
+  f->Session.MapName = "forest.map";
+  f->Session.InventoryTexts = {""};
+  f->Session.InventoryTips = {""};
+  f->Session.InventoryTags = {-9};
+  f->Session.SkillTips = {""};
+  f->Session.Timers = {TimerRecord{2, 95, 0, {}, "", ""}};
+  f->Session.Caption35 = "장착 중";
+  std::vector<uint8_t> bytes;
+  if (WriteSaveFile(*f, bytes)) Put(out / "save", "minimal.sav", bytes);
+  f->LoopingSoundCount = 1;
+  f->LoopingSounds = {"rain.wav"};
+  f->NPCCount = 1;
+  f->NPCs[0].Name = "박쥐";
+  f->NPCs[0].MovementPattern = {"S"};
+  f->Player.Inventory[0] = "약초";
+  f->MapStates.push_back({"Cave.map", {CharacterStateRecord{}}});
+  f->Session.InventoryTexts = {"약초"};
+  f->Session.InventoryTips = {"2"};
+  f->Session.InventoryTags = {2};
+  f->Session.Bgm = "town.mid";
+  f->Session.WeatherOn = true;
+  f->Session.WeatherName = "rain.bmp";
+  if (WriteSaveFile(*f, bytes)) Put(out / "save", "dressed.sav", bytes);
+}
+
 // A flag byte, the NPC's position, box and contact offsets, a random byte, then the lines.
 void PatternSeeds(const stdfs::path& out) {
   auto seed = [&](const char* name, std::vector<uint8_t> head, const std::string& lines) {
@@ -288,6 +323,33 @@ void AreaSeeds(const stdfs::path& out) {
   a.AreaNPCs[0].Y = 2;
   a.AreaLocations = {{3, 1, "W", "문", ""}};
   Put(out / "area", "furnished.ara", *editor::EncodeAreaFile(a));
+}
+
+// Tile templates: the smallest, and one with chips on every layer and road/wall values.
+void TempleteSeeds(const stdfs::path& out) {
+  const auto sized = [](int32_t w, int32_t h) {
+    editor::TempleteRecord t;
+    t.Kind = std::string(editor::kNormalTempleteKind);
+    t.Width = w;
+    t.Height = h;
+    for (auto* g : {&t.Layer1, &t.Layer2A, &t.Layer2B, &t.Layer2C, &t.Layer3}) g->Dim(w, h);
+    t.Layer5.Dim(2 * w, 2 * h);
+    return t;
+  };
+  Put(out / "templete", "tiny.tmp", *editor::EncodeTempleteFile(sized(1, 1)));
+  editor::TempleteRecord t = sized(3, 2);
+  t.Description = "돌담";
+  t.Author = "Velna";
+  t.Layer1.Set(2, 1, 17);
+  t.Layer2B.Set(0, 0, 32767);
+  t.Layer5.Set(5, 3, 2);
+  Put(out / "templete", "wall.tmp", *editor::EncodeTempleteFile(t));
+}
+
+// Movement-pattern files as the NPC dialogue saves them.
+void PtnFileSeeds(const stdfs::path& out) {
+  Put(out / "ptn_file", "walk.ptn", *EncodePatternFile(std::vector<std::string>{"V 4", "W 1", "M 42 18", "X", "F"}));
+  Put(out / "ptn_file", "empty.ptn", *EncodePatternFile(std::vector<std::string>{}));
 }
 
 // Install archives without stub: the installer's entry order, one of them in two volumes.
@@ -333,7 +395,10 @@ int main(int argc, char** argv) {
   TextSeeds(out);
   SessionSeeds(out);
   PatternSeeds(out);
+  SaveSeeds(out);
   AreaSeeds(out);
+  TempleteSeeds(out);
+  PtnFileSeeds(out);
   InstallArchiveSeeds(out, scratch);
   stdfs::remove_all(scratch);
   return 0;

@@ -17,6 +17,7 @@
 #include "editor/shell/forms/qt_binders.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
+#include "platform/qt/qt_picture_box.h"
 
 namespace velna::editor {
 
@@ -41,7 +42,7 @@ QGroupBox* Frame(QWidget* parent, const char* title, Twips at) {
 }  // namespace
 
 frmGameInfo::frmGameInfo(EditorContext& ctx)
-    : Form(ctx.Kit, "frmGameInfo", Qt::Dialog), Rows([&ctx] { ctx.Beep(); }), ctx_(ctx) {
+    : Form(ctx.Kit, "frmGameInfo", Qt::Dialog), Rows([&ctx] { ctx.Beep(); }), Screen(ctx, *this, Settings), ctx_(ctx) {
   Caption("게임 등록 정보");
   KeyPreview = true;
   for (size_t i = 1; i < picPage.size(); ++i)
@@ -160,6 +161,7 @@ frmGameInfo::frmGameInfo(EditorContext& ctx)
 
 frmGameInfo::~frmGameInfo() {
   for (auto& c : connections_) QObject::disconnect(c);
+  if (preview_box_) preview_box_->RemoveSink(&Screen);
 }
 
 void frmGameInfo::MakeWidgets() {
@@ -173,7 +175,7 @@ void frmGameInfo::MakeWidgets() {
     BindWidget(*picPage[i], *pages[i]);
   }
   MakePage1(*pages[1]);
-  Text(pages[2], "화면 배치 편집은 아직 만들어지지 않았습니다. (not built yet)", {120, 120, 7000, 600});
+  MakeScreenPage(*pages[2]);
   MakePage3(*pages[3]);
   MakePage4(*pages[4]);
   MakeEventPages(*pages[5], *pages[6]);

@@ -10,11 +10,16 @@
 
 #include "editor/database/value_row.h"
 #include "editor/distribution/game_settings_model.h"
+#include "editor/distribution/screen_layout_page.h"
 #include "editor/shell/forms/control_model.h"
 #include "editor/shell/forms/form.h"
 #include "editor/shell/forms/list_controls.h"
 
 class QTreeWidget;
+
+namespace velna::qt {
+class QtPictureBox;
+}
 
 namespace velna::editor {
 
@@ -32,6 +37,8 @@ class frmGameInfo : public Form {
 
   GameSettingsModel Settings;
   ValueRows Rows;
+  // Page 2: the screen layout (tabScr, picPreview, mnuPop, cmdScrLoad, cmdScrSave).
+  ScreenLayoutPage Screen;
 
   editor::TabStrip TabStrip{"TabStrip"};
   std::array<std::unique_ptr<ControlModel>, 7> picPage;  // 1 .. 6
@@ -134,6 +141,7 @@ class frmGameInfo : public Form {
   void MakeWidgets();
   void MakeKeyRows();
   void MakePage1(QWidget& page);
+  void MakeScreenPage(QWidget& page);
   void MakePage3(QWidget& page);
   void MakePage4(QWidget& page);
   void MakeEventPages(QWidget& page5, QWidget& page6);
@@ -152,6 +160,7 @@ class frmGameInfo : public Form {
   QWidget* accept_widget_ = nullptr;
   QWidget* cancel_widget_ = nullptr;
   QWidget* screen_page_ = nullptr;
+  qt::QtPictureBox* preview_box_ = nullptr;
   // Cut when the window ends, before its widgets go.
   std::vector<QMetaObject::Connection> connections_;
 };

@@ -55,7 +55,7 @@ bool frmGameInfo::LoadSettings() {
   RefreshCaptionList();
   RefreshKeyList();
   for (size_t i = 0; i < cmdHearFX.size(); ++i) cmdHearFX[i]->Tag = Sound(g, i);
-  // Page 2 draws its preview face here once the screen layout page is built.
+  Screen.PickPreviewFace();
   chkWindowedOnly.Value(g.WindowedOnly == -1 ? 1 : 0);
   RefreshEventLabels();
   EnableMenuEventButtons();
@@ -83,7 +83,7 @@ void frmGameInfo::TabStrip_Click() {
   if (screen_page_) Place(*screen_page_, {120, 450, screen ? 10100 : 7380, screen ? 7900 : 4750});
   if (accept_widget_) Place(*accept_widget_, screen ? Twips{7650, 8550, 1300, 420} : Twips{4900, 5395, 1300, 420});
   if (cancel_widget_) Place(*cancel_widget_, screen ? Twips{9030, 8565, 1300, 420} : Twips{6300, 5400, 1300, 420});
-  if (screen) ctx_.LogNotBuiltOnce("frmGameInfo screen layout page (preview and components)");
+  if (screen) Screen.ComposeScreenPreview();
   const Form& main = ctx_.Forms.Get<frmMain>();
   Left(main.Left() + main.Width() / 2 - Width() / 2);
   Top(main.Top() + main.Height() / 2 - Height() / 2);
@@ -130,8 +130,8 @@ void frmGameInfo::Form_QueryUnload(bool& /*Cancel*/, int16_t /*UnloadMode*/) {
 }
 
 void frmGameInfo::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
-  if (KeyCode == vk::F1 || KeyCode == vk::F1 + 1) {
-    ctx_.LogNotBuiltOnce("frmGameInfo F1/F2 preview locks (screen layout page)");
+  if (Screen.KeyDown(KeyCode)) {
+    KeyCode = 0;
     return;
   }
   // An edit in place takes its own keys.

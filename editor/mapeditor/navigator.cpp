@@ -35,16 +35,6 @@ bool HasSurfaces(const NavigatorState& n) {
   return n.NavComposite && n.NavBackground && n.NavLayer1 && n.NavLayer2 && n.NavLayer3;
 }
 
-std::shared_ptr<clsDirectDraw> NewSurface(EditorContext& ctx, int32_t w, int32_t h) {
-  auto s = std::make_shared<clsDirectDraw>();
-  InitializeSurfaceArgs a;
-  a.Width = w;
-  a.Height = h;
-  a.TransparentColor = ctx.State.Engine.ColorKey;
-  s->InitializeSurface(ctx.State.Engine.DirectDraw, a);
-  return s;
-}
-
 // One tile of the source layer's sheet, stretched over the cell square at (x, y).
 void DrawTile(clsDirectDraw& dest, clsLayer5& src, int16_t index, int32_t x, int32_t y, int32_t cell,
               bool transparent) {
@@ -156,6 +146,16 @@ void ClampNavigatorOrigin(NavigatorState& n) {
   if (n.NavViewY + n.NavViewHeight > n.NavUnitY) n.NavViewY = n.NavUnitY - n.NavViewHeight;
 }
 
+std::shared_ptr<clsDirectDraw> NewNavigatorSurface(EditorContext& ctx, int32_t width, int32_t height) {
+  auto s = std::make_shared<clsDirectDraw>();
+  InitializeSurfaceArgs a;
+  a.Width = width;
+  a.Height = height;
+  a.TransparentColor = ctx.State.Engine.ColorKey;
+  s->InitializeSurface(ctx.State.Engine.DirectDraw, a);
+  return s;
+}
+
 void ShowNavigator(EditorContext& ctx, clsLayer5& Layer, Form* OwnerForm, bool Force, bool HideCount) {
   EditorState& s = ctx.State;
   NavigatorState& n = Nav(ctx);
@@ -182,11 +182,11 @@ void RebuildNavigator(EditorContext& ctx, bool KeepSize) {
   int32_t status = 0;
   InnerSize(ctx, w, h, status);
   if (!KeepSize) FitNavigatorImage(n, w, h, status, false);
-  n.NavComposite = NewSurface(ctx, n.NavUnitX, n.NavUnitY);
-  n.NavBackground = NewSurface(ctx, n.NavUnitX, n.NavUnitY);
-  n.NavLayer1 = NewSurface(ctx, n.NavUnitX, n.NavUnitY);
-  n.NavLayer2 = NewSurface(ctx, n.NavUnitX, n.NavUnitY);
-  n.NavLayer3 = NewSurface(ctx, n.NavUnitX, n.NavUnitY);
+  n.NavComposite = NewNavigatorSurface(ctx, n.NavUnitX, n.NavUnitY);
+  n.NavBackground = NewNavigatorSurface(ctx, n.NavUnitX, n.NavUnitY);
+  n.NavLayer1 = NewNavigatorSurface(ctx, n.NavUnitX, n.NavUnitY);
+  n.NavLayer2 = NewNavigatorSurface(ctx, n.NavUnitX, n.NavUnitY);
+  n.NavLayer3 = NewNavigatorSurface(ctx, n.NavUnitX, n.NavUnitY);
   RenderNavigator(ctx);
   ComputeNavigatorScale(ctx);
   DrawMarkers(ctx);

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 namespace velna {
+class clsDirectDraw;
 class clsLayer5;
 }
 
@@ -27,6 +29,8 @@ void ClampNavigatorOrigin(NavigatorState& nav);
 
 // Binds the layer and rebuilds; shows the window unless mnuNav is unchecked (force shows
 // nothing: the caller does); fills the status bar; presents.
+// A blank surface for the navigator's pictures, keyed with the editor's colour key.
+std::shared_ptr<clsDirectDraw> NewNavigatorSurface(EditorContext& ctx, int32_t width, int32_t height);
 void ShowNavigator(EditorContext& ctx, clsLayer5& Layer, Form* OwnerForm, bool Force, bool HideCount);
 void RebuildNavigator(EditorContext& ctx, bool KeepSize);
 void RenderNavigator(EditorContext& ctx);

@@ -70,6 +70,9 @@ struct EditorCalls {
   std::function<bool(EditorContext&, Form* Owner, std::string& MapName, int32_t& X, int32_t& Y, int32_t Mode,
                      bool SkipMapChoice, int32_t& ViewX, int32_t& ViewY)>
       SelectMapPosition;
+  // The skill editor over the skill list (frmSkillModify), Mode "1" new, "2" the list's
+  // selected row: it changes EditSkills and the list rows itself.
+  std::function<void(EditorContext&, const std::string& Mode)> ShowSkillModify;
   // A command of the menus or toolbars that a later part builds, by its handler's name.
   std::function<void(EditorContext&, const std::string& handler)> Command;
 };

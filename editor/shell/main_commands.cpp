@@ -162,6 +162,12 @@ void WebItem_Click(EditorContext& ctx, std::string_view Name) {
                      kTitle);
 }
 
+void picLogo_Click(EditorContext& ctx) {
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  const char* tree = main.TabStrip.SelectedIndex() == 2 ? "tvTempletes" : "tvNPC";
+  if (auto* w = main.findChild<QWidget*>(tree)) w->setFocus();
+}
+
 void mnuAllReload_Click(EditorContext& ctx) {
   EditorState& s = ctx.State;
   const std::pair<clsLayer5*, const char*> sheets[] = {{&s.FaceLayer(), "faces.bmp"},

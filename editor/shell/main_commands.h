@@ -32,6 +32,9 @@ void mnuItem_Click(EditorContext& ctx);
 void mnuSkills_Click(EditorContext& ctx);
 // Selects tab 1, 2 or 3 and runs the tab's handler once.
 void SelectMainTab(EditorContext& ctx, int32_t Tab);
+// A click on the decoration beside the trees: the focus to the template tree on tab 2,
+// else to the NPC tree.
+void picLogo_Click(EditorContext& ctx);
 // Help: the browser (on a tab for Release and Update), the about box.
 void mnuOpenHelpBrowse_Click(EditorContext& ctx);
 void mnuRelease_Click(EditorContext& ctx);

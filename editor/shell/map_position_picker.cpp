@@ -1,10 +1,12 @@
 #include "editor/shell/map_position_picker.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "editor/shell/editor_context.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/map_chip_info.h"
+#include "editor/shell/picker_navigator.h"
 #include "editor/shell/recent_lists.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/frm_main.h"
@@ -64,12 +66,13 @@ std::string ReadMapTail(MapFileIn& file) {
 bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName, int32_t& OutX, int32_t& OutY,
                        int32_t Mode, bool SkipMapChoice, int32_t& ViewX, int32_t& ViewY) {
   EditorState& s = ctx.State;
+  frmSelectPosition& picker = ctx.Forms.Get<frmSelectPosition>();
+  picker.PickerNavigatorReady = false;
   if (!SkipMapChoice && Mode != kPickMapChip) {
     MapName = ChooseRegisteredMap(ctx, "선택", "먼저 맵을 선택해 주십시오");
     if (MapName.empty()) return false;
   }
   frmMain& main = ctx.Forms.Get<frmMain>();
-  frmSelectPosition& picker = ctx.Forms.Get<frmSelectPosition>();
   clsLayer5& map = s.MapLayer();
   const bool current = s.MapOpen && MapName == s.CurrentMapName;
   clsLayer5& view = current ? map : s.SelectPositionLayer();
@@ -122,10 +125,13 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
     case kPickCharacter:
       view.VisibleLayer5(false), view.VisibleCharLayer(true), view.DragWidth(8), view.DragHeight(8);
       if (Mode == kPickCharacter) {
-        view.DragWidth(0), view.DragHeight(0), view.DragAllow(255);
+        // The NPC tab first: its switch sets up the main view for placing, which the
+        // picker's set-up must then override while it is open.
         saved_tab = main.TabStrip.SelectedIndex();
         main.TabStrip.SelectedIndex(3);
         if (main.TabStrip.Click) main.TabStrip.Click();
+        view.VisibleLayer5(false), view.VisibleCharLayer(true);
+        view.DragWidth(0), view.DragHeight(0), view.DragAllow(255);
       }
       break;
     default: break;
@@ -149,10 +155,13 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
   view.ResizeVisibleSurface();
   view.Visible(true);
 
-  // The navigator stays out of the way while the picker is open.
-  frmNav* nav = ctx.Forms.IsLoaded<frmNav>() ? &ctx.Forms.Get<frmNav>() : nullptr;
-  const bool nav_shown = nav && nav->Visible();
-  if (nav) nav->Hide();
+  // The navigator stays out of the way while the picker is open; the space bar may bind it
+  // to the picker's map, so an open map's navigator is kept aside and put back.
+  frmNav& nav = ctx.Forms.Get<frmNav>();
+  const bool nav_shown = nav.Visible();
+  std::optional<SavedNavigatorState> saved_nav;
+  if (s.MapOpenAtActivate) saved_nav = SaveNavigatorForPicker(ctx);
+  nav.Hide();
   picker.Tag = MapName;
   picker.View = &view;
   picker.ChipPicking = chips;
@@ -160,7 +169,8 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
   picker.vsTilesTag.clear();
   picker.HearAfterView();
   ctx.Modal().ShowModal(picker, OwnerForm);
-  if (nav_shown) nav->Show(&main);
+  if (saved_nav) RestoreNavigatorAfterPicker(ctx, *saved_nav);
+  if (nav_shown) nav.Show(&main);
 
   ViewX = picker.hsTiles->Value();
   ViewY = picker.vsTiles->Value();

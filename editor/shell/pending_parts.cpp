@@ -3,25 +3,34 @@
 // changes nothing. A part that lands sets its own function in PendingEditorCalls' place.
 #include "editor/shell/editor_calls.h"
 #include "editor/shell/editor_context.h"
+#include "editor/database/frm_skill_modify.h"
+#include "editor/mapeditor/area_paste.h"
 #include "editor/mapeditor/area_selection.h"
 #include "editor/mapeditor/map_chip_commands.h"
 #include "editor/mapeditor/map_locations.h"
 #include "editor/mapeditor/map_object_removal.h"
+#include "editor/mapeditor/map_open_save.h"
 #include "editor/mapeditor/navigator.h"
 #include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/npc_record_editing.h"
+#include "editor/mapeditor/npc_templete_tree.h"
+#include "editor/mapeditor/templete_tree.h"
 #include "editor/mapeditor/undo_player.h"
 #include "editor/mapeditor/undo_recording.h"
+#include "editor/mapeditor/walk_test.h"
 #include "editor/shell/edit_commands.h"
 #include "editor/shell/main_activation.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_tabs.h"
 #include "editor/shell/map_position_picker.h"
+#include "editor/shell/windows/frm_tileimage_attribute.h"
 
 namespace velna::editor {
 
 namespace {
 
-auto Pending(const char* what) {
+// Kept for the parts still to land.
+[[maybe_unused]] auto Pending(const char* what) {
   return [what](EditorContext& ctx) { ctx.LogNotBuiltOnce(what); };
 }
 
@@ -32,23 +41,17 @@ EditorCalls PendingEditorCalls() {
   c.frmMain_Form_Resize = frmMain_Form_Resize;
   c.frmMain_Form_Activate = frmMain_Form_Activate;
   c.TabStrip_Click = TabStrip_Click;
-  c.mnuSaveMap_Click = [](EditorContext& ctx) {
-    ctx.Log("mnuSaveMap_Click: not built yet; the map is not saved");
-    return false;
-  };
+  c.mnuSaveMap_Click = mnuSaveMap_Click;
   c.mnuLocationMode_Click = mnuLocationMode_Click;
   c.mnuAreaSelect_Click = mnuAreaSelect_Click;
   c.mnuEdit_Click = mnuEdit_Click;
   c.mnuMapChipAttribute_Click = mnuMapChipAttribute_Click;
-  c.FillTemplateTree = Pending("FillTemplateTree");
-  c.FillNPCTree = Pending("FillNPCTree");
-  c.tvNPC_NodeClick = Pending("tvNPC_NodeClick");
+  c.FillTemplateTree = FillTemplateTree;
+  c.FillNPCTree = FillNPCTree;
+  c.tvNPC_NodeClick = tvNPC_NodeClick;
   c.ActivateCurrentNPC = ActivateCurrentNPC;
   c.UpdateNPCMenuCaptions = UpdateNPCMenuCaptions;
-  c.EditNPCRecord = [](EditorContext& ctx, NPCRecord&, int16_t, int32_t) -> int16_t {
-    ctx.Log("EditNPCRecord (frmNPC): not built yet; nothing is edited");
-    return 0;
-  };
+  c.EditNPCRecord = EditNPCRecord;
   c.ShowNavigator = ShowNavigator;
   c.SyncNavigatorView = SyncNavigatorView;
   c.RefreshNavigator = RefreshNavigator;
@@ -59,13 +62,12 @@ EditorCalls PendingEditorCalls() {
   c.RedrawNavigator = RedrawNavigator;
   c.ApplyUndoRecord = ApplyUndoRecord;
   c.mnuUnDo_Click = mnuUnDo_Click;
-  c.PasteAreaBuffer = Pending("PasteAreaBuffer");
-  c.MoveArea = Pending("MoveArea");
-  c.mnuPaste_Click = Pending("mnuPaste_Click");
-  c.WalkTestLoop = Pending("WalkTestLoop");
-  c.ShowTileimageAttribute = [](EditorContext& ctx, const ChipAttributeForm&) {
-    ctx.LogNotBuiltOnce("frmTileimageAttribute");
-  };
+  c.PasteAreaBuffer = PasteAreaBuffer;
+  c.MoveArea = MoveArea;
+  c.mnuPaste_Click = mnuPaste_Click;
+  c.WalkTestLoop = WalkTestLoop;
+  c.ShowSkillModify = ShowSkillModify;
+  c.ShowTileimageAttribute = ShowTileimageAttribute;
   c.SelectMapPosition = SelectMapPosition;
   c.Command = [](EditorContext& ctx, const std::string& handler) { ctx.Log(handler + ": not built yet"); };
   return c;

@@ -198,6 +198,8 @@ void EditMapProperties(EditorContext& ctx, std::string_view Caption, std::string
           problem = "파일 이름에 쓸 수 없는 글자가 있습니다 : " + FileName;
         else if (Description.empty())
           problem = "파일 설명이 없습니다.";
+        else if (!text::ToCp949(Description))
+          problem = "맵 설명에 쓸 수 없는 글자가 있습니다.";
       }
       if (!problem.empty()) {
         critical(problem);
@@ -214,6 +216,9 @@ void EditMapProperties(EditorContext& ctx, std::string_view Caption, std::string
       }
     }
     if (Width != 0 && Height != 0) {
+      // Only an accepted end writes the start position and events: a refused entry
+      // cancelled afterwards leaves the open map's.
+      if (accepted) f.ApplyStartAndEvents();
       PrepareMapChipBitmap(ctx, MapChipFile, false);
       return;
     }

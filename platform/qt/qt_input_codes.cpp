@@ -1,5 +1,6 @@
 #include "platform/qt/qt_input_codes.h"
 
+#include "platform/input/dik_codes.h"
 #include "platform/input/qt_key_table.h"
 #include "platform/input/vk_codes.h"
 
@@ -32,6 +33,10 @@ VkKey KeyEventToVk(const QKeyEvent& event) {
 }
 
 int KeyEventToDik(const QKeyEvent& event) {
+  // Qt names no side of Shift: the X11 key code tells the right one (62) from the left (50);
+  // elsewhere any Shift counts as the left.
+  constexpr quint32 kRightShiftScanCode = 62;
+  if (event.key() == input::qtkey::Shift && event.nativeScanCode() == kRightShiftScanCode) return input::dik::RShift;
   return input::QtKeyToDik(event.key(), event.modifiers() & Qt::KeypadModifier);
 }
 

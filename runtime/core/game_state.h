@@ -9,6 +9,7 @@
 #include "gamedata/database/player_classes_file.h"
 #include "gamedata/database/player_record.h"
 #include "gamedata/database/skill_record.h"
+#include "gamedata/save/save_records.h"
 #include "gamedata/settings/game_info_record.h"
 #include "gamedata/settings/system_captions.h"
 #include "records/event_record.h"
@@ -19,36 +20,10 @@ inline constexpr size_t kHookEventCount = 18;
 inline constexpr size_t kMenuEntryCount = 256;
 inline constexpr size_t kStatSlotCount = 8;
 
-// A timer of the game. Kind: 0 free, 1 hide the hit mark of character Param, 2 the periodic
-// game timer, 3 run EventName once.
-struct TimerRecord {
-  uint8_t Kind = 0;
-  int16_t Count = 0;  // frames left
-  int16_t Param = 0;
-  std::array<int16_t, 2> Unused{};
-  std::string EventName;
-  std::string MapName;  // the map current when the timer was added
-  bool operator==(const TimerRecord&) const = default;
-};
-
-// One NPC's state as a map remembers it.
-struct CharacterStateRecord {
-  int32_t X = 0;
-  int32_t Y = 0;
-  int16_t ClipX = 0;
-  int16_t ClipY = 0;
-  bool Died = false;
-  bool Visible = false;
-  uint8_t MoveType = 0;
-  uint8_t SkipRate = 0;
-  uint8_t Direction = 0;
-  std::string Extra;
-};
-
-struct MapStateRecord {
-  std::string MapName;
-  std::vector<CharacterStateRecord> States;
-};
+// Timers and map states are kept as saved games store them.
+using velna::CharacterStateRecord;
+using velna::MapStateRecord;
+using velna::TimerRecord;
 
 // The game: its settings and tables, and the state a saved game keeps.
 struct GameState {

@@ -6,6 +6,7 @@
 #include "runtime/gameplay/damage.h"
 #include "runtime/gameplay/later_services.h"
 #include "runtime/gameplay/player_stats.h"
+#include "runtime/gameplay/save_slots.h"
 #include "runtime/interpreter/pending_services.h"
 
 namespace velna::runtime {

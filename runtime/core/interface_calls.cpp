@@ -1,6 +1,7 @@
 #include "runtime/core/interface_calls.h"
 
 #include "runtime/core/runtime_context.h"
+#include "runtime/gameplay/kills_and_loot.h"
 
 namespace velna::runtime {
 
@@ -41,7 +42,7 @@ InterfaceCalls DefaultInterfaceCalls() {
   c.ActionKey = &ActionKey;
   c.UseItem = &UseItem;
   c.SelectInventoryItem = &SelectInventoryItem;
-  c.GainExperience = &GainExperience;
+  c.GainExperience = &RaisePlayerLevel;
   c.DrawMoneyLabel = &DrawMoneyLabel;
   c.StepViewScroll = &StepViewScroll;
   return c;

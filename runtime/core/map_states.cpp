@@ -13,15 +13,20 @@ int32_t FindMapState(RuntimeContext& ctx, std::string_view MapName) {
   return -1;
 }
 
+int16_t AddMapState(RuntimeContext& ctx) {
+  auto& states = ctx.Game.MapStates;
+  if (states.empty()) states.emplace_back();
+  if (states[0].MapName.empty()) return 0;
+  states.emplace_back();
+  return static_cast<int16_t>(states.size() - 1);
+}
+
 void RememberMapState(RuntimeContext& ctx) {
   const std::string& name = ctx.Map.CurrentMapName;
   if (name.empty()) return;
   auto& states = ctx.Game.MapStates;
   int32_t e = FindMapState(ctx, name);
-  if (e < 0) {
-    states.emplace_back();
-    e = static_cast<int32_t>(states.size() - 1);
-  }
+  if (e < 0) e = AddMapState(ctx);
   MapStateRecord& entry = states[static_cast<size_t>(e)];
   entry.MapName = name;
   entry.States.clear();

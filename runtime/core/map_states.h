@@ -9,8 +9,13 @@ class RuntimeContext;
 // The NPC states the game keeps per visited map (MapStates), so a map can be left and
 // found again as it was.
 
-// The entry of that map (names compared without regard to case), or -1.
+// The entry of that map, or -1. Names are compared without regard to case: maps are files
+// found without regard to case, so "Town.map" and "town.map" are one map with one state.
 int32_t FindMapState(RuntimeContext& ctx, std::string_view MapName);
+
+// The record to fill for a map not yet kept: element 0 while it is free (a new game's one
+// empty record), else a new record at the end.
+int16_t AddMapState(RuntimeContext& ctx);
 
 // Stores the state of every NPC of the current map under its name, replacing what was
 // kept: position, image cell, death, visibility, movement and facing. A map without NPCs

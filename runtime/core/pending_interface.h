@@ -80,15 +80,18 @@ void SystemMenuKeyDown(RuntimeContext& ctx, int16_t KeyCode);
 void OpenSkillsWindow(RuntimeContext& ctx);
 void OpenInventoryWindow(RuntimeContext& ctx);
 void OpenGameMenu(RuntimeContext& ctx, int16_t Flag, int16_t Item);
+// The character-information panel (WINDOW).
+void OpenInfoPanel(RuntimeContext& ctx);
+void CloseInfoPanel(RuntimeContext& ctx);
 // A session's user menu (the master's, in place of the debug menu).
 void ShowUserMenu(RuntimeContext& ctx);
 
 // The player: investigate in front; use an item (true when used); select an inventory row;
-// the level-up step; the money line redrawn.
+// the money line redrawn. (The table's level-up step, GainExperience, is RaisePlayerLevel,
+// runtime/gameplay/kills_and_loot.h.)
 void ActionKey(RuntimeContext& ctx);
 bool UseItem(RuntimeContext& ctx, int16_t ItemIndex);
 void SelectInventoryItem(RuntimeContext& ctx, int16_t Row);
-void GainExperience(RuntimeContext& ctx);
 void DrawMoneyLabel(RuntimeContext& ctx, int16_t Flag);
 
 // One step of a script's view scroll while ViewScrollState is not 0.

@@ -15,16 +15,5 @@ namespace velna::runtime {
 
 // -------------------------------------------------------------------- the game systems
 
-// Called by loading resources, a new game and map entry (pending_game_systems.h).
-void ReopenStartWindows(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("ReopenStartWindows"); }
-void CharacterInfoKeyDown(RuntimeContext& ctx, int16_t) { ctx.LogNotBuiltOnce("CharacterInfoKeyDown"); }
-
-// Called by the world step through the context's Systems table (game_system_calls.h).
-void DecideNPCAttack(RuntimeContext& ctx, int32_t) { ctx.LogNotBuiltOnce("DecideNPCAttack"); }
-void ShootSkill(RuntimeContext& ctx, int16_t, int16_t, uint8_t, int16_t, int16_t, int16_t, int16_t, uint8_t, bool,
-                int16_t) {
-  ctx.LogNotBuiltOnce("ShootSkill");
-}
-void ReadySkill(RuntimeContext& ctx, bool, const std::string&) { ctx.LogNotBuiltOnce("ReadySkill"); }
 
 }  // namespace velna::runtime

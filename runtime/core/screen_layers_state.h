@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "engine/directdraw/cls_direct_draw.h"
 
@@ -20,10 +21,15 @@ struct ScreenLayersState {
   bool MainSkinHidden = false;
   bool PanelsHidden = false;
   bool LetterboxOn = false;
+  // The mode last asked for, and the mode of the last switch that ran to its end (saved
+  // with the game).
+  uint8_t ScreenMode = 0;
+  uint8_t AppliedScreenMode = 0;
 
   // The visual scene (shown while InterfaceState::VisualSceneShown): over the map with the
   // colour key while VisualSceneTransparent, else alone.
   bool VisualSceneTransparent = false;
+  std::string VisualSceneName;  // the last picture shown (FADETO fades to its palette)
   std::unique_ptr<clsDirectDraw> VisualSceneSurface;
 
   // The DESCRIPT and CONVMSG boxes' skins are drawn here while MsgWindowShown.

@@ -30,6 +30,9 @@ struct GameplayState {
   // The status part's numbers as last drawn (experience, kills, HP, MP): a shorter new
   // number erases the wider old one.
   std::array<std::string, 4> StatusTexts;
+
+  // The slot chooser's last choice (0 to 7), preselected next time.
+  uint8_t LastSaveSlot = 0;
 };
 
 }  // namespace velna::runtime

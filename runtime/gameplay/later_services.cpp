@@ -6,18 +6,5 @@
 
 namespace velna::runtime {
 
-void DrawEquipmentSlots(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("DrawEquipmentSlots"); }
-void SaveSlotMenu(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("SaveSlotMenu"); }
-void LoadSlotMenu(RuntimeContext& ctx) { ctx.LogNotBuiltOnce("LoadSlotMenu"); }
-
-void CloseInventoryWindow(RuntimeContext& ctx) {
-  ctx.Ui.MenuPage = 0;
-  ctx.LogNotBuiltOnce("CloseInventoryWindow: undocking and its pause");
-}
-
-void CloseSkillsWindow(RuntimeContext& ctx) {
-  ctx.Ui.MenuPage = 0;
-  ctx.LogNotBuiltOnce("CloseSkillsWindow: undocking and its pause");
-}
 
 }  // namespace velna::runtime

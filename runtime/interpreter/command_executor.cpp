@@ -15,7 +15,9 @@ const std::unordered_map<std::string_view, const CommandEntry*>& CommandTable() 
   static const auto table = [] {
     std::unordered_map<std::string_view, const CommandEntry*> t;
     for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), MovementCommands(),
-                        CharacterCommands(), PendingCommands()}) {
+                        CharacterCommands(), CombatCommands(), ItemCommands(), RecordCommands(),
+                        ScreenCommands(), InterfaceCommands(), SoundCommands(), TileCommands(), MapCommands(),
+                        PendingCommands()}) {
       for (const CommandEntry& e : family) t.emplace(e.Word, &e);
     }
     return t;

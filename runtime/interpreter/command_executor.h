@@ -39,6 +39,14 @@ std::span<const CommandEntry> MessageCommands();
 std::span<const CommandEntry> ChoiceCommands();
 std::span<const CommandEntry> MovementCommands();
 std::span<const CommandEntry> CharacterCommands();
+std::span<const CommandEntry> ScreenCommands();
+std::span<const CommandEntry> InterfaceCommands();
+std::span<const CommandEntry> SoundCommands();
+std::span<const CommandEntry> TileCommands();
+std::span<const CommandEntry> CombatCommands();
+std::span<const CommandEntry> ItemCommands();
+std::span<const CommandEntry> RecordCommands();
+std::span<const CommandEntry> MapCommands();
 // The words whose commands are not built yet: each logs that once.
 std::span<const CommandEntry> PendingCommands();
 

@@ -10,6 +10,8 @@
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
 #include "gamedata/delegate/delegate_file.h"
+#include "tools/demo/demo_fight.h"
+#include "tools/demo/demo_skill_frames.h"
 #include "tools/demo/demo_gameplay.h"
 #include "tools/demo/demo_screen.h"
 #include "tools/demo/demo_session.h"
@@ -66,6 +68,7 @@ ItemTable Items() {
   v.back().NotEnoughText = "화살이 떨어졌습니다";
   v.back().NotEnoughSound = "basic.wav";
   AddDemoGameplayItems(v);
+  AddDemoFightItems(v);
   t.ItemCount = static_cast<int32_t>(v.size());
   return t;
 }
@@ -107,6 +110,8 @@ SkillTable Skills() {
   t.Skills.back().Radiate = true;
   t.Skills.back().AllWays = true;
   t.Skills.back().EventName = names::kLightEvent;
+  AddDemoFightSkills(t.Skills);
+  AddDemoSkillFrames(t.Skills);
   t.SkillCount = static_cast<int32_t>(t.Skills.size());
   return t;
 }
@@ -168,6 +173,7 @@ PublicEventTable PublicEvents() {
   for (EventRecord& e : DemoScreenEvents()) t.PublicEvents.push_back(std::move(e));
   for (EventRecord& e : DemoGameplayEvents()) t.PublicEvents.push_back(std::move(e));
   for (EventRecord& e : DemoSessionEvents()) t.PublicEvents.push_back(std::move(e));
+  for (EventRecord& e : DemoFightEvents()) t.PublicEvents.push_back(std::move(e));
   t.PublicEventCount = static_cast<int32_t>(t.PublicEvents.size());
   return t;
 }

@@ -107,13 +107,7 @@ void WriteHelpPages(FolderWriter& out) {
            "1.00 - 첫 판",
            "",
            "데모 게임과 함께 편집기, 런타임, 설치 파일 만들기가 들어 있습니다."});
-  PutText(out, "helps\\fadeto.txt",
-          {"FADETO 명령", "", "화면을 지정한 색으로 서서히 바꿉니다.", "", "예) FADETO 0, 0, 0"});
-  PutText(out, "helps\\if.txt",
-          {"IF / ELSEIF / ELSE / ENDIF", "", "조건이 맞을 때만 다음 줄들을 실행합니다.", "",
-           "예) IF GETCNT(1) = 3", "      NOTICE 세 번째입니다", "    ENDIF"});
-  PutText(out, "helps\\getcnt.txt",
-          {"GETCNT 함수", "", "카운터의 값을 돌려 줍니다.", "", "예) IF GETCNT(5) > 0"});
+  // The script reference pages (helps\\*.txt) are the script editor's: demo_script_pages.cpp.
 }
 
 // Each row of the sheet has its own layer; the roof pieces mirror into each other.

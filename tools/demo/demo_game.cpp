@@ -6,12 +6,18 @@
 #include "tools/demo/character_art.h"
 #include "tools/demo/demo_palette.h"
 #include "tools/demo/demo_area.h"
+#include "tools/demo/demo_templates.h"
 #include "tools/demo/demo_database.h"
 #include "tools/demo/demo_editor_files.h"
+#include "tools/demo/demo_script_pages.h"
+#include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_screen.h"
+#include "tools/demo/demo_screen_layout.h"
 #include "tools/demo/demo_settings.h"
+#include "tools/demo/demo_shop.h"
 #include "tools/demo/demo_settings_sets.h"
+#include "tools/demo/demo_show.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/folder_writer.h"
 #include "tools/demo/picture_art.h"
@@ -64,12 +70,18 @@ DemoGameResult MakeDemoGame(const fs::Path& folder, const DemoGameOptions& optio
   WritePictures(out);
   WriteDemoWeatherPictures(out);
   WriteDemoSounds(out);
+  WriteDemoShowFiles(out);
   WriteDemoDatabase(out);
   WriteDemoSettings(out);
   WriteDemoSettingSets(out);
+  WriteDemoScreenLayout(out);
   WriteDemoMaps(out, options.Introduction);
+  WriteDemoArena(out);
+  WriteDemoMarket(out);
   WriteDemoEditorFiles(out);
+  WriteDemoScriptPages(out);
   WriteDemoAreaFile(out);
+  WriteDemoTemplates(out);
   result.Errors = out.Errors();
   result.Files = out.FilesWritten();
   return result;

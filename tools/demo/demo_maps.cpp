@@ -4,7 +4,10 @@
 #include "tools/demo/canvas.h"
 #include "tools/demo/demo_cutscene.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_introduction.h"
+#include "tools/demo/demo_shop.h"
+#include "tools/demo/demo_show.h"
 #include "tools/demo/map_painter.h"
 #include "tools/demo/tile_art.h"
 
@@ -106,6 +109,9 @@ void Town(FolderWriter& out, bool introduction) {
              Script({Count(counters::kBellTower), std::string("TIMER ") + names::kBellEvent + ", -10"}));
   m.AddEvent("서풍 표석", "서쪽으로 걸어가면 그냥 지나칩니다", Script({Count(counters::kWestWind)}));
   AddTownCutscene(m);
+  AddArenaDoor(m);
+  AddSouthGate(m);
+  AddMarketDoor(m);
 
   MapObjectPart& o = m.Objects();
   o.MapEventHeader.MapLoadingEvent = "마을 도착";

@@ -6,6 +6,7 @@
 #include "engine/keys/key_define.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_gameplay.h"
 #include "tools/demo/demo_screen.h"
 #include "tools/demo/demo_session.h"
@@ -35,6 +36,7 @@ void WriteDemoSettings(FolderWriter& out) {
   SetDemoScreenHooks(*info);
   SetDemoGameplayHooks(*info);
   SetDemoSessionHooks(*info);
+  SetDemoFightHooks(*info);
   info->TimerEvent = names::kTimerEvent;
   info->ShotEvent = names::kShotHook;
   info->KeyEvent5 = names::kKeyEvents5To8[0];

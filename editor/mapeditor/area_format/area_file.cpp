@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "editor/mapeditor/area_format/grid_codec.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
@@ -11,45 +12,6 @@ namespace {
 
 using records::RecordReader;
 using records::RecordWriter;
-
-// Two-dimensional arrays store their (count, lower bound) pairs first dimension first.
-template <class T>
-bool WriteGrid(RecordWriter& w, const AreaGrid<T>& g, int32_t w_expected, int32_t h_expected) {
-  if (!g.Sized()) {
-    w.Int16(0);
-    return w_expected == 0 && h_expected == 0;
-  }
-  if (g.Width() != w_expected || g.Height() != h_expected) return false;
-  const RecordWriter::Dimension dims[2] = {{static_cast<uint32_t>(g.Width()), 0},
-                                           {static_cast<uint32_t>(g.Height()), 0}};
-  w.DynArrayHeader(dims);
-  for (T v : g.Cells()) {
-    if constexpr (sizeof(T) == 1)
-      w.Byte(v);
-    else
-      w.Int16(v);
-  }
-  return true;
-}
-
-template <class T>
-bool ReadGrid(RecordReader& r, AreaGrid<T>& g, int32_t w, int32_t h, std::string& why) {
-  const auto dims = r.DynArrayHeader(2, sizeof(T));
-  if (r.Damaged()) return false;
-  if (dims.size() != 2 || dims[0].count != static_cast<uint32_t>(w) || dims[1].count != static_cast<uint32_t>(h) ||
-      dims[0].lower_bound != 0 || dims[1].lower_bound != 0) {
-    why = "a layer is not " + std::to_string(w) + " x " + std::to_string(h);
-    return false;
-  }
-  g.Dim(w, h);
-  for (T& v : g.MutableCells()) {
-    if constexpr (sizeof(T) == 1)
-      v = r.Byte();
-    else
-      v = r.Int16();
-  }
-  return true;
-}
 
 // A one-dimensional array of records from 0 holding at least the one "none" element.
 template <class Rec>

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -165,9 +166,43 @@ void BindTabStrip(TabStrip& model, QTabBar& widget, qt::EventGuard* guard) {
   }));
 }
 
+namespace {
+
+// The tree's in-place editor: the model is asked before the editor opens (it may refuse)
+// and is handed the text when the editor closes (empty when the edit is abandoned).
+class TreeLabelDelegate : public QStyledItemDelegate {
+ public:
+  TreeLabelDelegate(TreeView& model, qt::EventGuard* guard, QObject* parent)
+      : QStyledItemDelegate(parent), model_(model), guard_(guard) {
+    connect(this, &QAbstractItemDelegate::closeEditor, this, [this](QWidget*, EndEditHint hint) {
+      if (hint == QAbstractItemDelegate::RevertModelCache && model_.Editing() != 0)
+        qt::RunGuarded(guard_, [this] { model_.FinishLabelEdit(std::string()); });
+    });
+  }
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const int32_t node = index.data(Qt::UserRole).toInt();
+    bool open = model_.Editing() == node;
+    if (!open) qt::RunGuarded(guard_, [&] { open = model_.BeginLabelEdit(node); });
+    return open ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+    const auto* line = qobject_cast<QLineEdit*>(editor);
+    const QByteArray text = line ? line->text().toUtf8() : QByteArray();
+    qt::RunGuarded(guard_, [&] { model_.FinishLabelEdit(std::string(text.constData(), static_cast<size_t>(text.size()))); });
+  }
+
+ private:
+  TreeView& model_;
+  qt::EventGuard* guard_;
+};
+
+}  // namespace
+
 void BindTreeView(TreeView& model, QTreeWidget& widget, qt::EventGuard* guard) {
   widget.setHeaderHidden(true);
   widget.setColumnCount(1);
+  widget.setItemDelegate(new TreeLabelDelegate(model, guard, &widget));
+  widget.setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   auto items = std::make_shared<std::vector<QTreeWidgetItem*>>();
   auto seen = std::make_shared<uint32_t>(model.Generation() + 1);
   OnChange(model, widget, [items, seen](ControlModel& m, QTreeWidget& w) {
@@ -183,10 +218,20 @@ void BindTreeView(TreeView& model, QTreeWidget& widget, qt::EventGuard* guard) {
       QTreeWidgetItem* parent = n.Parent > 0 ? (*items)[static_cast<size_t>(n.Parent - 1)] : nullptr;
       auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&w);
       item->setData(0, Qt::UserRole, n.Index);
+      item->setFlags(item->flags() | Qt::ItemIsEditable);
       items->push_back(item);
     }
-    for (size_t i = 0; i < items->size(); ++i) (*items)[i]->setText(0, Q(t.All()[i].Text));
-    w.setCurrentItem(t.SelectedIndex() > 0 ? (*items)[static_cast<size_t>(t.SelectedIndex() - 1)] : nullptr);
+    for (size_t i = 0; i < items->size(); ++i) {
+      const TreeView::Node& n = t.All()[i];
+      QTreeWidgetItem* item = (*items)[i];
+      item->setText(0, Q(n.Text));
+      item->setExpanded(n.Expanded);
+      if (n.Sorted) item->sortChildren(0, Qt::AscendingOrder);
+    }
+    QTreeWidgetItem* current = t.SelectedIndex() > 0 ? (*items)[static_cast<size_t>(t.SelectedIndex() - 1)] : nullptr;
+    w.setCurrentItem(current);
+    if (const int32_t edit = t.TakeEditRequest(); edit > 0 && static_cast<size_t>(edit) <= items->size())
+      w.editItem((*items)[static_cast<size_t>(edit - 1)], 0);
     SyncCommon(m, w);
   });
   auto keep = Keep(model);
@@ -194,6 +239,21 @@ void BindTreeView(TreeView& model, QTreeWidget& widget, qt::EventGuard* guard) {
       QObject::connect(&widget, &QTreeWidget::itemClicked, &widget, [&model, guard](QTreeWidgetItem* item, int) {
         const int32_t index = item->data(0, Qt::UserRole).toInt();
         qt::RunGuarded(guard, [&model, index] { model.UserClick(index); });
+      }));
+  keep->list.push_back(
+      QObject::connect(&widget, &QTreeWidget::itemDoubleClicked, &widget, [&model, guard](QTreeWidgetItem* item, int) {
+        const int32_t index = item->data(0, Qt::UserRole).toInt();
+        qt::RunGuarded(guard, [&model, index] { model.UserDblClick(index); });
+      }));
+  keep->list.push_back(
+      QObject::connect(&widget, &QTreeWidget::itemExpanded, &widget, [&model, guard](QTreeWidgetItem* item) {
+        const int32_t index = item->data(0, Qt::UserRole).toInt();
+        qt::RunGuarded(guard, [&model, index] { model.SetExpanded(index, true); });
+      }));
+  keep->list.push_back(
+      QObject::connect(&widget, &QTreeWidget::itemCollapsed, &widget, [&model](QTreeWidgetItem* item) {
+        const int32_t index = item->data(0, Qt::UserRole).toInt();
+        if (index >= 1 && index <= model.Count()) model.Nodes(index).Expanded = false;
       }));
 }
 
@@ -221,7 +281,19 @@ void BindListView(ListView& model, QTreeWidget& widget, qt::EventGuard* guard) {
         item->setText(static_cast<int>(s) + 1, Q(row.SubItems[s]));
       item->setData(0, Qt::UserRole, i + 1);
     }
-    w.setCurrentItem(l.SelectedIndex() > 0 ? w.topLevelItem(l.SelectedIndex() - 1) : nullptr);
+    w.setSelectionMode(l.MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    for (int32_t i = 0; i < l.Count() && i < w.topLevelItemCount(); ++i) {
+      const ListView::Item& row = l.All()[static_cast<size_t>(i)];
+      QTreeWidgetItem* item = w.topLevelItem(i);
+      if (l.CheckedIcon != 0 && (row.SmallIcon == l.CheckedIcon || row.SmallIcon == l.UncheckedIcon))
+        item->setCheckState(0, row.SmallIcon == l.CheckedIcon ? Qt::Checked : Qt::Unchecked);
+      if (l.MultiSelect) item->setSelected(row.Selected);
+    }
+    if (l.MultiSelect) {
+      if (l.SelectedIndex() > 0) w.setCurrentItem(w.topLevelItem(l.SelectedIndex() - 1), 0, QItemSelectionModel::NoUpdate);
+    } else {
+      w.setCurrentItem(l.SelectedIndex() > 0 ? w.topLevelItem(l.SelectedIndex() - 1) : nullptr);
+    }
     SyncCommon(m, w);
   });
   auto keep = Keep(model);
@@ -230,6 +302,17 @@ void BindListView(ListView& model, QTreeWidget& widget, qt::EventGuard* guard) {
                                           const int32_t index = item->data(0, Qt::UserRole).toInt();
                                           qt::RunGuarded(guard, [&model, index] { model.UserSelect(index); });
                                         }));
+  keep->list.push_back(QObject::connect(&widget, &QTreeWidget::itemSelectionChanged, &widget, [&model, &widget] {
+    auto& l = static_cast<ListView&>(model);
+    if (!l.MultiSelect) return;
+    for (int32_t i = 0; i < l.Count() && i < widget.topLevelItemCount(); ++i)
+      l.ListItems(i + 1).Selected = widget.topLevelItem(i)->isSelected();
+  }));
+  keep->list.push_back(QObject::connect(widget.header(), &QHeaderView::sectionClicked, &widget,
+                                        [&model, guard](int section) {
+                                          qt::RunGuarded(guard, [&model, section] { model.UserColumnClick(section + 1); });
+                                        }));
+  widget.header()->setSectionsClickable(true);
   keep->list.push_back(QObject::connect(&widget, &QTreeWidget::itemDoubleClicked, &widget,
                                         [&model, guard](QTreeWidgetItem* item, int) {
                                           const int32_t index = item->data(0, Qt::UserRole).toInt();

@@ -48,7 +48,7 @@ std::string FillSkillPickerList(EditorContext& ctx, std::string_view Caption, bo
 
   ListView& list = f.lvSkillsList;
   list.Clear();
-  f.Sorted = false;
+  list.Sorted = false;
   int16_t icon = 1;
   if (PickSeveral) {
     f.Tag = "2";
@@ -100,7 +100,7 @@ std::string FillItemPickerList(EditorContext& ctx, std::string_view Caption, boo
   f.Tag = PickOne ? "999" : "";
   ListView& list = f.lvItemsList;
   list.Clear();
-  f.Sorted = false;
+  list.Sorted = false;
   for (int32_t i = 0; i < s.EditItemCount && static_cast<size_t>(i) < s.EditItems.size(); ++i) {
     list.Add("I" + std::to_string(i), s.EditItems[static_cast<size_t>(i)].Name, 1);
     SetItemListRow(ctx, i + 1, i);
@@ -108,6 +108,7 @@ std::string FillItemPickerList(EditorContext& ctx, std::string_view Caption, boo
   list.Refresh();
 
   f.Caption(std::string(Caption));
+  f.Activate();
   if (ctx.Modal().ShowModal(f, &ctx.Forms.Get<frmMain>()) == ModalResult::AlreadyVisible) return "999";
   return f.Tag;
 }

@@ -5,9 +5,14 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "editor/mapeditor/map_canvas.h"
 #include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/map_palette.h"
+#include "editor/mapeditor/npc_templete_tree.h"
+#include "editor/mapeditor/templete_tree.h"
 #include "editor/mapeditor/npc_placement.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/main_commands.h"
 #include "editor/shell/forms/qt_binders.h"
 #include "editor/shell/main_scrolling.h"
 #include "editor/shell/windows/form_parts.h"
@@ -46,7 +51,11 @@ frmMain::frmMain(EditorContext& ctx) : Form(ctx.Kit, "frmMain"), ctx_(ctx) {
               &ctx.Kit);
   BuildToolbars();
   BuildControls();
+  BindMapCanvas(ctx, *this);
+  BindMapPalette(ctx, *this);
   BindMapScrolling(ctx, *this);
+  BindTempletePanel(ctx, *this);
+  BindNPCPanel(ctx, *this);
 }
 
 frmMain::~frmMain() = default;
@@ -255,11 +264,15 @@ void frmMain::BuildToolbars() {
                            {"tbrNextBookMark", "다음 책갈피"}};
   for (const Key& k : chip_keys) k.key ? (void)MapChipToolbar.AddButton(k.key, k.tip) : (void)MapChipToolbar.AddSeparator();
   MapChipToolbar.Button("tbrBrush")->Value(1);
-  TempleteToolbar.AddButton("tbrNew", "새 템플릿");
-  TempleteToolbar.AddButton("tbrCurrent", "현재 템플릿 등록 정보");
-  NPCToolBar.AddSeparator();
-  NPCToolBar.AddButton("tbrNew", "새 NPC");
-  NPCToolBar.AddButton("tbrAttr", "이 NPC 등록정보");
+  const Key templete_keys[] = {{"tbrNew", "새 템플릿"},   {"tbrRefresh", "새로 고침"},
+                               {"tbrNewFolder", "새 폴더"}, {"tbrDelete", "삭제"},
+                               {"tbrCurrent", "현재 템플릿 등록 정보"}, {"tbrAttr", "템플릿 등록정보"}};
+  for (const Key& k : templete_keys) TempleteToolbar.AddButton(k.key, k.tip);
+  const Key npc_keys[] = {{nullptr, nullptr},    {"tbrNewNPC", ""},         {nullptr, nullptr},
+                          {"tbrNew", "새 NPC"},  {nullptr, nullptr},        {"tbrRefresh", "새로 고침"},
+                          {nullptr, nullptr},    {"tbrNewFolder", "새 폴더"}, {"tbrDelete", "삭제"},
+                          {nullptr, nullptr},    {"tbrAttr", "NPC 등록정보"}};
+  for (const Key& k : npc_keys) k.key ? (void)NPCToolBar.AddButton(k.key, k.tip) : (void)NPCToolBar.AddSeparator();
 }
 
 void frmMain::BuildControls() {
@@ -311,6 +324,7 @@ void frmMain::BuildControls() {
   AddLabel(f, lblNPCHostile, {1170, 930, 2580, 240});
   picLogo = AddPictureBox(kit, c, "picLogo", {4440, 1575, 465, 4290});
   picLogo->hide();
+  picLogo->Click = [this] { picLogo_Click(ctx_); };
   picTiles = AddPictureBox(kit, c, "picTiles", {5700, 1005, 3720, 4890});
   vsTiles = AddScrollBar(kit, c, "vsTiles", true, {9540, 1320, 255, 4290});
   hsTiles = AddScrollBar(kit, c, "hsTiles", false, {5505, 5940, 3555, 255});

@@ -1,5 +1,7 @@
 // What the main window's menus, toolbars and controls run. Commands of parts that later
 // work builds go to the context's Calls table, which says they are not built yet.
+#include "editor/database/frm_delegate.h"
+#include "editor/database/frm_player_class.h"
 #include "editor/distribution/frm_game_info.h"
 #include "editor/distribution/frm_make_disk.h"
 #include "editor/mapeditor/area_files.h"
@@ -12,11 +14,16 @@
 #include "editor/mapeditor/map_chip_commands.h"
 #include "editor/mapeditor/map_document.h"
 #include "editor/mapeditor/map_locations.h"
+#include "editor/mapeditor/map_palette.h"
 #include "editor/mapeditor/map_npcs.h"
 #include "editor/mapeditor/navigator.h"
+#include "editor/mapeditor/npc_list.h"
 #include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/npc_templete_tree.h"
 #include "editor/mapeditor/recent_maps.h"
+#include "editor/mapeditor/templete_info.h"
 #include "editor/mapeditor/test_characters.h"
+#include "editor/scripteditor/command_reference.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/event_pickers.h"
 #include "editor/shell/main_activation.h"
@@ -66,6 +73,7 @@ void frmMain::BindMenuHandlers() {
   mnuMakeDisk->Click = [&ctx] { mnuMakeDisk_Click(ctx); };
   mnuTips->Click = [&ctx] { ShowTipDialogue(ctx); };
   mnuInfo->Click = [&ctx] { ShowGameInfo(ctx); };
+  mnuExpAutoDistribute->Click = [&ctx] { mnuExpAutoDistribute_Click(ctx); };
   mnuCounters->Click = [&ctx] {
     bool cancelled = false;
     uint8_t scope = 0;
@@ -75,11 +83,13 @@ void frmMain::BindMenuHandlers() {
   mnuInitialize->Click = [&ctx] { mnuInitialize_Click(ctx); };
   mnuAllReload->Click = [&ctx] { mnuAllReload_Click(ctx); };
   mnuPaste->Click = [&ctx] { ctx.Calls.mnuPaste_Click(ctx); };
+  mnuView.Click = [&ctx] { mnuView_Click(ctx); };
   mnuMapDesign->Click = [&ctx] { SelectMainTab(ctx, 1); };
   mnuTemplete->Click = [&ctx] { SelectMainTab(ctx, 2); };
   mnuNPCArrange->Click = [&ctx] { SelectMainTab(ctx, 3); };
   mnuEvent.Click = [&ctx] { mnuEvent_Click(ctx); };
   mnuSET->Click = [&ctx] { mnuSET_Click(ctx); };
+  mnuTriggers->Click = [&ctx] { mnuTriggers_Click(ctx); };
   for (MenuItem* item : mnuSETHistorys) item->Click = [&ctx, item] { mnuSETHistorys_Click(ctx, item->Index); };
   mnuChar.Click = [&ctx] { mnuChar_Click(ctx); };
   mnuAttribute.Click = [&ctx] { mnuAttribute_Click(ctx); };
@@ -94,6 +104,8 @@ void frmMain::BindMenuHandlers() {
   mnuMP3->Click = [&ctx] { mnuMP3_Click(ctx); };
   mnuItem->Click = [&ctx] { mnuItem_Click(ctx); };
   mnuSkills->Click = [&ctx] { mnuSkills_Click(ctx); };
+  mnuPlayerCharacter->Click = [&ctx] { mnuPlayerCharacter_Click(ctx); };
+  mnuNPCs->Click = [&ctx] { mnuNPCs_Click(ctx); };
   mnuOpenHelpBrowse->Click = [&ctx] { mnuOpenHelpBrowse_Click(ctx); };
   mnuRelease->Click = [&ctx] { mnuRelease_Click(ctx); };
   mnuUpdate->Click = [&ctx] { mnuUpdate_Click(ctx); };
@@ -174,15 +186,14 @@ void frmMain::BindMenuHandlers() {
   Toolbar.ButtonClick = [run_item](ToolbarButton& b) { run_item(ToolbarCommand(b.Key)); };
   Toolbar2.ButtonClick = [run_item](ToolbarButton& b) { run_item(Toolbar2Command(b.Key)); };
   MapChipToolbar.ButtonClick = [&ctx](ToolbarButton& b) { MapChipToolbar_ButtonClick(ctx, b); };
-  TempleteToolbar.ButtonClick = [&ctx](ToolbarButton& b) {
-    ctx.Calls.Command(ctx, "TempleteToolbar_ButtonClick(" + b.Key + ")");
-  };
-  NPCToolBar.ButtonClick = [&ctx](ToolbarButton& b) { ctx.Calls.Command(ctx, "NPCToolBar_ButtonClick(" + b.Key + ")"); };
+  // The template and NPC panels' menu items (their trees and toolbars: BindTempletePanel,
+  // BindNPCPanel once the controls are made).
+  mnuTempleteAttr->Click = [&ctx] { mnuTempleteAttr_Click(ctx); };
+  mnuNewNPC->Click = [&ctx] { mnuNewNPC_Click(ctx); };
+  mnuNPCAttribute->Click = [&ctx] { mnuNPCAttribute_Click(ctx); };
 
   cmbCurrentLayer.Click = [&ctx] { cmbCurrentLayer_Click(ctx); };
   TabStrip.Click = [&ctx] { ctx.Calls.TabStrip_Click(ctx); };
-  tvNPC.NodeClick = [&ctx](TreeView::Node&) { ctx.Calls.tvNPC_NodeClick(ctx); };
-  tvTempletes.NodeClick = [&ctx](TreeView::Node&) { ctx.Calls.Command(ctx, "tvTempletes_NodeClick"); };
   cmdCurrentNPC.Click = [&ctx] { cmdCurrentNPC_Click(ctx); };
 }
 

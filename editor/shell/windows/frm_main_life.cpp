@@ -1,6 +1,7 @@
 // The main window's life: loading, painting, closing. Closing it ends the editor.
 #include <string>
 
+#include "editor/mapeditor/map_canvas.h"
 #include "editor/mapeditor/map_document.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/files/bookmark_file.h"
@@ -39,11 +40,7 @@ void frmMain::Form_Paint() {
 }
 
 void frmMain::picTiles_Paint() {
-  Form_Paint();
-  EditorState& s = ctx_.State;
-  // While the position picker is up, the canvas is its business.
-  if (PositionPickerShowing(ctx_)) return;
-  if (s.HasView(&s.MapLayer())) s.MapLayer().Refresh(false);
+  if (Canvas) Canvas->picTiles_Paint();
 }
 
 void frmMain::Form_Resize() { ctx_.Calls.frmMain_Form_Resize(ctx_); }

@@ -1,11 +1,19 @@
 #include "editor/shell/windows/frm_map_attribute.h"
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
 
 #include <charconv>
 
 #include "editor/shell/editor_context.h"
+#include "editor/shell/file_dialogue.h"
+#include "editor/shell/map_position_picker.h"
+#include "editor/shell/shared_services.h"
 #include "editor/shell/windows/form_parts.h"
+#include "editor/shell/windows/frm_main.h"
 
 namespace velna::editor {
 
@@ -18,49 +26,116 @@ int32_t TagNumber(const std::string& tag) {
   return r.ec == std::errc() && r.ptr == tag.data() + tag.size() ? v : 0;
 }
 
+// A label whose access key goes to `buddy`.
+QLabel* PutLabel(QWidget* parent, const char* text, Twips at, QWidget* buddy = nullptr) {
+  auto* label = new QLabel(QString::fromUtf8(text), parent);
+  Place(*label, at);
+  label->setBuddy(buddy);
+  return label;
+}
+
 }  // namespace
 
 frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttribute", Qt::Dialog), ctx_(ctx) {
-  resize(460, 330);
+  Caption("맵 속성");
+  resize(7200 / 15, 6300 / 15);
   FormKit& kit = ctx.Kit;
-  const std::pair<const char*, Twips> captions[] = {{"파일 이름", {120, 150, 1300, 300}},
-                                                     {"크기 (가로, 세로)", {120, 570, 1300, 300}},
-                                                     {"맵 설명", {120, 990, 1300, 300}},
-                                                     {"맵 칩 파일", {120, 1410, 1300, 300}}};
-  for (const auto& [text, at] : captions) Place(*new QLabel(QString::fromUtf8(text), this), at);
-  AddTextBox(kit, this, txtMapName, {1500, 120, 3000, 330});
-  AddTextBox(kit, this, txtWidth, {1500, 540, 900, 330});
-  AddTextBox(kit, this, txtHeight, {2520, 540, 900, 330});
-  AddTextBox(kit, this, txtDescript, {1500, 960, 5100, 330});
-  AddTextBox(kit, this, txtMapChip, {1500, 1380, 3000, 330});
-  chkStillDie.Caption("NPC 상태 유지");
-  chkAutoMapLoc.Caption("맵 설명을 지역 이름으로 표시");
-  AddCheckBox(kit, this, chkStillDie, {1500, 1800, 3000, 300});
-  AddCheckBox(kit, this, chkAutoMapLoc, {1500, 2160, 3000, 300});
-  cmdStartPos.Caption("시작 위치(&S)...");
-  cmdMapLoading.Caption("로딩 이벤트(&L)...");
-  cmdTA.Caption("전멸 이벤트(&K)...");
-  AddButton(kit, this, cmdStartPos, {120, 2580, 2000, 390});
-  AddTextBox(kit, this, txtStartPos, {2220, 2610, 2000, 330});
-  AddButton(kit, this, cmdMapLoading, {120, 3060, 2000, 390});
-  AddButton(kit, this, cmdTA, {2220, 3060, 2000, 390});
+  PutLabel(this, "맵이름(&N):", {120, 165, 1200, 300}, AddTextBox(kit, this, txtMapName, {1380, 120, 2700, 330}));
+  PutLabel(this, ".map", {4140, 165, 600, 300});
+  PutLabel(this, "너비(&W):", {120, 585, 1200, 300}, AddTextBox(kit, this, txtWidth, {1380, 540, 900, 330}));
+  PutLabel(this, "높이(&H):", {2460, 585, 900, 300}, AddTextBox(kit, this, txtHeight, {3360, 540, 900, 330}));
+
+  auto* frame = new QGroupBox(QString::fromUtf8("맵 설명(&D)"), this);
+  frame->setObjectName("Frame1");
+  Place(*frame, {120, 960, 6960, 1260});
+  AddTextBox(kit, frame, txtDescript, {120, 300, 6720, 330});
+  PutLabel(frame, "(게임 중 저장을 할 때 이 설명이 파일 이름이 됩니다)", {120, 720, 6720, 300});
+
+  QLineEdit* chips = AddTextBox(kit, this, txtMapChip, {1980, 2340, 4500, 330});
+  chips->setReadOnly(true);
+  PutLabel(this, "맵 칩 파일 (&M) :", {120, 2385, 1800, 300}, chips);
+  cmdMapChip.Caption("...");
+  AddButton(kit, this, cmdMapChip, {6600, 2340, 480, 330});
+  txtStartPos.Text("(단일 실행 위치)");
+  QLineEdit* start = AddTextBox(kit, this, txtStartPos, {1980, 2760, 4500, 330});
+  start->setReadOnly(true);
+  PutLabel(this, "단일 실행 위치(&S) :", {120, 2805, 1800, 300}, start);
+  cmdStartPos.Caption("...");
+  AddButton(kit, this, cmdStartPos, {6600, 2760, 480, 330});
+
+  chkStillDie.Caption("다시 부를때 이전 맵 위치로 NPC들 자동 배치(&A)");
+  chkAutoMapLoc.Caption("처음 부를때 로케이션 레이블을 맵 설명으로(&L)");
+  AddCheckBox(kit, this, chkStillDie, {120, 3210, 6960, 300});
+  AddCheckBox(kit, this, chkAutoMapLoc, {120, 3540, 6960, 300});
+
+  auto* events = new QGroupBox(QString::fromUtf8("이벤트 연결 (&V)"), this);
+  events->setObjectName("frameLinkedEvents");
+  Place(*events, {120, 3930, 6960, 1500});
+  cmdMapLoading.Caption("맵 로딩 이벤트 (&L)");
+  cmdTA.Caption("적 전멸 이벤트(&T)");
+  AddButton(kit, events, cmdMapLoading, {120, 330, 2100, 420});
+  AddButton(kit, events, cmdTA, {120, 870, 2100, 420});
+  PutLabel(events, "맵 로딩시 이벤트:", {2340, 390, 1500, 300});
+  PutLabel(events, "적 전멸시 이벤트: ", {2340, 930, 1500, 300});
+  lblMapLoadingID.Caption("[ID]『』");
+  lblTAID.Caption("[ID]『』");
+  AddLabel(events, lblMapLoadingID, {3840, 390, 3000, 300});
+  AddLabel(events, lblTAID, {3840, 930, 3000, 300});
+
   cmdAccept.Caption("확인");
   cmdCancel.Caption("취소");
-  AddButton(kit, this, cmdAccept, {3900, 4140, 1300, 420});
-  AddButton(kit, this, cmdCancel, {5300, 4140, 1300, 420});
+  AddButton(kit, this, cmdAccept, {4380, 5640, 1300, 420})->setDefault(true);
+  AddButton(kit, this, cmdCancel, {5780, 5640, 1300, 420});
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  QObject::connect(escape, &QShortcut::activated, this, [this] { cmdCancel.UserClick(); });
   cmdAccept.Click = [this] { cmdAccept_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
-  cmdStartPos.Click = [&ctx] { ctx.Calls.Command(ctx, "frmMapAttribute.cmdStartPos_Click"); };
-  cmdMapLoading.Click = [&ctx] { ctx.Calls.Command(ctx, "frmMapAttribute.cmdMapLoading_Click"); };
-  cmdTA.Click = [&ctx] { ctx.Calls.Command(ctx, "frmMapAttribute.cmdTA_Click"); };
+  cmdMapChip.Click = [this] { cmdMapChip_Click(); };
+  cmdStartPos.Click = [this] { cmdStartPos_Click(); };
+  cmdMapLoading.Click = [this] { cmdMapLoading_Click(); };
+  cmdTA.Click = [this] { cmdTA_Click(); };
+}
+
+void frmMapAttribute::Form_Activate() {
+  txtStartPos.Text("X:" + cmdStartPos.Tag + "  Y:" + txtStartPos.Tag);
+  lblMapLoadingID.Caption("[이름]『" + cmdMapLoading.Tag + "』");
+  lblTAID.Caption("[이름]『" + cmdTA.Tag + "』");
+  if (txtMapChip.Text().empty()) txtMapChip.Text("mapchips.bmp");
+}
+
+void frmMapAttribute::cmdMapChip_Click() {
+  std::string name;
+  if (ShowGameFileDialog(ctx_, false, this, "맵칩 파일 지정", "비트맵 파일 (*.bmp)|*.bmp|모든 파일 (*.*)|*.*",
+                         ctx_.Game().Root().string(), name, "bmp"))
+    txtMapChip.Text(name);
+  Form_Activate();
+}
+
+void frmMapAttribute::cmdStartPos_Click() {
+  EditorState& s = ctx_.State;
+  // The start position lies on the open map; without one there is nothing to point at.
+  if (!s.MapOpen) return;
+  std::string map = s.CurrentMapName;
+  int32_t x = 0, y = 0;
+  if (SelectMapPosition(ctx_, &ctx_.Forms.Get<frmMain>(), map, x, y, kPickCharPos, true, s.SelectedPosX,
+                        s.SelectedPosY)) {
+    cmdStartPos.Tag = std::to_string(x);
+    txtStartPos.Tag = std::to_string(y);
+  }
+  Form_Activate();
+}
+
+void frmMapAttribute::cmdMapLoading_Click() {
+  LinkEventToButton(ctx_, "맵 로딩 이벤트를 선택하십시오", cmdMapLoading, true);
+  Form_Activate();
+}
+
+void frmMapAttribute::cmdTA_Click() {
+  LinkEventToButton(ctx_, "적 전멸 이벤트를 선택하십시오", cmdTA, true);
+  Form_Activate();
 }
 
 void frmMapAttribute::cmdAccept_Click() {
-  EditorState& s = ctx_.State;
-  s.StartPosition.X = TagNumber(cmdStartPos.Tag);
-  s.StartPosition.Y = TagNumber(txtStartPos.Tag);
-  s.MapEventHeader.MapLoadingEvent = cmdMapLoading.Tag;
-  s.MapEventHeader.AllKilledEvent = cmdTA.Tag;
   Tag = "1";
   Hide();
 }
@@ -68,6 +143,16 @@ void frmMapAttribute::cmdAccept_Click() {
 void frmMapAttribute::cmdCancel_Click() {
   Tag = "2";
   Hide();
+}
+
+void frmMapAttribute::ApplyStartAndEvents() {
+  EditorState& s = ctx_.State;
+  if (cmdStartPos.Tag.empty()) cmdStartPos.Tag = "0";
+  if (txtStartPos.Tag.empty()) txtStartPos.Tag = "0";
+  s.StartPosition.X = TagNumber(cmdStartPos.Tag);
+  s.StartPosition.Y = TagNumber(txtStartPos.Tag);
+  s.MapEventHeader.MapLoadingEvent = cmdMapLoading.Tag;
+  s.MapEventHeader.AllKilledEvent = cmdTA.Tag;
 }
 
 }  // namespace velna::editor

@@ -7,17 +7,25 @@ namespace velna::editor {
 
 class EditorContext;
 
-// The registered maps: the maps of the folder "maps", one row each (the description, then
-// the file name, the size as width "," height, and the file's date). Accept sets Tag "1",
-// close "2".
+// The registered maps: every "*.map" file of the folder "maps", one row each (the
+// description, the file name, the size as width "," height, and the file's date); a file
+// that is no map shows "(맵 파일이 아닙니다)". Maps can be deleted here, with dated backup
+// copies unless chkNoBackup. Accept sets Tag "1", close "2".
 class frmResistedMaps : public Form {
  public:
   explicit frmResistedMaps(EditorContext& ctx);
+  TextBox txtPath{"txtPath"};
+  Label lblTotal{"lblTotal"};
   ListView lvMapsList{"lvMapsList"};
+  CheckBox chkNoBackup{"chkNoBackup"};
+  CommandButton cmdDelete{"cmdDelete"};
   CommandButton cmdAccept{"cmdAccept"};
-  CommandButton cmdClose{"cmdClose"};
-  // Lists the maps anew.
+  CommandButton cmdCancel{"cmdCancel"};
+
+  // Lists the maps anew (also at every activation).
   void FillMapsList();
+  void Form_Activate() override;
+  void cmdDelete_Click();
 
  private:
   EditorContext& ctx_;

@@ -4,6 +4,7 @@
 
 #include "editor/mapeditor/npc_placement.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/picker_navigator.h"
 #include "editor/shell/windows/frm_view_windows.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_scroll_bar.h"
@@ -96,7 +97,7 @@ void frmSelectPosition::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
     vsTilesTag.clear();
     Hide();
   } else if (KeyCode == 32) {
-    ctx_.LogNotBuiltOnce("frmSelectPosition: the whole map in the navigator (space bar)");
+    ShowWholeMapInPicker(ctx_, *this);
   }
 }
 

@@ -47,20 +47,4 @@ void frmSelectPosition::HearAfterView() {
   picTiles->AddSink(canvas_.get());
 }
 
-frmTempleteInfo::frmTempleteInfo(EditorContext& ctx) : Form(ctx.Kit, "frmTempleteInfo", Qt::Dialog) {
-  resize(420, 360);
-  picTiles = AddPictureBox(ctx.Kit, this, "picTiles", {120, 120, 5400, 4200});
-  vsTiles = AddScrollBar(ctx.Kit, this, "vsTiles", true, {5520, 120, 255, 4200});
-  hsTiles = AddScrollBar(ctx.Kit, this, "hsTiles", false, {120, 4320, 5400, 255});
-}
-
-frmSkillModify::frmSkillModify(EditorContext& ctx) : Form(ctx.Kit, "frmSkillModify", Qt::Dialog) {
-  resize(640, 480);
-  picTest = AddPictureBox(ctx.Kit, this, "picTest", {120, 120, 4800, 3600});
-  for (int i = 0; i < 4; ++i) {
-    const std::string name = "picFloatImage" + std::to_string(i);
-    picFloatImage[i] = AddPictureBox(ctx.Kit, this, name.c_str(), {5100 + 0, 120 + i * 1080, 960, 960});
-  }
-}
-
 }  // namespace velna::editor

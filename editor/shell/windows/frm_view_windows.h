@@ -4,6 +4,8 @@
 
 #include "editor/shell/forms/control_model.h"
 #include "editor/shell/forms/form.h"
+#include "editor/database/frm_skill_modify.h"
+#include "editor/mapeditor/frm_templete_info.h"
 #include "editor/shell/pickers/frm_char_image.h"
 #include "editor/shell/pickers/frm_sheet_pickers.h"
 
@@ -37,6 +39,8 @@ class frmSelectPosition : public Form {
   // The shown view (the spare view or the borrowed main view) and whether chips are picked.
   clsLayer5* View = nullptr;
   bool ChipPicking = false;
+  // The space bar has bound the navigator to this call's view.
+  bool PickerNavigatorReady = false;
   // The window events (frm_select_position.cpp).
   void Form_Activate() override;
   void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
@@ -58,22 +62,5 @@ class frmSelectPosition : public Form {
 
 // Whether the position picker is on screen (it borrows the navigator and the main view).
 bool PositionPickerShowing(EditorContext& ctx);
-
-// The template properties with the template's preview.
-class frmTempleteInfo : public Form {
- public:
-  explicit frmTempleteInfo(EditorContext& ctx);
-  qt::QtPictureBox* picTiles = nullptr;
-  qt::QtScrollBar* hsTiles = nullptr;
-  qt::QtScrollBar* vsTiles = nullptr;
-};
-
-// The skill editor's test arena and its four frame pickers.
-class frmSkillModify : public Form {
- public:
-  explicit frmSkillModify(EditorContext& ctx);
-  qt::QtPictureBox* picTest = nullptr;
-  qt::QtPictureBox* picFloatImage[4] = {};
-};
 
 }  // namespace velna::editor

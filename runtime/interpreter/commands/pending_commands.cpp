@@ -8,28 +8,15 @@
 namespace velna::runtime {
 namespace {
 
-void NotBuilt(CommandCall& c) { c.ctx.LogNotBuiltOnce("script command " + std::string(c.Word)); }
+// Every command word is built now; a word whose command has not landed is listed below as
+// {"WORD", &NotBuilt}.
+[[maybe_unused]] void NotBuilt(CommandCall& c) {
+  c.ctx.LogNotBuiltOnce("script command " + std::string(c.Word));
+}
 
-// SETTILE and SETWALL are commands although the editor's checks refuse them.
-constexpr CommandEntry kPendingCommands[] = {
-    {"SETHOSTILE", &NotBuilt},   {"FADETO", &NotBuilt},       {"SHOTSKILL", &NotBuilt},
-    {"VISUALSCENE", &NotBuilt},  {"SETTILE", &NotBuilt},      {"SETWALL", &NotBuilt},
-    {"REMOVEITEM", &NotBuilt},   {"ADDITEM", &NotBuilt},      {"USEITEM", &NotBuilt},
-    {"ADDMONEY", &NotBuilt},     {"SUBTRACTMONEY", &NotBuilt}, {"STORE", &NotBuilt},
-    {"SELLSTORE", &NotBuilt},    {"INN", &NotBuilt},          {"MOVEMAP", &NotBuilt},
-    {"SCREENCOMPONENT", &NotBuilt}, {"MENU", &NotBuilt},
-    {"PLAYFX", &NotBuilt},       {"PLAYMIDI", &NotBuilt},     {"VOLUME", &NotBuilt},
-    {"ADDSKILL", &NotBuilt},     {"KILLHIM", &NotBuilt},      {"REBIRTH", &NotBuilt},
-    {"SETCLASS", &NotBuilt},     {"RADIUSMASKING", &NotBuilt}, {"FIELDBACK", &NotBuilt},
-    {"SAVESTAT", &NotBuilt},     {"LOADSTAT", &NotBuilt},     {"WEATHERFX", &NotBuilt},
-    {"DAMAGE", &NotBuilt},       {"SETSTAT", &NotBuilt},      {"PLAYMP3", &NotBuilt},
-    {"LSTRENGH", &NotBuilt},     {"WINDOW", &NotBuilt},       {"ALLOWKEY", &NotBuilt},
-    {"ALLOWMENU", &NotBuilt},    {"SAVEGAME", &NotBuilt},     {"LOADGAME", &NotBuilt},
-    {"ENABLEMOUSE", &NotBuilt},
-};
 
 }  // namespace
 
-std::span<const CommandEntry> PendingCommands() { return kPendingCommands; }
+std::span<const CommandEntry> PendingCommands() { return {}; }
 
 }  // namespace velna::runtime

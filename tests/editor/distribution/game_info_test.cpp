@@ -23,6 +23,8 @@ struct GameInfo : ::testing::Test {
   GameInfo() {
     h.Start();
     std::filesystem::create_directory(h.dir.Path() / "datas");
+    std::filesystem::create_directory(h.dir.Path() / "skins");
+    testing::WriteSheet(h.dir, "skins/main.bmp", 640, 480);
     EditorState& s = h.ctx->State;
     s.LocalEvents = {{"입구", "", ""}};
     s.LocalEventCount = 1;
@@ -398,7 +400,7 @@ TEST_F(GameInfo, TabsResizeAndCentre) {
     EXPECT_TRUE(f.picPage[4]->Visible());
     f.cmdCancel.UserClick();
   });
-  EXPECT_NE(h.Log().find("screen layout page"), std::string::npos);
+  EXPECT_NE(h.Log().find("screen preview: the map view"), std::string::npos);
 }
 
 }  // namespace

@@ -13,10 +13,10 @@ TEST_F(Fill, SingleChipFillsTheCurrentLayerOfTheRectangle) {
   Layer(3);
   Tool("tbrRanger");
   Chip(6, 0);  // chip 7
+  // The canvas's release fills the rectangle just dragged.
   DragTiles(2, 3, 5, 5);
   ASSERT_EQ(Map().DragWidth(), 4);
   ASSERT_EQ(Map().DragHeight(), 3);
-  FillArea(*h.ctx, 0);
   int32_t filled = 0;
   for (int32_t y = 0; y < 15; ++y)
     for (int32_t x = 0; x < 20; ++x) filled += Map().GetLayer2C(x, y) == 7;

@@ -28,8 +28,11 @@ struct MapTools : ::testing::Test {
   explicit MapTools(int32_t w = 20, int32_t h = 15, const MapObjectPart& objects = {}) {
     WriteMap(this->h.dir, "tools.map", "도구", w, h, objects);
     this->h.Start();
+    // The walk test's own loop is tested on its own; here only its start is seen.
+    this->h.ctx->Calls.WalkTestLoop = [this](EditorContext&) { ++walk_loops; };
     EXPECT_TRUE(OpenMapFile(*this->h.ctx, "tools.map"));
   }
+  int walk_loops = 0;
   EditorState& s() { return h.ctx->State; }
   clsLayer5& Map() { return s().MapLayer(); }
   frmMain& Main() { return h.Main(); }
@@ -215,7 +218,7 @@ TEST_F(MapTools, DummyModeShowsAndHidesTheTestCharacter) {
   EXPECT_EQ(Main().Toolbar.Button("tbrDummyChar")->Value(), 1);
   EXPECT_LT(dummy.X(), 4 * 20);
   EXPECT_LT(dummy.Y(), 4 * 15);
-  EXPECT_NE(h.Log().find("WalkTestLoop: not built yet"), std::string::npos);
+  EXPECT_EQ(walk_loops, 1);
   mnuDummyChar_Click(*h.ctx);
   EXPECT_FALSE(dummy.Visible());
   EXPECT_EQ(dummy.X(), 0);

@@ -19,6 +19,8 @@ struct NPCs : testing::CanvasFixture {
     tree.Add("folder", "goblin.npc", "고블린", 64);
     tree.Add("folder", "a", "a", 64);
     tree.Add("folder", "orc.npc", "오크", 64);
+    // The tree here is a stand-in: its node click (the NPC library's) is not run.
+    h.ctx->Calls.tvNPC_NodeClick = [](EditorContext&) {};
     s().CurrentNPC = testing::PlacedNPC("고블린", 0, 0, 4, 3);
     s().CurrentNPC.CrashX = 2;
     s().CurrentNPC.CrashY = 2;
@@ -46,10 +48,12 @@ TEST_F(NPCs, PutNPCStaysOffTheMapsEdges) {
   for (const auto& c : cases) {
     const int32_t before = s().NPCCount;
     h.doubles.Desktop.beeps = 0;
-    s().Canvas.LeftDown = true;
+    // The button goes down after the move: a move with it held already places (the canvas).
+    s().Canvas.LeftDown = false;
     Fine(c.x, c.y);
     ASSERT_EQ(Map().CharCursorX(), c.x);
     ASSERT_EQ(Map().CharCursorY(), c.y);
+    s().Canvas.LeftDown = true;
     PutNPC(*h.ctx);
     const std::string what = std::to_string(c.x) + "," + std::to_string(c.y);
     if (c.placed) {

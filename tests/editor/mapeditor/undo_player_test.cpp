@@ -84,8 +84,7 @@ TEST_F(Undo, AreaFillPlaybackLeavesTheNPCsItCapturedAlone) {
   Layer(0);
   Tool("tbrRanger");
   Chip(6, 0);
-  DragTiles(2, 2, 5, 4);
-  FillArea(*h.ctx, 0);
+  DragTiles(2, 2, 5, 4);  // the canvas's release fills the rectangle
   ASSERT_EQ(Map().GetLayer1(3, 3), 7);
   Steps({"영역 채우기를 취소했습니다", "다시 영역을 채웠습니다", "영역 채우기를 취소했습니다"}, [&](bool undo_step) {
     EXPECT_EQ(Map().GetLayer1(3, 3), undo_step ? 1 : 7);
@@ -110,6 +109,7 @@ TEST_F(Undo, FloodPlaybackRestoresTheWholeLayer) {
 }
 
 TEST_F(Undo, PlacedNPCRemovedAndPutBack) {
+  Main().tvNPC.Clear();  // a one-node stand-in for the NPC library
   Main().tvNPC.Add("", "n", "NPC", 64);
   Main().tvNPC.SelectedIndex(1);
   s().CurrentNPC = testing::PlacedNPC("고블린", 0, 0);
@@ -213,9 +213,9 @@ TEST_F(Undo, FloatingAreaMovedDeletedPasted) {
     if (!undo_step) {
       EXPECT_EQ(Map().SelectedX(), 7);
       EXPECT_EQ(Map().SelectedY(), 3);
+      EXPECT_EQ(Map().GetCursorBlock().Layer1.Columns, 3) << "the redo shows the pasted area";
     }
   });
-  EXPECT_NE(h.Log().find("PasteAreaBuffer: not built yet"), std::string::npos);
 }
 
 TEST_F(Undo, DroppedAreaTakenBackWithTheLocationAndNPCUnderIt) {

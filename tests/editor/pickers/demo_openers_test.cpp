@@ -111,7 +111,7 @@ TEST_F(DemoOpeners, SoundLists) {
     f.close();
   });
   EXPECT_EQ(OpenSoundList(*ctx, "MIDS", "등록된 미디 음악들"), "-1");
-  EXPECT_EQ(midis, (std::vector<std::string>{"cave.mid", "town.mid"}));
+  EXPECT_EQ(midis, (std::vector<std::string>{"cave.mid", "march.mid", "town.mid"}));
   EXPECT_EQ(doubles.Sound.MusicStarts(), 1);
   EXPECT_TRUE(doubles.Sound.Music().empty());
 
@@ -145,7 +145,7 @@ TEST_F(DemoOpeners, HelpBrowserViewerAndReferencePage) {
     Key(f, input::vk::Escape);
   });
   ShowTextFileInViewer(*ctx, page->string(), &ctx->Forms.Get<frmMain>(), false);
-  EXPECT_EQ(shown.rfind("FADETO 명령", 0), 0u) << shown;
+  EXPECT_NE(shown.find("FADETO 인수"), std::string::npos) << shown;
   EXPECT_FALSE(b.Visible());
   EXPECT_TRUE(doubles.Boxes.Shown().empty());
 }

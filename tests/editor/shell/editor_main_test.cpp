@@ -80,8 +80,8 @@ TEST(EditorStart, MakesEveryViewOnItsWindowsControls) {
   EXPECT_EQ(&s.MapLayer().GetTileImageSurface(), &s.MapChipSheet());
   EXPECT_EQ(&s.SelectPositionLayer().GetTileImageSurface(), &s.MapChipSheet());
   EXPECT_EQ(&s.TempleteLayer().GetTileImageSurface(), &s.MapChipSheet());
-  EXPECT_EQ(s.SkillTestSurface().Width(), 320) << "picTest in pixels";
-  EXPECT_EQ(s.SkillTestSurface().Height(), 240);
+  EXPECT_EQ(s.SkillTestSurface().Width(), 524) << "picTest in pixels";
+  EXPECT_EQ(s.SkillTestSurface().Height(), 320);
 }
 
 TEST(EditorStart, ViewSettingsFollowTheTable) {
@@ -210,15 +210,21 @@ TEST(EditorStart, LeavesTheStateAndWindowsAsDescribed) {
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 
-TEST(EditorStart, CommandsOfLaterPartsSayTheyAreNotBuilt) {
+TEST(EditorStart, TreesAreFilledAndCharacterCommandsOpenTheirWindows) {
   EditorHarness h;
   h.Start();
-  EXPECT_NE(h.Log().find("FillTemplateTree: not built yet"), std::string::npos);
+  EXPECT_GE(h.Main().tvTempletes.Count(), 1) << "the template tree is filled at start";
+  std::vector<std::string> shown;
+  const auto close = [&shown](Form& f) {
+    shown.push_back(f.Name());
+    f.Hide();
+  };
+  h.doubles.Modal.Expect("frmNPCs", close);
   h.Main().mnuNPCs->RunClick();
   // A toolbar button runs its menu item's command.
+  h.doubles.Modal.Expect("frmPlayerCharacter", close);
   h.Main().Toolbar.ButtonClick(*h.Main().Toolbar.Button("tbrPlayerCharacter"));
-  EXPECT_NE(h.Log().find("mnuNPCs_Click: not built yet"), std::string::npos);
-  EXPECT_NE(h.Log().find("mnuPlayerCharacter_Click: not built yet"), std::string::npos);
+  EXPECT_EQ(shown, (std::vector<std::string>{"frmNPCs", "frmPlayerCharacter"}));
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 

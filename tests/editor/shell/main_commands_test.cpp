@@ -15,6 +15,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
+#include "platform/qt/qt_picture_box.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace velna::editor {
@@ -365,6 +366,21 @@ TEST(MainCommands, ViewItemsSelectTheirTabAndRunItsHandler) {
     EXPECT_EQ(m.TabStrip.SelectedIndex(), tab);
   }
   EXPECT_EQ(runs, 3);
+}
+
+TEST(MainCommands, LogoClickFocusesTheTreeOfTheTab) {
+  EditorHarness h;
+  h.Start();
+  frmMain& m = h.Main();
+  // The logo is shown on the template and NPC tabs only.
+  for (const auto& [tab, tree] : {std::pair{2, "tvTempletes"}, std::pair{3, "tvNPC"}}) {
+    SCOPED_TRACE(tab);
+    SelectMainTab(*h.ctx, tab);
+    ASSERT_TRUE(m.picLogo->Click);
+    m.picLogo->Click();
+    ASSERT_TRUE(m.focusWidget());
+    EXPECT_EQ(m.focusWidget()->objectName().toStdString(), tree);
+  }
 }
 
 TEST(MainCommands, CharacterAndAttributeMenusFollowTheState) {

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/navigator.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "platform/gfx/surface.h"
 #include "editor/shell/map_position_picker.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_view_windows.h"
@@ -225,6 +228,77 @@ TEST_F(Picker, MapChipModeGivesTheChipIndex) {
   EXPECT_TRUE(Pick("D", kPickMapChip));
   EXPECT_GE(x, 1);
   EXPECT_EQ(y, -1);
+}
+
+// The space bar shows the picked map whole in the navigator; once the picker closes, the
+// navigator shows the open map again with pictures of its own.
+TEST_F(Picker, SpaceShowsTheWholeMapAndTheNavigatorComesBack) {
+  NavigatorState& nav = h.ctx->State.Navigator;
+  h.ctx->State.MapOpenAtActivate = true;
+  ShowNavigator(*h.ctx, h.ctx->State.MapLayer(), nullptr, true, false);
+  ASSERT_TRUE(nav.NavComposite);
+  nav.NavLayer1->BltColorFill(0, 0, 3, 3, 0x123456);  // something the copy must keep
+  const NavigatorState before = nav;
+  const auto bytes = [](const std::shared_ptr<clsDirectDraw>& d) {
+    const auto b = d->Surface()->Bytes();
+    return std::vector<uint8_t>(b.begin(), b.end());
+  };
+  const std::vector<uint8_t> floor = bytes(before.NavLayer1);
+  int nav_shown = 0;
+  clsLayer5* bound_in_picker = nullptr;
+  Then([&](frmSelectPosition& w) {
+    // Space in the navigator hides it again.
+    const auto space_in_nav = [](Form& f) {
+      int16_t space = 32;
+      f.Form_KeyDown(space, 0);
+    };
+    h.doubles.Modal.Expect("frmNav", [&](Form& f) {
+      ++nav_shown;
+      bound_in_picker = nav.NavSourceLayer;
+      EXPECT_FALSE(nav.NavShowViewport) << "another map's markers are not known";
+      space_in_nav(f);
+    });
+    int16_t space = 32;
+    w.Form_KeyDown(space, 0);
+    h.doubles.Modal.Expect("frmNav", [&](Form& f) {
+      ++nav_shown;
+      space_in_nav(f);
+    });
+    w.Form_KeyDown(space, 0);
+    int16_t esc = 27;
+    w.Form_KeyDown(esc, 0);
+  });
+  EXPECT_FALSE(Pick("cave.map", kPickTile));
+  EXPECT_EQ(nav_shown, 2);
+  EXPECT_EQ(bound_in_picker, &h.ctx->State.SelectPositionLayer());
+  EXPECT_EQ(nav.NavSourceLayer, &h.ctx->State.MapLayer());
+  EXPECT_EQ(nav.NavUnitX, before.NavUnitX);
+  EXPECT_EQ(nav.NavUnitY, before.NavUnitY);
+  EXPECT_EQ(nav.NavMapWidth, 40 * 32);
+  EXPECT_TRUE(nav.NavShowViewport);
+  ASSERT_TRUE(nav.NavLayer1);
+  EXPECT_NE(nav.NavLayer1, before.NavLayer1) << "a picture of its own, not the one the picker may have reused";
+  EXPECT_EQ(bytes(nav.NavLayer1), floor);
+  EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
+}
+
+TEST_F(Picker, SpaceOnTheOpenMapKeepsTheNavigatorBound) {
+  NavigatorState& nav = h.ctx->State.Navigator;
+  h.ctx->State.MapOpenAtActivate = true;
+  ShowNavigator(*h.ctx, h.ctx->State.MapLayer(), nullptr, true, false);
+  Then([&](frmSelectPosition& w) {
+    h.doubles.Modal.Expect("frmNav", [&](Form& f) {
+      EXPECT_EQ(nav.NavSourceLayer, &h.ctx->State.MapLayer());
+      EXPECT_TRUE(nav.NavShowViewport);
+      int16_t esc = 27;
+      f.Form_KeyDown(esc, 0);
+    });
+    int16_t space = 32;
+    w.Form_KeyDown(space, 0);
+    w.picTiles_DblClick();
+  });
+  EXPECT_TRUE(Pick("town.map", kPickTile));
+  EXPECT_EQ(nav.NavSourceLayer, &h.ctx->State.MapLayer());
 }
 
 TEST(MapTail, NamesTheSheetNormalised) {

@@ -107,11 +107,16 @@ TEST_F(RunGameTest, MapWithoutAFileAsksToSaveFirst) {
   EXPECT_TRUE(Starts().started.empty());
   EXPECT_EQ(h.doubles.Boxes.Shown().back().buttons, ui::MsgButtons::YesNo);
   // Yes, and the save fails: a box, nothing starts.
+  int saves = 0;
+  h.ctx->Calls.mnuSaveMap_Click = [&saves](EditorContext&) {
+    ++saves;
+    return false;
+  };
   h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   RunGame(*h.ctx, true);
   EXPECT_TRUE(Starts().started.empty());
-  EXPECT_NE(h.Log().find("mnuSaveMap_Click: not built yet"), std::string::npos);
+  EXPECT_EQ(saves, 1);
   // Yes, and the save writes the file: the single run starts.
   h.ctx->Calls.mnuSaveMap_Click = [this](EditorContext& ctx) {
     h.dir.Write("maps/" + ctx.State.CurrentMapName, "saved");

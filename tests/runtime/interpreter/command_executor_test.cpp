@@ -29,7 +29,8 @@ const char* const kWords[] = {
 TEST(CommandExecutor, EveryWordHasOneEntry) {
   std::set<std::string_view> words;
   for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), MovementCommands(),
-                      CharacterCommands(), PendingCommands()}) {
+                      CharacterCommands(), CombatCommands(), ItemCommands(), RecordCommands(), ScreenCommands(),
+                      InterfaceCommands(), SoundCommands(), TileCommands(), MapCommands(), PendingCommands()}) {
     for (const CommandEntry& e : family) {
       EXPECT_TRUE(words.insert(e.Word).second) << e.Word << " twice";
       EXPECT_EQ(FindCommand(e.Word), &e);
@@ -54,17 +55,6 @@ TEST(CommandExecutor, WordsCompareUpperCasedAndWhole) {
   EXPECT_TRUE(f.Ctx().Run.QuitRequested);
   EXPECT_EQ(f.Ctx().Interpreter.CurrentEventLine, 12);
   EXPECT_FALSE(f.Ctx().Run.TriggerRunning);
-}
-
-TEST(CommandExecutor, CommandsNotBuiltYetLogOnce) {
-  InterpreterFixture f;
-  f.RunLines({"FADETO 0, hello", "fadeto 0, again", "ADDITEM Sword", "SETTILE 1, 2, 3"});
-  const std::string log = f.h.log.str();
-  EXPECT_NE(log.find("script command FADETO: not built yet"), std::string::npos) << log;
-  EXPECT_EQ(log.find("FADETO: not built yet"), log.rfind("FADETO: not built yet"));
-  EXPECT_NE(log.find("script command ADDITEM: not built yet"), std::string::npos);
-  EXPECT_NE(log.find("script command SETTILE: not built yet"), std::string::npos);
-  EXPECT_TRUE(f.h.boxes.Shown().empty());
 }
 
 TEST(CommandExecutor, AMissingArgumentIsAFault) {

@@ -1,0 +1,154 @@
+// Loading a saved game whose inventory holds 1,000 items: the whole file read and checked,
+// the map entered, the skill and inventory lists rebuilt item by item (target: under
+// 100 ms). Saving the same game is measured beside it.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+#include "bench/headless_runtime.h"
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/host.h"
+#include "engine/layer5/cls_layer5.h"
+#include "engine/layer5/map_file_stream.h"
+#include "gamedata/map/map_object_part.h"
+#include "platform/audio/silent_audio.h"
+#include "platform/fs/files.h"
+#include "platform/gfx/bmp.h"
+#include "platform/sys/clock.h"
+#include "platform/ui/message_box.h"
+#include "runtime/core/data_loading.h"
+#include "runtime/core/map_entry.h"
+#include "runtime/core/pending_game_systems.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/saved_games.h"
+
+namespace {
+
+using velna::bench::NoLock;
+using velna::bench::NoWindow;
+using namespace velna;
+namespace stdfs = std::filesystem;
+
+constexpr int kItems = 1000;
+constexpr int kKinds = 400;  // every fourth a potion, which stacks on its row
+
+void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
+  stdfs::create_directories(file.parent_path());
+  gfx::PaletteEntries pal{};
+  pal[1] = {0, 255, 0, 0};
+  fs::WriteFileAtomic(file, gfx::WriteBmp8(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 2), pal));
+}
+
+void WriteMap(const stdfs::path& folder) {
+  ui::ScriptedMessageBoxes boxes;
+  DirectDrawObject dd(boxes);
+  Host host;
+  host.DirectDraw = &dd;
+  host.MessageBoxes = &boxes;
+  clsDirectDraw sheet;
+  InitializeSurfaceArgs blank;
+  blank.Width = 256;
+  blank.Height = 128;
+  sheet.InitializeSurface(&dd, blank);
+  clsLayer5 view(host);
+  view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", &sheet);
+  view.MakeEmptyTiles(16, 16, 1);
+  MapObjectPart objects;
+  objects.MapChipFile = "mapchips.bmp";
+  stdfs::create_directories(folder / "maps");
+  MapFileOut file;
+  view.SaveMap(folder / "maps" / "shop.map", "가게", &file);
+  WriteMapObjectPart(file.Writer(), objects);
+  file.Close();
+}
+
+struct Game {
+  explicit Game(const stdfs::path& folder) {
+    services.Clock = &clock;
+    services.Window = &window;
+    services.Audio = &audio;
+    services.MessageBoxes = &boxes;
+    services.InstanceLock = &lock;
+    ctx = std::make_unique<runtime::RuntimeContext>(services);
+    runtime::RuntimeContext& c = *ctx;
+    c.LogStream = nullptr;
+    c.Run.GamePath = folder;
+    c.Resources.ProgramFolder = folder;
+    c.Engine.ColorKey = 0x00FF00;
+    c.Resources.WindowFont = gfx::FontSpec{"굴림", 10};
+    runtime::LoadCharImages(c);
+    c.Map.MapLayer = std::make_unique<clsLayer5>(c.Engine, folder);
+    c.Engine.MapLayer = c.Map.MapLayer.get();
+    c.Map.MapLayer->Initialize((folder / "mapchips.bmp").string(), nullptr, nullptr, nullptr, nullptr, 32, "타일");
+    c.Engine.Characters.resize(8);
+    for (auto& ch : c.Engine.Characters) ch = std::make_unique<clsCharacters>(c.Engine);
+    c.Game.Items.clear();
+    for (int i = 0; i < kKinds; ++i) {
+      ItemRecord item;
+      item.Name = "물건 " + std::to_string(i);
+      item.Kind = static_cast<uint8_t>(i % 4 == 0 ? 0 : 1 + i % 5);
+      item.IconIndex = static_cast<int16_t>(1 + i % 30);
+      c.Game.Items.push_back(item);
+    }
+    c.Game.ItemCount = kKinds;
+    runtime::EnterMap(c, "shop.map", true, false, false, false);
+    runtime::FillInventoryList(c);
+    for (int i = 0; i < kItems; ++i)
+      runtime::AddItemToInventory(c, "물건 " + std::to_string(i % kKinds), "", nullptr, false, true);
+  }
+
+  sys::FakeClock clock;
+  NoWindow window;
+  audio::SilentAudio audio;
+  ui::ScriptedMessageBoxes boxes;
+  NoLock lock;
+  runtime::RuntimeServices services;
+  std::unique_ptr<runtime::RuntimeContext> ctx;
+};
+
+stdfs::path MakeFolder(const char* name) {
+  const stdfs::path folder = stdfs::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
+  WritePicture(folder / "mapchips.bmp", 256, 128);
+  WritePicture(folder / "intrface.bmp", 88, 16);
+  WritePicture(folder / "chars" / "dumchar.bmp", 1024, 64);
+  WriteMap(folder);
+  return folder;
+}
+
+void BM_LoadGameOf1000Items(benchmark::State& state) {
+  const stdfs::path folder = MakeFolder("velna_load_bench_");
+  {
+    Game game(folder);
+    runtime::RuntimeContext& c = *game.ctx;
+    const fs::Path slot = runtime::SaveSlotPath(c, 0);
+    if (!runtime::SaveGame(c, slot)) state.SkipWithError("the game was not saved");
+    for (auto _ : state) {
+      if (!runtime::LoadGame(c, slot)) state.SkipWithError("the game was not loaded");
+      if (c.Game.InventoryCount != kItems) state.SkipWithError("the inventory did not come back");
+    }
+  }
+  stdfs::remove_all(folder);
+}
+BENCHMARK(BM_LoadGameOf1000Items)->Unit(benchmark::kMillisecond);
+
+void BM_SaveGameOf1000Items(benchmark::State& state) {
+  const stdfs::path folder = MakeFolder("velna_save_bench_");
+  {
+    Game game(folder);
+    runtime::RuntimeContext& c = *game.ctx;
+    const fs::Path slot = runtime::SaveSlotPath(c, 0);
+    for (auto _ : state) {
+      if (!runtime::SaveGame(c, slot)) state.SkipWithError("the game was not saved");
+    }
+  }
+  stdfs::remove_all(folder);
+}
+BENCHMARK(BM_SaveGameOf1000Items)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,112 @@
+// One walk-test pass on a 256 x 256 map with 500 moving NPCs and a 1024 x 768 view: the
+// test character's step, every NPC's move and the redraw (target: under 5 ms).
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+#include "bench/headless_editor.h"
+#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/map_npcs.h"
+#include "editor/mapeditor/walk_test.h"
+#include "editor/shell/editor_context.h"
+#include "editor/shell/editor_main.h"
+#include "editor/shell/services/editor_test_services.h"
+#include "editor/shell/windows/frm_main.h"
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/host.h"
+#include "engine/layer5/cls_layer5.h"
+#include "engine/layer5/map_file_stream.h"
+#include "gamedata/map/map_object_part.h"
+#include "platform/input/dik_codes.h"
+#include "platform/qt/qt_picture_box.h"
+
+namespace {
+
+using namespace velna;
+namespace stdfs = std::filesystem;
+
+void WriteMap(const stdfs::path& folder, const std::string& name, int16_t w, int16_t h) {
+  ui::ScriptedMessageBoxes boxes;
+  DirectDrawObject dd(boxes);
+  Host host;
+  host.DirectDraw = &dd;
+  clsLayer5 view(host);
+  view.MakeEmptyTiles(w, h, 1);
+  MapObjectPart o;
+  o.MapChipFile = "mapchips.bmp";
+  MapFileOut file;
+  stdfs::create_directories(folder / "maps");
+  view.SaveMap(folder / "maps" / name, name, &file);
+  WriteMapObjectPart(file.Writer(), o);
+  file.Close();
+}
+
+void BM_WalkTestPass(benchmark::State& state) {
+  bench::App();
+  char tmpl[] = "/tmp/velna-bench-XXXXXX";
+  const stdfs::path folder = mkdtemp(tmpl);
+  bench::WritePicture(folder / "mapchips.bmp", 256, 256);
+  for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
+    bench::WritePicture(folder / sheet, 256, 128);
+  bench::WritePicture(folder / "itemicon.bmp", 64, 32);
+  bench::WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+  WriteMap(folder, "big.map", 256, 256);
+  // Kept to the program's end, as the other editor benchmarks keep theirs.
+  auto& doubles = *new editor::EditorTestServices();
+  for (int i = 0; i < 3; ++i) doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  auto& log = *new std::ostringstream();
+  {
+    auto& ctx = *new editor::EditorContext(doubles.Services(), folder);
+    ctx.LogStream = &log;
+    editor::EditorMain(ctx);
+    editor::frmMain& main = ctx.Forms.Get<editor::frmMain>();
+    main.picTiles->resize(1024, 768);
+    if (!editor::OpenMapFile(ctx, "big.map")) {
+      state.SkipWithError(log.str().c_str());
+      return;
+    }
+    editor::EditorState& s = ctx.State;
+    s.NPCs.clear();
+    for (int32_t i = 0; i < 500; ++i) {
+      NPCRecord n;
+      n.Name = "N" + std::to_string(i);
+      n.NPCIndex = 1;
+      n.X = 8 + (i % 25) * 40;
+      n.Y = 8 + (i / 25) * 40;
+      n.ImageFile = "hero.bmp";
+      n.WidthArea = 4;
+      n.HeightArea = 3;
+      n.InitDirection = 1;
+      n.MoveType = 2;
+      s.NPCs.push_back(n);
+    }
+    s.NPCCount = 500;
+    editor::SetupMapNPCs(ctx);
+    clsCharacters& dummy = *s.Engine.Characters[0];
+    dummy.X(400);
+    dummy.Y(300);
+    dummy.Visible(true);
+    main.mnuInstantCasting->Checked(true);
+    ctx.Kit.Keys().SetKey(input::dik::Right, true);
+    // Each loop: one full pass, then the modes go off during the next pass's wait.
+    doubles.Desktop.OnPump = [&] {
+      doubles.Clock.Advance(editor::WalkTest::kFrameMs);
+      main.mnuInstantCasting->Checked(false);
+    };
+    editor::WalkTest walk(ctx, [] { return true; });
+    for (auto _ : state) {
+      main.mnuInstantCasting->Checked(true);
+      walk.Loop();
+    }
+    main.mnuInstantCasting->Checked(false);
+  }
+}
+BENCHMARK(BM_WalkTestPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,217 @@
+// The screen page's preview: each group composed from its skin and sample texts on the base
+// surface, presented with the selection mark through the work surface.
+#include <cmath>
+#include <cstdlib>
+
+#include "editor/distribution/game_settings_model.h"
+#include "editor/distribution/screen_layout_page.h"
+#include "editor/shell/editor_context.h"
+#include "engine/helpers/apply_font_style.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/fs/files.h"
+#include "platform/gfx/bmp.h"
+#include "platform/ui/message_box.h"
+
+namespace velna::editor {
+
+namespace {
+
+constexpr int32_t kPreviewWidth = 640;
+constexpr int32_t kPreviewHeight = 480;
+constexpr const char* kSkins[] = {"", "skins\\main.bmp", "skins\\desc.bmp", "skins\\msg.bmp", "",
+                                  "skins\\invntry.bmp", "skins\\iteminfo.bmp", "skins\\skills.bmp",
+                                  "skins\\charinfo.bmp"};
+
+int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+}  // namespace
+
+int32_t ScreenLayoutPage::Origin(float v, int32_t d) const { return RoundHalfEven(static_cast<double>(v) + d); }
+
+bool ScreenLayoutPage::MakeSurfaces() {
+  if (PreviewBaseSurface.Surface() && PreviewWorkSurface.Surface()) return true;
+  InitializeSurfaceArgs a;
+  a.Width = kPreviewWidth;
+  a.Height = kPreviewHeight;
+  a.TransparentColor = ctx_.State.Engine.ColorKey;
+  return PreviewBaseSurface.InitializeSurface(&ctx_.DirectDraw, a) &&
+         PreviewWorkSurface.InitializeSurface(&ctx_.DirectDraw, a);
+}
+
+// A skin that is missing or not an 8-bit bitmap is named in a box; the group is drawn
+// without it.
+std::optional<SkinSize> ScreenLayoutPage::LoadSkin(const std::string& name) {
+  auto path = ctx_.Game().Find(name);
+  std::optional<std::vector<uint8_t>> bytes;
+  if (path) bytes = fs::ReadWholeFile(*path);
+  gfx::BmpInfo info;
+  const bool good = bytes && gfx::ParseBmp(*bytes, info) == gfx::BmpError::None && info.bit_count == 8;
+  InitializeSurfaceArgs a;
+  a.FilePath = good ? path->string() : std::string();
+  a.TransparentColor = ctx_.State.Engine.ColorKey;
+  if (!good || !WindowSkinSurface.InitializeSurface(&ctx_.DirectDraw, a)) {
+    ctx_.Boxes().Show("다음 그림 파일을 읽지 못했습니다.\r\n\r\n" + name, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
+                      {});
+    return std::nullopt;
+  }
+  return SkinSize{WindowSkinSurface.Width(), WindowSkinSurface.Height()};
+}
+
+void ScreenLayoutPage::PickPreviewFace() {
+  const int32_t cells = ctx_.State.FaceLayer().TilesNumber();
+  PreviewFaceIndex = cells > 0 && RandomFace ? static_cast<int16_t>(RandomFace(cells)) : 1;
+}
+
+void ScreenLayoutPage::ComposeScreenPreview() {
+  if (MakeSurfaces()) {
+    PreviewBaseSurface.BltColorFill(0, 0, kPreviewWidth, kPreviewHeight, 0);
+    const int32_t tab = tabScr.SelectedIndex();
+    if (tab >= 1 && tab <= kScreenGroupCount) ComposeGroup(static_cast<int16_t>(tab));
+  }
+  State.SelectedComponent = 0;
+  PresentScreenPreview();
+}
+
+void ScreenLayoutPage::ComposeGroup(int16_t tab) {
+  ScreenComponentTable& c = Components();
+  WindowSkin.reset();
+  const std::string skin_name = kSkins[tab];
+  if (!skin_name.empty()) WindowSkin = LoadSkin(skin_name);
+  auto blit_skin = [&](bool transparent) {
+    if (WindowSkin)
+      PreviewBaseSurface.BLTFast(WindowSkinSurface, Origin(State.PreviewOriginX, 0), Origin(State.PreviewOriginY, 0),
+                                 WindowSkin->Width, WindowSkin->Height, 0, 0, transparent);
+  };
+  switch (tab) {
+    case 1: {
+      State.PreviewOriginX = State.PreviewOriginY = 0;
+      State.PreviewAreaWidth = kPreviewWidth;
+      State.PreviewAreaHeight = kPreviewHeight;
+      ctx_.LogNotBuiltOnce("screen preview: the map view behind the main screen");
+      blit_skin(true);
+      const std::string text = ctx_.State.CurrentMapName.empty() ? "(맵이 없음)" : ctx_.State.CurrentMapTitle;
+      gfx::FontSpec font;
+      ApplyFontStyle(font, c[1]);
+      const auto size = ctx_.DirectDraw.Fonts().MeasureText(font, text);
+      DrawComponentText(1, text, static_cast<int16_t>(LabelTextX(c[1], size.cx)), c[1].Y);
+      c[1].Height = static_cast<int16_t>(size.cy);
+      break;
+    }
+    case 2:
+      PlaceCentredSkin(WindowSkin, State);
+      blit_skin(true);
+      DrawComponentText(3, "(참고 : 높이는 프로그램에서 자동 설정합니다)");
+      break;
+    case 3:
+      PlaceCentredSkin(WindowSkin, State);
+      blit_skin(true);
+      DrawComponentText(6, "(이름)");
+      DrawComponentText(5, "(참고 : 높이는 프로그램에서 자동 설정합니다)");
+      ctx_.LogNotBuiltOnce("screen preview: faces, icons, gauges and list samples");
+      break;
+    case 4:
+      State.PreviewOriginX = 120;
+      State.PreviewOriginY = 165;
+      State.PreviewAreaWidth = 400;
+      State.PreviewAreaHeight = 150;
+      DrawComponentText(7, "(참고 : 높이와 너비는 프로그램에서 자동 설정합니다)");
+      break;
+    case 5:
+      PlaceGroupWindow(c[21], WindowSkin, State);
+      blit_skin(false);
+      DrawComponentText(8, settings_.Captions()[92] + " " + settings_.Captions()[4] + " 99999");
+      ctx_.LogNotBuiltOnce("screen preview: faces, icons, gauges and list samples");
+      if (ctx_.State.ItemCount == 0) break;
+      DrawComponentText(9, "(참고 : 높이는 프로그램이...)");
+      for (int16_t e = 16; e <= 20; ++e) {
+        const size_t item = static_cast<size_t>(e - 16);
+        const bool known = static_cast<int32_t>(item) < ctx_.State.ItemCount && item < ctx_.State.Items.size();
+        DrawComponentText(e, known ? ctx_.State.Items[item].Name : std::string("아이템"));
+      }
+      break;
+    case 6:
+      PlaceItemInfoWindow(c[27], WindowSkin, State);
+      blit_skin(false);
+      DrawComponentText(23, "(아이템 이름)");
+      DrawComponentText(24, "(아이템 기본 수치)");
+      if (c[24].Visible == 1) {
+        c[25].Y = static_cast<int16_t>(c[24].Y + c[24].Height + 3);
+        DrawComponentText(25, "(아이템 확장 수치)");
+      } else {
+        DrawComponentText(25, "(아이템 확장 수치)", -1, c[24].Y);
+      }
+      DrawComponentText(26, "(아이템 설명)");
+      break;
+    case 7:
+      PlaceGroupWindow(c[29], WindowSkin, State);
+      blit_skin(false);
+      ctx_.LogNotBuiltOnce("screen preview: faces, icons, gauges and list samples");
+      break;
+    case 8:
+      PlaceGroupWindow(c[50], WindowSkin, State);
+      blit_skin(false);
+      DrawComponentText(30, "주인공 이름");
+      for (int16_t e : {35, 36, 38}) DrawComponentText(e, e == 36 ? "1" : "0", -1, -1, true);
+      for (int16_t e : {39, 40}) DrawComponentText(e, "0/0", -1, -1, true);
+      for (int16_t e = 41; e <= 46; ++e) DrawComponentText(e, "0", -1, -1, true);
+      for (int16_t e = 47; e <= 49; ++e) DrawComponentText(e, "1", -1, -1, true);
+      ctx_.LogNotBuiltOnce("screen preview: faces, icons, gauges and list samples");
+      break;
+    default:
+      break;
+  }
+}
+
+void ScreenLayoutPage::DrawComponentText(int16_t Entry, std::string_view Text, int16_t X, int16_t Y, bool NoShadow) {
+  ScreenComponentRecord& c = Components()[static_cast<size_t>(Entry)];
+  gfx::FontSpec font;
+  ApplyFontStyle(font, c);
+  const int32_t x = X == -1 ? c.X : X;
+  const int32_t y = Y == -1 ? c.Y : Y;
+  if (c.Visible == 1 || c.Visible == -1) {
+    PreviewBaseSurface.SettingFont(font);
+    PreviewBaseSurface.SettingFontTransparent(true);
+    if (!NoShadow) {
+      PreviewBaseSurface.SettingForeColor(static_cast<uint32_t>(c.ForeColor));
+      PreviewBaseSurface.DrawText(Origin(State.PreviewOriginX, x + 1), Origin(State.PreviewOriginY, y + 1), Text);
+    }
+    PreviewBaseSurface.SettingForeColor(static_cast<uint32_t>(c.BackColor));
+    PreviewBaseSurface.DrawText(Origin(State.PreviewOriginX, x), Origin(State.PreviewOriginY, y), Text);
+  }
+  const auto size = ctx_.DirectDraw.Fonts().MeasureText(font, Text);
+  if (c.AutoWidth == -1) c.Width = static_cast<int16_t>(size.cx);
+  if (c.AutoHeight == -1) c.Height = static_cast<int16_t>(size.cy);
+}
+
+void ScreenLayoutPage::PresentScreenPreview() {
+  if (!MakeSurfaces()) return;
+  PreviewWorkSurface.BLTFast(PreviewBaseSurface, 0, 0, kPreviewWidth, kPreviewHeight, 0, 0, false);
+  DrawSelectionMark();
+  if (!picPreview || picPreview->hWnd() == 0) return;
+  clsDirectDraw& screen = ctx_.State.PrimarySurface();
+  screen.ClippingHwnd(picPreview->hWnd());
+  screen.BLT(PreviewWorkSurface, 0, 0, kPreviewWidth, kPreviewHeight, 0, 0, false);
+}
+
+void ScreenLayoutPage::DrawSelectionMark() {
+  const int16_t i = State.SelectedComponent;
+  if (i <= 0 || static_cast<size_t>(i) >= kScreenComponentCount) return;
+  const ScreenComponentRecord& c = Components()[static_cast<size_t>(i)];
+  DrawSelectionBox(c.X, c.Y, c.X + std::abs(static_cast<int32_t>(c.Width)), c.Y + std::abs(static_cast<int32_t>(c.Height)),
+                   c.IsWindow != 0);
+}
+
+void ScreenLayoutPage::DrawSelectionBox(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool IsWindow) {
+  if (!IsWindow) {
+    X1 = Origin(State.PreviewOriginX, X1);
+    X2 = Origin(State.PreviewOriginX, X2);
+    Y1 = Origin(State.PreviewOriginY, Y1);
+    Y2 = Origin(State.PreviewOriginY, Y2);
+  }
+  PreviewWorkSurface.SettingForeColor(0xFFFFFF);
+  PreviewWorkSurface.DrawBox(X1, Y1, X2, Y2);
+  PreviewWorkSurface.SettingForeColor(0);
+  PreviewWorkSurface.DrawBox(X1 + 1, Y1 + 1, X2 + 1, Y2 + 1);
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gamedata/map/npc_record.h"
+
+namespace velna::editor {
+
+// An NPC template file: one NPC record as a map stores it, nothing before it; bytes after
+// it (an older, longer record's tail) are ignored.
+std::optional<std::vector<uint8_t>> EncodeNPCTemplete(const NPCRecord& Rec);
+// nullopt when the bytes do not hold a whole record; `why` says why.
+std::optional<NPCRecord> DecodeNPCTemplete(std::span<const uint8_t> bytes, std::string* why = nullptr);
+
+}  // namespace velna::editor

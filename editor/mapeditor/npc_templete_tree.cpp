@@ -1,0 +1,418 @@
+#include "editor/mapeditor/npc_templete_tree.h"
+
+#include <QAction>
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "editor/mapeditor/area_format/npc_templete_file.h"
+#include "editor/mapeditor/label_edit_keys.h"
+#include "editor/mapeditor/npc_record_editing.h"
+#include "editor/mapeditor/templete_names.h"
+#include "editor/mapeditor/templete_tree.h"
+#include "editor/shell/edit_commands.h"
+#include "editor/shell/editor_context.h"
+#include "platform/ui/message_box.h"
+#include "editor/shell/windows/frm_main.h"
+#include "engine/layer5/cls_layer5.h"
+
+namespace velna::editor {
+
+namespace {
+
+constexpr int32_t kRootNode = 1;
+constexpr int32_t kNewNode = 2;
+constexpr int32_t kEditedNode = 3;
+constexpr int32_t kClipboardNode = 4;
+constexpr int32_t kLibraryNode = 5;
+constexpr const char* kNewFileName = "새NPC.npc";
+constexpr const char* kNewFolderName = "제목없음";
+
+bool Empty(const NPCRecord& r) { return r.NPCIndex == kNoNPC; }
+
+bool EndsWithNpc(const std::string& name) {
+  if (name.size() < 4) return false;
+  std::string ext = name.substr(name.size() - 4);
+  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return ext == ".npc";
+}
+
+std::vector<std::string> Entries(const fs::Path& folder, std::filesystem::file_type kind) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->symlink_status(ec).type() == kind) names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void EnableButton(Toolbar& bar, const char* key, bool on) {
+  if (ToolbarButton* b = bar.Button(key)) b->Enabled(on);
+}
+
+bool IsTemplateFile(const TreeView& tree, int32_t node) {
+  const auto& n = tree.All()[static_cast<size_t>(node - 1)];
+  return node > kLibraryNode && n.Image == kNPCPicture;
+}
+
+fs::Path NodeFile(TreeView& tree, int32_t node) {
+  const TreeView::Node& n = tree.Nodes(node);
+  return fs::Path(tree.Nodes(n.Parent).Key) / n.Key;
+}
+
+// Writes the record whole; a failed write keeps the old file and says so.
+bool WriteNPC(EditorContext& ctx, const fs::Path& file, const NPCRecord& r) {
+  const auto bytes = EncodeNPCTemplete(r);
+  if (bytes && fs::WriteFileAtomic(file, *bytes)) return true;
+  ctx.Boxes().Show("NPC 템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + file.string(),
+                   ui::MsgIcon::Critical);
+  return false;
+}
+
+void Finish(EditorContext& ctx) {
+  ctx.Calls.ActivateCurrentNPC(ctx);
+  UpdateEditCommands(ctx);
+  ctx.State.MapLayer().Refresh();
+}
+
+void NewNPC(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  NPCRecord r = s.NewNPCRecord;
+  InitNewNPCRecord(ctx, r);
+  if (ctx.Calls.EditNPCRecord(ctx, r, 0, 0) == 0) return;
+  r.NPCIndex = -1;
+  s.NewNPCRecord = r;
+  m.tvNPC.SelectedIndex(kNewNode);
+  tvNPC_NodeClick(ctx);
+}
+
+void NewTemplete(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvNPC;
+  const int32_t sel = tree.SelectedIndex();
+  if (sel == kRootNode) {
+    ctx.Boxes().Show("이 폴더의 아래에 탬플릿을 만들 수 없습니다.", ui::MsgIcon::Exclamation);
+    return;
+  }
+  // Stale buttons: a fixed node, the library itself, or nothing to save.
+  if (sel <= kLibraryNode || Empty(s.CurrentNPC)) {
+    ctx.Beep();
+    return;
+  }
+  const bool npc_node = tree.Nodes(sel).Image == kNPCPicture;
+  const int32_t folder = npc_node ? tree.Nodes(sel).Parent : sel;
+  const fs::Path F = tree.Nodes(folder).Key;
+  if (FindCaseBlind(F, kNewFileName)) {
+    ctx.Boxes().Show(std::string(npc_node ? "이미 이 폴더에 NPC 템플릿이 있습니다 - " : "이미 NPC 템플릿이 있습니다 - ") +
+                         kNewFileName,
+                     ui::MsgIcon::Exclamation);
+    return;
+  }
+  NPCRecord r = s.CurrentNPC;
+  r.Name = "새NPC";
+  if (!WriteNPC(ctx, F / kNewFileName, r)) return;
+  s.CurrentNPC.Name = r.Name;
+  const int32_t i = tree.AddUnder(folder, kNewFileName, "새NPC", kNPCPicture);
+  if (!npc_node) tree.SetExpanded(folder, true);
+  tree.SelectedIndex(i);
+  tree.StartLabelEdit();
+  ctx.Calls.ActivateCurrentNPC(ctx);
+}
+
+void NewFolder(EditorContext& ctx) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvNPC;
+  const fs::Path lib = NPCLibraryPath(ctx);
+  if (FindCaseBlind(lib, kNewFolderName)) {
+    ctx.Boxes().Show(std::string("이미 폴더가 있습니다 - \"") + kNewFolderName + "\"", ui::MsgIcon::Exclamation);
+    return;
+  }
+  const fs::Path P = lib / kNewFolderName;
+  std::error_code ec;
+  if (!std::filesystem::create_directory(P, ec) || ec) {
+    ctx.Boxes().Show(std::string("허락되지 않은 이름입니다 : ") + kNewFolderName, ui::MsgIcon::Exclamation);
+    return;
+  }
+  const int32_t i = tree.AddUnder(kLibraryNode, P.string(), kNewFolderName, kFolderPicture);
+  tree.Nodes(i).SelectedImage = kOpenFolderPicture;
+  tree.SelectedIndex(tree.Count());
+  tree.StartLabelEdit();
+  tvNPC_NodeClick(ctx);
+}
+
+void Delete(EditorContext& ctx) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvNPC;
+  const int32_t sel = tree.SelectedIndex();
+  if (sel == kRootNode) {
+    ctx.Boxes().Show("이 폴더는 삭제할 수 없습니다.", ui::MsgIcon::Exclamation);
+    return;
+  }
+  if (sel <= kLibraryNode) {
+    ctx.Beep();
+  } else if (tree.Nodes(sel).Image == kFolderPicture) {
+    const TreeView::Node S = tree.Nodes(sel);
+    const ui::MsgAnswer a =
+        ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n폴더를 삭제하면 하위에 있는 템플릿이 모두 삭제됩니다.",
+                         ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
+    const fs::Path folder = NPCLibraryPath(ctx) / S.Text;
+    if (a == ui::MsgAnswer::Ok) {
+      if (S.Parent == kLibraryNode && fs::Path(S.Key) == folder && DeleteLibraryFolder(folder))
+        tree.Remove(sel);
+      else
+        ctx.Boxes().Show("폴더를 삭제하지 못했습니다. 폴더 안에 다른 폴더나 링크가 있습니다 : " + S.Text,
+                         ui::MsgIcon::Critical);
+    }
+  } else if (IsTemplateFile(tree, sel)) {
+    const TreeView::Node S = tree.Nodes(sel);
+    const ui::MsgAnswer a = ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n이 템플릿을 삭제하겠습니다. 계속하시겠습니까?",
+                                             ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
+    if (a == ui::MsgAnswer::Ok) {
+      const fs::Path file = NodeFile(tree, sel);
+      std::error_code ec;
+      const bool plain = std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular;
+      if (plain && std::filesystem::remove(file, ec) && !ec)
+        tree.Remove(sel);
+      else
+        ctx.Boxes().Show("NPC 템플릿을 삭제하지 못했습니다 : " + file.string(), ui::MsgIcon::Critical);
+    }
+  }
+  if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
+  tvNPC_NodeClick(ctx);
+}
+
+void Attributes(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvNPC;
+  const int32_t sel = tree.SelectedIndex();
+  if (Empty(s.CurrentNPC)) return;
+  // Only an NPC node has a record to edit.
+  if (sel < 1 || sel > tree.Count() || tree.Nodes(sel).Image != kNPCPicture) {
+    ctx.Beep();
+    return;
+  }
+  NPCRecord r = s.CurrentNPC;
+  if (ctx.Calls.EditNPCRecord(ctx, r, 0, 0) == 0) return;
+  s.CurrentNPC = r;
+  if (sel == kNewNode) {
+    s.NewNPCRecord = r;
+  } else if (sel == kEditedNode) {
+    s.EditedNPCRecord = r;
+  } else if (sel == kClipboardNode) {
+    s.NPCClipboard = r;
+  } else {
+    TreeView::Node& n = tree.Nodes(sel);
+    const fs::Path folder = tree.Nodes(n.Parent).Key;
+    if (WriteNPC(ctx, folder / n.Key, r) && r.Name != n.Text) {
+      // The record's name names the file, when the file system and the folder allow it.
+      const std::string file = r.Name + ".npc";
+      if (!IsAllowedLibraryName(r.Name) || !IsAllowedLibraryName(file)) {
+        ctx.Boxes().Show("허락되지 않은 이름입니다 : " + r.Name, ui::MsgIcon::Exclamation);
+      } else if (const auto other = FindCaseBlind(folder, file); other && other->filename() != n.Key) {
+        ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical);
+      } else if (!RenameNoReplace(folder / n.Key, folder / file) && !other) {
+        ctx.Boxes().Show("허락되지 않은 이름입니다 : " + r.Name, ui::MsgIcon::Exclamation);
+      } else {
+        n.Text = r.Name;
+        n.Key = other ? other->filename().string() : file;
+        tree.SelectedIndex(sel);
+      }
+    }
+  }
+  ctx.Calls.ActivateCurrentNPC(ctx);
+}
+
+}  // namespace
+
+fs::Path NPCLibraryPath(const EditorContext& ctx) { return ctx.FilePath("npc"); }
+
+void FillNPCTree(EditorContext& ctx) {
+  TreeView& tree = ctx.Forms.Get<frmMain>().tvNPC;
+  tree.Clear();
+  tree.Add("", "", "캐릭터들", kFolderPicture);
+  tree.Nodes(kRootNode).SelectedImage = kOpenFolderPicture;
+  for (const char* text : {"새로 만든 NPC", "지금 편집한 NPC", "클립보드에 저장된 NPC"}) {
+    const int32_t i = tree.AddUnder(kRootNode, "", text, kNPCPicture);
+    tree.Nodes(i).SelectedImage = kNPCPicture;
+  }
+  const fs::Path lib = NPCLibraryPath(ctx);
+  const std::string lib_key = lib.string();
+  tree.AddUnder(kRootNode, lib_key, lib_key, kFolderPicture);
+  tree.Nodes(kLibraryNode).SelectedImage = kOpenFolderPicture;
+  std::vector<int32_t> folders;
+  for (const std::string& name : Entries(lib, std::filesystem::file_type::directory)) {
+    const int32_t i = tree.AddUnder(kLibraryNode, (lib / name).string(), name, kFolderPicture);
+    tree.Nodes(i).SelectedImage = kOpenFolderPicture;
+    folders.push_back(i);
+  }
+  for (const int32_t f : folders) {
+    const std::string key = tree.Nodes(f).Key;
+    for (const std::string& file : Entries(key, std::filesystem::file_type::regular))
+      if (EndsWithNpc(file)) {
+        const int32_t i = tree.AddUnder(f, file, file.substr(0, file.size() - 4), kNPCPicture);
+        tree.Nodes(i).SelectedImage = kNPCPicture;
+      }
+  }
+  for (const auto& n : tree.All())
+    if (n.Image == kFolderPicture) tree.Nodes(n.Index).Sorted = true;
+  tree.SetExpanded(kRootNode, true);
+}
+
+void tvNPC_NodeClick(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvNPC;
+  if (tree.Count() == 0) return;
+  if (tree.SelectedIndex() < 1) tree.SelectedIndex(kRootNode);
+  const int32_t node = tree.SelectedIndex();
+  const TreeView::Node n = tree.Nodes(node);
+  Toolbar& bar = m.NPCToolBar;
+  EnableButton(bar, "tbrDelete", node >= kLibraryNode);
+  EnableButton(bar, "tbrNew", node >= kLibraryNode && !Empty(s.CurrentNPC));
+  const bool npc = n.Image == kNPCPicture;
+  EnableButton(bar, "tbrAttr", npc);
+  m.mnuNPCAttribute->Caption(npc ? "이 NPC『" + n.Text + "』등록 정보 편집(&A)..." : std::string("NPC가 아닙니다"));
+  m.mnuNPCAttribute->Enabled(npc);
+  if (!npc) {
+    s.MapLayer().DragWidth(0);
+    s.MapLayer().DragHeight(0);
+  } else if (node == kNewNode) {
+    if (Empty(s.NewNPCRecord)) NewNPC(ctx);
+    if (!Empty(s.NewNPCRecord)) s.CurrentNPC = s.NewNPCRecord;
+  } else if (node == kEditedNode || node == kClipboardNode) {
+    const NPCRecord& r = node == kEditedNode ? s.EditedNPCRecord : s.NPCClipboard;
+    if (!Empty(r))
+      s.CurrentNPC = r;
+    else
+      s.CurrentNPC.NPCIndex = kNoNPC;
+  } else if (IsTemplateFile(tree, node) && n.Parent > kLibraryNode) {
+    const fs::Path file = NodeFile(tree, node);
+    const auto bytes = fs::ReadWholeFile(file);
+    auto rec = bytes ? DecodeNPCTemplete(*bytes) : std::nullopt;
+    if (!rec) {
+      ctx.Boxes().Show("NPC 템플릿 파일을 읽을 수 없습니다 : \r\n\r\n" + file.string(), ui::MsgIcon::Critical);
+      return;
+    }
+    s.CurrentNPC = std::move(*rec);
+    s.CurrentNPC.Name = n.Text;
+  }
+  Finish(ctx);
+}
+
+void NPCToolBar_ButtonClick(EditorContext& ctx, std::string_view Key) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvNPC;
+  if (tree.Count() == 0) FillNPCTree(ctx);
+  if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
+  std::error_code ec;
+  std::filesystem::create_directories(NPCLibraryPath(ctx), ec);
+  if (Key == "tbrNewNPC")
+    NewNPC(ctx);
+  else if (Key == "tbrNew")
+    NewTemplete(ctx);
+  else if (Key == "tbrRefresh")
+    FillNPCTree(ctx);
+  else if (Key == "tbrNewFolder")
+    NewFolder(ctx);
+  else if (Key == "tbrDelete")
+    Delete(ctx);
+  else if (Key == "tbrAttr")
+    Attributes(ctx);
+}
+
+void mnuNewNPC_Click(EditorContext& ctx) { NPCToolBar_ButtonClick(ctx, "tbrNewNPC"); }
+void mnuNPCAttribute_Click(EditorContext& ctx) { NPCToolBar_ButtonClick(ctx, "tbrAttr"); }
+
+void tvNPC_BeforeLabelEdit(EditorContext& ctx, bool& Cancel) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  if (m.tvNPC.SelectedIndex() <= kLibraryNode) {
+    m.lblNotice.Caption("고칠 수 없는 캐릭터입니다");
+    ctx.Beep();
+    Cancel = true;
+    return;
+  }
+  SetLabelEditActive(ctx, true);
+}
+
+void tvNPC_AfterLabelEdit(EditorContext& ctx, bool& Cancel, std::string& NewString) {
+  EditorState& s = ctx.State;
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvNPC;
+  SetLabelEditActive(ctx, false);
+  const int32_t node = tree.SelectedIndex();
+  if (node <= kLibraryNode || node > tree.Count()) {
+    Cancel = true;
+    return;
+  }
+  if (NewString.empty()) {
+    Cancel = true;
+    m.lblNotice.Caption("입력 내용이 없습니다");
+    ctx.Beep();
+    return;
+  }
+  const auto refuse = [&] {
+    Cancel = true;
+    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + NewString, ui::MsgIcon::Exclamation);
+  };
+  if (!IsAllowedLibraryName(NewString)) return refuse();
+  TreeView::Node& n = tree.Nodes(node);
+  if (n.Image == kNPCPicture) {
+    const fs::Path folder = tree.Nodes(n.Parent).Key;
+    const std::string file = NewString + ".npc";
+    if (!IsAllowedLibraryName(file)) return refuse();
+    if (FindCaseBlind(folder, file)) {
+      Cancel = true;
+      ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical);
+      return;
+    }
+    if (!RenameNoReplace(folder / n.Key, folder / file)) return refuse();
+    n.Key = file;
+    s.CurrentNPC.Name = NewString;
+  } else {
+    const fs::Path lib = NPCLibraryPath(ctx);
+    if (FindCaseBlind(lib, NewString)) {
+      Cancel = true;
+      ctx.Boxes().Show("이미 있는 폴더입니다 - " + NewString, ui::MsgIcon::Critical);
+      return;
+    }
+    if (n.Parent != kLibraryNode || !RenameNoReplace(n.Key, lib / NewString)) return refuse();
+    n.Key = (lib / NewString).string();
+  }
+  ctx.Calls.ActivateCurrentNPC(ctx);
+}
+
+void tvNPC_DblClick(EditorContext& ctx) {
+  const ToolbarButton* attr = ctx.Forms.Get<frmMain>().NPCToolBar.Button("tbrAttr");
+  if (attr && attr->Enabled()) NPCToolBar_ButtonClick(ctx, "tbrAttr");
+}
+
+void tvNPC_Expand(EditorContext& ctx, int32_t node) {
+  TreeView& tree = ctx.Forms.Get<frmMain>().tvNPC;
+  if (node < 1 || node > tree.Count()) return;
+  if (tree.Nodes(node).Parent == kLibraryNode)
+    for (int32_t child : tree.Children(kLibraryNode))
+      if (child != node) tree.Nodes(child).Expanded = false;
+  tree.SetExpanded(node, true);
+  tree.SelectedIndex(node);
+}
+
+void BindNPCPanel(EditorContext& ctx, frmMain& m) {
+  TreeView& tree = m.tvNPC;
+  tree.NodeClick = [&ctx](TreeView::Node&) {
+    SetLabelEditActive(ctx, false);
+    ctx.Calls.tvNPC_NodeClick(ctx);
+  };
+  tree.Expand = [&ctx](TreeView::Node& n) { tvNPC_Expand(ctx, n.Index); };
+  tree.DblClick = [&ctx] { tvNPC_DblClick(ctx); };
+  tree.BeforeLabelEdit = [&ctx](bool& Cancel) { tvNPC_BeforeLabelEdit(ctx, Cancel); };
+  tree.AfterLabelEdit = [&ctx](bool& Cancel, std::string& NewString) { tvNPC_AfterLabelEdit(ctx, Cancel, NewString); };
+  m.NPCToolBar.ButtonClick = [&ctx](ToolbarButton& b) { NPCToolBar_ButtonClick(ctx, b.Key); };
+  // The new-NPC button has no tooltip; its face names the command.
+  if (auto* button = m.findChild<QAction*>("tbrNewNPC")) button->setText(QString::fromUtf8("새 NPC 편집"));
+}
+
+}  // namespace velna::editor

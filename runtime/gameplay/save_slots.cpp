@@ -1,0 +1,99 @@
+// The slot chooser and the save and load menus built on it.
+#include "runtime/gameplay/save_slots.h"
+
+#include <array>
+#include <vector>
+
+#include "platform/fs/files.h"
+#include "runtime/core/game_resources.h"
+#include "runtime/core/main_loop.h"
+#include "runtime/core/pending_game_systems.h"
+#include "runtime/core/pending_interface.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/small_services.h"
+#include "runtime/gameplay/game_captions.h"
+#include "runtime/gameplay/saved_games.h"
+#include "runtime/interpreter/pending_services.h"
+
+namespace velna::runtime {
+namespace {
+
+constexpr size_t kMarkCaption = 5;
+constexpr size_t kEmptySlotCaption = 93;
+constexpr size_t kSaveTitleCaption = 94;
+constexpr size_t kLoadTitleCaption = 95;
+constexpr size_t kInfoPanelKey = 24;
+constexpr uint8_t kReducedMenuRows = 3;
+
+void ResumeLocally(RuntimeContext& ctx) { SetPause(ctx, false, "", true); }
+
+}  // namespace
+
+uint8_t ChooseSaveSlot(RuntimeContext& ctx, const std::string& Title, bool ForLoad) {
+  std::vector<std::string> items;
+  std::array<bool, kSaveSlots> empty{};
+  for (uint8_t i = 0; i < kSaveSlots; ++i) {
+    const auto bytes = fs::ReadWholeFile(SaveSlotPath(ctx, i));
+    std::string title = bytes ? ReadSaveTitle(*bytes) : std::string();
+    empty[i] = title.empty();
+    items.push_back(empty[i] ? Caption(ctx, kEmptySlotCaption) : title);
+  }
+  InterfaceState& ui = ctx.Ui;
+  ui.MenuSelected = static_cast<int16_t>(ctx.Gameplay.LastSaveSlot + 1);
+  if (ctx.Interface.ShowMenuWindow(ctx, items, Title, 0, false, false, true) != 0) return kNoSaveSlot;
+  ui.MenuWindowOpen = true;
+  ui.ModalMenuActive = true;
+  ui.MenuAnswered = false;
+  ui.MenuCancelled = false;
+  while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
+    ctx.Calls.RenderFrame(ctx, false);
+    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+  }
+  ui.ModalMenuActive = false;
+  ui.MenuWindowOpen = false;
+  if (!ui.MenuAnswered || ui.MenuCancelled) return kNoSaveSlot;
+  if (ui.MenuSelected < 1 || ui.MenuSelected > kSaveSlots) return kNoSaveSlot;
+  const auto slot = static_cast<uint8_t>(ui.MenuSelected - 1);
+  ctx.Gameplay.LastSaveSlot = slot;
+  if (ForLoad && empty[slot]) return kNoSaveSlot;  // an empty slot cannot be loaded
+  return slot;
+}
+
+void SaveSlotMenu(RuntimeContext& ctx) {
+  const uint8_t slot = ChooseSaveSlot(ctx, Caption(ctx, kSaveTitleCaption), false);
+  if (slot != kNoSaveSlot) {
+    std::string why;
+    if (!SaveGame(ctx, SaveSlotPath(ctx, slot), &why)) {
+      ShowRuntimeMessage(ctx, "게임을 저장할 수 없습니다 : game0" + std::to_string(slot) + ".sav\r\n\r\n" + why);
+    }
+  }
+  ctx.Ui.SystemMenuOpen = false;
+  ResumeLocally(ctx);
+  ctx.Run.WaitKeyRelease = true;
+}
+
+void LoadSlotMenu(RuntimeContext& ctx) {
+  if (ctx.Session.NetGameLoaded) {
+    ctx.Run.GamePath = ctx.Resources.ProgramFolder;
+    LoadGameResources(ctx);
+    ctx.Session.NetGameLoaded = false;
+  }
+  const uint8_t slot = ChooseSaveSlot(ctx, Caption(ctx, kLoadTitleCaption), true);
+  if (slot != kNoSaveSlot) {
+    ctx.Ui.SystemMenuOpen = false;
+    ResumeLocally(ctx);
+    ctx.Map.BltedCharacters.assign(1, -1);
+    if (ctx.Ui.InfoPanelOpen) CharacterInfoKeyDown(ctx, ctx.Resources.KeyCodes[kInfoPanelKey]);
+    LoadGame(ctx, SaveSlotPath(ctx, slot));
+  }
+  if (ctx.Widgets.MessageWindowRows != kReducedMenuRows) {
+    ctx.Ui.SystemMenuOpen = false;
+    const bool spending = ctx.Ui.InfoPanelOpen && ctx.Game.PlayerRecords[0].BonusPoints > 0;
+    if (!spending) ResumeLocally(ctx);
+  }
+  ctx.Run.WaitKeyRelease = true;
+  ctx.Calls.RenderFrame(ctx, false);
+  if (ctx.Run.FullScreen && ctx.Screen.PrimarySurface) ctx.Screen.PrimarySurface->SetPlalette(ctx.Screen.Palette);
+}
+
+}  // namespace velna::runtime

@@ -1,0 +1,101 @@
+// Small key operations of the game window: the character-info panel's key, where the player
+// spends bonus points, and the game menu's key.
+#include <cstdint>
+
+#include "runtime/core/pending_game_systems.h"
+#include "runtime/core/pending_interface.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/small_services.h"
+#include "runtime/core/window_input.h"
+#include "runtime/gameplay/number_texts.h"
+#include "runtime/gameplay/side_windows.h"
+#include "runtime/interpreter/pending_services.h"
+#include "runtime/widgets/message_windows.h"
+
+namespace velna::runtime {
+namespace {
+
+constexpr size_t kUp = 17;
+constexpr size_t kDown = 18;
+constexpr size_t kSpendCaption = 58;
+constexpr uint8_t kLastSelection = 3;
+
+bool Is(const RuntimeContext& ctx, int16_t KeyCode, size_t Binding) {
+  return KeyCode == ctx.Resources.KeyCodes[Binding];
+}
+
+void RedrawPanels(RuntimeContext& ctx) {
+  DrawCharacterInfoPanel(ctx, false);
+  ctx.Systems.DrawStatusPanel(ctx);
+}
+
+void TogglePanel(RuntimeContext& ctx) {
+  const bool bonus = ctx.Game.PlayerRecords[0].BonusPoints != 0;
+  InterfaceState& ui = ctx.Ui;
+  if (ui.InfoPanelOpen) {
+    CloseInfoPanel(ctx);
+    if (bonus) {
+      SetPause(ctx, false, "", true);
+      ui.BalloonShown = false;
+      ui.BalloonHidden = true;
+    }
+  } else {
+    OpenInfoPanel(ctx);
+    if (bonus) {
+      SetPause(ctx, true, "", true);
+      if (!ui.BalloonShown) ctx.Systems.ShowBalloonMessage(ctx, ctx.Game.SystemCaptions[kSpendCaption], 10, 0, 0, false);
+    }
+  }
+}
+
+// Raises the selected base stat by one point.
+void SpendPoint(RuntimeContext& ctx) {
+  const PlayerRecord& p = ctx.Game.PlayerRecords[0];
+  switch (ctx.Gameplay.InfoPanelSelection) {
+    case 0: ctx.Systems.ChangeStat(ctx, 2, Saturate16(int64_t{p.MaxVital} + 1)); break;
+    case 1: ctx.Systems.ChangeStat(ctx, 4, Saturate16(int64_t{p.MaxMana} + 1)); break;
+    case 2: ctx.Systems.ChangeStat(ctx, 5, Saturate16(int64_t{p.Offense} + 1)); break;
+    default: ctx.Systems.ChangeStat(ctx, 6, Saturate16(int64_t{p.Defense} + 1)); break;
+  }
+  ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuSelectSound);
+  // The change hook may have run: read the record again.
+  PlayerRecord& after = ctx.Game.PlayerRecords[0];
+  if (after.BonusPoints > 0) --after.BonusPoints;
+  RedrawPanels(ctx);
+  if (after.BonusPoints == 0) {
+    ctx.Ui.BalloonShown = false;
+    SetPause(ctx, false, "", true);
+    ctx.Run.WaitKeyRelease = true;
+  }
+}
+
+}  // namespace
+
+void CharacterInfoKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
+  const bool points = ctx.Game.PlayerRecords[0].BonusPoints > 0;
+  uint8_t& selection = ctx.Gameplay.InfoPanelSelection;
+  if (Is(ctx, KeyCode, binding::kCharacterInfo)) {
+    if (!ctx.Ui.ItemInfoShown) TogglePanel(ctx);
+    FocusCharacter(ctx);
+  } else if (Is(ctx, KeyCode, kUp)) {
+    if (!points) return;
+    selection = selection == 0 ? kLastSelection : static_cast<uint8_t>(selection - 1);
+    ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);
+    RedrawPanels(ctx);
+  } else if (Is(ctx, KeyCode, kDown)) {
+    if (!points) return;
+    selection = selection >= kLastSelection ? uint8_t{0} : static_cast<uint8_t>(selection + 1);
+    ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);
+    RedrawPanels(ctx);
+  } else if (Is(ctx, KeyCode, binding::kConfirm)) {
+    if (points) SpendPoint(ctx);
+  }
+}
+
+// Extra is handed on by the callers and used by nothing.
+void OpenGameMenu(RuntimeContext& ctx, int16_t Reduced, int16_t /*Extra*/) {
+  ShowMessageWindow(ctx, 1, 1, Reduced != 0);
+  SetPause(ctx, true, "", true);
+}
+
+}  // namespace velna::runtime

@@ -1,0 +1,123 @@
+// The demo game headless on the fake clock: the player walks south from the start to the
+// town's south gate; the gate's scene plays once in the letterbox (music, a looping wind,
+// the sky behind the map, snow, the gate's picture over it, a fade to the dusk palette),
+// the gate's walls are cleared and the player walks on through it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/layer5/cls_layer5.h"
+#include "engine/random/seeded_random.h"
+#include "runtime/core/key_bindings.h"
+#include "runtime/core/runtime_calls.h"
+#include "tests/runtime/core/runtime_harness.h"
+#include "tools/demo/demo_game.h"
+#include "tools/demo/demo_settings.h"
+#include "tools/demo/demo_show.h"
+
+namespace velna::runtime {
+namespace {
+
+namespace show = demo::show;
+
+constexpr int kPasses = 70;
+constexpr int kSouthTo = 60;  // passes with the south key held
+// The player's body box (4 x 2 fine cells) stands 6 cells below the start.
+constexpr int32_t kStartY = demo::kStartY + 6;
+// Where the box's lower row meets the step's upper fine row, and the row beyond the gate.
+constexpr int32_t kStepY = 2 * show::kStepHY - 1;
+constexpr int32_t kBeyondY = 2 * show::kBeyondHY - 1;
+
+struct Seen {
+  bool scene_in_letterbox = false;
+  bool snow_in_letterbox = false;
+  bool sky_in_letterbox = false;
+  bool dusk_target = false;
+  int scene_passes = 0;
+};
+
+TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
+  testing::RuntimeHarness h(false);
+  SeededRandom random(7);
+  h.ctx->Engine.Random = &random;
+  const auto made = demo::MakeDemoGame(h.game.Path());
+  ASSERT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  RuntimeContext& ctx = *h.ctx;
+  RuntimeCalls& calls = ctx.Calls;
+  // Entry 7 of the dusk palette (colour table of the file: blue, green, red, flags).
+  const auto dusk = h.game.Read(std::string("pals/") + show::kDusk);
+  const uint8_t dusk_red = dusk.at(54 + 7 * 4 + 2);
+
+  int pass = 0;
+  calls.ApplyRemoteCommands = [&pass, real = calls.ApplyRemoteCommands](RuntimeContext& x) {
+    ++pass;
+    real(x);
+  };
+  calls.ProcessPlayerInput = [&, real = calls.ProcessPlayerInput](RuntimeContext& x) {
+    h.window.keys.ReleaseAll();
+    if (pass <= kSouthTo) h.window.keys.SetKey(x.Resources.KeyCodes[binding::kSouth], true);
+    real(x);
+  };
+  Seen seen;
+  int last_scene_pass = 0;
+  calls.RenderFrame = [&, real = calls.RenderFrame](RuntimeContext& x, bool skip) {
+    if (x.Layers.LetterboxOn) {
+      if (pass != last_scene_pass) ++seen.scene_passes;
+      last_scene_pass = pass;
+      seen.scene_in_letterbox |= x.Ui.VisualSceneShown && x.Layers.VisualSceneTransparent;
+      seen.snow_in_letterbox |= x.Weather.WeatherOn && x.Weather.WeatherFrame == 1;
+      seen.sky_in_letterbox |= x.Game.FieldBackImage == show::kSky;
+    }
+    if (const clsDirectDraw* primary = x.Screen.PrimarySurface.get())
+      seen.dusk_target |= primary->Fading() && primary->TargetEntries()[7].red == dusk_red;
+    real(x, skip);
+    if (pass >= kPasses) x.Run.QuitRequested = true;
+  };
+
+  EXPECT_EQ(h.Run(""), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(ctx.Map.CurrentMapName, "town.map");
+  EXPECT_EQ(ctx.Game.GlobalCounters[show::kSeen], "1");
+  EXPECT_EQ(seen.scene_passes, 1) << "it plays once, inside one pass";
+  EXPECT_TRUE(seen.scene_in_letterbox);
+  EXPECT_TRUE(seen.snow_in_letterbox);
+  EXPECT_TRUE(seen.sky_in_letterbox);
+  EXPECT_TRUE(seen.dusk_target);
+
+  // The bars grew and withdrew: 81 presents 5 ms apart each way.
+  int steps = 0;
+  const auto& ticks = h.window.present_ticks;
+  for (size_t i = 1; i < ticks.size(); ++i) steps += ticks[i] - ticks[i - 1] == 5 ? 1 : 0;
+  EXPECT_GE(steps, 2 * 80);
+
+  // Afterwards the screen is plain again and the gate is open.
+  EXPECT_FALSE(ctx.Layers.LetterboxOn);
+  EXPECT_EQ(ctx.Layers.AppliedScreenMode, 0);
+  EXPECT_FALSE(ctx.Ui.VisualSceneShown);
+  EXPECT_FALSE(ctx.Weather.WeatherOn);
+  EXPECT_EQ(ctx.Game.FieldBackImage, "");
+  const clsLayer5& map = *ctx.Map.MapLayer;
+  for (int32_t hy = 2 * show::kGateTileY; hy < 2 * show::kGateTileY + 2; ++hy)
+    for (int32_t hx = 2 * show::kGateTileX; hx < 2 * show::kGateTileX + 4; ++hx)
+      EXPECT_EQ(map.GetLayer5(hx, hy), 0) << hx << "," << hy;
+  EXPECT_EQ(ctx.Sound.CurrentBgm, show::kMusic);
+  EXPECT_EQ(ctx.Sound.CurrentMp3, show::kChime);
+  EXPECT_EQ(h.audio.Mp3().filename(), show::kChime);
+  EXPECT_EQ(ctx.Sound.PlayingSounds, std::vector<std::string>{""}) << "the wind stopped";
+  bool wind_looped = false;
+  for (const auto& e : h.audio.Effects()) wind_looped |= e.file.filename() == show::kWind && e.plays > 0;
+  EXPECT_TRUE(wind_looped);
+
+  // The player walked on through the gate.
+  const clsCharacters& player = *ctx.Engine.Characters[0];
+  EXPECT_GE(player.Y(), kBeyondY);
+  EXPECT_GE(std::stoi(ctx.Game.GlobalCounters[show::kBeyond]), 1);
+  EXPECT_LT(kStepY, kBeyondY);
+  EXPECT_EQ(pass, kPasses) << "the game went on";
+  EXPECT_FALSE(ctx.Run.InTriggerLoop);
+}
+
+}  // namespace
+}  // namespace velna::runtime

@@ -1,0 +1,145 @@
+// MOVEMAP, INN, SAVEGAME and LOADGAME run from events in a small game folder: the map
+// changes under the running event, whose remaining lines go on over the new map.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/characters/cls_characters.h"
+#include "platform/fs/files.h"
+#include "runtime/core/map_entry.h"
+#include "runtime/core/runtime_calls.h"
+#include "runtime/gameplay/saved_games.h"
+#include "tests/runtime/data/game_fixture.h"
+
+namespace velna::runtime {
+namespace {
+
+using testing::GameFixture;
+
+EventRecord Event(std::string name, std::string script) {
+  EventRecord e;
+  e.Name = std::move(name);
+  e.Script = std::move(script);
+  return e;
+}
+
+struct MapCommands : ::testing::Test {
+  MapCommands() {
+    MapObjectPart forest;
+    forest.LocalEvents = {Event("떠남", "MOVEMAP Town, 100, 200\r\nSETCNT P1, 7\r\nSETCNT L1, 3")};
+    forest.LocalEventCount = 1;
+    f.Map("forest.map", 12, 10, forest, "숲");
+    MapObjectPart town;
+    town.NPCs = {GameFixture::Npc("a", "bat.bmp", 4, 4)};
+    town.NPCCount = 1;
+    town.LocalEvents = {Event("돌아감", "LOADGAME 1\r\nSETCNT P2, 5")};
+    town.LocalEventCount = 1;
+    town.MapEventHeader.MapLoadingEvent = "도착";
+    f.Map("town.map", 12, 10, town, "마을");
+    f.Load();
+    EnterMap(ctx(), "forest.map", true, false, false, false);
+    ctx().Calls.RunEvent = [this, run = ctx().Calls.RunEvent](RuntimeContext& c, const std::string& e,
+                                                             const RunEventArgs& a) {
+      runs.push_back(e);
+      return e == "도착" ? true : run(c, e, a);
+    };
+  }
+  RuntimeContext& ctx() { return f.ctx(); }
+  bool Run(const std::string& script) {
+    GameState& g = ctx().Game;
+    g.BackupPublicEvents.push_back(Event("시험" + std::to_string(g.BackupPublicEventCount), script));
+    ++g.BackupPublicEventCount;
+    return ctx().Calls.RunEvent(ctx(), g.BackupPublicEvents.back().Name, {});
+  }
+  std::string LastBox() { return f.h.boxes.Shown().empty() ? "" : f.h.boxes.Shown().back().text; }
+
+  GameFixture f;
+  std::vector<std::string> runs;
+};
+
+TEST_F(MapCommands, MovemapEntersTheMapAndTheEventGoesOnThere) {
+  const clsCharacters& player = LocalPlayer(ctx());
+  ctx().Calls.RunEvent(ctx(), "떠남", {});
+  EXPECT_EQ(ctx().Map.CurrentMapName, "Town.map");
+  EXPECT_EQ(player.X(), 100 + player.CrashX()) << "the body box lands on the position";
+  EXPECT_EQ(player.Y(), 200 + player.CrashY());
+  EXPECT_EQ(ctx().Game.GlobalCounters[1], "7") << "the lines after MOVEMAP ran";
+  EXPECT_EQ(ctx().Map.LocalCounters[1], "3") << "on the new map's counters";
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "도착"), 1) << "the new map's loading event";
+}
+
+TEST_F(MapCommands, MovemapsFourthArgumentSkipsTheLoadingEvent) {
+  Run("MOVEMAP town.map, 8, 8, TRUE");
+  EXPECT_EQ(ctx().Map.CurrentMapName, "town.map");
+  EXPECT_EQ(std::count(runs.begin(), runs.end(), "도착"), 0);
+}
+
+TEST_F(MapCommands, AMissingMapIsLoggedAndThePlayerStays) {
+  struct Case {
+    const char* line;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"MOVEMAP nowhere, 1, 1", "nowhere.map"},
+      {"MOVEMAP town.dat, 1, 1", "town.dat"},
+      {"MOVEMAP ..\\maps\\town.map, 1, 1", "..\\maps\\town.map"},
+      {"MOVEMAP maps/town.map, 1, 1", "maps/town.map"},
+  };
+  for (const Case& c : cases) {
+    f.h.boxes.Expect(ui::MsgAnswer::Ok);
+    Run(c.line);
+    EXPECT_EQ(ctx().Map.CurrentMapName, "forest.map") << c.line;
+    EXPECT_NE(LastBox().find("맵이 없습니다 : "), std::string::npos) << c.line;
+    EXPECT_NE(LastBox().find(c.name), std::string::npos) << LastBox();
+  }
+}
+
+TEST_F(MapCommands, InnFillsVitalAndManaWithTheirBonuses) {
+  PlayerRecord& p = ctx().Game.PlayerRecords[0];
+  p.MaxVital = 100;
+  p.VitalBonus = 10;
+  p.MaxMana = 40;
+  p.ManaBonus = -5;
+  p.Vital = 1;
+  p.Mana = 1;
+  Run("INN");
+  EXPECT_EQ(p.Vital, 110);
+  EXPECT_EQ(p.Mana, 35);
+}
+
+TEST_F(MapCommands, SaveGameSlotsAndTheMenuForOtherNumbers) {
+  int menus = 0;
+  ctx().Systems.SaveSlotMenu = [&menus](RuntimeContext&) { ++menus; };
+  Run("SAVEGAME 1");
+  Run("SAVEGAME 8");
+  EXPECT_TRUE(std::filesystem::exists(f.Folder() / "saves" / "game00.sav"));
+  EXPECT_TRUE(std::filesystem::exists(f.Folder() / "saves" / "game07.sav"));
+  Run("SAVEGAME 9");
+  Run("SAVEGAME 0");
+  EXPECT_EQ(menus, 2);
+}
+
+TEST_F(MapCommands, ASaveThatFailsIsLogged) {
+  std::filesystem::create_directories(f.Folder() / "saves" / "game01.sav");  // a folder in the way
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  Run("SAVEGAME 2");
+  EXPECT_NE(LastBox().find("게임을 저장할 수 없습니다"), std::string::npos) << LastBox();
+}
+
+TEST_F(MapCommands, LoadGameReplacesTheMapUnderTheRunningEvent) {
+  ctx().Game.GlobalCounters[2] = "1";
+  Run("SAVEGAME 1");
+  int menus = 0;
+  ctx().Systems.LoadSlotMenu = [&menus](RuntimeContext&) { ++menus; };
+  Run("LOADGAME 0");
+  EXPECT_EQ(menus, 1);
+  Run("MOVEMAP town, 8, 8");
+  ctx().Game.GlobalCounters[2] = "2";
+  ctx().Calls.RunEvent(ctx(), "돌아감", {});
+  EXPECT_EQ(ctx().Map.CurrentMapName, "forest.map");
+  EXPECT_EQ(ctx().Game.GlobalCounters[2], "5") << "the loaded game, then the event's last line";
+}
+
+}  // namespace
+}  // namespace velna::runtime

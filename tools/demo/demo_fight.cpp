@@ -1,0 +1,213 @@
+#include "tools/demo/demo_fight.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "engine/helpers/screen_layout_defaults.h"
+#include "gamedata/database/items_file.h"
+#include "gamedata/map/map_option.h"
+#include "tools/demo/tile_art.h"
+
+namespace velna::demo {
+namespace {
+
+using namespace fight_names;
+
+constexpr uint8_t kStill = 0, kFacePlayer = 6;
+// Drop modes: an item of the player's level, of a listed kind, a listed item.
+constexpr uint8_t kDropByLevel = 0, kDropByKind = 1, kDropListed = 2;
+constexpr size_t kInventoryWindow = 21, kSkillsWindow = 29;
+constexpr int16_t kDockBottom = 1, kDockRight = 4;
+// The knight is the arena's second NPC.
+constexpr int32_t kKnightRecord = 1;
+
+ItemRecord Item(const char* name, uint8_t kind, uint8_t level, int32_t price, int16_t picture,
+                const char* description) {
+  ItemRecord i;
+  i.Name = name;
+  i.Kind = kind;
+  i.Level = level;
+  i.Price = price;
+  i.ImageIndex = picture;
+  i.IconIndex = picture;
+  i.Description = description;
+  i.ItemSound = "coin.wav";
+  return i;
+}
+
+SkillRecord Skill(const char* name, int16_t damage, uint8_t range, bool floating, const char* sound) {
+  SkillRecord s;
+  s.Name = name;
+  s.Damage = damage;
+  s.MotionLine = 1;
+  s.CastSound = sound;
+  s.CastTime = 2;
+  s.Range = range;
+  s.FloatImage = floating;
+  s.MoveInterval = 1;
+  s.HitImage = true;
+  s.HitImages = {1, 2, 3, 4};
+  s.HitSound = "hit.wav";
+  s.FrameX = {2, 2, 2, 2};
+  s.FrameY = {4, 4, 4, 4};
+  s.FrameWidth = {4, 4, 4, 4};
+  s.FrameHeight = {4, 4, 4, 4};
+  s.IconIndex = 9;
+  return s;
+}
+
+// A hostile scarecrow worth a level to a beginner.
+NPCRecord& Scarecrow(NPCRecord& n, const char* skill, int16_t vital, int16_t offense) {
+  n.Hostile = true;
+  n.SkillName = skill;
+  n.ImageLine = 1;
+  n.Level = 3;
+  n.Vital = n.CurrentVital = vital;
+  n.Offense = offense;
+  n.Defense = 0;
+  n.Experience = 300;
+  n.Money = 40;
+  n.HitSound = "hit.wav";
+  n.DeathSound = "death.wav";
+  return n;
+}
+
+void Dock(GameInfoRecord& info, size_t component, int16_t container) {
+  ScreenComponentRecord& c = info.Components[component];
+  InitScreenLayoutDefaults(static_cast<int16_t>(component), c);
+  c.InUse = 1;
+  c.Container = container;
+}
+
+std::string Quote(const std::string& text) { return "\"" + text + "\""; }
+
+// The items' numbers in the table written before the maps, joined by ";" as a drop list
+// holds them.
+std::string ItemNumbers(FolderWriter& out, std::initializer_list<const char*> names) {
+  ItemTable table;
+  if (!LoadItems(out.Game(), table)) {
+    out.Fail(std::string(kArenaMap) + ": items.dat cannot be read");
+    return "";
+  }
+  std::string list;
+  for (const char* name : names) {
+    for (size_t i = 0; i < table.Items.size(); ++i) {
+      if (table.Items[i].Name != name) continue;
+      list += (list.empty() ? "" : ";") + std::to_string(i);
+      break;
+    }
+  }
+  return list;
+}
+
+}  // namespace
+
+void AddDemoFightItems(std::vector<ItemRecord>& items) {
+  items.push_back(Item(kIronSword, 1, 3, 200, 2, "허수아비 기사가 지니던 단단한 검입니다."));
+  items.back().SkillName = "칼로 공격";
+  items.back().MaxSkillUses = -1;
+  items.back().DamageBonus = 5;
+  items.push_back(Item(kIronArmour, 2, 2, 160, 4, "교관이 물려준 갑옷입니다."));
+  items.back().Defense = 6;
+  items.push_back(Item(kBigPotion, 0, 2, 40, 1, "생명력을 60 회복합니다."));
+  items.back().Vital = 60;
+}
+
+void AddDemoFightSkills(std::vector<SkillRecord>& skills) {
+  skills.push_back(Skill(kTackle, 3, 0, false, "swing.wav"));
+  skills.push_back(Skill(kDart, 4, 8, true, "swing.wav"));
+  skills.back().ImageLine = 1;
+}
+
+std::vector<EventRecord> DemoFightEvents() {
+  const auto keep = [](size_t counter) {
+    return "SETCNT P" + std::to_string(counter) + ", %1/%2/%3/%4/%5/%6\r\n";
+  };
+  return {
+      {kHitHook, "허수아비를 때릴 때: 언제나 같은 피해", keep(fight_counters::kLastHit) + "DAMAGE " +
+                                                       std::to_string(kTrainingDamage) + "\r\n"},
+      {kHitTakenHook, "허수아비에게 맞을 때", keep(fight_counters::kLastHitTaken)},
+      {kLevelUpHook, "레벨이 오를 때", "SETCNT P" + std::to_string(fight_counters::kLastLevel) + ", %1\r\n"},
+  };
+}
+
+void SetDemoFightHooks(GameInfoRecord& info) {
+  info.HitEvent = kHitHook;
+  info.HitTakenEvent = kHitTakenHook;
+  info.LevelUpEvent = kLevelUpHook;
+  Dock(info, kInventoryWindow, kDockRight);
+  Dock(info, kSkillsWindow, kDockBottom);
+}
+
+void AddArenaDoor(MapPainter& town) {
+  for (int hy = 30; hy <= 33; ++hy) town.Location(0, hy, kToArena, "");
+  town.AddEvent(kToArena, "서쪽 길: 훈련장",
+                Script({"MOVEMAP arena, " + std::to_string(arena::kEntryX) + ", " + std::to_string(arena::kEntryY)}));
+}
+
+void WriteDemoArena(FolderWriter& out) {
+  using namespace fight_counters;
+  MapPainter m(30, 20, tile::kGrass);
+  m.Floor(0, 9, 30, 2, tile::kPath);
+  m.Floor(3, 3, 20, 14, tile::kSand);
+  for (int x = 1; x < 29; ++x) {
+    m.Stand(x, 1, tile::kFence);
+    m.Stand(x, 18, tile::kFence);
+  }
+  for (int y = 2; y < 18; ++y) {
+    m.Stand(1, y, tile::kFence);
+    if (y < 9 || y > 10) m.Stand(28, y, tile::kFence);
+  }
+
+  NPCRecord& instructor = m.Npc(kInstructor, "elder.bmp", arena::kInstructorX, arena::kInstructorY, kFacePlayer);
+  instructor.SurveyEvent = kInstructorTalk;
+  NPCRecord& knight =
+      Scarecrow(m.Npc(kKnight, "guard.bmp", arena::kKnightX, arena::kKnightY, kStill, 4), kTackle, 21, 5);
+  knight.DeathEvent = kKnightDeath;
+  knight.DropItem = "빨간 물약";
+  knight.DropMode = kDropListed;
+  knight.DropCount = 2;
+  knight.ItemSpecList = ItemNumbers(out, {kIronSword, kBigPotion});
+  NPCRecord& archer =
+      Scarecrow(m.Npc(kArcher, "girl.bmp", arena::kArcherX, arena::kArcherY, kStill, 4), kDart, 14, 6);
+  archer.Range = 64;
+  archer.DropMode = kDropByKind;
+  archer.DropChance = 60;  // 51 and above: always
+  archer.DropCount = 1;
+  archer.ItemTypeList = "11;12";  // loot kinds: potions, armour
+  NPCRecord& rat = m.Npc(kRat, "slime.bmp", arena::kRatX, arena::kRatY, kStill);
+  rat.Hostile = true;
+  rat.SkillName = kTackle;  // every hostile NPC names a skill; with image line 0 it never uses it
+  rat.Vital = rat.CurrentVital = 7;
+  rat.Experience = 5;
+  rat.Money = 3;
+  rat.DropMode = kDropByLevel;
+  rat.DropChance = 60;
+  rat.DropCount = 1;
+
+  for (int hy = 18; hy <= 21; ++hy) m.Location(59, hy, kToTown, "");
+  m.AddEvent(kInstructorTalk, "교관과 대화",
+             Script({"IF GETCNT(P" + std::to_string(kTalks) + ") = 0 THEN",
+                     "CONVMSG 5, " + Quote("[교관] // 훈련장에 온 것을 환영하네.//이 갑옷과 물약, 여비를 받게."),
+                     "ADDITEM 낡은 검", std::string("ADDITEM ") + kIronArmour, std::string("ADDITEM ") + kBigPotion,
+                     "ADDMONEY 100",
+                     "SAVESTAT 1", "SETCLASS 2",
+                     "CONVMSG 5, " + Quote("[교관] // 잠시 다른 몸을 빌려 주지.//어떤가, 낯설지?"), "LOADSTAT 1",
+                     "CONVMSG 5, " + Quote("[교관] // 이제 원래 모습일세.//허수아비들을 쓰러뜨려 보게!"),
+                     "CNTOPS P" + std::to_string(kTalks) + ", +1", "SETHOSTILE TRUE",
+                     // The knight starts chasing the player.
+                     "MOVETYPE " + std::to_string(8 + kKnightRecord) + ", 3", "ELSE",
+                     "CONVMSG 5, " + Quote("[교관] // 방심하지 말게!"), "ENDIF"}));
+  m.AddEvent(kKnightDeath, "허수아비 기사가 쓰러질 때",
+             Script({"CNTOPS P" + std::to_string(kKnightDeaths) + ", +1",
+                     "NOTICE " + Quote(std::string(kKnight) + "가 쓰러졌습니다!") + ", 3"}));
+  m.AddEvent(kToTown, "동쪽 길: 마을", Script({"MOVEMAP town, 8, 62"}));
+
+  MapObjectPart& o = m.Objects();
+  o.StartPosition = {"", arena::kEntryX, arena::kEntryY, "", ""};
+  o.MapOption = map_option::kRestoreNPCs | map_option::kShowTitle;
+  o.MapChipFile = "mapchips.bmp";
+  m.Save(out, kArenaMap, kArenaTitle);
+}
+
+}  // namespace velna::demo

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "gamedata/database/item_record.h"
+#include "gamedata/database/skill_record.h"
+#include "gamedata/settings/game_info_record.h"
+#include "records/event_record.h"
+#include "tools/demo/folder_writer.h"
+#include "tools/demo/map_painter.h"
+
+namespace velna::demo {
+
+// What the demo shows of fighting: the training ground west of the town, where an
+// instructor gives armour, a potion and money (and lends the mage's body for a moment:
+// SAVESTAT, SETCLASS, LOADSTAT) and a sword, and starts the training: hostile mode on, the
+// knight chasing. The scarecrow knight hits in close combat and drops listed items and a death event; a scarecrow archer that
+// shoots from afar and drops items of listed kinds; a rat that drops items of the player's
+// level. The player's hits always do kTrainingDamage (the hit hook's DAMAGE); the hooks
+// keep their parameters %1 to %6 in global counters.
+namespace fight_names {
+inline constexpr const char* kArenaMap = "arena.map";
+inline constexpr const char* kArenaTitle = "훈련장";
+inline constexpr const char* kInstructor = "교관";
+inline constexpr const char* kKnight = "허수아비 기사";
+inline constexpr const char* kArcher = "허수아비 궁수";
+inline constexpr const char* kRat = "훈련장 쥐";
+inline constexpr const char* kTackle = "몸통 박치기";  // range 0: close combat
+inline constexpr const char* kDart = "나무 화살";      // flies 8 tiles
+inline constexpr const char* kIronSword = "철 검";
+inline constexpr const char* kIronArmour = "철 갑옷";
+inline constexpr const char* kBigPotion = "큰 물약";
+inline constexpr const char* kHitHook = "허수아비 때림";
+inline constexpr const char* kHitTakenHook = "허수아비에게 맞음";
+inline constexpr const char* kLevelUpHook = "훈련 성과";
+inline constexpr const char* kInstructorTalk = "교관과 대화";
+inline constexpr const char* kKnightDeath = "기사 쓰러짐";
+inline constexpr const char* kToArena = "훈련장으로";
+inline constexpr const char* kToTown = "마을로 돌아감";
+inline constexpr int16_t kTrainingDamage = 7;
+}  // namespace fight_names
+
+namespace fight_counters {
+inline constexpr size_t kLastHit = 60;       // the hit hook's %1/%2/%3/%4/%5/%6
+inline constexpr size_t kLastHitTaken = 61;  // the hit-taken hook's %1/%2/%3/%4/%5/%6
+inline constexpr size_t kLastLevel = 62;     // the level the last level-up reached (%1)
+inline constexpr size_t kKnightDeaths = 63;  // the knight's death event
+inline constexpr size_t kTalks = 64;         // the instructor's gifts were given
+}  // namespace fight_counters
+
+// Where the arena's characters stand (tiles) and where the player comes in (fine cells).
+namespace arena {
+inline constexpr int32_t kEntryX = 104, kEntryY = 38;
+inline constexpr int32_t kInstructorX = 26, kInstructorY = 7;
+inline constexpr int32_t kKnightX = 14, kKnightY = 13;
+inline constexpr int32_t kArcherX = 12, kArcherY = 9;
+inline constexpr int32_t kRatX = 4, kRatY = 16;
+}  // namespace arena
+
+void AddDemoFightItems(std::vector<ItemRecord>& items);
+void AddDemoFightSkills(std::vector<SkillRecord>& skills);
+// The three hooks above.
+std::vector<EventRecord> DemoFightEvents();
+// The hit, hit-taken and level-up hooks; the inventory window docks right, the skills
+// window at the bottom.
+void SetDemoFightHooks(GameInfoRecord& info);
+// The town's west road leads to the arena.
+void AddArenaDoor(MapPainter& town);
+void WriteDemoArena(FolderWriter& out);
+
+}  // namespace velna::demo

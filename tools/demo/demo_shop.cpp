@@ -1,0 +1,73 @@
+#include "tools/demo/demo_shop.h"
+
+#include <string>
+
+#include "gamedata/map/map_option.h"
+#include "tools/demo/tile_art.h"
+
+namespace velna::demo {
+namespace {
+
+using namespace market_names;
+
+constexpr uint8_t kStill = 0, kRandomWalk = 2, kFacePlayer = 6;
+
+std::string Num(int32_t v) { return std::to_string(v); }
+
+}  // namespace
+
+void AddMarketDoor(MapPainter& town) {
+  for (int hx = 38; hx <= 41; ++hx) town.Location(hx, 0, kToMarket, "");
+  town.AddEvent(kToMarket, "북쪽 길: 시장",
+                Script({"MOVEMAP market, " + Num(market::kEntryX) + ", " + Num(market::kEntryY)}));
+}
+
+void WriteDemoMarket(FolderWriter& out) {
+  using namespace market_counters;
+  MapPainter m(20, 15, tile::kGrass);
+  m.Floor(9, 0, 2, 15, tile::kPath);
+  m.Floor(2, 5, 16, 8, tile::kCobble);
+  m.House(2, 1, 6, 3);
+  m.House(12, 1, 6, 3);
+  for (int x = 1; x < 19; ++x) {
+    if (x < 9 || x > 10) m.Stand(x, 14, tile::kFence);
+  }
+  m.Stand(4, 7, tile::kCrate);
+  m.Stand(6, 7, tile::kBarrel);
+  m.Stand(15, 7, tile::kCrate);
+  m.Stand(market::kStoneX, market::kStoneY, tile::kSign);
+  m.Stand(3, 11, tile::kLamp);
+
+  m.Npc(kShopkeeper, "merchant.bmp", market::kShopkeeperX, market::kShopkeeperY, kStill).SurveyEvent = kShopTalk;
+  m.Npc(kJunkDealer, "villager.bmp", market::kJunkDealerX, market::kJunkDealerY, kFacePlayer).SurveyEvent =
+      kSellTalk;
+  m.Npc(kInnkeeper, "elder.bmp", market::kInnkeeperX, market::kInnkeeperY, kFacePlayer).SurveyEvent = kInnTalk;
+  m.Npc(kHawker, "villager.bmp", market::kHawkerX, market::kHawkerY, kRandomWalk);
+
+  for (int hx = 2 * market::kStoneX; hx < 2 * market::kStoneX + 2; ++hx) {
+    for (int hy = 2 * market::kStoneY; hy < 2 * market::kStoneY + 2; ++hy) m.Location(hx, hy, "", kSaveStone);
+  }
+  for (int hx = 18; hx <= 21; ++hx) m.Location(hx, 29, kMarketExit, "");
+
+  m.AddEvent(kShopTalk, "가게 주인과 대화",
+             Script({"CONVMSG 3, \"[가게 주인] // 어서 오세요! 천천히 둘러보세요.\"",
+                     "STORE 빨간 물약, 파란 물약, 화살 묶음, 등불 반지"}));
+  m.AddEvent(kSellTalk, "고물상과 대화",
+             Script({"CONVMSG 4, \"[고물상] // 쓸 만한 물건이 있으면 사 드리지.\"", "SELLSTORE"}));
+  m.AddEvent(kInnTalk, "여관 주인과 대화",
+             Script({"CONVMSG 5, \"[여관 주인] // 하룻밤 푹 쉬고 가세요.\"", "INN",
+                     "CNTOPS P" + Num(kInnStays) + ", +1"}));
+  m.AddEvent(kSaveStone, "저장석: 1번 칸에 저장합니다",
+             Script({"CNTOPS P" + Num(kSaves) + ", +1", "SAVEGAME 1",
+                     "DESCRIPT \"지금까지의 여행이 돌에 새겨졌습니다.\", 0"}));
+  m.AddEvent(kMarketExit, "남쪽 출구",
+             Script({"MOVEMAP town, " + Num(market::kTownX) + ", " + Num(market::kTownY)}));
+
+  MapObjectPart& o = m.Objects();
+  o.StartPosition = {"", market::kEntryX, market::kEntryY, "", ""};
+  o.MapOption = map_option::kRestoreNPCs;
+  o.MapChipFile = "mapchips.bmp";
+  m.Save(out, kMarketMap, kMarketTitle);
+}
+
+}  // namespace velna::demo
