@@ -4,7 +4,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/sound_effects.h"
 #include "runtime/gameplay/damage.h"
-#include "runtime/gameplay/later_services.h"
+#include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/player_stats.h"
 #include "runtime/gameplay/save_slots.h"
 #include "runtime/interpreter/pending_services.h"

@@ -34,7 +34,7 @@ struct GameSystemCalls {
   std::function<void(RuntimeContext&, const std::string&)> PlaySound;
   // Applies a damage to an NPC (runtime/gameplay/damage.h).
   std::function<bool(RuntimeContext&, int16_t, int16_t, bool)> NPCHit;
-  // Later parts (runtime/gameplay/later_services.h).
+  // The side windows and saved games.
   std::function<void(RuntimeContext&)> DrawEquipmentSlots;
   std::function<void(RuntimeContext&)> SaveSlotMenu;
   std::function<void(RuntimeContext&)> LoadSlotMenu;

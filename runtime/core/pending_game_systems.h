@@ -8,8 +8,7 @@ namespace velna::runtime {
 class RuntimeContext;
 
 // The game systems and in-game interface that loading resources, a new game and map entry
-// call. Each is defined by the part that builds it; until then pending_parts.cpp holds a
-// stand-in that logs "not built yet" once and does nothing else.
+// call; each is defined in the file of the part it belongs to.
 
 // Creates (when missing) and lays out the labels of the inventory window: the money line
 // (caption 4, a blank and Money; component 8), the item notice (InventoryPromptA;

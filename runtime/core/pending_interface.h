@@ -15,10 +15,9 @@ namespace velna::runtime {
 class RuntimeContext;
 
 // The in-game interface (windows, labels, lists, menu pages, panels) that the frame
-// renderer, the game window's keys, the prompts and the debug menu call. Each is defined by
-// the part that builds it; until then pending_interface.cpp holds a stand-in that logs "not
-// built yet" once and answers as if the window were not there. Callers reach them through
-// the context's `Interface` table (interface_calls.h).
+// renderer, the game window's keys, the prompts and the debug menu call; each is defined in
+// the file of the part it belongs to. Callers reach them through the context's `Interface`
+// table (interface_calls.h).
 
 // The two message boxes' text labels.
 enum class MessageLabel { Descript, ConvMsg };

@@ -18,9 +18,8 @@ struct RunEventArgs {
 
 // ---------------------------------------------------------------------------------------
 // The runtime's parts that start-up, the main loop and the window's events call. Each is a
-// free function defined by the part that builds it; until then runtime/core/pending_parts.cpp
-// holds a stand-in that says plainly "not built yet". Code calls them through the
-// context's `Calls` table, so tests can trace or replace any of them.
+// free function defined by the part it belongs to. Code calls them through the context's
+// `Calls` table, so tests can trace or replace any of them.
 
 // Start-up.
 void LoadGameResources(RuntimeContext& ctx);

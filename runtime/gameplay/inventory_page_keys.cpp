@@ -9,7 +9,7 @@
 #include "runtime/core/world_lookups.h"
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/gameplay/inventory.h"
-#include "runtime/gameplay/later_services.h"
+#include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/number_texts.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/interpreter/event_runner.h"

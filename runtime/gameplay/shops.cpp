@@ -16,7 +16,7 @@
 #include "runtime/core/world_lookups.h"
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/gameplay/inventory.h"
-#include "runtime/gameplay/later_services.h"
+#include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/widgets/message_windows.h"
 

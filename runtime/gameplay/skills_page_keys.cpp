@@ -13,7 +13,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/world_lookups.h"
 #include "runtime/gameplay/inventory.h"
-#include "runtime/gameplay/later_services.h"
+#include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/number_texts.h"
 #include "runtime/gameplay/skills.h"
 #include "runtime/widgets/message_windows.h"

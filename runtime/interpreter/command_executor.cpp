@@ -16,8 +16,7 @@ const std::unordered_map<std::string_view, const CommandEntry*>& CommandTable() 
     std::unordered_map<std::string_view, const CommandEntry*> t;
     for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), MovementCommands(),
                         CharacterCommands(), CombatCommands(), ItemCommands(), RecordCommands(),
-                        ScreenCommands(), InterfaceCommands(), SoundCommands(), TileCommands(), MapCommands(),
-                        PendingCommands()}) {
+                        ScreenCommands(), InterfaceCommands(), SoundCommands(), TileCommands(), MapCommands()}) {
       for (const CommandEntry& e : family) t.emplace(e.Word, &e);
     }
     return t;

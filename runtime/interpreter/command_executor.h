@@ -47,8 +47,6 @@ std::span<const CommandEntry> CombatCommands();
 std::span<const CommandEntry> ItemCommands();
 std::span<const CommandEntry> RecordCommands();
 std::span<const CommandEntry> MapCommands();
-// The words whose commands are not built yet: each logs that once.
-std::span<const CommandEntry> PendingCommands();
 
 // The entry of an upper-cased command word, or null.
 const CommandEntry* FindCommand(std::string_view upper_word);

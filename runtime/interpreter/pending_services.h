@@ -12,9 +12,8 @@ namespace velna::runtime {
 
 class RuntimeContext;
 
-// Services of later parts that the interpreter's functions, checks and waits call. Each is
-// defined by the part that builds it; until then pending_services.cpp holds a stand-in that
-// logs "not built yet" once and answers as if nothing were there.
+// Services of other parts that the interpreter's functions, checks and waits call; each is
+// defined in the file of the part it belongs to.
 
 // The index of the loaded character sheet of that file name; 0 (after a warning) when none.
 int16_t FindCharImage(RuntimeContext& ctx, std::string_view Name);

@@ -4,7 +4,7 @@
 
 #include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/gameplay/later_services.h"
+#include "runtime/gameplay/side_windows.h"
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"

@@ -30,7 +30,7 @@ TEST(CommandExecutor, EveryWordHasOneEntry) {
   std::set<std::string_view> words;
   for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), MovementCommands(),
                       CharacterCommands(), CombatCommands(), ItemCommands(), RecordCommands(), ScreenCommands(),
-                      InterfaceCommands(), SoundCommands(), TileCommands(), MapCommands(), PendingCommands()}) {
+                      InterfaceCommands(), SoundCommands(), TileCommands(), MapCommands()}) {
     for (const CommandEntry& e : family) {
       EXPECT_TRUE(words.insert(e.Word).second) << e.Word << " twice";
       EXPECT_EQ(FindCommand(e.Word), &e);
