@@ -148,7 +148,7 @@ void AddArenaDoor(MapPainter& town) {
 void WriteDemoArena(FolderWriter& out) {
   using namespace fight_counters;
   MapPainter m(30, 20, tile::kGrass);
-  m.Floor(0, 9, 30, 2, tile::kPath);
+  m.Floor(2, 9, 28, 2, tile::kPath);  // the road from the east gate; the west side is fenced
   m.Floor(3, 3, 20, 14, tile::kSand);
   for (int x = 1; x < 29; ++x) {
     m.Stand(x, 1, tile::kFence);
