@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/headless_runtime.h"
+#include "bench/headless_world.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
@@ -24,8 +24,6 @@
 
 namespace {
 
-using velna::bench::NoLock;
-using velna::bench::NoWindow;
 
 using namespace velna;
 using namespace velna::runtime;
@@ -38,28 +36,10 @@ constexpr int16_t kRanged = 1;
 constexpr int32_t kPlayerX = 200;
 constexpr int32_t kPlayerY = 120;
 
-struct Fight {
-  Fight() {
-    services.Clock = &clock;
-    services.Window = &window;
-    services.Audio = &audio;
-    services.MessageBoxes = &boxes;
-    services.InstanceLock = &lock;
-    ctx = std::make_unique<RuntimeContext>(services);
-    ctx->LogStream = nullptr;
+struct Fight : velna::bench::HeadlessWorld {
+  Fight() : HeadlessWorld(100, 60) {
     RuntimeContext& c = *ctx;
-
-    InitializeSurfaceArgs a;
-    a.Width = 1024;
-    a.Height = 256;
-    sheet.InitializeSurface(&c.DirectDraw, a);
-    c.Map.MapLayer = std::make_unique<clsLayer5>(c.Engine);
     clsLayer5& view = *c.Map.MapLayer;
-    view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "맵", &sheet);
-    view.ClipWidth(640);
-    view.ClipHeight(480);
-    view.MakeEmptyTiles(100, 60);
-    c.Engine.MapLayer = &view;
 
     c.Game.Skills.resize(2);
     c.Game.SkillCount = 2;
@@ -142,14 +122,6 @@ struct Fight {
     ctx->Game.PlayerRecords[0].Vital = 30000;
   }
 
-  sys::FakeClock clock;
-  NoWindow window;
-  audio::SilentAudio audio;
-  ui::ScriptedMessageBoxes boxes;
-  NoLock lock;
-  RuntimeServices services;
-  std::unique_ptr<RuntimeContext> ctx;
-  clsDirectDraw sheet;
 };
 
 void BM_NpcAttackFrame(benchmark::State& state) {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/headless_runtime.h"
+#include "bench/headless_world.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/keys/key_define.h"
@@ -22,8 +22,6 @@
 
 namespace {
 
-using velna::bench::NoLock;
-using velna::bench::NoWindow;
 
 using namespace velna;
 using namespace velna::runtime;
@@ -32,28 +30,10 @@ constexpr int32_t kNPCs = 50;
 constexpr size_t kSkills = 20;
 constexpr int32_t kWalkers = 5;
 
-struct World {
-  World() {
-    services.Clock = &clock;
-    services.Window = &window;
-    services.Audio = &audio;
-    services.MessageBoxes = &boxes;
-    services.InstanceLock = &lock;
-    ctx = std::make_unique<RuntimeContext>(services);
-    ctx->LogStream = nullptr;
+struct World : velna::bench::HeadlessWorld {
+  World() : HeadlessWorld(60, 40) {
     RuntimeContext& c = *ctx;
-
-    InitializeSurfaceArgs a;
-    a.Width = 1024;
-    a.Height = 256;
-    sheet.InitializeSurface(&c.DirectDraw, a);
-    c.Map.MapLayer = std::make_unique<clsLayer5>(c.Engine);
     clsLayer5& view = *c.Map.MapLayer;
-    view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "맵", &sheet);
-    view.ClipWidth(640);
-    view.ClipHeight(480);
-    view.MakeEmptyTiles(60, 40);
-    c.Engine.MapLayer = &view;
 
     c.Engine.Characters.resize(static_cast<size_t>(kNPCs) + 8);
     Place(0, 116, 76);
@@ -120,14 +100,6 @@ struct World {
     }
   }
 
-  sys::FakeClock clock;
-  NoWindow window;
-  audio::SilentAudio audio;
-  ui::ScriptedMessageBoxes boxes;
-  NoLock lock;
-  RuntimeServices services;
-  std::unique_ptr<RuntimeContext> ctx;
-  clsDirectDraw sheet;
   size_t launched = 0;
   size_t turns = 0;
 };

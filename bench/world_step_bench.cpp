@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/headless_runtime.h"
+#include "bench/headless_world.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/keys/key_define.h"
@@ -30,8 +30,6 @@
 
 namespace {
 
-using velna::bench::NoLock;
-using velna::bench::NoWindow;
 
 using namespace velna;
 using namespace velna::runtime;
@@ -40,28 +38,10 @@ constexpr int32_t kNPCs = 200;
 constexpr size_t kSkills = 50;
 constexpr size_t kTimerSlots = 1000;
 
-struct World {
-  World() {
-    services.Clock = &clock;
-    services.Window = &window;
-    services.Audio = &audio;
-    services.MessageBoxes = &boxes;
-    services.InstanceLock = &lock;
-    ctx = std::make_unique<RuntimeContext>(services);
-    ctx->LogStream = nullptr;
+struct World : velna::bench::HeadlessWorld {
+  World() : HeadlessWorld(100, 60) {
     RuntimeContext& c = *ctx;
-
-    InitializeSurfaceArgs a;
-    a.Width = 1024;
-    a.Height = 256;
-    sheet.InitializeSurface(&c.DirectDraw, a);
-    c.Map.MapLayer = std::make_unique<clsLayer5>(c.Engine);
     clsLayer5& view = *c.Map.MapLayer;
-    view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "맵", &sheet);
-    view.ClipWidth(640);
-    view.ClipHeight(480);
-    view.MakeEmptyTiles(100, 60);
-    c.Engine.MapLayer = &view;
 
     // The player in the middle, NPCs in a 20 x 10 grid around it, 12 fine cells apart.
     c.Engine.Characters.resize(static_cast<size_t>(kNPCs) + 8);
@@ -166,14 +146,6 @@ struct World {
     }
   }
 
-  sys::FakeClock clock;
-  NoWindow window;
-  audio::SilentAudio audio;
-  ui::ScriptedMessageBoxes boxes;
-  NoLock lock;
-  RuntimeServices services;
-  std::unique_ptr<RuntimeContext> ctx;
-  clsDirectDraw sheet;
   size_t launched = 0;
 };
 
