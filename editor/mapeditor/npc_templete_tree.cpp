@@ -31,22 +31,6 @@ constexpr const char* kNewFolderName = "제목없음";
 
 bool Empty(const NPCRecord& r) { return r.NPCIndex == kNoNPC; }
 
-bool EndsWithNpc(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return ext == ".npc";
-}
-
-std::vector<std::string> Entries(const fs::Path& folder, std::filesystem::file_type kind) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->symlink_status(ec).type() == kind) names.push_back(it->path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void EnableButton(Toolbar& bar, const char* key, bool on) {
   if (ToolbarButton* b = bar.Button(key)) b->Enabled(on);
 }
@@ -244,15 +228,15 @@ void FillNPCTree(EditorContext& ctx) {
   tree.AddUnder(kRootNode, lib_key, lib_key, kFolderPicture);
   tree.Nodes(kLibraryNode).SelectedImage = kOpenFolderPicture;
   std::vector<int32_t> folders;
-  for (const std::string& name : Entries(lib, std::filesystem::file_type::directory)) {
+  for (const std::string& name : LibraryEntries(lib, std::filesystem::file_type::directory)) {
     const int32_t i = tree.AddUnder(kLibraryNode, (lib / name).string(), name, kFolderPicture);
     tree.Nodes(i).SelectedImage = kOpenFolderPicture;
     folders.push_back(i);
   }
   for (const int32_t f : folders) {
     const std::string key = tree.Nodes(f).Key;
-    for (const std::string& file : Entries(key, std::filesystem::file_type::regular))
-      if (EndsWithNpc(file)) {
+    for (const std::string& file : LibraryEntries(key, std::filesystem::file_type::regular))
+      if (HasExtensionNoCase(file, ".npc")) {
         const int32_t i = tree.AddUnder(f, file, file.substr(0, file.size() - 4), kNPCPicture);
         tree.Nodes(i).SelectedImage = kNPCPicture;
       }

@@ -3,10 +3,12 @@
 #include <fcntl.h>
 #include <stdio.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <system_error>
 #include <vector>
 
+#include "platform/fs/game_folder.h"
 #include "platform/text/cp949.h"
 
 namespace velna::editor {
@@ -66,6 +68,19 @@ bool DeleteLibraryFolder(const fs::Path& folder) {
   for (const fs::Path& f : files)
     if (!std::filesystem::remove(f, ec) || ec) return false;
   return std::filesystem::remove(folder, ec) && !ec;
+}
+
+std::vector<std::string> LibraryEntries(const fs::Path& folder, std::filesystem::file_type kind) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (it->symlink_status(ec).type() == kind) names.push_back(it->path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool HasExtensionNoCase(std::string_view name, std::string_view extension) {
+  return name.size() >= extension.size() && fs::EqualsNoCase(name.substr(name.size() - extension.size()), extension);
 }
 
 }  // namespace velna::editor

@@ -1,6 +1,9 @@
 #pragma once
+#include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fs/files.h"
 
@@ -21,5 +24,11 @@ bool RenameNoReplace(const fs::Path& from, const fs::Path& to);
 // Deletes a library folder with the regular files directly in it. Links are not followed;
 // a folder holding a folder, a link or anything else is refused whole (nothing deleted).
 bool DeleteLibraryFolder(const fs::Path& folder);
+
+// The entries of a library folder of one kind, sorted by name; links are not followed.
+std::vector<std::string> LibraryEntries(const fs::Path& folder, std::filesystem::file_type kind);
+
+// Whether `name` ends in `extension` (".tmp", ".npc"), ASCII letter case aside.
+bool HasExtensionNoCase(std::string_view name, std::string_view extension);
 
 }  // namespace velna::editor

@@ -24,23 +24,6 @@ constexpr int32_t kRootNode = 1;
 constexpr int32_t kTwipsPerPixel = 15;
 constexpr const char* kRenameTitle = "Velna Extra";
 
-bool EndsWithTmp(const std::string& name) {
-  if (name.size() < 4) return false;
-  std::string ext = name.substr(name.size() - 4);
-  for (char& c : ext) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return ext == ".tmp";
-}
-
-// The entries of a folder of one kind, by name; links are not followed.
-std::vector<std::string> Entries(const fs::Path& folder, std::filesystem::file_type kind) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (it->symlink_status(ec).type() == kind) names.push_back(it->path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 void EnableButton(Toolbar& bar, const char* key, bool on) {
   if (ToolbarButton* b = bar.Button(key)) b->Enabled(on);
 }
@@ -65,7 +48,7 @@ void FillTemplateTree(EditorContext& ctx) {
   tree.Add("", root_key, root_key, kFolderPicture);
   tree.Nodes(kRootNode).SelectedImage = kOpenFolderPicture;
   std::vector<int32_t> folders;
-  for (const std::string& name : Entries(lib, std::filesystem::file_type::directory)) {
+  for (const std::string& name : LibraryEntries(lib, std::filesystem::file_type::directory)) {
     const int32_t i = tree.AddUnder(kRootNode, (lib / name).string(), name, kFolderPicture);
     tree.Nodes(i).SelectedImage = kOpenFolderPicture;
     folders.push_back(i);
@@ -73,8 +56,8 @@ void FillTemplateTree(EditorContext& ctx) {
   // A node keeps its folder and its on-disk name, so same names in two folders both work.
   for (const int32_t f : folders) {
     const std::string folder = tree.Nodes(f).Key;
-    for (const std::string& file : Entries(folder, std::filesystem::file_type::regular))
-      if (EndsWithTmp(file)) tree.AddUnder(f, file, file.substr(0, file.size() - 4), kTempletePicture);
+    for (const std::string& file : LibraryEntries(folder, std::filesystem::file_type::regular))
+      if (HasExtensionNoCase(file, ".tmp")) tree.AddUnder(f, file, file.substr(0, file.size() - 4), kTempletePicture);
   }
   for (const auto& n : tree.All())
     if (n.Image == kFolderPicture) tree.Nodes(n.Index).Sorted = true;
