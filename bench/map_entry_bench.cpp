@@ -8,6 +8,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/bench_game_files.h"
 #include "bench/headless_runtime.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
@@ -33,32 +34,13 @@ using velna::bench::NoWindow;
 
 using namespace velna;
 namespace stdfs = std::filesystem;
+using velna::bench::WritePicture;
+using velna::bench::WriteTileMap;
 
 constexpr int16_t kSide = 256;
 constexpr int32_t kNPCs = 500;
 
-void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
-  stdfs::create_directories(file.parent_path());
-  gfx::PaletteEntries pal{};
-  pal[1] = {0, 255, 0, 0};
-  fs::WriteFileAtomic(file, gfx::WriteBmp8(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 2), pal));
-}
-
 void WriteBigMap(const stdfs::path& folder) {
-  ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
-  Host host;
-  host.DirectDraw = &dd;
-  host.MessageBoxes = &boxes;
-  clsDirectDraw sheet;
-  InitializeSurfaceArgs blank;
-  blank.Width = 256;
-  blank.Height = 128;
-  sheet.InitializeSurface(&dd, blank);
-  clsLayer5 view(host);
-  view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", &sheet);
-  view.MakeEmptyTiles(kSide, kSide, 1);
-  for (int32_t i = 0; i < kSide * kSide; i += 7) view.SetLayer2(i % kSide, i / kSide, 12, 1, true);
   MapObjectPart objects;
   objects.NPCs.clear();
   for (int32_t n = 0; n < kNPCs; ++n) {
@@ -82,11 +64,9 @@ void WriteBigMap(const stdfs::path& folder) {
   for (int32_t l = 0; l < 200; ++l) objects.Locations.push_back({l * 2, l, "", "e", ""});
   objects.LocationCount = 200;
   objects.MapChipFile = "mapchips.bmp";
-  stdfs::create_directories(folder / "maps");
-  MapFileOut file;
-  view.SaveMap(folder / "maps" / "big.map", "큰 맵", &file);
-  WriteMapObjectPart(file.Writer(), objects);
-  file.Close();
+  WriteTileMap(folder, "big.map", "큰 맵", kSide, objects, [](clsLayer5& view) {
+    for (int32_t i = 0; i < kSide * kSide; i += 7) view.SetLayer2(i % kSide, i / kSide, 12, 1, true);
+  });
 }
 
 void BM_EnterBigMap(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <vector>
 #include <unistd.h>
 
+#include "bench/bench_game_files.h"
 #include "bench/headless_runtime.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
@@ -34,38 +35,16 @@ using velna::bench::NoLock;
 using velna::bench::NoWindow;
 using namespace velna;
 namespace stdfs = std::filesystem;
+using velna::bench::WritePicture;
+using velna::bench::WriteTileMap;
 
 constexpr int kItems = 1000;
 constexpr int kKinds = 400;  // every fourth a potion, which stacks on its row
 
-void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
-  stdfs::create_directories(file.parent_path());
-  gfx::PaletteEntries pal{};
-  pal[1] = {0, 255, 0, 0};
-  fs::WriteFileAtomic(file, gfx::WriteBmp8(w, h, std::vector<uint8_t>(static_cast<size_t>(w) * h, 2), pal));
-}
-
 void WriteMap(const stdfs::path& folder) {
-  ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
-  Host host;
-  host.DirectDraw = &dd;
-  host.MessageBoxes = &boxes;
-  clsDirectDraw sheet;
-  InitializeSurfaceArgs blank;
-  blank.Width = 256;
-  blank.Height = 128;
-  sheet.InitializeSurface(&dd, blank);
-  clsLayer5 view(host);
-  view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", &sheet);
-  view.MakeEmptyTiles(16, 16, 1);
   MapObjectPart objects;
   objects.MapChipFile = "mapchips.bmp";
-  stdfs::create_directories(folder / "maps");
-  MapFileOut file;
-  view.SaveMap(folder / "maps" / "shop.map", "가게", &file);
-  WriteMapObjectPart(file.Writer(), objects);
-  file.Close();
+  WriteTileMap(folder, "shop.map", "가게", 16, objects);
 }
 
 struct Game {
