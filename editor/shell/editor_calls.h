@@ -17,17 +17,14 @@ struct AreaRecord;
 struct ChipAttributeForm;
 
 // ---------------------------------------------------------------------------------------
-// The parts of the editor that later work builds and that the shell and the map documents
-// call. Until a part lands, editor/shell/pending_parts.cpp holds a stand-in that says in the
-// log that it is not built yet and does nothing else (a function with a result gives the
-// answer named below). Code calls them through the context's `Calls` table, so tests can
-// trace or replace any of them.
+// Parts of the editor that the shell and the map documents call through the context's
+// `Calls` table, so tests can trace or replace any of them.
 struct EditorCalls {
   // The main window.
   std::function<void(EditorContext&)> frmMain_Form_Resize;
   std::function<void(EditorContext&)> frmMain_Form_Activate;
   std::function<void(EditorContext&)> TabStrip_Click;
-  // Saves the open map; false when it was not saved (not built yet: false).
+  // Saves the open map; false when it was not saved.
   std::function<bool(EditorContext&)> mnuSaveMap_Click;
   std::function<void(EditorContext&)> mnuLocationMode_Click;
   std::function<void(EditorContext&)> mnuAreaSelect_Click;
@@ -40,7 +37,7 @@ struct EditorCalls {
   std::function<void(EditorContext&)> ActivateCurrentNPC;
   std::function<void(EditorContext&)> UpdateNPCMenuCaptions;
   // The NPC dialogue on Record: -1 when the author accepted (Record then holds the edit),
-  // 0 otherwise (not built yet: 0, Record unchanged).
+  // 0 otherwise.
   std::function<int16_t(EditorContext&, NPCRecord& Record, int16_t Flag, int32_t Count)> EditNPCRecord;
   // The navigator.
   std::function<void(EditorContext&, clsLayer5& Layer, Form* OwnerForm, bool NoShow, bool CountNotKnown)>
@@ -73,11 +70,9 @@ struct EditorCalls {
   // The skill editor over the skill list (frmSkillModify), Mode "1" new, "2" the list's
   // selected row: it changes EditSkills and the list rows itself.
   std::function<void(EditorContext&, const std::string& Mode)> ShowSkillModify;
-  // A command of the menus or toolbars that a later part builds, by its handler's name.
-  std::function<void(EditorContext&, const std::string& handler)> Command;
 };
 
-// The stand-ins (pending_parts.cpp).
-EditorCalls PendingEditorCalls();
+// The table of the parts themselves (editor_calls.cpp).
+EditorCalls EditorPartCalls();
 
 }  // namespace velna::editor

@@ -30,7 +30,7 @@ EditorContext::EditorContext(const EditorServices& services, fs::Path editor_fol
       Kit(DirectDraw),
       Forms(*this),
       State(DirectDraw, EditorFolder_),
-      Calls(PendingEditorCalls()),
+      Calls(EditorPartCalls()),
       Sounds(services.SoundPreview) {
   State.Engine.Clock = services.Clock;
   State.Engine.OnLayerCellChanged = [this](uint8_t layer, int16_t x, int16_t y, bool skip, int32_t spare) {

@@ -1,5 +1,5 @@
-// What the main window's menus, toolbars and controls run. Commands of parts that later
-// work builds go to the context's Calls table, which says they are not built yet.
+// What the main window's menus, toolbars and controls run. Commands that tests replace go
+// through the context's Calls table.
 #include "editor/database/frm_delegate.h"
 #include "editor/database/frm_player_class.h"
 #include "editor/distribution/frm_game_info.h"
@@ -39,25 +39,6 @@ namespace {
 // A check item whose handler only reverses its own mark.
 void Toggles(MenuItem* item) {
   item->Click = [item] { item->Checked(!item->Checked()); };
-}
-
-// Every item of the tree without a handler yet runs the pending command of its name.
-void Pending(EditorContext& ctx, MenuItem& menu) {
-  for (auto& item : menu.Items) {
-    if (item->IsSeparator) continue;
-    if (!item->Items.empty()) {
-      Pending(ctx, *item);
-      if (!item->Click) {
-        const std::string name = item->Name + "_Click";
-        item->Click = [&ctx, name] { ctx.LogNotBuiltOnce(name); };
-      }
-      continue;
-    }
-    if (item->Click) continue;
-    const std::string name =
-        item->Name + (item->Index >= 0 ? "_Click(" + std::to_string(item->Index) + ")" : std::string("_Click"));
-    item->Click = [&ctx, name] { ctx.Calls.Command(ctx, name); };
-  }
 }
 
 }  // namespace
@@ -168,15 +149,6 @@ void frmMain::BindMenuHandlers() {
   for (MenuItem* item : {mnuDebugging, mnuFullScreen, mnuMouseCursor, mnuDummyIgnoreSliding, mnuDummyNPCSliding})
     Toggles(item);
 
-  for (MenuItem* menu : {&mnuFile, &mnuEdit, &mnuView, &mnuEvent, &mnuChar, &mnuRun, &mnuAttribute, &mnuHelp}) {
-    Pending(ctx, *menu);
-    if (!menu->Click) {
-      const std::string name = menu->Name + "_Click";
-      menu->Click = [&ctx, name] { ctx.LogNotBuiltOnce(name); };
-    }
-  }
-
-  // The toolbars: the commands built so far, the others pending.
   // The toolbars run their menu items' commands, so a command is the same however started.
   const auto run_item = [this](std::string_view item) {
     if (item.empty()) return;

@@ -228,6 +228,28 @@ TEST(EditorStart, TreesAreFilledAndCharacterCommandsOpenTheirWindows) {
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 
+// Every command of the menus (and so of the toolbars, which run menu items) has its handler.
+void CollectUnhandled(const MenuItem& menu, std::vector<std::string>& out) {
+  for (const auto& item : menu.Items) {
+    if (item->IsSeparator) continue;
+    if (!item->Items.empty())
+      CollectUnhandled(*item, out);
+    else if (!item->Click)
+      out.push_back(item->Name + (item->Index >= 0 ? "(" + std::to_string(item->Index) + ")" : ""));
+  }
+}
+
+TEST(EditorStart, EveryMenuCommandHasItsHandler) {
+  EditorHarness h;
+  h.Start();
+  frmMain& m = h.Main();
+  std::vector<std::string> unhandled;
+  for (const MenuItem* menu : {&m.mnuFile, &m.mnuEdit, &m.mnuView, &m.mnuEvent, &m.mnuChar, &m.mnuRun,
+                               &m.mnuAttribute, &m.mnuHelp})
+    CollectUnhandled(*menu, unhandled);
+  EXPECT_EQ(unhandled, std::vector<std::string>{});
+}
+
 TEST(EditorStart, HeldLockShowsOnlyItsBoxAndEnds) {
   EditorHarness h;
   h.doubles.Lock.taken = true;

@@ -1,6 +1,5 @@
-// Stand-ins for the parts of the editor that later work builds. Each says in the log that
-// it is not built yet (once) and does nothing else; one with a result gives the answer that
-// changes nothing. A part that lands sets its own function in PendingEditorCalls' place.
+// The calls table as the editor runs: every entry is the part that does the work. Tests put
+// stubs in its place.
 #include "editor/shell/editor_calls.h"
 #include "editor/shell/editor_context.h"
 #include "editor/database/frm_skill_modify.h"
@@ -27,16 +26,7 @@
 
 namespace velna::editor {
 
-namespace {
-
-// Kept for the parts still to land.
-[[maybe_unused]] auto Pending(const char* what) {
-  return [what](EditorContext& ctx) { ctx.LogNotBuiltOnce(what); };
-}
-
-}  // namespace
-
-EditorCalls PendingEditorCalls() {
+EditorCalls EditorPartCalls() {
   EditorCalls c;
   c.frmMain_Form_Resize = frmMain_Form_Resize;
   c.frmMain_Form_Activate = frmMain_Form_Activate;
@@ -69,7 +59,6 @@ EditorCalls PendingEditorCalls() {
   c.ShowSkillModify = ShowSkillModify;
   c.ShowTileimageAttribute = ShowTileimageAttribute;
   c.SelectMapPosition = SelectMapPosition;
-  c.Command = [](EditorContext& ctx, const std::string& handler) { ctx.Log(handler + ": not built yet"); };
   return c;
 }
 
