@@ -2,7 +2,9 @@
 // pickers and the test firing on the editor's test view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "editor/database/frm_skill.h"
 #include "editor/database/frm_skill_modify.h"
@@ -229,6 +231,68 @@ TEST_F(SkillFiring, FiringRunsOneLoopAndATabClickStopsIt) {
   });
   EXPECT_EQ(in_flight, 1);  // the last slot of two skills
   EXPECT_EQ(frames_seen, 3);
+}
+
+// The cast sound plays at the firing and the hit sound once, in the frame of the hit;
+// accepting the dialog mid-flight ends the loop with the skill stored.
+TEST_F(SkillFiring, HitsSoundOnceAFrameAndAcceptEndsTheLoop) {
+  h.dir.Write("sounds/cast.wav", "RIFF");
+  h.dir.Write("sounds/hit.wav", "RIFF");
+  sys::FakeClock& clock = h.doubles.Clock;
+  std::vector<int> hit_plays_per_frame{0};
+  const auto plays = [this](const char* file) {
+    int n = 0;
+    for (const auto& e : h.doubles.Sound.Effects())
+      if (e.file.filename() == file) n += e.plays;
+    return n;
+  };
+  const auto hit_plays = [&plays] { return plays("hit.wav"); };
+  Open("1", 0, [&](frmSkillModify& d) {
+    d.txtName.UserText("파편");
+    d.cmdHearFX[0].Tag = "cast.wav";
+    d.cmdHearFX[1].Tag = "hit.wav";
+    d.TabStrip.UserSelect(3);
+    d.cmbDistance.ListIndex(0);
+    int last = 0;
+    h.doubles.Desktop.OnPump = [&] {
+      clock.Advance(1);
+      if (clock.Peek() % SkillTestRunner::kFrameMs != 0) return;
+      const int now = hit_plays();
+      hit_plays_per_frame.push_back(now - last);
+      last = now;
+      if (hit_plays_per_frame.size() > 40) d.cmdAccept.UserClick();
+    };
+    d.cmdStart.UserClick();
+    EXPECT_FALSE(d.TestRunner.Running());
+    EXPECT_FALSE(d.Visible());
+    h.doubles.Desktop.OnPump = nullptr;
+  });
+  EXPECT_LE(*std::max_element(hit_plays_per_frame.begin(), hit_plays_per_frame.end()), 1);
+  EXPECT_EQ(hit_plays(), 1);
+  EXPECT_EQ(plays("cast.wav"), 1);
+  EXPECT_EQ(s().EditSkills.back().Name, "파편");
+}
+
+// A cancelled sound list clears the sound (the cast button goes dark), unlike the icon.
+TEST_F(SkillEditor, ACancelledSoundListClearsTheSound) {
+  h.dir.Write("sounds/cast.wav", "RIFF");
+  Open("1", 0, [this](frmSkillModify& d) {
+    h.doubles.Modal.Expect("frmOpenMidAndWav", [](Form& p) {
+      p.Tag = "cast.wav";
+      p.Hide();
+    });
+    h.doubles.Modal.Expect("frmOpenMidAndWav", [](Form& p) {
+      p.Tag = "-1";
+      p.Hide();
+    });
+    d.cmdSelectFX[0].UserClick();
+    EXPECT_EQ(d.cmdHearFX[0].Tag, "cast.wav");
+    EXPECT_TRUE(d.cmdHearFX[0].Enabled());
+    d.cmdSelectFX[0].UserClick();
+    EXPECT_EQ(d.cmdHearFX[0].Tag, "");
+    EXPECT_FALSE(d.cmdHearFX[0].Enabled());
+    d.cmdCancel.UserClick();
+  });
 }
 
 TEST_F(SkillFiring, SpaceFiresOnlyOnThePreviewPageAndLinesPastTheByteAreRefused) {
