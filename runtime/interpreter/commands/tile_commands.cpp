@@ -28,10 +28,24 @@ void SetWall(CommandCall& c) {
   if (clsLayer5* view = ctx.Map.MapLayer.get()) view->SetLayer5(ToInt32(c.Arg(1)), ToInt32(c.Arg(2)), wall ? kWall : 0);
 }
 
-// The tile checks never pass, so the command changes nothing and logs nothing.
+// The tile checks never pass, so the command changes nothing and logs nothing; what
+// follows them is the chip placement they guard.
 void SetTile(CommandCall& c) {
-  if (!CheckTilePosition(c.ctx, c.Arg(1), c.Arg(2), false) || !CheckTileValue(c.ctx, c.Arg(4))) return;
-  c.ctx.LogNotBuiltOnce("SETTILE with tile checks that pass");
+  RuntimeContext& ctx = c.ctx;
+  if (!CheckTilePosition(ctx, c.Arg(1), c.Arg(2), false) || !CheckTileValue(ctx, c.Arg(4))) return;
+  if (!CheckLayerNumber(ctx, c.Arg(3))) return;
+  clsLayer5* view = ctx.Map.MapLayer.get();
+  if (!view) return;
+  const int32_t x = ToInt32(c.Arg(1));
+  const int32_t y = ToInt32(c.Arg(2));
+  const auto chip = static_cast<int16_t>(ToInt32(c.Arg(4)));
+  const int layer = ToInt32(c.Arg(3));
+  if (layer == 1)
+    view->SetLayer1(x, y, chip, false);
+  else if (layer >= 2 && layer <= 4)
+    view->SetLayer2(x, y, chip, static_cast<uint8_t>(layer - 2), false, false);
+  else if (layer == 5)
+    view->SetLayer3(x, y, chip, false);
 }
 
 // Fades towards the palette of a picture in pals; a name that is none there fades to the
