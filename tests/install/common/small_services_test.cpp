@@ -153,8 +153,10 @@ TEST(RuntimePackages, CoverWhatTheRuntimeProgramNeeds) {
   ASSERT_FALSE(needed.empty());
   const std::set<std::string> listed(std::begin(kRuntimePackages), std::end(kRuntimePackages));
   for (const std::string& library : needed) {
-    // The sanitizers' run-time libraries belong to the test build only.
-    if (library.rfind("libasan", 0) == 0 || library.rfind("libubsan", 0) == 0) continue;
+    // The sanitizers' run-time libraries, and the kit's own libraries when built shared,
+    // belong to the test build only.
+    if (library.rfind("libasan", 0) == 0 || library.rfind("libubsan", 0) == 0 || library.rfind("libvelna_", 0) == 0)
+      continue;
     const std::string find =
         "p=$(ldconfig -p | awk '$1 == \"" + library +
         "\" {print $NF; exit}'); dpkg -S \"$(readlink -f \"$p\")\" 2>/dev/null || "
