@@ -388,7 +388,11 @@ TEST_F(GameInfo, UnreadableDamagedAndUnwritableGameInf) {
 
 TEST_F(GameInfo, TabsResizeAndCentre) {
   Open([&](frmGameInfo& f) {
+    // The screen page shows the main screen; the main window's map canvas is smaller than it.
+    h.doubles.Boxes.Expect(MsgAnswer::Ok);
     f.TabStrip.UserSelect(2);
+    EXPECT_EQ(h.doubles.Boxes.Shown().back().text,
+              "화면에 출력된 맵의 크기가 너무 작아 출력할 수 없습니다. 화면 크기를 늘리십시오.");
     EXPECT_EQ(f.Width(), 10485);
     EXPECT_EQ(f.Height(), 9465);
     EXPECT_TRUE(f.picPage[2]->Visible());
@@ -400,7 +404,6 @@ TEST_F(GameInfo, TabsResizeAndCentre) {
     EXPECT_TRUE(f.picPage[4]->Visible());
     f.cmdCancel.UserClick();
   });
-  EXPECT_NE(h.Log().find("screen preview: the map view"), std::string::npos);
 }
 
 }  // namespace
