@@ -130,7 +130,7 @@ void frmGameInfo::Form_QueryUnload(bool& /*Cancel*/, int16_t /*UnloadMode*/) {
 }
 
 void frmGameInfo::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
-  if (Screen.KeyDown(KeyCode)) {
+  if (Screen.KeyDown(KeyCode, Kit().KeyRepeat())) {
     KeyCode = 0;
     return;
   }

@@ -6,11 +6,13 @@
 #include <random>
 
 #include "editor/database/file_boxes.h"
+#include "editor/distribution/frm_pos_set.h"
 #include "editor/distribution/game_settings_model.h"
 #include "editor/mapeditor/map_canvas.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/file_dialogue.h"
+#include "editor/shell/forms/modal_host.h"
 #include "gamedata/settings/screen_layout_file.h"
 #include "platform/input/vk_codes.h"
 #include "platform/ui/message_box.h"
@@ -71,8 +73,21 @@ std::optional<ScreenGroup> ScreenLayoutPage::ShownGroup() const {
   return ScreenGroupOfTab(static_cast<int16_t>(tabScr.SelectedIndex()));
 }
 
-void ScreenLayoutPage::EditScreenComponent(int16_t /*Index*/) {
-  ctx_.LogNotBuiltOnce("frmPosSet (screen component dialog)");
+void ScreenLayoutPage::EditScreenComponent(int16_t Index) {
+  if (Index < 1 || static_cast<size_t>(Index) >= Components().size()) return;
+  if (!pos_set_) pos_set_ = std::make_unique<frmPosSet>(ctx_);
+  frmPosSet& dialog = *pos_set_;
+  ScreenComponentRecord& entry = Components()[static_cast<size_t>(Index)];
+  dialog.Fill(entry, WindowSkin);
+  dialog.Tag.clear();
+  const bool shown = ctx_.Modal().ShowModal(dialog, &owner_) == ModalResult::Closed;
+  const bool accepted = shown && dialog.Tag == "OK";
+  const PosSetValues values = dialog.Shown();
+  if (dialog.Destroyed) pos_set_.reset();
+  if (!accepted) return;
+  // The dialog refused what the entry cannot hold before it closed.
+  if (const auto refused = AcceptPosSet(entry, values, WindowSkin))
+    ctx_.Boxes().Show(*refused, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
 }
 
 void ScreenLayoutPage::SetPointer(int16_t shape) {
@@ -138,13 +153,13 @@ void ScreenLayoutPage::MouseUp(int16_t Button, int16_t /*Shift*/, float /*X*/, f
   ComposeScreenPreview();
 }
 
-bool ScreenLayoutPage::KeyDown(int16_t KeyCode) {
+bool ScreenLayoutPage::KeyDown(int16_t KeyCode, bool Repeat) {
   if (KeyCode == input::vk::F1) {
-    mnuHoldX_Click();
+    if (!Repeat) mnuHoldX_Click();
     return true;
   }
   if (KeyCode == input::vk::F1 + 1) {
-    mnuHoldY_Click();
+    if (!Repeat) mnuHoldY_Click();
     return true;
   }
   return false;

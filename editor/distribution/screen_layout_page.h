@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "editor/distribution/screen_layout.h"
@@ -16,6 +17,7 @@ namespace velna::editor {
 class EditorContext;
 class Form;
 class GameSettingsModel;
+class frmPosSet;
 
 // The game information window's screen page "화면(&A)": one group of screen components at a
 // time on a 640 x 480 preview, selected under the pointer, dragged with the left button,
@@ -80,8 +82,9 @@ class ScreenLayoutPage final : public ui::PictureBoxEvents {
   void MouseDown(int16_t Button, int16_t Shift, float X, float Y) override;
   void MouseMove(int16_t Button, int16_t Shift, float X, float Y) override;
   void MouseUp(int16_t Button, int16_t Shift, float X, float Y) override;
-  // F1 and F2 on every page of the window.
-  bool KeyDown(int16_t KeyCode);
+  // F1 and F2 on every page of the window: each press flips its lock once; a held key's
+  // auto-repeat (Repeat) is eaten without flipping it again.
+  bool KeyDown(int16_t KeyCode, bool Repeat = false);
 
   void mnuEdit_Click();
   void mnuHoldX_Click();
@@ -104,6 +107,8 @@ class ScreenLayoutPage final : public ui::PictureBoxEvents {
   EditorContext& ctx_;
   Form& owner_;
   GameSettingsModel& settings_;
+  // The component dialog: made on first use, ended by its close box.
+  std::unique_ptr<frmPosSet> pos_set_;
 };
 
 }  // namespace velna::editor

@@ -88,8 +88,8 @@ std::string clsFileDialogue::Launch(bool save) {
 std::string clsFileDialogue::LaunchOpenDIalog() { return Launch(false); }
 std::string clsFileDialogue::LaunchSaveDIalog() { return Launch(true); }
 
-int32_t clsFileDialogue::LaunchChooseColor(std::array<int32_t, 16>& /*CustomColors*/) {
-  const auto chosen = service_.PickColor(0);
+int32_t clsFileDialogue::LaunchChooseColor(std::array<int32_t, 16>& CustomColors) {
+  const auto chosen = service_.PickColor(0, CustomColors);
   if (!chosen) return -1;
   return static_cast<int32_t>(*chosen & 0xFFFFFFu);
 }

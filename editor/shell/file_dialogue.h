@@ -41,7 +41,8 @@ class clsFileDialogue {
   std::string LaunchOpenDIalog();
   std::string LaunchSaveDIalog();
   // The chosen colour as an RGB long (red + 256·green + 65536·blue); -1 after a cancel, so
-  // black (0) is an answer. The custom colours are the caller's and stay as they are.
+  // black (0) is an answer. The custom colours are the caller's: the dialogue shows them and
+  // they take the author's changes.
   int32_t LaunchChooseColor(std::array<int32_t, 16>& CustomColors);
 
  private:

@@ -134,10 +134,26 @@ std::optional<std::filesystem::path> QtFileDialogs::PickFolder(const ui::FileDia
   return std::filesystem::path(chosen.toStdString());
 }
 
-std::optional<uint32_t> QtFileDialogs::PickColor(uint32_t initial) {
-  const QColor start(static_cast<int>(initial & 0xFF), static_cast<int>((initial >> 8) & 0xFF),
-                     static_cast<int>((initial >> 16) & 0xFF));
-  const QColor c = QColorDialog::getColor(start, Owner());
+namespace {
+
+QColor FromRgbLong(uint32_t v) {
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+}
+
+}  // namespace
+
+std::optional<uint32_t> QtFileDialogs::PickColor(uint32_t initial, std::array<int32_t, 16>& custom) {
+  for (int i = 0; i < 16; ++i)
+    QColorDialog::setCustomColor(i, FromRgbLong(static_cast<uint32_t>(custom[static_cast<size_t>(i)])));
+  const QColor c = QColorDialog::getColor(FromRgbLong(initial), Owner());
+  // Only a colour the author changed is taken back: the dialogue keeps no top byte.
+  for (int i = 0; i < 16; ++i) {
+    const QColor now = QColorDialog::customColor(i);
+    const uint32_t rgb = static_cast<uint32_t>(now.red()) | static_cast<uint32_t>(now.green()) << 8 |
+                         static_cast<uint32_t>(now.blue()) << 16;
+    int32_t& kept = custom[static_cast<size_t>(i)];
+    if ((static_cast<uint32_t>(kept) & 0xFFFFFFu) != rgb) kept = static_cast<int32_t>(rgb);
+  }
   if (!c.isValid()) return std::nullopt;
   return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
          static_cast<uint32_t>(c.blue()) << 16;

@@ -57,7 +57,7 @@ class QtFileDialogs final : public ui::FileDialogService {
   explicit QtFileDialogs(std::function<QWidget*()> owner = {}) : owner_(std::move(owner)) {}
   std::optional<std::filesystem::path> OpenFile(const ui::FileDialogRequest& request) override;
   std::optional<std::filesystem::path> SaveFile(const ui::FileDialogRequest& request) override;
-  std::optional<uint32_t> PickColor(uint32_t initial) override;
+  std::optional<uint32_t> PickColor(uint32_t initial, std::array<int32_t, 16>& custom) override;
   std::optional<std::filesystem::path> PickFolder(const ui::FileDialogRequest& request) override;
 
  private:

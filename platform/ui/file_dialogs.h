@@ -1,8 +1,10 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +27,9 @@ class FileDialogService {
   virtual ~FileDialogService() = default;
   virtual std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) = 0;
   virtual std::optional<std::filesystem::path> SaveFile(const FileDialogRequest& request) = 0;
-  // An RGB long (red + 256 * green + 65536 * blue).
-  virtual std::optional<uint32_t> PickColor(uint32_t initial) = 0;
+  // An RGB long (red + 256 * green + 65536 * blue). The sixteen custom colours are shown
+  // and take what the author changes among them, also when the dialogue is cancelled.
+  virtual std::optional<uint32_t> PickColor(uint32_t initial, std::array<int32_t, 16>& custom) = 0;
   // A folder chosen under the request's title, starting in its Folder.
   virtual std::optional<std::filesystem::path> PickFolder(const FileDialogRequest& request) = 0;
 };
@@ -45,8 +48,14 @@ class UnexpectedDialog : public std::exception {
 class ScriptedFileDialogs final : public FileDialogService {
  public:
   void ExpectFile(std::optional<std::filesystem::path> answer) { files_.push_back(std::move(answer)); }
-  void ExpectColor(std::optional<uint32_t> answer) { colors_.push_back(answer); }
+  // `author` plays the author's changes to the custom colours before the answer.
+  using CustomColorStep = std::function<void(std::array<int32_t, 16>&)>;
+  void ExpectColor(std::optional<uint32_t> answer, CustomColorStep author = {}) {
+    colors_.push_back({answer, std::move(author)});
+  }
   const std::vector<FileDialogRequest>& Requests() const { return requests_; }
+  // The custom colours each colour dialogue was opened with.
+  const std::vector<std::array<int32_t, 16>>& ColorRequests() const { return color_requests_; }
 
   std::optional<std::filesystem::path> OpenFile(const FileDialogRequest& request) override {
     return TakeFile(request);
@@ -57,11 +66,13 @@ class ScriptedFileDialogs final : public FileDialogService {
   std::optional<std::filesystem::path> PickFolder(const FileDialogRequest& request) override {
     return TakeFile(request);
   }
-  std::optional<uint32_t> PickColor(uint32_t /*initial*/) override {
+  std::optional<uint32_t> PickColor(uint32_t /*initial*/, std::array<int32_t, 16>& custom) override {
+    color_requests_.push_back(custom);
     if (colors_.empty()) throw UnexpectedDialog("colour");
-    auto answer = colors_.front();
+    auto answer = std::move(colors_.front());
     colors_.pop_front();
-    return answer;
+    if (answer.author) answer.author(custom);
+    return answer.color;
   }
 
  private:
@@ -73,7 +84,12 @@ class ScriptedFileDialogs final : public FileDialogService {
     return answer;
   }
   std::deque<std::optional<std::filesystem::path>> files_;
-  std::deque<std::optional<uint32_t>> colors_;
+  struct ColorAnswer {
+    std::optional<uint32_t> color;
+    CustomColorStep author;
+  };
+  std::deque<ColorAnswer> colors_;
+  std::vector<std::array<int32_t, 16>> color_requests_;
   std::vector<FileDialogRequest> requests_;
 };
 

@@ -150,10 +150,31 @@ class CommandButton : public ControlModel {
     caption_ = std::move(v);
     Notify();
   }
+  // The face colour, an RGB long (red in the low byte); -1: the style's own face.
+  int32_t BackColor() const { return back_color_; }
+  void BackColor(int32_t v) {
+    back_color_ = v;
+    Notify();
+  }
   // The handler; the user's click runs it only while the button is enabled.
   std::function<void()> Click;
   void UserClick() {
     if (Enabled() && Click) Click();
+  }
+
+ private:
+  std::string caption_;
+  int32_t back_color_ = -1;
+};
+
+// A captioned frame around other controls; disabling it disables what it holds on screen.
+class FrameControl : public ControlModel {
+ public:
+  using ControlModel::ControlModel;
+  const std::string& Caption() const { return caption_; }
+  void Caption(std::string v) {
+    caption_ = std::move(v);
+    Notify();
   }
 
  private:

@@ -114,12 +114,14 @@ bool FormKit::RouteKey(Form& form, const QKeyEvent& event) {
   const qt::VkKey k = qt::KeyEventToVk(event);
   if (k.KeyCode == 0) return false;
   int16_t code = k.KeyCode;
+  key_repeat_ = press && event.isAutoRepeat();
   Run([&] {
     if (press)
       form.Form_KeyDown(code, k.Shift);
     else
       form.Form_KeyUp(code, k.Shift);
   });
+  key_repeat_ = false;
   return code == 0;
 }
 

@@ -62,6 +62,8 @@ class FormKit final : public qt::EventGuard {
   input::KeyStateTable& Keys() { return keys_; }
   // One key event for a form, as the router hands it on: true when the form ate it.
   bool RouteKey(Form& form, const QKeyEvent& event);
+  // True while a Form_KeyDown hears a held key's auto-repeat rather than its press.
+  bool KeyRepeat() const { return key_repeat_; }
 
   WindowRegistry& Windows() { return windows_; }
 
@@ -74,6 +76,7 @@ class FormKit final : public qt::EventGuard {
   std::vector<QPointer<QEventLoop>> loops_;
   Form* active_ = nullptr;
   input::KeyStateTable keys_;
+  bool key_repeat_ = false;
   std::unique_ptr<KeyRouter> router_;
   WindowRegistry windows_;
 };

@@ -13,17 +13,36 @@ void ComboBox::Clear() {
   ++generation_;
   list_.clear();
   index_ = -1;
+  text_.clear();
   Notify();
 }
 
 void ComboBox::ListIndex(int32_t index) {
   if (index < -1 || index >= ListCount()) return;
   index_ = index;
+  text_ = index >= 0 ? list_[static_cast<size_t>(index)] : std::string();
   Notify();
   if (Click) Click();
 }
 
-std::string ComboBox::Text() const { return index_ >= 0 ? list_[static_cast<size_t>(index_)] : std::string(); }
+int32_t ComboBox::RowOf(const std::string& text) const {
+  const auto it = std::find(list_.begin(), list_.end(), text);
+  return it == list_.end() ? -1 : static_cast<int32_t>(it - list_.begin());
+}
+
+void ComboBox::Text(std::string text) {
+  const int32_t row = RowOf(text);
+  if (row < 0 && !editable_) return;
+  index_ = row;
+  text_ = std::move(text);
+  Notify();
+}
+
+void ComboBox::UserText(std::string text) {
+  if (!editable_) return;
+  index_ = RowOf(text);
+  text_ = std::move(text);
+}
 
 void TabStrip::AddTab(std::string key, std::string caption) {
   tabs_.push_back({std::move(key), std::move(caption)});

@@ -12,6 +12,7 @@ namespace velna::editor {
 
 // A drop-down list. Setting ListIndex runs Click, also by code and also to the same row,
 // as the forms' code expects; an index outside -1 .. ListCount - 1 is refused.
+// An Editable box also takes a typed text that need not be in the list.
 class ComboBox : public ControlModel {
  public:
   using ControlModel::ControlModel;
@@ -21,16 +22,30 @@ class ComboBox : public ControlModel {
   const std::string& List(int32_t index) const { return list_.at(static_cast<size_t>(index)); }
   int32_t ListIndex() const { return index_; }
   void ListIndex(int32_t index);
-  // The selected row's text; empty when none.
-  std::string Text() const;
+  // The selected row's text, or an editable box's typed text; empty when none.
+  std::string Text() const { return text_; }
+  // Selects the row of that text (ListIndex -1 when none) without Click; a box that is not
+  // editable refuses a text outside its list.
+  void Text(std::string text);
+  // The author typed into an editable box: the text is the widget's already.
+  void UserText(std::string text);
+  bool Editable() const { return editable_; }
+  void Editable(bool v) {
+    editable_ = v;
+    Notify();
+  }
 
   std::function<void()> Click;
   // Bumped when rows go (Clear): a binder then rebuilds instead of appending.
   uint32_t Generation() const { return generation_; }
 
  private:
+  int32_t RowOf(const std::string& text) const;
+
   std::vector<std::string> list_;
   int32_t index_ = -1;
+  std::string text_;
+  bool editable_ = false;
   uint32_t generation_ = 0;
 };
 

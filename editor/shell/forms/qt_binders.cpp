@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,6 +86,13 @@ void BindTextBox(TextBox& model, QLineEdit& widget, qt::EventGuard* guard) {
   }));
 }
 
+void BindFrame(FrameControl& model, QGroupBox& widget) {
+  OnChange(model, widget, [](ControlModel& m, QGroupBox& w) {
+    w.setTitle(Q(static_cast<FrameControl&>(m).Caption()));
+    SyncCommon(m, w);
+  });
+}
+
 void BindCheckBox(CheckBox& model, QCheckBox& widget, qt::EventGuard* guard) {
   OnChange(model, widget, [](ControlModel& m, QCheckBox& w) {
     auto& c = static_cast<CheckBox&>(m);
@@ -116,9 +124,22 @@ void BindOptionButton(OptionButton& model, QRadioButton& widget, qt::EventGuard*
   }));
 }
 
+namespace {
+
+// The style sheet of a face colour (none: the style's own face).
+QString FaceStyle(int32_t color) {
+  if (color < 0) return QString();
+  return QString("background-color: rgb(%1,%2,%3)").arg(color & 0xFF).arg((color >> 8) & 0xFF).arg((color >> 16) & 0xFF);
+}
+
+}  // namespace
+
 void BindCommandButton(CommandButton& model, QPushButton& widget, qt::EventGuard* guard) {
   OnChange(model, widget, [](ControlModel& m, QPushButton& w) {
-    w.setText(Q(static_cast<CommandButton&>(m).Caption()));
+    auto& b = static_cast<CommandButton&>(m);
+    w.setText(Q(b.Caption()));
+    const QString style = FaceStyle(b.BackColor());
+    if (w.styleSheet() != style) w.setStyleSheet(style);
     SyncCommon(m, w);
   });
   auto keep = Keep(model);
@@ -137,12 +158,18 @@ void BindComboBox(ComboBox& model, QComboBox& widget, qt::EventGuard* guard) {
       *seen = c.Generation();
     }
     for (int32_t i = w.count(); i < c.ListCount(); ++i) w.addItem(Q(c.List(i)));
+    if (w.isEditable() != c.Editable()) w.setEditable(c.Editable());
     w.setCurrentIndex(c.ListIndex());
+    // An editable box's text may be in no row.
+    if (c.Editable() && w.currentText() != Q(c.Text())) w.setEditText(Q(c.Text()));
     SyncCommon(m, w);
   });
   auto keep = Keep(model);
   keep->list.push_back(QObject::connect(&widget, &QComboBox::activated, &widget, [&model, guard](int index) {
     qt::RunGuarded(guard, [&model, index] { model.ListIndex(index); });
+  }));
+  keep->list.push_back(QObject::connect(&widget, &QComboBox::editTextChanged, &widget, [&model, guard](const QString& t) {
+    if (model.Editable()) qt::RunGuarded(guard, [&model, t] { model.UserText(t.toStdString()); });
   }));
 }
 

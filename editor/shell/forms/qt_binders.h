@@ -9,6 +9,7 @@
 class QCheckBox;
 class QRadioButton;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
@@ -33,6 +34,7 @@ namespace velna::editor {
 void BindWidget(ControlModel& model, QWidget& widget);
 void BindLabel(Label& model, QLabel& widget);
 void BindTextBox(TextBox& model, QLineEdit& widget, qt::EventGuard* guard);
+void BindFrame(FrameControl& model, QGroupBox& widget);
 void BindCheckBox(CheckBox& model, QCheckBox& widget, qt::EventGuard* guard);
 void BindOptionButton(OptionButton& model, QRadioButton& widget, qt::EventGuard* guard);
 void BindCommandButton(CommandButton& model, QPushButton& widget, qt::EventGuard* guard);

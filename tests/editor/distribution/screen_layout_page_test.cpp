@@ -1,5 +1,6 @@
 // The screen page of the game information window: pointer selection and drags through the
 // preview's mouse events, the context menu, axis locks by F1 and F2, resets and .scr files.
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +9,7 @@
 #include "engine/helpers/screen_layout_defaults.h"
 #include "gamedata/settings/screen_layout_file.h"
 #include "platform/input/vk_codes.h"
-#include "tests/editor/editor_fixture.h"
+#include "tests/editor/distribution/screen_page_fixture.h"
 
 namespace velna::editor {
 namespace {
@@ -16,25 +17,7 @@ namespace {
 using ui::MsgAnswer;
 constexpr float T = ui::kTwipsPerPixel;
 
-struct ScreenPage : ::testing::Test {
-  ScreenPage() {
-    h.Start();
-    std::filesystem::create_directory(h.dir.Path() / "datas");
-    std::filesystem::create_directory(h.dir.Path() / "skins");
-    const struct {
-      const char* name;
-      int32_t w, h;
-    } skins[] = {{"main", 640, 480},     {"desc", 400, 100},     {"msg", 400, 120},    {"invntry", 240, 300},
-                 {"iteminfo", 250, 180}, {"skills", 240, 300}, {"charinfo", 240, 300}};
-    for (const auto& s : skins) testing::WriteSheet(h.dir, std::string("skins/") + s.name + ".bmp", s.w, s.h);
-  }
-  void Open(std::function<void(frmGameInfo&)> author) {
-    h.doubles.Modal.Expect("frmGameInfo", [author](Form& f) { author(static_cast<frmGameInfo&>(f)); });
-    ShowGameInfo(*h.ctx);
-    EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
-  }
-  testing::EditorHarness h;
-};
+using testing::ScreenPage;
 
 TEST_F(ScreenPage, ControlsAndMenu) {
   Open([&](frmGameInfo& f) {
@@ -135,6 +118,33 @@ TEST_F(ScreenPage, F1AndF2ToggleTheLocksOnEveryPage) {
     EXPECT_FALSE(s.State.HoldY);
     s.mnuHoldX->RunClick();
     EXPECT_FALSE(s.State.HoldX);
+    f.cmdCancel.UserClick();
+  });
+}
+
+TEST_F(ScreenPage, AHeldLockKeyFlipsItsLockOnce) {
+  Open([&](frmGameInfo& f) {
+    ScreenLayoutPage& s = f.Screen;
+    const struct {
+      Qt::Key key;
+      const bool* lock;
+    } keys[] = {{Qt::Key_F1, &s.State.HoldX}, {Qt::Key_F2, &s.State.HoldY}};
+    for (const auto& k : keys) {
+      const auto hold = [&] {
+        QKeyEvent down(QEvent::KeyPress, k.key, Qt::NoModifier);
+        EXPECT_TRUE(h.ctx->Kit.RouteKey(f, down)) << "the window eats the key";
+        for (int i = 0; i < 3; ++i) {  // an odd count: flipping on each would end flipped back
+          QKeyEvent repeat(QEvent::KeyPress, k.key, Qt::NoModifier, QString(), true);
+          EXPECT_TRUE(h.ctx->Kit.RouteKey(f, repeat));
+        }
+        QKeyEvent up(QEvent::KeyRelease, k.key, Qt::NoModifier);
+        h.ctx->Kit.RouteKey(f, up);
+      };
+      hold();
+      EXPECT_TRUE(*k.lock) << k.key;
+      hold();
+      EXPECT_FALSE(*k.lock) << k.key;
+    }
     f.cmdCancel.UserClick();
   });
 }

@@ -82,6 +82,37 @@ TEST_F(FormsKit, ComboListIndexRunsClickFromCodeAndFromTheWidget) {
   EXPECT_EQ(combo.ListIndex(), -1);
 }
 
+TEST_F(FormsKit, AnEditableComboTakesTextOutsideItsList) {
+  ComboBox combo{"cmb"};
+  QComboBox widget;
+  BindComboBox(combo, widget, &kit);
+  for (const char* row : {"a", "b"}) combo.AddItem(row);
+  int clicks = 0;
+  combo.Click = [&] { ++clicks; };
+  combo.Text("z");
+  EXPECT_EQ(combo.Text(), "") << "a plain list refuses a text it has not";
+  combo.Text("b");
+  EXPECT_EQ(combo.ListIndex(), 1);
+  EXPECT_EQ(clicks, 0) << "setting the text is no click";
+
+  combo.Editable(true);
+  EXPECT_TRUE(widget.isEditable());
+  combo.Text("새 글꼴");
+  EXPECT_EQ(combo.ListIndex(), -1);
+  EXPECT_EQ(widget.currentText(), "새 글꼴");
+  combo.Text("a");
+  EXPECT_EQ(combo.ListIndex(), 0);
+  EXPECT_EQ(widget.currentIndex(), 0);
+  widget.setEditText("typed");
+  EXPECT_EQ(combo.Text(), "typed");
+  EXPECT_EQ(combo.ListIndex(), -1);
+  emit widget.activated(1);
+  EXPECT_EQ(combo.Text(), "b");
+  EXPECT_EQ(clicks, 1);
+  combo.Clear();
+  EXPECT_EQ(combo.Text(), "");
+}
+
 TEST_F(FormsKit, MenuChecksBelongToTheHandlers) {
   MenuItem file{"mnuFile", "파일(&F)"};
   int opened = 0;
