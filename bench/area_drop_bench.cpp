@@ -73,11 +73,7 @@ struct Editor {
     bench::App();
     char tmpl[] = "/tmp/velna-bench-XXXXXX";
     folder = mkdtemp(tmpl);
-    bench::WritePicture(folder / "mapchips.bmp", 256, 256);
-    for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
-      bench::WritePicture(folder / sheet, 256, 128);
-    bench::WritePicture(folder / "itemicon.bmp", 64, 32);
-    bench::WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+    bench::WriteEditorSheets(folder);
     WriteEmptyMap(folder, "huge.map", 1023);
     for (int i = 0; i < 3; ++i) doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     ctx = std::make_unique<editor::EditorContext>(doubles.Services(), folder);

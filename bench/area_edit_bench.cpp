@@ -35,7 +35,6 @@ namespace {
 using namespace velna;
 namespace stdfs = std::filesystem;
 using bench::App;
-using bench::WritePicture;
 
 void WriteMap(const stdfs::path& folder, const std::string& name, int16_t w, int16_t h, int32_t things) {
   ui::ScriptedMessageBoxes boxes;
@@ -75,11 +74,7 @@ struct Editor {
     App();
     char tmpl[] = "/tmp/velna-bench-XXXXXX";
     folder = mkdtemp(tmpl);
-    WritePicture(folder / "mapchips.bmp", 256, 256);
-    for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
-      WritePicture(folder / sheet, 256, 128);
-    WritePicture(folder / "itemicon.bmp", 64, 32);
-    WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+    bench::WriteEditorSheets(folder);
     WriteMap(folder, "huge.map", 1023, 1023, 0);
     WriteMap(folder, "mid.map", 256, 256, 0);
     WriteMap(folder, "crowd.map", 256, 256, 500);

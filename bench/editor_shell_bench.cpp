@@ -37,7 +37,6 @@ namespace {
 using namespace velna;
 namespace stdfs = std::filesystem;
 using bench::App;
-using bench::WritePicture;
 
 // A 256 x 256 map of varied floor with scattered objects.
 void WriteMap(const stdfs::path& folder, const std::string& name) {
@@ -68,11 +67,7 @@ struct Editor {
     App();
     char tmpl[] = "/tmp/velna-bench-XXXXXX";
     folder = mkdtemp(tmpl);
-    WritePicture(folder / "mapchips.bmp", 256, 256);
-    for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
-      WritePicture(folder / sheet, 256, 128);
-    WritePicture(folder / "itemicon.bmp", 64, 32);
-    WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+    bench::WriteEditorSheets(folder);
     WriteMap(folder, "field.map");
     for (int i = 0; i < 3; ++i) doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     ctx = std::make_unique<editor::EditorContext>(doubles.Services(), folder);

@@ -33,4 +33,14 @@ inline void WritePicture(const std::filesystem::path& file, int32_t w, int32_t h
   fclose(f);
 }
 
+// The sheets the editor loads at its start (the map-chip sheet 256 x 256), and one
+// character sheet, chars/hero.bmp.
+inline void WriteEditorSheets(const std::filesystem::path& folder) {
+  WritePicture(folder / "mapchips.bmp", 256, 256);
+  for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
+    WritePicture(folder / sheet, 256, 128);
+  WritePicture(folder / "itemicon.bmp", 64, 32);
+  WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+}
+
 }  // namespace velna::bench

@@ -57,11 +57,7 @@ struct Editor {
     bench::App();
     char tmpl[] = "/tmp/velna-bench-XXXXXX";
     folder = mkdtemp(tmpl);
-    bench::WritePicture(folder / "mapchips.bmp", 256, 256);
-    for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
-      bench::WritePicture(folder / sheet, 256, 128);
-    bench::WritePicture(folder / "itemicon.bmp", 64, 32);
-    bench::WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+    bench::WriteEditorSheets(folder);
     WriteMap(folder, "big.map", 256, 256);
     WriteMap(folder, "crowd.map", 100, 100);
     for (int i = 0; i < 3; ++i) doubles.Boxes.Expect(ui::MsgAnswer::Ok);

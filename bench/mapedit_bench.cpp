@@ -42,7 +42,6 @@ namespace {
 using namespace velna;
 namespace stdfs = std::filesystem;
 using bench::App;
-using bench::WritePicture;
 
 // Floor `floor` everywhere; with serpentine, walls of floor 2 leave one winding corridor.
 void WriteMap(const stdfs::path& folder, const std::string& name, int16_t w, int16_t h, bool serpentine = false) {
@@ -71,11 +70,7 @@ struct Editor {
     App();
     char tmpl[] = "/tmp/velna-bench-XXXXXX";
     folder = mkdtemp(tmpl);
-    WritePicture(folder / "mapchips.bmp", 256, 256);
-    for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
-      WritePicture(folder / sheet, 256, 128);
-    WritePicture(folder / "itemicon.bmp", 64, 32);
-    WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+    bench::WriteEditorSheets(folder);
     WriteMap(folder, "huge.map", 1023, 1023);
     WriteMap(folder, "small.map", 40, 30);
     WriteMap(folder, "snake.map", 256, 256, true);

@@ -54,12 +54,8 @@ struct Editor {
     App();
     char tmpl[] = "/tmp/velna-bench-XXXXXX";
     folder = mkdtemp(tmpl);
-    WritePicture(folder / "mapchips.bmp", 256, 256);
-    for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
-      WritePicture(folder / sheet, 256, 128);
-    WritePicture(folder / "itemicon.bmp", 64, 32);
+    bench::WriteEditorSheets(folder);
     WritePicture(folder / "status.bmp", 320, 8);
-    WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
     WritePicture(folder / "skins" / "main.bmp", 640, 480);
     WritePicture(folder / "skins" / "desc.bmp", 400, 100);
     WritePicture(folder / "skins" / "msg.bmp", 400, 120);

@@ -51,11 +51,7 @@ void BM_WalkTestPass(benchmark::State& state) {
   bench::App();
   char tmpl[] = "/tmp/velna-bench-XXXXXX";
   const stdfs::path folder = mkdtemp(tmpl);
-  bench::WritePicture(folder / "mapchips.bmp", 256, 256);
-  for (const char* sheet : {"faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
-    bench::WritePicture(folder / sheet, 256, 128);
-  bench::WritePicture(folder / "itemicon.bmp", 64, 32);
-  bench::WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+  bench::WriteEditorSheets(folder);
   WriteMap(folder, "big.map", 256, 256);
   // Kept to the program's end, as the other editor benchmarks keep theirs.
   auto& doubles = *new editor::EditorTestServices();
