@@ -50,11 +50,6 @@ void EditorContext::Log(std::string_view line) {
   if (LogStream) *LogStream << "velnamk: " << line << '\n';
 }
 
-void EditorContext::LogNotBuiltOnce(std::string_view what) {
-  if (not_built_logged_.count(what)) return;
-  not_built_logged_.emplace(what);
-  Log(std::string(what) + ": not built yet");
-}
 
 void EditorContext::DoEvents() const {
   if (Services.Pump) Services.Pump->DoEvents();

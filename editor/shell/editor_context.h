@@ -1,6 +1,5 @@
 #pragma once
 #include <iosfwd>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -43,8 +42,6 @@ class EditorContext {
 
   // One line of the editor's log (standard error unless a test redirects LogStream).
   void Log(std::string_view line);
-  // "<what>: not built yet", once per what.
-  void LogNotBuiltOnce(std::string_view what);
 
   // Lets waiting window events run; the hourglass on and off; the beep.
   void DoEvents() const;
@@ -69,9 +66,6 @@ class EditorContext {
   EditorCalls Calls;
   // The sound previews and the interface sounds, on the injected sound device.
   SoundPreview Sounds;
-
- private:
-  std::set<std::string, std::less<>> not_built_logged_;
 };
 
 }  // namespace velna::editor

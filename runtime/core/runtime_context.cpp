@@ -44,10 +44,5 @@ void RuntimeContext::Log(std::string_view line) {
   if (LogStream) *LogStream << "velnarun: " << line << '\n';
 }
 
-void RuntimeContext::LogNotBuiltOnce(std::string_view what) {
-  if (not_built_logged_.find(what) != not_built_logged_.end()) return;
-  not_built_logged_.emplace(what);
-  Log(std::string(what) + ": not built yet");
-}
 
 }  // namespace velna::runtime

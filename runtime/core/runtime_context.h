@@ -1,7 +1,6 @@
 #pragma once
 #include <iosfwd>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -97,8 +96,6 @@ class RuntimeContext {
 
   // One line of the runtime's log (standard error unless a test redirects LogStream).
   void Log(std::string_view line);
-  // Logs "<what>: not built yet" the first time it is asked for `what`.
-  void LogNotBuiltOnce(std::string_view what);
 
   const RuntimeServices Services;
   std::ostream* LogStream;
@@ -139,7 +136,6 @@ class RuntimeContext {
   std::unique_ptr<sys::LocalTimeSource> own_local_time_;
   sys::LocalTimeSource* local_time_ = nullptr;
   std::unique_ptr<window::WindowEvents> events_;
-  std::set<std::string, std::less<>> not_built_logged_;
 };
 
 }  // namespace velna::runtime
