@@ -20,11 +20,6 @@ inline constexpr size_t kHookEventCount = 18;
 inline constexpr size_t kMenuEntryCount = 256;
 inline constexpr size_t kStatSlotCount = 8;
 
-// Timers and map states are kept as saved games store them.
-using velna::CharacterStateRecord;
-using velna::MapStateRecord;
-using velna::TimerRecord;
-
 // The game: its settings and tables, and the state a saved game keeps.
 struct GameState {
   SystemCaptionTable SystemCaptions{};

@@ -44,5 +44,4 @@ void RuntimeContext::Log(std::string_view line) {
   if (LogStream) *LogStream << "velnarun: " << line << '\n';
 }
 
-
 }  // namespace velna::runtime

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "engine/layer5/cls_layer5.h"
 #include "platform/fs/game_folder.h"
+#include "runtime/core/named_files.h"
 #include "runtime/core/runtime_context.h"
 
 namespace velna::runtime {
@@ -18,16 +17,6 @@ constexpr int16_t kDefaultSpeed = 3;
 constexpr int16_t kMaxSpeed = 100;
 constexpr int32_t kPictureHeight = 480;
 constexpr int kMaxFrames = 100;  // numbers 00 .. 99
-
-// The picture's file inside the game's vscenes folder, when it is a file there.
-std::optional<fs::Path> FindWeatherFile(const RuntimeContext& ctx, const std::string& name) {
-  const auto folder = fs::GameFolder(ctx.Run.GamePath).Find("vscenes");
-  if (!folder) return std::nullopt;
-  auto file = fs::GameFolder(*folder).Find(name);
-  std::error_code ec;
-  if (!file || !std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
-  return file;
-}
 
 std::unique_ptr<clsDirectDraw> LoadPicture(RuntimeContext& ctx, const fs::Path& file, bool direct) {
   auto surface = std::make_unique<clsDirectDraw>();
@@ -52,7 +41,7 @@ void BlitCut(clsDirectDraw& target, const clsDirectDraw& picture, int32_t dx, in
 }  // namespace
 
 bool LoadWeatherImage(RuntimeContext& ctx, const std::string& Name, int16_t Speed) {
-  const auto file = FindWeatherFile(ctx, Name);
+  const auto file = FindGameFile(ctx, "vscenes", Name);
   if (!file) return false;
   auto picture = LoadPicture(ctx, *file, ctx.Run.FullScreen);
   if (!picture) return false;
@@ -72,7 +61,7 @@ bool LoadWeatherFrames(RuntimeContext& ctx, const std::string& Name) {
   for (int n = 0; n < kMaxFrames; ++n) {
     char number[8];
     std::snprintf(number, sizeof number, "%02d.bmp", n);
-    const auto file = FindWeatherFile(ctx, Name + number);
+    const auto file = FindGameFile(ctx, "vscenes", Name + number);
     if (!file) break;
     auto picture = LoadPicture(ctx, *file, false);
     if (!picture) break;

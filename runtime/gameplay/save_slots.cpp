@@ -6,23 +6,22 @@
 
 #include "platform/fs/files.h"
 #include "runtime/core/game_resources.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
+#include "runtime/core/window_input.h"
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/gameplay/saved_games.h"
 #include "runtime/interpreter/pending_services.h"
+#include "runtime/widgets/menu_window.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kMarkCaption = 5;
 constexpr size_t kEmptySlotCaption = 93;
 constexpr size_t kSaveTitleCaption = 94;
 constexpr size_t kLoadTitleCaption = 95;
-constexpr size_t kInfoPanelKey = 24;
 constexpr uint8_t kReducedMenuRows = 3;
 
 void ResumeLocally(RuntimeContext& ctx) { SetPause(ctx, false, "", true); }
@@ -41,17 +40,8 @@ uint8_t ChooseSaveSlot(RuntimeContext& ctx, const std::string& Title, bool ForLo
   InterfaceState& ui = ctx.Ui;
   ui.MenuSelected = static_cast<int16_t>(ctx.Gameplay.LastSaveSlot + 1);
   if (ctx.Interface.ShowMenuWindow(ctx, items, Title, 0, false, false, true) != 0) return kNoSaveSlot;
-  ui.MenuWindowOpen = true;
-  ui.ModalMenuActive = true;
-  ui.MenuAnswered = false;
   ui.MenuCancelled = false;
-  while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
-    ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
-  }
-  ui.ModalMenuActive = false;
-  ui.MenuWindowOpen = false;
-  if (!ui.MenuAnswered || ui.MenuCancelled) return kNoSaveSlot;
+  if (!RunModalMenu(ctx) || ui.MenuCancelled) return kNoSaveSlot;
   if (ui.MenuSelected < 1 || ui.MenuSelected > kSaveSlots) return kNoSaveSlot;
   const auto slot = static_cast<uint8_t>(ui.MenuSelected - 1);
   ctx.Gameplay.LastSaveSlot = slot;
@@ -83,7 +73,7 @@ void LoadSlotMenu(RuntimeContext& ctx) {
     ctx.Ui.SystemMenuOpen = false;
     ResumeLocally(ctx);
     ctx.Map.BltedCharacters.assign(1, -1);
-    if (ctx.Ui.InfoPanelOpen) CharacterInfoKeyDown(ctx, ctx.Resources.KeyCodes[kInfoPanelKey]);
+    if (ctx.Ui.InfoPanelOpen) CharacterInfoKeyDown(ctx, ctx.Resources.KeyCodes[binding::kCharacterInfo]);
     LoadGame(ctx, SaveSlotPath(ctx, slot));
   }
   if (ctx.Widgets.MessageWindowRows != kReducedMenuRows) {

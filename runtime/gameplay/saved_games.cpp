@@ -41,8 +41,6 @@ constexpr int16_t kNoTags = -9;  // the tags of a list without items
 // The fixed characters of a title around the map text: 『 』 - blank, and "mm월 dd일".
 constexpr size_t kTitleFrameChars = 4 + 7;
 
-int16_t Bool16Raw(bool b) { return b ? int16_t{-1} : int16_t{0}; }
-
 // Names the saved game stores that name files of the game folder.
 bool PlainOrEmpty(const std::string& name) { return name.empty() || IsPlainFileName(name); }
 
@@ -72,7 +70,7 @@ std::string CheckStaging(RuntimeContext& ctx, const SaveFile& f) {
 void RestoreSkills(RuntimeContext& ctx, const SaveFile& f) {
   FillSkillList(ctx, true);
   ctx.Game.SkillListCount = 0;
-  const auto names = f.Player.Skills;
+  const auto& names = f.Player.Skills;
   for (size_t i = 0; i < names.size() && !names[i].empty(); ++i) {
     LearnSkill(ctx, names[i], true);
     ctx.Widgets.SkillList.SetListTip(static_cast<int32_t>(i), f.Session.SkillTips[i]);
@@ -190,7 +188,7 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   RestoreWeather(ctx, s);
   RestoreViewScroll(ctx, s);
   map.LightningStrengh(s.Lightning);
-  ClearSideWindowCuts(ctx);
+  ClearViewCuts(ctx);
   SetScreenMode(ctx, s.AppliedScreenMode, "TRUE");
   if (ctx.Screen.PrimarySurface) ctx.Screen.PrimarySurface->InFade(false);
   g.MenuAllowed = s.MenuAllowed;
@@ -205,7 +203,7 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   map.ClipY(field.Y);
   map.ClipWidth(field.Width);
   map.ClipHeight(field.Height);
-  ClearSideWindowCuts(ctx);
+  ClearViewCuts(ctx);
   ctx.Entry.DeathEventRunning = false;
   DrawCharacterInfoPanel(ctx, false);
   ctx.Systems.DrawStatusPanel(ctx);
@@ -283,7 +281,7 @@ SaveFile BuildSaveFile(RuntimeContext& ctx) {
   s.LocationCaption = ctx.Entry.LocationLabel.Visible ? ctx.Entry.LocationLabel.Caption : std::string();
   s.Money = g.Money;
   if (const clsLayer5* map = ctx.Map.MapLayer.get()) {
-    s.Night = Bool16Raw(map->Night());
+    s.Night = Bool16(map->Night()).Raw();
     s.RadiusIndex = map->RadiusIndex();
     s.HScroll = map->HScroll();
     s.VScroll = map->VScroll();
@@ -304,7 +302,7 @@ SaveFile BuildSaveFile(RuntimeContext& ctx) {
   s.AppliedScreenMode = ctx.Layers.AppliedScreenMode;
   s.MenuAllowed = g.MenuAllowed;
   const MouseControlState& mouse = ctx.Ui.MouseControl;
-  s.MouseOn = Bool16Raw(mouse.On);
+  s.MouseOn = Bool16(mouse.On).Raw();
   s.MouseCursor = mouse.CursorCell;
   s.MouseHotX = static_cast<uint8_t>(mouse.HotX);
   s.MouseHotY = static_cast<uint8_t>(mouse.HotY);
@@ -346,7 +344,5 @@ bool LoadGame(RuntimeContext& ctx, const fs::Path& Path) {
   Apply(ctx, *staging);
   return true;
 }
-
-void ClearSideWindowCuts(RuntimeContext& ctx) { ClearViewCuts(ctx); }
 
 }  // namespace velna::runtime

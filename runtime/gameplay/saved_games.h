@@ -36,8 +36,4 @@ bool SaveGame(RuntimeContext& ctx, const fs::Path& Path, std::string* Why = null
 // the runtime's message box and the game goes on unchanged; false then.
 bool LoadGame(RuntimeContext& ctx, const fs::Path& Path);
 
-// Step 18 and 21 of a load: the cuts the docked side windows made in the map view are
-// forgotten.
-void ClearSideWindowCuts(RuntimeContext& ctx);
-
 }  // namespace velna::runtime

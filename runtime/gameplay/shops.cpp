@@ -13,11 +13,13 @@
 #include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
+#include "runtime/core/window_input.h"
 #include "runtime/core/world_lookups.h"
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/gameplay/inventory.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/panels.h"
+#include "runtime/widgets/menu_window.h"
 #include "runtime/widgets/message_windows.h"
 
 namespace velna::runtime {
@@ -25,8 +27,6 @@ namespace {
 
 constexpr size_t kListUp = 12;
 constexpr size_t kListDown = 13;
-constexpr size_t kConfirm = 19;
-constexpr size_t kClose = 20;
 constexpr size_t kItemInfo = 34;
 constexpr int32_t kListUpStroke = 0;
 constexpr int32_t kListDownStroke = 1;
@@ -76,17 +76,8 @@ bool AskYes(RuntimeContext& ctx, const std::string& Yes, const std::string& No, 
   InterfaceState& ui = ctx.Ui;
   std::vector<std::string> items{Yes, No};
   if (ctx.Interface.ShowMenuWindow(ctx, items, Title, 0, false, false, false) != 0) return false;
-  ui.MenuWindowOpen = true;
-  ui.ModalMenuActive = true;
-  ui.MenuAnswered = false;
   ui.MenuCancelled = false;
-  while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
-    ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
-  }
-  ui.ModalMenuActive = false;
-  ui.MenuWindowOpen = false;
-  return ui.MenuAnswered && !ui.MenuCancelled && ui.MenuSelected == 1;
+  return RunModalMenu(ctx) && !ui.MenuCancelled && ui.MenuSelected == 1;
 }
 
 // 45 ms frames until the page is closed (or the game quits); keys reach the page's handler
@@ -109,7 +100,7 @@ void RunShopPump(RuntimeContext& ctx) {
 bool CommonKey(RuntimeContext& ctx, int16_t KeyCode, clsLists& List, size_t Prompt) {
   InterfaceState& ui = ctx.Ui;
   if (ui.ItemInfoShown) {
-    if (Is(ctx, KeyCode, kConfirm) || Is(ctx, KeyCode, kItemInfo) || Is(ctx, KeyCode, kClose)) {
+    if (Is(ctx, KeyCode, binding::kConfirm) || Is(ctx, KeyCode, kItemInfo) || Is(ctx, KeyCode, binding::kCancel)) {
       RedrawWindowFromSkin(ctx);
       List.Refresh();
       ui.ItemInfoShown = false;
@@ -126,7 +117,7 @@ bool CommonKey(RuntimeContext& ctx, int16_t KeyCode, clsLists& List, size_t Prom
     List.ListKeyStroke(kListUpStroke);
   } else if (Is(ctx, KeyCode, kListDown)) {
     List.ListKeyStroke(kListDownStroke);
-  } else if (Is(ctx, KeyCode, kClose)) {
+  } else if (Is(ctx, KeyCode, binding::kCancel)) {
     CloseInventoryWindow(ctx);
   } else {
     return false;
@@ -234,7 +225,7 @@ void OpenShopSell(RuntimeContext& ctx) {
 void StorePageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   clsLists& shop = ctx.Widgets.ShopList;
   if (CommonKey(ctx, KeyCode, shop, kBuyPrompt)) return;
-  if (Is(ctx, KeyCode, kConfirm)) {
+  if (Is(ctx, KeyCode, binding::kConfirm)) {
     Buy(ctx);
     const std::string message = ctx.Gameplay.ItemWindowLabel.Caption();
     RedrawWindowFromSkin(ctx);
@@ -249,7 +240,7 @@ void StorePageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
 void SellPageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   clsLists& list = ctx.Widgets.InventoryList;
   if (CommonKey(ctx, KeyCode, list, kSellPrompt)) return;
-  if (Is(ctx, KeyCode, kConfirm)) {
+  if (Is(ctx, KeyCode, binding::kConfirm)) {
     Sell(ctx);
     if (list.GetListsNumber() < 1) CloseInventoryWindow(ctx);
     if (ctx.Game.PlayerRecords[0].Inventory[0].empty() && ctx.Ui.MenuPage == 0)

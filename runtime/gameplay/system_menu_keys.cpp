@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/world_lookups.h"
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/interpreter/pending_services.h"
+#include "runtime/widgets/menu_window.h"
 #include "runtime/widgets/message_windows.h"
 
 namespace velna::runtime {
@@ -51,16 +51,7 @@ MenuAction ActionOf(const RuntimeContext& ctx, uint8_t Rows, uint8_t Choice) {
 int16_t Ask(RuntimeContext& ctx, std::vector<std::string> Items, const std::string& Title, bool NoMark) {
   InterfaceState& ui = ctx.Ui;
   if (ctx.Interface.ShowMenuWindow(ctx, Items, Title, 0, false, NoMark, false) != 0) return 0;
-  ui.MenuWindowOpen = true;
-  ui.ModalMenuActive = true;
-  ui.MenuAnswered = false;
-  while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
-    ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
-  }
-  ui.ModalMenuActive = false;
-  ui.MenuWindowOpen = false;
-  return ui.MenuAnswered ? ui.MenuSelected : int16_t{0};
+  return RunModalMenu(ctx) ? ui.MenuSelected : int16_t{0};
 }
 
 void CloseAndResume(RuntimeContext& ctx) {

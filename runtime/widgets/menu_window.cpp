@@ -4,6 +4,7 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/helpers/apply_font_style.h"
+#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/window_input.h"
 #include "runtime/widgets/text_chars.h"
@@ -137,6 +138,20 @@ void RefreshMenuSelection(RuntimeContext& ctx) {
     label.BackGroundColor(selected ? kMenuSelectedShadow : kMenuItemShadow);
     label.RefreshLabelText();
   }
+}
+
+bool RunModalMenu(RuntimeContext& ctx) {
+  InterfaceState& ui = ctx.Ui;
+  ui.MenuWindowOpen = true;
+  ui.ModalMenuActive = true;
+  ui.MenuAnswered = false;
+  while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
+    ctx.Calls.RenderFrame(ctx, false);
+    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+  }
+  ui.ModalMenuActive = false;
+  ui.MenuWindowOpen = false;
+  return ui.MenuAnswered;
 }
 
 void MenuWindowKeyDown(RuntimeContext& ctx, int16_t KeyCode) {

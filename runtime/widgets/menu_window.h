@@ -29,4 +29,8 @@ void BuildMenuFrame(RuntimeContext& ctx, int32_t Width, int32_t Height);
 // Gives every item label its colours for the current selection and redraws their texts.
 void RefreshMenuSelection(RuntimeContext& ctx);
 
+// After ShowMenuWindow: holds the window open and modal, running frames until the player
+// answers or the game quits, then closes it. True when answered.
+bool RunModalMenu(RuntimeContext& ctx);
+
 }  // namespace velna::runtime

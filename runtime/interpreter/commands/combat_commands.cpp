@@ -8,6 +8,7 @@
 #include "engine/characters/cls_characters.h"
 #include "gamedata/map/npc_record.h"
 #include "gamedata/script/script_text.h"
+#include "runtime/core/map_entry_state.h"
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/skill_shots.h"
@@ -26,7 +27,6 @@
 namespace velna::runtime {
 namespace {
 
-constexpr int32_t kPlayerSlots = 8;
 // The shot flags as the engine takes them: a byte that is not 0 is set.
 constexpr uint8_t kByteTrue = 255;
 

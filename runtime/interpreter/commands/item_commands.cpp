@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gamedata/script/script_text.h"
+#include "runtime/core/map_entry_state.h"
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/world_lookups.h"
@@ -21,8 +22,6 @@
 
 namespace velna::runtime {
 namespace {
-
-constexpr int32_t kPlayerSlots = 8;
 
 void LogNoSuchItem(RuntimeContext& ctx, const std::string& name) {
   LogCommandError(ctx, "지정한 아이템이 없습니다 : " + name);

@@ -12,6 +12,7 @@
 #include "runtime/core/named_files.h"
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/window_input.h"
 #include "runtime/gameplay/saved_games.h"
 #include "runtime/gameplay/shops.h"
 #include "runtime/interpreter/command_executor.h"
@@ -21,7 +22,6 @@
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kInfoPanelKey = 24;
 
 void MoveMap(CommandCall& c) {
   RuntimeContext& ctx = c.ctx;
@@ -78,7 +78,7 @@ void LoadGameCommand(CommandCall& c) {
     ctx.Systems.LoadSlotMenu(ctx);
     return;
   }
-  if (ctx.Ui.InfoPanelOpen) CharacterInfoKeyDown(ctx, ctx.Resources.KeyCodes[kInfoPanelKey]);
+  if (ctx.Ui.InfoPanelOpen) CharacterInfoKeyDown(ctx, ctx.Resources.KeyCodes[binding::kCharacterInfo]);
   LoadGame(ctx, SaveSlotPath(ctx, static_cast<uint8_t>(s)));
   if (ctx.Run.FullScreen && ctx.Screen.PrimarySurface) ctx.Screen.PrimarySurface->SetPlalette(ctx.Screen.Palette);
 }

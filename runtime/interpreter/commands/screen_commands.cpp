@@ -87,7 +87,7 @@ void WeatherFx(CommandCall& c) {
   ctx.Weather.WeatherName = name;
   bool on = false;
   if (kind == 0) {
-    if (FindGameFile(ctx, "vscenes", name)) on = LoadWeatherImage(ctx, name, ToInt16(c.Arg(3)));
+    on = LoadWeatherImage(ctx, name, ToInt16(c.Arg(3)));
   } else {
     on = IsPlainFileName(name) && LoadWeatherFrames(ctx, name);
     ctx.Weather.WeatherFrame = 1;

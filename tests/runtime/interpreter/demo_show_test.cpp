@@ -24,8 +24,6 @@ namespace show = demo::show;
 
 constexpr int kPasses = 70;
 constexpr int kSouthTo = 60;  // passes with the south key held
-// The player's body box (4 x 2 fine cells) stands 6 cells below the start.
-constexpr int32_t kStartY = demo::kStartY + 6;
 // Where the box's lower row meets the step's upper fine row, and the row beyond the gate.
 constexpr int32_t kStepY = 2 * show::kStepHY - 1;
 constexpr int32_t kBeyondY = 2 * show::kBeyondHY - 1;

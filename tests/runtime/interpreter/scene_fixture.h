@@ -35,4 +35,12 @@ struct SceneFixture : ScreenFixture {
   std::vector<std::string> calls;                     // DamageNPC, DamagePlayer, PlaySound
 };
 
+// The message of a logged line as its box shows it: "[event,line] message (date)".
+inline std::string LoggedMessage(const std::string& box) {
+  const size_t start = box.find("] ");
+  const size_t end = box.rfind(" (");
+  if (start == std::string::npos || end == std::string::npos || end < start) return box;
+  return box.substr(start + 2, end - start - 2);
+}
+
 }  // namespace velna::runtime::testing

@@ -11,15 +11,8 @@
 namespace velna::runtime {
 namespace {
 
+using testing::LoggedMessage;
 using testing::SceneFixture;
-
-// The message of a logged line as its box shows it: "[event,line] message (date)".
-std::string LoggedMessage(const std::string& box) {
-  const size_t start = box.find("] ");
-  const size_t end = box.rfind(" (");
-  if (start == std::string::npos || end == std::string::npos || end < start) return box;
-  return box.substr(start + 2, end - start - 2);
-}
 
 struct ScreenCommands : ::testing::Test {
   ScreenCommands() { f.WriteWeatherPictures(); }

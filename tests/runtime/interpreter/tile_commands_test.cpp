@@ -13,14 +13,8 @@
 namespace velna::runtime {
 namespace {
 
+using testing::LoggedMessage;
 using testing::SceneFixture;
-
-std::string LoggedMessage(const std::string& box) {
-  const size_t start = box.find("] ");
-  const size_t end = box.rfind(" (");
-  if (start == std::string::npos || end == std::string::npos || end < start) return box;
-  return box.substr(start + 2, end - start - 2);
-}
 
 // An 8-bit picture whose palette is all one colour.
 std::vector<uint8_t> PaletteFile(uint8_t r, uint8_t g, uint8_t b) {
