@@ -13,6 +13,8 @@
 #include "editor/mapeditor/map_npcs.h"
 #include "editor/mapeditor/map_templates.h"
 #include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/npc_templete_tree.h"
+#include "editor/mapeditor/templete_tree.h"
 #include "editor/mapeditor/undo_recording.h"
 #include "editor/shell/edit_commands.h"
 #include "editor/shell/editor_context.h"
@@ -29,19 +31,11 @@ namespace {
 
 constexpr int16_t kLeft = 1, kRight = 2, kMiddle = 4;
 constexpr int32_t kMapTab = 1, kNPCTab = 3;
-constexpr int16_t kNPCNodeImage = 64;
-constexpr int16_t kTempleteNodeImage = 40;
 
 // The selected node of a tree, or null.
 TreeView::Node* SelectedNode(TreeView& tree) {
   const int32_t i = tree.SelectedIndex();
   return i >= 1 && i <= tree.Count() ? &tree.Nodes(i) : nullptr;
-}
-
-void EnableTempleteCommands(frmMain& m, bool enabled) {
-  for (const char* key : {"tbrNew", "tbrCurrent"})
-    if (ToolbarButton* b = m.TempleteToolbar.Button(key)) b->Enabled(enabled);
-  m.mnuTempleteAttr->Enabled(enabled);
 }
 
 }  // namespace
@@ -78,12 +72,12 @@ void MapCanvas::picTiles_MouseDown(int16_t Button, int16_t Shift, float X, float
   } else {
     const int32_t tab = m.TabStrip.SelectedIndex();
     TreeView::Node* node = SelectedNode(m.tvNPC);
-    if (Button == kLeft && tab == kNPCTab && node && node->Image != kNPCNodeImage) {
+    if (Button == kLeft && tab == kNPCTab && node && node->Image != kNPCPicture) {
       SelectNPCAtCursor(ctx_, Shift);
       return;
     }
     if (Button == kRight && tab == kNPCTab) {
-      if (node && node->Image == kNPCNodeImage) {
+      if (node && node->Image == kNPCPicture) {
         m.tvNPC.SelectedIndex(node->Parent);
         ctx_.Calls.tvNPC_NodeClick(ctx_);
       }
@@ -179,7 +173,7 @@ void MapCanvas::picTiles_MouseMove(int16_t Button, int16_t Shift, float X, float
   if (changed) {
     ShowCursorPosition(ctx_, 2);
     TreeView::Node* node = SelectedNode(m.tvNPC);
-    const bool nothing_to_draw = m.tvNPC.Visible() && node && node->Image != kNPCNodeImage &&
+    const bool nothing_to_draw = m.tvNPC.Visible() && node && node->Image != kNPCPicture &&
                                  map.DragWidth() <= 0 && map.DragHeight() <= 0;
     if (!nothing_to_draw) map.Refresh();
   }
@@ -241,7 +235,7 @@ void MapCanvas::picTiles_MouseUp(int16_t Button, int16_t Shift, float /*X*/, flo
     if (s.CurrentTool == 1 && tab != kNPCTab && !m.tvTempletes.Visible()) FillArea(ctx_, Shift);
   } else if (Button == kLeft) {
     TreeView::Node* node = SelectedNode(m.tvNPC);
-    const bool npc_node = node && node->Image == kNPCNodeImage;
+    const bool npc_node = node && node->Image == kNPCPicture;
     if (node && !npc_node && map.DragWidth() > 1 && map.DragHeight() > 1) SelectNPCsInDrag(Shift);
     if ((node && !npc_node) || s.CurrentNPC.NPCIndex == kNoNPC) {
       map.DragWidth(0);
@@ -295,7 +289,7 @@ void MapCanvas::EndRightDrag() {
   EnableTempleteCommands(m, false);
   s.CurrentTemplete.Kind.clear();
   TreeView::Node* node = SelectedNode(m.tvTempletes);
-  if (node && node->Image == kTempleteNodeImage) m.tvTempletes.SelectedIndex(node->Parent);
+  if (node && node->Image == kTempletePicture) m.tvTempletes.SelectedIndex(node->Parent);
 }
 
 void MapCanvas::picTiles_Click() {
@@ -318,7 +312,7 @@ void MapCanvas::picTiles_DblClick() {
   }
   if (m.TabStrip.SelectedIndex() != kNPCTab) return;
   TreeView::Node* node = SelectedNode(m.tvNPC);
-  if (node && node->Image != kNPCNodeImage && m.mnuEditNPC->Enabled()) mnuEditNPC_Click(ctx_);
+  if (node && node->Image != kNPCPicture && m.mnuEditNPC->Enabled()) mnuEditNPC_Click(ctx_);
 }
 
 void MapCanvas::picTiles_Paint() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "editor/mapeditor/map_templates.h"
+#include "editor/mapeditor/templete_tree.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/frm_main.h"
@@ -16,12 +17,6 @@ namespace velna::editor {
 namespace {
 
 constexpr uint8_t kNoLayer = 255;
-
-void EnableTempleteCommands(frmMain& m, bool enabled) {
-  for (const char* key : {"tbrNew", "tbrCurrent"})
-    if (ToolbarButton* b = m.TempleteToolbar.Button(key)) b->Enabled(enabled);
-  m.mnuTempleteAttr->Enabled(enabled);
-}
 
 // A chip's primary layer; one the tables do not hold has none.
 uint8_t PrimaryLayer(const EditorState& s, int32_t chip) {

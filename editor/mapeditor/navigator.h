@@ -27,10 +27,10 @@ int16_t NavigatorCellSize(int32_t unit_y, int32_t rows);
 // Keeps the frame inside the image (a frame larger than the image ends at a negative origin).
 void ClampNavigatorOrigin(NavigatorState& nav);
 
-// Binds the layer and rebuilds; shows the window unless mnuNav is unchecked (force shows
-// nothing: the caller does); fills the status bar; presents.
 // A blank surface for the navigator's pictures, keyed with the editor's colour key.
 std::shared_ptr<clsDirectDraw> NewNavigatorSurface(EditorContext& ctx, int32_t width, int32_t height);
+// Binds the layer and rebuilds; shows the window unless mnuNav is unchecked (force shows
+// nothing: the caller does); fills the status bar; presents.
 void ShowNavigator(EditorContext& ctx, clsLayer5& Layer, Form* OwnerForm, bool Force, bool HideCount);
 void RebuildNavigator(EditorContext& ctx, bool KeepSize);
 void RenderNavigator(EditorContext& ctx);

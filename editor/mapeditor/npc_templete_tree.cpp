@@ -2,9 +2,7 @@
 
 #include <QAction>
 
-#include <algorithm>
 #include <system_error>
-#include <vector>
 
 #include "editor/mapeditor/area_format/npc_templete_file.h"
 #include "editor/mapeditor/label_edit_keys.h"
@@ -27,7 +25,6 @@ constexpr int32_t kEditedNode = 3;
 constexpr int32_t kClipboardNode = 4;
 constexpr int32_t kLibraryNode = 5;
 constexpr const char* kNewFileName = "새NPC.npc";
-constexpr const char* kNewFolderName = "제목없음";
 
 bool Empty(const NPCRecord& r) { return r.NPCIndex == kNoNPC; }
 
@@ -40,9 +37,8 @@ bool IsTemplateFile(const TreeView& tree, int32_t node) {
   return node > kLibraryNode && n.Image == kNPCPicture;
 }
 
-fs::Path NodeFile(TreeView& tree, int32_t node) {
-  const TreeView::Node& n = tree.Nodes(node);
-  return fs::Path(tree.Nodes(n.Parent).Key) / n.Key;
+LibraryTree NPCLibraryTree(EditorContext& ctx) {
+  return {ctx.Forms.Get<frmMain>().tvNPC, NPCLibraryPath(ctx), kLibraryNode, kNPCPicture, ".npc"};
 }
 
 // Writes the record whole; a failed write keeps the old file and says so.
@@ -107,63 +103,23 @@ void NewTemplete(EditorContext& ctx) {
 }
 
 void NewFolder(EditorContext& ctx) {
-  frmMain& m = ctx.Forms.Get<frmMain>();
-  TreeView& tree = m.tvNPC;
-  const fs::Path lib = NPCLibraryPath(ctx);
-  if (FindCaseBlind(lib, kNewFolderName)) {
-    ctx.Boxes().Show(std::string("이미 폴더가 있습니다 - \"") + kNewFolderName + "\"", ui::MsgIcon::Exclamation);
-    return;
-  }
-  const fs::Path P = lib / kNewFolderName;
-  std::error_code ec;
-  if (!std::filesystem::create_directory(P, ec) || ec) {
-    ctx.Boxes().Show(std::string("허락되지 않은 이름입니다 : ") + kNewFolderName, ui::MsgIcon::Exclamation);
-    return;
-  }
-  const int32_t i = tree.AddUnder(kLibraryNode, P.string(), kNewFolderName, kFolderPicture);
-  tree.Nodes(i).SelectedImage = kOpenFolderPicture;
-  tree.SelectedIndex(tree.Count());
-  tree.StartLabelEdit();
-  tvNPC_NodeClick(ctx);
+  if (AddLibraryFolder(ctx, NPCLibraryTree(ctx))) tvNPC_NodeClick(ctx);
 }
 
 void Delete(EditorContext& ctx) {
-  frmMain& m = ctx.Forms.Get<frmMain>();
-  TreeView& tree = m.tvNPC;
+  const LibraryTree t = NPCLibraryTree(ctx);
+  TreeView& tree = t.tree;
   const int32_t sel = tree.SelectedIndex();
   if (sel == kRootNode) {
     ctx.Boxes().Show("이 폴더는 삭제할 수 없습니다.", ui::MsgIcon::Exclamation);
     return;
   }
-  if (sel <= kLibraryNode) {
+  if (sel <= kLibraryNode)
     ctx.Beep();
-  } else if (tree.Nodes(sel).Image == kFolderPicture) {
-    const TreeView::Node S = tree.Nodes(sel);
-    const ui::MsgAnswer a =
-        ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n폴더를 삭제하면 하위에 있는 템플릿이 모두 삭제됩니다.",
-                         ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
-    const fs::Path folder = NPCLibraryPath(ctx) / S.Text;
-    if (a == ui::MsgAnswer::Ok) {
-      if (S.Parent == kLibraryNode && fs::Path(S.Key) == folder && DeleteLibraryFolder(folder))
-        tree.Remove(sel);
-      else
-        ctx.Boxes().Show("폴더를 삭제하지 못했습니다. 폴더 안에 다른 폴더나 링크가 있습니다 : " + S.Text,
-                         ui::MsgIcon::Critical);
-    }
-  } else if (IsTemplateFile(tree, sel)) {
-    const TreeView::Node S = tree.Nodes(sel);
-    const ui::MsgAnswer a = ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n이 템플릿을 삭제하겠습니다. 계속하시겠습니까?",
-                                             ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
-    if (a == ui::MsgAnswer::Ok) {
-      const fs::Path file = NodeFile(tree, sel);
-      std::error_code ec;
-      const bool plain = std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular;
-      if (plain && std::filesystem::remove(file, ec) && !ec)
-        tree.Remove(sel);
-      else
-        ctx.Boxes().Show("NPC 템플릿을 삭제하지 못했습니다 : " + file.string(), ui::MsgIcon::Critical);
-    }
-  }
+  else if (tree.Nodes(sel).Image == kFolderPicture)
+    DeleteLibraryFolderNode(ctx, t, sel);
+  else if (IsTemplateFile(tree, sel))
+    DeleteLibraryFileNode(ctx, tree, sel, "NPC 템플릿을 삭제하지 못했습니다 : ");
   if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
   tvNPC_NodeClick(ctx);
 }
@@ -219,30 +175,14 @@ void FillNPCTree(EditorContext& ctx) {
   tree.Clear();
   tree.Add("", "", "캐릭터들", kFolderPicture);
   tree.Nodes(kRootNode).SelectedImage = kOpenFolderPicture;
-  for (const char* text : {"새로 만든 NPC", "지금 편집한 NPC", "클립보드에 저장된 NPC"}) {
-    const int32_t i = tree.AddUnder(kRootNode, "", text, kNPCPicture);
-    tree.Nodes(i).SelectedImage = kNPCPicture;
-  }
-  const fs::Path lib = NPCLibraryPath(ctx);
-  const std::string lib_key = lib.string();
+  for (const char* text : {"새로 만든 NPC", "지금 편집한 NPC", "클립보드에 저장된 NPC"})
+    tree.AddUnder(kRootNode, "", text, kNPCPicture);
+  const std::string lib_key = NPCLibraryPath(ctx).string();
   tree.AddUnder(kRootNode, lib_key, lib_key, kFolderPicture);
   tree.Nodes(kLibraryNode).SelectedImage = kOpenFolderPicture;
-  std::vector<int32_t> folders;
-  for (const std::string& name : LibraryEntries(lib, std::filesystem::file_type::directory)) {
-    const int32_t i = tree.AddUnder(kLibraryNode, (lib / name).string(), name, kFolderPicture);
-    tree.Nodes(i).SelectedImage = kOpenFolderPicture;
-    folders.push_back(i);
-  }
-  for (const int32_t f : folders) {
-    const std::string key = tree.Nodes(f).Key;
-    for (const std::string& file : LibraryEntries(key, std::filesystem::file_type::regular))
-      if (HasExtensionNoCase(file, ".npc")) {
-        const int32_t i = tree.AddUnder(f, file, file.substr(0, file.size() - 4), kNPCPicture);
-        tree.Nodes(i).SelectedImage = kNPCPicture;
-      }
-  }
+  AddLibraryFolders(NPCLibraryTree(ctx));
   for (const auto& n : tree.All())
-    if (n.Image == kFolderPicture) tree.Nodes(n.Index).Sorted = true;
+    if (n.Image == kNPCPicture) tree.Nodes(n.Index).SelectedImage = kNPCPicture;
   tree.SetExpanded(kRootNode, true);
 }
 
@@ -274,7 +214,7 @@ void tvNPC_NodeClick(EditorContext& ctx) {
     else
       s.CurrentNPC.NPCIndex = kNoNPC;
   } else if (IsTemplateFile(tree, node) && n.Parent > kLibraryNode) {
-    const fs::Path file = NodeFile(tree, node);
+    const fs::Path file = LibraryNodeFile(tree, node);
     const auto bytes = fs::ReadWholeFile(file);
     auto rec = bytes ? DecodeNPCTemplete(*bytes) : std::nullopt;
     if (!rec) {
@@ -338,34 +278,11 @@ void tvNPC_AfterLabelEdit(EditorContext& ctx, bool& Cancel, std::string& NewStri
     ctx.Beep();
     return;
   }
-  const auto refuse = [&] {
+  if (!RenameLibraryNode(ctx, NPCLibraryTree(ctx), node, NewString, {})) {
     Cancel = true;
-    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + NewString, ui::MsgIcon::Exclamation);
-  };
-  if (!IsAllowedLibraryName(NewString)) return refuse();
-  TreeView::Node& n = tree.Nodes(node);
-  if (n.Image == kNPCPicture) {
-    const fs::Path folder = tree.Nodes(n.Parent).Key;
-    const std::string file = NewString + ".npc";
-    if (!IsAllowedLibraryName(file)) return refuse();
-    if (FindCaseBlind(folder, file)) {
-      Cancel = true;
-      ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical);
-      return;
-    }
-    if (!RenameNoReplace(folder / n.Key, folder / file)) return refuse();
-    n.Key = file;
-    s.CurrentNPC.Name = NewString;
-  } else {
-    const fs::Path lib = NPCLibraryPath(ctx);
-    if (FindCaseBlind(lib, NewString)) {
-      Cancel = true;
-      ctx.Boxes().Show("이미 있는 폴더입니다 - " + NewString, ui::MsgIcon::Critical);
-      return;
-    }
-    if (n.Parent != kLibraryNode || !RenameNoReplace(n.Key, lib / NewString)) return refuse();
-    n.Key = (lib / NewString).string();
+    return;
   }
+  if (tree.Nodes(node).Image == kNPCPicture) s.CurrentNPC.Name = NewString;
   ctx.Calls.ActivateCurrentNPC(ctx);
 }
 

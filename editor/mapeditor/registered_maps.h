@@ -38,8 +38,8 @@ class MapRegistry {
   // name that would be made.
   fs::Path MapBackupFolder() const;
 
-  // Deletes maps\FileName and its events file events\<name>.evt. With Backup, both are
-  // first copied into _MAPBAK and _EVTBAK (made when missing) as
+  // Deletes maps\FileName; with Backup, its events file events\<name>.evt as well (kept
+  // otherwise), both first copied into _MAPBAK and _EVTBAK (made when missing) as
   // "yyyy_mm_dd_<seconds since midnight>_<name>(DEL)", never over a file; any copy that
   // fails stops the whole deletion before a file is removed. A link is removed itself, never
   // its target. Empty on success, else why (the files as they were when nothing was deleted).

@@ -19,7 +19,6 @@ namespace velna::editor {
 namespace {
 
 constexpr int32_t kRootNode = 1;
-constexpr const char* kNewFolderName = "제목없음";
 
 bool IsFolder(const TreeView::Node& n) { return n.Image == kFolderPicture; }
 
@@ -98,61 +97,23 @@ void NewTemplete(EditorContext& ctx) {
 }
 
 void NewFolder(EditorContext& ctx) {
-  frmMain& m = ctx.Forms.Get<frmMain>();
-  TreeView& tree = m.tvTempletes;
-  const fs::Path lib = TempleteLibraryPath(ctx);
-  if (FindCaseBlind(lib, kNewFolderName)) {
-    ctx.Boxes().Show(std::string("이미 폴더가 있습니다 - \"") + kNewFolderName + "\"", ui::MsgIcon::Exclamation);
-    return;
-  }
-  const fs::Path P = lib / kNewFolderName;
-  std::error_code ec;
-  if (!std::filesystem::create_directory(P, ec) || ec) {
-    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + std::string(kNewFolderName), ui::MsgIcon::Exclamation);
-    return;
-  }
-  const int32_t i = tree.AddUnder(kRootNode, P.string(), kNewFolderName, kFolderPicture);
-  tree.Nodes(i).SelectedImage = kOpenFolderPicture;
-  tree.SelectedIndex(tree.Count());
-  tree.StartLabelEdit();
-  tvTempletes_NodeClick(ctx, tree.SelectedIndex());
+  const LibraryTree t = TempleteLibraryTree(ctx);
+  if (AddLibraryFolder(ctx, t)) tvTempletes_NodeClick(ctx, t.tree.SelectedIndex());
 }
 
 void Delete(EditorContext& ctx) {
-  frmMain& m = ctx.Forms.Get<frmMain>();
-  TreeView& tree = m.tvTempletes;
+  const LibraryTree t = TempleteLibraryTree(ctx);
+  TreeView& tree = t.tree;
   const int32_t sel = tree.SelectedIndex();
   if (sel == kRootNode) {
     ctx.Boxes().Show("이 폴더는 삭제할 수 없습니다.", ui::MsgIcon::Exclamation);
     return;
   }
   const TreeView::Node S = tree.Nodes(sel);
-  if (S.Image == kTempletePicture) {
-    const ui::MsgAnswer a = ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n이 템플릿을 삭제하겠습니다. 계속하시겠습니까?",
-                                             ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
-    if (a == ui::MsgAnswer::Ok) {
-      const fs::Path file = TempleteNodeFile(ctx, sel);
-      std::error_code ec;
-      const bool plain = std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular;
-      if (plain && std::filesystem::remove(file, ec) && !ec)
-        tree.Remove(sel);
-      else
-        ctx.Boxes().Show("템플릿을 삭제하지 못했습니다 : " + file.string(), ui::MsgIcon::Critical);
-    }
-  } else if (IsFolder(S) && S.Parent == kRootNode) {
-    const ui::MsgAnswer a =
-        ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n폴더를 삭제하면 하위에 있는 템플릿이 모두 삭제됩니다.",
-                         ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
-    // Only a direct sub-folder of the library, by its own node.
-    const fs::Path folder = TempleteLibraryPath(ctx) / S.Text;
-    if (a == ui::MsgAnswer::Ok) {
-      if (fs::Path(S.Key) == folder && DeleteLibraryFolder(folder))
-        tree.Remove(sel);
-      else
-        ctx.Boxes().Show("폴더를 삭제하지 못했습니다. 폴더 안에 다른 폴더나 링크가 있습니다 : " + S.Text,
-                         ui::MsgIcon::Critical);
-    }
-  }
+  if (S.Image == kTempletePicture)
+    DeleteLibraryFileNode(ctx, tree, sel, "템플릿을 삭제하지 못했습니다 : ");
+  else if (IsFolder(S) && S.Parent == kRootNode)
+    DeleteLibraryFolderNode(ctx, t, sel);
   if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
   tvTempletes_NodeClick(ctx, tree.SelectedIndex());
 }

@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QTimer>
 
-#include <algorithm>
+#include <system_error>
 #include <vector>
 
 #include "editor/mapeditor/area_format/templete_file.h"
@@ -23,6 +23,7 @@ namespace {
 constexpr int32_t kRootNode = 1;
 constexpr int32_t kTwipsPerPixel = 15;
 constexpr const char* kRenameTitle = "Velna Extra";
+constexpr const char* kNewFolderName = "제목없음";
 
 void EnableButton(Toolbar& bar, const char* key, bool on) {
   if (ToolbarButton* b = bar.Button(key)) b->Enabled(on);
@@ -30,37 +31,130 @@ void EnableButton(Toolbar& bar, const char* key, bool on) {
 
 }  // namespace
 
+void EnableTempleteCommands(frmMain& m, bool enabled) {
+  for (const char* key : {"tbrNew", "tbrCurrent"}) EnableButton(m.TempleteToolbar, key, enabled);
+  m.mnuTempleteAttr->Enabled(enabled);
+}
+
 fs::Path TempleteLibraryPath(const EditorContext& ctx) { return ctx.FilePath("templete"); }
 
 fs::Path TempleteNodeFile(EditorContext& ctx, int32_t node) {
-  TreeView& tree = ctx.Forms.Get<frmMain>().tvTempletes;
+  return LibraryNodeFile(ctx.Forms.Get<frmMain>().tvTempletes, node);
+}
+
+LibraryTree TempleteLibraryTree(EditorContext& ctx) {
+  return {ctx.Forms.Get<frmMain>().tvTempletes, TempleteLibraryPath(ctx), kRootNode, kTempletePicture, ".tmp"};
+}
+
+void AddLibraryFolders(const LibraryTree& t) {
+  std::vector<int32_t> folders;
+  for (const std::string& name : LibraryEntries(t.folder, std::filesystem::file_type::directory)) {
+    const int32_t i = t.tree.AddUnder(t.folder_node, (t.folder / name).string(), name, kFolderPicture);
+    t.tree.Nodes(i).SelectedImage = kOpenFolderPicture;
+    folders.push_back(i);
+  }
+  // A node keeps its folder and its on-disk name, so same names in two folders both work.
+  for (const int32_t f : folders) {
+    const std::string folder = t.tree.Nodes(f).Key;
+    for (const std::string& file : LibraryEntries(folder, std::filesystem::file_type::regular))
+      if (HasExtensionNoCase(file, t.extension))
+        t.tree.AddUnder(f, file, file.substr(0, file.size() - t.extension.size()), t.file_picture);
+  }
+  for (const auto& n : t.tree.All())
+    if (n.Image == kFolderPicture) t.tree.Nodes(n.Index).Sorted = true;
+}
+
+fs::Path LibraryNodeFile(TreeView& tree, int32_t node) {
   if (node < 1 || node > tree.Count()) return {};
   const TreeView::Node& n = tree.Nodes(node);
   if (n.Parent < 1) return {};
   return fs::Path(tree.Nodes(n.Parent).Key) / n.Key;
 }
 
+bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t) {
+  if (FindCaseBlind(t.folder, kNewFolderName)) {
+    ctx.Boxes().Show(std::string("이미 폴더가 있습니다 - \"") + kNewFolderName + "\"", ui::MsgIcon::Exclamation);
+    return false;
+  }
+  const fs::Path P = t.folder / kNewFolderName;
+  std::error_code ec;
+  if (!std::filesystem::create_directory(P, ec) || ec) {
+    ctx.Boxes().Show(std::string("허락되지 않은 이름입니다 : ") + kNewFolderName, ui::MsgIcon::Exclamation);
+    return false;
+  }
+  const int32_t i = t.tree.AddUnder(t.folder_node, P.string(), kNewFolderName, kFolderPicture);
+  t.tree.Nodes(i).SelectedImage = kOpenFolderPicture;
+  t.tree.SelectedIndex(t.tree.Count());
+  t.tree.StartLabelEdit();
+  return true;
+}
+
+void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std::string_view failure) {
+  const ui::MsgAnswer a =
+      ctx.Boxes().Show("[" + tree.Nodes(node).Text + "]\r\n\r\n이 템플릿을 삭제하겠습니다. 계속하시겠습니까?",
+                       ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
+  if (a != ui::MsgAnswer::Ok) return;
+  const fs::Path file = LibraryNodeFile(tree, node);
+  std::error_code ec;
+  const bool plain = std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular;
+  if (plain && std::filesystem::remove(file, ec) && !ec)
+    tree.Remove(node);
+  else
+    ctx.Boxes().Show(std::string(failure) + file.string(), ui::MsgIcon::Critical);
+}
+
+void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t node) {
+  const TreeView::Node S = t.tree.Nodes(node);
+  const ui::MsgAnswer a =
+      ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n폴더를 삭제하면 하위에 있는 템플릿이 모두 삭제됩니다.",
+                       ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
+  if (a != ui::MsgAnswer::Ok) return;
+  // Only a direct sub-folder of the library, by its own node.
+  const fs::Path folder = t.folder / S.Text;
+  if (S.Parent == t.folder_node && fs::Path(S.Key) == folder && DeleteLibraryFolder(folder))
+    t.tree.Remove(node);
+  else
+    ctx.Boxes().Show("폴더를 삭제하지 못했습니다. 폴더 안에 다른 폴더나 링크가 있습니다 : " + S.Text,
+                     ui::MsgIcon::Critical);
+}
+
+bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, const std::string& name,
+                       std::string_view title) {
+  const auto refuse = [&] {
+    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + name, ui::MsgIcon::Exclamation);
+    return false;
+  };
+  if (!IsAllowedLibraryName(name)) return refuse();
+  TreeView::Node& n = t.tree.Nodes(node);
+  if (n.Image == t.file_picture) {
+    const fs::Path folder = t.tree.Nodes(n.Parent).Key;
+    const std::string file = name + std::string(t.extension);
+    if (!IsAllowedLibraryName(file)) return refuse();
+    if (FindCaseBlind(folder, file)) {
+      ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical, ui::MsgButtons::Ok, title);
+      return false;
+    }
+    if (!RenameNoReplace(folder / n.Key, folder / file)) return refuse();
+    n.Key = file;
+  } else {
+    if (FindCaseBlind(t.folder, name)) {
+      ctx.Boxes().Show("이미 있는 폴더입니다 - " + name, ui::MsgIcon::Critical, ui::MsgButtons::Ok, title);
+      return false;
+    }
+    // Only a library sub-folder is renamed, by its own path.
+    if (n.Parent != t.folder_node || !RenameNoReplace(n.Key, t.folder / name)) return refuse();
+    n.Key = (t.folder / name).string();
+  }
+  return true;
+}
+
 void FillTemplateTree(EditorContext& ctx) {
   TreeView& tree = ctx.Forms.Get<frmMain>().tvTempletes;
   tree.Clear();
-  const fs::Path lib = TempleteLibraryPath(ctx);
-  const std::string root_key = lib.string();
+  const std::string root_key = TempleteLibraryPath(ctx).string();
   tree.Add("", root_key, root_key, kFolderPicture);
   tree.Nodes(kRootNode).SelectedImage = kOpenFolderPicture;
-  std::vector<int32_t> folders;
-  for (const std::string& name : LibraryEntries(lib, std::filesystem::file_type::directory)) {
-    const int32_t i = tree.AddUnder(kRootNode, (lib / name).string(), name, kFolderPicture);
-    tree.Nodes(i).SelectedImage = kOpenFolderPicture;
-    folders.push_back(i);
-  }
-  // A node keeps its folder and its on-disk name, so same names in two folders both work.
-  for (const int32_t f : folders) {
-    const std::string folder = tree.Nodes(f).Key;
-    for (const std::string& file : LibraryEntries(folder, std::filesystem::file_type::regular))
-      if (HasExtensionNoCase(file, ".tmp")) tree.AddUnder(f, file, file.substr(0, file.size() - 4), kTempletePicture);
-  }
-  for (const auto& n : tree.All())
-    if (n.Image == kFolderPicture) tree.Nodes(n.Index).Sorted = true;
+  AddLibraryFolders(TempleteLibraryTree(ctx));
   tree.SetExpanded(kRootNode, true);
 }
 
@@ -79,9 +173,7 @@ void tvTempletes_NodeClick(EditorContext& ctx, int32_t node) {
   EnableButton(bar, "tbrNew", !root && map_made);
   EnableButton(bar, "tbrAttr", templete);
   if (!templete) {
-    EnableButton(bar, "tbrNew", false);
-    EnableButton(bar, "tbrCurrent", false);
-    m.mnuTempleteAttr->Enabled(false);
+    EnableTempleteCommands(m, false);
   } else {
     if (map_made) {
       m.lblNotice.Caption("맵 템플릿이 선택되어 있습니다");
@@ -101,9 +193,7 @@ void tvTempletes_NodeClick(EditorContext& ctx, int32_t node) {
       m.lblNotice.Caption("템플릿을 선택했습니다");
       ShowTempleteInfo(ctx);
     }
-    EnableButton(bar, "tbrNew", true);
-    EnableButton(bar, "tbrCurrent", true);
-    m.mnuTempleteAttr->Enabled(true);
+    EnableTempleteCommands(m, true);
   }
   map.Refresh();
 }
@@ -138,34 +228,7 @@ void tvTempletes_AfterLabelEdit(EditorContext& ctx, bool& Cancel, std::string& N
     Cancel = true;
     return;
   }
-  const auto refuse = [&] {
-    Cancel = true;
-    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + NewString, ui::MsgIcon::Exclamation);
-  };
-  if (!IsAllowedLibraryName(NewString)) return refuse();
-  TreeView::Node& n = tree.Nodes(node);
-  if (n.Image == kTempletePicture) {
-    const fs::Path folder = tree.Nodes(n.Parent).Key;
-    const std::string file = NewString + ".tmp";
-    if (!IsAllowedLibraryName(file)) return refuse();
-    if (FindCaseBlind(folder, file)) {
-      Cancel = true;
-      ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRenameTitle);
-      return;
-    }
-    if (!RenameNoReplace(folder / n.Key, folder / file)) return refuse();
-    n.Key = file;
-  } else {
-    const fs::Path lib = TempleteLibraryPath(ctx);
-    if (FindCaseBlind(lib, NewString)) {
-      Cancel = true;
-      ctx.Boxes().Show("이미 있는 폴더입니다 - " + NewString, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRenameTitle);
-      return;
-    }
-    // Only a template folder (a child of the root) is renamed, by its own path.
-    if (n.Parent != kRootNode || !RenameNoReplace(n.Key, lib / NewString)) return refuse();
-    n.Key = (lib / NewString).string();
-  }
+  if (!RenameLibraryNode(ctx, TempleteLibraryTree(ctx), node, NewString, kRenameTitle)) Cancel = true;
 }
 
 void tvTempletes_Click(EditorContext& ctx) { SetLabelEditActive(ctx, false); }

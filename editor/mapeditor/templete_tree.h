@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/fs/files.h"
 
@@ -8,16 +9,48 @@ namespace velna::editor {
 
 class EditorContext;
 class frmMain;
+class TreeView;
 
 // Pictures of the main window's image list that tell the tree nodes' kinds.
 inline constexpr int16_t kOpenFolderPicture = 38;
 inline constexpr int16_t kFolderPicture = 39;
 inline constexpr int16_t kTempletePicture = 40;
 
+// The template commands that need a current template: "tbrNew", "tbrCurrent" and the menu's.
+void EnableTempleteCommands(frmMain& m, bool enabled);
+
 // The template library: the folder "templete" of the editor's folder.
 fs::Path TempleteLibraryPath(const EditorContext& ctx);
 // The file of a template node: its folder's path and its own on-disk name.
 fs::Path TempleteNodeFile(EditorContext& ctx, int32_t node);
+
+// A library tree, template or NPC: the library folder's node holds its sub-folders, each
+// holding its files. The pieces below serve both.
+struct LibraryTree {
+  TreeView& tree;
+  fs::Path folder;
+  int32_t folder_node;
+  int16_t file_picture;
+  std::string_view extension;  // of the files, with its dot
+};
+LibraryTree TempleteLibraryTree(EditorContext& ctx);
+// Adds the library's sub-folders below its node, each with its files (any letter case of
+// the extension); folders show their children sorted. Deeper folders are not shown.
+void AddLibraryFolders(const LibraryTree& t);
+// The file of a file node: its folder node's path and its own on-disk name.
+fs::Path LibraryNodeFile(TreeView& tree, int32_t node);
+// Makes the library's folder "제목없음" and its node, selected and being renamed. False
+// (after a box) when the folder is there already or cannot be made.
+bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t);
+// Asks, then deletes a file node's plain file and the node; `failure` opens the box of a
+// failure.
+void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std::string_view failure);
+// Asks, then deletes a library sub-folder with its files and its node.
+void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t node);
+// Renames a node's file or sub-folder after its label was edited to `name`. False, after a
+// box, when refused; the box of a name already taken has `title` (empty: the program's).
+bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, const std::string& name,
+                       std::string_view title);
 
 // Rebuilds the tree from the library: the root, its direct sub-folders, the "*.tmp" files
 // of each (any letter case). Files beside the folders and deeper folders are not shown.
