@@ -84,10 +84,6 @@ frmModifyItem::frmModifyItem(EditorContext& ctx)
   Label4.Click = [this] { Label4_Click(); };
 }
 
-frmModifyItem::~frmModifyItem() {
-  for (auto& c : connections_) QObject::disconnect(c);
-}
-
 void frmModifyItem::MakeWidgets() {
   FormKit& kit = ctx_.Kit;
   resize(540, 520);
@@ -412,12 +408,7 @@ void frmModifyItem::cmdSelectFX_Click(int16_t Index) {
 }
 
 void frmModifyItem::cmdHearFX_Click(int16_t Index) {
-  const std::string& file = cmdHearFX[static_cast<size_t>(Index)].Tag;
-  if (file.empty()) return;
-  if (const auto path = ctx_.Game().Find("sounds\\" + file))
-    ctx_.Sounds.PlayWave(*path);
-  else
-    ctx_.Log("frmModifyItem: no sound file sounds\\" + file);
+  HearSoundFile(ctx_, *this, cmdHearFX[static_cast<size_t>(Index)].Tag);
 }
 
 void frmModifyItem::cmdLinkUse_Click() {

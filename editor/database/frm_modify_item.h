@@ -1,9 +1,7 @@
 #pragma once
-#include <QMetaObject>
 #include <array>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "editor/database/value_row.h"
 #include "editor/shell/forms/control_model.h"
@@ -28,7 +26,6 @@ class EditorContext;
 class frmModifyItem : public Form {
  public:
   explicit frmModifyItem(EditorContext& ctx);
-  ~frmModifyItem() override;
 
   TextBox txtName{"txtName"};
   TextBox txtDescribe{"txtDescribe"};
@@ -95,7 +92,6 @@ class frmModifyItem : public Form {
   EditorContext& ctx_;
   // The record the filled controls came from (an existing item), to keep what they lack.
   int32_t edited_index_ = -1;
-  std::vector<QMetaObject::Connection> connections_;
 };
 
 }  // namespace velna::editor

@@ -21,6 +21,7 @@
 #include "platform/ui/message_box.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/map/npc_record.h"
+#include "platform/fs/game_folder.h"
 #include "platform/qt/qt_picture_box.h"
 #include "engine/helpers/split_integer_list.h"
 
@@ -194,16 +195,10 @@ void frmNPC::MakeWidgets() {
   FormKit& kit = ctx_.Kit;
   resize(8400 / 15, 7300 / 15);
   AddTabStrip(kit, this, TabStrip, {120, 120, 8100, 360});
-  for (size_t i = 0; i < 4; ++i) {
-    static constexpr const char* kNames[4] = {"picGeneral", "picMovementPattern", "picBattle", "picItemset"};
-    auto* page = new QWidget(this);
-    page->setObjectName(kNames[i]);
-    Place(*page, {120, 480, 8100, 6000});
-    page->setVisible(i == 0);
-    pages_[i] = page;
-  }
+  static constexpr const char* kPageNames[] = {"picGeneral", "picMovementPattern", "picBattle", "picItemset"};
+  MakeTabPages(this, pages_, kPageNames, {120, 480, 8100, 6000});
   const auto pair = [&](QWidget* parent, int16_t i, int32_t left, int32_t top, int32_t width = 900) {
-    AddValueRow(Values, i, parent, {left, top, width, 330}, {left + width + 20, top + 20, 500, 290}, &kit);
+    AddShortValueRow(Values, i, parent, left, top, width, &kit);
   };
 
   QWidget* g = pages_[0];
@@ -366,12 +361,8 @@ void frmNPC::FillFrom(NPCRecord& r, bool LockArea, int32_t OthersCount) {
   Pick(cmbMovementType, r.MoveType);
   Values.SetValue(0, r.SkipRate);
   const auto& names = s.Sheets.CharImageNames;
-  const auto known = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
-    return n.size() == r.ImageFile.size() &&
-           std::equal(n.begin(), n.end(), r.ImageFile.begin(), [](char x, char y) {
-             return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-  });
+  const auto known =
+      std::find_if(names.begin(), names.end(), [&](const std::string& n) { return fs::EqualsNoCase(n, r.ImageFile); });
   if (known != names.end()) {
     cmdCharImage.Tag = r.ImageFile;
   } else {
@@ -572,19 +563,13 @@ void frmNPC::RefreshControlStates() {
   }
   lvMovementPattern.Enabled(pattern);
   for (const auto& l : BattleLabels) l->Enabled(hostile);
-  for (int16_t i : {1, 2, 3, 7, 9, 10, 11, 4, 5, 6, 8}) {
-    Values.Row(i).txtValue.Enabled(hostile);
-    Values.Row(i).hsValue.Enabled(hostile);
-  }
+  for (int16_t i : {1, 2, 3, 7, 9, 10, 11, 4, 5, 6, 8}) Values.Enabled(i, hostile);
   for (ControlModel* c : std::initializer_list<ControlModel*>{&chkHoldDie, &cmbDelegate, &Label4, &cmbItem, &cmbSkill,
                                                               &cmbAttribute, &lblDeathID, &cmdLinkDeath,
                                                               &cmdSelectFX[0], &cmdSelectFX[1]})
     c->Enabled(hostile);
   for (const auto& l : ManualLabels) l->Enabled(manual);
-  for (int16_t i : {4, 5, 6, 8}) {
-    Values.Row(i).txtValue.Enabled(manual);
-    Values.Row(i).hsValue.Enabled(manual);
-  }
+  for (int16_t i : {4, 5, 6, 8}) Values.Enabled(i, manual);
   for (size_t i = 0; i < 6; ++i) {
     Line1Dark[i] = manual;
     SetLineColour(lines_[i], manual);
@@ -595,18 +580,14 @@ void frmNPC::RefreshControlStates() {
 
 void frmNPC::TabStrip_Click() {
   const int32_t tab = TabStrip.SelectedIndex();
-  for (size_t i = 0; i < 4; ++i)
-    if (pages_[i]) pages_[i]->setVisible(static_cast<int32_t>(i) + 1 == tab);
+  ShowTabPage(pages_, tab);
   if (tab == 2) RefreshPatternToolbar();
   if (tab == 4) {
     const bool hostile = chkHostile.Value() == 1;
     for (ControlModel* c : std::initializer_list<ControlModel*>{&optDefault, &optType, &optSpec, &lvItemType, &lvItemSpec})
       c->Enabled(hostile);
     for (const auto& l : LootLabels) l->Enabled(hostile);
-    for (int16_t i : {13, 14}) {
-      Values.Row(i).txtValue.Enabled(hostile);
-      Values.Row(i).hsValue.Enabled(hostile);
-    }
+    for (int16_t i : {13, 14}) Values.Enabled(i, hostile);
   }
 }
 
@@ -651,12 +632,7 @@ void frmNPC::cmdSelectFX_Click(int16_t Index) {
 }
 
 void frmNPC::cmdHearFX_Click(int16_t Index) {
-  const std::string& file = cmdHearFX[static_cast<size_t>(Index - 1)].Tag;
-  if (file.empty()) return;
-  if (const auto path = ctx_.Game().Find("sounds\\" + file))
-    ctx_.Sounds.PlayWave(*path);
-  else
-    ctx_.Log("frmNPC: no sound file sounds\\" + file);
+  HearSoundFile(ctx_, *this, cmdHearFX[static_cast<size_t>(Index - 1)].Tag);
 }
 
 void frmNPC::Label4_Click() {

@@ -358,12 +358,7 @@ void frmPlayerCharacter::cmdSelectFX_Click(int16_t Index) {
 }
 
 void frmPlayerCharacter::cmdHearFX_Click(int16_t Index) {
-  const std::string& file = cmdHearFX[static_cast<size_t>(Index)].Tag;
-  if (file.empty()) return;
-  if (const auto path = ctx_.Game().Find("sounds\\" + file))
-    ctx_.Sounds.PlayWave(*path);
-  else
-    ctx_.Log("frmPlayerCharacter: no sound file sounds\\" + file);
+  HearSoundFile(ctx_, *this, cmdHearFX[static_cast<size_t>(Index)].Tag);
 }
 
 void frmPlayerCharacter::cmdSkills_Click() {

@@ -92,16 +92,10 @@ void frmSkillModify::MakeWidgets() {
   FormKit& kit = ctx_.Kit;
   resize(8400 / 15, 7400 / 15);
   AddTabStrip(kit, this, TabStrip, {120, 120, 8100, 360});
-  for (size_t i = 0; i < 3; ++i) {
-    static constexpr const char* kNames[3] = {"picGeneral", "picAnimation", "picPreview"};
-    auto* page = new QWidget(this);
-    page->setObjectName(kNames[i]);
-    Place(*page, {120, 480, 8100, 6200});
-    page->setVisible(i == 0);
-    pages_[i] = page;
-  }
+  static constexpr const char* kPageNames[] = {"picGeneral", "picAnimation", "picPreview"};
+  MakeTabPages(this, pages_, kPageNames, {120, 480, 8100, 6200});
   const auto row = [&](QWidget* parent, int16_t i, int32_t left, int32_t top, int32_t width = 800) {
-    AddValueRow(Values, i, parent, {left, top, width, 330}, {left + width + 20, top + 20, 500, 290}, &kit);
+    AddShortValueRow(Values, i, parent, left, top, width, &kit);
   };
 
   // General page.
@@ -301,8 +295,7 @@ void frmSkillModify::Fill() {
   }
   if (cmbDirection.ListIndex() < 0) cmbDirection.ListIndex(0);
   TabStrip.SelectedIndex(1);
-  for (size_t i = 0; i < 3; ++i)
-    if (pages_[i]) pages_[i]->setVisible(i == 0);
+  ShowTabPage(pages_, 1);
   Values.SetValue(kTestLevelRow, 1);
   PrepareTestView();
   RefreshControlStates();
@@ -373,10 +366,7 @@ SkillEditModel frmSkillModify::Shown() const {
 void frmSkillModify::RefreshControlStates() {
   EditorState& s = ctx_.State;
   const bool flying = chkFloatImage.Value() == 1;
-  for (int16_t i : {6, 7, 8}) {
-    Values.Row(i).txtValue.Enabled(flying);
-    Values.Row(i).hsValue.Enabled(flying);
-  }
+  for (int16_t i : {6, 7, 8}) Values.Enabled(i, flying);
   for (Label& l : lblFloatRows) l.Enabled(flying);
   chkTransparentWall.Enabled(flying);
   for (size_t d = 0; d < kSkillDraggerCount; ++d) {
@@ -445,8 +435,7 @@ void frmSkillModify::txtName_Change() {
 
 void frmSkillModify::TabStrip_Click() {
   const int32_t tab = TabStrip.SelectedIndex();
-  for (size_t i = 0; i < 3; ++i)
-    if (pages_[i]) pages_[i]->setVisible(static_cast<int32_t>(i) + 1 == tab);
+  ShowTabPage(pages_, tab);
   if (tab == 3) {
     if (cmbDistance.ListIndex() < 0)
       cmbDistance.ListIndex(2);
@@ -480,12 +469,7 @@ void frmSkillModify::cmdSelectFX_Click(int16_t Index) {
 }
 
 void frmSkillModify::cmdHearFX_Click(int16_t Index) {
-  const std::string& file = cmdHearFX[static_cast<size_t>(Index)].Tag;
-  if (file.empty()) return;
-  if (const auto path = ctx_.Game().Find("sounds\\" + file))
-    ctx_.Sounds.PlayWave(*path);
-  else
-    ctx_.Log("frmSkillModify: no sound file sounds\\" + file);
+  HearSoundFile(ctx_, *this, cmdHearFX[static_cast<size_t>(Index)].Tag);
 }
 
 void frmSkillModify::cmdLinkEvent_Click() {

@@ -77,6 +77,11 @@ class ValueRows {
 
   // A row's value by code, as its bar being moved.
   void SetValue(int16_t index, int32_t value) { Row(index).hsValue.Value(value); }
+  // A row's text box and bar enabled or disabled together.
+  void Enabled(int16_t index, bool on) {
+    Row(index).txtValue.Enabled(on);
+    Row(index).hsValue.Enabled(on);
+  }
 
   void txtValue_GotFocus(int16_t index);
   void txtValue_Change(int16_t index);

@@ -50,7 +50,6 @@ void EditorContext::Log(std::string_view line) {
   if (LogStream) *LogStream << "velnamk: " << line << '\n';
 }
 
-
 void EditorContext::DoEvents() const {
   if (Services.Pump) Services.Pump->DoEvents();
 }

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include "platform/gfx/color.h"
+
 namespace velna::qt {
 
 namespace {
@@ -136,8 +138,10 @@ std::optional<std::filesystem::path> QtFileDialogs::PickFolder(const ui::FileDia
 
 namespace {
 
-QColor FromRgbLong(uint32_t v) {
-  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>((v >> 16) & 0xFF));
+QColor FromRgbLong(uint32_t v) { return QColor(gfx::RgbRed(v), gfx::RgbGreen(v), gfx::RgbBlue(v)); }
+
+uint32_t ToRgbLong(const QColor& c) {
+  return gfx::MakeRgb(static_cast<uint8_t>(c.red()), static_cast<uint8_t>(c.green()), static_cast<uint8_t>(c.blue()));
 }
 
 }  // namespace
@@ -148,15 +152,12 @@ std::optional<uint32_t> QtFileDialogs::PickColor(uint32_t initial, std::array<in
   const QColor c = QColorDialog::getColor(FromRgbLong(initial), Owner());
   // Only a colour the author changed is taken back: the dialogue keeps no top byte.
   for (int i = 0; i < 16; ++i) {
-    const QColor now = QColorDialog::customColor(i);
-    const uint32_t rgb = static_cast<uint32_t>(now.red()) | static_cast<uint32_t>(now.green()) << 8 |
-                         static_cast<uint32_t>(now.blue()) << 16;
+    const uint32_t rgb = ToRgbLong(QColorDialog::customColor(i));
     int32_t& kept = custom[static_cast<size_t>(i)];
     if ((static_cast<uint32_t>(kept) & 0xFFFFFFu) != rgb) kept = static_cast<int32_t>(rgb);
   }
   if (!c.isValid()) return std::nullopt;
-  return static_cast<uint32_t>(c.red()) | static_cast<uint32_t>(c.green()) << 8 |
-         static_cast<uint32_t>(c.blue()) << 16;
+  return ToRgbLong(c);
 }
 
 }  // namespace velna::qt

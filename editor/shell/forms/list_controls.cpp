@@ -69,15 +69,8 @@ void TabStrip::UserSelect(int32_t index) {
 }
 
 int32_t TreeView::Add(std::string_view parent_key, std::string key, std::string text, int16_t image) {
-  Node n;
-  n.Index = Count() + 1;
-  n.Image = image;
-  n.Key = std::move(key);
-  n.Text = std::move(text);
-  if (const Node* parent = parent_key.empty() ? nullptr : Find(parent_key)) n.Parent = parent->Index;
-  nodes_.push_back(std::move(n));
-  Notify();
-  return Count();
+  const Node* parent = parent_key.empty() ? nullptr : Find(parent_key);
+  return AddUnder(parent ? parent->Index : 0, std::move(key), std::move(text), image);
 }
 
 int32_t TreeView::AddUnder(int32_t parent, std::string key, std::string text, int16_t image) {
@@ -91,6 +84,7 @@ int32_t TreeView::AddUnder(int32_t parent, std::string key, std::string text, in
   Notify();
   return Count();
 }
+
 void TreeView::Clear() {
   ++generation_;
   nodes_.clear();

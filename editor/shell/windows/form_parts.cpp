@@ -60,6 +60,13 @@ QLabel* AddLabel(QWidget* parent, Label& model, Twips at) {
   return w;
 }
 
+QLabel* StaticText(QWidget* parent, const char* text, Twips at, QWidget* buddy) {
+  auto* l = new QLabel(QString::fromUtf8(text), parent);
+  Place(*l, at);
+  if (buddy) l->setBuddy(buddy);
+  return l;
+}
+
 QLineEdit* AddTextBox(FormKit& kit, QWidget* parent, TextBox& model, Twips at) {
   return Bound<QLineEdit>(kit, parent, model, at, BindTextBox);
 }

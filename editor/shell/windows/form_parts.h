@@ -45,6 +45,8 @@ void Place(QWidget& widget, Twips at);
 qt::QtPictureBox* AddPictureBox(FormKit& kit, QWidget* parent, const char* name, Twips at);
 qt::QtScrollBar* AddScrollBar(FormKit& kit, QWidget* parent, const char* name, bool vertical, Twips at);
 QLabel* AddLabel(QWidget* parent, Label& model, Twips at);
+// A fixed caption; its access key, if any, goes to `buddy`.
+QLabel* StaticText(QWidget* parent, const char* text, Twips at, QWidget* buddy = nullptr);
 QLineEdit* AddTextBox(FormKit& kit, QWidget* parent, TextBox& model, Twips at);
 QCheckBox* AddCheckBox(FormKit& kit, QWidget* parent, CheckBox& model, Twips at);
 QPushButton* AddButton(FormKit& kit, QWidget* parent, CommandButton& model, Twips at);

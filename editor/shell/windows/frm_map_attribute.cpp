@@ -1,7 +1,6 @@
 #include "editor/shell/windows/frm_map_attribute.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -26,40 +25,32 @@ int32_t TagNumber(const std::string& tag) {
   return r.ec == std::errc() && r.ptr == tag.data() + tag.size() ? v : 0;
 }
 
-// A label whose access key goes to `buddy`.
-QLabel* PutLabel(QWidget* parent, const char* text, Twips at, QWidget* buddy = nullptr) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
-  Place(*label, at);
-  label->setBuddy(buddy);
-  return label;
-}
-
 }  // namespace
 
 frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttribute", Qt::Dialog), ctx_(ctx) {
   Caption("맵 속성");
   resize(7200 / 15, 6300 / 15);
   FormKit& kit = ctx.Kit;
-  PutLabel(this, "맵이름(&N):", {120, 165, 1200, 300}, AddTextBox(kit, this, txtMapName, {1380, 120, 2700, 330}));
-  PutLabel(this, ".map", {4140, 165, 600, 300});
-  PutLabel(this, "너비(&W):", {120, 585, 1200, 300}, AddTextBox(kit, this, txtWidth, {1380, 540, 900, 330}));
-  PutLabel(this, "높이(&H):", {2460, 585, 900, 300}, AddTextBox(kit, this, txtHeight, {3360, 540, 900, 330}));
+  StaticText(this, "맵이름(&N):", {120, 165, 1200, 300}, AddTextBox(kit, this, txtMapName, {1380, 120, 2700, 330}));
+  StaticText(this, ".map", {4140, 165, 600, 300});
+  StaticText(this, "너비(&W):", {120, 585, 1200, 300}, AddTextBox(kit, this, txtWidth, {1380, 540, 900, 330}));
+  StaticText(this, "높이(&H):", {2460, 585, 900, 300}, AddTextBox(kit, this, txtHeight, {3360, 540, 900, 330}));
 
   auto* frame = new QGroupBox(QString::fromUtf8("맵 설명(&D)"), this);
   frame->setObjectName("Frame1");
   Place(*frame, {120, 960, 6960, 1260});
   AddTextBox(kit, frame, txtDescript, {120, 300, 6720, 330});
-  PutLabel(frame, "(게임 중 저장을 할 때 이 설명이 파일 이름이 됩니다)", {120, 720, 6720, 300});
+  StaticText(frame, "(게임 중 저장을 할 때 이 설명이 파일 이름이 됩니다)", {120, 720, 6720, 300});
 
   QLineEdit* chips = AddTextBox(kit, this, txtMapChip, {1980, 2340, 4500, 330});
   chips->setReadOnly(true);
-  PutLabel(this, "맵 칩 파일 (&M) :", {120, 2385, 1800, 300}, chips);
+  StaticText(this, "맵 칩 파일 (&M) :", {120, 2385, 1800, 300}, chips);
   cmdMapChip.Caption("...");
   AddButton(kit, this, cmdMapChip, {6600, 2340, 480, 330});
   txtStartPos.Text("(단일 실행 위치)");
   QLineEdit* start = AddTextBox(kit, this, txtStartPos, {1980, 2760, 4500, 330});
   start->setReadOnly(true);
-  PutLabel(this, "단일 실행 위치(&S) :", {120, 2805, 1800, 300}, start);
+  StaticText(this, "단일 실행 위치(&S) :", {120, 2805, 1800, 300}, start);
   cmdStartPos.Caption("...");
   AddButton(kit, this, cmdStartPos, {6600, 2760, 480, 330});
 
@@ -75,8 +66,8 @@ frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttr
   cmdTA.Caption("적 전멸 이벤트(&T)");
   AddButton(kit, events, cmdMapLoading, {120, 330, 2100, 420});
   AddButton(kit, events, cmdTA, {120, 870, 2100, 420});
-  PutLabel(events, "맵 로딩시 이벤트:", {2340, 390, 1500, 300});
-  PutLabel(events, "적 전멸시 이벤트: ", {2340, 930, 1500, 300});
+  StaticText(events, "맵 로딩시 이벤트:", {2340, 390, 1500, 300});
+  StaticText(events, "적 전멸시 이벤트: ", {2340, 930, 1500, 300});
   lblMapLoadingID.Caption("[ID]『』");
   lblTAID.Caption("[ID]『』");
   AddLabel(events, lblMapLoadingID, {3840, 390, 3000, 300});

@@ -1,6 +1,5 @@
 #include "editor/shell/windows/frm_resisted_maps.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
 
@@ -22,11 +21,9 @@ frmResistedMaps::frmResistedMaps(EditorContext& ctx) : Form(ctx.Kit, "frmResiste
   Caption("등록된 맵들");
   resize(8400 / 15, 6000 / 15);
   FormKit& kit = ctx.Kit;
-  auto* path_label = new QLabel(QString::fromUtf8("경로(&P)"), this);
-  Place(*path_label, {120, 165, 900, 300});
   QLineEdit* path = AddTextBox(kit, this, txtPath, {1020, 120, 7200, 330});
   path->setReadOnly(true);
-  path_label->setBuddy(path);
+  StaticText(this, "경로(&P)", {120, 165, 900, 300}, path);
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   QObject::connect(escape, &QShortcut::activated, this, [this] { cmdCancel.UserClick(); });
   lblTotal.Caption("총 [----] 개 맵이 등록됨");

@@ -1,10 +1,11 @@
 #include "editor/shell/windows/frm_set.h"
 
-#include <QHeaderView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
+#include "editor/database/list_row_keys.h"
 #include "editor/scripteditor/frm_edit_set.h"
 #include "editor/scripteditor/script_box.h"
 #include "editor/shell/editor_context.h"
@@ -41,7 +42,6 @@ std::string NewScriptComment(int32_t year, int32_t month, int32_t day, int32_t h
 
 frmSET::frmSET(EditorContext& ctx) : Form(ctx.Kit, "frmSET", Qt::Dialog), Events(ctx.State), ctx_(ctx) {
   Caption(kTitle);
-  resize(560, 420);
   FormKit& kit = ctx.Kit;
   picLogo = AddPictureBox(kit, this, "picLogo", {120, 120, 8100, 600});
   TabStrip.AddTab("Local", "지역 이벤트(&L)");
@@ -49,12 +49,8 @@ frmSET::frmSET(EditorContext& ctx) : Form(ctx.Kit, "frmSET", Qt::Dialog), Events
   AddTabStrip(kit, this, TabStrip, {120, 780, 8100, 330});
   for (ListView* l : {&lvSET, &lvPublicSET}) {
     l->ColumnHeaders = {"이름", "설명"};
-    QTreeWidget* w = AddListView(kit, this, *l, {120, 1110, 8100, 4200});
-    w->setColumnWidth(0, 200);
-    w->header()->setSectionsClickable(true);
-    connections_.push_back(QObject::connect(w->header(), &QHeaderView::sectionClicked, w, [this, l, &kit](int column) {
-      kit.Run([this, l, column] { ColumnClick(*l, column); });
-    }));
+    AddListView(kit, this, *l, {120, 1110, 8100, 4200})->setColumnWidth(0, 200);
+    l->ColumnClick = [this, l](int32_t column) { ColumnClick(*l, column - 1); };
     l->DblClick = [this] { List_DblClick(); };
   }
   TabStrip.Click = [this] { TabStrip_Click(); };
@@ -83,19 +79,7 @@ frmSET::frmSET(EditorContext& ctx) : Form(ctx.Kit, "frmSET", Qt::Dialog), Events
   ShowSelectedList();
 }
 
-frmSET::~frmSET() {
-  for (auto& c : connections_) QObject::disconnect(c);
-}
-
-int32_t frmSET::KeyIndex(const ListView::Item& item) {
-  if (item.Key.size() < 2 || item.Key.size() > 10) return -1;
-  int64_t v = 0;
-  for (size_t i = 1; i < item.Key.size(); ++i) {
-    if (item.Key[i] < '0' || item.Key[i] > '9') return -1;
-    v = v * 10 + (item.Key[i] - '0');
-  }
-  return v > INT32_MAX ? -1 : static_cast<int32_t>(v);
-}
+int32_t frmSET::KeyIndex(const ListView::Item& item) { return RowKeyIndex(item.Key); }
 
 int32_t frmSET::GetIndexFromBackup(std::string_view EventName, bool* PublicEvent) {
   const EditorState& s = ctx_.State;
@@ -215,25 +199,9 @@ void frmSET::cmdDelete_Click() {
   if (ctx_.Boxes().Show("[" + name + "]\r\n이 이벤트를 삭제하시겠습니까?", ui::MsgIcon::Question, ui::MsgButtons::OkCancel,
                         kTitle) != ui::MsgAnswer::Ok)
     return;
-  const bool local = LocalTab();
   const int32_t k = KeyIndex(list.ListItems(selected));
-  Events.Delete(local, k);
-  // The rows after the removed one keep their order; every key names its entry again.
-  std::vector<ListView::Item> rows;
-  for (int32_t i = 1; i <= list.Count(); ++i) {
-    if (i == selected) continue;
-    ListView::Item row = list.ListItems(i);
-    const int32_t index = KeyIndex(row);
-    if (index > k) row.Key = "K" + std::to_string(index - 1);
-    rows.push_back(std::move(row));
-  }
-  list.Clear();
-  for (auto& r : rows) {
-    auto& added = list.Add(r.Key, r.Text, r.SmallIcon);
-    added.SubItems = r.SubItems;
-  }
-  list.Refresh();
-  if (list.Count() > 0) list.SelectedIndex(std::min(selected, list.Count()));
+  Events.Delete(LocalTab(), k);
+  RemoveKeyedRow(list, selected, 'K', k);
   RefreshEventButtons();
 }
 

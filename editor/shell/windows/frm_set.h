@@ -1,9 +1,7 @@
 #pragma once
-#include <QMetaObject>
 #include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "editor/scripteditor/event_manager.h"
 #include "editor/shell/forms/control_model.h"
@@ -25,7 +23,6 @@ class EditorContext;
 class frmSET : public Form {
  public:
   explicit frmSET(EditorContext& ctx);
-  ~frmSET() override;
   editor::TabStrip TabStrip{"TabStrip"};
   ListView lvSET{"lvSET"};
   ListView lvPublicSET{"lvPublicSET"};
@@ -73,7 +70,6 @@ class frmSET : public Form {
 
   EditorContext& ctx_;
   std::array<bool, 2> descending_{true, true};  // flipped before each sort: the first is ascending
-  std::vector<QMetaObject::Connection> connections_;
 };
 
 // The first line of a new event's script, a comment with the time it was begun.

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -26,8 +25,6 @@
 namespace velna::editor {
 
 namespace {
-
-constexpr int32_t kTwipsPerPixel = 15;
 
 int32_t Number(const std::string& text) {
   int32_t v = 0;
@@ -95,22 +92,18 @@ frmTileimageAttribute::frmTileimageAttribute(EditorContext& ctx)
   AddLabel(this, lblInfo, {1320, 180, 3900, 300});
   picTileImage = AddPictureBox(kit, this, "picTileImage", {120, 120, 1080, 1080});
   // The labels' access keys go to the control after them.
-  const auto label = [this](const char* text, Twips at, QWidget* buddy) {
-    auto* l = new QLabel(QString::fromUtf8(text), this);
-    Place(*l, at);
-    l->setBuddy(buddy);
-  };
-  label("이름 (&N)", {1320, 600, 1300, 300}, AddTextBox(kit, this, txtName, {2700, 555, 2520, 330}));
+  StaticText(this, "이름 (&N)", {1320, 600, 1300, 300}, AddTextBox(kit, this, txtName, {2700, 555, 2520, 330}));
   for (const std::string& row : {std::string("(기본 속성 없음)"), Separator(), std::string("1 - 바닥 "), Separator(),
                                  std::string("2 - 개체 (▧ : 높이 없음) "), std::string("2 - 개체 (◇ : 지정 위치) "),
                                  std::string("2 - 개체 (▽ : 한칸 아래)"), Separator(), std::string("3 - 천정")})
     cmbPrimaryLayer.AddItem(row);
-  label("기본레이어 (&L)", {1320, 1020, 1300, 300}, AddComboBox(kit, this, cmbPrimaryLayer, {2700, 975, 2520, 330}));
+  StaticText(this, "기본레이어 (&L)", {1320, 1020, 1300, 300},
+             AddComboBox(kit, this, cmbPrimaryLayer, {2700, 975, 2520, 330}));
   clicks_->x = AddTextBox(kit, this, txtEachX, {1260, 1515, 1200, 330});
-  label("&X에 대응 :", {120, 1560, 1100, 300}, clicks_->x);
+  StaticText(this, "&X에 대응 :", {120, 1560, 1100, 300}, clicks_->x);
   picEachX = AddPictureBox(kit, this, "picEachX", {1260, 1905, 720, 720});
   clicks_->y = AddTextBox(kit, this, txtEachY, {3900, 1515, 1200, 330});
-  label("&Y에 대응 :", {2760, 1560, 1100, 300}, clicks_->y);
+  StaticText(this, "&Y에 대응 :", {2760, 1560, 1100, 300}, clicks_->y);
   picEachY = AddPictureBox(kit, this, "picEachY", {3900, 1905, 720, 720});
   for (QLineEdit* e : {clicks_->x, clicks_->y}) {
     e->setReadOnly(true);
@@ -200,8 +193,8 @@ void frmTileimageAttribute::PaintChip(qt::QtPictureBox* box, int32_t Chip) {
   clsLayer5& palette = s.MapChipLayer();
   clsDirectDraw& primary = s.PrimarySurface();
   primary.ClippingHwnd(box->hWnd());
-  const int32_t w = static_cast<int32_t>(box->Width()) / kTwipsPerPixel;
-  const int32_t h = static_cast<int32_t>(box->Height()) / kTwipsPerPixel;
+  const int32_t w = static_cast<int32_t>(box->Width()) / ui::kTwipsPerPixel;
+  const int32_t h = static_cast<int32_t>(box->Height()) / ui::kTwipsPerPixel;
   if (Chip < 1 || Chip > palette.TilesNumber()) {
     primary.BltColorFill(0, 0, w, h, 0);
     return;

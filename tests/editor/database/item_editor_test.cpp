@@ -52,10 +52,9 @@ struct Items : ::testing::Test {
     return FillItemPickerList(*h.ctx, pick ? "삽입할 아이템을 선택해 주십시오" : "아이템 등록정보", pick);
   }
   // The editor, opened from the list by `button`, runs `step`.
-  void Edit(frmItem& list, CommandButton& button, std::function<void(frmModifyItem&)> step) {
+  void Edit(CommandButton& button, std::function<void(frmModifyItem&)> step) {
     h.doubles.Modal.Expect("frmModifyItem", [step](Form& f) { step(static_cast<frmModifyItem&>(f)); });
     button.UserClick();
-    (void)list;
   }
   std::vector<std::string> Saved() {
     ItemTable t;
@@ -73,7 +72,7 @@ TEST_F(Items, ANewItemStartsFromTheDefaultsAndTheFirstSkill) {
   SetItems({Item("검")});
   h.doubles.Boxes.Expect(MsgAnswer::Yes);
   Open([this](frmItem& l) {
-    Edit(l, l.cmdNew, [](frmModifyItem& e) {
+    Edit(l.cmdNew, [](frmModifyItem& e) {
       EXPECT_EQ(e.Tag, "3");
       EXPECT_EQ(e.txtName.Text(), "새 아이템");
       EXPECT_EQ(e.Caption(), "아이템 등록 - 새 아이템");
@@ -119,7 +118,7 @@ TEST_F(Items, NumberBoxesClampRestoreAndKeepTheirSign) {
   h.doubles.Boxes.Expect(MsgAnswer::Yes);
   Open([this](frmItem& l) {
     l.lvItemsList.UserSelect(1);
-    Edit(l, l.cmdModify, [](frmModifyItem& e) {
+    Edit(l.cmdModify, [](frmModifyItem& e) {
       EXPECT_EQ(e.Caption(), "아이템 등록 - 검");
       EXPECT_EQ(Shown(e, 4), "0") << "level 0 stays 0";
       EXPECT_EQ(e.cmbClass.ListIndex(), -1);
@@ -150,7 +149,7 @@ TEST_F(Items, NumberBoxesClampRestoreAndKeepTheirSign) {
   // Opened again: the sign and the magnitude come back.
   Open([this](frmItem& l) {
     l.lvItemsList.UserSelect(1);
-    Edit(l, l.cmdModify, [](frmModifyItem& e) {
+    Edit(l.cmdModify, [](frmModifyItem& e) {
       EXPECT_EQ(e.cmbPlusMinus[6]->Text(), "-");
       EXPECT_EQ(Shown(e, 6), "20");
       e.cmdCancel.UserClick();
@@ -180,7 +179,7 @@ TEST_F(Items, NamesAreChecked) {
     if (*c.refusal) h.doubles.Boxes.Expect(MsgAnswer::Ok);
     Open([&](frmItem& l) {
       l.lvItemsList.UserSelect(1);
-      Edit(l, l.cmdModify, [&](frmModifyItem& e) {
+      Edit(l.cmdModify, [&](frmModifyItem& e) {
         e.txtName.UserText(c.name);
         e.cmdAccept.UserClick();
         EXPECT_EQ(e.Visible(), *c.refusal != 0) << c.name;
@@ -200,7 +199,7 @@ TEST_F(Items, ARefusedOKSurvivesAnIconPick) {
   SetItems({Item("검")});
   h.doubles.Boxes.Expect(MsgAnswer::Ok);
   Open([this](frmItem& l) {
-    Edit(l, l.cmdNew, [this](frmModifyItem& e) {
+    Edit(l.cmdNew, [this](frmModifyItem& e) {
       e.txtName.UserText("검");
       e.txtDescribe.UserText("두 번째 검");
       Type(e, 5, "500");
@@ -234,7 +233,7 @@ TEST_F(Items, OnlyAPublicEventIsAUseEvent) {
   h.doubles.Boxes.Expect(MsgAnswer::Ok);
   Open([this](frmItem& l) {
     l.lvItemsList.UserSelect(1);
-    Edit(l, l.cmdModify, [this](frmModifyItem& e) {
+    Edit(l.cmdModify, [this](frmModifyItem& e) {
       auto pick = [this](int32_t tab) {
         h.doubles.Modal.Expect("frmSET", [tab](Form& f) {
           static_cast<frmSET&>(f).TabStrip.SelectedIndex(tab);
@@ -269,7 +268,7 @@ TEST_F(Items, DeletesRekeyAndASortedEditFindsItsOwnRow) {
     l.lvItemsList.UserColumnClick(3);  // price, as text: "100" before "30"
     EXPECT_EQ(l.lvItemsList.ListItems(1).Text, "다");
     l.lvItemsList.UserSelect(1);
-    Edit(l, l.cmdModify, [](frmModifyItem& e) {
+    Edit(l.cmdModify, [](frmModifyItem& e) {
       EXPECT_EQ(e.txtName.Text(), "다");
       Type(e, 5, "7");
       e.cmdAccept.UserClick();
@@ -304,7 +303,7 @@ TEST_F(Items, PickerAnswers) {
   EXPECT_EQ(Open([](frmItem& l) { l.cmdCancel.UserClick(); }, true), "999");
   h.doubles.Boxes.Expect(MsgAnswer::No);
   EXPECT_EQ(Open([this](frmItem& l) {
-              Edit(l, l.cmdNew, [](frmModifyItem& e) { e.cmdCancel.UserClick(); });
+              Edit(l.cmdNew, [](frmModifyItem& e) { e.cmdCancel.UserClick(); });
               l.cmdAccept.UserClick();
             }, true),
             "999");
