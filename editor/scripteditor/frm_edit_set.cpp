@@ -22,7 +22,6 @@
 #include "editor/shell/windows/frm_set.h"
 #include "gamedata/script/command_params.h"
 #include "gamedata/script/help_files.h"
-#include "gamedata/script/line_bounds.h"
 #include "gamedata/script/script_text.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp949.h"
@@ -116,10 +115,10 @@ void frmEditSET::MakeWidgets() {
     w->setFocusPolicy(Qt::NoFocus);
     widgets_[txtF[i]->Name] = w;
   }
-  qt_box_ = new QtScriptBox(this, &kit);
-  qt_box_->setObjectName("txtTrigger");
-  widgets_["txtTrigger"] = qt_box_;
-  UseScriptBox(*qt_box_);
+  auto* script_box = new QtScriptBox(this, &kit);
+  script_box->setObjectName("txtTrigger");
+  widgets_["txtTrigger"] = script_box;
+  UseScriptBox(*script_box);
   lblEndEvent.Caption("End Event");
   auto* end = AddLabel(this, lblEndEvent, place("lblEndEvent"));
   end->setFont(bold);
@@ -271,18 +270,10 @@ void frmEditSET::ReadCurrentLine() {
   LineEnd = 0;
   int32_t first = 0;
   CurrentLine = txtTrigger().LineBounds(txtTrigger().SelStart(), LineEnd, LineStart, first);
-  const std::u32string line = ToU32(CurrentLine);
-  CurrentIndent.clear();
-  if (script::TrimBlanks(CurrentLine).empty()) {
-    CurrentIndent.assign(line.size(), ' ');
-    IndentEnd = 1;
-    return;
-  }
-  IndentEnd = 1;
-  while (static_cast<size_t>(IndentEnd) < line.size() && line[static_cast<size_t>(IndentEnd) - 1] == U' ') {
-    CurrentIndent += ' ';
-    ++IndentEnd;
-  }
+  // Blanks are one byte each; a blank line's indent ends at its start.
+  const size_t blanks = std::min(CurrentLine.find_first_not_of(' '), CurrentLine.size());
+  CurrentIndent.assign(blanks, ' ');
+  IndentEnd = blanks == CurrentLine.size() ? 1 : static_cast<int32_t>(blanks) + 1;
 }
 
 bool frmEditSET::CheckFieldBytes() {

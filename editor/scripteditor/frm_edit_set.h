@@ -1,8 +1,8 @@
 #pragma once
-#include <QMetaObject>
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,7 +17,6 @@ namespace velna::editor {
 
 class EditorContext;
 class ScriptBox;
-class QtScriptBox;
 
 // The script editor: one event's name, description and SET script. frmSET opens it with
 // the mode in Tag ("1" new, "2" the selected event; "D" while it is placed at loading);
@@ -74,7 +73,6 @@ class frmEditSET : public Form {
   int32_t LineArgCount = 0;
   std::string LineFunction;
   std::string LineOperator;
-  std::string LineValue;
   // What was typed since the anchor: the candidate macro name.
   std::string TypedText;
   int32_t TypedStart = 0;
@@ -109,18 +107,19 @@ class frmEditSET : public Form {
   void ApplyPlaces();
   void ExpandMacro(int16_t KeyCode, int16_t Shift);
   void DescribeLine();
-  void CorrectSpelling();
+  // First: the first non-blank character of the caret's line.
+  void CorrectSpelling(int32_t first);
   // The text change of the key-up handling and the indentation, bracketed by a focus hop.
   void ReplaceRange(int32_t start, int32_t length, const std::string& text);
   bool CheckFieldBytes();
 
   EditorContext& ctx_;
   ScriptBox* box_ = nullptr;
-  QtScriptBox* qt_box_ = nullptr;
   ControlPlaces places_;
   std::map<std::string, QWidget*> widgets_;
-  // Help pages read since the last activation: page -> (syntax line, description).
-  std::map<std::string, std::pair<std::string, std::string>> help_cache_;
+  // Help pages read since the last activation: page -> (syntax line, description), none
+  // when the page is missing or too short.
+  std::map<std::string, std::optional<std::pair<std::string, std::string>>> help_cache_;
   int macro_depth_ = 0;
 };
 

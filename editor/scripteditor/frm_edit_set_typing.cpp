@@ -1,6 +1,8 @@
 // The typing assistance of the script box: shortcut keys, Tab, the line check and
 // indentation at Enter, the description of the caret's line, spelling and macros.
 #include <QLineEdit>
+#include <algorithm>
+#include <optional>
 
 #include "editor/scripteditor/frm_edit_set.h"
 #include "editor/scripteditor/script_box.h"
@@ -30,8 +32,6 @@ bool IsCondition(std::string_view command) {
   const std::string c = UpperAscii(script::TrimBlanks(command));
   return c == "IF" || c == "ELSEIF" || c == "PUTCNT";
 }
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 std::string FirstWord(std::string_view s) {
   const size_t blank = s.find(' ');
@@ -79,10 +79,14 @@ void frmEditSET::txtTrigger_KeyPress(int32_t& KeyAscii) {
   } else if (KeyAscii == 13) {
     KeyAscii = 0;
     const bool condition = IsCondition(LineCommand);
-    std::vector<std::string> args = LineArgs;
-    int16_t r = script::CheckCommandParams(condition ? LineFunction : LineCommand, LineArgCount, args);
     const std::string command = UpperAscii(script::TrimBlanks(LineCommand));
-    if (!condition && (command.empty() || command[0] == '\'' || command == "ELSE" || command == "ENDIF")) r = 1;
+    // Blank lines, comments, ELSE and ENDIF pass without a check.
+    const bool unchecked = !condition && (command.empty() || command[0] == '\'' || command == "ELSE" || command == "ENDIF");
+    int16_t r = script::kParamsAccepted;
+    if (!unchecked) {
+      const std::vector<std::string_view> args(LineArgs.begin(), LineArgs.end());
+      r = script::CheckCommandParamViews(condition ? LineFunction : LineCommand, LineArgCount, args);
+    }
     auto refuse = [this](const std::string& text) {
       ctx_.Boxes().Show("스크립트 오류입니다 : \r\n\r\n" + text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, "SET");
     };
@@ -101,7 +105,7 @@ void frmEditSET::txtTrigger_KeyPress(int32_t& KeyAscii) {
         return;
       }
       const std::string t = UpperAscii(script::TrimBlanks(ParsedLine));
-      if (t.size() < 4 || t.compare(t.size() - 4, 4, "THEN") != 0) {
+      if (!t.ends_with("THEN")) {
         refuse("Then 이 없습니다.");
         box.SelStart(LineStart);
         box.SelLength(LineEnd - LineStart);
@@ -110,17 +114,14 @@ void frmEditSET::txtTrigger_KeyPress(int32_t& KeyAscii) {
     }
     box.Hide();
     ColorRange(box, LineStart, std::abs(LineEnd - LineStart), script_colour::Black, false);
-    const int32_t blanks = Chars(ParsedLine) - Chars(script::TrimBlanks(ParsedLine).empty()
-                                                         ? std::string_view()
-                                                         : std::string_view(ParsedLine).substr(ParsedLine.find_first_not_of(' ')));
+    // Blanks are one byte each.
+    const auto blanks = static_cast<int32_t>(std::min(ParsedLine.find_first_not_of(' '), ParsedLine.size()));
     ColorizeWord(box, LineStart + blanks, LineEnd, LineCommand, script::TrimBlanks(ParsedLine));
     box.Show();
     // The new line is indented as the old one, as far as the caret.
     const int32_t caret = box.SelStart();
-    const std::u32string line = ToU32(box.TextRange(LineStart, std::max(0, caret - LineStart)));
-    size_t n = 0;
-    while (n < line.size() && line[n] == U' ') ++n;
-    box.ReplaceSelection("\r\n" + std::string(n, ' '));
+    const std::string before = box.TextRange(LineStart, std::max(0, caret - LineStart));
+    box.ReplaceSelection("\r\n" + std::string(std::min(before.find_first_not_of(' '), before.size()), ' '));
     box.SetFocus();
   } else if (KeyAscii == 8) {
     if (!TypedText.empty()) {
@@ -138,31 +139,25 @@ void frmEditSET::ShowKeywordHelp(const std::string& Word, bool IsFunction) {
   const std::string page = IsFunction ? script::FunctionHelpFile(script::TrimBlanks(Word)) : script::CommandHelpFile(script::TrimBlanks(Word));
   auto it = help_cache_.find(page);
   if (it == help_cache_.end()) {
-    std::pair<std::string, std::string> lines;
-    bool read = false;
-    if (const auto path = page.empty() ? std::nullopt : script::HelpPagePath(ctx_.Game(), page)) {
+    std::optional<std::pair<std::string, std::string>> lines;
+    if (const auto path = script::HelpPagePath(ctx_.Game(), page)) {
       if (const auto bytes = fs::ReadWholeFile(*path)) {
         const auto all = SplitTextLines(*bytes);
         size_t i = 0;
         while (i < all.size() && all[i].empty()) ++i;
-        if (i + 1 < all.size()) {
-          lines = {all[i], all[i + 1]};
-          read = true;
-        }
+        if (i + 1 < all.size()) lines.emplace(all[i], all[i + 1]);
       }
     }
-    if (!read) lines = {"", ""};
-    it = help_cache_.emplace(page, lines).first;
-    if (!read) it->second.first = "\x01";  // no page: shown as missing below
+    it = help_cache_.emplace(page, std::move(lines)).first;
   }
-  if (it->second.first == "\x01") {
+  if (!it->second) {
     txtTriggerName.Text("도움말 파일이 없습니다 :" + (ctx_.EditorFolder() / "helps" / page).string());
     txtTriggerDesc.Text("설명을 볼 수 없습니다");
     cmdHelp.Enabled(false);
     return;
   }
-  txtTriggerName.Text(it->second.first);
-  txtTriggerDesc.Text(it->second.second);
+  txtTriggerName.Text(it->second->first);
+  txtTriggerDesc.Text(it->second->second);
   cmdHelp.Tag = page;
   cmdHelp.Enabled(true);
 }
@@ -173,7 +168,8 @@ void frmEditSET::DescribeLine() {
     const QString sheet = c == script_colour::Black ? QStringLiteral("QLineEdit { background: #ffffe1; color: #000000; }")
                                                     : QStringLiteral("QLineEdit { background: #ffffe1; color: #800000; }");
     for (const char* name : {"txtTriggerName", "txtTriggerDesc"})
-      if (auto* w = widgets_[name]) w->setStyleSheet(sheet);
+      // Setting a sheet polishes the widget again, even the same sheet: not on every key.
+      if (auto* w = widgets_[name]; w && w->styleSheet() != sheet) w->setStyleSheet(sheet);
   };
   if (script::TrimBlanks(ParsedLine).empty()) {
     colour(script_colour::Black);
@@ -204,14 +200,12 @@ void frmEditSET::DescribeLine() {
   ShowKeywordHelp(LineCommand, false);
 }
 
-void frmEditSET::CorrectSpelling() {
+void frmEditSET::CorrectSpelling(int32_t first) {
   ScriptBox& box = txtTrigger();
   const std::string name = txtTriggerName.Text();
-  if (StartsWith(name, "도움말") || name == "(빈줄)") return;
+  if (name.starts_with("도움말") || name == "(빈줄)") return;
   const std::string_view t = script::TrimBlanks(ParsedLine);
   if (t.empty() || t[0] == '\'' || script::CommandHelpFile(LineCommand).empty()) return;
-  int32_t line_end = 0, line_start = 0, first = 0;
-  box.LineBounds(box.SelStart(), line_end, line_start, first);
   const std::string upper_line = UpperAscii(t);
   const std::string command = UpperAscii(script::TrimBlanks(LineCommand));
   if (LineFunction.empty()) {
@@ -244,7 +238,7 @@ void frmEditSET::CorrectSpelling() {
     TypedText.clear();
     return;
   }
-  if (StartsWith(name, "잘못된")) return;
+  if (name.starts_with("잘못된")) return;
   // The function's name: after the first word and exactly one blank, up to a blank or "(".
   const size_t blank = t.find(' ');
   if (blank == std::string_view::npos || blank + 1 >= t.size() || t[blank + 1] == ' ') return;
@@ -290,27 +284,21 @@ void frmEditSET::ExpandMacro(int16_t KeyCode, int16_t Shift) {
 void frmEditSET::txtTrigger_KeyUp(int16_t KeyCode, int16_t Shift) {
   if (!isEnabled()) return;
   ScriptBox& box = txtTrigger();
-  CaretInIndent = (box.SelStart() - LineStart) < IndentEnd;
-  LineCommand.clear();
-  LineFunction.clear();
-  LineOperator.clear();
-  LineValue.clear();
-  LineArgs.clear();
-  LineArgCount = 0;
+  const int32_t caret = box.SelStart();
+  CaretInIndent = (caret - LineStart) < IndentEnd;
   UpdateLineCounter();
   int32_t end = 0, start = 0, first = 0;
-  ParsedLine = box.LineBounds(box.SelStart(), end, start, first);
+  ParsedLine = box.LineBounds(caret, end, start, first);
   script::ParsedLine parsed;
   script::ParseScriptLine(ParsedLine, parsed);
-  LineCommand = parsed.Word;
-  LineArgs = parsed.Args;
+  LineCommand = std::move(parsed.Word);
+  LineArgs = std::move(parsed.Args);
   LineArgCount = parsed.ArgCount;
-  LineOperator = parsed.Operator;
-  LineValue = parsed.Value;
-  LineFunction = parsed.FunctionName;
+  LineOperator = std::move(parsed.Operator);
+  LineFunction = std::move(parsed.FunctionName);
 
   DescribeLine();
-  CorrectSpelling();
+  CorrectSpelling(first);
 
   if (KeyCode == vk::Return || KeyCode == vk::Down || KeyCode == vk::Up || KeyCode == vk::Left ||
       KeyCode == vk::Right || KeyCode == vk::End || KeyCode == vk::Home || KeyCode == vk::Delete) {

@@ -11,7 +11,8 @@ std::u32string ToU32(std::string_view s) {
   while (i < s.size()) {
     const auto b = static_cast<unsigned char>(s[i]);
     int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+    // A bad lead byte, or a sequence cut off by the end.
+    if (extra < 0 || i + static_cast<size_t>(extra) >= s.size()) {
       out.push_back(U'\uFFFD');
       ++i;
       continue;

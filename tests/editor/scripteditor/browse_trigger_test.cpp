@@ -2,20 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "editor/scripteditor/frm_browse_trigger.h"
-#include "platform/text/cp949.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/scripteditor/help_page_fixture.h"
 
 namespace velna::editor {
 namespace {
 
-void Page(const std::filesystem::path& dir, const std::string& name, const std::vector<std::string>& lines) {
-  std::filesystem::create_directories(dir / "helps");
-  std::ofstream out(dir / "helps" / name, std::ios::binary);
-  for (const auto& l : lines) out << *text::ToCp949(l) << "\r\n";
-}
+using testing::WriteHelpPage;
 
 TEST(TriggerPages, KeysAndParents) {
   TriggerPage p;
@@ -32,12 +27,12 @@ TEST(TriggerPages, KeysAndParents) {
 TEST(TriggerBrowser, TreeFromTheHelpsFolder) {
   testing::EditorHarness h;
   const auto dir = h.dir.Path();
-  Page(dir, "b.txt", {"", "ZETA 1", "d", "$$Scr 가나다"});
-  Page(dir, "a.txt", {"", "ALPHA 1", "d", "$$Scr 하하"});
-  Page(dir, "c.txt", {"", "ALPHA 2", "d", "$$Snd 둘째"});
-  Page(dir, "d.txt", {"", "#GETCNT(x)", "d", "**Cnt"});
-  Page(dir, "e.txt", {"", "LOST", "d", "$$None 없음"});
-  Page(dir, "f.txt", {"", "SHORT"});
+  WriteHelpPage(dir, "b.txt", {"", "ZETA 1", "d", "$$Scr 가나다"});
+  WriteHelpPage(dir, "a.txt", {"", "ALPHA 1", "d", "$$Scr 하하"});
+  WriteHelpPage(dir, "c.txt", {"", "ALPHA 2", "d", "$$Snd 둘째"});
+  WriteHelpPage(dir, "d.txt", {"", "#GETCNT(x)", "d", "**Cnt"});
+  WriteHelpPage(dir, "e.txt", {"", "LOST", "d", "$$None 없음"});
+  WriteHelpPage(dir, "f.txt", {"", "SHORT"});
   h.Start();
   frmBrowseTrigger& f = h.ctx->Forms.Get<frmBrowseTrigger>();
   f.BuildTree();

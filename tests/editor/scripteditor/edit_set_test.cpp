@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "editor/scripteditor/edit_set_layout.h"
 #include "editor/scripteditor/fake_script_box.h"
@@ -10,8 +9,8 @@
 #include "editor/scripteditor/script_colouring.h"
 #include "editor/shell/windows/frm_set.h"
 #include "platform/input/vk_codes.h"
-#include "platform/text/cp949.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/scripteditor/help_page_fixture.h"
 
 namespace velna::editor {
 namespace {
@@ -19,22 +18,18 @@ namespace {
 using ui::MsgAnswer;
 namespace vk = input::vk;
 
-void WritePage(const std::filesystem::path& folder, const std::string& name, const std::vector<std::string>& lines) {
-  std::filesystem::create_directories(folder / "helps");
-  std::ofstream out(folder / "helps" / name, std::ios::binary);
-  for (const auto& l : lines) out << *text::ToCp949(l) << "\r\n";
-}
+using testing::WriteHelpPage;
 
 struct EditSet : ::testing::Test {
   EditSet() {
     h.Start();
     const auto dir = h.dir.Path();
-    WritePage(dir, "if.txt", {"", "If 조건 Then", "조건이 맞으면 다음 줄들을 실행합니다.", "$$Sys 조건"});
-    WritePage(dir, "convmsg.txt", {"", "ConvMsg 글, 얼굴", "대화 글을 보입니다.", "$$Prt 대화"});
-    WritePage(dir, "getcnt.txt", {"", "#GetCnt(카운터)", "카운터의 값.", "**Cnt 카운터 값"});
-    WritePage(dir, "exitevt.txt", {"", "ExitEvent", "이벤트를 끝냅니다.", "$$Sys 끝내기"});
-    WritePage(dir, "desc.txt", {"", "' 설명", "설명 줄입니다.", "$$Sys 설명"});
-    WritePage(dir, "set.txt", {"", "SET", "스크립트.", "$$Sys SET"});
+    WriteHelpPage(dir, "if.txt", {"", "If 조건 Then", "조건이 맞으면 다음 줄들을 실행합니다.", "$$Sys 조건"});
+    WriteHelpPage(dir, "convmsg.txt", {"", "ConvMsg 글, 얼굴", "대화 글을 보입니다.", "$$Prt 대화"});
+    WriteHelpPage(dir, "getcnt.txt", {"", "#GetCnt(카운터)", "카운터의 값.", "**Cnt 카운터 값"});
+    WriteHelpPage(dir, "exitevt.txt", {"", "ExitEvent", "이벤트를 끝냅니다.", "$$Sys 끝내기"});
+    WriteHelpPage(dir, "desc.txt", {"", "' 설명", "설명 줄입니다.", "$$Sys 설명"});
+    WriteHelpPage(dir, "set.txt", {"", "SET", "스크립트.", "$$Sys SET"});
     EditorState& s = h.ctx->State;
     s.MapOpen = true;
     s.BackupLocalEvents = {{"Start", "", ""}, {"Door", "", ""}};
@@ -270,7 +265,7 @@ TEST_F(EditSet, DescriptionsAndSpelling) {
 }
 
 TEST_F(EditSet, AShortHelpPageIsReportedAndDisablesHelp) {
-  WritePage(h.dir.Path(), "exitevt.txt", {"ExitEvent"});
+  WriteHelpPage(h.dir.Path(), "exitevt.txt", {"ExitEvent"});
   Open("2", "Start", "EXITEVENT");
   box.Click(3);
   EXPECT_EQ(e().txtTriggerName.Text().rfind("도움말 파일이 없습니다 :", 0), 0u);
