@@ -18,10 +18,7 @@
 #include "editor/shell/services/editor_test_services.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
-#include "engine/host.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_object_part.h"
 
 namespace {
@@ -30,21 +27,10 @@ using namespace velna;
 namespace stdfs = std::filesystem;
 
 void WriteEmptyMap(const stdfs::path& folder, const std::string& name, int16_t side) {
-  ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
-  Host host;
-  host.DirectDraw = &dd;
-  clsLayer5 view(host);
-  view.MakeEmptyTiles(side, side, 1);
   MapObjectPart o;
-  o.MapChipFile = "mapchips.bmp";
   o.NPCs.assign(1, NPCRecord{});
   o.Locations.assign(1, LocationRecord{});
-  MapFileOut file;
-  stdfs::create_directories(folder / "maps");
-  view.SaveMap(folder / "maps" / name, name, &file);
-  WriteMapObjectPart(file.Writer(), o);
-  file.Close();
+  bench::WriteEditorMap(folder, name, side, side, o);
 }
 
 editor::AreaRecord Area(int32_t side, int32_t npcs) {

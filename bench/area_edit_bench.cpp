@@ -23,10 +23,7 @@
 #include "editor/shell/services/editor_test_services.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
-#include "engine/host.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_object_part.h"
 #include "platform/gfx/bmp.h"
 
@@ -37,14 +34,7 @@ namespace stdfs = std::filesystem;
 using bench::App;
 
 void WriteMap(const stdfs::path& folder, const std::string& name, int16_t w, int16_t h, int32_t things) {
-  ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
-  Host host;
-  host.DirectDraw = &dd;
-  clsLayer5 view(host);
-  view.MakeEmptyTiles(w, h, 1);
   MapObjectPart o;
-  o.MapChipFile = "mapchips.bmp";
   for (int32_t i = 0; i < things; ++i) {
     NPCRecord n;
     n.Name = "npc" + std::to_string(i);
@@ -62,11 +52,7 @@ void WriteMap(const stdfs::path& folder, const std::string& name, int16_t w, int
     o.NPCs.assign(1, NPCRecord{});
     o.Locations.assign(1, LocationRecord{});
   }
-  MapFileOut file;
-  stdfs::create_directories(folder / "maps");
-  view.SaveMap(folder / "maps" / name, name, &file);
-  WriteMapObjectPart(file.Writer(), o);
-  file.Close();
+  bench::WriteEditorMap(folder, name, w, h, o);
 }
 
 struct Editor {

@@ -19,7 +19,7 @@
 namespace velna::bench {
 
 // A w x h 8-bit picture in one colour.
-inline void WritePicture(const std::filesystem::path& file, int32_t w, int32_t h) {
+inline void WriteSolidPicture(const std::filesystem::path& file, int32_t w, int32_t h) {
   std::filesystem::create_directories(file.parent_path());
   gfx::PaletteEntries pal{};
   pal[1] = {0, 255, 0, 0};

@@ -1,15 +1,24 @@
 #pragma once
-// What an editor benchmark needs around it: one offscreen application, and pictures of a
-// given size written where the editor looks for its sheets.
+// What an editor benchmark needs around it: one offscreen application, pictures of a given
+// size written where the editor looks for its sheets, and maps of empty tiles.
 #include <QApplication>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/host.h"
+#include "engine/layer5/cls_layer5.h"
+#include "engine/layer5/map_file_stream.h"
+#include "gamedata/map/map_object_part.h"
 #include "platform/gfx/bmp.h"
+#include "platform/ui/message_box.h"
 
 namespace velna::bench {
 
@@ -41,6 +50,25 @@ inline void WriteEditorSheets(const std::filesystem::path& folder) {
     WritePicture(folder / sheet, 256, 128);
   WritePicture(folder / "itemicon.bmp", 64, 32);
   WritePicture(folder / "chars" / "hero.bmp", 1024, 128);
+}
+
+// maps/<name>, titled with its name: w x h tiles of floor 1 (painted further by `paint` when
+// given), then `objects` on the map-chip sheet mapchips.bmp.
+inline void WriteEditorMap(const std::filesystem::path& folder, const std::string& name, int16_t w, int16_t h,
+                           MapObjectPart objects = {}, const std::function<void(clsLayer5&)>& paint = {}) {
+  ui::ScriptedMessageBoxes boxes;
+  DirectDrawObject dd(boxes);
+  Host host;
+  host.DirectDraw = &dd;
+  clsLayer5 view(host);
+  view.MakeEmptyTiles(w, h, 1);
+  if (paint) paint(view);
+  objects.MapChipFile = "mapchips.bmp";
+  MapFileOut file;
+  std::filesystem::create_directories(folder / "maps");
+  view.SaveMap(folder / "maps" / name, name, &file);
+  WriteMapObjectPart(file.Writer(), objects);
+  file.Close();
 }
 
 }  // namespace velna::bench

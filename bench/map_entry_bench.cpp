@@ -5,19 +5,14 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
 
 #include "bench/bench_game_files.h"
 #include "bench/headless_runtime.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
-#include "engine/host.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_object_part.h"
 #include "platform/audio/silent_audio.h"
-#include "platform/gfx/bmp.h"
 #include "platform/input/key_state.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/instance_lock.h"
@@ -34,7 +29,7 @@ using velna::bench::NoWindow;
 
 using namespace velna;
 namespace stdfs = std::filesystem;
-using velna::bench::WritePicture;
+using velna::bench::WriteSolidPicture;
 using velna::bench::WriteTileMap;
 
 constexpr int16_t kSide = 256;
@@ -71,9 +66,9 @@ void WriteBigMap(const stdfs::path& folder) {
 
 void BM_EnterBigMap(benchmark::State& state) {
   const stdfs::path folder = stdfs::temp_directory_path() / ("velna_map_entry_bench_" + std::to_string(::getpid()));
-  WritePicture(folder / "mapchips.bmp", 256, 128);
-  WritePicture(folder / "intrface.bmp", 88, 16);
-  WritePicture(folder / "chars" / "npc.bmp", 1024, 64);
+  WriteSolidPicture(folder / "mapchips.bmp", 256, 128);
+  WriteSolidPicture(folder / "intrface.bmp", 88, 16);
+  WriteSolidPicture(folder / "chars" / "npc.bmp", 1024, 64);
   WriteBigMap(folder);
 
   sys::FakeClock clock;

@@ -29,10 +29,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_nav.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
-#include "engine/host.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_object_part.h"
 #include "platform/gfx/bmp.h"
 #include "platform/qt/qt_picture_box.h"
@@ -43,25 +40,11 @@ using namespace velna;
 namespace stdfs = std::filesystem;
 using bench::App;
 
-// Floor `floor` everywhere; with serpentine, walls of floor 2 leave one winding corridor.
-void WriteMap(const stdfs::path& folder, const std::string& name, int16_t w, int16_t h, bool serpentine = false) {
-  ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
-  Host host;
-  host.DirectDraw = &dd;
-  clsLayer5 view(host);
-  view.MakeEmptyTiles(w, h, 1);
-  if (serpentine)
-    for (int32_t y = 1; y < h; y += 2)
-      for (int32_t x = 0; x < w; ++x)
-        if (!((y / 2) % 2 == 0 ? x == w - 1 : x == 0)) view.SetLayer1(x, y, 2, true);
-  MapObjectPart o;
-  o.MapChipFile = "mapchips.bmp";
-  MapFileOut file;
-  stdfs::create_directories(folder / "maps");
-  view.SaveMap(folder / "maps" / name, name, &file);
-  WriteMapObjectPart(file.Writer(), o);
-  file.Close();
+// Walls of floor 2 over a w x h floor, leaving one winding corridor.
+void Serpentine(clsLayer5& view, int16_t w, int16_t h) {
+  for (int32_t y = 1; y < h; y += 2)
+    for (int32_t x = 0; x < w; ++x)
+      if (!((y / 2) % 2 == 0 ? x == w - 1 : x == 0)) view.SetLayer1(x, y, 2, true);
 }
 
 // An editor over a folder with the maps of the benchmarks, its views sized as measured.
@@ -71,10 +54,10 @@ struct Editor {
     char tmpl[] = "/tmp/velna-bench-XXXXXX";
     folder = mkdtemp(tmpl);
     bench::WriteEditorSheets(folder);
-    WriteMap(folder, "huge.map", 1023, 1023);
-    WriteMap(folder, "small.map", 40, 30);
-    WriteMap(folder, "snake.map", 256, 256, true);
-    WriteMap(folder, "fill.map", 120, 120);
+    bench::WriteEditorMap(folder, "huge.map", 1023, 1023);
+    bench::WriteEditorMap(folder, "small.map", 40, 30);
+    bench::WriteEditorMap(folder, "snake.map", 256, 256, {}, [](clsLayer5& view) { Serpentine(view, 256, 256); });
+    bench::WriteEditorMap(folder, "fill.map", 120, 120);
     for (int i = 0; i < 3; ++i) doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     ctx = std::make_unique<editor::EditorContext>(doubles.Services(), folder);
     ctx->LogStream = &log;

@@ -5,25 +5,19 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "bench/headless_world.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
-#include "platform/audio/silent_audio.h"
-#include "platform/sys/clock.h"
-#include "platform/ui/message_box.h"
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/gameplay/damage.h"
 
 namespace {
-
 
 using namespace velna;
 using namespace velna::runtime;
@@ -88,18 +82,6 @@ struct Fight : velna::bench::HeadlessWorld {
     s.PlaySound = [](RuntimeContext&, const std::string&) {};
     c.Calls.RunEvent = [](RuntimeContext&, const std::string&, const RunEventArgs&) { return true; };
   }
-  ~Fight() {
-    ctx->Engine.Characters.clear();
-    ctx->Engine.MapLayer = nullptr;
-    ctx->Map.MapLayer.reset();
-  }
-
-  clsCharacters& Place(int32_t slot, int32_t x, int32_t y) {
-    auto& c = ctx->Engine.Characters[static_cast<size_t>(slot)];
-    c = std::make_unique<clsCharacters>(ctx->Engine);
-    c->Initialize("", "", ctx->Map.MapLayer.get(), x, y, &sheet, true, 2, 2, 0, 0, static_cast<int16_t>(slot));
-    return *c;
-  }
   NPCRecord& Record(int32_t n, int16_t skill) {
     NPCRecord& r = ctx->Map.NPCs[static_cast<size_t>(n)];
     r.Hostile = true;
@@ -121,19 +103,17 @@ struct Fight : velna::bench::HeadlessWorld {
     for (int32_t slot = 8; slot < kNPCs + 8; ++slot) ctx->Engine.Characters[static_cast<size_t>(slot)]->CurrentAnimationIndex(-1);
     ctx->Game.PlayerRecords[0].Vital = 30000;
   }
-
 };
 
 void BM_NpcAttackFrame(benchmark::State& state) {
   Fight f;
   RuntimeContext& c = *f.ctx;
-  clsLayer5& view = *c.Map.MapLayer;
   int64_t shots = 0, damage = 0;
   for (auto _ : state) {
     for (int32_t n = 0; n < kNPCs; ++n) DecideNPCAttack(c, n);
     for (size_t h = 0; h < kHits; ++h) DamagePlayer(c, static_cast<int16_t>(h % kNPCs), kMelee);
     state.PauseTiming();
-    if (view.GetBindingSkill(0)->Index() != -1) shots += view.GetBindingSkillsNumber() + 1;
+    shots += static_cast<int64_t>(f.SkillsInFlight());
     damage += 30000 - c.Game.PlayerRecords[0].Vital;
     f.Reset();
     state.ResumeTiming();

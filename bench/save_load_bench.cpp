@@ -6,20 +6,15 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 #include <unistd.h>
 
 #include "bench/bench_game_files.h"
 #include "bench/headless_runtime.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
-#include "engine/host.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_object_part.h"
 #include "platform/audio/silent_audio.h"
 #include "platform/fs/files.h"
-#include "platform/gfx/bmp.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/data_loading.h"
@@ -35,7 +30,7 @@ using velna::bench::NoLock;
 using velna::bench::NoWindow;
 using namespace velna;
 namespace stdfs = std::filesystem;
-using velna::bench::WritePicture;
+using velna::bench::WriteSolidPicture;
 using velna::bench::WriteTileMap;
 
 constexpr int kItems = 1000;
@@ -93,9 +88,9 @@ struct Game {
 
 stdfs::path MakeFolder(const char* name) {
   const stdfs::path folder = stdfs::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
-  WritePicture(folder / "mapchips.bmp", 256, 128);
-  WritePicture(folder / "intrface.bmp", 88, 16);
-  WritePicture(folder / "chars" / "dumchar.bmp", 1024, 64);
+  WriteSolidPicture(folder / "mapchips.bmp", 256, 128);
+  WriteSolidPicture(folder / "intrface.bmp", 88, 16);
+  WriteSolidPicture(folder / "chars" / "dumchar.bmp", 1024, 64);
   WriteMap(folder);
   return folder;
 }

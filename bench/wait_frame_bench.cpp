@@ -4,24 +4,17 @@
 // frame, aim under 2 ms (optimised build). The game systems the hits call are empty here.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <memory>
 #include <string>
 
 #include "bench/headless_world.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
 #include "engine/keys/key_define.h"
 #include "engine/layer5/cls_layer5.h"
-#include "platform/audio/silent_audio.h"
-#include "platform/sys/clock.h"
-#include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/interpreter/blocking_wait.h"
 #include "runtime/interpreter/key_input.h"
 
 namespace {
-
 
 using namespace velna;
 using namespace velna::runtime;
@@ -65,34 +58,13 @@ struct World : velna::bench::HeadlessWorld {
     s.DamagePlayer = [](RuntimeContext&, int16_t, int16_t) {};
     s.PlaySound = [](RuntimeContext&, const std::string&) {};
   }
-  ~World() {
-    ctx->Engine.Characters.clear();
-    ctx->Engine.MapLayer = nullptr;
-    ctx->Map.MapLayer.reset();
-  }
-
-  clsCharacters& Place(int32_t slot, int32_t x, int32_t y) {
-    auto& c = ctx->Engine.Characters[static_cast<size_t>(slot)];
-    c = std::make_unique<clsCharacters>(ctx->Engine);
-    c->Initialize("", "", ctx->Map.MapLayer.get(), x, y, &sheet, true, 2, 2, 0, 0, static_cast<int16_t>(slot));
-    return *c;
-  }
 
   // Keeps 20 skills in flight and the walkers walking, back and forth.
   void TopUp() {
-    clsLayer5& view = *ctx->Map.MapLayer;
-    const std::array<uint8_t, 4> box{2, 2, 2, 2}, none{};
-    const std::array<int16_t, 4> hits{};
-    auto in_flight = [&] {
-      const auto first = view.GetBindingSkill(0);
-      return first && first->Index() != -1 ? static_cast<size_t>(view.GetBindingSkillsNumber()) + 1 : size_t{0};
-    };
-    for (size_t n = in_flight(); n < kSkills; ++n) {
+    for (size_t n = SkillsInFlight(); n < kSkills; ++n) {
       const auto caster = static_cast<int16_t>(launched++ % 2 ? 0 : 8 + launched % kNPCs);
       ctx->Engine.Characters[static_cast<size_t>(caster)]->Direction(static_cast<uint8_t>(1 + launched % 4));
-      view.AddSkill(caster, 0, true, 1, 0, false, true, none, none, box, box, 0, 0, false, false, hits, false, false,
-                    false, 40, false, 1, 0, 0, 0, false);
-      view.ActivateSkill(view.GetBindingSkillsNumber());
+      Launch(caster);
     }
     for (int32_t w = 0; w < kWalkers; ++w) {
       clsCharacters& c = *ctx->Engine.Characters[static_cast<size_t>(8 + w)];

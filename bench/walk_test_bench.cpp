@@ -18,10 +18,7 @@
 #include "editor/shell/services/editor_test_services.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
-#include "engine/host.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_object_part.h"
 #include "platform/input/dik_codes.h"
 #include "platform/qt/qt_picture_box.h"
@@ -31,28 +28,12 @@ namespace {
 using namespace velna;
 namespace stdfs = std::filesystem;
 
-void WriteMap(const stdfs::path& folder, const std::string& name, int16_t w, int16_t h) {
-  ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
-  Host host;
-  host.DirectDraw = &dd;
-  clsLayer5 view(host);
-  view.MakeEmptyTiles(w, h, 1);
-  MapObjectPart o;
-  o.MapChipFile = "mapchips.bmp";
-  MapFileOut file;
-  stdfs::create_directories(folder / "maps");
-  view.SaveMap(folder / "maps" / name, name, &file);
-  WriteMapObjectPart(file.Writer(), o);
-  file.Close();
-}
-
 void BM_WalkTestPass(benchmark::State& state) {
   bench::App();
   char tmpl[] = "/tmp/velna-bench-XXXXXX";
   const stdfs::path folder = mkdtemp(tmpl);
   bench::WriteEditorSheets(folder);
-  WriteMap(folder, "big.map", 256, 256);
+  bench::WriteEditorMap(folder, "big.map", 256, 256);
   // Kept to the program's end, as the other editor benchmarks keep theirs.
   auto& doubles = *new editor::EditorTestServices();
   for (int i = 0; i < 3; ++i) doubles.Boxes.Expect(ui::MsgAnswer::Ok);

@@ -6,30 +6,19 @@
 // is measured.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
 #include "bench/headless_world.h"
 #include "engine/characters/cls_characters.h"
-#include "engine/directdraw/cls_direct_draw.h"
 #include "engine/keys/key_define.h"
 #include "engine/layer5/cls_layer5.h"
-#include "platform/audio/silent_audio.h"
 #include "platform/input/key_state.h"
-#include "platform/sys/clock.h"
-#include "platform/sys/instance_lock.h"
-#include "platform/ui/message_box.h"
-#include "platform/window/game_window.h"
 #include "runtime/core/key_bindings.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/timers.h"
 
 namespace {
-
 
 using namespace velna;
 using namespace velna::runtime;
@@ -110,34 +99,13 @@ struct World : velna::bench::HeadlessWorld {
     s.GetListTag = [](RuntimeContext&, MenuList, int16_t) -> int16_t { return -1; };
     c.Calls.RunEvent = [](RuntimeContext&, const std::string&, const RunEventArgs&) { return true; };
   }
-  ~World() {
-    ctx->Engine.Characters.clear();
-    ctx->Engine.MapLayer = nullptr;
-    ctx->Map.MapLayer.reset();
-  }
-
-  clsCharacters& Place(int32_t slot, int32_t x, int32_t y) {
-    auto& c = ctx->Engine.Characters[static_cast<size_t>(slot)];
-    c = std::make_unique<clsCharacters>(ctx->Engine);
-    c->Initialize("", "", ctx->Map.MapLayer.get(), x, y, &sheet, true, 2, 2, 0, 0, static_cast<int16_t>(slot));
-    return *c;
-  }
 
   // Keeps 50 skills in flight and the waiting timers from running down.
   void TopUp() {
-    clsLayer5& view = *ctx->Map.MapLayer;
-    const std::array<uint8_t, 4> box{2, 2, 2, 2}, none{};
-    const std::array<int16_t, 4> hits{};
-    auto in_flight = [&] {
-      const auto first = view.GetBindingSkill(0);
-      return first && first->Index() != -1 ? static_cast<size_t>(view.GetBindingSkillsNumber()) + 1 : size_t{0};
-    };
-    for (size_t n = in_flight(); n < kSkills; ++n) {
+    for (size_t n = SkillsInFlight(); n < kSkills; ++n) {
       const auto caster = static_cast<int16_t>(8 + (launched++ % kNPCs));
       ctx->Engine.Characters[static_cast<size_t>(caster)]->Direction(static_cast<uint8_t>(1 + launched % 4));
-      view.AddSkill(caster, 0, true, 1, 0, false, true, none, none, box, box, 0, 0, false, false, hits, false, false,
-                    false, 40, false, 1, 0, 0, 0, false);
-      view.ActivateSkill(view.GetBindingSkillsNumber());
+      Launch(caster);
     }
     for (size_t i = 2; i < kTimerSlots; i += 2) {
       TimerRecord& t = ctx->Game.Timers[i];

@@ -22,17 +22,8 @@ constexpr std::array<ScreenGroup, kScreenGroupCount> kGroups{{
     {30, 50, "캐릭터 정보 창"},
 }};
 
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
-
 // Halves go to the even neighbour (the default rounding mode).
 int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-int16_t Clamp16(int32_t v) {
-  if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
-  if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-  return static_cast<int16_t>(v);
-}
 
 bool InTable(int32_t i) { return i >= 0 && i < static_cast<int32_t>(kScreenComponentCount); }
 
@@ -43,6 +34,12 @@ int16_t Place(int32_t wanted, int32_t size, int32_t area) {
 }
 
 }  // namespace
+
+int16_t Clamp16(int32_t v) {
+  if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
+  if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
+  return static_cast<int16_t>(v);
+}
 
 std::optional<ScreenGroup> ScreenGroupOfTab(int16_t Tab) {
   if (Tab < 1 || Tab > kScreenGroupCount) return std::nullopt;

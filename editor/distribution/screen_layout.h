@@ -7,6 +7,13 @@
 
 namespace velna::editor {
 
+// The game's screen in pixels: the preview's extent and the free windows' area.
+inline constexpr int32_t kScreenWidth = 640;
+inline constexpr int32_t kScreenHeight = 480;
+
+// v held to the range an entry's 16-bit fields can store.
+int16_t Clamp16(int32_t v);
+
 // One tab of the screen page: the entries it draws, hit-tests and resets.
 struct ScreenGroup {
   int16_t From;

@@ -98,9 +98,7 @@ class ScreenLayoutPage final : public ui::PictureBoxEvents {
  private:
   void SetPointer(int16_t shape);
   bool MakeSurfaces();
-  std::optional<SkinSize> LoadSkin(const std::string& name);
   void ComposeGroup(int16_t tab);
-  int32_t Origin(float v, int32_t d) const;
   void SetToolTip(std::string tip);
   std::string DatasFolder() const;
 

@@ -23,8 +23,6 @@ namespace velna::editor {
 
 namespace {
 
-constexpr int32_t kPreviewWidth = 640;
-constexpr int32_t kPreviewHeight = 480;
 // The game actions whose keys the skill list's sample rows name.
 constexpr uint8_t kSkillShortcut1 = 6;
 constexpr uint8_t kSkillShortcut2 = 7;
@@ -68,20 +66,14 @@ void ComposeMapView(EditorContext& ctx, clsDirectDraw& base, const ScreenCompone
 
 }  // namespace
 
-int32_t ScreenLayoutPage::Origin(float v, int32_t d) const { return PreviewPixel(v, d); }
-
 bool ScreenLayoutPage::MakeSurfaces() {
   if (PreviewBaseSurface.Surface() && PreviewWorkSurface.Surface()) return true;
   InitializeSurfaceArgs a;
-  a.Width = kPreviewWidth;
-  a.Height = kPreviewHeight;
+  a.Width = kScreenWidth;
+  a.Height = kScreenHeight;
   a.TransparentColor = ctx_.State.Engine.ColorKey;
   return PreviewBaseSurface.InitializeSurface(&ctx_.DirectDraw, a) &&
          PreviewWorkSurface.InitializeSurface(&ctx_.DirectDraw, a);
-}
-
-std::optional<SkinSize> ScreenLayoutPage::LoadSkin(const std::string& name) {
-  return LoadPreviewPicture(ctx_, name, WindowSkinSurface);
 }
 
 void ScreenLayoutPage::PickPreviewFace() {
@@ -91,7 +83,7 @@ void ScreenLayoutPage::PickPreviewFace() {
 
 void ScreenLayoutPage::ComposeScreenPreview() {
   if (MakeSurfaces()) {
-    PreviewBaseSurface.BltColorFill(0, 0, kPreviewWidth, kPreviewHeight, 0);
+    PreviewBaseSurface.BltColorFill(0, 0, kScreenWidth, kScreenHeight, 0);
     const int32_t tab = tabScr.SelectedIndex();
     if (tab >= 1 && tab <= kScreenGroupCount) ComposeGroup(static_cast<int16_t>(tab));
   }
@@ -104,14 +96,15 @@ void ScreenLayoutPage::ComposeGroup(int16_t tab) {
   EditorState& s = ctx_.State;
   WindowSkin.reset();
   const std::string skin_name = kSkins[tab];
-  if (!skin_name.empty()) WindowSkin = LoadSkin(skin_name);
+  if (!skin_name.empty()) WindowSkin = LoadPreviewPicture(ctx_, skin_name, WindowSkinSurface);
   auto blit_skin = [&](bool transparent) {
     if (WindowSkin)
-      PreviewBaseSurface.BLTFast(WindowSkinSurface, Origin(State.PreviewOriginX, 0), Origin(State.PreviewOriginY, 0),
-                                 WindowSkin->Width, WindowSkin->Height, 0, 0, transparent);
+      PreviewBaseSurface.BLTFast(WindowSkinSurface, PreviewPixel(State.PreviewOriginX, 0),
+                                 PreviewPixel(State.PreviewOriginY, 0), WindowSkin->Width, WindowSkin->Height, 0, 0,
+                                 transparent);
   };
   auto at = [&](size_t entry, auto draw) {
-    draw(Origin(State.PreviewOriginX, c[entry].X), Origin(State.PreviewOriginY, c[entry].Y));
+    draw(PreviewPixel(State.PreviewOriginX, c[entry].X), PreviewPixel(State.PreviewOriginY, c[entry].Y));
   };
   // The lists are drawn after their window is placed: the canvas takes the origin then.
   auto list_bar = [&](size_t entry) {
@@ -129,8 +122,8 @@ void ScreenLayoutPage::ComposeGroup(int16_t tab) {
   switch (tab) {
     case 1: {
       State.PreviewOriginX = State.PreviewOriginY = 0;
-      State.PreviewAreaWidth = kPreviewWidth;
-      State.PreviewAreaHeight = kPreviewHeight;
+      State.PreviewAreaWidth = kScreenWidth;
+      State.PreviewAreaHeight = kScreenHeight;
       ComposeMapView(ctx_, PreviewBaseSurface, c[2]);
       blit_skin(true);
       const std::string text = s.CurrentMapName.empty() ? "(맵이 없음)" : s.CurrentMapTitle;
@@ -238,10 +231,11 @@ void ScreenLayoutPage::DrawComponentText(int16_t Entry, std::string_view Text, i
     PreviewBaseSurface.SettingFontTransparent(true);
     if (!NoShadow) {
       PreviewBaseSurface.SettingForeColor(static_cast<uint32_t>(c.ForeColor));
-      PreviewBaseSurface.DrawText(Origin(State.PreviewOriginX, x + 1), Origin(State.PreviewOriginY, y + 1), Text);
+      PreviewBaseSurface.DrawText(PreviewPixel(State.PreviewOriginX, x + 1), PreviewPixel(State.PreviewOriginY, y + 1),
+                                  Text);
     }
     PreviewBaseSurface.SettingForeColor(static_cast<uint32_t>(c.BackColor));
-    PreviewBaseSurface.DrawText(Origin(State.PreviewOriginX, x), Origin(State.PreviewOriginY, y), Text);
+    PreviewBaseSurface.DrawText(PreviewPixel(State.PreviewOriginX, x), PreviewPixel(State.PreviewOriginY, y), Text);
   }
   const auto size = ctx_.DirectDraw.Fonts().MeasureText(font, Text);
   if (c.AutoWidth == -1) c.Width = static_cast<int16_t>(size.cx);
@@ -250,12 +244,12 @@ void ScreenLayoutPage::DrawComponentText(int16_t Entry, std::string_view Text, i
 
 void ScreenLayoutPage::PresentScreenPreview() {
   if (!MakeSurfaces()) return;
-  PreviewWorkSurface.BLTFast(PreviewBaseSurface, 0, 0, kPreviewWidth, kPreviewHeight, 0, 0, false);
+  PreviewWorkSurface.BLTFast(PreviewBaseSurface, 0, 0, kScreenWidth, kScreenHeight, 0, 0, false);
   DrawSelectionMark();
   if (!picPreview || picPreview->hWnd() == 0) return;
   clsDirectDraw& screen = ctx_.State.PrimarySurface();
   screen.ClippingHwnd(picPreview->hWnd());
-  screen.BLT(PreviewWorkSurface, 0, 0, kPreviewWidth, kPreviewHeight, 0, 0, false);
+  screen.BLT(PreviewWorkSurface, 0, 0, kScreenWidth, kScreenHeight, 0, 0, false);
 }
 
 void ScreenLayoutPage::DrawSelectionMark() {
@@ -268,10 +262,10 @@ void ScreenLayoutPage::DrawSelectionMark() {
 
 void ScreenLayoutPage::DrawSelectionBox(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool IsWindow) {
   if (!IsWindow) {
-    X1 = Origin(State.PreviewOriginX, X1);
-    X2 = Origin(State.PreviewOriginX, X2);
-    Y1 = Origin(State.PreviewOriginY, Y1);
-    Y2 = Origin(State.PreviewOriginY, Y2);
+    X1 = PreviewPixel(State.PreviewOriginX, X1);
+    X2 = PreviewPixel(State.PreviewOriginX, X2);
+    Y1 = PreviewPixel(State.PreviewOriginY, Y1);
+    Y2 = PreviewPixel(State.PreviewOriginY, Y2);
   }
   PreviewWorkSurface.SettingForeColor(0xFFFFFF);
   PreviewWorkSurface.DrawBox(X1, Y1, X2, Y2);

@@ -3,15 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "editor/distribution/screen_layout.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 
 namespace velna::editor {
 
 namespace {
-
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
 
 // (canvas - field) / 2 + clip, with fractions, to the even neighbour on a half.
 int32_t Centred(int32_t canvas, int32_t field, int32_t clip) {

@@ -2,22 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace velna::editor {
-
-namespace {
-
-constexpr int32_t kScreenWidth = 640;
-constexpr int32_t kScreenHeight = 480;
-
-int16_t Clamp16(int32_t v) {
-  if (v < std::numeric_limits<int16_t>::min()) return std::numeric_limits<int16_t>::min();
-  if (v > std::numeric_limits<int16_t>::max()) return std::numeric_limits<int16_t>::max();
-  return static_cast<int16_t>(v);
-}
-
-}  // namespace
 
 void PlaceGroupWindow(ScreenComponentRecord& Window, std::optional<SkinSize> Skin, ScreenLayoutState& State) {
   int32_t w = std::abs(static_cast<int32_t>(Window.Width));

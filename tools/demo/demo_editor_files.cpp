@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/text/cp949.h"
 #include "records/record_writer.h"
 #include "tools/demo/tile_art.h"
 
@@ -12,22 +11,8 @@ namespace velna::demo {
 
 namespace {
 
-// Lines of CP949 text, each ended by CR LF.
-void PutText(FolderWriter& out, std::string_view name, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    const auto bytes = text::ToCp949(line);
-    if (!bytes) {
-      out.Fail(std::string(name) + ": a line is not CP949: " + line);
-      return;
-    }
-    text += *bytes + "\r\n";
-  }
-  out.Put(name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
 void WriteMacros(FolderWriter& out) {
-  PutText(out, "macros.dat",
+  out.PutText("macros.dat",
           {"' 스크립트 편집기의 매크로: 이름, 빈칸 하나, 그 다음은 펼쳐질 글",
            "인사 어서 오세요. 작은 마을에 오신 것을 환영합니다.",
            "작별 조심해서 가세요. 또 들러 주세요.",
@@ -36,7 +21,7 @@ void WriteMacros(FolderWriter& out) {
 }
 
 void WriteTips(FolderWriter& out) {
-  PutText(out, "helps\\release\\tips.txt",
+  out.PutText("helps\\release\\tips.txt",
           {"; 오늘의 팁: 시작 줄, 제목, 지은이, 분류, 평점, 연결 명령 번호, 글 일곱 줄까지",
            "오늘의 팁 모음",
            "<//START>",
@@ -86,23 +71,23 @@ void WriteTips(FolderWriter& out) {
 // The help pages the editor's help browser lists (title on line 2 of a release page, line 9
 // of an update page) and the script reference pages its trigger help opens.
 void WriteHelpPages(FolderWriter& out) {
-  PutText(out, "helps\\release\\start.txt",
+  out.PutText("helps\\release\\start.txt",
           {"벨르나 도움말 1", "처음 시작하기",
            "",
            "1. 파일 메뉴의 새 맵으로 맵을 만들고 크기와 바닥 칩을 고릅니다.",
            "2. 왼쪽 팔레트에서 칩을 고르고 맵 위에서 마우스 왼쪽 단추로 칠합니다.",
            "3. 저장한 뒤 실행 메뉴의 지금 실행으로 게임을 돌려 봅니다."});
-  PutText(out, "helps\\release\\layers.txt",
+  out.PutText("helps\\release\\layers.txt",
           {"벨르나 도움말 2", "레이어와 길/벽",
            "",
            "바닥(레이어 1), 개체(2A, 2B, 2C), 천정(레이어 3)이 차례로 그려집니다.",
            "길/벽 레이어는 반 칸 단위로, 1 은 벽, 2 는 보이는 벽입니다."});
-  PutText(out, "helps\\release\\sounds.txt",
+  out.PutText("helps\\release\\sounds.txt",
           {"벨르나 도움말 3", "소리와 음악",
            "",
            "sounds 폴더의 .wav 는 효과음, .mid 와 .mp3 는 배경 음악입니다.",
            "등록정보 메뉴의 사운드 리소스에서 미리 들어 볼 수 있습니다."});
-  PutText(out, "helps\\updates\\v100.txt",
+  out.PutText("helps\\updates\\v100.txt",
           {"업데이트 정보", "", "판 : 1.00", "날짜 : 2026년 12월", "", "", "", "",
            "1.00 - 첫 판",
            "",

@@ -1,27 +1,6 @@
 #include "tools/demo/demo_script_pages.h"
 
-#include <span>
-
-#include "platform/text/cp949.h"
-
 namespace velna::demo {
-
-namespace {
-
-void PutLines(FolderWriter& out, const std::string& name, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    const auto bytes = text::ToCp949(line);
-    if (!bytes) {
-      out.Fail(name + ": a line is not CP949: " + line);
-      return;
-    }
-    text += *bytes + "\r\n";
-  }
-  out.Put(name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
-}
-
-}  // namespace
 
 const std::vector<ScriptPage>& DemoScriptPages() {
   static const std::vector<ScriptPage> pages = {
@@ -151,8 +130,8 @@ std::vector<std::string> ScriptPageLines(const ScriptPage& page) {
 }
 
 void WriteDemoScriptPages(FolderWriter& out) {
-  for (const ScriptPage& page : DemoScriptPages()) PutLines(out, std::string("helps\\") + page.file, ScriptPageLines(page));
-  PutLines(out, "shortcut.dat",
+  for (const ScriptPage& page : DemoScriptPages()) out.PutText(std::string("helps\\") + page.file, ScriptPageLines(page));
+  out.PutText("shortcut.dat",
            {"CONVMSG \"\", 1", "NOTICE \"\"", "SETCNT L1, 1", "IF GETCNT(L1) = 1 THEN", "ELSE", "ENDIF", "EXITEVENT",
             "PLAYFX \"\"", "FADETO 0, 0, 0", "SLEEP 10", "GOTO ", "; "});
 }

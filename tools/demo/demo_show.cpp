@@ -111,12 +111,6 @@ std::vector<Note> March() {
   return notes;
 }
 
-std::string Lines(std::initializer_list<std::string> lines) {
-  std::string script;
-  for (const std::string& line : lines) script += line + "\r\n";
-  return script;
-}
-
 }  // namespace
 
 std::string SouthGateScript() {
@@ -126,7 +120,7 @@ std::string SouthGateScript() {
   for (int32_t hy = 2 * kGateTileY; hy < 2 * kGateTileY + 2; ++hy)
     for (int32_t hx = 2 * kGateTileX; hx < 2 * kGateTileX + 4; ++hx)
       open += "SETWALL " + std::to_string(hx) + ", " + std::to_string(hy) + ", FALSE\r\n";
-  return Lines({
+  return Script({
              "IF GETCNT(" + seen + ") = 0 THEN",
              "SETCNT " + seen + ", 1",
              "SCREENCOMPONENT 3, TRUE",
@@ -143,7 +137,7 @@ std::string SouthGateScript() {
              "FIELDBACK 없음.bmp",
          }) +
          open +
-         Lines({
+         Script({
              std::string("PLAYFX ") + kWind + ", FALSE, TRUE",
              std::string("PLAYMP3 ") + kChime,
              "NOTICE \"남문이 열렸습니다.\", 3",

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/text/cp949.h"
 #include "tools/demo/canvas.h"
 
 namespace velna::demo {
@@ -25,6 +26,19 @@ void FolderWriter::Put(std::string_view name, std::span<const uint8_t> bytes) {
 }
 
 void FolderWriter::Put(std::string_view name, const Canvas& picture) { Put(name, picture.BmpBytes()); }
+
+void FolderWriter::PutText(std::string_view name, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    const auto bytes = text::ToCp949(line);
+    if (!bytes) {
+      Fail(std::string(name) + ": a line is not CP949: " + line);
+      return;
+    }
+    text += *bytes + "\r\n";
+  }
+  Put(name, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+}
 
 void FolderWriter::Folder(std::string_view name) {
   auto path = game_.Resolve(name);

@@ -22,6 +22,8 @@ class FolderWriter {
   // `name` is a data name ("skins\main.bmp"); its folders are created when missing.
   void Put(std::string_view name, std::span<const uint8_t> bytes);
   void Put(std::string_view name, const Canvas& picture);
+  // Lines of CP949 text, each ended by CR LF; a line CP949 cannot hold fails the file.
+  void PutText(std::string_view name, const std::vector<std::string>& lines);
   // Creates an (empty) sub-folder of the game.
   void Folder(std::string_view name);
 
