@@ -1,5 +1,6 @@
 #include "install/installer/extract_entry.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -28,43 +29,60 @@ bool IsProgramData(const unsigned char* data, int32_t count) {
          (count >= 2 && data[0] == '#' && data[1] == '!');
 }
 
-// The temporary file "_qbXXXXXX" in the target's folder; -1 when it cannot be made.
-int MakeSiblingTemp(const char* sys_target, char* sys_temp, size_t size) {
-  const char* slash = strrchr(sys_target, '/');
-  const size_t folder_length = slash != nullptr ? static_cast<size_t>(slash - sys_target) + 1 : 0;
-  if (folder_length + sizeof "_qbXXXXXX" > size) return -1;
-  memcpy(sys_temp, sys_target, folder_length);
-  memcpy(sys_temp + folder_length, "_qbXXXXXX", sizeof "_qbXXXXXX");
-  return mkstemp(sys_temp);
+// The list's length: every name recorded makes it longer. (No list is never standard input.)
+off_t LogSerial(const InstallerState* state) {
+  return state->log_list_fd > 0 ? lseek(state->log_list_fd, 0, SEEK_END) : 0;
 }
 
-// Puts the new file in place; with `backup`, an existing regular file moves aside first.
-bool PutInPlace(const char* sys_temp, const char* sys_target, char* backup) {
+// The temporary file "_qb…" in the target's folder, opened for writing; -1 when it cannot be
+// made. When `logged`, its name is in the install log before the file exists, so a run killed
+// while writing it leaves nothing the next run cannot find.
+int MakeSiblingTemp(InstallerState* state, const char* sys_target, char* sys_temp, size_t size,
+                    bool logged) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char temp[kPathSize];
+    if (!LogSiblingName(sys_target, LogSerial(state), attempt, sys_temp, size) ||
+        (logged &&
+         (!FromSystemPath(sys_temp, temp) || !InstallLogAdd(state, kLogSourceFile, temp))))
+      return -1;
+    const int fd = open(sys_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Puts the new file in place. With `record`, the change is in the log before it is made, and
+// anything the target already was (a file, a link) is kept as a second name "_qb…" that the
+// log points to: a link to the old file, so the target holds the old or the new content whole
+// at every moment. `replaced` tells whether there was something.
+bool PutInPlace(InstallerState* state, const char* target, const char* sys_temp,
+                const char* sys_target, ExtractRecord record, bool* replaced) {
   struct stat facts;
-  if (backup == nullptr || lstat(sys_target, &facts) != 0 || !S_ISREG(facts.st_mode))
-    return rename(sys_temp, sys_target) == 0;
-  char sys_backup[kSystemPathSize];
-  const int fd = MakeSiblingTemp(sys_target, sys_backup, sizeof sys_backup);
-  if (fd < 0) return false;
-  close(fd);
-  if (!FromSystemPath(sys_backup, backup) || rename(sys_target, sys_backup) != 0) {
-    unlink(sys_backup);
-    backup[0] = '\0';
+  const bool exists = lstat(sys_target, &facts) == 0;
+  if (exists && S_ISDIR(facts.st_mode)) return false;
+  *replaced = exists;
+  const bool backed = exists && record != ExtractRecord::None;
+  char sys_backup[kSystemPathSize], marked[kPathSize + 1];
+  snprintf(marked, sizeof marked, exists ? "%s*" : "%s", target);
+  if ((backed || (!exists && record == ExtractRecord::All)) &&
+      (!LogSiblingName(sys_target, LogSerial(state), kBackupTag, sys_backup, sizeof sys_backup) ||
+       !InstallLogAdd(state, kLogSourceFile, marked)))
     return false;
-  }
-  if (rename(sys_temp, sys_target) != 0) {
-    rename(sys_backup, sys_target);
-    backup[0] = '\0';
+  // A name taken by another run is never renamed over.
+  if (backed && link(sys_target, sys_backup) != 0 &&
+      (errno == EEXIST || rename(sys_target, sys_backup) != 0))
     return false;
-  }
-  return true;
+  if (rename(sys_temp, sys_target) == 0) return true;
+  if (backed) RestoreReplacedFile(sys_backup, sys_target);
+  return false;
 }
 
-// The target is in use: the new content stays in its "_qb" file, recorded so that a rollback
-// removes it, and replaces the target at the next start when the user may schedule that.
+// The target is in use: the new content stays in its "_qb" file, which the log already names
+// so that a rollback removes it, and replaces the target at the next start when the user may
+// schedule that.
 bool DeferReplacement(InstallerState* state, const char* target, const char* sys_temp) {
   char temp[kPathSize];
-  if (!FromSystemPath(sys_temp, temp) || !InstallLogAdd(state, kLogSourceFile, temp)) return false;
+  if (!FromSystemPath(sys_temp, temp)) return false;
   state->extract_deferred = true;
   if (IsAdmin(state)) {
     char wininit[kPathSize], record[2 * kPathSize + 2];
@@ -99,15 +117,19 @@ time_t DosTimeToLocal(uint32_t stamp) {
   return mktime(&moment);
 }
 
-int64_t ExtractEntryToFile(InstallerState* state, const char* target, char* backup) {
-  if (backup != nullptr) backup[0] = '\0';
+int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRecord record,
+                           bool* replaced) {
+  bool replaced_here = false;
+  if (replaced == nullptr) replaced = &replaced_here;
+  *replaced = false;
   state->extract_deferred = false;
   char sys_target[kSystemPathSize], sys_temp[kSystemPathSize];
   if (!ToSystemPath(target, sys_target, sizeof sys_target)) {
     if (state->messages_enabled) ShowInstallFileError(state, target);
     return -1;
   }
-  const int fd = MakeSiblingTemp(sys_target, sys_temp, sizeof sys_temp);
+  const bool logged = record != ExtractRecord::None;
+  const int fd = MakeSiblingTemp(state, sys_target, sys_temp, sizeof sys_temp, logged);
   if (fd < 0) {
     if (state->messages_enabled) ShowInstallFileError(state, target);
     return -1;
@@ -144,14 +166,16 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, char* back
   if (!archive_failed && !write_failed) {
     const struct timespec times[2] = {{0, UTIME_OMIT},
                                       {DosTimeToLocal(state->reader->time_stamp), 0}};
-    if (fchmod(fd, mode) != 0 || futimens(fd, times) != 0) write_failed = true;
+    // The data reach the disk before the name does: a power loss never leaves a replaced
+    // file empty.
+    if (fchmod(fd, mode) != 0 || futimens(fd, times) != 0 || fsync(fd) != 0) write_failed = true;
   }
   if (close(fd) != 0) write_failed = true;
   if (!archive_failed && !write_failed) {
     const bool in_use =
         state->reports.in_use != nullptr && state->reports.in_use(state->reports.user, target);
     if (in_use ? !DeferReplacement(state, target, sys_temp)
-               : !PutInPlace(sys_temp, sys_target, backup))
+               : !PutInPlace(state, target, sys_temp, sys_target, record, replaced))
       write_failed = true;
   }
   if (archive_failed || write_failed) {

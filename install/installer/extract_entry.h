@@ -5,13 +5,20 @@
 
 namespace velna::install {
 
+// What the install log learns of an extraction, each record written before the change it
+// names: nothing (the run's own files), the temporary file and a replaced target with its
+// backup, or also a target that is new.
+enum class ExtractRecord { None, Replaced, All };
+
 // Extracts the reader's current entry to `target` (Windows form): the data go into a new "_qb"
 // file beside it, which replaces the target only once the entry's CRC-32 has checked out, so a
 // damaged entry leaves the old file as it was. Programs (ELF or "#!" data) get mode 0755,
 // other files 0644; the last-write time is the entry's. The bytes written, or -1 after the
-// error has been shown (when messages are enabled). With `backup` (kPathSize), an existing
-// file is kept in a second "_qb" file whose name comes back there (empty when there was none).
-int64_t ExtractEntryToFile(InstallerState* state, const char* target, char* backup = nullptr);
+// error has been shown (when messages are enabled). When the log is asked for, whatever the
+// target was (a file, a link) is kept in a second "_qb" name for the rollback; `replaced`
+// tells whether there was anything.
+int64_t ExtractEntryToFile(InstallerState* state, const char* target,
+                           ExtractRecord record = ExtractRecord::None, bool* replaced = nullptr);
 
 // The local time of an MS-DOS date-time (date in the high word).
 time_t DosTimeToLocal(uint32_t stamp);

@@ -1,9 +1,12 @@
 #include "install/installer/install_log.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "install/common/file_utils.h"
@@ -17,7 +20,6 @@
 namespace velna::install {
 namespace {
 
-constexpr char kLogBackup[] = "Backup";
 constexpr size_t kMaxListName = 255;
 
 // The sections and their count keys, in the order of InstallerState::log_counts.
@@ -51,21 +53,23 @@ off_t ReadListRecord(int fd, off_t offset, char* buf) {
   return offset + 1 + length;
 }
 
-void RollbackSourceFiles(InstallerState* state, int32_t count) {
-  if (count <= 0 || state->log_list_fd < 0) return;
-  off_t* offsets = static_cast<off_t*>(malloc(sizeof(off_t) * static_cast<size_t>(count)));
-  if (offsets == nullptr) return;
-  char name[kPathSize];
-  int32_t found = 0;
-  off_t at = 0;
-  while (found < count) {
-    const off_t next = ReadListRecord(state->log_list_fd, at, name);
-    if (next < 0) break;
-    offsets[found++] = at;
-    at = next;
+// Every record of the list, to its end: a run that was killed never wrote its count, and a
+// record cut by the kill ends the list.
+void RollbackSourceFiles(InstallerState* state) {
+  const off_t size = state->log_list_fd >= 0 ? lseek(state->log_list_fd, 0, SEEK_END) : 0;
+  // A record is a byte at least.
+  off_t* offsets = static_cast<off_t*>(malloc(sizeof(off_t) * (static_cast<size_t>(size) + 1)));
+  if (size <= 0 || offsets == nullptr) {
+    free(offsets);
+    return;
   }
+  char name[kPathSize];
+  size_t found = 0;
+  for (off_t at = 0; at >= 0; at = ReadListRecord(state->log_list_fd, at, name))
+    offsets[found++] = at;
+  --found;  // the last offset holds no whole record
   // Newest first: a file written twice gets its first content back last.
-  for (int32_t i = found; i > 0; --i) {
+  for (size_t i = found; i > 0; --i) {
     if (ReadListRecord(state->log_list_fd, offsets[i - 1], name) < 0) continue;
     TrimRight(name);
     if (IsBlank(name) || !IsFullPath(name)) continue;
@@ -75,11 +79,10 @@ void RollbackSourceFiles(InstallerState* state, int32_t count) {
       continue;
     }
     name[length - 1] = '\0';
-    char key[16], backup[kPathSize];
-    NumberKey(i, key);
-    if (IniReadString(kLogBackup, key, "", backup, kPathSize, state->log_file) != nullptr &&
-        !IsBlank(backup))
-      RestoreReplacedFile(backup, name);
+    char sys[kSystemPathSize], backup[kSystemPathSize];
+    if (ToSystemPath(name, sys, sizeof sys) &&
+        LogSiblingName(sys, offsets[i - 1], kBackupTag, backup, sizeof backup))
+      RestoreReplacedFile(backup, sys);
   }
   free(offsets);
 }
@@ -139,7 +142,8 @@ int InstallLogOpen(InstallerState* state) {
   state->log_list_fd = -1;
   if (!ToSystemPath(state->log_list, sys, sizeof sys)) return 0;
   state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-  return state->log_list_fd >= 0 ? 1 : 0;
+  // Held while this run lives: a later run that gets the lock knows the run was killed.
+  return state->log_list_fd >= 0 && flock(state->log_list_fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
 }
 
 int InstallLogAdd(InstallerState* state, const char* section, const char* text) {
@@ -148,13 +152,17 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
     // The length is one byte: a longer name is refused, never cut.
     const size_t length = strlen(text);
     if (length > kMaxListName || state->log_list_fd < 0) return 0;
-    // The count goes to the log file when the worker ends (InstallLogSaveCount): a rewrite of
-    // the log file per installed file would cost more than the file itself.
+    // No count in the log file: the rollback reads the list to its end (a killed run could not
+    // have written one), and a rewrite of the log file per installed file would cost more than
+    // the file itself.
     unsigned char record[1 + kMaxListName];
     record[0] = static_cast<unsigned char>(length);
     memcpy(record + 1, text, length);
+    // On disk before the change it records is made, so a kill or a power loss never leaves
+    // a change the log does not know.
     if (lseek(state->log_list_fd, 0, SEEK_END) < 0 ||
-        !WriteExact(state->log_list_fd, record, static_cast<uint32_t>(length + 1)))
+        !WriteExact(state->log_list_fd, record, static_cast<uint32_t>(length + 1)) ||
+        fsync(state->log_list_fd) != 0)
       return 0;
     ++*count;
     return 1;
@@ -166,30 +174,16 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   return IniWriteString(section, key, text, state->log_file);
 }
 
-int InstallLogSaveCount(InstallerState* state) {
-  return IniWriteInt(kLogSourceFile, CountKey(kLogSourceFile), state->log_counts[kSourceIndex],
-                     state->log_file);
-}
-
-int InstallLogAddReplaced(InstallerState* state, const char* path, const char* backup) {
-  char marked[kPathSize + 1];
-  snprintf(marked, sizeof marked, "%s*", path);
-  if (!InstallLogAdd(state, kLogSourceFile, marked)) return 0;
-  char key[16];
-  NumberKey(state->log_counts[kSourceIndex], key);
-  return IniWriteString(kLogBackup, key, backup, state->log_file);
+int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_t size) {
+  const char* slash = strrchr(sys_path, '/');
+  const int folder_length = slash != nullptr ? static_cast<int>(slash - sys_path) + 1 : 0;
+  return snprintf(out, size, "%.*s_qb%lx_%x", folder_length, sys_path,
+                  static_cast<unsigned long>(serial), tag) < static_cast<int>(size);
 }
 
 int InstallLogNext(InstallerState* state, const char* section, char* buf) {
   int32_t* count = CountOf(state, section);
   if (*count <= 0) return 0;
-  if (strcmp(section, kLogSourceFile) == 0) {
-    const off_t at = lseek(state->log_list_fd, 0, SEEK_CUR);
-    const off_t next = at < 0 ? -1 : ReadListRecord(state->log_list_fd, at, buf);
-    if (next < 0 || lseek(state->log_list_fd, next, SEEK_SET) < 0) return 0;
-    --*count;
-    return 1;
-  }
   char key[16];
   NumberKey(*count, key);
   IniReadString(section, key, "", buf, kPathSize + 10, state->log_file);
@@ -198,29 +192,36 @@ int InstallLogNext(InstallerState* state, const char* section, char* buf) {
 }
 
 void InstallLogDiscardBackups(InstallerState* state) {
-  char key[16], backup[kPathSize];
-  for (int32_t i = 1; i <= state->log_counts[kSourceIndex]; ++i) {
-    NumberKey(i, key);
-    if (IniReadString(kLogBackup, key, "", backup, kPathSize, state->log_file) != nullptr &&
-        !IsBlank(backup))
-      RemoveFile(backup);
+  char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
+  for (off_t at = 0, next; (next = ReadListRecord(state->log_list_fd, at, name)) >= 0; at = next) {
+    const size_t length = strlen(name);
+    if (length == 0 || name[length - 1] != '*') continue;
+    name[length - 1] = '\0';
+    if (ToSystemPath(name, sys, sizeof sys) &&
+        LogSiblingName(sys, at, kBackupTag, backup, sizeof backup))
+      unlink(backup);
   }
 }
 
-void InstallLogClose(InstallerState* state) {
-  IniFlush(state->log_file);
-  RemoveFile(state->log_file);
-  if (state->log_list_fd >= 0) close(state->log_list_fd);
-  state->log_list_fd = -1;
-  RemoveFile(state->log_list);
+void InstallLogCommit(InstallerState* state) {
+  if (state->log_list[0] != '\0') RemoveFile(state->log_list);
 }
 
-int RestoreReplacedFile(const char* backup, const char* path) {
-  char sys_from[kSystemPathSize], sys_to[kSystemPathSize];
-  return ToSystemPath(backup, sys_from, sizeof sys_from) &&
-                 ToSystemPath(path, sys_to, sizeof sys_to) && rename(sys_from, sys_to) == 0
-             ? 1
-             : 0;
+void InstallLogClose(InstallerState* state) {
+  // The list first: a log without its list is never rolled back by a later run.
+  RemoveFile(state->log_list);
+  if (state->log_list_fd >= 0) close(state->log_list_fd);
+  state->log_list_fd = -1;
+  IniFlush(state->log_file);
+  RemoveFile(state->log_file);
+}
+
+int RestoreReplacedFile(const char* sys_backup, const char* sys_path) {
+  if (rename(sys_backup, sys_path) != 0) return 0;
+  // A run killed between keeping the backup (a second link) and replacing the file left two
+  // names of the old file, between which a rename changes nothing.
+  unlink(sys_backup);
+  return 1;
 }
 
 int RemoveEmptyFolder(const char* path) {
@@ -231,14 +232,12 @@ int RemoveEmptyFolder(const char* path) {
 }
 
 void RollbackWorker(InstallerState* state) {
-  // Read back from the log file; a count this process holds is never less (the list's count is
-  // only written when the worker ends).
-  for (int i = 0; i < kSectionCount; ++i) {
-    const int32_t saved =
+  // Read back from the log file, which has each record's count (the written files are read
+  // from the list to its end).
+  for (int i = 0; i < kSectionCount; ++i)
+    state->log_counts[i] =
         IniReadInt(NthText(kSections, i), NthText(kCountKeys, i), 0, state->log_file);
-    if (saved > state->log_counts[i]) state->log_counts[i] = saved;
-  }
-  RollbackSourceFiles(state, state->log_counts[kSourceIndex]);
+  RollbackSourceFiles(state);
   RollbackLibraries(state);
   RollbackStoreAndRenames(state);
   // Deferred registrations wait there for a next start that must not come.

@@ -77,11 +77,11 @@ int InstallSourceFiles(InstallerState* state) {
     }
     // A planted link or file on the way would lead the data elsewhere.
     if (!StaysInsideFolder(state->variables[kInstallDir], target)) {
-      ShowArchiveError(state);
+      // The setup is sound: a link or a file in the install folder lies on the file's way.
+      ShowInstallFileError(state, target);
       return 0;
     }
     const bool is_folder = target[strlen(target) - 1] == '\\';
-    bool replacing = false;
     if (!is_folder) {
       ReportFileName(state, entry.name + kSourcePrefixLength);
       ArchiveEntryInfo existing;
@@ -92,7 +92,6 @@ int InstallSourceFiles(InstallerState* state) {
           ReportBytes(state, entry.size);  // a kept file counts as done
           continue;
         }
-        replacing = true;
       }
     }
     char folder[kPathSize];
@@ -106,22 +105,8 @@ int InstallSourceFiles(InstallerState* state) {
       return 0;
     }
     if (is_folder) continue;
-    char backup[kPathSize];
-    if (ExtractEntryToFile(state, target, replacing ? backup : nullptr) < 0) return 0;
-    if (state->extract_deferred) continue;  // its "_qb" file is recorded instead
-    const int recorded = replacing && backup[0] != '\0'
-                             ? InstallLogAddReplaced(state, target, backup)
-                             : InstallLogAdd(state, kLogSourceFile, target);
-    if (!recorded) {
-      // Unrecorded, the rollback could not undo it: undo it now.
-      if (replacing && backup[0] != '\0') {
-        RestoreReplacedFile(backup, target);
-      } else {
-        RemoveFile(target);
-      }
-      ShowInstallFileError(state, target);
-      return 0;
-    }
+    // The extraction records the file (and the old one it replaces) before each change.
+    if (ExtractEntryToFile(state, target, ExtractRecord::All) < 0) return 0;
   }
   return 1;
 }
@@ -133,7 +118,6 @@ int InstallWorker(InstallerState* state) {
   state->server_count = state->type_library_count = 0;
   int result = InstallSourceFiles(state);
   if (result == 1) result = InstallDllFiles(state);
-  InstallLogSaveCount(state);
   return result == 1 || state->abort_requested ? 1 : 0;
 }
 

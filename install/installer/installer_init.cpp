@@ -13,6 +13,7 @@
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "install/installer/install_log.h"
+#include "install/installer/interrupted_runs.h"
 #include "install/installer/registry_store.h"
 #include "install/installer/wizard_texts.h"
 
@@ -28,17 +29,21 @@ int MakeFolders(const char* folder) {
   return FolderExists(folder);
 }
 
-void InitSpecialFolder(const InstallerState* state, char* value, const char* registry_name,
+// A folder this run makes is in its install log (when it has one), so that it goes again
+// unless something is installed into it.
+void InitSpecialFolder(InstallerState* state, char* value, const char* registry_name,
                        const char* parent, const char* fallback) {
   char stored[kLineSize];
   if (StoreGetString(state, kCurrentVersionKey, registry_name, stored) && IsFullPath(stored) &&
       strlen(stored) < kPathSize) {
     CopyBounded(kPathSize, value, stored);
-    MakeFolders(value);
-    return;
+  } else {
+    JoinPath(parent, fallback, value);
   }
-  JoinPath(parent, fallback, value);
+  const bool existed = FolderExists(value);
   MakeFolders(value);  // its result is not needed: the folder page checks the install folder
+  if (!existed && state->log_file[0] != '\0' && FolderExists(value))
+    InstallLogAdd(state, kLogFolder, value);
 }
 
 int Fail(InstallerState* state) {
@@ -93,24 +98,22 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   GetPathRoot(state->variables[kWinDir], state->variables[kWinDrive]);
   JoinPath(state->variables[kWinDir], "system", state->variables[kWinSysDir]);
   if (!MakeFolders(state->variables[kWinSysDir])) return Fail(state);
-  InitProgramFilesFolder(state);
-  InitCommonFilesFolder(state);
   if (!GetTempFolder(state->variables[kTempDir])) return Fail(state);
-  // This run's temporary files live in a folder of its own, so no name is ever shared.
+  // What a killed run left is undone before anything is made.
+  RollBackInterruptedRuns(state);
+  // This run's temporary files live in a folder of its own, so no name is ever shared, and a
+  // later run finds its log there by name.
   if (!ToSystemPath(state->variables[kTempDir], sys, sizeof sys)) return Fail(state);
   AppendBounded(sizeof sys, sys, "/_qbXXXXXX");
   if (mkdtemp(sys) == nullptr || !FromSystemPath(sys, state->temp_folder)) return Fail(state);
-  if (!MakeTempFileName(state, state->info_file) || !MakeTempFileName(state, state->log_file) ||
-      !MakeTempFileName(state, state->log_list) ||
-      !MakeTempFileName(state, state->end_install_file)) {
-    CleanupInstaller(state);
-    return Fail(state);
-  }
+  NameRunFiles(state);
   state->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
-  if (!InstallLogOpen(state) || state->buffer == nullptr) {
+  if (!AddToRunIndex(state, true) || !InstallLogOpen(state) || state->buffer == nullptr) {
     CleanupInstaller(state);
     return Fail(state);
   }
+  InitProgramFilesFolder(state);
+  InitCommonFilesFolder(state);
   return 1;
 }
 
@@ -118,14 +121,20 @@ void CleanupInstaller(InstallerState* state) {
   free(state->buffer);
   state->buffer = nullptr;
   if (state->info_file[0] != '\0') RemoveFile(state->info_file);
-  if (state->log_file[0] != '\0') InstallLogClose(state);
+  // The folders this run made and nothing was installed into go again (a rollback has taken
+  // its own already).
+  char folder[kPathSize + 10];
+  while (!state->installed && InstallLogNext(state, kLogFolder, folder)) RemoveEmptyFolder(folder);
+  if (state->log_file[0] != '\0' || state->log_list[0] != '\0') InstallLogClose(state);
   // The end-install file waits only for a next start that a finished installation asked for.
   if (!state->restart_needed && state->end_install_file[0] != '\0')
     RemoveFile(state->end_install_file);
   // The end-install file may still be needed by the next start; the folder then stays.
   char sys[kSystemPathSize];
-  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys))
+  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys)) {
     rmdir(sys);
+    AddToRunIndex(state, false);
+  }
 }
 
 }  // namespace velna::install

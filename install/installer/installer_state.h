@@ -68,6 +68,7 @@ struct InstallerState {
   bool libraries_pending;  // the program-file loop stopped on a library entry
   bool extract_deferred;   // the last extraction waits in a "_qb" file for the next start
   int32_t server_count, type_library_count;  // deferred registrations so far
+  bool installed;  // the installation is whole: nothing of it is undone at the end
   InstallerReports reports;
 };
 

@@ -67,21 +67,20 @@ int Decide(InstallerState* state, const LibraryLine& line, const ArchiveEntryInf
   }
 }
 
-// Writes the library: its folders, then the data (an existing file kept aside for a rollback).
-// 1, or 0 after the error was shown.
-int WriteLibrary(InstallerState* state, const char* path, bool replacing) {
-  char folder[kPathSize], backup[kPathSize];
+// Writes the library: its folders, then the data (whatever was there kept aside for a
+// rollback; a new file recorded only when the rollback may delete it). 1, or 0 after the error
+// was shown.
+int WriteLibrary(InstallerState* state, const char* path, bool removable, bool* replaced) {
+  char folder[kPathSize];
   GetPathFolder(path, folder);
   if (!CreateLoggedFolders(state, folder)) {
     ShowInstallFileError(state, path);
     return 0;
   }
-  if (ExtractEntryToFile(state, path, replacing ? backup : nullptr) < 0) return 0;
-  if (state->extract_deferred || !replacing || backup[0] == '\0') return 1;
-  if (InstallLogAddReplaced(state, path, backup)) return 1;
-  RestoreReplacedFile(backup, path);
-  ShowInstallFileError(state, path);
-  return 0;
+  return ExtractEntryToFile(state, path, removable ? ExtractRecord::All : ExtractRecord::Replaced,
+                            replaced) < 0
+             ? 0
+             : 1;
 }
 
 int Warn(const InstallerState* state, EngineText which, const char* path) {
@@ -130,10 +129,10 @@ int InstallDllFiles(InstallerState* state) {
     ArchiveEntryInfo existing;
     CopyBounded(kPathSize, existing.name, line.path);
     const bool existed = GetExistingFileInfo(&existing) == 1;
-    bool written = false;
+    bool written = false, replaced = false;
     const int replace = existed ? Decide(state, line, existing) : 1;
     if (replace == 1) {
-      if (!WriteLibrary(state, line.path, existed)) return 0;
+      if (!WriteLibrary(state, line.path, line.remove == 1, &replaced)) return 0;
       written = !state->extract_deferred;
     } else {
       if (state->abort_requested) return 1;
@@ -160,7 +159,8 @@ int InstallDllFiles(InstallerState* state) {
     }
     char record[kPathSize + 40];
     snprintf(record, sizeof record, "%s,%d,%d,%d,%d,%d", line.path, written ? line.remove : 2,
-             line.shared ? 1 : 0, registered, type_registered, existed && replace == 1 ? 1 : 0);
+             line.shared ? 1 : 0, registered, type_registered,
+             replaced || (existed && replace == 1) ? 1 : 0);
     if (!InstallLogAdd(state, kLogLibraries, record)) {
       ShowInstallFileError(state, line.path);
       return 0;

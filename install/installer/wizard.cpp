@@ -226,7 +226,10 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
         break;
       }
       UiProgress(w->ui, w->caption, Text(w, WizardText::SystemUpdates), nullptr, -1);
+      // Whole now: the old contents go, then the list, so no later run rolls this one back.
       InstallLogDiscardBackups(state);
+      InstallLogCommit(state);
+      state->installed = true;
       DeleteRunOnceValue(state);
       if (!WriteEndInstallInfo(state))
         WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);

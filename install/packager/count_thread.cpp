@@ -48,7 +48,7 @@ int CountFolderTree(PackagerContext& ctx, const std::string& folder) {
   for (const ListedEntry& e : entries) {
     if (Cancelled(ctx)) return 1;
     if (e.Name.empty()) {
-      ErrorBox(ctx, texts::NameNotStorable(ShownPath(folder) + "\\" + e.SystemName));
+      ErrorBox(ctx, texts::NameNotStorable(ShownPath(folder) + "/" + e.SystemName));
       return 0;
     }
     const std::string path = folder + "\\" + e.Name;

@@ -108,7 +108,7 @@ int AddFolderTree(PackagerContext& ctx, const std::string& folder) {
   for (const ListedEntry& e : entries) {
     if (Cancelled(ctx)) break;
     if (e.Name.empty()) {
-      ErrorBox(ctx, texts::NameNotStorable(ShownPath(folder) + "\\" + e.SystemName));
+      ErrorBox(ctx, texts::NameNotStorable(ShownPath(folder) + "/" + e.SystemName));
       return 0;
     }
     const std::string path = folder + "\\" + e.Name;

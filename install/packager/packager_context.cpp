@@ -1,5 +1,7 @@
 #include "install/packager/packager_context.h"
 
+#include "install/common/path_utils.h"
+#include "install/common/system_paths.h"
 #include "install/packager/packager_texts.h"
 #include "platform/text/cp949.h"
 
@@ -27,6 +29,12 @@ void ErrorBox(PackagerContext& ctx, std::string_view first_sentence) {
   ctx.Services.Boxes->Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, texts::kCaption);
 }
 
-std::string ShownPath(std::string_view cp949) { return text::FromCp949(cp949); }
+std::string ShownPath(std::string_view cp949) {
+  // A full path is shown as the author's system names it, as the installer shows paths.
+  const std::string path(cp949);
+  char sys[kSystemPathSize];
+  if (IsFullPath(path.c_str()) && ToSystemPath(path.c_str(), sys, sizeof sys)) return sys;
+  return text::FromCp949(cp949);
+}
 
 }  // namespace velna::install

@@ -71,7 +71,7 @@ void Pause(PackagerContext& ctx, int64_t ms);
 // The boxes of a build: error icon, caption "설치화일 만들기", the first sentence, an empty line
 // and "설치화일 만들기를 중단합니다.". Not shown while the build is cancelled.
 void ErrorBox(PackagerContext& ctx, std::string_view first_sentence);
-// UTF-8 text of a CP949 path, for boxes and lines.
+// UTF-8 text of a CP949 path, for boxes and lines: a full path in the system's form.
 std::string ShownPath(std::string_view cp949);
 
 }  // namespace velna::install

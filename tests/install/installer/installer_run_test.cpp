@@ -329,9 +329,13 @@ TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
     std::vector<testing::EntrySpec> entries;
     std::function<void(HostileSetup&)> damage;
     int exit_code;
-    const char* box_text;
+    std::string box_text;
   };
   const auto info = Info();
+  // The setup is sound: the box names the file refused, whose way leads through the link.
+  const std::string link_refused = "[error] Installation of Evil\nCan't install file '" +
+                                   (game / "link" / "victim").string() +
+                                   "'.\n\nAborting installation.\n";
   const std::vector<Case> cases = {
       {"up and out",
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Src\\..\\x", Bytes("evil")}},
@@ -357,7 +361,7 @@ TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Src\\link\\victim", Bytes("evil")}},
        {},
        1,
-       kArchiveError},
+       link_refused},
       {"a library outside its folders",
        {{"QBII", Info("DLL1={WinDir}\\evil.so,2,1,0,0,0\r\n")},
         {"Src\\fine", Bytes("fine")},

@@ -123,6 +123,8 @@ TEST_F(LibraryInstall, ReplaceModesTable) {
     }
     if (state_.reader != nullptr) ArchiveClose(state_.reader);
     state_.reader = nullptr;
+    // The case before ends as a finished run does: the old contents it kept go.
+    InstallLogDiscardBackups(&state_);
     InstallLogClose(&state_);
     Run(c.line, Bytes("new"), c.answer);
     EXPECT_EQ(result_, 1);

@@ -166,8 +166,15 @@ TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
   fs::create_directory_symlink(root_ / "outside", root_ / "game" / "link");
   struct Case {
     const char* name;
+    const char* error;  // how the box begins
   };
-  const Case cases[] = {{"Srcx"}, {"Src\\link\\victim"}, {"Src\\old.txt\\x"}};
+  // A damaged name is the setup's fault; a link or a file on the way is the install folder's,
+  // and the box names both the path and what is on its way.
+  const Case cases[] = {
+      {"Srcx", "This install file was corrupted"},
+      {"Src\\link\\victim", "Can't install file '"},
+      {"Src\\old.txt\\x", "Can't install file '"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Close();
@@ -177,12 +184,41 @@ TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
     Open({{"QBII", {}}, {"Src\\fine", Bytes("fine")}, {c.name, Bytes("evil")}});
     EXPECT_EQ(InstallWorker(&state_), 0);
     ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_EQ(errors_[0].rfind("This install file was corrupted", 0), 0u);
+    EXPECT_EQ(errors_[0].rfind(c.error, 0), 0u) << errors_[0];
     state_.abort_requested = true;
     RollbackWorker(&state_);
     EXPECT_EQ(Snapshot(root_ / "game"), game);
     EXPECT_EQ(Snapshot(root_ / "outside"), outside);
     EXPECT_TRUE(Leftovers().empty());
+  }
+}
+
+// Whatever the install renamed over, a link among them, is what the folder holds again after a
+// rollback; after a finished install only the new files stay.
+TEST_F(SourceInstall, ARollbackPutsBackTheLinksTheInstallReplaced) {
+  testing::WriteBytes(root_ / "outside" / "target", Bytes("linked"));
+  fs::create_symlink(root_ / "outside" / "target", root_ / "game" / "to_outside");
+  fs::create_symlink(root_ / "nowhere", root_ / "game" / "dangling");
+  const std::vector<EntrySpec> entries = {
+      {"QBII", {}}, {"Src\\to_outside", Bytes("new")}, {"Src\\dangling", Bytes("new too")}};
+  for (const bool finished : {false, true}) {
+    SCOPED_TRACE(finished ? "finished" : "rolled back");
+    Close();
+    Open(entries);
+    EXPECT_EQ(InstallWorker(&state_), 1);
+    EXPECT_FALSE(fs::is_symlink(root_ / "game" / "to_outside"));
+    EXPECT_EQ(Read("game/to_outside"), Bytes("new"));
+    EXPECT_EQ(Read("outside/target"), Bytes("linked"));
+    if (finished) {
+      InstallLogDiscardBackups(&state_);
+      EXPECT_EQ(Read("game/dangling"), Bytes("new too"));
+    } else {
+      state_.abort_requested = true;
+      RollbackWorker(&state_);
+      EXPECT_EQ(fs::read_symlink(root_ / "game" / "to_outside"), root_ / "outside" / "target");
+      EXPECT_EQ(fs::read_symlink(root_ / "game" / "dangling"), root_ / "nowhere");
+    }
+    EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
   }
 }
 

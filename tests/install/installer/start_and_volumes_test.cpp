@@ -11,6 +11,7 @@
 #include "install/installer/drives.h"
 #include "install/installer/extract_entry.h"
 #include "install/common/system_paths.h"
+#include "install/common/ini_file.h"
 #include "install/installer/installer_init.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/scoped_env.h"
@@ -64,8 +65,10 @@ TEST(InstallerStart, FillsTheVariablesAndKeepsItsTemporaryFilesPrivate) {
     for (size_t j = 0; j < i; ++j) EXPECT_NE(names[i], names[j]);
   }
   EXPECT_NE(state.buffer, nullptr);
-  // With a restart pending, only the end-install file stays, for the next start.
+  // With a restart pending, only the end-install file that the finishing steps wrote stays,
+  // for the next start.
   state.restart_needed = true;
+  ASSERT_EQ(IniWriteString("General", "Title", "Quest", state.end_install_file), 1);
   CleanupInstaller(&state);
   EXPECT_EQ(state.buffer, nullptr);
   std::vector<std::string> left;

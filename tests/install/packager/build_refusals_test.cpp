@@ -37,6 +37,8 @@ struct RefusalRow {
 };
 
 std::string P(const stdfs::path& p) { return Utf(Win(p)); }
+// A path as the boxes show it: the author's system's form.
+std::string S(const stdfs::path& p) { return p.string(); }
 
 void WriteVolumeIni(PackagerFixture& f, const std::string& size) {
   f.WriteIni("[Install file volume size]\nVolumeSize=" + size + "\n");
@@ -102,7 +104,7 @@ const RefusalRow kRows[] = {
     {"library missing",
      [](PackagerFixture& f) { f.WriteIni("[DLL files]\nDLL1=none.dll,Lib,1,0,0,0,0\n"); },
      [](PackagerFixture& f) {
-       return "DLL 화일 중 '" + P(f.prog / "none.dll") + "' 화일을 찾을 수 없습니다." + kAbort;
+       return "DLL 화일 중 '" + S(f.prog / "none.dll") + "' 화일을 찾을 수 없습니다." + kAbort;
      }},
     {"library to register without the export",
      [](PackagerFixture& f) {
@@ -111,7 +113,7 @@ const RefusalRow kRows[] = {
      },
      [](PackagerFixture& f) {
        return "설치시 타겟 시스템에 Server로 등록하도록 지정하신 DLL 화일 중 '" +
-              P(f.prog / "plain.so") +
+              S(f.prog / "plain.so") +
               "' 화일은 'DllRegisterServer' 함수를 Export 하지 않습니다..\n\n'DllRegisterServer' "
               "함수를 "
               "Export 하지 않는 화일은 설치시 타겟 시스템에 Server로 등록할 수 없습니다." +
@@ -134,7 +136,7 @@ const RefusalRow kRows[] = {
     {"setup file not creatable",
      [](PackagerFixture&) {},
      [](PackagerFixture& f) {
-       return "'" + P(f.out / "Quest.exe") + "' 화일을 갱신할 수 없습니다." + kAbort;
+       return "'" + S(f.out / "Quest.exe") + "' 화일을 갱신할 수 없습니다." + kAbort;
      },
      {},
      "설치화일 만들기",
@@ -157,34 +159,34 @@ const RefusalRow kRows[] = {
        };
      },
      [](PackagerFixture& f) {
-       return "'" + P(f.src / "a.txt") + "' 화일을 열수 없습니다." + kAbort;
+       return "'" + S(f.src / "a.txt") + "' 화일을 열수 없습니다." + kAbort;
      }},
     {"a link in the source",
      [](PackagerFixture& f) { stdfs::create_symlink(f.src / "a.txt", f.src / "link"); },
      [](PackagerFixture& f) {
-       return "'" + P(f.src / "link") +
+       return "'" + S(f.src / "link") +
               "' 화일은 일반 화일이 아니어서 설치화일에 담을 수 없습니다." + kAbort;
      }},
     {"a pipe in the source", [](PackagerFixture& f) { mkfifo((f.src / "sub/pipe").c_str(), 0600); },
      [](PackagerFixture& f) {
-       return "'" + P(f.src / "sub/pipe") +
+       return "'" + S(f.src / "sub/pipe") +
               "' 화일은 일반 화일이 아니어서 설치화일에 담을 수 없습니다." + kAbort;
      }},
     {"a name with no CP949 form", [](PackagerFixture& f) { f.root.Write("src/sub/😀.txt", "x"); },
      [](PackagerFixture& f) {
-       return "'" + P(f.src / "sub") + "\\😀.txt' 화일의 이름은 설치화일에 담을 수 없습니다." +
+       return "'" + S(f.src / "sub") + "/😀.txt' 화일의 이름은 설치화일에 담을 수 없습니다." +
               kAbort;
      }},
     {"a name with a backslash", [](PackagerFixture& f) { f.root.Write("src/a\\b.txt", "x"); },
      [](PackagerFixture& f) {
-       return "'" + P(f.src) + "\\a\\b.txt' 화일의 이름은 설치화일에 담을 수 없습니다." + kAbort;
+       return "'" + S(f.src) + "/a\\b.txt' 화일의 이름은 설치화일에 담을 수 없습니다." + kAbort;
      }},
     {"a path too long for the setup",
      [](PackagerFixture& f) {
        f.root.Write("src/" + std::string(200, 'a') + "/" + std::string(100, 'b'), "x");
      },
      [](PackagerFixture& f) {
-       return "'" + P(f.src / std::string(200, 'a')) + "\\" + std::string(100, 'b') +
+       return "'" + S(f.src / std::string(200, 'a')) + "/" + std::string(100, 'b') +
               "' 화일의 이름이 너무 길어서 설치화일에 담을 수 없습니다." + kAbort;
      }},
     {"a file of 4 GiB",
@@ -193,7 +195,7 @@ const RefusalRow kRows[] = {
        stdfs::resize_file(f.src / "huge.bin", 0x100000000ull);
      },
      [](PackagerFixture& f) {
-       return "'" + P(f.src / "huge.bin") +
+       return "'" + S(f.src / "huge.bin") +
               "' 화일이 너무 커서(4GB 이상) 설치화일에 담을 수 없습니다." + kAbort;
      }},
     {"files of 4 GiB together",

@@ -90,7 +90,7 @@ TEST(PackagerBuild, AGameFolderBecomesOneSetupFile) {
   EXPECT_EQ(f.reports.packed,
             (std::vector<std::string>{
                 ".hidden.cfg", "maps\\first.map", "maps\\한글맵.map", "sub\\deeper\\x.dat",
-                "ver.dll", Utf(Win(f.prog / "libs/one.so")), Utf(Win(f.prog / "two.dll"))}));
+                "ver.dll", (f.prog / "libs/one.so").string(), (f.prog / "two.dll").string()}));
   // The bar reaches its end exactly; both pauses ran on the clock.
   EXPECT_EQ(f.ctx.ProgressCount, f.ctx.ProgressTotal);
   EXPECT_EQ(f.ctx.ProgressTotal, space + d->entries[0].size);
@@ -193,7 +193,7 @@ TEST(PackagerBuild, TheOutputFolderIsMadeWhenTheAuthorSaysSo) {
   f.boxes.Expect(ui::MsgAnswer::Ok);
   ASSERT_EQ(f.Build(), 1);
   EXPECT_EQ(f.boxes.Shown()[0].text,
-            "설치화일이 만들어질 '" + Utf(Win(f.out / "new/deeper")) +
+            "설치화일이 만들어질 '" + (f.out / "new/deeper").string() +
                 "' 폴더를 찾을 수 없습니다.\n\n이 폴더를 지금 만드시겠습니까?");
   EXPECT_EQ(f.boxes.Shown()[0].icon, ui::MsgIcon::Question);
   EXPECT_EQ(f.boxes.Shown()[0].buttons, ui::MsgButtons::YesNo);
