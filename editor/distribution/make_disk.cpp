@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "editor/distribution/map_sheets.h"
+#include "editor/distribution/shipped_runtime.h"
 #include "editor/shell/editor_context.h"
 #include "install/common/install_limits.h"
 #include "install/common/system_paths.h"
@@ -93,7 +95,7 @@ std::optional<sfs::path> GameFile(EditorContext& ctx, const char* name) {
 }
 
 bool StageGame(EditorContext& ctx, const sfs::path& stage, const sfs::path& runtime, const std::string& name,
-               std::string& error) {
+               const std::vector<sfs::path>& sheets, std::string& error) {
   std::error_code ec;
   for (const char* folder : kStagedFolders) {
     sfs::create_directory(stage / folder, ec);
@@ -107,7 +109,13 @@ bool StageGame(EditorContext& ctx, const sfs::path& stage, const sfs::path& runt
   }
   for (const char* file : kStagedPictures)
     if (auto source = GameFile(ctx, file); source && !CopyOne(*source, stage / file, error)) return false;
-  if (!CopyOne(runtime, stage / name, error)) return false;
+  // The tile sheets the maps name, under their own spelling: the runtime finds them so.
+  for (const auto& sheet : sheets) {
+    const std::string n = sheet.filename().string();
+    if (!IsStagedName(n) && !CopyOne(sheet, stage / n, error)) return false;
+  }
+  // The player gets the runtime without its debug information.
+  if (!CopyShippedRuntime(runtime, stage / name, error)) return false;
   for (const char* file : kStagedData)
     if (auto source = GameFile(ctx, file); source && !CopyOne(*source, stage / file, error)) return false;
   std::vector<sfs::path> texts;
@@ -201,6 +209,14 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
     Warn(ctx, "게임 실행 파일을 찾을 수 없습니다.\r\n\r\n" + (ctx.EditorFolder() / kRuntimeName).string());
     return false;
   }
+  // Every tile sheet a map names must come along, or the installed game ends on that map.
+  const MapSheets sheets = FindMapSheets(ctx);
+  if (!sheets.Missing.empty()) {
+    std::string list;
+    for (const auto& m : sheets.Missing) list += "\r\n" + m;
+    Warn(ctx, "맵이 쓰는 맵 칩 파일이 게임 폴더에 없습니다." + list + "\r\n\r\n게임 디스크를 만들지 않았습니다.");
+    return false;
+  }
   const sfs::path ini = fs::FindEntryNoCase(packager_folder, "packager.ini").value_or(packager_folder / "packager.ini");
   if (!fs::WriteFileAtomic(ini, PackagerIniText(request))) {
     Warn(ctx, "설정 파일을 쓸 수 없습니다.\r\n\r\n" + ini.string());
@@ -236,7 +252,7 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   busy(true);
   std::string error;
   bool ran = false;
-  if (!StageGame(ctx, stage, *runtime, *name, error)) {
+  if (!StageGame(ctx, stage, *runtime, *name, sheets.Found, error)) {
     Warn(ctx, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + error);
   } else {
     const std::string fields = *stage_form + "|" + *name + "|{ProgramFiles}\\" + *name + "|" + *dest_form + "\\" +

@@ -2,14 +2,18 @@
 // folder it is handed, the boxes of every refusal, and a whole build with the real builder.
 #include <gtest/gtest.h>
 
+#include <elf.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <set>
 
 #include "editor/distribution/frm_make_disk.h"
 #include "editor/distribution/make_disk.h"
+#include "editor/distribution/shipped_runtime.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/editor/editor_fixture.h"
@@ -267,6 +271,121 @@ TEST_F(MakeDiskTest, OptionsVolumeBoxBrowseAndKeys) {
   form().Form_KeyDown(key, 0);
   EXPECT_FALSE(form().Visible());
   EXPECT_EQ(form().txtDest.Text(), (dest / "out").string()) << "closing keeps the values";
+}
+
+// Each map's tile sheet goes along, found without regard to case; a sheet the game lacks
+// stops the build before anything is written.
+TEST_F(MakeDiskTest, TheSheetsTheMapsNameGoAlong) {
+  struct Row {
+    const char* what;
+    const char* sheet;    // the map's MapChipFile
+    const char* on_disk;  // the file the game folder holds, or nullptr
+    const char* staged;   // what the staging folder then holds, or nullptr
+    bool refused;
+  } const rows[] = {
+      {"its own sheet", "Cave.BMP", "cave.bmp", "cave.bmp", false},
+      {"the common sheet", "MAPCHIPS.BMP", nullptr, nullptr, false},
+      {"a name that is no file of the game folder", "sub\\x.bmp", nullptr, nullptr, false},
+      {"a sheet the game lacks", "Lost.bmp", nullptr, nullptr, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    DiskGame t;
+    t.form().txtGameName.Text("Quest");
+    t.form().txtDest.Text((t.dest / "out").string());
+    MapObjectPart objects;
+    objects.MapChipFile = r.sheet;
+    testing::WriteMap(t.h.dir, "cave.map", "동굴", 4, 3, objects);
+    if (r.on_disk) t.h.dir.Write(r.on_disk, "sheet");
+    std::set<std::string> staged;
+    t.processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
+      std::string unix_source = s.args[0].substr(2, s.args[0].find('|') - 2);
+      std::replace(unix_source.begin(), unix_source.end(), '\\', '/');
+      staged = Tree(unix_source);
+    };
+    if (r.refused) t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    // A refused build leaves the window shown; the author closes it.
+    t.h.doubles.Modal.Expect("frmMakeDisk", [&](Form&) {
+      t.form().cmdView.UserClick();
+      t.form().Hide();
+    });
+    mnuMakeDisk_Click(*t.h.ctx);
+    if (r.refused) {
+      ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+      EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
+                "맵이 쓰는 맵 칩 파일이 게임 폴더에 없습니다.\r\ncave.map: Lost.bmp\r\n\r\n게임 디스크를 만들지 "
+                "않았습니다.");
+      EXPECT_TRUE(t.processes().started.empty());
+      EXPECT_FALSE(sfs::exists(t.h.dir / "packager/packager.ini"));
+      continue;
+    }
+    EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty());
+    EXPECT_TRUE(staged.count("maps/cave.map"));
+    // Never a second copy of the common sheet, never a name the runtime does not take as a file.
+    for (const char* never : {"MAPCHIPS.BMP", "x.bmp", "sub/"}) EXPECT_FALSE(staged.count(never)) << never;
+    if (r.staged) {
+      EXPECT_TRUE(staged.count(r.staged));
+    }
+  }
+}
+
+// The runtime as the player gets it: of a program only what is loaded, of anything else all.
+TEST(MakeDiskRuntime, TheShippedRuntimeLosesWhatOnlyADebuggerReads) {
+  testsupport::TempDir dir;
+  // A program of 256 loaded bytes, then 300 bytes of debug information and its section table.
+  const auto program = [](uint64_t section_table) {
+    std::vector<char> bytes(256 + 300 + 2 * sizeof(Elf64_Shdr), 'd');
+    Elf64_Ehdr header{};
+    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+    header.e_ident[EI_CLASS] = ELFCLASS64;
+    header.e_ident[EI_DATA] = ELFDATA2LSB;
+    header.e_type = ET_EXEC;
+    header.e_phoff = sizeof header;
+    header.e_phentsize = sizeof(Elf64_Phdr);
+    header.e_phnum = 1;
+    header.e_shoff = section_table;
+    header.e_shentsize = sizeof(Elf64_Shdr);
+    header.e_shnum = 2;
+    header.e_shstrndx = 1;
+    Elf64_Phdr load{};
+    load.p_type = PT_LOAD;
+    load.p_filesz = 256;
+    std::memcpy(bytes.data(), &header, sizeof header);
+    std::memcpy(bytes.data() + sizeof header, &load, sizeof load);
+    return bytes;
+  };
+  struct Row {
+    const char* what;
+    std::vector<char> data;
+    size_t shipped;  // bytes the copy holds
+  } const rows[] = {
+      {"a program with debug information", program(556), 256},
+      {"a section table among the loaded bytes", program(100), 556 + 2 * sizeof(Elf64_Shdr)},
+      {"a script", std::vector<char>{'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'}, 10},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    dir.Write("in", std::string(r.data.begin(), r.data.end()));
+    sfs::permissions(dir / "in", sfs::perms::owner_all);
+    std::string error;
+    ASSERT_TRUE(CopyShippedRuntime(dir / "in", dir / "out", error)) << error;
+    const auto out = dir.Read("out");
+    ASSERT_EQ(out.size(), r.shipped);
+    EXPECT_EQ(sfs::status(dir / "out").permissions(), sfs::perms::owner_all);
+    EXPECT_EQ(sfs::last_write_time(dir / "out"), sfs::last_write_time(dir / "in"));
+    if (r.shipped == 256) {
+      Elf64_Ehdr header;
+      std::memcpy(&header, out.data(), sizeof header);
+      EXPECT_EQ(header.e_shoff, 0u);
+      EXPECT_EQ(header.e_shnum, 0u);
+      EXPECT_TRUE(std::equal(out.begin() + sizeof header, out.end(), r.data.begin() + sizeof header));
+    } else {
+      EXPECT_TRUE(std::equal(out.begin(), out.end(), r.data.begin()));
+    }
+  }
+  std::string error;
+  EXPECT_FALSE(CopyShippedRuntime(dir / "missing", dir / "out2", error));
+  EXPECT_NE(error.find("missing"), std::string::npos);
 }
 
 // The install builder itself, its boxes answered from its answer list.
