@@ -24,6 +24,11 @@ void Canvas::Frame(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t c) {
   gfx::DrawBox(surface_, x, y, x + w, y + h, c, 1);
 }
 
+gfx::Size Canvas::Text(gfx::FontSystem& fonts, int32_t x, int32_t y, std::string_view utf8,
+                       const gfx::FontSpec& font, uint8_t c) {
+  return fonts.DrawText(surface_, x, y, utf8, font, c, 0, true);
+}
+
 void Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t c) {
   gfx::DrawLine(surface_, x1, y1, x2, y2, c, 1);
   Dot(x2, y2, c);  // the pen leaves out the end point

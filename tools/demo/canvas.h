@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/fs/game_folder.h"
+#include "platform/gfx/font.h"
 #include "platform/gfx/surface.h"
 
 namespace velna::demo {
@@ -33,6 +34,11 @@ class Canvas {
   // Copies a rectangle of another canvas; pixels of `skip` are left out unless skip < 0.
   void Paste(const Canvas& src, int32_t sx, int32_t sy, int32_t w, int32_t h, int32_t dx,
              int32_t dy, int32_t skip = -1);
+
+  // A caption in the kit's own font code, one bit per pixel in colour c (no blending, so
+  // the colour key stays clean); returns its extent.
+  gfx::Size Text(gfx::FontSystem& fonts, int32_t x, int32_t y, std::string_view utf8, const gfx::FontSpec& font,
+                 uint8_t c);
 
   // The picture as an uncompressed 8-bit BMP file in the demo palette.
   std::vector<uint8_t> BmpBytes() const;

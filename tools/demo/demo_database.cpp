@@ -152,7 +152,6 @@ PublicEventTable PublicEvents() {
       Event(names::kNewGameEvent, "새 게임을 시작할 때",
             "' 새 게임: 마을 광장에서 시작합니다\r\n"
             "DESCRIPT \"작은 마을에 아침이 밝았습니다.//오늘은 무슨 일이 생길까요?\", 1\r\n"
-            "LINKTO " + std::string(gameplay_names::kStartingKitEvent) + "\r\n"
             "MOVEMAP town, 76, 60\r\n"),
       Event(names::kDeathEvent, "플레이어가 쓰러졌을 때",
             "DESCRIPT \"눈앞이 캄캄해집니다...\", 1\r\n"

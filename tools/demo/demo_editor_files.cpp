@@ -103,13 +103,14 @@ void WriteMapChipInfo(FolderWriter& out) {
       "꽃", "자갈", "덤불", "그루터기", "바위", "울타리", "나무통", "상자",
       "벽", "창문 벽", "문", "우물", "가로등", "팻말", "보물 상자", "절벽",
       "나무 윗부분", "나무 아랫부분", "지붕 왼쪽", "지붕 가운데", "지붕 오른쪽", "지붕 위 왼쪽", "지붕 위 가운데",
-      "지붕 위 오른쪽"};
+      "지붕 위 오른쪽",
+      "동굴 바닥", "동굴 이끼", "동굴 길", "동굴 돌바닥", "동굴 물", "동굴 모래", "동굴 나무 바닥", "동굴 깊은 바닥"};
   records::RecordWriter w;
   w.Int32(n);
   for (int32_t t = 1; t <= n; ++t) {
     const int32_t row = (t - 1) / kSheetColumns;
     const bool flat = t == tile::kFlowers || t == tile::kPebbles;
-    const uint8_t layer = row == 0 ? 0 : row == 3 ? 4 : flat ? 1 : 2;
+    const uint8_t layer = row == 0 || row == 4 ? 0 : row == 3 ? 4 : flat ? 1 : 2;
     w.Byte(layer);
   }
   for (const char* name : names) w.String(name);

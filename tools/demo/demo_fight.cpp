@@ -117,6 +117,9 @@ void AddDemoFightSkills(std::vector<SkillRecord>& skills) {
   skills.push_back(Skill(kTackle, 3, 0, false, "swing.wav"));
   skills.push_back(Skill(kDart, 4, 8, true, "swing.wav"));
   skills.back().ImageLine = 1;
+  // A shooter fires along a row as high as her arrow flying east or west; the arena's road is
+  // two tiles high, so the arrow is too: a player anywhere on the road is in the archer's row.
+  skills.back().FrameHeight[2] = skills.back().FrameHeight[3] = 8;
 }
 
 std::vector<EventRecord> DemoFightEvents() {

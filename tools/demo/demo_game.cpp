@@ -21,14 +21,15 @@
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/folder_writer.h"
 #include "tools/demo/picture_art.h"
+#include "tools/demo/skin_art.h"
 #include "tools/demo/tile_art.h"
 
 namespace velna::demo {
 namespace {
 
 void WritePictures(FolderWriter& out) {
-  out.Put("mapchips.bmp", MakeTileSheet(TileTheme::Outdoor));
-  out.Put("Cave.bmp", MakeTileSheet(TileTheme::Cave));
+  gfx::FontSystem fonts;
+  out.Put("mapchips.bmp", MakeTileSheet());
   for (const CharacterLook& look : DemoCharacterLooks()) {
     out.Put("chars\\" + look.file, MakeCharacterSheet(look));
   }
@@ -44,12 +45,12 @@ void WritePictures(FolderWriter& out) {
   out.Put("status.bmp", MakeStatusSheet());
 
   out.Put("skins\\selction.bmp", MakeSelectionSkin());
-  out.Put("skins\\menua.bmp", MakeMenuSkin(false));
-  out.Put("skins\\menub.bmp", MakeMenuSkin(true));
-  out.Put("skins\\charinfo.bmp", MakePanelSkin(220, 480, demo::Cube(0, 0, 1)));
-  out.Put("skins\\Skills.bmp", MakePanelSkin(220, 480, demo::Cube(1, 0, 1)));
-  out.Put("skins\\invntry.bmp", MakePanelSkin(220, 480, demo::Cube(1, 1, 0)));
-  out.Put("skins\\iteminfo.bmp", MakePanelSkin(400, 200, demo::Cube(0, 1, 1)));
+  out.Put("skins\\menua.bmp", MakeMenuSkin(fonts, false));
+  out.Put("skins\\menub.bmp", MakeMenuSkin(fonts, true));
+  out.Put("skins\\charinfo.bmp", MakeCharInfoSkin(fonts));
+  out.Put("skins\\Skills.bmp", MakeSkillsSkin(fonts));
+  out.Put("skins\\invntry.bmp", MakeInventorySkin(fonts));
+  out.Put("skins\\iteminfo.bmp", MakeItemInfoSkin(fonts));
   out.Put("skins\\msg.bmp", MakePanelSkin(600, 120, demo::Cube(0, 0, 1)));
   out.Put("skins\\desc.bmp", MakePanelSkin(400, 100, demo::Cube(0, 0, 1)));
   out.Put("skins\\main.bmp", MakeMainSkin());

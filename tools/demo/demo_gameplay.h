@@ -11,7 +11,8 @@ namespace velna::demo {
 // What the demo shows of the inventory, equipment and stats: a second potion that stacks, a
 // sight ring, arrows that recharge the practice bow, a town map with a use event and a
 // pebble that cannot be sold or dropped; the get and change hooks, each counting in a global
-// counter and keeping its last parameters; and the starting kit a new game gives.
+// counter and keeping its last parameters; and the starting kit, which the first arrival in
+// the town of each game hands over.
 namespace gameplay_names {
 inline constexpr const char* kBluePotion = "파란 물약";
 inline constexpr const char* kSightRing = "등불 반지";
@@ -33,6 +34,7 @@ inline constexpr size_t kLastGet = 51;     // the item it was asked about
 inline constexpr size_t kChanges = 52;     // the change hook ran
 inline constexpr size_t kLastChange = 53;  // its four texts: stat/difference/old/new
 inline constexpr size_t kMapReads = 54;    // the town map's use event
+inline constexpr size_t kKitGiven = 55;    // 1 once the starting kit is in the bag
 }  // namespace gameplay_counters
 
 // Appends the items above to the demo's item table.

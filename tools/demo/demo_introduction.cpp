@@ -1,24 +1,36 @@
 #include "tools/demo/demo_introduction.h"
 
+#include "tools/demo/demo_gameplay.h"
+
 namespace velna::demo {
 namespace {
 
 std::string Counter(size_t n) { return "P" + std::to_string(n); }
 
+// The lines every arrival runs.
+std::string Arrival() {
+  const std::string kit = Counter(gameplay_counters::kKitGiven);
+  return "PLAYMIDI town.mid\r\n"
+         "WEATHERFX 0, 맑음.bmp\r\n"
+         "IF GETCNT(" + kit + ") = 0 THEN\r\n"
+         "SETCNT " + kit + ", 1\r\n"
+         "LINKTO " + std::string(gameplay_names::kStartingKitEvent) + "\r\n"
+         "ENDIF\r\n";
+}
+
 }  // namespace
 
 std::string TownArrivalScript(bool with_introduction) {
-  if (!with_introduction) return "PLAYMIDI town.mid\r\n";
+  if (!with_introduction) return Arrival();
   const std::string seen = Counter(introduction::kSeen);
   const std::string choice = Counter(introduction::kChoice);
   const std::string lines[] = {
-      "PLAYMIDI town.mid",
       "IF GETCNT(" + seen + ") = 0 THEN",
       "SETCNT " + seen + ", 1",
       "CONVMSG 5, \"[촌장] // 어서 오게, 젊은이. 이 마을은 처음인가?\"",
       "SELECTION " + choice + ", \"무엇을 물어볼까?\", -1, \"마을에 대해\", \"동쪽 들판에 대해\", \"그냥 둘러볼게요\"",
       "IF GETCNT(" + choice + ") = 1 THEN",
-      "NOTICE \"우물 옆의 상인에게서 물건을 살 수 있습니다\", 4",
+      "NOTICE \"북쪽 시장에서 물건을 사고팔 수 있습니다\", 4",
       "ELSEIF GETCNT(" + choice + ") = 2 THEN",
       "NOTICE \"동쪽 들판에는 슬라임이 나타납니다\", 4",
       "ELSE",
@@ -30,7 +42,7 @@ std::string TownArrivalScript(bool with_introduction) {
       "CONVMSG 5, \"[촌장] // 반갑네, /@. 편히 쉬다 가게나.\"",
       "ENDIF",
   };
-  std::string script;
+  std::string script = Arrival();
   for (const std::string& line : lines) script += line + "\r\n";
   return script;
 }

@@ -9,10 +9,12 @@ inline constexpr size_t kSeen = 33;    // 1 once the elder has welcomed the play
 inline constexpr size_t kChoice = 34;  // what the player asked the elder about (1 to 3)
 }  // namespace introduction
 
-// The script of the town's loading event: the town's music and, with the introduction, the
-// first time only, the elder's welcome (CONVMSG), a question (SELECTION) whose answer picks
-// a notice (IF, NOTICE), a narration (DESCRIPT), a wait for a key (WAITKEY), the player's
-// name (NAMEDIALOG) and the elder greeting the player by it.
+// The script of the town's loading event: the town's music, clear skies (the field's rain
+// stops here) and the starting kit on the first arrival (a first start skips the new-game
+// event; a new game resets the counter, so each game gets the kit once). With the
+// introduction, the first time only: the elder's welcome (CONVMSG), a question (SELECTION)
+// whose answer picks a notice (IF, NOTICE), a narration (DESCRIPT), a wait for a key
+// (WAITKEY), the player's name (NAMEDIALOG) and the elder greeting the player by it.
 std::string TownArrivalScript(bool with_introduction);
 
 }  // namespace velna::demo

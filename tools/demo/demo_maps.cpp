@@ -95,14 +95,14 @@ void Town(FolderWriter& out, bool introduction) {
   m.Location(town::kWestWindHX, town::kWestWindHY, "서풍 표석", "", "W");
 
   m.AddEvent("마을 도착", "마을에 들어올 때", TownArrivalScript(introduction));
-  m.AddEvent("상인", "상인과 대화", Script({"CONVMSG 3, \"[상인] // 어서 오세요! 좋은 물건이 많답니다.\""}));
+  m.AddEvent("상인", "상인과 대화", Script({"CONVMSG 3, \"[상인] // 오늘은 장사를 쉰답니다.//물건은 북쪽 시장에서 사고팔 수 있지요.\""}));
   m.AddEvent("경비병", "경비병과 대화", Script({"CONVMSG 4, \"[경비병] // 동쪽 들판은 위험하니 조심하게.\""}));
   m.AddEvent("촌장", "촌장과 대화",
              Script({"CONVMSG 5, \"[촌장] // 들판에 몬스터가 늘었다네.//동쪽 길로 나가 물리쳐 주게나.\"",
                      "SETCNT 0, 1"}));
   m.AddEvent("들판으로", "동쪽 출구", Script({"MOVEMAP field, 8, 78"}));
   m.AddEvent("잠긴 문", "집 문", Script({"PLAYFX door.wav", "DESCRIPT \"문이 잠겨 있습니다.\", 0"}));
-  m.AddEvent("표지판", "표지판 읽기", Script({"DESCRIPT \"동쪽: 들판과 동굴//서쪽: 아직 길이 없음\", 1"}));
+  m.AddEvent("표지판", "표지판 읽기", Script({"DESCRIPT \"동쪽: 들판과 동굴//서쪽: 훈련장//북쪽: 시장\", 1"}));
   m.AddEvent("경비병과 부딪힘", "경비병에게 부딪혔을 때", Script({Count(counters::kGuardBumps)}));
   m.AddEvent("마을 사람과 부딪힘", "마을 사람이 부딪혀 왔을 때", Script({Count(counters::kVillagerBumps)}));
   m.AddEvent("종탑 앞", "종탑 앞을 밟았을 때: 열 프레임 뒤에 종이 울립니다",
@@ -173,19 +173,19 @@ void Field(FolderWriter& out) {
   o.MapEventHeader.MapLoadingEvent = "들판 도착";
   o.MapEventHeader.AllKilledEvent = "들판 평정";
   o.StartPosition = {"", 8, 78, "", ""};
-  o.MapOption = map_option::kRestoreNPCs;
+  o.MapOption = map_option::kRestoreNPCs | map_option::kShowTitle;
   o.MapChipFile = "mapchips.bmp";
   m.Save(out, "field.map", "동쪽 들판");
 }
 
 void Cave(FolderWriter& out) {
-  MapPainter m(30, 20, tile::kGrass);
-  m.Floor(1, 9, 28, 3, tile::kPath);
+  MapPainter m(30, 20, tile::kCaveFloor);
+  m.Floor(1, 9, 28, 3, tile::kCavePath);
   m.Barrier(0, 0, 30, 2, tile::kCliff);
   m.Barrier(0, 18, 30, 2, tile::kCliff);
   m.Barrier(0, 2, 1, 16, tile::kCliff);
   m.Barrier(29, 2, 1, 16, tile::kCliff);
-  m.Barrier(12, 3, 4, 4, tile::kWater);
+  m.Barrier(12, 3, 4, 4, tile::kCaveWater);
   m.Barrier(20, 13, 3, 3, tile::kCliff);
   for (auto [x, y] : {std::pair{5, 4}, {8, 15}, {24, 4}, {17, 16}}) m.Stand(x, y, tile::kRock);
   for (auto [x, y] : {std::pair{4, 6}, {10, 13}, {25, 15}, {18, 8}}) m.Flat(x, y, tile::kPebbles);
@@ -200,7 +200,7 @@ void Cave(FolderWriter& out) {
   m.Location(52, 19, "", "보물 상자");
   m.Location(53, 19, "", "보물 상자");
 
-  m.AddEvent("동굴 도착", "동굴에 들어올 때", Script({"PLAYMIDI cave.mid"}));
+  m.AddEvent("동굴 도착", "동굴에 들어올 때", Script({"PLAYMIDI cave.mid", "WEATHERFX 0, 맑음.bmp"}));
   m.AddEvent("동굴 평정", "박쥐를 모두 물리쳤을 때", Script({"NOTICE \"동굴이 조용해졌습니다.\", 3"}));
   m.AddEvent("들판으로 나감", "동굴 출구", Script({"MOVEMAP field, 176, 78"}));
   m.AddEvent("보물 상자", "상자 열기",
@@ -211,7 +211,7 @@ void Cave(FolderWriter& out) {
   o.MapEventHeader.AllKilledEvent = "동굴 평정";
   o.StartPosition = {"", 8, 42, "", ""};
   o.MapOption = map_option::kShowTitle;
-  o.MapChipFile = "Cave.BMP";  // stored as typed; the runtime loads Cave.bmp
+  o.MapChipFile = "mapchips.bmp";  // its own floors are the sheet's cave row
   m.Save(out, "cave.map", "어두운 동굴");
 }
 

@@ -132,8 +132,8 @@ std::vector<std::string> ScriptPageLines(const ScriptPage& page) {
 void WriteDemoScriptPages(FolderWriter& out) {
   for (const ScriptPage& page : DemoScriptPages()) out.PutText(std::string("helps\\") + page.file, ScriptPageLines(page));
   out.PutText("shortcut.dat",
-           {"CONVMSG \"\", 1", "NOTICE \"\"", "SETCNT L1, 1", "IF GETCNT(L1) = 1 THEN", "ELSE", "ENDIF", "EXITEVENT",
-            "PLAYFX \"\"", "FADETO 0, 0, 0", "SLEEP 10", "GOTO ", "; "});
+           {"CONVMSG 1, \"[이름] // 대사\"", "NOTICE \"\", 3", "SETCNT L1, 1", "IF GETCNT(L1) = 1 THEN", "ELSE", "ENDIF", "EXITEVENT",
+            "PLAYFX basic.wav", "FADETO 0, 0, 0", "SLEEP 10", "GOTO ", "; "});
 }
 
 }  // namespace velna::demo

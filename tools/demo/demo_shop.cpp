@@ -65,7 +65,7 @@ void WriteDemoMarket(FolderWriter& out) {
 
   MapObjectPart& o = m.Objects();
   o.StartPosition = {"", market::kEntryX, market::kEntryY, "", ""};
-  o.MapOption = map_option::kRestoreNPCs;
+  o.MapOption = map_option::kRestoreNPCs | map_option::kShowTitle;
   o.MapChipFile = "mapchips.bmp";
   m.Save(out, kMarketMap, kMarketTitle);
 }

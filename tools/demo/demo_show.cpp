@@ -139,7 +139,7 @@ std::string SouthGateScript() {
          open +
          Script({
              std::string("PLAYFX ") + kWind + ", FALSE, TRUE",
-             std::string("PLAYMP3 ") + kChime,
+             std::string("PLAYFX ") + kChime,
              "NOTICE \"남문이 열렸습니다.\", 3",
              "FADETO -, 8",
              "ENDIF",
@@ -152,11 +152,7 @@ void WriteDemoShowFiles(FolderWriter& out) {
   out.Put(std::string("pals\\") + show::kDusk, MakeDusk());
   out.Put(std::string("sounds\\") + show::kWind, WavBytes(Wind()));
   out.Put(std::string("sounds\\") + show::kMusic, MidiBytes(March(), 56 /* trumpet */, 96, 450000));
-  std::string error;
-  if (auto mp3 = Mp3Bytes(Chime(), 48, &error))
-    out.Put(std::string("sounds\\") + show::kChime, *mp3);
-  else
-    out.Fail(std::string("sounds\\") + show::kChime + ": " + error);
+  out.Put(std::string("sounds\\") + show::kChime, WavBytes(Chime()));
 }
 
 void AddSouthGate(MapPainter& town) {

@@ -12,7 +12,7 @@ class MapPainter;
 // The town's south gate: walking to it the first time plays a cut scene in the letterbox
 // (music, a looping wind, a sky behind the map, snow, the gate's picture over the map, a
 // fade to the dusk palette), then the gate opens (its wall cells cleared), the wind stops
-// and a short chime plays as MP3. Beyond the gate a location counts the passers.
+// and a short chime plays once. Beyond the gate a location counts the passers.
 namespace show {
 inline constexpr size_t kSeen = 88;    // global counter P88: 1 once the gate scene has played
 inline constexpr size_t kBeyond = 89;  // P89: times the player stepped beyond the gate
@@ -30,7 +30,7 @@ inline constexpr const char* kSky = "sky.bmp";      // vscenes: the background b
 inline constexpr const char* kDusk = "dusk.bmp";    // pals: the palette the screen fades to
 inline constexpr const char* kMusic = "march.mid";  // sounds
 inline constexpr const char* kWind = "wind.wav";    // sounds: loops during the scene
-inline constexpr const char* kChime = "chime.mp3";  // sounds
+inline constexpr const char* kChime = "chime.wav";  // sounds: an effect, so it rings once
 }  // namespace show
 
 std::string SouthGateScript();

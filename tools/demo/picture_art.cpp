@@ -177,14 +177,26 @@ Canvas MakeMask() {
 }
 
 Canvas MakeStatusSheet() {
-  Canvas c(400, 32, kKey);
-  c.Fill(0, 0, 80, 8, kOutline);  // gauge frame
+  // Every piece sits where the runtime cuts it: the gauge frame at (0, 0), the HP fill at
+  // (80, 2), the MP fill at (236, 2), the bonus cursor at (312, 0), the mark frames at
+  // (359, 0) and (359, 7) and the mark bars at (391, 1), (391, 4) and (391, 8).
+  Canvas c(status_sheet::kWidth, 32, kKey);
+  c.Fill(0, 0, 80, 8, kOutline);
   c.Frame(0, 0, 80, 8, Grey(16));
-  c.Fill(80, 2, 76, 6, kRed);  // vital fill
-  c.Fill(160, 2, 76, 6, kBlue);  // mana fill
-  c.Frame(312, 0, 50, 25, kYellow);  // bonus cursor
-  c.Fill(359, 0, 32, 7, kBlue);  // player mark frame
-  c.Fill(359, 7, 32, 7, kRed);   // NPC mark frame
+  c.Fill(80, 2, 76, 6, kRed);
+  c.Fill(80, 2, 76, 1, kPink);
+  c.Fill(236, 2, 76, 6, kBlue);
+  c.Fill(236, 2, 76, 1, kCyan);
+  // The cursor's box stops short of the mark frames, which share its last three columns.
+  c.Frame(312, 0, 47, 25, kYellow);
+  c.Frame(313, 1, 45, 23, kOrange);
+  for (int32_t y : {0, 7}) {
+    c.Fill(359, y, 32, 7, Grey(3));
+    c.Frame(359, y, 32, 7, kOutline);
+  }
+  c.Fill(391, 1, 29, 2, kRed);
+  c.Fill(391, 4, 29, 2, kBlue);
+  c.Fill(391, 8, 29, 2, kOrange);
   return c;
 }
 
@@ -200,16 +212,6 @@ Canvas MakeSelectionSkin() {
   return c;
 }
 
-Canvas MakeMenuSkin(bool highlighted) {
-  constexpr int32_t kItem = 24;
-  Canvas c(160, 6 * kItem, highlighted ? Cube(1, 1, 3) : Cube(0, 0, 1));
-  for (int p = 0; p < 6; ++p) {
-    c.Frame(0, p * kItem, 160, kItem, highlighted ? kYellow : Grey(10));
-    c.Fill(8, p * kItem + 8, 8, 8, highlighted ? kYellow : Grey(14));
-  }
-  return c;
-}
-
 Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone) {
   Canvas c(width, height, tone);
   c.Checker(0, 0, width, height, kNavy);
@@ -219,13 +221,23 @@ Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone) {
 }
 
 Canvas MakeMainSkin() {
-  Canvas c(640, 480, kKey);
-  c.Frame(0, 0, 640, 480, kGold);
-  c.Frame(1, 1, 638, 478, kOutline);
-  c.Frame(2, 2, 636, 476, kOrange);
+  // A carved frame round the map view and a plaque behind the location label; the map
+  // shows through the middle (colour key).
+  constexpr int32_t kBorder = 8;
+  Canvas c(640, 480, kWoodDark);
+  c.Fill(kBorder, kBorder, 640 - 2 * kBorder, 480 - 2 * kBorder, kKey);
+  c.Speckle(0, 0, 640, kBorder, kWood, 300, 11);
+  c.Speckle(0, 480 - kBorder, 640, kBorder, kWood, 300, 12);
+  c.Speckle(0, 0, kBorder, 480, kWood, 300, 13);
+  c.Speckle(640 - kBorder, 0, kBorder, 480, kWood, 300, 14);
+  c.Frame(0, 0, 640, 480, kOutline);
+  c.Frame(kBorder - 1, kBorder - 1, 640 - 2 * kBorder + 2, 480 - 2 * kBorder + 2, kGold);
   for (int32_t x : {0, 632}) {
     for (int32_t y : {0, 472}) c.Fill(x, y, 8, 8, kGold);
   }
+  c.Fill(200, 0, 250, 26, kWoodDark);
+  c.Frame(200, 0, 250, 26, kGold);
+  c.Frame(202, 2, 246, 22, kOrange);
   return c;
 }
 

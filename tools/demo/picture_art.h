@@ -14,12 +14,14 @@ Canvas MakeInterface();     // intrface.bmp: the map view's marks
 Canvas MakeShadeSheet();    // radius.bmp: one 192 x 160 block of night shades
 Canvas MakeCursors();       // cursor.bmp: 32 x 32 cursors side by side
 Canvas MakeMask();          // mask.bmp: stippled backing boxes
+namespace status_sheet {
+inline constexpr int32_t kWidth = 420;  // the mark bars are cut from x 391, 29 wide
+}
 Canvas MakeStatusSheet();   // status.bmp: gauge frames and fills, cursors, marks
 
 // Skins (folder "skins").
 Canvas MakeSelectionSkin();  // selction.bmp: nine-part frame
-Canvas MakeMenuSkin(bool highlighted);  // menua.bmp / menub.bmp: six item pictures
 Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone);  // panels and windows
-Canvas MakeMainSkin();       // main.bmp: the 640 x 480 frame over the map
+Canvas MakeMainSkin();       // main.bmp: the 640 x 480 frame over the map, opaque round it
 
 }  // namespace velna::demo

@@ -12,8 +12,8 @@ struct Floors {
       sand, wood, wood_dark;
 };
 
-Floors FloorsOf(TileTheme theme) {
-  if (theme == TileTheme::Cave) {
+Floors FloorsOf(bool cave) {
+  if (cave) {
     return {Grey(6), Grey(3), Grey(9), Cube(2, 1, 1), Cube(1, 1, 0), Grey(8), Grey(4),
             Cube(0, 1, 2), Cube(0, 2, 3), Cube(2, 2, 1), kWoodDark, Cube(1, 0, 0)};
   }
@@ -192,9 +192,13 @@ void DrawCeilings(Canvas& c) {
 
 }  // namespace
 
-Canvas MakeTileSheet(TileTheme theme) {
+Canvas MakeTileSheet() {
   Canvas c(kSheetColumns * kTileSide, kSheetRows * kTileSide, colour::kKey);
-  DrawFloors(c, FloorsOf(theme));
+  DrawFloors(c, FloorsOf(false));
+  // The cave's floors are drawn like the outdoor ones, then moved to their own row.
+  Canvas cave(kSheetColumns * kTileSide, kTileSide, colour::kKey);
+  DrawFloors(cave, FloorsOf(true));
+  c.Paste(cave, 0, 0, cave.Width(), kTileSide, 0, TileY(tile::kCaveFloor));
   DrawObjects(c);
   DrawBuildings(c);
   DrawCeilings(c);

@@ -5,11 +5,11 @@
 
 namespace velna::demo {
 
-// The tile sheets: 8 tiles of 32 pixels a row, 4 rows. Every sheet has the same layout,
-// so the maps index them alike; the cave sheet is darker.
+// The one tile sheet every map uses (mapchips.bmp, which the game disk always carries):
+// 8 tiles of 32 pixels a row, 5 rows; the last row holds the cave's darker floors.
 inline constexpr int32_t kTileSide = 32;
 inline constexpr int32_t kSheetColumns = 8;
-inline constexpr int32_t kSheetRows = 4;
+inline constexpr int32_t kSheetRows = 5;
 
 namespace tile {
 // Row 0, floors (layer 1).
@@ -25,10 +25,11 @@ inline constexpr int16_t kWall = 17, kWindowWall = 18, kDoor = 19, kWell = 20, k
 inline constexpr int16_t kCrownTop = 25, kCrownBottom = 26, kRoofLeft = 27, kRoofMiddle = 28,
                          kRoofRight = 29, kRoofTopLeft = 30, kRoofTopMiddle = 31,
                          kRoofTopRight = 32;
+// Row 4, the cave's floors (layer 1): row 0 in the dark, in the same order.
+inline constexpr int16_t kCaveFloor = 33, kCaveMoss = 34, kCavePath = 35, kCaveStone = 36, kCaveWater = 37,
+                         kCaveSand = 38, kCavePlanks = 39, kCaveDeep = 40;
 }  // namespace tile
 
-enum class TileTheme { Outdoor, Cave };
-
-Canvas MakeTileSheet(TileTheme theme);
+Canvas MakeTileSheet();
 
 }  // namespace velna::demo

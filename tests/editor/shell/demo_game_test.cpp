@@ -55,14 +55,14 @@ TEST_F(DemoGame, EditorStartsOnItAndOpensEveryMap) {
     maps.push_back(e.path().filename().string());
   ASSERT_FALSE(maps.empty());
   std::sort(maps.begin(), maps.end());
-  bool other_sheet = false;
   for (const std::string& m : maps) {
     ASSERT_TRUE(OpenMapFile(*ctx, m)) << m << "\n" << log.str();
     EXPECT_EQ(s.CurrentMapName, m);
     EXPECT_EQ(s.Engine.Characters.size(), static_cast<size_t>(s.NPCCount) + 1) << m;
-    other_sheet = other_sheet || s.LoadedMapChipFile == "Cave.bmp";
+    // No map switches away from mapchips.bmp, the one sheet a game disk always carries (the
+    // cave's floors are a row of it); the switched-to sheet stays unnamed.
+    EXPECT_EQ(s.LoadedMapChipFile, "") << m;
   }
-  EXPECT_TRUE(other_sheet) << "the cave's own sheet was loaded";
   EXPECT_TRUE(doubles.Boxes.Shown().empty()) << doubles.Boxes.Shown().front().text;
 }
 

@@ -1,5 +1,5 @@
-// The demo game's items, class and hooks, headless: the demo is made and started, and once
-// the town is entered the starting kit is given as ADDITEM gives it; then the inventory page
+// The demo game's items, class and hooks, headless: the demo is made and started, and the
+// first arrival in the town hands the starting kit (ADDITEM a piece); then the inventory page
 // equips, uses, stacks, recharges and refuses, the hooks count, and the player dies.
 #include <gtest/gtest.h>
 
@@ -58,7 +58,6 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Seen& s) {
   const auto key = [&c](size_t binding) { InventoryPageKeyDown(c, c.Resources.KeyCodes[binding]); };
   const auto select = [&list](const std::string& name) { list.SelectedIndex(list.CheckList(name)); };
 
-  for (const char* item : names::kStartingKit) EXPECT_TRUE(AddItemToInventory(c, item, "", nullptr, false, false));
   s.kit_rows = Rows(list);
   s.gets = std::stoi(g.GlobalCounters[counters::kGets]);
   s.last_get = g.GlobalCounters[counters::kLastGet];

@@ -1,7 +1,7 @@
 // The demo game headless on the fake clock: the player walks south from the start to the
 // town's south gate; the gate's scene plays once in the letterbox (music, a looping wind,
 // the sky behind the map, snow, the gate's picture over it, a fade to the dusk palette),
-// the gate's walls are cleared and the player walks on through it.
+// the gate's walls are cleared, a chime rings once and the player walks on through it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,12 +101,15 @@ TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
     for (int32_t hx = 2 * show::kGateTileX; hx < 2 * show::kGateTileX + 4; ++hx)
       EXPECT_EQ(map.GetLayer5(hx, hy), 0) << hx << "," << hy;
   EXPECT_EQ(ctx.Sound.CurrentBgm, show::kMusic);
-  EXPECT_EQ(ctx.Sound.CurrentMp3, show::kChime);
-  EXPECT_EQ(h.audio.Mp3().filename(), show::kChime);
   EXPECT_EQ(ctx.Sound.PlayingSounds, std::vector<std::string>{""}) << "the wind stopped";
-  bool wind_looped = false;
-  for (const auto& e : h.audio.Effects()) wind_looped |= e.file.filename() == show::kWind && e.plays > 0;
+  bool wind_looped = false, chimed_once = false;
+  for (const auto& e : h.audio.Effects()) {
+    wind_looped |= e.file.filename() == show::kWind && e.plays > 0;
+    chimed_once |= e.file.filename() == show::kChime && e.plays == 1 && !e.looping;
+  }
   EXPECT_TRUE(wind_looped);
+  EXPECT_TRUE(chimed_once) << "the chime is an effect that rings once, not an MP3 that repeats";
+  EXPECT_TRUE(h.audio.Mp3().empty());
 
   // The player walked on through the gate.
   const clsCharacters& player = *ctx.Engine.Characters[0];

@@ -42,10 +42,10 @@ struct Golden {
 };
 
 const Golden kGolden[] = {
-    {"mid-typing", 12182693311519113665ull},
-    {"typed", 1966500821459307491ull},
-    {"choice open", 1889280556107157083ull},
-    {"balloon", 11852748019121407542ull},
+    {"mid-typing", 18034249650066460168ull},
+    {"typed", 3468902183120096610ull},
+    {"choice open", 10161137163021850466ull},
+    {"balloon", 8407975761460370102ull},
 };
 
 TEST(WidgetScenario, AConversationAChoiceAndANoticeOnTheDemoGame) {

@@ -33,7 +33,11 @@ TEST(DemoIntroduction, TheLoadingEventPassesTheValidatorAndTalksToThePlayer) {
   for (const char* word : {"PLAYMIDI", "CONVMSG", "SELECTION", "IF", "NOTICE", "DESCRIPT", "WAITKEY", "NAMEDIALOG"})
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
   EXPECT_EQ(words.front(), "PLAYMIDI") << "the music first, every time";
-  EXPECT_EQ(TownArrivalScript(false), "PLAYMIDI town.mid\r\n");
+  // Every arrival: the music, clear skies, and the starting kit once.
+  const std::string arrival = TownArrivalScript(false);
+  EXPECT_EQ(Words(arrival), (std::vector<std::string>{"PLAYMIDI", "WEATHERFX", "IF", "SETCNT", "LINKTO", "ENDIF"}));
+  EXPECT_TRUE(script.starts_with(arrival)) << "the introduction follows what every arrival does";
+  EXPECT_EQ(script::ValidateScript(arrival, depths, start, end), script::kScriptOk);
 }
 
 }  // namespace

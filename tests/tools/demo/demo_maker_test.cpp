@@ -3,7 +3,9 @@
 // byte for byte every time.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -70,10 +72,10 @@ TEST_F(DemoFolder, HoldsEveryPictureTheRuntimeLoadsInItsLayout) {
     const char* name;
     int32_t width, min_height;
   } pictures[] = {
-      {"mapchips.bmp", 256, 128},       {"Cave.bmp", 256, 128},        {"skillimg.bmp", 1024, 64},
+      {"mapchips.bmp", 256, 160},       {"skillimg.bmp", 1024, 64},
       {"faces.bmp", 512, 64},           {"itemimgs.bmp", 512, 64},     {"itemicon.bmp", 96, 16},
       {"faceskin.bmp", 448, 64},        {"intrface.bmp", 88, 16},      {"radius.bmp", 192, 160},
-      {"cursor.bmp", 96, 32},           {"mask.bmp", 640, 17},         {"status.bmp", 391, 25},
+      {"cursor.bmp", 96, 32},           {"mask.bmp", 640, 17},         {"status.bmp", 420, 25},
       {"skins/selction.bmp", 70, 70},   {"skins/menua.bmp", 1, 6},     {"skins/menub.bmp", 1, 6},
       {"skins/charinfo.bmp", 1, 1},     {"skins/Skills.bmp", 1, 1},    {"skins/invntry.bmp", 1, 1},
       {"skins/iteminfo.bmp", 1, 1},     {"skins/msg.bmp", 1, 1},       {"skins/desc.bmp", 1, 1},
@@ -146,7 +148,7 @@ TEST_F(DemoFolder, MapsLoadAndTheirNamesPointAtFilesThatExist) {
   PublicEventTable events;
   ASSERT_TRUE(LoadPublicEvents(Game(), events));
   std::set<int> move_types;
-  bool delegate_tier = false, restore = false, title = false, other_sheet = false;
+  bool delegate_tier = false, restore = false;
   for (const std::string& name : Maps()) {
     SCOPED_TRACE(name);
     EXPECT_EQ(TestMapFile(dir->Path() / "maps" / name), std::nullopt);
@@ -174,8 +176,9 @@ TEST_F(DemoFolder, MapsLoadAndTheirNamesPointAtFilesThatExist) {
       EXPECT_TRUE(known(l.CrashEvent) && known(l.SurveyEvent)) << l.CrashEvent << l.SurveyEvent;
     }
     restore |= (m.MapOption & 1) != 0;
-    title |= (m.MapOption & 2) != 0;
-    other_sheet |= NormalizeMapChipFile(m.MapChipFile) != "mapchips.bmp";
+    EXPECT_NE(m.MapOption & 2, 0) << "each map shows its own title";
+    // The one tile sheet the game disk always carries.
+    EXPECT_EQ(NormalizeMapChipFile(m.MapChipFile), "mapchips.bmp");
     EXPECT_TRUE(stdfs::exists(dir->Path() / NormalizeMapChipFile(m.MapChipFile)));
     // Every MOVEMAP leads to a map of the demo.
     for (const EventRecord& e : m.LocalEvents) {
@@ -186,7 +189,33 @@ TEST_F(DemoFolder, MapsLoadAndTheirNamesPointAtFilesThatExist) {
     }
   }
   EXPECT_EQ(move_types, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << "NPCs of every movement type";
-  EXPECT_TRUE(delegate_tier && restore && title && other_sheet);
+  EXPECT_TRUE(delegate_tier && restore);
+}
+
+// A game disk carries the runtime's files from fixed places: seven folders (their own files),
+// a list of files at the top and every "*.txt" there. The rest of the demo is the editor's.
+TEST_F(DemoFolder, EveryFileThePlayerNeedsIsWhereTheGameDiskPacksIt) {
+  const std::set<std::string> packed_folders = {"chars", "maps", "saves", "skins", "vscenes", "sounds", "pals"};
+  const std::set<std::string> packed_files = {
+      "faces.bmp",  "faceskin.bmp", "itemicon.bmp", "itemimgs.bmp", "mapchips.bmp", "skillimg.bmp",
+      "status.bmp", "intrface.bmp", "mask.bmp",     "radius.bmp",   "cursor.bmp",   "public.evt",
+      "game.inf",   "charimgs.dat", "initchar.dat", "items.dat",    "skills.dat",   "syscapt.dat",
+      "delegate.dat"};
+  const std::set<std::string> editors_own = {"mapchips.inf", "macros.dat", "shortcut.dat", "counters.dat",
+                                             "datas",        "helps",      "templete",     "npc"};
+  auto lower = [](std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return s;
+  };
+  for (const auto& e : stdfs::recursive_directory_iterator(dir->Path())) {
+    if (!e.is_regular_file()) continue;
+    const stdfs::path rel = stdfs::relative(e.path(), dir->Path());
+    const std::string top = lower(rel.begin()->string());
+    const size_t depth = static_cast<size_t>(std::distance(rel.begin(), rel.end()));
+    const bool packed = (depth == 2 && packed_folders.count(top)) ||
+                        (depth == 1 && (packed_files.count(top) || top.ends_with(".txt")));
+    EXPECT_TRUE(packed || editors_own.count(top)) << rel << " would be missing from an installed game";
+  }
 }
 
 TEST_F(DemoFolder, EveryScriptPassesTheValidator) {
@@ -208,6 +237,29 @@ TEST_F(DemoFolder, EveryScriptPassesTheValidator) {
     EXPECT_EQ(script::ValidateScript(e.Script, depths, start, end), script::kScriptOk)
         << e.Name << ": " << e.Script.substr(static_cast<size_t>(std::max(start, 1) - 1), static_cast<size_t>(end - start + 1));
   }
+}
+
+// The script editor inserts these lines on F1 to F12; a whole command must pass its check.
+// "GOTO " and "; " wait for the label the author types after them.
+TEST_F(DemoFolder, ShortcutTextsPassTheEditorsCheck) {
+  const auto bytes = dir->Read("shortcut.dat");
+  const std::string text(bytes.begin(), bytes.end());
+  size_t lines = 0;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find("\r\n", at), text.size());
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    ++lines;
+    if (line.empty() || line.back() == ' ') continue;
+    std::vector<int32_t> depths;
+    int32_t start = 0, stop = 0;
+    const std::string script = line.starts_with("IF ") ? line + "\r\nENDIF\r\n"
+                               : line == "ELSE"         ? "IF GETCNT(L1) = 1 THEN\r\nELSE\r\nENDIF\r\n"
+                               : line == "ENDIF"        ? "IF GETCNT(L1) = 1 THEN\r\nENDIF\r\n"
+                                                        : line + "\r\n";
+    EXPECT_EQ(script::ValidateScript(script, depths, start, stop), script::kScriptOk) << line;
+  }
+  EXPECT_EQ(lines, 12u) << "one text for each of F1 to F12";
 }
 
 TEST_F(DemoFolder, ASecondMakeWritesTheSameBytes) {
