@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "gamedata/script/event_lookup.h"
 #include "gamedata/script/script_text.h"
@@ -46,13 +47,11 @@ class NestingScope {
 // other line to the executor.
 class EventRunner {
  public:
-  EventRunner(RuntimeContext& ctx, std::string script, const EventParams* params,
+  EventRunner(RuntimeContext& ctx, std::shared_ptr<ScriptLines> lines, const EventParams* params,
               std::string_view me, std::string_view him, bool paused_at_start)
       : ctx_(ctx),
-        script_(std::move(script)),
-        lines_(script_),
-        depths_(script_),
-        length_(lines_.Length()),
+        lines_(std::move(lines)),
+        length_(lines_->Length()),
         params_(params),
         me_(me),
         him_(him),
@@ -82,7 +81,7 @@ class EventRunner {
       do {
         if (position_ >= length_) return false;
         line = &Read();
-      } while (!(line->IsEndIfText && depths_.Depth(run_.LineNo) == run_.Depth));
+      } while (!(line->IsEndIfText && LineDepth() == run_.Depth));
       if (position_ >= length_) return false;
     }
     switch (line->Kind) {
@@ -103,25 +102,27 @@ class EventRunner {
         break;
     }
     if ((line->Kind == LineKind::Command || line->Kind == LineKind::PutCnt) &&
-        depths_.Depth(run_.LineNo) == run_.Depth) {
+        LineDepth() == run_.Depth) {
       return Dispatch(*line);
     }
     return true;
   }
 
+  // Lines are found by the position they are read from; without a jump that is the line
+  // after the last one.
   const ScriptLine& Read() {
     if (ctx_.Interpreter.OnLineRead) ctx_.Interpreter.OnLineRead(ctx_);
-    if (lines_left_ == 0) {
-      const int32_t step = std::max(1, ctx_.Interpreter.DepthScanStep);
-      lines_left_ = step - 1;
-      depths_.Append(step);
-    } else {
-      --lines_left_;
-    }
     ++run_.LineNo;
-    const ScriptLine& line = lines_.At(position_);
-    position_ = line.Next;
-    return line;
+    index_ = lines_->IndexAt(position_, index_ + 1);
+    current_ = &lines_->Line(index_);
+    position_ = current_->Next;
+    return *current_;
+  }
+
+  // The IF depth of the line last read, by its number.
+  int32_t LineDepth() {
+    if (run_.LineNo == index_) return current_->Depth;
+    return lines_->Line(run_.LineNo).Depth;
   }
 
   // The block at this depth has run a branch. Depths outside the tables are a fault.
@@ -134,17 +135,17 @@ class EventRunner {
   // its ENDIF. Nested blocks pass whole, since only lines of this depth can stop the skip.
   bool IfSkip(const ScriptLine* line) {
     while (true) {
-      while (!(depths_.Depth(run_.LineNo) == run_.Depth &&
+      while (!(LineDepth() == run_.Depth &&
                (line->IsElseText || line->StartsElseIf || line->IsEndIfText))) {
         if (position_ >= length_) return false;
         line = &Read();
       }
       if (position_ >= length_) return false;
-      if (line->UpperWord == "ENDIF") {
+      if (line->Kind == LineKind::EndIf) {
         --run_.Depth;
         return true;
       }
-      if (line->UpperWord != "ELSEIF") return true;  // the ELSE branch runs
+      if (line->Kind != LineKind::ElseIf) return true;  // the ELSE branch runs
       if (Condition(*line, false)) {
         Taken(run_.Depth) = true;
         return true;
@@ -153,12 +154,13 @@ class EventRunner {
     }
   }
 
+  LineParts Parts(const ScriptLine& line) { return lines_->Parts(line, scratch_); }
+
   // The arguments of a line as a command or function gets them: substituted when the line
   // has any.
-  const std::vector<std::string>& Arguments(const ScriptLine& line) {
-    if (line.Parsed.ArgCount < 1 || !line.NeedsSubstitution) return line.Parsed.Args;
-    args_ = line.Parsed.Args;
-    Substitute(args_);
+  const std::vector<std::string>& Arguments(const ScriptLine& line, const LineParts& parts) {
+    parts.CopyArgs(args_);
+    if (line.ArgCount >= 1 && line.NeedsSubstitution) Substitute(args_);
     return args_;
   }
 
@@ -169,11 +171,13 @@ class EventRunner {
   // An IF's comparison value is substituted, an ELSEIF's is not. A fault while the
   // condition is worked out counts as true.
   bool Condition(const ScriptLine& line, bool substitute_value) {
-    const std::vector<std::string>& args = Arguments(line);
-    value_.assign(1, line.Parsed.Value);
+    const LineParts parts = Parts(line);
+    const std::vector<std::string>& args = Arguments(line, parts);
+    value_.resize(1);
+    value_.front().assign(parts.Value());
     if (substitute_value) Substitute(value_);
     try {
-      return EvaluateIfCondition(ctx_, line.Parsed.FunctionName, args, line.Parsed.Operator,
+      return EvaluateIfCondition(ctx_, parts.FunctionName(), args, parts.Operator(),
                                  value_.front(), run_.LineNo);
     } catch (const ScriptFault& fault) {
       ShowRunFault(ctx_, fault);
@@ -184,19 +188,20 @@ class EventRunner {
   // The function's value goes into the counter the line names; that reference is not
   // substituted. A fault in the function stores nothing and the run goes on.
   void PutCnt(const ScriptLine& line) {
-    const std::vector<std::string>& args = Arguments(line);
+    const LineParts parts = Parts(line);
+    const std::vector<std::string>& args = Arguments(line, parts);
     int32_t kind = kTextResult;
     const std::string zero = "0";
     std::string result;
     try {
-      result = EvaluateTriggerFunction(ctx_, line.Parsed.FunctionName, args, kind, zero,
+      result = EvaluateTriggerFunction(ctx_, parts.FunctionName(), args, kind, zero,
                                        run_.LineNo);
     } catch (const ScriptFault& fault) {
       ShowRunFault(ctx_, fault);
       return;
     }
     int32_t index = 0;
-    const int32_t counter = ParseCounterRef(ctx_, line.Parsed.Value, index);
+    const int32_t counter = ParseCounterRef(ctx_, parts.Value(), index);
     if (counter == kLocalCounter || counter == kGlobalCounter) CounterAt(ctx_, counter, index) = result;
   }
 
@@ -209,8 +214,7 @@ class EventRunner {
       ExecuteTriggerCommand(ctx_, run_, nullptr, args_);
       return true;
     }
-    args_ = line.Parsed.Args;
-    if (line.Parsed.ArgCount >= 1 && line.NeedsSubstitution) Substitute(args_);
+    Arguments(line, Parts(line));
     try {
       if (ExecuteTriggerCommand(ctx_, run_, line.Command, args_)) return false;
     } catch (const ScriptFault& fault) {
@@ -236,9 +240,8 @@ class EventRunner {
   }
 
   RuntimeContext& ctx_;
-  const std::string script_;  // the run's own copy: commands may replace the map's events
-  ScriptLines lines_;
-  LineDepthScan depths_;
+  // Held for the whole run: commands may replace the map's events and the cache's entry.
+  const std::shared_ptr<ScriptLines> lines_;
   const int32_t length_;
   const EventParams* params_;
   const std::string me_;
@@ -247,8 +250,10 @@ class EventRunner {
 
   EventRun run_;
   int32_t position_ = 0;
-  int32_t lines_left_ = 0;
+  int32_t index_ = -1;  // the number of the line last read
+  const ScriptLine* current_ = nullptr;
   std::array<bool, kMaxIfDepth + 1> branch_taken_{};
+  ScriptLines::Scratch scratch_;
   std::vector<std::string> args_;
   std::vector<std::string> value_;
 };
@@ -257,6 +262,15 @@ const EventRecord* FindRecord(RuntimeContext& ctx, EventLocation where) {
   const auto& events = where.Public ? ctx.Game.BackupPublicEvents : ctx.Map.BackupLocalEvents;
   if (where.Index < 0 || static_cast<size_t>(where.Index) >= events.size()) return nullptr;
   return &events[static_cast<size_t>(where.Index)];
+}
+
+// The lines of the event's script as earlier runs left them, while its text is the same.
+std::shared_ptr<ScriptLines> LinesOf(RuntimeContext& ctx, EventLocation where,
+                                     const EventRecord& record) {
+  const int64_t key = (int64_t{where.Public} << 32) | static_cast<uint32_t>(where.Index);
+  std::shared_ptr<ScriptLines>& lines = ctx.Interpreter.EventLines[key];
+  if (!lines || lines->Text() != record.Script) lines = std::make_shared<ScriptLines>(record.Script);
+  return lines;
 }
 
 }  // namespace
@@ -269,10 +283,10 @@ bool RunEventAt(RuntimeContext& ctx, EventLocation Where, std::string_view Name,
   // at once.
   if (!record) ShowRunFault(ctx, MakeFault(kFaultOutOfRange));
   NestingScope nesting(ctx);
-  ctx.Interpreter.DepthScanStep = 5;
   ctx.Interpreter.CurrentEventName = std::string(Name);
-  EventRunner runner(ctx, record ? record->Script : std::string(), Param, MeName, HimName,
-                     paused_at_start);
+  EventRunner runner(ctx,
+                     record ? LinesOf(ctx, Where, *record) : std::make_shared<ScriptLines>(std::string()),
+                     Param, MeName, HimName, paused_at_start);
   return runner.Run();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 namespace velna::runtime {
 
 class RuntimeContext;
+class ScriptLines;
 
 // The wait a blocking script command is in.
 struct WaitState {
@@ -21,8 +24,6 @@ struct InterpreterState {
   std::string CurrentEventName;
   // The number of the line last given to the command executor.
   int32_t CurrentEventLine = 0;
-  // Lines per step of the lazy IF-depth scan; every run sets it to 5.
-  int32_t DepthScanStep = 5;
   // RefreshScreenNow's pacing of the message windows, in clock milliseconds.
   int64_t NextWindowTick = 0;
   int64_t LastWindowTick = 0;
@@ -31,6 +32,10 @@ struct InterpreterState {
   std::string LastInputText;
   // Runs in progress (a run nests through LINKTO and the events commands start).
   int32_t Nesting = 0;
+  // The lines of the events run so far, by table (public events above 2^32) and index,
+  // kept while an event's text stays the same, so that a timer or a contact that runs an
+  // event again reads lines parsed before.
+  std::unordered_map<int64_t, std::shared_ptr<ScriptLines>> EventLines;
 
   // Called before the runner reads each line, skipped ones included; tests, the benchmark
   // and the fuzz harness count or trace lines with it, or end a run by setting

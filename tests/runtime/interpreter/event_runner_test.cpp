@@ -271,6 +271,99 @@ TEST(EventRunner, TheRunOwnsItsScript) {
   EXPECT_EQ(f.L(9), "abc");
 }
 
+// Only CR LF ends a line: a line that ends in a lone CR runs back to the line feed before it,
+// and an LF alone is text. Every run of the same text reads it the same way, parsed or not.
+TEST(EventRunner, LineEndsReadTheSameOnEveryRun) {
+  const struct {
+    const char* name;
+    const char* script;
+    const char* l9;
+    std::vector<std::string> logs;  // the line numbers the log lines start with
+  } cases[] = {
+      {"CR LF", "SETCNT L9, %L9a\r\nSETCNT L40, x\r\nSETCNT L9, %L9b", "ab", {"[t,1] "}},
+      {"LF", "SETCNT L9, %L9a\nSETCNT L40, x\nSETCNT L9, %L9b", "a\nSETCNT L40", {}},
+      {"lone CR", "SETCNT L9, %L9a\rSETCNT L9, %L9b\rSETCNT L9, %L9c",
+       "aa\rSETCNT L9a\rSETCNT L9", {}},
+      {"lone CR, logged", "SETCNT L40, x\rSETCNT L9, %L9a\r\nSETCNT L41, y", "",
+       {"[t,0] ", "[t,1] ", "[t,2] "}},
+      {"mixed",
+       "SETCNT L9, %L9a\rSETCNT L9, %L9b\r\nSETCNT L40, x\nSETCNT L9, %L9c\r\n\r\n"
+       "SETCNT L9, %L9d\r\n",
+       "aa\rSETCNT L9d", {"[t,2] "}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    InterpreterFixture f;
+    f.MapEvent("t", k.script);
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(run);
+      f.L(9).clear();
+      f.ExpectBoxes(static_cast<int>(k.logs.size()));
+      EXPECT_TRUE(f.Run("t"));
+      EXPECT_EQ(f.L(9), k.l9);
+      auto lines = f.LogLines();
+      ASSERT_EQ(lines.size(), k.logs.size() * static_cast<size_t>(run));
+      for (size_t i = 0; i < k.logs.size(); ++i) {
+        const std::string& line = lines[lines.size() - k.logs.size() + i];
+        EXPECT_TRUE(line.starts_with(k.logs[i])) << line;
+      }
+    }
+  }
+}
+
+TEST(EventRunner, ARunAgainKeepsLineNumbersAndJumps) {
+  InterpreterFixture f;
+  f.MapEvent("t", InterpreterFixture::Script({"; loop", "CNTOPS L1, +1", "IF GETCNT(L1) = 2 THEN",
+                                              "  SETCNT L40, x", "ENDIF", "IF GETCNT(L1) < 3 THEN",
+                                              "  GOTO loop", "ENDIF", Mark("."), "SETCNT P600, x"}));
+  for (int run = 1; run <= 3; ++run) {
+    f.L(1) = "0";
+    f.ExpectBoxes(2);
+    EXPECT_TRUE(f.Run("t"));
+    EXPECT_EQ(f.L(1), "3");
+    auto lines = f.LogLines();
+    ASSERT_EQ(lines.size(), 2u * static_cast<size_t>(run));
+    EXPECT_TRUE(lines[lines.size() - 2].starts_with("[t,3] ")) << lines[lines.size() - 2];
+    EXPECT_TRUE(lines.back().starts_with("[t,9] ")) << lines.back();
+  }
+  EXPECT_EQ(f.L(9), "...");
+}
+
+TEST(EventRunner, AnEventEditedBetweenRunsRunsItsNewText) {
+  InterpreterFixture f;
+  f.MapEvent("e", Mark("a"));
+  f.PublicEvent("p", Mark("p"));
+  EXPECT_TRUE(f.Run("e"));
+  // The same size, another text; then a longer one.
+  f.Ctx().Map.BackupLocalEvents[0].Script = Mark("b");
+  EXPECT_TRUE(f.Run("e"));
+  f.Ctx().Map.BackupLocalEvents[0].Script = InterpreterFixture::Script({Mark("c"), Mark("d")});
+  EXPECT_TRUE(f.Run("e"));
+  EXPECT_TRUE(f.Run("0")) << "public event 0 is not the map's event 0";
+  // A new map brings other events under the same numbers.
+  f.Ctx().Map.BackupLocalEvents.assign(1, EventRecord{"e", "", Mark("e")});
+  EXPECT_TRUE(f.Run("e"));
+  EXPECT_EQ(f.L(9), "abcdpe");
+}
+
+TEST(EventRunner, ANestedRunOfTheSameEventReadsOnUnderTheOuterRun) {
+  InterpreterFixture f;
+  std::vector<std::string> lines = {"CNTOPS L1, +1", "IF GETCNT(L1) < 3 THEN", "  LINKTO r",
+                                    "ENDIF"};
+  std::string want;
+  for (int i = 0; i < 40; ++i) {
+    const std::string m(1, static_cast<char>('a' + i % 26));
+    lines.push_back(Mark(m));
+    want += m;
+  }
+  std::string script;
+  for (const auto& l : lines) script += l + "\r\n";
+  f.MapEvent("r", script);
+  f.L(1) = "0";
+  EXPECT_TRUE(f.Run("r"));
+  EXPECT_EQ(f.L(9), want + want + want);
+}
+
 TEST(EventRunner, KeyWaitsAndPauseAtTheEnd) {
   InterpreterFixture f;
   f.Ctx().Run.LastKeyDown = 30;

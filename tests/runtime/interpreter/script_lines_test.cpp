@@ -1,0 +1,118 @@
+#include "runtime/interpreter/script_lines.h"
+
+#include <gtest/gtest.h>
+
+#include "gamedata/script/command_params.h"
+#include "gamedata/script/line_bounds.h"
+#include "gamedata/script/script_text.h"
+#include "runtime/interpreter/script_fault.h"
+
+namespace velna::runtime {
+namespace {
+
+// What the runner's Part reads at each position: the line FindLineBounds gives, its end, its
+// depth by the depth scan, and its parse padded by the parameter table.
+void ExpectSameAsAWalk(const std::string& text) {
+  ScriptLines lines(text);
+  ScriptLines::Scratch scratch;
+  const int32_t length = script::CharLength(text);
+  ASSERT_EQ(lines.Length(), length);
+  int32_t position = 0, n = 0, depth = 0;
+  while (position < length) {
+    SCOPED_TRACE(::testing::Message() << "line " << n);
+    int32_t end = 0, start = 0, first = 0;
+    const std::string_view raw = script::FindLineBounds(text, position, end, start, first);
+    ASSERT_EQ(lines.IndexAt(position, n), n);
+    const ScriptLine& line = lines.Line(n);
+    EXPECT_EQ(line.Start, position);
+    EXPECT_EQ(line.Next, end + 1);
+    EXPECT_EQ(std::string_view(text).substr(line.RawBegin, line.RawSize), raw);
+
+    const std::string_view trimmed = script::TrimBlanks(raw);
+    const std::string word = script::UpperAscii(script::TrimBlanks(trimmed.substr(0, trimmed.find(' '))));
+    if (word == "IF") ++depth;
+    EXPECT_EQ(line.Depth, depth);
+    if (word == "ENDIF") --depth;
+
+    script::ParsedLine want;
+    script::ParseScriptLine(raw, want);
+    script::CheckCommandParams(want.Word, want.ArgCount, want.Args);
+    if (line.Kind != LineKind::Blank && line.Kind != LineKind::Comment &&
+        line.Kind != LineKind::Else && line.Kind != LineKind::EndIf) {
+      const LineParts parts = lines.Parts(line, scratch);
+      EXPECT_EQ(parts.FunctionName(), want.FunctionName);
+      EXPECT_EQ(parts.Operator(), want.Operator);
+      EXPECT_EQ(parts.Value(), want.Value);
+      std::vector<std::string> args{"stale", "stale", "stale", "stale", "stale", "stale", "stale"};
+      parts.CopyArgs(args);
+      EXPECT_EQ(args, want.Args);
+      EXPECT_EQ(line.ArgCount, want.ArgCount);
+    }
+    position = std::min(end + 1, length);
+    ++n;
+  }
+  EXPECT_THROW(lines.Line(n), ScriptFault) << "past the last line";
+}
+
+TEST(ScriptLines, EveryLineAsAWalkWithFindLineBoundsReadsIt) {
+  const std::string long_value(5000, '7');
+  const struct {
+    const char* name;
+    std::string text;
+  } cases[] = {
+      {"CR LF", "SETCNT L1, 1\r\nIF GETCNT(L1) = 1 THEN\r\n  MESSAGE \"안녕, \"\"용사\"\"\"\r\nENDIF\r\n"},
+      {"LF alone is text", "SETCNT L1, 1\nSETCNT L2, 2"},
+      {"lone CR", "IF GETCNT(L1) = 1 THEN\rCONVMSG 3, \"a, b\"\rENDIF\r"},
+      {"mixed", "PUTCNT LV() = L3\r\nCNTOPS L1, +1\rGOTO x\r\n\r\n  ' IF note\nIF A\r\n"
+                "ELSEIF GETA() = %L1 THEN\r\nELSE\r\n  endif  "},
+      {"blank lines", "\r\n\r\n   \r\n"},
+      {"CR at the start", "\rSETCNT L1, 2\r\r\n"},
+      {"lines too long to keep",
+       "MESSAGE " + long_value + "\r\nIF GETCNT(L1) = " + long_value + " THEN\r\nENDIF"},
+      {"empty", ""},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ExpectSameAsAWalk(k.text);
+  }
+}
+
+TEST(ScriptLines, LongLinesAreParsedAgainInsteadOfKept) {
+  const std::string text = "MESSAGE " + std::string(5000, 'x') + "\r\nMESSAGE short";
+  ScriptLines lines(text);
+  EXPECT_EQ(lines.Line(0).Kept, nullptr);
+  EXPECT_NE(lines.Line(1).Kept, nullptr);
+  ScriptLines::Scratch scratch;
+  EXPECT_EQ(lines.Parts(lines.Line(0), scratch).Arg(0).size(), 5000u);
+}
+
+TEST(ScriptLines, PositionsFindTheirLines) {
+  ScriptLines lines("A\r\nB\r\nC\r\nD");
+  EXPECT_EQ(lines.IndexAt(0, 0), 0);
+  EXPECT_EQ(lines.IndexAt(9, 1), 3) << "a guess that misses still finds the line, reading on";
+  EXPECT_EQ(lines.IndexAt(3, 3), 1) << "a jump back";
+  EXPECT_THROW(lines.IndexAt(4, 2), ScriptFault) << "inside a line";
+  EXPECT_THROW(lines.IndexAt(10, 4), ScriptFault) << "past the end";
+}
+
+// 61 KB of lines that end in a lone CR: each line holds every line before it, so their
+// parses together come to many megabytes. The lines keep their bounds and small parses only.
+TEST(ScriptLines, ALoneCrEventKeepsLittle) {
+  std::string text = "SETCNT L9, a\r";
+  while (text.size() < 61 * 1024) text += std::string(400, 'x') + "\r";
+  ScriptLines lines(text);
+  ScriptLines::Scratch scratch;
+  size_t parsed_bytes = 0;
+  for (int32_t n = 0, position = 0; position < lines.Length(); ++n) {
+    const ScriptLine& line = lines.Line(n);
+    const LineParts parts = lines.Parts(line, scratch);
+    ASSERT_EQ(parts.Arg(0), "L9");
+    for (size_t i = 0; i < parts.ArgSize(); ++i) parsed_bytes += parts.Arg(i).size();
+    position = line.Next;
+  }
+  EXPECT_GT(parsed_bytes, size_t{4} << 20);
+  EXPECT_LT(lines.HeldBytes(), size_t{1} << 20);
+}
+
+}  // namespace
+}  // namespace velna::runtime
