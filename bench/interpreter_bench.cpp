@@ -25,6 +25,9 @@
 // While g_counting is set, allocations are counted, so that a benchmark can tell the most
 // memory a run held at once beyond what it started with (blocks freed that were made before
 // count as given back).
+// The replacements take their memory from malloc, as they must.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 bool g_counting = false;
 int64_t g_live = 0;
