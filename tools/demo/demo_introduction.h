@@ -3,10 +3,10 @@
 
 namespace velna::demo {
 
-// Global counters of the town's introduction (script P33 and P34).
+// Global counters of the town's introduction (script P38 and P39).
 namespace introduction {
-inline constexpr size_t kSeen = 33;    // 1 once the elder has welcomed the player
-inline constexpr size_t kChoice = 34;  // what the player asked the elder about (1 to 3)
+inline constexpr size_t kSeen = 38;    // 1 once the elder has welcomed the player
+inline constexpr size_t kChoice = 39;  // what the player asked the elder about (1 to 3)
 }  // namespace introduction
 
 // The script of the town's loading event: the town's music, clear skies (the field's rain

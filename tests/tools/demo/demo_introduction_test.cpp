@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/script/script_validator.h"
+#include "tools/demo/demo_screen.h"
 
 namespace velna::demo {
 namespace {
@@ -38,6 +39,9 @@ TEST(DemoIntroduction, TheLoadingEventPassesTheValidatorAndTalksToThePlayer) {
   EXPECT_EQ(Words(arrival), (std::vector<std::string>{"PLAYMIDI", "WEATHERFX", "IF", "SETCNT", "LINKTO", "ENDIF"}));
   EXPECT_TRUE(script.starts_with(arrival)) << "the introduction follows what every arrival does";
   EXPECT_EQ(script::ValidateScript(arrival, depths, start, end), script::kScriptOk);
+  // Keys 2 to 4 count in counters of their own: pressing one must not skip the welcome.
+  for (size_t counter : {introduction::kSeen, introduction::kChoice})
+    EXPECT_TRUE(counter < screen_counters::kKeyEvent2 || counter > screen_counters::kKeyEvent2 + 2) << counter;
 }
 
 }  // namespace
