@@ -119,7 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     session.NetConnected = true;
     session.NetPlayers[1].Slot = 1;
     if (flags & 2) {
-      link.Join.step = JoinService::Step::WaitReady;
+      // Its first header was sent: one small file built in memory.
+      OutgoingFile file;
+      file.Path = "\\remotes\\시험\\gameinfo.dat";
+      file.Stamp = "20260514150700";
+      file.Bytes = {1, 2, 3};
+      file.Size = file.Bytes.size();
+      link.Join.Files.push_back(std::move(file));
+      link.Join.step = JoinService::Step::WaitHeaderAnswer;
       link.Join.Player = 1;
     } else {
       session.PeerActive[1] = true;

@@ -29,6 +29,7 @@ struct TcpTransport::Impl {
   std::map<PeerId, std::shared_ptr<Link>> links;
   std::vector<NetEvent> events;
   PeerId next_id = 1;
+  size_t send_limit = kDefaultSendLimit;
 
   ~Impl() {
     asio::error_code ec;
@@ -39,11 +40,20 @@ struct TcpTransport::Impl {
     io.poll();
   }
 
+  // Closes the socket and releases what waits for it now; a write under way keeps its one
+  // buffer until its handler has seen the close.
+  static void Release(Link& link) {
+    asio::error_code ec;
+    link.socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+    link.socket.close(ec);
+    while (link.out.size() > (link.writing ? 1u : 0u)) link.out.pop_back();
+    link.unsent = 0;
+  }
+
   void Lost(PeerId id) {
     auto it = links.find(id);
     if (it == links.end()) return;
-    asio::error_code ec;
-    it->second->socket.close(ec);
+    Release(*it->second);
     links.erase(it);
     events.push_back({NetEvent::Kind::Closed, id, {}});
   }
@@ -181,11 +191,17 @@ bool TcpTransport::Send(PeerId peer, std::span<const uint8_t> bytes) {
   if (it == impl_->links.end()) return false;
   if (bytes.empty()) return true;
   auto& link = it->second;
+  if (link->unsent + bytes.size() > impl_->send_limit) {
+    impl_->Lost(peer);
+    return false;
+  }
   link->out.emplace_back(bytes.begin(), bytes.end());
   link->unsent += bytes.size();
   impl_->StartWrite(peer, link);
   return true;
 }
+
+void TcpTransport::SetSendLimit(size_t bytes) { impl_->send_limit = bytes; }
 
 size_t TcpTransport::Unsent(PeerId peer) const {
   auto it = impl_->links.find(peer);
@@ -195,9 +211,7 @@ size_t TcpTransport::Unsent(PeerId peer) const {
 void TcpTransport::Close(PeerId peer) {
   auto it = impl_->links.find(peer);
   if (it == impl_->links.end()) return;
-  asio::error_code ec;
-  it->second->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-  it->second->socket.close(ec);
+  Impl::Release(*it->second);
   impl_->links.erase(it);
 }
 

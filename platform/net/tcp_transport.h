@@ -10,6 +10,9 @@ namespace velna::net {
 // The session's port.
 inline constexpr uint16_t kSessionPort = 9286;
 
+// What may wait unsent for one peer by default; a peer that takes less is dropped.
+inline constexpr size_t kDefaultSendLimit = 4u << 20;
+
 // A connection, numbered from 1 by the transport in the order they appear.
 using PeerId = uint32_t;
 inline constexpr PeerId kNoPeer = 0;
@@ -46,8 +49,11 @@ class TcpTransport {
   // kNoPeer when the name cannot be resolved.
   PeerId Connect(const std::string& address, uint16_t port);
 
-  // Queues bytes for the peer; false when there is no such peer.
+  // Queues bytes for the peer; false when there is no such peer. A peer whose unsent bytes
+  // would pass the send limit does not read: its link is closed, what was queued for it
+  // is released, and a Closed event follows; false.
   bool Send(PeerId peer, std::span<const uint8_t> bytes);
+  void SetSendLimit(size_t bytes);
   // Bytes queued for the peer and not written yet.
   size_t Unsent(PeerId peer) const;
   // Closes the link at once (queued bytes are dropped); no Closed event follows.

@@ -68,7 +68,20 @@ void AddChatLine(RuntimeContext& ctx, const std::string& Text, uint8_t Kind) {
   }
   ctx.Ui.ChatScrollTimer = kScrollSeconds;
   DrawChat(ctx);
-  AppendTextLines(ctx, kChatLogFile, {ChatLogLine(text, kind)});
+  if (ctx.Chat.LogBatchDepth > 0)
+    ctx.Chat.PendingLogLines.push_back(ChatLogLine(text, kind));
+  else
+    AppendTextLines(ctx, kChatLogFile, {ChatLogLine(text, kind)});
+}
+
+ChatLogBatch::ChatLogBatch(RuntimeContext& ctx) : ctx_(ctx) { ++ctx_.Chat.LogBatchDepth; }
+
+ChatLogBatch::~ChatLogBatch() {
+  ChatState& chat = ctx_.Chat;
+  if (--chat.LogBatchDepth > 0 || chat.PendingLogLines.empty()) return;
+  std::vector<std::string> lines;
+  lines.swap(chat.PendingLogLines);
+  AppendTextLines(ctx_, kChatLogFile, lines);
 }
 
 void DrawChat(RuntimeContext& ctx) {

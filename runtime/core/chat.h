@@ -35,6 +35,18 @@ void ScrollChatSurface(RuntimeContext& ctx);
 // clears the surface).
 void ClearChatLines(RuntimeContext& ctx, int16_t First, int16_t Last);
 
+// Lines added while a batch is open are written to chat.log when the outermost batch ends.
+class ChatLogBatch {
+ public:
+  explicit ChatLogBatch(RuntimeContext& ctx);
+  ~ChatLogBatch();
+  ChatLogBatch(const ChatLogBatch&) = delete;
+  ChatLogBatch& operator=(const ChatLogBatch&) = delete;
+
+ private:
+  RuntimeContext& ctx_;
+};
+
 // chat.log: the line for a text of a kind ("(*)", "(!)" or "(i)" before kinds 1 to 3).
 std::string ChatLogLine(std::string_view Text, uint8_t Kind);
 // The seven lines written before the lines of a session joined: the game's title and

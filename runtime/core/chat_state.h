@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velna::runtime {
 
@@ -17,6 +18,10 @@ struct ChatState {
   std::array<std::string, kChatLineCount> ChatLines{};
   int16_t ChatAreaWidth = 0;   // 0..640
   int16_t ChatAreaHeight = 0;  // 0..480
+  // While a batch of received frames is handled, chat.log lines wait here and are written
+  // at its end, with one opening of the file.
+  int LogBatchDepth = 0;
+  std::vector<std::string> PendingLogLines;
 };
 
 }  // namespace velna::runtime

@@ -4,6 +4,7 @@
 #include "runtime/core/map_entry.h"
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/session/player_characters.h"
 #include "runtime/core/small_services.h"
 #include "runtime/core/timers.h"
 
@@ -16,7 +17,8 @@ bool Blank(const std::string& s) { return s.find_first_not_of(' ') == std::strin
 }  // namespace
 
 void MoveMapAll(RuntimeContext& ctx, const std::string& MapName, int32_t X, int32_t Y, bool SkipLoadEvent) {
-  ctx.Map.FocusedCharacter = 0;
+  // Each runtime's camera follows its own player.
+  ctx.Map.FocusedCharacter = ctx.Session.MyPlayerSlot;
   if (!ctx.Session.NetRole.empty()) {
     SendNetCommand(ctx, "MOVEMAP",
                    MapName + ";" + std::to_string(X) + ";" + std::to_string(Y) + ";" +
@@ -32,6 +34,7 @@ void MoveMapAll(RuntimeContext& ctx, const std::string& MapName, int32_t X, int3
   player.RemarkMyPos();
   player.ResetMyPos(false, false);
   player.Direction(facing);
+  if (!ctx.Session.NetRole.empty()) ShowPlayersOnMap(ctx);
 
   ctx.Map.BltedCharacters.assign(1, -1);
   for (TimerRecord& t : ctx.Game.Timers) {

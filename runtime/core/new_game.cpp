@@ -84,10 +84,12 @@ clsCharacters& Slot(RuntimeContext& ctx, size_t slot) {
 
 void PlacePlayerCharacter(RuntimeContext& ctx) {
   const PlayerRecord& cls = ctx.Game.PlayerClasses[0];
-  clsCharacters& c = Slot(ctx, 0);
+  // This runtime's player: slot 0 in single play and on the master, the joiner's own slot.
+  clsCharacters& c = Slot(ctx, ctx.Session.MyPlayerSlot);
   const int16_t sheet = FindCharImage(ctx, cls.ImageFile);
   c.Initialize(ctx.Game.PlayerRecords[0].Name, "", ctx.Map.MapLayer.get(), c.X(), c.Y(),
-               CharImageSurface(ctx, sheet), true, cls.WidthArea, cls.HeightArea, cls.CrashX, cls.CrashY, 0);
+               CharImageSurface(ctx, sheet), true, cls.WidthArea, cls.HeightArea, cls.CrashX, cls.CrashY,
+               ctx.Session.MyPlayerSlot);
   c.Visible(true);
   c.ImageName(cls.ImageFile);
   c.Radius(cls.Sight);

@@ -21,17 +21,23 @@ namespace {
 constexpr size_t kMoveHook = 0;
 
 void Walk(RuntimeContext& ctx, const PlayerActionRecord& r, uint8_t slot) {
-  const std::string hook = std::to_string(ctx.Game.HookEventIndexes[kMoveHook]);
-  if (!RunEventWithParams(ctx, hook, {std::to_string(r.P[0])}, "", "", false)) return;
-  // The character of the player who queued the walk walks (in a session every player's
-  // walk arrives here). The hook may have entered another map, so the character is looked
-  // up after it.
-  if (clsCharacters* me = CharacterInSlot(ctx, slot)) {
-    const bool keep_facing = BindingHeld(ctx, binding::kHoldFacing);
-    for (int32_t i = 0; i < r.P[1]; ++i)
-      me->WalkStep(static_cast<uint8_t>(r.P[0]), false, false, false, false, keep_facing, false);
+  // The character of the player who queued the walk walks: in a session every player's
+  // walk arrives here and moves that player's character on every runtime. The move hook
+  // is this runtime's own player's: another player's walk passed its own runtime's hook.
+  const bool own = slot == ctx.Session.MyPlayerSlot;
+  if (own) {
+    const std::string hook = std::to_string(ctx.Game.HookEventIndexes[kMoveHook]);
+    if (!RunEventWithParams(ctx, hook, {std::to_string(r.P[0])}, "", "", false)) return;
   }
-  if (IsGameAuthority(ctx)) FocusCharacter(ctx);
+  // The hook may have entered another map, so the character is looked up after it.
+  if (clsCharacters* c = CharacterInSlot(ctx, slot)) {
+    // Another player's held keys are not known here: its walk turns it.
+    const bool keep_facing = own && BindingHeld(ctx, binding::kHoldFacing);
+    for (int32_t i = 0; i < r.P[1]; ++i)
+      c->WalkStep(static_cast<uint8_t>(r.P[0]), false, false, false, false, keep_facing, false);
+  }
+  // Each runtime's camera follows its own player.
+  if (own) FocusCharacter(ctx);
 }
 
 void Fire(RuntimeContext& ctx, const PlayerActionRecord& r, size_t player) {

@@ -43,6 +43,14 @@ struct NetTransferState {
   uint8_t PeerProgress3 = 0;
 };
 
+// Where a player of a session was last said to be: the map (empty: not known) and its body
+// box there.
+struct PlayerPlace {
+  std::string Map;
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
 struct SessionLink;  // the transport and what each peer's stream holds (session/session_link.h)
 
 // The multiplayer session; all empty in single play.
@@ -63,6 +71,7 @@ struct SessionState {
   std::array<NetPlayerRecord, kNetPlayerCount> NetPlayers{};
   std::array<PlayerActionRecord, kNetPlayerCount> PlayerActions{};
   PlayerActionRecord MyAction;
+  std::array<PlayerPlace, kNetPlayerCount> PlayerPlaces{};  // by player index
 
   // Every entry free, then entry 0 is this machine's player.
   void ResetNetPlayers() {

@@ -21,7 +21,10 @@ std::string ToLogBytes(std::string_view utf8) {
   return out;
 }
 
-void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::initializer_list<std::string_view> lines) {
+namespace {
+
+template <class Lines>
+void AppendLines(RuntimeContext& ctx, std::string_view file, const Lines& lines) {
   auto path = ctx.Run.GamePath.empty() ? std::nullopt : fs::GameFolder(ctx.Run.GamePath).Resolve(file);
   if (!path) {
     for (std::string_view line : lines) ctx.Log("cannot keep " + std::string(file) + ": " + std::string(line));
@@ -35,6 +38,16 @@ void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::initialize
   std::ofstream out(*path, std::ios::binary | std::ios::app);
   out << bytes;
   if (!out) ctx.Log("cannot write " + path->string());
+}
+
+}  // namespace
+
+void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::initializer_list<std::string_view> lines) {
+  AppendLines(ctx, file, lines);
+}
+
+void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::span<const std::string> lines) {
+  AppendLines(ctx, file, lines);
 }
 
 }  // namespace velna::runtime

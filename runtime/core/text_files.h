@@ -1,5 +1,6 @@
 #pragma once
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,6 @@ std::string ToLogBytes(std::string_view utf8);
 // written and closed by each call. Without a game folder, or when the file cannot be
 // written, the runtime's log says so and the lines are lost.
 void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::initializer_list<std::string_view> lines);
+void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::span<const std::string> lines);
 
 }  // namespace velna::runtime

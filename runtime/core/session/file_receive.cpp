@@ -11,6 +11,7 @@
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/session/file_stamp.h"
+#include "runtime/core/session/net_frames.h"
 #include "runtime/core/session/session_link.h"
 
 namespace velna::runtime {
@@ -100,6 +101,7 @@ std::optional<std::vector<std::string>> CheckReceivedPath(std::string_view Path,
   std::vector<std::string> parts;
   size_t start = 1;
   for (;;) {
+    if (parts.size() == kMaxReceivedPathElements) return std::nullopt;
     const size_t cut = Path.find('\\', start);
     parts.emplace_back(Path.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start));
     if (cut == std::string_view::npos) break;
@@ -116,7 +118,7 @@ void RefuseDownload(RuntimeContext& ctx, const std::string& Why) {
   SessionLink& link = *ctx.Session.Link;
   AbandonFileReceive(ctx);
   if (link.Receive.Refusal.empty()) link.Receive.Refusal = Why;
-  ctx.Log("download refused: " + Why);
+  ctx.Log("download refused: " + LogSafe(Why));
 }
 
 void AbandonFileReceive(RuntimeContext& ctx) {

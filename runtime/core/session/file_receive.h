@@ -14,6 +14,11 @@ class RuntimeContext;
 inline constexpr uint64_t kMaxReceivedFile = 64ull << 20;
 inline constexpr uint64_t kMaxReceivedTotal = 1ull << 30;
 inline constexpr uint32_t kMaxReceivedFiles = 10000;
+// Folders below a data folder that a download holds, on both sides.
+inline constexpr int kMaxSentFolderDepth = 8;
+// The elements of the deepest path a download holds: "remotes", the title, a data folder,
+// its folders and the file.
+inline constexpr size_t kMaxReceivedPathElements = 3 + kMaxSentFolderDepth + 1;
 
 // The name of the folder under "remotes" that a game's title gives: one component that
 // cannot leave its folder or name a device (forbidden and control characters become "_",
@@ -24,7 +29,8 @@ std::string RemoteTitleFolder(std::string_view Title);
 bool IsSafeComponent(std::string_view Component);
 
 // The elements of a header's path when it is "\remotes\<title>\...\name" with safe
-// elements (Title empty: any safe title, as for the first file); nullopt otherwise.
+// elements, no deeper than a download holds (Title empty: any safe title, as for the
+// first file); nullopt otherwise.
 std::optional<std::vector<std::string>> CheckReceivedPath(std::string_view Path, std::string_view Title);
 
 // A "%" header: stamp (14 digits) + path, and the size text. Checks both, then either

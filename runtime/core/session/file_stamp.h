@@ -7,9 +7,11 @@
 
 namespace velna::runtime {
 
-// A file's last-write time as local time, "yyyymmddhhmmss"; nullopt when it has none.
+// A file's last-write time as local time, "yyyymmddhhmmss"; nullopt when it has none or
+// it lies outside the stamps IsValidStamp takes.
 std::optional<std::string> FileStampText(const fs::Path& Path);
-// Fourteen digits that name a real local date and time (years 1601 to 9999).
+// Fourteen digits that name a real local date and time, years 1900 to 2261 (the span the
+// clocks can convert).
 bool IsValidStamp(std::string_view Stamp);
 // Sets the file's last-write time to the stamp (local time). False when the stamp is not
 // valid or the file cannot be changed.

@@ -3,6 +3,7 @@
 // cancel key, or a lost link.
 #include <string>
 
+#include "engine/directdraw/cls_direct_draw.h"
 #include "platform/sys/settings_store.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/local_time.h"
@@ -17,6 +18,7 @@
 #include "runtime/core/session/current_users_file.h"
 #include "runtime/core/session/file_receive.h"
 #include "runtime/core/session/net_session.h"
+#include "runtime/core/session/player_characters.h"
 #include "runtime/core/session/session_flows.h"
 #include "runtime/core/session/session_link.h"
 #include "runtime/core/text_prompt.h"
@@ -215,6 +217,8 @@ bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
   }
   s.NetPlayers = users->Players;
   s.MyPlayerSlot = users->MyPlayerSlot;
+  // The characters of a game played before are none of this session's players.
+  RemoveOtherPlayers(ctx);
   WriteChatLogHeader(ctx, "");
   Box(ctx, "", ctx.Game.SystemCaptions[kWelcomeCaption], true);
   ctx.Calls.RenderFrame(ctx, false);
@@ -222,6 +226,9 @@ bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
   // 9. Start it.
   ctx.Calls.LoadGameResources(ctx);
   ctx.Ui.MenuWindowOpen = false;
+  // The boxes of the join were drawn where no frame part draws again until a map is
+  // shown: the screen starts the game empty.
+  if (clsDirectDraw* back = ctx.Screen.BackBuffer.get()) back->BltColorFill(0, 0, kScreenWidth, kScreenHeight, 0);
   SetPause(ctx, false, "", false);
   s.NetGameLoaded = true;
   s.NetRole = address;

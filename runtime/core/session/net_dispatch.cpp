@@ -12,6 +12,7 @@
 #include "runtime/core/session/net_frames.h"
 #include "runtime/core/session/net_session.h"
 #include "runtime/core/session/player_action_frames.h"
+#include "runtime/core/session/player_characters.h"
 #include "runtime/core/session/session_flows.h"
 #include "runtime/core/session/session_link.h"
 
@@ -27,7 +28,7 @@ constexpr size_t kMaxPlayerIndex = kNetPlayerCount - 1;
 void Redraw(RuntimeContext& ctx) { ctx.Calls.RenderFrame(ctx, false); }
 
 void Dropped(RuntimeContext& ctx, const std::string& Command, const char* why) {
-  ctx.Log("frame dropped (" + std::string(why) + "): " + Command);
+  ctx.Log("frame dropped (" + std::string(why) + "): " + LogSafe(Command));
 }
 
 void Name(RuntimeContext& ctx, const std::string& Parameter) {
@@ -74,6 +75,7 @@ void Dis(RuntimeContext& ctx, const std::string& Parameter) {
   if (!n) return Dropped(ctx, "DIS", "player index");
   SessionState& s = ctx.Session;
   const std::string old = s.NetPlayers[*n].Name;
+  RemovePlayer(ctx, *n);
   s.NetPlayers[*n].Slot = kFreeNetSlot;
   s.NetPlayers[*n].Name.clear();
   AddChatLine(ctx, (old.empty() ? std::string("누군가와") : old + " 님과") + "의 접속이 끊어졌습니다", kChatPlayerLeft);
@@ -92,6 +94,7 @@ void Boot(RuntimeContext& ctx) {
   ctx.Interface.OpenGameMenu(ctx, 0, 0);
   ctx.Session.NetRole.clear();
   ctx.Session.NetConnected = false;
+  RemoveOtherPlayers(ctx);
   if (SessionLink* link = ctx.Session.Link.get()) {
     link->Transport.Close(link->Peers[0].Id);
     link->Peers[0] = PeerLink{};
@@ -132,6 +135,7 @@ void DispatchNetCommand(RuntimeContext& ctx, const std::string& Command, const s
     AddChatLine(ctx, ctx.Game.SystemCaptions[kJoinFailedCaption], kChatPlayerLeft);
     ctx.Run.Paused = false;
     s.JoinInProgress = false;
+    RemovePlayer(ctx, *n);
     return FreeNetSlot(ctx, *n);
   }
   if (Command == "CURRENTSEND" || Command == "G") return;
@@ -147,9 +151,9 @@ void DispatchNetCommand(RuntimeContext& ctx, const std::string& Command, const s
     return AddChatLine(ctx, Parameter, kChatNotice);
   }
   if (Command == "MOVEMAP") {
-    std::vector<std::string> pieces;
-    SplitList(Parameter, pieces);
-    return;
+    const std::optional<MoveMapWord> w = DecodeMoveMap(Parameter);
+    if (!w) return Dropped(ctx, Command, "place");
+    return PlayerMoved(ctx, *w);
   }
   if (Command == "MSG") {
     ctx.MessageBoxes().Show(CleanChatText(Parameter), ui::MsgIcon::None, ui::MsgButtons::Ok, kRuntimeTitle);
@@ -193,8 +197,8 @@ void DispatchNetCommand(RuntimeContext& ctx, const std::string& Command, const s
     return;
   }
   if (!Command.empty() && Command.front() == '%') return FileHeader(ctx, Command, Parameter);
+  // Drawn with the next frame: a burst of lines costs one drawing, not one each.
   AddChatLine(ctx, Parameter, kChatText);
-  Redraw(ctx);
 }
 
 }  // namespace velna::runtime

@@ -42,6 +42,33 @@ std::optional<uint8_t> ParsePlayerIndex(std::string_view Text, uint8_t First, ui
   return static_cast<uint8_t>(value);
 }
 
+std::string LogSafe(std::string_view Text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(Text.size());
+  auto escape = [&](unsigned char c) {
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+  };
+  for (size_t i = 0; i < Text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(Text[i]);
+    const bool c1 = c == 0xC2 && i + 1 < Text.size() && static_cast<unsigned char>(Text[i + 1]) >= 0x80 &&
+                    static_cast<unsigned char>(Text[i + 1]) < 0xA0;
+    if (c < 0x20 || c == 0x7F) {
+      escape(c);
+    } else if (c == '\\') {
+      out += "\\\\";
+    } else if (c1) {
+      escape(c);
+      escape(static_cast<unsigned char>(Text[++i]));
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
 bool IsVocabularyWord(std::string_view Command) {
   static constexpr std::array<std::string_view, 17> kWords = {
       "NAME", "JOIN", "JOINOK", "JOINFAILED", "CURRENTSEND", "-1", "-2", "-3", "VER",

@@ -29,6 +29,11 @@ void SplitList(std::string_view Text, std::vector<std::string>& Pieces);
 // A player index written as one decimal number within First..Last; nullopt otherwise.
 std::optional<uint8_t> ParsePlayerIndex(std::string_view Text, uint8_t First, uint8_t Last);
 
+// A peer's text as the runtime's log shows it: control characters (line breaks, terminal
+// escapes, C1 controls) become \xNN and a backslash "\\", so no peer can forge or hide a
+// log line.
+std::string LogSafe(std::string_view Text);
+
 // The words the protocol gives a meaning to; any other word is a chat line.
 bool IsVocabularyWord(std::string_view Command);
 

@@ -3,6 +3,7 @@
 // sender is always the connection a frame came in on, never a number inside it.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "platform/text/cp949.h"
 #include "runtime/core/chat.h"
@@ -12,11 +13,19 @@
 #include "runtime/core/session/net_frames.h"
 #include "runtime/core/session/net_session.h"
 #include "runtime/core/session/player_action_frames.h"
+#include "runtime/core/session/player_characters.h"
 #include "runtime/core/session/session_flows.h"
 #include "runtime/core/session/session_link.h"
 
 namespace velna::runtime {
 namespace {
+
+// The text frames of one peer that one poll handles; the rest waits in the peer's reader for
+// the next poll (the next pump of the window), so the frame goes on.
+constexpr size_t kFramesPerPoll = 32;
+// What a peer's reader may hold unhandled; a peer that sends more is dropped, so its flood
+// does not pile up in memory.
+constexpr size_t kMaxHeldBytes = 2 << 20;
 
 constexpr std::array<std::string_view, 4> kJoinAnswers = {"%CON_READY_OK", "%RECEIVEOK", "%SENDCANCEL", "%PROC_2"};
 constexpr std::array<std::string_view, 9> kTransferWords = {
@@ -29,7 +38,7 @@ bool OneOf(const std::array<std::string_view, N>& words, std::string_view w) {
 }
 
 void Drop(RuntimeContext& ctx, uint8_t peer, const NetFrame& f, const char* why) {
-  ctx.Log("frame from player " + std::to_string(peer) + " dropped (" + why + "): " + f.Command);
+  ctx.Log("frame from player " + std::to_string(peer) + " dropped (" + why + "): " + LogSafe(f.Command));
 }
 
 // Master: a frame from joiner k.
@@ -48,9 +57,8 @@ void FromJoiner(RuntimeContext& ctx, uint8_t k, const NetFrame& f) {
     if (!n || *n != k) return Drop(ctx, k, f, "another player's name");
     if (!IsAcceptableName(f.Parameter.substr(1))) return Drop(ctx, k, f, "name");
   } else if (c == "MOVEMAP") {
-    std::vector<std::string> pieces;
-    SplitList(f.Parameter, pieces);
-    if (pieces.size() < 3) return Drop(ctx, k, f, "short");
+    const std::optional<MoveMapWord> w = DecodeMoveMap(f.Parameter);
+    if (!w || w->Slot != k) return Drop(ctx, k, f, "another player's place");
   } else if (c == kActionWord) {
     const std::optional<ActionFrame> a = DecodeActionFrame(ctx, f.Parameter);
     if (!a || a->Slot != s.NetPlayers[k].Slot) return Drop(ctx, k, f, "action");
@@ -108,16 +116,16 @@ std::optional<uint8_t> IndexOf(const SessionLink& link, net::PeerId id) {
   return std::nullopt;
 }
 
-}  // namespace
-
-void ReceiveNetData(RuntimeContext& ctx, uint8_t PeerIndex, std::span<const uint8_t> Bytes) {
+// Handles what the peer's reader holds, at most `budget` text frames of it (file bytes
+// are not counted); the rest stays for the next call.
+void HandleReceived(RuntimeContext& ctx, uint8_t PeerIndex, size_t budget) {
   const std::shared_ptr<SessionLink> keep = ctx.Session.Link;
   if (!keep || PeerIndex >= keep->Peers.size()) return;
   SessionLink& link = *keep;
   const net::PeerId id = link.Peers[PeerIndex].Id;
-  link.Peers[PeerIndex].Reader.Append(Bytes);
   bool file_data = false;
   while (link.Peers[PeerIndex].Id == id && id != net::kNoPeer) {
+    if (budget == 0 && !link.Peers[PeerIndex].Reader.InRawMode()) break;
     const net::FrameReader::Item item = link.Peers[PeerIndex].Reader.Next();
     if (item.kind == net::FrameReader::Kind::None) break;
     if (item.kind == net::FrameReader::Kind::Overflow) {
@@ -131,12 +139,22 @@ void ReceiveNetData(RuntimeContext& ctx, uint8_t PeerIndex, std::span<const uint
       if (!ctx.Session.NetConnected && PeerIndex == 0) ReceiveFileBytes(ctx, item.Data);
       continue;
     }
+    --budget;
     HandleFrame(ctx, PeerIndex, item.Data);
   }
   const NetTransferState& t = ctx.Session.Transfer;
   if (file_data && ctx.Ui.MenuWindowOpen && link.Receive.Refusal.empty())
     SetStatusCaption(ctx, t.FileName + " - " + std::to_string(static_cast<int64_t>(t.Received) - 1) + "/" +
                               std::to_string(t.FileSize));
+}
+
+}  // namespace
+
+void ReceiveNetData(RuntimeContext& ctx, uint8_t PeerIndex, std::span<const uint8_t> Bytes) {
+  SessionLink* link = ctx.Session.Link.get();
+  if (!link || PeerIndex >= link->Peers.size()) return;
+  link->Peers[PeerIndex].Reader.Append(Bytes);
+  HandleReceived(ctx, PeerIndex, SIZE_MAX);
 }
 
 void PeerLost(RuntimeContext& ctx, uint8_t PeerIndex) {
@@ -147,10 +165,8 @@ void PeerLost(RuntimeContext& ctx, uint8_t PeerIndex) {
   link->Peers[PeerIndex] = PeerLink{};
   if (s.NetConnected) {
     if (link->Join.step != JoinService::Step::Idle && link->Join.Player == PeerIndex) {
-      JoinService& j = link->Join;
-      const bool announced = j.step != JoinService::Step::WaitReady;
-      j = JoinService{};
-      if (announced) SendNetCommand(ctx, "JOINFAILED", std::to_string(PeerIndex));
+      link->Join = JoinService{};
+      SendNetCommand(ctx, "JOINFAILED", std::to_string(PeerIndex));
       return;
     }
     if (!s.PeerActive[PeerIndex]) return;
@@ -165,6 +181,7 @@ void PeerLost(RuntimeContext& ctx, uint8_t PeerIndex) {
   // The master is gone: its "DIS" line, then this runtime plays alone.
   const std::string old = s.NetPlayers[0].Name;
   AddChatLine(ctx, (old.empty() ? std::string("누군가와") : old + " 님과") + "의 접속이 끊어졌습니다", kChatPlayerLeft);
+  RemoveOtherPlayers(ctx);
   s.NetRole.clear();
   s.NetConnected = false;
 }
@@ -178,6 +195,7 @@ void PollSession(RuntimeContext& ctx) {
     SessionLink& l;
     ~Done() { l.Polling = false; }
   } done{link};
+  const ChatLogBatch batch(ctx);
   for (net::NetEvent& e : link.Transport.Poll()) {
     if (ctx.Session.Link != keep) break;
     switch (e.kind) {
@@ -191,11 +209,28 @@ void PollSession(RuntimeContext& ctx) {
         break;
       case net::NetEvent::Kind::ConnectFailed:
       case net::NetEvent::Kind::Closed:
-        if (const auto i = IndexOf(link, e.peer)) PeerLost(ctx, *i);
+        if (const auto i = IndexOf(link, e.peer)) {
+          // What the peer said before it went still counts ("BOOT" comes just before the
+          // close).
+          HandleReceived(ctx, *i, SIZE_MAX);
+          if (ctx.Session.Link == keep && link.Peers[*i].Id == e.peer) PeerLost(ctx, *i);
+        } else if (ctx.Session.NetConnected)
+          GreetedLost(ctx, e.peer);
         break;
       case net::NetEvent::Kind::Data:
-        if (const auto i = IndexOf(link, e.peer)) ReceiveNetData(ctx, *i, e.Bytes);
+        if (const auto i = IndexOf(link, e.peer))
+          link.Peers[*i].Reader.Append(e.Bytes);
+        else if (ctx.Session.NetConnected)
+          GreetedData(ctx, e.peer, e.Bytes);
         break;
+    }
+  }
+  // Each peer gets its share of the poll, so no one peer's flood holds up the others.
+  for (uint8_t i = 0; i < link.Peers.size() && ctx.Session.Link == keep; ++i) {
+    HandleReceived(ctx, i, kFramesPerPoll);
+    if (link.Peers[i].Reader.Buffered() > kMaxHeldBytes && ctx.Session.Link == keep) {
+      ctx.Log("player " + std::to_string(i) + " sends faster than frames are handled: its link is closed");
+      PeerLost(ctx, i);
     }
   }
   if (ctx.Session.NetConnected && ctx.Session.Link == keep) ServiceJoin(ctx);

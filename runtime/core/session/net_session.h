@@ -34,7 +34,9 @@ void DispatchNetCommand(RuntimeContext& ctx, const std::string& Command, const s
 void ReceiveNetData(RuntimeContext& ctx, uint8_t PeerIndex, std::span<const uint8_t> Bytes);
 
 // Runs the transport once: new connections, arrived data, lost peers, the master's join
-// service. Called with every pump of the window; does nothing outside a session.
+// service. Each peer's frames are handled a frame's worth at a time (the rest waits for the
+// next poll) and the chat lines they add reach chat.log in one write. Called with every
+// pump of the window; does nothing outside a session.
 void PollSession(RuntimeContext& ctx);
 
 // The link to a peer is gone (lost, too long a frame, kicked): a joiner lost by the master

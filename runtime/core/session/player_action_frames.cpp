@@ -66,7 +66,7 @@ std::optional<ActionFrame> DecodeActionFrame(const RuntimeContext& ctx, const st
 void QueueActionFrame(RuntimeContext& ctx, const std::string& Parameter) {
   const std::optional<ActionFrame> f = DecodeActionFrame(ctx, Parameter);
   if (!f) {
-    ctx.Log("frame dropped (action): " + Parameter);
+    ctx.Log("frame dropped (action): " + LogSafe(Parameter));
     return;
   }
   ctx.Session.PlayerActions[f->Slot] = f->Record;

@@ -39,12 +39,22 @@ struct OutgoingFile {
   uint64_t Size = 0;
 };
 
+// A connection the master greeted with "%CON_WITH_HOST" that holds no player index yet.
+// Several may wait at once, so one that never answers keeps nobody out.
+struct GreetedPeer {
+  net::PeerId Id = net::kNoPeer;
+  net::FrameReader Reader;
+  int64_t Since = 0;
+  bool Ready = false;  // it answered "%CON_READY_OK": it is served once the service is free
+};
+
 // The master's service of the one joiner it serves at a time.
 struct JoinService {
-  enum class Step { Idle, WaitReady, WaitHeaderAnswer, SendingData, WaitFileDone, WaitProgress };
+  enum class Step { Idle, WaitHeaderAnswer, SendingData, WaitFileDone, WaitProgress };
   Step step = Step::Idle;
   uint8_t Player = 0;  // the index being served (0: none)
   std::vector<OutgoingFile> Files;
+  std::vector<std::string> LeftOut;  // what could not be sent, told to the joiner at the end
   size_t Next = 0;  // the file whose header was sent last
   std::ifstream Source;
   uint64_t Left = 0;  // raw bytes of the current file still to send
@@ -62,6 +72,7 @@ struct SessionLink {
   bool Polling = false;      // a poll is running: a wait inside it must not poll again
   bool MasterLost = false;   // joiner: the master's link went away
   FileReceive Receive;
+  std::vector<GreetedPeer> Greeted;  // master
   JoinService Join;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -90,6 +91,57 @@ TEST(TcpTransport, NobodyListeningFailsTheConnection) {
   client.Connect("127.0.0.1", port);
   PollUntil(probe, client, pe, ce, [&] { return Has(ce, NetEvent::Kind::ConnectFailed); });
   EXPECT_TRUE(Has(ce, NetEvent::Kind::ConnectFailed));
+}
+
+}  // namespace
+}  // namespace velna::net
+
+namespace velna::net {
+namespace {
+
+// A peer that stops reading cannot make the sender hold more than its limit: at the limit
+// its link is closed and what waited for it is released, while another peer goes on.
+TEST(TcpTransport, APeerThatDoesNotReadIsDroppedAtTheSendLimit) {
+  TcpTransport server, reader, sleeper;
+  std::string error;
+  ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+  constexpr size_t kLimit = 256 << 10;
+  server.SetSendLimit(kLimit);
+  std::vector<NetEvent> se, re, unused;
+  const PeerId from_reader = reader.Connect("127.0.0.1", server.ListenPort());
+  PollUntil(server, reader, se, re, [&] { return Has(se, NetEvent::Kind::Accepted) && Has(re, NetEvent::Kind::Connected); });
+  const PeerId to_reader = se.front().peer;
+  sleeper.Connect("127.0.0.1", server.ListenPort());
+  PeerId to_sleeper = kNoPeer;
+  PollUntil(server, sleeper, se, unused, [&] {
+    for (const auto& e : se)
+      if (e.kind == NetEvent::Kind::Accepted && e.peer != to_reader) to_sleeper = e.peer;
+    return to_sleeper != kNoPeer;
+  });
+  ASSERT_NE(to_sleeper, kNoPeer);
+
+  // The sleeper never polls again, so it reads nothing once the system's buffers are full.
+  const std::string chunk(64 << 10, 's');
+  size_t most = 0, sent = 0;
+  bool refused = false;
+  for (int i = 0; i < 4000 && !refused; ++i) {
+    refused = !server.Send(to_sleeper, Bytes(chunk));
+    most = std::max(most, server.Unsent(to_sleeper));
+    server.Send(to_reader, Bytes("r"));
+    ++sent;
+    for (auto& e : server.Poll()) se.push_back(std::move(e));
+    for (auto& e : reader.Poll()) re.push_back(std::move(e));
+  }
+  ASSERT_TRUE(refused) << "the sleeper took everything";
+  EXPECT_LE(most, kLimit);
+  EXPECT_EQ(server.Unsent(to_sleeper), 0u) << "what waited for it is released";
+  EXPECT_FALSE(server.IsOpen(to_sleeper));
+  PollUntil(server, reader, se, re, [&] { return Received(re, from_reader).size() >= sent; });
+  bool closed = false;
+  for (const auto& e : se) closed = closed || (e.kind == NetEvent::Kind::Closed && e.peer == to_sleeper);
+  EXPECT_TRUE(closed) << "its loss is reported like any other";
+  EXPECT_TRUE(server.IsOpen(to_reader));
+  EXPECT_EQ(Received(re, from_reader), std::string(sent, 'r')) << "the reading peer got all it was sent";
 }
 
 }  // namespace

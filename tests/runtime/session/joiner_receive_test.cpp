@@ -112,6 +112,14 @@ TEST(JoinerReceive, RefusedHeaders) {
       {"30 February", Frame("%20250230030405\\remotes\\시험\\x", "1")},
       {"hour 24", Frame("%20250102240405\\remotes\\시험\\x", "1")},
       {"letters in stamp", Frame("%2025010203040x\\remotes\\시험\\x", "1")},
+      {"year 2263, past the clock", Frame("%22630102030405\\remotes\\시험\\x", "1")},
+      {"year 9999", Frame("%99991231235959\\remotes\\시험\\x", "1")},
+      {"year 1601, before the clock", Frame("%16010102030405\\remotes\\시험\\x", "1")},
+      {"deeper than the master sends", [&] {
+         std::string deep = p + "\\remotes\\시험\\maps";
+         for (int i = 0; i < 9; ++i) deep += "\\d";
+         return Frame(deep + "\\x", "1");
+       }()},
   };
   for (const Refused& row : rows) {
     SCOPED_TRACE(row.why);

@@ -56,6 +56,8 @@ TEST(MasterReceive, SpoofedFramesFromAJoinerChangeNothing) {
       {"a name with ;", Frame("NAME", "1a;b")},
       {"a name over 20 characters", Frame("NAME", "1" + std::string(21, 'n'))},
       {"a short MOVEMAP", Frame("MOVEMAP", "town.map;3")},
+      {"another's MOVEMAP", Frame("MOVEMAP", "town.map;3;4;2")},
+      {"a MOVEMAP with a position not a number", Frame("MOVEMAP", "town.map;3;x;1")},
       {"another's action", Frame("ACTION", "2;1;4;1;0;0;0;0;0;")},
       {"an unknown action", Frame("ACTION", "1;9;4;1;0;0;0;0;0;")},
       {"a skill outside the table", Frame("ACTION", "1;2;5000;1;0;0;0;0;0;")},
@@ -78,6 +80,8 @@ TEST(MasterReceive, SpoofedFramesFromAJoinerChangeNothing) {
     EXPECT_FALSE(c.Session.JoinInProgress);
     EXPECT_EQ(c.Session.PlayerActions[2].Action, 0);
     EXPECT_EQ(c.Session.PlayerActions[1].Action, 0);
+    EXPECT_TRUE(c.Session.PlayerPlaces[1].Map.empty());
+    EXPECT_TRUE(c.Session.PlayerPlaces[2].Map.empty());
     EXPECT_TRUE(m.peer.ChatLines().empty());
     EXPECT_TRUE(FilesUnder(c.Run.GamePath / "remotes").empty());
   }
@@ -93,6 +97,22 @@ TEST(MasterReceive, WhatAJoinerMaySend) {
                                                           "0an unknown word"}));
   EXPECT_EQ(c.Session.PlayerActions[1].Action, 1);
   EXPECT_EQ(c.Session.PlayerActions[1].P[1], 2);
+  EXPECT_EQ(c.Session.PlayerPlaces[1].Map, "town.map");
+  EXPECT_EQ(c.Session.PlayerPlaces[1].X, 3);
+  EXPECT_EQ(c.Session.PlayerPlaces[1].Y, 4);
+}
+
+// Whatever a joiner puts in a frame reaches the master's log as one line: control
+// characters and terminal escapes come out as \xNN.
+TEST(MasterReceive, PeerTextIsEscapedInTheLog) {
+  MasterWithJoiner m;
+  m.Feed(Frame("%\nvelnarun: 마스터가 종료됩니다\x1b[2J", "1") + Frame("%\r\a\\", "1"));
+  const std::string log = m.peer.h.log.str();
+  EXPECT_NE(log.find("\\x0Avelnarun: 마스터가 종료됩니다\\x1B[2J"), std::string::npos) << log;
+  EXPECT_NE(log.find("%\\x0D\\x07\\\\\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos);
+  EXPECT_EQ(log.find('\r'), std::string::npos);
+  EXPECT_EQ(log.find("\nvelnarun: 마스터가"), std::string::npos) << "no forged line";
 }
 
 TEST(MasterReceive, ATextFrameOver4KiBDropsTheJoinerAsDis) {
