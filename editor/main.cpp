@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_end.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/form_kit.h"
 #include "editor/shell/forms/modal_host.h"
+#include "editor/shell/termination_signal.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/sdl/sdl_mixer_audio.h"
@@ -57,13 +59,18 @@ int main(int argc, char** argv) {
   services.Beep = &beeper;
   services.Lock = lock.get();
 
+  std::unique_ptr<editor::TerminationSignal> termination;
   int code = 0;
   try {
     ctx = std::make_unique<editor::EditorContext>(services, sys::ProgramFolder(argc > 0 ? argv[0] : ""));
     modal.SetKit(ctx->Kit);
     ctx->Kit.InstallKeyRouter();
+    // A logout or `kill` ends the editor as File > 종료 does, asking nothing. Installed before
+    // the editor's sound starts, so the sound library leaves these signals to it.
+    termination = editor::EndOnTerminationSignals(*ctx);
     editor::EditorMain(*ctx);
-    QApplication::exec();
+    // An end asked for during start-up (a signal in one of its boxes) ends it here.
+    if (!ctx->Kit.EndPending()) QApplication::exec();
     ctx->Kit.RethrowPending();
   } catch (const sys::ProgramEnd& end) {
     code = end.ExitCode();
@@ -71,6 +78,7 @@ int main(int argc, char** argv) {
     std::cerr << "velnamk: " << e.what() << '\n';
     code = 1;
   }
+  termination.reset();
   ctx.reset();
   return code;
 }

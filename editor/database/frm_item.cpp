@@ -9,6 +9,7 @@
 #include "editor/database/list_row_keys.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/shared_services.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/windows/form_parts.h"
 #include "gamedata/database/database_file_names.h"
@@ -42,6 +43,13 @@ frmItem::frmItem(EditorContext& ctx) : Form(ctx.Kit, "frmItem", Qt::Dialog), ctx
   cmdCancel.Click = [this] { cmdCancel_Click(); };
   lvItemsList.DblClick = [this] { lvItemsList_DblClick(); };
   lvItemsList.ColumnClick = [this](int32_t column) { lvItemsList_ColumnClick(column); };
+}
+
+void frmItem::Form_Load() {
+  FillTileImageList(ctx_, ImageList1);
+  lvItemsList.SmallIcons = &ImageList1;
+  lvItemsList.SmallIconsMask = ctx_.State.Engine.ColorKey;
+  lvItemsList.Refresh();
 }
 
 void frmItem::Activate() {

@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/shell/forms/control_model.h"
 #include "editor/shell/forms/form.h"
+#include "editor/shell/forms/image_list.h"
 #include "editor/shell/forms/list_controls.h"
 
 class QTreeWidget;
@@ -18,12 +19,15 @@ class frmItem : public Form {
   explicit frmItem(EditorContext& ctx);
 
   ListView lvItemsList{"lvItemsList"};
+  // The item icons: an item's icon k is picture k.
+  ImageList ImageList1;
   CommandButton cmdNew{"cmdNew"};
   CommandButton cmdModify{"cmdModify"};
   CommandButton cmdDelete{"cmdDelete"};
   CommandButton cmdAccept{"cmdAccept"};
   CommandButton cmdCancel{"cmdCancel"};
 
+  void Form_Load() override;
   // The activation (Form_Activate): at every showing and when the item editor closes.
   void Activate();
   void cmdNew_Click();

@@ -20,6 +20,7 @@
 #include "editor/shell/pickers/frm_open_mid_and_wav.h"
 #include "editor/shell/pickers/sheet_picks.h"
 #include "editor/shell/windows/form_parts.h"
+#include "editor/shell/windows/multi_line_text_box.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/ui/message_box.h"
@@ -100,7 +101,7 @@ void frmModifyItem::MakeWidgets() {
   StaticText(this, "무기(&R):", {2650, 910, 800, 300});
   AddComboBox(kit, this, cmbArmType, {3450, 880, 1400, 330});
   StaticText(this, "설명(&D):", {120, 1290, 1000, 300});
-  AddTextBox(kit, this, txtDescribe, {1150, 1260, 3700, 660});
+  AddMultiLineTextBox(kit, this, txtDescribe, {1150, 1260, 3700, 660});
   picItemImage = AddPictureBox(kit, this, "picItemImage", {5100, 120, 960, 960});
   cmdItemImage.Caption("찾기(&F)...");
   AddButton(kit, this, cmdItemImage, {6200, 120, 1500, 380});

@@ -498,7 +498,8 @@ void frmNPC::StoreInto(NPCRecord& r) const {
 void frmNPC::RebuildPreview() {
   const auto& sheets = ctx_.State.Engine.CharImageSurfaces;
   const auto& names = ctx_.State.Sheets.CharImageNames;
-  PreviewSurface.BltColorFill(0, 0, kFrame, kFrame, ctx_.State.Engine.ColorKey);
+  // A blank background: in the colour key the collision box the author drags would not show.
+  PreviewSurface.BltColorFill(0, 0, kFrame, kFrame, 0);
   const std::string& file = cmdCharImage.Tag;
   if (!file.empty() && ctx_.Game().Find("chars\\" + file)) {
     for (size_t i = 0; i < names.size() && i < sheets.size(); ++i)

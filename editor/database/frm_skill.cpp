@@ -7,6 +7,7 @@
 #include "editor/database/list_row_keys.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/shared_services.h"
 #include "editor/shell/windows/form_parts.h"
 #include "gamedata/database/database_file_names.h"
 #include "gamedata/database/skills_file.h"
@@ -38,6 +39,15 @@ frmSkill::frmSkill(EditorContext& ctx) : Form(ctx.Kit, "frmSkill", Qt::Dialog), 
   cmdCancel.Click = [this] { cmdCancel_Click(); };
   lvSkillsList.DblClick = [this] { lvSkillsList_DblClick(); };
   lvSkillsList.ColumnClick = [this](int32_t column) { lvSkillsList_ColumnClick(column); };
+}
+
+void frmSkill::Form_Load() {
+  // The two marks are drawn by the list as its boxes; the icons follow them.
+  ImageList1.assign(2, nullptr);
+  FillTileImageList(ctx_, ImageList1);
+  lvSkillsList.SmallIcons = &ImageList1;
+  lvSkillsList.SmallIconsMask = ctx_.State.Engine.ColorKey;
+  lvSkillsList.Refresh();
 }
 
 void frmSkill::cmdNew_Click() {

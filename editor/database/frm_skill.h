@@ -1,6 +1,7 @@
 #pragma once
 #include "editor/shell/forms/control_model.h"
 #include "editor/shell/forms/form.h"
+#include "editor/shell/forms/image_list.h"
 #include "editor/shell/forms/list_controls.h"
 
 namespace velna::editor {
@@ -20,6 +21,9 @@ class frmSkill : public Form {
   explicit frmSkill(EditorContext& ctx);
 
   ListView lvSkillsList{"lvSkillsList"};
+  // Picture 1 the ticked box, 2 the empty one (shown as the list's boxes), then the item
+  // icons: a skill's icon k is picture k + 2.
+  ImageList ImageList1;
   CommandButton cmdNew{"cmdNew"};
   CommandButton cmdDelete{"cmdDelete"};
   CommandButton cmdModify{"cmdModify"};
@@ -33,6 +37,7 @@ class frmSkill : public Form {
   void cmdCancel_Click();
   void lvSkillsList_DblClick();
   void lvSkillsList_ColumnClick(int32_t Column);
+  void Form_Load() override;
   void Form_QueryUnload(bool& Cancel, int16_t UnloadMode) override;
 
  private:

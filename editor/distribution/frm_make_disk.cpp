@@ -1,7 +1,11 @@
 #include "editor/distribution/frm_make_disk.h"
 
+#include <QFrame>
+#include <QLineEdit>
+
 #include "editor/distribution/make_disk.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/forms/focus_watch.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
@@ -15,6 +19,22 @@ namespace {
 
 constexpr int16_t kEnter = 13;
 constexpr int16_t kEscape = 27;
+
+// A frame drawn around a group of controls.
+void AddShape(QWidget* parent, const char* name, Twips at) {
+  auto* shape = new QFrame(parent);
+  shape->setObjectName(name);
+  shape->setFrameStyle(QFrame::Box | QFrame::Sunken);
+  Place(*shape, at);
+}
+
+// An etched rule across the window.
+void AddRule(QWidget* parent, const char* name, Twips at) {
+  auto* rule = new QFrame(parent);
+  rule->setObjectName(name);
+  rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
+  Place(*rule, at);
+}
 
 }  // namespace
 
@@ -54,17 +74,28 @@ frmMakeDisk::frmMakeDisk(EditorContext& ctx) : Form(ctx.Kit, "frmMakeDisk", Qt::
   cmdView.Caption("예");
   cmdCancel.Caption("닫기");
 
+  // Decoration first, so the controls lie over it: a frame around each group of entries and
+  // two rules, one above the question and one above the credit lines.
+  AddShape(this, "Shape1", {120, 60, 7540, 1080});
+  AddShape(this, "Shape2", {120, 1200, 7540, 1080});
+  AddShape(this, "Shape3", {120, 2340, 7540, 1080});
+  AddShape(this, "Shape4", {120, 3450, 7540, 660});
+  AddRule(this, "Line1", {120, 4170, 7540, 30});
+  AddRule(this, "Line2", {120, 4740, 7540, 30});
   AddLabel(this, Label1[0], {240, 120, 7000, 300});
-  AddTextBox(ctx.Kit, this, txtGameName, {240, 420, 7300, 330});
+  game_name_box_ = AddTextBox(ctx.Kit, this, txtGameName, {240, 420, 7300, 330});
   AddLabel(this, Label1[1], {240, 780, 7300, 300});
   AddLabel(this, Label1[2], {240, 1260, 7000, 300});
-  AddTextBox(ctx.Kit, this, txtDest, {240, 1560, 6000, 330});
+  dest_box_ = AddTextBox(ctx.Kit, this, txtDest, {240, 1560, 6000, 330});
   AddButton(ctx.Kit, this, cmdBrowse, {6360, 1545, 1180, 360});
   AddLabel(this, Label1[3], {240, 1920, 7300, 300});
   AddOptionButton(ctx.Kit, this, optSingle, {240, 2400, 7000, 300});
   AddOptionButton(ctx.Kit, this, optMulti, {240, 2700, 7000, 300});
   AddLabel(this, VolumeCaption(), {600, 3060, 2400, 300});
-  AddTextBox(ctx.Kit, this, txtVolume, {3000, 3030, 900, 330});
+  volume_box_ = AddTextBox(ctx.Kit, this, txtVolume, {3000, 3030, 900, 330});
+  WatchFocus(*game_name_box_, &ctx.Kit, [this] { txtGameName_GotFocus(); }, {});
+  WatchFocus(*dest_box_, &ctx.Kit, [this] { txtDest_GotFocus(); }, {});
+  WatchFocus(*volume_box_, &ctx.Kit, [this] { txtVolume_GotFocus(); }, {});
   AddLabel(this, VolumeUnit(), {4000, 3060, 2000, 300});
   AddLabel(this, Label1[6], {240, 3480, 7300, 600});
   AddLabel(this, Label1[7], {240, 4260, 4000, 300});
@@ -105,6 +136,10 @@ void frmMakeDisk::txtVolume_Change() {
   if (IsVolumeNumber(txtVolume.Text())) return;
   ctx_.Boxes().Show("숫자만 가능합니다.", ui::MsgIcon::Exclamation);
 }
+
+void frmMakeDisk::txtGameName_GotFocus() { game_name_box_->selectAll(); }
+void frmMakeDisk::txtDest_GotFocus() { dest_box_->selectAll(); }
+void frmMakeDisk::txtVolume_GotFocus() { volume_box_->selectAll(); }
 
 void frmMakeDisk::cmdBrowse_Click() {
   ui::FileDialogRequest request;

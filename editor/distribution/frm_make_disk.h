@@ -5,6 +5,8 @@
 #include "editor/shell/forms/control_model.h"
 #include "editor/shell/forms/form.h"
 
+class QLineEdit;
+
 namespace velna::editor {
 
 class EditorContext;
@@ -31,6 +33,10 @@ class frmMakeDisk : public Form {
   void cmdView_Click();
   void cmdBrowse_Click();
   void txtVolume_Change();
+  // Entering a box selects its whole text.
+  void txtGameName_GotFocus();
+  void txtDest_GotFocus();
+  void txtVolume_GotFocus();
 
   void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
 
@@ -39,6 +45,9 @@ class frmMakeDisk : public Form {
   Label& VolumeUnit() { return Label1[5]; }
 
   EditorContext& ctx_;
+  QLineEdit* game_name_box_ = nullptr;
+  QLineEdit* dest_box_ = nullptr;
+  QLineEdit* volume_box_ = nullptr;
 };
 
 // The File menu's "게임 디스크 작성 (&D)...": the window, modal over the main window.

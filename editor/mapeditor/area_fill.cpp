@@ -1,5 +1,6 @@
 #include "editor/mapeditor/area_fill.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "editor/mapeditor/map_document.h"
@@ -28,6 +29,13 @@ void WriteChip(clsLayer5& map, uint8_t code, int32_t x, int32_t y, int16_t chip)
   }
 }
 
+// A block chip's own layer code; a chip the attributes do not cover has none.
+uint8_t PrimaryLayerOf(const EditorState& s, int16_t chip) {
+  return chip >= 1 && chip <= s.MapChipCount && static_cast<size_t>(chip) < s.MapChipPrimaryLayer.size()
+             ? s.MapChipPrimaryLayer[static_cast<size_t>(chip)]
+             : kNoLayer;
+}
+
 }  // namespace
 
 void FillArea(EditorContext& ctx, int16_t Shift) {
@@ -44,15 +52,32 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
     return;
   }
   const int32_t sx = map.OriginalDraggingStartX(), sy = map.OriginalDraggingStartY();
-  RecordUndo(ctx, 4, sx, sy, false);
-
   const int32_t w = map.DragWidth(), h = map.DragHeight();
   const int32_t left = road ? map.L5CursorOnX() - w + 1 : sx;
   const int32_t top = road ? map.L5CursorOnY() - h + 1 : sy;
   const int32_t grid_w = map.WidthNumber() * (road ? 2 : 1);
   const int32_t grid_h = map.HeightNumber() * (road ? 2 : 1);
-  const int32_t pw = chips.DragWidth(), ph = chips.DragHeight();
+  const int32_t pw = std::max(chips.DragWidth(), int16_t{1}), ph = std::max(chips.DragHeight(), int16_t{1});
   const bool block = pw >= 2 || ph >= 2;
+  const auto block_chip = [&](int32_t i, int32_t j) {
+    return static_cast<int16_t>(chips.SelectedIndex(false, chips.SelectedX() + i % pw, chips.SelectedY() + j % ph));
+  };
+
+  if (Shift != kCtrl && Shift != kAlt && !road && block) {
+    // A block whose chips have no layer (no mapchips.inf) writes nothing: that is no fill.
+    bool writes = false;
+    for (int32_t j = 0; j < h && !writes; ++j)
+      for (int32_t i = 0; i < w && !writes; ++i)
+        writes = left + i >= 0 && top + j >= 0 && left + i < grid_w && top + j < grid_h &&
+                 PrimaryLayerOf(s, block_chip(i, j)) <= 4;
+    if (!writes) {
+      main.lblNotice.Caption("맵칩에 기본 레이어가 없어 채우지 않았습니다");
+      ctx.Beep();
+      map.NextStopDragging(true);
+      return;
+    }
+  }
+  RecordUndo(ctx, 4, sx, sy, false);
   const int16_t single = static_cast<int16_t>(chips.SelectedIndex(false, -1, -1));
   const auto road_value = static_cast<uint8_t>(std::abs(4 - layer));
   const char* notice = Shift == kCtrl  ? "영역을 지웠습니다"
@@ -79,16 +104,9 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
       } else if (!block) {
         WriteChip(map, layer, x, y, single);
       } else {
-        // The block tiled from the corner, each chip into its own primary layer; a chip the
-        // attributes do not cover has none.
-        const auto chip = static_cast<int16_t>(
-            chips.SelectedIndex(false, chips.SelectedX() + i % std::max(pw, int32_t{1}),
-                                chips.SelectedY() + j % std::max(ph, int32_t{1})));
-        const uint8_t primary = chip >= 1 && chip <= s.MapChipCount &&
-                                        static_cast<size_t>(chip) < s.MapChipPrimaryLayer.size()
-                                    ? s.MapChipPrimaryLayer[static_cast<size_t>(chip)]
-                                    : kNoLayer;
-        WriteChip(map, primary, x, y, chip);
+        // The block tiled from the corner, each chip into its own primary layer.
+        const int16_t chip = block_chip(i, j);
+        WriteChip(map, PrimaryLayerOf(s, chip), x, y, chip);
       }
     }
   }

@@ -1,6 +1,7 @@
 #include "editor/mapeditor/npc_templete_tree.h"
 
 #include <QAction>
+#include <QTreeWidget>
 
 #include <system_error>
 
@@ -11,6 +12,7 @@
 #include "editor/mapeditor/templete_tree.h"
 #include "editor/shell/edit_commands.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/forms/focus_watch.h"
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
@@ -278,6 +280,8 @@ void tvNPC_AfterLabelEdit(EditorContext& ctx, bool& Cancel, std::string& NewStri
     ctx.Beep();
     return;
   }
+  // Leaving the name as it was renames nothing (the existence check would find the file itself).
+  if (NewString == tree.Nodes(node).Text) return;
   if (!RenameLibraryNode(ctx, NPCLibraryTree(ctx), node, NewString, {})) {
     Cancel = true;
     return;
@@ -301,12 +305,17 @@ void tvNPC_Expand(EditorContext& ctx, int32_t node) {
   tree.SelectedIndex(node);
 }
 
+void tvNPC_Click(EditorContext& ctx) { SetLabelEditActive(ctx, false); }
+void tvNPC_LostFocus(EditorContext& ctx) { SetLabelEditActive(ctx, false); }
+
 void BindNPCPanel(EditorContext& ctx, frmMain& m) {
   TreeView& tree = m.tvNPC;
   tree.NodeClick = [&ctx](TreeView::Node&) {
-    SetLabelEditActive(ctx, false);
+    tvNPC_Click(ctx);
     ctx.Calls.tvNPC_NodeClick(ctx);
   };
+  if (auto* widget = m.findChild<QTreeWidget*>("tvNPC"))
+    WatchFocus(*widget, &ctx.Kit, {}, [&ctx] { tvNPC_LostFocus(ctx); });
   tree.Expand = [&ctx](TreeView::Node& n) { tvNPC_Expand(ctx, n.Index); };
   tree.DblClick = [&ctx] { tvNPC_DblClick(ctx); };
   tree.BeforeLabelEdit = [&ctx](bool& Cancel) { tvNPC_BeforeLabelEdit(ctx, Cancel); };

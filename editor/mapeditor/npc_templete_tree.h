@@ -28,6 +28,9 @@ void mnuNPCAttribute_Click(EditorContext& ctx);
 void tvNPC_BeforeLabelEdit(EditorContext& ctx, bool& Cancel);
 void tvNPC_AfterLabelEdit(EditorContext& ctx, bool& Cancel, std::string& NewString);
 void tvNPC_DblClick(EditorContext& ctx);
+// A click in the tree or the tree losing the focus ends a label edit's key muting.
+void tvNPC_Click(EditorContext& ctx);
+void tvNPC_LostFocus(EditorContext& ctx);
 void tvNPC_Expand(EditorContext& ctx, int32_t node);
 // Hooks the NPC tree's and toolbar's events to these handlers.
 // Runs while the main window is being made: it is handed over.

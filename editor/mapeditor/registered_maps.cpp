@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -80,9 +81,9 @@ std::string CopyForBackup(const stdfs::path& from, const stdfs::path& dir, const
 
 }  // namespace
 
-std::string DeletedBackupPrefix(const sys::LocalDateTime& t) {
+std::string DeletedBackupPrefix(const sys::LocalDateTime& Date, double SecondsSinceMidnight) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "%04d_%02d_%02d_%d_", t.Year, t.Month, t.Day, t.Hour * 3600 + t.Minute * 60 + t.Second);
+  std::snprintf(buf, sizeof buf, "%04d_%02d_%02d_%ld_", Date.Year, Date.Month, Date.Day, std::lround(SecondsSinceMidnight));
   return buf;
 }
 
@@ -115,9 +116,9 @@ std::string MapRegistry::Delete(const std::string& FileName, bool Backup, sys::L
   if (events && !stdfs::is_regular_file(*events, ec)) events.reset();
   if (Backup) {
     // Every copy first: a deletion that could not be backed up deletes nothing.
-    std::string why = CopyForBackup(map, MapBackupFolder(), DeletedBackupPrefix(Clock.Now()) + FileName);
-    if (why.empty() && events)
-      why = CopyForBackup(*events, Folder(game_, "_EVTBAK"), DeletedBackupPrefix(Clock.Now()) + events_name);
+    const auto prefix = [&Clock] { return DeletedBackupPrefix(Clock.Now(), Clock.SecondsSinceMidnight()); };
+    std::string why = CopyForBackup(map, MapBackupFolder(), prefix() + FileName);
+    if (why.empty() && events) why = CopyForBackup(*events, Folder(game_, "_EVTBAK"), prefix() + events_name);
     if (!why.empty()) return why;
     if (events && !stdfs::remove(*events, ec)) return "cannot delete " + events->string() + ": " + ec.message();
   }

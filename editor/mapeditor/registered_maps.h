@@ -40,16 +40,18 @@ class MapRegistry {
 
   // Deletes maps\FileName; with Backup, its events file events\<name>.evt as well (kept
   // otherwise), both first copied into _MAPBAK and _EVTBAK (made when missing) as
-  // "yyyy_mm_dd_<seconds since midnight>_<name>(DEL)", never over a file; any copy that
-  // fails stops the whole deletion before a file is removed. A link is removed itself, never
-  // its target. Empty on success, else why (the files as they were when nothing was deleted).
+  // "yyyy_mm_dd_<seconds since midnight, rounded>_<name>(DEL)", never over a file; any copy
+  // that fails stops the whole deletion before a file is removed. A link is removed itself,
+  // never its target. Empty on success, else why (the files as they were when nothing was
+  // deleted).
   std::string Delete(const std::string& FileName, bool Backup, sys::LocalTimeSource& Clock) const;
 
  private:
   const fs::GameFolder& game_;
 };
 
-// "2001_07_15_45296_" for 15 July 2001 at 12:34:56.
-std::string DeletedBackupPrefix(const sys::LocalDateTime& t);
+// "2001_07_15_45296_" for 15 July 2001 at 12:34:56: the date, then the seconds since
+// midnight rounded to a whole number (12:34:56.5 gives 45297).
+std::string DeletedBackupPrefix(const sys::LocalDateTime& Date, double SecondsSinceMidnight);
 
 }  // namespace velna::editor

@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <system_error>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "editor/mapeditor/templete_commands.h"
 #include "editor/mapeditor/templete_names.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/forms/focus_watch.h"
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
@@ -228,10 +230,13 @@ void tvTempletes_AfterLabelEdit(EditorContext& ctx, bool& Cancel, std::string& N
     Cancel = true;
     return;
   }
+  // Leaving the name as it was renames nothing (the existence check would find the file itself).
+  if (NewString == tree.Nodes(node).Text) return;
   if (!RenameLibraryNode(ctx, TempleteLibraryTree(ctx), node, NewString, kRenameTitle)) Cancel = true;
 }
 
 void tvTempletes_Click(EditorContext& ctx) { SetLabelEditActive(ctx, false); }
+void tvTempletes_LostFocus(EditorContext& ctx) { SetLabelEditActive(ctx, false); }
 
 int32_t ScrollTempleteLine(int32_t left, int32_t width, int32_t owner_width) {
   left -= 50;
@@ -260,6 +265,8 @@ void BindTempletePanel(EditorContext& ctx, frmMain& m) {
     tvTempletes_AfterLabelEdit(ctx, Cancel, NewString);
   };
   m.TempleteToolbar.ButtonClick = [&ctx](ToolbarButton& b) { TempleteToolbar_ButtonClick(ctx, b.Key); };
+  if (auto* widget = m.findChild<QTreeWidget*>("tvTempletes"))
+    WatchFocus(*widget, &ctx.Kit, {}, [&ctx] { tvTempletes_LostFocus(ctx); });
   if (m.picTempleteOwner) {
     auto* timer = new QTimer(m.picTempleteOwner);
     timer->setObjectName("Timer1");

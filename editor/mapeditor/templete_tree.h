@@ -66,6 +66,7 @@ void tvTempletes_BeforeLabelEdit(EditorContext& ctx, bool& Cancel);
 void tvTempletes_AfterLabelEdit(EditorContext& ctx, bool& Cancel, std::string& NewString);
 // A click in the tree or the tree losing the focus ends a label edit's key muting.
 void tvTempletes_Click(EditorContext& ctx);
+void tvTempletes_LostFocus(EditorContext& ctx);
 // The scrolling author/name line: one step of 50 twips to the left, entering again from
 // the right once wholly out. Returns the new left edge.
 int32_t ScrollTempleteLine(int32_t left, int32_t width, int32_t owner_width);

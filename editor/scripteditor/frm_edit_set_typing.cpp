@@ -220,8 +220,9 @@ void frmEditSET::CorrectSpelling(int32_t first) {
       if (command == "ELSEIF" && t != "ElseIf") keyword("ElseIf");
     } else if (upper_line.find("ENDIF") != std::string::npos) {
       if (command == "ENDIF" && t != "EndIf") keyword("EndIf");
-    } else if (upper_line.find("IF") != std::string::npos && command == "IF") {
-      if (t != "If") keyword("If");
+    } else if (upper_line.find("IF") != std::string::npos) {
+      // Any line holding "IF" ends the cases here, so its command word keeps the typed spelling.
+      if (command == "IF" && t != "If") keyword("If");
     } else if (upper_line == "ELSE") {
       if (t != "Else") keyword("Else");
     } else {

@@ -158,6 +158,7 @@ void EditMapProperties(EditorContext& ctx, std::string_view Caption, std::string
                        int32_t& Height, std::string& Description, uint8_t& MapOption, std::string& MapChipFile,
                        std::string_view KeepName) {
   frmMapAttribute& f = ctx.Forms.Get<frmMapAttribute>();
+  const std::string sheet_before = MapChipFile;
   auto critical = [&ctx](const std::string& text) {
     ctx.Boxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
   };
@@ -219,7 +220,8 @@ void EditMapProperties(EditorContext& ctx, std::string_view Caption, std::string
       // Only an accepted end writes the start position and events: a refused entry
       // cancelled afterwards leaves the open map's.
       if (accepted) f.ApplyStartAndEvents();
-      PrepareMapChipBitmap(ctx, MapChipFile, false);
+      // A sheet that does not load is not taken: the map keeps naming the one it had.
+      if (!PrepareMapChipBitmap(ctx, MapChipFile, false)) MapChipFile = sheet_before;
       return;
     }
     if (!accepted) return;

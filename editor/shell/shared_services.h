@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/shell/forms/image_list.h"
 #include "platform/gfx/surface.h"
 
 namespace velna::editor {
@@ -27,8 +28,7 @@ void ShowCursorPosition(EditorContext& ctx, uint8_t Mode);
 // Lets the author pick an event for the button: its Tag receives the event's name (empty
 // when the author picks none). Without AllowLocal only public events are taken.
 void LinkEventToButton(EditorContext& ctx, std::string_view Prompt, CommandButton& Button, bool AllowLocal);
-// One 16 x 16 picture per item icon, icon k as picture k (from 1: element k - 1).
-using ImageList = std::vector<std::shared_ptr<gfx::Surface>>;
+// Appends one 16 x 16 picture per item icon: to an empty list, icon k as picture k.
 void FillTileImageList(EditorContext& ctx, ImageList& Images);
 
 // The map attributes dialogue, shown until the input passes its checks or the author

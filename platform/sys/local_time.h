@@ -18,6 +18,12 @@ class LocalTimeSource {
  public:
   virtual ~LocalTimeSource() = default;
   virtual LocalDateTime Now() = 0;
+  // The seconds since midnight with their fraction; a source that knows no fraction gives
+  // the whole seconds of Now().
+  virtual double SecondsSinceMidnight() {
+    const LocalDateTime t = Now();
+    return t.Hour * 3600.0 + t.Minute * 60.0 + t.Second;
+  }
 };
 
 // Test double: always the time it was given.
@@ -25,7 +31,9 @@ class FixedLocalTime final : public LocalTimeSource {
  public:
   explicit FixedLocalTime(LocalDateTime t = {}) : time(t) {}
   LocalDateTime Now() override { return time; }
+  double SecondsSinceMidnight() override { return LocalTimeSource::SecondsSinceMidnight() + fraction; }
   LocalDateTime time;
+  double fraction = 0;  // added to the seconds since midnight
 };
 
 }  // namespace velna::sys

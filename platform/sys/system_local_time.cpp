@@ -16,6 +16,14 @@ LocalDateTime SystemLocalTime::Now() {
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
 
+double SystemLocalTime::SecondsSinceMidnight() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+}
+
 std::string DayPeriodName(bool afternoon) {
   const char* fallback = afternoon ? "PM" : "AM";
   // The names and their encoding both come from the time locale, whatever the program's

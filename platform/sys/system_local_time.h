@@ -9,6 +9,7 @@ namespace velna::sys {
 class SystemLocalTime final : public LocalTimeSource {
  public:
   LocalDateTime Now() override;
+  double SecondsSinceMidnight() override;
 };
 
 // The morning or afternoon name of the time locale in effect (LC_TIME: "오전" / "오후" in a

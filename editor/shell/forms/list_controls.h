@@ -1,12 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "editor/shell/forms/control_model.h"
+#include "editor/shell/forms/image_list.h"
 
 namespace velna::editor {
 
@@ -186,6 +188,9 @@ class ListView : public ControlModel {
   // (0: the list shows no boxes).
   int16_t CheckedIcon = 0;
   int16_t UncheckedIcon = 0;
+  // The pictures SmallIcon numbers name (null: none); pixels of the mask value show through.
+  const ImageList* SmallIcons = nullptr;
+  std::optional<uint32_t> SmallIconsMask;
   // The user's click on a column header (from 1) and on a row's box.
   void UserColumnClick(int32_t column);
   std::function<void(int32_t)> ColumnClick;

@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "editor/shell/forms/surface_icon.h"
 #include "platform/qt/event_guard.h"
 
 namespace velna::editor {
@@ -284,12 +285,39 @@ void BindTreeView(TreeView& model, QTreeWidget& widget, qt::EventGuard* guard) {
       }));
 }
 
+namespace {
+
+// A list's image list as icons, made again when the list grows or another is given.
+class ListPictures {
+ public:
+  void Follow(const ListView& l) {
+    if (l.SmallIcons == source_ && (!source_ || source_->size() == icons_.size()) && l.SmallIconsMask == mask_) return;
+    source_ = l.SmallIcons;
+    mask_ = l.SmallIconsMask;
+    icons_.clear();
+    if (!source_) return;
+    for (const auto& picture : *source_) icons_.push_back(picture ? SurfaceIcon(*picture, mask_) : QIcon());
+  }
+  QIcon Picture(int16_t number) const {
+    return number >= 1 && static_cast<size_t>(number) <= icons_.size() ? icons_[static_cast<size_t>(number - 1)] : QIcon();
+  }
+
+ private:
+  const ImageList* source_ = nullptr;
+  std::optional<uint32_t> mask_;
+  std::vector<QIcon> icons_;
+};
+
+}  // namespace
+
 void BindListView(ListView& model, QTreeWidget& widget, qt::EventGuard* guard) {
   widget.setRootIsDecorated(false);
   widget.setUniformRowHeights(true);
   auto seen = std::make_shared<uint32_t>(model.Generation() + 1);
-  OnChange(model, widget, [seen](ControlModel& m, QTreeWidget& w) {
+  auto pictures = std::make_shared<ListPictures>();
+  OnChange(model, widget, [seen, pictures](ControlModel& m, QTreeWidget& w) {
     auto& l = static_cast<ListView&>(m);
+    pictures->Follow(l);
     const QSignalBlocker block(&w);
     const int columns = std::max<int>(1, static_cast<int>(l.ColumnHeaders.size()));
     if (w.columnCount() != columns) w.setColumnCount(columns);
@@ -312,8 +340,9 @@ void BindListView(ListView& model, QTreeWidget& widget, qt::EventGuard* guard) {
     for (int32_t i = 0; i < l.Count() && i < w.topLevelItemCount(); ++i) {
       const ListView::Item& row = l.All()[static_cast<size_t>(i)];
       QTreeWidgetItem* item = w.topLevelItem(i);
-      if (l.CheckedIcon != 0 && (row.SmallIcon == l.CheckedIcon || row.SmallIcon == l.UncheckedIcon))
-        item->setCheckState(0, row.SmallIcon == l.CheckedIcon ? Qt::Checked : Qt::Unchecked);
+      const bool mark = l.CheckedIcon != 0 && (row.SmallIcon == l.CheckedIcon || row.SmallIcon == l.UncheckedIcon);
+      if (mark) item->setCheckState(0, row.SmallIcon == l.CheckedIcon ? Qt::Checked : Qt::Unchecked);
+      if (l.SmallIcons) item->setIcon(0, mark ? QIcon() : pictures->Picture(row.SmallIcon));
       if (l.MultiSelect) item->setSelected(row.Selected);
     }
     if (l.MultiSelect) {

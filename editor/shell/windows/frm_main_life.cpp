@@ -4,8 +4,8 @@
 #include "editor/mapeditor/map_canvas.h"
 #include "editor/mapeditor/map_document.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_end.h"
 #include "editor/shell/files/bookmark_file.h"
-#include "editor/shell/map_chip_info.h"
 #include "editor/shell/recent_lists.h"
 #include "editor/shell/window_positions.h"
 #include "editor/shell/windows/frm_main.h"
@@ -56,10 +56,7 @@ void frmMain::Form_Unload(bool& Cancel) {
     Cancel = true;
     return;
   }
-  std::string failed;
-  if (!SaveMapChipInfo(ctx_)) failed += "mapchips.inf\r\n";
-  if (!WriteBookmarkFile(ctx_.FilePath(kBookmarkFileName), ctx_.State.PaletteBookmarks))
-    failed += std::string(kBookmarkFileName) + "\r\n";
+  const std::string failed = WriteFilesAtEnd(ctx_);
   if (!failed.empty()) {
     ctx_.Log("not written at exit: " + failed);
     ctx_.Boxes().Show("다음 파일을 저장하지 못했습니다.\r\n\r\n" + failed, ui::MsgIcon::Exclamation,

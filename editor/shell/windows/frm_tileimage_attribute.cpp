@@ -169,19 +169,18 @@ void frmTileimageAttribute::cmdSave_Click() {
   clsLayer5& palette = s.MapChipLayer();
   GrowChipTables(s, palette.TilesNumber());
   const int32_t layer = PrimaryLayerOfRow(cmbPrimaryLayer.ListIndex());
+  // Every chip of the selection takes the shown partners, as it takes the name and layer.
+  const auto each_x = static_cast<int16_t>(Number(txtEachX.Text()));
+  const auto each_y = static_cast<int16_t>(Number(txtEachY.Text()));
   for (int32_t y = palette.SelectedY(); y < palette.SelectedY() + palette.DragHeight(); ++y) {
     for (int32_t x = palette.SelectedX(); x < palette.SelectedX() + palette.DragWidth(); ++x) {
       const int32_t k = palette.SelectedIndex(false, x, y);
       if (k < 1 || k > s.MapChipCount) continue;
       s.MapChipNames[static_cast<size_t>(k)] = txtName.Text();
+      s.MapChipEachX[static_cast<size_t>(k)] = each_x;
+      s.MapChipEachY[static_cast<size_t>(k)] = each_y;
       if (layer >= 0) s.MapChipPrimaryLayer[static_cast<size_t>(k)] = static_cast<uint8_t>(layer);
     }
-  }
-  // The partners are the shown chip's own: its mirror images, not the whole block's.
-  const int32_t shown = Number(Tag);
-  if (shown >= 1 && shown <= s.MapChipCount) {
-    s.MapChipEachX[static_cast<size_t>(shown)] = static_cast<int16_t>(Number(txtEachX.Text()));
-    s.MapChipEachY[static_cast<size_t>(shown)] = static_cast<int16_t>(Number(txtEachY.Text()));
   }
   Hide();
 }

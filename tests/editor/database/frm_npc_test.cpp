@@ -7,6 +7,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/map/npc_record.h"
+#include "platform/gfx/bmp.h"
 #include "platform/input/vk_codes.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -242,6 +243,31 @@ TEST_F(NPCDialogue, NamesAndCaptions) {
     EXPECT_EQ(d.Caption(), "NPC 편집 -『새 NPC』[10]");
     d.cmdCancel.UserClick();
   });
+}
+
+// The character sheet all colour key: the preview shows its background alone, which must not
+// be the colour key, or the collision box dragged over it could not be seen.
+TEST(NPCPreview, BackgroundIsBlankNotTheColourKey) {
+  EditorHarness h;
+  gfx::PaletteEntries green = gfx::DefaultPaletteEntries();
+  green[0] = {0, 255, 0, 0};
+  h.dir.Write("chars/hero.bmp", gfx::WriteBmp8(1024, 128, std::vector<uint8_t>(1024 * 128, 0), green));
+  h.Start();
+  const uint32_t key = h.ctx->State.Engine.ColorKey;
+  NPCRecord r;
+  InitNewNPCRecord(*h.ctx, r);
+  r.ImageFile = "hero.bmp";
+  h.doubles.Modal.Expect("frmNPC", [key](Form& f) {
+    auto& d = static_cast<frmNPC&>(f);
+    d.Form_Activate();
+    const gfx::Surface& preview = *d.PreviewSurface.Surface();
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{40, 20}, std::pair{63, 63}}) {
+      EXPECT_EQ(preview.GetPixel(x, y), 0u) << x << "," << y;
+      EXPECT_NE(preview.GetPixel(x, y), key);
+    }
+    d.cmdCancel.UserClick();
+  });
+  EditNPCRecord(*h.ctx, r, 0, 0);
 }
 
 TEST_F(NPCDialogue, TicksToggleOnDoubleClick) {

@@ -1,6 +1,8 @@
 // The item list and the item editor over the working copy.
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -154,6 +156,39 @@ TEST_F(Items, NumberBoxesClampRestoreAndKeepTheirSign) {
       EXPECT_EQ(Shown(e, 6), "20");
       e.cmdCancel.UserClick();
       EXPECT_EQ(e.Tag, "");
+    });
+    l.cmdCancel.UserClick();
+  });
+}
+
+// The description box holds several lines: what is typed on lines comes back from items.dat
+// as lines, with the CR LF line ends the file keeps.
+TEST_F(Items, DescriptionKeepsItsLinesThroughTheFile) {
+  ItemRecord sword = Item("검");
+  sword.Description = "첫 줄\r\n둘째 줄";
+  SetItems({sword});
+  const auto box = [](frmModifyItem& e) { return e.findChild<QPlainTextEdit*>("txtDescribe"); };
+  h.doubles.Boxes.Expect(MsgAnswer::Yes);
+  Open([&](frmItem& l) {
+    l.lvItemsList.UserSelect(1);
+    Edit(l.cmdModify, [&](frmModifyItem& e) {
+      ASSERT_NE(box(e), nullptr) << "a box of several lines";
+      EXPECT_EQ(box(e)->toPlainText(), QString::fromUtf8("첫 줄\n둘째 줄"));
+      box(e)->setPlainText(QString::fromUtf8("가\n나\n\n라"));  // as the author types it
+      EXPECT_EQ(e.txtDescribe.Text(), "가\r\n나\r\n\r\n라");
+      e.cmdAccept.UserClick();
+    });
+    l.cmdAccept.UserClick();
+  });
+  ItemTable saved;
+  ASSERT_TRUE(LoadItems(h.ctx->Game(), saved));
+  EXPECT_EQ(saved.Items[0].Description, "가\r\n나\r\n\r\n라");
+  s().Items = saved.Items;
+  Open([&](frmItem& l) {
+    l.lvItemsList.UserSelect(1);
+    Edit(l.cmdModify, [&](frmModifyItem& e) {
+      EXPECT_EQ(box(e)->blockCount(), 4);
+      e.cmdCancel.UserClick();
     });
     l.cmdCancel.UserClick();
   });

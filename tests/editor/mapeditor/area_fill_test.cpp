@@ -68,6 +68,36 @@ TEST_F(Fill, BlockChipPastTheRegisteredChipsIsNotWritten) {
   EXPECT_EQ(Cell(1, 0), (Cells{1, 0, 0, 0, 0}));
 }
 
+// A game without mapchips.inf: no chip of the block has a layer, so nothing can be filled.
+TEST_F(Fill, BlockWithoutLayersFillsNothingSaysSoAndKeepsNoUndo) {
+  s().MapChipCount = 0;
+  s().MapChipPrimaryLayer.clear();
+  s().MapChanged = false;
+  Tool("tbrRanger");
+  Chip(0, 0);
+  Chips().DragWidth(2);
+  Chips().DragHeight(2);
+  const uint8_t undo_kind = s().UndoRecord.UndoKind;
+  const bool undo_menu = h.Main().mnuUnDo->Enabled();
+  DragTiles(1, 1, 4, 3);
+  EXPECT_EQ(Notice(), "맵칩에 기본 레이어가 없어 채우지 않았습니다");
+  EXPECT_EQ(Cell(1, 1), (Cells{1, 0, 0, 0, 0}));
+  EXPECT_EQ(s().UndoRecord.UndoKind, undo_kind) << "no undo record";
+  EXPECT_EQ(h.Main().mnuUnDo->Enabled(), undo_menu);
+  EXPECT_FALSE(s().MapChanged);
+  EXPECT_TRUE(Map().NextStopDragging()) << "the drag rectangle ends all the same";
+
+  // One chip of the block with a layer is a fill.
+  s().MapChipCount = 32;
+  s().MapChipPrimaryLayer.assign(33, 255);
+  s().MapChipPrimaryLayer[2] = 1;
+  DragTiles(1, 1, 4, 3);
+  EXPECT_EQ(Notice(), "영역을 채웠습니다");
+  EXPECT_EQ(Cell(2, 1), (Cells{1, 2, 0, 0, 0}));
+  EXPECT_EQ(s().UndoRecord.UndoKind, 4);
+  EXPECT_TRUE(s().MapChanged);
+}
+
 TEST_F(Fill, CtrlClearsTheCurrentLayerAltTheWholeTiles) {
   for (int32_t y = 0; y < 15; ++y)
     for (int32_t x = 0; x < 20; ++x) SetCell(x, y, {1, 2, 3, 4, 5});

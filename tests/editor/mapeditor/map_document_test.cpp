@@ -2,7 +2,9 @@
 // proposal and checks, and closing the editor with a changed map.
 #include <gtest/gtest.h>
 
+#include "editor/mapeditor/map_attributes.h"
 #include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/map_open_save.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/recent_lists.h"
@@ -256,6 +258,48 @@ TEST_F(MapDocument, NewMapChecksItsEntriesOnAcceptOnly) {
   EXPECT_EQ(s().MapWidth, 25);
   EXPECT_EQ(s().MapHeight, 16);
   EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
+}
+
+// A sheet the box reports as unreadable is not taken: neither the open map's attributes nor
+// a new map name it, in memory or in the saved file.
+TEST_F(MapDocument, AnUnreadableSheetLeavesTheMapOnItsOldSheet) {
+  h.dir.Write("broken.bmp", "no picture");
+  const auto accept = [](const char* name, const char* description) {
+    return [name = std::string(name), description = std::string(description)](Form& f) {
+      auto& a = static_cast<frmMapAttribute&>(f);
+      a.txtMapName.Text(name);
+      a.txtDescript.Text(description);
+      a.txtMapChip.Text("broken.bmp");
+      a.cmdAccept.UserClick();
+    };
+  };
+  size_t boxes = 0;
+  const auto expect_sheet_box = [this, &boxes] {
+    ASSERT_EQ(h.doubles.Boxes.Shown().size(), ++boxes);
+    EXPECT_EQ(h.doubles.Boxes.Shown().back().text.rfind("맵 칩 파일을 읽을 수 없습니다 : broken.bmp", 0), 0u);
+  };
+
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+  h.doubles.Modal.Expect("frmMapAttribute", accept("town", "새 마을"));
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  mnuMapAttribute_Click(*h.ctx);
+  expect_sheet_box();
+  EXPECT_EQ(s().MapChipFile, "mapchips.bmp");
+  EXPECT_NE(s().LoadedMapChipFile, "broken.bmp");
+  ASSERT_TRUE(mnuSaveMap_Click(*h.ctx));
+  ASSERT_TRUE(OpenMapFile(*h.ctx, s().CurrentMapName));
+  EXPECT_EQ(s().CurrentMapTitle, "새 마을") << "the rest of the entries are taken";
+  EXPECT_EQ(s().MapChipFile, "mapchips.bmp");
+
+  h.doubles.Modal.Expect("frmMapAttribute", accept("fresh", "새 맵"));
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  mnuNewMap_Click(*h.ctx);
+  expect_sheet_box();
+  EXPECT_EQ(s().MapChipFile, "mapchips.bmp");
+  ASSERT_TRUE(mnuSaveMap_Click(*h.ctx));
+  ASSERT_TRUE(OpenMapFile(*h.ctx, s().CurrentMapName));
+  EXPECT_EQ(s().MapChipFile, "mapchips.bmp");
+  EXPECT_EQ(h.doubles.Boxes.Shown().size(), boxes);
 }
 
 TEST_F(MapDocument, CancelNeverChecksEvenAnEmptyDescription) {

@@ -135,8 +135,18 @@ TEST_F(NPCLibrary, RenamesAndAttributes) {
   EXPECT_TRUE(stdfs::exists(lib / "마을" / "상인.npc"));
   h.doubles.Boxes.Expect(MsgAnswer::Ok);
   EXPECT_TRUE(Tree().StartLabelEdit());
+  Tree().FinishLabelEdit("깨진");
+  EXPECT_EQ(LastBox().text, "이미 있는 템플릿입니다 - 깨진.npc");
+  // The name left as it was is no rename: no box, the file and the node stay.
+  const size_t boxes = h.doubles.Boxes.Shown().size();
+  const int32_t merchant = Node("마을", "상인");
+  EXPECT_TRUE(Tree().StartLabelEdit());
   Tree().FinishLabelEdit("상인");
-  EXPECT_EQ(LastBox().text, "이미 있는 템플릿입니다 - 상인.npc");
+  EXPECT_EQ(h.doubles.Boxes.Shown().size(), boxes);
+  EXPECT_EQ(Tree().Nodes(merchant).Text, "상인");
+  EXPECT_EQ(Tree().Nodes(merchant).Key, "상인.npc");
+  EXPECT_TRUE(stdfs::exists(lib / "마을" / "상인.npc"));
+  EXPECT_FALSE(Main().LabelEditActive);
   Tree().SelectedIndex(2);
   EXPECT_FALSE(Tree().StartLabelEdit());
   EXPECT_EQ(Main().lblNotice.Caption(), "고칠 수 없는 캐릭터입니다");

@@ -61,6 +61,27 @@ TEST_F(Registry, DeleteBacksBothFilesUpUnderTheClocksName) {
   EXPECT_TRUE(stdfs::is_regular_file(h.dir / "_EVTBAK" / "2001_07_15_45296_town.evt(DEL)"));
 }
 
+// The seconds since midnight are rounded, not cut: half a second past 12:34:56 is 45297.
+TEST_F(Registry, BackupNamesRoundTheSecondsSinceMidnight) {
+  const struct {
+    double fraction;
+    const char* prefix;
+  } cases[] = {{0.0, "2001_07_15_45296_"}, {0.49, "2001_07_15_45296_"}, {0.5, "2001_07_15_45297_"},
+               {0.99, "2001_07_15_45297_"}};
+  for (const auto& c : cases) {
+    clock.fraction = c.fraction;
+    EXPECT_EQ(DeletedBackupPrefix(clock.Now(), clock.SecondsSinceMidnight()), c.prefix) << c.fraction;
+  }
+  EXPECT_EQ(DeletedBackupPrefix({2001, 7, 15, 23, 59, 59}, 86399.5), "2001_07_15_86400_");
+  EXPECT_EQ(DeletedBackupPrefix({2001, 7, 15, 0, 0, 0}, 0.2), "2001_07_15_0_");
+
+  clock.fraction = 0.5;
+  const fs::GameFolder g = game();
+  EXPECT_EQ(MapRegistry(g).Delete("town.map", true, clock), "");
+  EXPECT_TRUE(stdfs::is_regular_file(h.dir / "_MAPBAK" / "2001_07_15_45297_town.map(DEL)"));
+  EXPECT_TRUE(stdfs::is_regular_file(h.dir / "_EVTBAK" / "2001_07_15_45297_town.evt(DEL)"));
+}
+
 TEST_F(Registry, DeleteWithoutBackupKeepsTheEventsFile) {
   const fs::GameFolder g = game();
   EXPECT_EQ(MapRegistry(g).Delete("town.map", false, clock), "");

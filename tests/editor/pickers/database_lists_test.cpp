@@ -1,11 +1,19 @@
 // The skill and item list fillers and their row writers.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPixmap>
+#include <QTreeWidget>
+
 #include <functional>
 #include <vector>
 
+#include "editor/shell/forms/surface_icon.h"
 #include "editor/shell/pickers/database_lists.h"
+#include "editor/shell/shared_services.h"
 #include "editor/shell/windows/frm_database_lists.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/layer5/cls_layer5.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace velna::editor {
@@ -127,6 +135,48 @@ TEST_F(DatabaseLists, ItemRows) {
     }
   });
   EXPECT_EQ(FillItemPickerList(*h.ctx, "아이템 등록정보", false), "");
+}
+
+// Both lists show the item icons: the skill list after its two marks, the item list from 1.
+TEST_F(DatabaseLists, RowsShowTheirIconPictures) {
+  ImageList icons;
+  FillTileImageList(*h.ctx, icons);
+  const auto picture = [this](const gfx::Surface& icon) {
+    return SurfaceIcon(icon, h.ctx->State.Engine.ColorKey).pixmap(16, 16).toImage();
+  };
+  const QImage icon6 = picture(*icons[5]);
+  ASSERT_NE(picture(*icons[4]), icon6) << "the fixture's icons 5 and 6 differ";
+  const auto shown = [](QTreeWidget* list, int row) { return list->topLevelItem(row)->icon(0).pixmap(16, 16).toImage(); };
+  SetSkills({Skill("불꽃", 6), Skill("얼음", 5)});
+  Leave<frmSkill>("frmSkill", [&](frmSkill& f) {
+    ASSERT_EQ(f.ImageList1.size(), 2u + 8u);
+    EXPECT_EQ(f.lvSkillsList.ListItems(1).SmallIcon, 8);
+    auto* list = f.findChild<QTreeWidget*>("lvSkillsList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(shown(list, 0), icon6);
+    EXPECT_NE(shown(list, 1), icon6);
+  });
+  bool cancelled = false;
+  FillSkillPickerList(*h.ctx, "스킬 등록정보", false, false, cancelled);
+  // Marking several shows the boxes, not the icons.
+  Leave<frmSkill>("frmSkill", [](frmSkill& f) {
+    auto* list = f.findChild<QTreeWidget*>("lvSkillsList");
+    EXPECT_TRUE(list->topLevelItem(0)->icon(0).isNull());
+    EXPECT_EQ(list->topLevelItem(0)->checkState(0), Qt::Unchecked);
+  });
+  FillSkillPickerList(*h.ctx, "x", false, true, cancelled);
+  EXPECT_EQ(Skills().ImageList1.size(), 10u) << "filled once, at the window's load";
+
+  SetItems({Item("검", 6), Item("방패", 5)});
+  Leave<frmItem>("frmItem", [&](frmItem& f) {
+    ASSERT_EQ(f.ImageList1.size(), 8u);
+    auto* list = f.findChild<QTreeWidget*>("lvItemsList");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(shown(list, 0), icon6);
+    EXPECT_NE(shown(list, 1), icon6);
+  });
+  FillItemPickerList(*h.ctx, "아이템 등록정보", false);
 }
 
 TEST_F(DatabaseLists, ModesButtonsAndCancels) {

@@ -264,6 +264,25 @@ TEST_F(EditSet, DescriptionsAndSpelling) {
   e().Hide();
 }
 
+// The keyword cases come first: a line holding "IF" anywhere never has its command word
+// respelled, though a line without one does.
+TEST_F(EditSet, ALineHoldingIfKeepsItsCommandWordSpelling) {
+  const struct {
+    const char* line;
+    const char* after;
+  } cases[] = {
+      {"convmsg 1, \"x\"", "ConvMsg 1, \"x\""},
+      {"convmsg 1, \"gift\"", "convmsg 1, \"gift\""},
+      {"convmsg 1, \"IF\"", "convmsg 1, \"IF\""},
+  };
+  for (const auto& c : cases) {
+    Open("2", "Start", std::string("' a\r\n") + c.line);
+    box.Click(box.Length());
+    EXPECT_EQ(box.Text(), std::string("' a\r\n") + c.after) << c.line;
+    e().Hide();
+  }
+}
+
 TEST_F(EditSet, AShortHelpPageIsReportedAndDisablesHelp) {
   WriteHelpPage(h.dir.Path(), "exitevt.txt", {"ExitEvent"});
   Open("2", "Start", "EXITEVENT");

@@ -146,7 +146,7 @@ struct ChipAttributes : testing::CanvasFixture {
   }
 };
 
-TEST_F(ChipAttributes, SaveGivesNameAndLayerToTheBlockAndPartnersToTheShownChip) {
+TEST_F(ChipAttributes, SaveGivesNameLayerAndPartnersToTheWholeBlock) {
   SelectBlock();
   Open([](frmTileimageAttribute& f) {
     EXPECT_EQ(f.Caption(), "맵 칩 속성 - [돌]");
@@ -163,12 +163,15 @@ TEST_F(ChipAttributes, SaveGivesNameAndLayerToTheBlockAndPartnersToTheShownChip)
   for (int k : {2, 3, 4, 10, 11, 12}) {
     EXPECT_EQ(s().MapChipNames[k], "벽") << k;
     EXPECT_EQ(s().MapChipPrimaryLayer[k], 4) << k;
+    EXPECT_EQ(s().MapChipEachX[k], 5) << k;
+    EXPECT_EQ(s().MapChipEachY[k], 6) << k;
+  }
+  for (int k : {1, 5, 9, 13}) {
+    EXPECT_EQ(s().MapChipEachX[k], 0) << "outside the selection: " << k;
+    EXPECT_EQ(s().MapChipEachY[k], 0) << "outside the selection: " << k;
   }
   EXPECT_EQ(s().MapChipNames[1], "풀");
   EXPECT_EQ(s().MapChipPrimaryLayer[20], 255) << "a new entry has no layer";
-  EXPECT_EQ(s().MapChipEachX[2], 5);
-  EXPECT_EQ(s().MapChipEachY[2], 6);
-  EXPECT_EQ(s().MapChipEachX[3], 0) << "partners are the shown chip's only";
   EXPECT_EQ(s().CurrentLayer, 4) << "the opener follows the chip's layer";
 }
 

@@ -1,0 +1,36 @@
+#include "editor/shell/editor_end.h"
+
+#include "editor/shell/editor_context.h"
+#include "editor/shell/files/bookmark_file.h"
+#include "editor/shell/forms/form.h"
+#include "editor/shell/map_chip_info.h"
+#include "editor/shell/termination_signal.h"
+#include "editor/shell/windows/frm_main.h"
+#include "platform/sys/program_end.h"
+
+namespace velna::editor {
+
+std::string WriteFilesAtEnd(EditorContext& ctx) {
+  std::string failed;
+  if (!SaveMapChipInfo(ctx)) failed += "mapchips.inf\r\n";
+  if (!WriteBookmarkFile(ctx.FilePath(kBookmarkFileName), ctx.State.PaletteBookmarks))
+    failed += std::string(kBookmarkFileName) + "\r\n";
+  return failed;
+}
+
+void EndOnTermination(EditorContext& ctx) {
+  if (ctx.Forms.IsLoaded<frmMain>()) {
+    bool cancel = false;
+    ctx.Forms.Get<frmMain>().Form_QueryUnload(cancel, vbFormCode);
+  }
+  if (ctx.State.MapOpen && ctx.State.MapChanged)
+    ctx.Log("ended by a signal: the changes to " + ctx.State.CurrentMapName + " were not saved");
+  if (const std::string failed = WriteFilesAtEnd(ctx); !failed.empty()) ctx.Log("not written at exit: " + failed);
+  throw sys::ProgramEnd(0, "ended by a signal");
+}
+
+std::unique_ptr<TerminationSignal> EndOnTerminationSignals(EditorContext& ctx) {
+  return std::make_unique<TerminationSignal>([&ctx] { ctx.Kit.Run([&ctx] { EndOnTermination(ctx); }); });
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,79 @@
+// Ending on a termination signal: the signal reaches the toolkit's loop, and the editor ends
+// as File > 종료 does without asking anything.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <filesystem>
+
+#include "editor/shell/editor_end.h"
+#include "editor/shell/termination_signal.h"
+#include "platform/fs/files.h"
+#include "platform/sys/program_end.h"
+#include "tests/editor/mapeditor/canvas_fixture.h"
+
+namespace velna::editor {
+namespace {
+
+void RunLoopOnce() {
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+}
+
+bool SameHandler(int signal, const struct sigaction& before) {
+  struct sigaction now {};
+  sigaction(signal, nullptr, &now);
+  return now.sa_handler == before.sa_handler;
+}
+
+TEST(TerminationSignal, EachSignalRunsTheHandlerOnTheLoopAndTheOldHandlersReturn) {
+  struct sigaction term_before {}, int_before {};
+  sigaction(SIGTERM, nullptr, &term_before);
+  sigaction(SIGINT, nullptr, &int_before);
+  {
+    int calls = 0;
+    TerminationSignal watch([&calls] { ++calls; });
+    ASSERT_TRUE(watch.Installed());
+    TerminationSignal second([] {});
+    EXPECT_FALSE(second.Installed()) << "one at a time";
+    for (int signal : {SIGTERM, SIGINT}) {
+      const int before = calls;
+      std::raise(signal);
+      EXPECT_EQ(calls, before) << "nothing runs inside the signal handler";
+      RunLoopOnce();
+      EXPECT_EQ(calls, before + 1) << signal;
+    }
+    RunLoopOnce();
+    EXPECT_EQ(calls, 2);
+  }
+  EXPECT_TRUE(SameHandler(SIGTERM, term_before));
+  EXPECT_TRUE(SameHandler(SIGINT, int_before));
+}
+
+using EndOnSignal = testing::CanvasFixture;
+
+TEST_F(EndOnSignal, EndsAsFileExitWithoutAQuestionLeavingTheChangedMapUnsaved) {
+  const auto map_file = h.dir / "maps" / "small.map";
+  const auto map_before = fs::ReadWholeFile(map_file);
+  Map().SetLayer1(3, 3, 7);
+  s().MapChanged = true;  // File > 종료 would ask whether to save it
+  std::filesystem::remove(h.dir / "mapchips.inf");
+  auto watch = EndOnTerminationSignals(*h.ctx);
+  ASSERT_TRUE(watch->Installed());
+  std::raise(SIGTERM);
+  RunLoopOnce();
+  ASSERT_TRUE(h.ctx->Kit.EndPending());
+  try {
+    h.ctx->Kit.RethrowPending();
+    ADD_FAILURE() << "no end";
+  } catch (const sys::ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode(), 0);
+  }
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty()) << "nothing asked, nothing reported";
+  EXPECT_TRUE(std::filesystem::exists(h.dir / "mapchips.inf")) << "the end's files are written";
+  EXPECT_EQ(fs::ReadWholeFile(map_file), map_before) << "the map is not saved unasked";
+  EXPECT_NE(h.Log().find("small.map"), std::string::npos) << "the lost changes are logged";
+}
+
+}  // namespace
+}  // namespace velna::editor
