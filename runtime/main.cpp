@@ -15,6 +15,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_main.h"
 #include "runtime/core/runtime_titles.h"
+#include "runtime/core/window_box.h"
 
 int main(int argc, char** argv) {
   using namespace velna;
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
 
   try {
     auto ctx = std::make_unique<runtime::RuntimeContext>(services);
+    // Where the system's box cannot be shown, the box appears in the game window.
+    boxes.SetFallback([game = ctx.get()](std::string_view title, std::string_view text, ui::MsgIcon,
+                                         ui::MsgButtons buttons) {
+      return runtime::ShowBoxInWindow(*game, title, text, buttons);
+    });
     runtime::RuntimeMain(*ctx, runtime::JoinArguments(argc, argv),
                          sys::ProgramFolder(argc > 0 ? argv[0] : ""));
   } catch (const sys::ProgramEnd& end) {

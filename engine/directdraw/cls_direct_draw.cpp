@@ -160,7 +160,8 @@ void clsDirectDraw::ReleaseDC() { CurrentDC_ = nullptr; }
     else
       DirectDraw_->MessageBoxes().Show(text, ui::MsgIcon::Exclamation, ui::MsgButtons::OkCancel);
   }
-  throw sys::ProgramEnd(0, text);
+  // An end through an error: the program's exit status says so.
+  throw sys::ProgramEnd(1, text);
 }
 
 }  // namespace velna

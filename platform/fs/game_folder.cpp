@@ -153,6 +153,23 @@ std::optional<Path> GameFolder::Resolve(std::string_view name) const {
   return p;
 }
 
+std::optional<Path> GameFolder::LinkLeadingOut(std::string_view name) const {
+  auto parts = SplitDataName(name);
+  const auto real_root = RealPath(root_);
+  if (!parts || !real_root) return std::nullopt;
+  Path p = root_;
+  std::error_code ec;
+  for (const auto& part : *parts) {
+    const auto found = FindEntryNoCase(p, part);
+    if (!found) return std::nullopt;
+    p = *found;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(p, ec))) continue;
+    const auto real = RealPath(p);
+    if (!real || !IsWithin(*real, *real_root)) return p;
+  }
+  return std::nullopt;
+}
+
 std::optional<Path> GameFolder::Find(std::string_view name) const {
   auto p = Resolve(name);
   std::error_code ec;

@@ -31,6 +31,10 @@ class GameFolder {
   // Like Resolve, but only when the file or folder exists.
   std::optional<Path> Find(std::string_view name) const;
 
+  // The first entry on the way to `name` (in its on-disk spelling) that is a link leading
+  // out of the folder, so a refusal can name it; nullopt when no link leads out.
+  std::optional<Path> LinkLeadingOut(std::string_view name) const;
+
  private:
   Path root_;
 };

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/sdl/sdl_game_window.h"
 
@@ -10,34 +11,6 @@ namespace velna::sdl {
 
 using ui::MsgAnswer;
 using ui::MsgButtons;
-
-std::vector<BoxButton> ButtonsOf(MsgButtons buttons) {
-  switch (buttons) {
-    case MsgButtons::Ok:
-      return {{MsgAnswer::Ok, "OK", true, true}};
-    case MsgButtons::OkCancel:
-      return {{MsgAnswer::Ok, "OK", true, false}, {MsgAnswer::Cancel, "Cancel", false, true}};
-    case MsgButtons::AbortRetryIgnore:
-      return {{MsgAnswer::Abort, "Abort", true, false},
-              {MsgAnswer::Retry, "Retry", false, false},
-              {MsgAnswer::Ignore, "Ignore", false, false}};
-    case MsgButtons::YesNoCancel:
-      return {{MsgAnswer::Yes, "Yes", true, false},
-              {MsgAnswer::No, "No", false, false},
-              {MsgAnswer::Cancel, "Cancel", false, true}};
-    case MsgButtons::YesNo:
-      return {{MsgAnswer::Yes, "Yes", true, false}, {MsgAnswer::No, "No", false, false}};
-    case MsgButtons::RetryCancel:
-      return {{MsgAnswer::Retry, "Retry", true, false}, {MsgAnswer::Cancel, "Cancel", false, true}};
-  }
-  return {{MsgAnswer::Ok, "OK", true, true}};
-}
-
-std::optional<MsgAnswer> ClosedAnswer(MsgButtons buttons) {
-  for (const BoxButton& b : ButtonsOf(buttons))
-    if (b.on_escape) return b.answer;
-  return std::nullopt;
-}
 
 namespace {
 
@@ -74,6 +47,9 @@ MsgAnswer SdlMessageBoxes::ShowBox(std::string_view title, std::string_view text
   for (;;) {
     int id = -1;
     if (!RunDialog(data, id)) {
+      if (fallback_ && HasDisplay()) {
+        if (const auto answer = fallback_(title, text, icon, buttons)) return *answer;
+      }
       // No display to ask on: the box's text still reaches the user, and its default
       // button answers, as Return would.
       std::fprintf(stderr, "%s: %s\n", title_z.c_str(), text_z.c_str());
@@ -87,6 +63,15 @@ MsgAnswer SdlMessageBoxes::ShowBox(std::string_view title, std::string_view text
 
 bool SdlMessageBoxes::RunDialog(const SDL_MessageBoxData& data, int& button_id) {
   return SDL_ShowMessageBox(&data, &button_id) == 0;
+}
+
+bool SdlMessageBoxes::HasDisplay() const {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
+  if (driver) return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+  const char* x11 = SDL_getenv("DISPLAY");
+  const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
 }
 
 }  // namespace velna::sdl

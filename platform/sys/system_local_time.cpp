@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstring>
 #include <ctime>
@@ -15,6 +16,8 @@ LocalDateTime SystemLocalTime::Now() {
   localtime_r(&now, &local);
   return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }
+
+TimeNames SystemLocalTime::Names() { return {DayPeriodName(false), DayPeriodName(true), DateSeparator()}; }
 
 double SystemLocalTime::SecondsSinceMidnight() {
   timespec now{};
@@ -39,6 +42,25 @@ std::string DayPeriodName(bool afternoon) {
   }
   freelocale(loc);
   return name.empty() ? fallback : name;
+}
+
+std::string DateSeparator() {
+  const char* fallback = "/";
+  const char* time_locale = std::setlocale(LC_TIME, nullptr);
+  if (!time_locale) return fallback;
+  locale_t loc = newlocale(LC_TIME_MASK, time_locale, static_cast<locale_t>(0));
+  if (loc == static_cast<locale_t>(0)) return fallback;
+  const std::string format = nl_langinfo_l(D_FMT, loc);
+  freelocale(loc);
+  // What stands between the first conversion ("%m", "%Od", ...) and the next "%".
+  const size_t first = format.find('%');
+  if (first == std::string::npos) return fallback;
+  size_t after = first + 1;
+  while (after < format.size() && (format[after] == 'E' || format[after] == 'O')) ++after;
+  const size_t next = format.find('%', after + 1);
+  if (next == std::string::npos || next != after + 2) return fallback;
+  const char sep = format[after + 1];
+  return std::ispunct(static_cast<unsigned char>(sep)) ? std::string(1, sep) : fallback;
 }
 
 }  // namespace velna::sys

@@ -55,8 +55,8 @@ void WriteChatLogHeader(RuntimeContext& ctx, const std::string& Suffix);
 // The header's version text: first digit, two digits, last digit of the number written
 // with at least four digits (1000 gives "1.00.0").
 std::string ChatLogVersion(int16_t Version);
-// "hh:mm:ss" on the 12-hour clock, a blank, the locale's morning or afternoon name, ",",
-// "yyyy-mm-dd".
-std::string ChatLogStamp(const sys::LocalDateTime& At);
+// "hh:mm:ss" on the 12-hour clock, a blank, the locale's morning or afternoon name (the
+// error logs take the same), ",", "yyyy-mm-dd".
+std::string ChatLogStamp(const sys::LocalDateTime& At, const sys::TimeNames& Names);
 
 }  // namespace velna::runtime

@@ -1,7 +1,6 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/sys/system_local_time.h"
 #include "runtime/core/chat.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/text_files.h"
@@ -22,21 +21,21 @@ std::string ChatLogVersion(int16_t Version) {
   return d.substr(0, 1) + "." + d.substr(1, 2) + "." + d.substr(d.size() - 1);
 }
 
-std::string ChatLogStamp(const sys::LocalDateTime& At) {
+std::string ChatLogStamp(const sys::LocalDateTime& At, const sys::TimeNames& Names) {
   const int hour12 = At.Hour % 12 == 0 ? 12 : At.Hour % 12;
   char time[16];
   std::snprintf(time, sizeof time, "%02d:%02d:%02d", hour12, At.Minute, At.Second);
   char date[16];
   std::snprintf(date, sizeof date, "%04d-%02d-%02d", static_cast<int>(At.Year), static_cast<int>(At.Month),
                 static_cast<int>(At.Day));
-  return std::string(time) + " " + sys::DayPeriodName(At.Hour >= 12) + "," + date;
+  return std::string(time) + " " + Names.DayPeriod(At.Hour) + "," + date;
 }
 
 void WriteChatLogHeader(RuntimeContext& ctx, const std::string& Suffix) {
   const GameInfoRecord& info = ctx.Game.GameInfo;
   const std::string& role = ctx.Session.NetRole;
   const std::string game = ":::Game - \"" + CleanChatText(info.Title) + "\" Version " + ChatLogVersion(info.Version);
-  const std::string connected = ":::Connected at " + ChatLogStamp(ctx.LocalTime().Now());
+  const std::string connected = ":::Connected at " + ChatLogStamp(ctx.LocalTime().Now(), ctx.LocalTime().Names());
   const std::string author = ":::Produced By " + CleanChatText(info.Author) + CleanChatText(Suffix);
   const std::string played = role.empty()   ? ":::(Single Solitire)"
                              : role == "1" ? ":::(Master Play)"

@@ -16,6 +16,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
 #include "runtime/core/small_services.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -94,6 +95,7 @@ void ReadInitChar(RuntimeContext& ctx) {
 
 void LoadCharImages(RuntimeContext& ctx) {
   const fs::GameFolder game = Game(ctx);
+  ResolveGameFile(ctx, "chars");  // a link out of the game folder is named before "no sheets"
   std::vector<std::string> names = ListCharacterSheets(game);
   if (names.size() > static_cast<size_t>(INT16_MAX)) {
     ctx.Log("chars: only the first " + std::to_string(INT16_MAX) + " of " + std::to_string(names.size()) +
@@ -107,7 +109,7 @@ void LoadCharImages(RuntimeContext& ctx) {
   auto& surfaces = ctx.Engine.CharImageSurfaces;
   std::vector<std::unique_ptr<clsDirectDraw>> created(names.size());
   for (size_t i = 0; i < names.size(); ++i) {
-    const fs::Path path = game.Resolve("chars\\" + names[i]).value_or(ctx.Run.GamePath / "chars" / names[i]);
+    const fs::Path path = RequireGameFile(ctx, "chars\\" + names[i]);
     clsDirectDraw* sheet = i < surfaces.size() ? surfaces[i].get() : nullptr;
     if (!sheet) {
       created[i] = std::make_unique<clsDirectDraw>();

@@ -13,6 +13,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
 #include "runtime/core/volume.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -91,10 +92,7 @@ void RestartGame(RuntimeContext& ctx) {
   }
 
   if (clsDirectDraw* primary = ctx.Screen.PrimarySurface.get()) {
-    const std::string chips = fs::GameFolder(ctx.Run.GamePath)
-                                  .Resolve(kDefaultMapChipFile)
-                                  .value_or(ctx.Run.GamePath / kDefaultMapChipFile)
-                                  .string();
+    const std::string chips = RequireGameFile(ctx, kDefaultMapChipFile).string();
     primary->MakeFadeInfo(chips, 255, ctx.Screen.Palette, false, false);
     if (ctx.Run.FullScreen) primary->SetPlalette(ctx.Screen.Palette);
   }

@@ -7,6 +7,7 @@
 #include "platform/window/game_window.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -30,6 +31,7 @@ void SetupDisplay(RuntimeContext& ctx) {
   ctx.DirectDraw.SetDisplayMode(kScreenWidth, kScreenHeight, full ? 8 : 32);
 
   if (!ctx.Window().Create(std::string(kLoadingCaption), full)) DisplayFailed(ctx, "the game window");
+  ctx.Screen.WindowCreated = true;
   // The keyboard reader polls the window's key-state table.
   ctx.Input.DIKey.Initialze(ctx.Window().KeyState());
   if (!ctx.Run.KeepCursor) {
@@ -44,7 +46,7 @@ void SetupDisplay(RuntimeContext& ctx) {
   primary.PrimarySurface = true;
   if (full) {
     primary.FlippingCount = 1;
-    const fs::Path palette = fs::GameFolder(ctx.Run.GamePath).Find(ctx.Run.PaletteFile).value_or(ctx.Run.GamePath / ctx.Run.PaletteFile);
+    const fs::Path palette = RequireGameFile(ctx, ctx.Run.PaletteFile);
     primary.PalettePath = palette.string();
   }
   if (!ctx.Screen.PrimarySurface->InitializeSurface(&ctx.DirectDraw, primary))

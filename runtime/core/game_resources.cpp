@@ -14,6 +14,7 @@
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/sound_effects.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -24,9 +25,7 @@ constexpr int16_t kChatLinesCleared = 20;
 constexpr uint8_t kMapTileWidth = 32;
 constexpr uint8_t kSheetTileWidth = 64;
 
-std::string GameFile(const RuntimeContext& ctx, std::string_view name) {
-  return fs::GameFolder(ctx.Run.GamePath).Resolve(name).value_or(ctx.Run.GamePath / std::string(name)).string();
-}
+std::string GameFile(RuntimeContext& ctx, std::string_view name) { return RequireGameFile(ctx, name).string(); }
 
 // Creates the surface when missing and loads the picture into it.
 clsDirectDraw& LoadPicture(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surface, std::string_view name,

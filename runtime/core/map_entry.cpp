@@ -18,6 +18,7 @@
 #include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -35,11 +36,7 @@ fs::Path MapFile(RuntimeContext& ctx, const std::string& name) {
     ctx.MessageBoxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
     throw sys::ProgramEnd(1, text);
   }
-  const fs::GameFolder game(ctx.Run.GamePath);
-  if (auto maps = game.Find("maps")) {
-    if (auto file = fs::FindEntryNoCase(*maps, parts->front())) return *file;
-  }
-  return ctx.Run.GamePath / "maps" / parts->front();
+  return RequireGameFile(ctx, "maps\\" + parts->front());
 }
 
 // The sheet a map names, as one file of the game folder; anything else is mapchips.bmp.
@@ -161,8 +158,7 @@ void LoadMapChipSheet(RuntimeContext& ctx, std::string_view sheet) {
   if (fs::EqualsNoCase(loaded, sheet)) return;
   if (clsLayer5* view = ctx.Map.MapLayer.get()) {
     InitializeSurfaceArgs args;
-    args.FilePath =
-        fs::GameFolder(ctx.Run.GamePath).Resolve(sheet).value_or(ctx.Run.GamePath / std::string(sheet)).string();
+    args.FilePath = RequireGameFile(ctx, sheet).string();
     args.TransparentColor = ctx.Engine.ColorKey;
     args.DirectMode = ctx.Engine.FullScreen;
     view->GetTileImageSurface().InitializeSurface(&ctx.DirectDraw, args);

@@ -1,15 +1,21 @@
 #include "runtime/core/music.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/audio/audio_device.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
 namespace {
 
 // A file of the sounds folder, through the resolver: nothing outside the game folder.
-fs::Path FindSound(const RuntimeContext& ctx, const std::string& FileName) {
-  return fs::GameFolder(ctx.Run.GamePath).Find("sounds\\" + FileName).value_or(fs::Path());
+fs::Path FindSound(RuntimeContext& ctx, const std::string& FileName) {
+  const auto path = ResolveGameFile(ctx, "sounds\\" + FileName);
+  std::error_code ec;
+  return path && std::filesystem::exists(*path, ec) ? *path : fs::Path();
 }
 
 }  // namespace

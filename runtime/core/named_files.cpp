@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -15,11 +16,9 @@ bool IsPlainFileName(std::string_view Name) {
   return true;
 }
 
-std::optional<fs::Path> FindGameFile(const RuntimeContext& ctx, std::string_view Folder, std::string_view Name) {
+std::optional<fs::Path> FindGameFile(RuntimeContext& ctx, std::string_view Folder, std::string_view Name) {
   if (!IsPlainFileName(Name)) return std::nullopt;
-  const auto folder = fs::GameFolder(ctx.Run.GamePath).Find(Folder);
-  if (!folder) return std::nullopt;
-  auto file = fs::GameFolder(*folder).Find(Name);
+  auto file = ResolveGameFile(ctx, std::string(Folder) + "\\" + std::string(Name));
   std::error_code ec;
   if (!file || !std::filesystem::is_regular_file(*file, ec)) return std::nullopt;
   return file;

@@ -16,6 +16,7 @@ bool IsPlainFileName(std::string_view Name);
 // The regular file Name in the game folder's sub-folder Folder ("vscenes", "sounds",
 // "pals"), both looked up without regard to case; nothing when the name is not plain or
 // no such file exists.
-std::optional<fs::Path> FindGameFile(const RuntimeContext& ctx, std::string_view Folder, std::string_view Name);
+// A link that takes it out of the game folder is reported (ResolveGameFile).
+std::optional<fs::Path> FindGameFile(RuntimeContext& ctx, std::string_view Folder, std::string_view Name);
 
 }  // namespace velna::runtime

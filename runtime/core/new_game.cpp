@@ -19,6 +19,7 @@
 #include "runtime/core/weather.h"
 #include "runtime/gameplay/view_scroll.h"
 #include "runtime/interpreter/pending_services.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -113,8 +114,7 @@ void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, 
   for (PlayerRecord& p : g.PlayerRecords) p.Name.clear();
 
   if (ctx.Screen.PrimarySurface) {
-    const std::string chips =
-        fs::GameFolder(ctx.Run.GamePath).Resolve(kDefaultMapChipFile).value_or(ctx.Run.GamePath / kDefaultMapChipFile).string();
+    const std::string chips = RequireGameFile(ctx, kDefaultMapChipFile).string();
     ctx.Screen.PrimarySurface->MakeFadeInfo(chips, 255, ctx.Screen.Palette, false, false);
     if (ctx.Run.FullScreen) ctx.Screen.PrimarySurface->SetPlalette(ctx.Screen.Palette);
   }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/fs/game_folder.h"
 
@@ -30,6 +31,9 @@ struct RunState {
   bool TriggerRunning = false;  // a script command or function runs
   bool Sleeping = false;        // SLEEP waits
   bool Invincible = false;      // debug switch
+
+  // Links out of the game folder the player has been told of (each once a run).
+  std::vector<fs::Path> OutsideLinksReported;
 
   // What start-up changed on the machine, for shutdown to put back.
   bool InstanceLockHeld = false;

@@ -19,6 +19,7 @@
 #include "runtime/core/small_services.h"
 #include "runtime/core/sound_effects.h"
 #include "runtime/core/volume.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -110,7 +111,7 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
   ApplyOptions(ctx, options);
 
   if (options.Mode == StartMode::SingleRun) {
-    if (FindSingleRunMap(ctx.Run.GamePath, options.MapName).empty())
+    if (FindSingleRunMap(ctx, options.MapName).empty())
       EndWithBox(ctx, std::string(kMapMissingText) + options.MapName, 1);
     ctx.Run.SingleRun = true;
   }
@@ -149,9 +150,7 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
   SetBattleMode(ctx, ctx.Game.BattleMode);
   FocusCharacter(ctx);
 
-  const fs::Path chips = fs::GameFolder(ctx.Run.GamePath)
-                             .Find(kFullScreenPalette)
-                             .value_or(ctx.Run.GamePath / std::string(kFullScreenPalette));
+  const fs::Path chips = RequireGameFile(ctx, kFullScreenPalette);
   ctx.Screen.PrimarySurface->MakeFadeInfo(chips.string(), 255, ctx.Screen.Palette);
 }
 
@@ -164,12 +163,10 @@ std::string NoStartMapText() {
          "됩니다)";
 }
 
-fs::Path FindSingleRunMap(const fs::Path& game_path, std::string_view map_name) {
+fs::Path FindSingleRunMap(RuntimeContext& ctx, std::string_view map_name) {
   const auto parts = fs::SplitDataName(map_name);
   if (!parts || parts->size() != 1) return {};
-  const auto maps = fs::GameFolder(game_path).Find("maps");
-  if (!maps) return {};
-  const auto file = fs::FindEntryNoCase(*maps, parts->front());
+  const auto file = ResolveGameFile(ctx, "maps\\" + parts->front());
   std::error_code ec;
   if (!file || !std::filesystem::is_regular_file(*file, ec)) return {};
   return *file;

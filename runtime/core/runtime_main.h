@@ -20,7 +20,7 @@ void ShutdownRuntime(RuntimeContext& ctx);
 
 // The file a "/S" map name denotes: one file directly inside the game's maps folder, found
 // without regard to case. Empty when there is none or the name is anything else.
-fs::Path FindSingleRunMap(const fs::Path& game_path, std::string_view map_name);
+fs::Path FindSingleRunMap(RuntimeContext& ctx, std::string_view map_name);
 
 // The texts of start-up's boxes.
 inline constexpr std::string_view kAlreadyRunningText = "이미 런타임이 실행중입니다!";

@@ -16,6 +16,7 @@ struct ScreenState {
   std::unique_ptr<clsDirectDraw> PrimarySurface;
   std::unique_ptr<clsDirectDraw> BackBuffer;
   gfx::PaletteEntries Palette{};  // read from mapchips.bmp at start
+  bool WindowCreated = false;     // the game window exists (it may not be shown yet)
 };
 
 }  // namespace velna::runtime

@@ -7,6 +7,7 @@
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/bmp24.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -37,7 +38,7 @@ void CheckScreenshotKey(RuntimeContext& ctx) {
   r.ShotsInStamp = stamp == r.LastShotStamp ? r.ShotsInStamp + 1 : 1;
   r.LastShotStamp = stamp;
   const std::string name = ScreenshotName(at, r.ShotsInStamp);
-  const auto path = fs::GameFolder(ctx.Run.GamePath).Resolve(name);
+  const auto path = ResolveGameFile(ctx, name);
   if (!path) {
     ctx.Log("screenshot " + name + " has no place in the game folder");
     return;

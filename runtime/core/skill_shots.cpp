@@ -69,16 +69,10 @@ void PrepareSkillShot(RuntimeContext& ctx, const std::string& SkillRef, const st
     if (!ItemExists(ctx, w)) w = -1;
   }
 
-  // 3. The weapon a weapon shot needs is checked before any mana is spent.
-  if (ShotSource != kShotSkill && w == -1) {
-    ShowRuntimeMessage(ctx, "지정된 무기가 없습니다 : " + WeaponRef + "\r\n\r\n이 스킬을 발사할 수 없습니다 : \"" +
-                                SkillRef + "\"");
-    return;
-  }
-
   PlayerRecord& player = g.PlayerRecords[0];
   const SkillRecord& S = g.Skills[static_cast<size_t>(k)];
-  // 4. Mana.
+  // 3. Mana, spent before the weapon is checked: a shot that then lacks its weapon keeps
+  // it spent.
   if (PayMana) {
     if (player.Mana < S.ManaCost) {
       ctx.Systems.ShowBalloonMessage(ctx, ctx.Game.SystemCaptions[kNoManaCaption], 3, 1, 3, false);
@@ -86,6 +80,13 @@ void PrepareSkillShot(RuntimeContext& ctx, const std::string& SkillRef, const st
     }
     if (!ctx.Run.Invincible) ctx.Systems.ChangeStat(ctx, kManaStat, player.Mana - S.ManaCost);
     ctx.Systems.DrawStatusPanel(ctx);
+  }
+
+  // 4. The weapon a weapon shot needs.
+  if (ShotSource != kShotSkill && w == -1) {
+    ShowRuntimeMessage(ctx, "지정된 무기가 없습니다 : " + WeaponRef + "\r\n\r\n이 스킬을 발사할 수 없습니다 : \"" +
+                                SkillRef + "\"");
+    return;
   }
 
   // 5. The launch values.

@@ -8,6 +8,7 @@
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -19,15 +20,17 @@ bool IsWavName(const fs::Path& p) {
   return fs::EqualsNoCase(p.extension().string(), ".wav");
 }
 
-// The WAV files directly inside the sounds folder, sorted by name.
-std::vector<fs::Path> ListWavFiles(const fs::Path& game_path) {
+// The WAV files directly inside the sounds folder, sorted by name; one that a link takes out
+// of the game folder is left out.
+std::vector<fs::Path> ListWavFiles(RuntimeContext& ctx) {
   std::vector<fs::Path> files;
-  auto folder = fs::GameFolder(game_path).Find("sounds");
-  if (!folder) return files;
+  auto folder = ResolveGameFile(ctx, "sounds");
   std::error_code ec;
+  if (!folder || !std::filesystem::is_directory(*folder, ec)) return files;
   for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
     std::error_code type_ec;
-    if (entry.is_regular_file(type_ec) && IsWavName(entry.path())) files.push_back(entry.path());
+    if (!entry.is_regular_file(type_ec) || !IsWavName(entry.path())) continue;
+    if (ResolveGameFile(ctx, "sounds\\" + entry.path().filename().string())) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -48,7 +51,7 @@ void LoadSoundList(RuntimeContext& ctx) {
   SoundState& s = ctx.Sound;
   s.SoundFiles.assign(1, fs::Path());
   s.SoundBuffers.assign(1, -1);
-  for (const fs::Path& file : ListWavFiles(ctx.Run.GamePath)) {
+  for (const fs::Path& file : ListWavFiles(ctx)) {
     if (!s.SoundFiles.back().empty()) {
       s.SoundFiles.emplace_back();
       s.SoundBuffers.push_back(-1);

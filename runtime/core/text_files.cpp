@@ -6,6 +6,7 @@
 #include "platform/fs/game_folder.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -25,7 +26,7 @@ namespace {
 
 template <class Lines>
 void AppendLines(RuntimeContext& ctx, std::string_view file, const Lines& lines) {
-  auto path = ctx.Run.GamePath.empty() ? std::nullopt : fs::GameFolder(ctx.Run.GamePath).Resolve(file);
+  auto path = ctx.Run.GamePath.empty() ? std::nullopt : ResolveGameFile(ctx, file);
   if (!path) {
     for (std::string_view line : lines) ctx.Log("cannot keep " + std::string(file) + ": " + std::string(line));
     return;

@@ -50,6 +50,7 @@ int32_t Expression(int64_t V, int64_t M) {
 
 void DrawFace(RuntimeContext& ctx, clsDirectDraw& S, const PlayerRecord& p) {
   const ScreenComponentRecord& c = Component(ctx, 32);
+  if (!ComponentVisible(c)) return;
   ResourceState& r = ctx.Resources;
   if (r.FaceLayer) {
     const int16_t tile = Saturate16(p.FaceIndex);
@@ -65,6 +66,7 @@ void DrawGauge(RuntimeContext& ctx, clsDirectDraw& S, size_t k, int64_t V, int64
   const clsDirectDraw* skin = ctx.Resources.StatusSkin.get();
   if (!skin) return;
   const ScreenComponentRecord& c = Component(ctx, k);
+  if (!ComponentVisible(c)) return;
   S.BLTFast(*skin, c.X, c.Y, 80, 8, 0, 0, true);
   const int32_t length = GaugeLength(kGaugeFill, M, V);
   if (V != 0 && length > 0) S.BLTFast(*skin, c.X + 2, c.Y + 2, length, 6, FillX, 2, true);

@@ -133,7 +133,7 @@ bool KillCharacter(RuntimeContext& ctx, int16_t NPC, bool SkipEvent, bool HoldPo
     // The event may move the game: the rewards then come from the record as it was.
     const NPCRecord before = *n;
     const uint32_t entries = ctx.Entry.EntryCount;
-    if (!ctx.Calls.RunEvent(ctx, before.DeathEvent, {{}, std::to_string(slot), ""})) return false;
+    if (!ctx.Calls.RunEvent(ctx, before.DeathEvent, {{}, ScriptNumberText(slot), ""})) return false;
     const bool moved = ctx.Entry.EntryCount != entries;
     const NPCRecord* now = moved ? nullptr : NpcRecord(ctx, NPC);
     GrantRewardsOf(ctx, now ? *now : before);

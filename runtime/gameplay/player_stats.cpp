@@ -34,13 +34,14 @@ int32_t* ExpTableEntry(PlayerRecord& p) {
 }
 
 // HP or MP: applied when the hook agreed, or when the debug switch is on and the value goes
-// down; then kept to 0 .. the total maximum.
-void ChangeCurrent(RuntimeContext& ctx, int16_t Stat, int32_t& Field, int32_t TotalMax, int16_t Value) {
+// down; then kept to 0 .. the total maximum, read after the hook (which may have changed it).
+void ChangeCurrent(RuntimeContext& ctx, int16_t Stat, int32_t& Field, int32_t (*TotalMax)(RuntimeContext&),
+                   int16_t Value) {
   const bool agreed = AskChangeHook(ctx, Stat, Field, Value);
   if (!agreed && !(ctx.Run.Invincible && Value < Field)) return;
   Field = Value;
   if (Field < 0) Field = 0;
-  if (Field > TotalMax) Field = TotalMax;
+  if (const int32_t cap = TotalMax(ctx); Field > cap) Field = cap;
 }
 
 }  // namespace
@@ -114,8 +115,8 @@ bool ChangeStat(RuntimeContext& ctx, int16_t Stat, int32_t Value32) {
   const int16_t Value = Saturate16(Value32);
   const auto total_sight = [&p] { return int{p.Sight} + p.SightBonus; };
   switch (Stat) {
-    case 1: ChangeCurrent(ctx, 1, p.Vital, TotalMaxVital(ctx), Value); break;
-    case 3: ChangeCurrent(ctx, 3, p.Mana, TotalMaxMana(ctx), Value); break;
+    case 1: ChangeCurrent(ctx, 1, p.Vital, TotalMaxVital, Value); break;
+    case 3: ChangeCurrent(ctx, 3, p.Mana, TotalMaxMana, Value); break;
     case 2:
     case 11:
       if (AskChangeHook(ctx, 2, TotalMaxVital(ctx), Value)) {

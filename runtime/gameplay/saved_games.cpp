@@ -30,6 +30,7 @@
 #include "runtime/gameplay/screen_mode.h"
 #include "runtime/gameplay/skills.h"
 #include "runtime/gameplay/view_scroll.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -214,8 +215,8 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
 
 }  // namespace
 
-fs::Path SaveSlotPath(const RuntimeContext& ctx, uint8_t Slot) {
-  return ctx.Run.GamePath / "saves" / ("game0" + std::to_string(Slot) + ".sav");
+fs::Path SaveSlotPath(RuntimeContext& ctx, uint8_t Slot) {
+  return ResolveGameFile(ctx, "saves\\game0" + std::to_string(Slot) + ".sav").value_or(fs::Path());
 }
 
 std::string SaveTitle(RuntimeContext& ctx) {
@@ -315,6 +316,7 @@ bool SaveGame(RuntimeContext& ctx, const fs::Path& Path, std::string* Why) {
     if (Why) *Why = why;
     return false;
   };
+  if (Path.empty()) return fail("the saves folder is not inside the game folder");
   RememberMapState(ctx);
   const auto f = std::make_unique<SaveFile>(BuildSaveFile(ctx));
   if (std::string why = CheckNames(f->Session); !why.empty()) return fail(why);
@@ -334,6 +336,7 @@ bool LoadGame(RuntimeContext& ctx, const fs::Path& Path) {
     ShowRuntimeMessage(ctx, "저장된 게임을 부를 수 없습니다 : " + Path.filename().string() + "\r\n\r\n" + why);
     return false;
   };
+  if (Path.empty()) return refuse("the saves folder is not inside the game folder");
   const auto bytes = fs::ReadWholeFile(Path);
   if (!bytes) return refuse("the file cannot be read");
   auto staging = std::make_unique<SaveFile>();

@@ -13,8 +13,9 @@ class RuntimeContext;
 // menus and scripts are files 0 to 7).
 inline constexpr uint8_t kSaveSlots = 8;
 
-// saves\game0<Slot>.sav under the game folder.
-fs::Path SaveSlotPath(const RuntimeContext& ctx, uint8_t Slot);
+// saves\game0<Slot>.sav under the game folder, through its resolver; an empty path (which
+// neither saves nor loads) when a link takes it out of the folder.
+fs::Path SaveSlotPath(RuntimeContext& ctx, uint8_t Slot);
 
 // "『map text』- mm월 dd일" on the injected clock's date; a map text too long for the
 // title's 255 characters is cut.

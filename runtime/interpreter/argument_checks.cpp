@@ -9,6 +9,7 @@
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/pending_services.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 
@@ -16,13 +17,10 @@ bool CheckFileExists(RuntimeContext& ctx, std::string_view FileName, bool Quiet)
   if (FileName == "pals\\") return false;
   // Names from scripts go through the game folder's resolver: one that would leave the
   // folder is no file of the game.
-  auto path = fs::GameFolder(ctx.Run.GamePath).Find(FileName);
+  auto path = ResolveGameFile(ctx, FileName);
   std::error_code ec;
   if (path && std::filesystem::is_regular_file(*path, ec)) return true;
-  if (!Quiet) {
-    LogCommandError(ctx, "지정한 파일이 없습니다 : " + ctx.Run.GamePath.string() + "\\" +
-                             std::string(FileName));
-  }
+  if (!Quiet) LogCommandError(ctx, "지정한 파일이 없습니다 : " + ShownPath(ctx.Run.GamePath, FileName));
   return false;
 }
 

@@ -1,7 +1,7 @@
 #include "runtime/interpreter/event_log.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
@@ -26,27 +26,26 @@ void AppendOneLine(std::string& out, std::string_view text) {
 }  // namespace
 
 std::string FormatEventLogLine(std::string_view EventName, std::string_view LineText,
-                               std::string_view Message, const sys::LocalDateTime& at) {
+                               std::string_view Message, const sys::LocalDateTime& at,
+                               const sys::TimeNames& names) {
   std::string line = "[";
   AppendOneLine(line, EventName);
   line += ",";
   AppendOneLine(line, LineText);
   line += "] ";
   AppendOneLine(line, Message);
-  int hour12 = at.Hour % 12 == 0 ? 12 : at.Hour % 12;
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, " (%02d%.*s%02d,%.*s %02d:%02d)", at.Month,
-                static_cast<int>(kLogDateSeparator.size()), kLogDateSeparator.data(), at.Day,
-                static_cast<int>(at.Hour < 12 ? kLogAmDesignator.size() : kLogPmDesignator.size()),
-                at.Hour < 12 ? kLogAmDesignator.data() : kLogPmDesignator.data(), hour12,
-                at.Minute);
-  line += stamp;
+  const int hour12 = at.Hour % 12 == 0 ? 12 : at.Hour % 12;
+  char month[8], day[8], time[8];
+  std::snprintf(month, sizeof month, "%02d", at.Month % 100);
+  std::snprintf(day, sizeof day, "%02d", at.Day % 100);
+  std::snprintf(time, sizeof time, "%02d:%02d", hour12, at.Minute % 60);
+  line += " (" + std::string(month) + names.DateSeparator + day + "," + names.DayPeriod(at.Hour) + " " + time + ")";
   return line;
 }
 
 void LogEventError(RuntimeContext& ctx, std::string_view EventName, std::string_view LineText,
                    std::string_view Message, bool IsFunction) {
-  std::string line = FormatEventLogLine(EventName, LineText, Message, ctx.LocalTime().Now());
+  std::string line = FormatEventLogLine(EventName, LineText, Message, ctx.LocalTime().Now(), ctx.LocalTime().Names());
   std::string_view file = IsFunction ? kFunctionLogFile : kCommandLogFile;
   AppendTextLines(ctx, file, {line});
   std::string shown = "이벤트 오류입니다 : \r\n\r\n";

@@ -13,17 +13,13 @@ class RuntimeContext;
 inline constexpr std::string_view kCommandLogFile = "trgg_err.log";
 inline constexpr std::string_view kFunctionLogFile = "func_err.log";
 
-// The separator between month and day and the before- and after-noon designators of the
-// system the logs are written for.
-inline constexpr std::string_view kLogDateSeparator = "-";
-inline constexpr std::string_view kLogAmDesignator = "오전";
-inline constexpr std::string_view kLogPmDesignator = "오후";
-
-// "[" name "," line "] " message " (" MM-DD "," designator " " hh ":" mm ")". Line breaks
-// inside the name, the line text and the message become blanks, so that a script cannot
-// write a line of its own into the log.
+// "[" name "," line "] " message " (" MM sep DD "," designator " " hh ":" mm ")", the
+// separator and the designator the locale's, as chat.log takes them. Line breaks inside the
+// name, the line text and the message become blanks, so that a script cannot write a line
+// of its own into the log.
 std::string FormatEventLogLine(std::string_view EventName, std::string_view LineText,
-                               std::string_view Message, const sys::LocalDateTime& at);
+                               std::string_view Message, const sys::LocalDateTime& at,
+                               const sys::TimeNames& names);
 
 // Appends one line to trgg_err.log (IsFunction false) or func_err.log in the game folder,
 // in code page 949, and shows it in the runtime's message box. Every call writes and shows.

@@ -60,16 +60,17 @@ TEST(GameFolder, LinksMustLeadToPlacesInsideTheFolder) {
   struct Row {
     const char* name;
     std::optional<std::string> want;  // relative to the folder; nullopt: refused
+    const char* link;                 // the link named as leading out; "" none
   } rows[] = {
-      {"out\\secret.dat", std::nullopt},
-      {"OUT\\new.dat", std::nullopt},
-      {"secret.dat", std::nullopt},
-      {"dangling.dat", std::nullopt},
-      {"maps\\up\\x.dat", std::nullopt},
-      {"loop", std::nullopt},
-      {"levels\\A.MAP", "levels/a.map"},
-      {"alias.map", "alias.map"},
-      {"maps\\new.map", "Maps/new.map"},
+      {"out\\secret.dat", std::nullopt, "out"},
+      {"OUT\\new.dat", std::nullopt, "out"},
+      {"secret.dat", std::nullopt, "Secret.dat"},
+      {"dangling.dat", std::nullopt, "dangling.dat"},
+      {"maps\\up\\x.dat", std::nullopt, "Maps/up"},
+      {"loop", std::nullopt, "loop"},
+      {"levels\\A.MAP", "levels/a.map", ""},
+      {"alias.map", "alias.map", ""},
+      {"maps\\new.map", "Maps/new.map", ""},
   };
   GameFolder folder(dir.Path());
   for (const Row& r : rows) {
@@ -80,6 +81,8 @@ TEST(GameFolder, LinksMustLeadToPlacesInsideTheFolder) {
       EXPECT_FALSE(got) << r.name << " -> " << got.value_or("").string();
       EXPECT_FALSE(folder.Find(r.name)) << r.name;
     }
+    const auto link = folder.LinkLeadingOut(r.name);
+    EXPECT_EQ(link, *r.link ? std::optional<stdfs::path>(dir / r.link) : std::nullopt) << r.name;
   }
   // A folder reached through a link is compared by where the link leads.
   TempDir links;

@@ -18,6 +18,7 @@
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -32,7 +33,7 @@ void MoveMap(CommandCall& c) {
   const bool skip_load_event = ToBoolean(c.ArgOr(4).empty() ? "False" : c.ArgOr(4));
   // A name that is not one file of the maps folder is a missing map.
   if (!FindGameFile(ctx, "maps", name)) {
-    LogCommandError(ctx, "맵이 없습니다 : " + (ctx.Run.GamePath / "maps").string() + "\\" + name);
+    LogCommandError(ctx, "맵이 없습니다 : " + ShownPath(ctx.Run.GamePath, "maps\\" + name));
     return;
   }
   const clsCharacters& player = LocalPlayer(ctx);

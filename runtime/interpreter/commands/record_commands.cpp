@@ -67,8 +67,7 @@ void SaveStat(CommandCall& c) {
 }
 
 // The kept record becomes the player; its inventory is added back item by item in its
-// order (without the get hook, as a loaded game does, so that no hook can lose an item),
-// and its equipment put on again.
+// order, each through the get hook (which may refuse one), and its equipment put on again.
 void LoadStat(CommandCall& c) {
   RuntimeContext& ctx = c.ctx;
   GameState& g = ctx.Game;
@@ -97,10 +96,10 @@ void LoadStat(CommandCall& c) {
   g.InventoryCount = 0;
   for (const std::string& item : kept.Inventory) {
     if (item.empty()) break;
-    AddItemToInventory(ctx, item, "", nullptr, false, true);
+    AddItemToInventory(ctx, item, "", nullptr, false, false);
   }
-  // An equipped item that no row shows any more (gone from the item table) stays in the
-  // record rather than putting on whatever row is selected.
+  // An equipped item that no row shows any more (gone from the item table, or refused by
+  // the get hook) stays in the record rather than putting on whatever row is selected.
   for (size_t k = 0; k < p.Equipment.size(); ++k) {
     const std::string& equipped = p.Equipment[k];
     if (equipped.empty()) continue;

@@ -14,6 +14,7 @@
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -38,7 +39,7 @@ void VisualScene(CommandCall& c) {
     if (!picture->InitializeSurface(&ctx.DirectDraw, args)) picture.reset();
   }
   if (!picture) {
-    LogCommandError(ctx, "파일이 없습니다 : " + ctx.Run.GamePath.string() + "\\vscenes\\" + name);
+    LogCommandError(ctx, "파일이 없습니다 : " + ShownPath(ctx.Run.GamePath, "vscenes\\" + name));
     ctx.Calls.RenderFrame(ctx, false);
     return;
   }

@@ -11,6 +11,7 @@
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_run.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/core/game_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -60,11 +61,10 @@ void FadeTo(CommandCall& c) {
     step = ToInt16(c.Arg(2));
   } else if (ctx.Ui.VisualSceneShown && !ctx.Layers.VisualSceneTransparent) {
     const auto scene = FindGameFile(ctx, "vscenes", ctx.Layers.VisualSceneName);
-    target = scene ? scene->string() : (ctx.Run.GamePath / "vscenes" / ctx.Layers.VisualSceneName).string();
+    target = scene ? scene->string() : RequireGameFile(ctx, "vscenes\\" + ctx.Layers.VisualSceneName).string();
     step = ToByte(c.Arg(2));
   } else {
-    const auto sheet = fs::GameFolder(ctx.Run.GamePath).Find(ctx.Map.MapChipFile);
-    target = sheet ? sheet->string() : (ctx.Run.GamePath / ctx.Map.MapChipFile).string();
+    target = RequireGameFile(ctx, ctx.Map.MapChipFile).string();
     step = ToInt16(c.Arg(2));
   }
   const bool full = ctx.Run.FullScreen;

@@ -19,7 +19,8 @@ class PickingBoxes final : public SdlMessageBoxes {
  public:
   PickingBoxes() : SdlMessageBoxes("Kestrovane Games Velna Runtime") {}
 
-  bool shown = true;  // false: no display to show a dialog on
+  bool shown = true;  // false: the dialog cannot be shown
+  bool display = false;  // whether a fallback's box could be seen
   std::vector<int> picks;  // the button chosen each time a dialog shows; -1 closes it
   int dialogs = 0;
   std::string title, text;
@@ -44,6 +45,7 @@ class PickingBoxes final : public SdlMessageBoxes {
     }
     return shown;
   }
+  bool HasDisplay() const override { return display; }
 };
 
 TEST(SdlMessageBoxes, ButtonsAnswersAndKeysPerKindOfBox) {
@@ -112,6 +114,39 @@ TEST(SdlMessageBoxes, TitleTextAndIcon) {
     EXPECT_NE(boxes.flags & SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, 0u) << "buttons in their order";
     boxes.Show("x", c.icon, MsgButtons::Ok, "Kestrovane Games Velna");
     EXPECT_EQ(boxes.title, "Kestrovane Games Velna");
+  }
+}
+
+// A dialog that cannot be shown goes to the fallback while there is a display; without one,
+// or when the fallback cannot show it either, the text goes to stderr and the default
+// button answers.
+TEST(SdlMessageBoxes, TheFallbackShowsWhatTheDialogCannot) {
+  struct Case {
+    const char* name;
+    bool display;
+    std::optional<MsgAnswer> fallback;
+    MsgAnswer expected;
+    int fallback_calls;
+  } cases[] = {
+      {"a display: the fallback answers", true, MsgAnswer::Cancel, MsgAnswer::Cancel, 1},
+      {"a display, but the fallback cannot show it", true, std::nullopt, MsgAnswer::Ok, 1},
+      {"no display", false, MsgAnswer::Cancel, MsgAnswer::Ok, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PickingBoxes boxes;
+    boxes.shown = false;
+    boxes.display = c.display;
+    int calls = 0;
+    std::string seen;
+    boxes.SetFallback([&](std::string_view title, std::string_view text, MsgIcon, MsgButtons buttons) {
+      ++calls;
+      seen = std::string(title) + "|" + std::string(text) + "|" + std::to_string(static_cast<int>(buttons));
+      return c.fallback;
+    });
+    EXPECT_EQ(boxes.Show("종료하겠습니다.", MsgIcon::Question, MsgButtons::OkCancel), c.expected);
+    EXPECT_EQ(calls, c.fallback_calls);
+    if (calls) EXPECT_EQ(seen, "Kestrovane Games Velna Runtime|종료하겠습니다.|1");
   }
 }
 

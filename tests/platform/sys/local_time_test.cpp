@@ -30,6 +30,16 @@ TEST(DayPeriodName, TheCLocaleNamesNoneSoAmAndPmStand) {
   EXPECT_EQ(sys::DayPeriodName(true), "PM");
 }
 
+TEST(DateSeparator, ComesFromTheLocalesShortDate) {
+  ASSERT_NE(std::setlocale(LC_TIME, "C"), nullptr);
+  EXPECT_EQ(sys::DateSeparator(), "/");
+  EXPECT_EQ(sys::SystemLocalTime().Names(), (sys::TimeNames{"AM", "PM", "/"}));
+  if (std::setlocale(LC_TIME, "de_DE.UTF-8")) {
+    EXPECT_EQ(sys::DateSeparator(), ".");
+    std::setlocale(LC_TIME, "C");
+  }
+}
+
 TEST(DayPeriodName, AKoreanTimeLocaleNamesItsOwn) {
   if (!std::setlocale(LC_TIME, "ko_KR.UTF-8")) GTEST_SKIP() << "no Korean locale on this machine";
   EXPECT_EQ(sys::DayPeriodName(false), "오전");

@@ -50,6 +50,7 @@ class FakeGameWindow final : public window::GameWindow {
     pumps_since_present_ = 0;
     last_format = frame.Format();
     last_palette = palette;
+    if (on_present) on_present(frame);
   }
   void PumpEvents(window::WindowEvents& sink, int max_wait_ms) override {
     pumps.push_back({clock_.Peek(), max_wait_ms});
@@ -84,6 +85,7 @@ class FakeGameWindow final : public window::GameWindow {
   std::vector<int> pumps_per_frame;  // pumps between one present and the next
   std::vector<bool> cursor_changes;
   input::KeyStateTable keys;
+  std::function<void(const gfx::Surface&)> on_present;  // sees every presented frame
 
  private:
   struct Scripted {

@@ -46,7 +46,8 @@ struct RuntimeHarness {
   testsupport::TempDir lock_dir;
   std::filesystem::path lock_folder;
   sys::FakeClock clock{1000};
-  sys::FixedLocalTime local_time{{2026, 5, 14, 15, 7, 0}};
+  // A Korean system's clock texts: "오전" / "오후" and "-" between month and day.
+  sys::FixedLocalTime local_time{{2026, 5, 14, 15, 7, 0}, {"오전", "오후", "-"}};
   FakeGameWindow window{clock};
   audio::SilentAudio audio;
   ui::ScriptedMessageBoxes boxes{"Kestrovane Games Velna Runtime"};

@@ -37,6 +37,11 @@ std::string Expand(const std::string& text, const std::filesystem::path& folder)
 }
 
 TEST(LoadGameResourcesTest, MissingAndWrongFilesEndWithTheirBoxes) {
+  // A character sheet that is a link out of the game folder is named as one, not read.
+  const auto link_out = [](GameFixture& f) {
+    std::filesystem::remove(f.Folder() / "chars/bat.bmp");
+    std::filesystem::create_symlink("/etc/passwd", f.Folder() / "chars/bat.bmp");
+  };
   const FatalCase cases[] = {
       {"no character sheet", [](GameFixture& f) { std::filesystem::remove_all(f.Folder() / "chars"); },
        "캐릭터 이미지가 하나도 없습니다.", MsgIcon::Critical, "Kestrovane Games Velna"},
@@ -54,6 +59,10 @@ TEST(LoadGameResourcesTest, MissingAndWrongFilesEndWithTheirBoxes) {
        "플레이어 캐릭터 정보가 없습니다", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
       {"a missing skin", [](GameFixture& f) { std::filesystem::remove(f.Folder() / "skins/main.bmp"); },
        "파일이 없습니다 : @/skins/main.bmp", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"a missing selection skin", [](GameFixture& f) { std::filesystem::remove(f.Folder() / "skins/selction.bmp"); },
+       "파일이 없습니다 : @/skins/selction.bmp", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"a sheet linked out of the game", link_out, "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : @/chars/bat.bmp -> /etc/passwd",
+       MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
       {"an item count the file cannot hold",
        [](GameFixture& f) { f.h.game.Write("items.dat", std::string("\x10\x27\x00\x00", 4) + std::string(300, '\0')); },
        "파일이 손상되어 읽을 수 없습니다 : items.dat\r\n\r\n", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
@@ -66,7 +75,12 @@ TEST(LoadGameResourcesTest, MissingAndWrongFilesEndWithTheirBoxes) {
     GameFixture f;
     c.damage(f);
     f.h.boxes.Expect(ui::MsgAnswer::Ok);
-    EXPECT_THROW(f.Load(), sys::ProgramEnd);
+    try {
+      f.Load();
+      ADD_FAILURE() << "the load went on";
+    } catch (const sys::ProgramEnd& end) {
+      EXPECT_EQ(end.ExitCode(), 1) << "an end through an error says so in the exit status";
+    }
     ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
     const ui::ShownBox& box = f.h.boxes.Shown()[0];
     const std::string expected = Expand(c.text, f.Folder());

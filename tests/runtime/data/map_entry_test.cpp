@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
@@ -13,6 +14,7 @@
 #include "runtime/core/map_states.h"
 #include "runtime/core/timers.h"
 #include "tests/runtime/data/game_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace velna::runtime {
 namespace {
@@ -264,6 +266,29 @@ TEST_F(MapEntry, AMapNameOutsideTheMapsFolderEndsWithTheMissingMapBox) {
   EXPECT_THROW(EnterMap(ctx(), "..\\town.map", true, false, false, false), sys::ProgramEnd);
   ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
   EXPECT_EQ(f.h.boxes.Shown()[0].text, "맵이 없습니다 : ..\\town.map");
+}
+
+// "maps" as a link to a folder outside the game: the map there is not read, and the end
+// says which link was refused. MOVEMAP's check finds no such map either.
+TEST_F(MapEntry, AMapsLinkLeadingOutOfTheGameIsRefusedAndNamed) {
+  f.Map("town.map", 12, 10, MapObjectPart{}, "마을");
+  testsupport::TempDir outside;
+  std::filesystem::rename(f.Folder() / "maps", outside / "maps");
+  std::filesystem::create_directory_symlink(outside / "maps", f.Folder() / "maps");
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  try {
+    EnterMap(ctx(), "town.map", true, false, false, false);
+    ADD_FAILURE() << "the map was entered";
+  } catch (const sys::ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode(), 1);
+  }
+  ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+  EXPECT_EQ(f.h.boxes.Shown()[0].text.rfind("게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " +
+                                                 (f.Folder() / "maps").string() + " -> ",
+                                             0),
+            0u)
+      << f.h.boxes.Shown()[0].text;
+  EXPECT_NE(ctx().Map.CurrentMapTitle, "마을");
 }
 
 // Two hostile NPCs and one friend on a map that restores its NPCs.

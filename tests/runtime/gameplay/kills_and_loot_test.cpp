@@ -56,7 +56,7 @@ struct KillFixture : GameplayFixture {
     Npc().DeathEvent = "죽음";
     ctx().Calls.RunEvent = [=, this](RuntimeContext& c, const std::string& e, const RunEventArgs& a) {
       if (e != "죽음") return true;
-      EXPECT_EQ(a.Me, "8");
+      EXPECT_EQ(a.Me, " 8") << "a number handed to a script: a leading blank";
       ++death_events;
       if (heal_to) c.Map.NPCs[0].CurrentVital = heal_to;
       if (enter_map) {

@@ -71,6 +71,26 @@ TEST(StatusPanel, FacesAndGaugesFollowHp) {
   }
 }
 
+// The face and the gauges follow their component's Visible like every other part: a layout
+// that hides them shows the panel's skin there, as the author's preview does.
+TEST(StatusPanel, HiddenFaceAndGaugesAreNotDrawn) {
+  for (const size_t hidden : {32, 33, 34}) {
+    SCOPED_TRACE(hidden);
+    GameplayFixture f;
+    f.ctx().Game.GameInfo.Components[hidden].Visible = 0;
+    DrawCharacterInfoPanel(f.ctx(), false);
+    DrawStatusPanel(f.ctx());
+    const ScreenComponentRecord& face = Component(f.ctx(), 32);
+    const ScreenComponentRecord& hp = Component(f.ctx(), 33);
+    const ScreenComponentRecord& mp = Component(f.ctx(), 34);
+    EXPECT_EQ(Count(f, Panel(f), face.X, face.Y, 64, 64, testing::WidgetFixture::FaceColour(1)) == 0, hidden == 32);
+    EXPECT_EQ(Count(f, Panel(f), hp.X, hp.Y, 80, 8, GameplayFixture::kGaugeFrame) == 0, hidden == 33);
+    EXPECT_EQ(Count(f, Panel(f), hp.X + 2, hp.Y + 2, 78, 6, GameplayFixture::kHpFill) == 0, hidden == 33);
+    EXPECT_EQ(Count(f, Panel(f), mp.X, mp.Y, 80, 8, GameplayFixture::kGaugeFrame) == 0, hidden == 34);
+    EXPECT_EQ(Count(f, Panel(f), mp.X + 2, mp.Y + 2, 78, 6, GameplayFixture::kMpFill) == 0, hidden == 34);
+  }
+}
+
 TEST(StatusPanel, AMaximumOfZeroDrawsNoFill) {
   GameplayFixture f;
   f.P().MaxMana = 0;
@@ -265,6 +285,30 @@ TEST(InventoryWindowLines, MoneyAndMessageLines) {
   EXPECT_EQ(Count(f, *f.ctx().Resources.InventoryWindowSurface, line.X + 60, line.Y, 100, 12,
                   static_cast<uint32_t>(line.BackColor)),
             0);
+}
+
+// The standing message breaks at its "//" mark and keeps to its component's width; the
+// shop's shorter message after it leaves no tail of it anywhere on the window.
+TEST(InventoryWindowLines, TheStandingMessageKeepsToItsComponentAndGoesWhole) {
+  InventoryFixture f;
+  const ScreenComponentRecord& line = Component(f.ctx(), 9);
+  const clsTarvexLabel& label = f.ctx().Gameplay.ItemWindowLabel;
+  const clsDirectDraw& window = *f.ctx().Resources.InventoryWindowSurface;
+  const uint32_t text = static_cast<uint32_t>(line.BackColor);
+  ShowItemWindowMessage(f.ctx(), "인벤토리입니다. // Enter, Space, Esc, V");
+  ASSERT_GE(label.Lines().size(), 2u);
+  EXPECT_EQ(label.Lines()[0], "인벤토리입니다. ");
+  for (const std::string& l : label.Lines()) EXPECT_EQ(l.find("//"), std::string::npos) << l;
+  EXPECT_LE(label.Width(), line.Width + label.LineHeight()) << "at most one character past the component";
+  const int32_t drawn_height = label.Height();
+  ASSERT_GT(Count(f, window, line.X, line.Y, window.Width() - line.X, drawn_height, text), 0);
+  ShowItemWindowMessage(f.ctx(), "짧다");
+  const int32_t right = line.X + label.Width();
+  EXPECT_EQ(Count(f, window, right, line.Y, window.Width() - right, drawn_height, text), 0) << "no tail";
+  EXPECT_EQ(Count(f, window, line.X, line.Y + label.Height(), window.Width() - line.X, drawn_height - label.Height(),
+                  text),
+            0)
+      << "no second line";
 }
 
 }  // namespace

@@ -229,6 +229,36 @@ TEST(ChangeStat, AHookThatChangesTheStatItselfIsOverwrittenByTheOuterValue) {
   EXPECT_EQ(f.P().Vital, 70);
 }
 
+// The cap on HP and MP is the maximum after the hook: a hook that raises or lowers the
+// maximum (as SETSTAT 11 or 12 inside it would) moves the cap of the outer change.
+TEST(ChangeStat, HpAndMpAreCappedAtTheMaximumTheHookLeft) {
+  const struct {
+    const char* name;
+    int16_t stat;
+    int16_t max_stat;
+    int16_t new_max;
+    int16_t value;
+    int32_t expected;
+  } cases[] = {
+      {"hook raises max HP", 1, 11, 200, 150, 150},
+      {"hook lowers max HP", 1, 11, 30, 90, 50},
+      {"hook raises max MP", 3, 12, 200, 150, 150},
+      {"hook lowers max MP", 3, 12, 10, 30, 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameplayFixture f;
+    FillDistinct(f.P());
+    f.Hook(kChangeHook, "");
+    f.ctx().Calls.RunEvent = [&c](RuntimeContext& ctx, const std::string&, const RunEventArgs& a) {
+      if (a.Params[0] == " " + std::to_string(c.stat)) ChangeStat(ctx, c.max_stat, c.new_max);
+      return true;
+    };
+    ChangeStat(f.ctx(), c.stat, c.value);
+    EXPECT_EQ(c.stat == 1 ? f.P().Vital : f.P().Mana, c.expected);
+  }
+}
+
 TEST(ChangeStat, ByteStatsAndTheLightRadiusKeepTo0To255) {
   GameplayFixture f;
   FillDistinct(f.P());

@@ -19,6 +19,7 @@
 #include "runtime/core/pending_interface.h"
 #include "runtime/gameplay/save_slots.h"
 #include "tests/runtime/data/game_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace velna::runtime {
 namespace {
@@ -221,6 +222,35 @@ TEST_F(SavedGames, ReadOnlySavesFolderKeepsTheOldFile) {
   stdfs::permissions(f.Folder() / "saves", stdfs::perms::owner_all);
   EXPECT_EQ(Bytes(Slot(0)), old);
   EXPECT_EQ(FolderEntries(f.Folder() / "saves"), std::vector<std::string>{"game00.sav"});
+}
+
+// "saves" as a link to a folder outside the game: no save is written there, none found
+// there is listed or loaded, and the player is told once which link was refused.
+TEST_F(SavedGames, ASavesLinkLeadingOutOfTheGameIsRefusedAndNamed) {
+  ASSERT_TRUE(SaveGame(ctx(), Slot(0)));
+  const auto kept = Bytes(Slot(0));
+  testsupport::TempDir outside;
+  stdfs::copy_file(f.Folder() / "saves" / "game00.sav", outside / "game01.sav");
+  stdfs::remove_all(f.Folder() / "saves");
+  stdfs::create_directory_symlink(outside.Path(), f.Folder() / "saves");
+
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_TRUE(Slot(2).empty());
+  ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+  EXPECT_EQ(f.h.boxes.Shown()[0].text.rfind("게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " +
+                                                 (f.Folder() / "saves").string(),
+                                             0),
+            0u)
+      << f.h.boxes.Shown()[0].text;
+  std::string why;
+  EXPECT_FALSE(SaveGame(ctx(), Slot(2), &why));
+  EXPECT_NE(why.find("not inside the game folder"), std::string::npos) << why;
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  const int32_t money = ctx().Game.Money;
+  EXPECT_FALSE(LoadGame(ctx(), Slot(1)));
+  EXPECT_EQ(ctx().Game.Money, money);
+  EXPECT_EQ(f.h.boxes.Shown().size(), 2u) << "the link once, then the load's own refusal";
+  EXPECT_EQ(FolderEntries(outside.Path()), std::vector<std::string>{"game01.sav"}) << "nothing written outside";
 }
 
 TEST_F(SavedGames, TitleCutsALongMapText) {

@@ -229,7 +229,8 @@ TEST(ArgumentChecks, FilesInTheGameFolder) {
   auto lines = f.LogLines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(MessageOf(lines[1]),
-            "지정한 파일이 없습니다 : " + f.h.game.Path().string() + "\\..\\outside.txt");
+            "지정한 파일이 없습니다 : " + f.h.game.Path().string() + "/../outside.txt")
+      << "one separator, the host's";
 }
 
 TEST(ArgumentChecks, TileChecksNeverPass) {

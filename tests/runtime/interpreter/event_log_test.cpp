@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text/cp949.h"
+#include "runtime/core/chat.h"
 #include "tests/runtime/interpreter/interpreter_fixture.h"
 
 namespace velna::runtime {
 namespace {
 
 using testing::InterpreterFixture;
+
+const sys::TimeNames korean{"오전", "오후", "-"};
 
 TEST(EventLog, LineFormat) {
   const struct {
@@ -22,13 +26,13 @@ TEST(EventLog, LineFormat) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.stamp);
-    EXPECT_EQ(FormatEventLogLine("마을 입구", "7", "지정한 레이블이 없습니다 : 끝", k.at),
+    EXPECT_EQ(FormatEventLogLine("마을 입구", "7", "지정한 레이블이 없습니다 : 끝", k.at, korean),
               std::string("[마을 입구,7] 지정한 레이블이 없습니다 : 끝") + k.stamp);
   }
 }
 
 TEST(EventLog, LineBreaksCannotForgeALine) {
-  EXPECT_EQ(FormatEventLogLine("a\r\nb", "1\n", "x\r\r\ny\rz", {2026, 5, 14, 15, 7}),
+  EXPECT_EQ(FormatEventLogLine("a\r\nb", "1\n", "x\r\r\ny\rz", {2026, 5, 14, 15, 7}, korean),
             "[a b,1 ] x y z (05-14,오후 03:07)");
 }
 
@@ -80,6 +84,26 @@ TEST(EventLog, ATextWithoutACodePage949FormStillLogs) {
   auto lines = f.LogLines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "[e,0] snow ? man (05-14,오후 03:07)");
+}
+
+// The error logs and chat.log take their clock texts from one source: whatever the locale
+// names, a game folder never holds two forms.
+TEST(EventLog, ChatLogAndTheErrorLogsWriteTheLocalesClockTextsAlike) {
+  for (const sys::TimeNames& names : {korean, sys::TimeNames{}}) {
+    SCOPED_TRACE(names.Pm);
+    InterpreterFixture f;
+    f.wall.names = names;
+    f.ExpectBoxes(1);
+    LogEventError(f.Ctx(), "e", "0", "x", false);
+    WriteChatLogHeader(f.Ctx(), "");
+    const auto lines = f.LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], "[e,0] x (05" + names.DateSeparator + "14," + names.Pm + " 03:07)");
+    const auto raw = f.h.game.Read("chat.log");
+    const std::string chat(raw.begin(), raw.end());
+    EXPECT_NE(chat.find(":::Connected at 03:07:00 " + *text::ToCp949(names.Pm) + ",2026-05-14"), std::string::npos)
+        << chat;
+  }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(MapCommands, AMissingMapIsLoggedAndThePlayerStays) {
   const Case cases[] = {
       {"MOVEMAP nowhere, 1, 1", "nowhere.map"},
       {"MOVEMAP town.dat, 1, 1", "town.dat"},
-      {"MOVEMAP ..\\maps\\town.map, 1, 1", "..\\maps\\town.map"},
+      {"MOVEMAP ..\\maps\\town.map, 1, 1", "maps/../maps/town.map"},
       {"MOVEMAP maps/town.map, 1, 1", "maps/town.map"},
   };
   for (const Case& c : cases) {

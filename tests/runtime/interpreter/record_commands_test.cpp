@@ -1,6 +1,6 @@
 // SAVESTAT, LOADSTAT and SETCLASS: slot and class numbers, the record kept and restored
-// with its inventory, equipment, skills and shortcut marks (also under a get hook that
-// refuses everything), the class change with and without keeping, and the player's sprite.
+// with its inventory, equipment, skills and shortcut marks (the get hook seeing and refusing
+// items), the class change with and without keeping, and the player's sprite.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,26 +91,54 @@ TEST(LoadStat, AnEmptySlotIsLoggedAndChangesNothing) {
 // Kept, changed beyond recognition, and restored: the record, the inventory rows in their
 // order with the equipment marked, the skill rows with the shortcut key, the sprite.
 TEST(LoadStat, RestoresWhatSaveStatKept) {
-  for (const bool refusing_hook : {false, true}) {
-    SCOPED_TRACE(refusing_hook ? "a get hook that refuses everything" : "no get hook");
+  RecordFixture f;
+  const PlayerRecord before = f.P();
+  const Lines rows = f.Rows();
+  const Lines skill_rows = f.SkillRows();
+  ASSERT_EQ(rows, (Lines{"검|장착 중|3", "약초|2|2", "갑옷|장착 중|-1", "반지||-1"}));
+  ASSERT_EQ(skill_rows, (Lines{"베기||0", "찌르기|" + DikKeyName(f.ctx().Resources.KeyCodes[6]) + "|0"}));
+  EXPECT_TRUE(f.RunLines({"SAVESTAT 3", "REMOVEITEM 반지", "SETSTAT 0, 5, 99", "SETCLASS 2", "LOADSTAT 3"}));
+  EXPECT_EQ(f.P(), before);
+  EXPECT_EQ(f.Rows(), rows);
+  EXPECT_EQ(f.SkillRows(), skill_rows);
+  EXPECT_EQ(f.ctx().Game.InventoryCount, 5);
+  EXPECT_EQ(f.ctx().Game.SkillListCount, 2);
+  clsCharacters& me = f.Slot(0);
+  EXPECT_EQ(me.Name(), "미라");
+  EXPECT_EQ(me.WidthArea(), 4);
+  EXPECT_EQ(me.Direction(), 3);
+  EXPECT_EQ(std::make_pair(me.X(), me.Y()), std::make_pair(40, 24));
+  EXPECT_TRUE(f.LogLines().empty());
+}
+
+// The refill runs the get hook once for every kept item, in order, and an item the hook
+// refuses is not carried (nor worn, when it was equipment).
+TEST(LoadStat, TheGetHookSeesEveryItemAndMayRefuseOne) {
+  const struct {
+    const char* name;
+    const char* refused;  // "" none, "*" every item
+    Lines rows;
+    int16_t count;
+    std::string weapon;
+  } cases[] = {
+      {"counting hook", "", {"검|장착 중|3", "약초|2|2", "갑옷|장착 중|-1", "반지||-1"}, 5, "검"},
+      {"refuses the herb", "약초", {"검|장착 중|3", "갑옷|장착 중|-1", "반지||-1"}, 3, "검"},
+      {"refuses the sword", "검", {"약초|2|2", "갑옷|장착 중|-1", "반지||-1"}, 4, "검"},
+      {"refuses everything", "*", {}, 0, "검"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     RecordFixture f;
-    if (refusing_hook) f.Hook(kGetHook, "CANCEL");
-    const PlayerRecord before = f.P();
-    const Lines rows = f.Rows();
-    const Lines skill_rows = f.SkillRows();
-    ASSERT_EQ(rows, (Lines{"검|장착 중|3", "약초|2|2", "갑옷|장착 중|-1", "반지||-1"}));
-    ASSERT_EQ(skill_rows, (Lines{"베기||0", "찌르기|" + DikKeyName(f.ctx().Resources.KeyCodes[6]) + "|0"}));
-    EXPECT_TRUE(f.RunLines({"SAVESTAT 3", "REMOVEITEM 반지", "SETSTAT 0, 5, 99", "SETCLASS 2", "LOADSTAT 3"}));
-    EXPECT_EQ(f.P(), before);
-    EXPECT_EQ(f.Rows(), rows);
-    EXPECT_EQ(f.SkillRows(), skill_rows);
-    EXPECT_EQ(f.ctx().Game.InventoryCount, 5);
-    EXPECT_EQ(f.ctx().Game.SkillListCount, 2);
-    clsCharacters& me = f.Slot(0);
-    EXPECT_EQ(me.Name(), "미라");
-    EXPECT_EQ(me.WidthArea(), 4);
-    EXPECT_EQ(me.Direction(), 3);
-    EXPECT_EQ(std::make_pair(me.X(), me.Y()), std::make_pair(40, 24));
+    const std::string refused = c.refused;
+    const std::string refuse =
+        refused == "*" ? "CANCEL"
+                       : "SETCNT L1, %1\r\nIF GETCNT(L1) = " + (refused.empty() ? "없음" : refused) + " THEN\r\nCANCEL\r\nENDIF";
+    f.Hook(kGetHook, "SETCNT P1, %P1[%1]\r\n" + refuse);
+    EXPECT_TRUE(f.RunLines({"SAVESTAT 3", "SETCLASS 2", "LOADSTAT 3"}));
+    EXPECT_EQ(f.ctx().Game.GlobalCounters[1], "[검][약초][약초][갑옷][반지]");
+    EXPECT_EQ(f.Rows(), c.rows);
+    EXPECT_EQ(f.ctx().Game.InventoryCount, c.count);
+    EXPECT_EQ(f.P().Equipment[0], c.weapon) << "kept in the record";
     EXPECT_TRUE(f.LogLines().empty());
   }
 }

@@ -2,6 +2,7 @@
 // scripts on the real engine: what each leaves on the screen state and the lines it logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -18,7 +19,11 @@ struct ScreenCommands : ::testing::Test {
   ScreenCommands() { f.WriteWeatherPictures(); }
   RuntimeContext& ctx() { return f.ctx(); }
   clsLayer5& view() { return *f.ctx().Map.MapLayer; }
-  std::string Vscenes(const std::string& name) { return f.h.game.Path().string() + "\\vscenes\\" + name; }
+  // A missing scene as the player is shown it: the host's separator throughout.
+  std::string Vscenes(std::string name) {
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return f.h.game.Path().string() + "/vscenes/" + name;
+  }
   // Runs one line; `logged` the message it must log (empty: none).
   void RunLogging(const std::string& line, const std::string& logged) {
     const size_t before = f.h.boxes.Shown().size();

@@ -199,7 +199,7 @@ TEST(ChatLog, TheHeaderOfAJoinedSessionOnAFixedClock) {
     f.h.local_time.time = {2026, 5, 14, 15, 7, 9};
     WriteChatLogHeader(c, "");
     EXPECT_EQ(Log(f), "\r\n\r\n:::Game - \"" + Cp949("작은 마을 이야기") + "\" Version 1.00.0\r\n" +
-                          ":::Connected at 03:07:09 PM,2026-05-14\r\n" + ":::Produced By " + Cp949("데모 팀") +
+                          ":::Connected at 03:07:09 " + Cp949("오후") + ",2026-05-14\r\n" + ":::Produced By " + Cp949("데모 팀") +
                           "\r\n" + k.line + "\r\n\r\n");
   }
 }
@@ -209,9 +209,10 @@ TEST(ChatLog, VersionsAndClockTexts) {
   EXPECT_EQ(ChatLogVersion(1234), "1.23.4");
   EXPECT_EQ(ChatLogVersion(5), "0.00.5") << "fewer than four digits are padded";
   EXPECT_EQ(ChatLogVersion(12345), "1.23.5");
-  EXPECT_EQ(ChatLogStamp({2026, 1, 2, 0, 5, 6}), "12:05:06 AM,2026-01-02");
-  EXPECT_EQ(ChatLogStamp({2026, 12, 31, 12, 0, 0}), "12:00:00 PM,2026-12-31");
-  EXPECT_EQ(ChatLogStamp({2026, 7, 4, 23, 59, 59}), "11:59:59 PM,2026-07-04");
+  const sys::TimeNames c_locale;
+  EXPECT_EQ(ChatLogStamp({2026, 1, 2, 0, 5, 6}, c_locale), "12:05:06 AM,2026-01-02");
+  EXPECT_EQ(ChatLogStamp({2026, 12, 31, 12, 0, 0}, c_locale), "12:00:00 PM,2026-12-31");
+  EXPECT_EQ(ChatLogStamp({2026, 7, 4, 23, 59, 59}, {"오전", "오후", "-"}), "11:59:59 오후,2026-07-04");
 }
 
 }  // namespace

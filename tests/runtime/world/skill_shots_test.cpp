@@ -117,7 +117,9 @@ TEST(PrepareSkillShot, ManaIsCheckedAndSpent) {
   }
 }
 
-TEST(PrepareSkillShot, AMissingWeaponIsReportedBeforeAnyManaIsSpent) {
+// Mana is spent first; a weapon shot that then lacks its weapon is reported and keeps the
+// mana spent. Too little mana ends the shot before the weapon is looked at.
+TEST(PrepareSkillShot, ManaIsSpentThenAMissingWeaponIsReported) {
   struct Case {
     const char* weapon;
     uint8_t source;
@@ -131,10 +133,15 @@ TEST(PrepareSkillShot, AMissingWeaponIsReportedBeforeAnyManaIsSpent) {
     ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
     EXPECT_EQ(f.h.boxes.Shown()[0].text, std::string("지정된 무기가 없습니다 : ") + k.weapon +
                                              "\r\n\r\n이 스킬을 발사할 수 없습니다 : \"1\"");
-    EXPECT_EQ(f.Player().Mana, 20);
-    EXPECT_TRUE(CallsStartingWith(f.calls, "ChangeStat").empty());
+    EXPECT_EQ(f.Player().Mana, 15);
+    EXPECT_EQ(CallsStartingWith(f.calls, "ChangeStat"), Calls{"ChangeStat 3 15"});
     EXPECT_EQ(f.Action().Queued, 0);
   }
+  ShotFixture f;
+  f.Player().Mana = 4;
+  PrepareSkillShot(f.Ctx(), "1", "", kShotWeapon, 0, true);
+  EXPECT_EQ(f.calls, Calls{"Balloon 마나가 모자랍니다 3 1 3 sound"}) << "no weapon box";
+  EXPECT_EQ(f.Action().Queued, 0);
 }
 
 TEST(PrepareSkillShot, SkillReferences) {

@@ -1,0 +1,57 @@
+#include "runtime/core/game_files.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/sys/program_end.h"
+#include "platform/ui/message_box.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/runtime_titles.h"
+#include "runtime/core/small_services.h"
+
+namespace velna::runtime {
+namespace {
+
+std::string LinkText(const fs::Path& link) {
+  std::error_code ec;
+  const fs::Path target = std::filesystem::read_symlink(link, ec);
+  std::string text = "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " + link.string();
+  if (!ec) text += " -> " + target.string();
+  return text;
+}
+
+}  // namespace
+
+std::string ShownPath(const fs::Path& folder, std::string_view name) {
+  std::string host(name);
+  std::replace(host.begin(), host.end(), '\\', '/');
+  while (!host.empty() && host.front() == '/') host.erase(host.begin());
+  return (folder / host).string();
+}
+
+std::optional<fs::Path> ResolveGameFile(RuntimeContext& ctx, std::string_view name) {
+  const fs::GameFolder game(ctx.Run.GamePath);
+  if (auto path = game.Resolve(name)) return path;
+  const auto link = game.LinkLeadingOut(name);
+  ctx.Log("refused as a file of the game folder: " + std::string(name));
+  if (!link) return std::nullopt;
+  auto& told = ctx.Run.OutsideLinksReported;
+  if (std::find(told.begin(), told.end(), *link) == told.end()) {
+    told.push_back(*link);
+    ShowRuntimeMessage(ctx, LinkText(*link));
+  }
+  return std::nullopt;
+}
+
+fs::Path RequireGameFile(RuntimeContext& ctx, std::string_view name) {
+  const fs::GameFolder game(ctx.Run.GamePath);
+  if (auto path = game.Resolve(name)) return *path;
+  const auto link = game.LinkLeadingOut(name);
+  const std::string text = link ? LinkText(*link) : "파일이 없습니다 : " + ShownPath(ctx.Run.GamePath, name);
+  ctx.Log("refused as a file of the game folder: " + std::string(name));
+  ctx.MessageBoxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+  throw sys::ProgramEnd(1, text);
+}
+
+}  // namespace velna::runtime

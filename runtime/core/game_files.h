@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/fs/game_folder.h"
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+// A name from game data ("maps\town.map") as the player is shown it: under `folder`, with
+// the host's separator throughout.
+std::string ShownPath(const fs::Path& folder, std::string_view name);
+
+// The path of a file or folder of the game folder that game data names (existing parts in
+// their on-disk spelling). nullopt when the name would leave the folder; when a link on
+// the way leads out of it, the player is also told which link (once a run for each).
+std::optional<fs::Path> ResolveGameFile(RuntimeContext& ctx, std::string_view name);
+
+// The same for a file the game cannot run without: a refused name ends the program with a
+// box that says why.
+fs::Path RequireGameFile(RuntimeContext& ctx, std::string_view name);
+
+}  // namespace velna::runtime
