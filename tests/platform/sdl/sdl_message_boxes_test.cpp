@@ -146,7 +146,9 @@ TEST(SdlMessageBoxes, TheFallbackShowsWhatTheDialogCannot) {
     });
     EXPECT_EQ(boxes.Show("종료하겠습니다.", MsgIcon::Question, MsgButtons::OkCancel), c.expected);
     EXPECT_EQ(calls, c.fallback_calls);
-    if (calls) EXPECT_EQ(seen, "Kestrovane Games Velna Runtime|종료하겠습니다.|1");
+    if (calls) {
+      EXPECT_EQ(seen, "Kestrovane Games Velna Runtime|종료하겠습니다.|1");
+    }
   }
 }
 
