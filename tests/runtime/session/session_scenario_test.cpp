@@ -4,10 +4,13 @@
 
 #include <sys/stat.h>
 
+#include "engine/directdraw/cls_direct_draw.h"
 #include "platform/fs/files.h"
+#include "platform/gfx/surface.h"
 #include "runtime/core/pending_interface.h"
 #include "runtime/core/player_actions.h"
 #include "runtime/core/player_name.h"
+#include "runtime/core/runtime_calls.h"
 #include "runtime/core/session/file_stamp.h"
 #include "runtime/core/session/net_session.h"
 #include "runtime/core/session/session_link.h"
@@ -339,6 +342,34 @@ TEST(SessionScenario, TheCancelKeyMidDownloadEndsTheJoinQuietly) {
   f.Settle([&] { return !mc.Session.JoinInProgress; });
   EXPECT_FALSE(mc.Session.JoinInProgress);
   EXPECT_EQ(mc.Session.NetPlayers[1].Slot, kFreeNetSlot);
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
+
+namespace velna::runtime::testing {
+namespace {
+
+// The joining boxes are drawn where no frame part draws again before a map is shown: the
+// game the joiner starts shows none of them.
+TEST(SessionScenario, TheJoiningBoxesAreGoneWhenTheGameStarts) {
+  SessionFixture f;
+  SessionPeer& j = f.AddJoiner();
+  j.h.MakeBackBuffer();
+  clsDirectDraw& back = *j.ctx().Screen.BackBuffer;
+  // What the boxes leave on the screen.
+  j.ctx().Interface.GameMessageBox = [&](RuntimeContext&, const std::string& title, const std::string& text, bool) {
+    j.boxes.push_back(title + "|" + text);
+    back.BltColorFill(100, 100, 440, 200, 7);
+    return true;
+  };
+  bool new_game_saw_box = true;
+  j.ctx().Calls.StartNewGame = [&](RuntimeContext&, bool, bool, bool) {
+    new_game_saw_box = back.Surface()->GetPixel(320, 200) != 0;
+  };
+  ASSERT_TRUE(f.Join(j));
+  EXPECT_FALSE(new_game_saw_box);
+  EXPECT_EQ(back.Surface()->GetPixel(320, 200), 0u);
 }
 
 }  // namespace
