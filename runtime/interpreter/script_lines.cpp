@@ -36,10 +36,10 @@ bool HasMark(const script::ParsedLine& p) {
                      [](const std::string& a) { return a.find('%') != std::string::npos; });
 }
 
-// Splits a line as the runner reads it: every command reaches the executor with its
-// optional arguments filled in.
+// Splits a line that carries parts (never a blank one, which would leave `out` as it was)
+// as the runner reads it: every command reaches the executor with its optional arguments
+// filled in.
 void ParseLine(std::string_view raw, script::ParsedLine& out) {
-  out = script::ParsedLine{};  // a blank line leaves the parse as it was
   script::ParseScriptLine(raw, out);
   script::CheckCommandParams(out.Word, out.ArgCount, out.Args);
 }
@@ -99,30 +99,31 @@ bool ScriptLines::ReadOn() {
   line.RawSize = static_cast<uint32_t>(raw.size());
 
   const std::string_view text = script::TrimBlanks(raw);
-  // The depth scan: an IF and its ENDIF carry the depth of the block they open and close.
-  const std::string_view first_word = script::TrimBlanks(text.substr(0, text.find(' ')));
-  if (script::EqualsUpper(first_word, "IF")) ++scan_depth_;
+  // The first word, as the depth scan and the parse both take it: an IF and its ENDIF carry
+  // the depth of the block they open and close.
+  const std::string upper_word =
+      script::UpperAscii(script::TrimBlanks(text.substr(0, text.find(' '))));
+  if (upper_word == "IF") ++scan_depth_;
   line.Depth = scan_depth_;
-  if (script::EqualsUpper(first_word, "ENDIF")) --scan_depth_;
+  if (upper_word == "ENDIF") --scan_depth_;
 
-  ParseLine(raw, parse_);
-  const std::string upper_word = script::UpperAscii(parse_.Word);
   line.Kind = KindOf(text, upper_word);
   line.IsElseText = script::EqualsUpper(text, "ELSE");
   line.IsEndIfText = script::EqualsUpper(text, "ENDIF");
   line.StartsElseIf = text.size() >= 6 && script::EqualsUpper(text.substr(0, 6), "ELSEIF");
+  // Blank lines, comments, ELSE and ENDIF hand nothing on: they need no parse.
+  if (!CarriesParts(line.Kind)) return true;
+  ParseLine(raw, parse_);
   line.ArgCount = parse_.ArgCount;
   line.NeedsSubstitution = HasMark(parse_) || parse_.Args.size() >= 256;
   if (line.Kind == LineKind::Command) line.Command = FindCommand(upper_word);
-  if (CarriesParts(line.Kind)) {
-    const size_t words = PackedWords(parse_);
-    const size_t bytes = words * sizeof(uint32_t);
-    if (bytes <= kMaxKeptLine && kept_ + bytes <= kept_limit_) {
-      uint32_t* kept = Allocate(words);
-      Pack(parse_, kept);
-      line.Kept = kept;
-      kept_ += bytes;
-    }
+  const size_t words = PackedWords(parse_);
+  const size_t bytes = words * sizeof(uint32_t);
+  if (bytes <= kMaxKeptLine && kept_ + bytes <= kept_limit_) {
+    uint32_t* kept = Allocate(words);
+    Pack(parse_, kept);
+    line.Kept = kept;
+    kept_ += bytes;
   }
   return true;
 }
