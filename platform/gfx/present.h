@@ -11,5 +11,9 @@ namespace velna::gfx {
 // palette (flags ignored), a 32-bit one copied. `dst` holds Height() rows of `dst_pitch`
 // pixels (at least Width()).
 void PresentTo32(const Surface& src, const PaletteEntries& palette, uint32_t* dst, size_t dst_pitch);
+// The same for `count` rows from row `first` on (clipped to the surface); `dst` is where
+// row `first` goes.
+void PresentRowsTo32(const Surface& src, const PaletteEntries& palette, int32_t first, int32_t count, uint32_t* dst,
+                     size_t dst_pitch);
 
 }  // namespace velna::gfx

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -15,6 +16,25 @@ using window::kPictureWidth;
 void SdlGameWindow::SdlDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 void SdlGameWindow::SdlDeleter::operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 void SdlGameWindow::SdlDeleter::operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+
+namespace {
+
+// Whether the renderer is OpenGL drawn by a software rasteriser (its context is the current
+// one right after it is made).
+bool RasterisesInSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(r, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto* name = get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+  if (!name) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+    if (std::strstr(name, soft)) return true;
+  return false;
+}
+
+}  // namespace
 
 SdlGameWindow::~SdlGameWindow() {
   texture_.reset();
@@ -52,6 +72,15 @@ bool SdlGameWindow::Create(const std::string& caption, bool full_screen) {
   // No vertical sync: the frame clock paces the game, and a present must never block it.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) return Fail("cannot draw into the game window");
+  if (RasterisesInSoftware(renderer_.get())) {
+    // OpenGL drawn by the processor costs several milliseconds a present; SDL's own software
+    // renderer puts the picture into the window's shared memory for a fraction of that.
+    renderer_.reset();
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (!renderer_) return Fail("cannot draw into the game window");
+  }
   texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                    kPictureWidth, kPictureHeight));
   if (!texture_) return Fail("cannot make the picture texture");
@@ -103,6 +132,21 @@ window::OutputSize SdlGameWindow::DrawSize() const {
 }
 
 void SdlGameWindow::Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) {
+  Upload(frame, palette, 0, kPictureHeight);
+}
+
+void SdlGameWindow::PresentRows(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first,
+                                int32_t count) {
+  // Rows of a picture never uploaded whole would show stale texture memory around them.
+  if (!presented_) {
+    first = 0;
+    count = kPictureHeight;
+  }
+  Upload(frame, palette, first, count);
+}
+
+void SdlGameWindow::Upload(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first,
+                           int32_t count) {
   if (!texture_) return;
   if (frame.Width() != kPictureWidth || frame.Height() != kPictureHeight) {
     if (!size_warned_)
@@ -111,10 +155,15 @@ void SdlGameWindow::Present(const gfx::Surface& frame, const gfx::PaletteEntries
     size_warned_ = true;
     return;
   }
+  first = std::clamp(first, 0, kPictureHeight);
+  count = std::clamp(count, 0, kPictureHeight - first);
+  if (count == 0) return;
+  // Only the changed band goes into the streaming texture.
+  const SDL_Rect band{0, first, kPictureWidth, count};
   void* pixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitch) != 0) return;
-  gfx::PresentTo32(frame, palette, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / 4);
+  if (SDL_LockTexture(texture_.get(), &band, &pixels, &pitch) != 0) return;
+  gfx::PresentRowsTo32(frame, palette, first, count, static_cast<uint32_t*>(pixels), static_cast<size_t>(pitch) / 4);
   SDL_UnlockTexture(texture_.get());
   presented_ = true;
   Redraw();
@@ -122,10 +171,14 @@ void SdlGameWindow::Present(const gfx::Surface& frame, const gfx::PaletteEntries
 
 void SdlGameWindow::Redraw() {
   SDL_Renderer* r = renderer_.get();
-  const window::PictureFit fit = window::FitPicture(DrawSize());
+  const window::OutputSize out = DrawSize();
+  const window::PictureFit fit = window::FitPicture(out);
   const SDL_Rect dst{fit.left, fit.top, kPictureWidth * fit.scale, kPictureHeight * fit.scale};
-  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-  SDL_RenderClear(r);
+  // The black around a picture that does not fill the window.
+  if (dst.w < out.width || dst.h < out.height || dst.x != 0 || dst.y != 0) {
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    SDL_RenderClear(r);
+  }
   SDL_RenderCopy(r, texture_.get(), nullptr, &dst);
   SDL_RenderPresent(r);
 }

@@ -30,6 +30,8 @@ class SdlGameWindow final : public window::GameWindow {
   void SetCaption(const std::string& caption) override;
   void Show() override;
   void Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) override;
+  void PresentRows(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first,
+                   int32_t count) override;
   void PumpEvents(window::WindowEvents& sink, int max_wait_ms) override;
   bool IsMinimized() const override { return minimized_; }
   bool HasFocus() const override { return focused_; }
@@ -58,6 +60,8 @@ class SdlGameWindow final : public window::GameWindow {
   };
 
   bool Fail(const std::string& what);
+  // Converts rows [first, first + count) of the frame into the texture and shows it.
+  void Upload(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first, int32_t count);
   void Redraw();
   bool Ours(uint32_t window_id) const;
   void HandleEvent(const SDL_Event& e, window::WindowEvents& sink);

@@ -38,6 +38,12 @@ class GameWindow {
   virtual void Show() = 0;
   // Presents a 640 x 480 surface; an 8-bit surface through `palette`.
   virtual void Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) = 0;
+  // The same when only `count` rows from row `first` on differ from the frame presented
+  // last (same size and palette): a backend may take just those rows.
+  virtual void PresentRows(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t /*first*/,
+                           int32_t /*count*/) {
+    Present(frame, palette);
+  }
   // Delivers pending events to `sink`; when none is pending, waits for one at most
   // `max_wait_ms` (0 = do not wait).
   virtual void PumpEvents(WindowEvents& sink, int max_wait_ms) = 0;

@@ -16,6 +16,26 @@ namespace velna::runtime {
 
 namespace {
 
+// Hands the window's events on and counts them.
+class CountingEvents final : public window::WindowEvents {
+ public:
+  explicit CountingEvents(window::WindowEvents& to) : to_(to) {}
+  int delivered = 0;
+
+  void OnKeyDown(int vk, int shift) override { ++delivered; to_.OnKeyDown(vk, shift); }
+  void OnKeyUp(int vk, int shift) override { ++delivered; to_.OnKeyUp(vk, shift); }
+  void OnMouseDown(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseDown(b, shift, x, y); }
+  void OnMouseUp(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseUp(b, shift, x, y); }
+  void OnMouseMove(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseMove(b, shift, x, y); }
+  void OnTextInput(const std::string& utf8) override { ++delivered; to_.OnTextInput(utf8); }
+  void OnTextEditing(const std::string& utf8) override { ++delivered; to_.OnTextEditing(utf8); }
+  void OnCloseRequested() override { ++delivered; to_.OnCloseRequested(); }
+  void OnFocusChanged(bool focused) override { ++delivered; to_.OnFocusChanged(focused); }
+
+ private:
+  window::WindowEvents& to_;
+};
+
 bool NoneListed(const std::vector<int16_t>& list) { return list.empty() || list.front() == -1; }
 
 // Contacts, skills and position events: only while the window is not minimised, has the
@@ -57,10 +77,24 @@ void OnePass(RuntimeContext& ctx) {
 
 }  // namespace
 
-void PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms) {
-  ctx.Window().PumpEvents(ctx.Events(), max_wait_ms);
+int PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms) {
+  CountingEvents counted(ctx.Events());
+  ctx.Window().PumpEvents(counted, max_wait_ms);
   PollSession(ctx);
   ServiceAudioEvents(ctx);
+  return counted.delivered;
+}
+
+int FrameWaitSliceMs(const RuntimeContext& ctx) {
+  return ctx.Session.NetRole.empty() && !ctx.Session.Link ? kIdlePumpWaitMs : kMaxPumpWaitMs;
+}
+
+void PumpUntilEventOrFrame(RuntimeContext& ctx) {
+  const int64_t until = ctx.Clock().NowMs() + kFrameMs;
+  for (int64_t now = ctx.Clock().NowMs(); !ctx.Run.QuitRequested; now = ctx.Clock().NowMs()) {
+    const int wait = static_cast<int>(std::clamp<int64_t>(until - now, 0, FrameWaitSliceMs(ctx)));
+    if (PumpWindowEvents(ctx, wait) > 0 || wait == 0) return;
+  }
 }
 
 void WaitForNextFrame(RuntimeContext& ctx) {
@@ -68,7 +102,7 @@ void WaitForNextFrame(RuntimeContext& ctx) {
   while (f.CurrentTick < f.NextFrameTick) {
     f.CurrentTick = ctx.Clock().NowMs();
     const int64_t left = f.NextFrameTick - f.CurrentTick;
-    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(left, 0, kMaxPumpWaitMs)));
+    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(left, 0, FrameWaitSliceMs(ctx))));
   }
 }
 

@@ -7,10 +7,22 @@ class RuntimeContext;
 // Longest time one pump of the window may wait for an event while a frame is not due:
 // the wait sleeps in the pump instead of spinning, and is never late by more than this.
 inline constexpr int kMaxPumpWaitMs = 1;
+// The same for the frame waits of a game without a network session: nothing but the
+// window's events needs the pump sooner, and each wake costs.
+inline constexpr int kIdlePumpWaitMs = 10;
+
+// How long one pump of a frame wait may wait: kIdlePumpWaitMs alone, kMaxPumpWaitMs while
+// a network session is open (its peers are read in the pump).
+int FrameWaitSliceMs(const RuntimeContext& ctx);
 
 // Delivers the window's pending events (waiting at most max_wait_ms for one), then lets
-// the music and MP3 restart when they ended.
-void PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms);
+// the music and MP3 restart when they ended. The number of events delivered.
+int PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms);
+
+// The pump of a loop that draws a frame on every pass: pumps, FrameWaitSliceMs at a time,
+// until an event has been delivered or a frame time (45 ms) has gone by, so a wait nobody
+// acts in draws at the frame rate and what a key or typed text changes is drawn at once.
+void PumpUntilEventOrFrame(RuntimeContext& ctx);
 
 // The frame wait of every loop: while CurrentTick < NextFrameTick, read the tick and pump
 // the window. The first frame after NextFrameTick := CurrentTick neither waits nor pumps.

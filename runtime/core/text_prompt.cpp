@@ -98,7 +98,7 @@ std::string InputString(RuntimeContext& ctx, std::string_view Prompt, std::strin
                Required != 0, "");
   while (ctx.Ui.InputBoxShown && !ctx.Run.QuitRequested) {
     ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+    PumpUntilEventOrFrame(ctx);
   }
   ctx.Ui.MenuWindowOpen = false;
   return ctx.Prompt.InputBoxText;

@@ -15,7 +15,8 @@ void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts) {
     s.NextWindowTick = now + 10;
     if (ctx.Ui.ConvMsgShown) DrawConvMsgWindow(ctx, false);
     if (ctx.Ui.DescriptShown) DrawDescriptWindow(ctx, false);
-    PresentFrame(ctx);
+    // Redrawing a box that is typed out changes nothing: such a frame is not presented.
+    PresentChangedFrame(ctx);
   } else {
     s.LastWindowTick = now;
   }

@@ -5,7 +5,7 @@ namespace velna::runtime {
 class RuntimeContext;
 
 // One pass of a modal wait: at most every 10 ms the open message windows are redrawn (one
-// typing step) and the screen presented; when a frame is due, one is composed without
+// typing step) and the screen presented when that changed it; when a frame is due, one is composed without
 // presenting it and, when asked and the game is not paused, the characters' contacts are
 // checked. Callers pump the window's events after it.
 void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts);

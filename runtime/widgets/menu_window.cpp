@@ -147,7 +147,7 @@ bool RunModalMenu(RuntimeContext& ctx) {
   ui.MenuAnswered = false;
   while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
     ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+    PumpUntilEventOrFrame(ctx);
   }
   ui.ModalMenuActive = false;
   ui.MenuWindowOpen = false;

@@ -124,7 +124,7 @@ void WaitMessageKey(RuntimeContext& ctx) {
   ui.ModalMenuActive = true;
   while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
     ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+    PumpUntilEventOrFrame(ctx);
     if (BindingHeld(ctx, kStopWaitKey)) break;
   }
   ui.ModalMenuActive = false;
@@ -137,7 +137,7 @@ void ShowNotice(RuntimeContext& ctx, const std::string& Text, const std::string&
   ui.ModalMenuActive = true;
   while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
     ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+    PumpUntilEventOrFrame(ctx);
   }
   ui.ModalMenuActive = false;
   ui.MenuWindowOpen = false;

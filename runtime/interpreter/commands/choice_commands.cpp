@@ -56,7 +56,7 @@ void Selection(CommandCall& c) {
   while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
     RefreshScreenNow(ctx, false);
     const int64_t due = std::min(ctx.Interpreter.NextWindowTick, ctx.Frame.NextFrameTick);
-    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - ctx.Clock().NowMs(), 0, kMaxPumpWaitMs)));
+    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - ctx.Clock().NowMs(), 0, FrameWaitSliceMs(ctx))));
   }
   ui.MenuWindowOpen = false;
   c.run.KeyWaitHappened = true;

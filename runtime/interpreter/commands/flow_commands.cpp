@@ -90,7 +90,7 @@ void Sleep(CommandCall& c) {
       RefreshScreenNow(ctx, *check_contacts);
       // Sleep in the pump until something is due, never longer than the pump allows.
       const int64_t due = std::min({end, ctx.Interpreter.NextWindowTick, ctx.Frame.NextFrameTick});
-      PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - now, 0, kMaxPumpWaitMs)));
+      PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - now, 0, FrameWaitSliceMs(ctx))));
     }
   }
   c.run.KeyWaitHappened = true;

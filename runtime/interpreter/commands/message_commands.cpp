@@ -101,7 +101,7 @@ void WaitForBox(RuntimeContext& ctx, const bool& done) {
     RefreshScreenNow(ctx, false);
     const int64_t now = ctx.Clock().NowMs();
     const int64_t due = std::min(ctx.Interpreter.NextWindowTick, ctx.Frame.NextFrameTick);
-    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - now, 0, kMaxPumpWaitMs)));
+    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - now, 0, FrameWaitSliceMs(ctx))));
   }
 }
 
@@ -211,7 +211,7 @@ void WaitKey(CommandCall& c) {
       break;
     }
     ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+    PumpUntilEventOrFrame(ctx);
   }
   c.run.KeyWaitHappened = true;
   ui.KeyWaitActive = false;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,37 @@ TEST_F(SdlGameWindowTest, WindowedShowsTheFrameThroughThePaletteAndRecoloursWith
     win.Present(*frame, pal);
     ASSERT_TRUE(win.ReadShown(shown, size)) << SDL_GetError();
     EXPECT_EQ(Mismatches(shown, size, {1, 0, 0}, *frame, pal), 0) << "blue " << int{blue};
+  }
+}
+
+TEST_F(SdlGameWindowTest, ABandOfChangedRowsShowsTheWholeNewFrame) {
+  struct Case {
+    const char* name;
+    bool shown_before;  // a whole frame was presented first
+    int32_t first, count;
+  };
+  const Case cases[] = {
+      {"rows in the middle", true, 100, 11},
+      {"the last row", true, 479, 1},
+      {"a band reaching past the picture is cut to it", true, 470, 50},
+      {"nothing shown yet: the whole frame goes up", false, 200, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SdlGameWindow w;
+    ASSERT_TRUE(w.Create("Velna test", false)) << w.LastError();
+    w.Show();
+    const gfx::PaletteEntries pal = Ramp(7);
+    auto frame = Pattern8();
+    if (c.shown_before) w.Present(*frame, pal);
+    // Only the band changes; its first and last rows too.
+    for (int32_t y = c.first; y < std::min(c.first + c.count, 480); ++y)
+      for (int32_t x = 0; x < 640; ++x) frame->SetPixel(x, y, static_cast<uint32_t>((x * 7 + y) & 0xFF));
+    w.PresentRows(*frame, pal, c.first, c.count);
+    std::vector<uint32_t> shown;
+    window::OutputSize size;
+    ASSERT_TRUE(w.ReadShown(shown, size)) << SDL_GetError();
+    EXPECT_EQ(Mismatches(shown, size, {1, 0, 0}, *frame, pal), 0);
   }
 }
 

@@ -52,6 +52,11 @@ class FakeGameWindow final : public window::GameWindow {
     last_palette = palette;
     if (on_present) on_present(frame);
   }
+  void PresentRows(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first,
+                   int32_t count) override {
+    bands.push_back({first, count});
+    Present(frame, palette);
+  }
   void PumpEvents(window::WindowEvents& sink, int max_wait_ms) override {
     pumps.push_back({clock_.Peek(), max_wait_ms});
     if (each_pump_) each_pump_();
@@ -79,6 +84,12 @@ class FakeGameWindow final : public window::GameWindow {
   bool text_input = false;
   std::vector<std::string> captions;
   std::vector<int64_t> present_ticks;
+  struct Band {
+    int32_t first;
+    int32_t count;
+    bool operator==(const Band&) const = default;
+  };
+  std::vector<Band> bands;  // the changed rows named by the presents that named them
   gfx::PixelFormat last_format = gfx::PixelFormat::Rgb32;
   gfx::PaletteEntries last_palette{};
   std::vector<Pump> pumps;

@@ -64,24 +64,25 @@ TEST_F(LoopTest, ASlowFrameIsFollowedAtOnceWithOnePump) {
   MainLoop(*h.ctx);
   EXPECT_EQ(h.window.present_ticks, (std::vector<int64_t>{1000, 1045, 1105, 1150}));
   // The late wait reads the tick once, pumps once without waiting and goes on.
-  EXPECT_EQ(h.window.pumps_per_frame, (std::vector<int>{0, 46, 1, 46}));
-  EXPECT_EQ(h.window.pumps[46].at, 1105);
-  EXPECT_EQ(h.window.pumps[46].max_wait, 0);
+  EXPECT_EQ(h.window.pumps_per_frame, (std::vector<int>{0, 6, 1, 6}));
+  EXPECT_EQ(h.window.pumps[6].at, 1105);
+  EXPECT_EQ(h.window.pumps[6].max_wait, 0);
 }
 
 TEST_F(LoopTest, TheWaitSleepsInThePumpAndNeverSpins) {
   Run(50);
-  // Each of the 49 waits pumps 46 times: 45 pumps that may sleep 1 ms while the frame is
-  // not due, and the one that finds it due. An idle runtime sleeps through its frames.
+  // Each of the 49 waits pumps 6 times: five that may sleep (10, 10, 10, 10 and 5 ms) while
+  // the frame is not due, and the one that finds it due. An idle runtime sleeps through its
+  // frames and wakes only a few times in each.
   const auto& pumps = h.window.pumps;
-  std::vector<int> per_frame(50, 46);
+  std::vector<int> per_frame(50, 6);
   per_frame[0] = 0;  // the first frame is due at once
   EXPECT_EQ(h.window.pumps_per_frame, per_frame);
   const auto not_waiting = std::count_if(pumps.begin(), pumps.end(), [](const auto& p) { return p.max_wait == 0; });
   EXPECT_EQ(not_waiting, 49);
   int64_t slept = 0;
   for (const auto& p : pumps) {
-    EXPECT_LE(p.max_wait, kMaxPumpWaitMs);
+    EXPECT_LE(p.max_wait, kIdlePumpWaitMs);
     slept += p.max_wait;
   }
   EXPECT_EQ(slept, 49 * 45) << "all the idle time is spent waiting in the pump";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/dik_codes.h"
+#include "runtime/core/main_loop.h"
 #include "runtime/interpreter/event_runner.h"
 #include "tests/runtime/interpreter/interpreter_fixture.h"
 
@@ -105,7 +106,7 @@ TEST(Sleep, PassesInVirtualTimeDrawingFrames) {
   EXPECT_FALSE(f.Ctx().Run.Sleeping);
   EXPECT_FALSE(f.Ctx().Run.InTriggerLoop);
   EXPECT_TRUE(f.Ctx().Run.WaitKeyRelease);
-  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, 1) << "never sleeps past a due step";
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kIdlePumpWaitMs) << "never sleeps past a due step";
   EXPECT_LE(f.h.window.present_ticks.size(), 1000u / 10 + 2) << "windows at most every 10 ms";
 }
 

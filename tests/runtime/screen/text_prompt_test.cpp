@@ -8,6 +8,7 @@
 #include "gamedata/settings/system_captions.h"
 #include "platform/input/vk_codes.h"
 #include "platform/text/cp949.h"
+#include "runtime/core/main_loop.h"
 #include "runtime/core/new_game.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/text_prompt.h"
@@ -152,7 +153,7 @@ TEST_F(PromptTest, WhileAPlayerJoinsEveryChangeIsDrawnAtOnce) {
   EXPECT_EQ(frames, 2);
 }
 
-TEST_F(PromptTest, InputStringAsksInTheMenuWindowAndWaitsInThePumpEachPass) {
+TEST_F(PromptTest, InputStringAsksInTheMenuWindowAndDrawsAtTheFrameRateOrAtOnceAfterAnEvent) {
   RuntimeContext& c = ctx();
   std::vector<std::string> shown;
   c.Interface.ShowMenuWindow = [&](RuntimeContext& x, std::vector<std::string>& items, const std::string& title,
@@ -163,12 +164,12 @@ TEST_F(PromptTest, InputStringAsksInTheMenuWindowAndWaitsInThePumpEachPass) {
     x.Layers.MenuWindowPos = {200, 150};
     return 0;
   };
-  int frames = 0;
+  std::vector<int64_t> frames;
   c.Calls.RenderFrame = [&](RuntimeContext& x, bool skip) {
     EXPECT_FALSE(skip);
     EXPECT_TRUE(x.Ui.MenuWindowOpen);
     EXPECT_TRUE(x.Ui.MenuAnswered) << "the menu window takes no keys";
-    ++frames;
+    frames.push_back(h.clock.Peek());
   };
   h.window.At(1100, [](window::WindowEvents& e) { e.OnTextInput("홍길동"); });
   h.window.At(1200, [](window::WindowEvents& e) { e.OnKeyDown(vk::Return, 0); });
@@ -180,10 +181,10 @@ TEST_F(PromptTest, InputStringAsksInTheMenuWindowAndWaitsInThePumpEachPass) {
   EXPECT_EQ(c.Prompt.InputBoxX, 222);
   EXPECT_EQ(c.Prompt.InputBoxY, 195);
   EXPECT_EQ(c.Prompt.InputBoxPrompt, "");
-  // Every pass drew a frame and then waited in the pump for at most a millisecond.
-  ASSERT_EQ(static_cast<int>(h.window.pumps.size()), frames);
-  for (const auto& p : h.window.pumps) EXPECT_EQ(p.max_wait, 1);
-  EXPECT_GE(frames, 200) << "200 ms of passes, 1 ms each";
+  // Every pass drew a frame and then waited in the pump until an event came or a frame's
+  // time had gone by: the typed text was drawn at once, an idle prompt at the frame rate.
+  EXPECT_EQ(frames, (std::vector<int64_t>{1000, 1045, 1090, 1100, 1145, 1190}));
+  for (const auto& p : h.window.pumps) EXPECT_LE(p.max_wait, kIdlePumpWaitMs);
 }
 
 TEST_F(PromptTest, InputStringWithoutALimitShowsAnEmptyFirstLineAndKeepsTheDefault) {

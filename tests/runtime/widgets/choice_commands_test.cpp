@@ -11,6 +11,7 @@
 #include "gamedata/settings/game_info_record.h"
 #include "gamedata/settings/system_captions.h"
 #include "platform/sys/settings_store.h"
+#include "runtime/core/main_loop.h"
 #include "runtime/core/new_game.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
@@ -61,7 +62,7 @@ TEST_F(ChoiceTest, TheChosenItemsNumberGoesIntoTheCounter) {
   EXPECT_EQ(ctx().Widgets.MenuLabels[0].Caption(), "●첫째") << "items carry the mark";
   EXPECT_EQ(ctx().Widgets.MenuTitleLabel.Caption(), "고르세요");
   EXPECT_TRUE(ctx().Run.WaitKeyRelease);
-  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, 1);
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kIdlePumpWaitMs);
 }
 
 struct CancelCase {

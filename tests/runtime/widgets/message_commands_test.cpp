@@ -10,6 +10,7 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "runtime/core/key_bindings.h"
+#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/window_input.h"
@@ -102,14 +103,15 @@ TEST_F(MessageCommandTest, TheTextIsTypedAtTheRedrawsAndACloseKeyWorksOnlyWhenIt
   EXPECT_EQ(L(0), "done") << "the event goes on";
   // A character every second redraw, a redraw every 10 ms.
   EXPECT_EQ(seen, (std::vector<std::string>{"", "가", "가나", "가나다", "가나다라", "가나다라마"}));
-  EXPECT_EQ(Presented(), 20) << "the box was redrawn and presented at 1000, 1010, ... 1190";
-  for (int i = 0; i < Presented(); ++i) EXPECT_EQ(f.h.window.present_ticks[static_cast<size_t>(i)], kStart + 10 * i);
+  // The box was redrawn at 1000, 1010, ... 1190, but presented only when that changed the
+  // picture: when a character was typed; typed out, a redraw of the box changes nothing.
+  EXPECT_EQ(f.h.window.present_ticks, (std::vector<int64_t>{1000, 1010, 1030, 1050, 1070, 1090}));
   EXPECT_EQ(Composed(), 5) << "frames composed at 1000, 1045, 1090, 1135, 1180";
   for (int i = 0; i < 5; ++i) EXPECT_EQ(frames[static_cast<size_t>(i)].at, kStart + 45 * i);
   EXPECT_EQ(f.Plays("type.wav"), 3) << "at 1010, then after each end; never restarted while sounding";
   EXPECT_EQ(player.X(), x);
   EXPECT_EQ(player.Y(), y);
-  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, 1);
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kIdlePumpWaitMs);
   EXPECT_FALSE(c.Ui.DescriptShown);
   EXPECT_FALSE(w().DescriptDone);
   EXPECT_TRUE(c.Run.WaitKeyRelease) << "the run waited for a key";
@@ -152,9 +154,12 @@ TEST_F(MessageCommandTest, WaitKeyDrawsFramesUntilACloseKey) {
   EXPECT_EQ(f.h.clock.Peek(), kStart + 50);
   EXPECT_EQ(L(0), "2");
   EXPECT_EQ(Composed(), 0);
-  // A presented frame every pass: one a millisecond from 1000 to 1050, and one more at 1020
-  // and 1040, where the pump delivered the cancel key's events instead of waiting.
-  EXPECT_EQ(static_cast<int>(frames.size()), 53);
+  // A frame every pass; a pass waits in the pump until an event or a frame's time: the
+  // first frame, then one at once after each of the cancel key's events (1020, 1040); the
+  // close key at 1050 ends the wait before the next frame was due.
+  std::vector<int64_t> drawn;
+  for (const auto& fr : frames) drawn.push_back(fr.at);
+  EXPECT_EQ(drawn, (std::vector<int64_t>{kStart, kStart + 20, kStart + 40}));
   EXPECT_FALSE(ctx().Ui.KeyWaitActive);
 }
 

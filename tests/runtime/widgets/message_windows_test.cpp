@@ -8,6 +8,7 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
+#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/window_input.h"
@@ -125,7 +126,7 @@ TEST_F(MessageWindowTest, AMessageBoxWaitsForTheConfirmKeyUnlessAskedNotTo) {
   EXPECT_FALSE(c.Ui.MenuWindowOpen);
   EXPECT_FALSE(c.Ui.ModalMenuActive);
   EXPECT_EQ(f.h.clock.Peek(), start + 100);
-  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, 1) << "it waits in the pump";
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kIdlePumpWaitMs) << "it waits in the pump";
 
   // Holding key binding 15 ends the wait too.
   f.Hold(f.h.clock.Peek() + 50, f.h.clock.Peek() + 200, 15);

@@ -1,0 +1,85 @@
+// The waits for the player on the fake clock once their text is all shown: frames keep
+// being composed at the frame rate, but one goes to the window only when its picture
+// changed, and a wait nobody acts in draws no faster than the frame rate.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "runtime/core/present_frame.h"
+#include "runtime/core/runtime_calls.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/text_prompt.h"
+#include "runtime/core/window_input.h"
+#include "tests/runtime/widgets/widget_fixture.h"
+
+namespace velna::runtime {
+namespace {
+
+using testing::WidgetFixture;
+
+constexpr int64_t kStart = 1000;  // the fake clock when a case begins
+// The second counted: one second into the wait, so the text is typed and the box drawn.
+constexpr int64_t kFrom = kStart + 1000;
+constexpr int64_t kTo = kStart + 2000;
+
+void RunLine(RuntimeContext& c, const std::string& line) {
+  c.Map.BackupLocalEvents.assign(1, EventRecord{"t", "", line + "\r\n"});
+  c.Map.BackupLocalEventCount = 1;
+  RunEvent(c, "t", RunEventArgs{});
+}
+
+struct QuietCase {
+  const char* name;
+  std::function<void(RuntimeContext&)> wait;
+  size_t close;      // the binding that ends the wait, tapped just after the counted second
+  bool world_moves;  // every composed frame differs from the one before
+  int least, most;   // presents in the counted second
+};
+
+TEST(QuietWaits, AWaitPresentsOnlyFramesThatChangedAndDrawsAtTheFrameRate) {
+  auto line = [](std::string l) { return [l](RuntimeContext& c) { RunLine(c, l); }; };
+  auto prompt = [](RuntimeContext& c) { InputString(c, "이름", "", 8, 0); };
+  // 22 or 23 frames are composed in a second of 45 ms frames. The message and choice
+  // windows present what changed; WAITKEY and the prompt present each frame they draw.
+  const QuietCase cases[] = {
+      {"CONVMSG, still world", line("CONVMSG 1, \"[누구] // 다 보입니다\", 0"), binding::kCloseMessage1, false, 0, 0},
+      {"CONVMSG, moving world", line("CONVMSG 1, \"[누구] // 다 보입니다\", 0"), binding::kCloseMessage1, true, 22, 23},
+      {"DESCRIPT, still world", line("DESCRIPT \"다 보입니다\", 0"), binding::kCloseMessage1, false, 0, 0},
+      {"SELECTION, still world", line("SELECTION P1, \"고르세요\", -1, \"가\", \"나\""), binding::kConfirm, false, 0, 0},
+      {"SELECTION, moving world", line("SELECTION P1, \"고르세요\", -1, \"가\", \"나\""), binding::kConfirm, true,
+       22, 23},
+      {"WAITKEY", line("WAITKEY"), binding::kCloseMessage1, false, 22, 23},
+      {"name prompt", prompt, binding::kConfirm, false, 22, 23},
+  };
+  for (const QuietCase& k : cases) {
+    SCOPED_TRACE(k.name);
+    WidgetFixture f;
+    RuntimeContext& c = f.ctx();
+    ASSERT_EQ(f.h.clock.Peek(), kStart);
+    c.Map.BackupLocalEvents.clear();
+    c.Map.BackupLocalEventCount = 0;
+    int composed = 0;
+    c.Calls.RenderFrame = [&](RuntimeContext& x, bool skip) {
+      const int64_t now = f.h.clock.Peek();
+      composed += now >= kFrom && now < kTo;
+      RenderFrame(x, true);
+      // A world in motion: one pixel of the map shows the frame's number.
+      if (k.world_moves) f.Back().BltColorFill(0, 0, 1, 1, f.Raw(static_cast<uint32_t>(x.Frame.FrameCounter) & 0xFF));
+      if (!skip) PresentFrame(x);
+    };
+    f.Tap(kTo, k.close);
+    k.wait(c);
+    EXPECT_GE(f.h.clock.Peek(), kTo) << "the wait ran to the close key";
+    const auto& ticks = f.h.window.present_ticks;
+    const auto presents = std::count_if(ticks.begin(), ticks.end(), [](int64_t t) { return t >= kFrom && t < kTo; });
+    EXPECT_GE(presents, k.least);
+    EXPECT_LE(presents, k.most);
+    EXPECT_GE(composed, 22) << "the world is still composed at the frame rate";
+    EXPECT_LE(composed, 23) << "and no faster";
+  }
+}
+
+}  // namespace
+}  // namespace velna::runtime
