@@ -1,13 +1,17 @@
 // The install archive against raw zlib: building 64 MiB of game-like data (deflate, CRC-32,
-// writing) and extracting it again, each in one run beside the same work done with zlib
-// directly; and many small entries, as a game's folder holds them.
+// writing) and extracting it again, beside the same work done with zlib directly; and many
+// small entries, as a game's folder holds them. Each comparison runs several rounds, the two
+// sides taking turns at going first, and compares the medians of the process's CPU time, so
+// neither a cold cache nor a busy machine decides it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <zlib.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -72,8 +76,41 @@ class Scratch {
   std::filesystem::path path_;
 };
 
-double Seconds(std::chrono::steady_clock::time_point from) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+constexpr int kRounds = 5;
+
+// CPU time of this process (user and system: the writes count too), in seconds.
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Seconds(double from) { return CpuSeconds() - from; }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Medians {
+  double raw = 0;
+  double ours = 0;
+};
+
+// kRounds rounds of both sides, raw zlib first in the even rounds and ours first in the odd
+// ones; each side returns its CPU seconds.
+Medians Interleaved(const std::function<double()>& raw, const std::function<double()>& ours) {
+  std::vector<double> r, o;
+  for (int round = 0; round < kRounds; ++round) {
+    if (round % 2 == 0) {
+      r.push_back(raw());
+      o.push_back(ours());
+    } else {
+      o.push_back(ours());
+      r.push_back(raw());
+    }
+  }
+  return {Median(r), Median(o)};
 }
 
 void WriteStub(const std::string& sys) {
@@ -85,7 +122,7 @@ void WriteStub(const std::string& sys) {
 
 // zlib alone: raw deflate in 16 KiB blocks, CRC-32, the output written as it comes.
 double RawBuild(const std::vector<uint8_t>& data, const std::string& sys) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   const int fd = open(sys.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   z_stream z{};
   deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
@@ -114,7 +151,7 @@ double RawBuild(const std::vector<uint8_t>& data, const std::string& sys) {
 
 double ArchiveBuild(const std::vector<uint8_t>& data, const Scratch& scratch) {
   WriteStub(scratch.Sys("Game.exe"));
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   ArchiveWriter* w = ArchiveCreate(scratch.Win("Game.exe").c_str(), kStub, kSingleFile);
   if (w == nullptr || ArchiveBeginEntry(w, "Src\\data.bin", 0, kNoVersion, kNoVersion) != 0)
     std::abort();
@@ -128,7 +165,7 @@ double ArchiveBuild(const std::vector<uint8_t>& data, const Scratch& scratch) {
 
 // zlib alone: inflate the raw stream, CRC-32, the data written as it comes.
 double RawExtract(const std::string& compressed_sys, const std::string& out_sys, size_t size) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   const int in = open(compressed_sys.c_str(), O_RDONLY);
   const int fd = open(out_sys.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   z_stream z{};
@@ -161,7 +198,7 @@ double RawExtract(const std::string& compressed_sys, const std::string& out_sys,
 }
 
 double ArchiveExtract(const Scratch& scratch, size_t size) {
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   ArchiveReader* r = ArchiveOpen(scratch.Win("Game.exe").c_str(), kStub);
   const int fd = open(scratch.Sys("extracted.bin").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::vector<uint8_t> out(kBlock);
@@ -193,36 +230,38 @@ void CutEntryData(const Scratch& scratch) {
 void BM_Build64MiB(benchmark::State& state) {
   const std::vector<uint8_t> data = GameLikeData(kDataSize, 1);
   Scratch scratch;
-  double raw = 0, ours = 0;
+  Medians m;
   for (auto _ : state) {
-    raw = RawBuild(data, scratch.Sys("raw.deflate"));
-    ours = ArchiveBuild(data, scratch);
+    m = Interleaved([&] { return RawBuild(data, scratch.Sys("raw.deflate")); },
+                    [&] { return ArchiveBuild(data, scratch); });
+    state.SetIterationTime(m.ours);
   }
-  state.counters["raw_MiBps"] = 64 / raw;
-  state.counters["archive_MiBps"] = 64 / ours;
-  state.counters["share_of_raw"] = raw / ours;
-  if (raw / ours < 0.95)
-    state.SkipWithError("the archive builds at less than 95% of raw zlib's speed");
+  state.counters["raw_MiBps"] = 64 / m.raw;
+  state.counters["archive_MiBps"] = 64 / m.ours;
+  state.counters["share_of_raw"] = m.raw / m.ours;
+  if (m.raw / m.ours < 0.95)
+    state.SkipWithError("the archive builds at less than 95% of raw zlib's speed (medians of CPU time)");
 }
-BENCHMARK(BM_Build64MiB)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Build64MiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Extract64MiB(benchmark::State& state) {
   const std::vector<uint8_t> data = GameLikeData(kDataSize, 1);
   Scratch scratch;
   ArchiveBuild(data, scratch);
   CutEntryData(scratch);
-  double raw = 0, ours = 0;
+  Medians m;
   for (auto _ : state) {
-    raw = RawExtract(scratch.Sys("raw.deflate"), scratch.Sys("raw.bin"), data.size());
-    ours = ArchiveExtract(scratch, data.size());
+    m = Interleaved([&] { return RawExtract(scratch.Sys("raw.deflate"), scratch.Sys("raw.bin"), data.size()); },
+                    [&] { return ArchiveExtract(scratch, data.size()); });
+    state.SetIterationTime(m.ours);
   }
-  state.counters["raw_MiBps"] = 64 / raw;
-  state.counters["archive_MiBps"] = 64 / ours;
-  state.counters["share_of_raw"] = raw / ours;
-  if (raw / ours < 0.90)
-    state.SkipWithError("extraction runs at less than 90% of raw zlib's speed");
+  state.counters["raw_MiBps"] = 64 / m.raw;
+  state.counters["archive_MiBps"] = 64 / m.ours;
+  state.counters["share_of_raw"] = m.raw / m.ours;
+  if (m.raw / m.ours < 0.90)
+    state.SkipWithError("extraction runs at less than 90% of raw zlib's speed (medians of CPU time)");
 }
-BENCHMARK(BM_Extract64MiB)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Extract64MiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // What zlib alone takes for one small entry: a reset stream, deflate to the end, CRC-32.
 double RawSmallEntries(const std::vector<uint8_t>& data, int entries) {
@@ -230,7 +269,7 @@ double RawSmallEntries(const std::vector<uint8_t>& data, int entries) {
   deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
   std::vector<uint8_t> out(kBlock);
   uLong crc = 0;
-  const auto start = std::chrono::steady_clock::now();
+  const double start = CpuSeconds();
   for (int i = 0; i < entries; ++i) {
     deflateReset(&z);
     z.next_in = const_cast<Bytef*>(data.data() + i * 1024);
@@ -246,37 +285,46 @@ double RawSmallEntries(const std::vector<uint8_t>& data, int entries) {
   return seconds;
 }
 
+// The archive with one small entry after another, to its end.
+double ArchiveSmallEntries(const std::vector<uint8_t>& data, int entries, const Scratch& scratch) {
+  WriteStub(scratch.Sys("Game.exe"));
+  const double start = CpuSeconds();
+  ArchiveWriter* w = ArchiveCreate(scratch.Win("Game.exe").c_str(), kStub, kSingleFile);
+  if (w == nullptr) std::abort();
+  for (int i = 0; i < entries; ++i) {
+    const std::string name = "Src\\maps\\" + std::to_string(i) + ".map";
+    if (ArchiveBeginEntry(w, name.c_str(), 0, kNoVersion, kNoVersion) != 0 ||
+        ArchiveWrite(w, data.data() + i * 1024, 1024) != 0 || ArchiveEndEntry(w) != 0)
+      std::abort();
+  }
+  if (ArchiveFinish(w) != 0) std::abort();
+  return Seconds(start);
+}
+
 void BM_TenThousandSmallEntries(benchmark::State& state) {
   constexpr int kEntries = 10000;
   const std::vector<uint8_t> data = GameLikeData(kEntries * 1024, 2);
   Scratch scratch;
-  double seconds = 0;
+  Medians m;
   for (auto _ : state) {
-    WriteStub(scratch.Sys("Game.exe"));
-    const auto start = std::chrono::steady_clock::now();
-    ArchiveWriter* w = ArchiveCreate(scratch.Win("Game.exe").c_str(), kStub, kSingleFile);
-    if (w == nullptr) std::abort();
-    for (int i = 0; i < kEntries; ++i) {
-      const std::string name = "Src\\maps\\" + std::to_string(i) + ".map";
-      if (ArchiveBeginEntry(w, name.c_str(), 0, kNoVersion, kNoVersion) != 0 ||
-          ArchiveWrite(w, data.data() + i * 1024, 1024) != 0 || ArchiveEndEntry(w) != 0)
-        std::abort();
-    }
-    if (ArchiveFinish(w) != 0) std::abort();
-    seconds = Seconds(start);
+    m = Interleaved([&] { return RawSmallEntries(data, kEntries); },
+                    [&] { return ArchiveSmallEntries(data, kEntries, scratch); });
+    state.SetIterationTime(m.ours);
   }
-  const double per_entry_us = seconds * 1e6 / kEntries;
-  const double zlib_us = RawSmallEntries(data, kEntries) * 1e6 / kEntries;
+  const double per_entry_us = m.ours * 1e6 / kEntries;
+  const double zlib_us = m.raw * 1e6 / kEntries;
   state.counters["us_per_entry"] = per_entry_us;
   state.counters["zlib_us_per_entry"] = zlib_us;
-  if (per_entry_us >= 20) {
+  state.counters["share_of_raw"] = zlib_us / per_entry_us;
+  // An entry's own work (its name, header and checksum) may cost a quarter of zlib's.
+  if (per_entry_us > 1.25 * zlib_us) {
     const std::string why = "an entry of 1 KiB takes " + std::to_string(per_entry_us) +
-                            " us (zlib alone " + std::to_string(zlib_us) +
-                            " us); the target is under 20";
+                            " us of CPU time, more than 1.25 times zlib alone (" + std::to_string(zlib_us) +
+                            " us; medians)";
     state.SkipWithError(why.c_str());
   }
 }
-BENCHMARK(BM_TenThousandSmallEntries)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TenThousandSmallEntries)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace velna::install

@@ -1,14 +1,17 @@
 // One step of the letterbox's opening animation as SetScreenMode draws it: two rows of
-// the 640 x 480 back buffer blacked and the back buffer presented (the 5 ms sleep after it
-// is not the step's work). Target: under 1 ms a step in the optimised build, on 8-bit and
-// 32-bit displays.
+// the 640 x 480 back buffer blacked and the frame presented to a real game window (SDL's
+// dummy video driver and software renderer unless SDL_VIDEODRIVER names another; the 5 ms
+// sleep after it is not the step's work). Every step changes the picture, so every step
+// presents. Target: under 1 ms a step in the optimised build, on 8-bit and 32-bit displays.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "bench/headless_runtime.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/audio/silent_audio.h"
+#include "platform/sdl/sdl_game_window.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
@@ -18,6 +21,35 @@ namespace {
 
 using namespace velna;
 using namespace velna::runtime;
+
+// The SDL window, counting the frames it is given.
+class CountedWindow final : public window::GameWindow {
+ public:
+  explicit CountedWindow(sdl::SdlGameWindow& to) : to_(to) {}
+  int64_t presents = 0;
+
+  bool Create(const std::string& caption, bool full) override { return to_.Create(caption, full); }
+  void SetCaption(const std::string& caption) override { to_.SetCaption(caption); }
+  void Show() override { to_.Show(); }
+  void Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) override {
+    ++presents;
+    to_.Present(frame, palette);
+  }
+  void PresentRows(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first,
+                   int32_t count) override {
+    ++presents;
+    to_.PresentRows(frame, palette, first, count);
+  }
+  void PumpEvents(window::WindowEvents& sink, int wait) override { to_.PumpEvents(sink, wait); }
+  bool IsMinimized() const override { return to_.IsMinimized(); }
+  bool HasFocus() const override { return to_.HasFocus(); }
+  void SetCursorVisible(bool visible) override { to_.SetCursorVisible(visible); }
+  void SetTextInput(bool on) override { to_.SetTextInput(on); }
+  input::KeyStateSource& KeyState() override { return to_.KeyState(); }
+
+ private:
+  sdl::SdlGameWindow& to_;
+};
 
 struct Screen {
   explicit Screen(bool eight) {
@@ -36,11 +68,13 @@ struct Screen {
     args.Width = 640;
     args.Height = 480;
     c.Screen.BackBuffer->InitializeSurface(&c.DirectDraw, args);
-    c.Screen.BackBuffer->BltColorFill(0, 0, 640, 480, c.Screen.BackBuffer->GetMatchColor(0x3C8C3C));
+    Fill();
   }
+  void Fill() { ctx->Screen.BackBuffer->BltColorFill(0, 0, 640, 480, ctx->Screen.BackBuffer->GetMatchColor(0x3C8C3C)); }
 
   sys::SteadyClock clock;
-  bench::NoWindow window;
+  sdl::SdlGameWindow sdl_window;
+  CountedWindow window{sdl_window};
   audio::SilentAudio audio;
   ui::ScriptedMessageBoxes boxes;
   bench::NoLock lock;
@@ -49,12 +83,27 @@ struct Screen {
 };
 
 void LetterboxStep(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
   Screen s(state.range(0) == 8);
+  if (!s.window.Create("letterbox bench", false)) {
+    state.SkipWithError(s.sdl_window.LastError().c_str());
+    return;
+  }
+  s.window.Show();
   int32_t row = 0;
   for (auto _ : state) {
     LetterboxOpeningStep(*s.ctx, row);
-    row = row == kLetterboxBar ? 0 : row + 1;
+    if (row == kLetterboxBar) {
+      // The bars are whole: the picture behind them comes back for the next opening.
+      state.PauseTiming();
+      s.Fill();
+      state.ResumeTiming();
+      row = 0;
+    } else {
+      ++row;
+    }
   }
+  if (s.window.presents != state.iterations()) state.SkipWithError("a step presented nothing");
 }
 BENCHMARK(LetterboxStep)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 

@@ -2,9 +2,12 @@
 // ranged; some touch the player or have it in their line of fire and launch shots) and 20
 // skills hit the player, each through the damage, its hook and the HP check. Target: under
 // 1 ms a frame (optimised build). Events, sounds and the status panel do nothing here.
+// The first frame of a new fight touches its memory for the first time and is reported on
+// its own (cold); the steady figure is timed after a few frames have run.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -105,23 +108,60 @@ struct Fight : velna::bench::HeadlessWorld {
   }
 };
 
+// One frame: the attack decisions and the hits.
+void Frame(RuntimeContext& c) {
+  for (int32_t n = 0; n < kNPCs; ++n) DecideNPCAttack(c, n);
+  for (size_t h = 0; h < kHits; ++h) DamagePlayer(c, static_cast<int16_t>(h % kNPCs), kMelee);
+}
+
+struct Totals {
+  int64_t shots = 0, damage = 0;
+  void Count(Fight& f) {
+    shots += static_cast<int64_t>(f.SkillsInFlight());
+    damage += 30000 - f.ctx->Game.PlayerRecords[0].Vital;
+  }
+  void Report(benchmark::State& state) const {
+    state.counters["shots/frame"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
+    if (shots == 0) state.SkipWithError("no NPC fired");
+    if (damage == 0) state.SkipWithError("no hit hurt the player");
+  }
+};
+
 void BM_NpcAttackFrame(benchmark::State& state) {
   Fight f;
   RuntimeContext& c = *f.ctx;
-  int64_t shots = 0, damage = 0;
+  constexpr int kWarmUpFrames = 5;
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    Frame(c);
+    f.Reset();
+  }
+  Totals totals;
   for (auto _ : state) {
-    for (int32_t n = 0; n < kNPCs; ++n) DecideNPCAttack(c, n);
-    for (size_t h = 0; h < kHits; ++h) DamagePlayer(c, static_cast<int16_t>(h % kNPCs), kMelee);
+    Frame(c);
     state.PauseTiming();
-    shots += static_cast<int64_t>(f.SkillsInFlight());
-    damage += 30000 - c.Game.PlayerRecords[0].Vital;
+    totals.Count(f);
     f.Reset();
     state.ResumeTiming();
   }
-  state.counters["shots/frame"] = benchmark::Counter(static_cast<double>(shots), benchmark::Counter::kAvgIterations);
-  if (shots == 0) state.SkipWithError("no NPC fired");
-  if (damage == 0) state.SkipWithError("no hit hurt the player");
+  totals.Report(state);
 }
 BENCHMARK(BM_NpcAttackFrame)->Unit(benchmark::kMicrosecond);
+
+// The first frame of a fight just set up.
+void BM_NpcAttackFirstFrame(benchmark::State& state) {
+  Totals totals;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto f = std::make_unique<Fight>();
+    state.ResumeTiming();
+    Frame(*f->ctx);
+    state.PauseTiming();
+    totals.Count(*f);
+    f.reset();
+    state.ResumeTiming();
+  }
+  totals.Report(state);
+}
+BENCHMARK(BM_NpcAttackFirstFrame)->Iterations(20)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
