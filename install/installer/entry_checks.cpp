@@ -58,7 +58,7 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
 }
 
 EntryKind CheckLibraryDestination(const InstallerState* state, const char* path) {
-  if (strlen(path) + 1 >= kPathSize) return EntryKind::TooLong;
+  if (strlen(path) >= kPathSize) return EntryKind::TooLong;
   const InstallVariable allowed[] = {kInstallDir, kWinSysDir, kCommonFiles};
   for (const InstallVariable which : allowed) {
     const char* base = state->variables[which];

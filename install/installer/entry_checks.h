@@ -18,7 +18,7 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
 
 // Checks an expanded library destination: a file below {InstallDir}, {WinSysDir} or
 // {CommonFiles} whose relative part passes the program-file name rules, with no link on the
-// way. Refused otherwise; TooLong when it may have been cut (259 bytes or more).
+// way. Refused otherwise; TooLong over 259 bytes, as for a program file's target.
 EntryKind CheckLibraryDestination(const InstallerState* state, const char* path);
 
 // 1 when no existing part of `path` below the folder `base` (both Windows form) is a symbolic

@@ -134,6 +134,43 @@ TEST(SourceEntries, NameTable) {
   }
 }
 
+// A library destination follows the program-file rules: 259 bytes fit, as for a target.
+TEST(LibraryDestinations, DestinationTable) {
+  struct Case {
+    std::string path;
+    EntryKind kind;
+  };
+  const std::string game = "C:\\Game\\";
+  const Case cases[] = {
+      {game + "a", EntryKind::Source},
+      {game + "sub\\b.dll", EntryKind::Source},
+      {"C:\\WINDOWS\\SYSTEM\\c.dll", EntryKind::Source},
+      {"C:\\Program Files\\Common Files\\d.dll", EntryKind::Source},
+      {game + std::string(259 - game.size(), 'n'), EntryKind::Source},
+      {game + std::string(260 - game.size(), 'n'), EntryKind::TooLong},
+      {game + "\x01a.dll", EntryKind::Refused},
+      {game + ":a.dll", EntryKind::Refused},
+      {game + "sub\\", EntryKind::Refused},
+      {game + "..\\x.dll", EntryKind::Refused},
+      {"C:\\Gamex\\a.dll", EntryKind::Refused},
+      {"C:\\WINDOWS\\a.dll", EntryKind::Refused},
+      {"C:\\Game", EntryKind::Refused},
+  };
+  InstallerState state = StateWith("C:\\Game");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(CheckLibraryDestination(&state, c.path.c_str()), c.kind);
+  }
+}
+
+TEST(LibraryDestinations, AFolderWrittenWithATrailingSeparatorStillAdmitsItsLibraries) {
+  InstallerState state = StateWith("C:\\Game\\");
+  std::strcpy(state.variables[kWinSysDir], "C:\\WINDOWS\\SYSTEM\\");
+  EXPECT_EQ(CheckLibraryDestination(&state, "C:\\Game\\a.dll"), EntryKind::Source);
+  EXPECT_EQ(CheckLibraryDestination(&state, "C:\\WINDOWS\\SYSTEM\\b.dll"), EntryKind::Source);
+  EXPECT_EQ(CheckLibraryDestination(&state, "C:\\WINDOWS\\SYSTEM\\"), EntryKind::Refused);
+}
+
 TEST(SourceEntries, NoEntryIsTakenBeforeAnInstallFolderIsChosen) {
   InstallerState state = StateWith("");
   char target[kPathSize];

@@ -194,5 +194,26 @@ TEST_F(LibraryInstall, RegistrationsAreRecordedOrWaitInTheEndInstallFile) {
   EXPECT_EQ(Stored(kRegisteredTypeLibsKey, dir_ / "common" / "reg.so"), "dword:1");
 }
 
+// A relative name of exactly `n` bytes, in folders short enough for the system.
+std::string NameOfLength(size_t n) {
+  std::string name;
+  while (n - name.size() > 60) name += std::string(59, 'f') + "\\";
+  return name + std::string(n - name.size(), 'n');
+}
+
+fs::path SystemForm(std::string name) {
+  for (char& c : name) c = c == '\\' ? '/' : c;
+  return name;
+}
+
+// 259 bytes fit, as for a program file's target.
+TEST_F(LibraryInstall, DestinationsFitIn259Bytes) {
+  const std::string game = Win(dir_ / "game");
+  const std::string fits = NameOfLength(259 - game.size() - 1);
+  Run("{InstallDir}\\" + fits + ",2,0,0,0,0", Bytes("fits"));
+  EXPECT_EQ(result_, 1);
+  EXPECT_EQ(testing::ReadBytes(dir_ / "game" / SystemForm(fits)), Bytes("fits"));
+}
+
 }  // namespace
 }  // namespace velna::install
