@@ -1,5 +1,7 @@
 // One walk-test pass on a 256 x 256 map with 500 moving NPCs and a 1024 x 768 view: the
-// test character's step, every NPC's move and the redraw (target: under 5 ms).
+// test character's step, every NPC's move and the redraw (target: under 5 ms). The
+// character walks from edge to edge, turning where it stops, so nearly every pass moves it
+// and the view; the bench fails when too few do.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -77,11 +79,26 @@ void BM_WalkTestPass(benchmark::State& state) {
       main.mnuInstantCasting->Checked(false);
     };
     editor::WalkTest walk(ctx, [] { return true; });
+    input::KeyStateTable& keys = ctx.Kit.Keys();
+    bool east = true;
+    int64_t passes = 0, moved = 0;
     for (auto _ : state) {
+      const int32_t x = dummy.X();
       main.mnuInstantCasting->Checked(true);
       walk.Loop();
+      ++passes;
+      if (dummy.X() != x) {
+        ++moved;
+      } else {
+        // At an edge: walk back the other way.
+        east = !east;
+        keys.SetKey(input::dik::Right, east);
+        keys.SetKey(input::dik::Left, !east);
+      }
     }
     main.mnuInstantCasting->Checked(false);
+    state.counters["moving_share"] = passes ? static_cast<double>(moved) / static_cast<double>(passes) : 0.0;
+    if (moved * 10 < passes * 9) state.SkipWithError("the test character stood still in more than a tenth of the passes");
   }
 }
 BENCHMARK(BM_WalkTestPass)->Unit(benchmark::kMillisecond);
