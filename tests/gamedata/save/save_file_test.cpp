@@ -223,25 +223,80 @@ TEST(SaveFile, DamagedFilesAreRefused) {
     const char* what;
     size_t at;
     std::vector<uint8_t> bytes;
+    const char* reason;  // part of the refusal text, so each is refused by its own check
   };
   const auto minimal = Bytes(*MinimalSave());
   const Patch patches[] = {
-      {"two-dimensional states", 5988, {2, 0}},
-      {"states from 1", 5994, {1, 0, 0, 0}},
-      {"huge state count", 5990, {0xFF, 0xFF, 0xFF, 0x7F}},
-      {"negative map-state bound", 5974, {0xFF, 0xFF}},
-      {"huge NPC count", 1046, {0xFF, 0xFF, 0xFF, 0x0F}},
-      {"negative sound count", 1042, {0xFF, 0xFF}},
-      {"session map name past the end", 35776, {0xFF, 0x7F}},
-      {"title longer than the file holds", 0, {0xFF}},
-      {"not CP949", 35778, {0x80}},
+      {"two-dimensional states", 5988, {2, 0}, ""},
+      {"states from 1", 5994, {1, 0, 0, 0}, "array from 1"},
+      {"huge state count", 5990, {0xFF, 0xFF, 0xFF, 0x7F}, ""},
+      // -1 would make no map states at all; -2 reaches the bound's own check.
+      {"negative map-state bound", 5974, {0xFE, 0xFF}, "map-state bound -2"},
+      {"huge NPC count", 1046, {0xFF, 0xFF, 0xFF, 0x0F}, ""},
+      {"negative sound count", 1042, {0xFF, 0xFF}, "looping sound count -1"},
+      {"session map name past the end", 35776, {0xFF, 0x7F}, ""},
+      {"title longer than the file holds", 0, {0xFF}, ""},
+      {"not CP949", 35778, {0x80}, "not CP949"},
+      {"undecodable byte", 35778, {0xFF}, "not CP949"},
   };
   for (const Patch& p : patches) {
     auto bad = minimal;
     std::memcpy(bad.data() + p.at, p.bytes.data(), p.bytes.size());
     EXPECT_FALSE(ReadSaveFile(bad, *target, &why)) << p.what;
+    EXPECT_NE(why.find(p.reason), std::string::npos) << p.what << ": " << why;
   }
   EXPECT_TRUE(*target == *sentinel);
+}
+
+// Text read from bytes that are no CP949 (kept as escapes, 0x80 and 0xC0 here) is written back
+// as those bytes, and refused when read wherever it stands in the file.
+TEST(SaveFile, TextThatIsNotCp949IsRefusedInEveryField) {
+  struct Case {
+    const char* what;
+    void (*change)(SaveFile&, const std::string&);
+  };
+  const Case cases[] = {
+      {"player name", [](SaveFile& f, const std::string& t) { f.Player.Name = t; }},
+      {"player image", [](SaveFile& f, const std::string& t) { f.Player.ImageFile = t; }},
+      {"player skill", [](SaveFile& f, const std::string& t) { f.Player.Skills[3] = t; }},
+      {"player item", [](SaveFile& f, const std::string& t) { f.Player.Inventory[5] = t; }},
+      {"player equipment", [](SaveFile& f, const std::string& t) { f.Player.Equipment[4] = t; }},
+      {"item shortcut", [](SaveFile& f, const std::string& t) { f.Player.ItemShortcuts[1] = t; }},
+      {"skill shortcut", [](SaveFile& f, const std::string& t) { f.Player.SkillShortcuts[0] = t; }},
+      {"stat slot", [](SaveFile& f, const std::string& t) { f.StatSlots[2].Name = t; }},
+      {"timer event", [](SaveFile& f, const std::string& t) { f.Session.Timers[0].EventName = t; }},
+      {"timer map", [](SaveFile& f, const std::string& t) { f.Session.Timers[0].MapName = t; }},
+      {"map state", [](SaveFile& f, const std::string& t) { f.MapStates[0].MapName = t; }},
+  };
+  for (const char* escaped : {"a\xED\xB2\x80", "a\xED\xB3\x80"}) {
+    for (const Case& c : cases) {
+      auto f = MinimalSave();
+      c.change(*f, escaped);
+      std::vector<uint8_t> b;
+      ASSERT_TRUE(WriteSaveFile(*f, b)) << c.what;  // kept as the bytes they stand for
+      auto target = std::make_unique<SaveFile>();
+      std::string why;
+      EXPECT_FALSE(ReadSaveFile(b, *target, &why)) << c.what;
+      EXPECT_EQ(why, "text that is not CP949") << c.what;
+    }
+  }
+}
+
+TEST(SaveFile, TheWriterHoldsTitlesAndMapStatesToTheirBounds) {
+  auto f = MinimalSave();
+  f->Title = std::string(kSaveTitleMaxChars, 'a');
+  auto b = Bytes(*f);
+  EXPECT_EQ(b[0], kSaveTitleMaxChars);
+  EXPECT_EQ(ReadSaveTitle(b), f->Title);
+
+  f = MinimalSave();
+  f->MapStates.resize(32768);
+  b = Bytes(*f);
+  EXPECT_EQ(I16(b, 5974), 32767);
+  f->MapStates.resize(32769);
+  std::string why;
+  EXPECT_FALSE(WriteSaveFile(*f, b, &why));
+  EXPECT_EQ(why, "tables out of step with their counts");
 }
 
 TEST(SaveFile, InventoryOverAThousandRowsIsRefused) {
