@@ -11,6 +11,11 @@
 #include <vector>
 
 #include "editor/mapeditor/area_format/area_file.h"
+#include "editor/mapeditor/area_format/npc_templete_file.h"
+#include "editor/shell/files/bookmark_file.h"
+#include "editor/shell/files/history_file.h"
+#include "editor/shell/files/map_chip_info_file.h"
+#include "editor/shell/files/recent_positions_file.h"
 #include "editor/mapeditor/area_format/templete_file.h"
 #include "engine/layer5/map_file_stream.h"
 #include "gamedata/database/counter_names_file.h"
@@ -19,12 +24,17 @@
 #include "gamedata/database/player_classes_file.h"
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
+#include "gamedata/delegate/delegate_file.h"
 #include "gamedata/map/map_object_part.h"
 #include "gamedata/save/save_file.h"
+#include "gamedata/settings/game_settings_file.h"
+#include "gamedata/settings/screen_layout_file.h"
+#include "gamedata/settings/settings_exports.h"
 #include "install/archive/archive_writer.h"
 #include "install/common/file_version.h"
 #include "install/common/system_paths.h"
 #include "records/record_writer.h"
+#include "runtime/core/session/current_users_file.h"
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/bmp.h"
 #include "platform/text/cp949.h"
@@ -379,6 +389,133 @@ void InstallArchiveSeeds(const stdfs::path& out, const stdfs::path& scratch) {
   build("split-head", 40);
 }
 
+// game.inf as the editor saves it (defaults filled) and bare; caption and key sets. The first
+// byte picks the reader (see game_settings_fuzz.cpp).
+void GameSettingsSeeds(const stdfs::path& out, const stdfs::path& scratch) {
+  const fs::GameFolder game(scratch);
+  auto put = [&](uint8_t which, const std::string& seed, const char* file) {
+    std::vector<uint8_t> b{which};
+    auto body = Slurp(scratch / file);
+    b.insert(b.end(), body.begin(), body.end());
+    Put(out / "game_settings", seed, b);
+  };
+  auto captions = std::make_unique<SystemCaptionTable>();
+  auto info = std::make_unique<GameInfoRecord>();
+  SaveGameSettings(game, *captions, *info);
+  put(0, "bare.inf", "game.inf");
+  FillGameSettingsDefaults(*captions, *info);
+  info->Title = "숲의 노래";
+  info->MenuEvent1 = "메뉴";
+  SaveGameSettings(game, *captions, *info);
+  put(0, "filled.inf", "game.inf");
+  put(1, "filled_editor.inf", "game.inf");
+  SaveCaptionSet(game, "set.cap", *captions);
+  put(2, "set.cap", "set.cap");
+  SaveKeySet(game, "set.key", info->Keys);
+  put(3, "set.key", "set.key");
+}
+
+void DelegateSeeds(const stdfs::path& out, const stdfs::path& scratch) {
+  auto table = std::make_unique<DelegateTable>();
+  DelegateRecord& d = *table->Find(3, 2);
+  d.PassCount = 2;
+  d.Experience = 120;
+  d.Vital = 40;
+  d.Range = -1;
+  SaveDelegates(fs::GameFolder(scratch), *table);
+  Put(out / "delegate", "delegate.dat", Slurp(scratch / "delegate.dat"));
+  const auto whole = Slurp(scratch / "delegate.dat");
+  Put(out / "delegate", "short.dat", std::vector<uint8_t>(whole.begin(), whole.begin() + 3 * DelegateRecord::kBytes + 5));
+}
+
+void ScreenLayoutSeeds(const stdfs::path& out) {
+  auto table = std::make_unique<ScreenComponentTable>();
+  Put(out / "screen_layout", "empty.scr", EncodeScreenLayout(*table));
+  FillDefaultComponents(*table);
+  (*table)[3].Name = "체력";
+  Put(out / "screen_layout", "default.scr", EncodeScreenLayout(*table));
+}
+
+void CurrentUsersSeeds(const stdfs::path& out) {
+  runtime::CurrentUsers u;
+  u.Players[0] = {"영희", 0, "", {1, 2, 3, 4}};
+  u.Players[1] = {"mallory", 1, "x", {-1, 0, 0, 0}};
+  u.MyPlayerSlot = 1;
+  Put(out / "current_users", "two", runtime::EncodeCurrentUsers(u));
+}
+
+void NPCTempleteSeeds(const stdfs::path& out) {
+  Put(out / "npc_templete", "merchant.npc", *editor::EncodeNPCTemplete(SampleObjects().NPCs[0]));
+  Put(out / "npc_templete", "blank.npc", *editor::EncodeNPCTemplete(NPCRecord{}));
+}
+
+// Section, key, value, another section and key (each ended by NUL), then the file.
+void InstallIniSeeds(const stdfs::path& out) {
+  auto put = [&](const char* name, const std::vector<std::string>& fields, const std::string& ini) {
+    std::string b;
+    for (const std::string& f : fields) b += f + std::string(1, '\0');
+    Put(out / "install_ini", name, b + ini);
+  };
+  const std::string ini =
+      "[General]\r\nTitle=\"Seed\"\r\nCount = 12abc\r\n\r\n[DLLFiles]\r\nDLL1={InstallDir}\\lib.so,1\r\n[general]\r\nLast=1";
+  put("replace", {"General", "title", " new ", "DLLFiles", "DLL1"}, ini);
+  put("add", {"New", "Key", "'quoted'", "General", "Count"}, ini);
+  put("lf_only", {"a", "b", "\"c\"", "a", "d"}, "[a]\nd=1\nb=2");
+}
+
+// The editor's binary files; the first byte picks the file (see editor_files_fuzz.cpp).
+void EditorFileSeeds(const stdfs::path& out) {
+  auto put = [&](uint8_t which, const std::string& name, std::vector<uint8_t> body) {
+    body.insert(body.begin(), which);
+    Put(out / "editor_files", name, body);
+  };
+  editor::MapChipInfo chips;
+  editor::FitMapChipInfo(chips, 3);
+  chips.Names[2] = "돌";
+  chips.PrimaryLayer[1] = 2;
+  chips.EachX[3] = -1;
+  std::vector<uint8_t> b;
+  if (editor::EncodeMapChipInfo(chips, b)) put(0, "mapchips.inf", b);
+  std::vector<editor::HistoryRecord> maps(editor::kMapHistoryCount);
+  maps[0] = {"마을", "town.map"};
+  maps[1] = {"", "Cave.map"};
+  if (editor::EncodeHistory(maps, b)) put(1, "historys.dat", b);
+  std::vector<editor::HistoryRecord> events(editor::kEventHistoryCount);
+  events[0] = {"시작", std::string(editor::kPublicEventMark)};
+  if (editor::EncodeHistory(events, b)) put(2, "sethis.dat", b);
+  const std::vector<editor::RecentPositionRecord> positions = {{3, 4, "town.map"}, {-1, 70000, "숲.map"}};
+  if (editor::EncodeRecentPositions(positions, b)) put(3, "recentxy.dat", b);
+  editor::PaletteBookmarkTable marks{};
+  marks[1].X = 32;
+  marks[4].Y = -5;
+  put(4, "bookmark.inf", editor::EncodeBookmarks(marks));
+}
+
+// The editor's text files; the first byte picks the file (see editor_texts_fuzz.cpp).
+void EditorTextSeeds(const stdfs::path& out) {
+  auto put = [&](uint8_t which, const std::string& name, const std::string& utf8) {
+    Put(out / "editor_texts", name, std::string(1, static_cast<char>(which)) + text::ToCp949(utf8).value());
+  };
+  put(0, "macros.dat", "' 인사\r\nhi MSG \"안녕\"\r\n\r\nnospace\r\nHI MSG 2\rmove MOVEMAP town.map, 3, 4\n");
+  put(1, "shortcut.dat", "MSG \r\nIF \r\n\r\nENDIF\rGOTO\nEND");
+  put(2, "tips.txt", "<//START>\r\n첫 팁\r\nVelna\r\n지도\r\n3\r\n12\r\n한 줄\r\n 둘째 줄\r\n  <//start>  \r\nb\r\n\r\n\r\n\r\n300x\r\n");
+  put(3 + 4 * 2, "page.txt", "SET 명령\r\n\r\nMSG 텍스트\rLF 줄\n끝");
+}
+
+// Events: a flag byte, then the scripts of "a", "3", "p0" and "p1" (see event_fuzz.cpp).
+void EventSeeds(const stdfs::path& out) {
+  auto put = [&](const char* name, uint8_t flags, const std::vector<std::string>& scripts) {
+    std::string b(1, static_cast<char>(flags));
+    for (size_t i = 0; i < scripts.size(); ++i) b += (i ? std::string(1, '\0') : std::string()) + scripts[i];
+    Put(out / "event", name, b);
+  };
+  put("message", 0, {"MSG \"안녕\", 2\r\nPUTCNT L1, 3\r\nIF GETCNT(L1) = 3 THEN\r\n  ADDMONEY 10\r\nENDIF\r\nEND"});
+  put("links", 2, {"LINKTO 3\r\nLINKTO p0, %1, %2\r\nEND", "PUTCNT L2, %P\r\nEND", "MSG %1\r\nLINKTO p1\r\nEND",
+                   "EXITEVENT"});
+  put("loop", 1, {"GOTO 1", "", "", ""});
+  put("waits", 0, {"SLEEP 100\r\nFADETO 1\r\nCHARANI 1, 2, 3\r\nPAUSE\r\nEND"});
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::cerr << "usage: make_fuzz_seeds CORPUS_FOLDER\n";
@@ -400,6 +537,15 @@ int main(int argc, char** argv) {
   TempleteSeeds(out);
   PtnFileSeeds(out);
   InstallArchiveSeeds(out, scratch);
+  GameSettingsSeeds(out, scratch);
+  DelegateSeeds(out, scratch);
+  ScreenLayoutSeeds(out);
+  CurrentUsersSeeds(out);
+  NPCTempleteSeeds(out);
+  InstallIniSeeds(out);
+  EditorFileSeeds(out);
+  EditorTextSeeds(out);
+  EventSeeds(out);
   stdfs::remove_all(scratch);
   return 0;
 }
