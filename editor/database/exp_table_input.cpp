@@ -8,7 +8,7 @@ namespace velna::editor {
 
 frmExpInput::frmExpInput(EditorContext& ctx) : Form(ctx.Kit, "frmExpInput", Qt::Dialog) {
   resize(420, 130);
-  AddLabel(this, lblPrompt, {120, 120, 6000, 600});
+  AddLabel(this, lblPrompt, {120, 120, 4400, 600});
   AddTextBox(ctx.Kit, this, txtAnswer, {120, 780, 4400, 330});
   cmdAccept.Caption("확인");
   cmdCancel.Caption("취소");

@@ -121,9 +121,9 @@ void frmSkillModify::MakeWidgets() {
   StaticText(damage, "스킬 사용구(&R) :", {120, 330, 1500, 300});
   AddComboBox(kit, damage, cmbArmType, {1650, 300, 2100, 330});
   StaticText(damage, "데미지(&D):", {120, 780, 1500, 300});
-  row(damage, 9, 1650, 750);
+  row(damage, 9, 1650, 750, 400);
   lblPlusDamage.Caption("(+ 기존 데미지)");
-  AddLabel(damage, lblPlusDamage, {2600, 780, 1250, 300});
+  AddLabel(damage, lblPlusDamage, {2600, 780, 1280, 300});
   StaticText(damage, "레벨당 데미지(&L)", {120, 1230, 1500, 300});
   row(damage, 2, 1650, 1200);
   StaticText(damage, "% 증가", {2990, 1230, 800, 300});
@@ -138,8 +138,8 @@ void frmSkillModify::MakeWidgets() {
   QGroupBox* splash = GroupFrame(effects, "공격 범위(&U)", {120, 1020, 3600, 1500});
   chkHitSameTime.Caption("발사와 동시에 폭발(&E)");
   AddCheckBox(kit, splash, chkHitSameTime, {120, 270, 3300, 300});
-  StaticText(splash, "스플래쉬 데미지 범위(&S):", {120, 660, 2000, 300});
-  row(splash, 10, 2100, 630, 700);
+  StaticText(splash, "스플래쉬 데미지 범위(&S):", {120, 660, 2040, 300});
+  row(splash, 10, 2200, 630, 700);
   StaticText(splash, "레벨당 범위(&V)", {120, 1080, 1300, 300});
   row(splash, 12, 1400, 1050, 700);
   StaticText(splash, "% 증가", {2650, 1080, 800, 300});
@@ -179,9 +179,10 @@ void frmSkillModify::MakeWidgets() {
   lblFloatRows[0].Caption("이동 간격(&K)");
   AddLabel(flying, lblFloatRows[0], {120, 600, 1300, 300});
   row(flying, 6, 1460, 570, 700);
-  lblFloatRows[2].Caption("레벨당 간격(&P)                         % 증가");
-  AddLabel(flying, lblFloatRows[2], {120, 990, 3900, 300});
+  lblFloatRows[2].Caption("레벨당 간격(&P)");
+  AddLabel(flying, lblFloatRows[2], {120, 990, 1300, 300});
   row(flying, 8, 1460, 960, 700);
+  StaticText(flying, "% 증가", {2750, 990, 800, 300})->setObjectName("lblFloatPercent");
   chkTransparentWall.Caption("벽 통과(&Y)");
   AddCheckBox(kit, flying, chkTransparentWall, {120, 1380, 2000, 300});
   static constexpr const char* kFacings[4] = {"남쪽", "북쪽", "서쪽", "동쪽"};
@@ -368,6 +369,7 @@ void frmSkillModify::RefreshControlStates() {
   const bool flying = chkFloatImage.Value() == 1;
   for (int16_t i : {6, 7, 8}) Values.Enabled(i, flying);
   for (Label& l : lblFloatRows) l.Enabled(flying);
+  if (auto* percent = findChild<QLabel*>("lblFloatPercent")) percent->setEnabled(flying);
   chkTransparentWall.Enabled(flying);
   for (size_t d = 0; d < kSkillDraggerCount; ++d) {
     clsLayer5& v = s.SkillDraggers(d);

@@ -325,7 +325,17 @@ void MapCanvas::picTiles_Paint() {
   }
   // While the position picker is up, the canvas is its business.
   if (PositionPickerShowing(ctx_)) return;
-  if (s.HasView(&s.MapLayer())) s.MapLayer().Refresh(false);
+  if (!s.HasView(&s.MapLayer())) return;
+  ClearMapCanvas(ctx_);
+  s.MapLayer().Refresh(false);
+}
+
+void ClearMapCanvas(EditorContext& ctx) {
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  if (!main.picTiles) return;
+  clsDirectDraw& primary = ctx.State.PrimarySurface();
+  primary.ClippingHwnd(main.picTiles->hWnd());
+  primary.BltColorFill(0, 0, 0, 0, 0);
 }
 
 void BindMapCanvas(EditorContext& ctx, frmMain& main) {

@@ -67,4 +67,8 @@ class MapCanvas final : public ui::PictureBoxEvents {
 // widget's pointer; the window keeps it.
 void BindMapCanvas(EditorContext& ctx, frmMain& main);
 
+// Clears the whole canvas to black, the background the map view leaves beyond a map smaller
+// than the canvas (a map drawn before, larger, would otherwise stay there).
+void ClearMapCanvas(EditorContext& ctx);
+
 }  // namespace velna::editor

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editor/mapeditor/map_canvas.h"
 #include "editor/mapeditor/map_npcs.h"
 #include "editor/mapeditor/new_map_proposal.h"
 #include "editor/shell/editor_context.h"
@@ -255,6 +256,8 @@ void ResetEditState(EditorContext& ctx) {
   s.SelectedNPCs.assign(1, -1);
   s.AreaBuffer.X = -1;
 
+  // A smaller map leaves the canvas beyond its edge: nothing of the last map stays there.
+  ClearMapCanvas(ctx);
   ctx.Calls.frmMain_Form_Resize(ctx);
   ShowCursorPosition(ctx, 0);
 }

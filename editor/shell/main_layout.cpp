@@ -1,6 +1,8 @@
 #include "editor/shell/main_layout.h"
 
+#include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -63,12 +65,24 @@ TwipsRect Read(const QWidget& w) {
   return {w.x() * kTwipsPerPixel, w.y() * kTwipsPerPixel, w.width() * kTwipsPerPixel, w.height() * kTwipsPerPixel};
 }
 
+// The notice sits in the tab strip's header row right of the tabs, never over them.
+void PlaceNotice(frmMain& main) {
+  QWidget* client = main.Client();
+  auto* tabs = client->findChild<QTabBar*>("TabStrip");
+  auto* notice = client->findChild<QWidget*>("lblNotice");
+  if (!tabs || !notice || tabs->count() == 0) return;
+  const QRect last = tabs->tabRect(tabs->count() - 1).translated(tabs->pos());
+  const int left = std::max(notice->x(), last.right() + 6);
+  notice->setGeometry(left, last.top(), std::max(1, tabs->geometry().right() - left), last.height());
+}
+
 }  // namespace
 
 void LayoutMainWindow(MainWindowGeometry& g, int32_t SW, int32_t SH) {
   const int32_t B = g.Toolbar2.Top + g.Toolbar2.Height;
   const int32_t P = g.picMapChips.Width + g.vsMapChips.Width;
-  Move(g.TabStrip, -30, B + 30, P + 80, SH - 800);
+  // Taller toolbar rows than the design's shorten the strip: it keeps the design's overhang.
+  Move(g.TabStrip, -30, B + 30, P + 80, SH - 800 - std::max(0, B - 795));
   Move(g.picMapChips, 0, B + g.MapChipToolbar.Height + 340, g.picMapChips.Width,
        SH - (B + g.MapChipToolbar.Height + 360));
   Move(g.vsMapChips, g.picMapChips.Width, g.picMapChips.Top, g.vsMapChips.Width, g.picMapChips.Height);
@@ -79,6 +93,15 @@ void LayoutMainWindow(MainWindowGeometry& g, int32_t SW, int32_t SH) {
   Move(g.tvNPC, -10, B + g.TempleteToolbar.Height + 330, g.tvTempletes.Width,
        SH - (g.tvTempletes.Top + g.freContainer.Height));
   Move(g.freContainer, 0, g.tvNPC.Top + g.tvNPC.Height, P + 10, {});
+  // Taller tabs push the panels down: the toolbars stay clear of the headers they belong to.
+  if (const int32_t extra = g.TabRowHeight - 320; extra > 0) {
+    for (TwipsRect* r : {&g.MapChipToolbar, &g.TempleteToolbar, &g.NPCToolBar}) r->Top += extra;
+    for (TwipsRect* r : {&g.picMapChips, &g.vsMapChips, &g.tvTempletes, &g.tvNPC}) {
+      if (r->Height <= extra) continue;
+      r->Top += extra;
+      r->Height -= extra;
+    }
+  }
   Move(g.picTiles, g.TabStrip.Width, B + 30, SW - g.TabStrip.Width - 300, SH - B - g.hsTiles.Height - 30);
   Move(g.vsTiles, g.picTiles.Left + g.picTiles.Width, g.picTiles.Top + g.cmdHeight_Home.Height, 255,
        g.picTiles.Height - g.cmdHeight_Home.Height - g.cmdHeight_End.Height);
@@ -89,7 +112,9 @@ void LayoutMainWindow(MainWindowGeometry& g, int32_t SW, int32_t SH) {
   Move(g.cmdHeight_Home, g.picTiles.Left + g.picTiles.Width + 10, g.picTiles.Top, {}, {});
   Move(g.cmdHeight_End, g.picTiles.Left + g.picTiles.Width + 10, g.vsTiles.Top + g.vsTiles.Height, {}, {});
   Move(g.cmdEnd, g.cmdWidth_End.Left + g.cmdWidth_End.Width, g.cmdHeight_End.Top + g.cmdHeight_End.Height, {}, {});
-  Move(g.picTempleteOwner, g.Toolbar.Left + g.Toolbar.Width + 50, g.Toolbar.Top + 50, SW - g.Toolbar.Width - 50,
+  // Right of both toolbar rows (the second grows to hold its buttons and the layer list).
+  const int32_t rows_right = std::max(g.Toolbar.Left + g.Toolbar.Width, g.Toolbar2.Left + g.Toolbar2.Width);
+  Move(g.picTempleteOwner, rows_right + 50, g.Toolbar.Top + 50, SW - (rows_right + 50 - g.Toolbar.Left),
        2 * g.Toolbar.Height - 70);
   Move(g.lblDesc, 100, 400, g.picTempleteOwner.Width - 300, {});
   Move(g.lblTempleteName, 100, 100, g.picTempleteOwner.Width - 300, {});
@@ -107,6 +132,8 @@ void frmMain_Form_Resize(EditorContext& ctx) {
     g.*member = Read(*w);
     widgets.emplace_back(w, member);
   }
+  if (const auto* tabs = client->findChild<QTabBar*>("TabStrip"); tabs && tabs->count() > 0)
+    g.TabRowHeight = tabs->tabRect(0).height() * kTwipsPerPixel;
   const MainWindowGeometry before = g;
   LayoutMainWindow(g, client->width() * kTwipsPerPixel, client->height() * kTwipsPerPixel);
   for (const auto& [w, member] : widgets) {
@@ -116,6 +143,7 @@ void frmMain_Form_Resize(EditorContext& ctx) {
                    r.Height / kTwipsPerPixel);
   }
 
+  PlaceNotice(main);
   LayoutTabStrip(ctx);
   const int32_t chips_value = main.vsMapChips->Value();
   const int32_t y_value = main.vsTiles->Value();

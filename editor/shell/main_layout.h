@@ -16,6 +16,9 @@ struct MainWindowGeometry {
   TwipsRect Toolbar, Toolbar2, TabStrip, picMapChips, vsMapChips, MapChipToolbar, tvTempletes, TempleteToolbar,
       NPCToolBar, tvNPC, freContainer, picTiles, vsTiles, hsTiles, cmdWidth_Home, cmdWidth_End, cmdHeight_Home,
       cmdHeight_End, cmdEnd, picTempleteOwner, lblDesc, lblTempleteName;
+  // The height of the tab strip's header row in twips; the panels start below it when the
+  // toolkit's tabs are taller than the design's 320 (0: the design's).
+  int32_t TabRowHeight = 0;
 };
 
 // The main window's moves for a client area of SW x SH twips, in order, each reading what the

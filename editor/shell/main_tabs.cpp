@@ -29,6 +29,7 @@ void ShowPanels(frmMain& main, int32_t tab) {
   main.NPCToolBar.Visible(npcs);
   // The current-NPC frame below the NPC tree.
   if (main.picDummyNPC) main.picDummyNPC->setVisible(npcs);
+  if (main.freContainer) main.freContainer->setVisible(npcs);
   for (ControlModel* c : std::initializer_list<ControlModel*>{&main.cmdCurrentNPC, &main.lblNPCName,
                                                               &main.lblNPCFolderName, &main.lblNPCFileName,
                                                               &main.lblNPCHostile})
@@ -45,11 +46,16 @@ void LayoutTabStrip(EditorContext& ctx) {
   frmMain& main = ctx.Forms.Get<frmMain>();
   if (!main.picLogo) return;
   const auto show_beside = [&](const char* tree_name, int32_t less) {
-    const QWidget* tree = main.Client()->findChild<QWidget*>(tree_name);
+    QWidget* tree = main.Client()->findChild<QWidget*>(tree_name);
     if (!tree) return;
     const int height_twips = tree->height() * kTwipsPerPixel - less;
+    // Never above the tree, where the panel's toolbar lies.
+    main.picLogo->move(main.picLogo->x(), std::max(main.picLogo->y(), tree->y()));
     main.picLogo->resize(main.picLogo->width(), std::max(0, height_twips / kTwipsPerPixel));
     main.picLogo->show();
+    // Beside the tree, not over its right edge and scroll bar.
+    if (tree->geometry().right() >= main.picLogo->x() && main.picLogo->x() > tree->x())
+      tree->resize(main.picLogo->x() - tree->x(), tree->height());
   };
   switch (main.TabStrip.SelectedIndex()) {
     case 1:

@@ -4,6 +4,8 @@
 #include <QWindow>
 
 #include "editor/shell/forms/form_kit.h"
+#include "editor/shell/forms/label_mnemonics.h"
+#include "editor/shell/forms/window_fit.h"
 #include "platform/ui/picture_box.h"
 
 namespace velna::editor {
@@ -105,6 +107,11 @@ bool Form::Unload(int16_t UnloadMode) {
 
 bool Form::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) kit_->FormActivated(*this);
+  if (e->type() == QEvent::Show) {
+    GiveLabelsTheirControls(*this);
+    // A window with a layout of its own (the main window) sizes itself.
+    if (!layout()) FitWindowToControls(*this);
+  }
   return QWidget::event(e);
 }
 

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "editor/shell/forms/surface_icon.h"
+#include "editor/shell/forms/toolbar_pictures.h"
 #include "platform/qt/event_guard.h"
 
 namespace velna::editor {
@@ -379,12 +380,16 @@ void BindListView(ListView& model, QTreeWidget& widget, qt::EventGuard* guard) {
 void BindToolbar(Toolbar& model, QToolBar& widget, qt::EventGuard* guard) {
   auto actions = std::make_shared<std::vector<QAction*>>();
   auto keep = Keep(model);
+  // Pictures only, the caption as the tip: captions as faces push buttons into the overflow.
+  widget.setToolButtonStyle(Qt::ToolButtonIconOnly);
+  widget.setIconSize(QSize(kToolbarPictureSize, kToolbarPictureSize));
   OnChange(model, widget, [actions, keep, guard](ControlModel& m, QToolBar& w) {
     auto& t = static_cast<Toolbar&>(m);
     for (int16_t i = static_cast<int16_t>(actions->size() + 1); i <= t.Count(); ++i) {
       const ToolbarButton& b = *t.Buttons(i);
       QAction* a = b.Separator ? w.addSeparator() : w.addAction(Q(b.ToolTipText.empty() ? b.Key : b.ToolTipText));
       if (!b.Separator) {
+        a->setIcon(ToolbarPicture(b.Key, b.ToolTipText));
         a->setToolTip(Q(b.ToolTipText));
         a->setObjectName(Q(b.Key));
         a->setCheckable(true);

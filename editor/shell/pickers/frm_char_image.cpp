@@ -48,18 +48,19 @@ class frmCharImage::LineBar final : public ui::ScrollBarEvents {
 
 frmCharImage::frmCharImage(EditorContext& ctx) : Form(ctx.Kit, "frmCharImage", Qt::Dialog), ctx_(ctx) {
   Caption("캐릭터 이미지");
-  resize(840, 500);
+  resize(870, 500);
   picChars = AddPictureBox(ctx.Kit, this, "picChars", {120, 120, 7680, 7140});
   vsChars = AddScrollBar(ctx.Kit, this, "vsChars", true, {7800, 120, 255, 7140});
   fraPreview.Caption("미리보기(&P) - 화살표키 : 이동, 방향전환 , 스페이스바 : 멈춤");
-  AddLabel(this, fraPreview, {8160, 120, 4200, 255});
-  picCharImage = AddPictureBox(ctx.Kit, this, "picCharImage", {8160, 420, 4200, 4200});
+  // The preview's caption takes two lines above it.
+  AddLabel(this, fraPreview, {8160, 120, 4200, 510});
+  picCharImage = AddPictureBox(ctx.Kit, this, "picCharImage", {8160, 660, 4200, 3960});
   lblImageLine.Caption("출력 이미지 줄 (Ctrl + ↑/↓) :");
-  AddLabel(this, lblImageLine, {8160, 4740, 2100, 255});
-  AddTextBox(ctx.Kit, this, txtImageLine, {10320, 4710, 600, 300})->setFocusPolicy(Qt::NoFocus);
-  vsImageLine = AddScrollBar(ctx.Kit, this, "vsImageLine", true, {10920, 4710, 255, 300});
+  AddLabel(this, lblImageLine, {8160, 4740, 2700, 255});
+  AddTextBox(ctx.Kit, this, txtImageLine, {10920, 4710, 600, 300})->setFocusPolicy(Qt::NoFocus);
+  vsImageLine = AddScrollBar(ctx.Kit, this, "vsImageLine", true, {11520, 4710, 255, 300});
   lblImageLineUnit.Caption("번째 줄");
-  AddLabel(this, lblImageLineUnit, {11280, 4740, 900, 255});
+  AddLabel(this, lblImageLineUnit, {11880, 4740, 900, 255});
   // The preview is large enough that its texts stay clear of the character.
   cmdAccept.Caption("확인");
   cmdCancel.Caption("취소");
@@ -75,6 +76,7 @@ frmCharImage::frmCharImage(EditorContext& ctx) : Form(ctx.Kit, "frmCharImage", Q
   picChars->Click = [this] { SelectionChanged(); };
   picChars->DblClick = [this] { Accept(); };
   picCharImage->Paint = [this] { DrawPreview(); };
+  picChars->Paint = [this] { DrawGrid(); };
   grid_keys_ = std::make_unique<PictureBoxKeys>(*picChars, [this](int16_t k, int16_t) { picChars_KeyDown(k); });
   preview_keys_ =
       std::make_unique<PictureBoxKeys>(*picCharImage, [this](int16_t k, int16_t s) { picCharImage_KeyDown(k, s); });
@@ -96,9 +98,18 @@ void frmCharImage::Form_Load() {
   PreviewSurface.InitializeSurface(&ctx_.DirectDraw, a);
   PreviewSurface.SettingFont(gfx::FontSpec{});
   PreviewSurface.SettingForeColor(0xFFFFFF);
+  // White letters on the black preview, not on boxes of their own.
+  PreviewSurface.SettingFontTransparent(true);
 }
 
-void frmCharImage::Form_Activate() { SelectionChanged(); }
+void frmCharImage::Form_Activate() {
+  DrawGrid();
+  SelectionChanged();
+}
+
+void frmCharImage::DrawGrid() {
+  if (ctx_.State.Sheets.CharLayer) ctx_.State.Sheets.CharLayer->Refresh();
+}
 
 void frmCharImage::Form_QueryUnload(bool& /*Cancel*/, int16_t UnloadMode) {
   if (UnloadMode == vbFormControlMenu) Tag.clear();

@@ -53,6 +53,8 @@ class frmCharImage : public Form {
   // The thumbnail grid's selection changed (a click, a key, the window's activation).
   void SelectionChanged();
   void DrawPreview();
+  // The thumbnails, drawn whenever the window shows or uncovers them.
+  void DrawGrid();
   void picCharImage_KeyDown(int16_t KeyCode, int16_t Shift);
   void picChars_KeyDown(int16_t KeyCode);
   void Accept();

@@ -56,12 +56,15 @@ qt::QtScrollBar* AddScrollBar(FormKit& kit, QWidget* parent, const char* name, b
 
 QLabel* AddLabel(QWidget* parent, Label& model, Twips at) {
   auto* w = Named(new QLabel(parent), model.Name, at);
+  // A caption longer than its label goes on in lines, as the forms' labels do.
+  w->setWordWrap(true);
   BindLabel(model, *w);
   return w;
 }
 
 QLabel* StaticText(QWidget* parent, const char* text, Twips at, QWidget* buddy) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
+  l->setWordWrap(true);
   Place(*l, at);
   if (buddy) l->setBuddy(buddy);
   return l;

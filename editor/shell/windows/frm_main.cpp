@@ -1,6 +1,9 @@
 #include "editor/shell/windows/frm_main.h"
 
+#include <algorithm>
+
 #include <QFrame>
+#include <QLabel>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -278,13 +281,23 @@ void frmMain::BuildToolbars() {
 void frmMain::BuildControls() {
   FormKit& kit = ctx_.Kit;
   QWidget* c = client_;
-  AddToolbar(kit, c, Toolbar, {-45, 15, 9645, 390});
-  AddToolbar(kit, c, Toolbar2, {0, 405, 9585, 390});
-  // picContainer: the layer list and the two position labels, over the second toolbar row.
-  AddComboBox(kit, c, cmbCurrentLayer, {3945, 420, 2700, 330});
+  QToolBar* first = AddToolbar(kit, c, Toolbar, {-45, 15, 9645, 390});
+  QToolBar* second = AddToolbar(kit, c, Toolbar2, {0, 405, 9585, 390});
+  // picContainer: the layer list and the two position labels, in the second toolbar row
+  // after its buttons, so the row's layout keeps them off the buttons.
+  auto* container = new QWidget(second);
+  container->setObjectName("picContainer");
+  Place(*container, {0, 0, 5475, 330});
+  container->setFixedSize(container->size());
+  AddComboBox(kit, container, cmbCurrentLayer, {0, 0, 2700, 330});
   for (const char* row : kLayerRows) cmbCurrentLayer.AddItem(row);
-  AddLabel(c, lblCursor, {6700, 480, 1300, 270});
-  AddLabel(c, lblDummyChar, {8050, 480, 1300, 270});
+  AddLabel(container, lblCursor, {2800, 30, 1300, 270});
+  AddLabel(container, lblDummyChar, {4150, 30, 1300, 270});
+  second->addWidget(container);
+  // The rows keep their design places and grow to hold their buttons: none goes to the overflow.
+  for (QToolBar* bar : {first, second})
+    bar->resize(std::max(bar->width(), bar->sizeHint().width()), std::max(bar->height(), bar->sizeHint().height()));
+  second->move(second->x(), std::max(second->y(), first->geometry().bottom() + 1));
   // The box naming the selected template, right of the first toolbar row.
   auto* owner = new QFrame(c);
   owner->setObjectName("picTempleteOwner");
@@ -292,8 +305,9 @@ void frmMain::BuildControls() {
   owner->setToolTip(QStringLiteral("템플릿 제작자"));
   picTempleteOwner = owner;
   Place(*picTempleteOwner, {9705, 45, 2625, 690});
-  AddLabel(picTempleteOwner, lblTempleteName, {45, 30, 2430, 540});
-  AddLabel(picTempleteOwner, lblDesc, {75, 360, 60, 180});
+  // The name takes one line above the author's.
+  AddLabel(picTempleteOwner, lblTempleteName, {45, 30, 2430, 300})->setWordWrap(false);
+  AddLabel(picTempleteOwner, lblDesc, {75, 360, 60, 270})->setWordWrap(false);
   TabStrip.AddTab("MapChip", "맵  칩");
   TabStrip.AddTab("Templete", "템플릿");
   TabStrip.AddTab("Character", "캐릭터");

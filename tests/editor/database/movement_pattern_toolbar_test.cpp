@@ -1,9 +1,14 @@
 // The NPC dialogue's movement-pattern toolbar: inserting, deleting, loading and saving.
 #include "editor/database/movement_pattern_toolbar.h"
 
+#include <QAction>
+#include <QCoreApplication>
+#include <QImage>
+#include <QToolBar>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "editor/database/frm_npc.h"
 #include "editor/mapeditor/npc_record_editing.h"
@@ -28,6 +33,32 @@ struct PatternToolbar : ::testing::Test {
   }
   testing::EditorHarness h;
 };
+
+// The buttons show pictures, each command its own, with the caption as tip; none is pushed
+// into the bar's overflow.
+TEST_F(PatternToolbar, ButtonsShowPicturesWithTheirCaptionsAsTips) {
+  f().Show();
+  f().TabStrip.UserSelect(2);
+  auto* bar = f().findChild<QToolBar*>("Toolbar");
+  ASSERT_NE(bar, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, 0);
+  EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonIconOnly);
+  std::set<qint64> pictures;
+  int buttons = 0;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) continue;
+    ++buttons;
+    SCOPED_TRACE(a->objectName().toStdString());
+    ASSERT_FALSE(a->icon().isNull());
+    EXPECT_FALSE(a->toolTip().isEmpty());
+    const QImage image = a->icon().pixmap(16, 16).toImage();
+    pictures.insert(static_cast<qint64>(qHashBits(image.constBits(), static_cast<size_t>(image.sizeInBytes()))));
+    QWidget* button = bar->widgetForAction(a);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisibleTo(&f()));
+  }
+  EXPECT_EQ(pictures.size(), static_cast<size_t>(buttons)) << "two commands share a picture";
+}
 
 TEST_F(PatternToolbar, InsertsBuildDownwardsAndAfterTheCurrentRow) {
   f().lvMovementPattern.Clear();

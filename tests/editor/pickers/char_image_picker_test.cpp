@@ -1,6 +1,8 @@
 // The character image picker: selection, the preview's keys and picture, the answer.
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "editor/shell/char_images.h"
@@ -153,6 +155,34 @@ TEST_F(CharPicker, ChooserAnswers) {
   EXPECT_EQ(ChooseCharImage(*h.ctx, "이미지", true, cancelled), -1);
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(F().Tag, "");
+}
+
+// Opened as the author opens it, the window shows the thumbnails at once, and the preview's
+// texts are letters on black, not boxes.
+TEST_F(CharPicker, OpensWithItsThumbnailsAndWritesLettersOnBlack) {
+  bool cancelled = false;
+  h.doubles.Modal.Expect("frmCharImage", [this](Form&) {
+    frmCharImage& f = F();
+    f.picChars->grab();
+    const QImage grid = f.picChars->PresentedImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) colours.insert(grid.pixel(x, y));
+    EXPECT_GT(colours.size(), 2u) << "the first thumbnail is not drawn";
+
+    Select(0);
+    const gfx::Surface& preview = *f.PreviewSurface.Surface();
+    // The band of the first text line ("파일 이름  : hero.bmp").
+    int lit = 0, all = 0;
+    for (int32_t y = 5; y < 17; ++y)
+      for (int32_t x = 5; x < 120; ++x, ++all) lit += preview.GetPixel(x, y) != 0;
+    EXPECT_GT(lit, all / 20) << "no letters";
+    EXPECT_LT(lit, all / 2) << "letters on a box of their own";
+    EXPECT_EQ(preview.GetPixel(1, 1), 0u);
+    f.cmdCancel.UserClick();
+  });
+  ChooseCharImage(*h.ctx, "이미지", false, cancelled);
+  EXPECT_TRUE(cancelled);
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace velna::editor {
+
+// Before a window shows: a tab strip too narrow for its tabs' captions grows to hold them
+// (the toolkit's captions are wider than the design's), and the window grows, never shrinks,
+// until every control it shows lies inside it with a margin as wide as the design's.
+void FitWindowToControls(QWidget& window);
+
+}  // namespace velna::editor
