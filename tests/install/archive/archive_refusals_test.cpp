@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include <zlib.h>
+
 #include "install/archive/archive_reader.h"
 #include "install/archive/archive_writer.h"
 #include "tests/install/support/archive_builder.h"
@@ -112,6 +114,54 @@ TEST_F(ArchiveRefusals, DamagedBytesAreRefusedAtTheirStep) {
       // Damaged deflate data fails the inflate or, when it still inflates, the CRC.
       EXPECT_TRUE(step == "read" || step == "end") << row.what << ": " << step;
     }
+  }
+}
+
+// The end of an entry needs the stream's end at its stated size and nothing after it: a CRC
+// that matches what was delivered does not make up for either.
+TEST(ArchiveEntryEnds, MoreDataOrBytesAfterTheStreamFailTheEnd) {
+  const std::vector<uint8_t> data = testing::GameLikeData(3000, 4);
+  struct Row {
+    const char* what;
+    std::function<void(std::vector<uint8_t>&)> change;
+    int32_t delivered;
+    int end;
+  } rows[] = {
+      {"whole", [](auto&) {}, 3000, 0},
+      {"stated size one short, CRC of what it states",
+       [&data](auto& b) {
+         PutLe32(b, kFirstEntry + 4, 2999);
+         PutLe32(b, kFirstEntry + 12, static_cast<uint32_t>(crc32(0, data.data(), 2999)));
+       },
+       2999, -1},
+      {"a byte after the final block",
+       [](auto& b) {
+         b.push_back(0);
+         PutLe32(b, kHeaderAt + 4, static_cast<uint32_t>(b.size()));
+         uint32_t compressed = 0;
+         for (int i = 0; i < 4; ++i) compressed |= uint32_t{b[kFirstEntry + 8 + i]} << (8 * i);
+         PutLe32(b, kFirstEntry + 8, compressed + 1);
+       },
+       3000, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const auto setup = dir / "Game.exe";
+    ASSERT_EQ(testing::WriteSetup(setup, kStub, kSingleFile, {{"Src\\e", data}}), 0);
+    std::vector<uint8_t> bytes = ReadBytes(setup);
+    row.change(bytes);
+    WriteBytes(setup, bytes);
+    ArchiveReader* r = ArchiveOpen(Win(setup).c_str(), kStub);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(ArchiveBeginExtract(r), 0);
+    std::vector<uint8_t> buffer(8000);
+    int32_t total = 0, n = 0;
+    while ((n = ArchiveRead(r, buffer.data() + total, 1000)) > 0) total += n;
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(total, row.delivered);
+    EXPECT_EQ(ArchiveEndExtract(r), row.end);
+    ArchiveClose(r);
   }
 }
 

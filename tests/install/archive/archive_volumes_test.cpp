@@ -163,6 +163,60 @@ TEST(ArchiveVolumes, SkippingAnEntryAsksOnlyForTheVolumeWhereTheNextBegins) {
   ArchiveClose(r);
 }
 
+// A volume that cannot be had while skipping is an error, never "no further entry": the
+// install would end there as a success.
+TEST(ArchiveVolumes, AVolumeMissingOrRefusedWhileSkippingIsAnError) {
+  TempDir dir;
+  const auto setup = dir / "Game.exe";
+  const std::vector<EntrySpec> entries = {{"big", testing::RandomData(300000, 9)},
+                                          {"small", testing::GameLikeData(5000, 2)}};
+  ASSERT_EQ(testing::WriteSetup(setup, kStub, 65536, entries), 0);
+  {
+    ArchiveReader* r = ArchiveOpen(Win(setup).c_str(), kStub);
+    ASSERT_NE(r, nullptr);
+    Asked refused;
+    refused.answer = 1;
+    ASSERT_EQ(ArchiveSetVolumeCallback(r, &RecordVolume, &refused), 0);
+    EXPECT_EQ(ArchiveNextEntry(r), -1);
+    EXPECT_EQ(refused.numbers.size(), 1u);
+    ArchiveClose(r);
+  }
+  std::filesystem::rename(dir / "Game.004", dir / "Other.004");
+  ArchiveReader* r = ArchiveOpen(Win(setup).c_str(), kStub);
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(ArchiveNextEntry(r), -1);
+  ArchiveClose(r);
+}
+
+// Every volume but the last holds exactly the volume size, the last at least one byte.
+TEST(ArchiveVolumes, AVolumeOfTheWrongSizeIsRefusedAndALastVolumeOfOneByteOpens) {
+  const std::vector<EntrySpec> entries = {{"a", testing::RandomData(3000, 5)}};
+  TempDir probe;
+  ASSERT_EQ(testing::WriteSetup(probe / "Game.exe", kStub, kSingleFile, entries), 0);
+  const uint64_t total = std::filesystem::file_size(probe / "Game.exe");
+  TempDir dir;
+  const auto setup = dir / "Game.exe";
+  ASSERT_EQ(testing::WriteSetup(setup, kStub, static_cast<uint32_t>(total - 1), entries), 0);
+  ASSERT_EQ(std::filesystem::file_size(dir / "Game.001"), 1u);
+  testing::ExpectReaderReads(setup, kStub, entries);
+
+  for (const int change : {+1, -1}) {
+    SCOPED_TRACE(change);
+    TempDir copy;
+    const auto other = copy / "Game.exe";
+    ASSERT_EQ(testing::WriteSetup(other, kStub, 1024, entries), 0);
+    auto bytes = testing::ReadBytes(copy / "Game.001");
+    if (change > 0) bytes.push_back(0); else bytes.pop_back();
+    testing::WriteBytes(copy / "Game.001", bytes);
+    ArchiveReader* r = ArchiveOpen(Win(other).c_str(), kStub);
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(ArchiveBeginExtract(r), 0);
+    std::vector<uint8_t> buffer(4000);
+    EXPECT_EQ(ArchiveRead(r, buffer.data(), 4000), -1);
+    ArchiveClose(r);
+  }
+}
+
 TEST(ArchiveVolumes, ExtractingAcrossVolumesAsksForEachInTurn) {
   TempDir dir;
   const auto setup = dir / "Game.exe";

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -82,6 +84,9 @@ TEST_F(ExtractFixture, WritesTheDataWithItsModeAndTime) {
   const std::vector<Case> cases = {{"Src\\plain.dat", testing::GameLikeData(50000, 1), 0644},
                                    {"Src\\prog", elf, 0755},
                                    {"Src\\run.sh", script, 0755},
+                                   {"Src\\elf4", {0x7F, 'E', 'L', 'F'}, 0755},
+                                   {"Src\\bang2", {'#', '!'}, 0755},
+                                   {"Src\\elf3", {0x7F, 'E', 'L'}, 0644},
                                    {"Src\\empty", {}, 0644}};
   std::vector<EntrySpec> entries;
   for (const Case& c : cases) entries.push_back({c.name, c.data});
@@ -105,6 +110,42 @@ TEST_F(ExtractFixture, WritesTheDataWithItsModeAndTime) {
   }
   EXPECT_TRUE(errors_.empty());
   EXPECT_TRUE(Leftovers().empty());
+}
+
+// The entry's DOS stamp, read as local time, is the file's time: fixed dates with every field
+// set, seconds in 2-second units.
+TEST_F(ExtractFixture, TheEntrysDosStampIsTheFilesLocalTime) {
+  struct Case {
+    uint32_t stamp;
+    int year, month, day, hour, minute, second;
+  };
+  const Case cases[] = {
+      {0x4EF774B7, 2019, 7, 23, 14, 37, 46},
+      {0x279FBF7D, 1999, 12, 31, 23, 59, 58},
+      {0x0021A821, 1980, 1, 1, 21, 1, 2},
+  };
+  std::vector<EntrySpec> entries;
+  for (const Case& c : cases) entries.push_back({"Src\\t", {'x'}, c.stamp});
+  Open(entries);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.stamp);
+    if (i > 0) {
+      ASSERT_EQ(ArchiveNextEntry(state_.reader), 0);
+    }
+    const fs::path out = dir_ / ("t" + std::to_string(i));
+    ASSERT_EQ(ExtractEntryToFile(&state_, Win(out).c_str()), 1);
+    struct stat facts;
+    ASSERT_EQ(stat(out.c_str(), &facts), 0);
+    struct tm local;
+    ASSERT_NE(localtime_r(&facts.st_mtime, &local), nullptr);
+    EXPECT_EQ(local.tm_year + 1900, c.year);
+    EXPECT_EQ(local.tm_mon + 1, c.month);
+    EXPECT_EQ(local.tm_mday, c.day);
+    EXPECT_EQ(local.tm_hour, c.hour);
+    EXPECT_EQ(local.tm_min, c.minute);
+    EXPECT_EQ(local.tm_sec, c.second);
+  }
 }
 
 TEST_F(ExtractFixture, ReplacesAnOldFileAndALinkWithoutFollowingIt) {
