@@ -223,12 +223,13 @@ void frmGameInfo::MakePage1(QWidget& p) {
               {&cmdMenu2, nullptr, &lblMenu2, &lblMenu2ID}};
   for (size_t i = 0; i < 4; ++i) {
     const int32_t y = 260 + static_cast<int32_t>(i) * 500;
-    AddButton(ctx_.Kit, links, *rows[i].button, {120, y, 1450, 330});
+    // The buttons as wide as their captions; the texts beside them.
+    AddButton(ctx_.Kit, links, *rows[i].button, {120, y, 1560, 330});
     if (rows[i].static_label)
-      AddLabel(links, *rows[i].static_label, {1650, y - 20, 1650, 220});
+      AddLabel(links, *rows[i].static_label, {1740, y - 20, 1560, 220});
     else
-      Text(links, rows[i].caption, {1650, y - 20, 1650, 220});
-    AddLabel(links, *rows[i].display, {1650, y + 190, 1650, 220});
+      Text(links, rows[i].caption, {1740, y - 20, 1560, 220});
+    AddLabel(links, *rows[i].display, {1740, y + 190, 1560, 220});
   }
 }
 
