@@ -79,6 +79,8 @@ TEST(DamagePlayer, DefenceAndResistanceTable) {
       {"fire against a negative resistance", 20, 1, 0, 0, -10, 30},
       {"fire against 100 heals, which turns into 1", 20, 1, 0, 0, 100, 1},
       {"fire against 150", 20, 1, 0, 0, 150, 1},
+      {"fire against 1 per cent takes off a hundredth", 20, 1, 0, 0, 1, 20},
+      {"fire against 100 on an offense of 2 heals 1, which turns into 1", 2, 1, 0, 0, 100, 1},
       {"defence over the offense gives 1", 10, 0, 20, 5, 0, 1},
       {"no offense and no defence gives 0", 0, 0, 0, 0, 0, 0},
       {"an attribute outside the elements is the plain offense", 20, 7, 50, 0, 0, 20},
@@ -192,6 +194,17 @@ TEST(DamageNPC, SourceDefenceAndResistanceTable) {
   }
 }
 
+// Fire on an ice resister, another element than the one resisted, takes half again: 100
+// becomes 150.
+TEST(DamageNPC, AnotherElementTakesHalfAgain) {
+  DamageFixture f;
+  f.Npc().Vital = f.Npc().CurrentVital = 1000;
+  f.Npc().ResistAttribute = 1;
+  f.Npc().ResistValue = 40;
+  DamageNPC(f.ctx(), 0, f.Skill(1, 100), 0, false);
+  EXPECT_EQ(f.Npc().CurrentVital, 850);
+}
+
 TEST(DamageNPC, WeaponOutsideTheItemTableAddsNothing) {
   DamageFixture f;
   f.P().Offense = 9;
@@ -256,6 +269,13 @@ TEST(NPCHit, MarkTimerIs57FramesThenCutTo3) {
   EXPECT_EQ(c.Field15(), static_cast<int16_t>(timer + 1)) << "the same timer";
   EXPECT_EQ(f.ctx().Game.Timers[timer].Count, 3);
   EXPECT_EQ(f.Npc().CurrentVital, 34);
+}
+
+TEST(NPCHit, AnNpcLeftAtOneHpLives) {
+  DamageFixture f;
+  EXPECT_FALSE(NPCHit(f.ctx(), 0, 39, false));
+  EXPECT_EQ(f.Npc().CurrentVital, 1);
+  EXPECT_EQ(f.sounds, std::vector<std::string>{"wolfhit.wav"});
 }
 
 TEST(NPCHit, HealsUpToTheMaximumWithoutSoundAndSaturates) {

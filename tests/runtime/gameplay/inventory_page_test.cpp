@@ -360,6 +360,63 @@ TEST(ItemBonuses, AppliedAndTakenOffThroughTheStats) {
   EXPECT_EQ(f.P().VitalBonus, 0);
 }
 
+// The first item of the table counts like any other; ice resistance is stat 8.
+TEST(ItemBonuses, TheTablesFirstItemAndIceResistance) {
+  InventoryFixture f;
+  f.ctx().Game.Items[0].ResistIce = 15;
+  ApplyItemBonuses(f.ctx(), "약초");
+  EXPECT_EQ(f.P().VitalBonus, 30);
+  EXPECT_EQ(f.P().ResistIce, 15);
+  EXPECT_EQ(f.P().ResistFire, 0);
+  RemoveItemBonuses(f.ctx(), "약초");
+  EXPECT_EQ(f.P().VitalBonus, 0);
+  EXPECT_EQ(f.P().ResistIce, 0);
+}
+
+// Taking off what the table does not know changes nothing; HP and Mana below 0 come to 0
+// without touching their maxima.
+TEST(ItemBonuses, TakingOffClampsBelowZeroAndIgnoresUnknownNames) {
+  InventoryFixture f;
+  f.P().VitalBonus = 5;
+  f.P().ResistIce = 7;
+  for (const char* name : {"없는것", ""}) RemoveItemBonuses(f.ctx(), name);
+  EXPECT_EQ(f.P().VitalBonus, 5);
+  EXPECT_EQ(f.P().ResistIce, 7);
+  const int32_t max_vital = f.P().MaxVital, max_mana = f.P().MaxMana;
+  f.P().Vital = -5;
+  f.P().Mana = -3;
+  RemoveItemBonuses(f.ctx(), "반지");
+  EXPECT_EQ(f.P().Vital, 0);
+  EXPECT_EQ(f.P().Mana, 0);
+  EXPECT_EQ(f.P().MaxVital, max_vital);
+  EXPECT_EQ(f.P().MaxMana, max_mana);
+}
+
+TEST(EquipSelectedItem, SlotFiveStoresTheItemAndShowsItsCaption) {
+  InventoryFixture f;
+  f.ctx().Game.SystemCaptions[30] = "을(를) 목에 걸었습니다.";
+  f.Give("반지");
+  EquipSelectedItem(f.ctx(), 5, 0, false);
+  EXPECT_EQ(f.P().Equipment[4], "반지");
+  EXPECT_EQ(f.Message(), "반지을(를) 목에 걸었습니다.");
+}
+
+// A kind outside 1-5 stores nothing in the equipment; UnequipSlot outside 1-5 does nothing.
+TEST(EquipSelectedItem, SlotsOutsideOneToFiveStoreAndEmptyNothing) {
+  InventoryFixture f;
+  f.Give("열쇠");
+  const auto before = f.P().Equipment;
+  for (int16_t slot : {0, 6}) EquipSelectedItem(f.ctx(), slot, 0, true);
+  EXPECT_EQ(f.P().Equipment, before);
+  f.P().Equipment = {"검", "갑옷", "반지", "a", "b"};
+  f.P().SightBonus = 2;
+  const std::string message = f.Message();
+  for (uint8_t slot : {0, 6, 255}) UnequipSlot(f.ctx(), slot);
+  EXPECT_EQ(f.P().Equipment, (std::array<std::string, 5>{"검", "갑옷", "반지", "a", "b"}));
+  EXPECT_EQ(f.P().SightBonus, 2);
+  EXPECT_EQ(f.Message(), message);
+}
+
 TEST(ItemBonuses, SumsSaturate) {
   InventoryFixture f;
   f.ctx().Game.Items[3].Defense = 30000;

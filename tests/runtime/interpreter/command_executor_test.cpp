@@ -66,5 +66,18 @@ TEST(CommandExecutor, AMissingArgumentIsAFault) {
   EXPECT_NE(f.BoxTexts().at(0).find("9 - Subscript out of range"), std::string::npos);
 }
 
+// A short list arrives unpadded: what it does not give reads as "". The list is exactly as
+// long as its storage, so a read past it is a fault the sanitizers report.
+TEST(CommandExecutor, ArgumentsTheLineDidNotGiveReadAsEmpty) {
+  InterpreterFixture f;
+  EventRun run;
+  std::vector<std::string> params{"first", "second"};
+  ASSERT_EQ(params.capacity(), params.size());
+  CommandCall call{f.Ctx(), run, params, "SETCNT"};
+  const std::pair<size_t, const char*> cases[] = {{0, ""}, {1, "first"}, {2, "second"}, {3, ""}, {12, ""}};
+  for (const auto& [n, value] : cases) EXPECT_EQ(call.ArgOr(n), value) << n;
+  EXPECT_EQ(&call.Arg(2), &params[1]);
+}
+
 }  // namespace
 }  // namespace velna::runtime

@@ -53,6 +53,9 @@ TEST(ReplaceMarks, MarksAndTheirValues) {
       {"%3%2", "C%%2"},          // a value ending in "%" pairs with the next "%"
       {"%3X", "C%X"},
       {"%9%9", "ten?ten?"},
+      {"%%%1", "%%A"},           // the search goes on behind a "%%" pair
+      {"x%L0%1", "xA"},          // an empty value: the next mark is still found
+      {"%%%L0%1", "%%%1"},       // ... from the character before it, which pairs the "%"s
       {"", ""},
       {"plain", "plain"},
   };
@@ -77,6 +80,9 @@ TEST(ReplaceMarks, MarksThatCannotBeReadStopTheSubstitution) {
       {{"%ME-%1", "%2"}, false, 1, {"12-%1", "%2"}},       // earlier replacements stay
       {{"%HIM", "%P", "%ME"}, true, 2, {"Bob", "%P", "%ME"}},  // later arguments untouched
       {{"%Pa"}, true, 1, {"%Pa"}},
+      {{"%P 5"}, true, 1, {"%P 5"}},                       // digits must follow the letter
+      {{"%P.5"}, true, 1, {"%P.5"}},
+      {{"%L 5"}, true, 1, {"%L 5"}},
       {{"%P512"}, true, 1, {"%P512"}},
       {{"%L32"}, true, 1, {"%L32"}},
       {{"%L99999"}, true, 1, {"%L99999"}},
@@ -109,6 +115,18 @@ TEST(ReplaceMarks, ATextThatWouldGrowWithoutEndStops) {
   Args args{"%P1%P1"};
   EXPECT_EQ(ReplaceMarks(args, m.Values()), 1);
   EXPECT_EQ(args[0], m.globals[1] + "%P1");
+}
+
+TEST(ReplaceMarks, AResultOfExactlyTheLimitIsKept) {
+  Marks m;
+  m.globals[1] = std::string(kMaxArgumentBytes, 'x');
+  Args args{"%P1"};
+  EXPECT_EQ(ReplaceMarks(args, m.Values()), 0);
+  EXPECT_EQ(args[0].size(), kMaxArgumentBytes);
+  m.globals[1] += 'x';
+  args = {"%P1"};
+  EXPECT_EQ(ReplaceMarks(args, m.Values()), 1);
+  EXPECT_EQ(args[0], "%P1");
 }
 
 TEST(SubstituteArguments, AFaultShowsItsBoxAndTheRunGoesOn) {

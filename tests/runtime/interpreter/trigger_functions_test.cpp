@@ -164,6 +164,36 @@ TEST(TriggerFunctions, IndexOutsideTheCharactersLogsAndNamesThePlayer) {
   EXPECT_TRUE(w.LogLines(false).empty());
 }
 
+// Character k from 8 on is NPC record k - 8; index 0 is the player, named without a log line.
+TEST(TriggerFunctions, GetStatAndIndexReachTheCharacterTheyName) {
+  FunctionWorld w;
+  w.Ctx().Map.NPCs[0].CurrentVital = 31;
+  w.Ctx().Map.NPCs[1].CurrentVital = 17;
+  w.Ctx().Map.NPCs[1].Offense = 9;
+  EXPECT_EQ(w.Eval("GETSTAT", {"8", "1"}), std::make_pair(std::string("31"), kNumberResult));
+  EXPECT_EQ(w.Eval("GETSTAT", {"9", "1"}).first, "17");
+  EXPECT_EQ(w.Eval("GETSTAT", {"Cat", "5"}).first, "9");
+  EXPECT_EQ(w.Eval("INDEX", {"0"}).first, "Hero");
+  EXPECT_TRUE(w.LogLines(true).empty());
+  EXPECT_TRUE(w.LogLines(false).empty());
+}
+
+// The first party member's rows below the inventory count are searched, no others.
+TEST(TriggerFunctions, ExistItemSearchesTheRowsInUse) {
+  FunctionWorld w;
+  w.Ctx().Game.PlayerRecords.resize(2);
+  auto& inventory = w.Ctx().Game.PlayerRecords[0].Inventory;
+  inventory[0] = "Herb";
+  inventory[2] = "Sword";
+  inventory[3] = "Shield";
+  w.Ctx().Game.InventoryCount = 3;
+  EXPECT_EQ(w.Eval("EXISTITEM", {"Sword"}), std::make_pair(std::string("1"), kNumberResult));
+  EXPECT_EQ(w.Eval("EXISTITEM", {"Herb"}).first, "1");
+  EXPECT_EQ(w.Eval("EXISTITEM", {"Shield"}).first, "0");
+  w.Ctx().Game.PlayerRecords[1].Inventory[0] = "Bow";
+  EXPECT_EQ(w.Eval("EXISTITEM", {"Bow"}).first, "0");
+}
+
 TEST(TriggerFunctions, GetStatOfAnUnknownStatLogsToTheFunctionLog) {
   FunctionWorld w;
   w.Ctx().Interpreter.CurrentEventName = "ev";
@@ -223,6 +253,8 @@ TEST(EvaluateIfCondition, OperatorsByKind) {
       {"GETCNT", {"L1"}, "=", "5", true},      // " 5" and 5 both convert
       {"GETCNT", {"L1"}, "=", "5.0", true},
       {"GETCNT", {"L1"}, "<>", "5", false},
+      {"GETCNT", {"L1"}, "<>", "4", true},      // different numbers either way
+      {"GETCNT", {"L1"}, "<>", "6", true},
       {"GETCNT", {"L1"}, ">", "4", true},
       {"GETCNT", {"L1"}, "<", "4", false},
       {"GETCNT", {"L1"}, ">", "x", false},      // not a number: text, and ">" is false
