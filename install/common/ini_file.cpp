@@ -128,6 +128,9 @@ int IniWriteString(const char* section, const char* key, const char* text, const
   const int value_length = static_cast<int>(quoted ? last - first : strlen(text));
   const char* value = quoted ? text + first : text;
   const char* q = quoted ? "\"" : "";
+  // A file whose last line ends in a lone CR needs only the LF: a second CR would join that line.
+  const char last_byte = ini.length > 0 ? ini.data[ini.length - 1] : '\n';
+  const char* brk = last_byte == '\n' ? "" : last_byte == '\r' ? "\n" : "\r\n";
   if (spot.found) {
     size_t content_end = spot.line_end;
     if (content_end > spot.line_start && ini.data[content_end - 1] == '\n') --content_end;
@@ -135,13 +138,11 @@ int IniWriteString(const char* section, const char* key, const char* text, const
     snprintf(line, room, "%s=%s%.*s%s", key, q, value_length, value, q);
     result = IniRewrite(sys, &ini, spot.line_start, content_end, line);
   } else if (spot.section_found) {
-    snprintf(line, room, "%s%s=%s%.*s%s\r\n", spot.insert_needs_break ? "\r\n" : "", key, q,
+    snprintf(line, room, "%s%s=%s%.*s%s\r\n", spot.insert_needs_break ? brk : "", key, q,
              value_length, value, q);
     result = IniRewrite(sys, &ini, spot.insert_at, spot.insert_at, line);
   } else {
-    const bool needs_break = ini.length > 0 && ini.data[ini.length - 1] != '\n';
-    snprintf(line, room, "%s[%s]\r\n%s=%s%.*s%s\r\n", needs_break ? "\r\n" : "", section, key, q,
-             value_length, value, q);
+    snprintf(line, room, "%s[%s]\r\n%s=%s%.*s%s\r\n", brk, section, key, q, value_length, value, q);
     result = IniRewrite(sys, &ini, ini.length, ini.length, line);
   }
   free(line);

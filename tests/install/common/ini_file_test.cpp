@@ -130,6 +130,18 @@ TEST_F(IniFile, AFileWithoutAFinalLineBreakGetsOneBeforeWhatIsAdded) {
   EXPECT_EQ(Read(dir_ / "a.ini"), "[A]\r\nk=1\r\nm=2\r\n[B]\r\nn=3\r\n");
 }
 
+TEST_F(IniFile, AFileEndingInALoneCrKeepsItsLastValueWhenAKeyIsAdded) {
+  // Another CR before the added line would turn the last line's value into "1\r".
+  for (const char* section : {"A", "B"}) {
+    SCOPED_TRACE(section);
+    Write("[A]\r\nk=1\r");
+    ASSERT_TRUE(IniWriteString(section, "m", "2", file_.c_str()));
+    EXPECT_EQ(Get("A", "k"), "1");
+    EXPECT_EQ(Get(section, "m"), "2");
+  }
+  EXPECT_EQ(Read(dir_ / "a.ini"), "[A]\r\nk=1\r\n[B]\r\nm=2\r\n");
+}
+
 TEST_F(IniFile, WritesThatWouldBreakTheFilesSyntaxAreRefused) {
   Write("[S]\r\nk=1\r\n");
   const char* bad[][3] = {
