@@ -102,27 +102,7 @@ void GameFixture::Delegates(const DelegateTable& table) {
 
 void GameFixture::Map(std::string_view name, int16_t w, int16_t h_tiles, MapObjectPart objects,
                       std::string_view title) {
-  ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
-  Host host;
-  host.DirectDraw = &dd;
-  host.MessageBoxes = &boxes;
-  clsDirectDraw sheet;
-  InitializeSurfaceArgs blank;
-  blank.Width = 64;
-  blank.Height = 64;
-  sheet.InitializeSurface(&dd, blank);
-  clsLayer5 view(host);
-  view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", &sheet);
-  view.MakeEmptyTiles(w, h_tiles, 1);
-  if (objects.LocalEvents.empty()) objects.LocalEvents.resize(1);
-  if (objects.NPCs.empty()) objects.NPCs.resize(1);
-  if (objects.Locations.empty()) objects.Locations.resize(1);
-  std::filesystem::create_directories(Folder() / "maps");
-  MapFileOut file;
-  ASSERT_TRUE(view.SaveMap(Folder() / "maps" / std::string(name), title, &file));
-  ASSERT_TRUE(WriteMapObjectPart(file.Writer(), objects));
-  ASSERT_TRUE(file.Close()) << file.Error();
+  WriteMap(Folder(), name, w, h_tiles, std::move(objects), title);
 }
 
 PlayerRecord GameFixture::Knight() {
@@ -167,6 +147,31 @@ GameInfoRecord GameFixture::DefaultSettings() const {
 }
 
 void GameFixture::Load() { LoadGameResources(ctx()); }
+
+void WriteMap(const std::filesystem::path& game, std::string_view name, int16_t w,
+              int16_t h_tiles, MapObjectPart objects, std::string_view title) {
+  ui::ScriptedMessageBoxes boxes;
+  DirectDrawObject dd(boxes);
+  Host host;
+  host.DirectDraw = &dd;
+  host.MessageBoxes = &boxes;
+  clsDirectDraw sheet;
+  InitializeSurfaceArgs blank;
+  blank.Width = 64;
+  blank.Height = 64;
+  sheet.InitializeSurface(&dd, blank);
+  clsLayer5 view(host);
+  view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", &sheet);
+  view.MakeEmptyTiles(w, h_tiles, 1);
+  if (objects.LocalEvents.empty()) objects.LocalEvents.resize(1);
+  if (objects.NPCs.empty()) objects.NPCs.resize(1);
+  if (objects.Locations.empty()) objects.Locations.resize(1);
+  std::filesystem::create_directories(game / "maps");
+  MapFileOut file;
+  ASSERT_TRUE(view.SaveMap(game / "maps" / std::string(name), title, &file));
+  ASSERT_TRUE(WriteMapObjectPart(file.Writer(), objects));
+  ASSERT_TRUE(file.Close()) << file.Error();
+}
 
 int CountLog(const RuntimeHarness& h, std::string_view text) {
   const std::string log = h.log.str();

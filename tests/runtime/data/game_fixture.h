@@ -51,6 +51,11 @@ struct GameFixture {
   RuntimeHarness h{false};
 };
 
+// maps\<name> of the game folder `game`: an empty map of w x h tiles with the objects given
+// (tables sized max(n, 1)), written as the editor writes it.
+void WriteMap(const std::filesystem::path& game, std::string_view name, int16_t w, int16_t h,
+              MapObjectPart objects, std::string_view title);
+
 // The number of times a line was logged.
 int CountLog(const RuntimeHarness& h, std::string_view text);
 

@@ -126,12 +126,10 @@ TEST(MasterReceive, ATextFrameOver4KiBDropsTheJoinerAsDis) {
 
 TEST(MasterReceive, VerAnswersTheSenderAlone) {
   SessionFixture f;
-  SessionPeer& a = f.AddJoiner();
-  ASSERT_TRUE(f.Join(a));
-  SessionPeer& b = f.AddJoiner();
-  ASSERT_TRUE(f.Join(b));
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  SessionPeer& b = *f.joiners[1];
   RuntimeContext& mc = f.master->ctx();
-  f.Settle([&] { return mc.Session.PeerActive[2]; });
   // The master asks joiner 1 with "VER;2": joiner 1 answers the master, not player 2.
   SendNet(mc, 1, "VER", "2");
   const std::string banner = "0Kestrovane Games Velna Take 4";

@@ -93,6 +93,13 @@ void SessionFixture::Settle(const std::function<bool()>& done) {
 
 bool SessionFixture::Join(SessionPeer& joiner) { return JoinMaster(joiner.ctx(), "127.0.0.1"); }
 
+bool SessionFixture::JoinTwo() {
+  if (!Join(AddJoiner()) || !Join(AddJoiner())) return false;
+  const auto& active = master->ctx().Session.PeerActive;
+  Settle([&] { return active[1] && active[2]; });
+  return active[1] && active[2];
+}
+
 std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std::vector<std::string>& skip) {
   std::vector<std::string> out;
   if (!std::filesystem::exists(root)) return out;

@@ -36,6 +36,8 @@ struct SessionFixture {
   // Polls every runtime until `done` (or a bound of passes).
   void Settle(const std::function<bool()>& done = {});
   bool Join(SessionPeer& joiner);
+  // Two joiners join (slots 1 and 2) and the master holds both as active players.
+  bool JoinTwo();
 
   std::unique_ptr<SessionPeer> master;
   std::vector<std::unique_ptr<SessionPeer>> joiners;

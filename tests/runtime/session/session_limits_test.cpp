@@ -79,12 +79,10 @@ TEST(SessionLimits, ASilentConnectionIsDroppedWhileAnotherJoins) {
 
 TEST(SessionLimits, AChatFloodIsHandledAFrameAtATimeAndOthersGoOn) {
   SessionFixture f;
-  SessionPeer& a = f.AddJoiner();
-  ASSERT_TRUE(f.Join(a));
-  SessionPeer& b = f.AddJoiner();
-  ASSERT_TRUE(f.Join(b));
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  SessionPeer& b = *f.joiners[1];
   RuntimeContext& mc = f.master->ctx();
-  f.Settle([&] { return mc.Session.PeerActive[1] && mc.Session.PeerActive[2]; });
   int draws = 0;
   mc.Calls.RenderFrame = [&](RuntimeContext&, bool) { ++draws; };
   const stdfs::path log = mc.Run.GamePath / "chat.log";
@@ -124,12 +122,10 @@ TEST(SessionLimits, AChatFloodIsHandledAFrameAtATimeAndOthersGoOn) {
 
 TEST(SessionLimits, AJoinerThatStopsReadingIsDroppedAtTheCap) {
   SessionFixture f;
-  SessionPeer& a = f.AddJoiner();
-  ASSERT_TRUE(f.Join(a));
-  SessionPeer& b = f.AddJoiner();
-  ASSERT_TRUE(f.Join(b));
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& b = *f.joiners[1];
   RuntimeContext& mc = f.master->ctx();
-  f.Settle([&] { return mc.Session.PeerActive[1] && mc.Session.PeerActive[2] && b.ChatHas("3" + mc.Game.SystemCaptions[111]); });
+  f.Settle([&] { return b.ChatHas("3" + mc.Game.SystemCaptions[111]); });
   constexpr size_t kCap = 256 << 10;
   mc.Session.Link->Transport.SetSendLimit(kCap);
   const net::PeerId to_a = mc.Session.Link->Peers[1].Id;

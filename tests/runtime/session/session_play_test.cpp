@@ -22,6 +22,7 @@
 #include "runtime/core/session/net_session.h"
 #include "runtime/core/session/session_link.h"
 #include "runtime/core/world_lookups.h"
+#include "tests/runtime/data/game_fixture.h"
 #include "tests/runtime/session/session_fixture.h"
 
 namespace velna::runtime::testing {
@@ -32,30 +33,7 @@ namespace stdfs = std::filesystem;
 constexpr std::string_view kField = "field.map";
 
 // maps\field.map of the master's game: 100 x 60 tiles, nothing on it.
-void WriteField(const stdfs::path& game) {
-  ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
-  Host host;
-  host.DirectDraw = &dd;
-  host.MessageBoxes = &boxes;
-  clsDirectDraw sheet;
-  InitializeSurfaceArgs blank;
-  blank.Width = 64;
-  blank.Height = 64;
-  sheet.InitializeSurface(&dd, blank);
-  clsLayer5 view(host);
-  view.Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", &sheet);
-  view.MakeEmptyTiles(100, 60, 1);
-  MapObjectPart objects;
-  objects.LocalEvents.resize(1);
-  objects.NPCs.resize(1);
-  objects.Locations.resize(1);
-  stdfs::create_directories(game / "maps");
-  MapFileOut file;
-  ASSERT_TRUE(view.SaveMap(game / "maps" / std::string(kField), "들판", &file));
-  ASSERT_TRUE(WriteMapObjectPart(file.Writer(), objects));
-  ASSERT_TRUE(file.Close()) << file.Error();
-}
+void WriteField(const stdfs::path& game) { WriteMap(game, kField, 100, 60, {}, "들판"); }
 
 // A runtime of the session starts playing on the field at (X, Y), as a new game would
 // leave it: class 0 on its one sheet, its own player's character, the kit's map entry.
@@ -144,10 +122,9 @@ Camera CentredOn(SessionPeer& peer, int32_t slot) {
 TEST(SessionPlay, PlayersSeeEachOtherWalkAndLeave) {
   SessionFixture f;
   WriteField(f.master->h.game.Path());
-  SessionPeer& a = f.AddJoiner();
-  ASSERT_TRUE(f.Join(a));
-  SessionPeer& b = f.AddJoiner();
-  ASSERT_TRUE(f.Join(b));
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  SessionPeer& b = *f.joiners[1];
   SessionPeer& m = *f.master;
   RuntimeContext& mc = m.ctx();
   const std::string joined = "3" + mc.Game.SystemCaptions[111];

@@ -79,12 +79,10 @@ TEST(SessionScenario, JoinDownloadsTheGameAndStartsIt) {
 
 TEST(SessionScenario, ChatNamesPauseAndKick) {
   SessionFixture f;
-  SessionPeer& a = f.AddJoiner();
-  ASSERT_TRUE(f.Join(a));
-  SessionPeer& b = f.AddJoiner();
-  ASSERT_TRUE(f.Join(b));
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  SessionPeer& b = *f.joiners[1];
   RuntimeContext& mc = f.master->ctx();
-  f.Settle([&] { return mc.Session.PeerActive[1] && mc.Session.PeerActive[2]; });
   EXPECT_EQ(b.ctx().Session.MyPlayerSlot, 2);
 
   // A joiner's name goes through the master and comes back to everyone.
@@ -245,12 +243,10 @@ TEST(SessionScenario, LosingTheMasterMidDownloadEndsTheJoinWithoutAPartialFile) 
 
 TEST(SessionScenario, JoinerActionsReachTheOthersThroughTheMaster) {
   SessionFixture f;
-  SessionPeer& a = f.AddJoiner();
-  ASSERT_TRUE(f.Join(a));
-  SessionPeer& b = f.AddJoiner();
-  ASSERT_TRUE(f.Join(b));
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  SessionPeer& b = *f.joiners[1];
   RuntimeContext& mc = f.master->ctx();
-  f.Settle([&] { return mc.Session.PeerActive[2]; });
 
   PlayerActionRecord walk;
   walk.Action = 1;
