@@ -39,6 +39,7 @@
 #include "editor/shell/windows/frm_splash.h"
 #include "editor/shell/windows/frm_tileimage_attribute.h"
 #include "editor/shell/windows/frm_view_windows.h"
+#include "tests/editor/demo_game_suite.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/forms/form_layout_check.h"
 #include "tools/demo/demo_game.h"
@@ -46,16 +47,7 @@
 namespace velna::editor {
 namespace {
 
-struct EveryForm : ::testing::Test {
-  static void SetUpTestSuite() {
-    dir = new testsupport::TempDir;
-    const demo::DemoGameResult made = demo::MakeDemoGame(dir->Path());
-    ASSERT_TRUE(made) << made.Errors.front();
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
+struct EveryForm : DemoGameSuite {
   void SetUp() override {
     // Windows shown and hidden one after another must not end the application's loops.
     QGuiApplication::setQuitOnLastWindowClosed(false);
@@ -72,12 +64,10 @@ struct EveryForm : ::testing::Test {
     for (const std::string& f : faults) out += f + "\n";
     return out;
   }
-  static testsupport::TempDir* dir;
   EditorTestServices doubles;
   std::ostringstream log;
   std::unique_ptr<EditorContext> ctx;
 };
-testsupport::TempDir* EveryForm::dir = nullptr;
 
 TEST_F(EveryForm, MainWindowWithAMapOpenIsWholeAtSmallAndLargeScreens) {
   ASSERT_TRUE(OpenMapFile(*ctx, "town.map")) << log.str();

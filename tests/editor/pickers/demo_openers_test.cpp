@@ -19,22 +19,14 @@
 #include "editor/shell/windows/frm_main.h"
 #include "gamedata/script/help_files.h"
 #include "platform/input/vk_codes.h"
+#include "tests/editor/demo_game_suite.h"
 #include "tests/editor/editor_fixture.h"
 #include "tools/demo/demo_game.h"
 
 namespace velna::editor {
 namespace {
 
-struct DemoOpeners : ::testing::Test {
-  static void SetUpTestSuite() {
-    dir = new testsupport::TempDir;
-    const demo::DemoGameResult made = demo::MakeDemoGame(dir->Path());
-    ASSERT_TRUE(made) << made.Errors.front();
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
+struct DemoOpeners : DemoGameSuite {
   DemoOpeners() {
     ctx = std::make_unique<EditorContext>(doubles.Services(), dir->Path());
     ctx->LogStream = &log;
@@ -48,12 +40,10 @@ struct DemoOpeners : ::testing::Test {
   }
   static void Key(Form& f, int16_t code) { f.Form_KeyDown(code, 0); }
 
-  static testsupport::TempDir* dir;
   EditorTestServices doubles;
   std::ostringstream log;
   std::unique_ptr<EditorContext> ctx;
 };
-testsupport::TempDir* DemoOpeners::dir = nullptr;
 
 TEST_F(DemoOpeners, SheetCharacterSkillAndItemPickers) {
   using Pick = int32_t (*)(EditorContext&, std::string_view);

@@ -11,6 +11,7 @@
 #include "editor/shell/editor_main.h"
 #include "editor/shell/macros_tips.h"
 #include "engine/layer5/cls_layer5.h"
+#include "tests/editor/demo_game_suite.h"
 #include "tests/editor/editor_fixture.h"
 #include "tools/demo/demo_game.h"
 #include "tools/demo/tile_art.h"
@@ -18,19 +19,8 @@
 namespace velna::editor {
 namespace {
 
-struct DemoGame : ::testing::Test {
-  static void SetUpTestSuite() {
-    dir = new testsupport::TempDir;
-    const demo::DemoGameResult made = demo::MakeDemoGame(dir->Path());
-    ASSERT_TRUE(made) << made.Errors.front();
-  }
-  static void TearDownTestSuite() {
-    delete dir;
-    dir = nullptr;
-  }
-  static testsupport::TempDir* dir;
+struct DemoGame : DemoGameSuite {
 };
-testsupport::TempDir* DemoGame::dir = nullptr;
 
 TEST_F(DemoGame, EditorStartsOnItAndOpensEveryMap) {
   EditorTestServices doubles;
