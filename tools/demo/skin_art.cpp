@@ -45,6 +45,13 @@ void CaptionAbove(Canvas& c, gfx::FontSystem& fonts, int16_t component, const ch
   c.Text(fonts, x, y - 14, text, Font(9), kCaption);
 }
 
+// A gold frame just outside a list component.
+void FrameAround(Canvas& c, int16_t component) {
+  ScreenComponentRecord r;
+  InitScreenLayoutDefaults(component, r);
+  c.Frame(r.X - 2, r.Y - 2, r.Width + 4, r.Height + 4, kGold);
+}
+
 }  // namespace
 
 Canvas MakeMenuSkin(gfx::FontSystem& fonts, bool highlighted) {
@@ -84,9 +91,7 @@ Canvas MakeCharInfoSkin(gfx::FontSystem& fonts) {
 
 Canvas MakeInventorySkin(gfx::FontSystem& fonts) {
   Canvas c = MakePanelSkin(kSideWidth, kSideHeight, Cube(1, 1, 0));
-  ScreenComponentRecord list;
-  InitScreenLayoutDefaults(10, list);
-  c.Frame(list.X - 2, list.Y - 2, list.Width + 4, list.Height + 4, kGold);
+  FrameAround(c, 10);
   c.Text(fonts, 15, At(11).second - 22, "장착한 물건", Font(9), kHeading);
   // Each equipment slot's name ends at the window's right edge, past its item's name.
   const std::array<const char*, 5> slots = {"무기", "갑옷", "반지", "목걸이", "부적"};
@@ -108,9 +113,7 @@ Canvas MakeItemInfoSkin(gfx::FontSystem& fonts) {
 
 Canvas MakeSkillsSkin(gfx::FontSystem& fonts) {
   Canvas c = MakePanelSkin(kSideWidth, kSideHeight, Cube(1, 0, 1));
-  ScreenComponentRecord list;
-  InitScreenLayoutDefaults(28, list);
-  c.Frame(list.X - 2, list.Y - 2, list.Width + 4, list.Height + 4, kGold);
+  FrameAround(c, 28);
   c.Text(fonts, 15, 18, "배운 기술", Font(10, true), kHeading);
   return c;
 }
