@@ -72,16 +72,20 @@ class InterruptedInstall : public ::testing::Test {
     before = box.Snapshot();
   }
 
+  // The sandbox's home and temporary folders, as the installer that `box` runs sees them.
+  void UseSandbox(testing::ScopedEnv& env) const {
+    env.Set("HOME", box.home.string());
+    env.Set("XDG_DATA_HOME", box.data.string());
+    for (const char* name : {"TMPDIR", "TEMP", "TMP"}) env.Set(name, box.tmp.string());
+  }
+
   // The engine run in a child process as the wizard runs it, killed at the hook.
   void RunKilled(const Hooks& hooks) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      setenv("HOME", box.home.c_str(), 1);
-      setenv("XDG_DATA_HOME", box.data.c_str(), 1);
-      setenv("TMPDIR", box.tmp.c_str(), 1);
-      setenv("TEMP", box.tmp.c_str(), 1);
-      setenv("TMP", box.tmp.c_str(), 1);
+      testing::ScopedEnv env;  // never restored: the child ends with _exit
+      UseSandbox(env);
       static Hooks h;
       h = hooks;
       static InstallerState state;
@@ -171,9 +175,7 @@ TEST_F(InterruptedInstall, TheNextRunUndoesWhatAKilledRunLeftThenInstallsWhole) 
 // A run that is still going holds its log: a second run leaves it alone.
 TEST_F(InterruptedInstall, ARunThatIsStillGoingIsLeftAlone) {
   testing::ScopedEnv env;
-  env.Set("HOME", box.home.string());
-  env.Set("XDG_DATA_HOME", box.data.string());
-  for (const char* name : {"TMPDIR", "TEMP", "TMP"}) env.Set(name, box.tmp.string());
+  UseSandbox(env);
   InstallerState state{};
   state.log_list_fd = -1;
   ASSERT_EQ(InitInstaller(&state, Win(setup).c_str()), 1);
