@@ -11,13 +11,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "bench/cpu_rounds.h"
 #include "install/common/system_paths.h"
 #include "install/packager/command_line.h"
 #include "install/packager/packager_workers.h"
@@ -33,11 +33,7 @@ namespace fs = std::filesystem;
 
 constexpr int kRounds = 5;
 
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
 
 std::string Win(const fs::path& p) {
   char out[kPathSize];
@@ -153,34 +149,17 @@ class DemoDisk {
   uint64_t setup_size_ = 0;
 };
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 void BM_DemoSetupAgainstRawZlib(benchmark::State& state) {
   DemoDisk disk;
-  double raw = 0, ours = 0;
+  bench::Medians m;
   for (auto _ : state) {
-    std::vector<double> r, o;
-    for (int round = 0; round < kRounds; ++round) {
-      if (round % 2 == 0) {
-        r.push_back(disk.Raw());
-        o.push_back(disk.Build());
-      } else {
-        o.push_back(disk.Build());
-        r.push_back(disk.Raw());
-      }
-    }
-    raw = Median(r);
-    ours = Median(o);
-
-    state.SetIterationTime(ours);
+    m = bench::Interleaved(kRounds, [&] { return disk.Raw(); }, [&] { return disk.Build(); });
+    state.SetIterationTime(m.ours);
   }
   state.counters["game_MB"] = static_cast<double>(disk.game_size()) / 1e6;
   state.counters["setup_MB"] = static_cast<double>(disk.setup_size()) / 1e6;
-  state.counters["share_of_raw"] = raw / ours;
-  if (raw / ours < 0.95) state.SkipWithError("the builder packs the demo at less than 95% of raw zlib's speed");
+  state.counters["share_of_raw"] = m.raw / m.ours;
+  if (m.raw / m.ours < 0.95) state.SkipWithError("the builder packs the demo at less than 95% of raw zlib's speed");
 }
 BENCHMARK(BM_DemoSetupAgainstRawZlib)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -10,13 +10,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/cpu_rounds.h"
 #include "install/archive/archive_reader.h"
 #include "install/archive/archive_writer.h"
 #include "install/common/file_utils.h"
@@ -78,39 +78,13 @@ class Scratch {
 
 constexpr int kRounds = 5;
 
-// CPU time of this process (user and system: the writes count too), in seconds.
-double CpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using bench::CpuSeconds;
+using bench::Medians;
 
 double Seconds(double from) { return CpuSeconds() - from; }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-struct Medians {
-  double raw = 0;
-  double ours = 0;
-};
-
-// kRounds rounds of both sides, raw zlib first in the even rounds and ours first in the odd
-// ones; each side returns its CPU seconds.
 Medians Interleaved(const std::function<double()>& raw, const std::function<double()>& ours) {
-  std::vector<double> r, o;
-  for (int round = 0; round < kRounds; ++round) {
-    if (round % 2 == 0) {
-      r.push_back(raw());
-      o.push_back(ours());
-    } else {
-      o.push_back(ours());
-      r.push_back(raw());
-    }
-  }
-  return {Median(r), Median(o)};
+  return bench::Interleaved(kRounds, raw, ours);
 }
 
 void WriteStub(const std::string& sys) {
@@ -227,6 +201,14 @@ void CutEntryData(const Scratch& scratch) {
   close(out);
 }
 
+// The speeds of both sides over the 64 MiB; an error when ours is below `floor` of raw zlib's.
+void Report64MiB(benchmark::State& state, const Medians& m, double floor, const char* why) {
+  state.counters["raw_MiBps"] = 64 / m.raw;
+  state.counters["archive_MiBps"] = 64 / m.ours;
+  state.counters["share_of_raw"] = m.raw / m.ours;
+  if (m.raw / m.ours < floor) state.SkipWithError(why);
+}
+
 void BM_Build64MiB(benchmark::State& state) {
   const std::vector<uint8_t> data = GameLikeData(kDataSize, 1);
   Scratch scratch;
@@ -236,11 +218,7 @@ void BM_Build64MiB(benchmark::State& state) {
                     [&] { return ArchiveBuild(data, scratch); });
     state.SetIterationTime(m.ours);
   }
-  state.counters["raw_MiBps"] = 64 / m.raw;
-  state.counters["archive_MiBps"] = 64 / m.ours;
-  state.counters["share_of_raw"] = m.raw / m.ours;
-  if (m.raw / m.ours < 0.95)
-    state.SkipWithError("the archive builds at less than 95% of raw zlib's speed (medians of CPU time)");
+  Report64MiB(state, m, 0.95, "the archive builds at less than 95% of raw zlib's speed (medians of CPU time)");
 }
 BENCHMARK(BM_Build64MiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -255,11 +233,7 @@ void BM_Extract64MiB(benchmark::State& state) {
                     [&] { return ArchiveExtract(scratch, data.size()); });
     state.SetIterationTime(m.ours);
   }
-  state.counters["raw_MiBps"] = 64 / m.raw;
-  state.counters["archive_MiBps"] = 64 / m.ours;
-  state.counters["share_of_raw"] = m.raw / m.ours;
-  if (m.raw / m.ours < 0.90)
-    state.SkipWithError("extraction runs at less than 90% of raw zlib's speed (medians of CPU time)");
+  Report64MiB(state, m, 0.90, "extraction runs at less than 90% of raw zlib's speed (medians of CPU time)");
 }
 BENCHMARK(BM_Extract64MiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
