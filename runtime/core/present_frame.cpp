@@ -51,14 +51,19 @@ void KeepShown(RenderState& r, const gfx::Surface& frame, const gfx::PaletteEntr
               static_cast<size_t>(rows.count) * pitch);
 }
 
+// The palette an 8-bit back buffer is shown through: the display's, else none.
+const gfx::PaletteEntries& DisplayEntries(RuntimeContext& ctx) {
+  static const gfx::PaletteEntries kNoPalette{};
+  const auto& palette = ctx.DirectDraw.DisplayPalette();
+  return palette ? palette->Entries() : kNoPalette;
+}
+
 }  // namespace
 
 void PresentFrame(RuntimeContext& ctx) {
   clsDirectDraw* back = ctx.Screen.BackBuffer.get();
   if (!back || !back->Surface()) return;
-  const auto& palette = ctx.DirectDraw.DisplayPalette();
-  static const gfx::PaletteEntries kNoPalette{};
-  const gfx::PaletteEntries& entries = palette ? palette->Entries() : kNoPalette;
+  const gfx::PaletteEntries& entries = DisplayEntries(ctx);
   const gfx::Surface& frame = *back->Surface();
   // Kept, so a following present that changed nothing can be left out.
   KeepShown(ctx.Render, frame, entries, ChangedRows{0, frame.Height(), true});
@@ -68,9 +73,7 @@ void PresentFrame(RuntimeContext& ctx) {
 bool PresentChangedFrame(RuntimeContext& ctx) {
   clsDirectDraw* back = ctx.Screen.BackBuffer.get();
   if (!back || !back->Surface()) return false;
-  const auto& palette = ctx.DirectDraw.DisplayPalette();
-  static const gfx::PaletteEntries kNoPalette{};
-  const gfx::PaletteEntries& entries = palette ? palette->Entries() : kNoPalette;
+  const gfx::PaletteEntries& entries = DisplayEntries(ctx);
   const gfx::Surface& frame = *back->Surface();
   const ChangedRows rows = CompareWithShown(ctx.Render, frame, entries);
   if (rows.count == 0) return false;
