@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QToolBar>
@@ -85,6 +87,25 @@ void BindTextBox(TextBox& model, QLineEdit& widget, qt::EventGuard* guard) {
   auto keep = Keep(model);
   keep->list.push_back(QObject::connect(&widget, &QLineEdit::textEdited, &widget, [&model, guard](const QString& t) {
     qt::RunGuarded(guard, [&model, t] { model.UserText(t.toStdString()); });
+  }));
+}
+
+void BindMultiLineTextBox(TextBox& model, QPlainTextEdit& widget, qt::EventGuard* guard) {
+  OnChange(model, widget, [](ControlModel& m, QPlainTextEdit& w) {
+    QString text = Q(static_cast<TextBox&>(m).Text());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (w.toPlainText() != text) {
+      // textChanged also fires for the program's own text; only the user's edits reach the model.
+      const QSignalBlocker block(&w);
+      w.setPlainText(text);
+    }
+    SyncCommon(m, w);
+  });
+  auto keep = Keep(model);
+  keep->list.push_back(QObject::connect(&widget, &QPlainTextEdit::textChanged, &widget, [&model, &widget, guard] {
+    QString shown = widget.toPlainText();
+    shown.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    qt::RunGuarded(guard, [&model, text = shown.toStdString()] { model.UserText(text); });
   }));
 }
 

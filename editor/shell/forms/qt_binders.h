@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QTabBar;
 class QToolBar;
@@ -34,6 +35,9 @@ namespace velna::editor {
 void BindWidget(ControlModel& model, QWidget& widget);
 void BindLabel(Label& model, QLabel& widget);
 void BindTextBox(TextBox& model, QLineEdit& widget, qt::EventGuard* guard);
+// Several lines: the model keeps CR LF line ends, as the game's files store them; the
+// widget shows each as a line break.
+void BindMultiLineTextBox(TextBox& model, QPlainTextEdit& widget, qt::EventGuard* guard);
 void BindFrame(FrameControl& model, QGroupBox& widget);
 void BindCheckBox(CheckBox& model, QCheckBox& widget, qt::EventGuard* guard);
 void BindOptionButton(OptionButton& model, QRadioButton& widget, qt::EventGuard* guard);
