@@ -75,9 +75,7 @@ WindowBox::WindowBox(std::string_view title, std::string_view text, ui::MsgButto
   const int32_t line_height = std::max(Measure(font_, "가").cy, 12);
   int32_t width = Measure(font_, title_).cx + 2 * kPad;
   for (const std::string& l : lines_) width = std::max(width, Measure(font_, l).cx + 2 * kPad);
-  int32_t row = 0;
-  for (const ui::BoxButton& b : buttons_) row += ButtonWidth(b) + kButtonGap;
-  width = std::clamp(std::max(width, row - kButtonGap + 2 * kPad), 200, 636);
+  width = std::clamp(std::max(width, RowWidth() + 2 * kPad), 200, 636);
   line_height_ = line_height + 3;
   const int32_t title_height = line_height + 8;
   const int32_t text_height = line_height_ * static_cast<int32_t>(lines_.size());
@@ -91,11 +89,15 @@ int32_t WindowBox::ButtonWidth(const ui::BoxButton& b) const {
   return std::max(kButtonMinWidth, Measure(font_, b.label).cx + 24);
 }
 
-gfx::Rect WindowBox::ButtonRect(size_t i) const {
+// The buttons side by side, with the gaps between them.
+int32_t WindowBox::RowWidth() const {
   int32_t row = 0;
   for (const ui::BoxButton& b : buttons_) row += ButtonWidth(b) + kButtonGap;
-  row -= kButtonGap;
-  int32_t x = box_.left + (box_.Width() - row) / 2;
+  return row - kButtonGap;
+}
+
+gfx::Rect WindowBox::ButtonRect(size_t i) const {
+  int32_t x = box_.left + (box_.Width() - RowWidth()) / 2;
   for (size_t k = 0; k < i; ++k) x += ButtonWidth(buttons_[k]) + kButtonGap;
   const int32_t y = box_.bottom - kPad - kButtonHeight;
   return {x, y, x + ButtonWidth(buttons_[i]), y + kButtonHeight};

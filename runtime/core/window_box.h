@@ -41,6 +41,7 @@ class WindowBox {
   ui::MsgButtons kind_;
   std::vector<ui::BoxButton> buttons_;
   int32_t ButtonWidth(const ui::BoxButton& b) const;
+  int32_t RowWidth() const;
 
   size_t chosen_ = 0;
   gfx::FontSpec font_;
