@@ -20,20 +20,12 @@ namespace {
 constexpr int16_t kEnter = 13;
 constexpr int16_t kEscape = 27;
 
-// A frame drawn around a group of controls.
-void AddShape(QWidget* parent, const char* name, Twips at) {
-  auto* shape = new QFrame(parent);
-  shape->setObjectName(name);
-  shape->setFrameStyle(QFrame::Box | QFrame::Sunken);
-  Place(*shape, at);
-}
-
-// An etched rule across the window.
-void AddRule(QWidget* parent, const char* name, Twips at) {
-  auto* rule = new QFrame(parent);
-  rule->setObjectName(name);
-  rule->setFrameStyle(QFrame::HLine | QFrame::Sunken);
-  Place(*rule, at);
+// A sunken frame: a box around a group of controls, or an etched rule across the window.
+void AddEtched(QWidget* parent, const char* name, QFrame::Shape shape, Twips at) {
+  auto* frame = new QFrame(parent);
+  frame->setObjectName(name);
+  frame->setFrameStyle(shape | QFrame::Sunken);
+  Place(*frame, at);
 }
 
 }  // namespace
@@ -76,12 +68,12 @@ frmMakeDisk::frmMakeDisk(EditorContext& ctx) : Form(ctx.Kit, "frmMakeDisk", Qt::
 
   // Decoration first, so the controls lie over it: a frame around each group of entries and
   // two rules, one above the question and one above the credit lines.
-  AddShape(this, "Shape1", {120, 60, 7540, 1080});
-  AddShape(this, "Shape2", {120, 1200, 7540, 1080});
-  AddShape(this, "Shape3", {120, 2340, 7540, 1080});
-  AddShape(this, "Shape4", {120, 3450, 7540, 660});
-  AddRule(this, "Line1", {120, 4170, 7540, 30});
-  AddRule(this, "Line2", {120, 4740, 7540, 30});
+  AddEtched(this, "Shape1", QFrame::Box, {120, 60, 7540, 1080});
+  AddEtched(this, "Shape2", QFrame::Box, {120, 1200, 7540, 1080});
+  AddEtched(this, "Shape3", QFrame::Box, {120, 2340, 7540, 1080});
+  AddEtched(this, "Shape4", QFrame::Box, {120, 3450, 7540, 660});
+  AddEtched(this, "Line1", QFrame::HLine, {120, 4170, 7540, 30});
+  AddEtched(this, "Line2", QFrame::HLine, {120, 4740, 7540, 30});
   AddLabel(this, Label1[0], {240, 120, 7000, 300});
   game_name_box_ = AddTextBox(ctx.Kit, this, txtGameName, {240, 420, 7300, 330});
   AddLabel(this, Label1[1], {240, 780, 7300, 300});
