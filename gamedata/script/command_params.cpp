@@ -136,13 +136,22 @@ const ParamRule kRules[] = {
     {"TICK", 0, -1, {}, 0, 0},
 };
 
-const ParamRule* FindRule(std::string_view upper_word) {
+// The rule of a word in any case, blanks around it.
+const ParamRule* FindRule(std::string_view word) {
   static const auto* index = [] {
     auto* m = new std::unordered_map<std::string_view, const ParamRule*>();
     for (const auto& r : kRules) m->emplace(r.word, &r);
     return m;
   }();
-  auto it = index->find(upper_word);
+  // Upper-cased on the stack: this runs for every line a script reads.
+  char upper[24];
+  word = TrimBlanks(word);
+  if (word.size() > sizeof upper) return nullptr;
+  for (size_t i = 0; i < word.size(); ++i) {
+    const char c = word[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  auto it = index->find(std::string_view(upper, word.size()));
   return it == index->end() ? nullptr : it->second;
 }
 
@@ -220,33 +229,52 @@ std::optional<int16_t> IntegerTextValue(std::string_view text) {
 
 bool IsNotIntegerText(std::string_view text) { return !IntegerTextValue(text).has_value(); }
 
-int16_t CheckCommandParamViews(std::string_view Command, int32_t Given,
-                               std::span<const std::string_view> Params) {
-  const ParamRule* rule = FindRule(UpperAscii(TrimBlanks(Command)));
-  if (!rule) return kParamsUnknownWord;
-  if (Given < rule->min) return kParamsTooFew;
+namespace {
+
+int16_t CheckByRule(const ParamRule& rule, int32_t Given, std::span<const std::string_view> Params) {
+  if (Given < rule.min) return kParamsTooFew;
   bool ok = true;
   for (int arg = 1; arg <= kCheckedArgs; ++arg) {
-    if ((rule->numbers >> arg) & 1u) ok = IsNotLongText(EffectiveArg(*rule, Params, arg)) == 0 && ok;
-    if ((rule->truths >> arg) & 1u) ok = IsNotBooleanText(EffectiveArg(*rule, Params, arg)) == 0 && ok;
+    if ((rule.numbers >> arg) & 1u) ok = IsNotLongText(EffectiveArg(rule, Params, arg)) == 0 && ok;
+    if ((rule.truths >> arg) & 1u) ok = IsNotBooleanText(EffectiveArg(rule, Params, arg)) == 0 && ok;
   }
   return ok ? kParamsAccepted : kParamsBadType;
 }
 
-int16_t CheckCommandParams(std::string_view Command, int32_t Given,
-                           std::vector<std::string>& Params) {
-  std::vector<std::string_view> views(Params.begin(),
-                                      Params.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(Params.size(), kCheckedArgs)));
-  const int16_t verdict = CheckCommandParamViews(Command, Given, views);
-  if (verdict == kParamsUnknownWord || verdict == kParamsTooFew) return verdict;
-  const ParamRule& rule = *FindRule(UpperAscii(TrimBlanks(Command)));
-  if (rule.padded >= 0) Params.resize(static_cast<size_t>(rule.padded));
-  for (const auto& d : rule.defaults) {
+template <typename Text>
+int16_t CheckAndPad(std::string_view Command, int32_t Given, std::vector<Text>& Params) {
+  const ParamRule* rule = FindRule(Command);
+  if (!rule) return kParamsUnknownWord;
+  std::string_view views[kCheckedArgs];
+  const size_t n = std::min<size_t>(Params.size(), kCheckedArgs);
+  for (size_t i = 0; i < n; ++i) views[i] = Params[i];
+  const int16_t verdict = CheckByRule(*rule, Given, std::span(views, n));
+  if (verdict == kParamsTooFew) return verdict;
+  if (rule->padded >= 0) Params.resize(static_cast<size_t>(rule->padded));
+  for (const auto& d : rule->defaults) {
     if (d.arg == 0 || static_cast<size_t>(d.arg) > Params.size()) break;
     auto& p = Params[static_cast<size_t>(d.arg - 1)];
     if (p.empty()) p = d.text;
   }
   return verdict;
+}
+
+}  // namespace
+
+int16_t CheckCommandParamViews(std::string_view Command, int32_t Given,
+                               std::span<const std::string_view> Params) {
+  const ParamRule* rule = FindRule(Command);
+  return rule ? CheckByRule(*rule, Given, Params) : kParamsUnknownWord;
+}
+
+int16_t CheckCommandParams(std::string_view Command, int32_t Given,
+                           std::vector<std::string>& Params) {
+  return CheckAndPad(Command, Given, Params);
+}
+
+int16_t CheckCommandParams(std::string_view Command, int32_t Given,
+                           std::vector<std::string_view>& Params) {
+  return CheckAndPad(Command, Given, Params);
 }
 
 }  // namespace velna::script

@@ -21,6 +21,11 @@ inline constexpr int16_t kParamsUnknownWord = -2; // Params left untouched
 int16_t CheckCommandParams(std::string_view Command, int32_t Given,
                            std::vector<std::string>& Params);
 
+// CheckCommandParams on arguments kept as views; the defaults it fills in are views of
+// static texts.
+int16_t CheckCommandParams(std::string_view Command, int32_t Given,
+                           std::vector<std::string_view>& Params);
+
 // CheckCommandParams's result without touching the arguments (the parsed arguments, of which
 // only the first 31 are ever looked at).
 int16_t CheckCommandParamViews(std::string_view Command, int32_t Given,

@@ -60,26 +60,58 @@ int32_t SplitArguments(std::string_view text, std::vector<std::string>& args) {
   return count;
 }
 
-int16_t ParseScriptLine(std::string_view Line, ParsedLine& out) {
-  std::string_view line = TrimBlanks(Line);
-  if (line.empty()) return 0;
-  out = ParsedLine{};
-  if (line.front() == '\'') {
-    out.Word.assign(1, '\'');
-    out.Args.assign(1, std::string(line.substr(1)));
-    out.ArgCount = 1;
-    return 0;
+int32_t SplitArgumentViews(std::string_view text, std::vector<std::string_view>& args,
+                           std::string& unquoted) {
+  args.clear();
+  if (text.find('"') == std::string_view::npos) {
+    for (size_t at = 0;;) {
+      const size_t comma = text.find(',', at);
+      args.push_back(TrimBlanks(text.substr(at, comma - at)));
+      if (comma == std::string_view::npos) break;
+      at = comma + 1;
+    }
+  } else {
+    // Quotes go and doubled ones become one, so the text never grows: with this much
+    // reserved the views made along the way stay put.
+    unquoted.clear();
+    unquoted.reserve(text.size());
+    size_t begin = 0;
+    auto append = [&](char c) {
+      if (c != ' ' || unquoted.size() != begin) unquoted.push_back(c);
+    };
+    auto finish = [&] {
+      size_t end = unquoted.size();
+      while (end > begin && unquoted[end - 1] == ' ') --end;
+      unquoted.resize(end);
+      args.emplace_back(unquoted.data() + begin, end - begin);
+      begin = end;
+    };
+    bool quoted = false, quote_pending = false;
+    for (char c : text) {
+      if (quote_pending) {
+        quote_pending = false;
+        if (c == '"') {
+          append('"');
+          continue;
+        }
+        quoted = false;
+      }
+      if (c == ',' && !quoted) {
+        finish();
+      } else if (c == '"') {
+        if (quoted) {
+          quote_pending = true;
+        } else {
+          quoted = true;
+        }
+      } else {
+        append(c);
+      }
+    }
+    finish();
   }
-  size_t blank = line.find(' ');
-  std::string_view word = TrimBlanks(line.substr(0, blank));
-  out.Word = std::string(word);
-  if (EqualsUpper(word, "IF") || EqualsUpper(word, "ELSEIF") || EqualsUpper(word, "PUTCNT")) {
-    return ParseConditionLine(line, out);
-  }
-  std::string_view rest = blank == std::string_view::npos ? std::string_view{}
-                                                          : TrimBlanks(line.substr(blank + 1));
-  out.ArgCount = SplitArguments(rest, out.Args);
-  return 0;
+  const auto count = static_cast<int32_t>(args.size());
+  return args.back().empty() ? count - 1 : count;
 }
 
 namespace {
@@ -93,23 +125,21 @@ size_t SkipBlanks(std::string_view s, size_t i) {
   return i;
 }
 
-}  // namespace
-
-int16_t ParseConditionLine(std::string_view Line, ParsedLine& out) {
-  std::string_view line = TrimBlanks(Line);
-  size_t blank = line.find(' ');
-  if (blank == std::string_view::npos) return kConditionParsed;
-  bool putcnt = EqualsUpper(line.substr(0, blank), "PUTCNT");
+// The condition's parts of a trimmed line; false, setting nothing, when it has no blank.
+bool ScanCondition(std::string_view line, LineScan& out) {
+  const size_t blank = line.find(' ');
+  if (blank == std::string_view::npos) return false;
+  const bool putcnt = EqualsUpper(line.substr(0, blank), "PUTCNT");
 
   // The function runs from the first blank to the first "(", its arguments to the ")" that
   // closes it; without them the rest of the line is the function and nothing follows.
-  size_t open = line.find('(', blank);
-  std::string_view arg_text;
+  const size_t open = line.find('(', blank);
+  out.ArgText = {};
   size_t after = line.size();
   if (open == std::string_view::npos) {
-    out.FunctionName = std::string(TrimBlanks(line.substr(blank)));
+    out.FunctionName = TrimBlanks(line.substr(blank));
   } else {
-    out.FunctionName = std::string(TrimBlanks(line.substr(blank, open - blank)));
+    out.FunctionName = TrimBlanks(line.substr(blank, open - blank));
     int depth = 0;
     size_t close = std::string_view::npos;
     for (size_t i = open + 1; i < line.size() && close == std::string_view::npos; ++i) {
@@ -121,15 +151,15 @@ int16_t ParseConditionLine(std::string_view Line, ParsedLine& out) {
       }
     }
     if (close == std::string_view::npos) {
-      arg_text = line.substr(open + 1);
+      out.ArgText = line.substr(open + 1);
     } else {
-      arg_text = line.substr(open + 1, close - open - 1);
+      out.ArgText = line.substr(open + 1, close - open - 1);
       after = close + 1;
     }
   }
 
-  size_t op = SkipBlanks(line, after);
-  std::string_view two = line.substr(op, 2);
+  const size_t op = SkipBlanks(line, after);
+  const std::string_view two = line.substr(op, 2);
   size_t op_length = 0;
   if (two.starts_with('=')) {
     op_length = 1;
@@ -138,31 +168,86 @@ int16_t ParseConditionLine(std::string_view Line, ParsedLine& out) {
   } else if (two.starts_with('>') || two.starts_with('<')) {
     op_length = 1;
   }
-  out.Operator.assign(two.data(), op_length);
-  size_t value_start = SkipBlanks(line, op + op_length);
+  out.Operator = two.substr(0, op_length);
+  const size_t value_start = SkipBlanks(line, op + op_length);
 
-  int16_t result = kConditionParsed;
+  out.Result = kConditionParsed;
   size_t value_end = line.size();
   if (!putcnt) {
     if (EndsWithThen(line)) {
       value_end = line.size() - 4;
     } else {
-      result = kConditionNoThen;
+      out.Result = kConditionNoThen;
     }
   }
   std::string_view value =
       value_start < value_end ? TrimBlanks(line.substr(value_start, value_end - value_start))
                               : std::string_view{};
   // A counter is missing only when nothing stands there; "" is a value, if an odd one.
-  if (putcnt && value.empty()) result = kConditionNoCounter;
+  if (putcnt && value.empty()) out.Result = kConditionNoCounter;
   if (!value.empty() && value.front() == '"' && value.back() == '"') {
     value = value.size() <= 2 ? std::string_view{} : value.substr(1, value.size() - 2);
   }
-  out.Value = std::string(value);
+  out.Value = value;
+  out.Condition = true;
+  out.Split = true;
+  return true;
+}
 
-  out.ArgCount = SplitArguments(arg_text, out.Args);
+// The condition's parts into a parsed line, its function's arguments padded.
+void FillCondition(const LineScan& scan, ParsedLine& out) {
+  out.FunctionName.assign(scan.FunctionName);
+  out.Operator.assign(scan.Operator);
+  out.Value.assign(scan.Value);
+  out.ArgCount = SplitArguments(scan.ArgText, out.Args);
   CheckCommandParams(out.FunctionName, out.ArgCount, out.Args);
-  return result;
+}
+
+}  // namespace
+
+bool ScanScriptLine(std::string_view Line, LineScan& out) {
+  const std::string_view line = TrimBlanks(Line);
+  if (line.empty()) return false;
+  out = LineScan{};
+  if (line.front() == '\'') {
+    out.Comment = true;
+    out.Word = line.substr(0, 1);
+    out.ArgText = line.substr(1);
+    return true;
+  }
+  const size_t blank = line.find(' ');
+  out.Word = line.substr(0, blank);
+  if (EqualsUpper(out.Word, "IF") || EqualsUpper(out.Word, "ELSEIF") ||
+      EqualsUpper(out.Word, "PUTCNT")) {
+    ScanCondition(line, out);
+    return true;
+  }
+  if (blank != std::string_view::npos) out.ArgText = TrimBlanks(line.substr(blank + 1));
+  out.Split = true;
+  return true;
+}
+
+int16_t ParseScriptLine(std::string_view Line, ParsedLine& out) {
+  LineScan scan;
+  if (!ScanScriptLine(Line, scan)) return 0;
+  out = ParsedLine{};
+  out.Word.assign(scan.Word);
+  if (scan.Comment) {
+    out.Args.assign(1, std::string(scan.ArgText));
+    out.ArgCount = 1;
+  } else if (scan.Condition) {
+    FillCondition(scan, out);
+  } else if (scan.Split) {
+    out.ArgCount = SplitArguments(scan.ArgText, out.Args);
+  }
+  return scan.Result;
+}
+
+int16_t ParseConditionLine(std::string_view Line, ParsedLine& out) {
+  LineScan scan;
+  if (!ScanCondition(TrimBlanks(Line), scan)) return kConditionParsed;
+  FillCondition(scan, out);
+  return scan.Result;
 }
 
 }  // namespace velna::script

@@ -22,6 +22,28 @@ inline constexpr int16_t kConditionParsed = 0;
 inline constexpr int16_t kConditionNoThen = 1;      // IF or ELSEIF not ending in THEN
 inline constexpr int16_t kConditionNoCounter = 2;   // PUTCNT with nothing behind the operator
 
+// One line's parts as views into it, found without copying: the one scanner under
+// ParseScriptLine, ParseConditionLine, the validator and the event runner.
+struct LineScan {
+  std::string_view Word;          // the first word, as written
+  std::string_view ArgText;       // what the arguments are split from (a comment's whole rest)
+  std::string_view FunctionName;  // condition lines: trimmed
+  std::string_view Operator;
+  std::string_view Value;         // outer double quotes removed
+  int16_t Result = 0;             // ParseConditionLine's result
+  bool Comment = false;           // "'" first: ArgText is its one argument, never split
+  bool Condition = false;         // IF, ELSEIF or PUTCNT with a blank after the word
+  bool Split = false;             // ArgText gives the arguments (else there are none)
+};
+
+// Scans a line as ParseScriptLine splits it; false (and `out` untouched) for a blank line.
+bool ScanScriptLine(std::string_view Line, LineScan& out);
+
+// SplitArguments into views: into `text`, or into `unquoted` for arguments that held
+// quotes (its old contents are lost). The views hold until either changes.
+int32_t SplitArgumentViews(std::string_view text, std::vector<std::string_view>& args,
+                           std::string& unquoted);
+
 // Splits one line into its word and arguments. A blank line leaves `out` untouched and
 // returns 0; any other line replaces all of `out`. A comment ("'" first) gives the word "'"
 // and the rest of the line as its one argument. IF, ELSEIF and PUTCNT lines go through

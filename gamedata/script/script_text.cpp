@@ -29,7 +29,7 @@ bool EqualsUpper(std::string_view s, std::string_view upper_word) {
   return true;
 }
 
-size_t NextChar(std::string_view s, size_t i) {
+size_t NextMultiByteChar(std::string_view s, size_t i) {
   size_t n = text::Utf8SeqLength(static_cast<unsigned char>(s[i]));
   size_t j = i + 1;
   while (j < i + n && j < s.size() && (static_cast<unsigned char>(s[j]) & 0xC0) == 0x80) ++j;

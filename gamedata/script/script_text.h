@@ -15,7 +15,11 @@ bool EqualsUpper(std::string_view s, std::string_view upper_word);
 // Start of the character after the one that starts at byte i. A damaged sequence ends at
 // the first byte that cannot continue it, so ASCII bytes (line breaks, digits) are always
 // characters of their own.
-size_t NextChar(std::string_view s, size_t i);
+size_t NextMultiByteChar(std::string_view s, size_t i);
+inline size_t NextChar(std::string_view s, size_t i) {
+  // Inline for ASCII: every walk over a script steps this way once a character.
+  return static_cast<unsigned char>(s[i]) < 0x80 ? i + 1 : NextMultiByteChar(s, i);
+}
 // Characters in a UTF-8 text.
 int32_t CharLength(std::string_view s);
 // Byte offset at which the character at 0-based index `chars` starts (the size when past

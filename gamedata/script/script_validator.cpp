@@ -1,6 +1,8 @@
 #include "gamedata/script/script_validator.h"
 
+#include <algorithm>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -54,10 +56,16 @@ class LineFacts {
     kind_ = Kind::kOther;
     if (word_ == "IF" || word_ == "ELSEIF" || word_ == "PUTCNT") {
       kind_ = Kind::kCondition;
-      ParsedLine parsed;
-      no_then_ = ParseScriptLine(line, parsed) == kConditionNoThen;
-      function_params_ = CheckCommandParams(parsed.FunctionName, parsed.ArgCount, parsed.Args);
-      has_operator_ = !parsed.Operator.empty();
+      LineScan scan;
+      ScanScriptLine(line, scan);
+      no_then_ = scan.Result == kConditionNoThen;
+      int32_t given = 0;
+      views_.clear();
+      if (scan.Split) given = SplitArgumentViews(scan.ArgText, views_, unquoted_);
+      // No rule looks past the 31st argument.
+      function_params_ = CheckCommandParamViews(
+          scan.FunctionName, given, std::span(views_).first(std::min<size_t>(views_.size(), 31)));
+      has_operator_ = !scan.Operator.empty();
     } else if (!word_.empty() && !word_.starts_with('\'') && word_ != "ENDIF" && word_ != "ELSE") {
       kind_ = Kind::kCommand;
       args_ = ArgumentSplitter();
@@ -93,6 +101,8 @@ class LineFacts {
   Kind kind_ = Kind::kOther;
   std::string word_;
   ArgumentSplitter args_;
+  std::vector<std::string_view> views_;  // a condition's function arguments
+  std::string unquoted_;
   bool no_then_ = false;
   int16_t command_params_ = 0;
   int16_t function_params_ = 0;

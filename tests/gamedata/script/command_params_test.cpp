@@ -267,11 +267,19 @@ TEST(CheckCommandParams, Examples) {
       {"WAITSYNC", 5, {"a", "b", "c", "d", "e"}, 1, {"a", "b", "c", "d", "e"}},
       // Checks are made on all typed arguments, whichever fails.
       {"CHARANI", 3, {"a", "x", "y"}, -1, {"a", "x", "y", "0", "False", "0"}},
+      // A word longer than any of the table's is none of them.
+      {"FADETOFADETOFADETOFADETOFADETO", 1, {"3"}, -2, {"3"}},
+      {"  gothere  ", 3, {"1", "2", "3"}, 1, {"1", "2", "3", "False", "1"}},
   };
   for (const auto& c : cases) {
     Params p = c.in;
     EXPECT_EQ(CheckCommandParams(c.word, c.given, p), c.result) << c.word;
     EXPECT_EQ(p, c.out) << c.word;
+
+    // The same rules on arguments kept as views.
+    std::vector<std::string_view> views(c.in.begin(), c.in.end());
+    EXPECT_EQ(CheckCommandParams(c.word, c.given, views), c.result) << c.word;
+    EXPECT_EQ(Params(views.begin(), views.end()), c.out) << c.word;
   }
 }
 

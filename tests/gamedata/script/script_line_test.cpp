@@ -175,6 +175,62 @@ TEST(ArgumentSplitter, PiecesSplitAsTheWholeText) {
   }
 }
 
+// The views split as the plain form does, with and without quotes, and a list and buffer
+// used again for the next text hold nothing of the last.
+TEST(SplitArgumentViews, SplitsAsTheWholeText) {
+  std::mt19937 rng(5);
+  const std::string_view bits[] = {"a", " ", ",", "\"", "\"\"", "가", "%1", "x y"};
+  std::vector<std::string_view> views;
+  std::string unquoted = "stale";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 12);
+    for (int i = 0; i < n; ++i) text += bits[rng() % std::size(bits)];
+    Args want;
+    const int32_t want_count = reference::SplitArguments(text, want);
+    ASSERT_EQ(SplitArgumentViews(text, views, unquoted), want_count) << text;
+    ASSERT_EQ(Args(views.begin(), views.end()), want) << text;
+  }
+}
+
+// The scanner's views of lines that ParseScriptLine copies: what a reader that never copies
+// (the event runner, the validator) gets.
+TEST(ScanScriptLine, Table) {
+  const struct {
+    std::string_view line;
+    bool found;
+    std::string_view word, arg_text, function, op, value;
+    bool comment, condition, split;
+  } cases[] = {
+      {"   ", false, "", "", "", "", "", false, false, false},
+      {"  ' IF x, y ", true, "'", " IF x, y", "", "", "", true, false, false},
+      {" SETCNT  L1, 7 ", true, "SETCNT", "L1, 7", "", "", "", false, false, true},
+      {"CANCEL", true, "CANCEL", "", "", "", "", false, false, true},
+      {"if GetCnt(L1, \"a\") >= \"7\" then", true, "if", "L1, \"a\"", "GetCnt", ">", "= \"7\"",
+       false, true, true},
+      {"PUTCNT LV ( ) = L3", true, "PUTCNT", " ", "LV", "=", "L3", false, true, true},
+      {"ELSEIF", true, "ELSEIF", "", "", "", "", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    LineScan scan;
+    scan.Word = "untouched";
+    ASSERT_EQ(ScanScriptLine(c.line, scan), c.found);
+    if (!c.found) {
+      EXPECT_EQ(scan.Word, "untouched");
+      continue;
+    }
+    EXPECT_EQ(scan.Word, c.word);
+    EXPECT_EQ(scan.ArgText, c.arg_text);
+    EXPECT_EQ(scan.FunctionName, c.function);
+    EXPECT_EQ(scan.Operator, c.op);
+    EXPECT_EQ(scan.Value, c.value);
+    EXPECT_EQ(scan.Comment, c.comment);
+    EXPECT_EQ(scan.Condition, c.condition);
+    EXPECT_EQ(scan.Split, c.split);
+  }
+}
+
 TEST(ParseConditionLine, ALineWithoutBlankSetsNothing) {
   ParsedLine p;
   p.FunctionName = "KEEP";
