@@ -25,6 +25,8 @@ class RecordWriter {
   // A string's bytes alone, without its count.
   void BareString(std::string_view utf8);
   void Raw(std::span<const uint8_t> bytes) { buf_.insert(buf_.end(), bytes.begin(), bytes.end()); }
+  // Room for n more bytes, for a writer that knows roughly how much follows.
+  void Reserve(size_t n) { buf_.reserve(buf_.size() + n); }
 
   // Dynamic array header: dimension count, then element count and lower bound per dimension.
   struct Dimension {

@@ -13,6 +13,7 @@
 #include "engine/layer5/cursor_block.h"
 #include "engine/layer5/drawn_object.h"
 #include "engine/layer5/fine_cell.h"
+#include "engine/layer5/fine_grid.h"
 #include "engine/layer5/grid_occupant.h"
 #include "engine/layer5/light_map.h"
 #include "engine/layer5/map_file_stream.h"
@@ -198,7 +199,10 @@ class clsLayer5 {
   int32_t CharPosHeight() const { return HeightNumber_ * 4 - 1; }
 
   // Index of the character on a fine cell, -1 when none. The cell must be on the grid.
-  int16_t GetChar(int32_t X, int32_t Y) const { return static_cast<int16_t>(Fine(X, Y).Occupant - 1); }
+  int16_t GetChar(int32_t X, int32_t Y) const {
+    InFineGrid(X, Y);
+    return static_cast<int16_t>(Fine_.Occupant(X, Y) - 1);
+  }
   int32_t GetPrintWidth() const { return PrintWidth_; }
   int32_t GetPrintHeight() const { return PrintHeight_; }
 
@@ -245,21 +249,26 @@ class clsLayer5 {
 
   // Half-tile coordinates: each setter writes the four fine cells of the half-tile cell.
   void SetLayer5(int32_t X, int32_t Y, uint8_t NewValue);
-  uint8_t GetLayer5(int32_t X, int32_t Y) const { return Fine(2 * X, 2 * Y).Layer5; }
+  uint8_t GetLayer5(int32_t X, int32_t Y) const {
+    InFineGrid(2 * X, 2 * Y);
+    return Fine_.HalfLayer5(X, Y);
+  }
   // A tag outside the map is ignored: tags come from map files.
   void SetTileTag(int32_t X, int32_t Y, int16_t NewValue);
   // The tag of fine cell (DoubleRate * X, DoubleRate * Y): 2 for half-tile coordinates,
   // 1 for fine ones (0 reads cell (0, 0)).
   int16_t GetTileTag(int32_t X, int32_t Y, uint8_t DoubleRate = 0) const {
-    return Fine(DoubleRate * X, DoubleRate * Y).TileTag;
+    InFineGrid(DoubleRate * X, DoubleRate * Y);
+    return Fine_.TileTag(DoubleRate * X, DoubleRate * Y);
   }
   // Fine coordinates: -2 wall (layer 5 = 1), -3 open wall (2), else the occupant's index
   // (-1 free).
   int16_t GetLayerPos(int32_t X, int32_t Y) const {
-    const FineCell& c = Fine(X, Y);
-    if (c.Layer5 == 1) return -2;
-    if (c.Layer5 == 2) return -3;
-    return static_cast<int16_t>(c.Occupant - 1);
+    InFineGrid(X, Y);
+    const uint8_t layer5 = Fine_.Layer5(X, Y);
+    if (layer5 == 1) return -2;
+    if (layer5 == 2) return -3;
+    return static_cast<int16_t>(Fine_.Occupant(X, Y) - 1);
   }
 
   // --------------------------------------------------------- occupancy (occupancy.cpp)
@@ -323,6 +332,10 @@ class clsLayer5 {
   // The number of the last search (tests).
   int32_t PathSearchCounter() const { return PathCounter_; }
   void PathSearchCounter(int32_t v) { PathCounter_ = v; }
+  // Whether the last search reached fine cell (X, Y), and the direction from there back
+  // to the cell it was reached from (0 at the start or where it was not reached).
+  bool PathReached(int32_t X, int32_t Y) const;
+  uint8_t PathDirection(int32_t X, int32_t Y) const;
   // -------------------------------------------------- end path search
 
   // ----------------------------------------- frame composition (compositor.cpp,
@@ -436,18 +449,22 @@ class clsLayer5 {
     VELNA_EXPECTS(X >= 0 && Y >= 0 && X < GridWidth_ && Y < GridHeight_);
     return Tiles_[static_cast<size_t>(Y) * static_cast<size_t>(GridWidth_) + static_cast<size_t>(X)];
   }
-  const FineCell& Fine(int32_t X, int32_t Y) const {
-    VELNA_EXPECTS(X >= 0 && Y >= 0 && X < FineWidth_ && Y < FineHeight_);
-    return Fine_[static_cast<size_t>(Y) * static_cast<size_t>(FineWidth_) + static_cast<size_t>(X)];
+  FineCell Fine(int32_t X, int32_t Y) const {
+    InFineGrid(X, Y);
+    return Fine_.Cell(X, Y);
   }
   int32_t FineGridWidth() const { return FineWidth_; }
+  // Bytes the view holds for its map: both grids and the path search's table.
+  size_t MapBytes() const;
   int32_t FineGridHeight() const { return FineHeight_; }
   // The characters drawn in the last frame; the single element -1 when none was.
   const std::vector<int16_t>& BltedCharacters() const { return BltedCharacters_; }
 
  private:
   TileRecord& TileRef(int32_t X, int32_t Y) { return const_cast<TileRecord&>(Tile(X, Y)); }
-  FineCell& FineRef(int32_t X, int32_t Y) { return const_cast<FineCell&>(Fine(X, Y)); }
+  void InFineGrid([[maybe_unused]] int32_t X, [[maybe_unused]] int32_t Y) const {
+    VELNA_EXPECTS(X >= 0 && Y >= 0 && X < FineWidth_ && Y < FineHeight_);
+  }
   // Side of a tile for the geometry's divisions (a view without a tile width counts 1).
   int32_t TileSide() const { return TileWidth_ > 0 ? TileWidth_ : 1; }
 
@@ -458,7 +475,10 @@ class clsLayer5 {
   int32_t BoxPixelWidth() const;
   int32_t BoxPixelHeight() const;
   // grid.cpp
-  void MakeGrids(int32_t width, int32_t height, bool with_fine_grid);
+  // Fresh grids of width x height tiles, all zero; tiles, when given, are the tile grid's
+  // width x height records, taken as they are.
+  void MakeGrids(int32_t width, int32_t height, bool with_fine_grid,
+                 std::vector<TileRecord>* tiles = nullptr);
   int16_t ClampTileIndex(int16_t value) const;
   void CellChanged(uint8_t layer, int32_t X, int32_t Y, bool SkipRefresh);
   // occupancy.cpp
@@ -483,6 +503,10 @@ class clsLayer5 {
   // The cells a search has reached or can never enter, one bit a cell (path_waves.h); kept
   // between searches so that none allocates it, each clears the rows of its box.
   std::vector<PathWord> PathWords_;
+  // The rows that the last search cleared and marked (none: Y0 > Y1).
+  int32_t PathRowsY0_ = 0;
+  int32_t PathRowsY1_ = -1;
+  const PathWord* PathWordOf(int32_t X, int32_t Y) const;
   // -------------------------------------------------- end path search
 
   // ----------------------------------------------------------- frame composition
@@ -676,7 +700,7 @@ class clsLayer5 {
   // The map: tile grid (X fastest) and fine grid, 4 x 4 fine cells a tile. The grids' own
   // sizes index them; WidthNumber / HeightNumber are the properties.
   std::vector<TileRecord> Tiles_;
-  std::vector<FineCell> Fine_;
+  FineGrid Fine_;
   int32_t GridWidth_ = 0;
   int32_t GridHeight_ = 0;
   int32_t FineWidth_ = 0;

@@ -9,20 +9,31 @@ namespace {
 constexpr std::string_view kTemplateViewID = "템플릿";
 }  // namespace
 
-void clsLayer5::MakeGrids(int32_t width, int32_t height, bool with_fine_grid) {
+void clsLayer5::MakeGrids(int32_t width, int32_t height, bool with_fine_grid,
+                          std::vector<TileRecord>* tiles) {
   WidthNumber_ = static_cast<int16_t>(width);
   HeightNumber_ = static_cast<int16_t>(height);
   GridWidth_ = width;
   GridHeight_ = height;
-  Tiles_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), TileRecord{});
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (tiles && tiles->size() == count) {
+    Tiles_ = std::move(*tiles);
+  } else {
+    Tiles_.assign(count, TileRecord{});
+  }
+  // The old grid goes before the new one is made: a big map is not held twice.
+  Fine_ = FineGrid();
   if (with_fine_grid) {
     FineWidth_ = 4 * width;
     FineHeight_ = 4 * height;
-    Fine_.assign(static_cast<size_t>(FineWidth_) * static_cast<size_t>(FineHeight_), FineCell{});
+    Fine_ = FineGrid(FineWidth_, FineHeight_);
   } else {
     FineWidth_ = FineHeight_ = 0;
-    Fine_.clear();
   }
+  // The path search's table belongs to the old grid.
+  PathWords_ = {};
+  PathRowsY0_ = 0;
+  PathRowsY1_ = -1;
   MapPixelWidth_ = TileWidth_ * width;
   MapPixelHeight_ = TileWidth_ * height;
 }
@@ -98,19 +109,18 @@ int32_t clsLayer5::SelectedIndex(bool StartZero, int32_t SpecX, int32_t SpecY) c
 }
 
 void clsLayer5::SetLayer5(int32_t X, int32_t Y, uint8_t NewValue) {
-  FineRef(2 * X, 2 * Y).Layer5 = NewValue;
-  FineRef(2 * X + 1, 2 * Y).Layer5 = NewValue;
-  FineRef(2 * X, 2 * Y + 1).Layer5 = NewValue;
-  FineRef(2 * X + 1, 2 * Y + 1).Layer5 = NewValue;
+  InFineGrid(2 * X + 1, 2 * Y + 1);
+  Fine_.SetHalfLayer5(X, Y, NewValue);
 }
 
 void clsLayer5::SetTileTag(int32_t X, int32_t Y, int16_t NewValue) {
   // Compared in half-tile cells: a far-off position from a map file must not overflow.
   if (X < 0 || Y < 0 || X >= FineWidth_ / 2 || Y >= FineHeight_ / 2) return;
-  FineRef(2 * X, 2 * Y).TileTag = NewValue;
-  FineRef(2 * X + 1, 2 * Y).TileTag = NewValue;
-  FineRef(2 * X, 2 * Y + 1).TileTag = NewValue;
-  FineRef(2 * X + 1, 2 * Y + 1).TileTag = NewValue;
+  Fine_.SetHalfTag(X, Y, NewValue);
+}
+
+size_t clsLayer5::MapBytes() const {
+  return Tiles_.capacity() * sizeof(TileRecord) + Fine_.Bytes() + PathWords_.capacity() * sizeof(PathWord);
 }
 
 }  // namespace velna

@@ -67,7 +67,7 @@ void clsLayer5::BltCeilingTiles(bool vTransparent) {
 }
 
 void clsLayer5::BltMarkTiles() {
-  if (!InterfaceSheet_ || Fine_.empty()) return;
+  if (!InterfaceSheet_ || Fine_.Empty()) return;
   clsDirectDraw& surface = GetVisibleSurface();
   const clsDirectDraw& marks = *InterfaceSheet_;
   const int32_t tw = TileWidth_;
@@ -83,7 +83,7 @@ void clsLayer5::BltMarkTiles() {
   ForEachDrawnTile(DrawX_, DrawY_, cols, rows, map_w, map_h, [&](int32_t c, int32_t r, int32_t X, int32_t Y) {
     const int32_t px = c * tw, py = r * tw;
     for (int q = 0; q < 4; ++q) {
-      const FineCell& cell = Fine(4 * X + kFine[q][0], 4 * Y + kFine[q][1]);
+      const FineCell cell = Fine(4 * X + kFine[q][0], 4 * Y + kFine[q][1]);
       int32_t src_x = -1;
       if (VisibleTileTag_) {
         if (cell.TileTag != 0) src_x = 16;

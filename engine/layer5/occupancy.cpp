@@ -20,18 +20,16 @@ void clsLayer5::SetCharPos(int16_t CharIndex, int32_t OldPosX, int32_t OldPosY, 
     const int32_t y0 = std::max(py, 0);
     const auto x1 = static_cast<int32_t>(std::min<int64_t>(int64_t{px} + w, FineWidth_));
     const auto y1 = static_cast<int32_t>(std::min<int64_t>(int64_t{py} + h, FineHeight_));
-    for (int32_t y = y0; y < y1; ++y) {
-      FineCell* row = &Fine_[static_cast<size_t>(y) * static_cast<size_t>(FineWidth_)];
-      for (int32_t x = x0; x < x1; ++x) fn(row[x]);
-    }
+    for (int32_t y = y0; y < y1; ++y)
+      for (int32_t x = x0; x < x1; ++x) fn(x, y);
   };
 
-  for_box(OldPosX, OldPosY, [&](FineCell& f) {
-    if (!PreserveAlready || f.Occupant == mark) f.Occupant = 0;
+  for_box(OldPosX, OldPosY, [&](int32_t x, int32_t y) {
+    if (!PreserveAlready || Fine_.Occupant(x, y) == mark) Fine_.SetOccupant(x, y, 0);
   });
   if (ClearOnly) return;
-  for_box(NewPosX, NewPosY, [&](FineCell& f) {
-    if (!PreserveAlready || f.Occupant == 0) f.Occupant = mark;
+  for_box(NewPosX, NewPosY, [&](int32_t x, int32_t y) {
+    if (!PreserveAlready || Fine_.Occupant(x, y) == 0) Fine_.SetOccupant(x, y, mark);
   });
 }
 

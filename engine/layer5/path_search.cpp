@@ -17,6 +17,26 @@ using path_search::RunWaves;
 using path_search::WalkerStepRule;
 using path_search::WaveEnd;
 
+const PathWord* clsLayer5::PathWordOf(int32_t X, int32_t Y) const {
+  if (X < 0 || X >= FineWidth_ || Y < PathRowsY0_ || Y > PathRowsY1_) return nullptr;
+  const size_t per_row = static_cast<size_t>(FineWidth_ / 64 + 1);
+  const size_t i = static_cast<size_t>(Y) * per_row + static_cast<size_t>((X + 1) >> 6);
+  return i < PathWords_.size() ? &PathWords_[i] : nullptr;
+}
+
+bool clsLayer5::PathReached(int32_t X, int32_t Y) const {
+  const PathWord* w = PathWordOf(X, Y);
+  return w && ((w->Reached >> ((X + 1) & 63)) & 1) != 0;
+}
+
+uint8_t clsLayer5::PathDirection(int32_t X, int32_t Y) const {
+  if (!PathReached(X, Y)) return 0;
+  const PathWord* w = PathWordOf(X, Y);
+  unsigned v = 0;
+  for (unsigned k = 0; k < 4; ++k) v |= static_cast<unsigned>((w->Back[k] >> ((X + 1) & 63)) & 1) << k;
+  return static_cast<uint8_t>(v);
+}
+
 uint8_t clsLayer5::GetReverseDirection(uint8_t vDirection) {
   static constexpr uint8_t kReverse[9] = {0, 2, 1, 4, 3, 7, 8, 5, 6};
   return vDirection <= 8 ? kReverse[vDirection] : 0;
@@ -46,20 +66,21 @@ bool clsLayer5::GetPathGetThere(int16_t vIndex, int32_t X, int32_t Y, std::vecto
   }
   if (X < PathMinX_ || X > PathMaxX_ || Y < PathMinY_ || Y > PathMaxY_) return false;
 
-  // Visited marks are stamps of the search number. Before the number would run out, every
-  // stamp is cleared, so that no cell still carries the number of an earlier search.
-  if (++PathCounter_ >= 99999) {
-    for (FineCell& c : Fine_) c.PathStamp = 0;
-    PathCounter_ = 1;
-  }
+  ++PathCounter_;
+  if (PathCounter_ >= 99999) PathCounter_ = 1;
+  PathRowsY0_ = 0;
+  PathRowsY1_ = -1;
 
   const int32_t sx = walker->X(), sy = walker->Y();
   if (sx < 0 || sy < 0 || sx >= FineWidth_ || sy >= FineHeight_) return false;
 
+  // Visited marks and back directions are bits of a table that each search clears over
+  // the rows of its box, so no mark of an earlier search is ever taken for this one.
+  // The start is marked even where it lies outside the box.
   PathBits bits(PathWords_, FineWidth_, FineHeight_);
-  bits.ClearRows(PathMinY_, PathMaxY_);
-  FineRef(sx, sy).PathDirection = 0;
-  FineRef(sx, sy).PathStamp = PathCounter_;
+  PathRowsY0_ = std::min(PathMinY_, sy);
+  PathRowsY1_ = std::max(PathMaxY_, sy);
+  bits.ClearRows(PathRowsY0_, PathRowsY1_);
   bits.Set(sy, sx + 1, &PathWord::Reached);
   PathFrontier_.clear();
   PathFrontier_.push_back({sx, sy});
@@ -67,33 +88,32 @@ bool clsLayer5::GetPathGetThere(int16_t vIndex, int32_t X, int32_t Y, std::vecto
   const PathBox box{PathMinX_, PathMinY_, PathMaxX_, PathMaxY_};
   bool found = false;
   if (walker->GetBindedLayer5() == this) {
-    const GridStepRule rule(*walker, Fine_, FineWidth_, FineHeight_);
-    const WaveEnd end =
-        RunWaves(Fine_.data(), FineWidth_, PathCounter_, box, X, Y, PathFrontier_,
-                 PathNextFrontier_, bits, rule, rule.RefusalsAreFinal(sx, sy), MaxLoop);
+    const GridStepRule rule(*walker, Fine_);
+    const WaveEnd end = RunWaves(FineWidth_, box, X, Y, PathFrontier_, PathNextFrontier_, bits,
+                                 rule, rule.RefusalsAreFinal(sx, sy), MaxLoop);
     found = end.Found;
     // The grid's answers left no contacts behind: the walker gets those of the last step
     // asked, as if it had been asked each one.
     if (end.LastDirection != 0)
       walker->CheckThereByDirection(end.LastDirection, end.LastX, end.LastY);
   } else {
-    found = RunWaves(Fine_.data(), FineWidth_, PathCounter_, box, X, Y, PathFrontier_,
-                     PathNextFrontier_, bits, WalkerStepRule(*walker), false, MaxLoop)
+    found = RunWaves(FineWidth_, box, X, Y, PathFrontier_, PathNextFrontier_, bits,
+                     WalkerStepRule(*walker), false, MaxLoop)
                 .Found;
   }
   if (!found) return false;
 
   // Walk back from the target to the start, then hand the steps out start first. Each
   // cell of the trail was reached in this search, one wave after the cell it points to.
-  const auto row = static_cast<ptrdiff_t>(FineWidth_);
-  const ptrdiff_t back_step[9] = {0, row, -row, -1, 1, row - 1, -row - 1, 1 - row, row + 1};
-  const auto index = [&](int32_t x, int32_t y) { return static_cast<ptrdiff_t>(y) * row + x; };
+  static constexpr int32_t kBackX[9] = {0, 0, 0, -1, 1, -1, -1, 1, 1};
+  static constexpr int32_t kBackY[9] = {0, 1, -1, 0, 0, 1, -1, -1, 1};
   PathSteps_.clear();
-  for (ptrdiff_t at = index(X, Y), start = index(sx, sy); at != start;) {
-    const uint8_t back = Fine_[static_cast<size_t>(at)].PathDirection;
+  for (int32_t x = X, y = Y; x != sx || y != sy;) {
+    const uint8_t back = bits.Back(y, x + 1);
     if (back < 1 || back > 8) return false;  // a broken trail: no path
     PathSteps_.push_back(back);
-    at += back_step[back];
+    x += kBackX[back];
+    y += kBackY[back];
   }
   vPath.resize(PathSteps_.size());
   for (size_t i = 0; i < PathSteps_.size(); ++i)

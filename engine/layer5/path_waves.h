@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/layer5/fine_cell.h"
 #include "engine/layer5/path_word.h"
 
 // The breadth-first waves of a path search over the fine grid (path_search.cpp).
@@ -61,6 +60,19 @@ class PathBits {
   static void Set(PathWord* row, int32_t b, uint64_t PathWord::*field) {
     row[b >> 6].*field |= uint64_t{1} << (b & 63);
   }
+  // The direction back from a cell just reached (its bits start clear).
+  static void SetBack(PathWord* row, int32_t b, uint8_t back) {
+    PathWord& w = row[b >> 6];
+    const uint64_t bit = uint64_t{1} << (b & 63);
+    for (unsigned k = 0; k < 4; ++k)
+      if ((back >> k) & 1) w.Back[k] |= bit;
+  }
+  uint8_t Back(int32_t y, int32_t b) const {
+    const PathWord& w = Row(y)[b >> 6];
+    unsigned v = 0;
+    for (unsigned k = 0; k < 4; ++k) v |= static_cast<unsigned>((w.Back[k] >> (b & 63)) & 1) << k;
+    return static_cast<uint8_t>(v);
+  }
 
  private:
   PathWord* words_ = nullptr;
@@ -99,13 +111,12 @@ template <uint8_t D>
 inline constexpr std::integral_constant<uint8_t, D> kDirection{};
 
 // The waves of one search from the frontier holding the start. Every cell reached carries
-// the search number and the direction back to where it came from. With final_refusals a
+// the direction back to where it came from. With final_refusals a
 // step refused once is refused from every side (the rule allows it), and its cell is not
 // asked about again. Everything the waves read is passed by value and the whole loop is
 // built as one function (flatten), so that it works from registers.
 template <class StepRule>
-[[gnu::flatten]] WaveEnd RunWaves(FineCell* const cells, const int32_t width,
-                                  const int32_t counter, const PathBox box, const int32_t tx,
+[[gnu::flatten]] WaveEnd RunWaves(const int32_t width, const PathBox box, const int32_t tx,
                                   const int32_t ty, PathCells& frontier, PathCells& next,
                                   PathBits bits, const StepRule rule, const bool final_refusals,
                                   const int16_t MaxLoop) {
@@ -163,8 +174,7 @@ template <class StepRule>
       }
       next.push_back({x, y});
       PathBits::Set(r, x + 1, &PathWord::Reached);
-      cells[i].PathStamp = counter;
-      cells[i].PathDirection = back;
+      PathBits::SetBack(r, x + 1, back);
       if (x != tx || y != ty) return false;
       end = {true, D, cx, cy};
       return true;

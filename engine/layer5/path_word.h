@@ -8,6 +8,9 @@ namespace velna {
 struct PathWord {
   uint64_t Reached = 0;  // the search has reached the cell
   uint64_t Refused = 0;  // no step of the search can enter the cell
+  // The direction back to the cell it was reached from (0 at the start), bit k of it in
+  // Back[k]; read only where Reached is set.
+  uint64_t Back[4] = {};
 };
 
 }  // namespace velna

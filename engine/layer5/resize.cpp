@@ -9,23 +9,16 @@ bool clsLayer5::ModifyScale(int32_t Width, int32_t Height) {
   const int32_t kept_h = std::min(Height, GridHeight_);
 
   std::vector<TileRecord> old_tiles = std::move(Tiles_);
-  std::vector<FineCell> old_fine = std::move(Fine_);
+  FineGrid old_fine = std::move(Fine_);
   const int32_t old_w = GridWidth_;
-  const int32_t old_fine_w = FineWidth_;
-  const int32_t old_fine_h = FineHeight_;
 
   MakeGrids(Width, Height, true);
   for (int32_t y = 0; y < kept_h; ++y) {
     const TileRecord* src = old_tiles.data() + static_cast<size_t>(y) * static_cast<size_t>(old_w);
     std::copy(src, src + kept_w, &TileRef(0, y));
   }
-  // Tags, walls, occupants and path data of the kept area stay where they were.
-  const int32_t fine_w = std::min(4 * kept_w, old_fine_w);
-  const int32_t fine_h = std::min(4 * kept_h, old_fine_h);
-  for (int32_t y = 0; y < fine_h; ++y) {
-    const FineCell* src = old_fine.data() + static_cast<size_t>(y) * static_cast<size_t>(old_fine_w);
-    std::copy(src, src + fine_w, &FineRef(0, y));
-  }
+  // Tags, walls and occupants of the kept area stay where they were.
+  Fine_.CopyCorner(old_fine, 4 * kept_w, 4 * kept_h);
 
   ResetViewState(true);
   RefreshPrintXY();

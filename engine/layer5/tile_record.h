@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -38,7 +39,36 @@ struct TileRecord {
     for (uint8_t& b : Reserved) b = r.Byte();
     ReservedWord = r.Int16();
   }
+  // The same 17 bytes laid into or read from memory, for whole tables at a time.
+  void Encode(uint8_t* p) const {
+    const int16_t words[5] = {Layer1, Layer2A, Layer2B, Layer2C, Layer3};
+    for (int16_t v : words) p = PutWord(p, v);
+    p = std::copy(Reserved.begin(), Reserved.end(), p);
+    PutWord(p, ReservedWord);
+  }
+  static TileRecord Decode(const uint8_t* p) {
+    TileRecord t;
+    t.Layer1 = Word(p);
+    t.Layer2A = Word(p + 2);
+    t.Layer2B = Word(p + 4);
+    t.Layer2C = Word(p + 6);
+    t.Layer3 = Word(p + 8);
+    std::copy(p + 10, p + 15, t.Reserved.begin());
+    t.ReservedWord = Word(p + 15);
+    return t;
+  }
   bool operator==(const TileRecord&) const = default;
+
+ private:
+  static uint8_t* PutWord(uint8_t* p, int16_t v) {
+    const auto u = static_cast<uint16_t>(v);
+    p[0] = static_cast<uint8_t>(u);
+    p[1] = static_cast<uint8_t>(u >> 8);
+    return p + 2;
+  }
+  static int16_t Word(const uint8_t* p) {
+    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
+  }
 };
 
 }  // namespace velna

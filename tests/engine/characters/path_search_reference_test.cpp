@@ -226,14 +226,12 @@ Outcome Compare(CharFixture& f, int16_t index, const Scene& s) {
   EXPECT_EQ(got, want.path);
   if (f.view.PathSearchCounter() == before) return Outcome::Refused;
   EXPECT_EQ(got_record, want_record);
-  const int32_t n = f.view.PathSearchCounter();
   for (int32_t y = 0; y < f.view.FineGridHeight(); ++y)
     for (int32_t x = 0; x < f.view.FineGridWidth(); ++x) {
-      const FineCell& cell = f.view.Fine(x, y);
       const uint8_t back = want.back[static_cast<size_t>(y * f.view.FineGridWidth() + x)];
-      const bool entered = cell.PathStamp == n;
+      const bool entered = f.view.PathReached(x, y);
       EXPECT_EQ(entered, back != 0) << x << "," << y;
-      if (entered && cell.PathDirection + 1 != back) {
+      if (entered && f.view.PathDirection(x, y) + 1 != back) {
         ADD_FAILURE() << "back direction at " << x << "," << y;
         break;
       }

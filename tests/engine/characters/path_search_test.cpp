@@ -14,6 +14,31 @@ using Path = std::vector<uint8_t>;
 
 const std::vector<std::string> kOpen(8, std::string(12, '.'));
 
+// Characters numbered past a byte's range (crowded maps) stop other walkers, and their
+// own marks never stop themselves.
+TEST(PathSearch, HighCharacterNumbersBlockOthersOnly) {
+  const std::vector<std::string> map = {"......#.....", "......#.....", "............",
+                                        "............", "......#.....", "......#.....",
+                                        "......#.....", "......#....."};
+  CharFixture f;
+  f.Map(map);
+  f.Add(2, 4);
+  for (int i = 1; i < 300; ++i) f.Add(0, 14);
+  Path path;
+  ASSERT_TRUE(f.view.GetPathGetThere(0, 20, 4, path));
+  const size_t through_the_gap = path.size();
+
+  // Its marks one cell ahead of it lie on the leading edge of its step east.
+  f.view.SetCharPos(299, 0, 14, 2, 14, 0, 0, false, true);
+  EXPECT_TRUE(f.view.GetPathGetThere(299, 4, 14, path));
+  EXPECT_EQ(path.size(), 4u);
+
+  // In the gap of the wall it leaves no room: the walker goes round the wall's end.
+  f.view.SetCharPos(299, 2, 14, 12, 5, 0, 0);
+  ASSERT_TRUE(f.view.GetPathGetThere(0, 20, 4, path));
+  EXPECT_GT(path.size(), through_the_gap);
+}
+
 TEST(PathSearch, OpenMapPaths) {
   const struct {
     int32_t dx, dy;
@@ -115,13 +140,12 @@ TEST(PathSearch, ToDestKeepsBehindTheCharacterWithinBackLimit) {
   Path path;
   ASSERT_TRUE(f.view.GetPathGetThere(0, 20, 2, path));
   EXPECT_FALSE(f.view.GetPathGetThere(0, 20, 2, path, 0, true, 4));
-  const int32_t n = f.view.PathSearchCounter();
   for (int32_t y = 0; y < f.view.FineGridHeight(); ++y)
-    for (int32_t x = 0; x < c.X() - 4; ++x) ASSERT_NE(f.view.Fine(x, y).PathStamp, n) << x << "," << y;
+    for (int32_t x = 0; x < c.X() - 4; ++x) ASSERT_FALSE(f.view.PathReached(x, y)) << x << "," << y;
   EXPECT_TRUE(f.view.GetPathGetThere(0, 20, 2, path, 0, true, 12));
 }
 
-// The cells a search entered: those stamped with its number.
+// The cells the last search entered.
 struct Entered {
   int32_t min_x, min_y, max_x, max_y;
   bool operator==(const Entered&) const = default;
@@ -130,7 +154,7 @@ Entered EnteredCells(const clsLayer5& view) {
   Entered e{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
   for (int32_t y = 0; y < view.FineGridHeight(); ++y)
     for (int32_t x = 0; x < view.FineGridWidth(); ++x)
-      if (view.Fine(x, y).PathStamp == view.PathSearchCounter()) {
+      if (view.PathReached(x, y)) {
         e.min_x = std::min(e.min_x, x);
         e.min_y = std::min(e.min_y, y);
         e.max_x = std::max(e.max_x, x);

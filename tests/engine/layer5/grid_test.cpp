@@ -166,6 +166,31 @@ TEST_F(GridTest, CharPosMovesOccupancy) {
   EXPECT_EQ(f.view.GetChar(20, 20), -1);
 }
 
+// Crowded maps bind hundreds of characters: numbers past a byte's range mark, read, move
+// and clear like any other, next to low ones.
+TEST_F(GridTest, HighCharacterNumbersKeepTheirCells) {
+  std::vector<StandIn> crowd(600, StandIn(0, 0, 2, 2, false));
+  std::vector<GridOccupant*> chars;
+  for (StandIn& c : crowd) chars.push_back(&c);
+  f.view.SetBindingCharacters(600, chars);
+  for (int16_t i : {0, 253, 254, 255, 599}) {
+    SCOPED_TRACE(i);
+    f.view.SetCharPos(i, 0, 0, 10, 10, 0, 0);
+    EXPECT_EQ(f.view.GetChar(11, 11), i);
+    EXPECT_EQ(f.view.GetLayerPos(10, 10), i);
+    f.view.SetCharPos(i, 10, 10, 11, 10, 0, 0);  // one cell east over its own marks
+    EXPECT_EQ(f.view.GetChar(10, 10), -1);
+    EXPECT_EQ(f.view.GetChar(12, 11), i);
+    f.view.SetCharPos(599 - i, 0, 0, 12, 11, 0, 0, false, true);  // another keeps out
+    EXPECT_EQ(f.view.GetChar(12, 11), i);
+    EXPECT_EQ(f.view.GetChar(13, 12), 599 - i);
+    f.view.SetCharPos(599 - i, 12, 11, 0, 0, 0, 0, true, true);
+    f.view.SetCharPos(i, 11, 10, 0, 0, 0, 0, true);
+    for (int32_t y = 9; y < 14; ++y)
+      for (int32_t x = 9; x < 15; ++x) ASSERT_EQ(f.view.GetChar(x, y), -1) << x << "," << y;
+  }
+}
+
 TEST_F(GridTest, CharBoxesAtTheEdgeStayOnTheGrid) {
   StandIn big(0, 0, 255, 255);
   std::vector<GridOccupant*> chars{&big};

@@ -62,6 +62,20 @@ TEST_F(ResizeTest, OccupancyOfTheKeptAreaSurvives) {
   EXPECT_EQ(v.GetChar(5, 5), 0);
 }
 
+TEST_F(ResizeTest, HighCharacterNumbersOnlySurviveInTheKeptArea) {
+  std::vector<StandIn> crowd(300, StandIn(0, 0, 2, 2, false));
+  crowd[280] = StandIn(4, 4, 2, 2);
+  crowd[290] = StandIn(14, 4, 2, 2);  // right of a 3-tile-wide map
+  std::vector<GridOccupant*> chars;
+  for (StandIn& c : crowd) chars.push_back(&c);
+  v.SetBindingCharacters(300, chars);
+  ASSERT_TRUE(v.ModifyScale(3, 3));
+  EXPECT_EQ(v.GetChar(5, 5), 280);
+  ASSERT_TRUE(v.ModifyScale(6, 6));
+  EXPECT_EQ(v.GetChar(5, 5), 280);
+  EXPECT_EQ(v.GetChar(14, 4), -1);
+}
+
 TEST_F(ResizeTest, CursorsArePulledIntoTheMap) {
   v.MakeEmptyTiles(30, 20);
   v.CursorOnX(22);
