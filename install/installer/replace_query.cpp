@@ -9,6 +9,7 @@
 #include "install/common/string_utils.h"
 #include "install/installer/engine_texts.h"
 #include "install/installer/file_versions.h"
+#include "install/installer/wizard_texts.h"
 
 namespace velna::install {
 namespace {
@@ -62,9 +63,10 @@ void MakeReplaceQueryTexts(const InstallerState* state, const ReplaceQueryReques
       Pick(state, "위 화일을 다음 화일로 교체하시겠습니까?", "Replace above file with following?"));
   FormatFileLine(&request->entry, texts->new_file, sizeof texts->new_file);
   texts->no_more_query = Pick(state, "더 이상 묻지 않음.", "No more query.");
-  texts->yes = Pick(state, "예", "Yes");
-  texts->no = Pick(state, "아니오", "No");
-  texts->abort = Pick(state, "설치중단", "Abort");
+  // The buttons read as the wizard's.
+  texts->yes = WizardTextOf(state, WizardText::Yes);
+  texts->no = WizardTextOf(state, WizardText::No);
+  texts->abort = WizardTextOf(state, WizardText::Abort);
   const int order = CompareVersions(request->entry.version_ms, request->entry.version_ls,
                                     request->existing.version_ms, request->existing.version_ls);
   texts->no_is_default = order < 0 || (order == 0 && request->entry.time < request->existing.time);
