@@ -43,17 +43,12 @@ bool ExistingSystemFolder(const char* path, char* sys, size_t size) {
 }
 
 // The volume text with its two values in the language's order: Korean names the place first.
+// `out` holds 2 * kSystemPathSize.
 void VolumeText(const InstallerState* state, EngineText which, const char* place,
-                const char* volume, char* out, size_t size) {
-  char place_shown[kSystemPathSize], volume_shown[kSystemPathSize];
-  ShownText(place, place_shown);
-  ShownText(volume, volume_shown);
-  const char* format = EngineTextOf(state, which);
-  if (state->language == 0) {
-    snprintf(out, size, format, place_shown, volume_shown);
-  } else {
-    snprintf(out, size, format, volume_shown, place_shown);
-  }
+                const char* volume, char* out) {
+  const bool korean = state->language == 0;
+  FormatWithPaths(EngineTextOf(state, which), korean ? place : volume, korean ? volume : place,
+                  out);
 }
 
 int Ask(const InstallerState* state, const char* text, bool retry_cancel) {
@@ -90,6 +85,22 @@ uint32_t GetFreeBytes(const char* path) {
   return static_cast<uint32_t>(blocks * block_size);
 }
 
+int GetMountFolder(const char* path, char* out) {
+  char sys[kSystemPathSize], above[kSystemPathSize];
+  struct stat facts, up;
+  out[0] = '\0';
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || stat(sys, &facts) != 0) return 0;
+  for (;;) {
+    CopyBounded(sizeof above, above, sys);
+    char* slash = strrchr(above, '/');
+    if (slash == nullptr) return 0;
+    slash[slash == above ? 1 : 0] = '\0';  // the root above a folder in it
+    if (strcmp(above, sys) == 0 || stat(above, &up) != 0 || up.st_dev != facts.st_dev) break;
+    CopyBounded(sizeof sys, sys, above);
+  }
+  return FromSystemPath(sys, out);
+}
+
 int IsWindowsNT() { return 1; }
 
 int IsAdmin(const InstallerState* state) {
@@ -107,16 +118,16 @@ int AskForVolume(void* user, uint32_t number) {
   GetPathFileName(volume, name);
   if (IsRemovableDrive(volume)) {
     GetPathRoot(volume, place);
-    VolumeText(state, EngineText::InsertVolume, place, name, text, sizeof text);
+    VolumeText(state, EngineText::InsertVolume, place, name, text);
     Ask(state, text, false);
-    VolumeText(state, EngineText::VolumeMissingOnDrive, place, name, text, sizeof text);
+    VolumeText(state, EngineText::VolumeMissingOnDrive, place, name, text);
     for (;;) {
       if (FileExists(volume)) return 0;
       if (!Ask(state, text, true)) break;
     }
   } else {
     GetPathFolder(volume, place);
-    VolumeText(state, EngineText::VolumeMissingInFolder, place, name, text, sizeof text);
+    VolumeText(state, EngineText::VolumeMissingInFolder, place, name, text);
     for (;;) {
       if (!Ask(state, text, true)) break;
       if (FileExists(volume)) return 0;

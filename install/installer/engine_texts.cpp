@@ -55,6 +55,12 @@ constexpr char kTexts[] =
     "설치를 마무리합니다..."
     "\0"
     "Finishing installation..."
+    "\0"
+    "'%s' 화일을 설치할 수 없습니다: 그 경로의 '%s'은(는) 폴더가 아닌 링크나 화일입니다.\n\n"
+    "설치를 종료합니다."
+    "\0"
+    "Can't install file '%s': '%s' on its way is a link or a file, not a folder.\n\n"
+    "Aborting installation."
     "\0";
 
 void ShowError(const InstallerState* state, const char* text) {
@@ -85,16 +91,22 @@ const char* ShownText(const char* cp949, char* out) {
 }
 
 const char* FormatWithPath(const char* format, const char* path, char* out) {
-  // Paths are CP949; the texts shown are UTF-8.
-  char shown[kSystemPathSize];
-  snprintf(out, 2 * kSystemPathSize, format, ShownText(path, shown));
+  return FormatWithPaths(format, path, "", out);
+}
+
+const char* FormatWithPaths(const char* format, const char* first, const char* second, char* out) {
+  // Paths are CP949; the texts shown are UTF-8. Two paths of the longest kind are cut.
+  char shown_first[kSystemPathSize], shown_second[kSystemPathSize];
+  snprintf(out, 2 * kSystemPathSize, format, ShownText(first, shown_first),
+           ShownText(second, shown_second));
   return out;
 }
 
-void ShowInstallFileError(const InstallerState* state, const char* path) {
+void ShowInstallFileError(const InstallerState* state, const char* path, const char* blocker) {
   if (state->abort_requested) return;
   char text[2 * kSystemPathSize];
-  ShowError(state, FormatWithPath(EngineTextOf(state, EngineText::FileError), path, text));
+  const EngineText which = blocker[0] != '\0' ? EngineText::BlockedPath : EngineText::FileError;
+  ShowError(state, FormatWithPaths(EngineTextOf(state, which), path, blocker, text));
 }
 
 }  // namespace velna::install

@@ -15,6 +15,7 @@ enum class EngineText {
   RegisterError,  // %s: the path
   EndInstallError,
   Finishing,  // dialog 1058
+  BlockedPath,  // %s: the path, %s: the link or file on its way
 };
 
 // The n-th of texts packed one after the other, each ended by a NUL.
@@ -27,10 +28,13 @@ const char* EngineTextOf(const InstallerState* state, EngineText which);
 const char* ShownText(const char* cp949, char* out);
 // A text with one "%s" filled with the path as shown; `out` holds 2 * kSystemPathSize.
 const char* FormatWithPath(const char* format, const char* path, char* out);
+// The same with two; `out` holds 2 * kSystemPathSize too.
+const char* FormatWithPaths(const char* format, const char* first, const char* second, char* out);
 
 // Unless an abort was asked for, the archive error box.
 void ShowArchiveError(const InstallerState* state);
-// Unless an abort was asked for, the file error box with the path.
-void ShowInstallFileError(const InstallerState* state, const char* path);
+// Unless an abort was asked for, the file error box with the path; with a `blocker`, the box
+// refusing the path for that link or file on its way.
+void ShowInstallFileError(const InstallerState* state, const char* path, const char* blocker = "");
 
 }  // namespace velna::install

@@ -57,8 +57,10 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
   return EntryKind::Source;
 }
 
-EntryKind CheckLibraryDestination(const InstallerState* state, const char* path) {
+EntryKind CheckLibraryDestination(const InstallerState* state, const char* path, char* blocker) {
+  if (blocker != nullptr) blocker[0] = '\0';
   if (strlen(path) >= kPathSize) return EntryKind::TooLong;
+  EntryKind kind = EntryKind::Refused;
   const InstallVariable allowed[] = {kInstallDir, kWinSysDir, kCommonFiles};
   for (const InstallVariable which : allowed) {
     const char* base = state->variables[which];
@@ -68,14 +70,17 @@ EntryKind CheckLibraryDestination(const InstallerState* state, const char* path)
     if (strncmp(path, base, length) != 0 || path[length] != '\\') continue;
     const char* rest = path + length + 1;
     char utf8[kSystemPathSize];
-    if (RelativePartsAreSafe(rest) && rest[strlen(rest) - 1] != '\\' &&
-        Cp949ToUtf8(rest, utf8, sizeof utf8) && StaysInsideFolder(base, path))
-      return EntryKind::Source;
+    if (!RelativePartsAreSafe(rest) || rest[strlen(rest) - 1] == '\\' ||
+        !Cp949ToUtf8(rest, utf8, sizeof utf8))
+      continue;
+    if (StaysInsideFolder(base, path, blocker)) return EntryKind::Source;
+    kind = EntryKind::Blocked;
   }
-  return EntryKind::Refused;
+  return kind;
 }
 
-int StaysInsideFolder(const char* base, const char* path) {
+int StaysInsideFolder(const char* base, const char* path, char* blocker) {
+  if (blocker != nullptr) blocker[0] = '\0';
   char sys_base[kSystemPathSize], sys_path[kSystemPathSize];
   if (!ToSystemPath(base, sys_base, sizeof sys_base) ||
       !ToSystemPath(path, sys_path, sizeof sys_path))
@@ -91,9 +96,12 @@ int StaysInsideFolder(const char* base, const char* path) {
     sys_path[i] = '\0';
     struct stat facts;
     const int rc = lstat(sys_path, &facts);
+    if (rc == 0 && !S_ISDIR(facts.st_mode)) {
+      if (blocker != nullptr) FromSystemPath(sys_path, blocker);
+      return 0;
+    }
     sys_path[i] = '/';
     if (rc != 0) return 1;  // missing from here on: created as folders
-    if (!S_ISDIR(facts.st_mode)) return 0;
   }
   return 1;
 }

@@ -9,6 +9,7 @@ enum class EntryKind {
   Source,   // a program file or folder below the install folder
   Refused,  // a name no program file may have: an archive error
   TooLong,  // its target path does not fit: a file error
+  Blocked,  // a link or a file in its folder lies on its way: refused, naming both
 };
 
 // Checks a program-file name ("Src\" and a relative path; a trailing "\" makes a folder) and
@@ -18,11 +19,14 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
 
 // Checks an expanded library destination: a file below {InstallDir}, {WinSysDir} or
 // {CommonFiles} whose relative part passes the program-file name rules, with no link on the
-// way. Refused otherwise; TooLong over 259 bytes, as for a program file's target.
-EntryKind CheckLibraryDestination(const InstallerState* state, const char* path);
+// way (Blocked, with what lies there in `blocker`, kPathSize). Refused otherwise; TooLong over
+// 259 bytes, as for a program file's target.
+EntryKind CheckLibraryDestination(const InstallerState* state, const char* path,
+                                  char* blocker = nullptr);
 
 // 1 when no existing part of `path` below the folder `base` (both Windows form) is a symbolic
-// link or anything but a folder, so that writing there stays inside `base`.
-int StaysInsideFolder(const char* base, const char* path);
+// link or anything but a folder, so that writing there stays inside `base`. Otherwise 0, and
+// the part that lies on the way goes to `blocker` (kPathSize; empty when there is none).
+int StaysInsideFolder(const char* base, const char* path, char* blocker = nullptr);
 
 }  // namespace velna::install

@@ -83,9 +83,13 @@ int AcceptFolder(Wizard* w, char* folder, bool typed) {
   if (typed && !FolderExists(folder) &&
       !PathBox(w, "question", WizardText::MissingFolder, folder, true, false))
     return 0;
-  // The folder that lacks the space: its drive root may be another file system.
-  if (GetFreeBytes(folder) <= state->space_needed)
-    return PathBox(w, "warning", WizardText::NoSpace, folder, false, false) * 0;
+  // The box names the mount that lacks the space; the folder when that is not known.
+  if (GetFreeBytes(folder) <= state->space_needed) {
+    char mount[kPathSize];
+    return PathBox(w, "warning", WizardText::NoSpace, GetMountFolder(folder, mount) ? mount : folder,
+                   false, false) *
+           0;
+  }
   // No name the installer writes may be cut: the folder leaves room for its files.
   if (strlen(folder) + 2 >= kPathSize || !CreateLoggedFolders(state, folder))
     return PathBox(w, "warning", WizardText::FolderNotCreated, folder, false, false) * 0;

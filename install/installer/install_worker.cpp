@@ -67,6 +67,7 @@ int InstallSourceFiles(InstallerState* state) {
         state->libraries_pending = true;
         return 1;
       case EntryKind::Refused:
+      case EntryKind::Blocked:  // names alone block nothing
         ShowArchiveError(state);
         return 0;
       case EntryKind::TooLong:
@@ -76,9 +77,10 @@ int InstallSourceFiles(InstallerState* state) {
         break;
     }
     // A planted link or file on the way would lead the data elsewhere.
-    if (!StaysInsideFolder(state->variables[kInstallDir], target)) {
+    char blocker[kPathSize];
+    if (!StaysInsideFolder(state->variables[kInstallDir], target, blocker)) {
       // The setup is sound: a link or a file in the install folder lies on the file's way.
-      ShowInstallFileError(state, target);
+      ShowInstallFileError(state, target, blocker);
       return 0;
     }
     const bool is_folder = target[strlen(target) - 1] == '\\';

@@ -115,11 +115,13 @@ int InstallDllFiles(InstallerState* state) {
       return 0;
     }
     ExpandVariables(state, line.path);
-    switch (CheckLibraryDestination(state, line.path)) {
+    char blocker[kPathSize];
+    switch (CheckLibraryDestination(state, line.path, blocker)) {
       case EntryKind::Source:
         break;
-      case EntryKind::TooLong:
-        ShowInstallFileError(state, line.path);
+      case EntryKind::TooLong:  // the file error: nothing lies on its way
+      case EntryKind::Blocked:
+        ShowInstallFileError(state, line.path, blocker);
         return 0;
       default:
         ShowArchiveError(state);

@@ -185,14 +185,57 @@ TEST(SourceEntries, PlantedLinksAndFilesOnTheWayLeadNowhere) {
   fs::create_directory_symlink(dir / "outside", dir / "game" / "link");
   dir.Write("game/file", "x");
   const std::string base = Win(dir / "game");
-  EXPECT_EQ(StaysInsideFolder(base.c_str(), (base + "\\data\\a").c_str()), 1);
-  EXPECT_EQ(StaysInsideFolder(base.c_str(), (base + "\\new\\deeper\\a").c_str()), 1);
-  // A link in the last place is replaced, never followed.
-  EXPECT_EQ(StaysInsideFolder(base.c_str(), (base + "\\link").c_str()), 1);
-  EXPECT_EQ(StaysInsideFolder(base.c_str(), (base + "\\link\\a").c_str()), 0);
-  EXPECT_EQ(StaysInsideFolder(base.c_str(), (base + "\\file\\a").c_str()), 0);
-  EXPECT_EQ(StaysInsideFolder(base.c_str(), (Win(dir / "outside") + "\\a").c_str()), 0);
-  EXPECT_EQ(StaysInsideFolder(base.c_str(), (base + "x\\a").c_str()), 0);
+  struct Case {
+    std::string path;
+    int stays;
+    std::string blocker;  // what lies on the way
+  };
+  const Case cases[] = {
+      {base + "\\data\\a", 1, ""},
+      {base + "\\new\\deeper\\a", 1, ""},
+      // A link in the last place is replaced, never followed.
+      {base + "\\link", 1, ""},
+      {base + "\\link\\a", 0, base + "\\link"},
+      {base + "\\link\\deeper\\a", 0, base + "\\link"},
+      {base + "\\file\\a", 0, base + "\\file"},
+      {Win(dir / "outside") + "\\a", 0, ""},
+      {base + "x\\a", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    char blocker[kPathSize] = "untouched";
+    EXPECT_EQ(StaysInsideFolder(base.c_str(), c.path.c_str(), blocker), c.stays);
+    EXPECT_EQ(blocker, c.blocker);
+    EXPECT_EQ(StaysInsideFolder(base.c_str(), c.path.c_str()), c.stays);
+  }
+}
+
+TEST(LibraryDestinations, ALinkOrFileInTheFolderIsNamedAsWhatBlocksTheWay) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  fs::create_directories(dir / "game" / "libs");
+  fs::create_directories(dir / "outside");
+  fs::create_directory_symlink(dir / "outside", dir / "game" / "link");
+  dir.Write("game/file", "x");
+  const std::string game = Win(dir / "game");
+  InstallerState state = StateWith(game.c_str());
+  struct Case {
+    std::string path;
+    EntryKind kind;
+    std::string blocker;
+  };
+  const Case cases[] = {
+      {game + "\\libs\\a.so", EntryKind::Source, ""},
+      {game + "\\link\\a.so", EntryKind::Blocked, game + "\\link"},
+      {game + "\\file\\a.so", EntryKind::Blocked, game + "\\file"},
+      {game + "\\..\\outside\\a.so", EntryKind::Refused, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    char blocker[kPathSize] = "untouched";
+    EXPECT_EQ(CheckLibraryDestination(&state, c.path.c_str(), blocker), c.kind);
+    EXPECT_EQ(blocker, c.blocker);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "install/archive/archive_format.h"
+#include "install/installer/drives.h"
 #include "install/packager/stub_module.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
@@ -332,10 +333,12 @@ TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
     std::string box_text;
   };
   const auto info = Info();
-  // The setup is sound: the box names the file refused, whose way leads through the link.
-  const std::string link_refused = "[error] Installation of Evil\nCan't install file '" +
-                                   (game / "link" / "victim").string() +
-                                   "'.\n\nAborting installation.\n";
+  // The setup is sound: the box names the file refused and, apart, the link on its way.
+  const auto link_refused = [&](const fs::path& refused) {
+    return "[error] Installation of Evil\nCan't install file '" + refused.string() + "': '" +
+           (game / "link").string() +
+           "' on its way is a link or a file, not a folder.\n\nAborting installation.\n";
+  };
   const std::vector<Case> cases = {
       {"up and out",
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Src\\..\\x", Bytes("evil")}},
@@ -361,7 +364,14 @@ TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Src\\link\\victim", Bytes("evil")}},
        {},
        1,
-       link_refused},
+       link_refused(game / "link" / "victim")},
+      {"a library through a planted link",
+       {{"QBII", Info("DLL1={InstallDir}\\link\\victim,2,1,0,0,0\r\n")},
+        {"Src\\fine", Bytes("fine")},
+        {"DLL1", Bytes("evil")}},
+       {},
+       1,
+       link_refused(game / "link" / "victim")},
       {"a library outside its folders",
        {{"QBII", Info("DLL1={WinDir}\\evil.so,2,1,0,0,0\r\n")},
         {"Src\\fine", Bytes("fine")},
@@ -458,6 +468,25 @@ TEST_F(HostileSetup, AMissingVolumeCancelledUndoesWithoutAnErrorBox) {
   const auto found = box.Run({setup.string()}, "welcome next\nfolder install\ncompletion ok\n");
   EXPECT_EQ(found.exit_code, 0) << found.out;
   EXPECT_EQ(testing::ReadBytes(game / "big"), testing::RandomData(90000, 7));
+}
+
+// A folder on a full file system: the box names the mount that lacks the space, not the drive's
+// root, and the folder page stays.
+TEST_F(HostileSetup, TheSpaceWarningNamesTheMountThatLacksTheSpace) {
+  // More than any file system holds: the needed size stands at the 32-bit limit.
+  const std::string text =
+      "[General]\r\nTitle=Evil\r\nLanguage=1\r\nSpaceNeeded=-1\r\nDefInstallFolder=" +
+      Win(game / "new") + "\r\n[DLLFiles]\r\n";
+  Write({{"QBII", {text.begin(), text.end()}}, {"Src\\fine", Bytes("fine")}});
+  char mount[kPathSize];
+  ASSERT_EQ(GetMountFolder(Win(game / "new").c_str(), mount), 1);
+  const auto run =
+      box.Run({setup.string()}, "welcome next\nfolder install\nfolder cancel\nquestion yes\n");
+  EXPECT_TRUE(Contains(run.out, "[warning] Installation of Evil\nNot enough free space on drive '" +
+                                    HostOf(mount).string() + "'.\n[folder]"))
+      << run.out;
+  EXPECT_EQ(run.out.find("[unexpected]"), std::string::npos) << run.out;
+  EXPECT_FALSE(fs::exists(game / "new"));
 }
 
 }  // namespace

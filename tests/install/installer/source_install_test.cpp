@@ -166,14 +166,18 @@ TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
   fs::create_directory_symlink(root_ / "outside", root_ / "game" / "link");
   struct Case {
     const char* name;
-    const char* error;  // how the box begins
+    std::string error;  // how the box begins
   };
   // A damaged name is the setup's fault; a link or a file on the way is the install folder's,
   // and the box names both the path and what is on its way.
+  const auto blocked = [&](const char* refused, const char* blocker) {
+    return "Can't install file '" + (root_ / "game" / refused).string() + "': '" +
+           (root_ / "game" / blocker).string() + "' on its way is a link or a file, not a folder.";
+  };
   const Case cases[] = {
       {"Srcx", "This install file was corrupted"},
-      {"Src\\link\\victim", "Can't install file '"},
-      {"Src\\old.txt\\x", "Can't install file '"},
+      {"Src\\link\\victim", blocked("link/victim", "link")},
+      {"Src\\old.txt\\x", blocked("old.txt/x", "old.txt")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

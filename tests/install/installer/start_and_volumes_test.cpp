@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,34 @@ TEST(Drives, SmallQueries) {
   InstallerState state{};
   std::strcpy(state.variables[kWinDir], Win(dir.Path()).c_str());
   EXPECT_EQ(IsAdmin(&state), 1);
+}
+
+// The mount that holds a path by the system's table of mounts: the longest mount point that
+// begins it.
+fs::path MountByTable(const std::string& path) {
+  std::ifstream table("/proc/self/mountinfo");
+  std::string line, best = "/";
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, point;
+    fields >> id >> parent >> device >> root >> point;
+    const bool begins = path.rfind(point, 0) == 0 &&
+                        (path.size() == point.size() || path[point.size()] == '/');
+    if (begins && point.size() > best.size()) best = point;
+  }
+  return best;
+}
+
+TEST(Drives, TheMountThatHoldsAFolderIsWhereItsFileSystemBegins) {
+  TempDir dir;
+  const std::string real = fs::canonical(dir.Path()).string();
+  for (const std::string& path : {real, real + "/not/yet", std::string("/proc/self/fd"),
+                                  std::string("/")}) {
+    SCOPED_TRACE(path);
+    char mount[kPathSize] = "untouched";
+    ASSERT_EQ(GetMountFolder(Win(path).c_str(), mount), 1);
+    EXPECT_EQ(mount, Win(MountByTable(path)));
+  }
 }
 
 // A setup in two volumes whose second volume is away until the prompt has been answered.
