@@ -28,15 +28,19 @@ Span Trimmed(const char* data, size_t start, size_t end) {
   return {start, end};
 }
 
-// 1 when data[span] equals `name` without regard to ASCII case.
+// 1 when data[span] equals `name` without regard to ASCII case. The name loses its outer blanks
+// as the file's names do, so that a name written with them is found again.
 bool SpanIs(const char* data, Span span, const char* name) {
-  const size_t length = strlen(name);
+  const Span wanted = Trimmed(name, 0, strlen(name));
+  const size_t length = wanted.end - wanted.start;
   if (span.end - span.start != length) return false;
-  char work[kLineSize];
+  char work[kLineSize], want[kLineSize];
   if (length >= sizeof work) return false;
   memcpy(work, data + span.start, length);
   work[length] = '\0';
-  return Cp949EqualsNoCase(work, name) == 1;
+  memcpy(want, name + wanted.start, length);
+  want[length] = '\0';
+  return Cp949EqualsNoCase(work, want) == 1;
 }
 
 }  // namespace

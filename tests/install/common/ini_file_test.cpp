@@ -123,6 +123,30 @@ TEST_F(IniFile, QuotedTextsGetAFurtherPairAndReadBackWithTheirOwn) {
   EXPECT_EQ(Get("S", "b"), "abc");
 }
 
+TEST_F(IniFile, NamesWithOuterBlanksReadBackAndAreWrittenOverInPlace) {
+  // Names in the file lose their outer blanks when read; so do the names asked for.
+  Write("[ Old ]\r\n Spaced =1\r\n");
+  ASSERT_TRUE(IniWriteString(" S ", " k ", "v", file_.c_str()));
+  ASSERT_TRUE(IniWriteString("\tT", "\tk", "w", file_.c_str()));
+  struct Row {
+    const char* section;
+    const char* key;
+    const char* want;
+  } rows[] = {
+      {" S ", " k ", "v"}, {"S", "k", "v"},        {"s", " K", "v"},
+      {"\tT", "\tk", "w"}, {"T", "k", "w"},        {"Old", "Spaced", "1"},
+      {" Old", "Spaced ", "1"}, {"S", "Spaced", "<missing>"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(Get(r.section, r.key), r.want) << r.section << "/" << r.key;
+  EXPECT_EQ(IniReadInt("Old", " Spaced ", 0, file_.c_str()), 1);
+  // A second write of the same names replaces the entry instead of adding another.
+  ASSERT_TRUE(IniWriteString("S", " k", "v2", file_.c_str()));
+  ASSERT_TRUE(IniWriteString(" Old ", "Spaced", "2", file_.c_str()));
+  EXPECT_EQ(Read(dir_ / "a.ini"), "[ Old ]\r\nSpaced=2\r\n[ S ]\r\n k=v2\r\n[\tT]\r\n\tk=w\r\n");
+  ASSERT_TRUE(IniWriteString(" S", "k ", nullptr, file_.c_str()));
+  EXPECT_EQ(Get("S", "k"), "<missing>");
+}
+
 TEST_F(IniFile, AFileWithoutAFinalLineBreakGetsOneBeforeWhatIsAdded) {
   Write("[A]\r\nk=1");
   ASSERT_TRUE(IniWriteString("A", "m", "2", file_.c_str()));
