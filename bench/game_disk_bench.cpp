@@ -159,7 +159,10 @@ void BM_DemoSetupAgainstRawZlib(benchmark::State& state) {
   state.counters["game_MB"] = static_cast<double>(disk.game_size()) / 1e6;
   state.counters["setup_MB"] = static_cast<double>(disk.setup_size()) / 1e6;
   state.counters["share_of_raw"] = m.raw / m.ours;
-  if (m.raw / m.ours < 0.95) state.SkipWithError("the builder packs the demo at less than 95% of raw zlib's speed");
+  if (m.raw / m.ours < 0.95)
+    state.SkipWithError(("the builder packs the demo at " + std::to_string(m.raw / m.ours) +
+                         " of raw zlib's speed, below 0.95")
+                            .c_str());
 }
 BENCHMARK(BM_DemoSetupAgainstRawZlib)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

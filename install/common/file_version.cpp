@@ -72,6 +72,16 @@ int ReadPeVersion(const PeImage* image, FileVersion* version) {
   return 1;
 }
 
+// The version of an image whose headers were read; the pair of none when it has no version.
+int ReadImageVersion(const PeImage* image, FileVersion* version) {
+  const int found = ReadPeVersion(image, version);
+  if (!found) {
+    version->ms = kNoVersion;
+    version->ls = kNoVersion;
+  }
+  return found;
+}
+
 }  // namespace
 
 int ReadFileVersion(const char* path, FileVersion* version) {
@@ -79,13 +89,17 @@ int ReadFileVersion(const char* path, FileVersion* version) {
   version->ls = kNoVersion;
   PeImage image;
   if (!PeOpen(path, &image)) return 0;
-  const int found = ReadPeVersion(&image, version);
+  const int found = ReadImageVersion(&image, version);
   PeClose(&image);
-  if (!found) {
-    version->ms = kNoVersion;
-    version->ls = kNoVersion;
-  }
   return found;
+}
+
+int ReadOpenFileVersion(int fd, uint64_t size, FileVersion* version) {
+  version->ms = kNoVersion;
+  version->ls = kNoVersion;
+  PeImage image;
+  image.file = {fd, size};
+  return PeReadHeaders(&image) ? ReadImageVersion(&image, version) : 0;
 }
 
 }  // namespace velna::install

@@ -15,5 +15,8 @@ constexpr uint32_t kNoVersion = 0xFFFFFFFF;
 // against the file. Other files (ELF programs and libraries among them) have none: the pair
 // is then 0xFFFFFFFF, 0xFFFFFFFF and the result 0.
 int ReadFileVersion(const char* path, FileVersion* version);
+// The same for a regular file open already (`fd`, of `size` bytes), read where it lies without
+// moving its offset; the file stays open.
+int ReadOpenFileVersion(int fd, uint64_t size, FileVersion* version);
 
 }  // namespace velna::install

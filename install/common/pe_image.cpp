@@ -11,6 +11,12 @@ constexpr uint16_t kPe32PlusMagic = 0x20B;
 
 int PeOpen(const char* path, PeImage* image) {
   if (!BinaryOpen(path, &image->file)) return 0;
+  if (PeReadHeaders(image)) return 1;
+  BinaryClose(&image->file);
+  return 0;
+}
+
+int PeReadHeaders(PeImage* image) {
   unsigned char dos[64];
   unsigned char pe[24];
   unsigned char optional[2];
@@ -41,7 +47,6 @@ int PeOpen(const char* path, PeImage* image) {
       }
     }
   }
-  BinaryClose(&image->file);
   return 0;
 }
 

@@ -19,6 +19,8 @@ constexpr int kPeResourceDirectory = 2;
 
 // 1 when the file is a PE image with sane headers; the file stays open until PeClose.
 int PeOpen(const char* path, PeImage* image);
+// The same for `image->file`, open already and left open.
+int PeReadHeaders(PeImage* image);
 void PeClose(PeImage* image);
 // The data directory's address and size; 0 when the image has none there.
 int PeDirectory(const PeImage* image, int index, uint32_t* rva, uint32_t* size);

@@ -3,10 +3,15 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <set>
+#include <vector>
+
 #include "install/archive/archive_format.h"
 #include "install/common/file_utils.h"
 #include "install/common/known_folders.h"
+#include "install/common/path_utils.h"
 #include "install/common/system_paths.h"
+#include "install/packager/folder_listing.h"
 #include "install/packager/packager_workers.h"
 
 namespace velna::install {
@@ -38,9 +43,17 @@ int DeleteOutputAndVolumes(const std::string& output) {
   int all = 1;
   if (GetFileFacts(output.c_str()).kind != FileKind::Missing && !RemoveFile(output.c_str()))
     all = 0;
+  // One listing of the folder instead of a look for each of the possible volumes.
+  char folder[kPathSize];
+  GetPathFolder(output.c_str(), folder);
+  std::vector<ListedEntry> entries;
+  const bool listed = ListFolder(folder, entries);
+  std::set<std::string> names;
+  for (const ListedEntry& e : entries) names.insert(e.Name);
   for (uint32_t k = 1; k <= kMaxVolumes; ++k) {
-    char volume[kPathSize];
+    char volume[kPathSize], name[kPathSize];
     if (!ArchiveVolumePath(output.c_str(), k, volume)) break;
+    if (listed && names.count(GetPathFileName(volume, name)) == 0) continue;
     if (GetFileFacts(volume).kind != FileKind::Missing && !RemoveFile(volume)) all = 0;
   }
   return all;

@@ -64,8 +64,9 @@ int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::strin
     ErrorBox(ctx, texts::NotARegularFile(ShownPath(path)));
     return 0;
   }
+  // The version from the file open already: one open of each file, its data read once.
   FileVersion version;
-  ReadFileVersion(path.c_str(), &version);
+  ReadOpenFileVersion(fd, static_cast<uint64_t>(st.st_size), &version);
   if (ArchiveBeginEntry(ctx.Writer, name.c_str(), DosTimeStamp(st.st_mtime), version.ms,
                         version.ls) != 0) {
     WriterBox(ctx, path);

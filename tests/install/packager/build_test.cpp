@@ -129,14 +129,20 @@ TEST(PackagerBuild, AnOutputWithAnotherExtensionGetsExeAndAnEarlierBuildGoes) {
   f.root.Write("out/Game.zip.001", "old volume");
   f.root.Write("out/Game.zip.255", "old volume");
   f.root.Write("out/Game.zip", "not ours");
+  // Beyond the last volume a setup may have, or of another case: not this build's.
+  f.root.Write("out/Game.zip.256", "not ours");
+  f.root.Write("out/game.zip.002", "not ours");
   f.SetCommandLine(Utf(Win(f.src)) + "|T|D|" + Utf(Win(f.out / "Game.zip")));
   f.boxes.Expect(ui::MsgAnswer::Ok);
   ASSERT_EQ(f.Build(), 1);
   EXPECT_EQ(f.ctx.Args.Output, Win(f.out / "Game.zip.exe"));
   EXPECT_FALSE(stdfs::exists(f.out / "Game.zip.001"));
   EXPECT_FALSE(stdfs::exists(f.out / "Game.zip.255"));
-  EXPECT_EQ(testing::ReadBytes(f.out / "Game.zip"),
-            std::vector<uint8_t>({'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}));
+  for (const char* kept : {"Game.zip", "Game.zip.256", "game.zip.002"}) {
+    EXPECT_EQ(testing::ReadBytes(f.out / kept),
+              std::vector<uint8_t>({'n', 'o', 't', ' ', 'o', 'u', 'r', 's'}))
+        << kept;
+  }
   std::string why;
   EXPECT_TRUE(testing::DecodeSetup(f.out / "Game.zip.exe", StubSize, why)) << why;
 }
