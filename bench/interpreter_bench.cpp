@@ -1,6 +1,6 @@
 // Script lines the event runner carries out per second, beside the validator's pace on the
-// same text. Targets (optimised build): a straight event at 5 million lines a second or more
-// and no slower than ValidateScript on its text; the cost of a line at 100k lines within
+// same text. Targets (optimised build): a straight event at 5 million lines a second or more,
+// its first run no slower than ValidateScript on its text; the cost of a line at 100k lines within
 // 1.5 times that at 1k; a second run no slower than the first; the counter loop at 2 million
 // lines a second or more.
 #include <benchmark/benchmark.h>
@@ -20,6 +20,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/line_memory.h"
 #include "runtime/interpreter/script_lines.h"
 
 // While g_counting is set, allocations are counted, so that a benchmark can tell the most
@@ -164,7 +165,8 @@ void LinesPerSecond(benchmark::State& state) {
       benchmark::Counter::kIs1000);
 }
 
-// Its first run: the lines are read and parsed as they are reached.
+// Its first run: the lines are read and parsed as they are reached, into the memory the
+// cache before it gave back (as when a map's events replace the last map's).
 void BM_StraightEventFirstRun(benchmark::State& state) {
   BenchRuntime rt;
   rt.Event("straight", StraightEvent(state.range(0)));
@@ -177,6 +179,22 @@ void BM_StraightEventFirstRun(benchmark::State& state) {
   LinesPerSecond(state);
 }
 BENCHMARK(BM_StraightEventFirstRun)->Arg(1008)->Arg(100002)->Unit(benchmark::kMicrosecond);
+
+// The same with no memory given back: every page of the cache is new to the process, the
+// cost of the first event run after start-up.
+void BM_StraightEventFirstRunFreshMemory(benchmark::State& state) {
+  BenchRuntime rt;
+  rt.Event("straight", StraightEvent(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    rt.ctx->Interpreter.EventLines.clear();
+    rt.ctx->Interpreter.SpareLineMemory = std::make_shared<LineMemory>();
+    state.ResumeTiming();
+    RunStraight(state, rt);
+  }
+  LinesPerSecond(state);
+}
+BENCHMARK(BM_StraightEventFirstRunFreshMemory)->Arg(1008)->Arg(100002)->Unit(benchmark::kMicrosecond);
 
 // The same event run again and again, as a timer or a contact runs it.
 void BM_StraightEvent(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "gamedata/script/command_params.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <initializer_list>
 #include <unordered_map>
@@ -234,7 +235,10 @@ namespace {
 int16_t CheckByRule(const ParamRule& rule, int32_t Given, std::span<const std::string_view> Params) {
   if (Given < rule.min) return kParamsTooFew;
   bool ok = true;
-  for (int arg = 1; arg <= kCheckedArgs; ++arg) {
+  // Only the typed arguments: most words have none.
+  static_assert(kCheckedArgs == 31);
+  for (uint32_t typed = (rule.numbers | rule.truths) & ~1u; typed != 0; typed &= typed - 1) {
+    const int arg = std::countr_zero(typed);
     if ((rule.numbers >> arg) & 1u) ok = IsNotLongText(EffectiveArg(rule, Params, arg)) == 0 && ok;
     if ((rule.truths >> arg) & 1u) ok = IsNotBooleanText(EffectiveArg(rule, Params, arg)) == 0 && ok;
   }

@@ -269,7 +269,10 @@ std::shared_ptr<ScriptLines> LinesOf(RuntimeContext& ctx, EventLocation where,
                                      const EventRecord& record) {
   const int64_t key = (int64_t{where.Public} << 32) | static_cast<uint32_t>(where.Index);
   std::shared_ptr<ScriptLines>& lines = ctx.Interpreter.EventLines[key];
-  if (!lines || lines->Text() != record.Script) lines = std::make_shared<ScriptLines>(record.Script);
+  if (!lines || lines->Text() != record.Script) {
+    lines.reset();  // its memory goes back before the new cache takes some
+    lines = std::make_shared<ScriptLines>(record.Script, ctx.Interpreter.SpareLineMemory);
+  }
   return lines;
 }
 
@@ -285,7 +288,7 @@ bool RunEventAt(RuntimeContext& ctx, EventLocation Where, std::string_view Name,
   NestingScope nesting(ctx);
   ctx.Interpreter.CurrentEventName = std::string(Name);
   EventRunner runner(ctx,
-                     record ? LinesOf(ctx, Where, *record) : std::make_shared<ScriptLines>(std::string()),
+                     record ? LinesOf(ctx, Where, *record) : std::make_shared<ScriptLines>(""),
                      Param, MeName, HimName, paused_at_start);
   return runner.Run();
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "runtime/interpreter/line_memory.h"
+
 namespace velna::runtime {
 
 class RuntimeContext;
@@ -32,6 +34,8 @@ struct InterpreterState {
   std::string LastInputText;
   // Runs in progress (a run nests through LINKTO and the events commands start).
   int32_t Nesting = 0;
+  // Memory the line caches below give back, for the caches built after them.
+  std::shared_ptr<LineMemory> SpareLineMemory = std::make_shared<LineMemory>();
   // The lines of the events run so far, by table (public events above 2^32) and index,
   // kept while an event's text stays the same, so that a timer or a contact that runs an
   // event again reads lines parsed before.

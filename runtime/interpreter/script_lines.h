@@ -7,6 +7,7 @@
 
 #include "gamedata/script/line_bounds.h"
 #include "gamedata/script/script_line.h"
+#include "runtime/interpreter/line_memory.h"
 
 namespace velna::runtime {
 
@@ -25,22 +26,32 @@ enum class LineKind : uint8_t {
 };
 
 // One line of a script as the runner reads it: where it lies, what it is, and the parse of
-// a line that carries arguments (kept while it is small, see ScriptLines).
+// a line that carries arguments (kept while it is small, see ScriptLines). Every field is
+// set when the line is read; the slots of lines not yet read are left unwritten.
 struct ScriptLine {
-  int32_t Start = 0;      // the read position before the line
-  int32_t Next = 0;       // the read position after it (its end + 1)
-  int32_t Depth = 0;      // the IF depth the depth scan gives it
-  uint32_t RawBegin = 0;  // the untrimmed line: its first byte in the text and its size
-  uint32_t RawSize = 0;
-  int32_t ArgCount = 0;   // the parse's count (an empty last argument left out)
-  const CommandEntry* Command = nullptr;  // the executor's entry for the word, if any
-  const uint32_t* Kept = nullptr;  // the kept parse (LineParts), or null: parse again
-  LineKind Kind = LineKind::Blank;
-  bool IsElseText = false;     // the whole line is ELSE
-  bool IsEndIfText = false;    // the whole line is ENDIF
-  bool StartsElseIf = false;   // the line begins with ELSEIF
-  bool NeedsSubstitution = false;  // an argument or the value holds a "%", or there are
-                                   // more arguments than substitution can count
+  int32_t Start;      // the read position before the line
+  int32_t Next;       // the read position after it (its end + 1)
+  int32_t Depth;      // the IF depth the depth scan gives it
+  uint32_t RawBegin;  // the untrimmed line: its first byte in the text and its size
+  uint32_t RawSize;
+  int32_t ArgCount;   // the parse's count (an empty last argument left out)
+  const CommandEntry* Command;  // the executor's entry for the word, if any
+  const uint32_t* Kept;  // the kept parse (LineParts), or null: parse again
+  LineKind Kind;
+  bool IsElseText;     // the whole line is ELSE
+  bool IsEndIfText;    // the whole line is ENDIF
+  bool StartsElseIf;   // the line begins with ELSEIF
+  bool NeedsSubstitution;  // an argument or the value holds a "%", or there are more
+                           // arguments than substitution can count
+};
+
+// A line's parse as views into the script (or into `unquoted`): the parts the scanner
+// finds, the arguments padded by the rule of the condition's function and of the word.
+struct LineParse {
+  script::LineScan scan;
+  std::vector<std::string_view> args;
+  std::string unquoted;
+  int32_t count = 0;
 };
 
 // The parts of a line's parse that the runner hands on: the condition's function name,
@@ -79,11 +90,14 @@ class LineParts {
 // a nested run of the same event may read on while an outer run holds its lines.
 class ScriptLines {
  public:
-  explicit ScriptLines(std::string text);
+  // A copy of `text` is kept; the memory comes from `memory` (a private one when null) and
+  // goes back to it.
+  explicit ScriptLines(std::string_view text, std::shared_ptr<LineMemory> memory = nullptr);
+  ~ScriptLines();
   ScriptLines(const ScriptLines&) = delete;
   ScriptLines& operator=(const ScriptLines&) = delete;
 
-  const std::string& Text() const { return text_; }
+  std::string_view Text() const { return text_; }
   // The script's length in characters.
   int32_t Length() const { return locator_.Length(); }
 
@@ -95,7 +109,7 @@ class ScriptLines {
 
   // A scratch parse for lines whose parse is not kept; one per reader.
   struct Scratch {
-    script::ParsedLine parse;
+    LineParse parse;
     std::vector<uint32_t> packed;
   };
   // The parse of a line that carries arguments (IF, ELSEIF, PUTCNT or a command); valid
@@ -117,16 +131,18 @@ class ScriptLines {
   ScriptLine& At(size_t n) const;
   uint32_t* Allocate(size_t words);
 
-  const std::string text_;
+  const std::shared_ptr<LineMemory> memory_;
+  LineBlock text_block_;
+  const std::string_view text_;
   script::ScriptLineLocator locator_;
   int32_t next_position_ = 0;  // where the next unread line is read from
   int32_t scan_depth_ = 0;
   // Lines in blocks of 16, 32, 64 ... lines, which never move.
-  std::vector<std::unique_ptr<ScriptLine[]>> line_blocks_;
+  std::vector<LineBlock> line_blocks_;
   size_t line_count_ = 0;
-  script::ParsedLine parse_;
+  LineParse parse_;
   // Kept parses, packed into blocks that never move and grow with the script.
-  std::vector<std::unique_ptr<uint32_t[]>> blocks_;
+  std::vector<LineBlock> blocks_;
   size_t block_words_ = 0;
   size_t block_used_ = 0;
   size_t block_total_ = 0;  // words in all blocks

@@ -43,6 +43,15 @@ std::optional<NumberText> SplitNumber(std::string_view text) {
 
 template <typename T>
 std::optional<T> FromChars(std::string_view digits, bool negative) {
+  // Whole numbers short enough to be exact in T, the texts counters mostly hold, are read
+  // straight; the value is the same.
+  if (digits.size() <= (sizeof(T) == sizeof(float) ? 7u : 15u) &&
+      digits.find('.') == std::string_view::npos) {
+    int64_t whole = 0;
+    for (char c : digits) whole = whole * 10 + (c - '0');
+    const T v = static_cast<T>(whole);
+    return negative ? -v : v;
+  }
   T v{};
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), v,
                                    std::chars_format::fixed);
@@ -115,6 +124,12 @@ bool ToBoolean(std::string_view text) {
 
 std::string FormatSingle(float value) {
   if (value == 0) return "0";  // also -0
+  // Whole values below 10^7 print as plain integers under %.7G.
+  if (std::fabs(value) < 1e7f && std::trunc(value) == value) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int32_t>(value)).ptr;
+    return std::string(digits, end);
+  }
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.7G", static_cast<double>(value));
   return buffer;

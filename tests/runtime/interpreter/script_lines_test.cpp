@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "gamedata/script/command_params.h"
 #include "gamedata/script/line_bounds.h"
 #include "gamedata/script/script_text.h"
@@ -47,6 +49,11 @@ void ExpectSameAsAWalk(const std::string& text) {
       parts.CopyArgs(args);
       EXPECT_EQ(args, want.Args);
       EXPECT_EQ(line.ArgCount, want.ArgCount);
+      const bool marked = want.Value.find('%') != std::string::npos ||
+                          std::any_of(want.Args.begin(), want.Args.end(), [](const std::string& a) {
+                            return a.find('%') != std::string::npos;
+                          });
+      EXPECT_EQ(line.NeedsSubstitution, marked || want.Args.size() >= 256);
     }
     position = std::min(end + 1, length);
     ++n;
@@ -70,6 +77,11 @@ TEST(ScriptLines, EveryLineAsAWalkWithFindLineBoundsReadsIt) {
       {"lines too long to keep",
        "MESSAGE " + long_value + "\r\nIF GETCNT(L1) = " + long_value + " THEN\r\nENDIF"},
       {"empty", ""},
+      {"lower case and quotes",
+       "if getcnt(\"L1\") <> \"%1\" then\r\n  convmsg 3, \" a, \"\"b\"\" \", %ME\r\nelseif "
+       "GETA() = 2 THEN\r\nputcnt\r\nIF\r\nendif"},
+      {"a word longer than any", "SETCNTSETCNTSETCNTSETCNTSETCNT L1, 2\r\nIFIFIFIFIFIFIFIFIFIFIFIFIF x"},
+      {"many arguments", "LINKTO e" + std::string(300, ',') + "\r\nSETCNT L1" + std::string(300, ',')},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -112,6 +124,58 @@ TEST(ScriptLines, ALoneCrEventKeepsLittle) {
   }
   EXPECT_GT(parsed_bytes, size_t{4} << 20);
   EXPECT_LT(lines.HeldBytes(), size_t{1} << 20);
+}
+
+// Reads every line and the parse of each that carries one.
+std::vector<std::string> ReadAll(ScriptLines& lines) {
+  std::vector<std::string> out;
+  ScriptLines::Scratch scratch;
+  for (int32_t n = 0, position = 0; position < lines.Length(); ++n) {
+    const ScriptLine& line = lines.Line(n);
+    std::string text(1, static_cast<char>('0' + static_cast<int>(line.Kind)));
+    if (line.Kind == LineKind::Command || line.Kind == LineKind::If) {
+      const LineParts parts = lines.Parts(line, scratch);
+      text += std::string(parts.FunctionName()) + "|" + std::string(parts.Value());
+      for (size_t i = 0; i < parts.ArgSize(); ++i) text += "|" + std::string(parts.Arg(i));
+    }
+    out.push_back(text);
+    position = line.Next;
+  }
+  return out;
+}
+
+// A cache that goes gives its memory back, and the next one is built in it: the lines and
+// parses it reads are its own, whatever the memory held before.
+TEST(ScriptLines, ACacheBuiltAfterAnotherReadsInItsMemory) {
+  auto memory = std::make_shared<LineMemory>();
+  std::string first, second;
+  for (int i = 0; i < 300; ++i) {
+    first += "SETCNT L1, " + std::to_string(i) + "\r\nIF GETCNT(L1) = 3 THEN\r\nENDIF\r\n";
+    second += "' note\r\nCNTOPS L" + std::to_string(i % 9) + ", +1\r\n\r\n";
+  }
+  size_t held = 0;
+  {
+    ScriptLines lines(first, memory);
+    ReadAll(lines);
+    held = lines.HeldBytes();
+  }
+  EXPECT_EQ(memory->SpareBytes(), held);
+  ScriptLines lines(second, memory);
+  ScriptLines alone(second);
+  EXPECT_EQ(ReadAll(lines), ReadAll(alone));
+  EXPECT_LT(memory->SpareBytes(), held) << "the second cache took blocks back";
+}
+
+TEST(LineMemory, SpareBlocksStayWithinTheirBound) {
+  LineMemory memory;
+  LineBlock small = memory.Take(100);
+  EXPECT_EQ(small.Size, 128u);
+  LineBlock big = memory.Take(LineMemory::kMaxSpare);
+  memory.GiveBack(std::move(big));
+  memory.GiveBack(std::move(small));
+  EXPECT_EQ(memory.SpareBytes(), LineMemory::kMaxSpare) << "the small block was freed";
+  EXPECT_EQ(memory.Take(LineMemory::kMaxSpare - 5).Size, LineMemory::kMaxSpare);
+  EXPECT_EQ(memory.SpareBytes(), 0u);
 }
 
 }  // namespace

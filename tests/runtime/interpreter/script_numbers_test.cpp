@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "runtime/interpreter/script_fault.h"
 
 namespace velna::runtime {
@@ -47,6 +49,20 @@ TEST(ScriptNumbers, ConversionFaults) {
   EXPECT_EQ(ToByte("255"), 255);
 }
 
+// Whole numbers are read by a short way up to the digits their type holds exactly, by
+// the general one past them: both give the same values.
+TEST(ScriptNumbers, WholeNumbersAtTheEdgeOfExactness) {
+  EXPECT_EQ(ParseNumber("999999999999999"), 999999999999999.0);
+  EXPECT_EQ(ParseNumber("9999999999999999"), 9999999999999999.0);
+  EXPECT_EQ(ParseNumber("-000000000000000000012"), -12.0);
+  EXPECT_TRUE(std::signbit(*ParseNumber("-0")));
+  EXPECT_EQ(ToSingle("9999999"), 9999999.0f);
+  EXPECT_EQ(ToSingle("16777217"), 16777216.0f);
+  EXPECT_EQ(ToSingle(" -1234567 "), -1234567.0f);
+  EXPECT_EQ(ToInt32("2147483647"), 2147483647);
+  EXPECT_EQ(TryInt32("2147483648"), std::nullopt);
+}
+
 TEST(ScriptNumbers, TruthTexts) {
   EXPECT_TRUE(ToBoolean("True"));
   EXPECT_TRUE(ToBoolean(" tRUE "));
@@ -64,6 +80,8 @@ TEST(ScriptNumbers, SingleTexts) {
       {7.0f, "7"},        {2.5f, "2.5"},        {-3.0f, "-3"},        {1.0f / 3, "0.3333333"},
       {0.0f, "0"},        {-0.0f, "0"},         {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"},
       {0.0001f, "0.0001"}, {0.00001f, "1E-05"}, {32767.0f * 2147483648.0f, "7.03666E+13"},
+      {9999999.0f, "9999999"}, {-9999999.0f, "-9999999"}, {10000000.0f, "1E+07"},
+      {-10000000.0f, "-1E+07"}, {9999999.5f, "1E+07"}, {-0.5f, "-0.5"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.want);
