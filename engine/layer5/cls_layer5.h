@@ -247,7 +247,8 @@ class clsLayer5 {
   // SpecX / SpecY takes SelectedX / SelectedY.
   int32_t SelectedIndex(bool StartZero = false, int32_t SpecX = -1, int32_t SpecY = -1) const;
 
-  // Half-tile coordinates: each setter writes the four fine cells of the half-tile cell.
+  // Half-tile coordinates: a value set here reads the same in the four fine cells of the
+  // half-tile cell.
   void SetLayer5(int32_t X, int32_t Y, uint8_t NewValue);
   uint8_t GetLayer5(int32_t X, int32_t Y) const {
     InFineGrid(2 * X, 2 * Y);
@@ -454,9 +455,9 @@ class clsLayer5 {
     return Fine_.Cell(X, Y);
   }
   int32_t FineGridWidth() const { return FineWidth_; }
+  int32_t FineGridHeight() const { return FineHeight_; }
   // Bytes the view holds for its map: both grids and the path search's table.
   size_t MapBytes() const;
-  int32_t FineGridHeight() const { return FineHeight_; }
   // The characters drawn in the last frame; the single element -1 when none was.
   const std::vector<int16_t>& BltedCharacters() const { return BltedCharacters_; }
 
