@@ -65,8 +65,10 @@ void PresentFrame(RuntimeContext& ctx) {
   if (!back || !back->Surface()) return;
   const gfx::PaletteEntries& entries = DisplayEntries(ctx);
   const gfx::Surface& frame = *back->Surface();
-  // Kept, so a following present that changed nothing can be left out.
-  KeepShown(ctx.Render, frame, entries, ChangedRows{0, frame.Height(), true});
+  // The kept copy takes only the rows that changed, so a following frame that changed
+  // nothing can be left out without copying the whole picture on every present.
+  const ChangedRows rows = CompareWithShown(ctx.Render, frame, entries);
+  if (rows.count > 0) KeepShown(ctx.Render, frame, entries, rows);
   ctx.Window().Present(frame, entries);
 }
 

@@ -1,5 +1,6 @@
 // RenderFrame: one whole screen picture composed on the back buffer, layer by layer, and
-// shown. Every loop of the runtime draws its frames with it.
+// shown when it differs from the picture the window shows. Every loop of the runtime draws
+// its frames with it.
 #include <string>
 
 #include "engine/directdraw/cls_direct_draw.h"
@@ -197,7 +198,8 @@ void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
     DrawCursor(ctx, *back);
     ShowFrameRate(ctx, *back);
   }
-  if (!SkipPresent) PresentFrame(ctx);
+  // A picture the window shows already is not presented again.
+  if (!SkipPresent) PresentChangedFrame(ctx);
   ++ctx.Frame.FrameCounter;
 }
 

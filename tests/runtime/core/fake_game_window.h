@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,22 +47,24 @@ class FakeGameWindow final : public window::GameWindow {
   void SetCaption(const std::string& caption) override { captions.push_back(caption); }
   void Show() override { shown = true; }
   void Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) override {
-    present_ticks.push_back(clock_.Peek());
-    pumps_per_frame.push_back(pumps_since_present_);
-    pumps_since_present_ = 0;
-    last_format = frame.Format();
-    last_palette = palette;
-    if (on_present) on_present(frame);
+    const auto bytes = frame.Bytes();
+    picture.assign(bytes.begin(), bytes.end());
+    Presented(frame, palette);
   }
+  // Takes only the named rows into `picture`, as a backend that uploads just those would.
   void PresentRows(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first,
                    int32_t count) override {
     bands.push_back({first, count});
-    Present(frame, palette);
+    const auto bytes = frame.Bytes();
+    const auto from = static_cast<ptrdiff_t>(first) * static_cast<ptrdiff_t>(frame.Pitch());
+    const auto size = static_cast<ptrdiff_t>(count) * static_cast<ptrdiff_t>(frame.Pitch());
+    if (picture.size() != bytes.size()) picture.assign(bytes.size(), 0);
+    std::copy_n(bytes.begin() + from, size, picture.begin() + from);
+    Presented(frame, palette);
   }
   void PumpEvents(window::WindowEvents& sink, int max_wait_ms) override {
     pumps.push_back({clock_.Peek(), max_wait_ms});
     if (each_pump_) each_pump_();
-    ++pumps_since_present_;
     if (trace_ && (trace_->empty() || trace_->back() != "pump")) trace_->push_back("pump");
     bool delivered = false;
     for (auto& e : script_) {
@@ -92,13 +96,21 @@ class FakeGameWindow final : public window::GameWindow {
   std::vector<Band> bands;  // the changed rows named by the presents that named them
   gfx::PixelFormat last_format = gfx::PixelFormat::Rgb32;
   gfx::PaletteEntries last_palette{};
+  // The bytes of the picture the window shows: what the presents put there.
+  std::vector<uint8_t> picture;
   std::vector<Pump> pumps;
-  std::vector<int> pumps_per_frame;  // pumps between one present and the next
   std::vector<bool> cursor_changes;
   input::KeyStateTable keys;
   std::function<void(const gfx::Surface&)> on_present;  // sees every presented frame
 
  private:
+  void Presented(const gfx::Surface& frame, const gfx::PaletteEntries& palette) {
+    present_ticks.push_back(clock_.Peek());
+    last_format = frame.Format();
+    last_palette = palette;
+    if (on_present) on_present(frame);
+  }
+
   struct Scripted {
     int64_t at;
     std::function<void(window::WindowEvents&)> event;
@@ -111,7 +123,6 @@ class FakeGameWindow final : public window::GameWindow {
   bool focused_ = true;
   std::vector<std::string>* trace_ = nullptr;
   std::function<void()> each_pump_;
-  int pumps_since_present_ = 0;
 };
 
 }  // namespace velna::runtime::testing

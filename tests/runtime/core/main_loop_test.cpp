@@ -51,7 +51,7 @@ TEST_F(LoopTest, OneFrameInItsOrder) {
 
 TEST_F(LoopTest, FramesFollowEachOtherEvery45Ms) {
   Run(6);
-  EXPECT_EQ(h.window.present_ticks, (std::vector<int64_t>{1000, 1045, 1090, 1135, 1180, 1225}));
+  EXPECT_EQ(h.frame_ticks, (std::vector<int64_t>{1000, 1045, 1090, 1135, 1180, 1225}));
   EXPECT_EQ(h.ctx->Frame.NextFrameTick, 1225 + 45);
 }
 
@@ -62,9 +62,9 @@ TEST_F(LoopTest, ASlowFrameIsFollowedAtOnceWithOnePump) {
     if (++pass == 3) h.clock.Advance(60);  // the third pass's world step overruns its 45 ms
   };
   MainLoop(*h.ctx);
-  EXPECT_EQ(h.window.present_ticks, (std::vector<int64_t>{1000, 1045, 1105, 1150}));
+  EXPECT_EQ(h.frame_ticks, (std::vector<int64_t>{1000, 1045, 1105, 1150}));
   // The late wait reads the tick once, pumps once without waiting and goes on.
-  EXPECT_EQ(h.window.pumps_per_frame, (std::vector<int>{0, 6, 1, 6}));
+  EXPECT_EQ(h.pumps_per_frame, (std::vector<int>{0, 6, 1, 6}));
   EXPECT_EQ(h.window.pumps[6].at, 1105);
   EXPECT_EQ(h.window.pumps[6].max_wait, 0);
 }
@@ -77,7 +77,7 @@ TEST_F(LoopTest, TheWaitSleepsInThePumpAndNeverSpins) {
   const auto& pumps = h.window.pumps;
   std::vector<int> per_frame(50, 6);
   per_frame[0] = 0;  // the first frame is due at once
-  EXPECT_EQ(h.window.pumps_per_frame, per_frame);
+  EXPECT_EQ(h.pumps_per_frame, per_frame);
   const auto not_waiting = std::count_if(pumps.begin(), pumps.end(), [](const auto& p) { return p.max_wait == 0; });
   EXPECT_EQ(not_waiting, 49);
   int64_t slept = 0;
@@ -86,6 +86,41 @@ TEST_F(LoopTest, TheWaitSleepsInThePumpAndNeverSpins) {
     slept += p.max_wait;
   }
   EXPECT_EQ(slept, 49 * 45) << "all the idle time is spent waiting in the pump";
+}
+
+// Every frame is composed at the frame rate, but one goes to the window only when its
+// picture differs from the one shown.
+TEST_F(LoopTest, OnlyFramesThatChangedArePresented) {
+  constexpr int kFrames = 223;  // ten seconds of frames
+  const struct {
+    const char* name;
+    int moves_every;  // a frame whose number this divides draws something new; 0: none
+    size_t presents;
+  } cases[] = {
+      {"standing still", 0, 1},
+      {"every frame moves", 1, kFrames},
+      {"every third frame moves", 3, 1 + (kFrames - 1) / 3},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    RuntimeHarness r{false};
+    r.MakeBackBuffer();
+    r.TraceFrameParts(kFrames);
+    int frame = 0;
+    r.ctx->Calls.ProcessPlayerInput = [&](RuntimeContext& x) {
+      if (k.moves_every > 0 && frame % k.moves_every == 0)
+        x.Screen.BackBuffer->BltColorFill(frame % 640, 0, 1, 1, 0xFFFFFF);
+      ++frame;
+    };
+    MainLoop(*r.ctx);
+    ASSERT_EQ(r.frame_ticks.size(), static_cast<size_t>(kFrames));
+    EXPECT_EQ(r.frame_ticks.back() - r.frame_ticks.front(), (kFrames - 1) * 45) << "the pace is kept";
+    EXPECT_EQ(r.window.present_ticks.size(), k.presents);
+    EXPECT_EQ(r.window.present_ticks.front(), 1000) << "the first frame is shown";
+    for (int64_t t : r.window.present_ticks)
+      EXPECT_TRUE(std::binary_search(r.frame_ticks.begin(), r.frame_ticks.end(), t)) << "a present closes a frame";
+    EXPECT_TRUE(r.ShowsBackBuffer()) << "the window shows the last frame";
+  }
 }
 
 TEST_F(LoopTest, TheOnceASecondStepRunsAtTheFirstPassPastASecond) {

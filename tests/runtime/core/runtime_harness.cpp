@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "gamedata/settings/game_settings_file.h"
@@ -93,11 +94,21 @@ void RuntimeHarness::TraceFrameParts(int frames) {
   c.ProcessTimers = [this](RuntimeContext&) { trace.push_back("ProcessTimers"); };
   c.ProcessPlayerInput = [this](RuntimeContext&) { trace.push_back("ProcessPlayerInput"); };
   c.ProcessSecondTick = [this](RuntimeContext&) { trace.push_back("ProcessSecondTick"); };
-  c.RenderFrame = [this, frames](RuntimeContext& x, bool skip) {
+  c.RenderFrame = [this, frames, pumps_before = window.pumps.size()](RuntimeContext& x, bool skip) mutable {
     trace.push_back("RenderFrame");
+    frame_ticks.push_back(clock.Peek());
+    pumps_per_frame.push_back(static_cast<int>(window.pumps.size() - pumps_before));
+    pumps_before = window.pumps.size();
     RenderFrame(x, skip);  // the shell's own: counts and presents
     if (++frames_drawn >= frames) x.Run.QuitRequested = true;
   };
+}
+
+bool RuntimeHarness::ShowsBackBuffer() const {
+  const clsDirectDraw* back = ctx->Screen.BackBuffer.get();
+  if (!back || !back->Surface()) return false;
+  const auto bytes = back->Surface()->Bytes();
+  return std::equal(bytes.begin(), bytes.end(), window.picture.begin(), window.picture.end());
 }
 
 void RuntimeHarness::MakeBackBuffer() {

@@ -32,8 +32,8 @@ struct RuntimeHarness {
 
   // Replaces the start-up parts with tracers (LoadGameResources still loads the sounds).
   void TraceStartParts();
-  // Replaces the per-frame parts with tracers; RenderFrame counts frames and ends the loop
-  // after `frames` of them.
+  // Replaces the per-frame parts with tracers; RenderFrame counts frames, notes when each
+  // was drawn and after how many pumps, and ends the loop after `frames` of them.
   void TraceFrameParts(int frames);
 
   // The back buffer a loop presents, as start-up makes it in a window.
@@ -56,6 +56,11 @@ struct RuntimeHarness {
   std::vector<std::string> trace;
   std::unique_ptr<RuntimeContext> ctx;
   int frames_drawn = 0;
+  std::vector<int64_t> frame_ticks;   // the clock at each frame drawn
+  std::vector<int> pumps_per_frame;   // pumps between one frame drawn and the next
+
+  // Whether the window shows the back buffer's picture.
+  bool ShowsBackBuffer() const;
 };
 
 // A lock on the harness's game folder from "another instance".

@@ -42,7 +42,7 @@ TEST(StartupTest, RunsFramesThenQuitsAndPutsBackWhatItChanged) {
   const std::vector<std::string> start(h.trace.begin(), h.trace.begin() + 3);
   EXPECT_EQ(start, (std::vector<std::string>{"LoadGameResources", "StartNewGame 100", "EnterCurrentCell"}));
   EXPECT_EQ(h.frames_drawn, 5);
-  EXPECT_EQ(h.window.present_ticks.size(), 5u);
+  EXPECT_EQ(h.window.present_ticks.size(), 1u) << "five frames of one still picture are shown once";
   EXPECT_EQ(h.window.captions, (std::vector<std::string>{"로딩 중", "시험"}));
   EXPECT_FALSE(h.window.created_full_screen);
   EXPECT_TRUE(h.window.shown);

@@ -16,21 +16,50 @@ namespace {
 using testing::ScreenFixture;
 
 struct ScreenModeTest : ::testing::Test {
+  // Frames drawn are told apart from the animation's steps, the presents made outside them.
+  ScreenModeTest() {
+    auto render = ctx().Calls.RenderFrame;
+    ctx().Calls.RenderFrame = [this, render](RuntimeContext& x, bool skip) {
+      ++frames;
+      drawing = true;
+      render(x, skip);
+      drawing = false;
+    };
+    f.h.window.on_present = [this](const gfx::Surface&) {
+      if (!drawing) steps.push_back(f.h.clock.Peek());
+    };
+  }
   RuntimeContext& ctx() { return f.ctx(); }
   ScreenLayersState& layers() { return f.ctx().Layers; }
   clsLayer5& view() { return *f.ctx().Map.MapLayer; }
-  const std::vector<int64_t>& presents() { return f.h.window.present_ticks; }
-  // Presents and clock since the mark.
+  // Presents, frames, steps and clock since the mark.
   void Mark() {
-    presents_before = presents().size();
+    presents_before = f.h.window.present_ticks.size();
+    frames_before = frames;
+    steps_before = steps.size();
     clock_before = f.h.clock.Peek();
   }
-  size_t PresentsSince() { return presents().size() - presents_before; }
+  size_t PresentsSince() const { return f.h.window.present_ticks.size() - presents_before; }
+  int FramesSince() const { return frames - frames_before; }
+  std::vector<int64_t> StepsSince() const {
+    return {steps.begin() + static_cast<ptrdiff_t>(steps_before), steps.end()};
+  }
   int64_t MsSince() { return f.h.clock.Peek() - clock_before; }
+  // The animation's steps since the mark: one present every 5 ms from the mark on.
+  void ExpectSteps(size_t count) {
+    const std::vector<int64_t> since = StepsSince();
+    ASSERT_EQ(since.size(), count);
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(since[i], clock_before + 5 * static_cast<int64_t>(i)) << "step " << i;
+  }
   void HoldSkip(bool down) { f.h.window.keys.SetKey(ctx().Resources.KeyCodes[14], down); }
 
   ScreenFixture f;
+  int frames = 0;
+  bool drawing = false;
+  std::vector<int64_t> steps;
   size_t presents_before = 0;
+  int frames_before = 0;
+  size_t steps_before = 0;
   int64_t clock_before = 0;
 };
 
@@ -41,10 +70,10 @@ TEST_F(ScreenModeTest, TheLetterboxOpensIn81StepsOfAPresentAndA5MsSleep) {
     Mark();
     SetScreenMode(ctx(), kLetterboxMode, text);
     // The frame before, 81 steps, the frame after.
-    ASSERT_EQ(PresentsSince(), 83u);
-    for (size_t i = presents_before + 1; i < presents_before + 82; ++i)
-      EXPECT_EQ(presents()[i + 1] - presents()[i], 5) << "step " << i - presents_before - 1;
+    EXPECT_EQ(FramesSince(), 2);
+    ExpectSteps(81);
     EXPECT_EQ(MsSince(), 81 * 5);
+    EXPECT_TRUE(f.h.ShowsBackBuffer()) << "the window shows the frame after";
     EXPECT_TRUE(layers().LetterboxOn);
     EXPECT_TRUE(layers().MainSkinHidden);
     EXPECT_EQ(layers().AppliedScreenMode, kLetterboxMode);
@@ -59,14 +88,18 @@ TEST_F(ScreenModeTest, FalseInAnyLetterCaseSwitchesAtOnce) {
     SetScreenMode(ctx(), 0, "FALSE");
     Mark();
     SetScreenMode(ctx(), kLetterboxMode, text);
-    EXPECT_EQ(PresentsSince(), 2u);
+    EXPECT_EQ(FramesSince(), 2);
+    ExpectSteps(0);
+    EXPECT_TRUE(f.h.ShowsBackBuffer());
     EXPECT_EQ(MsSince(), 0);
     EXPECT_EQ(view().ClipY(), 80);
     EXPECT_EQ(f.ShownAt(320, 40), 0u) << "the bars are drawn";
     EXPECT_EQ(f.ShownAt(320, 440), 0u);
     Mark();
     SetScreenMode(ctx(), 0, text);
-    EXPECT_EQ(PresentsSince(), 1u) << "no withdrawing bars either";
+    EXPECT_EQ(FramesSince(), 2) << "the new mode's frame, composed under the bars, then shown";
+    ExpectSteps(0);  // no withdrawing bars either
+    EXPECT_TRUE(f.h.ShowsBackBuffer());
     EXPECT_EQ(view().ClipY(), 0);
     EXPECT_EQ(view().ClipHeight(), 480);
   }
@@ -76,12 +109,14 @@ TEST_F(ScreenModeTest, TheSkipKeyCutsTheAnimationButTheModeAppliesInFull) {
   HoldSkip(true);
   Mark();
   SetScreenMode(ctx(), kLetterboxMode, "TRUE");
-  EXPECT_EQ(PresentsSince(), 3u) << "one step only";
+  EXPECT_EQ(FramesSince(), 2);
+  ExpectSteps(1);  // one step only
   EXPECT_EQ(view().ClipY(), 80);
   EXPECT_TRUE(layers().LetterboxOn);
   Mark();
   SetScreenMode(ctx(), 0, "TRUE");
-  EXPECT_EQ(PresentsSince(), 2u);
+  ExpectSteps(1);
+  EXPECT_TRUE(f.h.ShowsBackBuffer());
   EXPECT_EQ(view().ClipY(), 0);
 }
 
@@ -94,6 +129,7 @@ TEST_F(ScreenModeTest, ASecondLetterboxKeepsTheFirst) {
     Mark();
     SetScreenMode(ctx(), kLetterboxMode, text);
     EXPECT_EQ(PresentsSince(), 0u);
+    EXPECT_EQ(FramesSince(), 0);
     EXPECT_EQ(MsSince(), 0);
     EXPECT_EQ(view().ClipY(), 80);
     EXPECT_EQ(view().ClipHeight(), 380);
@@ -111,20 +147,20 @@ TEST_F(ScreenModeTest, EachModeHidesWhatItSays) {
     bool main_hidden;
     bool panels_hidden;
     bool letterbox;
-    size_t presents;  // of the switch to `to`, animated
+    size_t steps;  // of the switch to `to`, animated
   } cases[] = {
-      {0, 1, true, false, false, 1},
-      {0, 2, true, true, false, 1},
-      {2, 0, false, false, false, 1},
-      {1, 0, false, false, false, 1},
+      {0, 1, true, false, false, 0},
+      {0, 2, true, true, false, 0},
+      {2, 0, false, false, false, 0},
+      {1, 0, false, false, false, 0},
       // From 2 to 3 the effects are not reset: the panels stay hidden.
-      {2, 3, true, true, true, 83},
-      {1, 3, true, false, true, 83},
+      {2, 3, true, true, true, 81},
+      {1, 3, true, false, true, 81},
       // Out of the letterbox the view comes back first, then the bars withdraw.
-      {3, 1, true, false, false, 82},
-      {3, 2, true, true, false, 82},
-      {3, 0, false, false, false, 82},
-      {3, 7, false, false, false, 82},
+      {3, 1, true, false, false, 81},
+      {3, 2, true, true, false, 81},
+      {3, 0, false, false, false, 81},
+      {3, 7, false, false, false, 81},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(std::to_string(k.from) + " -> " + std::to_string(k.to));
@@ -137,7 +173,8 @@ TEST_F(ScreenModeTest, EachModeHidesWhatItSays) {
     EXPECT_EQ(layers().LetterboxOn, k.letterbox);
     EXPECT_EQ(layers().ScreenMode, k.to);
     EXPECT_EQ(layers().AppliedScreenMode, k.to);
-    EXPECT_EQ(PresentsSince(), k.presents);
+    ExpectSteps(k.steps);
+    EXPECT_TRUE(f.h.ShowsBackBuffer()) << "the window shows the new mode";
     EXPECT_EQ(view().ClipY(), k.letterbox ? 80 : 0);
     EXPECT_EQ(view().ClipHeight(), k.letterbox ? 380 : 480);
   }

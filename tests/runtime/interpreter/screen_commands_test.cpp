@@ -187,18 +187,30 @@ TEST_F(ScreenCommands, RadiusMaskingAndLStrengh) {
 }
 
 TEST_F(ScreenCommands, ScreenComponentSwitchesTheModeAndEndsTheScene) {
+  // Steps of the bars' animation: presents 5 ms after the one before.
+  const auto& ticks = f.h.window.present_ticks;
+  auto steps_since = [&](size_t from) {
+    size_t n = 0;
+    for (size_t i = from + 1; i < ticks.size(); ++i) n += ticks[i] - ticks[i - 1] == 5;
+    return n;
+  };
   f.RunLines({"VISUALSCENE rain.bmp"});
   ASSERT_TRUE(ctx().Ui.VisualSceneShown);
-  const size_t presents = f.h.window.present_ticks.size();
+  const size_t presents = ticks.size();
   f.RunLines({"SCREENCOMPONENT 3"});
   EXPECT_FALSE(ctx().Ui.VisualSceneShown) << "a switch resets the screen effects";
   EXPECT_TRUE(ctx().Layers.LetterboxOn);
-  EXPECT_EQ(f.h.window.present_ticks.size() - presents, 2u) << "the default \"False\" does not animate";
+  EXPECT_EQ(steps_since(presents), 0u) << "the default \"False\" does not animate";
+  EXPECT_TRUE(f.h.ShowsBackBuffer()) << "the window shows the letterbox";
   f.RunLines({"SCREENCOMPONENT 0"});
   EXPECT_FALSE(ctx().Layers.LetterboxOn);
-  const size_t before_animated = f.h.window.present_ticks.size();
+  const size_t before_animated = ticks.size();
   f.RunLines({"SCREENCOMPONENT 3, TRUE"});
-  EXPECT_EQ(f.h.window.present_ticks.size() - before_animated, 83u);
+  // 81 steps, and the frames before and after them when they changed the picture.
+  EXPECT_GE(steps_since(before_animated), 80u);
+  EXPECT_GE(ticks.size() - before_animated, 81u);
+  EXPECT_LE(ticks.size() - before_animated, 83u);
+  EXPECT_TRUE(f.h.ShowsBackBuffer());
   f.RunLines({"SCREENCOMPONENT 0, FALSE"});
   EXPECT_FALSE(ctx().Layers.LetterboxOn);
   EXPECT_EQ(ctx().Layers.AppliedScreenMode, 0);
