@@ -3,18 +3,9 @@
 // Build: scripts/fuzz          Run: scripts/fuzz run current_users [seconds]
 #include <cstdint>
 #include <span>
-#include <string_view>
 
 #include "fuzz/fuzz_support.h"
 #include "runtime/core/session/current_users_file.h"
-
-namespace {
-
-bool HoldsUndecodedBytes(std::string_view name) {
-  return name.find("\xED\xB2") != std::string_view::npos || name.find("\xED\xB3") != std::string_view::npos;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velna::runtime;
@@ -30,10 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(again->MyPlayerSlot == users->MyPlayerSlot);
   for (size_t i = 0; i < kNetPlayerCount; ++i) {
     const NetPlayerRecord &a = users->Players[i], &b = again->Players[i];
-    FUZZ_CHECK(a.Slot == b.Slot && a.Extra == b.Extra && a.Values == b.Values);
-    // A byte that is not CP949 kept beside a removed control character may pair up with the
-    // next one when read again: only names without such bytes must read back the same.
-    if (!HoldsUndecodedBytes(a.Name)) FUZZ_CHECK(a.Name == b.Name);
+    FUZZ_CHECK(a.Slot == b.Slot && a.Extra == b.Extra && a.Values == b.Values && a.Name == b.Name);
   }
   return 0;
 }

@@ -36,21 +36,55 @@ int32_t LastStored(const ChatState& chat) {
   return n;
 }
 
+// A byte that is no CP949 is kept as an escape (ED B2 xx or ED B3 xx).
+bool HoldsEscapedByte(std::string_view utf8) {
+  return utf8.find("\xED\xB2") != std::string_view::npos || utf8.find("\xED\xB3") != std::string_view::npos;
+}
+
+// Decodes the CP949 bytes of each stretch of text that has them again: a kept byte brought
+// beside another by a removed character pairs up with it as it does when the text is written
+// and read back, so the text's bytes are its old ones less the removed characters.
+std::string ReadAgain(std::string_view utf8) {
+  std::string out, run;
+  const auto flush = [&] {
+    const auto bytes = text::ToCp949(run);
+    out += bytes ? text::FromCp949(*bytes) : run;
+    run.clear();
+  };
+  for (size_t i = 0; i < utf8.size();) {
+    const size_t n = std::min(text::Utf8SeqLength(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+    const std::string_view one = utf8.substr(i, n);
+    if (text::ToCp949(one)) {
+      run.append(one);
+    } else {
+      flush();
+      out.append(one);
+    }
+    i += n;
+  }
+  flush();
+  return out;
+}
+
 }  // namespace
 
 std::string CleanChatText(std::string_view Text) {
   std::string out;
   out.reserve(Text.size());
+  bool removed = false;
   for (size_t i = 0; i < Text.size();) {
     const auto c = static_cast<unsigned char>(Text[i]);
     const size_t n = std::min(text::Utf8SeqLength(c), Text.size() - i);
     // C0 controls, DEL, and the C1 controls U+0080..U+009F (C2 80 .. C2 9F).
     const bool control = c < 0x20 || c == 0x7F ||
                          (n == 2 && c == 0xC2 && static_cast<unsigned char>(Text[i + 1]) < 0xA0);
-    if (!control) out.append(Text.substr(i, n));
+    if (control)
+      removed = true;
+    else
+      out.append(Text.substr(i, n));
     i += n;
   }
-  return out;
+  return removed && HoldsEscapedByte(out) ? ReadAgain(out) : out;
 }
 
 void AddChatLine(RuntimeContext& ctx, const std::string& Text, uint8_t Kind) {

@@ -18,7 +18,8 @@ inline constexpr uint8_t kChatNotice = 3;
 inline constexpr std::string_view kChatLogFile = "chat.log";
 
 // The text as a chat line keeps it: control characters (line breaks among them) are left
-// out, so no line can break the screen's rows or forge a line of chat.log.
+// out, so no line can break the screen's rows or forge a line of chat.log. Its other bytes in
+// code page 949 stay as they were, bytes that are no CP949 among them.
 std::string CleanChatText(std::string_view Text);
 
 // Adds a line of Kind (0..3; another kind counts as 0): stored (the newest 21 are kept),

@@ -8,6 +8,7 @@
 #include "platform/text/cp949.h"
 #include "runtime/core/chat.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/core/session/current_users_file.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {
@@ -76,6 +77,49 @@ TEST(Chat, ControlCharactersCannotForgeALogLine) {
   AddChatLine(f.ctx(), "첫째\r\n(i)가짜 알림\t끝\x7f", kChatText);
   EXPECT_EQ(f.ctx().Chat.ChatLines[0], "0첫째(i)가짜 알림끝");
   EXPECT_EQ(Log(f), Cp949("첫째(i)가짜 알림끝") + "\r\n");
+}
+
+// A byte that is no CP949 beside a removed control character keeps its place among the
+// text's bytes: the cleaned text is what a file holding it reads back as.
+TEST(CleanChatText, KeepsEveryCodePage949ByteButTheControlCharacters) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string kept;
+  };
+  const Case cases[] = {
+      {"a stray lead byte, a line break and a letter", "\x81\nA", "\x81" "A"},
+      {"a stray lead byte, DEL and a trail byte", "x\x81\x7F\x41y", "x\x81\x41y"},
+      {"a stray byte at the end", "AB\x81\t", "AB\x81"},
+      {"stray bytes around a tab", "\xFE\t\x80\r\n\xFF", "\xFE\x80\xFF"},
+      {"Korean and a line break", Cp949("영희\r\n철수"), Cp949("영희철수")},
+      {"nothing removed", "\x81 A", "\x81 A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string clean = CleanChatText(text::FromCp949(c.bytes));
+    EXPECT_EQ(text::ToCp949(clean), c.kept);
+    EXPECT_EQ(text::FromCp949(c.kept), clean) << "reads back the same";
+  }
+  EXPECT_EQ(CleanChatText("웃음\n\xF0\x9F\x98\x80\u0085!"), "웃음\xF0\x9F\x98\x80!") << "no CP949 form: kept as it is";
+}
+
+TEST(CleanChatText, ANameFromTheCurrentUsersFileReadsBackTheSame) {
+  CurrentUsers u;
+  for (auto& p : u.Players) p.Slot = kFreeNetSlot;
+  u.Players[0] = {"", 0, "", {10, 10, 2, 3}};
+  u.MyPlayerSlot = 1;
+  std::vector<uint8_t> bytes = EncodeCurrentUsers(u);
+  // The first name's length (2 bytes) then its bytes: a stray lead byte, a line break, "A".
+  const std::vector<uint8_t> name = {0x81, '\n', 'A'};
+  bytes[0] = static_cast<uint8_t>(name.size());
+  bytes.insert(bytes.begin() + 2, name.begin(), name.end());
+  const auto read = DecodeCurrentUsers(bytes);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(text::ToCp949(read->Players[0].Name), "\x81" "A");
+  const auto again = DecodeCurrentUsers(EncodeCurrentUsers(*read));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->Players[0].Name, read->Players[0].Name);
 }
 
 TEST(Chat, TextWithoutACodePage949FormIsLoggedAsQuestionMarks) {
