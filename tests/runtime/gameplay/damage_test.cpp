@@ -254,6 +254,41 @@ TEST(DamageNPC, QuietSkipsTheHookAndCannotKill) {
   EXPECT_FALSE(f.ctx().Engine.Characters[8]->Died());
 }
 
+// A knock-back skill pushes the NPC it hit five cells back from its facing; the player who
+// cast it stays where it stands.
+TEST(DamageNPC, AKnockBackSkillPushesTheHitNpc) {
+  for (const bool knock_back : {true, false}) {
+    SCOPED_TRACE(knock_back ? "knock-back" : "plain");
+    DamageFixture f;
+    auto& characters = f.ctx().Engine.Characters;
+    characters[8] = std::make_unique<clsCharacters>(f.ctx().Engine);
+    clsCharacters& wolf = *characters[8];
+    wolf.Initialize("늑대", "", f.ctx().Map.MapLayer.get(), 60, 24, f.char_sheet.get(), true, 4, 4, 2, 6, 8);
+    wolf.Direction(4);
+    f.ctx().Map.MapLayer->SetBindingCharacters(9, characters);
+    const int16_t k = f.Skill(0, 10);
+    f.ctx().Game.Skills[static_cast<size_t>(k)].KnockBack = knock_back;
+    EXPECT_FALSE(DamageNPC(f.ctx(), 0, k, 1, false));
+    EXPECT_EQ(wolf.X(), knock_back ? 55 : 60);
+    EXPECT_EQ(wolf.Y(), 24);
+    EXPECT_EQ(characters[0]->X(), 40);
+    EXPECT_EQ(characters[0]->Y(), 24);
+    EXPECT_EQ(f.Npc().CurrentVital, 30);
+  }
+}
+
+// A hit of 0 on a player at full HP changes HP once, to the same value: the change hook runs
+// once, no clamp follows.
+TEST(DamagePlayer, AtExactlyTheMaximumTheChangeHookRunsOnce) {
+  DamageFixture f;
+  f.P().Vital = 100;
+  f.Npc().Offense = 0;
+  f.Hook(7, "SETCNT P0, %P0[%1|%2|%3|%4]");
+  DamagePlayer(f.ctx(), 0, f.Skill(0));
+  EXPECT_EQ(f.P().Vital, 100);
+  EXPECT_EQ(f.ctx().Game.GlobalCounters[0], "[ 1| 0| 100| 100]");
+}
+
 TEST(NPCHit, MarkTimerIs57FramesThenCutTo3) {
   DamageFixture f;
   EXPECT_FALSE(NPCHit(f.ctx(), 0, 3, false));
@@ -276,6 +311,8 @@ TEST(NPCHit, AnNpcLeftAtOneHpLives) {
   EXPECT_FALSE(NPCHit(f.ctx(), 0, 39, false));
   EXPECT_EQ(f.Npc().CurrentVital, 1);
   EXPECT_EQ(f.sounds, std::vector<std::string>{"wolfhit.wav"});
+  ASSERT_TRUE(f.ctx().Engine.Characters[8]);
+  EXPECT_FALSE(f.ctx().Engine.Characters[8]->Died());
 }
 
 TEST(NPCHit, HealsUpToTheMaximumWithoutSoundAndSaturates) {

@@ -44,6 +44,21 @@ TEST(FindInInventory, FirstEntryOfTheMember) {
   EXPECT_EQ(FindInInventory(f.ctx(), 3, "검"), -1) << "no record of that member";
 }
 
+// Rows from the inventory count on are not searched, whatever they hold, and a count past
+// the rows reads none past them.
+TEST(FindInInventory, RowsFromTheCountOnAreNotSearched) {
+  InventoryFixture f;
+  f.Give("약초");
+  auto& rows = f.P().Inventory;
+  rows[1] = "검";
+  EXPECT_EQ(f.ctx().Game.InventoryCount, 1);
+  EXPECT_EQ(FindInInventory(f.ctx(), 0, "약초"), 0);
+  EXPECT_EQ(FindInInventory(f.ctx(), 0, "검"), -1);
+  f.ctx().Game.InventoryCount = static_cast<int16_t>(rows.size() + 5);
+  EXPECT_EQ(FindInInventory(f.ctx(), 0, "검"), 1);
+  EXPECT_EQ(FindInInventory(f.ctx(), 0, "창"), -1);
+}
+
 TEST(AddItemToInventory, PotionsStackOtherItemsTakeARowEach) {
   InventoryFixture f;
   f.Give("약초", 2);

@@ -114,6 +114,8 @@ TEST(KillCharacter, TallBodyPlaysLineTwoAndIsNudgedByFourDraws) {
       {"+2, -1", false, {0.9, 0.5, 0.9, 0.2}, 2, -1},
       {"-1, +0", false, {0.5, 0.1, 0.1, 0.9}, -1, 0},
       {"held in place", true, {0.9, 0.9, 0.9, 0.9}, 0, 0},
+      // A sign draw of 0.4 is Int(0.8 + 1) = 1, a flip; 0.6 is Int(1.2 + 1) = 2, none.
+      {"-2, +2: a sign draw below one half flips", false, {0.9, 0.9, 0.4, 0.6}, -2, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -130,6 +132,8 @@ TEST(KillCharacter, TallBodyPlaysLineTwoAndIsNudgedByFourDraws) {
     EXPECT_EQ(body.Y(), 20 + c.dy);
     EXPECT_TRUE(body.Visible());
     EXPECT_TRUE(body.Died());
+    EXPECT_EQ(body.SpecAniFrames(), (std::vector<int32_t>{32, 33, 34, 35, 36})) << "line 2, frames 0 to 4";
+    EXPECT_EQ(body.SpecAniEndPause(), 0);
     body.SetCharImage(nullptr);
   }
 }
@@ -173,6 +177,66 @@ TEST(KillCharacter, DeathEventsCancelHealOrMoveTheGame) {
     EXPECT_TRUE(f.Body().Died());
     f.Npc().DeathEvent.clear();
   }
+}
+
+TEST(KillCharacter, ADeathEventThatHealsToExactlyOneHpKeepsTheNpcAlive) {
+  KillFixture f;
+  f.Npc().CurrentVital = 0;
+  f.DeathEvent(false, 1, false);
+  EXPECT_FALSE(KillCharacter(f.ctx(), 0, false, false, false));
+  EXPECT_EQ(f.Npc().CurrentVital, 1);
+  EXPECT_FALSE(f.Body().Died());
+  EXPECT_TRUE(f.sounds.empty()) << "no death sound";
+  EXPECT_EQ(f.P().ExpRemaining, 900) << "the rewards come all the same";
+}
+
+// A death event that kills the character itself leaves nothing more to do: no second death,
+// no death sound, the rewards once.
+TEST(KillCharacter, ADeathEventThatKillsTheCharacterItselfEndsIt) {
+  KillFixture f;
+  f.Npc().CurrentVital = 0;
+  f.Npc().DeathEvent = "죽음";
+  auto sheet = f.Solid(64, 192, GameplayFixture::kPanelBack);
+  f.Body().SetCharImage(sheet.get());
+  f.ctx().Calls.RunEvent = [&f](RuntimeContext& c, const std::string& e, const RunEventArgs&) {
+    if (e == "죽음") c.Engine.Characters[8]->KillMe();
+    return true;
+  };
+  f.random = ScriptedRandom({0.9});
+  EXPECT_FALSE(KillCharacter(f.ctx(), 0, false, false, false));
+  EXPECT_TRUE(f.Body().Died());
+  EXPECT_TRUE(f.sounds.empty());
+  EXPECT_EQ(f.random.Draws(), 0u) << "the body is not nudged";
+  EXPECT_TRUE(f.Body().SpecAniFrames().empty()) << "no death animation";
+  EXPECT_EQ(f.P().ExpRemaining, 900);
+  EXPECT_EQ(f.ctx().Game.Money, 30);
+  f.Body().SetCharImage(nullptr);
+}
+
+// The hit that kills: when its death event entered another map, the NPC of the same number
+// there gets no hit mark.
+TEST(NPCHit, NoHitMarkOnTheNewMapsNpcAfterADeathEventChangedTheMap) {
+  KillFixture f;
+  f.Npc().DeathEvent = "죽음";
+  f.ctx().Calls.RunEvent = [](RuntimeContext& c, const std::string& e, const RunEventArgs&) {
+    if (e != "죽음") return true;
+    ++c.Entry.EntryCount;
+    NPCRecord other;
+    other.Name = "박쥐";
+    other.Vital = other.CurrentVital = 12;
+    c.Map.NPCs = {other};
+    c.Map.NPCCount = 1;
+    c.Engine.Characters[8] = std::make_unique<clsCharacters>(c.Engine);
+    return true;
+  };
+  const size_t timers = f.ctx().Game.Timers.size();
+  EXPECT_TRUE(NPCHit(f.ctx(), 0, 40, false));
+  const clsCharacters& there = *f.ctx().Engine.Characters[8];
+  EXPECT_FALSE(there.VisibleCharMark());
+  EXPECT_EQ(there.Field15(), 0) << "no mark timer";
+  EXPECT_EQ(f.ctx().Game.Timers.size(), timers);
+  EXPECT_EQ(f.ctx().Map.NPCs[0].CurrentVital, 12);
+  EXPECT_EQ(f.P().ExpRemaining, 900) << "the rewards of the old map's NPC";
 }
 
 TEST(NPCHit, FiveHpHitForFiveDiesThroughKillCharacter) {
@@ -225,6 +289,92 @@ TEST(RaisePlayerLevel, OneLevelHookAndTop) {
     RaisePlayerLevel(f.ctx());
     EXPECT_EQ(f.P().Level, 255);
     EXPECT_TRUE(f.balloons.empty());
+  }
+}
+
+// Level-up: HP and MP filled to their totals with the bonuses; with the character panel open
+// and bonus points to spend, the game pauses.
+TEST(RaisePlayerLevel, FillsHpAndMpWithTheirBonusesAndPausesForPointsOnTheOpenPanel) {
+  struct Case {
+    const char* name;
+    bool panel_open;
+    int16_t bonus_per_level;
+    bool paused;
+  };
+  const Case cases[] = {
+      {"panel open, points to spend", true, 2, true},
+      {"panel open, no points", true, 0, false},
+      {"panel closed, points to spend", false, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KillFixture f;
+    f.P().MaxVital = 100;
+    f.P().VitalPerLevel = 10;
+    f.P().VitalBonus = 6;
+    f.P().MaxMana = 40;
+    f.P().ManaPerLevel = 5;
+    f.P().ManaBonus = 7;
+    f.P().BonusPoints = 0;
+    f.P().BonusPerLevel = c.bonus_per_level;
+    f.ctx().Ui.InfoPanelOpen = c.panel_open;
+    RaisePlayerLevel(f.ctx());
+    EXPECT_EQ(f.P().Level, 6);
+    EXPECT_EQ(f.P().Vital, 116);
+    EXPECT_EQ(f.P().Mana, 52);
+    EXPECT_EQ(f.ctx().Run.Paused, c.paused);
+  }
+}
+
+TEST(GrantKillRewards, TheMoneyLineIsRedrawnOnlyWhileTheInventoryPageIsOpen) {
+  for (const int page : {2, 1}) {
+    SCOPED_TRACE(page);
+    KillFixture f;
+    f.ctx().Game.Money = 12;
+    f.ctx().Ui.MenuPage = static_cast<uint8_t>(page);
+    const std::string before = f.ctx().Gameplay.MoneyLabel.Caption();
+    GrantKillRewards(f.ctx(), 0);
+    EXPECT_EQ(f.ctx().Game.Money, 42);
+    const std::string caption = f.ctx().Gameplay.MoneyLabel.Caption();
+    if (page == 2)
+      EXPECT_TRUE(caption.ends_with(" 42")) << caption;
+    else
+      EXPECT_EQ(caption, before);
+  }
+}
+
+// Mode 1 at chance 100 draws only the kind and then, when the level's list of that kind holds
+// items, the item: kind 15 is the last kind of level 5, kind 16 or more is none (the next
+// level's kind 0 is never read), and an empty (-1) list draws nothing more.
+TEST(DropLoot, KindsOfModeOneStayInsideTheirLevel) {
+  struct Case {
+    const char* name;
+    const char* kinds;
+    std::vector<std::string> sounds;
+    size_t draws;
+  };
+  const Case cases[] = {
+      {"kind 15", ";15", {"get2.wav"}, 2},
+      {"kind 16", ";16", {}, 1},
+      {"kind 17", ";17", {}, 1},
+      {"an empty list of kind 3", ";3", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    KillFixture f;
+    auto& lists = f.ctx().Game.ItemsByLevelKind;
+    lists.assign(255 * 16, std::vector<int16_t>{-1});
+    lists[4 * 16 + 15] = {2};
+    lists[5 * 16 + 0] = {1};  // level 6, kind 0
+    lists[5 * 16 + 1] = {1};
+    f.Npc().DropMode = 1;
+    f.Npc().DropCount = 1;
+    f.Npc().DropChance = 100;
+    f.Npc().ItemTypeList = c.kinds;
+    f.random = ScriptedRandom({0.5});
+    DropLoot(f.ctx(), 0);
+    EXPECT_EQ(f.sounds, c.sounds);
+    EXPECT_EQ(f.random.Draws(), c.draws);
   }
 }
 

@@ -5,6 +5,9 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
 #include "engine/random/scripted_random.h"
+#include "runtime/core/new_game.h"
+#include "runtime/core/runtime_calls.h"
+#include "runtime/core/window_input.h"
 #include "runtime/interpreter/percent_chance.h"
 #include "runtime/interpreter/script_fault.h"
 #include "tests/runtime/interpreter/interpreter_fixture.h"
@@ -146,6 +149,53 @@ TEST(TriggerFunctions, InputDialogAsksOrReuses) {
   w.Ctx().Interpreter.LastInputText.clear();
   EXPECT_EQ(w.Eval("INPUTDIALOG", {"색?", "1", "True", "20"}, "red").first, "red");
   EXPECT_EQ(w.Eval("INPUTDIALOG", {"색?", "1", "True", "20"}, "").first, "");
+}
+
+// Argument 3 "False" asks through InputString: titled with argument 1, at most argument 4
+// characters, starting empty whatever was typed before, and cancellable; the answer is kept
+// for a later INPUTDIALOG that does not ask.
+TEST(TriggerFunctions, InputDialogWithFalseAsksInTheMenuWindow) {
+  struct Case {
+    const char* name;
+    Args args;
+    const char* value;
+    const char* typed;
+    bool cancel;
+    const char* want;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"cut to 3 characters", {"색?", "", "False", "3"}, "", "빨강색이다", false, "빨강색", "빨강색"},
+      {"a match mode", {"색?", "1", "false", "20"}, "dark blue sky", "BLUE", false, "dark blue sky", "BLUE"},
+      {"cancelled", {"색?", "", "FALSE", "5"}, "", "abc", true, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FunctionWorld w;
+    RuntimeContext& x = w.Ctx();
+    ApplyDefaultKeys(x);
+    x.Interpreter.LastInputText = "이전";
+    std::vector<std::string> shown;
+    x.Interface.ShowMenuWindow = [&shown](RuntimeContext& y, std::vector<std::string>& items, const std::string& title,
+                                          uint8_t, bool, bool, bool) {
+      shown = {items[0], title};
+      y.Layers.MenuWindowPos = {100, 100};
+      return 0;
+    };
+    x.Calls.RenderFrame = [](RuntimeContext&, bool) {};
+    const std::string typed = c.typed;
+    const int key = x.Resources.KeyCodes[c.cancel ? binding::kCancel : binding::kConfirm];
+    w.h.window.At(1100, [typed](window::WindowEvents& e) { e.OnTextInput(typed); });
+    w.h.window.At(1200, [key](window::WindowEvents& e) { e.OnKeyDown(key, 0); });
+    EXPECT_EQ(w.Eval("INPUTDIALOG", c.args, c.value), std::make_pair(std::string(c.want), kTextResult));
+    const int16_t max = static_cast<int16_t>(std::stoi(c.args[3]));
+    std::string spaces;
+    for (int16_t i = 0; i < max; ++i) spaces += "\u3000";
+    EXPECT_EQ(shown, (std::vector<std::string>{spaces, "색?"}));
+    EXPECT_FALSE(x.Prompt.InputRequired);
+    EXPECT_EQ(x.Prompt.MaxLength, max);
+    EXPECT_EQ(x.Interpreter.LastInputText, c.kept);
+  }
 }
 
 TEST(TriggerFunctions, IndexOutsideTheCharactersLogsAndNamesThePlayer) {
