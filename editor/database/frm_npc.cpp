@@ -1,5 +1,6 @@
 #include "editor/database/frm_npc.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -272,9 +273,11 @@ void frmNPC::MakeWidgets() {
   AddComboBox(kit, battle, cmbItem, {4000, 600, 3700, 330});
   NewLabel(BattleLabels, "사용하는 스킬 (&L) :", battle, 4000, 1000, 3700);
   AddComboBox(kit, battle, cmbSkill, {4000, 1300, 3700, 330});
-  AddComboBox(kit, battle, cmbDelegate, {4120, 1720, 2400, 330});
+  QComboBox* delegate = AddComboBox(kit, battle, cmbDelegate, {4120, 1720, 2400, 330});
   QGroupBox* first = GroupFrame(battle, "", {4000, 1880, 3700, 1900});
   first->setObjectName("framFirstAbility");
+  // The list is the frame's caption: over the frame's rule, where the clicks reach it.
+  delegate->raise();
   const struct {
     const char* caption;
     int16_t pair;

@@ -1,5 +1,6 @@
 #include "editor/database/frm_skill_modify.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,8 +172,10 @@ void frmSkillModify::MakeWidgets() {
   AddButton(kit, motion, cmdSelectFX[0], {3300, 1800, 450, 330});
 
   chkFloatImage.Caption("부유 이미지(&F)");
-  AddCheckBox(kit, a, chkFloatImage, {4050, 0, 2400, 300});
+  QCheckBox* float_caption = AddCheckBox(kit, a, chkFloatImage, {4050, 0, 2400, 300});
   QGroupBox* flying = GroupFrame(a, "", {4020, 240, 4080, 3240});
+  // The check boxes are their frames' captions: over the frames' rules, where clicks reach them.
+  float_caption->raise();
   lblFloatRows[1].Caption("번째 줄 (스킬 이미지의)");
   AddLabel(flying, lblFloatRows[1], {1460, 210, 2500, 300});
   row(flying, 7, 120, 180, 700);
@@ -194,8 +197,9 @@ void frmSkillModify::MakeWidgets() {
   }
 
   chkHitImage.Caption("명중 이미지(&H)");
-  AddCheckBox(kit, a, chkHitImage, {30, 3540, 2400, 300});
+  QCheckBox* hit_caption = AddCheckBox(kit, a, chkHitImage, {30, 3540, 2400, 300});
   QGroupBox* hit = GroupFrame(a, "", {0, 3780, 8100, 2400});
+  hit_caption->raise();
   for (size_t i = 0; i < 4; ++i) {
     const int32_t left = 120 + static_cast<int32_t>(i) * 1350;
     cmdHitImage[i].Caption("그림(&I)...");

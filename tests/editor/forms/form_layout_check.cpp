@@ -21,8 +21,10 @@
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <algorithm>
+#include <set>
 
 namespace velna::editor::testing {
 
@@ -183,11 +185,26 @@ bool Overlap(const QRect& a, const QRect& b) {
   return common.width() > kSlack && common.height() > kSlack;
 }
 
+// A control set in an untitled frame's caption place, over its top edge and stacked above
+// it (so the frame's rule neither crosses it nor takes its clicks), on none of its controls.
+bool InCaptionPlace(QWidget& frame, const QWidget& control, const QWidget& window) {
+  if (!IsContainer(frame)) return false;
+  if (const auto* g = qobject_cast<const QGroupBox*>(&frame); g && !g->title().isEmpty()) return false;
+  const QRect f = frame.geometry(), c = control.geometry();
+  if (c.top() > f.top() || c.bottom() <= f.top() || c.left() < f.left() || c.right() > f.right()) return false;
+  const QObjectList& order = frame.parentWidget()->children();
+  if (order.indexOf(&control) < order.indexOf(&frame)) return false;
+  for (const QWidget* inner : Controls(frame, window))
+    if (Overlap(inner->geometry().translated(f.topLeft()), c)) return false;
+  return true;
+}
+
 void CheckSiblings(const std::vector<QWidget*>& controls, const QWidget& window, std::vector<std::string>& faults) {
   for (size_t i = 0; i < controls.size(); ++i) {
     for (size_t j = i + 1; j < controls.size(); ++j) {
-      const QWidget& a = *controls[i];
-      const QWidget& b = *controls[j];
+      QWidget& a = *controls[i];
+      QWidget& b = *controls[j];
+      if (InCaptionPlace(a, b, window) || InCaptionPlace(b, a, window)) continue;
       if (IsContainer(a) && a.geometry().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(b.geometry())) continue;
       if (IsContainer(b) && b.geometry().adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(a.geometry())) continue;
       bool hit = false;
@@ -211,6 +228,33 @@ void Walk(QWidget& parent, const QWidget& window, const std::vector<std::string>
   CheckSiblings(controls, window, faults);
 }
 
+// Clicks through the pages of the first visible strip not chosen yet, then through the strips
+// each page shows; the faults of each combination of pages once all are chosen.
+void WalkPages(QWidget& window, const std::vector<std::string>& tickers, std::set<QTabBar*>& chosen,
+               const std::string& where, std::vector<std::string>& faults) {
+  QCoreApplication::sendPostedEvents(nullptr, 0);
+  for (QTabBar* bar : window.findChildren<QTabBar*>()) {
+    if (chosen.count(bar) || !bar->isVisibleTo(&window) || bar->count() == 0) continue;
+    chosen.insert(bar);
+    const int start = bar->currentIndex();
+    for (int i = 0; i < bar->count(); ++i) {
+      const std::string tab = where + "tab \"" + bar->tabText(i).toStdString() + "\": ";
+      if (!bar->isTabEnabled(i)) continue;
+      QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+      QCoreApplication::sendPostedEvents(nullptr, 0);
+      if (bar->currentIndex() != i) {
+        faults.push_back(tab + "a click on it does not choose it");
+        continue;
+      }
+      WalkPages(window, tickers, chosen, tab, faults);
+    }
+    if (bar->currentIndex() != start) QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(start).center());
+    chosen.erase(bar);
+    return;
+  }
+  for (const std::string& f : LayoutFaults(window, tickers)) faults.push_back(where + f);
+}
+
 }  // namespace
 
 std::vector<std::string> LayoutFaults(QWidget& window, const std::vector<std::string>& tickers) {
@@ -218,6 +262,13 @@ std::vector<std::string> LayoutFaults(QWidget& window, const std::vector<std::st
   QCoreApplication::sendPostedEvents(nullptr, 0);
   std::vector<std::string> faults;
   Walk(window, window, tickers, faults);
+  return faults;
+}
+
+std::vector<std::string> EveryPageFaults(QWidget& window, const std::vector<std::string>& tickers) {
+  std::vector<std::string> faults;
+  std::set<QTabBar*> chosen;
+  WalkPages(window, tickers, chosen, "", faults);
   return faults;
 }
 

@@ -14,4 +14,9 @@ namespace velna::editor::testing {
 // sideways by a timer): they may run past it.
 std::vector<std::string> LayoutFaults(QWidget& window, const std::vector<std::string>& tickers = {});
 
+// The same over every page the window's tab strips show, each page chosen as the author
+// chooses it, by a click on its tab (and every page of a strip on a page); each fault names
+// the tabs that showed it. The strips are left on the pages they showed before.
+std::vector<std::string> EveryPageFaults(QWidget& window, const std::vector<std::string>& tickers = {});
+
 }  // namespace velna::editor::testing
