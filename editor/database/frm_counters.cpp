@@ -9,6 +9,7 @@
 #include "editor/database/list_label_edit.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/window_fit.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/input/vk_codes.h"
 #include "platform/ui/message_box.h"
@@ -58,10 +59,14 @@ void frmCounters::MakeWidgets() {
   resize(460, 430);
   TabStrip.AddTab("Local", "지역 카운터(&L)");
   TabStrip.AddTab("Public", "전역 카운터(&P)");
-  AddTabStrip(ctx_.Kit, this, TabStrip, {120, 120, 6600, 330});
+  // The lists start below the tabs as the toolkit draws them, and end where designed.
+  const int grow = FitTabRowHeight(*AddTabStrip(ctx_.Kit, this, TabStrip, {120, 120, 6600, 330}));
   for (ListView* l : {&lvCounters, &lvPublicCounters}) l->ColumnHeaders = {"이름", "설명"};
   QTreeWidget* local = AddListView(ctx_.Kit, this, lvCounters, {120, 480, 6600, 4500});
   QTreeWidget* global = AddListView(ctx_.Kit, this, lvPublicCounters, {120, 480, 6600, 4500});
+  for (QTreeWidget* list : {local, global}) list->setGeometry(list->geometry().adjusted(0, grow, 0, 0));
+  // The first tab's list shows until a tab is chosen.
+  lvPublicCounters.Visible(false);
   lblFind.Caption("카운터 찾기(&F) :");
   AddLabel(this, lblFind, {120, 5120, 1500, 300});
   QLineEdit* find = AddTextBox(ctx_.Kit, this, txtFind, {1650, 5060, 2100, 330});

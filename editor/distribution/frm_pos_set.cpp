@@ -135,8 +135,9 @@ void frmPosSet::MakeWidgets() {
   }
 
   QGroupBox* etc = AddFrame(this, fraEtc, {120, 3300, 5040, 1560});
-  AddLabel(etc, lblAlign, {150, 330, 1100, 250})->setBuddy(AddComboBox(kit, etc, cmbAlign, {1350, 300, 1300, 315}));
-  AddLabel(etc, lblContainer, {2750, 330, 1100, 250})
+  // Each caption ends before its list: the toolkit's captions are wider than the design's.
+  AddLabel(etc, lblAlign, {150, 330, 800, 250})->setBuddy(AddComboBox(kit, etc, cmbAlign, {1000, 300, 1300, 315}));
+  AddLabel(etc, lblContainer, {2400, 330, 1200, 250})
       ->setBuddy(AddComboBox(kit, etc, cmbContainer, {3650, 300, 1250, 315}));
   AddCheckBox(kit, etc, chkPause, {150, 750, 4600, 300});
   AddCheckBox(kit, etc, chkInitShow, {150, 1110, 4600, 300});

@@ -1,7 +1,5 @@
 #include "editor/mapeditor/map_templates.h"
 
-#include <QLabel>
-
 #include <cstdio>
 
 #include "editor/mapeditor/map_document.h"
@@ -139,12 +137,7 @@ void ShowTempleteInfo(EditorContext& ctx) {
   EditorState& s = ctx.State;
   frmMain& m = ctx.Forms.Get<frmMain>();
   m.lblDesc.Caption(TempleteInfoText(s.CurrentTemplete.Author, s.CurrentTemplete.Description));
-  // The line starts at the middle of its box and scrolls from there (Timer1): as wide as its text.
-  if (m.picTempleteOwner)
-    if (auto* line = m.picTempleteOwner->findChild<QLabel*>("lblDesc")) {
-      line->adjustSize();
-      line->move(m.picTempleteOwner->width() / 2, line->y());
-    }
+  m.FitTempleteLine();
   const int32_t node = m.tvTempletes.SelectedIndex();
   m.lblTempleteName.Caption(node > 0 && node <= m.tvTempletes.Count() ? m.tvTempletes.Nodes(node).Text : std::string());
 }

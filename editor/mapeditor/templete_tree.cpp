@@ -247,7 +247,8 @@ void Timer1_Timer(EditorContext& ctx) {
   frmMain& m = ctx.Forms.Get<frmMain>();
   if (!m.picTempleteOwner) return;
   auto* label = m.picTempleteOwner->findChild<QLabel*>("lblDesc");
-  if (!label) return;
+  // A line that reads whole in its box stands still.
+  if (!label || label->wordWrap()) return;
   const int32_t left = ScrollTempleteLine(label->x() * kTwipsPerPixel, label->width() * kTwipsPerPixel,
                                           m.picTempleteOwner->width() * kTwipsPerPixel);
   label->move(left / kTwipsPerPixel, label->y());

@@ -178,6 +178,11 @@ void frmEditSET::ApplyPlaces() {
     const auto it = widgets_.find(name);
     if (it != widgets_.end()) it->second->setGeometry(r.left, r.top, std::max(1, r.width), std::max(1, r.height));
   }
+  // The help button sits over the syntax line's right end: the line ends before it.
+  QWidget* syntax = widgets_["txtTriggerName"];
+  const QWidget* help = widgets_["cmdHelp"];
+  if (syntax && help && syntax->geometry().intersects(help->geometry()))
+    syntax->resize(std::max(1, help->x() - 4 - syntax->x()), syntax->height());
 }
 
 void frmEditSET::Form_Resize() {

@@ -28,6 +28,12 @@ void WidenTabs(QWidget& window) {
 
 }  // namespace
 
+int FitTabRowHeight(QTabBar& bar) {
+  const int grow = std::max(0, bar.sizeHint().height() - bar.height());
+  if (grow > 0) bar.resize(bar.width(), bar.height() + grow);
+  return grow;
+}
+
 void FitWindowToControls(QWidget& window) {
   WidenTabs(window);
   int right = window.width(), bottom = window.height();

@@ -1,5 +1,6 @@
 #pragma once
 
+class QTabBar;
 class QWidget;
 
 namespace velna::editor {
@@ -8,5 +9,9 @@ namespace velna::editor {
 // (the toolkit's captions are wider than the design's), and the window grows, never shrinks,
 // until every control it shows lies inside it with a margin as wide as the design's.
 void FitWindowToControls(QWidget& window);
+
+// A tab strip as tall as the toolkit draws its tabs (taller than the design's row); returns
+// by how many pixels it grew, so the controls below it can make room.
+int FitTabRowHeight(QTabBar& bar);
 
 }  // namespace velna::editor

@@ -1,5 +1,6 @@
 #include "editor/shell/pickers/frm_about.h"
 
+#include <QFrame>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QShowEvent>
@@ -89,14 +90,16 @@ frmAbout::frmAbout(EditorContext& ctx) : Form(ctx.Kit, "frmAbout", Qt::Dialog) {
   AddLabel(this, Label1[2], {left, 900, 4800, 255});
   AddLabel(this, Label2, {left, 1170, 4800, 255});
   AddLabel(this, Label1[3], {left, 1500, 4800, 510});
-  auto* frame = new QWidget(this);
+  // The credit lines sit in the frame, placed from its corner.
+  auto* frame = new QFrame(this);
   frame->setObjectName("Frame1");
-  frame->setStyleSheet("QWidget#Frame1 { border: 1px solid gray; }");
+  frame->setFrameShape(QFrame::Box);
+  frame->setStyleSheet("QFrame#Frame1 { border: 1px solid gray; }");
   Place(*frame, {240, 2160, 6120, 1500});
-  AddLabel(this, Label1[1], {360, 2250, 5880, 255});
-  AddLabel(this, Label1[4], {360, 2580, 5880, 255});
-  AddLabel(this, Label1[5], {360, 2910, 5880, 255});
-  AddLabel(this, Label1[6], {360, 3240, 5880, 255});
+  AddLabel(frame, Label1[1], {120, 90, 5880, 255});
+  AddLabel(frame, Label1[4], {120, 420, 5880, 255});
+  AddLabel(frame, Label1[5], {120, 750, 5880, 255});
+  AddLabel(frame, Label1[6], {120, 1080, 5880, 255});
   cmdAccept.Caption("확인");
   AddButton(ctx.Kit, this, cmdAccept, {5100, 3840, 1260, 420});
   cmdAccept.Click = [this] { cmdAccept_Click(); };

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -59,6 +60,46 @@ frmMain::frmMain(EditorContext& ctx) : Form(ctx.Kit, "frmMain"), ctx_(ctx) {
   BindMapScrolling(ctx, *this);
   BindTempletePanel(ctx, *this);
   BindNPCPanel(ctx, *this);
+  OpenWhole();
+}
+
+void frmMain::FitTempleteLine() {
+  if (!picTempleteOwner) return;
+  auto* line = picTempleteOwner->findChild<QLabel*>("lblDesc");
+  if (!line) return;
+  constexpr int kMargin = 100 / 15;
+  const int top = line->y();
+  const QRect room(kMargin, top, std::max(1, picTempleteOwner->width() - 2 * kMargin),
+                   std::max(1, picTempleteOwner->height() - top - 2));
+  line->setWordWrap(true);
+  QFont type = picTempleteOwner->font();
+  const qreal full = type.pointSizeF() > 0 ? type.pointSizeF() : 9.0;
+  for (qreal size = full; size >= 6.0; size -= 0.5) {
+    type.setPointSizeF(size);
+    line->setFont(type);
+    if (line->heightForWidth(room.width()) <= room.height()) {
+      line->setGeometry(room);
+      return;
+    }
+  }
+  line->setFont(picTempleteOwner->font());
+  line->setWordWrap(false);
+  line->adjustSize();
+  line->move(picTempleteOwner->width() / 2, top);
+}
+
+void frmMain::OpenWhole() {
+  // A 1024 x 768 screen less the title bar and borders a desktop adds.
+  const QSize frame(8, 40);
+  QSize open = QSize(1024, 768) - frame;
+  if (const QScreen* s = screen()) open = open.boundedTo(s->availableGeometry().size() - frame);
+  // Never narrower than both toolbar rows with the template box at its design width beside them.
+  int rows_right = 0;
+  for (const char* row : {"Toolbar", "Toolbar2"})
+    if (const auto* bar = client_->findChild<QToolBar*>(row, Qt::FindDirectChildrenOnly))
+      rows_right = std::max(rows_right, bar->geometry().right() + 1);
+  open.setWidth(std::max(open.width(), rows_right + (50 + 2625 + 50) / 15));
+  resize(open.expandedTo(size()));
 }
 
 frmMain::~frmMain() = default;

@@ -130,12 +130,19 @@ class frmMain : public Form {
   // The map canvas is uncovered: the map view draws itself again.
   void picTiles_Paint();
 
+  // The template's author line under its name: wrapped over the box's room below the name,
+  // in smaller type where need be, so it reads whole; a line that cannot fit even so scrolls
+  // through the box from its middle, moved by the window's timer.
+  void FitTempleteLine();
+
  private:
   void BuildMenus();
   void BindMenuHandlers();
   void BuildControls();
   void BuildToolbars();
   void AddJumpButtons(FormKit& kit, QWidget* parent);
+  // The opening size: every control whole on a 1024 x 768 screen.
+  void OpenWhole();
 
   EditorContext& ctx_;
   QMenuBar* menu_bar_ = nullptr;

@@ -11,6 +11,7 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/modal_host.h"
+#include "editor/shell/forms/window_fit.h"
 #include "editor/shell/recent_lists.h"
 #include "editor/shell/windows/form_parts.h"
 #include "gamedata/script/event_lookup.h"
@@ -46,10 +47,13 @@ frmSET::frmSET(EditorContext& ctx) : Form(ctx.Kit, "frmSET", Qt::Dialog), Events
   picLogo = AddPictureBox(kit, this, "picLogo", {120, 120, 8100, 600});
   TabStrip.AddTab("Local", "지역 이벤트(&L)");
   TabStrip.AddTab("Public", "전역 이벤트(&P)");
-  AddTabStrip(kit, this, TabStrip, {120, 780, 8100, 330});
+  // The lists start below the tabs as the toolkit draws them, and end where designed.
+  const int grow = FitTabRowHeight(*AddTabStrip(kit, this, TabStrip, {120, 780, 8100, 330}));
   for (ListView* l : {&lvSET, &lvPublicSET}) {
     l->ColumnHeaders = {"이름", "설명"};
-    AddListView(kit, this, *l, {120, 1110, 8100, 4200})->setColumnWidth(0, 200);
+    QTreeWidget* list = AddListView(kit, this, *l, {120, 1110, 8100, 4200});
+    list->setGeometry(list->geometry().adjusted(0, grow, 0, 0));
+    list->setColumnWidth(0, 200);
     l->ColumnClick = [this, l](int32_t column) { ColumnClick(*l, column - 1); };
     l->DblClick = [this] { List_DblClick(); };
   }

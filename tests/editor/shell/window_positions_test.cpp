@@ -31,10 +31,10 @@ TEST(KeepOnScreen, MovesAndCutsIntoTheScreen) {
   EXPECT_FALSE(StoredNumber("nan").has_value());
 }
 
-TEST(WindowPositions, FirstStartKeepsTheDesignedPlaces) {
+TEST(WindowPositions, FirstStartOpensWiderThanTheDesignToHoldEveryControl) {
   testing::EditorHarness h;
   h.Start();
-  EXPECT_EQ(h.Main().Width(), 11400) << "the design client width";
+  EXPECT_GT(h.Main().Width(), 11400) << "the design client width leaves toolbar buttons in the overflow";
   EXPECT_EQ((h.doubles.Settings.values[{"Settings", "Total_Count"}]), "1");
 }
 
