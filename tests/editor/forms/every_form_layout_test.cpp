@@ -19,13 +19,19 @@
 #include "editor/database/frm_skill.h"
 #include "editor/database/frm_skill_modify.h"
 #include "editor/distribution/frm_capture_key.h"
+#include "editor/distribution/frm_game_info.h"
 #include "editor/distribution/frm_make_disk.h"
 #include "editor/mapeditor/frm_templete.h"
 #include "editor/mapeditor/frm_templete_info.h"
+#include "editor/mapeditor/map_attributes.h"
 #include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/map_npcs.h"
 #include "editor/mapeditor/npc_list.h"
+#include "editor/mapeditor/templete_tree.h"
 #include "editor/scripteditor/frm_browse_trigger.h"
 #include "editor/shell/editor_main.h"
+#include "editor/shell/event_pickers.h"
+#include "editor/shell/main_commands.h"
 #include "editor/shell/pickers/frm_char_image.h"
 #include "editor/shell/pickers/frm_help.h"
 #include "editor/shell/pickers/frm_open_mid_and_wav.h"
@@ -36,6 +42,7 @@
 #include "editor/shell/windows/frm_map_attribute.h"
 #include "editor/shell/windows/frm_nav.h"
 #include "editor/shell/windows/frm_resisted_maps.h"
+#include "editor/shell/windows/frm_set.h"
 #include "editor/shell/windows/frm_splash.h"
 #include "editor/shell/windows/frm_tileimage_attribute.h"
 #include "editor/shell/windows/frm_view_windows.h"
@@ -78,9 +85,15 @@ TEST_F(EveryForm, MainWindowWithAMapOpenIsWholeAtSmallAndLargeScreens) {
     main.resize(size);
     for (int tab = 1; tab <= main.TabStrip.Count(); ++tab) {
       main.TabStrip.UserSelect(tab);
-      // The template's author line scrolls through its box, clipped by it.
-      EXPECT_EQ(Lines(testing::LayoutFaults(main, {"lblDesc"})), "") << "tab " << tab;
+      // The template's author line reads whole in its box.
+      EXPECT_EQ(Lines(testing::LayoutFaults(main)), "") << "tab " << tab;
     }
+    // and stands still: the timer scrolls only a line too long for the box.
+    const QLabel* line = main.findChild<QLabel*>("lblDesc");
+    ASSERT_NE(line, nullptr);
+    const QPoint at = line->pos();
+    Timer1_Timer(*ctx);
+    EXPECT_EQ(line->pos(), at);
   }
 }
 
@@ -131,12 +144,93 @@ TEST_F(EveryForm, EveryOtherWindowOpensWholeOnA1024By768Screen) {
     form.show();
     EXPECT_LE(form.frameGeometry().width(), 1024);
     EXPECT_LE(form.frameGeometry().height(), 768);
-    // The page each window opens on (other pages need the data their openers load).
+    // The page each window opens on; every page is walked below, with the opener's data.
     EXPECT_EQ(Lines(testing::LayoutFaults(form)), "");
     form.hide();
     // No handler failed or ended the editor while the window showed and changed pages.
     EXPECT_NO_THROW(ctx->Kit.RethrowPending());
   }
+}
+
+// The database editors and the dialogs with pages, opened as the author opens them on the
+// demo game (the opener loads the records), every page checked while the window is up.
+TEST_F(EveryForm, EveryPageOfEachEditorShowsWholeWithTheDemosRecords) {
+  using Step = ScriptedModalHost::Step;
+  // A list window: its first row chosen and opened for editing, then the list closed.
+  auto edit_first = [](ListView& list, CommandButton& modify) {
+    return [&list, &modify](Form& f) {
+      list.UserSelect(1);
+      modify.UserClick();
+      f.Hide();
+    };
+  };
+  struct Opening {
+    const char* name;  // the window checked
+    std::vector<std::pair<const char*, Step>> on_the_way;  // windows it opens from, in order
+    std::function<void(EditorContext&)> open;
+  };
+  ASSERT_TRUE(OpenMapFile(*ctx, "town.map")) << log.str();
+  ctx->Forms.Get<frmMain>().Show();
+  frmSkill& skills = ctx->Forms.Get<frmSkill>();
+  frmItem& items = ctx->Forms.Get<frmItem>();
+  frmSET& events = ctx->Forms.Get<frmSET>();
+  // Over a main window filling a 1024 x 768 screen, whose map the screen page shows.
+  auto game_info = [](EditorContext& c) {
+    c.Forms.Get<frmMain>().resize(1024, 768);
+    ShowGameInfo(c);
+  };
+  // The screen page's component dialog for one entry, then the game information closed.
+  auto edit_component = [](int16_t entry) {
+    return [entry](Form& f) {
+      static_cast<frmGameInfo&>(f).Screen.EditScreenComponent(entry);
+      f.Hide();
+    };
+  };
+  const Opening openings[] = {
+      {"frmNPC", {}, [](EditorContext& c) {
+         c.State.SelectedNPCs = {1};
+         mnuEditNPC_Click(c);
+       }},
+      {"frmSkill", {}, mnuSkills_Click},
+      {"frmSkillModify", {{"frmSkill", edit_first(skills.lvSkillsList, skills.cmdModify)}}, mnuSkills_Click},
+      {"frmItem", {}, mnuItem_Click},
+      {"frmModifyItem", {{"frmItem", edit_first(items.lvItemsList, items.cmdModify)}}, mnuItem_Click},
+      {"frmPlayerCharacter", {}, mnuPlayerCharacter_Click},
+      {"frmDelegate", {}, mnuExpAutoDistribute_Click},
+      {"frmMapAttribute", {}, mnuMapAttribute_Click},
+      {"frmNPCs", {}, mnuNPCs_Click},
+      {"frmAbout", {}, mnuAbout_Click},
+      {"frmSET", {}, mnuSET_Click},
+      {"frmEditSET", {{"frmSET", edit_first(events.lvSET, events.cmdModify)}}, mnuSET_Click},
+      {"frmCounters", {}, [](EditorContext& c) {
+         bool cancelled = false;
+         uint8_t scope = 0;
+         SelectCounter(c, "카운터 등록정보", false, cancelled, scope);
+       }},
+      // A text (font and two colours) and a window (docking side and its options).
+      {"frmPosSet", {{"frmGameInfo", edit_component(8)}}, game_info},
+      {"frmPosSet", {{"frmGameInfo", edit_component(21)}}, game_info},
+  };
+  for (const Opening& o : openings) {
+    SCOPED_TRACE(o.name);
+    for (const auto& [name, step] : o.on_the_way) doubles.Modal.Expect(name, step);
+    bool checked = false;
+    doubles.Modal.Expect(o.name, [&](Form& form) {
+      checked = true;
+      EXPECT_LE(form.frameGeometry().width(), 1024);
+      EXPECT_LE(form.frameGeometry().height(), 768);
+      EXPECT_EQ(Lines(testing::EveryPageFaults(form)), "");
+      form.Hide();
+    });
+    EXPECT_NO_THROW(o.open(*ctx));
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(doubles.Modal.Pending(), 0u);
+    EXPECT_NO_THROW(ctx->Kit.RethrowPending());
+  }
+  // The help browser stays up beside the main window, not modal.
+  mnuRelease_Click(*ctx);
+  EXPECT_EQ(Lines(testing::EveryPageFaults(ctx->Forms.Get<frmHelpBrowse>())), "");
+  EXPECT_NO_THROW(ctx->Kit.RethrowPending());
 }
 
 }  // namespace
