@@ -10,9 +10,9 @@
 #include <unistd.h>
 
 #include "bench/headless_editor.h"
-#include "editor/mapeditor/area_paste.h"
-#include "editor/mapeditor/map_document.h"
-#include "editor/mapeditor/undo_player.h"
+#include "editor/mapeditor/areas/area_paste.h"
+#include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/documents/undo_player.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/services/editor_test_services.h"

@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include "bench/headless_editor.h"
-#include "editor/mapeditor/area_selection.h"
-#include "editor/mapeditor/map_document.h"
-#include "editor/mapeditor/undo_player.h"
-#include "editor/mapeditor/undo_recording.h"
+#include "editor/mapeditor/areas/area_selection.h"
+#include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/documents/undo_player.h"
+#include "editor/mapeditor/documents/undo_recording.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/services/editor_test_services.h"

@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "bench/headless_editor.h"
-#include "editor/mapeditor/map_document.h"
-#include "editor/mapeditor/navigator.h"
-#include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/canvas/navigator.h"
+#include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/npcs/npc_placement.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/services/editor_test_services.h"

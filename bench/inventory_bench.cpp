@@ -12,9 +12,8 @@
 #include "platform/audio/silent_audio.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <unistd.h>
 
 #include "bench/headless_editor.h"
-#include "editor/mapeditor/brush_tools.h"
-#include "editor/mapeditor/map_canvas.h"
-#include "editor/mapeditor/drawing_tools.h"
-#include "editor/mapeditor/map_document.h"
-#include "editor/mapeditor/map_npcs.h"
-#include "editor/mapeditor/registered_maps.h"
+#include "editor/mapeditor/canvas/brush_tools.h"
+#include "editor/mapeditor/canvas/map_canvas.h"
+#include "editor/mapeditor/canvas/drawing_tools.h"
+#include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/npcs/map_npcs.h"
+#include "editor/mapeditor/documents/registered_maps.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/forms/list_controls.h"

@@ -18,9 +18,9 @@
 #include "platform/sys/instance_lock.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/game_window.h"
-#include "runtime/core/data_loading.h"
-#include "runtime/core/map_entry.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/startup/data_loading.h"
+#include "runtime/world/map_entry.h"
 
 namespace {
 

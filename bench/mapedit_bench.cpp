@@ -17,12 +17,12 @@
 #include <unistd.h>
 
 #include "bench/headless_editor.h"
-#include "editor/mapeditor/area_fill.h"
-#include "editor/mapeditor/brush_tools.h"
-#include "editor/mapeditor/drawing_tools.h"
-#include "editor/mapeditor/map_document.h"
-#include "editor/mapeditor/navigator.h"
-#include "editor/mapeditor/undo_player.h"
+#include "editor/mapeditor/areas/area_fill.h"
+#include "editor/mapeditor/canvas/brush_tools.h"
+#include "editor/mapeditor/canvas/drawing_tools.h"
+#include "editor/mapeditor/canvas/navigator.h"
+#include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/documents/undo_player.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/services/editor_test_services.h"

@@ -15,10 +15,11 @@
 #include "bench/headless_world.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/gameplay/damage.h"
+#include "runtime/gameplay/combat/damage.h"
+#include "runtime/gameplay/combat/npc_attack.h"
+#include "runtime/gameplay/panels.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "platform/audio/silent_audio.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
-#include "runtime/core/chat.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/screen/chat.h"
 
 namespace {
 

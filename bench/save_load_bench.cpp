@@ -17,12 +17,11 @@
 #include "platform/fs/files.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
-#include "runtime/core/data_loading.h"
-#include "runtime/core/map_entry.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/saved_games.h"
+#include "runtime/startup/data_loading.h"
+#include "runtime/world/map_entry.h"
 
 namespace {
 

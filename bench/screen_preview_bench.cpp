@@ -12,7 +12,7 @@
 
 #include "bench/headless_editor.h"
 #include "editor/distribution/frm_game_info.h"
-#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/services/editor_test_services.h"

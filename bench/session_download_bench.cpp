@@ -15,8 +15,8 @@
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/session/net_session.h"
-#include "runtime/core/session/session_link.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
 
 namespace {
 

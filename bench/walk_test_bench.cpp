@@ -12,9 +12,9 @@
 #include <unistd.h>
 
 #include "bench/headless_editor.h"
-#include "editor/mapeditor/map_document.h"
-#include "editor/mapeditor/map_npcs.h"
-#include "editor/mapeditor/walk_test.h"
+#include "editor/mapeditor/canvas/walk_test.h"
+#include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/npcs/map_npcs.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/services/editor_test_services.h"

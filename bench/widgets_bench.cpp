@@ -17,7 +17,7 @@
 #include "platform/text/cp949.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/window_drawing.h"
+#include "runtime/screen/window_drawing.h"
 #include "runtime/widgets/cls_lists.h"
 
 namespace {

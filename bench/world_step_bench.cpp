@@ -13,10 +13,10 @@
 #include "engine/keys/key_define.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/input/key_state.h"
-#include "runtime/core/key_bindings.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/timers.h"
+#include "runtime/startup/key_bindings.h"
+#include "runtime/world/timers.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "editor/mapeditor/area_format/area_file.h"
 #include "fuzz/fuzz_support.h"
+#include "gamedata/templates/area_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velna::editor;

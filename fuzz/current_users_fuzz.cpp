@@ -5,7 +5,7 @@
 #include <span>
 
 #include "fuzz/fuzz_support.h"
-#include "runtime/core/session/current_users_file.h"
+#include "runtime/session/current_users_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velna::runtime;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "editor/mapeditor/area_format/area_file.h"
-#include "editor/mapeditor/area_format/npc_templete_file.h"
+#include "gamedata/templates/area_file.h"
+#include "gamedata/templates/npc_templete_file.h"
 #include "editor/shell/files/bookmark_file.h"
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/files/map_chip_info_file.h"
 #include "editor/shell/files/recent_positions_file.h"
-#include "editor/mapeditor/area_format/templete_file.h"
+#include "gamedata/templates/templete_file.h"
 #include "engine/layer5/map_file_stream.h"
 #include "gamedata/database/counter_names_file.h"
 #include "gamedata/database/items_file.h"
@@ -34,7 +34,7 @@
 #include "install/common/file_version.h"
 #include "install/common/system_paths.h"
 #include "records/record_writer.h"
-#include "runtime/core/session/current_users_file.h"
+#include "runtime/session/current_users_file.h"
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/bmp.h"
 #include "platform/text/cp949.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "editor/mapeditor/area_format/npc_templete_file.h"
 #include "fuzz/fuzz_support.h"
+#include "gamedata/templates/npc_templete_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace velna::editor;

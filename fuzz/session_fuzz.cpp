@@ -20,9 +20,9 @@
 #include "platform/ui/message_box.h"
 #include "platform/window/game_window.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/session/file_receive.h"
-#include "runtime/core/session/net_session.h"
-#include "runtime/core/session/session_link.h"
+#include "runtime/session/file_receive.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "platform/sys/program_end.h"
 #include "platform/sys/program_folder.h"
 #include "platform/sys/settings_store.h"
-#include "runtime/core/command_line.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/runtime_main.h"
 #include "runtime/core/runtime_titles.h"
-#include "runtime/core/window_box.h"
+#include "runtime/screen/window_box.h"
+#include "runtime/startup/command_line.h"
+#include "runtime/startup/runtime_main.h"
 
 int main(int argc, char** argv) {
   using namespace velna;

@@ -12,11 +12,11 @@
 
 #include "editor/database/dialog_parts.h"
 #include "editor/database/movement_pattern_toolbar.h"
-#include "editor/mapeditor/npc_record_editing.h"
+#include "editor/mapeditor/npcs/npc_record_editing.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
-#include "editor/shell/event_pickers.h"
+#include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/pickers/frm_open_mid_and_wav.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/ui/message_box.h"

@@ -8,7 +8,7 @@
 #include "editor/database/dialog_parts.h"
 #include "editor/database/frm_skill.h"
 #include "editor/database/list_row_keys.h"
-#include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/npcs/npc_placement.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"

@@ -3,11 +3,11 @@
 #include <string_view>
 
 #include "editor/database/frm_npc.h"
-#include "editor/mapeditor/npc_record_editing.h"
+#include "editor/mapeditor/npcs/npc_record_editing.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/file_dialogue.h"
-#include "editor/shell/map_position_picker.h"
+#include "editor/shell/pickers/map_position_picker.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/database/movement_patterns.h"
 #include "platform/fs/files.h"

@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #include "editor/distribution/frm_game_info.h"
-#include "editor/mapeditor/map_canvas.h"
+#include "editor/mapeditor/canvas/map_canvas.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/qt/qt_picture_box.h"

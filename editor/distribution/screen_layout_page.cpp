@@ -8,7 +8,7 @@
 #include "editor/database/file_boxes.h"
 #include "editor/distribution/frm_pos_set.h"
 #include "editor/distribution/game_settings_model.h"
-#include "editor/mapeditor/map_canvas.h"
+#include "editor/mapeditor/canvas/map_canvas.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/file_dialogue.h"

@@ -61,7 +61,7 @@ struct EditorCalls {
   std::function<void(EditorContext&)> WalkTestLoop;
   // Shows the map-chip attribute dialogue modally, filled as the form says.
   std::function<void(EditorContext&, const ChipAttributeForm& Form)> ShowTileimageAttribute;
-  // The position picker (editor/shell/map_position_picker.h): a registered map asked first
+  // The position picker (editor/shell/pickers/map_position_picker.h): a registered map asked first
   // unless SkipMapChoice; true with the map's file name and the picked X and Y. ViewX, ViewY:
   // the view position to open at (-1: the map's remembered one) and the one at closing.
   std::function<bool(EditorContext&, Form* Owner, std::string& MapName, int32_t& X, int32_t& Y, int32_t Mode,

@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/npcs/npc_placement.h"
 #include "editor/shell/editor_forms.h"
 #include "platform/ui/desktop.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "editor/mapeditor/recent_maps.h"
+#include "editor/mapeditor/documents/recent_maps.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/main_tabs.h"

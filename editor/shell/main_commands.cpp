@@ -6,7 +6,7 @@
 
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
-#include "editor/shell/event_pickers.h"
+#include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/map_chip_info.h"
 #include "editor/shell/pickers/database_lists.h"
 #include "editor/shell/pickers/frm_about.h"

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "editor/mapeditor/drawing_tools.h"
+#include "editor/mapeditor/canvas/drawing_tools.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/characters/cls_characters.h"

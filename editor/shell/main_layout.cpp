@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
-#include "editor/mapeditor/map_templates.h"
-#include "editor/mapeditor/navigator.h"
+#include "editor/mapeditor/canvas/navigator.h"
+#include "editor/mapeditor/templates/map_templates.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/main_tabs.h"
 #include "editor/shell/windows/frm_main.h"

@@ -7,7 +7,7 @@
 #include <QPolygon>
 #include <QPushButton>
 
-#include "editor/mapeditor/navigator.h"
+#include "editor/mapeditor/canvas/navigator.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "editor/mapeditor/drawing_tools.h"
-#include "editor/mapeditor/edited_layer.h"
-#include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/canvas/drawing_tools.h"
+#include "editor/mapeditor/canvas/edited_layer.h"
+#include "editor/mapeditor/npcs/npc_placement.h"
 #include "editor/shell/edit_commands.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/windows/frm_main.h"

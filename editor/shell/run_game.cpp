@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/windows/frm_main.h"

@@ -5,9 +5,9 @@
 
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
-#include "editor/shell/event_pickers.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/map_chip_info.h"
+#include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_map_attribute.h"
 #include "editor/shell/windows/frm_resisted_maps.h"

@@ -1,13 +1,19 @@
 #include "runtime/core/game_system_calls.h"
 
-#include "runtime/core/chat.h"
+#include "runtime/screen/chat.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/sound_effects.h"
-#include "runtime/gameplay/damage.h"
+#include "runtime/sound/sound_effects.h"
+#include "runtime/gameplay/combat/damage.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/player_stats.h"
 #include "runtime/gameplay/save_slots.h"
-#include "runtime/interpreter/pending_services.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/skills.h"
+#include "runtime/gameplay/combat/npc_attack.h"
+#include "runtime/gameplay/combat/shoot_skill.h"
+#include "runtime/widgets/message_windows.h"
+#include "runtime/widgets/menu_page_lists.h"
+#include "runtime/gameplay/inventory/inventory.h"
 
 namespace velna::runtime {
 

@@ -4,7 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "runtime/core/pending_game_systems.h"
+#include "runtime/gameplay/combat/npc_attack.h"
+#include "runtime/gameplay/combat/shoot_skill.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/skills.h"
+#include "runtime/widgets/menu_page_lists.h"
+#include "runtime/widgets/message_windows.h"
 
 namespace velna::runtime {
 
@@ -32,7 +37,7 @@ struct GameSystemCalls {
   std::function<void(RuntimeContext&, MenuList, int16_t)> ListKeyStroke;
   // Plays a sound effect once.
   std::function<void(RuntimeContext&, const std::string&)> PlaySound;
-  // Applies a damage to an NPC (runtime/gameplay/damage.h).
+  // Applies a damage to an NPC (runtime/gameplay/combat/damage.h).
   std::function<bool(RuntimeContext&, int16_t, int16_t, bool)> NPCHit;
   // The side windows and saved games.
   std::function<void(RuntimeContext&)> DrawEquipmentSlots;

@@ -1,13 +1,14 @@
 #include "runtime/core/interface_calls.h"
 
 #include "runtime/core/runtime_context.h"
-#include "runtime/gameplay/kills_and_loot.h"
+#include "runtime/gameplay/combat/kills_and_loot.h"
 
 namespace velna::runtime {
 
 InterfaceCalls DefaultInterfaceCalls() {
   InterfaceCalls c;
-  c.RevealMessageText = &RevealMessageText;
+  // By the label's name: message_text.h also declares the step into a label object.
+  c.RevealMessageText = static_cast<void (*)(RuntimeContext&, MessageLabel)>(&RevealMessageText);
   c.MessageTextRevealed = &MessageTextRevealed;
   c.RefreshDescriptLabel = &RefreshDescriptLabel;
   c.RefreshConvMsgLabels = &RefreshConvMsgLabels;

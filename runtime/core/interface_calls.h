@@ -5,15 +5,30 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/core/pending_interface.h"
+#include "runtime/gameplay/action_key.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/gameplay/inventory/shops.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/side_windows.h"
+#include "runtime/gameplay/skills.h"
+#include "runtime/gameplay/small_keys.h"
+#include "runtime/gameplay/system_menu_keys.h"
+#include "runtime/gameplay/view_scroll.h"
+#include "runtime/interpreter/commands/screen_commands.h"
+#include "runtime/interpreter/message_text.h"
+#include "runtime/session/session_flows.h"
+#include "runtime/widgets/location_label.h"
+#include "runtime/widgets/menu_page_lists.h"
+#include "runtime/widgets/menu_window.h"
+#include "runtime/widgets/message_windows.h"
 
 namespace velna::runtime {
 
 class RuntimeContext;
 
 // The in-game interface that the frame renderer, the game window's keys, the prompts and
-// the debug menu call (pending_interface.h says what each does). Each entry is set to the
-// free function of the same name; tests replace entries with doubles.
+// the debug menu call (the header of each function's own part says what it does). Each
+// entry is set to the free function of the same name; tests replace entries with doubles.
 struct InterfaceCalls {
   std::function<void(RuntimeContext&, MessageLabel)> RevealMessageText;
   std::function<bool(RuntimeContext&)> MessageTextRevealed;

@@ -6,7 +6,7 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/random/seeded_random.h"
 #include "platform/sys/system_local_time.h"
-#include "runtime/core/window_events.h"
+#include "runtime/screen/window_events.h"
 
 namespace velna::runtime {
 

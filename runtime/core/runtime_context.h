@@ -6,29 +6,29 @@
 
 #include "engine/directdraw/direct_draw_object.h"
 #include "engine/host.h"
-#include "runtime/core/frame_timing.h"
+#include "runtime/world/frame_timing.h"
 #include "runtime/core/game_state.h"
-#include "runtime/core/chat_state.h"
+#include "runtime/screen/chat_state.h"
 #include "runtime/core/game_system_calls.h"
-#include "runtime/core/input_state.h"
+#include "runtime/world/input_state.h"
 #include "runtime/core/interface_calls.h"
 #include "runtime/core/interface_state.h"
-#include "runtime/core/map_entry_state.h"
-#include "runtime/core/map_state.h"
-#include "runtime/core/prompt_state.h"
-#include "runtime/core/render_state.h"
-#include "runtime/core/resource_state.h"
+#include "runtime/world/map_entry_state.h"
+#include "runtime/world/map_state.h"
+#include "runtime/screen/prompt_state.h"
+#include "runtime/screen/render_state.h"
+#include "runtime/startup/resource_state.h"
 #include "runtime/core/run_state.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_services.h"
-#include "runtime/core/screen_layers_state.h"
-#include "runtime/core/screen_state.h"
-#include "runtime/core/session_state.h"
-#include "runtime/core/sound_state.h"
-#include "runtime/core/weather_state.h"
-#include "runtime/core/window_input_state.h"
-#include "runtime/core/world_state.h"
-#include "runtime/gameplay/combat_state.h"
+#include "runtime/screen/screen_layers_state.h"
+#include "runtime/screen/screen_state.h"
+#include "runtime/session/session_state.h"
+#include "runtime/sound/sound_state.h"
+#include "runtime/screen/weather_state.h"
+#include "runtime/screen/window_input_state.h"
+#include "runtime/world/world_state.h"
+#include "runtime/gameplay/combat/combat_state.h"
 #include "runtime/gameplay/gameplay_state.h"
 #include "runtime/gameplay/view_scroll_state.h"
 #include "runtime/interpreter/interpreter_state.h"
@@ -50,33 +50,33 @@ namespace velna::runtime {
 //
 // Layout (one struct a concern, one header each; a later part adds its own struct and
 // member here rather than growing another's):
-//   Run      run_state.h        start-up options, run flags
-//   Frame    frame_timing.h     frame rhythm shared by every loop
-//   Loop     frame_timing.h     what the main loop keeps between passes
-//   Sound    sound_state.h      effects, music, MP3, master volume
-//   Session  session_state.h    multiplayer session, player actions
-//   Map      map_state.h        the map being played and its view
-//   Entry    map_entry_state.h  locations, location label, map entry's own flags
-//   Resources resource_state.h  character sheets, skins, sheet views, stat sets, keys
-//   Game     game_state.h       settings, captions, tables, saved-game state
-//   Ui       interface_state.h  which in-game windows are open
-//   Screen   screen_state.h     primary surface, back buffer, palette
-//   Calls    runtime_calls.h    the parts start-up and the loops call
-//   Input    input_state.h      the polled keyboard
-//   World    world_state.h      what the per-frame world step keeps
-//   Systems  game_system_calls.h  the game systems the world step calls
-//   Layers   screen_layers_state.h  screen modes, visual scene, windows laid over the field
-//   Weather  weather_state.h    the weather over the map
-//   Chat     chat_state.h       the chat lines
-//   Prompt   prompt_state.h     the text prompt
-//   Render   render_state.h     what the frame renderer keeps
-//   WindowInput window_input_state.h  what the game window's handlers keep
-//   Interface interface_calls.h the in-game interface the screen and the window's keys call
-//   Interpreter  interpreter/interpreter_state.h  what the script interpreter keeps
-//   Widgets  widgets/widget_state.h  in-game labels, lists, menu and message windows
-//   ViewScroll  gameplay/view_scroll_state.h  the script's view scroll, docked windows' cuts
-//   Gameplay gameplay/gameplay_state.h  inventory window lines, pages' flags
-//   Combat   gameplay/combat_state.h  the hit hook's damage override
+//   Run         run_state.h                     start-up options, run flags
+//   Frame       world/frame_timing.h            frame rhythm shared by every loop
+//   Loop        world/frame_timing.h            what the main loop keeps between passes
+//   Sound       sound/sound_state.h             effects, music, MP3, master volume
+//   Session     session/session_state.h         multiplayer session, player actions
+//   Map         world/map_state.h               the map being played and its view
+//   Entry       world/map_entry_state.h         locations, location label, map entry's own flags
+//   Resources   startup/resource_state.h        character sheets, skins, sheet views, stat sets, keys
+//   Game        game_state.h                    settings, captions, tables, saved-game state
+//   Ui          interface_state.h               which in-game windows are open
+//   Screen      screen/screen_state.h           primary surface, back buffer, palette
+//   Calls       runtime_calls.h                 the parts start-up and the loops call
+//   Input       world/input_state.h             the polled keyboard
+//   World       world/world_state.h             what the per-frame world step keeps
+//   Systems     game_system_calls.h             the game systems the world step calls
+//   Layers      screen/screen_layers_state.h    screen modes, visual scene, windows laid over the field
+//   Weather     screen/weather_state.h          the weather over the map
+//   Chat        screen/chat_state.h             the chat lines
+//   Prompt      screen/prompt_state.h           the text prompt
+//   Render      screen/render_state.h           what the frame renderer keeps
+//   WindowInput screen/window_input_state.h     what the game window's handlers keep
+//   Interface   interface_calls.h               the in-game interface the screen and the window's keys call
+//   Interpreter interpreter/interpreter_state.h what the script interpreter keeps
+//   Widgets     widgets/widget_state.h          in-game labels, lists, menu and message windows
+//   ViewScroll  gameplay/view_scroll_state.h    the script's view scroll, docked windows' cuts
+//   Gameplay    gameplay/gameplay_state.h       inventory window lines, pages' flags
+//   Combat      gameplay/combat/combat_state.h  the hit hook's damage override
 class RuntimeContext {
  public:
   explicit RuntimeContext(const RuntimeServices& services);

@@ -1,14 +1,15 @@
 // The examine key: talks to the NPC in front of the player or examines the location there.
+#include "runtime/gameplay/action_key.h"
+
 #include <string>
 
 #include "engine/characters/cls_characters.h"
 #include "gamedata/map/npc_record.h"
 #include "records/location_record.h"
-#include "runtime/core/map_entry_state.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/world_lookups.h"
+#include "runtime/world/map_entry_state.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/gameplay/number_texts.h"
 #include "runtime/gameplay/panel_text.h"
+#include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/player_stats.h"
 
 namespace velna::runtime {

@@ -1,10 +1,10 @@
 // The inventory window's five equipment slots, an icon and a name each.
 #include "engine/directdraw/cls_direct_draw.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/world_lookups.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/side_windows.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {

@@ -4,8 +4,6 @@
 #include <string>
 
 #include "engine/directdraw/cls_direct_draw.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/panels.h"

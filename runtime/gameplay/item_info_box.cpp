@@ -4,7 +4,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/widgets/cls_tarvex_label.h"

@@ -21,4 +21,16 @@ std::string ItemBaseValuesText(RuntimeContext& ctx, int32_t ItemIndex);
 // Writes Text into the inventory window's message line.
 void ShowItemWindowMessage(RuntimeContext& ctx, std::string_view Text);
 
+// Creates (when missing) and lays out the labels of the inventory window: the money line
+// (caption 4, a blank and Money; component 8), the item notice (InventoryPromptA;
+// component 9) and the five equipped-item names ("_"; components 16 to 20).
+void InitializeInventoryLabels(RuntimeContext& ctx);
+
+// The character information panel and the status panel, drawn.
+void DrawCharacterInfoPanel(RuntimeContext& ctx, bool Flag);
+void DrawStatusPanel(RuntimeContext& ctx);
+
+// Redraws the inventory window's money line.
+void DrawMoneyLabel(RuntimeContext& ctx, int16_t Flag);
+
 }  // namespace velna::runtime

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/gameplay/number_texts.h"
+#include "runtime/gameplay/panels.h"
 #include "runtime/interpreter/character_list.h"
 #include "runtime/interpreter/event_runner.h"
 

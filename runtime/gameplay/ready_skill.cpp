@@ -2,11 +2,12 @@
 // choice.
 #include <string>
 
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/world_lookups.h"
 #include "runtime/gameplay/number_texts.h"
+#include "runtime/gameplay/skills.h"
 #include "runtime/interpreter/event_runner.h"
+#include "runtime/widgets/message_windows.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {

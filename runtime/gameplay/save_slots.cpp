@@ -5,15 +5,14 @@
 #include <vector>
 
 #include "platform/fs/files.h"
-#include "runtime/core/game_resources.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
-#include "runtime/core/window_input.h"
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/gameplay/saved_games.h"
-#include "runtime/interpreter/pending_services.h"
+#include "runtime/gameplay/small_keys.h"
+#include "runtime/screen/window_input.h"
+#include "runtime/session/session_flows.h"
+#include "runtime/startup/game_resources.h"
 #include "runtime/widgets/menu_window.h"
 
 namespace velna::runtime {

@@ -8,12 +8,12 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/script/script_text.h"
 #include "platform/sys/clock.h"
-#include "runtime/core/main_loop.h"
-#include "runtime/core/present_frame.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
 #include "runtime/gameplay/player_stats.h"
 #include "runtime/interpreter/key_input.h"
+#include "runtime/screen/present_frame.h"
+#include "runtime/world/main_loop.h"
 
 namespace velna::runtime {
 namespace {

@@ -4,13 +4,12 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/window_input.h"
 #include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/small_keys.h"
 #include "runtime/gameplay/view_scroll.h"
-#include "runtime/interpreter/pending_services.h"
+#include "runtime/screen/window_input.h"
+#include "runtime/session/session_flows.h"
 
 namespace velna::runtime {
 namespace {

@@ -12,9 +12,7 @@ class RuntimeContext;
 // The windows beside the map: the inventory (menu page 2, also the shop's), the skills
 // window (page 1) and the character-info panel. Each is laid out by its screen component,
 // which may dock it to an edge of the screen; a docked window narrows the visible map by
-// its own cut until it closes. OpenInventoryWindow, OpenSkillsWindow, OpenInfoPanel and
-// CloseInfoPanel are declared with the interface (pending_interface.h), ReopenStartWindows
-// with the game systems.
+// its own cut until it closes.
 
 inline constexpr int16_t kInventoryWindowComponent = 21;
 inline constexpr int16_t kSkillsWindowComponent = 29;
@@ -34,5 +32,16 @@ void CloseSkillsWindow(RuntimeContext& ctx);
 // (0 weapon, 1 armour, 2 ring, 3 necklace, 4 amulet) for item ItemIndex (-1 empty).
 void DrawEquipmentSlots(RuntimeContext& ctx);
 void DrawEquipmentSlot(RuntimeContext& ctx, int16_t ItemIndex, uint8_t Slot);
+
+// Opens the windows whose layout records say so.
+void ReopenStartWindows(RuntimeContext& ctx);
+
+// Opens the skills and inventory side windows.
+void OpenSkillsWindow(RuntimeContext& ctx);
+void OpenInventoryWindow(RuntimeContext& ctx);
+
+// The character-information panel (WINDOW).
+void OpenInfoPanel(RuntimeContext& ctx);
+void CloseInfoPanel(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

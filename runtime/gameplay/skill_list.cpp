@@ -1,14 +1,13 @@
 // Learnt skills: looking skills up, learning them and building SkillList from the record.
 #include <string>
 
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
-#include "runtime/core/world_lookups.h"
 #include "runtime/gameplay/game_captions.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/skills.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 

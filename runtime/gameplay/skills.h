@@ -23,4 +23,17 @@ void ShowSkillInfoBox(RuntimeContext& ctx);
 // The text of the box for skill Index at the player's level.
 std::string SkillInfoText(RuntimeContext& ctx, int16_t Index);
 
+// Rebuilds the skills list window from player record 0.
+void FillSkillList(RuntimeContext& ctx, bool Flag);
+
+// The index of the first skill of that name; a name that is not found is reported and
+// gives 0.
+int16_t FindSkill(RuntimeContext& ctx, std::string_view SkillName);
+
+// Makes the skill of that name the player's ready skill (empty: the skills page's row).
+void ReadySkill(RuntimeContext& ctx, bool Quiet, const std::string& SkillName);
+
+// The skills page's key handler.
+void SkillsPageKeyDown(RuntimeContext& ctx, int16_t KeyCode);
+
 }  // namespace velna::runtime

@@ -7,16 +7,15 @@
 #include "engine/helpers/apply_rate_by_level.h"
 #include "engine/keys/key_define.h"
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/key_bindings.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
-#include "runtime/core/runtime_context.h"
-#include "runtime/core/world_lookups.h"
-#include "runtime/gameplay/inventory.h"
-#include "runtime/gameplay/side_windows.h"
-#include "runtime/gameplay/number_texts.h"
+#include "runtime/startup/key_bindings.h"
 #include "runtime/gameplay/skills.h"
 #include "runtime/widgets/message_windows.h"
+#include "runtime/widgets/menu_page_lists.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/world/world_lookups.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/gameplay/side_windows.h"
+#include "runtime/gameplay/number_texts.h"
 
 namespace velna::runtime {
 namespace {

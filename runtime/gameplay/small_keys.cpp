@@ -1,15 +1,17 @@
 // Small key operations of the game window: the character-info panel's key, where the player
 // spends bonus points, and the game menu's key.
+#include "runtime/gameplay/small_keys.h"
+
 #include <cstdint>
 
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
-#include "runtime/core/window_input.h"
 #include "runtime/gameplay/number_texts.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/player_stats.h"
 #include "runtime/gameplay/side_windows.h"
-#include "runtime/interpreter/pending_services.h"
+#include "runtime/screen/window_input.h"
+#include "runtime/session/session_flows.h"
 #include "runtime/widgets/message_windows.h"
 
 namespace velna::runtime {

@@ -1,16 +1,17 @@
 // The game menu's keys: the highlighted row moves, key 20 closes, confirm runs the row's
 // action (new game, save, load, the game's own menu events, quit).
+#include "runtime/gameplay/system_menu_keys.h"
+
 #include <string>
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/world_lookups.h"
 #include "runtime/gameplay/game_captions.h"
-#include "runtime/interpreter/pending_services.h"
+#include "runtime/session/session_flows.h"
 #include "runtime/widgets/menu_window.h"
 #include "runtime/widgets/message_windows.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {

@@ -1,15 +1,12 @@
 #pragma once
 #include <cstdint>
 
-#include "runtime/core/pending_interface.h"
-
 namespace velna::runtime {
 
 class RuntimeContext;
 
 // Moving and narrowing the map view from outside: the script's scroll to a point, and the
-// cuts that docked side windows take from one side of the visible map area. StepViewScroll
-// (one frame of a smooth scroll) is declared with the interface (pending_interface.h).
+// cuts that docked side windows take from one side of the visible map area.
 
 // Lowest centre of the view: half the screen less one tile; the highest is the map's size
 // less half the screen and one tile.
@@ -41,5 +38,8 @@ void ClearViewCuts(RuntimeContext& ctx);
 // Makes the map view take a changed clip into account and centres it on the focused
 // character again.
 void ApplyVisibleArea(RuntimeContext& ctx);
+
+// One step of a script's view scroll while ViewScrollState is not 0.
+void StepViewScroll(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

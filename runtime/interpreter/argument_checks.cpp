@@ -7,7 +7,8 @@
 #include "platform/fs/game_folder.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/interpreter/event_log.h"
-#include "runtime/interpreter/pending_services.h"
+#include "runtime/startup/data_loading.h"
+#include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/core/game_files.h"
 

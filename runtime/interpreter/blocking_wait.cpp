@@ -10,14 +10,14 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/sys/program_end.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
-#include "runtime/core/volume.h"
-#include "runtime/core/world_lookups.h"
 #include "runtime/interpreter/key_input.h"
 #include "runtime/interpreter/wait_guard.h"
 #include "runtime/interpreter/wait_list.h"
+#include "runtime/sound/volume.h"
+#include "runtime/world/main_loop.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {

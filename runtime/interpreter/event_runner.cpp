@@ -11,11 +11,11 @@
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/counter_refs.h"
 #include "runtime/interpreter/event_run.h"
-#include "runtime/interpreter/pending_services.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_lines.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/interpreter/trigger_functions.h"
+#include "runtime/session/session_flows.h"
 
 namespace velna::runtime {
 namespace {

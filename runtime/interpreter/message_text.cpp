@@ -2,7 +2,7 @@
 
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/sound_effects.h"
+#include "runtime/sound/sound_effects.h"
 #include "runtime/widgets/text_chars.h"
 
 namespace velna::runtime {

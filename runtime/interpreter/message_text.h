@@ -1,17 +1,14 @@
 #pragma once
 #include <string_view>
 
-#include "runtime/core/pending_interface.h"
-
 namespace velna::runtime {
 
 class RuntimeContext;
 class clsTarvexLabel;
 
 // The typewriter of the DESCRIPT and CONVMSG boxes and the ends of the script's message
-// waits. RevealMessageText(ctx, MessageLabel), MessageTextRevealed, the label refreshes and
-// the End*Wait members are declared with the interface (pending_interface.h), which the
-// frame drawing and the window's keys call; this file defines them.
+// waits. The frame drawing and the window's keys reach them through the context's
+// `Interface` table.
 
 // One typewriter step into Label: every RevealDelay-th redraw shows one character more of
 // RevealText (a "//" or "/@" mark only together with what follows it) and plays the
@@ -20,5 +17,18 @@ void RevealMessageText(RuntimeContext& ctx, clsTarvexLabel& Label);
 
 // The first Count characters of Text with an unfinished mark at their end hidden.
 std::string_view RevealedPart(std::string_view Text, size_t Count);
+
+// The two message boxes' text labels.
+enum class MessageLabel { Descript, ConvMsg };
+
+// Message boxes: one typing step into the label; whether the whole text is typed out; the
+// labels drawn (DESCRIPT's text; CONVMSG's text, then the speaker); the waits' ends.
+void RevealMessageText(RuntimeContext& ctx, MessageLabel Label);
+bool MessageTextRevealed(RuntimeContext& ctx);
+void RefreshDescriptLabel(RuntimeContext& ctx);
+void RefreshConvMsgLabels(RuntimeContext& ctx);
+void EndDescriptWait(RuntimeContext& ctx);
+void EndConvMsgWait(RuntimeContext& ctx);
+void EndKeyWait(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

@@ -1,9 +1,9 @@
 #include "runtime/interpreter/refresh_screen.h"
 
 #include "platform/sys/clock.h"
-#include "runtime/core/present_frame.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/window_drawing.h"
+#include "runtime/screen/present_frame.h"
+#include "runtime/screen/window_drawing.h"
 
 namespace velna::runtime {
 

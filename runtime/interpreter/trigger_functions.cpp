@@ -7,16 +7,18 @@
 #include "gamedata/script/script_text.h"
 #include "platform/sys/clock.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/text_prompt.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/gameplay/player_stats.h"
+#include "runtime/gameplay/skills.h"
 #include "runtime/interpreter/character_list.h"
 #include "runtime/interpreter/counter_refs.h"
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/key_input.h"
-#include "runtime/interpreter/pending_services.h"
 #include "runtime/interpreter/percent_chance.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/interpreter/trigger_running.h"
+#include "runtime/screen/text_prompt.h"
 
 namespace velna::runtime {
 namespace {

@@ -1,7 +1,7 @@
 // The location label: the map title over the field, as map entry and LOCATIONLABEL set it
 // (MapEntryState::LocationLabel) and the frame picture's drawing shows it.
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
+#include "runtime/widgets/location_label.h"
+
 #include "runtime/core/runtime_context.h"
 
 namespace velna::runtime {

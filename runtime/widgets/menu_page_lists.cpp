@@ -1,8 +1,8 @@
 // The menu pages' lists as the frame renderer, the window's keys and the world step reach
 // them: the skill list, the inventory list and the shop's list.
+#include "runtime/widgets/menu_page_lists.h"
+
 #include "engine/directdraw/cls_direct_draw.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
 
 namespace velna::runtime {

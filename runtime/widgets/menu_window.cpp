@@ -4,10 +4,10 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/helpers/apply_font_style.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/window_input.h"
 #include "runtime/widgets/text_chars.h"
+#include "runtime/world/main_loop.h"
 
 namespace velna::runtime {
 namespace {

@@ -1,16 +1,14 @@
 #pragma once
 #include <cstdint>
-
-#include "runtime/core/pending_interface.h"
+#include <string>
+#include <vector>
 
 namespace velna::runtime {
 
 class RuntimeContext;
 
 // The menu window: a framed box in the middle of the screen with an optional title and up
-// to nine items, one highlighted. ShowMenuWindow, MenuWindowKeyDown, SetMenuItemCaptions
-// and the label refreshes the frame renderer calls are declared with the interface
-// (pending_interface.h); this file defines them. Callers open the window (MenuWindowOpen,
+// to nine items, one highlighted. Callers open the window (MenuWindowOpen,
 // MenuAnswered := false), let frames run until MenuAnswered and read MenuSelected and
 // MenuCancelled.
 
@@ -32,5 +30,17 @@ void RefreshMenuSelection(RuntimeContext& ctx);
 // After ShowMenuWindow: holds the window open and modal, running frames until the player
 // answers or the game quits, then closes it. True when answered.
 bool RunModalMenu(RuntimeContext& ctx);
+
+// The menu window. Items are item 1, 2, ... (the list ends at the first empty one; nine at
+// most are shown); unless NoMark each is given the mark prefix, written back into Items.
+// CancelItem 0 is the last item. Result 0 ready, -1 no item (nothing built), 2 larger than
+// the screen.
+int32_t ShowMenuWindow(RuntimeContext& ctx, std::vector<std::string>& Items, const std::string& Title,
+                       uint8_t CancelItem, bool NoCancel, bool NoMark, bool KeepSelection);
+// Gives the open menu's item labels new captions.
+void SetMenuItemCaptions(RuntimeContext& ctx, const std::vector<std::string>& Items);
+void RefreshMenuTitleLabel(RuntimeContext& ctx);
+void RefreshMenuLabel(RuntimeContext& ctx, int16_t Index);
+void MenuWindowKeyDown(RuntimeContext& ctx, int16_t KeyCode);
 
 }  // namespace velna::runtime

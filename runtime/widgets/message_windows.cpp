@@ -8,11 +8,11 @@
 #include "engine/helpers/apply_font_style.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/fs/game_folder.h"
-#include "runtime/core/key_bindings.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/startup/key_bindings.h"
 #include "runtime/widgets/text_chars.h"
+#include "runtime/world/main_loop.h"
 
 namespace velna::runtime {
 namespace {

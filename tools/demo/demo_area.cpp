@@ -1,6 +1,6 @@
 #include "tools/demo/demo_area.h"
 
-#include "editor/mapeditor/area_format/area_file.h"
+#include "gamedata/templates/area_file.h"
 #include "tools/demo/folder_writer.h"
 #include "tools/demo/tile_art.h"
 

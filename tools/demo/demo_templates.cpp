@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "editor/mapeditor/area_format/npc_templete_file.h"
-#include "editor/mapeditor/area_format/templete_file.h"
+#include "gamedata/templates/npc_templete_file.h"
+#include "gamedata/templates/templete_file.h"
 #include "tools/demo/folder_writer.h"
 #include "tools/demo/tile_art.h"
 

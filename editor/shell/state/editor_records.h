@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/mapeditor/area_record.h"
 #include "gamedata/map/npc_record.h"
+#include "gamedata/templates/area_record.h"
 #include "records/location_record.h"
 
 namespace velna::editor {

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/mapeditor/edit_modes_state.h"
-#include "editor/mapeditor/templete_record.h"
+#include "editor/mapeditor/areas/edit_modes_state.h"
 #include "editor/shell/state/editor_records.h"
 #include "editor/shell/state/navigator_state.h"
 #include "engine/host.h"
@@ -19,6 +18,7 @@
 #include "gamedata/map/map_object_part.h"
 #include "gamedata/map/npc_record.h"
 #include "gamedata/map/start_position_record.h"
+#include "gamedata/templates/templete_record.h"
 #include "records/event_record.h"
 #include "records/location_record.h"
 

@@ -6,8 +6,8 @@
 #include <cctype>
 
 #include "editor/shell/editor_context.h"
-#include "editor/shell/event_pickers.h"
 #include "editor/shell/forms/modal_host.h"
+#include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
 #include "records/location_record.h"

@@ -9,12 +9,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "editor/mapeditor/map_canvas.h"
-#include "editor/mapeditor/map_document.h"
-#include "editor/mapeditor/map_palette.h"
-#include "editor/mapeditor/npc_templete_tree.h"
-#include "editor/mapeditor/templete_tree.h"
-#include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/canvas/map_canvas.h"
+#include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/canvas/map_palette.h"
+#include "editor/mapeditor/npcs/npc_templete_tree.h"
+#include "editor/mapeditor/templates/templete_tree.h"
+#include "editor/mapeditor/npcs/npc_placement.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/main_commands.h"
 #include "editor/shell/forms/qt_binders.h"

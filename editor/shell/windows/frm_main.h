@@ -109,14 +109,14 @@ class frmMain : public Form {
   QWidget* freContainer = nullptr;
   // The main window's own handling of the map's bars (the navigator follows them).
   std::shared_ptr<ui::ScrollBarEvents> MapScrollSink;
-  // The palette box's release handling (editor/mapeditor/map_palette.h).
+  // The palette box's release handling (editor/mapeditor/canvas/map_palette.h).
   std::shared_ptr<ui::PictureBoxEvents> PaletteSink;
   QWidget* Client() const { return client_; }
   // While the layer list is put back on the layer in force, its click applies nothing.
   bool RestoringLayerRow = false;
   // A template or NPC node is being renamed: the single keys type into the name.
   bool LabelEditActive = false;
-  // The map canvas's mouse handling (editor/mapeditor/map_canvas.h), ahead of the map view.
+  // The map canvas's mouse handling (editor/mapeditor/canvas/map_canvas.h), ahead of the map view.
   std::unique_ptr<MapCanvas> Canvas;
 
   // -------------------------------------------------------------------- handlers

@@ -1,8 +1,8 @@
 // The main window's life: loading, painting, closing. Closing it ends the editor.
 #include <string>
 
-#include "editor/mapeditor/map_canvas.h"
-#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/canvas/map_canvas.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_end.h"
 #include "editor/shell/files/bookmark_file.h"

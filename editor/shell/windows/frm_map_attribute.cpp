@@ -9,7 +9,7 @@
 
 #include "editor/shell/editor_context.h"
 #include "editor/shell/file_dialogue.h"
-#include "editor/shell/map_position_picker.h"
+#include "editor/shell/pickers/map_position_picker.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"

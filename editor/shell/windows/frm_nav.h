@@ -18,7 +18,7 @@ class EditorContext;
 
 // The navigator window "맵 전체보기": the picture of the whole map, centred, and the status
 // bar with the map's size and its NPC count. Dragging with the left button in the picture
-// scrolls the main view. The drawing is the navigator's (mapeditor/navigator.h).
+// scrolls the main view. The drawing is the navigator's (mapeditor/canvas/navigator.h).
 class frmNav : public Form, private ui::PictureBoxEvents {
  public:
   explicit frmNav(EditorContext& ctx);

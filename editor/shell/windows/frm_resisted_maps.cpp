@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QShortcut>
 
-#include "editor/mapeditor/registered_maps.h"
+#include "editor/mapeditor/documents/registered_maps.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/windows/form_parts.h"

@@ -2,9 +2,9 @@
 // the close box cancel.
 #include <string>
 
-#include "editor/mapeditor/npc_placement.h"
+#include "editor/mapeditor/npcs/npc_placement.h"
 #include "editor/shell/editor_context.h"
-#include "editor/shell/picker_navigator.h"
+#include "editor/shell/pickers/picker_navigator.h"
 #include "editor/shell/windows/frm_view_windows.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_scroll_bar.h"

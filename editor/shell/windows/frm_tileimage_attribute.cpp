@@ -8,11 +8,11 @@
 
 #include <charconv>
 
-#include "editor/mapeditor/map_chip_commands.h"
+#include "editor/mapeditor/canvas/map_chip_commands.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/modal_host.h"
-#include "editor/shell/map_position_picker.h"
+#include "editor/shell/pickers/map_position_picker.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"

@@ -5,7 +5,7 @@
 #include "editor/shell/forms/control_model.h"
 #include "editor/shell/forms/form.h"
 #include "editor/database/frm_skill_modify.h"
-#include "editor/mapeditor/frm_templete_info.h"
+#include "editor/mapeditor/templates/frm_templete_info.h"
 #include "editor/shell/pickers/frm_char_image.h"
 #include "editor/shell/pickers/frm_sheet_pickers.h"
 

@@ -9,7 +9,6 @@
 #include "engine/characters/cls_characters.h"
 #include "gamedata/map/npc_record.h"
 #include "gamedata/script/script_text.h"
-#include "runtime/core/data_loading.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
 #include "runtime/interpreter/argument_checks.h"
@@ -21,6 +20,7 @@
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/interpreter/wait_list.h"
+#include "runtime/startup/data_loading.h"
 
 namespace velna::runtime {
 namespace {

@@ -8,13 +8,11 @@
 #include "engine/characters/cls_characters.h"
 #include "gamedata/map/npc_record.h"
 #include "gamedata/script/script_text.h"
-#include "runtime/core/map_entry_state.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/skill_shots.h"
 #include "runtime/core/small_services.h"
-#include "runtime/core/world_lookups.h"
-#include "runtime/gameplay/kills_and_loot.h"
+#include "runtime/gameplay/combat/kills_and_loot.h"
+#include "runtime/gameplay/combat/shoot_skill.h"
+#include "runtime/gameplay/skills.h"
 #include "runtime/interpreter/blocking_wait.h"
 #include "runtime/interpreter/character_list.h"
 #include "runtime/interpreter/character_targets.h"
@@ -23,6 +21,9 @@
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/interpreter/wait_list.h"
+#include "runtime/world/map_entry_state.h"
+#include "runtime/world/skill_shots.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {

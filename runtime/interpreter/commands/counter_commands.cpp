@@ -3,7 +3,6 @@
 
 #include "gamedata/script/script_text.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/timers.h"
 #include "runtime/interpreter/argument_checks.h"
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/counter_refs.h"
@@ -11,6 +10,7 @@
 #include "runtime/interpreter/percent_chance.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/world/timers.h"
 
 namespace velna::runtime {
 namespace {

@@ -5,17 +5,17 @@
 
 #include "gamedata/script/event_lookup.h"
 #include "platform/sys/clock.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/event_run.h"
 #include "runtime/interpreter/event_runner.h"
 #include "runtime/interpreter/key_input.h"
-#include "runtime/interpreter/pending_services.h"
 #include "runtime/interpreter/refresh_screen.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/interpreter/wait_guard.h"
+#include "runtime/session/session_flows.h"
+#include "runtime/world/main_loop.h"
 
 namespace velna::runtime {
 namespace {

@@ -2,7 +2,6 @@
 // the in-game interface and switches the player's input. None of them waits.
 #include <string>
 
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/interpreter/command_executor.h"

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "gamedata/script/script_text.h"
-#include "runtime/core/map_entry_state.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/world_lookups.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/player_stats.h"
 #include "runtime/gameplay/skills.h"
 #include "runtime/interpreter/argument_checks.h"
@@ -19,6 +17,8 @@
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/world/map_entry_state.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {

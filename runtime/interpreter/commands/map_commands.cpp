@@ -7,14 +7,14 @@
 #include <string>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/map_change.h"
-#include "runtime/core/map_entry.h"
+#include "runtime/world/map_change.h"
+#include "runtime/world/map_entry.h"
 #include "runtime/core/named_files.h"
-#include "runtime/core/pending_game_systems.h"
+#include "runtime/gameplay/small_keys.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/window_input.h"
 #include "runtime/gameplay/saved_games.h"
-#include "runtime/gameplay/shops.h"
+#include "runtime/gameplay/inventory/shops.h"
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/script_numbers.h"
@@ -22,7 +22,6 @@
 
 namespace velna::runtime {
 namespace {
-
 
 void MoveMap(CommandCall& c) {
   RuntimeContext& ctx = c.ctx;

@@ -8,7 +8,6 @@
 #include "platform/fs/game_folder.h"
 #include "platform/sys/clock.h"
 #include "platform/text/cp949.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/interpreter/command_executor.h"
@@ -18,6 +17,7 @@
 #include "runtime/interpreter/refresh_screen.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/widgets/text_chars.h"
+#include "runtime/world/main_loop.h"
 
 namespace velna::runtime {
 namespace {

@@ -6,7 +6,6 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/script/script_text.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
 #include "runtime/gameplay/view_scroll.h"
@@ -20,6 +19,7 @@
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/interpreter/wait_list.h"
+#include "runtime/world/main_loop.h"
 
 namespace velna::runtime {
 namespace {

@@ -8,15 +8,16 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/keys/key_define.h"
 #include "gamedata/script/script_text.h"
-#include "runtime/core/data_loading.h"
-#include "runtime/core/pending_game_systems.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/skills.h"
 #include "runtime/interpreter/character_list.h"
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/startup/data_loading.h"
 
 namespace velna::runtime {
 namespace {

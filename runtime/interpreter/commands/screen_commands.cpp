@@ -1,6 +1,8 @@
 // VISUALSCENE, FIELDBACK, WEATHERFX, RADIUSMASKING, LSTRENGH and SCREENCOMPONENT: what the
 // screen shows around and over the map. None of them waits. Picture names are one file
 // name in the game's vscenes folder; any other name counts as a missing file.
+#include "runtime/interpreter/commands/screen_commands.h"
+
 #include <memory>
 #include <string>
 
@@ -9,7 +11,7 @@
 #include "gamedata/script/script_text.h"
 #include "runtime/core/named_files.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/weather.h"
+#include "runtime/screen/weather.h"
 #include "runtime/gameplay/screen_mode.h"
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_log.h"

@@ -3,17 +3,17 @@
 // sounds folder; any other name counts as a missing file.
 #include <string>
 
-#include "runtime/core/music.h"
 #include "runtime/core/named_files.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/sound_effects.h"
-#include "runtime/core/volume.h"
 #include "runtime/interpreter/blocking_wait.h"
 #include "runtime/interpreter/character_targets.h"
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_run.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/sound/music.h"
+#include "runtime/sound/sound_effects.h"
+#include "runtime/sound/volume.h"
 
 namespace velna::runtime {
 namespace {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "editor/database/frm_counters.h"
-#include "editor/shell/event_pickers.h"
+#include "editor/shell/pickers/event_pickers.h"
 #include "platform/input/vk_codes.h"
 #include "platform/text/cp949.h"
 #include "tests/editor/editor_fixture.h"

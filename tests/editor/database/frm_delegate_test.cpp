@@ -9,7 +9,6 @@
 
 #include "editor/database/frm_delegate.h"
 #include "editor/shell/windows/frm_main.h"
-#include "editor/shell/windows/frm_main.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace velna::editor {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/database/frm_npc.h"
-#include "editor/mapeditor/npc_record_editing.h"
+#include "editor/mapeditor/npcs/npc_record_editing.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/map/npc_record.h"

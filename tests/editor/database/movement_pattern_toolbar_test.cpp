@@ -11,7 +11,7 @@
 #include <set>
 
 #include "editor/database/frm_npc.h"
-#include "editor/mapeditor/npc_record_editing.h"
+#include "editor/mapeditor/npcs/npc_record_editing.h"
 #include "gamedata/database/movement_patterns.h"
 #include "platform/ui/message_box.h"
 #include "tests/editor/editor_fixture.h"

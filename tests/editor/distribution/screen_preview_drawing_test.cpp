@@ -8,7 +8,7 @@
 
 #include "editor/distribution/frm_game_info.h"
 #include "editor/distribution/screen_preview_list.h"
-#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/database/item_record.h"

@@ -6,7 +6,7 @@
 
 #include "editor/scripteditor/frm_edit_set.h"
 #include "editor/scripteditor/script_box.h"
-#include "editor/shell/event_pickers.h"
+#include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/windows/frm_set.h"
 #include "gamedata/database/public_events_file.h"
 #include "platform/qt/qt_picture_box.h"

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "editor/mapeditor/area_files.h"
-#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/areas/area_files.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/editor_main.h"
 #include "editor/shell/macros_tips.h"
 #include "engine/layer5/cls_layer5.h"

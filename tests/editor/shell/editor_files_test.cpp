@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "editor/mapeditor/drawing_tools.h"
+#include "editor/mapeditor/canvas/drawing_tools.h"
 #include "editor/shell/files/bookmark_file.h"
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/files/map_chip_info_file.h"

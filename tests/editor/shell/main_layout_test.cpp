@@ -2,7 +2,7 @@
 // canvas's jump buttons.
 #include <gtest/gtest.h>
 
-#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/main_layout.h"
 #include "editor/shell/main_scrolling.h"
 #include "editor/shell/windows/frm_main.h"

@@ -1,12 +1,12 @@
 // The map attributes and map-chip attributes dialogues, driven as the author would.
 #include <gtest/gtest.h>
 
-#include "editor/mapeditor/map_chip_commands.h"
+#include "editor/mapeditor/canvas/map_chip_commands.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/frm_map_attribute.h"
 #include "editor/shell/windows/frm_tileimage_attribute.h"
 #include "platform/ui/message_box.h"
-#include "tests/editor/mapeditor/canvas_fixture.h"
+#include "tests/editor/mapeditor/canvas/canvas_fixture.h"
 
 namespace velna::editor {
 namespace {

@@ -3,7 +3,7 @@
 
 #include "editor/database/frm_counters.h"
 #include "editor/shell/char_images.h"
-#include "editor/shell/event_pickers.h"
+#include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_set.h"

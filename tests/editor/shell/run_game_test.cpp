@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "editor/mapeditor/map_document.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/run_game.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_map_attribute.h"

@@ -11,7 +11,7 @@
 #include "editor/shell/termination_signal.h"
 #include "platform/fs/files.h"
 #include "platform/sys/program_end.h"
-#include "tests/editor/mapeditor/canvas_fixture.h"
+#include "tests/editor/mapeditor/canvas/canvas_fixture.h"
 
 namespace velna::editor {
 namespace {

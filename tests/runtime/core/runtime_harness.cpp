@@ -8,8 +8,8 @@
 #include "gamedata/settings/game_settings_file.h"
 #include "platform/gfx/bmp.h"
 #include "platform/sys/program_end.h"
-#include "runtime/core/runtime_main.h"
-#include "runtime/core/sound_effects.h"
+#include "runtime/sound/sound_effects.h"
+#include "runtime/startup/runtime_main.h"
 
 namespace velna::runtime::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/pending_interface.h"
+#include "runtime/gameplay/action_key.h"
 #include "tests/runtime/world/world_fixture.h"
 
 namespace velna::runtime {

@@ -8,10 +8,10 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/random/seeded_random.h"
-#include "runtime/core/pending_interface.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/player_stats.h"
+#include "runtime/widgets/menu_page_lists.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tools/demo/demo_game.h"
 #include "tools/demo/demo_gameplay.h"

@@ -10,8 +10,10 @@
 
 #include "engine/random/seeded_random.h"
 #include "platform/fs/files.h"
-#include "runtime/core/pending_interface.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/gameplay/inventory/shops.h"
 #include "runtime/gameplay/saved_games.h"
+#include "runtime/widgets/menu_window.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tools/demo/demo_game.h"
 #include "tools/demo/demo_shop.h"

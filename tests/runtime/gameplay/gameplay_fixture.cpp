@@ -9,9 +9,11 @@
 #include "platform/gfx/bmp24.h"
 
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/skills.h"
+#include "runtime/gameplay/system_menu_keys.h"
+#include "runtime/widgets/menu_page_lists.h"
 
 namespace velna::runtime::testing {
 

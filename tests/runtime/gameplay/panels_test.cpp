@@ -8,12 +8,10 @@
 #include <string>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/panels.h"
-#include "tests/runtime/gameplay/inventory_fixture.h"
+#include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
 namespace velna::runtime {
 namespace {

@@ -15,10 +15,10 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp949.h"
-#include "runtime/core/map_entry.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/gameplay/save_slots.h"
-#include "tests/runtime/data/game_fixture.h"
+#include "runtime/widgets/menu_window.h"
+#include "runtime/world/map_entry.h"
+#include "tests/runtime/startup/game_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::runtime {

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/new_game.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/skills.h"
-#include "tests/runtime/gameplay/inventory_fixture.h"
+#include "runtime/startup/new_game.h"
+#include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
 namespace velna::runtime {
 namespace {

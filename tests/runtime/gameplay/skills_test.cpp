@@ -6,10 +6,8 @@
 #include <vector>
 
 #include "engine/keys/key_define.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/gameplay/skills.h"
-#include "tests/runtime/gameplay/inventory_fixture.h"
+#include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
 namespace velna::runtime {
 namespace {

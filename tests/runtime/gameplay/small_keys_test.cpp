@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "gamedata/settings/system_captions.h"
-#include "runtime/core/pending_game_systems.h"
-#include "runtime/core/pending_interface.h"
 #include "runtime/gameplay/side_windows.h"
-#include "tests/runtime/gameplay/inventory_fixture.h"
+#include "runtime/gameplay/small_keys.h"
+#include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
 namespace velna::runtime {
 namespace {

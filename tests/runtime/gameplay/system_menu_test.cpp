@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/core/pending_interface.h"
+#include "runtime/widgets/menu_window.h"
 #include "tests/runtime/gameplay/gameplay_fixture.h"
 
 namespace velna::runtime {

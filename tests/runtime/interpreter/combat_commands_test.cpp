@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/player_actions.h"
+#include "runtime/world/player_actions.h"
 #include "tests/runtime/interpreter/game_commands_fixture.h"
 
 namespace velna::runtime {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/random/scripted_random.h"
-#include "runtime/core/timers.h"
 #include "runtime/interpreter/script_fault.h"
+#include "runtime/world/timers.h"
 #include "tests/runtime/interpreter/interpreter_fixture.h"
 
 namespace velna::runtime {

@@ -5,8 +5,8 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/random/seeded_random.h"
-#include "runtime/core/key_bindings.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/startup/key_bindings.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tools/demo/demo_cutscene.h"
 #include "tools/demo/demo_game.h"

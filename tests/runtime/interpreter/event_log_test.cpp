@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/cp949.h"
-#include "runtime/core/chat.h"
+#include "runtime/screen/chat.h"
 #include "tests/runtime/interpreter/interpreter_fixture.h"
 
 namespace velna::runtime {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/dik_codes.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/interpreter/event_runner.h"
+#include "runtime/world/main_loop.h"
 #include "tests/runtime/interpreter/interpreter_fixture.h"
 
 namespace velna::runtime {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/runtime/gameplay/inventory_fixture.h"
+#include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
 namespace velna::runtime::testing {
 

@@ -7,10 +7,10 @@
 
 #include "engine/characters/cls_characters.h"
 #include "platform/fs/files.h"
-#include "runtime/core/map_entry.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/gameplay/saved_games.h"
-#include "tests/runtime/data/game_fixture.h"
+#include "runtime/world/map_entry.h"
+#include "tests/runtime/startup/game_fixture.h"
 
 namespace velna::runtime {
 namespace {

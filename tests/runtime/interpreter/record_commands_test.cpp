@@ -8,7 +8,7 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/keys/key_define.h"
-#include "runtime/gameplay/inventory.h"
+#include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/skills.h"
 #include "tests/runtime/interpreter/game_commands_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
-#include "runtime/core/sound_effects.h"
-#include "runtime/core/volume.h"
+#include "runtime/sound/sound_effects.h"
+#include "runtime/sound/volume.h"
 #include "tests/runtime/interpreter/scene_fixture.h"
 
 namespace velna::runtime {

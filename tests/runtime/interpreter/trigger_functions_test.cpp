@@ -5,11 +5,11 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
 #include "engine/random/scripted_random.h"
-#include "runtime/core/new_game.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/window_input.h"
 #include "runtime/interpreter/percent_chance.h"
 #include "runtime/interpreter/script_fault.h"
+#include "runtime/screen/window_input.h"
+#include "runtime/startup/new_game.h"
 #include "tests/runtime/interpreter/interpreter_fixture.h"
 
 namespace velna::runtime {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/text/cp949.h"
-#include "runtime/core/chat.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/session/current_users_file.h"
+#include "runtime/screen/chat.h"
+#include "runtime/session/current_users_file.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {

@@ -11,8 +11,8 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/input/vk_codes.h"
 #include "platform/sys/program_end.h"
-#include "runtime/core/debug_menu.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/debug_menu.h"
+#include "runtime/screen/window_input.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {

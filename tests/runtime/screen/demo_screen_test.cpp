@@ -15,10 +15,10 @@
 #include "platform/input/vk_codes.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/screenshot.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/screenshot.h"
+#include "runtime/screen/window_input.h"
 #include "tests/runtime/core/runtime_harness.h"
-#include "runtime/core/weather.h"
+#include "runtime/screen/weather.h"
 #include "tools/demo/demo_game.h"
 #include "tools/demo/demo_screen.h"
 

@@ -1,6 +1,6 @@
 // Presenting the back buffer when it changed: a picture that did not change since the last
 // present is not presented again, and a change within some rows names just those rows.
-#include "runtime/core/present_frame.h"
+#include "runtime/screen/present_frame.h"
 
 #include <gtest/gtest.h>
 

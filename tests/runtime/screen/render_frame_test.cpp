@@ -8,9 +8,9 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/chat.h"
-#include "runtime/core/weather.h"
-#include "runtime/core/window_drawing.h"
+#include "runtime/screen/chat.h"
+#include "runtime/screen/weather.h"
+#include "runtime/screen/window_drawing.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {

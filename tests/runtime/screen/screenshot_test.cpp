@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/bmp.h"
-#include "runtime/core/screenshot.h"
+#include "runtime/screen/screenshot.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {

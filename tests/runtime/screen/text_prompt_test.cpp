@@ -8,11 +8,11 @@
 #include "gamedata/settings/system_captions.h"
 #include "platform/input/vk_codes.h"
 #include "platform/text/cp949.h"
-#include "runtime/core/main_loop.h"
-#include "runtime/core/new_game.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/text_prompt.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/text_prompt.h"
+#include "runtime/screen/window_input.h"
+#include "runtime/startup/new_game.h"
+#include "runtime/world/main_loop.h"
 #include "tests/runtime/core/runtime_harness.h"
 
 namespace velna::runtime {

@@ -6,7 +6,7 @@
 
 #include "engine/layer5/cls_layer5.h"
 #include "platform/gfx/bmp.h"
-#include "runtime/core/weather.h"
+#include "runtime/screen/weather.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {

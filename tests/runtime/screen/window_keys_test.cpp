@@ -9,9 +9,9 @@
 #include "gamedata/settings/system_captions.h"
 #include "platform/input/vk_codes.h"
 #include "platform/sys/program_end.h"
-#include "runtime/core/new_game.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/window_input.h"
+#include "runtime/startup/new_game.h"
 #include "tests/runtime/core/runtime_harness.h"
 
 namespace velna::runtime {

@@ -5,12 +5,12 @@
 
 #include "platform/net/frame_reader.h"
 #include "platform/text/cp949.h"
-#include "runtime/core/session/current_users_file.h"
-#include "runtime/core/session/file_receive.h"
-#include "runtime/core/session/file_stamp.h"
-#include "runtime/core/session/net_frames.h"
-#include "runtime/core/session/net_session.h"
-#include "runtime/core/session/session_link.h"
+#include "runtime/session/current_users_file.h"
+#include "runtime/session/file_receive.h"
+#include "runtime/session/file_stamp.h"
+#include "runtime/session/net_frames.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
 #include "tests/runtime/session/session_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,9 +2,9 @@
 // lines outside the vocabulary; anything else it sends is dropped and changes nothing.
 #include <gtest/gtest.h>
 
-#include "runtime/core/session/net_frames.h"
-#include "runtime/core/session/net_session.h"
-#include "runtime/core/session/session_link.h"
+#include "runtime/session/net_frames.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
 #include "tests/runtime/session/session_fixture.h"
 
 namespace velna::runtime::testing {

@@ -8,8 +8,8 @@
 #include "gamedata/settings/system_captions.h"
 #include "platform/net/tcp_transport.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/session/net_session.h"
-#include "runtime/core/session/session_link.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
 
 namespace velna::runtime::testing {
 

@@ -7,11 +7,11 @@
 #include <iterator>
 
 #include "platform/net/tcp_transport.h"
-#include "runtime/core/player_actions.h"
-#include "runtime/core/session/master_service.h"
-#include "runtime/core/session/net_frames.h"
-#include "runtime/core/session/net_session.h"
-#include "runtime/core/session/session_link.h"
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_frames.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+#include "runtime/world/player_actions.h"
 #include "tests/runtime/session/session_fixture.h"
 
 namespace velna::runtime::testing {

@@ -8,7 +8,7 @@
 #include "engine/random/seeded_random.h"
 #include "platform/input/vk_codes.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/window_input.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tools/demo/demo_game.h"
 #include "tools/demo/demo_introduction.h"

@@ -9,7 +9,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/window_input.h"
 #include "runtime/widgets/menu_window.h"
 #include "tests/runtime/widgets/widget_fixture.h"
 

@@ -9,13 +9,13 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
-#include "runtime/core/key_bindings.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/window_input.h"
 #include "runtime/interpreter/key_input.h"
 #include "runtime/interpreter/message_text.h"
+#include "runtime/screen/window_input.h"
+#include "runtime/startup/key_bindings.h"
+#include "runtime/world/main_loop.h"
 #include "tests/runtime/widgets/widget_fixture.h"
 
 namespace velna::runtime {

@@ -8,11 +8,11 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/window_input.h"
 #include "runtime/widgets/message_windows.h"
+#include "runtime/world/main_loop.h"
 #include "tests/runtime/widgets/widget_fixture.h"
 
 namespace velna::runtime {

@@ -7,11 +7,11 @@
 #include <functional>
 #include <string>
 
-#include "runtime/core/present_frame.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/text_prompt.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/present_frame.h"
+#include "runtime/screen/text_prompt.h"
+#include "runtime/screen/window_input.h"
 #include "tests/runtime/widgets/widget_fixture.h"
 
 namespace velna::runtime {

@@ -4,7 +4,7 @@
 
 #include "platform/gfx/surface.h"
 #include "runtime/core/runtime_context.h"
-#include "runtime/core/sound_effects.h"
+#include "runtime/sound/sound_effects.h"
 
 namespace velna::runtime::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/fs/files.h"
 #include "platform/gfx/bmp24.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/window_input.h"
+#include "runtime/screen/window_input.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tools/demo/demo_game.h"
 

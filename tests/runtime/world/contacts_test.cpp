@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/main_loop.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/world/main_loop.h"
 #include "tests/runtime/world/world_fixture.h"
 
 namespace velna::runtime {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/key_bindings.h"
-#include "runtime/core/player_actions.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/startup/key_bindings.h"
+#include "runtime/world/player_actions.h"
 #include "tests/runtime/world/world_fixture.h"
 
 namespace velna::runtime {

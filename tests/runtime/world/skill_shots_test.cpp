@@ -6,9 +6,9 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
-#include "runtime/core/player_actions.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/skill_shots.h"
+#include "runtime/world/player_actions.h"
+#include "runtime/world/skill_shots.h"
 #include "tests/runtime/world/world_fixture.h"
 
 namespace velna::runtime {

@@ -5,9 +5,9 @@
 #include <functional>
 
 #include "engine/characters/cls_characters.h"
-#include "runtime/core/timer_codec.h"
-#include "runtime/core/timer_processing.h"
-#include "runtime/core/timers.h"
+#include "runtime/world/timer_codec.h"
+#include "runtime/world/timer_processing.h"
+#include "runtime/world/timers.h"
 #include "tests/runtime/world/world_fixture.h"
 
 namespace velna::runtime {

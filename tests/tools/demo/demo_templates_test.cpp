@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "editor/mapeditor/area_format/npc_templete_file.h"
-#include "editor/mapeditor/area_format/templete_file.h"
+#include "gamedata/templates/npc_templete_file.h"
+#include "gamedata/templates/templete_file.h"
 #include "platform/fs/files.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_game.h"

@@ -1,0 +1,184 @@
+#include "editor/mapeditor/templates/templete_commands.h"
+
+#include <system_error>
+
+#include "gamedata/templates/templete_file.h"
+#include "editor/mapeditor/templates/frm_templete.h"
+#include "editor/mapeditor/templates/map_templates.h"
+#include "editor/mapeditor/templates/templete_info.h"
+#include "editor/mapeditor/templates/templete_names.h"
+#include "editor/mapeditor/templates/templete_tree.h"
+#include "editor/shell/editor_context.h"
+#include "editor/shell/forms/modal_host.h"
+#include "platform/ui/message_box.h"
+#include "editor/shell/windows/frm_main.h"
+#include "platform/sys/local_time.h"
+
+namespace velna::editor {
+
+namespace {
+
+constexpr int32_t kRootNode = 1;
+
+bool IsFolder(const TreeView::Node& n) { return n.Image == kFolderPicture; }
+
+std::string Stamp(EditorContext& ctx) { return TempleteDateText(ctx.Services.LocalTime->Now()); }
+
+void FillSizeAndDate(frmTemplete& f, const TempleteRecord& t) {
+  f.lblSize.Caption("[너비] " + std::to_string(t.Width) + "   [높이] " + std::to_string(t.Height));
+  f.lblDate.Caption("최종수정일 : " + t.LastModified);
+}
+
+bool ShowNameDialogue(EditorContext& ctx, frmTemplete& f) {
+  f.Tag = "CCC";
+  ctx.Modal().ShowModal(f, &ctx.Forms.Get<frmMain>());
+  return f.Tag == "AAA";
+}
+
+// Writes a template file whole, replacing the old one only once the new one is complete.
+bool WriteTemplete(EditorContext& ctx, const fs::Path& file, const TempleteRecord& t) {
+  const auto bytes = EncodeTempleteFile(t);
+  if (bytes && fs::WriteFileAtomic(file, *bytes)) return true;
+  ctx.Boxes().Show("템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + file.string(),
+                   ui::MsgIcon::Critical);
+  return false;
+}
+
+void NewTemplete(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvTempletes;
+  const int32_t sel = tree.SelectedIndex();
+  if (sel == kRootNode) {
+    ctx.Boxes().Show("이 폴더의 아래에 탬플릿을 만들 수 없습니다.", ui::MsgIcon::Exclamation);
+    return;
+  }
+  // A stale button: nothing to save.
+  if (s.CurrentTemplete.Kind.empty() || s.CurrentTemplete.Width < 1 || s.CurrentTemplete.Height < 1) {
+    m.lblNotice.Caption("현재 템플릿이 없습니다");
+    ctx.Beep();
+    return;
+  }
+  const TreeView::Node S = tree.Nodes(sel);
+  const int32_t folder_node = IsFolder(S) ? sel : S.Parent;
+  if (folder_node <= kRootNode) return;
+  const fs::Path F = tree.Nodes(folder_node).Key;
+  frmTemplete& f = ctx.Forms.Get<frmTemplete>();
+  FillSizeAndDate(f, s.CurrentTemplete);
+  f.txtAuthor.Text("");
+  f.txtName.Text("");
+  f.txtDesc.Text("");
+  f.txtName_Change();
+  f.NameEditable(true);
+  if (!ShowNameDialogue(ctx, f)) return;
+  const std::string N = f.txtName.Text();
+  const std::string file_name = N + ".tmp";
+  if (!IsAllowedLibraryName(N) || !IsAllowedLibraryName(file_name)) {
+    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + N, ui::MsgIcon::Exclamation);
+    return;
+  }
+  const auto existing = FindCaseBlind(F, file_name);
+  if (existing) {
+    const ui::MsgAnswer a =
+        ctx.Boxes().Show("[" + N + "]\r\n이 템플릿은 이미 존재합니다.\r\n\r\n덮어 쓰겠습니다. 좋습니까?",
+                         ui::MsgIcon::Question, ui::MsgButtons::YesNo);
+    if (a != ui::MsgAnswer::Yes) return;
+  }
+  TempleteRecord t = s.CurrentTemplete;
+  t.Kind = std::string(kNormalTempleteKind);
+  t.Author = f.txtAuthor.Text();
+  t.Description = f.txtDesc.Text();
+  t.LastModified = Stamp(ctx);
+  if (!WriteTemplete(ctx, existing ? *existing : F / file_name, t)) return;
+  s.CurrentTemplete = std::move(t);
+  if (!existing) tree.AddUnder(folder_node, file_name, N, kTempletePicture);
+  tree.Nodes(folder_node).Expanded = false;
+  tree.SetExpanded(folder_node, true);
+}
+
+void NewFolder(EditorContext& ctx) {
+  const LibraryTree t = TempleteLibraryTree(ctx);
+  if (AddLibraryFolder(ctx, t)) tvTempletes_NodeClick(ctx, t.tree.SelectedIndex());
+}
+
+void Delete(EditorContext& ctx) {
+  const LibraryTree t = TempleteLibraryTree(ctx);
+  TreeView& tree = t.tree;
+  const int32_t sel = tree.SelectedIndex();
+  if (sel == kRootNode) {
+    ctx.Boxes().Show("이 폴더는 삭제할 수 없습니다.", ui::MsgIcon::Exclamation);
+    return;
+  }
+  const TreeView::Node S = tree.Nodes(sel);
+  if (S.Image == kTempletePicture)
+    DeleteLibraryFileNode(ctx, tree, sel, "템플릿을 삭제하지 못했습니다 : ");
+  else if (IsFolder(S) && S.Parent == kRootNode)
+    DeleteLibraryFolderNode(ctx, t, sel);
+  if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
+  tvTempletes_NodeClick(ctx, tree.SelectedIndex());
+}
+
+void Attributes(EditorContext& ctx) {
+  EditorState& s = ctx.State;
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvTempletes;
+  const int32_t sel = tree.SelectedIndex();
+  const TreeView::Node S = tree.Nodes(sel);
+  if (S.Image != kTempletePicture) {
+    m.lblNotice.Caption("폴더는 등록정보가 없습니다");
+    ctx.Beep();
+    return;
+  }
+  const fs::Path file = TempleteNodeFile(ctx, sel);
+  const auto bytes = fs::ReadWholeFile(file);
+  auto own = bytes ? DecodeTempleteFile(*bytes) : std::nullopt;
+  if (!own) {
+    ctx.Boxes().Show("이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\n" + S.Key, ui::MsgIcon::Critical);
+    return;
+  }
+  // A template made on the map or the palette is current: the click did not load this file,
+  // so only the file's own texts change.
+  const TempleteRecord& cur = s.CurrentTemplete;
+  const bool current_is_file = cur.Kind != kMapTempleteKind && cur.Kind != kChipTempleteKind && !cur.Kind.empty();
+  TempleteRecord t = current_is_file ? cur : *own;
+  frmTemplete& f = ctx.Forms.Get<frmTemplete>();
+  FillSizeAndDate(f, t);
+  f.txtAuthor.Text(t.Author);
+  f.txtName.Text(S.Text);
+  f.txtDesc.Text(t.Description);
+  f.NameEditable(false);
+  f.Caption("템플릿 정보 - " + S.Text);
+  f.cmdAccept.Enabled(!S.Text.empty());
+  if (!ShowNameDialogue(ctx, f)) return;
+  t.Kind = S.Text;
+  t.Author = f.txtAuthor.Text();
+  t.Description = f.txtDesc.Text();
+  t.LastModified = Stamp(ctx);
+  if (!WriteTemplete(ctx, file, t)) return;
+  if (current_is_file) s.CurrentTemplete = std::move(t);
+}
+
+}  // namespace
+
+void TempleteToolbar_ButtonClick(EditorContext& ctx, std::string_view Key) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvTempletes;
+  if (tree.Count() == 0) FillTemplateTree(ctx);
+  if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
+  std::error_code ec;
+  std::filesystem::create_directories(TempleteLibraryPath(ctx), ec);
+  if (Key == "tbrRefresh")
+    FillTemplateTree(ctx);
+  else if (Key == "tbrNew")
+    NewTemplete(ctx);
+  else if (Key == "tbrNewFolder")
+    NewFolder(ctx);
+  else if (Key == "tbrDelete")
+    Delete(ctx);
+  else if (Key == "tbrCurrent")
+    mnuTempleteAttr_Click(ctx);
+  else if (Key == "tbrAttr")
+    Attributes(ctx);
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,279 @@
+#include "editor/mapeditor/templates/templete_tree.h"
+
+#include <QLabel>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <system_error>
+#include <vector>
+
+#include "gamedata/templates/templete_file.h"
+#include "editor/mapeditor/templates/label_edit_keys.h"
+#include "editor/mapeditor/templates/map_templates.h"
+#include "editor/mapeditor/templates/templete_commands.h"
+#include "editor/mapeditor/templates/templete_names.h"
+#include "editor/shell/editor_context.h"
+#include "editor/shell/forms/focus_watch.h"
+#include "platform/ui/message_box.h"
+#include "editor/shell/windows/frm_main.h"
+#include "engine/layer5/cls_layer5.h"
+
+namespace velna::editor {
+
+namespace {
+
+constexpr int32_t kRootNode = 1;
+constexpr int32_t kTwipsPerPixel = 15;
+constexpr const char* kRenameTitle = "Velna Extra";
+constexpr const char* kNewFolderName = "제목없음";
+
+void EnableButton(Toolbar& bar, const char* key, bool on) {
+  if (ToolbarButton* b = bar.Button(key)) b->Enabled(on);
+}
+
+}  // namespace
+
+void EnableTempleteCommands(frmMain& m, bool enabled) {
+  for (const char* key : {"tbrNew", "tbrCurrent"}) EnableButton(m.TempleteToolbar, key, enabled);
+  m.mnuTempleteAttr->Enabled(enabled);
+}
+
+fs::Path TempleteLibraryPath(const EditorContext& ctx) { return ctx.FilePath("templete"); }
+
+fs::Path TempleteNodeFile(EditorContext& ctx, int32_t node) {
+  return LibraryNodeFile(ctx.Forms.Get<frmMain>().tvTempletes, node);
+}
+
+LibraryTree TempleteLibraryTree(EditorContext& ctx) {
+  return {ctx.Forms.Get<frmMain>().tvTempletes, TempleteLibraryPath(ctx), kRootNode, kTempletePicture, ".tmp"};
+}
+
+void AddLibraryFolders(const LibraryTree& t) {
+  std::vector<int32_t> folders;
+  for (const std::string& name : LibraryEntries(t.folder, std::filesystem::file_type::directory)) {
+    const int32_t i = t.tree.AddUnder(t.folder_node, (t.folder / name).string(), name, kFolderPicture);
+    t.tree.Nodes(i).SelectedImage = kOpenFolderPicture;
+    folders.push_back(i);
+  }
+  // A node keeps its folder and its on-disk name, so same names in two folders both work.
+  for (const int32_t f : folders) {
+    const std::string folder = t.tree.Nodes(f).Key;
+    for (const std::string& file : LibraryEntries(folder, std::filesystem::file_type::regular))
+      if (HasExtensionNoCase(file, t.extension))
+        t.tree.AddUnder(f, file, file.substr(0, file.size() - t.extension.size()), t.file_picture);
+  }
+  for (const auto& n : t.tree.All())
+    if (n.Image == kFolderPicture) t.tree.Nodes(n.Index).Sorted = true;
+}
+
+fs::Path LibraryNodeFile(TreeView& tree, int32_t node) {
+  if (node < 1 || node > tree.Count()) return {};
+  const TreeView::Node& n = tree.Nodes(node);
+  if (n.Parent < 1) return {};
+  return fs::Path(tree.Nodes(n.Parent).Key) / n.Key;
+}
+
+bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t) {
+  if (FindCaseBlind(t.folder, kNewFolderName)) {
+    ctx.Boxes().Show(std::string("이미 폴더가 있습니다 - \"") + kNewFolderName + "\"", ui::MsgIcon::Exclamation);
+    return false;
+  }
+  const fs::Path P = t.folder / kNewFolderName;
+  std::error_code ec;
+  if (!std::filesystem::create_directory(P, ec) || ec) {
+    ctx.Boxes().Show(std::string("허락되지 않은 이름입니다 : ") + kNewFolderName, ui::MsgIcon::Exclamation);
+    return false;
+  }
+  const int32_t i = t.tree.AddUnder(t.folder_node, P.string(), kNewFolderName, kFolderPicture);
+  t.tree.Nodes(i).SelectedImage = kOpenFolderPicture;
+  t.tree.SelectedIndex(t.tree.Count());
+  t.tree.StartLabelEdit();
+  return true;
+}
+
+void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std::string_view failure) {
+  const ui::MsgAnswer a =
+      ctx.Boxes().Show("[" + tree.Nodes(node).Text + "]\r\n\r\n이 템플릿을 삭제하겠습니다. 계속하시겠습니까?",
+                       ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
+  if (a != ui::MsgAnswer::Ok) return;
+  const fs::Path file = LibraryNodeFile(tree, node);
+  std::error_code ec;
+  const bool plain = std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular;
+  if (plain && std::filesystem::remove(file, ec) && !ec)
+    tree.Remove(node);
+  else
+    ctx.Boxes().Show(std::string(failure) + file.string(), ui::MsgIcon::Critical);
+}
+
+void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t node) {
+  const TreeView::Node S = t.tree.Nodes(node);
+  const ui::MsgAnswer a =
+      ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n폴더를 삭제하면 하위에 있는 템플릿이 모두 삭제됩니다.",
+                       ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
+  if (a != ui::MsgAnswer::Ok) return;
+  // Only a direct sub-folder of the library, by its own node.
+  const fs::Path folder = t.folder / S.Text;
+  if (S.Parent == t.folder_node && fs::Path(S.Key) == folder && DeleteLibraryFolder(folder))
+    t.tree.Remove(node);
+  else
+    ctx.Boxes().Show("폴더를 삭제하지 못했습니다. 폴더 안에 다른 폴더나 링크가 있습니다 : " + S.Text,
+                     ui::MsgIcon::Critical);
+}
+
+bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, const std::string& name,
+                       std::string_view title) {
+  const auto refuse = [&] {
+    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + name, ui::MsgIcon::Exclamation);
+    return false;
+  };
+  if (!IsAllowedLibraryName(name)) return refuse();
+  TreeView::Node& n = t.tree.Nodes(node);
+  if (n.Image == t.file_picture) {
+    const fs::Path folder = t.tree.Nodes(n.Parent).Key;
+    const std::string file = name + std::string(t.extension);
+    if (!IsAllowedLibraryName(file)) return refuse();
+    if (FindCaseBlind(folder, file)) {
+      ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical, ui::MsgButtons::Ok, title);
+      return false;
+    }
+    if (!RenameNoReplace(folder / n.Key, folder / file)) return refuse();
+    n.Key = file;
+  } else {
+    if (FindCaseBlind(t.folder, name)) {
+      ctx.Boxes().Show("이미 있는 폴더입니다 - " + name, ui::MsgIcon::Critical, ui::MsgButtons::Ok, title);
+      return false;
+    }
+    // Only a library sub-folder is renamed, by its own path.
+    if (n.Parent != t.folder_node || !RenameNoReplace(n.Key, t.folder / name)) return refuse();
+    n.Key = (t.folder / name).string();
+  }
+  return true;
+}
+
+void FillTemplateTree(EditorContext& ctx) {
+  TreeView& tree = ctx.Forms.Get<frmMain>().tvTempletes;
+  tree.Clear();
+  const std::string root_key = TempleteLibraryPath(ctx).string();
+  tree.Add("", root_key, root_key, kFolderPicture);
+  tree.Nodes(kRootNode).SelectedImage = kOpenFolderPicture;
+  AddLibraryFolders(TempleteLibraryTree(ctx));
+  tree.SetExpanded(kRootNode, true);
+}
+
+void tvTempletes_NodeClick(EditorContext& ctx, int32_t node) {
+  EditorState& s = ctx.State;
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvTempletes;
+  clsLayer5& map = s.MapLayer();
+  if (node < 1 || node > tree.Count()) return;
+  const TreeView::Node n = tree.Nodes(node);
+  const bool root = node == kRootNode;
+  const bool templete = n.Image == kTempletePicture;
+  const bool map_made = s.CurrentTemplete.Kind == kMapTempleteKind && map.DragWidth() > 1 && map.DragHeight() > 1;
+  Toolbar& bar = m.TempleteToolbar;
+  EnableButton(bar, "tbrDelete", !root);
+  EnableButton(bar, "tbrNew", !root && map_made);
+  EnableButton(bar, "tbrAttr", templete);
+  if (!templete) {
+    EnableTempleteCommands(m, false);
+  } else {
+    if (map_made) {
+      m.lblNotice.Caption("맵 템플릿이 선택되어 있습니다");
+      ctx.Beep();
+    } else {
+      const fs::Path file = TempleteNodeFile(ctx, node);
+      const auto bytes = fs::ReadWholeFile(file);
+      auto loaded = bytes ? DecodeTempleteFile(*bytes) : std::nullopt;
+      if (!loaded) {
+        ctx.Boxes().Show("이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\n" + file.string(), ui::MsgIcon::Critical);
+        tree.SelectedIndex(n.Parent);
+        return;
+      }
+      s.CurrentTemplete = std::move(*loaded);
+      map.DragWidth(static_cast<int16_t>(s.CurrentTemplete.Width));
+      map.DragHeight(static_cast<int16_t>(s.CurrentTemplete.Height));
+      m.lblNotice.Caption("템플릿을 선택했습니다");
+      ShowTempleteInfo(ctx);
+    }
+    EnableTempleteCommands(m, true);
+  }
+  map.Refresh();
+}
+
+void tvTempletes_Expand(EditorContext& ctx, int32_t node) {
+  TreeView& tree = ctx.Forms.Get<frmMain>().tvTempletes;
+  if (node < 1 || node > tree.Count()) return;
+  // One template folder open at a time.
+  for (int32_t child : tree.Children(kRootNode))
+    if (child != node) tree.Nodes(child).Expanded = false;
+  tree.SetExpanded(node, true);
+  tree.SelectedIndex(node);
+}
+
+void tvTempletes_BeforeLabelEdit(EditorContext& ctx, bool& Cancel) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  if (m.tvTempletes.SelectedIndex() == kRootNode) {
+    m.lblNotice.Caption("고칠 수 없는 폴더입니다");
+    ctx.Beep();
+    Cancel = true;
+    return;
+  }
+  SetLabelEditActive(ctx, true);
+}
+
+void tvTempletes_AfterLabelEdit(EditorContext& ctx, bool& Cancel, std::string& NewString) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  TreeView& tree = m.tvTempletes;
+  SetLabelEditActive(ctx, false);
+  const int32_t node = tree.SelectedIndex();
+  if (NewString.empty() || node <= kRootNode || node > tree.Count()) {
+    Cancel = true;
+    return;
+  }
+  // Leaving the name as it was renames nothing (the existence check would find the file itself).
+  if (NewString == tree.Nodes(node).Text) return;
+  if (!RenameLibraryNode(ctx, TempleteLibraryTree(ctx), node, NewString, kRenameTitle)) Cancel = true;
+}
+
+void tvTempletes_Click(EditorContext& ctx) { SetLabelEditActive(ctx, false); }
+void tvTempletes_LostFocus(EditorContext& ctx) { SetLabelEditActive(ctx, false); }
+
+int32_t ScrollTempleteLine(int32_t left, int32_t width, int32_t owner_width) {
+  left -= 50;
+  return left + width < 0 ? owner_width : left;
+}
+
+void Timer1_Timer(EditorContext& ctx) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  if (!m.picTempleteOwner) return;
+  auto* label = m.picTempleteOwner->findChild<QLabel*>("lblDesc");
+  // A line that reads whole in its box stands still.
+  if (!label || label->wordWrap()) return;
+  const int32_t left = ScrollTempleteLine(label->x() * kTwipsPerPixel, label->width() * kTwipsPerPixel,
+                                          m.picTempleteOwner->width() * kTwipsPerPixel);
+  label->move(left / kTwipsPerPixel, label->y());
+}
+
+void BindTempletePanel(EditorContext& ctx, frmMain& m) {
+  TreeView& tree = m.tvTempletes;
+  tree.NodeClick = [&ctx](TreeView::Node& n) {
+    tvTempletes_Click(ctx);
+    tvTempletes_NodeClick(ctx, n.Index);
+  };
+  tree.Expand = [&ctx](TreeView::Node& n) { tvTempletes_Expand(ctx, n.Index); };
+  tree.BeforeLabelEdit = [&ctx](bool& Cancel) { tvTempletes_BeforeLabelEdit(ctx, Cancel); };
+  tree.AfterLabelEdit = [&ctx](bool& Cancel, std::string& NewString) {
+    tvTempletes_AfterLabelEdit(ctx, Cancel, NewString);
+  };
+  m.TempleteToolbar.ButtonClick = [&ctx](ToolbarButton& b) { TempleteToolbar_ButtonClick(ctx, b.Key); };
+  if (auto* widget = m.findChild<QTreeWidget*>("tvTempletes"))
+    WatchFocus(*widget, &ctx.Kit, {}, [&ctx] { tvTempletes_LostFocus(ctx); });
+  if (m.picTempleteOwner) {
+    auto* timer = new QTimer(m.picTempleteOwner);
+    timer->setObjectName("Timer1");
+    QObject::connect(timer, &QTimer::timeout, timer, [&ctx] { Timer1_Timer(ctx); });
+    timer->start(200);
+  }
+}
+
+}  // namespace velna::editor

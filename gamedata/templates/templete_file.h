@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gamedata/templates/templete_record.h"
+
+namespace velna::editor {
+
+// The first 35 bytes of a template file, compared exactly.
+inline constexpr std::string_view kTempleteFileSignature = "Kestrovane Games Velna Templete 1.0";
+// The kind of a template saved as a new file.
+inline constexpr std::string_view kNormalTempleteKind = "$%!\"!%$>><<노멀 템플릿>><<$%!\"!%$";
+// A template may be 1 .. 1023 tiles on each side; chips are 0 .. 32767 (a map cell's range).
+inline constexpr int32_t kMaxTempleteSide = 1023;
+inline constexpr int32_t kMaxTempleteChip = 32767;
+
+// Whether bytes start with the signature.
+bool HasTempleteSignature(std::span<const uint8_t> bytes);
+
+// The bytes of a template file: signature, then Rec. nullopt when Rec cannot be written (a
+// text the code page cannot hold, layers whose bounds disagree with Width and Height).
+std::optional<std::vector<uint8_t>> EncodeTempleteFile(const TempleteRecord& Rec);
+
+// Reads a template file: the signature, then a record of 1 .. 1023 tiles a side whose six
+// layers are exactly W × H (road/wall 2W × 2H) from 0, chips 0 .. 32767, all present.
+// Bytes after the record are ignored. On refusal `why` says why.
+std::optional<TempleteRecord> DecodeTempleteFile(std::span<const uint8_t> bytes, std::string* why = nullptr);
+
+}  // namespace velna::editor

@@ -1,0 +1,242 @@
+// Joining a master: connect, download its game into remotes\<title>, read who plays, start.
+// Every wait pumps the window (which polls the link) and ends on its own condition, the
+// cancel key, or a lost link.
+#include <string>
+
+#include "engine/directdraw/cls_direct_draw.h"
+#include "platform/sys/settings_store.h"
+#include "platform/sys/clock.h"
+#include "platform/sys/local_time.h"
+#include "platform/text/cp949.h"
+#include "records/record_reader.h"
+#include "runtime/screen/chat.h"
+#include "runtime/startup/key_bindings.h"
+#include "runtime/world/main_loop.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/widgets/message_windows.h"
+#include "runtime/session/session_flows.h"
+#include "runtime/core/runtime_calls.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/session/current_users_file.h"
+#include "runtime/session/file_receive.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/player_characters.h"
+#include "runtime/session/session_link.h"
+#include "runtime/screen/text_prompt.h"
+
+namespace velna::runtime {
+namespace {
+
+constexpr size_t kCancelOperation = 15;
+constexpr int64_t kConnectWaitMs = 10000;
+constexpr size_t kMaxAddressChars = 25;
+constexpr size_t kWelcomeCaption = 120;
+constexpr std::string_view kSettingsSection = "Multiplay";
+constexpr std::string_view kJoinIpKey = "JoinIP";
+constexpr std::string_view kDefaultJoinIp = "127.0.0.1";
+
+void Box(RuntimeContext& ctx, std::string_view Title, std::string_view Text, bool NoWait = false) {
+  ctx.Interface.GameMessageBox(ctx, std::string(Title), std::string(Text), NoWait);
+}
+
+bool CancelHeld(RuntimeContext& ctx) { return BindingHeld(ctx, kCancelOperation); }
+
+// The join is over without a game: the link goes, and so does what was half received.
+bool EndJoin(RuntimeContext& ctx) {
+  AbandonFileReceive(ctx);
+  CloseSessionLink(ctx);
+  ctx.Session.NetRole.clear();
+  ctx.Session.NetConnected = false;
+  return false;
+}
+
+std::string AskAddress(RuntimeContext& ctx) {
+  std::string proposed(kDefaultJoinIp);
+  if (ctx.Services.Settings)
+    proposed = ctx.Services.Settings->Get(std::string(kSettingsSection), std::string(kJoinIpKey)).value_or(proposed);
+  return InputString(ctx, "벨르나 마스터의 IP 주소나 컴퓨터 이름을 입력하십시오", proposed,
+                     static_cast<int16_t>(kMaxAddressChars), 0);
+}
+
+// The first file is the master game's information record; its title must name the folder
+// the files are written to.
+bool ReadRemoteGameInfo(RuntimeContext& ctx) {
+  SessionState& s = ctx.Session;
+  const FileReceive& r = s.Link->Receive;
+  const auto parts = CheckReceivedPath(s.Transfer.Path, r.TitleFolder);
+  if (!parts) return false;
+  fs::Path file = ctx.Resources.ProgramFolder;
+  for (const std::string& p : *parts) file /= p;
+  const std::optional<std::vector<uint8_t>> bytes = fs::ReadWholeFile(file);
+  if (!bytes) return false;
+  records::RecordReader reader(*bytes);
+  GameInfoRecord info;
+  info.Read(reader);
+  if (reader.Damaged() || RemoteTitleFolder(info.Title) != r.TitleFolder) return false;
+  s.RemoteGameInfo = std::move(info);
+  return true;
+}
+
+}  // namespace
+
+bool IsAcceptableName(std::string_view Name) {
+  return Name.find(';') == std::string_view::npos && Name.find('\0') == std::string_view::npos &&
+         text::CharCount(Name) <= 20;
+}
+
+bool WaitTransfer(RuntimeContext& ctx) {
+  SessionState& s = ctx.Session;
+  NetTransferState& t = s.Transfer;
+  t.State = 255;
+  while (t.State != 0 && t.DownloadDone != 1) {
+    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+    const SessionLink* link = s.Link.get();
+    if (CancelHeld(ctx) || !link || link->MasterLost || !link->Receive.Refusal.empty()) return false;
+    switch (t.Reply) {
+      case 1: SendNet(ctx, 0, "%CON_READY_OK", "21"); break;
+      case 2: SendNet(ctx, 0, "%RECEIVEOK", "9"); break;
+      case 3: SendNet(ctx, 0, "%SENDCANCEL", "29"); break;
+      default: break;
+    }
+    t.Reply = 0;
+  }
+  return true;
+}
+
+bool DownloadGame(RuntimeContext& ctx) {
+  SessionState& s = ctx.Session;
+  SessionLink& link = *s.Link;
+  const fs::Path remotes = ctx.Resources.ProgramFolder / "remotes";
+  std::error_code ec;
+  const auto st = std::filesystem::symlink_status(remotes, ec);
+  if (st.type() == std::filesystem::file_type::not_found) {
+    std::filesystem::create_directory(remotes, ec);
+  } else if (st.type() != std::filesystem::file_type::directory) {
+    RefuseDownload(ctx, "remotes is no folder");
+    return false;
+  }
+  link.Downloading = true;
+  link.Receive = FileReceive{};
+  s.Transfer.DownloadDone = 0;
+  for (bool first = true; s.Transfer.DownloadDone != 1; first = false) {
+    if (!WaitTransfer(ctx)) return false;
+    if (!first || s.Transfer.DownloadDone == 1) continue;
+    if (!ReadRemoteGameInfo(ctx)) {
+      RefuseDownload(ctx, "the first file holds no game information of its folder");
+      return false;
+    }
+    Box(ctx, "마스터와 접속되었습니다. 게임 :『" + s.RemoteGameInfo.Title + "』버전 " + ChatLogVersion(s.RemoteGameInfo.Version),
+        "다운 로드 준비중...", true);
+  }
+  link.Downloading = false;
+  SendNet(ctx, 0, "%PROC_2", "1");
+  return true;
+}
+
+bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
+  SessionState& s = ctx.Session;
+  if (s.NetConnected) {
+    Box(ctx, "", "마스터는 다른 게임으로 접속할 수 없습니다");
+    return false;
+  }
+  std::string address(text::CutToCp949Bytes(Address, kMaxAddressChars));
+  if (address.empty()) {
+    address = AskAddress(ctx);
+    if (address.empty()) return false;
+    if (address == s.NetRole) {
+      Box(ctx, "이 곳으로 접속할 수 없습니다 - " + address, "똑같은 곳입니다");
+      return false;
+    }
+  }
+  if (ctx.Resources.ProgramFolder.empty()) ctx.Resources.ProgramFolder = ctx.Run.GamePath;
+
+  // 3, 4. Connect and wait for the master's word.
+  Box(ctx, "마스터에게 접속하고 있습니다...", address, true);
+  ctx.Calls.RenderFrame(ctx, false);
+  CloseSessionLink(ctx);
+  SessionLink& link = OpenSessionLink(ctx);
+  s.NetRole.clear();
+  s.NetConnected = false;
+  s.Transfer = NetTransferState{};
+  link.Connecting = true;
+  link.Peers[0].Id = link.Transport.Connect(address, s.NetPort);
+  if (link.Peers[0].Id == net::kNoPeer) link.MasterLost = true;
+  const int64_t start = ctx.Clock().NowMs();
+  while (s.NetRole.empty() && !link.MasterLost && ctx.Clock().NowMs() - start < kConnectWaitMs) {
+    ctx.Calls.RenderFrame(ctx, false);
+    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+    if (CancelHeld(ctx)) return EndJoin(ctx);
+  }
+  link.Connecting = false;
+
+  // 5. Refused or unreachable.
+  const std::string refused = std::string(kRefusedTitle) + address;
+  if (s.NetRole == "-1") {
+    Box(ctx, refused, "사용자가 너무 많습니다.");
+    return EndJoin(ctx);
+  }
+  if (s.NetRole == "-2") {
+    Box(ctx, refused, "마스터가 새 사용자에게 게임을 전송 중입니다.//조금 후에 다시 접속을 시도하십시오.");
+    return EndJoin(ctx);
+  }
+  if (s.NetRole == "-3") {
+    Box(ctx, refused, "마스터가 새 사용자의 접속을 원치 않는 상태입니다.");
+    return EndJoin(ctx);
+  }
+  if (s.NetRole != "255") {
+    Box(ctx, std::string(kUnreachableTitle) + address,
+        "지정한 주소가 옳지 않거나, 마스터쪽에서//게임을 열지 않은 상태입니다.// //잠시 후에 다시 시도해 주십시오.");
+    return EndJoin(ctx);
+  }
+
+  // 6. The download; a refusal of what the master sent gets a box, a cancel or a lost link not.
+  s.Transfer.Reply = 1;
+  s.NetRole.clear();
+  s.NetConnected = false;
+  if (!DownloadGame(ctx)) {
+    if (!link.Receive.Refusal.empty())
+      Box(ctx, std::string(kUnreachableTitle) + address, "마스터가 보낸 게임을 받을 수 없습니다.//" + link.Receive.Refusal);
+    return EndJoin(ctx);
+  }
+
+  // 7. The downloaded game becomes the game played.
+  const fs::Path own = ctx.Run.GamePath;
+  ctx.Run.GamePath = ctx.Resources.ProgramFolder / "remotes" / link.Receive.TitleFolder;
+  s.NetRole = address;
+
+  // 8. Who plays, and which of them this runtime is.
+  const fs::Path users_file = ctx.Run.GamePath / std::string(kCurrentUsersFile);
+  const std::optional<std::vector<uint8_t>> bytes = fs::ReadWholeFile(users_file);
+  std::error_code ec;
+  std::filesystem::remove(users_file, ec);
+  const std::optional<CurrentUsers> users = bytes ? DecodeCurrentUsers(*bytes) : std::nullopt;
+  if (!users) {
+    ctx.Run.GamePath = own;
+    Box(ctx, std::string(kUnreachableTitle) + address, "마스터가 보낸 게임을 받을 수 없습니다.//현재 접속자 파일이 올바르지 않습니다.");
+    return EndJoin(ctx);
+  }
+  s.NetPlayers = users->Players;
+  s.MyPlayerSlot = users->MyPlayerSlot;
+  // The characters of a game played before are none of this session's players.
+  RemoveOtherPlayers(ctx);
+  WriteChatLogHeader(ctx, "");
+  Box(ctx, "", ctx.Game.SystemCaptions[kWelcomeCaption], true);
+  ctx.Calls.RenderFrame(ctx, false);
+
+  // 9. Start it.
+  ctx.Calls.LoadGameResources(ctx);
+  ctx.Ui.MenuWindowOpen = false;
+  // The boxes of the join were drawn where no frame part draws again until a map is
+  // shown: the screen starts the game empty.
+  if (clsDirectDraw* back = ctx.Screen.BackBuffer.get()) back->BltColorFill(0, 0, kScreenWidth, kScreenHeight, 0);
+  SetPause(ctx, false, "", false);
+  s.NetGameLoaded = true;
+  s.NetRole = address;
+  s.NetConnected = false;
+  ctx.Calls.StartNewGame(ctx, false, true, true);
+  DrawCharacterInfoPanel(ctx, false);
+  ctx.Systems.DrawStatusPanel(ctx);
+  return true;
+}
+
+}  // namespace velna::runtime

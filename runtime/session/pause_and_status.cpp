@@ -1,0 +1,34 @@
+#include "runtime/core/runtime_context.h"
+#include "runtime/screen/present_frame.h"
+#include "runtime/screen/window_drawing.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_flows.h"
+
+namespace velna::runtime {
+
+// Single play pauses itself; a master pauses everyone through a "PAUSE" unless the pause
+// came from something that leaves the session running; a joiner cannot pause the session.
+void SetPause(RuntimeContext& ctx, bool Pause, std::string_view Message, bool FromNetwork) {
+  SessionState& s = ctx.Session;
+  if (Pause) {
+    if (s.NetRole.empty()) {
+      ctx.Run.Paused = true;
+    } else if (s.NetConnected && !FromNetwork) {
+      SendNetCommand(ctx, "PAUSE", std::string(Message));
+    }
+    return;
+  }
+  if (!s.NetConnected) {
+    ctx.Run.Paused = false;
+  } else if (!FromNetwork) {
+    SendNetCommand(ctx, "DEPAUSE", std::string(Message));
+  }
+}
+
+void SetStatusCaption(RuntimeContext& ctx, const std::string& Text) {
+  ctx.Widgets.MenuLabels[0].Caption(Text);
+  DrawMenuWindow(ctx);
+  PresentFrame(ctx);
+}
+
+}  // namespace velna::runtime

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+// The session's flows. StartMaster and JoinMaster are the runtime's calls (runtime_calls.h);
+// MoveMapAll and EnterCurrentCell are declared in world/map_change.h, SetPlayerName in
+// world/player_name.h.
+
+// The download steps of a join.
+bool DownloadGame(RuntimeContext& ctx);
+bool WaitTransfer(RuntimeContext& ctx);
+// The first line of the open menu window, drawn and presented at once.
+void SetStatusCaption(RuntimeContext& ctx, const std::string& Text);
+// A name a session takes: no ";", no NUL, at most 20 characters.
+bool IsAcceptableName(std::string_view Name);
+
+// The texts of the flows' boxes.
+inline constexpr std::string_view kPortTakenTitle = "포트가 이미 사용 중 입니다";
+inline constexpr std::string_view kPortTakenText =
+    "올바르게 벨르나를 종료하시지 않았거나 다른 프로그램에//의해 포트가 점유된 상태입니다.// //다른 네트워크 "
+    "프로그램을 종료, 혹은 시스템을 다시//시작하신 후 시도하십시오.";
+inline constexpr std::string_view kRefusedTitle = "접속이 거부되었습니다 - ";
+inline constexpr std::string_view kUnreachableTitle = "접속할 수 없습니다 - ";
+inline constexpr std::string_view kUserMenuTitle = "멀티플레이 전용 명령";
+inline constexpr std::string_view kUserMenuResumeText = "게임을 재개합니다";
+
+// A session's user menu (the master's, in place of the debug menu).
+void ShowUserMenu(RuntimeContext& ctx);
+
+// Pauses or resumes the game; in a session the master is asked instead.
+void SetPause(RuntimeContext& ctx, bool Pause, std::string_view Message, bool FromNetwork);
+
+}  // namespace velna::runtime

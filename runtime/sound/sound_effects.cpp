@@ -1,0 +1,110 @@
+#include "runtime/sound/sound_effects.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/audio/audio_device.h"
+#include "platform/sys/program_end.h"
+#include "platform/ui/message_box.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/runtime_titles.h"
+#include "runtime/core/game_files.h"
+
+namespace velna::runtime {
+
+namespace {
+
+constexpr std::string_view kSoundSystemError = "사운드 시스템 오류입니다";
+
+bool IsWavName(const fs::Path& p) {
+  return fs::EqualsNoCase(p.extension().string(), ".wav");
+}
+
+// The WAV files directly inside the sounds folder, sorted by name; one that a link takes out
+// of the game folder is left out.
+std::vector<fs::Path> ListWavFiles(RuntimeContext& ctx) {
+  std::vector<fs::Path> files;
+  auto folder = ResolveGameFile(ctx, "sounds");
+  std::error_code ec;
+  if (!folder || !std::filesystem::is_directory(*folder, ec)) return files;
+  for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
+    std::error_code type_ec;
+    if (!entry.is_regular_file(type_ec) || !IsWavName(entry.path())) continue;
+    if (ResolveGameFile(ctx, "sounds\\" + entry.path().filename().string())) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+}  // namespace
+
+void InitDirectSound(RuntimeContext& ctx) {
+  if (ctx.Audio().Open()) {
+    ctx.Sound.DeviceOpen = true;
+    return;
+  }
+  ctx.MessageBoxes().Show(kSoundSystemError, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+  throw sys::ProgramEnd(1, std::string(kSoundSystemError));
+}
+
+void LoadSoundList(RuntimeContext& ctx) {
+  SoundState& s = ctx.Sound;
+  s.SoundFiles.assign(1, fs::Path());
+  s.SoundBuffers.assign(1, -1);
+  for (const fs::Path& file : ListWavFiles(ctx)) {
+    if (!s.SoundFiles.back().empty()) {
+      s.SoundFiles.emplace_back();
+      s.SoundBuffers.push_back(-1);
+    }
+    s.SoundFiles.back() = file;
+    std::string error;
+    s.SoundBuffers.back() = ctx.Audio().LoadEffect(file, error);
+    if (s.SoundBuffers.back() < 0) {
+      if (!error.empty()) ctx.Log(file.string() + ": " + error);
+      ctx.MessageBoxes().Show("이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +
+                                  "\r\n\r\n이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 "
+                                  "변환하십시오.",
+                              ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
+      throw sys::ProgramEnd(1, "unreadable sound " + file.string());
+    }
+  }
+}
+
+void PlaySound(RuntimeContext& ctx, const std::string& FileName, bool Looping, bool StopIt, bool NoRestart,
+               bool NoRestartToo, bool KeepList) {
+  if (FileName.empty()) return;
+  SoundState& s = ctx.Sound;
+  // Only files directly in the sounds folder are loaded, so a name holding a folder never
+  // matches.
+  size_t i = 0;
+  while (i < s.SoundFiles.size() &&
+         (s.SoundFiles[i].empty() || !fs::EqualsNoCase(s.SoundFiles[i].filename().string(), FileName)))
+    ++i;
+  if (i == s.SoundFiles.size()) {
+    ctx.MessageBoxes().Show("지정한 파일을 찾을 수 없습니다 : " + FileName + "\r\n\r\n효과음을 낼 수 없었습니다",
+                            ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kKitTitle);
+    return;
+  }
+  const audio::EffectId id = s.SoundBuffers[i];
+  std::vector<std::string>& playing = s.PlayingSounds;
+  if (!StopIt) {
+    if (ctx.Audio().EffectPlaying(id) && (NoRestart || NoRestartToo)) return;
+    ctx.Audio().PlayEffect(id, Looping);
+    if (Looping && std::find(playing.begin(), playing.end(), FileName) == playing.end()) {
+      if (playing.size() == 1 && playing[0].empty())
+        playing[0] = FileName;
+      else
+        playing.push_back(FileName);
+    }
+    return;
+  }
+  ctx.Audio().StopEffect(id);
+  if (KeepList) return;
+  // Compared exactly: the list keeps names as they were played.
+  auto it = std::find(playing.begin(), playing.end(), FileName);
+  if (it == playing.end()) return;
+  playing.erase(it);
+  if (playing.empty()) playing.emplace_back();
+}
+
+}  // namespace velna::runtime

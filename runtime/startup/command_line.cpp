@@ -1,0 +1,79 @@
+#include "runtime/startup/command_line.h"
+
+#include <algorithm>
+
+namespace velna::runtime {
+
+namespace {
+
+// The value of an option found at `pos`: from three characters after its "/" up to the
+// next blank or the end of the line.
+std::string CutValue(std::string_view line, size_t pos) {
+  const size_t start = pos + 3;
+  if (start >= line.size()) return {};
+  const size_t blank = line.find(' ', start);
+  return std::string(line.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
+}
+
+}  // namespace
+
+CommandLineOptions ParseCommandLine(std::string_view command_line) {
+  // Only ASCII letters are folded, so byte positions in the upper-cased line are those of
+  // the line as typed.
+  std::string upper(command_line);
+  std::transform(upper.begin(), upper.end(), upper.begin(),
+                 [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; });
+  auto has = [&](std::string_view option) { return upper.find(option) != std::string::npos; };
+
+  CommandLineOptions o;
+  o.Help = has("?");
+  o.Debug = has("/D");
+  o.Windowed = has("/W");
+  o.KeepCursor = has("/M");
+  o.NoBgmRepeat = has("/K");
+  const size_t s = upper.find("/S");
+  const size_t t = upper.find("/T");
+  const size_t j = upper.find("/J");
+  if (s != std::string::npos) {
+    o.Mode = StartMode::SingleRun;
+    o.MapName = CutValue(command_line, s);
+  } else if (t != std::string::npos) {
+    o.Mode = StartMode::Master;
+  } else if (j != std::string::npos) {
+    o.Mode = StartMode::Join;
+    o.JoinAddress = CutValue(command_line, j);
+  }
+  return o;
+}
+
+std::string JoinArguments(int argc, const char* const* argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+std::string OptionHelpText() {
+  static constexpr std::string_view kParagraphs[] = {
+      "runtime.exe [/?] [/D] [/W] [/S:맵파일이름] [/M] [/J:IP주소]",
+      "[/?] 이 화면을 띄웁니다. 이 옵션이 들어가게 되면 다른 모든 옵션은 무시됩니다.",
+      "[/D] 디버깅 모드로 실행합니다.",
+      "[/W] 창 모드로 게임을 실행합니다. 창모드에서는 팔레트 관련 트리거가 무시됩니다.",
+      "[/M] 게임 중 마우스커서를 보입니다.",
+      "[/S:맵파일이름] 지정한 맵을 싱글 모드로 실행시킵니다. (*/T, /J 옵션과 함께 사용할 수 없음)",
+      "[/T] 멀티플레이-마스터로 게임을 자동 시작합니다. (*/J,/S 옵션과 함께 사용할 수 없음) ",
+      "[/J] 멀티플레이-플레이어로, 지정한 IP 주소나 컴퓨터 이름으로 바로 접속합니다. 마스터와의 "
+      "접속이 실패할 경우 자동으로 종료됩니다.(*/S, /T 옵션과 함께 사용할 수 없음)",
+      "[/K] 미디 자동 반복을 하지 않습니다.",
+  };
+  std::string text;
+  for (std::string_view p : kParagraphs) {
+    text += p;
+    text += "\r\n\r\n";
+  }
+  return text;
+}
+
+}  // namespace velna::runtime

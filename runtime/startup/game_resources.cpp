@@ -1,0 +1,224 @@
+#include "runtime/startup/game_resources.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/layer5/cls_layer5.h"
+#include "gamedata/settings/game_settings_file.h"
+#include "runtime/screen/chat.h"
+#include "runtime/startup/data_loading.h"
+#include "runtime/world/map_entry.h"
+#include "runtime/startup/new_game.h"
+#include "runtime/gameplay/panels.h"
+#include "runtime/gameplay/skills.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/sound/sound_effects.h"
+#include "runtime/core/game_files.h"
+
+namespace velna::runtime {
+
+namespace {
+
+// Every chat line goes with the cleared chat surface, so the lines and the pixels agree.
+constexpr int16_t kChatLinesCleared = 20;
+constexpr uint8_t kMapTileWidth = 32;
+constexpr uint8_t kSheetTileWidth = 64;
+
+std::string GameFile(RuntimeContext& ctx, std::string_view name) { return RequireGameFile(ctx, name).string(); }
+
+// Creates the surface when missing and loads the picture into it.
+clsDirectDraw& LoadPicture(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surface, std::string_view name,
+                           uint32_t color_key) {
+  if (!surface) surface = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs args;
+  args.FilePath = GameFile(ctx, name);
+  args.TransparentColor = color_key;
+  surface->InitializeSurface(&ctx.DirectDraw, args);
+  return *surface;
+}
+
+clsDirectDraw& MakeBlank(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surface, int32_t width,
+                         int32_t height) {
+  if (!surface) surface = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs args;
+  args.Width = width;
+  args.Height = height;
+  args.TransparentColor = ctx.Engine.ColorKey;
+  surface->InitializeSurface(&ctx.DirectDraw, args);
+  return *surface;
+}
+
+void LoadSkins(RuntimeContext& ctx) {
+  ResourceState& r = ctx.Resources;
+  const uint32_t key = ctx.Engine.ColorKey;
+  if (ctx.Screen.BackBuffer) ctx.Screen.BackBuffer->SettingFont(r.WindowFont);
+  LoadPicture(ctx, r.SelectionSkin, "skins\\selction.bmp", key);
+  LoadPicture(ctx, r.StatusSkin, "status.bmp", key);
+  LoadPicture(ctx, r.MaskSkin, "mask.bmp", key);
+  LoadPicture(ctx, r.MessageMaskSkin, "mask.bmp", 0);  // black is transparent here
+  MakeBlank(ctx, r.MapCharMarkSurface, 32, 11);
+  LoadPicture(ctx, r.MenuSkinA, "skins\\menua.bmp", key);
+  LoadPicture(ctx, r.MenuSkinB, "skins\\menub.bmp", key);
+
+  clsDirectDraw& chat = MakeBlank(ctx, r.ChatSurface, 640, 480);
+  chat.SettingFont(r.WindowFont);
+  chat.BltColorFill(0, 0, 640, 480, key);
+
+  const clsDirectDraw& info = LoadPicture(ctx, r.CharInfoSkin, "skins\\charinfo.bmp", key);
+  MakeBlank(ctx, r.InfoPanelSurface, info.Width(), info.Height());
+  LoadPicture(ctx, r.SkillsSkin, "skins\\Skills.bmp", key);
+  const clsDirectDraw& inventory = LoadPicture(ctx, r.InventorySkin, "skins\\invntry.bmp", key);
+  MakeBlank(ctx, r.InventoryWindowSurface, inventory.Width(), inventory.Height());
+  LoadPicture(ctx, r.ItemIcons, "itemicon.bmp", key);
+  const clsDirectDraw& item_info = LoadPicture(ctx, r.ItemInfoSkin, "skins\\iteminfo.bmp", key);
+  MakeBlank(ctx, r.ItemInfoSurface, item_info.Width(), item_info.Height());
+  LoadPicture(ctx, r.ConvMsgSkin, "skins\\msg.bmp", key);
+  LoadPicture(ctx, r.DescriptSkin, "skins\\desc.bmp", key);
+  LoadPicture(ctx, r.MainSkin, "skins\\main.bmp", key);
+  LoadPicture(ctx, r.RadiusSurface, "radius.bmp", key);
+  LoadPicture(ctx, r.CursorSurface, "cursor.bmp", key);
+}
+
+// game.inf: the captions, then the settings; empty captions and unused screen components
+// take their defaults. A missing file reads as empty and is not created.
+void ReadGameSettingsFile(RuntimeContext& ctx) {
+  auto captions = std::make_unique<SystemCaptionTable>();
+  auto info = std::make_unique<GameInfoRecord>();
+  const DataFileResult read = LoadGameSettings(fs::GameFolder(ctx.Run.GamePath), *captions, *info);
+  if (!read && read.status != DataFileResult::Status::Missing) EndOnDamagedFile(ctx, "game.inf", read.message);
+  FillEmptySysCaptions(*captions);
+  FillDefaultComponents(info->Components);
+  ctx.Game.SystemCaptions = std::move(*captions);
+  ctx.Game.GameInfo = std::move(*info);
+}
+
+// The eight player slots, each a fresh invisible character of class 0.
+void CreatePlayerSlots(RuntimeContext& ctx) {
+  const PlayerRecord& cls = ctx.Game.PlayerClasses[0];
+  auto& characters = ctx.Engine.Characters;
+  // The map view must not count the characters about to be replaced.
+  ctx.Map.MapLayer->SetBindingCharacters(0, characters);
+  characters.resize(static_cast<size_t>(kPlayerSlots));
+  const int16_t sheet = FindCharImage(ctx, cls.ImageFile);
+  for (auto& slot : characters) {
+    auto c = std::make_unique<clsCharacters>(ctx.Engine);
+    c->Initialize(ctx.Game.PlayerRecords[0].Name, "", ctx.Map.MapLayer.get(), c->X(), c->Y(),
+                  CharImageSurface(ctx, sheet), true, cls.WidthArea, cls.HeightArea, cls.CrashX, cls.CrashY, 0);
+    c->Visible(false);
+    c->ImageName(cls.ImageFile);
+    c->Radius(cls.Sight);
+    slot = std::move(c);
+  }
+}
+
+clsLayer5& View(RuntimeContext& ctx, std::unique_ptr<clsLayer5>& view) {
+  if (!view) view = std::make_unique<clsLayer5>(ctx.Engine, ctx.Resources.ProgramFolder);
+  return *view;
+}
+
+void SetUpSheetView(RuntimeContext& ctx, std::unique_ptr<clsLayer5>& view, std::string_view file, const char* id) {
+  clsLayer5& v = View(ctx, view);
+  v.Initialize(GameFile(ctx, file), nullptr, nullptr, nullptr, nullptr, kSheetTileWidth, id);
+  v.MakeMapchip();
+}
+
+void SetUpMapView(RuntimeContext& ctx) {
+  clsLayer5& map = *ctx.Map.MapLayer;
+  map.VisibleOnCursor(false);
+  map.VisibleLayerMark(false);
+  map.Initialize(GameFile(ctx, "mapchips.bmp"), nullptr, ctx.Screen.BackBuffer.get(), nullptr, nullptr,
+                 kMapTileWidth, "타일", nullptr, ctx.Resources.SkillImageLayer.get(),
+                 ctx.Resources.MapCharMarkSurface.get());
+  map.VisibleCharLayer(true);
+  map.MakeEmptyTiles(10, 10, 0);
+  map.GridColor(0);
+  map.DragAllow(1);
+  map.Visible(false);
+  map.VisibleCharacters(true);
+  map.SkipMouseCheck(true);
+  map.CharMark(0);
+  const ScreenComponentRecord& field = ctx.Game.GameInfo.Components[2];
+  map.ClipX(field.X);
+  map.ClipY(field.Y);
+  map.ClipWidth(field.Width);
+  map.ClipHeight(field.Height);
+}
+
+}  // namespace
+
+void LoadGameResources(RuntimeContext& ctx) {
+  ResourceState& r = ctx.Resources;
+  if (r.ProgramFolder.empty()) r.ProgramFolder = ctx.Run.GamePath;
+
+  // 1 - 4. The pictures of the screen and its windows.
+  LoadSkins(ctx);
+  // 5.
+  ClearChatLines(ctx, 0, kChatLinesCleared);
+  // 6.
+  ReadInitChar(ctx);
+  LoadCharImages(ctx);
+  ReadPublicEvents(ctx);
+  LoadSoundList(ctx);
+  // 7.
+  ctx.Game.MapStates.assign(1, MapStateRecord{});
+  // 8.
+  PlayerRecord& player = ctx.Game.PlayerRecords[0];
+  player = ctx.Game.PlayerClasses[0];
+  player.Name.clear();
+  player.WeaponSkill = player.ReadySkillIndex = player.WeaponSlot = -1;
+  // 9, 10.
+  ReadGameSettingsFile(ctx);
+  const SystemCaptionTable& captions = ctx.Game.SystemCaptions;
+  r.InventoryPromptA = captions[1];
+  r.InventoryPromptB = captions[0];
+  r.StorePrompt = captions[2];
+  r.SellPrompt = captions[3];
+  // 11.
+  InitializeInventoryLabels(ctx);
+  // 12.
+  ApplyDefaultKeys(ctx);
+  // 13. The map view exists before the characters that walk on it.
+  if (!ctx.Map.MapLayer) ctx.Map.MapLayer = std::make_unique<clsLayer5>(ctx.Engine, r.ProgramFolder);
+  ctx.Engine.MapLayer = ctx.Map.MapLayer.get();
+  CreatePlayerSlots(ctx);
+  // 14.
+  LoadPicture(ctx, r.FaceSkin, "faceskin.bmp", ctx.Engine.ColorKey);
+  for (size_t i = 0; i < r.StatusPanelOffsets.size(); ++i) r.StatusPanelOffsets[i] = static_cast<int16_t>(64 * i);
+  // 15.
+  ReadItemTable(ctx);
+  ReadSkillTable(ctx);
+  ctx.Game.SkillListCount = 0;
+  FillSkillList(ctx, false);
+  FillInventoryList(ctx);
+  BindEventHooks(ctx);
+  // 16. The stat sets always come from the program's own folder, also for a joined game.
+  const DataFileResult delegates = LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates);
+  if (!delegates && delegates.status != DataFileResult::Status::Missing) {
+    EndOnDamagedFile(ctx, "delegate.dat", delegates.message);
+  }
+  // 17.
+  SetUpSheetView(ctx, r.SkillImageLayer, "skillimg.bmp", "스킬 이미지");
+  ctx.Engine.SkillImageLayer = r.SkillImageLayer.get();
+  // 18. The view holds mapchips.bmp again; its name says so, or a later map of another
+  // sheet that was loaded before would find its name and not reload the sheet.
+  SetUpMapView(ctx);
+  ctx.Map.MapChipFile = std::string(kDefaultMapChipFile);
+  // 19.
+  BuildItemTables(ctx);
+  // 20.
+  ctx.Map.MapLayer->SetBindingCharacters(kPlayerSlots, ctx.Engine.Characters);
+  // 21.
+  SetUpSheetView(ctx, r.FaceLayer, "faces.bmp", "얼굴 이미지");
+  SetUpSheetView(ctx, r.ItemImageLayer, "itemimgs.bmp", "아이템 이미지");
+  // 22.
+  DrawCharacterInfoPanel(ctx, false);
+  DrawStatusPanel(ctx);
+  // 23.
+  ctx.Map.MapLayer->SetRadius(r.RadiusSurface.get(), 0);
+  ctx.Map.MapLayer->Visible(true);
+}
+
+}  // namespace velna::runtime

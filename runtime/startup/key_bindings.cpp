@@ -1,0 +1,13 @@
+#include "runtime/startup/key_bindings.h"
+
+#include "runtime/core/runtime_context.h"
+
+namespace velna::runtime {
+
+bool BindingHeld(RuntimeContext& ctx, size_t Binding) {
+  const auto& codes = ctx.Resources.KeyCodes;
+  if (Binding >= codes.size()) return false;
+  return ctx.Input.DIKey.KeyStatus(codes[Binding]);
+}
+
+}  // namespace velna::runtime

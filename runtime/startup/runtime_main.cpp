@@ -1,0 +1,208 @@
+#include "runtime/startup/runtime_main.h"
+
+#include <filesystem>
+#include <string>
+
+#include "engine/characters/cls_characters.h"
+#include "gamedata/settings/game_settings_file.h"
+#include "platform/audio/audio_device.h"
+#include "platform/sys/instance_lock.h"
+#include "platform/sys/program_end.h"
+#include "platform/ui/message_box.h"
+#include "platform/window/game_window.h"
+#include "runtime/startup/command_line.h"
+#include "runtime/startup/display_setup.h"
+#include "runtime/world/main_loop.h"
+#include "runtime/sound/music.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/core/runtime_titles.h"
+#include "runtime/core/small_services.h"
+#include "runtime/sound/sound_effects.h"
+#include "runtime/sound/volume.h"
+#include "runtime/core/game_files.h"
+
+namespace velna::runtime {
+
+namespace {
+
+// The name the instance lock is keyed by, with the game's folder.
+constexpr std::string_view kProgramName = "velnarun";
+constexpr std::string_view kFullScreenPalette = "mapchips.bmp";
+
+[[noreturn]] void EndWithBox(RuntimeContext& ctx, const std::string& text, int code) {
+  ctx.MessageBoxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+  throw sys::ProgramEnd(code, text);
+}
+
+// game.inf: the captions, then the game's settings. A missing file reads as empty and is
+// not created; a damaged one is refused (and logged), which the start-map check then ends.
+void ReadGameSettings(RuntimeContext& ctx) {
+  const DataFileResult result =
+      LoadGameSettings(fs::GameFolder(ctx.Run.GamePath), ctx.Game.SystemCaptions, ctx.Game.GameInfo);
+  if (!result) ctx.Log("game.inf refused: " + result.message);
+}
+
+void ApplyOptions(RuntimeContext& ctx, const CommandLineOptions& o) {
+  RunState& r = ctx.Run;
+  r.FullScreen = !(o.Windowed || ctx.Game.GameInfo.WindowedOnly == -1);
+  r.PaletteFile = r.FullScreen ? std::string(kFullScreenPalette) : std::string();
+  r.KeepCursor = o.KeepCursor;
+  r.DebugMode = o.Debug;
+  r.NoBgmRepeat = o.NoBgmRepeat;
+}
+
+clsCharacters* LocalPlayer(RuntimeContext& ctx) {
+  auto& characters = ctx.Engine.Characters;
+  const size_t slot = ctx.Session.MyPlayerSlot;
+  return slot < characters.size() ? characters[slot].get() : nullptr;
+}
+
+void EnterFirstMap(RuntimeContext& ctx, const CommandLineOptions& o) {
+  switch (o.Mode) {
+    case StartMode::SingleRun: {
+      ctx.Calls.EnterMap(ctx, o.MapName, true, false, false, false);
+      ctx.Game.GameInfo.StartPosition.MapName = o.MapName;
+      if (clsCharacters* player = LocalPlayer(ctx)) {
+        player->X(ctx.Map.MapStartPosition.X + player->CrashX());
+        player->Y(ctx.Map.MapStartPosition.Y + player->CrashY());
+        player->Visible(true);
+      }
+      const std::string& loading = ctx.Map.MapEventHeader.MapLoadingEvent;
+      if (!loading.empty()) ctx.Calls.RunEvent(ctx, loading, RunEventArgs{});
+      break;
+    }
+    case StartMode::Master:
+      ctx.Run.WaitKeyRelease = true;
+      ctx.Calls.StartMaster(ctx);
+      if (ctx.Session.NetRole != "1") throw sys::ProgramEnd(1, "the master could not start");
+      break;
+    case StartMode::Join:
+      ctx.Run.WaitKeyRelease = true;
+      if (!ctx.Calls.JoinMaster(ctx, o.JoinAddress)) throw sys::ProgramEnd(1, "the join failed");
+      break;
+    case StartMode::StartPosition:
+      ctx.Calls.EnterCurrentCell(ctx);
+      break;
+  }
+}
+
+void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path& program_folder) {
+  ctx.Run.GamePath = program_folder;
+  ctx.Session.ResetNetPlayers();
+
+  sys::InstanceLock& lock = ctx.InstanceLock();
+  if (lock.TryAcquire(std::string(kProgramName), ctx.Run.GamePath)) {
+    ctx.Run.InstanceLockHeld = true;
+  } else if (const std::string why = lock.FailureReason(); !why.empty()) {
+    // The test could not be made (no private folder for the lock): that is no other
+    // instance, and the game runs unguarded rather than not at all.
+    ctx.Log("no single-instance check: " + why);
+  } else {
+    EndWithBox(ctx, std::string(kAlreadyRunningText), 1);
+  }
+
+  const CommandLineOptions options = ParseCommandLine(command_line);
+  if (options.Help) {
+    ctx.MessageBoxes().Show(OptionHelpText(), ui::MsgIcon::Information, ui::MsgButtons::Ok, kRuntimeTitle);
+    throw sys::ProgramEnd(0, "option help");
+  }
+
+  ReadGameSettings(ctx);
+  ApplyOptions(ctx, options);
+
+  if (options.Mode == StartMode::SingleRun) {
+    if (FindSingleRunMap(ctx, options.MapName).empty())
+      EndWithBox(ctx, std::string(kMapMissingText) + options.MapName, 1);
+    ctx.Run.SingleRun = true;
+  }
+
+  SetupDisplay(ctx);
+  InitDirectSound(ctx);
+  InitMixer(ctx);
+
+  ctx.Calls.LoadGameResources(ctx);
+
+  ctx.Window().Show();
+  ctx.Screen.BackBuffer->BltColorFill();
+  ctx.Screen.PrimarySurface->BltColorFill();
+
+  if (!ctx.Run.NoBgmRepeat) HookBgmWindow(ctx);
+  if (ctx.Map.MapLayer) ctx.Map.MapLayer->Visible(true);
+  UpdateRunningMode(ctx);
+  RaiseVolumeForRun(ctx);
+
+  ctx.Sound.PlayingSounds.assign(1, std::string());
+  ctx.Map.BltedCharacters.assign(1, -1);
+
+  if (ctx.Game.GameInfo.StartPosition.MapName.empty()) {
+    ShowRuntimeMessage(ctx, NoStartMapText());
+    throw sys::ProgramEnd(1, "no start map");
+  }
+  ctx.Window().SetCaption(ctx.Game.GameInfo.Title);
+
+  ctx.Calls.StartNewGame(ctx, true, false, false);
+  EnterFirstMap(ctx, options);
+
+  if (clsCharacters* player = LocalPlayer(ctx)) {
+    player->RemarkMyPos();
+    player->ResetMyPos(false, false);
+  }
+  SetBattleMode(ctx, ctx.Game.BattleMode);
+  FocusCharacter(ctx);
+
+  const fs::Path chips = RequireGameFile(ctx, kFullScreenPalette);
+  ctx.Screen.PrimarySurface->MakeFadeInfo(chips.string(), 255, ctx.Screen.Palette);
+}
+
+}  // namespace
+
+std::string NoStartMapText() {
+  return "시작 맵 정보가 없습니다.\r\n\r\ngame.inf 파일이 없거나 손상되었습니다.\r\n\r\n\r\n"
+         "(옛 버전을 사용하셨을 경우, 게임 시작 지점을 저장하는파일이 새 버전부터 바뀌었음을 "
+         "기억하십시오. 새 버전부터는 [등록정보] - [게임 등록 정보] 에서 게임 시작 지점을 지정하게 "
+         "됩니다)";
+}
+
+fs::Path FindSingleRunMap(RuntimeContext& ctx, std::string_view map_name) {
+  const auto parts = fs::SplitDataName(map_name);
+  if (!parts || parts->size() != 1) return {};
+  const auto file = ResolveGameFile(ctx, "maps\\" + parts->front());
+  std::error_code ec;
+  if (!file || !std::filesystem::is_regular_file(*file, ec)) return {};
+  return *file;
+}
+
+void ShutdownRuntime(RuntimeContext& ctx) {
+  if (ctx.Run.CursorHidden) {
+    ctx.Window().SetCursorVisible(true);
+    ctx.Run.CursorHidden = false;
+  }
+  if (ctx.Sound.DeviceOpen) ctx.Audio().StopMusic();
+  if (ctx.Sound.BgmHooked) UnhookBgmWindow(ctx);
+  RestoreSavedVolume(ctx);
+  if (ctx.Run.InstanceLockHeld) {
+    ctx.InstanceLock().Release();
+    ctx.Run.InstanceLockHeld = false;
+  }
+}
+
+void RuntimeMain(RuntimeContext& ctx, std::string_view command_line, const fs::Path& program_folder) {
+  int code = 0;
+  std::string why = "game over";
+  try {
+    StartUp(ctx, command_line, program_folder);
+    MainLoop(ctx);
+  } catch (const sys::ProgramEnd& end) {
+    code = end.ExitCode();
+    why = end.what();
+  } catch (...) {
+    // An error nothing handled: what start-up changed is still put back before it is
+    // reported.
+    ShutdownRuntime(ctx);
+    throw;
+  }
+  ShutdownRuntime(ctx);
+  throw sys::ProgramEnd(code, why);
+}
+
+}  // namespace velna::runtime

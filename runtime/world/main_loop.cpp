@@ -1,0 +1,134 @@
+#include "runtime/world/main_loop.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "platform/sys/clock.h"
+#include "platform/sys/program_end.h"
+#include "platform/window/game_window.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/script_fault.h"
+#include "runtime/session/net_session.h"
+#include "runtime/sound/music.h"
+
+namespace velna::runtime {
+
+namespace {
+
+// Hands the window's events on and counts them.
+class CountingEvents final : public window::WindowEvents {
+ public:
+  explicit CountingEvents(window::WindowEvents& to) : to_(to) {}
+  int delivered = 0;
+
+  void OnKeyDown(int vk, int shift) override { ++delivered; to_.OnKeyDown(vk, shift); }
+  void OnKeyUp(int vk, int shift) override { ++delivered; to_.OnKeyUp(vk, shift); }
+  void OnMouseDown(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseDown(b, shift, x, y); }
+  void OnMouseUp(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseUp(b, shift, x, y); }
+  void OnMouseMove(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseMove(b, shift, x, y); }
+  void OnTextInput(const std::string& utf8) override { ++delivered; to_.OnTextInput(utf8); }
+  void OnTextEditing(const std::string& utf8) override { ++delivered; to_.OnTextEditing(utf8); }
+  void OnCloseRequested() override { ++delivered; to_.OnCloseRequested(); }
+  void OnFocusChanged(bool focused) override { ++delivered; to_.OnFocusChanged(focused); }
+
+ private:
+  window::WindowEvents& to_;
+};
+
+bool NoneListed(const std::vector<int16_t>& list) { return list.empty() || list.front() == -1; }
+
+// Contacts, skills and position events: only while the window is not minimised, has the
+// focus (a network game counts as focused) and no runtime message box is open.
+void WorldStep(RuntimeContext& ctx) {
+  if (ctx.Window().IsMinimized() || !ctx.Loop.HasFocus || ctx.Run.ModalSuspend) return;
+  if (!ctx.Ui.ModalMenuActive) ctx.Calls.ReadListKeys(ctx);
+  if (!ctx.Run.Paused && !ctx.Ui.SystemMenuOpen) {
+    // A skipped check keeps the last result for the position events.
+    if (!NoneListed(ctx.Map.BltedCharacters) && !ctx.Ui.VisualSceneShown)
+      ctx.Loop.ContactsCompleted = ctx.Calls.CheckCharacterContacts(ctx);
+    ctx.Calls.ProcessSkills(ctx, ctx.Loop.FinishedSkills);
+    if (ctx.Loop.ContactsCompleted) ctx.Calls.CheckPositionEvents(ctx);
+  } else {
+    ctx.Loop.FinishedSkills.assign(1, -1);
+  }
+  if (!NoneListed(ctx.Loop.FinishedSkills)) ctx.Calls.RemoveSkills(ctx, ctx.Loop.FinishedSkills);
+}
+
+void OnePass(RuntimeContext& ctx) {
+  ctx.Loop.HasFocus = ctx.Session.NetRole.empty() ? ctx.Window().HasFocus() : true;
+  ctx.Calls.ApplyRemoteCommands(ctx);
+  WorldStep(ctx);
+  WaitForNextFrame(ctx);
+  if (ctx.Loop.HasFocus) ctx.Calls.ProcessTimers(ctx);
+  if (!ctx.Ui.VisualSceneShown) ctx.Calls.ProcessPlayerInput(ctx);
+  // The first pass in which more than a second has gone by, not every 1000 ms exactly.
+  FrameTiming& f = ctx.Frame;
+  if (f.CurrentTick > f.LastFpsTick + 1000) {
+    f.LastFpsTick = f.CurrentTick;
+    f.FramesPerSecond = f.FrameCounter;
+    f.FrameCounter = 0;
+    ctx.Calls.ProcessSecondTick(ctx);
+  }
+  ScheduleNextFrame(ctx);
+  if (ctx.Run.WaitKeyRelease && ctx.Run.LastKeyDown == -1) ctx.Run.WaitKeyRelease = false;
+  ctx.Calls.RenderFrame(ctx, false);
+}
+
+}  // namespace
+
+int PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms) {
+  CountingEvents counted(ctx.Events());
+  ctx.Window().PumpEvents(counted, max_wait_ms);
+  PollSession(ctx);
+  ServiceAudioEvents(ctx);
+  return counted.delivered;
+}
+
+int FrameWaitSliceMs(const RuntimeContext& ctx) {
+  return ctx.Session.NetRole.empty() && !ctx.Session.Link ? kIdlePumpWaitMs : kMaxPumpWaitMs;
+}
+
+void PumpUntilEventOrFrame(RuntimeContext& ctx) {
+  const int64_t until = ctx.Clock().NowMs() + kFrameMs;
+  for (int64_t now = ctx.Clock().NowMs(); !ctx.Run.QuitRequested; now = ctx.Clock().NowMs()) {
+    const int wait = static_cast<int>(std::clamp<int64_t>(until - now, 0, FrameWaitSliceMs(ctx)));
+    if (PumpWindowEvents(ctx, wait) > 0 || wait == 0) return;
+  }
+}
+
+void WaitForNextFrame(RuntimeContext& ctx) {
+  FrameTiming& f = ctx.Frame;
+  while (f.CurrentTick < f.NextFrameTick) {
+    f.CurrentTick = ctx.Clock().NowMs();
+    const int64_t left = f.NextFrameTick - f.CurrentTick;
+    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(left, 0, FrameWaitSliceMs(ctx))));
+  }
+}
+
+void ScheduleNextFrame(RuntimeContext& ctx) {
+  ctx.Frame.CurrentTick = ctx.Clock().NowMs();
+  ctx.Frame.NextFrameTick = ctx.Frame.CurrentTick + kFrameMs;
+}
+
+void MainLoop(RuntimeContext& ctx) {
+  FrameTiming& f = ctx.Frame;
+  f.CurrentTick = ctx.Clock().NowMs();
+  f.NextFrameTick = f.CurrentTick;
+  f.LastFpsTick = f.CurrentTick;
+  ctx.Map.BltedCharacters.assign(1, -1);
+  while (!ctx.Run.QuitRequested) {
+    // A fault inside a pass shows the fatal-error box; going on starts the next pass.
+    try {
+      OnePass(ctx);
+    } catch (const sys::ProgramEnd&) {
+      throw;
+    } catch (const ScriptFault& fault) {
+      ctx.Calls.ShowFatalErrorBox(ctx, std::to_string(fault.Code()) + " - " + fault.what());
+    } catch (const std::exception& e) {
+      ctx.Calls.ShowFatalErrorBox(ctx, "0 - " + std::string(e.what()));
+    }
+  }
+}
+
+}  // namespace velna::runtime

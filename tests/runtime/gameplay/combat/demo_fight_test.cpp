@@ -1,0 +1,260 @@
+// The demo's training ground, headless: the arena started on its own ("/W /S arena.map") on
+// the fake clock with a seeded random source, and keys pressed as the scene asks for them.
+// The player walks up to the instructor and talks (gifts, a borrowed class given back),
+// puts on the sword from the docked inventory window, fights the knight and the archer
+// (their hits cost HP by the damage rule, the player's do what the hit hook says), kills
+// both, takes their loot, sees the level-up balloon and spends the bonus points.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/layer5/cls_layer5.h"
+#include "engine/random/seeded_random.h"
+#include "runtime/startup/key_bindings.h"
+#include "tests/runtime/core/runtime_harness.h"
+#include "tools/demo/demo_fight.h"
+#include "tools/demo/demo_game.h"
+
+namespace velna::runtime {
+namespace {
+
+namespace names = demo::fight_names;
+namespace counters = demo::fight_counters;
+
+// Key bindings the scene presses besides the four directions.
+constexpr size_t kSkip = 14, kConfirm = 19, kClose = 20, kInfo = 24, kExamine = 25, kInventory = 27;
+constexpr size_t kKnightSlot = 9, kArcherSlot = 10;
+constexpr int kFrameLimit = 3000;
+
+enum class Phase { Walk, Talk, Equip, Fight, Spend, Done };
+
+// What the scene saw on the way, read after the run.
+struct Seen {
+  bool borrowed_class = false;          // the second class was the player's during the talk
+  int16_t docked_clip_width = -1;       // the map's width while the inventory window was open
+  std::vector<std::string> balloons;    // level-up balloons
+  std::vector<std::string> hits;        // the hit hook's texts, one a hit
+  std::vector<std::string> hits_taken;  // the hit-taken hook's texts
+  int32_t lowest_vital = 1 << 30;
+  int frames = 0;
+};
+
+// Presses keys as the scene needs them: polled keys are held or released at once, key
+// events go to the next pump.
+struct Player {
+  Player(testing::RuntimeHarness& h, RuntimeContext& c) : h(h), c(c) {}
+
+  int Key(size_t binding) const { return c.Resources.KeyCodes[binding]; }
+  void Hold(size_t binding, bool down) { h.window.keys.SetKey(Key(binding), down); }
+  void Tap(size_t binding) {
+    const int vk = Key(binding);
+    const int64_t now = h.clock.Peek();
+    h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
+    h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
+  }
+  void ReleaseDirections() {
+    for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast, binding::kWeaponAttack})
+      Hold(b, false);
+  }
+  clsCharacters& Me() { return *c.Engine.Characters[0]; }
+  clsCharacters* Alive(size_t slot) {
+    auto& all = c.Engine.Characters;
+    return slot < all.size() && all[slot] && !all[slot]->Died() && all[slot]->Visible() ? all[slot].get() : nullptr;
+  }
+
+  // Walks towards the nearest living scarecrow and, once the scarecrow blocks the player's
+  // step in some direction, turns that way and keeps the attack key down. A walk that gets
+  // nowhere for a few frames tries the other axis.
+  void Fight() {
+    clsCharacters* target = nullptr;
+    size_t target_slot = 0;
+    int32_t best = 1 << 30;
+    for (size_t slot : {kKnightSlot, kArcherSlot}) {
+      clsCharacters* t = Alive(slot);
+      if (!t) continue;
+      const int32_t d = std::abs(t->X() - Me().X()) + std::abs(t->Y() - Me().Y());
+      if (d < best) {
+        best = d;
+        target = t;
+        target_slot = slot;
+      }
+    }
+    ReleaseDirections();
+    if (!target) {
+      phase = Phase::Spend;
+      return;
+    }
+    constexpr size_t kKeys[] = {0, binding::kSouth, binding::kNorth, binding::kWest, binding::kEast};
+    for (uint8_t d = 1; d <= 4; ++d) {
+      if (Me().CheckThereByDirection(d, -1, -1, false, false, false, false, false)) continue;
+      if (Me().CrashedChar() != static_cast<int32_t>(target_slot)) continue;
+      Hold(kKeys[d], true);
+      Hold(binding::kWeaponAttack, true);
+      return;
+    }
+    const int32_t dx = target->X() - Me().X();
+    const int32_t dy = target->Y() - Me().Y();
+    const std::pair<int32_t, int32_t> at{Me().X(), Me().Y()};
+    stuck = at == last_at ? stuck + 1 : 0;
+    last_at = at;
+    if (stuck > 3) {
+      across = !across;
+      stuck = 0;
+    }
+    const bool along_x = (std::abs(dx) >= std::abs(dy)) != across;
+    if (along_x && dx != 0)
+      Hold(dx > 0 ? binding::kEast : binding::kWest, true);
+    else
+      Hold(dy > 0 ? binding::kSouth : binding::kNorth, true);
+  }
+
+  // One frame of the scene.
+  void Frame(Seen& seen) {
+    ++seen.frames;
+    const PlayerRecord& p = c.Game.PlayerRecords[0];
+    if (p.ClassIndex == 1 && c.Ui.ConvMsgShown) seen.borrowed_class = true;
+    seen.lowest_vital = std::min(seen.lowest_vital, p.Vital);
+    const std::string balloon = c.Widgets.BalloonLabel.Caption();
+    if (c.Ui.BalloonShown && balloon.find("레벨이 되었습니다") != std::string::npos &&
+        (seen.balloons.empty() || seen.balloons.back() != balloon))
+      seen.balloons.push_back(balloon);
+    const auto keep = [](std::vector<std::string>& texts, const std::string& text) {
+      if (!text.empty() && text != "0" && (texts.empty() || texts.back() != text)) texts.push_back(text);
+    };
+    keep(seen.hits, c.Game.GlobalCounters[counters::kLastHit]);
+    keep(seen.hits_taken, c.Game.GlobalCounters[counters::kLastHitTaken]);
+    if (--cooldown > 0) return;
+    switch (phase) {
+      case Phase::Walk:
+        // North until the instructor stops the player, then the examine key.
+        Hold(binding::kNorth, true);
+        if (Me().Y() == last_y && ++still > 3) {
+          Hold(binding::kNorth, false);
+          Tap(kExamine);
+          Hold(kSkip, true);
+          phase = Phase::Talk;
+          cooldown = 2;
+        }
+        last_y = Me().Y();
+        break;
+      case Phase::Talk:
+        if (c.Game.GlobalCounters[counters::kTalks] == "1" && !c.Ui.ConvMsgShown) {
+          Hold(kSkip, false);
+          Tap(kInventory);
+          phase = Phase::Equip;
+          cooldown = 2;
+        }
+        break;
+      case Phase::Equip:
+        if (c.Ui.MenuPage == 2 && p.Equipment[0].empty()) {
+          seen.docked_clip_width = static_cast<int16_t>(c.Map.MapLayer->ClipWidth());
+          Tap(kConfirm);
+        } else if (c.Ui.MenuPage == 2) {
+          Tap(kClose);
+        } else if (!p.Equipment[0].empty()) {
+          phase = Phase::Fight;
+        }
+        cooldown = 2;
+        break;
+      case Phase::Fight:
+        Fight();
+        break;
+      case Phase::Spend:
+        if (!c.Ui.InfoPanelOpen && p.BonusPoints > 0) {
+          Tap(kInfo);
+        } else if (p.BonusPoints > 0) {
+          Tap(kConfirm);
+        } else if (c.Ui.InfoPanelOpen) {
+          Tap(kInfo);
+        } else {
+          phase = Phase::Done;
+          c.Run.QuitRequested = true;
+        }
+        cooldown = 2;
+        break;
+      case Phase::Done:
+        break;
+    }
+  }
+
+  testing::RuntimeHarness& h;
+  RuntimeContext& c;
+  Phase phase = Phase::Walk;
+  int32_t last_y = -1;
+  int still = 0;
+  int cooldown = 0;
+  std::pair<int32_t, int32_t> last_at{-1, -1};
+  int stuck = 0;
+  bool across = false;
+};
+
+TEST(DemoFight, TalkFightLootLevelUpAndSpend) {
+  testing::RuntimeHarness h(false);
+  SeededRandom random(7);
+  h.ctx->Engine.Random = &random;
+  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  RuntimeContext& c = *h.ctx;
+  Player player(h, c);
+  Seen seen;
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    player.Frame(seen);
+    if (seen.frames >= kFrameLimit) x.Run.QuitRequested = true;
+  };
+  h.Run("/W /S arena.map");
+  EXPECT_EQ(player.phase, Phase::Done);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  const PlayerRecord& p = c.Game.PlayerRecords[0];
+  const GameState& g = c.Game;
+
+  // The talk: the borrowed class came and went; the gifts stayed.
+  EXPECT_TRUE(seen.borrowed_class);
+  EXPECT_EQ(p.ClassIndex, 0);
+  EXPECT_EQ(p.Name, "견습 기사");
+  EXPECT_EQ(p.Equipment[0], "낡은 검");
+  EXPECT_EQ(seen.docked_clip_width, 640 - 220) << "the inventory window docks on the right";
+
+  // The fight: both scarecrows hit the player and died; the player's hits did 7 each.
+  EXPECT_TRUE(c.Engine.Characters[kKnightSlot]->Died());
+  EXPECT_TRUE(c.Engine.Characters[kArcherSlot]->Died());
+  EXPECT_EQ(g.GlobalCounters[counters::kKnightDeaths], "1") << "the knight's death event";
+  EXPECT_LT(seen.lowest_vital, 40) << "hits cost HP";
+  // The knight's tackle: offense 5 against defence 3. The hook sees the damage of the rule
+  // (%3) and the HP that would leave (%6); its DAMAGE makes each of the player's hits 7.
+  EXPECT_NE(std::find_if(seen.hits_taken.begin(), seen.hits_taken.end(),
+                         [](const std::string& t) { return t.starts_with("허수아비 기사/ 9/ 2/몸통 박치기/ 3/"); }),
+            seen.hits_taken.end())
+      << ::testing::PrintToString(seen.hits_taken);
+  EXPECT_NE(std::find_if(seen.hits_taken.begin(), seen.hits_taken.end(),
+                         [](const std::string& t) { return t.starts_with("허수아비 궁수/ 10/"); }),
+            seen.hits_taken.end());
+  const auto first_hits = static_cast<ptrdiff_t>(std::min<size_t>(3, seen.hits.size()));
+  const std::vector<std::string> knight_hits(seen.hits.begin(), seen.hits.begin() + first_hits);
+  EXPECT_EQ(knight_hits, (std::vector<std::string>{"허수아비 기사/ 9/ 4/칼로 공격/ 0/ 17", "허수아비 기사/ 9/ 4/칼로 공격/ 0/ 10",
+                                                   "허수아비 기사/ 9/ 4/칼로 공격/ 0/ 3"}))
+      << ::testing::PrintToString(seen.hits);
+
+  // The loot: the knight's fixed potion and two listed items, the archer's item of a listed
+  // kind, their money and the instructor's.
+  const std::vector<std::string> carried(p.Inventory.begin(), p.Inventory.begin() + g.InventoryCount);
+  EXPECT_EQ(carried, (std::vector<std::string>{"낡은 검", "철 갑옷", "큰 물약", "빨간 물약", "큰 물약", "큰 물약",
+                                                "가죽 갑옷"}));
+  EXPECT_EQ(g.Money, 100 + 40 + 40);
+
+  // Two kills of 300 experience each: two levels, each with its balloon, and the points spent.
+  EXPECT_EQ(p.Level, 3);
+  EXPECT_EQ(g.GlobalCounters[counters::kLastLevel], " 3");
+  EXPECT_EQ(seen.balloons, (std::vector<std::string>{" 2 레벨이 되었습니다", " 3 레벨이 되었습니다"}));
+  EXPECT_EQ(p.BonusPoints, 0);
+  EXPECT_EQ(p.MaxVital, 40 + 2 + 6) << "two levels' gains and the six points on HP";
+  EXPECT_FALSE(c.Run.Paused);
+  EXPECT_EQ(seen.frames, 135) << "frames the scene took";
+}
+
+}  // namespace
+}  // namespace velna::runtime

@@ -1,0 +1,114 @@
+// The runtime's own box in the game window: keys and clicks that answer it, the window's
+// close box, and the box drawn over the last frame and taken away again.
+#include "runtime/screen/window_box.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/input/vk_codes.h"
+#include "tests/runtime/core/runtime_harness.h"
+
+namespace velna::runtime {
+namespace {
+
+using testing::RuntimeHarness;
+using ui::MsgAnswer;
+using ui::MsgButtons;
+namespace vk = input::vk;
+
+TEST(WindowBox, KeysChooseAndAnswer) {
+  const struct {
+    const char* name;
+    MsgButtons buttons;
+    std::vector<int> keys;
+    std::optional<MsgAnswer> answer;  // after the last key
+  } cases[] = {
+      {"Return takes the first", MsgButtons::OkCancel, {vk::Return}, MsgAnswer::Ok},
+      {"Space too", MsgButtons::Ok, {vk::Space}, MsgAnswer::Ok},
+      {"Escape cancels", MsgButtons::OkCancel, {vk::Escape}, MsgAnswer::Cancel},
+      {"right, then Return", MsgButtons::OkCancel, {vk::Right, vk::Return}, MsgAnswer::Cancel},
+      {"Tab goes round", MsgButtons::YesNoCancel, {vk::Tab, vk::Tab, vk::Tab, vk::Return}, MsgAnswer::Yes},
+      {"left from the first is the last", MsgButtons::RetryCancel, {vk::Left, vk::Space}, MsgAnswer::Cancel},
+      {"Escape does nothing without a cancel", MsgButtons::YesNo, {vk::Escape}, std::nullopt},
+      {"other keys do nothing", MsgButtons::Ok, {vk::A, vk::Down}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WindowBox box("제목", "본문", c.buttons, gfx::FontSpec{});
+    std::optional<MsgAnswer> got;
+    for (int key : c.keys) got = box.Key(key);
+    EXPECT_EQ(got, c.answer);
+  }
+}
+
+TEST(WindowBox, AClickOnAButtonAnswersAndTheBoxStaysOnTheScreen) {
+  WindowBox box("Kestrovane Games Velna Runtime", std::string(300, 'x') + "\r\n\r\n둘째 줄", MsgButtons::AbortRetryIgnore,
+                gfx::FontSpec{});
+  const gfx::Rect b = box.Bounds();
+  EXPECT_GE(b.left, 0);
+  EXPECT_LE(b.right, 640);
+  EXPECT_GE(b.top, 0);
+  EXPECT_LE(b.bottom, 480);
+  const MsgAnswer answers[] = {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+  for (size_t i = 0; i < 3; ++i) {
+    const gfx::Rect r = box.ButtonRect(i);
+    EXPECT_EQ(box.Click(r.left + 2, r.top + 2), answers[i]) << i;
+  }
+  EXPECT_EQ(box.Click(b.left + 2, b.top + 2), std::nullopt) << "the title bar is no button";
+}
+
+// The close question shown in the window: drawn over the game's last frame, a key moves to
+// Cancel, Return answers; the frame comes back and the key does not act in the game.
+TEST(ShowBoxInWindow, AnsweredByKeysOverTheLastFrame) {
+  RuntimeHarness h;
+  h.MakeBackBuffer();
+  h.ctx->Screen.WindowCreated = true;
+  h.ctx->Screen.BackBuffer->BltColorFill(0, 0, 640, 480, 0x00336699);
+  std::vector<uint32_t> middle, corner;
+  h.window.on_present = [&](const gfx::Surface& f) {
+    middle.push_back(f.GetPixel(320, 240));
+    corner.push_back(f.GetPixel(2, 2));
+  };
+  h.window.At(1500, [](window::WindowEvents& e) { e.OnKeyDown(vk::Right, 0); });
+  h.window.At(2000, [](window::WindowEvents& e) { e.OnKeyDown(vk::Return, 0); });
+  const auto answer = ShowBoxInWindow(*h.ctx, "Kestrovane Games Velna Runtime", "종료하겠습니다.", MsgButtons::OkCancel);
+  EXPECT_EQ(answer, MsgAnswer::Cancel);
+  ASSERT_EQ(middle.size(), 3u) << "the box, the box with Cancel chosen, the frame again";
+  EXPECT_NE(middle[0], 0x00336699u);
+  EXPECT_EQ(corner[0], 0x00336699u) << "the frame shows around the box";
+  EXPECT_EQ(middle[2], 0x00336699u);
+  EXPECT_EQ(h.window.creates, 0);
+  EXPECT_TRUE(h.ctx->Run.WaitKeyRelease);
+  for (const auto& p : h.window.pumps) EXPECT_GT(p.max_wait, 0) << "it waits on the pump, not spinning";
+}
+
+// A box raised before the window exists (a failed start) makes the window and shows it;
+// the window's close box answers as Escape, and a click answers too.
+TEST(ShowBoxInWindow, MakesTheWindowWhenThereIsNoneYet) {
+  for (const bool click : {false, true}) {
+    SCOPED_TRACE(click ? "a click" : "the close box");
+    RuntimeHarness h;
+    WindowBox same("Kestrovane Games Velna Runtime", "파일이 없습니다", MsgButtons::OkCancel, gfx::FontSpec{});
+    const gfx::Rect ok = same.ButtonRect(0);
+    h.window.At(1100, [&](window::WindowEvents& e) {
+      if (click)
+        e.OnMouseDown(1, 0, ok.left + 3, ok.top + 3);
+      else
+        e.OnCloseRequested();
+    });
+    const auto answer = ShowBoxInWindow(*h.ctx, "Kestrovane Games Velna Runtime", "파일이 없습니다", MsgButtons::OkCancel);
+    EXPECT_EQ(answer, click ? MsgAnswer::Ok : MsgAnswer::Cancel);
+    EXPECT_EQ(h.window.creates, 1);
+    EXPECT_TRUE(h.window.shown);
+    EXPECT_TRUE(h.ctx->Screen.WindowCreated);
+  }
+  RuntimeHarness h;
+  h.window.FailCreate(true);
+  EXPECT_EQ(ShowBoxInWindow(*h.ctx, "t", "x", MsgButtons::Ok), std::nullopt) << "no window: the caller falls back";
+}
+
+}  // namespace
+}  // namespace velna::runtime

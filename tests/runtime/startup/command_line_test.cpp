@@ -1,0 +1,97 @@
+#include "runtime/startup/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace velna::runtime {
+namespace {
+
+struct Case {
+  const char* what;
+  const char* line;
+  CommandLineOptions expected;
+};
+
+CommandLineOptions Opts(StartMode mode = StartMode::StartPosition, std::string map = {}, std::string address = {}) {
+  CommandLineOptions o;
+  o.Mode = mode;
+  o.MapName = std::move(map);
+  o.JoinAddress = std::move(address);
+  return o;
+}
+
+template <typename F>
+CommandLineOptions With(CommandLineOptions o, F f) {
+  f(o);
+  return o;
+}
+
+TEST(CommandLineTest, EveryRuleOfTheOptions) {
+  using M = StartMode;
+  const std::vector<Case> cases = {
+      {"nothing: the game's start position", "", Opts()},
+      {"letters in any case", "/d /w /m /k",
+       With(Opts(), [](auto& o) { o.Debug = o.Windowed = o.KeepCursor = o.NoBgmRepeat = true; })},
+      {"options run together", "/D/W", With(Opts(), [](auto& o) { o.Debug = o.Windowed = true; })},
+      {"the map name keeps its case", "/s:Town", Opts(M::SingleRun, "Town")},
+      {"the name ends at the first blank", "/S:My Map", Opts(M::SingleRun, "My")},
+      {"a blank ends it, a tab does not", "/S:a\tb c", Opts(M::SingleRun, "a\tb")},
+      {"the third character is skipped whatever it is", "/Sxtown.map", Opts(M::SingleRun, "town.map")},
+      {"\"/S\" at the end: an empty name", "/W /S", With(Opts(M::SingleRun, ""), [](auto& o) { o.Windowed = true; })},
+      {"a Korean name", "/S:마을.map /d", With(Opts(M::SingleRun, "마을.map"), [](auto& o) { o.Debug = true; })},
+      {"the first \"/S\" counts", "/S:a /S:b", Opts(M::SingleRun, "a")},
+      {"\"/S\" beats \"/T\" and \"/J\", whose value is not cut", "/S:X /T /J:10.0.0.1", Opts(M::SingleRun, "X")},
+      {"\"/S\" beats \"/J\" in any order", "/J:host /S:b", Opts(M::SingleRun, "b")},
+      {"\"/T\" beats \"/J\"", "/T /J:host", Opts(M::Master)},
+      {"\"/J\" alone: the address as typed", "/j:Game-Host.lan /w",
+       With(Opts(M::Join, "", "Game-Host.lan"), [](auto& o) { o.Windowed = true; })},
+      {"an option's letters inside a value count", "/S:A/W",
+       With(Opts(M::SingleRun, "A/W"), [](auto& o) { o.Windowed = true; })},
+      {"\"/T\" inside the address of \"/J\" starts a master", "/J:x/t", Opts(M::Master)},
+      {"\"/J\" inside the map name is ignored with \"/S\"", "/s:ab/j:cd", Opts(M::SingleRun, "ab/j:cd")},
+      {"\"?\" alone", "?", With(Opts(), [](auto& o) { o.Help = true; })},
+      {"\"?\" inside a map name still asks for help", "/S:what?.map",
+       With(Opts(M::SingleRun, "what?.map"), [](auto& o) { o.Help = true; })},
+      {"\"/?\" as the help shows it", "/W /?", With(Opts(), [](auto& o) { o.Help = o.Windowed = true; })},
+      {"unknown options are ignored", "/X /Z:1", Opts()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandLineOptions got = ParseCommandLine(c.line);
+    EXPECT_EQ(got.Help, c.expected.Help);
+    EXPECT_EQ(got.Debug, c.expected.Debug);
+    EXPECT_EQ(got.Windowed, c.expected.Windowed);
+    EXPECT_EQ(got.KeepCursor, c.expected.KeepCursor);
+    EXPECT_EQ(got.NoBgmRepeat, c.expected.NoBgmRepeat);
+    EXPECT_EQ(static_cast<int>(got.Mode), static_cast<int>(c.expected.Mode));
+    EXPECT_EQ(got.MapName, c.expected.MapName);
+    EXPECT_EQ(got.JoinAddress, c.expected.JoinAddress);
+  }
+}
+
+TEST(CommandLineTest, ArgumentsJoinWithSingleBlanks) {
+  const char* argv[] = {"velnarun", "/S:My", "Map", "/W"};
+  EXPECT_EQ(JoinArguments(4, argv), "/S:My Map /W");
+  EXPECT_EQ(JoinArguments(1, argv), "");
+  // So a quoted name with a blank is cut at the blank, as on the original command line.
+  EXPECT_EQ(ParseCommandLine(JoinArguments(4, argv)).MapName, "My");
+}
+
+TEST(CommandLineTest, HelpTextIsNineParagraphsEachFollowedByTwoLineBreaks) {
+  const std::string text = OptionHelpText();
+  EXPECT_EQ(text.rfind("runtime.exe [/?] [/D] [/W] [/S:맵파일이름] [/M] [/J:IP주소]\r\n\r\n", 0), 0u);
+  size_t breaks = 0;
+  for (size_t at = text.find("\r\n\r\n"); at != std::string::npos; at = text.find("\r\n\r\n", at + 4)) ++breaks;
+  EXPECT_EQ(breaks, 9u);
+  // Two literals joined with nothing between them.
+  EXPECT_NE(text.find("다른 모든 옵션은 무시됩니다.\r\n"), std::string::npos);
+  EXPECT_NE(text.find("실행시킵니다. (*/T, /J 옵션과 함께 사용할 수 없음)\r\n"), std::string::npos);
+  // The seventh paragraph ends in a blank.
+  EXPECT_NE(text.find("(*/J,/S 옵션과 함께 사용할 수 없음) \r\n"), std::string::npos);
+  EXPECT_TRUE(text.ends_with("[/K] 미디 자동 반복을 하지 않습니다.\r\n\r\n"));
+}
+
+}  // namespace
+}  // namespace velna::runtime

@@ -1,0 +1,320 @@
+// Loading a game folder: the boxes of missing and damaged files, sheet numbers, hooks bound
+// by name, and a second load that keeps nothing of the first.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/keys/key_define.h"
+#include "platform/sys/program_end.h"
+#include "runtime/startup/data_loading.h"
+#include "runtime/startup/game_resources.h"
+#include "tests/runtime/startup/game_fixture.h"
+
+namespace velna::runtime {
+namespace {
+
+using testing::GameFixture;
+using ui::MsgIcon;
+
+struct FatalCase {
+  const char* what;
+  std::function<void(GameFixture&)> damage;
+  std::string text;  // the box's text; "@" stands for the game folder
+  MsgIcon icon;
+  const char* title;
+};
+
+std::string Expand(const std::string& text, const std::filesystem::path& folder) {
+  std::string out = text;
+  for (size_t at = out.find('@'); at != std::string::npos; at = out.find('@', at)) {
+    out.replace(at, 1, folder.string());
+    at += folder.string().size();
+  }
+  return out;
+}
+
+TEST(LoadGameResourcesTest, MissingAndWrongFilesEndWithTheirBoxes) {
+  // A character sheet that is a link out of the game folder is named as one, not read.
+  const auto link_out = [](GameFixture& f) {
+    std::filesystem::remove(f.Folder() / "chars/bat.bmp");
+    std::filesystem::create_symlink("/etc/passwd", f.Folder() / "chars/bat.bmp");
+  };
+  const FatalCase cases[] = {
+      {"no character sheet", [](GameFixture& f) { std::filesystem::remove_all(f.Folder() / "chars"); },
+       "캐릭터 이미지가 하나도 없습니다.", MsgIcon::Critical, "Kestrovane Games Velna"},
+      {"a sheet 1,000 wide", [](GameFixture& f) { f.Picture("chars/bat.bmp", 1000, 64); },
+       "캐릭터 이미지 크기가 잘못되었습니다 : @/chars/bat.bmp\r\n\r\n이 파일의 크기를 조정하시거나, 혹은 삭제하신 "
+       "후 다시 실행시켜 주십시오.",
+       MsgIcon::Exclamation, "Kestrovane Games Velna"},
+      {"a sheet 63 high", [](GameFixture& f) { f.Picture("chars/Hero.bmp", 1024, 63); },
+       "캐릭터 이미지 크기가 잘못되었습니다 : @/chars/Hero.bmp\r\n\r\n이 파일의 크기를 조정하시거나, 혹은 삭제하신 "
+       "후 다시 실행시켜 주십시오.",
+       MsgIcon::Exclamation, "Kestrovane Games Velna"},
+      {"no player classes", [](GameFixture& f) { std::filesystem::remove(f.Folder() / "initchar.dat"); },
+       "플레이어 캐릭터 정보가 없습니다", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"class 0 without a name", [](GameFixture& f) { f.Classes({PlayerRecord{}, GameFixture::Knight()}); },
+       "플레이어 캐릭터 정보가 없습니다", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"a missing skin", [](GameFixture& f) { std::filesystem::remove(f.Folder() / "skins/main.bmp"); },
+       "파일이 없습니다 : @/skins/main.bmp", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"a missing selection skin", [](GameFixture& f) { std::filesystem::remove(f.Folder() / "skins/selction.bmp"); },
+       "파일이 없습니다 : @/skins/selction.bmp", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"a sheet linked out of the game", link_out, "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : @/chars/bat.bmp -> /etc/passwd",
+       MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"an item count the file cannot hold",
+       [](GameFixture& f) { f.h.game.Write("items.dat", std::string("\x10\x27\x00\x00", 4) + std::string(300, '\0')); },
+       "파일이 손상되어 읽을 수 없습니다 : items.dat\r\n\r\n", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"public events cut inside a string",
+       [](GameFixture& f) { f.h.game.Write("public.evt", std::string("\x01\x00\x00\x00\x50\x00" "ab", 8)); },
+       "파일이 손상되어 읽을 수 없습니다 : public.evt\r\n\r\n", MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+  };
+  for (const FatalCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameFixture f;
+    c.damage(f);
+    f.h.boxes.Expect(ui::MsgAnswer::Ok);
+    try {
+      f.Load();
+      ADD_FAILURE() << "the load went on";
+    } catch (const sys::ProgramEnd& end) {
+      EXPECT_EQ(end.ExitCode(), 1) << "an end through an error says so in the exit status";
+    }
+    ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+    const ui::ShownBox& box = f.h.boxes.Shown()[0];
+    const std::string expected = Expand(c.text, f.Folder());
+    // Damaged files add the reader's reason after the fixed part.
+    EXPECT_EQ(box.text.substr(0, expected.size()), expected);
+    if (c.text.find("손상") == std::string::npos) {
+      EXPECT_EQ(box.text, expected);
+    }
+    EXPECT_EQ(box.icon, c.icon);
+    EXPECT_EQ(box.title, c.title);
+  }
+}
+
+TEST(LoadGameResourcesTest, ReadersCreateNoFile) {
+  GameFixture f;
+  for (const char* name : {"items.dat", "Skills.dat", "public.evt", "game.inf"}) {
+    std::filesystem::remove(f.Folder() / name);
+  }
+  // Without game.inf nothing names a new-game event; the load itself goes on.
+  f.Load();
+  for (const char* name : {"items.dat", "Skills.dat", "public.evt", "game.inf", "delegate.dat"}) {
+    EXPECT_FALSE(std::filesystem::exists(f.Folder() / name)) << name;
+  }
+  const GameState& g = f.ctx().Game;
+  EXPECT_EQ(g.ItemCount, 0);
+  ASSERT_EQ(g.Items.size(), 1u);
+  EXPECT_EQ(g.Items[0].Name, "-1");
+  EXPECT_EQ(g.SkillCount, 0);
+  EXPECT_EQ(g.BackupPublicEventCount, 0);
+  ASSERT_EQ(g.BackupPublicEvents.size(), 1u);
+  EXPECT_EQ(g.BackupPublicEvents[0], EventRecord{});
+  EXPECT_EQ(g.SystemCaptions[4], "은") << "captions take their defaults";
+  EXPECT_EQ(g.GameInfo.Components[2].Width, 640) << "components take their defaults";
+  EXPECT_EQ(f.ctx().Resources.Delegates.Find(1, 1)->Vital, 0);
+}
+
+TEST(LoadGameResourcesTest, SheetNumbersFollowTheCaseBlindSortedListing) {
+  GameFixture f;
+  f.Picture("chars/Zombie.bmp", 1024, 96);  // any height of at least one line
+  f.Picture("chars/apple.BMP", 1024, 64);
+  f.Picture("chars/notes.txt", 4, 4);
+  f.Load();
+  const ResourceState& r = f.ctx().Resources;
+  EXPECT_EQ(r.CharImageNames,
+            (std::vector<std::string>{"apple.BMP", "bat.bmp", "dumchar.bmp", "Hero.bmp", "Zombie.bmp"}));
+  EXPECT_EQ(r.CharImageCount, 5);
+  ASSERT_EQ(f.ctx().Engine.CharImageSurfaces.size(), 5u);
+  EXPECT_EQ(f.ctx().Engine.CharImageSurfaces[4]->Height(), 96);
+
+  EXPECT_EQ(FindCharImage(f.ctx(), "HERO.BMP"), 3);
+  EXPECT_EQ(FindCharImage(f.ctx(), ""), 2) << "an empty name is dumchar.bmp";
+  EXPECT_TRUE(f.h.boxes.Shown().empty());
+
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_EQ(FindCharImage(f.ctx(), "ghost.bmp"), 0);
+  ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+  EXPECT_EQ(f.h.boxes.Shown()[0].text,
+            "존재하지 않는 NPC 이미지입니다 - ghost.bmp\r\n\r\n임시적으로, 첫번째 캐릭터 이미지인 apple.BMP 파일로 "
+            "이 NPC 이미지를 지정하겠습니다.");
+  EXPECT_EQ(f.h.boxes.Shown()[0].icon, MsgIcon::Exclamation);
+}
+
+TEST(LoadGameResourcesTest, HooksAndSkillEventsAreBoundToPublicEventsByName) {
+  GameFixture f;
+  GameInfoRecord info = f.DefaultSettings();
+  info.LevelUpEvent = "레벨";
+  info.KeyEvent3 = "없는 이벤트";
+  info.KeyUpEvent = "열쇠";
+  info.KeyEvent5 = "또 없는 이벤트";
+  info.ClickEvent = "시작";
+  f.Settings(info);
+  SkillRecord fire;
+  fire.Name = "화염";
+  fire.EventName = "열쇠";
+  SkillRecord ghost;
+  ghost.Name = "유령";
+  ghost.EventName = "사라진";
+  f.Skills({fire, ghost});
+  for (int i = 0; i < 3; ++i) f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  f.Load();
+
+  const GameState& g = f.ctx().Game;
+  EXPECT_EQ(g.Skills[0].EventIndex, 2);
+  EXPECT_EQ(g.Skills[1].EventIndex, -1);
+  EXPECT_EQ(g.HookEventIndexes[1], 1);
+  EXPECT_EQ(g.HookEventIndexes[10], -1);
+  EXPECT_EQ(g.HookEventIndexes[16], 2);
+  EXPECT_EQ(g.HookEventIndexes[12], -1);
+  EXPECT_EQ(g.HookEventIndexes[17], 0);
+  EXPECT_EQ(g.HookEventIndexes[0], -1) << "an empty name binds nothing, silently";
+  // Skills first, then the hooks; key-up before keys 5 to 8.
+  const auto& shown = f.h.boxes.Shown();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].text, "런타임 오류 :\r\n\r\n이벤트가 없습니다 - 사라진\r\n\r\n스킬 \"유령\"에 연결된 이벤트는 무시됩니다.");
+  EXPECT_EQ(shown[1].text, "런타임 오류 :\r\n\r\n이벤트가 없습니다 - 없는 이벤트\r\n\r\n키 이벤트 3은 무시됩니다.");
+  EXPECT_EQ(shown[2].text, "런타임 오류 :\r\n\r\n이벤트가 없습니다 - 또 없는 이벤트\r\n\r\n키 이벤트 5은 무시됩니다.");
+  EXPECT_EQ(shown[2].title, "Kestrovane Games Velna Runtime");
+
+  // Bound again with a map loaded: a map event of the same name is not taken, its number
+  // would be run as a public event's.
+  RuntimeContext& c = f.ctx();
+  c.Map.BackupLocalEvents = {{"열쇠", "", ""}, {"레벨", "", ""}};
+  c.Map.BackupLocalEventCount = 2;
+  for (int i = 0; i < 3; ++i) f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  BindEventHooks(c);
+  EXPECT_EQ(g.HookEventIndexes[1], 1);
+  EXPECT_EQ(g.HookEventIndexes[16], 2);
+}
+
+TEST(LoadGameResourcesTest, ResolveEventNameIgnoresEmptyAndNulWrappedNames) {
+  GameFixture f;
+  f.Load();
+  EXPECT_EQ(ResolveEventName(f.ctx(), "", "x"), -1);
+  EXPECT_EQ(ResolveEventName(f.ctx(), std::string("\0\0", 2), "x"), -1);
+  EXPECT_EQ(ResolveEventName(f.ctx(), "시작", "x"), 0);
+  EXPECT_TRUE(f.h.boxes.Shown().empty());
+}
+
+TEST(LoadGameResourcesTest, ASecondLoadKeepsNothingOfTheFirst) {
+  GameFixture f;
+  GameInfoRecord info = f.DefaultSettings();
+  info.LevelUpEvent = "레벨";
+  f.Settings(info);
+  SkillRecord fire;
+  fire.Name = "화염";
+  fire.EventName = "열쇠";
+  SkillRecord slash;
+  slash.Name = "베기";
+  f.Skills({fire, slash});
+  ItemRecord sword;
+  sword.Name = "검";
+  sword.Kind = 1;
+  sword.Level = 3;
+  f.Items({sword, sword});
+  f.Load();
+  RuntimeContext& c = f.ctx();
+  ASSERT_EQ(c.Resources.CharImageCount, 3);
+  ASSERT_EQ(c.Game.SkillCount, 2);
+  clsDirectDraw* bat_sheet = c.Engine.CharImageSurfaces[0].get();
+  clsDirectDraw* hero_sheet = c.Engine.CharImageSurfaces[2].get();
+
+  // The next game (a join, say): a sheet less, no skills, no items, no hooks.
+  std::filesystem::remove(f.Folder() / "chars/bat.bmp");
+  f.Skills({});
+  f.Items({});
+  f.Settings(f.DefaultSettings());
+  f.PublicEvents({{"시작", "", ""}});
+  f.Load();
+
+  EXPECT_EQ(c.Resources.CharImageNames, (std::vector<std::string>{"dumchar.bmp", "Hero.bmp"}));
+  EXPECT_EQ(c.Resources.CharImageCount, 2);
+  EXPECT_EQ(c.Engine.CharImageSurfaces.size(), 2u);
+  // Surfaces are reloaded in place; the vanished sheet's stays alive for who holds it.
+  EXPECT_EQ(c.Engine.CharImageSurfaces[0].get(), bat_sheet);
+  EXPECT_TRUE(c.Resources.RetiredCharImages.size() == 1 && c.Resources.RetiredCharImages[0].get() == hero_sheet);
+  EXPECT_EQ(c.Game.SkillCount, 0);
+  ASSERT_EQ(c.Game.Skills.size(), 1u);
+  EXPECT_EQ(c.Game.Skills[0], SkillRecord{});
+  EXPECT_EQ(c.Game.ItemCount, 0);
+  EXPECT_EQ(c.Game.Items[0].Name, "-1");
+  EXPECT_EQ(c.Game.BackupPublicEventCount, 1);
+  for (int16_t hook : c.Game.HookEventIndexes) EXPECT_EQ(hook, -1);
+  EXPECT_EQ(c.Engine.Characters.size(), 8u);
+}
+
+TEST(LoadGameResourcesTest, PlayerSlotsViewsAndLayout) {
+  GameFixture f;
+  SystemCaptionTable captions{};
+  captions[2] = "사세요";
+  GameInfoRecord info = f.DefaultSettings();
+  info.Components[2].InUse = -1;  // the author's field screen
+  info.Components[2].X = 10;
+  info.Components[2].Y = 20;
+  info.Components[2].Width = 400;
+  info.Components[2].Height = 300;
+  info.Keys.Codes[5] = 0;
+  info.Keys.Codes[6] = 77;
+  f.Settings(info, captions);
+  f.Load();
+  f.Load();
+  RuntimeContext& c = f.ctx();
+  ASSERT_EQ(c.Engine.Characters.size(), 8u);
+  for (const auto& ch : c.Engine.Characters) {
+    ASSERT_TRUE(ch);
+    EXPECT_FALSE(ch->Visible());
+    EXPECT_EQ(ch->ImageName(), "hero.bmp");
+    EXPECT_EQ(ch->Radius(), 3);
+    EXPECT_EQ(ch->GetCharImage(), c.Engine.CharImageSurfaces[2].get());
+    EXPECT_EQ(ch->WidthArea(), 4);
+  }
+  const clsLayer5& map = *c.Map.MapLayer;
+  EXPECT_EQ(c.Engine.MapLayer, &map);
+  EXPECT_EQ(map.BoundCharacterCount(), 8);
+  EXPECT_EQ((std::array<int, 4>{map.ClipX(), map.ClipY(), map.ClipWidth(), map.ClipHeight()}),
+            (std::array<int, 4>{10, 20, 400, 300}));
+  EXPECT_TRUE(map.Visible());
+  EXPECT_EQ(map.vID(), "타일");
+  EXPECT_EQ(c.Engine.SkillImageLayer, c.Resources.SkillImageLayer.get());
+  EXPECT_EQ(c.Resources.SkillImageLayer->vID(), "스킬 이미지");
+  EXPECT_EQ(c.Resources.FaceLayer->GetTileWidth(), 64);
+  EXPECT_EQ(c.Resources.FaceLayer->vID(), "얼굴 이미지");
+  EXPECT_EQ(c.Resources.ItemImageLayer->vID(), "아이템 이미지");
+  EXPECT_EQ(c.Resources.InfoPanelSurface->Width(), 30) << "blank of charinfo.bmp's size";
+  EXPECT_EQ(c.Resources.InventoryWindowSurface->Height(), 24);
+  EXPECT_EQ(c.Resources.ItemInfoSurface->Width(), 20);
+  EXPECT_EQ(c.Resources.MapCharMarkSurface->Width(), 32);
+  EXPECT_EQ(c.Resources.ChatSurface->Width(), 640);
+  EXPECT_EQ(c.Resources.StatusPanelOffsets, (std::array<int16_t, 7>{0, 64, 128, 192, 256, 320, 384}));
+  EXPECT_EQ(c.Resources.InventoryPromptA, "인벤토리입니다. // Enter, Space, Esc, V");
+  EXPECT_EQ(c.Resources.StorePrompt, "사세요");
+  EXPECT_EQ(c.Resources.KeyCodes[5], DefaultKeyCode(5));
+  EXPECT_EQ(c.Resources.KeyCodes[6], 77);
+  EXPECT_EQ(c.Resources.KeyCodes[50], 0);
+  const PlayerRecord& p = c.Game.PlayerRecords[0];
+  EXPECT_EQ(p.Name, "");
+  EXPECT_EQ(p.Level, 7);
+  EXPECT_EQ(p.WeaponSkill, -1);
+  EXPECT_EQ(p.WeaponSlot, -1);
+}
+
+TEST(LoadGameResourcesTest, StatSetsComeFromTheProgramFolderAlsoForAJoinedGame) {
+  GameFixture f;
+  DelegateTable own;
+  own.Find(3, 2)->Vital = 33;
+  f.Delegates(own);
+  testsupport::TempDir joined;
+  std::filesystem::copy(f.Folder(), joined.Path(), std::filesystem::copy_options::recursive);
+  std::filesystem::remove(joined.Path() / "delegate.dat");
+  RuntimeContext& c = f.ctx();
+  c.Resources.ProgramFolder = f.Folder();
+  c.Run.GamePath = joined.Path();
+  f.Load();
+  EXPECT_EQ(c.Resources.Delegates.Find(3, 2)->Vital, 33);
+}
+
+}  // namespace
+}  // namespace velna::runtime
