@@ -9,12 +9,16 @@
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QWidget>
+#include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 #include "editor/database/list_label_edit.h"
 #include "editor/database/value_row_qt.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/forms/qt_binders.h"
+#include "editor/shell/forms/window_fit.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_picture_box.h"
@@ -25,6 +29,21 @@ namespace {
 
 // Page-local places below the tab strip's tabs.
 constexpr Twips kPageArea{120, 450, 7380, 4750};
+constexpr Twips kScreenPageArea{120, 450, 10100, 7900};
+// Pixels kept free right of a page's controls when the page grows to hold them.
+constexpr int kPageMargin = 8;
+
+// Buttons in a row from the first one's place, each as wide as its caption needs and at least
+// its designed width (twips); returns the row's right edge in pixels.
+int ButtonRow(std::initializer_list<std::pair<QPushButton*, int32_t>> buttons) {
+  int right = 0;
+  for (auto [button, design] : buttons) {
+    if (right) button->move(right + 80 / 15, button->y());
+    button->resize(std::max(design / 15, button->sizeHint().width()), button->height());
+    right = button->geometry().right() + 1;
+  }
+  return right;
+}
 
 QLabel* Text(QWidget* parent, const char* text, Twips at) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
@@ -166,8 +185,11 @@ frmGameInfo::~frmGameInfo() {
 
 void frmGameInfo::MakeWidgets() {
   resize(7800 / 15, 6300 / 15);
-  tab_widget_ = AddTabStrip(ctx_.Kit, this, TabStrip, {60, 60, 7500, 330});
-  std::array<QWidget*, 7> pages{};
+  QTabBar* strip = AddTabStrip(ctx_.Kit, this, TabStrip, {60, 60, 7500, 330});
+  tab_widget_ = strip;
+  strip_taller_ = FitTabRowHeight(*strip);
+  strip_wider_ = std::max(0, strip->sizeHint().width() - strip->width());
+  std::array<QWidget*, 7>& pages = pages_;
   for (size_t i = 1; i < pages.size(); ++i) {
     pages[i] = new QWidget(this);
     pages[i]->setObjectName(QString::fromStdString("picPage" + std::to_string(i)));
@@ -180,6 +202,13 @@ void frmGameInfo::MakeWidgets() {
   MakePage4(*pages[4]);
   MakeEventPages(*pages[5], *pages[6]);
   screen_page_ = pages[2];
+  // What each page's controls need beyond its designed size, keeping a margin on the right.
+  for (size_t i = 1; i < pages.size(); ++i) {
+    const QRect used = pages[i]->childrenRect();
+    const Twips design = i == 2 ? kScreenPageArea : kPageArea;
+    page_wider_[i] = std::max(0, used.right() + 1 + kPageMargin - design.width / 15);
+    page_taller_[i] = std::max(0, used.bottom() + 1 - design.height / 15);
+  }
   accept_widget_ = AddButton(ctx_.Kit, this, cmdAccept, {4900, 5395, 1300, 420});
   cancel_widget_ = AddButton(ctx_.Kit, this, cmdCancel, {6300, 5400, 1300, 420});
 }
@@ -238,11 +267,16 @@ void frmGameInfo::MakePage3(QWidget& p) {
   key_list_widget_ = AddListView(ctx_.Kit, &p, lvKeyDefine, {120, 420, 4700, 3700});
   key_list_widget_->setColumnWidth(0, 180);
   connections_.push_back(FollowCurrentRow(lvKeyDefine, *key_list_widget_, &ctx_.Kit));
-  AddButton(ctx_.Kit, &p, cmdKeyDefineDefault, {120, 4200, 1200, 380});
-  AddButton(ctx_.Kit, &p, cmdKeyDefineAllDefault, {1400, 4200, 1200, 380});
-  AddButton(ctx_.Kit, &p, cmdLoadKey, {2680, 4200, 1050, 380});
-  AddButton(ctx_.Kit, &p, cmdSaveKey, {3800, 4200, 1020, 380});
+  // The four buttons as wide as their captions; the list above widens to the row, the links
+  // frame moves right by as much.
+  const int row_right = ButtonRow({{AddButton(ctx_.Kit, &p, cmdKeyDefineDefault, {120, 4200, 1200, 380}), 1200},
+                                   {AddButton(ctx_.Kit, &p, cmdKeyDefineAllDefault, {1400, 4200, 1200, 380}), 1200},
+                                   {AddButton(ctx_.Kit, &p, cmdLoadKey, {2680, 4200, 1050, 380}), 1050},
+                                   {AddButton(ctx_.Kit, &p, cmdSaveKey, {3800, 4200, 1020, 380}), 1020}});
+  const int row_wider = std::max(0, row_right - (key_list_widget_->geometry().right() + 1));
+  key_list_widget_->resize(key_list_widget_->width() + row_wider, key_list_widget_->height());
   QGroupBox* links = Frame(&p, "이벤트 연결 (&V)", {4950, 420, 2310, 3700});
+  links->move(links->x() + row_wider, links->y());
   AddButton(ctx_.Kit, links, cmdKeyUpEvent, {120, 300, 2070, 330});
   Text(links, "키 떼짐 이벤트:", {120, 680, 2070, 250});
   AddLabel(links, lblKeyUpEvent, {120, 930, 2070, 250});
@@ -298,12 +332,13 @@ void frmGameInfo::MakeEventPages(QWidget& p5, QWidget& p6) {
        {"발사시 이벤트:", "사살시 이벤트:", "명중시 이벤트:", "피격시 이벤트:"}},
   };
   for (size_t f = 0; f < 2; ++f) {
-    QGroupBox* box = Frame(&p5, frames[f].frame, {120 + static_cast<int32_t>(f) * 3640, 600, 3500, 3000});
+    // The linked event's name and caption under its button, across the frame, in two lines.
+    QGroupBox* box = Frame(&p5, frames[f].frame, {120 + static_cast<int32_t>(f) * 3640, 600, 3500, 3950});
     for (size_t i = 0; i < 4; ++i) {
-      const int32_t y = 300 + static_cast<int32_t>(i) * 660;
+      const int32_t y = 300 + static_cast<int32_t>(i) * 900;
       AddButton(ctx_.Kit, box, *frames[f].links[i].first, {120, y, 1500, 330});
-      Text(box, frames[f].labels[i], {1700, y - 20, 1700, 220});
-      AddLabel(box, *frames[f].links[i].second, {1700, y + 190, 1700, 250});
+      Text(box, frames[f].labels[i], {1700, y + 40, 1700, 250});
+      AddLabel(box, *frames[f].links[i].second, {120, y + 370, 3260, 500});
     }
   }
   Text(&p6, "다음 상황들에 이벤트를 연결함으로써 게임에서 마우스를 지원할 수 있게 됩니다.", {120, 60, 7100, 450});

@@ -160,6 +160,13 @@ class frmGameInfo : public Form {
   QWidget* accept_widget_ = nullptr;
   QWidget* cancel_widget_ = nullptr;
   QWidget* screen_page_ = nullptr;
+  std::array<QWidget*, 7> pages_{};
+  // Pixels the top tab strip needs beyond its designed width and row height, and each page's
+  // controls beyond the page's designed size: the toolkit draws wider than the design.
+  int strip_wider_ = 0;
+  int strip_taller_ = 0;
+  std::array<int, 7> page_wider_{};
+  std::array<int, 7> page_taller_{};
   qt::QtPictureBox* preview_box_ = nullptr;
   // Cut when the window ends, before its widgets go.
   std::vector<QMetaObject::Connection> connections_;

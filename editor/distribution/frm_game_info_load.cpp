@@ -1,6 +1,7 @@
 // The game information window's frame: loading, tabs, accept, cancel, keys, and the
 // procedures that show the settings.
 #include <QWidget>
+#include <algorithm>
 
 #include "editor/database/file_boxes.h"
 #include "editor/distribution/frm_game_info.h"
@@ -9,6 +10,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "platform/input/vk_codes.h"
+#include "platform/ui/picture_box.h"
 
 namespace velna::editor {
 
@@ -77,12 +79,26 @@ void frmGameInfo::TabStrip_Click() {
   for (size_t i = 1; i < picPage.size(); ++i) picPage[i]->Visible(false);
   picPage[static_cast<size_t>(tab)]->Visible(true);
   const bool screen = tab == 2;
-  Width(screen ? 10485 : 7800);
-  Height(screen ? 9465 : 6300);
-  if (tab_widget_) Place(*tab_widget_, {60, 60, screen ? 10230 : 7500, 330});
-  if (screen_page_) Place(*screen_page_, {120, 450, screen ? 10100 : 7380, screen ? 7900 : 4750});
-  if (accept_widget_) Place(*accept_widget_, screen ? Twips{7650, 8550, 1300, 420} : Twips{4900, 5395, 1300, 420});
-  if (cancel_widget_) Place(*cancel_widget_, screen ? Twips{9030, 8565, 1300, 420} : Twips{6300, 5400, 1300, 420});
+  // The window grows from its design by what the tab strip and the shown page need.
+  const auto page = static_cast<size_t>(tab);
+  constexpr int32_t px = ui::kTwipsPerPixel;
+  const int32_t strip_width = screen ? 10230 : 7500;
+  const int32_t wider = std::max({0, strip_wider_ * px - (strip_width - 7500), page_wider_[page] * px});
+  const int32_t down = strip_taller_ * px;
+  const int32_t taller = down + page_taller_[page] * px;
+  Width((screen ? 10485 : 7800) + wider);
+  Height((screen ? 9465 : 6300) + taller);
+  if (tab_widget_) Place(*tab_widget_, {60, 60, strip_width + wider, 330 + down});
+  for (size_t i = 1; i < pages_.size(); ++i) {
+    if (!pages_[i]) continue;
+    const bool big = i == 2;
+    Place(*pages_[i], {120, 450 + down, (big ? 10100 : 7380) + wider, (big ? 7900 : 4750) + page_taller_[i] * px});
+  }
+  const auto button = [&](Twips at) { return Twips{at.left + wider, at.top + taller, at.width, at.height}; };
+  if (accept_widget_)
+    Place(*accept_widget_, button(screen ? Twips{7650, 8550, 1300, 420} : Twips{4900, 5395, 1300, 420}));
+  if (cancel_widget_)
+    Place(*cancel_widget_, button(screen ? Twips{9030, 8565, 1300, 420} : Twips{6300, 5400, 1300, 420}));
   if (screen) Screen.ComposeScreenPreview();
   const Form& main = ctx_.Forms.Get<frmMain>();
   Left(main.Left() + main.Width() / 2 - Width() / 2);

@@ -3,11 +3,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <QTabBar>
 #include <QWidget>
+#include <algorithm>
 
 #include "editor/distribution/frm_game_info.h"
 #include "editor/mapeditor/canvas/map_canvas.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/forms/window_fit.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/qt/qt_picture_box.h"
 
@@ -43,15 +46,23 @@ MenuItem* ShowMenuAt(QWidget& over, MenuItem& menu, float X, float Y) {
 }  // namespace
 
 void frmGameInfo::MakeScreenPage(QWidget& p) {
-  AddTabStrip(ctx_.Kit, &p, Screen.tabScr, {60, 0, 9960, 330});
-  AddLabel(&p, Screen.lblHint, {120, 400, 7000, 250});
+  // The group tabs as wide and tall as the toolkit draws them; what lies below moves down by
+  // as much, the two file buttons stay at the strip's right end.
+  QTabBar* groups = AddTabStrip(ctx_.Kit, &p, Screen.tabScr, {60, 0, 9960, 330});
+  const int taller = FitTabRowHeight(*groups);
+  const int wider = std::max(0, groups->sizeHint().width() - groups->width());
+  groups->resize(groups->width() + wider, groups->height());
+  const QPoint by(wider, taller);
+  AddLabel(&p, Screen.lblHint, {120, 400, 7000, 250})->move(QPoint(120 / 15, 400 / 15 + taller));
   QPushButton* load = AddButton(ctx_.Kit, &p, Screen.cmdScrLoad, {9150, 300, 420, 330});
   QPushButton* save = AddButton(ctx_.Kit, &p, Screen.cmdScrSave, {9600, 300, 420, 330});
+  for (QPushButton* b : {load, save}) b->move(b->pos() + by);
   load->setIcon(p.style()->standardIcon(QStyle::SP_DialogOpenButton));
   save->setIcon(p.style()->standardIcon(QStyle::SP_DialogSaveButton));
   load->setToolTip(QStringLiteral("화면 설정 부르기"));
   save->setToolTip(QStringLiteral("현재 화면 설정 저장"));
   qt::QtPictureBox* box = AddPictureBox(ctx_.Kit, &p, "picPreview", {120, 660, 9600, 7200});
+  box->move(box->x(), box->y() + taller);
   preview_box_ = box;
   Screen.picPreview = box;
   box->setMouseTracking(true);

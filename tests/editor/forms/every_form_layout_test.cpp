@@ -207,6 +207,7 @@ TEST_F(EveryForm, EveryPageOfEachEditorShowsWholeWithTheDemosRecords) {
          uint8_t scope = 0;
          SelectCounter(c, "카운터 등록정보", false, cancelled, scope);
        }},
+      {"frmGameInfo", {}, game_info},
       // A text (font and two colours) and a window (docking side and its options).
       {"frmPosSet", {{"frmGameInfo", edit_component(8)}}, game_info},
       {"frmPosSet", {{"frmGameInfo", edit_component(21)}}, game_info},
