@@ -20,6 +20,7 @@
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/event_runner.h"
 #include "runtime/interpreter/line_memory.h"
 #include "runtime/interpreter/script_lines.h"
 

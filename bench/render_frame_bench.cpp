@@ -20,6 +20,7 @@
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"
+#include "runtime/screen/render_frame.h"
 
 namespace {
 

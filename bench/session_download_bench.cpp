@@ -15,6 +15,8 @@
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/session/join_flow.h"
+#include "runtime/session/master_start.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
 

@@ -1,6 +1,27 @@
 #include "runtime/core/runtime_calls.h"
 
 #include "runtime/core/runtime_context.h"
+#include "runtime/gameplay/character_marks.h"
+#include "runtime/interpreter/event_runner.h"
+#include "runtime/interpreter/fatal_error_box.h"
+#include "runtime/screen/render_frame.h"
+#include "runtime/screen/text_prompt.h"
+#include "runtime/screen/window_close.h"
+#include "runtime/screen/window_keys.h"
+#include "runtime/screen/window_mouse.h"
+#include "runtime/session/join_flow.h"
+#include "runtime/session/master_start.h"
+#include "runtime/startup/game_resources.h"
+#include "runtime/startup/new_game.h"
+#include "runtime/world/character_contacts.h"
+#include "runtime/world/list_keys.h"
+#include "runtime/world/map_change.h"
+#include "runtime/world/map_entry.h"
+#include "runtime/world/player_actions.h"
+#include "runtime/world/player_input.h"
+#include "runtime/world/second_tick.h"
+#include "runtime/world/skill_shots.h"
+#include "runtime/world/timer_processing.h"
 
 namespace velna::runtime {
 

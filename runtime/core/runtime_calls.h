@@ -16,58 +16,14 @@ struct RunEventArgs {
   std::string Him;
 };
 
-// ---------------------------------------------------------------------------------------
-// The runtime's parts that start-up, the main loop and the window's events call. Each is a
-// free function defined by the part it belongs to. Code calls them through the context's
-// `Calls` table, so tests can trace or replace any of them.
-
-// Start-up.
-void LoadGameResources(RuntimeContext& ctx);
-void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, bool KeepPlayerTable);
-void EnterMap(RuntimeContext& ctx, const std::string& MapName, bool SkipEntryEvent, bool SkipStateRestore,
-              bool SkipRemember, bool ForceStateRestore);
-void StartMaster(RuntimeContext& ctx);
-bool JoinMaster(RuntimeContext& ctx, const std::string& Address);
-void EnterCurrentCell(RuntimeContext& ctx);
-// Runs an event (its name, or its index as decimal text) to its end.
-bool RunEvent(RuntimeContext& ctx, const std::string& Event, const RunEventArgs& Args);
-// The fatal-error box; returns only when the player chooses to go on.
-void ShowFatalErrorBox(RuntimeContext& ctx, const std::string& Message);
-
-// One frame.
-void ApplyRemoteCommands(RuntimeContext& ctx);
-void ReadListKeys(RuntimeContext& ctx);
-// True when every character drawn in the last frame was handled; false when an event it
-// ran changed the current map.
-bool CheckCharacterContacts(RuntimeContext& ctx);
-void CheckPositionEvents(RuntimeContext& ctx);
-// Moves and hit-tests the skills in flight; FinishedSkills gets the ended ones (-1 first: none).
-void ProcessSkills(RuntimeContext& ctx, std::vector<int16_t>& FinishedSkills);
-void ProcessTimers(RuntimeContext& ctx);
-void ProcessPlayerInput(RuntimeContext& ctx);
-void ProcessSecondTick(RuntimeContext& ctx);
-// Composes a frame into the back buffer and presents it unless SkipPresent.
-void RenderFrame(RuntimeContext& ctx, bool SkipPresent);
-
-// The game window's events (key codes are VK codes, positions back-buffer pixels).
-void Form_KeyDown(RuntimeContext& ctx, int KeyCode, int Shift);
-void Form_KeyUp(RuntimeContext& ctx, int KeyCode, int Shift);
-void Form_MouseMove(RuntimeContext& ctx, int Button, int Shift, int X, int Y);
-void Form_MouseUp(RuntimeContext& ctx, int Button, int Shift, int X, int Y);
-// The window is asked to close.
-void Form_Unload(RuntimeContext& ctx);
-// Text typed with the input method: committed text, and the composition being typed.
-void txtInput_Text(RuntimeContext& ctx, const std::string& Committed);
-void txtInput_Composition(RuntimeContext& ctx, const std::string& Composing);
-
-// The game systems.
-// Draws the mark of the player character in slot 0.
-void DrawPlayerMark(RuntimeContext& ctx);
-
-// Built here: removes the skills ProcessSkills reported from the map view.
+// Defined beside the table's defaults: removes the skills ProcessSkills reported from the
+// map view.
 void RemoveFinishedSkills(RuntimeContext& ctx, const std::vector<int16_t>& FinishedSkills);
 
-// The table the runtime calls through.
+// The table the runtime calls through: start-up, the main loop and the window's events
+// reach the runtime's parts by the context's `Calls`, so tests can trace or replace any of
+// them. Each entry's default is the free function of the same name, declared by the part
+// that defines it.
 struct RuntimeCalls {
   std::function<void(RuntimeContext&)> LoadGameResources;
   std::function<void(RuntimeContext&, bool, bool, bool)> StartNewGame;

@@ -1,4 +1,6 @@
 // The small HP and MP marks that the map drawing shows over the player and hit NPCs.
+#include "runtime/gameplay/character_marks.h"
+
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "runtime/core/runtime_calls.h"

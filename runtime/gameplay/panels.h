@@ -8,8 +8,8 @@ namespace velna::runtime {
 class RuntimeContext;
 
 // The panels composed on surfaces of their own (DrawCharacterInfoPanel, DrawStatusPanel and
-// InitializeInventoryLabels are declared with the game systems, DrawPlayerMark with the
-// runtime's calls, DrawMoneyLabel with the interface).
+// InitializeInventoryLabels are declared with the game systems, DrawPlayerMark in
+// character_marks.h, DrawMoneyLabel with the interface).
 
 // Redraws the mark of the character of NPC record NPCIndex from its HP.
 void DrawNPCMark(RuntimeContext& ctx, int16_t NPCIndex);

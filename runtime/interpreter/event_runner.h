@@ -15,9 +15,11 @@ struct EventLocation {
   int32_t Index = 0;
 };
 
-// RunEvent (declared with the runtime's calls) takes a name that converts to a 16-bit
-// integer as the number of a public event, any other name from the map's events and then
-// the public events. Args.Params empty means the event gets no parameter list.
+// Runs an event (its name, or its index as decimal text) to its end. A name that converts
+// to a 16-bit integer is the number of a public event; any other name is looked up in the
+// map's events and then the public events. Args.Params empty means the event gets no
+// parameter list.
+bool RunEvent(RuntimeContext& ctx, const std::string& Event, const RunEventArgs& Args);
 
 // Runs the event at a known place. Name is what log lines call it. The result is false when
 // the script ran CANCEL.

@@ -1,3 +1,5 @@
+#include "runtime/interpreter/fatal_error_box.h"
+
 #include <string>
 
 #include "platform/sys/program_end.h"

@@ -1,6 +1,8 @@
 // RenderFrame: one whole screen picture composed on the back buffer, layer by layer, and
 // shown when it differs from the picture the window shows. Every loop of the runtime draws
 // its frames with it.
+#include "runtime/screen/render_frame.h"
+
 #include <string>
 
 #include "engine/directdraw/cls_direct_draw.h"

@@ -25,4 +25,8 @@ void txtInput_Change(RuntimeContext& ctx);
 void txtInput_KeyDown(RuntimeContext& ctx, int KeyCode, int Shift);
 void txtInput_KeyUp(RuntimeContext& ctx, int KeyCode, int Shift);
 
+// Text typed with the input method: committed text, and the composition being typed.
+void txtInput_Text(RuntimeContext& ctx, const std::string& Committed);
+void txtInput_Composition(RuntimeContext& ctx, const std::string& Composing);
+
 }  // namespace velna::runtime

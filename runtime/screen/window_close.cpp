@@ -1,4 +1,6 @@
 // Closing and repainting the game window.
+#include "runtime/screen/window_close.h"
+
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_calls.h"

@@ -1,5 +1,7 @@
 // The game window's key handlers: every window key that the per-frame input does not poll
 // is dispatched here. While a text prompt is open its keys go to the prompt alone.
+#include "runtime/screen/window_keys.h"
+
 #include <string>
 
 #include "engine/characters/cls_characters.h"

@@ -1,5 +1,7 @@
 // The game window's mouse: the pointer's place for the game's own cursor, the map view's
 // cursor, and the click hook. Positions arrive in back-buffer pixels.
+#include "runtime/screen/window_mouse.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>

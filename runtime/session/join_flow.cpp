@@ -1,6 +1,8 @@
 // Joining a master: connect, download its game into remotes\<title>, read who plays, start.
 // Every wait pumps the window (which polls the link) and ends on its own condition, the
 // cancel key, or a lost link.
+#include "runtime/session/join_flow.h"
+
 #include <string>
 
 #include "engine/directdraw/cls_direct_draw.h"

@@ -1,3 +1,5 @@
+#include "runtime/session/master_start.h"
+
 #include <string>
 
 #include "runtime/core/runtime_calls.h"

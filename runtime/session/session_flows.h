@@ -6,9 +6,9 @@ namespace velna::runtime {
 
 class RuntimeContext;
 
-// The session's flows. StartMaster and JoinMaster are the runtime's calls (runtime_calls.h);
-// MoveMapAll and EnterCurrentCell are declared in world/map_change.h, SetPlayerName in
-// world/player_name.h.
+// The session's flows. StartMaster is declared in session/master_start.h, JoinMaster in
+// session/join_flow.h, MoveMapAll and EnterCurrentCell in world/map_change.h, SetPlayerName
+// in world/player_name.h.
 
 // The download steps of a join.
 bool DownloadGame(RuntimeContext& ctx);

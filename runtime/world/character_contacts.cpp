@@ -1,6 +1,8 @@
 // The world's reaction to what the characters touch: each drawn character takes its step,
 // hostile NPCs try to attack, and the contacts the engine recorded while they walked run
 // the events of the NPCs and locations involved.
+#include "runtime/world/character_contacts.h"
+
 #include <string>
 
 #include "engine/characters/cls_characters.h"

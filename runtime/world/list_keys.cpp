@@ -1,5 +1,7 @@
 // The list keys: the selection bar of the open menu page's list moves one row per frame
 // while the up or down key is held.
+#include "runtime/world/list_keys.h"
+
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/startup/key_bindings.h"

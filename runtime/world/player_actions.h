@@ -20,7 +20,7 @@ bool IsGameAuthority(const RuntimeContext& ctx);
 // Copies the action into the players' action table at Slot (0 to 7; others are ignored).
 void SetPlayerInfo(RuntimeContext& ctx, uint8_t Slot, const PlayerActionRecord& Record);
 
-// ApplyRemoteCommands, which carries the queued actions out at the start of each frame, is
-// one of the runtime's calls (runtime_calls.h).
+// Carries the queued actions out at the start of each frame.
+void ApplyRemoteCommands(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

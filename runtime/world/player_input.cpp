@@ -2,6 +2,8 @@
 // weapon attack, the ready skill, the chat key and the skill shortcuts. What the keys ask
 // for is put into MyAction and queued at the end, to be carried out at the start of the next
 // frame.
+#include "runtime/world/player_input.h"
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 // The once-a-second step of the main loop: the balloon's time runs out, and the oldest chat
 // line goes every eight seconds.
+#include "runtime/world/second_tick.h"
+
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"

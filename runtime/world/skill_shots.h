@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace velna::runtime {
 
@@ -20,7 +21,7 @@ inline constexpr uint8_t kShotThroughWeapon = 2;
 void PrepareSkillShot(RuntimeContext& ctx, const std::string& SkillRef, const std::string& WeaponRef,
                       uint8_t ShotSource, int16_t Harmless, bool PayMana);
 
-// ProcessSkills, the per-frame flight and hits of the skills, is one of the runtime's calls
-// (runtime_calls.h).
+// Moves and hit-tests the skills in flight; FinishedSkills gets the ended ones (-1 first: none).
+void ProcessSkills(RuntimeContext& ctx, std::vector<int16_t>& FinishedSkills);
 
 }  // namespace velna::runtime

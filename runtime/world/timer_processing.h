@@ -3,10 +3,12 @@
 
 namespace velna::runtime {
 
+class RuntimeContext;
+
 // Frames between two runs of the game's periodic timer event.
 inline constexpr int16_t kPeriodicTimerCount = 95;
 
-// ProcessTimers, the per-frame count of the timers, is one of the runtime's calls
-// (runtime_calls.h).
+// The per-frame count of the timers.
+void ProcessTimers(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

@@ -8,6 +8,7 @@
 #include "gamedata/settings/game_settings_file.h"
 #include "platform/gfx/bmp.h"
 #include "platform/sys/program_end.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/sound/sound_effects.h"
 #include "runtime/startup/runtime_main.h"
 

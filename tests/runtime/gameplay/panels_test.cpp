@@ -9,6 +9,7 @@
 
 #include "engine/characters/cls_characters.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/gameplay/character_marks.h"
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/panels.h"
 #include "tests/runtime/gameplay/inventory/inventory_fixture.h"

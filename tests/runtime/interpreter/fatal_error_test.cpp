@@ -4,6 +4,8 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/sys/instance_lock.h"
+#include "runtime/interpreter/event_runner.h"
+#include "runtime/interpreter/fatal_error_box.h"
 #include "tests/runtime/core/runtime_harness.h"
 
 namespace velna::runtime {

@@ -6,6 +6,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/text/cp949.h"
 #include "runtime/interpreter/event_log.h"
+#include "runtime/interpreter/event_runner.h"
 
 namespace velna::runtime::testing {
 

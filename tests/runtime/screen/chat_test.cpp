@@ -9,6 +9,7 @@
 #include "runtime/core/runtime_calls.h"
 #include "runtime/screen/chat.h"
 #include "runtime/session/current_users_file.h"
+#include "runtime/world/second_tick.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {

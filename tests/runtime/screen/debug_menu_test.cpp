@@ -13,6 +13,7 @@
 #include "platform/sys/program_end.h"
 #include "runtime/screen/debug_menu.h"
 #include "runtime/screen/window_input.h"
+#include "runtime/screen/window_keys.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {

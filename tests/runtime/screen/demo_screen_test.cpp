@@ -15,6 +15,7 @@
 #include "platform/input/vk_codes.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/screen/screenshot.h"
 #include "runtime/screen/window_input.h"
 #include "tests/runtime/core/runtime_harness.h"

@@ -9,6 +9,7 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
 #include "runtime/screen/chat.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/screen/weather.h"
 #include "runtime/screen/window_drawing.h"
 #include "tests/runtime/screen/screen_fixture.h"

@@ -12,6 +12,7 @@
 #include "gamedata/settings/system_captions.h"
 #include "platform/fs/files.h"
 #include "platform/gfx/bmp24.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/startup/new_game.h"
 
 namespace velna::runtime::testing {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/gfx/bmp.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/screen/screenshot.h"
 #include "tests/runtime/screen/screen_fixture.h"
 

@@ -11,6 +11,7 @@
 #include "runtime/core/runtime_calls.h"
 #include "runtime/screen/text_prompt.h"
 #include "runtime/screen/window_input.h"
+#include "runtime/screen/window_keys.h"
 #include "runtime/startup/new_game.h"
 #include "runtime/world/main_loop.h"
 #include "tests/runtime/core/runtime_harness.h"

@@ -10,7 +10,9 @@
 #include "platform/input/vk_codes.h"
 #include "platform/sys/program_end.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/screen/window_close.h"
 #include "runtime/screen/window_input.h"
+#include "runtime/screen/window_keys.h"
 #include "runtime/startup/new_game.h"
 #include "tests/runtime/core/runtime_harness.h"
 

@@ -8,6 +8,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/screen/window_input.h"
+#include "runtime/screen/window_mouse.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {

@@ -2,6 +2,7 @@
 // lines outside the vocabulary; anything else it sends is dropped and changes nothing.
 #include <gtest/gtest.h>
 
+#include "runtime/session/master_start.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"

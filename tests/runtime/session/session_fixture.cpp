@@ -8,6 +8,8 @@
 #include "gamedata/settings/system_captions.h"
 #include "platform/net/tcp_transport.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/session/join_flow.h"
+#include "runtime/session/master_start.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
 

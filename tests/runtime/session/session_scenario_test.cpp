@@ -9,6 +9,8 @@
 #include "platform/gfx/surface.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/session/file_stamp.h"
+#include "runtime/session/join_flow.h"
+#include "runtime/session/master_start.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"

@@ -8,6 +8,7 @@
 #include "engine/characters/cls_characters.h"
 #include "platform/audio/audio_device.h"
 #include "runtime/core/runtime_titles.h"
+#include "runtime/session/master_start.h"
 #include "runtime/sound/music.h"
 #include "runtime/startup/command_line.h"
 #include "runtime/startup/runtime_main.h"

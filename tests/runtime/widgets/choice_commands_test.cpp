@@ -13,6 +13,8 @@
 #include "platform/sys/settings_store.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/event_runner.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/screen/window_input.h"
 #include "runtime/startup/new_game.h"
 #include "runtime/world/main_loop.h"

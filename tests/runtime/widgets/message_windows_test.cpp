@@ -13,6 +13,7 @@
 #include "runtime/screen/window_input.h"
 #include "runtime/widgets/message_windows.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/world/second_tick.h"
 #include "tests/runtime/widgets/widget_fixture.h"
 
 namespace velna::runtime {

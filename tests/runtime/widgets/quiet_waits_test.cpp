@@ -9,7 +9,9 @@
 
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/event_runner.h"
 #include "runtime/screen/present_frame.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/screen/text_prompt.h"
 #include "runtime/screen/window_input.h"
 #include "tests/runtime/widgets/widget_fixture.h"

@@ -5,6 +5,8 @@
 
 #include "engine/characters/cls_characters.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/screen/render_frame.h"
+#include "runtime/world/character_contacts.h"
 #include "runtime/world/main_loop.h"
 #include "tests/runtime/world/world_fixture.h"
 

@@ -10,6 +10,7 @@
 
 #include "platform/sys/program_end.h"
 #include "runtime/interpreter/script_fault.h"
+#include "runtime/screen/render_frame.h"
 #include "tests/runtime/core/runtime_harness.h"
 
 namespace velna::runtime {

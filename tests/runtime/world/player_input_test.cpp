@@ -8,7 +8,9 @@
 #include "engine/characters/cls_characters.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/startup/key_bindings.h"
+#include "runtime/world/list_keys.h"
 #include "runtime/world/player_actions.h"
+#include "runtime/world/player_input.h"
 #include "tests/runtime/world/world_fixture.h"
 
 namespace velna::runtime {

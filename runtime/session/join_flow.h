@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+bool JoinMaster(RuntimeContext& ctx, const std::string& Address);
+
+}  // namespace velna::runtime

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+void ReadListKeys(RuntimeContext& ctx);
+
+}  // namespace velna::runtime

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+void ProcessSecondTick(RuntimeContext& ctx);
+
+}  // namespace velna::runtime
