@@ -227,7 +227,7 @@ TEST(SaveFile, DamagedFilesAreRefused) {
   };
   const auto minimal = Bytes(*MinimalSave());
   const Patch patches[] = {
-      {"two-dimensional states", 5988, {2, 0}, ""},
+      {"two-dimensional states", 5988, {2, 0}, "array with 2 dimensions"},
       {"states from 1", 5994, {1, 0, 0, 0}, "array from 1"},
       {"huge state count", 5990, {0xFF, 0xFF, 0xFF, 0x7F}, ""},
       // -1 would make no map states at all; -2 reaches the bound's own check.

@@ -167,6 +167,8 @@ TEST_F(ExtractFixture, ADamagedEntryKeepsTheOldFileAndLeavesNoTemporaryFile) {
       {"flipped CRC", [](std::vector<uint8_t>& b) { b[kFirstEntry + 12] ^= 1; }},
       // Damaged deflate data fails the inflate or, when it still inflates, the CRC.
       {"flipped data", [](std::vector<uint8_t>& b) { b[kFirstEntry + 29 + 5 + 100] ^= 0x10; }},
+      // A block of the reserved type: the inflate fails on the first read.
+      {"no such block type", [](std::vector<uint8_t>& b) { b[kFirstEntry + 29 + 5] = 0x07; }},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.what);

@@ -56,6 +56,7 @@ TEST(ReplaceMarks, MarksAndTheirValues) {
       {"%%%1", "%%A"},           // the search goes on behind a "%%" pair
       {"x%L0%1", "xA"},          // an empty value: the next mark is still found
       {"%%%L0%1", "%%%1"},       // ... from the character before it, which pairs the "%"s
+      {"%L0%1", "A"},            // ... or from the start when the empty value stood there
       {"", ""},
       {"plain", "plain"},
   };

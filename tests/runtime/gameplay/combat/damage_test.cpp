@@ -139,6 +139,48 @@ TEST(DamagePlayer, HookSeesTheHitAndMayCancelOrReplaceIt) {
   }
 }
 
+// A hook's DAMAGE holds for its own hit only: the next hit's hook starts without it.
+TEST(DamagePlayer, ADamageOverrideHoldsForItsOwnHitOnly) {
+  DamageFixture f;
+  f.P().Defense = 8;
+  const int16_t k = f.Skill(0);
+  const int32_t five = 5;
+  f.DoubleHook(kHitTakenHook, false, &five);
+  DamagePlayer(f.ctx(), 0, k);
+  EXPECT_EQ(f.P().Vital, 45);
+  f.DoubleHook(kHitTakenHook, false);
+  DamagePlayer(f.ctx(), 0, k);
+  EXPECT_EQ(f.P().Vital, 33);
+}
+
+// Half again of a large offense passes 16 bits: the hit is cut to 32767.
+TEST(DamagePlayer, AHitBeyondSixteenBitsIsCutTo32767) {
+  DamageFixture f;
+  f.Npc().Offense = 30000;
+  const int32_t one = 1;  // the player lives on
+  f.DoubleHook(kHitTakenHook, false, &one);
+  DamagePlayer(f.ctx(), 0, f.Skill(1));
+  ASSERT_GE(f.hook_texts.size(), 6u);
+  EXPECT_EQ(f.hook_texts[2], " 32767");
+  EXPECT_EQ(f.hook_texts[5], "-32717") << "HP 50 less the hit";
+  EXPECT_EQ(f.P().Vital, 49);
+}
+
+// A knock-back skill pushes the player it hit five cells back from its facing.
+TEST(DamagePlayer, AKnockBackSkillPushesThePlayer) {
+  for (const bool knock_back : {true, false}) {
+    SCOPED_TRACE(knock_back ? "knock-back" : "plain");
+    DamageFixture f;
+    clsCharacters& me = *f.ctx().Engine.Characters[0];
+    me.Direction(4);
+    const int16_t k = f.Skill(0);
+    f.ctx().Game.Skills[static_cast<size_t>(k)].KnockBack = knock_back;
+    DamagePlayer(f.ctx(), 0, k);
+    EXPECT_EQ(me.X(), knock_back ? 35 : 40);
+    EXPECT_EQ(me.Y(), 24);
+  }
+}
+
 TEST(DamagePlayer, InvincibleAndUnknownCasterOrSkillDoNothing) {
   DamageFixture f;
   const int16_t k = f.Skill(0);
@@ -203,6 +245,16 @@ TEST(DamageNPC, AnotherElementTakesHalfAgain) {
   f.Npc().ResistValue = 40;
   DamageNPC(f.ctx(), 0, f.Skill(1, 100), 0, false);
   EXPECT_EQ(f.Npc().CurrentVital, 850);
+}
+
+// Half again of a large hit passes 16 bits: it is cut to 32767, never wrapped into a heal.
+TEST(DamageNPC, AHitBeyondSixteenBitsIsCutTo32767) {
+  DamageFixture f;
+  f.Npc().Vital = f.Npc().CurrentVital = 1000;
+  f.Npc().ResistAttribute = 1;
+  f.Npc().ResistValue = 40;
+  DamageNPC(f.ctx(), 0, f.Skill(1, 30000), 1, true);
+  EXPECT_EQ(f.Npc().CurrentVital, 1000 - 32767);
 }
 
 TEST(DamageNPC, WeaponOutsideTheItemTableAddsNothing) {

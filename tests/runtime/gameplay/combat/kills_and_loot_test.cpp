@@ -442,6 +442,15 @@ TEST(DropLoot, ModesOnAScriptedSource) {
   }
 }
 
+TEST(GrantKillRewards, TheStatusPanelShowsTheNewExperience) {
+  KillFixture f;
+  int panels = 0;
+  f.ctx().Systems.DrawStatusPanel = [&panels](RuntimeContext&) { ++panels; };
+  GrantKillRewards(f.ctx(), 0);
+  EXPECT_EQ(f.P().ExpRemaining, 900);
+  EXPECT_EQ(panels, 1);
+}
+
 TEST(GrantKillRewards, DropItemMissingShowsTheBoxAndGoesOn) {
   KillFixture f;
   f.Npc().DropItem = "없는검";

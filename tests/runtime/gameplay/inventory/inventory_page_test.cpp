@@ -392,6 +392,58 @@ TEST(ItemBonuses, TakingOffClampsBelowZeroAndIgnoresUnknownNames) {
   EXPECT_EQ(f.P().MaxMana, max_mana);
 }
 
+// HP and Mana that end exactly at their total maximum, or exactly at 0, after taking an item
+// off are left alone: the change hook hears of no HP or Mana change (stats 1 and 3).
+TEST(ItemBonuses, TakingOffLeavesHpAndManaAtTheirBoundsUntouched) {
+  struct Case {
+    const char* name;
+    const char* item;
+    int32_t vital, mana;
+  };
+  const Case cases[] = {
+      {"HP at the maximum", "갑옷", 100, 20},
+      {"Mana at the maximum", "마나약", 50, 40},
+      {"HP and Mana at 0", "갑옷", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    InventoryFixture f;
+    ApplyItemBonuses(f.ctx(), c.item);
+    f.P().Vital = c.vital;
+    f.P().Mana = c.mana;
+    f.Hook(kChangeHook, "SETCNT P0, %P0[%1|%2|%3|%4]");
+    RemoveItemBonuses(f.ctx(), c.item);
+    const std::string& hooks = f.ctx().Game.GlobalCounters[0];
+    EXPECT_FALSE(hooks.empty()) << "the bonuses went through the hook";
+    EXPECT_EQ(hooks.find("[ 1|"), std::string::npos) << hooks;
+    EXPECT_EQ(hooks.find("[ 3|"), std::string::npos) << hooks;
+    EXPECT_EQ(f.P().Vital, c.vital);
+    EXPECT_EQ(f.P().Mana, c.mana);
+  }
+}
+
+// A quiet equip only stores the item: no message, no bonuses.
+TEST(EquipSelectedItem, AQuietEquipStoresTheItemOnly) {
+  InventoryFixture f;
+  f.Give("검");
+  const std::string message = f.Message();
+  EquipSelectedItem(f.ctx(), 1, 0, true);
+  EXPECT_EQ(f.P().Equipment[0], "검");
+  EXPECT_EQ(f.P().OffenseBonus, 0);
+  EXPECT_EQ(f.Message(), message);
+}
+
+TEST(UnequipSlot, TheEquipmentSlotsAreDrawnAgain) {
+  InventoryFixture f;
+  f.Give("검");
+  EquipSelectedItem(f.ctx(), 1, 0, false);
+  int drawn = 0;
+  f.ctx().Systems.DrawEquipmentSlots = [&drawn](RuntimeContext&) { ++drawn; };
+  UnequipSlot(f.ctx(), 1);
+  EXPECT_EQ(f.P().Equipment[0], "");
+  EXPECT_EQ(drawn, 1);
+}
+
 TEST(EquipSelectedItem, SlotFiveStoresTheItemAndShowsItsCaption) {
   InventoryFixture f;
   f.ctx().Game.SystemCaptions[30] = "을(를) 목에 걸었습니다.";
