@@ -52,4 +52,23 @@ inline void WriteTileMap(const std::filesystem::path& folder, const std::string&
   file.Close();
 }
 
+// `count` villagers (4 x 2 fine cells) and as many door locations spread over a map of
+// `side` x `side` tiles, the mix the map benches load and save.
+inline void PlaceVillagers(MapObjectPart& objects, int count, int side) {
+  objects.NPCCount = count;
+  objects.NPCs.assign(static_cast<size_t>(count), NPCRecord{});
+  objects.LocationCount = count;
+  objects.Locations.assign(static_cast<size_t>(count), LocationRecord{});
+  for (int i = 0; i < count; ++i) {
+    NPCRecord& n = objects.NPCs[static_cast<size_t>(i)];
+    n.Name = "주민 " + std::to_string(i);
+    n.ImageFile = "villager.bmp";
+    n.WidthArea = 4;
+    n.HeightArea = 2;
+    n.X = (i * 37) % (4 * side - 4);
+    n.Y = (i * 53) % (4 * side - 2);
+    objects.Locations[static_cast<size_t>(i)] = {(i * 11) % (2 * side), (i * 13) % (2 * side), "SN", "문", ""};
+  }
+}
+
 }  // namespace velna::bench

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_game_files.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/directdraw/direct_draw_object.h"
@@ -68,20 +69,7 @@ struct SavedMap {
     for (int y = 0; y < 2 * side; ++y)
       for (int x = 0; x < 2 * side; ++x) view.SetLayer5(x, y, static_cast<uint8_t>((x ^ y) % 7 == 0));
 
-    objects.NPCCount = kObjects;
-    objects.NPCs.assign(kObjects, NPCRecord{});
-    objects.LocationCount = kObjects;
-    objects.Locations.assign(kObjects, LocationRecord{});
-    for (int i = 0; i < kObjects; ++i) {
-      NPCRecord& n = objects.NPCs[static_cast<size_t>(i)];
-      n.Name = "주민 " + std::to_string(i);
-      n.ImageFile = "villager.bmp";
-      n.WidthArea = 4;
-      n.HeightArea = 2;
-      n.X = (i * 37) % (4 * side - 4);
-      n.Y = (i * 53) % (4 * side - 2);
-      objects.Locations[static_cast<size_t>(i)] = {(i * 11) % (2 * side), (i * 13) % (2 * side), "SN", "문", ""};
-    }
+    bench::PlaceVillagers(objects, kObjects, side);
     objects.MapChipFile = "mapchips.bmp";
     if (!SaveCurrentMap(game, "big.map", view, "큰 지도", objects)) std::abort();
     bytes = *fs::ReadWholeFile(path);

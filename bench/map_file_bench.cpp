@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_game_files.h"
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/directdraw/direct_draw_object.h"
@@ -54,21 +55,10 @@ struct BigMap {
 
     objects.LocalEventCount = 50;
     objects.LocalEvents.assign(50, EventRecord{"이벤트", "설명", std::string(400, 'M')});
-    objects.NPCCount = kObjects;
-    objects.NPCs.assign(kObjects, NPCRecord{});
-    objects.LocationCount = kObjects;
-    objects.Locations.assign(kObjects, LocationRecord{});
-    for (int i = 0; i < kObjects; ++i) {
-      NPCRecord& n = objects.NPCs[static_cast<size_t>(i)];
-      n.Name = "주민 " + std::to_string(i);
-      n.ImageFile = "villager.bmp";
-      n.WidthArea = 4;
-      n.HeightArea = 2;
-      n.X = (i * 37) % (4 * kSide - 4);
-      n.Y = (i * 53) % (4 * kSide - 2);
+    bench::PlaceVillagers(objects, kObjects, kSide);
+    for (NPCRecord& n : objects.NPCs) {
       n.MovementPattern = {"S3", "W2", "N3", "E2", "XXX"};
       n.CrashEvent = "대화";
-      objects.Locations[static_cast<size_t>(i)] = {(i * 11) % (2 * kSide), (i * 13) % (2 * kSide), "SN", "문", ""};
     }
     objects.MapChipFile = "mapchips.bmp";
     if (!SaveCurrentMap(game, "big.map", view, "큰 지도", objects)) std::abort();
