@@ -92,7 +92,8 @@ int32_t IniReadInt(const char* section, const char* key, int32_t fallback, const
   return static_cast<int32_t>(number);
 }
 
-int IniWriteString(const char* section, const char* key, const char* text, const char* file) {
+int IniWriteString(const char* section, const char* key, const char* text, const char* file,
+                   IniSync sync) {
   if (section == nullptr && key == nullptr && text == nullptr) return IniFlush(file);
   if (section == nullptr || key == nullptr || IsBlank(section) || IsBlank(key)) return 0;
   if (HasLineBreak(section) || HasLineBreak(key) || (text != nullptr && HasLineBreak(text)))
@@ -109,7 +110,7 @@ int IniWriteString(const char* section, const char* key, const char* text, const
   IniFind(&ini, section, key, &spot);
   int result = 0;
   if (text == nullptr) {
-    result = spot.found ? IniRewrite(sys, &ini, spot.line_start, spot.line_end, "") : 1;
+    result = spot.found ? IniRewrite(sys, &ini, spot.line_start, spot.line_end, "", sync) : 1;
     IniFree(&ini);
     return result;
   }
@@ -136,24 +137,25 @@ int IniWriteString(const char* section, const char* key, const char* text, const
     if (content_end > spot.line_start && ini.data[content_end - 1] == '\n') --content_end;
     if (content_end > spot.line_start && ini.data[content_end - 1] == '\r') --content_end;
     snprintf(line, room, "%s=%s%.*s%s", key, q, value_length, value, q);
-    result = IniRewrite(sys, &ini, spot.line_start, content_end, line);
+    result = IniRewrite(sys, &ini, spot.line_start, content_end, line, sync);
   } else if (spot.section_found) {
     snprintf(line, room, "%s%s=%s%.*s%s\r\n", spot.insert_needs_break ? brk : "", key, q,
              value_length, value, q);
-    result = IniRewrite(sys, &ini, spot.insert_at, spot.insert_at, line);
+    result = IniRewrite(sys, &ini, spot.insert_at, spot.insert_at, line, sync);
   } else {
     snprintf(line, room, "%s[%s]\r\n%s=%s%.*s%s\r\n", brk, section, key, q, value_length, value, q);
-    result = IniRewrite(sys, &ini, ini.length, ini.length, line);
+    result = IniRewrite(sys, &ini, ini.length, ini.length, line, sync);
   }
   free(line);
   IniFree(&ini);
   return result;
 }
 
-int IniWriteInt(const char* section, const char* key, int32_t value, const char* file) {
+int IniWriteInt(const char* section, const char* key, int32_t value, const char* file,
+                IniSync sync) {
   char text[16];
   snprintf(text, sizeof text, "%ld", static_cast<long>(value));
-  return IniWriteString(section, key, text, file);
+  return IniWriteString(section, key, text, file, sync);
 }
 
 int IniFlush(const char*) { return 1; }

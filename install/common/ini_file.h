@@ -8,6 +8,11 @@
 // the Windows folder.
 namespace velna::install {
 
+// How a write reaches the disk: a settings file is replaced through a temporary file and waits
+// for the disk, so a failure or power loss leaves the old file or the new one; a scratch file,
+// read back and removed within the run, is written over in place and does not wait.
+enum class IniSync { Durable, Scratch };
+
 int IniKeyExists(const char* section, const char* key, const char* file);
 // Reads a present key into `buf`; a missing key gives the default when one is passed (the
 // result is then `buf`), else leaves `buf` untouched and gives none. None without a buffer.
@@ -19,8 +24,10 @@ int32_t IniReadInt(const char* section, const char* key, int32_t fallback, const
 // Stores the text; with none, deletes the key. A text that is quoted at both ends is stored in
 // one further pair of double quotes, so it reads back with its own. Refused (0): sections, keys
 // or texts with line breaks, keys with "=" or starting with "[", sections with "]".
-int IniWriteString(const char* section, const char* key, const char* text, const char* file);
-int IniWriteInt(const char* section, const char* key, int32_t value, const char* file);
+int IniWriteString(const char* section, const char* key, const char* text, const char* file,
+                   IniSync sync = IniSync::Durable);
+int IniWriteInt(const char* section, const char* key, int32_t value, const char* file,
+                IniSync sync = IniSync::Durable);
 // Writes go straight to the file; there is nothing to flush. 1.
 int IniFlush(const char* file);
 

@@ -139,7 +139,23 @@ void IniFind(const IniText* text, const char* section, const char* key, IniSpot*
 }
 
 int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t end,
-               const char* insert) {
+               const char* insert, IniSync sync) {
+  const char* data = text->data != nullptr ? text->data : "";
+  const size_t insert_length = strlen(insert);
+  const auto write_text = [&](int fd) {
+    return WriteExact(fd, data, static_cast<uint32_t>(start)) &&
+           WriteExact(fd, insert, static_cast<uint32_t>(insert_length)) &&
+           WriteExact(fd, data + end, static_cast<uint32_t>(text->length - end));
+  };
+  if (sync == IniSync::Scratch) {
+    // Written over in place: a rename over the old file, or cutting it to nothing first, makes
+    // the file system wait for the disk all the same.
+    const int fd = open(sys_path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) return 0;
+    const off_t length = static_cast<off_t>(start + insert_length + (text->length - end));
+    const bool written = write_text(fd) && ftruncate(fd, length) == 0;
+    return close(fd) == 0 && written ? 1 : 0;
+  }
   char temp[kSystemPathSize + 8];
   if (strlen(sys_path) + 8 > sizeof temp) return 0;
   snprintf(temp, sizeof temp, "%s.XXXXXX", sys_path);
@@ -147,11 +163,7 @@ int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t e
   if (fd < 0) return 0;
   struct stat st;
   fchmod(fd, stat(sys_path, &st) == 0 ? (st.st_mode & 07777) : 0644);
-  const char* data = text->data != nullptr ? text->data : "";
-  const bool written = WriteExact(fd, data, static_cast<uint32_t>(start)) &&
-                       WriteExact(fd, insert, static_cast<uint32_t>(strlen(insert))) &&
-                       WriteExact(fd, data + end, static_cast<uint32_t>(text->length - end)) &&
-                       fsync(fd) == 0;
+  const bool written = write_text(fd) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temp, sys_path) != 0) {
     unlink(temp);

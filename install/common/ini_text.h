@@ -1,6 +1,8 @@
 #pragma once
 #include <stddef.h>
 
+#include "install/common/ini_file.h"
+
 namespace velna::install {
 
 // The text of one INI file held in memory (CP949, lines ended by CR LF or LF).
@@ -30,6 +32,6 @@ void IniFind(const IniText* text, const char* section, const char* key, IniSpot*
 // Replaces [start, end) by `insert` and writes the result over the file through a temporary
 // file in its folder, so the old file stays whole when the write fails. 1 on success.
 int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t end,
-               const char* insert);
+               const char* insert, IniSync sync = IniSync::Durable);
 
 }  // namespace velna::install

@@ -1,3 +1,4 @@
+#include <utility>
 #include <vector>
 
 #include "install/archive/archive_format.h"
@@ -34,11 +35,12 @@ void CountEntry(PackagerContext& ctx, size_t name_length, uint64_t size) {
 }  // namespace
 
 int CountFolderTree(PackagerContext& ctx, const std::string& folder) {
-  std::vector<ListedEntry> entries;
-  if (!ListFolder(folder, entries)) {
+  std::vector<ListedEntry> listed;
+  if (!ListFolder(folder, listed)) {
     ErrorBox(ctx, texts::FolderNotListed(ShownPath(folder)));
     return 0;
   }
+  const std::vector<ListedEntry>& entries = ctx.Listings[folder] = std::move(listed);
   const std::string& source = ctx.Args.Source;
   if (entries.empty() && !Cp949EqualsNoCase(folder.c_str(), source.c_str())) {
     const std::string name = SourceEntryName(source, folder) + "\\";
@@ -93,6 +95,7 @@ int CountDllFiles(PackagerContext& ctx) {
 
 int CountThread(PackagerContext& ctx, const std::string& source) {
   ctx.EstimatedTotal = StubSize + kArchiveHeaderSize;
+  ctx.Listings.clear();
   int result = 1;
   if (!Cancelled(ctx) && !CountFolderTree(ctx, source)) result = 0;
   if (result && !Cancelled(ctx) && !CountDllFiles(ctx)) result = 0;
@@ -102,7 +105,8 @@ int CountThread(PackagerContext& ctx, const std::string& source) {
   }
   if (result) {
     const std::string space = std::to_string(ctx.SpaceTotal);
-    if (!IniWriteString("General", "SpaceNeeded", space.c_str(), ctx.InfoFile.c_str())) {
+    if (!IniWriteString("General", "SpaceNeeded", space.c_str(), ctx.InfoFile.c_str(),
+                        IniSync::Scratch)) {
       ErrorBox(ctx, texts::kTempFileNotMade);
       result = 0;
     }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 #include "install/archive/archive_format.h"
@@ -64,18 +65,26 @@ int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::strin
     ErrorBox(ctx, texts::NotARegularFile(ShownPath(path)));
     return 0;
   }
-  // The version from the file open already: one open of each file, its data read once.
-  FileVersion version;
-  ReadOpenFileVersion(fd, static_cast<uint64_t>(st.st_size), &version);
+  unsigned char* buffer = ctx.ReadBuffer.get();
+  ssize_t n = ReadSome(fd, buffer, kArchiveBufferSize);
+  if (n < 0) {
+    ErrorBox(ctx, texts::FileNotRead(ShownPath(path)));
+    close(fd);
+    return 0;
+  }
+  // The version from the file open already, and only from an image that starts as one: one
+  // open of each file, its data read once.
+  FileVersion version{kNoVersion, kNoVersion};
+  if (n >= 2 && buffer[0] == 'M' && buffer[1] == 'Z')
+    ReadOpenFileVersion(fd, static_cast<uint64_t>(st.st_size), &version);
   if (ArchiveBeginEntry(ctx.Writer, name.c_str(), DosTimeStamp(st.st_mtime), version.ms,
                         version.ls) != 0) {
     WriterBox(ctx, path);
     close(fd);
     return 0;
   }
-  unsigned char* buffer = ctx.ReadBuffer.get();
-  while (!Cancelled(ctx)) {
-    const ssize_t n = ReadSome(fd, buffer, kArchiveBufferSize);
+  for (bool first = true; !Cancelled(ctx); first = false) {
+    if (!first) n = ReadSome(fd, buffer, kArchiveBufferSize);
     if (n < 0) {
       ErrorBox(ctx, texts::FileNotRead(ShownPath(path)));
       close(fd);
@@ -101,7 +110,11 @@ int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::strin
 
 int AddFolderTree(PackagerContext& ctx, const std::string& folder) {
   std::vector<ListedEntry> entries;
-  if (!ListFolder(folder, entries)) {
+  const auto counted = ctx.Listings.find(folder);
+  if (counted != ctx.Listings.end()) {
+    entries = std::move(counted->second);
+    ctx.Listings.erase(counted);
+  } else if (!ListFolder(folder, entries)) {
     ErrorBox(ctx, texts::FolderNotListed(ShownPath(folder)));
     return 0;
   }

@@ -2,14 +2,17 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "install/archive/archive_writer.h"
 #include "install/common/progress_model.h"
 #include "install/packager/command_line.h"
+#include "install/packager/folder_listing.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
 
@@ -59,6 +62,9 @@ struct PackagerContext {
   uint64_t SpaceTotal = 0;
   // The archive as counted: its stream's length with every file stored as it is.
   uint64_t EstimatedTotal = 0;
+  // The source's folders as CountThread listed them: CompressThread packs what was counted
+  // without listing them again.
+  std::map<std::string, std::vector<ListedEntry>> Listings;
   std::unique_ptr<unsigned char[]> ReadBuffer;  // CompressThread's
   ProgressBarModel Bar{};                       // the dialog's bar; the dialog thread's alone
 };

@@ -78,9 +78,10 @@ bool CheckPlaces(PackagerContext& ctx) {
 bool WriteGeneral(PackagerContext& ctx) {
   const char* info = ctx.InfoFile.c_str();
   const int32_t language = IniReadInt("Install file language", "Language", 0, ctx.IniPath.c_str());
-  if (!IniWriteString("General", "Title", ctx.Args.Title.c_str(), info) ||
-      !IniWriteString("General", "DefInstallFolder", ctx.Args.DefInstallFolder.c_str(), info) ||
-      !IniWriteInt("General", "Language", language, info)) {
+  if (!IniWriteString("General", "Title", ctx.Args.Title.c_str(), info, IniSync::Scratch) ||
+      !IniWriteString("General", "DefInstallFolder", ctx.Args.DefInstallFolder.c_str(), info,
+                      IniSync::Scratch) ||
+      !IniWriteInt("General", "Language", language, info, IniSync::Scratch)) {
     ErrorBox(ctx, texts::kTempFileNotMade);
     return false;
   }
@@ -114,7 +115,7 @@ bool WriteLibraries(PackagerContext& ctx) {
       return false;
     }
     if (!IniWriteString("DLLFiles", line.Key.c_str(), LibraryInfoLine(line).c_str(),
-                        ctx.InfoFile.c_str())) {
+                        ctx.InfoFile.c_str(), IniSync::Scratch)) {
       ErrorBox(ctx, texts::kTempFileNotMade);
       return false;
     }

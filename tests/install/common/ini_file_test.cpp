@@ -198,6 +198,38 @@ TEST_F(IniFile, ARewriteReplacesTheFileWholeAndLeavesNoTemporary) {
   EXPECT_EQ(dir_.List(), std::vector<std::string>{"a.ini"});
 }
 
+// A scratch file is written over in place; what it holds after each write is what a settings
+// file would hold, a shorter text included.
+TEST_F(IniFile, AScratchFileIsWrittenInPlaceWithTheSameBytes) {
+  const std::string scratch = Win(dir_ / "s.ini");
+  Write("[A]\r\nk=a long value\r\n");
+  dir_.Write("s.ini", "[A]\r\nk=a long value\r\n");
+  struct stat before;
+  ASSERT_EQ(stat((dir_ / "s.ini").c_str(), &before), 0);
+  const auto both = [&](const char* section, const char* key, const char* text) {
+    ASSERT_TRUE(IniWriteString(section, key, text, file_.c_str()));
+    ASSERT_TRUE(IniWriteString(section, key, text, scratch.c_str(), IniSync::Scratch));
+    EXPECT_EQ(Read(dir_ / "s.ini"), Read(dir_ / "a.ini"));
+  };
+  both("A", "k", "v");
+  both("B", "x", "1");
+  both("A", "k", nullptr);
+  both("B", "x", "a longer value than before");
+  ASSERT_TRUE(IniWriteInt("B", "n", 7, scratch.c_str(), IniSync::Scratch));
+  EXPECT_EQ(IniReadInt("B", "n", 0, scratch.c_str()), 7);
+  struct stat after;
+  ASSERT_EQ(stat((dir_ / "s.ini").c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"a.ini", "s.ini"}));
+  // A new scratch file is made; a link in its place is not written through.
+  ASSERT_TRUE(IniWriteString("S", "k", "1", Win(dir_ / "new.ini").c_str(), IniSync::Scratch));
+  EXPECT_EQ(Read(dir_ / "new.ini"), "[S]\r\nk=1\r\n");
+  std::filesystem::create_symlink(dir_ / "a.ini", dir_ / "link.ini");
+  const std::string kept = Read(dir_ / "a.ini");
+  EXPECT_FALSE(IniWriteString("S", "k", "2", Win(dir_ / "link.ini").c_str(), IniSync::Scratch));
+  EXPECT_EQ(Read(dir_ / "a.ini"), kept);
+}
+
 TEST_F(IniFile, AFileThatIsNoSettingsFileIsNotRead) {
   static const char kWithNul[] = "[S]\r\nk=1\r\n\0[S]\r\nj=2\r\n";
   dir_.Write("nul.ini", std::string(kWithNul, sizeof kWithNul - 1));

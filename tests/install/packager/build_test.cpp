@@ -121,6 +121,23 @@ TEST(PackagerBuild, VolumesOfTheGivenSizeWithTheInstallInformationInTheFirst) {
   testing::ExpectReaderReads(f.Setup(), StubSize, want);
 }
 
+TEST(PackagerBuild, WhatIsPackedIsWhatWasCounted) {
+  PackagerFixture f;
+  f.root.Write("src/a.txt", "a");
+  f.WriteIni("[Install file volume size]\nVolumeSize=-1\n");
+  f.SetDefaultCommandLine();
+  f.boxes.Expect(ui::MsgAnswer::Ok);
+  // A file that comes after the count would be installed beyond the space asked for.
+  ASSERT_EQ(f.Build([&](int phase) {
+    if (phase == 2) f.root.Write("src/late.txt", "late");
+  }),
+            1);
+  std::string why;
+  const auto d = testing::DecodeSetup(f.Setup(), StubSize, why);
+  ASSERT_TRUE(d) << why;
+  EXPECT_EQ(Names(*d), (std::vector<std::string>{"QBII", "Src\\a.txt"}));
+}
+
 TEST(PackagerBuild, AnOutputWithAnotherExtensionGetsExeAndAnEarlierBuildGoes) {
   PackagerFixture f;
   f.root.Write("src/a.txt", "a");
