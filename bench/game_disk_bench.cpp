@@ -1,9 +1,9 @@
 // The install builder on the demo game against raw zlib: the whole build of the demo's setup
 // (install information, every file of the game read in blocks, deflated, checked and written
-// behind the stub) beside the same files deflated and written with zlib directly. Rounds take
-// turns at going first and the medians of the process's CPU time are compared, so neither a
-// cold cache nor a busy machine decides it. The builder's two readable pauses run on a fake
-// clock.
+// behind the stub) beside the same files found, deflated and written with zlib directly.
+// Rounds take turns at going first and the medians of the process's CPU time are compared, so
+// neither a cold cache nor a busy machine decides it. The builder's two readable pauses run on
+// a fake clock.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -31,7 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kRounds = 15;
+constexpr int kRounds = 31;
 
 using bench::CpuSeconds;
 
@@ -98,17 +98,21 @@ class DemoDisk {
     return seconds;
   }
 
-  // The same files read, deflated (raw, the builder's settings), checked and written with zlib
-  // alone; CPU seconds.
+  // The same files found, read, deflated (raw, the builder's settings), checked and written with
+  // zlib alone; CPU seconds. Finding them is a walk of the folder that asks the system nothing
+  // beyond the listing, as any packer of a folder has to do.
   double Raw() {
     const double start = CpuSeconds();
+    std::vector<fs::path> files;
+    for (const auto& e : fs::recursive_directory_iterator(root_ / "game"))
+      if (e.is_regular_file()) files.push_back(e.path());
     const int out = open((root_ / "raw/all.deflate").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (out < 0) std::abort();
     std::vector<unsigned char> in_block(16384), out_block(16384);
     z_stream z{};
     deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
     uLong crc = 0;
-    for (const auto& f : files_) {
+    for (const auto& f : files) {
       deflateReset(&z);
       const int in = open(f.c_str(), O_RDONLY);
       if (in < 0) std::abort();
