@@ -3,9 +3,9 @@
 
 // INI files of our own: CP949 text, CR LF line breaks, sections and keys matched without
 // regard to ASCII case, the first of duplicates winning, values trimmed with one enclosing pair
-// of quotes removed. Every write rewrites the file through a temporary file, so nothing waits
-// in a cache and a failed write leaves the old file whole. A blank file name means "WIN.INI" in
-// the Windows folder.
+// of quotes removed. Every write rewrites the file, so nothing waits in a cache; a settings
+// file through a temporary file, so a failed write leaves the old file whole. A blank file name
+// means "WIN.INI" in the Windows folder.
 namespace velna::install {
 
 // How a write reaches the disk: a settings file is replaced through a temporary file and waits
