@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <initializer_list>
+#include <type_traits>
 #include <unordered_map>
 
 #include "gamedata/script/script_text.h"
@@ -16,6 +17,8 @@ struct Default {
   const char* text = nullptr;
 };
 
+}  // namespace
+
 struct ParamRule {
   const char* word;
   int min;
@@ -24,6 +27,8 @@ struct ParamRule {
   uint32_t numbers;  // bit n: argument n must be a number
   uint32_t truths;   // bit n: argument n must be a truth value
 };
+
+namespace {
 
 constexpr uint32_t Bits(std::initializer_list<int> args) {
   uint32_t b = 0;
@@ -206,6 +211,14 @@ constexpr int kCheckedArgs = 31;
 
 uint8_t IsNotLongText(std::string_view text) {
   if (text.starts_with('%')) return 0;
+  // Up to nine digits, signed or not, are always a long: the usual case, read at once.
+  std::string_view t = TrimBlanks(text);
+  if (!t.empty() && (t.front() == '-' || t.front() == '+')) t.remove_prefix(1);
+  if (!t.empty() && t.size() <= 9 && std::all_of(t.begin(), t.end(), [](char c) {
+        return c >= '0' && c <= '9';
+      })) {
+    return 0;
+  }
   long double v;
   if (!ParseDecimal(text, v)) return 1;
   long double r = std::nearbyint(v);  // half to even under the default rounding mode
@@ -246,13 +259,17 @@ int16_t CheckByRule(const ParamRule& rule, int32_t Given, std::span<const std::s
 }
 
 template <typename Text>
-int16_t CheckAndPad(std::string_view Command, int32_t Given, std::vector<Text>& Params) {
-  const ParamRule* rule = FindRule(Command);
+int16_t CheckAndPad(const ParamRule* rule, int32_t Given, std::vector<Text>& Params) {
   if (!rule) return kParamsUnknownWord;
-  std::string_view views[kCheckedArgs];
   const size_t n = std::min<size_t>(Params.size(), kCheckedArgs);
-  for (size_t i = 0; i < n; ++i) views[i] = Params[i];
-  const int16_t verdict = CheckByRule(*rule, Given, std::span(views, n));
+  int16_t verdict;
+  if constexpr (std::is_same_v<Text, std::string_view>) {
+    verdict = CheckByRule(*rule, Given, std::span(Params.data(), n));
+  } else {
+    std::string_view views[kCheckedArgs];
+    for (size_t i = 0; i < n; ++i) views[i] = Params[i];
+    verdict = CheckByRule(*rule, Given, std::span(views, n));
+  }
   if (verdict == kParamsTooFew) return verdict;
   if (rule->padded >= 0) Params.resize(static_cast<size_t>(rule->padded));
   for (const auto& d : rule->defaults) {
@@ -273,12 +290,23 @@ int16_t CheckCommandParamViews(std::string_view Command, int32_t Given,
 
 int16_t CheckCommandParams(std::string_view Command, int32_t Given,
                            std::vector<std::string>& Params) {
-  return CheckAndPad(Command, Given, Params);
+  return CheckAndPad(FindRule(Command), Given, Params);
 }
 
 int16_t CheckCommandParams(std::string_view Command, int32_t Given,
                            std::vector<std::string_view>& Params) {
-  return CheckAndPad(Command, Given, Params);
+  return CheckAndPad(FindRule(Command), Given, Params);
+}
+
+std::vector<RuleOfWord> ParamRuleWords() {
+  std::vector<RuleOfWord> words;
+  for (const ParamRule& r : kRules) words.push_back({r.word, &r});
+  return words;
+}
+
+int16_t CheckCommandParams(const ParamRule* Rule, int32_t Given,
+                           std::vector<std::string_view>& Params) {
+  return CheckAndPad(Rule, Given, Params);
 }
 
 }  // namespace velna::script

@@ -26,6 +26,18 @@ int16_t CheckCommandParams(std::string_view Command, int32_t Given,
 int16_t CheckCommandParams(std::string_view Command, int32_t Given,
                            std::vector<std::string_view>& Params);
 
+// One word's parameter rule, for callers that look their words up once and check many lines.
+struct ParamRule;
+struct RuleOfWord {
+  std::string_view Word;  // upper case
+  const ParamRule* Rule;
+};
+// Every word that has a rule: the command words, then the condition functions.
+std::vector<RuleOfWord> ParamRuleWords();
+// CheckCommandParams by a rule found before; null is a word without one.
+int16_t CheckCommandParams(const ParamRule* Rule, int32_t Given,
+                           std::vector<std::string_view>& Params);
+
 // CheckCommandParams's result without touching the arguments (the parsed arguments, of which
 // only the first 31 are ever looked at).
 int16_t CheckCommandParamViews(std::string_view Command, int32_t Given,

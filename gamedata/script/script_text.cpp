@@ -1,14 +1,19 @@
 #include "gamedata/script/script_text.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/text/cp949.h"
 
 namespace velna::script {
 
 std::string_view TrimBlanks(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return s.substr(b, e - b + 1);
+  // Plain loops: the blanks around a line's parts are few, and a search for a set of
+  // characters costs more than walking them.
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
 }
 
 std::string UpperAscii(std::string_view s) {
@@ -38,7 +43,21 @@ size_t NextMultiByteChar(std::string_view s, size_t i) {
 
 int32_t CharLength(std::string_view s) {
   int32_t n = 0;
-  for (size_t i = 0; i < s.size(); i = NextChar(s, i)) ++n;
+  size_t i = 0;
+  while (i < s.size()) {
+    // Eight ASCII bytes are eight characters: most of a script is ASCII.
+    uint64_t eight;
+    if (s.size() - i >= sizeof eight) {
+      std::memcpy(&eight, s.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080u) == 0) {
+        i += sizeof eight;
+        n += static_cast<int32_t>(sizeof eight);
+        continue;
+      }
+    }
+    i = NextChar(s, i);
+    ++n;
+  }
   return n;
 }
 

@@ -14,17 +14,23 @@ namespace {
 const std::unordered_map<std::string_view, const CommandEntry*>& CommandTable() {
   static const auto table = [] {
     std::unordered_map<std::string_view, const CommandEntry*> t;
-    for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), MovementCommands(),
-                        CharacterCommands(), CombatCommands(), ItemCommands(), RecordCommands(),
-                        ScreenCommands(), InterfaceCommands(), SoundCommands(), TileCommands(), MapCommands()}) {
-      for (const CommandEntry& e : family) t.emplace(e.Word, &e);
-    }
+    for (const CommandEntry* e : AllCommands()) t.emplace(e->Word, e);
     return t;
   }();
   return table;
 }
 
 }  // namespace
+
+std::vector<const CommandEntry*> AllCommands() {
+  std::vector<const CommandEntry*> all;
+  for (auto family : {FlowCommands(), CounterCommands(), MessageCommands(), ChoiceCommands(), MovementCommands(),
+                      CharacterCommands(), CombatCommands(), ItemCommands(), RecordCommands(),
+                      ScreenCommands(), InterfaceCommands(), SoundCommands(), TileCommands(), MapCommands()}) {
+    for (const CommandEntry& e : family) all.push_back(&e);
+  }
+  return all;
+}
 
 std::string& CommandCall::Arg(size_t n) const {
   if (n == 0 || n > Params.size()) ThrowFault(kFaultOutOfRange);

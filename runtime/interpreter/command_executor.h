@@ -48,6 +48,9 @@ std::span<const CommandEntry> ItemCommands();
 std::span<const CommandEntry> RecordCommands();
 std::span<const CommandEntry> MapCommands();
 
+// Every command of every family.
+std::vector<const CommandEntry*> AllCommands();
+
 // The entry of an upper-cased command word, or null.
 const CommandEntry* FindCommand(std::string_view upper_word);
 

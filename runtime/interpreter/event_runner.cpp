@@ -77,14 +77,14 @@ class EventRunner {
     run_.LineStart = position_;
     const ScriptLine* line = &Read();
     // A branch of this block has run: pass over the rest of the block up to its ENDIF.
-    if (Taken(run_.Depth) && (line->Kind == LineKind::Else || line->Kind == LineKind::ElseIf)) {
+    if (Taken(run_.Depth) && (line->Kind() == LineKind::Else || line->Kind() == LineKind::ElseIf)) {
       do {
         if (position_ >= length_) return false;
         line = &Read();
-      } while (!(line->IsEndIfText && LineDepth() == run_.Depth));
+      } while (!(line->IsEndIfText() && LineDepth() == run_.Depth));
       if (position_ >= length_) return false;
     }
-    switch (line->Kind) {
+    switch (line->Kind()) {
       case LineKind::If:
         ++run_.Depth;
         if (Condition(*line, true)) {
@@ -101,7 +101,7 @@ class EventRunner {
       default:
         break;
     }
-    if ((line->Kind == LineKind::Command || line->Kind == LineKind::PutCnt) &&
+    if ((line->Kind() == LineKind::Command || line->Kind() == LineKind::PutCnt) &&
         LineDepth() == run_.Depth) {
       return Dispatch(*line);
     }
@@ -136,16 +136,16 @@ class EventRunner {
   bool IfSkip(const ScriptLine* line) {
     while (true) {
       while (!(LineDepth() == run_.Depth &&
-               (line->IsElseText || line->StartsElseIf || line->IsEndIfText))) {
+               (line->IsElseText() || line->StartsElseIf() || line->IsEndIfText()))) {
         if (position_ >= length_) return false;
         line = &Read();
       }
       if (position_ >= length_) return false;
-      if (line->Kind == LineKind::EndIf) {
+      if (line->Kind() == LineKind::EndIf) {
         --run_.Depth;
         return true;
       }
-      if (line->Kind != LineKind::ElseIf) return true;  // the ELSE branch runs
+      if (line->Kind() != LineKind::ElseIf) return true;  // the ELSE branch runs
       if (Condition(*line, false)) {
         Taken(run_.Depth) = true;
         return true;
@@ -158,9 +158,9 @@ class EventRunner {
 
   // The arguments of a line as a command or function gets them: substituted when the line
   // has any.
-  const std::vector<std::string>& Arguments(const ScriptLine& line, const LineParts& parts) {
+  const std::vector<std::string>& Arguments(const LineParts& parts) {
     parts.CopyArgs(args_);
-    if (line.ArgCount >= 1 && line.NeedsSubstitution) Substitute(args_);
+    if (parts.ArgCount() >= 1 && parts.NeedsSubstitution()) Substitute(args_);
     return args_;
   }
 
@@ -172,7 +172,7 @@ class EventRunner {
   // condition is worked out counts as true.
   bool Condition(const ScriptLine& line, bool substitute_value) {
     const LineParts parts = Parts(line);
-    const std::vector<std::string>& args = Arguments(line, parts);
+    const std::vector<std::string>& args = Arguments(parts);
     value_.resize(1);
     value_.front().assign(parts.Value());
     if (substitute_value) Substitute(value_);
@@ -189,7 +189,7 @@ class EventRunner {
   // substituted. A fault in the function stores nothing and the run goes on.
   void PutCnt(const ScriptLine& line) {
     const LineParts parts = Parts(line);
-    const std::vector<std::string>& args = Arguments(line, parts);
+    const std::vector<std::string>& args = Arguments(parts);
     int32_t kind = kTextResult;
     const std::string zero = "0";
     std::string result;
@@ -208,15 +208,15 @@ class EventRunner {
   // Hands a command line to the executor; false when the event ends (EXITEVENT, or a fault
   // inside the command).
   bool Dispatch(const ScriptLine& line) {
-    if (line.Kind == LineKind::PutCnt) {
+    if (line.Kind() == LineKind::PutCnt) {
       // Not a command word: the executor only takes note of the line.
       args_.clear();
       ExecuteTriggerCommand(ctx_, run_, nullptr, args_);
       return true;
     }
-    Arguments(line, Parts(line));
+    Arguments(Parts(line));
     try {
-      if (ExecuteTriggerCommand(ctx_, run_, line.Command, args_)) return false;
+      if (ExecuteTriggerCommand(ctx_, run_, line.Command(), args_)) return false;
     } catch (const ScriptFault& fault) {
       ShowRunFault(ctx_, fault);
       return false;

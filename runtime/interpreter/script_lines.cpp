@@ -1,14 +1,12 @@
 #include "runtime/interpreter/script_lines.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <type_traits>
 
 #include "gamedata/script/command_params.h"
 #include "gamedata/script/script_text.h"
-#include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/script_fault.h"
 
 namespace velna::runtime {
@@ -17,48 +15,58 @@ namespace {
 constexpr size_t kFirstLineBlock = 16;
 // Line slots are made unwritten, so that slots never read cost no memory.
 static_assert(std::is_trivially_default_constructible_v<ScriptLine>);
+static_assert(sizeof(ScriptLine) <= 24);
 
-// The first word upper-cased into `buffer`; empty when it is too long to be any keyword or
-// command word (nor can it be one then).
-std::string_view UpperWord(std::string_view word, std::array<char, 24>& buffer) {
-  if (word.size() > buffer.size()) return {};
-  for (size_t i = 0; i < word.size(); ++i) {
-    const char c = word[i];
-    buffer[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+// The first word of a trimmed line: the text before its first blank. Only words as long as
+// the longest script word are looked for; a longer one is no word the runner knows.
+std::string_view FirstWord(std::string_view text) {
+  constexpr size_t kLongest = 17;
+  const size_t head = std::min(text.size(), kLongest);
+  for (size_t i = 0; i < head; ++i) {
+    if (text[i] == ' ') return text.substr(0, i);
   }
-  return {buffer.data(), word.size()};
+  return text.size() < kLongest ? text : std::string_view{};
 }
 
-LineKind KindOf(std::string_view text, std::string_view upper_word) {
-  if (text.empty()) return LineKind::Blank;
-  if (text.front() == '\'') return LineKind::Comment;
-  if (upper_word == "IF") return LineKind::If;
-  if (upper_word == "ELSEIF") return LineKind::ElseIf;
-  if (upper_word == "ELSE") return LineKind::Else;
-  if (upper_word == "ENDIF") return LineKind::EndIf;
-  if (upper_word == "PUTCNT") return LineKind::PutCnt;
-  return LineKind::Command;
+// The first CR at or after `from` (the text's size when there is none); `chars` gets the
+// characters from `from` up to it. One pass for both, eight bytes at a time where they are
+// ASCII.
+size_t FindCr(std::string_view text, size_t from, int32_t& chars) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  size_t i = from;
+  int32_t n = 0;
+  while (i < text.size()) {
+    if (text.size() - i >= sizeof(uint64_t)) {
+      uint64_t eight;
+      std::memcpy(&eight, text.data() + i, sizeof eight);
+      const uint64_t cr = eight ^ (kOnes * '\r');  // a zero byte where a CR is
+      if (((eight | ((cr - kOnes) & ~cr)) & kHigh) == 0) {
+        i += sizeof eight;
+        n += static_cast<int32_t>(sizeof eight);
+        continue;
+      }
+    }
+    if (text[i] == '\r') break;
+    i = script::NextChar(text, i);
+    ++n;
+  }
+  chars = n;
+  return i;
 }
 
-bool CarriesParts(LineKind kind) {
-  return kind == LineKind::If || kind == LineKind::ElseIf || kind == LineKind::PutCnt ||
-         kind == LineKind::Command;
-}
-
-bool HasMark(const LineParse& p) {
-  auto marked = [](std::string_view s) { return s.find('%') != std::string_view::npos; };
-  return marked(p.scan.Value) || std::any_of(p.args.begin(), p.args.end(), marked);
-}
-
-// Splits a line that carries parts (never a blank one) as the runner reads it: every
-// command reaches the executor with its optional arguments filled in.
-void ParseLine(std::string_view raw, LineParse& p) {
-  p.args.clear();
-  p.count = 0;
-  script::ScanScriptLine(raw, p.scan);
-  if (p.scan.Split) p.count = script::SplitArgumentViews(p.scan.ArgText, p.args, p.unquoted);
-  if (p.scan.Condition) script::CheckCommandParams(p.scan.FunctionName, p.count, p.args);
-  script::CheckCommandParams(p.scan.Word, p.count, p.args);
+// Kind and marks of a trimmed, non-blank line whose first word is `word`.
+uint8_t MarksOf(std::string_view text, const ScriptWord& word) {
+  if (text.front() == '\'') return static_cast<uint8_t>(LineKind::Comment);
+  const LineKind kind = word.Kind;
+  uint8_t marks = static_cast<uint8_t>(kind);
+  if (kind == LineKind::Else && text.size() == 4) marks |= ScriptLine::kElseText;
+  if (kind == LineKind::EndIf && text.size() == 5) marks |= ScriptLine::kEndIfText;
+  if (text.size() >= 6 && (text.front() == 'E' || text.front() == 'e') &&
+      script::EqualsUpper(text.substr(0, 6), "ELSEIF")) {
+    marks |= ScriptLine::kElseIfStart;
+  }
+  return marks;
 }
 
 template <typename F>
@@ -72,20 +80,30 @@ void ForEachPart(const LineParse& p, F f) {
 size_t PackedWords(const LineParse& p) {
   size_t bytes = 0;
   ForEachPart(p, [&](std::string_view s) { bytes += s.size(); });
-  return 1 + LineParts::kFirstArg + p.args.size() + (bytes + 3) / 4;
+  return LineParts::kHeader + LineParts::kFirstArg + p.args.size() + (bytes + 3) / 4;
 }
 
 void Pack(const LineParse& p, uint32_t* out) {
   const size_t count = LineParts::kFirstArg + p.args.size();
   out[0] = static_cast<uint32_t>(count);
-  uint32_t* end = out + 1;
-  auto* bytes = reinterpret_cast<char*>(out + 1 + count);
+  // Substitution has nothing to do without a mark, unless there are more arguments than it
+  // counts (it says so).
+  const bool marked = p.marked || p.args.size() >= 256;
+  out[1] = static_cast<uint32_t>(p.count) | (marked ? LineParts::kMarked : 0);
+  uint32_t* end = out + LineParts::kHeader;
+  auto* bytes = reinterpret_cast<char*>(end + count);
   uint32_t at = 0;
   ForEachPart(p, [&](std::string_view s) {
     if (!s.empty()) std::memcpy(bytes + at, s.data(), s.size());
     at += static_cast<uint32_t>(s.size());
     *end++ = at;
   });
+}
+
+LineBlock CopyText(LineMemory& memory, std::string_view text) {
+  LineBlock block = memory.Take(text.size());
+  if (!text.empty()) std::memcpy(block.Bytes.get(), text.data(), text.size());
+  return block;
 }
 
 }  // namespace
@@ -95,17 +113,11 @@ void LineParts::CopyArgs(std::vector<std::string>& out) const {
   for (size_t i = 0; i < out.size(); ++i) out[i].assign(Arg(i));
 }
 
-static LineBlock CopyText(LineMemory& memory, std::string_view text) {
-  LineBlock block = memory.Take(text.size());
-  if (!text.empty()) std::memcpy(block.Bytes.get(), text.data(), text.size());
-  return block;
-}
-
 ScriptLines::ScriptLines(std::string_view text, std::shared_ptr<LineMemory> memory)
     : memory_(memory ? std::move(memory) : std::make_shared<LineMemory>()),
       text_block_(CopyText(*memory_, text)),
       text_(reinterpret_cast<const char*>(text_block_.Bytes.get()), text.size()),
-      locator_(text_),
+      length_(script::CharLength(text_)),
       kept_limit_(kKeptBase + kKeptPerTextByte * text_.size()) {}
 
 ScriptLines::~ScriptLines() {
@@ -114,53 +126,70 @@ ScriptLines::~ScriptLines() {
   for (LineBlock& b : blocks_) memory_->GiveBack(std::move(b));
 }
 
+size_t ScriptLines::LineFeedEnd(size_t at) {
+  if (at > lf_searched_) {
+    const size_t lf = text_.substr(lf_searched_, at - lf_searched_).rfind('\n');
+    if (lf != std::string_view::npos) lf_end_ = lf_searched_ + lf + 1;
+    lf_searched_ = at;
+  }
+  return lf_end_;
+}
+
+// A line runs from the character after the read position to the next CR. Read from just
+// after a CR LF, it starts after the LF; read from just after a lone CR, it starts after the
+// last LF before (and so holds the lines that ended in lone CRs since). Positions count
+// characters: the CR's is the position read from plus the characters up to it.
 bool ScriptLines::ReadOn() {
-  if (next_position_ >= Length()) return false;
-  int32_t end = 0, start = 0, first = 0;
-  const std::string_view raw = locator_.Find(next_position_, end, start, first);
+  if (next_position_ >= length_) return false;
+  const size_t at = next_byte_;
+  size_t first = 0;
+  if (next_position_ > 0) first = text_[at] == '\n' ? at + 1 : LineFeedEnd(at);
+  // From `at` on: the LF there is no CR, and a lone CR's line holds text before `at` whose
+  // characters are counted already.
+  int32_t chars = 0;
+  const size_t end = FindCr(text_, at, chars);
+  int32_t next = length_ + 1;
+  if (end < text_.size()) {
+    const int32_t before = next_position_ > 0 ? next_position_ - 1 : 0;
+    next = before + chars + 2;
+    next_byte_ = end + 1;
+  }
+
   if (line_count_ == kFirstLineBlock * ((size_t{1} << line_blocks_.size()) - 1)) {
     line_blocks_.push_back(
         memory_->Take(sizeof(ScriptLine) * (kFirstLineBlock << line_blocks_.size())));
   }
   ScriptLine& line = At(line_count_++);
-  line.Start = next_position_;
-  line.Next = end + 1;
-  next_position_ = line.Next;
-  line.RawBegin = static_cast<uint32_t>(raw.data() - text_.data());
-  line.RawSize = static_cast<uint32_t>(raw.size());
-
-  const std::string_view text = script::TrimBlanks(raw);
-  // The first word, as the depth scan and the parse both take it: an IF and its ENDIF carry
-  // the depth of the block they open and close.
-  std::array<char, 24> buffer;
-  const std::string_view upper_word = UpperWord(text.substr(0, text.find(' ')), buffer);
-  if (upper_word == "IF") ++scan_depth_;
-  line.Depth = scan_depth_;
-  if (upper_word == "ENDIF") --scan_depth_;
-
-  line.Kind = KindOf(text, upper_word);
-  line.IsElseText = script::EqualsUpper(text, "ELSE");
-  line.IsEndIfText = script::EqualsUpper(text, "ENDIF");
-  line.StartsElseIf = text.size() >= 6 && script::EqualsUpper(text.substr(0, 6), "ELSEIF");
-  line.ArgCount = 0;
-  line.Command = nullptr;
   line.Kept = nullptr;
-  line.NeedsSubstitution = false;
-  // Blank lines, comments, ELSE and ENDIF hand nothing on: they need no parse.
-  if (!CarriesParts(line.Kind)) return true;
-  ParseLine(raw, parse_);
-  line.ArgCount = parse_.count;
-  line.NeedsSubstitution = HasMark(parse_) || parse_.args.size() >= 256;
-  if (line.Kind == LineKind::Command) line.Command = FindCommand(upper_word);
-  const size_t words = PackedWords(parse_);
-  const size_t bytes = words * sizeof(uint32_t);
-  if (bytes <= kMaxKeptLine && kept_ + bytes <= kept_limit_) {
-    uint32_t* kept = Allocate(words);
-    Pack(parse_, kept);
-    line.Kept = kept;
-    kept_ += bytes;
-  }
+  line.Next = next;
+  next_position_ = next;
+  line.RawBegin = static_cast<uint32_t>(first);
+  line.RawSize = static_cast<uint32_t>(end - first);
+
+  const std::string_view text = script::TrimBlanks(text_.substr(first, end - first));
+  // An IF and its ENDIF carry the depth of the block they open and close.
+  line.Word = text.empty() ? 0 : words_.Find(FirstWord(text));
+  line.Marks = text.empty() ? static_cast<uint8_t>(LineKind::Blank)
+                            : MarksOf(text, words_.Of(line.Word));
+  if (line.Kind() == LineKind::If) ++scan_depth_;
+  line.Depth = static_cast<int16_t>(
+      std::clamp(scan_depth_, -ScriptLine::kDepthBound, ScriptLine::kDepthBound));
+  if (line.Kind() == LineKind::EndIf) --scan_depth_;
   return true;
+}
+
+void ScriptLines::Parse(const ScriptLine& line, LineParse& p) const {
+  const std::string_view raw = text_.substr(line.RawBegin, line.RawSize);
+  p.args.clear();
+  p.count = 0;
+  p.marked = raw.find('%') != std::string_view::npos;
+  script::ScanScriptLine(raw, p.scan);
+  if (p.scan.Split) p.count = script::SplitArgumentViews(p.scan.ArgText, p.args, p.unquoted);
+  // Every command reaches the executor with its optional arguments filled in.
+  if (p.scan.Condition) {
+    script::CheckCommandParams(words_.Of(words_.Find(p.scan.FunctionName)).Rule, p.count, p.args);
+  }
+  script::CheckCommandParams(words_.Of(line.Word).Rule, p.count, p.args);
 }
 
 ScriptLine& ScriptLines::At(size_t n) const {
@@ -184,25 +213,30 @@ uint32_t* ScriptLines::Allocate(size_t words) {
   return at;
 }
 
+int32_t ScriptLines::StartOf(int32_t n) const {
+  return n == 0 ? 0 : At(static_cast<size_t>(n) - 1).Next;
+}
+
 int32_t ScriptLines::IndexAt(int32_t position, int32_t expected) {
   const auto count = static_cast<int32_t>(line_count_);
-  if (expected >= 0 && expected < count && At(static_cast<size_t>(expected)).Start == position) {
-    return expected;
-  }
-  if (expected == count && ReadOn() && At(line_count_ - 1).Start == position) return expected;
-  while ((line_count_ == 0 || At(line_count_ - 1).Start < position) && ReadOn()) {
+  if (expected >= 0 && expected < count && StartOf(expected) == position) return expected;
+  if (expected == count && StartOf(count) == position && ReadOn()) return expected;
+  while ((line_count_ == 0 || StartOf(static_cast<int32_t>(line_count_) - 1) < position) &&
+         ReadOn()) {
   }
   // Lines start at rising positions.
   size_t low = 0, high = line_count_;
   while (low < high) {
     const size_t mid = low + (high - low) / 2;
-    if (At(mid).Start < position) {
+    if (StartOf(static_cast<int32_t>(mid)) < position) {
       low = mid + 1;
     } else {
       high = mid;
     }
   }
-  if (low == line_count_ || At(low).Start != position) ThrowFault(kFaultOutOfRange);
+  if (low == line_count_ || StartOf(static_cast<int32_t>(low)) != position) {
+    ThrowFault(kFaultOutOfRange);
+  }
   return static_cast<int32_t>(low);
 }
 
@@ -214,10 +248,19 @@ const ScriptLine& ScriptLines::Line(int32_t n) {
   return At(static_cast<size_t>(n));
 }
 
-LineParts ScriptLines::Parts(const ScriptLine& line, Scratch& scratch) const {
+LineParts ScriptLines::Parts(const ScriptLine& line, Scratch& scratch) {
   if (line.Kept) return LineParts(line.Kept);
-  ParseLine(std::string_view(text_).substr(line.RawBegin, line.RawSize), scratch.parse);
-  scratch.packed.resize(PackedWords(scratch.parse));
+  Parse(line, scratch.parse);
+  const size_t words = PackedWords(scratch.parse);
+  const size_t bytes = words * sizeof(uint32_t);
+  if (bytes <= kMaxKeptLine && kept_ + bytes <= kept_limit_) {
+    uint32_t* kept = Allocate(words);
+    Pack(scratch.parse, kept);
+    line.Kept = kept;
+    kept_ += bytes;
+    return LineParts(kept);
+  }
+  scratch.packed.resize(words);
   Pack(scratch.parse, scratch.packed.data());
   return LineParts(scratch.packed.data());
 }

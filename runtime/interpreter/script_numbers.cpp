@@ -16,6 +16,7 @@ namespace {
 struct NumberText {
   std::string_view digits;  // digits with an optional "." and fraction
   bool negative = false;
+  bool point = false;  // digits holds a "."
 };
 
 std::optional<NumberText> SplitNumber(std::string_view text) {
@@ -38,15 +39,17 @@ std::optional<NumberText> SplitNumber(std::string_view text) {
   }
   if (digits == 0) return std::nullopt;
   n.digits = t;
+  n.point = point;
   return n;
 }
 
 template <typename T>
-std::optional<T> FromChars(std::string_view digits, bool negative) {
+std::optional<T> FromChars(const NumberText& n) {
+  const std::string_view digits = n.digits;
+  const bool negative = n.negative;
   // Whole numbers short enough to be exact in T, the texts counters mostly hold, are read
   // straight; the value is the same.
-  if (digits.size() <= (sizeof(T) == sizeof(float) ? 7u : 15u) &&
-      digits.find('.') == std::string_view::npos) {
+  if (digits.size() <= (sizeof(T) == sizeof(float) ? 7u : 15u) && !n.point) {
     int64_t whole = 0;
     for (char c : digits) whole = whole * 10 + (c - '0');
     const T v = static_cast<T>(whole);
@@ -59,28 +62,52 @@ std::optional<T> FromChars(std::string_view digits, bool negative) {
   return negative ? -v : v;
 }
 
+enum class WholeText { kRead, kNotANumber, kOutOfRange };
+
+// A number text rounded to a whole number of type Int, into `out`. Kept apart from the
+// optional the callers return: built up in memory byte by byte, that stalled every read.
 template <typename Int>
-std::optional<Int> TryWhole(std::string_view text, bool& not_a_number) {
-  not_a_number = false;
-  auto v = ParseNumber(text);
-  if (!v) {
-    not_a_number = true;
-    return std::nullopt;
+WholeText ReadWhole(std::string_view text, Int& out) {
+  const auto n = SplitNumber(text);
+  if (!n) return WholeText::kNotANumber;
+  // A whole number of a few digits, the texts counters and indexes mostly hold, needs no
+  // rounding: the same value, without the floating-point way.
+  if (n->digits.size() <= 15 && !n->point) {
+    int64_t whole = 0;
+    for (char c : n->digits) whole = whole * 10 + (c - '0');
+    if (n->negative) whole = -whole;
+    if (whole < std::numeric_limits<Int>::min() || whole > std::numeric_limits<Int>::max()) {
+      return WholeText::kOutOfRange;
+    }
+    out = static_cast<Int>(whole);
+    return WholeText::kRead;
   }
+  const std::optional<double> v = FromChars<double>(*n);
+  if (!v) return WholeText::kNotANumber;
   double r = std::nearbyint(*v);  // half to even under the default rounding mode
   if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
         r <= static_cast<double>(std::numeric_limits<Int>::max()))) {
-    return std::nullopt;
+    return WholeText::kOutOfRange;
   }
-  return static_cast<Int>(r);
+  out = static_cast<Int>(r);
+  return WholeText::kRead;
+}
+
+template <typename Int>
+std::optional<Int> TryWhole(std::string_view text) {
+  Int v = 0;
+  if (ReadWhole(text, v) != WholeText::kRead) return std::nullopt;
+  return v;
 }
 
 template <typename Int>
 Int ToWhole(std::string_view text) {
-  bool not_a_number = false;
-  auto v = TryWhole<Int>(text, not_a_number);
-  if (!v) ThrowFault(not_a_number ? kFaultTypeMismatch : kFaultOverflow);
-  return *v;
+  Int v = 0;
+  const WholeText read = ReadWhole(text, v);
+  if (read != WholeText::kRead) {
+    ThrowFault(read == WholeText::kNotANumber ? kFaultTypeMismatch : kFaultOverflow);
+  }
+  return v;
 }
 
 }  // namespace
@@ -88,18 +115,12 @@ Int ToWhole(std::string_view text) {
 std::optional<double> ParseNumber(std::string_view text) {
   auto n = SplitNumber(text);
   if (!n) return std::nullopt;
-  return FromChars<double>(n->digits, n->negative);
+  return FromChars<double>(*n);
 }
 
-std::optional<int16_t> TryInt16(std::string_view text) {
-  bool not_a_number = false;
-  return TryWhole<int16_t>(text, not_a_number);
-}
+std::optional<int16_t> TryInt16(std::string_view text) { return TryWhole<int16_t>(text); }
 
-std::optional<int32_t> TryInt32(std::string_view text) {
-  bool not_a_number = false;
-  return TryWhole<int32_t>(text, not_a_number);
-}
+std::optional<int32_t> TryInt32(std::string_view text) { return TryWhole<int32_t>(text); }
 
 int16_t ToInt16(std::string_view text) { return ToWhole<int16_t>(text); }
 int32_t ToInt32(std::string_view text) { return ToWhole<int32_t>(text); }
@@ -108,7 +129,7 @@ uint8_t ToByte(std::string_view text) { return ToWhole<uint8_t>(text); }
 float ToSingle(std::string_view text) {
   auto n = SplitNumber(text);
   if (!n) ThrowFault(kFaultTypeMismatch);
-  auto v = FromChars<float>(n->digits, n->negative);
+  auto v = FromChars<float>(*n);
   if (!v || !std::isfinite(*v)) ThrowFault(kFaultOverflow);
   return *v;
 }

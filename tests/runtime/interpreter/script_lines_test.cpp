@@ -26,7 +26,7 @@ void ExpectSameAsAWalk(const std::string& text) {
     const std::string_view raw = script::FindLineBounds(text, position, end, start, first);
     ASSERT_EQ(lines.IndexAt(position, n), n);
     const ScriptLine& line = lines.Line(n);
-    EXPECT_EQ(line.Start, position);
+    EXPECT_EQ(lines.StartOf(n), position);
     EXPECT_EQ(line.Next, end + 1);
     EXPECT_EQ(std::string_view(text).substr(line.RawBegin, line.RawSize), raw);
 
@@ -39,8 +39,8 @@ void ExpectSameAsAWalk(const std::string& text) {
     script::ParsedLine want;
     script::ParseScriptLine(raw, want);
     script::CheckCommandParams(want.Word, want.ArgCount, want.Args);
-    if (line.Kind != LineKind::Blank && line.Kind != LineKind::Comment &&
-        line.Kind != LineKind::Else && line.Kind != LineKind::EndIf) {
+    if (line.Kind() != LineKind::Blank && line.Kind() != LineKind::Comment &&
+        line.Kind() != LineKind::Else && line.Kind() != LineKind::EndIf) {
       const LineParts parts = lines.Parts(line, scratch);
       EXPECT_EQ(parts.FunctionName(), want.FunctionName);
       EXPECT_EQ(parts.Operator(), want.Operator);
@@ -48,12 +48,14 @@ void ExpectSameAsAWalk(const std::string& text) {
       std::vector<std::string> args{"stale", "stale", "stale", "stale", "stale", "stale", "stale"};
       parts.CopyArgs(args);
       EXPECT_EQ(args, want.Args);
-      EXPECT_EQ(line.ArgCount, want.ArgCount);
+      EXPECT_EQ(parts.ArgCount(), want.ArgCount);
       const bool marked = want.Value.find('%') != std::string::npos ||
                           std::any_of(want.Args.begin(), want.Args.end(), [](const std::string& a) {
                             return a.find('%') != std::string::npos;
                           });
-      EXPECT_EQ(line.NeedsSubstitution, marked || want.Args.size() >= 256);
+      EXPECT_TRUE(!marked || parts.NeedsSubstitution()) << "a mark is always substituted";
+      EXPECT_EQ(parts.NeedsSubstitution(),
+                raw.find('%') != std::string_view::npos || want.Args.size() >= 256);
     }
     position = std::min(end + 1, length);
     ++n;
@@ -82,6 +84,15 @@ TEST(ScriptLines, EveryLineAsAWalkWithFindLineBoundsReadsIt) {
        "GETA() = 2 THEN\r\nputcnt\r\nIF\r\nendif"},
       {"a word longer than any", "SETCNTSETCNTSETCNTSETCNTSETCNT L1, 2\r\nIFIFIFIFIFIFIFIFIFIFIFIFIF x"},
       {"many arguments", "LINKTO e" + std::string(300, ',') + "\r\nSETCNT L1" + std::string(300, ',')},
+      // Lines are searched for their CR and counted eight bytes at a time where they are
+      // ASCII: Korean and damaged bytes before, across and after such runs.
+      {"Korean and damaged bytes",
+       "' 상점 주인의 셈\r\nCONVMSG 3, 안녕하세요 용사님\r\nSETCNT L1, \xEC\x83\r\n"
+       "\xEC\rSETCNT L2, \x80\x80" "abcdefgh\r\n상\r상점\r\nEND"},
+      {"CRs at every offset",
+       "A\r\nAB\r\nABC\r\nABCD\r\nABCDE\r\nABCDEF\r\nABCDEFG\r\nABCDEFGH\r\nABCDEFGHI\r\n"
+       "ABCDEFGHIJKLMNOPQ\rABCDEFGHIJKLMNOP\r\n\r\r\r\nX"},
+      {"line feeds inside lines", "SETCNT L1,\n 2\r\nA\nB\rC\nD\rE\r\nF"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -92,10 +103,13 @@ TEST(ScriptLines, EveryLineAsAWalkWithFindLineBoundsReadsIt) {
 TEST(ScriptLines, LongLinesAreParsedAgainInsteadOfKept) {
   const std::string text = "MESSAGE " + std::string(5000, 'x') + "\r\nMESSAGE short";
   ScriptLines lines(text);
+  ScriptLines::Scratch scratch;
+  EXPECT_EQ(lines.Line(1).Kept, nullptr) << "nothing is parsed before it is asked for";
+  EXPECT_EQ(lines.Parts(lines.Line(0), scratch).Arg(0).size(), 5000u);
+  EXPECT_EQ(lines.Parts(lines.Line(1), scratch).Arg(0), "short");
   EXPECT_EQ(lines.Line(0).Kept, nullptr);
   EXPECT_NE(lines.Line(1).Kept, nullptr);
-  ScriptLines::Scratch scratch;
-  EXPECT_EQ(lines.Parts(lines.Line(0), scratch).Arg(0).size(), 5000u);
+  EXPECT_EQ(lines.Parts(lines.Line(0), scratch).Arg(0).size(), 5000u) << "parsed again";
 }
 
 TEST(ScriptLines, PositionsFindTheirLines) {
@@ -132,8 +146,8 @@ std::vector<std::string> ReadAll(ScriptLines& lines) {
   ScriptLines::Scratch scratch;
   for (int32_t n = 0, position = 0; position < lines.Length(); ++n) {
     const ScriptLine& line = lines.Line(n);
-    std::string text(1, static_cast<char>('0' + static_cast<int>(line.Kind)));
-    if (line.Kind == LineKind::Command || line.Kind == LineKind::If) {
+    std::string text(1, static_cast<char>('0' + static_cast<int>(line.Kind())));
+    if (line.Kind() == LineKind::Command || line.Kind() == LineKind::If) {
       const LineParts parts = lines.Parts(line, scratch);
       text += std::string(parts.FunctionName()) + "|" + std::string(parts.Value());
       for (size_t i = 0; i < parts.ArgSize(); ++i) text += "|" + std::string(parts.Arg(i));

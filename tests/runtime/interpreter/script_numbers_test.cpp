@@ -36,6 +36,28 @@ TEST(ScriptNumbers, WholeNumberTexts) {
   }
 }
 
+// Whole numbers of up to fifteen digits are read without rounding; the edges of each type
+// and the longer texts read as the general way reads them.
+TEST(ScriptNumbers, WholeNumbersAtTheEdgesOfTheirTypes) {
+  const struct {
+    const char* text;
+    std::optional<int32_t> want;
+  } cases[] = {
+      {"2147483647", 2147483647},       {"-2147483648", -2147483647 - 1},
+      {"2147483648", std::nullopt},     {"-2147483649", std::nullopt},
+      {"999999999999999", std::nullopt}, {"0000000000000042", 42},
+      {"-0", 0},                         {"+0000", 0},
+      {"2147483647.4", 2147483647},     {"2147483647.5", std::nullopt},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.text);
+    EXPECT_EQ(TryInt32(k.text), k.want);
+  }
+  EXPECT_EQ(TryInt16("-32769"), std::nullopt);
+  EXPECT_EQ(FaultOf([] { (void)ToInt16("-32769"); }), kFaultOverflow);
+  EXPECT_EQ(FaultOf([] { (void)ToInt32("12a"); }), kFaultTypeMismatch);
+}
+
 TEST(ScriptNumbers, ConversionFaults) {
   EXPECT_EQ(FaultOf([] { (void)ToInt16("abc"); }), kFaultTypeMismatch);
   EXPECT_EQ(FaultOf([] { (void)ToInt16("40000"); }), kFaultOverflow);
