@@ -53,6 +53,25 @@ void operator delete(void* p, size_t) noexcept {
   if (p && g_counting) g_live -= static_cast<int64_t>(malloc_usable_size(p));
   std::free(p);
 }
+// The big blocks of the line caches are aligned to huge pages.
+[[gnu::noinline]] void* operator new(size_t size, std::align_val_t align) {
+  const auto a = static_cast<size_t>(align);
+  void* p = std::aligned_alloc(a, (size + a - 1) / a * a);
+  if (!p) throw std::bad_alloc();
+  if (g_counting) {
+    g_live += static_cast<int64_t>(malloc_usable_size(p));
+    g_peak = std::max(g_peak, g_live);
+  }
+  return p;
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  if (p && g_counting) g_live -= static_cast<int64_t>(malloc_usable_size(p));
+  std::free(p);
+}
+void operator delete(void* p, size_t, std::align_val_t) noexcept {
+  if (p && g_counting) g_live -= static_cast<int64_t>(malloc_usable_size(p));
+  std::free(p);
+}
 
 namespace {
 

@@ -1,9 +1,20 @@
 #include "runtime/interpreter/line_memory.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
+#include <new>
 
 namespace velna::runtime {
+
+void LineBlock::Free::operator()(std::byte* bytes) const noexcept {
+  if (align != 0) {
+    ::operator delete(bytes, std::align_val_t{align});
+  } else {
+    delete[] bytes;
+  }
+}
 
 LineBlock LineMemory::Take(size_t bytes) {
   const size_t size = std::bit_ceil(std::max<size_t>(bytes, 64));
@@ -15,7 +26,11 @@ LineBlock LineMemory::Take(size_t bytes) {
     spare_bytes_ -= size;
     return block;
   }
-  return {std::make_unique_for_overwrite<std::byte[]>(size), size};
+  if (size < kHugePage) return {{new std::byte[size], {}}, size};
+  auto* block = static_cast<std::byte*>(::operator new(size, std::align_val_t{kHugePage}));
+  // Only advice: without huge pages the block is made of small ones.
+  (void)::madvise(block, size, MADV_HUGEPAGE);
+  return {{block, {kHugePage}}, size};
 }
 
 void LineMemory::GiveBack(LineBlock block) {

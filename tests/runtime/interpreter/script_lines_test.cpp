@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "gamedata/script/command_params.h"
 #include "gamedata/script/line_bounds.h"
@@ -190,6 +191,22 @@ TEST(LineMemory, SpareBlocksStayWithinTheirBound) {
   EXPECT_EQ(memory.SpareBytes(), LineMemory::kMaxSpare) << "the small block was freed";
   EXPECT_EQ(memory.Take(LineMemory::kMaxSpare - 5).Size, LineMemory::kMaxSpare);
   EXPECT_EQ(memory.SpareBytes(), 0u);
+}
+
+// Big blocks start on a huge page, so that the system can back them with huge pages; they
+// are written and given back like any other.
+TEST(LineMemory, BigBlocksStartOnAHugePage) {
+  LineMemory memory;
+  for (size_t bytes : {LineMemory::kHugePage, LineMemory::kHugePage + 1, 3 * LineMemory::kHugePage}) {
+    LineBlock block = memory.Take(bytes);
+    EXPECT_GE(block.Size, bytes);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(block.Bytes.get()) % LineMemory::kHugePage, 0u) << bytes;
+    block.Bytes[0] = std::byte{1};
+    block.Bytes[block.Size - 1] = std::byte{2};
+    memory.GiveBack(std::move(block));
+  }
+  EXPECT_EQ(memory.SpareBytes(), 7 * LineMemory::kHugePage) << "blocks of 2, 4 and 8 MB";
+  EXPECT_EQ(memory.Take(100).Size, 128u) << "a small block is made anew, not cut from a big one";
 }
 
 }  // namespace
