@@ -7,15 +7,6 @@
 
 namespace velna::script {
 
-std::string_view TrimBlanks(std::string_view s) {
-  // Plain loops: the blanks around a line's parts are few, and a search for a set of
-  // characters costs more than walking them.
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] == ' ') ++b;
-  while (e > b && s[e - 1] == ' ') --e;
-  return s.substr(b, e - b);
-}
-
 std::string UpperAscii(std::string_view s) {
   std::string out(s);
   for (char& c : out) {

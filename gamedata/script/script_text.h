@@ -8,7 +8,14 @@
 // bytes, as the script editor's text box counts them.
 namespace velna::script {
 
-std::string_view TrimBlanks(std::string_view s);
+// Inline plain loops: the blanks around a line's parts are few, and every part of every
+// line a script reads is trimmed.
+inline std::string_view TrimBlanks(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && s[b] == ' ') ++b;
+  while (e > b && s[e - 1] == ' ') --e;
+  return s.substr(b, e - b);
+}
 std::string UpperAscii(std::string_view s);
 bool EqualsUpper(std::string_view s, std::string_view upper_word);
 

@@ -113,8 +113,9 @@ class EventRunner {
   const ScriptLine& Read() {
     if (ctx_.Interpreter.OnLineRead) ctx_.Interpreter.OnLineRead(ctx_);
     ++run_.LineNo;
-    index_ = lines_->IndexAt(position_, index_ + 1);
-    current_ = &lines_->Line(index_);
+    // Without a jump the line after the last one; a jump's target is found by its position.
+    if (!current_ || position_ != current_->Next) index_ = lines_->IndexAt(position_, index_ + 1) - 1;
+    current_ = &lines_->Line(++index_);
     position_ = current_->Next;
     return *current_;
   }

@@ -64,12 +64,17 @@ std::optional<T> FromChars(const NumberText& n) {
 
 enum class WholeText { kRead, kNotANumber, kOutOfRange };
 
-// A number text rounded to a whole number of type Int, into `out`. Kept apart from the
-// optional the callers return: built up in memory byte by byte, that stalled every read.
+// A number text rounded to a whole number of type Int.
 template <typename Int>
-WholeText ReadWhole(std::string_view text, Int& out) {
+struct Whole {
+  WholeText read;
+  Int value;
+};
+
+template <typename Int>
+Whole<Int> ReadWhole(std::string_view text) {
   const auto n = SplitNumber(text);
-  if (!n) return WholeText::kNotANumber;
+  if (!n) return {WholeText::kNotANumber, 0};
   // A whole number of a few digits, the texts counters and indexes mostly hold, needs no
   // rounding: the same value, without the floating-point way.
   if (n->digits.size() <= 15 && !n->point) {
@@ -77,37 +82,35 @@ WholeText ReadWhole(std::string_view text, Int& out) {
     for (char c : n->digits) whole = whole * 10 + (c - '0');
     if (n->negative) whole = -whole;
     if (whole < std::numeric_limits<Int>::min() || whole > std::numeric_limits<Int>::max()) {
-      return WholeText::kOutOfRange;
+      return {WholeText::kOutOfRange, 0};
     }
-    out = static_cast<Int>(whole);
-    return WholeText::kRead;
+    return {WholeText::kRead, static_cast<Int>(whole)};
   }
   const std::optional<double> v = FromChars<double>(*n);
-  if (!v) return WholeText::kNotANumber;
+  if (!v) return {WholeText::kNotANumber, 0};
   double r = std::nearbyint(*v);  // half to even under the default rounding mode
   if (!(r >= static_cast<double>(std::numeric_limits<Int>::min()) &&
         r <= static_cast<double>(std::numeric_limits<Int>::max()))) {
-    return WholeText::kOutOfRange;
+    return {WholeText::kOutOfRange, 0};
   }
-  out = static_cast<Int>(r);
-  return WholeText::kRead;
+  return {WholeText::kRead, static_cast<Int>(r)};
 }
 
 template <typename Int>
-std::optional<Int> TryWhole(std::string_view text) {
-  Int v = 0;
-  if (ReadWhole(text, v) != WholeText::kRead) return std::nullopt;
-  return v;
+bool TryWhole(std::string_view text, Int& out) {
+  const Whole<Int> w = ReadWhole<Int>(text);
+  if (w.read != WholeText::kRead) return false;
+  out = w.value;
+  return true;
 }
 
 template <typename Int>
 Int ToWhole(std::string_view text) {
-  Int v = 0;
-  const WholeText read = ReadWhole(text, v);
-  if (read != WholeText::kRead) {
-    ThrowFault(read == WholeText::kNotANumber ? kFaultTypeMismatch : kFaultOverflow);
+  const Whole<Int> w = ReadWhole<Int>(text);
+  if (w.read != WholeText::kRead) {
+    ThrowFault(w.read == WholeText::kNotANumber ? kFaultTypeMismatch : kFaultOverflow);
   }
-  return v;
+  return w.value;
 }
 
 }  // namespace
@@ -118,9 +121,9 @@ std::optional<double> ParseNumber(std::string_view text) {
   return FromChars<double>(*n);
 }
 
-std::optional<int16_t> TryInt16(std::string_view text) { return TryWhole<int16_t>(text); }
+bool ReadInt16(std::string_view text, int16_t& out) { return TryWhole(text, out); }
 
-std::optional<int32_t> TryInt32(std::string_view text) { return TryWhole<int32_t>(text); }
+bool ReadInt32(std::string_view text, int32_t& out) { return TryWhole(text, out); }
 
 int16_t ToInt16(std::string_view text) { return ToWhole<int16_t>(text); }
 int32_t ToInt32(std::string_view text) { return ToWhole<int32_t>(text); }

@@ -14,8 +14,23 @@ namespace velna::runtime {
 // The value of a number text, or nothing.
 std::optional<double> ParseNumber(std::string_view text);
 
-std::optional<int16_t> TryInt16(std::string_view text);
-std::optional<int32_t> TryInt32(std::string_view text);
+// A whole number into `out`; false, leaving it alone, for a text that is no number or one
+// outside the type.
+bool ReadInt16(std::string_view text, int16_t& out);
+bool ReadInt32(std::string_view text, int32_t& out);
+
+// The same as optionals. Inline: a returned optional of a small integer is put together in
+// memory a byte at a time and read back whole, which stalls the read.
+inline std::optional<int16_t> TryInt16(std::string_view text) {
+  int16_t v = 0;
+  if (!ReadInt16(text, v)) return std::nullopt;
+  return v;
+}
+inline std::optional<int32_t> TryInt32(std::string_view text) {
+  int32_t v = 0;
+  if (!ReadInt32(text, v)) return std::nullopt;
+  return v;
+}
 
 int16_t ToInt16(std::string_view text);
 int32_t ToInt32(std::string_view text);

@@ -1,5 +1,7 @@
 #include "runtime/interpreter/trigger_functions.h"
 
+#include <array>
+#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/characters/cls_characters.h"
@@ -17,6 +19,7 @@
 #include "runtime/interpreter/percent_chance.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "runtime/interpreter/script_words.h"
 #include "runtime/interpreter/trigger_running.h"
 #include "runtime/screen/text_prompt.h"
 
@@ -189,17 +192,33 @@ const std::unordered_map<std::string_view, FunctionBody>& FunctionTable() {
   return table;
 }
 
+// The functions by their number among the script words: a condition's function is looked
+// up each time it is evaluated.
+const std::array<FunctionBody, 256>& FunctionsByWord() {
+  static const auto by_word = [] {
+    std::array<FunctionBody, 256> bodies{};
+    const ScriptWords& words = ScriptWords::Get();
+    for (const auto& [name, body] : FunctionTable()) {
+      const uint8_t number = words.Find(name);
+      if (number == 0) throw std::logic_error("no script word for the function " + std::string(name));
+      bodies[number] = body;
+    }
+    return bodies;
+  }();
+  return by_word;
+}
+
 }  // namespace
 
 std::string EvaluateTriggerFunction(RuntimeContext& ctx, std::string_view FuncName,
                                     const std::vector<std::string>& Args, int32_t& ResultKind,
                                     const std::string& Value, int32_t LineNo) {
   TriggerRunningScope running(ctx);
-  const auto& table = FunctionTable();
-  auto it = table.find(script::UpperAscii(script::TrimBlanks(FuncName)));
-  if (it == table.end()) return {};
+  const FunctionBody body =
+      FunctionsByWord()[ScriptWords::Get().Find(script::TrimBlanks(FuncName))];
+  if (!body) return {};
   FunctionCall call{ctx, Args, ResultKind, Value, LineNo};
-  return it->second(call);
+  return body(call);
 }
 
 bool EvaluateIfCondition(RuntimeContext& ctx, std::string_view FuncName,

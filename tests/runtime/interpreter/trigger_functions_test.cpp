@@ -102,6 +102,9 @@ TEST(TriggerFunctions, EveryFunction) {
       {"EXISTITEM", {"Sword"}, "", "0", kNumberResult},  // the inventory is empty
       {"GETSKILL", {"Fire"}, "", "0", kNumberResult},    // no skill learnt
       {"NOSUCH", {"1"}, "", "", kLeft},
+      {"  GetCnt ", {"L1"}, "5", "5", kNumberResult},  // any case, blanks around
+      {"SETCNT", {"L1", "2"}, "", "", kLeft},         // a command word is no function
+      {"GETCNTGETCNTGETCNT", {"L1"}, "", "", kLeft},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(::testing::Message() << k.word << "(" << (k.args.empty() ? "" : k.args[0]) << ")");
