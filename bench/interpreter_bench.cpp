@@ -1,13 +1,15 @@
 // Script lines the event runner carries out per second, beside the validator's pace on the
 // same text. Targets (optimised build): a straight event at 5 million lines a second or more,
-// its first run no slower than ValidateScript on its text; the cost of a line at 100k lines within
-// 1.5 times that at 1k; a second run no slower than the first; the counter loop at 2 million
-// lines a second or more.
+// its first run no slower than ValidateScript on its text (also taken in turns with it); the
+// cost of a line at 100k lines within 1.5 times that at 1k, in memory new to the process
+// too; a second run no slower than the first; the counter loop at 2 million lines a second
+// or more.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <new>
 #include <string>
@@ -239,6 +241,37 @@ void BM_ValidateStraightEvent(benchmark::State& state) {
   LinesPerSecond(state);
 }
 BENCHMARK(BM_ValidateStraightEvent)->Arg(1008)->Arg(100002)->Unit(benchmark::kMicrosecond);
+
+// A first run beside a check of the same text, taken in turns within each iteration, so that
+// a machine shared with others slows both alike: the ratio of their thread CPU times (at
+// most 1 is the target). Reported beside the first run's own time.
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_StraightEventFirstRunPerCheck(benchmark::State& state) {
+  BenchRuntime rt;
+  const std::string script = StraightEvent(state.range(0));
+  rt.Event("straight", script);
+  std::vector<int32_t> depths;
+  int32_t start = 0, end = 0;
+  double run = 0, check = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    rt.ctx->Interpreter.EventLines.clear();
+    state.ResumeTiming();
+    const double t0 = ThreadCpuSeconds();
+    RunStraight(state, rt);
+    const double t1 = ThreadCpuSeconds();
+    benchmark::DoNotOptimize(script::ValidateScript(script, depths, start, end));
+    run += t1 - t0;
+    check += ThreadCpuSeconds() - t1;
+  }
+  state.counters["run/check"] = check > 0 ? run / check : 0;
+}
+BENCHMARK(BM_StraightEventFirstRunPerCheck)->Arg(1008)->Arg(100002)->Unit(benchmark::kMicrosecond);
 
 // A 61 KB event whose lines end in a lone CR, run once: each line holds every line before it.
 // Kind 0: comments; kind 1: a command whose one argument grows with every line. Reported:

@@ -64,12 +64,14 @@ int32_t SplitArgumentViews(std::string_view text, std::vector<std::string_view>&
                            std::string& unquoted) {
   args.clear();
   if (text.find('"') == std::string_view::npos) {
-    for (size_t at = 0;;) {
-      const size_t comma = text.find(',', at);
-      args.push_back(TrimBlanks(text.substr(at, comma - at)));
-      if (comma == std::string_view::npos) break;
-      at = comma + 1;
+    // One walk over the text: arguments are short, and a search for each comma costs more.
+    size_t at = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != ',') continue;
+      args.push_back(TrimBlanks(text.substr(at, i - at)));
+      at = i + 1;
     }
+    args.push_back(TrimBlanks(text.substr(at)));
   } else {
     // Quotes go and doubled ones become one, so the text never grows: with this much
     // reserved the views made along the way stay put.
