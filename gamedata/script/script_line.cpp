@@ -1,5 +1,7 @@
 #include "gamedata/script/script_line.h"
 
+#include <algorithm>
+
 #include "gamedata/script/command_params.h"
 #include "gamedata/script/script_text.h"
 
@@ -64,10 +66,17 @@ int32_t SplitArgumentViews(std::string_view text, std::vector<std::string_view>&
                            std::string& unquoted) {
   args.clear();
   if (text.find('"') == std::string_view::npos) {
-    // One walk over the text: arguments are short, and a search for each comma costs more.
+    // Arguments are mostly short: a walk over them costs less than a search for each comma,
+    // which pays only over long ones.
+    constexpr size_t kWalked = 64;
     size_t at = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-      if (text[i] != ',') continue;
+      if (text.size() - i > kWalked) {
+        i = std::min(text.find(',', i), text.size());
+        if (i == text.size()) break;
+      } else if (text[i] != ',') {
+        continue;
+      }
       args.push_back(TrimBlanks(text.substr(at, i - at)));
       at = i + 1;
     }

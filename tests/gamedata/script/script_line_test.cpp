@@ -193,6 +193,26 @@ TEST(SplitArgumentViews, SplitsAsTheWholeText) {
   }
 }
 
+// Long argument texts are searched for their commas, short ones walked: commas on either
+// side of the change and at the ends split alike.
+TEST(SplitArgumentViews, LongTextsSplitAsTheWholeText) {
+  std::mt19937 rng(9);
+  std::vector<std::string_view> views;
+  std::string unquoted;
+  for (int round = 0; round < 500; ++round) {
+    std::string text(40 + rng() % 120, 'x');
+    for (int commas = static_cast<int>(rng() % 6); commas > 0; --commas) {
+      text[rng() % text.size()] = rng() % 3 == 0 ? ' ' : ',';
+    }
+    if (round % 7 == 0) text.back() = ',';
+    if (round % 11 == 0) text.front() = ',';
+    Args want;
+    const int32_t want_count = reference::SplitArguments(text, want);
+    ASSERT_EQ(SplitArgumentViews(text, views, unquoted), want_count) << text;
+    ASSERT_EQ(Args(views.begin(), views.end()), want) << text;
+  }
+}
+
 // The scanner's views of lines that ParseScriptLine copies: what a reader that never copies
 // (the event runner, the validator) gets.
 TEST(ScanScriptLine, Table) {
