@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 
 #include "gamedata/script/command_params.h"
 #include "gamedata/script/line_bounds.h"
@@ -98,6 +99,22 @@ TEST(ScriptLines, EveryLineAsAWalkWithFindLineBoundsReadsIt) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     ExpectSameAsAWalk(k.text);
+  }
+}
+
+// Random texts of line breaks, lone CRs and LFs, blanks, block words, commands, Korean and
+// damaged bytes, ASCII runs longer than eight bytes: read as the walk reads them.
+TEST(ScriptLines, RandomTextsReadAsAWalk) {
+  std::mt19937 rng(11);
+  const std::string_view bits[] = {"\r\n", "\r", "\n", " ", "IF GETCNT(L1) = 1 THEN", "ENDIF",
+                                   "ELSE", "elseif x", "SETCNT L1, %L2", "상점", "\xEC",
+                                   "abcdefghijklmnop", "'", ","};
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 16);
+    for (int i = 0; i < n; ++i) text += bits[rng() % std::size(bits)];
+    SCOPED_TRACE(::testing::Message() << "round " << round);
+    ExpectSameAsAWalk(text);
   }
 }
 
