@@ -25,7 +25,7 @@ struct ScriptLine {
   // leaves -1 to 256, so a bound beyond that compares the same.
   int16_t Depth;
   uint8_t Word;  // FindScriptWord's number of its first word
-  uint8_t Marks;
+  uint8_t Marks;  // its kind in the low bits, and the flags below
 
   static constexpr int32_t kDepthBound = 32767;
   static constexpr uint8_t kKindMask = 0x0F;
