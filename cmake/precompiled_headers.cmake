@@ -1,9 +1,8 @@
 # Precompiled headers: most of a translation unit's compile time is parsing the same standard,
 # Qt, GoogleTest and kit headers again. A target shares another's PCH only where their flags
 # match (position independence, Qt and SDL definitions), or GCC would refuse it.
-# GCC's Debug builds only: the clang fuzz build goes without, and GCC 12 optimising code inlined
-# from a PCH's standard headers warns about copies it cannot reach.
-if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+# GCC only: the clang fuzz build goes without.
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   return()
 endif()
 
