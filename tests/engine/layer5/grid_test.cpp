@@ -173,6 +173,7 @@ TEST_F(GridTest, HighCharacterNumbersKeepTheirCells) {
   std::vector<GridOccupant*> chars;
   for (StandIn& c : crowd) chars.push_back(&c);
   f.view.SetBindingCharacters(600, chars);
+  const size_t bytes = f.view.MapBytes();
   for (int16_t i : {0, 253, 254, 255, 599}) {
     SCOPED_TRACE(i);
     f.view.SetCharPos(i, 0, 0, 10, 10, 0, 0);
@@ -188,6 +189,7 @@ TEST_F(GridTest, HighCharacterNumbersKeepTheirCells) {
     f.view.SetCharPos(i, 11, 10, 0, 0, 0, 0, true);
     for (int32_t y = 9; y < 14; ++y)
       for (int32_t x = 9; x < 15; ++x) ASSERT_EQ(f.view.GetChar(x, y), -1) << x << "," << y;
+    EXPECT_EQ(f.view.MapBytes(), bytes) << "cells left hold nothing in the side table";
   }
 }
 

@@ -68,6 +68,24 @@ TEST(EventRunner, IfElseIfElseRunsOneBranch) {
   }
 }
 
+TEST(EventRunner, ALowerCaseElseIfEndsTheSkip) {
+  InterpreterFixture f;
+  EXPECT_TRUE(f.RunLines({"IF GETA() = B THEN", Mark("no"), "elseif GETA() = A THEN", Mark("yes"), "ENDIF"}));
+  EXPECT_EQ(f.L(9), "yes");
+}
+
+// After a branch ran, the pass over the rest of its block meets the end of the script.
+TEST(EventRunner, ATakenBranchWithoutEndIfEndsTheEventQuietly) {
+  for (const char* tail : {"", "\r\n"}) {
+    SCOPED_TRACE(::testing::Message() << "line break at the end: " << (*tail != 0));
+    InterpreterFixture f;
+    f.MapEvent("e", InterpreterFixture::Script({"IF GETA() = A THEN", Mark("x"), "ELSE", Mark("y")}) + tail);
+    EXPECT_TRUE(f.Run("e"));
+    EXPECT_EQ(f.L(9), "x");
+    EXPECT_TRUE(f.h.boxes.Shown().empty());
+  }
+}
+
 TEST(EventRunner, SkipsPassOverWholeNestedBlocks) {
   InterpreterFixture f;
   f.L(1) = "0";

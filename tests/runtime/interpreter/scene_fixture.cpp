@@ -8,7 +8,7 @@
 
 namespace velna::runtime::testing {
 
-SceneFixture::SceneFixture() {
+SceneFixture::SceneFixture(int bits) : ScreenFixture(bits) {
   RuntimeContext& c = ctx();
   c.Map.BackupLocalEvents.clear();
   c.Map.BackupLocalEventCount = 0;

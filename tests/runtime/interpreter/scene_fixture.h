@@ -12,9 +12,10 @@ namespace velna::runtime::testing {
 // A runtime that plays scripted scenes on the real engine: the screen fixture's 30 x 20 map
 // drawn on the whole screen and its player (slot 0, a 4 x 4 box with offsets 2 and 6) at
 // fine (40, 24), NPCs added on it, the real frame renderer counted, the game systems a
-// wait calls recorded, and the map's events. The view starts centred on (320, 240).
+// wait calls recorded, and the map's events. The view starts centred on (320, 240). A
+// display of 8 bits is the full screen.
 struct SceneFixture : ScreenFixture {
-  SceneFixture();
+  explicit SceneFixture(int bits = 32);
 
   // NPC n (slot n + 8, record n named `name`): a visible 2 x 2 box at fine (x, y), offsets 0.
   clsCharacters& Npc(int32_t n, const std::string& name, int32_t x, int32_t y);

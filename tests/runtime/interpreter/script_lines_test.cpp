@@ -95,6 +95,8 @@ TEST(ScriptLines, EveryLineAsAWalkWithFindLineBoundsReadsIt) {
        "A\r\nAB\r\nABC\r\nABCD\r\nABCDE\r\nABCDEF\r\nABCDEFG\r\nABCDEFGH\r\nABCDEFGHI\r\n"
        "ABCDEFGHIJKLMNOPQ\rABCDEFGHIJKLMNOP\r\n\r\r\r\nX"},
       {"line feeds inside lines", "SETCNT L1,\n 2\r\nA\nB\rC\nD\rE\r\nF"},
+      // The text is held in a block of just its size: nothing may be read past it.
+      {"a text of 64 bytes without a CR", "MESSAGE " + std::string(56, 'x')},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);

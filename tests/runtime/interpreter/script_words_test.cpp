@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,25 @@ TEST(ScriptWords, OtherWordsAreNone) {
   EXPECT_NE(words.Find("screencomponent"), 0) << "the longest word";
   EXPECT_EQ(words.Of(words.Find("SETTILE")).Rule, nullptr) << "a command with no rule";
   EXPECT_EQ(words.Of(words.Find("GETCNT")).Command, nullptr) << "a function, no command";
+}
+
+// The ninth byte and on are keyed apart from the first eight: one bit of them tells words
+// apart.
+TEST(ScriptWords, LongWordsOneBitApartInTheirNinthByteAreOtherWords) {
+  const ScriptWords& words = ScriptWords::Get();
+  std::set<std::string> table;
+  for (const CommandEntry* e : AllCommands()) table.emplace(e->Word);
+  for (const script::RuleOfWord& r : script::ParamRuleWords()) table.emplace(r.Word);
+  int long_words = 0;
+  for (const std::string& word : table) {
+    if (word.size() < 9) continue;
+    ++long_words;
+    std::string other = word;
+    other[8] = static_cast<char>(other[8] ^ 1);
+    if (table.contains(other)) continue;
+    EXPECT_EQ(words.Find(other), 0) << word << " -> " << other;
+  }
+  EXPECT_GT(long_words, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // SETWALL, SETTILE and FADETO from scripts, on the real engine.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/gfx/bmp.h"
+#include "runtime/screen/render_frame.h"
 #include "tests/runtime/interpreter/scene_fixture.h"
 
 namespace velna::runtime {
@@ -158,6 +160,35 @@ TEST_F(FadeToTest, TheFullScreenWaitsUnlessTold) {
   EXPECT_NE(f.h.boxes.Shown().back().text.find("6 - Overflow"), std::string::npos);
   f.RunLines({"FADETO dusk.bmp, 300, TRUE"});
   EXPECT_EQ(f.ctx().Screen.PrimarySurface->FadeRange(), 300) << "a pals picture takes 16 bits";
+}
+
+// In the full screen every step of a fade reaches the window with the next frame: the
+// script waits while its frames step (the wait and the frame one step each), and a fade
+// begun without waiting steps once a frame of the map. A frame that changed nothing is not
+// presented again.
+TEST(FadeTo, EveryStepReachesTheWindow) {
+  SceneFixture f(8);
+  f.h.game.Write("pals/dusk.bmp", PaletteFile(200, 100, 50));
+  f.h.game.Write("mapchips.bmp", PaletteFile(10, 20, 30));
+  RuntimeContext& c = f.ctx();
+  c.Screen.PrimarySurface = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs args;
+  args.PrimarySurface = true;
+  args.FlippingCount = 1;
+  args.PalettePath = (f.h.game.Path() / "mapchips.bmp").string();
+  ASSERT_TRUE(c.Screen.PrimarySurface->InitializeSurface(&c.DirectDraw, args));
+  std::vector<int> reds;  // entry 7 of the palette of each presented frame
+  f.h.window.on_present = [&](const gfx::Surface&) { reds.push_back(f.h.window.last_palette[7].red); };
+
+  f.RunLines({"FADETO dusk.bmp, 50"});
+  EXPECT_EQ(reds, (std::vector<int>{110, 200}));
+  EXPECT_EQ(f.frames, 3) << "the wait ends on the frame after the last step";
+
+  reds.clear();
+  f.RunLines({"FADETO -, 50, TRUE"});
+  EXPECT_TRUE(reds.empty());
+  for (int frame = 0; frame < 6; ++frame) RenderFrame(c, false);
+  EXPECT_EQ(reds, (std::vector<int>{150, 100, 50, 10}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "runtime/screen/render_frame.h"
 #include "runtime/screen/weather.h"
 #include "runtime/screen/window_drawing.h"
+#include "runtime/widgets/menu_page_lists.h"
 #include "tests/runtime/screen/screen_fixture.h"
 
 namespace velna::runtime {
@@ -314,6 +316,78 @@ TEST(RenderFrame, TheMenuWindowDrawsNineLabelsAtMost) {
   EXPECT_EQ(labels, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(titles, 1);
   EXPECT_EQ(f.ShownAt(220, 190), ScreenFixture::kKey) << "the window is drawn opaque";
+}
+
+// Each part over the field in a colour of its own, at the place its screen component gives.
+TEST(RenderFrame, EachPanelIsDrawnAtItsComponentWhenOpen) {
+  constexpr uint32_t kPanel = Rgb(10, 20, 200), kSkillsWindow = Rgb(200, 0, 200), kItemsWindow = Rgb(200, 200, 0);
+  constexpr uint32_t kSkillsList = Rgb(0, 200, 200), kItemsList = Rgb(250, 120, 0), kShopList = Rgb(120, 0, 250);
+  constexpr uint32_t kSystemMenu = Rgb(250, 250, 250);
+  struct Probe {
+    int32_t x, y;
+    uint32_t colour;
+    bool shown;
+  };
+  const struct {
+    const char* name;
+    bool panel_open;
+    uint8_t page;
+    bool system_menu;
+    std::vector<Probe> probes;
+  } cases[] = {
+      {"information panel", true, 0, false, {{450, 240, kPanel, true}}},
+      {"information panel closed", false, 0, false, {{450, 240, kPanel, false}}},
+      {"skills", false, 1, false, {{330, 60, kSkillsWindow, true}, {350, 100, kSkillsList, true}}},
+      {"inventory", false, 2, false, {{330, 60, kItemsWindow, true}, {350, 100, kItemsList, true}}},
+      {"shop", false, 3, false, {{330, 60, kItemsWindow, true}, {350, 100, kShopList, true}}},
+      {"selling", false, 4, false, {{330, 60, kItemsWindow, true}, {350, 100, kItemsList, true}}},
+      {"system menu", false, 0, true, {{250, 330, kSystemMenu, true}}},
+      {"system menu closed", false, 0, false, {{250, 330, kSystemMenu, false}}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ScreenFixture f;
+    RuntimeContext& c = f.ctx();
+    auto& components = c.Game.GameInfo.Components;
+    components[50].X = 420;
+    components[50].Y = 0;
+    for (size_t window : {21, 29}) {
+      components[window].X = 300;
+      components[window].Y = 40;
+    }
+    for (size_t list : {10, 28}) {
+      components[list].X = 40;
+      components[list].Y = 50;
+    }
+    c.Resources.InfoPanelSurface = f.Solid(200, 480, kPanel);
+    c.Resources.SkillsSkin = f.Solid(206, 400, kSkillsWindow);
+    c.Resources.InventoryWindowSurface = f.Solid(206, 400, kItemsWindow);
+    const std::unique_ptr<clsDirectDraw> lists[] = {f.Solid(100, 100, kSkillsList), f.Solid(100, 100, kItemsList),
+                                                    f.Solid(100, 100, kShopList)};
+    c.Interface.ListWindowSurface = [&lists](RuntimeContext&, MenuList which) {
+      return lists[static_cast<size_t>(which)].get();
+    };
+    c.Layers.MessageWindowSurface = f.Solid(100, 60, kSystemMenu);
+    c.Layers.MessageWindowPos = {200, 300};
+    c.Ui.InfoPanelOpen = k.panel_open;
+    c.Ui.MenuPage = k.page;
+    c.Ui.SystemMenuOpen = k.system_menu;
+    f.Draw();
+    for (const Probe& p : k.probes) {
+      EXPECT_EQ(f.ShownAt(p.x, p.y) == f.AsShown(p.colour), p.shown) << p.x << "," << p.y;
+    }
+  }
+}
+
+TEST(RenderFrame, ThePromptHoldsTheKeyboardOnlyWhileItIsShown) {
+  ScreenFixture f;
+  RuntimeContext& c = f.ctx();
+  c.Ui.InputBoxShown = true;
+  f.Draw();
+  EXPECT_TRUE(f.h.window.text_input);
+  c.Ui.InputBoxShown = false;
+  f.Draw();
+  EXPECT_FALSE(f.h.window.text_input) << "closed by something other than the prompt";
 }
 
 }  // namespace
