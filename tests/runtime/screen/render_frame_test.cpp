@@ -344,31 +344,32 @@ TEST(RenderFrame, EachPanelIsDrawnAtItsComponentWhenOpen) {
       {"system menu", false, 0, true, {{250, 330, kSystemMenu, true}}},
       {"system menu closed", false, 0, false, {{250, 330, kSystemMenu, false}}},
   };
+  // One runtime for all: each frame is drawn whole, so what a case closed is gone.
+  ScreenFixture f;
+  RuntimeContext& c = f.ctx();
+  auto& components = c.Game.GameInfo.Components;
+  components[50].X = 420;
+  components[50].Y = 0;
+  for (size_t window : {21, 29}) {
+    components[window].X = 300;
+    components[window].Y = 40;
+  }
+  for (size_t list : {10, 28}) {
+    components[list].X = 40;
+    components[list].Y = 50;
+  }
+  c.Resources.InfoPanelSurface = f.Solid(200, 480, kPanel);
+  c.Resources.SkillsSkin = f.Solid(206, 400, kSkillsWindow);
+  c.Resources.InventoryWindowSurface = f.Solid(206, 400, kItemsWindow);
+  const std::unique_ptr<clsDirectDraw> lists[] = {f.Solid(100, 100, kSkillsList), f.Solid(100, 100, kItemsList),
+                                                  f.Solid(100, 100, kShopList)};
+  c.Interface.ListWindowSurface = [&lists](RuntimeContext&, MenuList which) {
+    return lists[static_cast<size_t>(which)].get();
+  };
+  c.Layers.MessageWindowSurface = f.Solid(100, 60, kSystemMenu);
+  c.Layers.MessageWindowPos = {200, 300};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    ScreenFixture f;
-    RuntimeContext& c = f.ctx();
-    auto& components = c.Game.GameInfo.Components;
-    components[50].X = 420;
-    components[50].Y = 0;
-    for (size_t window : {21, 29}) {
-      components[window].X = 300;
-      components[window].Y = 40;
-    }
-    for (size_t list : {10, 28}) {
-      components[list].X = 40;
-      components[list].Y = 50;
-    }
-    c.Resources.InfoPanelSurface = f.Solid(200, 480, kPanel);
-    c.Resources.SkillsSkin = f.Solid(206, 400, kSkillsWindow);
-    c.Resources.InventoryWindowSurface = f.Solid(206, 400, kItemsWindow);
-    const std::unique_ptr<clsDirectDraw> lists[] = {f.Solid(100, 100, kSkillsList), f.Solid(100, 100, kItemsList),
-                                                    f.Solid(100, 100, kShopList)};
-    c.Interface.ListWindowSurface = [&lists](RuntimeContext&, MenuList which) {
-      return lists[static_cast<size_t>(which)].get();
-    };
-    c.Layers.MessageWindowSurface = f.Solid(100, 60, kSystemMenu);
-    c.Layers.MessageWindowPos = {200, 300};
     c.Ui.InfoPanelOpen = k.panel_open;
     c.Ui.MenuPage = k.page;
     c.Ui.SystemMenuOpen = k.system_menu;
