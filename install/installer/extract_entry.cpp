@@ -36,7 +36,7 @@ off_t LogSerial(const InstallerState* state) {
 
 // The temporary file "_qb…" in the target's folder, opened for writing; -1 when it cannot be
 // made. A name another file holds is passed over. Only once the exclusive create has made the
-// name the run's does the log (when `logged`) learn it, with the file's inode, so that a
+// name the run's does the log (when `logged`) learn it, with the file's identity, so that a
 // rollback never takes a file of that name for it.
 int MakeSiblingTemp(InstallerState* state, const char* sys_target, char* sys_temp, size_t size,
                     bool logged, uint64_t* made) {
@@ -49,25 +49,23 @@ int MakeSiblingTemp(InstallerState* state, const char* sys_target, char* sys_tem
       return -1;
     }
     char temp[kPathSize];
-    struct stat facts;
-    if (fstat(fd, &facts) != 0 ||
-        (logged && (!FromSystemPath(sys_temp, temp) ||
-                    !InstallLogAddFile(state, temp, {facts.st_ino, 0, 0})))) {
+    *made = IdentityOf(fd, "");
+    if (*made == 0 || (logged && (!FromSystemPath(sys_temp, temp) ||
+                                  !InstallLogAddFile(state, temp, {*made, 0, 0})))) {
       close(fd);
       unlink(sys_temp);
       return -1;
     }
-    *made = facts.st_ino;
     return fd;
   }
   return -1;
 }
 
-// Puts the new file (inode `made`) in place. With `record`, the change is in the log before it
+// Puts the new file (identity `made`) in place. With `record`, the change is in the log before it
 // is made, and anything the target already was (a file, a link) is kept as a second name "_qb…"
 // that the log points to: a link to the old file, so the target holds the old or the new
 // content whole at every moment. The backup takes a name nothing holds, and the log keeps the
-// old file's inode, so that only that backup is ever put back. `replaced` tells whether there
+// old file's identity, so that only that backup is ever put back. `replaced` tells whether there
 // was something.
 bool PutInPlace(InstallerState* state, const char* target, const char* sys_temp,
                 const char* sys_target, ExtractRecord record, bool* replaced, uint64_t made) {
@@ -78,10 +76,10 @@ bool PutInPlace(InstallerState* state, const char* target, const char* sys_temp,
   const bool backed = exists && record != ExtractRecord::None;
   char sys_backup[kSystemPathSize], marked[kPathSize + 1];
   snprintf(marked, sizeof marked, exists ? "%s*" : "%s", target);
-  FileRecord r = {made, exists ? facts.st_ino : 0, kBackupTag};
+  FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
   const off_t serial = LogSerial(state);
   while (backed && (!LogSiblingName(sys_target, serial, r.tag, sys_backup, sizeof sys_backup) ||
-                    InodeOf(sys_backup) != 0)) {
+                    IdentityAt(sys_backup) != 0)) {
     if (++r.tag == kBackupTag + 100) return false;
   }
   if ((backed || (!exists && record == ExtractRecord::All)) &&

@@ -22,7 +22,7 @@ namespace velna::install {
 namespace {
 
 constexpr size_t kMaxListName = 255;
-// The bytes of a FileRecord behind each name of the list: the two inodes and the tag.
+// The bytes of a FileRecord behind each name of the list: the two identities and the tag.
 constexpr size_t kRecordSize = 17;
 static_assert(offsetof(FileRecord, tag) == kRecordSize - 1);
 
@@ -88,11 +88,11 @@ void RollbackSourceFiles(InstallerState* state) {
     ReadListRecord(state->log_list_fd, offsets[i - 1], name, &r);
     const bool replaced = TakeMark(name);
     if (!MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) continue;
-    const uint64_t now = InodeOf(sys);
+    const uint64_t now = IdentityAt(sys);
     if (!replaced) {
       if (now == r.made) unlink(sys);
     } else if (LogSiblingName(sys, offsets[i - 1], r.tag, backup, sizeof backup) &&
-               InodeOf(backup) == r.old && (now == 0 || now == r.made || now == r.old)) {
+               IdentityAt(backup) == r.old && (now == 0 || now == r.made || now == r.old)) {
       RestoreReplacedFile(backup, sys);
     }
   }
@@ -175,10 +175,19 @@ int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_
                   static_cast<unsigned long>(serial), tag) < static_cast<int>(size);
 }
 
-uint64_t InodeOf(const char* sys_path) {
-  struct stat facts;
-  return lstat(sys_path, &facts) == 0 ? facts.st_ino : 0;
+uint64_t IdentityOf(int fd, const char* sys_path) {
+  struct statx facts;
+  if (statx(fd, sys_path, AT_SYMLINK_NOFOLLOW | (fd >= 0 ? AT_EMPTY_PATH : 0),
+            STATX_INO | STATX_BTIME, &facts) != 0)
+    return 0;
+  // The birth time tells a later file that got a freed inode number from the one made before.
+  const uint64_t born = (facts.stx_mask & STATX_BTIME) != 0
+                            ? facts.stx_btime.tv_sec * 1000000000ull + facts.stx_btime.tv_nsec
+                            : 0;
+  return facts.stx_ino * 0x9E3779B97F4A7C15ull + born;
 }
+
+uint64_t IdentityAt(const char* sys_path) { return IdentityOf(AT_FDCWD, sys_path); }
 
 int MayUndo(const InstallerState* state, const char* path) {
   for (const char* c = path; *c != '\0'; ++c) {
@@ -209,7 +218,7 @@ void InstallLogDiscardBackups(InstallerState* state) {
   for (off_t at = 0, next; (next = ReadListRecord(state->log_list_fd, at, name, &r)) >= 0;
        at = next) {
     if (TakeMark(name) && ToSystemPath(name, sys, sizeof sys) &&
-        LogSiblingName(sys, at, r.tag, backup, sizeof backup) && InodeOf(backup) == r.old)
+        LogSiblingName(sys, at, r.tag, backup, sizeof backup) && IdentityAt(backup) == r.old)
       unlink(backup);
   }
 }

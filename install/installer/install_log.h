@@ -11,7 +11,6 @@ namespace velna::install {
 // ends in "*"; the old file waits beside it in the "_qb" backup that LogSiblingName names by the
 // record's offset and tag.
 constexpr char kLogFolder[] = "Folder";
-constexpr char kLogSourceFile[] = "SourceFile";
 constexpr char kLogLibraries[] = "DLLFiles";
 // Beside the library lines: each registry store value changed ("key\x1Fname\x1Fold form",
 // empty when there was none) and each rename scheduled for the next start ("target\x1Ftemp").
@@ -22,8 +21,9 @@ constexpr char kLogRename[] = "Rename";
 // in the installer's own per-user folder.
 constexpr char kLogInstallDir[] = "InstallDir";
 
-// What tells a name the run made from a later one of the same name: the inode it was made with.
-// A replaced target also has the old file's inode and the tag of its backup's name.
+// What tells a name the run made from a later one of the same name: the identity (IdentityOf)
+// of the file it was made with. A replaced target also has the old file's identity and the tag
+// of its backup's name.
 struct FileRecord {
   uint64_t made, old;
   uint8_t tag;
@@ -42,8 +42,13 @@ int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord&
 // A temporary name beside a file (system forms): "_qb", a serial and a tag. A backup's serial
 // is the offset of its record in the list. 1, or 0 when it does not fit `size`.
 int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_t size);
-// The inode of what a name (system form) is, a link not followed; 0 when there is nothing.
-uint64_t InodeOf(const char* sys_path);
+// What a file is, apart from its name: its inode number and, where the file system keeps it,
+// its birth time (so that a later file given a freed inode number differs); of the open file
+// `fd`, or of what a name (system form) is when `fd` is AT_FDCWD, a link not followed. 0 when
+// there is nothing.
+uint64_t IdentityOf(int fd, const char* sys_path);
+// IdentityOf a name.
+uint64_t IdentityAt(const char* sys_path);
 // 1 when a rollback may touch the path: below the install folder or the installer's own
 // per-user folder (the Windows folder's parent), with no ".." and through no link.
 int MayUndo(const InstallerState* state, const char* path);

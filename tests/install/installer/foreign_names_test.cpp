@@ -154,9 +154,11 @@ TEST_F(ForeignNames, ANameThatNoLongerHoldsWhatTheRunMadeIsLeftAlone) {
     std::function<void(const fs::path& target, const fs::path& backup, const fs::path& temp)> change;
     std::map<std::string, std::string> left;  // the game folder after the rollback
   };
+  // Written aside and renamed over the name, as a program saves: another file, not the same
+  // one changed.
   const auto replace_with = [](const fs::path& p, const std::string& bytes) {
-    fs::remove(p);
-    testing::WriteBytes(p, Bytes(bytes));
+    testing::WriteBytes(p.string() + ".new", Bytes(bytes));
+    fs::rename(p.string() + ".new", p);
   };
   const Case cases[] = {
       {"a new file the player wrote again",

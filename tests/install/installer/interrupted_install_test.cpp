@@ -2,8 +2,8 @@
 // finds the killed run's log, undoes it before it installs, and leaves no "_qb" file behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -190,8 +190,8 @@ TEST_F(InterruptedInstall, AKilledRunIsUndoneAfterARestartEmptiedTheTemporaryFol
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
 }
 
-// A list record as the installer writes it: the name, the inode it made, the old file's inode
-// and the backup's tag.
+// A list record as the installer writes it: the name, the identity of the file it made, the old
+// file's identity and the backup's tag.
 std::string ListRecord(const std::string& name, uint64_t made) {
   std::string record(1, static_cast<char>(name.size()));
   record += name;
@@ -200,13 +200,10 @@ std::string ListRecord(const std::string& name, uint64_t made) {
   return record;
 }
 
-uint64_t Inode(const fs::path& p) {
-  struct stat facts;
-  return lstat(p.c_str(), &facts) == 0 ? facts.st_ino : 0;
-}
+uint64_t Identity(const fs::path& p) { return IdentityOf(AT_FDCWD, p.c_str()); }
 
-// An index entry of a run folder whose list names the player's file (with the file's inode, so
-// that a rollback would take it for the run's) and a file outside the install folder. A log
+// An index entry of a run folder whose list names the player's file (with the file's identity,
+// so that a rollback would take it for the run's) and a file outside the install folder. A log
 // is trusted only in a folder the user owns that no one else may write to, and even then
 // nothing outside its install folder is undone; an entry that cannot be trusted just goes.
 TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstallFolder) {
@@ -233,8 +230,8 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
     const fs::path folder = c.folder == Win(run) ? run : shared;
     fs::create_directories(folder);
     testing::WriteBytes(folder / "_qblist",
-                        Bytes(ListRecord(Win(outside), Inode(outside)) +
-                              ListRecord(Win(game / "old.txt"), Inode(game / "old.txt"))));
+                        Bytes(ListRecord(Win(outside), Identity(outside)) +
+                              ListRecord(Win(game / "old.txt"), Identity(game / "old.txt"))));
     testing::WriteBytes(folder / "_qblog", Bytes("[Folder]\r\nInstallDir=" + Win(game) + "\r\n"));
     fs::permissions(folder, c.mode);
     if (c.other_owner) {
