@@ -6,7 +6,6 @@
 #include "install/common/ini_file.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
-#include "install/installer/install_log.h"
 #include "install/installer/library_install.h"
 #include "install/installer/registry_store.h"
 
@@ -44,9 +43,9 @@ int WriteEndInstallInfo(InstallerState* state) {
   }
   QuotePath(program);
   snprintf(command, sizeof command, "sz:%s -i%s", program, file);
-  if (!StoreSet(state, kRunOnceKey, state->title, command, false)) return 0;
-  InstallLogAdd(state, kLogSourceFile, file);
-  return 1;
+  // The install is whole and its log is gone: a later run keeps this file while the record
+  // names it.
+  return StoreSet(state, kRunOnceKey, state->title, command, false);
 }
 
 void ReadPackageNames(InstallerState* state, const char* file) {

@@ -89,6 +89,7 @@ int StaysInsideFolder(const char* base, const char* path, char* blocker) {
   while (base_length > 1 && sys_base[base_length - 1] == '/') --base_length;
   if (strncmp(sys_path, sys_base, base_length) != 0) return 0;
   if (base_length > 1 && sys_path[base_length] != '/' && sys_path[base_length] != '\0') return 0;
+  if (sys_path[base_length] == '\0') return 1;  // the folder itself
   // Every existing folder on the way, the last part (the file itself) excepted: a link there
   // is replaced by the rename, never followed.
   for (size_t i = base_length + 1; sys_path[i] != '\0'; ++i) {

@@ -35,28 +35,40 @@ off_t LogSerial(const InstallerState* state) {
 }
 
 // The temporary file "_qb…" in the target's folder, opened for writing; -1 when it cannot be
-// made. When `logged`, its name is in the install log before the file exists, so a run killed
-// while writing it leaves nothing the next run cannot find.
+// made. A name another file holds is passed over. Only once the exclusive create has made the
+// name the run's does the log (when `logged`) learn it, with the file's identity, so that a
+// rollback never takes a file of that name for it.
 int MakeSiblingTemp(InstallerState* state, const char* sys_target, char* sys_temp, size_t size,
-                    bool logged) {
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char temp[kPathSize];
-    if (!LogSiblingName(sys_target, LogSerial(state), attempt, sys_temp, size) ||
-        (logged &&
-         (!FromSystemPath(sys_temp, temp) || !InstallLogAdd(state, kLogSourceFile, temp))))
-      return -1;
+                    bool logged, uint64_t* made) {
+  const off_t serial = LogSerial(state);
+  for (int tag = 0; tag < 100; ++tag) {
+    if (!LogSiblingName(sys_target, serial, tag, sys_temp, size)) return -1;
     const int fd = open(sys_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    char temp[kPathSize];
+    *made = IdentityOf(fd, "");
+    if (*made == 0 || (logged && (!FromSystemPath(sys_temp, temp) ||
+                                  !InstallLogAddFile(state, temp, {*made, 0, 0})))) {
+      close(fd);
+      unlink(sys_temp);
+      return -1;
+    }
+    return fd;
   }
   return -1;
 }
 
-// Puts the new file in place. With `record`, the change is in the log before it is made, and
-// anything the target already was (a file, a link) is kept as a second name "_qb…" that the
-// log points to: a link to the old file, so the target holds the old or the new content whole
-// at every moment. `replaced` tells whether there was something.
+// Puts the new file (identity `made`) in place. With `record`, the change is in the log before it
+// is made, and anything the target already was (a file, a link) is kept as a second name "_qb…"
+// that the log points to: a link to the old file, so the target holds the old or the new
+// content whole at every moment. The backup takes a name nothing holds, and the log keeps the
+// old file's identity, so that only that backup is ever put back. `replaced` tells whether there
+// was something.
 bool PutInPlace(InstallerState* state, const char* target, const char* sys_temp,
-                const char* sys_target, ExtractRecord record, bool* replaced) {
+                const char* sys_target, ExtractRecord record, bool* replaced, uint64_t made) {
   struct stat facts;
   const bool exists = lstat(sys_target, &facts) == 0;
   if (exists && S_ISDIR(facts.st_mode)) return false;
@@ -64,11 +76,15 @@ bool PutInPlace(InstallerState* state, const char* target, const char* sys_temp,
   const bool backed = exists && record != ExtractRecord::None;
   char sys_backup[kSystemPathSize], marked[kPathSize + 1];
   snprintf(marked, sizeof marked, exists ? "%s*" : "%s", target);
+  FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
+  const off_t serial = LogSerial(state);
+  while (backed && (!LogSiblingName(sys_target, serial, r.tag, sys_backup, sizeof sys_backup) ||
+                    IdentityAt(sys_backup) != 0)) {
+    if (++r.tag == kBackupTag + 100) return false;
+  }
   if ((backed || (!exists && record == ExtractRecord::All)) &&
-      (!LogSiblingName(sys_target, LogSerial(state), kBackupTag, sys_backup, sizeof sys_backup) ||
-       !InstallLogAdd(state, kLogSourceFile, marked)))
+      !InstallLogAddFile(state, marked, r))
     return false;
-  // A name taken by another run is never renamed over.
   if (backed && link(sys_target, sys_backup) != 0 &&
       (errno == EEXIST || rename(sys_target, sys_backup) != 0))
     return false;
@@ -128,8 +144,9 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     if (state->messages_enabled) ShowInstallFileError(state, target);
     return -1;
   }
-  const bool logged = record != ExtractRecord::None;
-  const int fd = MakeSiblingTemp(state, sys_target, sys_temp, sizeof sys_temp, logged);
+  uint64_t made = 0;
+  const int fd =
+      MakeSiblingTemp(state, sys_target, sys_temp, sizeof sys_temp, record != ExtractRecord::None, &made);
   if (fd < 0) {
     if (state->messages_enabled) ShowInstallFileError(state, target);
     return -1;
@@ -175,7 +192,7 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     const bool in_use =
         state->reports.in_use != nullptr && state->reports.in_use(state->reports.user, target);
     if (in_use ? !DeferReplacement(state, target, sys_temp)
-               : !PutInPlace(state, target, sys_temp, sys_target, record, replaced))
+               : !PutInPlace(state, target, sys_temp, sys_target, record, replaced, made))
       write_failed = true;
   }
   if (archive_failed || write_failed) {

@@ -5,9 +5,9 @@
 
 namespace velna::install {
 
-// What the install log learns of an extraction, each record written before the change it
-// names: nothing (the run's own files), the temporary file and a replaced target with its
-// backup, or also a target that is new.
+// What the install log learns of an extraction: nothing (the run's own files), the temporary
+// file (once its exclusive create made it the run's) and a replaced target with its backup
+// (before the backup is made), or also a target that is new (before it is put in place).
 enum class ExtractRecord { None, Replaced, All };
 
 // Extracts the reader's current entry to `target` (Windows form): the data go into a new "_qb"
@@ -16,7 +16,7 @@ enum class ExtractRecord { None, Replaced, All };
 // other files 0644; the last-write time is the entry's. The bytes written, or -1 after the
 // error has been shown (when messages are enabled). When the log is asked for, whatever the
 // target was (a file, a link) is kept in a second "_qb" name for the rollback; `replaced`
-// tells whether there was anything.
+// tells whether there was anything. "_qb" names that other files hold are passed over.
 int64_t ExtractEntryToFile(InstallerState* state, const char* target,
                            ExtractRecord record = ExtractRecord::None, bool* replaced = nullptr);
 

@@ -90,8 +90,11 @@ int AcceptFolder(Wizard* w, char* folder, bool typed) {
                    false, false) *
            0;
   }
-  // No name the installer writes may be cut: the folder leaves room for its files.
-  if (strlen(folder) + 2 >= kPathSize || !CreateLoggedFolders(state, folder))
+  // No name the installer writes may be cut: the folder leaves room for its files. The log
+  // knows the folder before anything is made: a rollback undoes nothing outside it.
+  if (strlen(folder) + 2 >= kPathSize ||
+      !IniWriteString(kLogFolder, kLogInstallDir, folder, state->log_file) ||
+      !CreateLoggedFolders(state, folder))
     return PathBox(w, "warning", WizardText::FolderNotCreated, folder, false, false) * 0;
   CopyBounded(kPathSize, state->variables[kInstallDir], folder);
   GetPathRoot(folder, state->variables[kInstallDrive]);

@@ -1,7 +1,7 @@
 #include "install/installer/install_log.h"
 
-#include <dirent.h>
 #include <fcntl.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,19 +15,23 @@
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "install/installer/engine_texts.h"
+#include "install/installer/entry_checks.h"
 #include "install/installer/registry_store.h"
 
 namespace velna::install {
 namespace {
 
 constexpr size_t kMaxListName = 255;
+// The bytes of a FileRecord behind each name of the list: the two identities and the tag.
+constexpr size_t kRecordSize = 17;
+static_assert(offsetof(FileRecord, tag) == kRecordSize - 1);
 
 // The sections and their count keys, in the order of InstallerState::log_counts.
 constexpr char kSections[] = "Folder\0SourceFile\0DLLFiles\0Store\0Rename\0";
 constexpr char kCountKeys[] =
     "FolderCount\0SourceFileCount\0DLLFileCount\0StoreCount\0RenameCount\0";
 constexpr int kSectionCount = 5;
-constexpr int kSourceIndex = 1, kLibraryIndex = 2, kStoreIndex = 3, kRenameIndex = 4;
+constexpr int kStoreIndex = 3, kRenameIndex = 4;
 
 int SectionIndex(const char* section) {
   int i = 0;
@@ -43,18 +47,29 @@ int32_t* CountOf(InstallerState* state, const char* section) {
 
 void NumberKey(int32_t number, char* out) { snprintf(out, 16, "%d", number); }
 
-// Reads the list's record at `offset` into `buf` (kPathSize); the offset of the next record,
-// or -1 when none could be read.
-off_t ReadListRecord(int fd, off_t offset, char* buf) {
+// Reads the list's record at `offset`: its name into `buf` (kPathSize) and what follows it; the
+// offset of the next record, or -1 when none could be read whole.
+off_t ReadListRecord(int fd, off_t offset, char* buf, FileRecord* record) {
   unsigned char length = 0;
   if (pread(fd, &length, 1, offset) != 1) return -1;
-  if (pread(fd, buf, length, offset + 1) != static_cast<ssize_t>(length)) return -1;
+  if (pread(fd, buf, length, offset + 1) != static_cast<ssize_t>(length) ||
+      pread(fd, record, kRecordSize, offset + 1 + length) != static_cast<ssize_t>(kRecordSize))
+    return -1;
   buf[length] = '\0';
-  return offset + 1 + length;
+  return offset + 1 + length + kRecordSize;
 }
 
-// Every record of the list, to its end: a run that was killed never wrote its count, and a
-// record cut by the kill ends the list.
+// A replaced target's name without its "*" (in place); whether it had one.
+bool TakeMark(char* name) {
+  const size_t length = strlen(name);
+  if (length == 0 || name[length - 1] != '*') return false;
+  name[length - 1] = '\0';
+  return true;
+}
+
+// Every record of the list, to its end, newest first (a file written twice gets its first
+// content back last): a run that was killed never wrote its count, and a record cut by the
+// kill ends the list. A name is undone only while it still holds what the run made.
 void RollbackSourceFiles(InstallerState* state) {
   const off_t size = state->log_list_fd >= 0 ? lseek(state->log_list_fd, 0, SEEK_END) : 0;
   // A record is a byte at least.
@@ -63,48 +78,25 @@ void RollbackSourceFiles(InstallerState* state) {
     free(offsets);
     return;
   }
-  char name[kPathSize];
+  char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
+  FileRecord r;
   size_t found = 0;
-  for (off_t at = 0; at >= 0; at = ReadListRecord(state->log_list_fd, at, name))
+  for (off_t at = 0; at >= 0; at = ReadListRecord(state->log_list_fd, at, name, &r))
     offsets[found++] = at;
   --found;  // the last offset holds no whole record
-  // Newest first: a file written twice gets its first content back last.
   for (size_t i = found; i > 0; --i) {
-    if (ReadListRecord(state->log_list_fd, offsets[i - 1], name) < 0) continue;
-    TrimRight(name);
-    if (IsBlank(name) || !IsFullPath(name)) continue;
-    const size_t length = strlen(name);
-    if (name[length - 1] != '*') {
-      RemoveFile(name);
-      continue;
-    }
-    name[length - 1] = '\0';
-    char sys[kSystemPathSize], backup[kSystemPathSize];
-    if (ToSystemPath(name, sys, sizeof sys) &&
-        LogSiblingName(sys, offsets[i - 1], kBackupTag, backup, sizeof backup))
+    ReadListRecord(state->log_list_fd, offsets[i - 1], name, &r);
+    const bool replaced = TakeMark(name);
+    if (!MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) continue;
+    const uint64_t now = IdentityAt(sys);
+    if (!replaced) {
+      if (now == r.made) unlink(sys);
+    } else if (LogSiblingName(sys, offsets[i - 1], r.tag, backup, sizeof backup) &&
+               IdentityAt(backup) == r.old && (now == 0 || now == r.made || now == r.old)) {
       RestoreReplacedFile(backup, sys);
+    }
   }
   free(offsets);
-}
-
-// Libraries newest first: one this run wrote anew goes when its line lets it (remove 1, no
-// file replaced); a replaced one gets its old content back with the program files.
-void RollbackLibraries(InstallerState* state) {
-  char line[kLineSize];
-  for (int32_t n = state->log_counts[kLibraryIndex]; n > 0; --n) {
-    char key[16];
-    NumberKey(n, key);
-    if (IniReadString(kLogLibraries, key, "", line, sizeof line, state->log_file) == nullptr ||
-        IsBlank(line))
-      continue;
-    CommaFields fields;
-    char path[kPathSize];
-    NextCommaField(&fields, path, line);
-    const bool remove = strcmp(NextCommaField(&fields, nullptr, nullptr), "1") == 0;
-    for (int skip = 0; skip < 3; ++skip) NextCommaField(&fields, nullptr, nullptr);
-    const bool replaced = strcmp(NextCommaField(&fields, nullptr, nullptr), "1") == 0;
-    if (IsFullPath(path) && remove && !replaced && FileExists(path)) RemoveFile(path);
-  }
 }
 
 // Puts back the store values (newest first) and withdraws the renames this run scheduled. Each
@@ -148,25 +140,6 @@ int InstallLogOpen(InstallerState* state) {
 
 int InstallLogAdd(InstallerState* state, const char* section, const char* text) {
   int32_t* count = CountOf(state, section);
-  if (strcmp(section, kLogSourceFile) == 0) {
-    // The length is one byte: a longer name is refused, never cut.
-    const size_t length = strlen(text);
-    if (length > kMaxListName || state->log_list_fd < 0) return 0;
-    // No count in the log file: the rollback reads the list to its end (a killed run could not
-    // have written one), and a rewrite of the log file per installed file would cost more than
-    // the file itself.
-    unsigned char record[1 + kMaxListName];
-    record[0] = static_cast<unsigned char>(length);
-    memcpy(record + 1, text, length);
-    // On disk before the change it records is made, so a kill or a power loss never leaves
-    // a change the log does not know.
-    if (lseek(state->log_list_fd, 0, SEEK_END) < 0 ||
-        !WriteExact(state->log_list_fd, record, static_cast<uint32_t>(length + 1)) ||
-        fsync(state->log_list_fd) != 0)
-      return 0;
-    ++*count;
-    return 1;
-  }
   char key[16];
   NumberKey(*count + 1, key);
   if (!IniWriteInt(section, CountKey(section), *count + 1, state->log_file)) return 0;
@@ -174,11 +147,59 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   return IniWriteString(section, key, text, state->log_file);
 }
 
+int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record) {
+  // The length is one byte: a longer name is refused, never cut.
+  const size_t length = strlen(name);
+  if (length > kMaxListName || state->log_list_fd < 0) return 0;
+  // No count in the log file: the rollback reads the list to its end (a killed run could not
+  // have written one), and a rewrite of the log file per installed file would cost more than
+  // the file itself.
+  unsigned char bytes[1 + kMaxListName + kRecordSize];
+  bytes[0] = static_cast<unsigned char>(length);
+  memcpy(bytes + 1, name, length);
+  memcpy(bytes + 1 + length, &record, kRecordSize);
+  // On disk before the change it records is made, so a kill or a power loss never leaves
+  // a change the log does not know.
+  return lseek(state->log_list_fd, 0, SEEK_END) >= 0 &&
+                 WriteExact(state->log_list_fd, bytes,
+                            static_cast<uint32_t>(1 + length + kRecordSize)) &&
+                 fsync(state->log_list_fd) == 0
+             ? 1
+             : 0;
+}
+
 int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_t size) {
   const char* slash = strrchr(sys_path, '/');
   const int folder_length = slash != nullptr ? static_cast<int>(slash - sys_path) + 1 : 0;
   return snprintf(out, size, "%.*s_qb%lx_%x", folder_length, sys_path,
                   static_cast<unsigned long>(serial), tag) < static_cast<int>(size);
+}
+
+uint64_t IdentityOf(int fd, const char* sys_path) {
+  struct statx facts;
+  if (statx(fd, sys_path, AT_SYMLINK_NOFOLLOW | (fd >= 0 ? AT_EMPTY_PATH : 0),
+            STATX_INO | STATX_BTIME, &facts) != 0)
+    return 0;
+  // The birth time tells a later file that got a freed inode number from the one made before.
+  const uint64_t born = (facts.stx_mask & STATX_BTIME) != 0
+                            ? facts.stx_btime.tv_sec * 1000000000ull + facts.stx_btime.tv_nsec
+                            : 0;
+  return facts.stx_ino * 0x9E3779B97F4A7C15ull + born;
+}
+
+uint64_t IdentityAt(const char* sys_path) { return IdentityOf(AT_FDCWD, sys_path); }
+
+int MayUndo(const InstallerState* state, const char* path) {
+  for (const char* c = path; *c != '\0'; ++c) {
+    if (c[0] == '\\' && c[1] == '.' && c[2] == '.' && (c[3] == '\\' || c[3] == '\0')) return 0;
+  }
+  char own[kPathSize];
+  GetPathFolder(state->variables[kWinDir], own);
+  const char* const bases[] = {state->variables[kInstallDir], own};
+  for (const char* base : bases) {
+    if (!IsBlank(base) && StaysInsideFolder(base, path)) return 1;
+  }
+  return 0;
 }
 
 int InstallLogNext(InstallerState* state, const char* section, char* buf) {
@@ -193,12 +214,11 @@ int InstallLogNext(InstallerState* state, const char* section, char* buf) {
 
 void InstallLogDiscardBackups(InstallerState* state) {
   char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
-  for (off_t at = 0, next; (next = ReadListRecord(state->log_list_fd, at, name)) >= 0; at = next) {
-    const size_t length = strlen(name);
-    if (length == 0 || name[length - 1] != '*') continue;
-    name[length - 1] = '\0';
-    if (ToSystemPath(name, sys, sizeof sys) &&
-        LogSiblingName(sys, at, kBackupTag, backup, sizeof backup))
+  FileRecord r;
+  for (off_t at = 0, next; (next = ReadListRecord(state->log_list_fd, at, name, &r)) >= 0;
+       at = next) {
+    if (TakeMark(name) && ToSystemPath(name, sys, sizeof sys) &&
+        LogSiblingName(sys, at, r.tag, backup, sizeof backup) && IdentityAt(backup) == r.old)
       unlink(backup);
   }
 }
@@ -231,6 +251,14 @@ int RemoveEmptyFolder(const char* path) {
   return rmdir(sys) == 0 ? 1 : 0;
 }
 
+void RemoveLoggedFolders(InstallerState* state) {
+  char folder[kPathSize + 10];
+  while (InstallLogNext(state, kLogFolder, folder)) {
+    if (MayUndo(state, folder) || StaysInsideFolder(folder, state->variables[kInstallDir]))
+      RemoveEmptyFolder(folder);
+  }
+}
+
 void RollbackWorker(InstallerState* state) {
   // Read back from the log file, which has each record's count (the written files are read
   // from the list to its end).
@@ -238,12 +266,10 @@ void RollbackWorker(InstallerState* state) {
     state->log_counts[i] =
         IniReadInt(NthText(kSections, i), NthText(kCountKeys, i), 0, state->log_file);
   RollbackSourceFiles(state);
-  RollbackLibraries(state);
   RollbackStoreAndRenames(state);
   // Deferred registrations wait there for a next start that must not come.
   if (state->end_install_file[0] != '\0') RemoveFile(state->end_install_file);
-  char folder[kPathSize + 10];
-  while (InstallLogNext(state, kLogFolder, folder)) RemoveEmptyFolder(folder);
+  RemoveLoggedFolders(state);
   state->restart_needed = false;
 }
 

@@ -7,41 +7,71 @@
 namespace velna::install {
 
 // The install log: an INI file of counts, created folders and library lines, and a list of the
-// files written (a length byte and the name each). A replaced file's record ends in "*"; the
-// old file waits beside it in the "_qb" backup that LogSiblingName names by the record's offset.
+// names the run made (a length byte, the name, then a FileRecord). A replaced file's record
+// ends in "*"; the old file waits beside it in the "_qb" backup that LogSiblingName names by the
+// record's offset and tag.
 constexpr char kLogFolder[] = "Folder";
-constexpr char kLogSourceFile[] = "SourceFile";
 constexpr char kLogLibraries[] = "DLLFiles";
 // Beside the library lines: each registry store value changed ("key\x1Fname\x1Fold form",
 // empty when there was none) and each rename scheduled for the next start ("target\x1Ftemp").
 constexpr char kLogStore[] = "Store";
 constexpr char kLogRename[] = "Rename";
 
+// The key of [Folder] that holds the install folder: a rollback undoes nothing outside it but
+// in the installer's own per-user folder.
+constexpr char kLogInstallDir[] = "InstallDir";
+
+// What tells a name the run made from a later one of the same name: the identity (IdentityOf)
+// of the file it was made with. A replaced target also has the old file's identity and the tag
+// of its backup's name.
+struct FileRecord {
+  uint64_t made, old;
+  uint8_t tag;
+};
+// Backup names take tags from here on; temporary files the ones below.
+constexpr int kBackupTag = 0x80;
+
 // Creates the list anew and opens it. 1 or 0.
 int InstallLogOpen(InstallerState* state);
-// Adds one record; 0 when it could not be written (a name over 255 bytes among them).
+// Adds one record of "Folder", "DLLFiles", "Store" or "Rename"; 0 when it could not be written.
 int InstallLogAdd(InstallerState* state, const char* section, const char* text);
-// A temporary name beside a file (system forms): "_qb", the list's length when its record was
-// added (`serial`) and a tag; kBackupTag for the backup of a replaced file, whose record is the
-// one at that offset. 1, or 0 when it does not fit `size`.
-constexpr int kBackupTag = 0xFF;
+// Adds a name the run has made (Windows form, "*" behind a replaced target) to the list, on
+// disk before anything is done with it; 0 when it could not be written (a name over 255 bytes
+// among them).
+int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record);
+// A temporary name beside a file (system forms): "_qb", a serial and a tag. A backup's serial
+// is the offset of its record in the list. 1, or 0 when it does not fit `size`.
 int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_t size);
+// What a file is, apart from its name: its inode number and, where the file system keeps it,
+// its birth time (so that a later file given a freed inode number differs); of the open file
+// `fd`, or of what a name (system form) is when `fd` is AT_FDCWD, a link not followed. 0 when
+// there is nothing.
+uint64_t IdentityOf(int fd, const char* sys_path);
+// IdentityOf a name.
+uint64_t IdentityAt(const char* sys_path);
+// 1 when a rollback may touch the path: below the install folder or the installer's own
+// per-user folder (the Windows folder's parent), with no ".." and through no link.
+int MayUndo(const InstallerState* state, const char* path);
 // The next record of "Folder" or "DLLFiles", newest first; 0 when there are no more. `buf`
 // holds kPathSize + 10. (The rollback reads the written files from the list itself.)
 int InstallLogNext(InstallerState* state, const char* section, char* buf);
-// After a finished installation: the backups of replaced files are no longer needed.
+// After a finished installation: the backups of replaced files are no longer needed (each
+// removed only while it is still the old file).
 void InstallLogDiscardBackups(InstallerState* state);
 // The installation is whole: its list goes, so no later run rolls it back.
 void InstallLogCommit(InstallerState* state);
 // Closes the list and deletes both files.
 void InstallLogClose(InstallerState* state);
 
-// Undoes what the log records: written files deleted (replaced ones put back), newest first;
-// libraries this run brought deleted when their line lets it; store values (counts,
-// registrations) put back as they were; renames scheduled for the next start and the
-// end-install file withdrawn; created folders removed when empty, innermost first. Shows
-// nothing and never stops early.
+// Undoes what the log records, newest first: each name the run made deleted and each replaced
+// file put back, while the name still holds what the run made (a library the run brought is
+// one of them); store values (counts, registrations) put back as they were; renames scheduled
+// for the next start and the end-install file withdrawn; created folders removed when empty,
+// innermost first. Shows nothing and never stops early.
 void RollbackWorker(InstallerState* state);
+// Removes the folders the log records, newest first, when they are empty: those a rollback may
+// touch and the levels above the install folder.
+void RemoveLoggedFolders(InstallerState* state);
 // Moves a replaced file's backup over the new file again (or drops a backup that is the file
 // itself); system forms; 1 when it did.
 int RestoreReplacedFile(const char* sys_backup, const char* sys_path);

@@ -1,5 +1,6 @@
 #include "install/installer/installer_init.h"
 
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -102,8 +103,8 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   // What a killed run left is undone before anything is made.
   RollBackInterruptedRuns(state);
   // This run's temporary files live in a folder of its own, so no name is ever shared, and a
-  // later run finds its log there by name.
-  if (!ToSystemPath(state->variables[kTempDir], sys, sizeof sys)) return Fail(state);
+  // later run finds its log there by name: beside the run index in the private Windows folder,
+  // where a restart keeps it (a temporary folder may be emptied by one).
   AppendBounded(sizeof sys, sys, "/_qbXXXXXX");
   if (mkdtemp(sys) == nullptr || !FromSystemPath(sys, state->temp_folder)) return Fail(state);
   NameRunFiles(state);
@@ -123,18 +124,17 @@ void CleanupInstaller(InstallerState* state) {
   if (state->info_file[0] != '\0') RemoveFile(state->info_file);
   // The folders this run made and nothing was installed into go again (a rollback has taken
   // its own already).
-  char folder[kPathSize + 10];
-  while (!state->installed && InstallLogNext(state, kLogFolder, folder)) RemoveEmptyFolder(folder);
+  if (!state->installed) RemoveLoggedFolders(state);
   if (state->log_file[0] != '\0' || state->log_list[0] != '\0') InstallLogClose(state);
   // The end-install file waits only for a next start that a finished installation asked for.
   if (!state->restart_needed && state->end_install_file[0] != '\0')
     RemoveFile(state->end_install_file);
-  // The end-install file may still be needed by the next start; the folder then stays.
+  // The end-install file may still be needed by the next start; the folder and its place in
+  // the run index then stay.
   char sys[kSystemPathSize];
-  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys)) {
-    rmdir(sys);
+  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys) &&
+      (rmdir(sys) == 0 || errno == ENOENT))
     AddToRunIndex(state, false);
-  }
 }
 
 }  // namespace velna::install

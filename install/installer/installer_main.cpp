@@ -99,7 +99,7 @@ int Install(Wizard* w, const char* rest) {
   state->reader = nullptr;
   CleanupInstaller(state);
   if (w->restart_requested) RestartWindows(state, w->ui);
-  return w->worker_failed ? 1 : 0;
+  return w->status;
 }
 
 int AfterRestart(Wizard* w, const char* line, const char* rest) {

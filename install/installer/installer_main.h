@@ -6,8 +6,9 @@ namespace velna::install {
 // installs from the setup file (the wizard), "-i" path runs the deferred registrations of an
 // end-install file after the next start, "~i" path shows the completion page for it, "-B" is
 // the next start itself (scheduled renames, then the RunOnce records), anything else is the
-// setup file started by the player. 0 for a normal end, 1 after a failed installation, 3 when
-// the answers file left a question unanswered, -1 after a fatal error.
+// setup file started by the player. 0 for a normal end, 1 after a failed installation that was
+// undone, 2 after one the player aborted or cancelled, 3 when the answers file cannot be read or
+// left a question unanswered, -1 after a fatal error.
 int InstallerMain(int argc, char** argv);
 
 }  // namespace velna::install

@@ -1,4 +1,5 @@
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 #include <time.h>
 
@@ -24,6 +25,9 @@ enum InstallVariable {
 
 struct ReplaceQueryRequest;
 
+// Room for the installer's texts, inflated (InstallerText).
+constexpr size_t kTextsRoom = 4096;
+
 // How the engine reports to whoever drives it (wizard, terminal, answers file). Each report is
 // a call that returns once it has been handled.
 struct InstallerReports {
@@ -48,7 +52,7 @@ struct InstallerState {
   char variables[kVariableCount][kPathSize];
   char setup_path[kPathSize];
   char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)
-  // The private folder of this run's temporary files (made with mkdtemp in {TempDir}).
+  // The private folder of this run's temporary files (made with mkdtemp in {WinDir}).
   char temp_folder[kPathSize];
   // Temporary files: the install information, the install log (INI) and its list of written
   // files, the end-install file.
@@ -70,6 +74,7 @@ struct InstallerState {
   int32_t server_count, type_library_count;  // deferred registrations so far
   bool installed;  // the installation is whole: nothing of it is undone at the end
   InstallerReports reports;
+  mutable char texts[kTextsRoom];  // the texts of both languages, once the first is asked for
 };
 
 // One archive entry, or one existing file (then `name` is its full path).

@@ -130,9 +130,9 @@ void UiClose(InstallerUi* ui) {
 }
 
 int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* text,
-             const UiChoice* choices, int count, int fallback) {
+             const UiChoice* choices, int count, int fallback, bool no_default) {
   if (ui->kind == UiKind::Zenity)
-    return ZenityChoose(ui, tag, caption, text, choices, count, fallback);
+    return ZenityChoose(ui, tag, caption, text, choices, count, fallback, no_default);
   Show(tag, caption, text);
   if (ui->kind == UiKind::Answers) {
     const char* answer = AnswerFor(ui, tag);

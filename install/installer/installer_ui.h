@@ -39,9 +39,10 @@ struct InstallerUi {
 int UiOpen(InstallerUi* ui);
 void UiClose(InstallerUi* ui);
 // A question with `count` buttons; the index chosen. An unanswered question (no answer, end of
-// input, a window closed) gives `fallback`. `tag` names the question in the answers file.
+// input, a window closed) gives `fallback`. `tag` names the question in the answers file. With
+// `no_default` the second button, not the first, answers Enter in a window.
 int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* text,
-             const UiChoice* choices, int count, int fallback);
+             const UiChoice* choices, int count, int fallback, bool no_default = false);
 // A box with only OK: shown, nothing to answer in a text back-end. `icon`: "error",
 // "warning" or "info".
 void UiTell(InstallerUi* ui, const char* icon, const char* caption, const char* text);
@@ -71,7 +72,7 @@ int UiFileLineWidth(const InstallerUi* ui);
 int FindProgram(const char* name, char* out);
 bool ZenityAvailable(InstallerUi* ui);
 int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const char* text,
-                 const UiChoice* choices, int count, int fallback);
+                 const UiChoice* choices, int count, int fallback, bool no_default = false);
 int ZenityFolder(InstallerUi* ui, const char* caption, const char* text, const UiChoice* choices,
                  const char* browse_title, char* folder, size_t size, bool* typed);
 void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, const char* file,

@@ -17,9 +17,9 @@ extern char** environ;
 namespace velna::install {
 namespace {
 
-// Up to eight options, each "--name=value" (or a bare word when the value is none).
+// Up to ten options, each "--name=value" (or a bare word when the value is none).
 struct Args {
-  char* argv[10];
+  char* argv[12];
   int count;
   char store[6 * kLineSize];
   size_t used;
@@ -29,7 +29,7 @@ void Add(Args* args, const char* option, const char* value = nullptr) {
   char* at = args->store + args->used;
   const int n = snprintf(at, sizeof args->store - args->used, value != nullptr ? "--%s=%s" : "%s",
                          option, value);
-  if (n < 0 || args->used + static_cast<size_t>(n) + 1 > sizeof args->store || args->count > 8)
+  if (n < 0 || args->used + static_cast<size_t>(n) + 1 > sizeof args->store || args->count > 10)
     return;
   args->argv[args->count++] = at;
   args->argv[args->count] = nullptr;
@@ -101,7 +101,7 @@ bool ZenityAvailable(InstallerUi* ui) {
 }
 
 int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const char* text,
-                 const UiChoice* choices, int count, int fallback) {
+                 const UiChoice* choices, int count, int fallback, bool no_default) {
   Args args;
   char kind[16];
   snprintf(kind, sizeof kind, "--%s",
@@ -114,6 +114,7 @@ int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const c
   Add(&args, "ok-label", choices[0].label);
   if (count > 1) Add(&args, "cancel-label", choices[1].label);
   for (int i = 2; i < count; ++i) Add(&args, "extra-button", choices[i].label);
+  if (no_default && count > 1) Add(&args, "--default-cancel");
   char out[kLineSize];
   const int code = Run(ui, &args, out);
   for (int i = 2; code == 1 && i < count; ++i) {
@@ -126,7 +127,15 @@ int ZenityFolder(InstallerUi* ui, const char* caption, const char* text, const U
                  const char* browse_title, char* folder, size_t size, bool* typed) {
   Args args;
   Start(&args, "--entry", caption);
-  Add(&args, "text", text);
+  // The entry's label reads "\" escapes and takes "_" for a mnemonic: both are doubled.
+  char label[2 * kLineSize];
+  size_t at = 0;
+  for (const char* c = text; *c != '\0' && at + 2 < sizeof label; ++c) {
+    if (*c == '_' || *c == '\\') label[at++] = *c;
+    label[at++] = *c;
+  }
+  label[at] = '\0';
+  Add(&args, "text", label);
   Add(&args, "entry-text", folder);
   Add(&args, "ok-label", choices[0].label);
   Add(&args, "cancel-label", choices[2].label);

@@ -95,7 +95,8 @@ int OnAsk(void* user, const char* text, bool retry_cancel) {
   return UiChoose(w->ui, "warning", w->caption, text, choices, 2, 1) == 0 ? 1 : 0;
 }
 
-// "No more query." is a check box: choosing it turns it on or off and asks again.
+// "No more query." is a check box: choosing it turns it on or off and asks again, its button
+// showing whether it is on.
 int OnReplaceQuery(void* user, const ReplaceQueryRequest* request) {
   Wizard* w = static_cast<Wizard*>(user);
   ReplaceQueryTexts texts;
@@ -103,13 +104,17 @@ int OnReplaceQuery(void* user, const ReplaceQueryRequest* request) {
   char text[6 * kSystemPathSize];
   snprintf(text, sizeof text, "%s\n%s\n%s\n%s", texts.existing_folder, texts.existing_file,
            texts.question, texts.new_file);
+  char no_more_label[128];
   const UiChoice choices[] = {{"yes", texts.yes},
                               {"no", texts.no},
                               {"abort", texts.abort},
-                              {"nomore", texts.no_more_query}};
+                              {"nomore", no_more_label}};
   bool no_more = false;
   for (;;) {
-    const int chosen = UiChoose(w->ui, "replace", texts.title, text, choices, 4, 1);
+    snprintf(no_more_label, sizeof no_more_label, "[%c] %s", no_more ? 'x' : ' ',
+             texts.no_more_query);
+    const int chosen =
+        UiChoose(w->ui, "replace", texts.title, text, choices, 4, 1, texts.no_is_default);
     if (chosen == 3) {
       no_more = !no_more;
       continue;
@@ -163,8 +168,7 @@ int WizardBox(Wizard* w, const char* icon, const char* text, bool yes_no, bool n
     return 1;
   }
   const UiChoice choices[] = {{"yes", Text(w, WizardText::Yes)}, {"no", Text(w, WizardText::No)}};
-  (void)no_default;  // a text back-end has no focus to place
-  return UiChoose(w->ui, icon, w->caption, text, choices, 2, unanswered) == 0 ? 1 : 0;
+  return UiChoose(w->ui, icon, w->caption, text, choices, 2, unanswered, no_default) == 0 ? 1 : 0;
 }
 
 int ConfirmAbort(Wizard* w) {
@@ -206,6 +210,7 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
     case kWelcomeDone:
     case kFolderDone:
       if (value == 0) {
+        w->status = kInstallCancelled;
         w->window = false;
       } else if (code == kWelcomeDone) {
         FolderPageProc(w);
@@ -215,6 +220,7 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
       break;
     case kWorkerDone:
       if (state->abort_requested) {
+        if (w->status == kInstalled) w->status = kInstallCancelled;
         WizardWait(w, 100);
         // The bar runs back before anything is undone.
         while (ProgressBarStepBack(&w->bar)) {
@@ -283,7 +289,7 @@ void ProgressPageProc(Wizard* w) {
   // The page's part of the worker's last report: a failure becomes an abort.
   if (result == 0) {
     state->abort_requested = true;
-    w->worker_failed = true;
+    w->status = kInstallFailed;
   }
   InstallerWndProc(w, kWorkerDone, result);
 }

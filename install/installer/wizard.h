@@ -18,6 +18,10 @@ enum WizardCode {
   kRollbackDone = 1174,
 };
 
+// How a run of the wizard ends (its exit status): installed (also when another wizard of the
+// package was running), failed and undone, or aborted or cancelled by the player.
+enum WizardStatus { kInstalled = 0, kInstallFailed = 1, kInstallCancelled = 2 };
+
 // The wizard of one run. One thread: the pages, the worker, the rollback and the delays run in
 // turn; what the Parts' threads post waits in `posted` until the loop hands it on.
 struct Wizard {
@@ -27,7 +31,7 @@ struct Wizard {
   bool window;                    // the main window exists: the loop runs
   bool restart_requested;
   bool worker_running;
-  bool worker_failed;
+  int status;  // a WizardStatus
   bool completion_mode;  // "~i": no main window, nothing opened
   int posted;
   int32_t posted_value;

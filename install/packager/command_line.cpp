@@ -7,6 +7,7 @@
 #include "install/common/cp949_text.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
 #include "install/packager/builder_paths.h"
 
 namespace velna::install {
@@ -28,10 +29,17 @@ bool TakeField(std::string_view field, char* out) {
   return true;
 }
 
+// A path given in the system's form ("/home/…", as typed by hand) in the Windows form the
+// builder works in ("C:\home\…"); any other text as it is. False when it has no such form.
+bool TakeSystemForm(char* work) {
+  char utf8[kSystemPathSize];
+  return work[0] != '/' || (Cp949ToUtf8(work, utf8, sizeof utf8) && FromSystemPath(utf8, work));
+}
+
 // Fields 1 and 3: trimmed, trailing backslashes removed, a drive root's one kept.
 bool TakeFolderField(std::string_view field, std::string& out) {
   char work[kPathSize];
-  if (!TakeField(field, work)) return false;
+  if (!TakeField(field, work) || !TakeSystemForm(work)) return false;
   StripTrailingBackslashes(work);
   AddBackslash(work);
   RemoveBackslash(work);
@@ -40,9 +48,9 @@ bool TakeFolderField(std::string_view field, std::string& out) {
   return true;
 }
 
-bool TakeTextField(std::string_view field, std::string& out) {
+bool TakeTextField(std::string_view field, std::string& out, bool path = false) {
   char work[kPathSize];
-  if (!TakeField(field, work) || IsBlank(work)) return false;
+  if (!TakeField(field, work) || IsBlank(work) || (path && !TakeSystemForm(work))) return false;
   out = work;
   return true;
 }
@@ -63,8 +71,8 @@ int ParsePackagerCommandLine(std::string_view text, PackagerCommandLine& out) {
   if (!next(field) || !TakeFolderField(field, out.Source)) return 0;
   if (!next(field) || !TakeTextField(field, out.Title)) return 0;
   if (!next(field) || !TakeFolderField(field, out.DefInstallFolder)) return 0;
-  if (!next(field)) return TakeTextField(rest, out.Output) ? 1 : 0;
-  if (!TakeTextField(field, out.Output)) return 0;
+  if (!next(field)) return TakeTextField(rest, out.Output, true) ? 1 : 0;
+  if (!TakeTextField(field, out.Output, true)) return 0;
   char owner[16];
   if (!TakeField(rest.substr(0, 9), owner)) return 0;
   uint64_t handle = 0;

@@ -5,7 +5,9 @@
 
 namespace velna::install {
 
-// The builder's command line: "source|title|default install folder|output[|owner]", CP949.
+// The builder's command line: "source|title|default install folder|output[|owner]", CP949. The
+// paths are in Windows form ("C:\…", as the editor passes them); one typed in the system's form
+// ("/home/…") is taken in its Windows form.
 struct PackagerCommandLine {
   std::string Source;
   std::string Title;
@@ -18,7 +20,8 @@ struct PackagerCommandLine {
 inline constexpr size_t kMaxCommandField = 259;
 
 // 1 when well formed, filling the fields; 0 when malformed: a missing separator, a field blank
-// after normalising or longer than 259 bytes, or a control character in a field.
+// after normalising or longer than 259 bytes, a control character in a field, or a path in the
+// system's form that has no Windows form.
 int ParsePackagerCommandLine(std::string_view text, PackagerCommandLine& out);
 
 // Bytes of one volume from a text such as "1.44M", "700K" or "-1" (one file: 0xFFFFFFFF);

@@ -2,6 +2,8 @@
 // installed by the stub headless, started; and an abort half-way that puts everything back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,7 +11,9 @@
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
 #include "tests/install/support/packager_fixture.h"
+#include "install/archive/archive_format.h"
 #include "tests/install/support/run_command.h"
+#include "tests/install/support/setup_stream.h"
 #include "tests/install/support/win_paths.h"
 #include "tools/demo/demo_game.h"
 
@@ -71,14 +75,96 @@ TEST_F(DemoInstall, InstallsWholeAndStartsHeadless) {
 
 TEST_F(DemoInstall, AnAbortHalfWayPutsEverythingBack) {
   Build(false);
-  ASSERT_EQ(box.Run({pack.Setup().string()}, "welcome cancel\n").exit_code, 0);
+  ASSERT_EQ(box.Run({pack.Setup().string()}, "welcome cancel\n").exit_code, 2);
   const auto before = box.Snapshot();
   const auto run =
       box.Run({pack.Setup().string()}, "welcome next\nfolder install\nabort " +
                                            std::to_string(FileCount() / 2) + "\nquestion yes\n");
-  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.exit_code, 2) << run.out;
   EXPECT_EQ(run.out.find("[unexpected]"), std::string::npos) << run.out;
   EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+}
+
+// "_qb<serial>_<tag>" beside `file`, as the installer names its temporary files and backups.
+fs::path Sibling(const fs::path& file, size_t serial, int tag) {
+  char name[40];
+  std::snprintf(name, sizeof name, "_qb%zx_%x", serial, tag);
+  return file.parent_path() / name;
+}
+
+// A player's folder that already holds the game's folders, a file of the player's that the
+// game also has, and 1,536 files named as the installer names its temporary files and backups:
+// the very names it tries first, found by following its log as it grows. An aborted install
+// leaves everything exactly as it was and ends with 2; a finished one adds the game's files and
+// leaves every file of the player's as it was, but the one the player let it replace.
+TEST_F(DemoInstall, APlayersFolderOfInstallerNamesIsLeftAsItWas) {
+  Build(false);
+  ASSERT_EQ(box.Run({pack.Setup().string()}, "welcome cancel\n").exit_code, 2);
+  std::string why;
+  const auto setup = testing::DecodeSetup(pack.Setup(), StubSize, why);
+  ASSERT_TRUE(setup) << why;
+  std::vector<fs::path> files;
+  for (const auto& e : setup->entries) {
+    if (e.name.rfind("Src\\", 0) != 0) continue;
+    std::string rel = testing::Utf(e.name.substr(4));
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    if (rel.back() == '/') {
+      fs::create_directories(game / rel);
+    } else {
+      files.push_back(game / rel);
+    }
+  }
+  ASSERT_GT(files.size(), 10u);
+  const std::vector<uint8_t> mine = {'m', 'i', 'n', 'e'};
+  testing::WriteBytes(files[0], mine);  // the game has a file of this name too
+  testing::WriteBytes(game / "save.dat", mine);
+  // The log's list grows by a record per name: a temporary file's, then the file's (with "*"
+  // when it replaced one, whose backup is named by that record's place).
+  constexpr size_t kPlanted = 1536, kRecordBytes = 17;
+  const size_t per_file = kPlanted / files.size();
+  ASSERT_LT(per_file, 99u);
+  size_t serial = 0, planted = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    // The first file's backup takes one of its names.
+    const size_t taken = i == 0 ? per_file + kPlanted % files.size() - 1 : per_file;
+    for (size_t tag = 0; tag < taken; ++tag, ++planted)
+      testing::WriteBytes(Sibling(files[i], serial, static_cast<int>(tag)), mine);
+    serial += 1 + testing::Win(Sibling(files[i], serial, static_cast<int>(taken))).size() + kRecordBytes;
+    if (i == 0) {
+      testing::WriteBytes(Sibling(files[i], serial, 0x80), mine);
+      ++planted;
+    }
+    serial += 1 + testing::Win(files[i]).size() + (i == 0 ? 1 : 0) + kRecordBytes;
+  }
+  ASSERT_EQ(planted, kPlanted);
+  const auto before = box.Snapshot();
+
+  const auto aborted = box.Run({pack.Setup().string()},
+                               "welcome next\nfolder install\nreplace yes\nabort " +
+                                   std::to_string(files.size() / 2) + "\nquestion yes\n");
+  EXPECT_EQ(aborted.exit_code, 2) << aborted.out;
+  EXPECT_EQ(aborted.out.find("[unexpected]"), std::string::npos) << aborted.out;
+  EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+
+  const auto finished = box.Run({pack.Setup().string()},
+                                "welcome next\nfolder install\nreplace yes\ncompletion ok\n");
+  EXPECT_EQ(finished.exit_code, 0) << finished.out;
+  EXPECT_EQ(finished.out.find("[unexpected]"), std::string::npos) << finished.out;
+  const auto after = box.Snapshot();
+  const std::string replaced = fs::relative(files[0], box.root).string();
+  for (const auto& [name, value] : before) {
+    const auto it = after.find(name);
+    if (name != replaced) {
+      EXPECT_TRUE(it != after.end() && it->second == value) << name;
+    }
+  }
+  for (const auto& [name, value] : after) {
+    if (before.count(name) == 0) {
+      EXPECT_NE(fs::path(name).filename().string().rfind("_qb", 0), 0u) << name;
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) EXPECT_TRUE(fs::is_regular_file(files[i])) << files[i];
+  EXPECT_NE(testing::ReadBytes(files[0]), mine);
 }
 
 }  // namespace

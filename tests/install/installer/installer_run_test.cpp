@@ -135,7 +135,7 @@ TEST_F(InstallerRun, InstallsTheGameWithItsLibrariesAndEndsOnTheCompletionPage) 
 
 TEST_F(InstallerRun, TheStubCopiesItselfIntoTheWindowsFolderAndRunsOnlyThatCopy) {
   const auto run = box.Run({setup}, "welcome cancel\n");
-  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.exit_code, 2) << run.out;
   const auto copy = testing::ReadBytes(box.windows / "VlnInst10.exe");
   const auto stub = InstallerStubModule();
   EXPECT_TRUE(std::equal(copy.begin(), copy.end(), stub.begin(), stub.end()));
@@ -161,7 +161,7 @@ TEST_F(InstallerRun, AnAbortAfterAnyEntryPutsTheSandboxBackAsItWas) {
                   testing::Cp("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
                               "SharedDLLs]\r\n") +
                       Win(box.windows / "system" / "two.dll") + "=sz:4\r\n");
-  ASSERT_EQ(box.Run({setup}, "welcome cancel\n").exit_code, 0);
+  ASSERT_EQ(box.Run({setup}, "welcome cancel\n").exit_code, 2);
   const auto before = box.Snapshot();
   // Files 1 to 7 are the program files (3 replaces the player's map, 7 keeps the player's
   // dll), 8 and 9 the libraries; "abort k" asks to abort at the k-th file shown.
@@ -172,7 +172,7 @@ TEST_F(InstallerRun, AnAbortAfterAnyEntryPutsTheSandboxBackAsItWas) {
     if (k > 7) answers += "replace no\n";
     answers += "abort " + std::to_string(k) + "\nquestion yes\n";
     const auto run = box.Run({setup}, answers);
-    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(run.exit_code, 2) << run.out;
     EXPECT_EQ(run.out.find("[unexpected]"), std::string::npos) << run.out;
     EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "") << run.out;
   }
@@ -240,19 +240,19 @@ TEST_F(InstallerRun, AnAbortAfterAFileInUseWithdrawsItsRename) {
   const fs::path map = game / "maps" / "first.map";
   fs::create_directories(map.parent_path());
   pack.root.Write("box/data/velna/Program Files/퀘스트/maps/first.map", "the map in use");
-  ASSERT_EQ(box.Run({setup}, "welcome cancel\n").exit_code, 0);
+  ASSERT_EQ(box.Run({setup}, "welcome cancel\n").exit_code, 2);
   const auto before = box.Snapshot();
   const auto run =
       box.Run({setup}, "welcome next\nfolder install\nreplace yes\nabort 9\nquestion yes\n",
               {"VLNINST_IN_USE=" + map.string()});
-  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.exit_code, 2) << run.out;
   EXPECT_EQ(run.out.find("[unexpected]"), std::string::npos) << run.out;
   EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
   EXPECT_TRUE(box.Wininit().empty());
 }
 
 TEST_F(InstallerRun, TheCompletionAfterARestartWithoutItsFileIsAnError) {
-  ASSERT_EQ(box.Run({setup}, "welcome cancel\n").exit_code, 0);
+  ASSERT_EQ(box.Run({setup}, "welcome cancel\n").exit_code, 2);
   const auto lost = box.Run({(box.windows / "VlnInst10.exe").string(), "~i/nowhere/_qb1"}, "");
   EXPECT_EQ(lost.exit_code, 255);
   EXPECT_EQ(
@@ -453,11 +453,11 @@ TEST_F(HostileSetup, AMissingVolumeCancelledUndoesWithoutAnErrorBox) {
       {{"QBII", Info()}, {"Src\\fine", Bytes("fine")}, {"Src\\big", testing::RandomData(90000, 7)}},
       60000);
   fs::rename(dir / "Evil.001", dir / "Evil.hidden");
-  ASSERT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 0);
+  ASSERT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
   const auto before = box.Snapshot();
   const auto run =
       box.Run({setup.string()}, "welcome next\nfolder install\nwarning retry\nwarning cancel\n");
-  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(run.exit_code, 2) << run.out;
   EXPECT_TRUE(Contains(
       run.out, "[warning] Installation of Evil\nCan't find volume 'Evil.001' in the folder '" +
                    dir.Path().string() + "'.\n> warning retry\n"))

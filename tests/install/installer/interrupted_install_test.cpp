@@ -2,6 +2,7 @@
 // finds the killed run's log, undoes it before it installs, and leaves no "_qb" file behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,8 +15,10 @@
 #include <vector>
 
 #include "install/archive/archive_format.h"
+#include "install/common/ini_file.h"
 #include "install/common/system_paths.h"
 #include "install/installer/extract_entry.h"
+#include "install/installer/install_log.h"
 #include "install/installer/installer_init.h"
 #include "install/installer/install_worker.h"
 #include "install/packager/stub_module.h"
@@ -68,7 +71,7 @@ class InterruptedInstall : public ::testing::Test {
     testing::WriteBytes(setup, bytes);
     fs::permissions(setup, fs::perms::owner_all);
     // The first run puts the stub in place; the picture of the machine is taken after it.
-    EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 0);
+    EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
     before = box.Snapshot();
   }
 
@@ -94,7 +97,10 @@ class InterruptedInstall : public ::testing::Test {
       if (!InitInstaller(&state, Win(setup).c_str())) _exit(2);
       state.reader = ArchiveOpen(Win(setup).c_str(), StubSize);
       if (state.reader == nullptr || ExtractEntryToFile(&state, state.info_file) < 0) _exit(2);
+      // The install folder, known to the log as the folder page makes it known.
       std::strcpy(state.variables[kInstallDir], Win(game).c_str());
+      if (!IniWriteString(kLogFolder, kLogInstallDir, state.variables[kInstallDir], state.log_file))
+        _exit(2);
       state.reports.file_name = [](void*, const char* name) {
         if (h.at == KillAt::FileName && h.name == name) raise(SIGKILL);
       };
@@ -143,7 +149,7 @@ TEST_F(InterruptedInstall, TheNextRunUndoesWhatAKilledRunLeftThenInstallsWhole) 
 
     // Even a run that is cancelled at once puts the machine back as it was before.
     const auto cancelled = box.Run({setup.string()}, "welcome cancel\n");
-    EXPECT_EQ(cancelled.exit_code, 0) << cancelled.out;
+    EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
     EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
     EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
 
@@ -172,6 +178,111 @@ TEST_F(InterruptedInstall, TheNextRunUndoesWhatAKilledRunLeftThenInstallsWhole) 
   }
 }
 
+// Killed in the middle of a large file, then the machine restarts and its temporary folder is
+// emptied: the log is kept where a restart keeps it, so the next run still undoes the killed one.
+TEST_F(InterruptedInstall, AKilledRunIsUndoneAfterARestartEmptiedTheTemporaryFolder) {
+  RunKilled({KillAt::MidEntry, ""});
+  fs::remove_all(box.tmp);
+  fs::create_directories(box.tmp);
+  const auto cancelled = box.Run({setup.string()}, "welcome cancel\n");
+  EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
+  EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+}
+
+// A list record as the installer writes it: the name, the identity of the file it made, the old
+// file's identity and the backup's tag.
+std::string ListRecord(const std::string& name, uint64_t made) {
+  std::string record(1, static_cast<char>(name.size()));
+  record += name;
+  record.append(reinterpret_cast<const char*>(&made), sizeof made);
+  record.append(9, '\0');
+  return record;
+}
+
+uint64_t Identity(const fs::path& p) { return IdentityOf(AT_FDCWD, p.c_str()); }
+
+// An index entry of a run folder whose list names the player's file (with the file's identity,
+// so that a rollback would take it for the run's) and a file outside the install folder. A log
+// is trusted only in a folder the user owns that no one else may write to, and even then
+// nothing outside its install folder is undone; an entry that cannot be trusted just goes.
+TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstallFolder) {
+  struct Case {
+    const char* what;
+    std::string folder;  // the index entry (Windows form)
+    fs::perms mode;
+    bool other_owner;
+    bool player_file_undone;
+  };
+  const fs::path outside = dir / "box" / "outside.txt";
+  testing::WriteBytes(outside, Bytes("outside every folder of the run"));
+  const fs::path run = box.windows / "_qbplanted";
+  const fs::path shared = box.tmp / "_qbplanted";
+  std::vector<Case> cases = {
+      {"a private folder of the user's", Win(run), fs::perms::owner_all, false, true},
+      {"a folder others may write to", Win(shared), fs::perms::all, false, false},
+      {"a folder of no system form", "D:\\x", fs::perms::owner_all, false, false},
+  };
+  if (geteuid() == 0) cases.push_back({"another user's folder", Win(shared), fs::perms::owner_all, true, false});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::WriteBytes(game / "old.txt", kOld);
+    const fs::path folder = c.folder == Win(run) ? run : shared;
+    fs::create_directories(folder);
+    testing::WriteBytes(folder / "_qblist",
+                        Bytes(ListRecord(Win(outside), Identity(outside)) +
+                              ListRecord(Win(game / "old.txt"), Identity(game / "old.txt"))));
+    testing::WriteBytes(folder / "_qblog", Bytes("[Folder]\r\nInstallDir=" + Win(game) + "\r\n"));
+    fs::permissions(folder, c.mode);
+    if (c.other_owner) {
+      ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+    }
+    testing::WriteBytes(box.windows / "installs.ini", Bytes("[Runs]\r\n" + c.folder + "=1\r\n"));
+
+    const auto cancelled = box.Run({setup.string()}, "welcome cancel\n");
+    EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
+    EXPECT_EQ(fs::exists(game / "old.txt"), !c.player_file_undone);
+    EXPECT_EQ(testing::ReadBytes(outside), Bytes("outside every folder of the run"));
+    EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty())
+        << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));
+    fs::remove_all(folder);
+  }
+}
+
+// Killed at the completion prompt: the install is whole and its list gone, its end-install file
+// left (and what a write killed half-way left beside it). The next run keeps the end-install
+// file only while a next-start record names it, and then its place in the index too.
+TEST_F(InterruptedInstall, AWholeRunKeepsItsEndInstallFileOnlyForANextStart) {
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "named by a next-start record" : "named by nothing");
+    const fs::path run = box.windows / "_qbwhole1";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all);
+    testing::WriteBytes(run / "_qbend", Bytes("[General]\r\nTitle=Quest\r\nLanguage=1\r\n"));
+    testing::WriteBytes(run / "_qbend.x1Y2z3", Bytes("[General]\r\n"));
+    testing::WriteBytes(run / "_qblog", Bytes("[Folder]\r\nFolderCount=0\r\n"));
+    testing::WriteBytes(box.windows / "installs.ini", Bytes("[Runs]\r\n" + Win(run) + "=1\r\n"));
+    const std::string record = "Quest=sz:\"" + Win(box.windows / "VlnInst10.exe") + "\" -i" + Win(run / "_qbend");
+    testing::WriteBytes(
+        box.windows / "registry.ini",
+        Bytes(named ? "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce]\r\n" +
+                          record + "\r\n"
+                    : ""));
+
+    const auto cancelled = box.Run({setup.string()}, "welcome cancel\n");
+    EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
+    std::vector<std::string> left;
+    if (fs::exists(run))
+      for (const auto& e : fs::directory_iterator(run)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, named ? std::vector<std::string>{"_qbend"} : std::vector<std::string>{});
+    EXPECT_EQ(fs::exists(run), named);
+    EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
+              named ? std::vector<std::string>{"Runs/" + Win(run) + "=1"} : std::vector<std::string>{});
+    fs::remove_all(run);
+    fs::remove(box.windows / "registry.ini");
+  }
+}
+
 // A run that is still going holds its log: a second run leaves it alone.
 TEST_F(InterruptedInstall, ARunThatIsStillGoingIsLeftAlone) {
   testing::ScopedEnv env;
@@ -181,7 +292,7 @@ TEST_F(InterruptedInstall, ARunThatIsStillGoingIsLeftAlone) {
   ASSERT_EQ(InitInstaller(&state, Win(setup).c_str()), 1);
   char list[kSystemPathSize];
   ASSERT_EQ(ToSystemPath(state.log_list, list, sizeof list), 1);
-  EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 0);
+  EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
   EXPECT_TRUE(fs::exists(list));
   CleanupInstaller(&state);
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());

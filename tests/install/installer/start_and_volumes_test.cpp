@@ -54,12 +54,13 @@ TEST(InstallerStart, FillsTheVariablesAndKeepsItsTemporaryFilesPrivate) {
   struct stat facts;
   ASSERT_EQ(stat((dir / "data" / "velna" / "windows").c_str(), &facts), 0);
   EXPECT_EQ(facts.st_mode & 0777, 0700u);
-  // Four distinct names in a folder of the run's own.
+  // Four distinct names in a folder of the run's own, beside the run index in the Windows
+  // folder (a temporary folder may be emptied by a restart).
   const std::vector<std::string> names = {state.info_file, state.log_file, state.log_list,
                                           state.end_install_file};
   char own[kSystemPathSize];
   ASSERT_EQ(ToSystemPath(state.temp_folder, own, sizeof own), 1);
-  EXPECT_EQ(fs::path(own).parent_path(), dir / "tmp");
+  EXPECT_EQ(fs::path(own).parent_path(), dir / "data" / "velna" / "windows");
   ASSERT_EQ(stat(own, &facts), 0);
   EXPECT_EQ(facts.st_mode & 0777, 0700u);
   for (size_t i = 0; i < names.size(); ++i) {

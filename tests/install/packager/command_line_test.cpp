@@ -36,6 +36,11 @@ TEST(PackagerCommandLine, FieldsAreNormalised) {
       {"s|t|d|o|x|more", "s", "t", "d", "o", 0},
       {"s|t|d|o|", "s", "t", "d", "o", 0},
       {std::string(259, 's') + "|t|d|o", std::string(259, 's'), "t", "d", "o", 0},
+      // Paths typed in the system's form, as by hand; the title is no path.
+      {"/home/u/game/|/T|/opt/Quest| /home/u/out/Quest.exe ", "C:\\home\\u\\game", "/T",
+       "C:\\opt\\Quest", "C:\\home\\u\\out\\Quest.exe", 0},
+      {"/|T|{ProgramFiles}\\T|/" + Cp("게임") + ".exe|0", "C:\\", "T", "{ProgramFiles}\\T",
+       "C:\\" + Cp("게임") + ".exe", 0},
   };
   for (const Row& r : rows) {
     PackagerCommandLine cl;
@@ -62,6 +67,8 @@ TEST(PackagerCommandLine, MalformedLines) {
       "s|t\n|d|o",  // a line break would reach the install information
       std::string(260, 's') + "|t|d|o",
       "s|t|d|" + std::string(260, 'o'),
+      "/a:b|t|d|o",  // a system path with no Windows form
+      "s|t|d|/o\\x",
   };
   for (const std::string& line : lines) {
     PackagerCommandLine cl;

@@ -68,8 +68,22 @@ TEST_F(PackagerProgram, ABuiltSetupEndsWithMinusOneAndItsStubGreetsThePlayer) {
       {"HOME=" + (dir_ / "player").string(), "XDG_DATA_HOME=" + (dir_ / "player").string(),
        "TEMP=" + (dir_ / "player").string(), "DISPLAY=", "WAYLAND_DISPLAY=",
        "VLNINST_ANSWERS=" + (dir_ / "answers.txt").string()});
-  EXPECT_EQ(setup.exit_code, 0) << setup.out;
+  EXPECT_EQ(setup.exit_code, 2) << setup.out;
   EXPECT_EQ(setup.out.rfind("[welcome] Quest 설치\nQuest의 설치를 시작합니다.\n", 0), 0u) << setup.out;
+}
+
+// Run by hand, the packager takes the paths as the system writes them.
+TEST_F(PackagerProgram, PathsTypedInTheSystemsFormAreTaken) {
+  const auto r = Run({(dir_ / "my game").string() + "/|Quest|{ProgramFiles}\\Quest|" +
+                      (dir_ / "out" / "Hand.exe").string()},
+                     "ok");
+  EXPECT_EQ(r.exit_code, 255) << r.err;
+  std::string why;
+  const auto d = testing::DecodeSetup(dir_ / "out/Hand.exe", StubSize, why);
+  ASSERT_TRUE(d) << why;
+  std::vector<std::string> names;
+  for (const auto& e : d->entries) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"QBII", "Src\\game.inf", "Src\\maps\\1.map"}));
 }
 
 TEST_F(PackagerProgram, AMalformedCommandLineIsReportedAndEndsWithTwo) {

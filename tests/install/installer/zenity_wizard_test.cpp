@@ -1,0 +1,135 @@
+// The wizard's windows as zenity shows them, through a stand-in "zenity" that records how it
+// was called and answers from a queue: Enter answers No to the abort question, the "No more
+// query." button shows whether it is on, and "_" in the game's name stays on the folder page.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "install/archive/archive_format.h"
+#include "install/packager/stub_module.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/run_command.h"
+#include "tests/install/support/win_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+using testing::Win;
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+// Each call appends "call" and its arguments, a line each, to "calls"; the progress window reads
+// its input to the end; every other window takes the first line of "queue" ("<exit code>" or
+// "<exit code> <output>").
+constexpr char kFakeZenity[] = R"(#!/bin/sh
+dir=$(/usr/bin/dirname "$0")
+printf 'call\n' >> "$dir/calls"
+for a in "$@"; do printf '%s\n' "$a" >> "$dir/calls"; done
+if [ "$1" = "--progress" ]; then exec /bin/cat > /dev/null; fi
+line=$(/usr/bin/head -n 1 "$dir/queue")
+/bin/sed -i 1d "$dir/queue"
+code=${line%% *}
+[ "$line" != "$code" ] && printf '%s\n' "${line#* }"
+exit "$code"
+)";
+
+class ZenityWizard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(fake);
+    std::ofstream(fake / "zenity") << kFakeZenity;
+    fs::permissions(fake / "zenity", fs::perms::owner_all);
+    fs::create_directories(game);
+    testing::WriteBytes(game / "old.txt", Bytes("the player's"));
+    const std::string info = "[General]\r\nTitle=My_Game\r\nLanguage=1\r\nSpaceNeeded=10\r\n"
+                             "DefInstallFolder=" + Win(game) + "\r\n";
+    ASSERT_EQ(testing::WriteSetup(setup, StubSize, kSingleFile,
+                                  {{"QBII", Bytes(info)}, {"Src\\old.txt", Bytes("new")},
+                                   {"Src\\more.txt", Bytes("more")}}),
+              0);
+    std::vector<uint8_t> bytes = testing::ReadBytes(setup);
+    const auto stub = InstallerStubModule();
+    std::copy(stub.begin(), stub.end(), bytes.begin());
+    testing::WriteBytes(setup, bytes);
+    fs::permissions(setup, fs::perms::owner_all);
+  }
+
+  // Runs the setup with a display and the stand-in as the only program on the search path.
+  testing::CommandResult Run(const std::vector<std::string>& queue) {
+    std::ofstream out(fake / "queue");
+    for (const auto& line : queue) out << line << "\n";
+    out.close();
+    fs::remove(fake / "calls");
+    return testing::RunCommand(
+        {setup.string()},
+        {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+         "TEMP=" + (dir / "tmp").string(), "TMP=" + (dir / "tmp").string(),
+         "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0", "WAYLAND_DISPLAY=", "VLNINST_ANSWERS=",
+         "PATH=" + fake.string()});
+  }
+
+  // The calls the stand-in recorded, each its arguments joined by line breaks.
+  std::vector<std::string> Calls() const {
+    std::ifstream in(fake / "calls");
+    std::vector<std::string> calls;
+    for (std::string line; std::getline(in, line);) {
+      if (line == "call") {
+        calls.emplace_back();
+      } else if (!calls.empty()) {
+        calls.back() += line + "\n";
+      }
+    }
+    return calls;
+  }
+
+  testsupport::TempDir dir;
+  fs::path fake = dir / "bin", game = dir / "game", setup = dir / "My_Game.exe";
+};
+
+bool Has(const std::string& call, const std::string& part) {
+  return call.find(part) != std::string::npos;
+}
+
+TEST_F(ZenityWizard, TheGamesNameKeepsItsUnderscoreAndNoMoreQueryShowsItsState) {
+  const auto run = Run({"0", "0 " + game.string(), "1 [ ] No more query.", "0", "0"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  // The progress window runs beside the questions: the calls in their order, but for it.
+  std::vector<std::string> calls;
+  for (const auto& call : Calls())
+    if (!Has(call, "--progress\n")) calls.push_back(call);
+  ASSERT_EQ(calls.size(), 5u) << ::testing::PrintToString(Calls());
+  EXPECT_EQ(Calls().size(), 6u) << ::testing::PrintToString(Calls());
+  // The entry's label reads "__" as one "_".
+  EXPECT_TRUE(Has(calls[1], "--entry\n")) << calls[1];
+  EXPECT_TRUE(Has(calls[1], "--text=My__Game will be installed to following folder.")) << calls[1];
+  EXPECT_TRUE(Has(calls[2], "--extra-button=[ ] No more query.\n")) << calls[2];
+  EXPECT_TRUE(Has(calls[3], "--extra-button=[x] No more query.\n")) << calls[3];
+  // "Yes" with "No more query." on: the second file is replaced without a question.
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
+  EXPECT_EQ(testing::ReadBytes(game / "more.txt"), Bytes("more"));
+}
+
+TEST_F(ZenityWizard, EnterAnswersNoToTheAbortQuestion) {
+  // Cancel on the folder page asks; No keeps the page, Yes ends the run as cancelled.
+  const auto run = Run({"0", "1", "1", "1", "0"});
+  EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+  const auto calls = Calls();
+  ASSERT_EQ(calls.size(), 5u) << ::testing::PrintToString(calls);
+  for (const size_t i : {2u, 4u}) {
+    EXPECT_TRUE(Has(calls[i], "--text=Installation is not yet completed.\n\nAbort installation?"))
+        << calls[i];
+    EXPECT_TRUE(Has(calls[i], "--default-cancel\n")) << calls[i];
+  }
+  // The welcome page's Next stays the default.
+  EXPECT_FALSE(Has(calls[0], "--default-cancel")) << calls[0];
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
+}
+
+}  // namespace
+}  // namespace velna::install
