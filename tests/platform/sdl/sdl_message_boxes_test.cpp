@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -207,6 +209,34 @@ TEST(SdlMessageBoxes, AfterATerminationSignalNothingIsAsked) {
   }
   EXPECT_EQ(boxes.dialogs, 1);
   EXPECT_TRUE(boxes.unshown.empty());
+}
+
+// A dialog the program waits on cannot look for a signal: one that comes while it is open
+// ends the program there and then, as the quit would.
+TEST(SdlMessageBoxes, ATerminationSignalWhileTheDialogIsOpenEndsTheProgramAtOnce) {
+  class SignalledDialog final : public TestedBoxes {
+   public:
+    using TestedBoxes::TestedBoxes;
+
+   protected:
+    bool RunDialog(const SDL_MessageBoxData&, int& button_id) override {
+      std::raise(SIGTERM);
+      button_id = static_cast<int>(MsgAnswer::Yes);
+      return true;
+    }
+  };
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    sys::TerminationSignals signals;
+    SignalledDialog boxes(&signals);
+    boxes.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo);
+    _exit(3);  // the box came back
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A game that shows box after box where nobody sees them writes each text a few times in
