@@ -1,4 +1,6 @@
 // velnarun: the game runtime. It runs the game in its own folder.
+#include <SDL2/SDL_hints.h>
+
 #include <clocale>
 #include <iostream>
 #include <memory>
@@ -6,11 +8,13 @@
 #include "platform/sdl/sdl_game_window.h"
 #include "platform/sdl/sdl_message_boxes.h"
 #include "platform/sdl/sdl_mixer_audio.h"
+#include "platform/sys/child_guard.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/instance_lock.h"
 #include "platform/sys/program_end.h"
 #include "platform/sys/program_folder.h"
 #include "platform/sys/settings_store.h"
+#include "platform/sys/termination_signals.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
 #include "runtime/screen/window_box.h"
@@ -21,10 +25,16 @@ int main(int argc, char** argv) {
   using namespace velna;
   // Dates and times as the user's locale names them (the chat log's morning or afternoon).
   std::setlocale(LC_TIME, "");
+  // A logout or `kill` ends the game as its quit command does, from any wait or box; SDL
+  // would turn these signals into a close of the window, which asks first.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sys::TerminationSignals termination;
+  // Children that SDL forks for its dialogs must not outlive the game holding its lock.
+  if (!sys::GuardForkedChildren()) std::cerr << "velnarun: forked children cannot be guarded\n";
   sys::SteadyClock clock;
   sdl::SdlGameWindow window;
   sdl::SdlMixerAudio audio;
-  sdl::SdlMessageBoxes boxes(std::string(runtime::kRuntimeTitle), &window);
+  sdl::SdlMessageBoxes boxes(std::string(runtime::kRuntimeTitle), &window, &termination);
   auto lock = sys::MakeFileInstanceLock();
   auto settings = sys::MakeIniSettingsStore(std::string(runtime::kKitTitle));
 
@@ -35,6 +45,7 @@ int main(int argc, char** argv) {
   services.MessageBoxes = &boxes;
   services.InstanceLock = lock.get();
   services.Settings = settings.get();
+  services.Termination = &termination;
 
   try {
     auto ctx = std::make_unique<runtime::RuntimeContext>(services);

@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/sdl/sdl_game_window.h"
+#include "platform/sys/program_end.h"
+#include "platform/sys/termination_signals.h"
 
 namespace velna::sdl {
 
@@ -22,43 +25,110 @@ Uint32 IconFlag(ui::MsgIcon icon) {
   }
 }
 
+bool ShowsNothing(std::string_view driver) { return driver == "dummy" || driver == "offscreen"; }
+
+// Whether every driver of an SDL_VIDEODRIVER list shows nothing.
+bool OnlyDriversShowingNothing(std::string_view list) {
+  bool any = false;
+  while (!list.empty()) {
+    const size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    if (!name.empty()) {
+      if (!ShowsNothing(name)) return false;
+      any = true;
+    }
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return any;
+}
+
+constexpr size_t kUnshownLineBytes = 1000;
+
 }  // namespace
+
+std::string UnshownBoxText(std::string_view title, std::string_view text, size_t max_lines) {
+  std::string out = sys::BoundLogLine(title, kUnshownLineBytes) + ":\n";
+  size_t lines = 0, more = 0;
+  for (size_t i = 0; i <= text.size();) {
+    size_t end = text.find_first_of("\r\n", i);
+    if (end == std::string_view::npos) end = text.size();
+    if (lines < max_lines) {
+      out += sys::BoundLogLine(text.substr(i, end - i), kUnshownLineBytes);
+      out += '\n';
+      ++lines;
+    } else {
+      ++more;
+    }
+    if (end == text.size()) break;
+    i = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+  }
+  if (more) out += "... (" + std::to_string(more) + " more lines)\n";
+  return out;
+}
 
 MsgAnswer SdlMessageBoxes::ShowBox(std::string_view title, std::string_view text, ui::MsgIcon icon,
                                    MsgButtons buttons) {
-  const std::vector<BoxButton> list = ButtonsOf(buttons);
-  std::vector<SDL_MessageBoxButtonData> sdl_buttons;
-  for (const BoxButton& b : list) {
-    Uint32 flags = 0;
-    if (b.on_return) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (b.on_escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-    sdl_buttons.push_back({flags, static_cast<int>(b.answer), b.label});
-  }
-  const std::string title_z(title), text_z(text);
-  SDL_MessageBoxData data{};
-  data.flags = IconFlag(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-  data.window = parent_ ? parent_->Handle() : nullptr;
-  data.title = title_z.c_str();
-  data.message = text_z.c_str();
-  data.numbuttons = static_cast<int>(sdl_buttons.size());
-  data.buttons = sdl_buttons.data();
+  return Ask(title, text, icon, buttons, 0);
+}
 
-  const std::optional<MsgAnswer> closed = ClosedAnswer(buttons);
-  for (;;) {
-    int id = -1;
-    if (!RunDialog(data, id)) {
-      if (fallback_ && HasDisplay()) {
-        if (const auto answer = fallback_(title, text, icon, buttons)) return *answer;
-      }
-      // No display to ask on: the box's text still reaches the user, and its default
-      // button answers, as Return would.
-      std::fprintf(stderr, "%s: %s\n", title_z.c_str(), text_z.c_str());
-      return list.front().answer;
+MsgAnswer SdlMessageBoxes::ShowBoxWithDefault(std::string_view title, std::string_view text, ui::MsgIcon icon,
+                                              MsgButtons buttons, ui::MsgDefault default_button) {
+  return Ask(title, text, icon, buttons, static_cast<size_t>(default_button));
+}
+
+MsgAnswer SdlMessageBoxes::Ask(std::string_view title, std::string_view text, ui::MsgIcon icon, MsgButtons buttons,
+                               size_t default_index) {
+  // An end was asked for: nothing more is asked of anyone.
+  if (termination_ && termination_->Requested()) throw sys::ProgramEnd(0, "ended by a signal");
+  const std::vector<BoxButton> list = ButtonsOf(buttons);
+  if (default_index >= list.size()) default_index = 0;
+  const bool display = HasDisplay();
+  if (display) {
+    std::vector<SDL_MessageBoxButtonData> sdl_buttons;
+    for (size_t i = 0; i < list.size(); ++i) {
+      Uint32 flags = 0;
+      if (i == default_index) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+      if (list[i].on_escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+      sdl_buttons.push_back({flags, static_cast<int>(list[i].answer), list[i].label});
     }
-    for (const BoxButton& b : list)
-      if (static_cast<int>(b.answer) == id) return b.answer;
-    if (closed) return *closed;
+    const std::string title_z(title), text_z(text);
+    SDL_MessageBoxData data{};
+    data.flags = IconFlag(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    data.window = parent_ ? parent_->Handle() : nullptr;
+    data.title = title_z.c_str();
+    data.message = text_z.c_str();
+    data.numbuttons = static_cast<int>(sdl_buttons.size());
+    data.buttons = sdl_buttons.data();
+    int id = -1;
+    bool ran = false;
+    {
+      // The dialog's wait cannot look for a signal: one ends the program there.
+      sys::TerminationSignals::EndAtOnce at_once(termination_, 0);
+      ran = RunDialog(data, id);
+    }
+    if (ran) {
+      for (const BoxButton& b : list)
+        if (static_cast<int>(b.answer) == id) return b.answer;
+    }
   }
+  if (display && fallback_) {
+    if (const auto answer = fallback_(title, text, icon, buttons)) return *answer;
+  }
+  // Nobody can be asked: the text still reaches the user, and the default button answers.
+  Unshown(title, text);
+  return list[default_index].answer;
+}
+
+void SdlMessageBoxes::Unshown(std::string_view title, std::string_view text) {
+  std::string key(title);
+  key += '\n';
+  key += text;
+  const sys::LogLimiter::Admission admitted = unshown_limiter_.Admit(NowMs(), key);
+  std::string out;
+  if (!admitted.left_out.empty()) out = sys::BoundLogLine(title, kUnshownLineBytes) + ": " + admitted.left_out + "\n";
+  if (admitted.write) out += UnshownBoxText(title, text);
+  if (!out.empty()) WriteUnshown(out);
 }
 
 bool SdlMessageBoxes::RunDialog(const SDL_MessageBoxData& data, int& button_id) {
@@ -66,12 +136,35 @@ bool SdlMessageBoxes::RunDialog(const SDL_MessageBoxData& data, int& button_id) 
 }
 
 bool SdlMessageBoxes::HasDisplay() const {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) driver = SDL_getenv("SDL_VIDEODRIVER");
-  if (driver) return std::strcmp(driver, "dummy") != 0 && std::strcmp(driver, "offscreen") != 0;
+  if (SDL_WasInit(SDL_INIT_VIDEO)) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && !ShowsNothing(driver);
+  }
+  if (display_found_) return *display_found_;
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const char* x11 = SDL_getenv("DISPLAY");
   const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+  if ((asked && OnlyDriversShowingNothing(asked)) || !((x11 && *x11) || (wayland && *wayland))) {
+    // A terminal or a remote session without a display: a dialog would reach nobody.
+    display_found_ = false;
+  } else {
+    // Whether a display answers is known only by reaching it, as the video start does.
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
+    display_found_ = driver && !ShowsNothing(driver);
+    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  return *display_found_;
+}
+
+void SdlMessageBoxes::WriteUnshown(const std::string& lines) {
+  std::fwrite(lines.data(), 1, lines.size(), stderr);
+  std::fflush(stderr);
+}
+
+int64_t SdlMessageBoxes::NowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 }  // namespace velna::sdl

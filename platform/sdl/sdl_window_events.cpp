@@ -74,7 +74,7 @@ void SdlGameWindow::HandleEvent(const SDL_Event& e, window::WindowEvents& sink) 
     case SDL_TEXTEDITING:
       if (Ours(e.edit.windowID)) sink.OnTextEditing(e.edit.text);
       return;
-    case SDL_QUIT:  // a signal to end the program: asked like a close of the window
+    case SDL_QUIT:  // an end asked of the program through SDL: asked like a close of the window
       sink.OnCloseRequested();
       return;
     case SDL_WINDOWEVENT:

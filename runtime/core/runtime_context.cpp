@@ -6,6 +6,7 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/random/seeded_random.h"
 #include "platform/sys/system_local_time.h"
+#include "platform/sys/termination.h"
 #include "runtime/screen/window_events.h"
 
 namespace velna::runtime {
@@ -40,8 +41,21 @@ RuntimeContext::RuntimeContext(const RuntimeServices& services)
 
 RuntimeContext::~RuntimeContext() = default;
 
+bool RuntimeContext::TerminationRequested() const {
+  return Services.Termination && Services.Termination->Requested();
+}
+
 void RuntimeContext::Log(std::string_view line) {
-  if (LogStream) *LogStream << "velnarun: " << line << '\n';
+  if (!LogStream) return;
+  const std::string bounded = sys::BoundLogLine(line, log_limiter_.Limits().max_line_bytes);
+  const sys::LogLimiter::Admission admitted = log_limiter_.Admit(Frame.CurrentTick, bounded);
+  if (!admitted.left_out.empty()) *LogStream << "velnarun: " << admitted.left_out << '\n';
+  if (admitted.write) *LogStream << "velnarun: " << bounded << '\n';
+}
+
+void RuntimeContext::FlushLog() {
+  const std::string left = log_limiter_.Flush();
+  if (LogStream && !left.empty()) *LogStream << "velnarun: " << left << '\n';
 }
 
 }  // namespace velna::runtime

@@ -6,6 +6,7 @@
 
 #include "engine/directdraw/direct_draw_object.h"
 #include "engine/host.h"
+#include "platform/sys/log_limiter.h"
 #include "runtime/world/frame_timing.h"
 #include "runtime/core/game_state.h"
 #include "runtime/screen/chat_state.h"
@@ -94,8 +95,15 @@ class RuntimeContext {
   // The sink the window's pump delivers its events to.
   window::WindowEvents& Events() const { return *events_; }
 
-  // One line of the runtime's log (standard error unless a test redirects LogStream).
+  // Whether the program was asked from outside to end (SIGTERM, SIGINT).
+  bool TerminationRequested() const;
+
+  // One line of the runtime's log (standard error unless a test redirects LogStream). A
+  // line is bounded in length and a flood of lines is thinned (see sys::LogLimiter); the
+  // window's time is the frame tick last read.
   void Log(std::string_view line);
+  // Writes the count of log lines left out so far, if any.
+  void FlushLog();
 
   const RuntimeServices Services;
   std::ostream* LogStream;
@@ -136,6 +144,7 @@ class RuntimeContext {
   std::unique_ptr<sys::LocalTimeSource> own_local_time_;
   sys::LocalTimeSource* local_time_ = nullptr;
   std::unique_ptr<window::WindowEvents> events_;
+  sys::LogLimiter log_limiter_;
 };
 
 }  // namespace velna::runtime

@@ -13,6 +13,7 @@ class Clock;
 class InstanceLock;
 class LocalTimeSource;
 class SettingsStore;
+class TerminationRequest;
 }
 namespace ui {
 class MessageBoxService;
@@ -25,8 +26,8 @@ class GameWindow;
 namespace velna::runtime {
 
 // The platform services a runtime is given. Production passes the SDL backends; tests pass
-// doubles. None is owned by the context; all but Settings, Fonts, Random and LocalTime must
-// be set.
+// doubles. None is owned by the context; all but Settings, Fonts, Random, LocalTime and
+// Termination must be set.
 struct RuntimeServices {
   sys::Clock* Clock = nullptr;
   window::GameWindow* Window = nullptr;
@@ -37,6 +38,7 @@ struct RuntimeServices {
   gfx::FontSystem* Fonts = nullptr;        // null: the default font system
   RandomSource* Random = nullptr;          // null: one seeded once for this run
   sys::LocalTimeSource* LocalTime = nullptr;  // date and time of day; null: the machine's
+  const sys::TerminationRequest* Termination = nullptr;  // SIGTERM / SIGINT; null: never asked
 };
 
 }  // namespace velna::runtime

@@ -16,6 +16,7 @@
 #include "platform/text/cp949.h"
 #include "platform/window/game_window.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/termination_end.h"
 
 namespace velna::runtime {
 namespace {
@@ -217,6 +218,8 @@ std::optional<ui::MsgAnswer> ShowBoxInWindow(RuntimeContext& ctx, std::string_vi
   while (!events.answer) {
     const size_t chosen = box.Chosen();
     w.PumpEvents(events, kWaitMs);
+    // An end asked from outside ends the runtime from the box too.
+    EndIfTerminationRequested(ctx);
     if (!events.answer && box.Chosen() != chosen) present();
   }
   // The game's picture comes back, and the key that answered does not act in the game.

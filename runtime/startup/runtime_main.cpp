@@ -184,6 +184,7 @@ void ShutdownRuntime(RuntimeContext& ctx) {
     ctx.InstanceLock().Release();
     ctx.Run.InstanceLockHeld = false;
   }
+  ctx.FlushLog();
 }
 
 void RuntimeMain(RuntimeContext& ctx, std::string_view command_line, const fs::Path& program_folder) {

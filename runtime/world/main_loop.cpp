@@ -8,6 +8,7 @@
 #include "platform/sys/program_end.h"
 #include "platform/window/game_window.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/termination_end.h"
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/session/net_session.h"
 #include "runtime/sound/music.h"
@@ -38,41 +39,56 @@ class CountingEvents final : public window::WindowEvents {
 
 bool NoneListed(const std::vector<int16_t>& list) { return list.empty() || list.front() == -1; }
 
+// One statement of a pass. A fault in it shows the fatal-error box; Retry goes on with the
+// statement after it, so the rest of the pass (its wait, input and frame) still runs.
+template <class Body>
+void Statement(RuntimeContext& ctx, Body&& body) {
+  try {
+    body();
+  } catch (const sys::ProgramEnd&) {
+    throw;
+  } catch (const ScriptFault& fault) {
+    ctx.Calls.ShowFatalErrorBox(ctx, std::to_string(fault.Code()) + " - " + fault.what());
+  } catch (const std::exception& e) {
+    ctx.Calls.ShowFatalErrorBox(ctx, "0 - " + std::string(e.what()));
+  }
+}
+
 // Contacts, skills and position events: only while the window is not minimised, has the
 // focus (a network game counts as focused) and no runtime message box is open.
 void WorldStep(RuntimeContext& ctx) {
   if (ctx.Window().IsMinimized() || !ctx.Loop.HasFocus || ctx.Run.ModalSuspend) return;
-  if (!ctx.Ui.ModalMenuActive) ctx.Calls.ReadListKeys(ctx);
+  if (!ctx.Ui.ModalMenuActive) Statement(ctx, [&] { ctx.Calls.ReadListKeys(ctx); });
   if (!ctx.Run.Paused && !ctx.Ui.SystemMenuOpen) {
     // A skipped check keeps the last result for the position events.
     if (!NoneListed(ctx.Map.BltedCharacters) && !ctx.Ui.VisualSceneShown)
-      ctx.Loop.ContactsCompleted = ctx.Calls.CheckCharacterContacts(ctx);
-    ctx.Calls.ProcessSkills(ctx, ctx.Loop.FinishedSkills);
-    if (ctx.Loop.ContactsCompleted) ctx.Calls.CheckPositionEvents(ctx);
+      Statement(ctx, [&] { ctx.Loop.ContactsCompleted = ctx.Calls.CheckCharacterContacts(ctx); });
+    Statement(ctx, [&] { ctx.Calls.ProcessSkills(ctx, ctx.Loop.FinishedSkills); });
+    if (ctx.Loop.ContactsCompleted) Statement(ctx, [&] { ctx.Calls.CheckPositionEvents(ctx); });
   } else {
     ctx.Loop.FinishedSkills.assign(1, -1);
   }
-  if (!NoneListed(ctx.Loop.FinishedSkills)) ctx.Calls.RemoveSkills(ctx, ctx.Loop.FinishedSkills);
+  if (!NoneListed(ctx.Loop.FinishedSkills)) Statement(ctx, [&] { ctx.Calls.RemoveSkills(ctx, ctx.Loop.FinishedSkills); });
 }
 
 void OnePass(RuntimeContext& ctx) {
   ctx.Loop.HasFocus = ctx.Session.NetRole.empty() ? ctx.Window().HasFocus() : true;
-  ctx.Calls.ApplyRemoteCommands(ctx);
+  Statement(ctx, [&] { ctx.Calls.ApplyRemoteCommands(ctx); });
   WorldStep(ctx);
-  WaitForNextFrame(ctx);
-  if (ctx.Loop.HasFocus) ctx.Calls.ProcessTimers(ctx);
-  if (!ctx.Ui.VisualSceneShown) ctx.Calls.ProcessPlayerInput(ctx);
+  Statement(ctx, [&] { WaitForNextFrame(ctx); });
+  if (ctx.Loop.HasFocus) Statement(ctx, [&] { ctx.Calls.ProcessTimers(ctx); });
+  if (!ctx.Ui.VisualSceneShown) Statement(ctx, [&] { ctx.Calls.ProcessPlayerInput(ctx); });
   // The first pass in which more than a second has gone by, not every 1000 ms exactly.
   FrameTiming& f = ctx.Frame;
   if (f.CurrentTick > f.LastFpsTick + 1000) {
     f.LastFpsTick = f.CurrentTick;
     f.FramesPerSecond = f.FrameCounter;
     f.FrameCounter = 0;
-    ctx.Calls.ProcessSecondTick(ctx);
+    Statement(ctx, [&] { ctx.Calls.ProcessSecondTick(ctx); });
   }
   ScheduleNextFrame(ctx);
   if (ctx.Run.WaitKeyRelease && ctx.Run.LastKeyDown == -1) ctx.Run.WaitKeyRelease = false;
-  ctx.Calls.RenderFrame(ctx, false);
+  Statement(ctx, [&] { ctx.Calls.RenderFrame(ctx, false); });
 }
 
 }  // namespace
@@ -80,6 +96,7 @@ void OnePass(RuntimeContext& ctx) {
 int PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms) {
   CountingEvents counted(ctx.Events());
   ctx.Window().PumpEvents(counted, max_wait_ms);
+  EndIfTerminationRequested(ctx);
   PollSession(ctx);
   ServiceAudioEvents(ctx);
   return counted.delivered;
@@ -117,18 +134,7 @@ void MainLoop(RuntimeContext& ctx) {
   f.NextFrameTick = f.CurrentTick;
   f.LastFpsTick = f.CurrentTick;
   ctx.Map.BltedCharacters.assign(1, -1);
-  while (!ctx.Run.QuitRequested) {
-    // A fault inside a pass shows the fatal-error box; going on starts the next pass.
-    try {
-      OnePass(ctx);
-    } catch (const sys::ProgramEnd&) {
-      throw;
-    } catch (const ScriptFault& fault) {
-      ctx.Calls.ShowFatalErrorBox(ctx, std::to_string(fault.Code()) + " - " + fault.what());
-    } catch (const std::exception& e) {
-      ctx.Calls.ShowFatalErrorBox(ctx, "0 - " + std::string(e.what()));
-    }
-  }
+  while (!ctx.Run.QuitRequested) OnePass(ctx);
 }
 
 }  // namespace velna::runtime

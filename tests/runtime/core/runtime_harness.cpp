@@ -37,6 +37,7 @@ RuntimeHarness::RuntimeHarness(bool write_game, std::filesystem::path lock_folde
   s.MessageBoxes = &boxes;
   s.InstanceLock = lock.get();
   s.LocalTime = &local_time;
+  s.Termination = &termination;
   ctx = std::make_unique<RuntimeContext>(s);
   ctx->LogStream = &log;
 }

@@ -10,6 +10,7 @@
 #include "platform/sys/clock.h"
 #include "platform/sys/instance_lock.h"
 #include "platform/sys/local_time.h"
+#include "platform/sys/termination.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
 #include "tests/runtime/core/fake_game_window.h"
@@ -51,6 +52,7 @@ struct RuntimeHarness {
   FakeGameWindow window{clock};
   audio::SilentAudio audio;
   ui::ScriptedMessageBoxes boxes{"Kestrovane Games Velna Runtime"};
+  sys::ManualTermination termination;  // Request() stands for SIGTERM
   std::unique_ptr<sys::InstanceLock> lock;
   std::ostringstream log;
   std::vector<std::string> trace;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/input/vk_codes.h"
+#include "platform/sys/program_end.h"
 #include "tests/runtime/core/runtime_harness.h"
 
 namespace velna::runtime {
@@ -108,6 +109,22 @@ TEST(ShowBoxInWindow, MakesTheWindowWhenThereIsNoneYet) {
   RuntimeHarness h;
   h.window.FailCreate(true);
   EXPECT_EQ(ShowBoxInWindow(*h.ctx, "t", "x", MsgButtons::Ok), std::nullopt) << "no window: the caller falls back";
+}
+
+// A box no key can close (Yes/No) is no place to hang in: SIGTERM ends the runtime from it.
+TEST(ShowBoxInWindow, ATerminationSignalEndsTheRuntimeFromTheBox) {
+  RuntimeHarness h;
+  h.ctx->Screen.WindowCreated = true;
+  h.window.At(1100, [](window::WindowEvents& e) { e.OnCloseRequested(); });
+  h.window.At(1500, [&h](window::WindowEvents&) { h.termination.Request(); });
+  try {
+    ShowBoxInWindow(*h.ctx, "Kestrovane Games Velna Runtime", "저장할까요?", MsgButtons::YesNo);
+    ADD_FAILURE() << "the box stayed";
+  } catch (const sys::ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode(), 0);
+  }
+  EXPECT_TRUE(h.ctx->Run.QuitRequested);
+  EXPECT_LT(h.window.pumps.back().at, 2000);
 }
 
 }  // namespace

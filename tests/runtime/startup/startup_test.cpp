@@ -285,6 +285,21 @@ TEST(StartupTest, ClosingTheWindowEndsThroughTheShutdownSteps) {
   ExpectShutdownRan(h);
 }
 
+// SIGTERM ends the game as its quit command does: no question (a close of the window asks),
+// the shutdown steps run and the exit code is 0.
+TEST(StartupTest, ATerminationSignalEndsTheGameWithoutAskingThroughTheShutdownSteps) {
+  RuntimeHarness h;
+  h.TraceStartParts();
+  h.TraceFrameParts(1000);
+  h.window.At(1200, [&h](window::WindowEvents&) { h.termination.Request(); });
+  EXPECT_EQ(h.Run("/W"), 0);
+  EXPECT_TRUE(h.ctx->Run.QuitRequested);
+  EXPECT_TRUE(h.boxes.Shown().empty());
+  EXPECT_LT(h.frames_drawn, 10);
+  EXPECT_EQ(h.window.cursor_changes, (std::vector<bool>{false, true}));
+  ExpectShutdownRan(h);
+}
+
 TEST(StartupTest, WithoutSoundTheGameEndsWithTheSoundSystemBox) {
   RuntimeHarness h;
   h.audio.FailOpen(true);

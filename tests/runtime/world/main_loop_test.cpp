@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -233,6 +235,79 @@ TEST_F(LoopTest, AFaultInAPassShowsTheFatalBoxAndTheNextPassGoesOn) {
   EXPECT_EQ(h.frames_drawn, 3);
 }
 
+// Retry after a fault goes on with the statement after the one that failed: the rest of
+// that pass runs (its wait, timers, input and frame), and the next pass keeps its 45 ms.
+TEST(MainLoopRetry, GoesOnWithTheStatementAfterTheOneThatFailed) {
+  using Install = std::function<void(RuntimeCalls&, std::function<void()>)>;
+  const std::pair<const char*, Install> statements[] = {
+      {"ApplyRemoteCommands",
+       [](RuntimeCalls& c, std::function<void()> hit) {
+         c.ApplyRemoteCommands = [f = c.ApplyRemoteCommands, hit](RuntimeContext& x) { f(x); hit(); };
+       }},
+      {"ReadListKeys",
+       [](RuntimeCalls& c, std::function<void()> hit) {
+         c.ReadListKeys = [f = c.ReadListKeys, hit](RuntimeContext& x) { f(x); hit(); };
+       }},
+      {"CheckCharacterContacts",
+       [](RuntimeCalls& c, std::function<void()> hit) {
+         c.CheckCharacterContacts = [f = c.CheckCharacterContacts, hit](RuntimeContext& x) {
+           const bool done = f(x);
+           hit();
+           return done;
+         };
+       }},
+      {"ProcessSkills",
+       [](RuntimeCalls& c, std::function<void()> hit) {
+         c.ProcessSkills = [f = c.ProcessSkills, hit](RuntimeContext& x, std::vector<int16_t>& done) {
+           f(x, done);
+           hit();
+         };
+       }},
+      {"CheckPositionEvents",
+       [](RuntimeCalls& c, std::function<void()> hit) {
+         c.CheckPositionEvents = [f = c.CheckPositionEvents, hit](RuntimeContext& x) { f(x); hit(); };
+       }},
+      {"ProcessTimers",
+       [](RuntimeCalls& c, std::function<void()> hit) {
+         c.ProcessTimers = [f = c.ProcessTimers, hit](RuntimeContext& x) { f(x); hit(); };
+       }},
+      {"ProcessPlayerInput",
+       [](RuntimeCalls& c, std::function<void()> hit) {
+         c.ProcessPlayerInput = [f = c.ProcessPlayerInput, hit](RuntimeContext& x) { f(x); hit(); };
+       }},
+  };
+  // Four passes, characters drawn from the first frame on, so every statement runs in each
+  // pass from the second on.
+  auto run = [](const Install* install, std::vector<std::string>& boxes) {
+    RuntimeHarness h(false);
+    h.MakeBackBuffer();
+    h.TraceFrameParts(4);
+    h.ctx->Calls.RenderFrame = [render = h.ctx->Calls.RenderFrame](RuntimeContext& x, bool skip) {
+      render(x, skip);
+      x.Map.BltedCharacters = {8};
+    };
+    h.ctx->Calls.ShowFatalErrorBox = [&boxes](RuntimeContext&, const std::string& m) { boxes.push_back(m); };
+    if (install) {
+      (*install)(h.ctx->Calls, [&h] {
+        if (Count(h.trace, "ApplyRemoteCommands") == 3) throw ScriptFault(kFaultOverflow, "오버플로");
+      });
+    }
+    MainLoop(*h.ctx);
+    return std::make_pair(h.trace, h.frame_ticks);
+  };
+  std::vector<std::string> none;
+  const auto clean = run(nullptr, none);
+  ASSERT_EQ(clean.second, (std::vector<int64_t>{1000, 1045, 1090, 1135}));
+  for (const auto& [name, install] : statements) {
+    SCOPED_TRACE(name);
+    std::vector<std::string> boxes;
+    const auto faulted = run(&install, boxes);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"6 - 오버플로"}));
+    EXPECT_EQ(faulted.first, clean.first) << "every statement after the fault ran";
+    EXPECT_EQ(faulted.second, clean.second) << "the frames keep their pace";
+  }
+}
+
 TEST_F(LoopTest, TheDefaultFatalBoxEndsTheProgramUntilTheRealOneExists) {
   h.TraceFrameParts(3);
   h.ctx->Calls.ProcessTimers = [](RuntimeContext&) { throw ScriptFault(kFaultOverflow, "오버플로"); };
@@ -255,6 +330,25 @@ TEST_F(LoopTest, RunsWholeFramesUntilAQuitIsAsked) {
   };
   MainLoop(*h.ctx);
   EXPECT_EQ(h.ctx->Frame.FrameCounter, 4);
+}
+
+// SIGTERM or SIGINT ends the loop from its wait as the quit command would, asking nothing.
+TEST_F(LoopTest, ATerminationSignalEndsTheLoopFromItsWaitWithoutAsking) {
+  h.TraceFrameParts(100);
+  h.window.At(1100, [this](window::WindowEvents&) { h.termination.Request(); });
+  try {
+    MainLoop(*h.ctx);
+    ADD_FAILURE() << "the loop went on";
+  } catch (const sys::ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode(), 0);
+  }
+  EXPECT_TRUE(h.ctx->Run.QuitRequested);
+  EXPECT_TRUE(h.boxes.Shown().empty());
+  EXPECT_EQ(h.frames_drawn, 3) << "ended in the wait after the frame of 1090";
+  // Every wait pumps the same way: a wait for a key ends too.
+  RuntimeHarness other(false);
+  other.termination.Request();
+  EXPECT_THROW(PumpUntilEventOrFrame(*other.ctx), sys::ProgramEnd);
 }
 
 TEST_F(LoopTest, AnEndInsideAPassLeavesTheLoop) {

@@ -1,0 +1,52 @@
+#include "platform/sys/child_guard.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace velna::sys {
+
+namespace {
+
+// The forking process, noted just before each fork: a fork handler takes no argument, and a
+// child must tell whether its parent died before the child asked to die with it. Copied into
+// the child with the forking thread.
+thread_local pid_t t_forking_process = 0;
+
+extern "C" void NoteForkingProcess() { t_forking_process = getpid(); }
+
+void MarkInheritedCloseOnExec() {
+  if (::close_range(3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
+  struct rlimit limit {};
+  const rlim_t last = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+  for (rlim_t fd = 3; fd < last; ++fd) {
+    const int flags = ::fcntl(static_cast<int>(fd), F_GETFD);
+    if (flags >= 0 && !(flags & FD_CLOEXEC)) ::fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
+  }
+}
+
+// Runs in the child right after the fork: only async-signal-safe calls.
+extern "C" void GuardChild() {
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The parent died between the fork and the line above: no signal will come.
+  if (getppid() != t_forking_process) _exit(127);
+  MarkInheritedCloseOnExec();
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  sigemptyset(&plain.sa_mask);
+  sigaction(SIGTERM, &plain, nullptr);
+  sigaction(SIGINT, &plain, nullptr);
+}
+
+}  // namespace
+
+bool GuardForkedChildren() {
+  static const bool installed = ::pthread_atfork(NoteForkingProcess, nullptr, GuardChild) == 0;
+  return installed;
+}
+
+}  // namespace velna::sys

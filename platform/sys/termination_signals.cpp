@@ -1,0 +1,66 @@
+#include "platform/sys/termination_signals.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+namespace velna::sys {
+
+namespace {
+
+// All a signal handler may reach: whether one is installed, whether a signal came, and the
+// exit code of an end at once (-1: the end waits for the program to look).
+struct HandlerState {
+  std::atomic<bool> installed{false};
+  std::atomic<bool> requested{false};
+  std::atomic<int> end_at_once{-1};
+};
+HandlerState g_state;
+static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+extern "C" void NoteTermination(int /*signal*/) {
+  g_state.requested.store(true);
+  const int code = g_state.end_at_once.load();
+  if (code >= 0) _exit(code);
+}
+
+}  // namespace
+
+TerminationSignals::TerminationSignals() {
+  bool expected = false;
+  if (!g_state.installed.compare_exchange_strong(expected, true)) return;
+  g_state.requested.store(false);
+  g_state.end_at_once.store(-1);
+  struct sigaction action {};
+  action.sa_handler = NoteTermination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, &old_term_);
+  sigaction(SIGINT, &action, &old_int_);
+  installed_ = true;
+}
+
+TerminationSignals::~TerminationSignals() {
+  if (!installed_) return;
+  sigaction(SIGTERM, &old_term_, nullptr);
+  sigaction(SIGINT, &old_int_, nullptr);
+  g_state.end_at_once.store(-1);
+  g_state.requested.store(false);
+  g_state.installed.store(false);
+}
+
+bool TerminationSignals::Requested() const { return installed_ && g_state.requested.load(); }
+
+TerminationSignals::EndAtOnce::EndAtOnce(const TerminationSignals* signals, int exit_code) {
+  if (!signals || !signals->installed_ || exit_code < 0) return;
+  g_state.end_at_once.store(exit_code);
+  armed_ = true;
+  // A signal that came just before would otherwise wait for the end of the dialog.
+  if (g_state.requested.load()) _exit(exit_code);
+}
+
+TerminationSignals::EndAtOnce::~EndAtOnce() {
+  if (armed_) g_state.end_at_once.store(-1);
+}
+
+}  // namespace velna::sys

@@ -1,0 +1,43 @@
+#pragma once
+#include <csignal>
+
+#include "platform/sys/termination.h"
+
+namespace velna::sys {
+
+// SIGTERM and SIGINT as a TerminationRequest: the handler only notes the signal, and the
+// program's waits see it and end the program as its quit command does.
+// One at a time in a process: a signal handler has nowhere but a global to write to. The
+// handlers found before come back when it goes.
+class TerminationSignals final : public TerminationRequest {
+ public:
+  TerminationSignals();
+  ~TerminationSignals() override;
+  TerminationSignals(const TerminationSignals&) = delete;
+  TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+  // False when another one is installed.
+  bool Installed() const { return installed_; }
+  bool Requested() const override;
+
+  // While one lives, the program waits where it cannot look (a dialog that a child process
+  // shows and the program waits on): a signal then ends the process at once with `exit_code`,
+  // as does one that came before. Nothing the program keeps on disk is half-written there.
+  class EndAtOnce {
+   public:
+    EndAtOnce(const TerminationSignals* signals, int exit_code);
+    ~EndAtOnce();
+    EndAtOnce(const EndAtOnce&) = delete;
+    EndAtOnce& operator=(const EndAtOnce&) = delete;
+
+   private:
+    bool armed_ = false;
+  };
+
+ private:
+  struct sigaction old_term_ {};
+  struct sigaction old_int_ {};
+  bool installed_ = false;
+};
+
+}  // namespace velna::sys

@@ -1,0 +1,131 @@
+// Children forked behind the program's back (a dialog shown by a child process, a helper
+// program started) keep nothing of the program once it ends.
+#include "platform/sys/child_guard.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "platform/sys/instance_lock.h"
+#include "platform/sys/termination_signals.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::sys {
+namespace {
+
+using testsupport::TempDir;
+
+int WaitExit(pid_t pid) {
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A program holds the instance lock and a child it forked shows a "dialog" (waits); the
+// program is killed. The child dies with it, and the lock is free for the next start.
+TEST(GuardForkedChildren, AForkedChildDiesWithAKilledProgramAndLetsTheLockGo) {
+  TempDir runtime, game;
+  int report[2], hold[2];
+  ASSERT_EQ(pipe(report), 0);
+  ASSERT_EQ(pipe(hold), 0);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    close(report[0]);
+    if (!GuardForkedChildren()) _exit(3);
+    auto lock = MakeFileInstanceLockIn(runtime.Path());
+    if (!lock->TryAcquire("velnarun", game.Path())) _exit(4);
+    const pid_t dialog = fork();
+    if (dialog == 0) {
+      // Waits until the test lets it go: only a kill ends it sooner.
+      close(hold[1]);
+      char c;
+      [[maybe_unused]] const ssize_t n = read(hold[0], &c, 1);
+      _exit(0);
+    }
+    if (write(report[1], &dialog, sizeof dialog) != sizeof dialog) _exit(5);
+    for (;;) pause();
+  }
+  close(report[1]);
+  close(hold[0]);
+  pid_t dialog = 0;
+  ASSERT_EQ(read(report[0], &dialog, sizeof dialog), static_cast<ssize_t>(sizeof dialog));
+  close(report[0]);
+  const int dialog_fd = static_cast<int>(syscall(SYS_pidfd_open, dialog, 0));
+  ASSERT_GE(dialog_fd, 0);
+  EXPECT_FALSE(MakeFileInstanceLockIn(runtime.Path())->TryAcquire("velnarun", game.Path()));
+
+  kill(program, SIGKILL);
+  EXPECT_EQ(WaitExit(program), -1);
+  // Returns as soon as the child has ended; the time out is reached only when it lives on.
+  pollfd ended{dialog_fd, POLLIN, 0};
+  EXPECT_EQ(poll(&ended, 1, 5000), 1) << "the child outlived the program";
+  close(hold[1]);  // lets a child that lived on go
+  close(dialog_fd);
+  EXPECT_TRUE(MakeFileInstanceLockIn(runtime.Path())->TryAcquire("velnarun", game.Path()));
+}
+
+// A program started by a forked child (as a dialog program is) gets its standard input,
+// output and error and nothing else the program had open.
+TEST(GuardForkedChildren, AProgramAChildStartsInheritsOnlyTheStandardDescriptors) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "held-open.txt";
+  dir.Write("held-open.txt", "x");
+  for (const bool guarded : {true, false}) {
+    SCOPED_TRACE(guarded ? "guarded" : "not guarded");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      close(out[0]);
+      if (guarded && !GuardForkedChildren()) _exit(3);
+      // Opened as a stream or a socket is: without close-on-exec.
+      if (::open(file.c_str(), O_RDONLY) < 0) _exit(4);
+      const pid_t child = fork();
+      if (child == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        execl("/bin/ls", "ls", "-l", "/proc/self/fd/", static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      close(out[1]);
+      _exit(WaitExit(child));
+    }
+    close(out[1]);
+    std::string listing;
+    char buf[4096];
+    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) listing.append(buf, static_cast<size_t>(n));
+    close(out[0]);
+    EXPECT_EQ(WaitExit(program), 0) << listing;
+    EXPECT_EQ(listing.find("held-open.txt") != std::string::npos, !guarded) << listing;
+  }
+}
+
+// The program's own handlers for SIGTERM and SIGINT would keep a forked child alive.
+TEST(GuardForkedChildren, ASignalEndsAForkedChildAsAnyProgram) {
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    TerminationSignals watch;
+    if (!GuardForkedChildren()) _exit(3);
+    const pid_t child = fork();
+    if (child == 0) {
+      std::raise(SIGTERM);
+      _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) _exit(5);
+    _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? 0 : 6);
+  }
+  EXPECT_EQ(WaitExit(program), 0);
+}
+
+}  // namespace
+}  // namespace velna::sys

@@ -1,0 +1,58 @@
+// The runtime's log stays small whatever a game makes it say: long lines are cut, and a line
+// said over and over is written a few times and then counted.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/startup/runtime_main.h"
+#include "tests/runtime/core/runtime_harness.h"
+
+namespace velna::runtime {
+namespace {
+
+using testing::RuntimeHarness;
+
+std::vector<std::string> Lines(const std::string& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(RuntimeLog, AFloodOfLongRepeatedLinesIsCutAndThinned) {
+  RuntimeHarness h(false);
+  // A music name taken from an event of lone-CR lines: the whole event in one name.
+  std::string name;
+  for (int i = 0; i < 1000; ++i) name += "PLAYMIDI town.mid\r";
+  h.ctx->Frame.CurrentTick = 5000;
+  for (int i = 0; i < 1000; ++i) h.ctx->Log("music not found: " + name);
+  std::vector<std::string> lines = Lines(h.log.str());
+  ASSERT_EQ(lines.size(), 3u);
+  for (const std::string& l : lines) {
+    EXPECT_LT(l.size(), 1100u);
+    EXPECT_EQ(l.find('\r'), std::string::npos) << "one line on the terminal";
+    EXPECT_TRUE(l.starts_with("velnarun: music not found: PLAYMIDI town.mid PLAYMIDI")) << l;
+    EXPECT_TRUE(l.ends_with(" more bytes)")) << l;
+  }
+  // Ten seconds on, the count of what was left out comes before the next line.
+  h.ctx->Frame.CurrentTick = 15000;
+  h.ctx->Log("map changed");
+  lines = Lines(h.log.str());
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[3], "velnarun: (997 more left out within 10 s: repeated, or too many)");
+  EXPECT_EQ(lines[4], "velnarun: map changed");
+}
+
+TEST(RuntimeLog, TheShutdownNamesWhatWasLeftOut) {
+  RuntimeHarness h(false);
+  for (int i = 0; i < 10; ++i) h.ctx->Log("same");
+  ShutdownRuntime(*h.ctx);
+  const std::vector<std::string> lines = Lines(h.log.str());
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines.back(), "velnarun: (7 more left out within 10 s: repeated, or too many)");
+}
+
+}  // namespace
+}  // namespace velna::runtime
