@@ -12,7 +12,9 @@ struct EventRecord {
   std::string Description;
   std::string Script;  // SET lines separated by CR LF
 
-  static constexpr size_t kMinBytes = 6;
+  static constexpr size_t kPlainBytes = 0;
+  static constexpr size_t kStrings = 3;
+  static constexpr size_t kMinBytes = 2 * kStrings;
   void Write(records::RecordWriter& w) const {
     w.String(Name);
     w.String(Description);

@@ -3,6 +3,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/bmp.h"
+#include "platform/gfx/bmp_file.h"
 #include "platform/gfx/color.h"
 
 namespace velna {
@@ -12,9 +13,10 @@ constexpr const char* kNotBitmap = "잘못된 비트맵 파일입니다.";
 
 // Reads the file without ever creating it; a missing file reads as not a bitmap.
 gfx::BmpError ReadBitmap8File(const std::string& path, gfx::Bmp8& out) {
-  auto bytes = fs::ReadWholeFile(fs::Path(path));
-  if (!bytes) return gfx::BmpError::NotBitmap;
-  return gfx::ReadBmp8(*bytes, out);
+  const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(path));
+  if (read.Status == fs::ReadStatus::TooLarge) return gfx::BmpError::TooLarge;
+  if (!read.Ok()) return gfx::BmpError::NotBitmap;
+  return gfx::ReadBmp8(read.Bytes, out);
 }
 
 }  // namespace
@@ -46,8 +48,8 @@ void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteE
   // Only the headers and the colour table are read: the pixel data may be compressed or
   // cut short without touching the colours.
   gfx::BmpInfo info;
-  auto bytes = fs::ReadWholeFile(fs::Path(FindPicture(FileName)));
-  const gfx::BmpError err = bytes ? gfx::ParseBmpColors(*bytes, info) : gfx::BmpError::NotBitmap;
+  const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(FindPicture(FileName)));
+  const gfx::BmpError err = read.Ok() ? gfx::ParseBmpColors(read.Bytes, info) : gfx::BmpError::NotBitmap;
   if (err == gfx::BmpError::NotBitmap) FatalBox(kNotBitmap, false);
   // The depth is judged before the colour table is.
   if (err == gfx::BmpError::Unsupported || info.bit_count != 8)

@@ -2,6 +2,7 @@
 
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/bmp.h"
+#include "platform/gfx/bmp_file.h"
 
 namespace velna {
 
@@ -58,12 +59,12 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::CreatePrimarySurface(int32_t bac
 
 std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std::string& path,
                                                                       gfx::BmpError* why) const {
-  auto bytes = fs::ReadWholeFile(fs::Path(path));
-  if (!bytes) {
-    if (why) *why = gfx::BmpError::NotBitmap;
+  const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(path));
+  if (!read.Ok()) {
+    if (why) *why = read.Status == fs::ReadStatus::TooLarge ? gfx::BmpError::TooLarge : gfx::BmpError::NotBitmap;
     return nullptr;
   }
-  return gfx::DecodeBmpSurface(*bytes, display_format_, display_palette_->Entries(), why);
+  return gfx::DecodeBmpSurface(read.Bytes, display_format_, display_palette_->Entries(), why);
 }
 
 std::shared_ptr<gfx::Palette> DirectDrawObject::CreatePalette(const gfx::PaletteEntries& entries) const {
@@ -71,10 +72,10 @@ std::shared_ptr<gfx::Palette> DirectDrawObject::CreatePalette(const gfx::Palette
 }
 
 std::shared_ptr<gfx::Palette> DirectDrawObject::LoadPaletteFromBitmap(const std::string& path) const {
-  auto bytes = fs::ReadWholeFile(fs::Path(path));
-  if (!bytes) return nullptr;
+  const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(path));
+  if (!read.Ok()) return nullptr;
   gfx::BmpInfo info;
-  if (gfx::ParseBmpColors(*bytes, info) != gfx::BmpError::None || info.colors_used == 0) return nullptr;
+  if (gfx::ParseBmpColors(read.Bytes, info) != gfx::BmpError::None || info.colors_used == 0) return nullptr;
   return std::make_shared<gfx::Palette>(info.colors);
 }
 

@@ -1,14 +1,43 @@
 #include "engine/layer5/map_file_stream.h"
 
+#include <algorithm>
+
+#include "engine/layer5/map_file_format.h"
+#include "platform/fs/bounded_read.h"
+
 namespace velna {
 
 void MapFileIn::Open(const fs::Path& path) {
   path_ = path;
-  bytes_ = fs::ReadWholeFile(path).value_or(std::vector<uint8_t>{});
+  // The header decides: it refuses the file, or says how long the layer part is.
+  const fs::HeadDecides decides = [](std::span<const uint8_t> head, uint64_t) {
+    records::RecordReader r(head);
+    LayerPartHeader header;
+    return ReadLayerPartHeader(r, header) != LayerPartCheck::Truncated;
+  };
+  fs::FileBytes read = fs::ReadFileUntil(path, LayerPartBytes(kMaxMapSide, kMaxMapSide), decides);
+  if (!read.Ok()) read.Bytes.clear();
+  bytes_ = std::move(read.Bytes);
+  file_size_ = read.Ok() ? read.FileSize : 0;
   reader_ = records::RecordReader(bytes_);
   MapWidth = 0;
   MapHeight = 0;
   open_ = true;
+}
+
+bool MapFileIn::ReadOn() {
+  if (Whole()) return false;
+  const size_t pos = reader_.Pos();
+  const uint64_t want = std::max<uint64_t>(2 * bytes_.size(), 64 * 1024);
+  fs::FileBytes read = fs::ReadFileHead(path_, want);
+  if (!read.Ok() || read.Bytes.size() <= bytes_.size()) {
+    file_size_ = bytes_.size();  // it shrank or went away: what is held is all there is
+    return false;
+  }
+  bytes_ = std::move(read.Bytes);
+  file_size_ = read.FileSize;
+  reader_ = records::RecordReader(bytes_, pos);
+  return true;
 }
 
 void MapFileIn::Close() {

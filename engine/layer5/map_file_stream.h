@@ -18,10 +18,17 @@ class MapFileIn {
   MapFileIn(const MapFileIn&) = delete;
   MapFileIn& operator=(const MapFileIn&) = delete;
 
-  // Reads the whole file, read-only: a missing file reads as empty and is never created.
+  // Reads the file, read-only, as far as its layer part goes (a file that is no map, no
+  // further than its header): a missing file reads as empty and is never created. What
+  // follows is read on demand (ReadOn), so bytes after the map are never read.
   void Open(const fs::Path& path);
   void Close();
   bool IsOpen() const { return open_; }
+
+  // Reads more of the file (at least twice as much, up to all of it), keeping the reader's
+  // position. False when the whole file is already held.
+  bool ReadOn();
+  bool Whole() const { return bytes_.size() >= file_size_; }
 
   records::RecordReader& Reader() { return reader_; }
   const fs::Path& Path() const { return path_; }
@@ -37,6 +44,7 @@ class MapFileIn {
  private:
   fs::Path path_;
   std::vector<uint8_t> bytes_;
+  uint64_t file_size_ = 0;
   records::RecordReader reader_{std::span<const uint8_t>{}};
   bool open_ = false;
 };

@@ -12,11 +12,13 @@ std::string DefaultCounterName(size_t counter) {
 DataFileResult LoadCounterNames(const fs::GameFolder& game,
                                 CounterNameTable& GlobalCounterNames) {
   std::vector<uint8_t> bytes;
-  auto opened = database::ReadDataFile(game, kCounterNamesFileName, bytes);
+  CounterNameTable names;
+  const auto parse = [&](records::RecordReader& r) { database::ReadStrings(r, names); };
+  constexpr uint64_t kMaxBytes = kGlobalCounterCount * records::kMaxStringBytes;
+  auto opened = database::ReadDataFile(game, kCounterNamesFileName, kMaxBytes, bytes, parse);
   if (!opened) return opened;
   records::RecordReader r(bytes);
-  CounterNameTable names;
-  database::ReadStrings(r, names);
+  parse(r);
   auto result = database::ReaderResult(r, kCounterNamesFileName,
                                        opened.status == DataFileResult::Status::Missing);
   if (!result) return result;

@@ -1,21 +1,43 @@
 #include "gamedata/database/database_io.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "platform/fs/bounded_read.h"
 
 namespace velna::database {
 
-DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name,
-                            std::vector<uint8_t>& bytes) {
+DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, uint64_t max_bytes,
+                            std::vector<uint8_t>& bytes, const RecordParse& parse) {
+  using Status = DataFileResult::Status;
   bytes.clear();
-  auto path = game.Find(name);
-  if (!path) return DataFileResult::Fail(DataFileResult::Status::Missing, {});
-  auto data = fs::ReadWholeFile(*path);
-  if (!data) {
-    return DataFileResult::Fail(DataFileResult::Status::Unreadable,
-                                std::string(name) + ": the file cannot be read");
+  const auto path = game.Resolve(name);
+  if (!path) {
+    // Taking a file that a link leads to outside the folder for a missing one would run the
+    // game without it, unsaid.
+    const auto link = game.LinkLeadingOut(name);
+    return DataFileResult::Fail(Status::Unreadable, std::string(name) + ": " +
+                                                        (link ? LinkOutText(*link) : "not a file of the game folder"));
   }
-  bytes = std::move(*data);
+  // A head decides once the parse read every value inside it.
+  const fs::HeadDecides decides = [&](std::span<const uint8_t> head, uint64_t) {
+    records::RecordReader r(head);
+    parse(r);
+    return !r.Damaged() && r.Pos() <= head.size();
+  };
+  fs::FileBytes read = fs::ReadFileUntil(*path, max_bytes, decides);
+  if (read.Status == fs::ReadStatus::Missing) return DataFileResult::Fail(Status::Missing, {});
+  if (!read.Ok()) return DataFileResult::Fail(Status::Unreadable, path->string() + ": " + fs::ReadFailureText(read));
+  bytes = std::move(read.Bytes);
   return DataFileResult::Ok();
+}
+
+std::string LinkOutText(const fs::Path& link) {
+  std::error_code ec;
+  const fs::Path target = std::filesystem::read_symlink(link, ec);
+  return "the link " + link.string() + (ec ? std::string() : " -> " + target.string()) +
+         " leads out of the game folder";
 }
 
 DataFileResult ReaderResult(const records::RecordReader& r, std::string_view name, bool missing) {

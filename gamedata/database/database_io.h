@@ -1,21 +1,33 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "gamedata/database/data_file_result.h"
+#include "records/record_limits.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 #include "platform/fs/game_folder.h"
 
 namespace velna::database {
 
-// Reads a database file of the game folder whole. A missing file gives no bytes and
-// Status::Missing; the file is never created.
-DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name,
-                            std::vector<uint8_t>& bytes);
+// Reads a record parse from the bytes of a file read so far.
+using RecordParse = std::function<void(records::RecordReader&)>;
+
+// Reads a database file of the game folder: only as much of its head as `parse` needs to
+// read every value (readers stop after the last value of their format), and never more
+// than max_bytes, the most the format can hold. A missing file gives no bytes and
+// Status::Missing; the file is never created. A file that cannot be read or held, one its
+// format cannot hold, and a name that a link takes out of the folder are refused
+// (Unreadable), naming the file.
+DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, uint64_t max_bytes,
+                            std::vector<uint8_t>& bytes, const RecordParse& parse);
+
+// Says that a link of the game folder leads out of it, and where.
+std::string LinkOutText(const fs::Path& link);
 
 // The reader's verdict once every value is read.
 DataFileResult ReaderResult(const records::RecordReader& r, std::string_view name,
@@ -77,13 +89,23 @@ DataFileResult LoadCountedTable(const fs::GameFolder& game, std::string_view nam
                                 bool keep_placeholder, int32_t& count_out,
                                 std::vector<Record>& table_out) {
   std::vector<uint8_t> bytes;
-  auto opened = ReadDataFile(game, name, bytes);
+  int32_t count = 0;
+  std::vector<Record> rows;
+  const auto parse = [&](records::RecordReader& r) {
+    count = r.Count(Record::kMinBytes);
+    rows.clear();
+    rows.resize(keep_placeholder ? records::RecordWriter::StoredRecords(count) : static_cast<size_t>(count));
+    for (auto& row : rows) {
+      row.Read(r);
+      if (r.Damaged()) break;
+    }
+  };
+  constexpr uint64_t kMaxBytes =
+      records::MaxCountedTableBytes(records::MaxRecordBytes(Record::kPlainBytes, Record::kStrings));
+  auto opened = ReadDataFile(game, name, kMaxBytes, bytes, parse);
   if (!opened) return opened;
   records::RecordReader r(bytes);
-  int32_t count = r.Count(Record::kMinBytes);
-  std::vector<Record> rows(keep_placeholder ? records::RecordWriter::StoredRecords(count)
-                                            : static_cast<size_t>(count));
-  for (auto& row : rows) row.Read(r);
+  parse(r);
   auto result = ReaderResult(r, name, opened.status == DataFileResult::Status::Missing);
   if (!result) return result;
   count_out = count;

@@ -41,11 +41,14 @@ void SetDefaultPlayerClass(PlayerRecord& cls, size_t class_index,
 DataFileResult LoadPlayerClasses(const fs::GameFolder& game, std::string_view first_char_image,
                                  PlayerClassTable& PlayerClasses) {
   std::vector<uint8_t> bytes;
-  auto opened = database::ReadDataFile(game, kPlayerClassesFileName, bytes);
+  auto loaded = std::make_unique<PlayerClassTable>();
+  const auto parse = [&](records::RecordReader& r) {
+    for (auto& cls : *loaded) cls.Read(r);
+  };
+  auto opened = database::ReadDataFile(game, kPlayerClassesFileName, kPlayerClassesMaxBytes, bytes, parse);
   if (!opened) return opened;
   records::RecordReader r(bytes);
-  auto loaded = std::make_unique<PlayerClassTable>();
-  for (auto& cls : *loaded) cls.Read(r);
+  parse(r);
   auto result = database::ReaderResult(r, kPlayerClassesFileName,
                                        opened.status == DataFileResult::Status::Missing);
   if (!result) return result;

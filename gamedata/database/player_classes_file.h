@@ -1,16 +1,21 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "gamedata/database/data_file_result.h"
 #include "gamedata/database/player_record.h"
 #include "platform/fs/game_folder.h"
+#include "records/record_limits.h"
 
 namespace velna {
 
 inline constexpr size_t kPlayerClassCount = 8;
 // Large (each record holds 1,280 strings): keep it in a context object, not on the stack.
 using PlayerClassTable = std::array<PlayerRecord, kPlayerClassCount>;
+// initchar.dat: the eight records, no count.
+inline constexpr uint64_t kPlayerClassesMaxBytes =
+    kPlayerClassCount * records::MaxRecordBytes(PlayerRecord::kPlainBytes, PlayerRecord::kStrings);
 
 // The name a class without one gets: 전사, 창병, 궁수, 무술가, 레인져, 드워프, 엘프, 마법사.
 std::string_view DefaultClassName(size_t class_index);

@@ -23,11 +23,14 @@ DelegateRecord* DelegateTable::Find(int32_t level, int32_t tier) {
 
 DataFileResult LoadDelegates(const fs::GameFolder& folder, DelegateTable& table) {
   std::vector<uint8_t> bytes;
-  auto opened = database::ReadDataFile(folder, kDelegateFileName, bytes);
+  std::vector<DelegateRecord> rows(kDelegateRecordCount);
+  const auto parse = [&](records::RecordReader& r) {
+    for (DelegateRecord& row : rows) row.Read(r);
+  };
+  auto opened = database::ReadDataFile(folder, kDelegateFileName, kDelegateFileBytes, bytes, parse);
   if (!opened && opened.status != DataFileResult::Status::Missing) return opened;
   records::RecordReader r(bytes);
-  std::vector<DelegateRecord> rows(kDelegateRecordCount);
-  for (DelegateRecord& row : rows) row.Read(r);
+  parse(r);
   auto result = database::ReaderResult(r, kDelegateFileName,
                                        opened.status == DataFileResult::Status::Missing);
   if (!result) return result;
@@ -44,9 +47,11 @@ DataFileResult SaveDelegates(const fs::GameFolder& folder, const DelegateTable& 
   }
   records::RecordWriter w;
   for (const DelegateRecord& row : table.Delegates) row.Write(w);
-  // An existing file is written over, not cut: its bytes past the table stay.
+  // An existing file is written over, not cut: its bytes past the table stay, as far as
+  // the table's own size again (no write of this table leaves a longer tail).
   std::vector<uint8_t> old;
-  auto opened = database::ReadDataFile(folder, kDelegateFileName, old);
+  const auto whole_head = [](records::RecordReader& r) { r.BareString(r.Remaining() + 1); };
+  auto opened = database::ReadDataFile(folder, kDelegateFileName, 2 * kDelegateFileBytes, old, whole_head);
   if (!opened && opened.status != DataFileResult::Status::Missing) {
     return DataFileResult::Fail(DataFileResult::Status::SaveFailed,
                                 std::string(kDelegateFileName) + " not saved: " + opened.message);

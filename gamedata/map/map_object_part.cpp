@@ -39,11 +39,7 @@ bool WriteTable(records::RecordWriter& w, int32_t count, const std::vector<Recor
   return true;
 }
 
-}  // namespace
-
-bool ReadMapObjectPart(MapFileIn& file, MapObjectPart& out, std::string* error) {
-  records::RecordReader& r = file.Reader();
-  MapObjectPart in;
+bool ReadObjects(records::RecordReader& r, MapObjectPart& in) {
   bool ok = ReadTable(r, INT32_MAX, in.LocalEventCount, in.LocalEvents) &&
             ReadTable(r, kMaxNPCs, in.NPCCount, in.NPCs) &&
             ReadTable(r, kMaxLocations, in.LocationCount, in.Locations);
@@ -55,6 +51,24 @@ bool ReadMapObjectPart(MapFileIn& file, MapObjectPart& out, std::string* error) 
     in.MapChipFile = r.Text(kMapChipFileBytes);
     ok = !r.Damaged();
   }
+  return ok;
+}
+
+}  // namespace
+
+bool ReadMapObjectPart(MapFileIn& file, MapObjectPart& out, std::string* error) {
+  const size_t start = file.Reader().Pos();
+  MapObjectPart in;
+  bool ok = false;
+  // The file is held as far as the layer part: read on until the object part is held whole.
+  while (true) {
+    records::RecordReader& r = file.Reader();
+    in = MapObjectPart{};
+    ok = ReadObjects(r, in);
+    if ((ok && r.Pos() <= file.Bytes().size()) || !file.ReadOn()) break;
+    file.Seek(start);
+  }
+  records::RecordReader& r = file.Reader();
   if (!ok) {
     if (error) *error = file.Path().string() + ": " + r.Error();
     file.Close();

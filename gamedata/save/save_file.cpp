@@ -267,7 +267,7 @@ bool WriteSaveFile(const SaveFile& file, std::vector<uint8_t>& bytes, std::strin
   return true;
 }
 
-bool ReadSaveFile(std::span<const uint8_t> bytes, SaveFile& out, std::string* Why) {
+bool ReadSaveFile(std::span<const uint8_t> bytes, SaveFile& out, std::string* Why, size_t* End) {
   RecordReader r(bytes);
   // A file that ends inside a part is refused as soon as that part is read.
   const auto cut = [&] { return r.Pos() > bytes.size(); };
@@ -313,6 +313,7 @@ bool ReadSaveFile(std::span<const uint8_t> bytes, SaveFile& out, std::string* Wh
   }
   if (!ReadSession(r, f->Session, Why)) return false;
   if (r.Damaged()) return Fail(Why, r.Error());
+  if (End) *End = r.Pos();
   if (r.Pos() > bytes.size()) return Fail(Why, "the file ends inside the save");
   if (r.Pos() < bytes.size()) return Fail(Why, std::to_string(bytes.size() - r.Pos()) + " bytes after the session");
   bool texts = ValidPlayerTexts(f->Player) && AllValid(f->LoopingSounds) && AllValid(f->GlobalCounters) &&

@@ -19,6 +19,8 @@ inline constexpr size_t kSaveLocalCounters = 32;
 inline constexpr size_t kSaveStatSlots = 8;
 inline constexpr size_t kSaveMenuFlags = 256;
 inline constexpr size_t kSaveTitleMaxChars = 255;
+// The title's length byte and at most two bytes a character.
+inline constexpr size_t kSaveTitleMaxBytes = 1 + 2 * kSaveTitleMaxChars;
 // The inventory list holds at most this many rows.
 inline constexpr size_t kSaveInventoryRows = 1000;
 
@@ -90,7 +92,10 @@ bool WriteSaveFile(const SaveFile& file, std::vector<uint8_t>& bytes, std::strin
 // one save: counts and array headers that fit the bytes left (one-dimensional from 0, or
 // never sized), at most 1,000 inventory rows, valid CP949 text, and nothing after the
 // session. False, with the reason in *Why, otherwise.
-bool ReadSaveFile(std::span<const uint8_t> bytes, SaveFile& file, std::string* Why = nullptr);
+// *End, when given, is where the session ended, once the parse got that far (else it is
+// left alone).
+bool ReadSaveFile(std::span<const uint8_t> bytes, SaveFile& file, std::string* Why = nullptr,
+                  size_t* End = nullptr);
 
 // Reads only the title (the slot chooser's caption): "" for a file too short to hold it or
 // whose title is not CP949.

@@ -11,11 +11,15 @@ namespace velna {
 DataFileResult LoadGameSettings(const fs::GameFolder& game, SystemCaptionTable& SystemCaptions,
                                 GameInfoRecord& GameInfo) {
   std::vector<uint8_t> bytes;
-  auto opened = database::ReadDataFile(game, kGameSettingsFileName, bytes);
-  if (!opened) return opened;
   // The component table makes the record large; keep it off the stack.
   auto captions = std::make_unique<SystemCaptionTable>();
   auto info = std::make_unique<GameInfoRecord>();
+  const auto parse = [&](records::RecordReader& r) {
+    database::ReadStrings(r, *captions);
+    info->Read(r);
+  };
+  auto opened = database::ReadDataFile(game, kGameSettingsFileName, kGameSettingsMaxBytes, bytes, parse);
+  if (!opened) return opened;
   if (!bytes.empty()) {
     records::RecordReader r(bytes);
     database::ReadStrings(r, *captions);
@@ -32,10 +36,15 @@ DataFileResult LoadGameSettings(const fs::GameFolder& game, SystemCaptionTable& 
 DataFileResult ReadGameSettingsAsFarAsValid(const fs::GameFolder& game, SystemCaptionTable& SystemCaptions,
                                             GameInfoRecord& GameInfo) {
   std::vector<uint8_t> bytes;
-  auto opened = database::ReadDataFile(game, kGameSettingsFileName, bytes);
-  if (!opened) return opened;
+  // The component table makes the record large; keep it off the stack.
   auto captions = std::make_unique<SystemCaptionTable>();
   auto info = std::make_unique<GameInfoRecord>();
+  const auto parse = [&](records::RecordReader& r) {
+    database::ReadStrings(r, *captions);
+    info->Read(r);
+  };
+  auto opened = database::ReadDataFile(game, kGameSettingsFileName, kGameSettingsMaxBytes, bytes, parse);
+  if (!opened) return opened;
   // A damaged reader yields zeros and empty strings from the damage on.
   records::RecordReader r(bytes);
   database::ReadStrings(r, *captions);

@@ -1,11 +1,13 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "gamedata/database/data_file_result.h"
 #include "gamedata/settings/game_info_record.h"
 #include "gamedata/settings/system_captions.h"
 #include "platform/fs/game_folder.h"
+#include "records/record_limits.h"
 
 namespace velna {
 
@@ -13,6 +15,9 @@ namespace velna {
 // without regard to case ("game.Inf" is the same file).
 inline constexpr std::string_view kGameSettingsFileName = "game.inf";
 // The size of a game.inf whose every string is empty; no complete file is shorter.
+inline constexpr uint64_t kGameSettingsMaxBytes =
+    kSystemCaptionCount * records::kMaxStringBytes +
+    records::MaxRecordBytes(GameInfoRecord::kFixedBytes, GameInfoRecord::kStringCount);
 inline constexpr size_t kGameSettingsMinBytes = kSystemCaptionCount * 2 + GameInfoRecord::kMinBytes;
 
 // Reads game.inf as stored, without filling defaults. A missing file (Status::Missing) and an

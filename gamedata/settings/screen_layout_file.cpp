@@ -33,7 +33,11 @@ DataFileResult DecodeScreenLayout(std::span<const uint8_t> bytes, std::string_vi
 
 DataFileResult LoadScreenLayout(const fs::GameFolder& datas, std::string_view name, ScreenComponentTable& table) {
   std::vector<uint8_t> bytes;
-  auto opened = database::ReadDataFile(datas, name, bytes);
+  ScreenComponentTable read{};
+  const auto parse = [&](records::RecordReader& r) {
+    for (ScreenComponentRecord& c : read) c.Read(r);
+  };
+  auto opened = database::ReadDataFile(datas, name, kScreenLayoutMaxBytes, bytes, parse);
   // Unlike a database file, a chosen layout that is not there is a failure.
   if (opened.status == DataFileResult::Status::Missing) {
     return DataFileResult::Fail(DataFileResult::Status::Unreadable, std::string(name) + ": the file does not exist");

@@ -8,11 +8,14 @@
 #include "gamedata/database/data_file_result.h"
 #include "gamedata/settings/game_info_record.h"
 #include "platform/fs/game_folder.h"
+#include "records/record_limits.h"
 
 namespace velna {
 
 // A screen-layout file (.scr in the game's datas folder): the 256 screen components, entry 0
 // first, with no header and no count. With every string empty it takes this many bytes.
+inline constexpr uint64_t kScreenLayoutMaxBytes =
+    kScreenComponentCount * records::MaxRecordBytes(ScreenComponentRecord::kMinBytes - 4, 2);
 inline constexpr size_t kScreenLayoutEmptyBytes = kScreenComponentCount * ScreenComponentRecord::kMinBytes;
 
 std::vector<uint8_t> EncodeScreenLayout(const ScreenComponentTable& table);

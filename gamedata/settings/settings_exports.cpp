@@ -10,9 +10,9 @@ namespace velna {
 namespace {
 
 // An export is a file the author chose to load: unlike game.inf, a missing one is a failure.
-DataFileResult ReadExport(const fs::GameFolder& game, std::string_view name,
-                          std::vector<uint8_t>& bytes) {
-  auto opened = database::ReadDataFile(game, name, bytes);
+DataFileResult ReadExport(const fs::GameFolder& game, std::string_view name, uint64_t max_bytes,
+                          std::vector<uint8_t>& bytes, const database::RecordParse& parse) {
+  auto opened = database::ReadDataFile(game, name, max_bytes, bytes, parse);
   if (opened.status == DataFileResult::Status::Missing) {
     return DataFileResult::Fail(DataFileResult::Status::Unreadable,
                                 std::string(name) + " was not found");
@@ -25,11 +25,12 @@ DataFileResult ReadExport(const fs::GameFolder& game, std::string_view name,
 DataFileResult LoadCaptionSet(const fs::GameFolder& game, std::string_view name,
                               SystemCaptionTable& SystemCaptions) {
   std::vector<uint8_t> bytes;
-  auto opened = ReadExport(game, name, bytes);
+  SystemCaptionTable captions;
+  const auto parse = [&](records::RecordReader& r) { database::ReadStrings(r, captions); };
+  auto opened = ReadExport(game, name, kSystemCaptionCount * records::kMaxStringBytes, bytes, parse);
   if (!opened) return opened;
   records::RecordReader r(bytes);
-  SystemCaptionTable captions;
-  database::ReadStrings(r, captions);
+  parse(r);
   auto result = settings::SettingsReaderResult(r, bytes.size(), name, "the system captions");
   if (!result) return result;
   FillEmptySysCaptions(captions);
@@ -47,12 +48,13 @@ DataFileResult SaveCaptionSet(const fs::GameFolder& game, std::string_view name,
 DataFileResult LoadKeySet(const fs::GameFolder& game, std::string_view name,
                           KeyBindingRecord& Keys) {
   std::vector<uint8_t> bytes;
-  auto opened = ReadExport(game, name, bytes);
+  KeyBindingRecord keys;
+  const auto parse = [&](records::RecordReader& r) { keys.Read(r); };
+  auto opened = ReadExport(game, name, KeyBindingRecord::kBytes, bytes, parse);
   if (!opened) return opened;
   records::RecordReader r(bytes);
-  KeyBindingRecord keys;
   // Entries past the end of a short set read as 0, unset.
-  keys.Read(r);
+  parse(r);
   FillDefaultKeys(keys);
   Keys = keys;
   return DataFileResult::Ok();

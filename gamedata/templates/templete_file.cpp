@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "gamedata/templates/grid_codec.h"
+#include "platform/fs/bounded_read.h"
 
 namespace velna::editor {
 
@@ -63,6 +64,24 @@ std::optional<TempleteRecord> DecodeTempleteFile(std::span<const uint8_t> bytes,
   for (const auto* g : {&t.Layer1, &t.Layer2A, &t.Layer2B, &t.Layer2C, &t.Layer3})
     for (int32_t v : g->Cells())
       if (v < 0 || v > kMaxTempleteChip) return Refuse(why, "a chip number " + std::to_string(v));
+  return t;
+}
+
+std::optional<TempleteRecord> ReadTempleteFile(const std::filesystem::path& path, std::string* why) {
+  std::optional<TempleteRecord> t;
+  std::string fault;
+  const fs::HeadDecides decides = [&](std::span<const uint8_t> head, uint64_t file_size) {
+    const bool signed_head = HasTempleteSignature(head);
+    if (!signed_head && (head.size() >= kTempleteFileSignature.size() || head.size() == file_size)) {
+      fault = "no template file signature";
+      return true;
+    }
+    t = DecodeTempleteFile(head, &fault);
+    return t.has_value();
+  };
+  const fs::FileBytes read = fs::ReadFileUntil(path, kMaxTempleteFileBytes, decides);
+  if (!read.Ok()) return Refuse(why, fs::ReadFailureText(read));
+  if (!t) return Refuse(why, fault);
   return t;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "gamedata/templates/templete_record.h"
+#include "records/record_limits.h"
 
 namespace velna::editor {
 
@@ -17,6 +19,14 @@ inline constexpr std::string_view kNormalTempleteKind = "$%!\"!%$>><<노멀 템�
 // A template may be 1 .. 1023 tiles on each side; chips are 0 .. 32767 (a map cell's range).
 inline constexpr int32_t kMaxTempleteSide = 1023;
 inline constexpr int32_t kMaxTempleteChip = 32767;
+
+// The most a template file holds: the signature, four strings, the size, five layers of
+// 32-bit chips and the road/wall layer of bytes at the largest size, the spare string and
+// the reserved value. Each layer is an array of two dimensions (2 + 2 × 8 header bytes).
+inline constexpr uint64_t kMaxTempleteFileBytes =
+    kTempleteFileSignature.size() + 4 * records::kMaxStringBytes + 8 +
+    5 * (18 + 4 * uint64_t{kMaxTempleteSide} * kMaxTempleteSide) +
+    (18 + 4 * uint64_t{kMaxTempleteSide} * kMaxTempleteSide) + records::kMaxStringBytes + 4;
 
 // Whether bytes start with the signature.
 bool HasTempleteSignature(std::span<const uint8_t> bytes);
@@ -29,5 +39,9 @@ std::optional<std::vector<uint8_t>> EncodeTempleteFile(const TempleteRecord& Rec
 // layers are exactly W × H (road/wall 2W × 2H) from 0, chips 0 .. 32767, all present.
 // Bytes after the record are ignored. On refusal `why` says why.
 std::optional<TempleteRecord> DecodeTempleteFile(std::span<const uint8_t> bytes, std::string* why = nullptr);
+
+// Reads and decodes the template file at `path`, reading no more of it than decides: a
+// file without the signature is refused on its first bytes, whatever its size.
+std::optional<TempleteRecord> ReadTempleteFile(const std::filesystem::path& path, std::string* why = nullptr);
 
 }  // namespace velna::editor

@@ -11,7 +11,6 @@
 #include "runtime/core/small_services.h"
 
 namespace velna::runtime {
-namespace {
 
 std::string LinkText(const fs::Path& link) {
   std::error_code ec;
@@ -20,8 +19,6 @@ std::string LinkText(const fs::Path& link) {
   if (!ec) text += " -> " + target.string();
   return text;
 }
-
-}  // namespace
 
 std::string ShownPath(const fs::Path& folder, std::string_view name) {
   std::string host(name);
@@ -34,7 +31,7 @@ std::optional<fs::Path> ResolveGameFile(RuntimeContext& ctx, std::string_view na
   const fs::GameFolder game(ctx.Run.GamePath);
   if (auto path = game.Resolve(name)) return path;
   const auto link = game.LinkLeadingOut(name);
-  ctx.Log("refused as a file of the game folder: " + std::string(name));
+  ctx.Log("refused as a file of the game folder: " + ShownPath(ctx.Run.GamePath, name));
   if (!link) return std::nullopt;
   auto& told = ctx.Run.OutsideLinksReported;
   if (std::find(told.begin(), told.end(), *link) == told.end()) {
@@ -45,11 +42,15 @@ std::optional<fs::Path> ResolveGameFile(RuntimeContext& ctx, std::string_view na
 }
 
 fs::Path RequireGameFile(RuntimeContext& ctx, std::string_view name) {
-  const fs::GameFolder game(ctx.Run.GamePath);
+  return RequireFileIn(ctx, ctx.Run.GamePath, name);
+}
+
+fs::Path RequireFileIn(RuntimeContext& ctx, const fs::Path& folder, std::string_view name) {
+  const fs::GameFolder game(folder);
   if (auto path = game.Resolve(name)) return *path;
   const auto link = game.LinkLeadingOut(name);
-  const std::string text = link ? LinkText(*link) : "파일이 없습니다 : " + ShownPath(ctx.Run.GamePath, name);
-  ctx.Log("refused as a file of the game folder: " + std::string(name));
+  const std::string text = link ? LinkText(*link) : "파일이 없습니다 : " + ShownPath(folder, name);
+  ctx.Log("refused as a file of the game folder: " + ShownPath(folder, name));
   ctx.MessageBoxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
   throw sys::ProgramEnd(1, text);
 }

@@ -19,7 +19,13 @@ std::string ShownPath(const fs::Path& folder, std::string_view name);
 std::optional<fs::Path> ResolveGameFile(RuntimeContext& ctx, std::string_view name);
 
 // The same for a file the game cannot run without: a refused name ends the program with a
-// box that says why.
+// box that says why (a file that is merely missing is no refusal).
 fs::Path RequireGameFile(RuntimeContext& ctx, std::string_view name);
+
+// RequireGameFile for a file of another folder of the game (the program's own).
+fs::Path RequireFileIn(RuntimeContext& ctx, const fs::Path& folder, std::string_view name);
+
+// The player's words for a link that leads out of the game folder, naming it and its target.
+std::string LinkText(const fs::Path& link);
 
 }  // namespace velna::runtime

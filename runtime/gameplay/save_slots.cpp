@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/fs/files.h"
+#include "platform/fs/bounded_read.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
 #include "runtime/gameplay/game_captions.h"
@@ -31,8 +31,9 @@ uint8_t ChooseSaveSlot(RuntimeContext& ctx, const std::string& Title, bool ForLo
   std::vector<std::string> items;
   std::array<bool, kSaveSlots> empty{};
   for (uint8_t i = 0; i < kSaveSlots; ++i) {
-    const auto bytes = fs::ReadWholeFile(SaveSlotPath(ctx, i));
-    std::string title = bytes ? ReadSaveTitle(*bytes) : std::string();
+    // The title is all the chooser shows, and it is at the head of the file.
+    const fs::FileBytes head = fs::ReadFileHead(SaveSlotPath(ctx, i), kSaveTitleMaxBytes);
+    std::string title = head.Ok() ? ReadSaveTitle(head.Bytes) : std::string();
     empty[i] = title.empty();
     items.push_back(empty[i] ? Caption(ctx, kEmptySlotCaption) : title);
   }

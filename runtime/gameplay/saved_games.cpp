@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
+#include "gamedata/save/save_file_reading.h"
 #include "platform/fs/files.h"
 #include "platform/sys/local_time.h"
 #include "platform/text/cp949.h"
@@ -216,6 +218,10 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
 
 }  // namespace
 
+std::string SavesFolderRefused(RuntimeContext& ctx) {
+  return "the saves folder " + ShownPath(ctx.Run.GamePath, "saves") + " is not inside the game folder";
+}
+
 fs::Path SaveSlotPath(RuntimeContext& ctx, uint8_t Slot) {
   return ResolveGameFile(ctx, "saves\\game0" + std::to_string(Slot) + ".sav").value_or(fs::Path());
 }
@@ -313,11 +319,11 @@ SaveFile BuildSaveFile(RuntimeContext& ctx) {
 
 bool SaveGame(RuntimeContext& ctx, const fs::Path& Path, std::string* Why) {
   auto fail = [&](const std::string& why) {
-    ctx.Log("game not saved to " + Path.string() + ": " + why);
+    ctx.Log(Path.empty() ? "game not saved: " + why : "game not saved to " + Path.string() + ": " + why);
     if (Why) *Why = why;
     return false;
   };
-  if (Path.empty()) return fail("the saves folder is not inside the game folder");
+  if (Path.empty()) return fail(SavesFolderRefused(ctx));
   RememberMapState(ctx);
   const auto f = std::make_unique<SaveFile>(BuildSaveFile(ctx));
   if (std::string why = CheckNames(f->Session); !why.empty()) return fail(why);
@@ -332,17 +338,21 @@ bool SaveGame(RuntimeContext& ctx, const fs::Path& Path, std::string* Why) {
 }
 
 bool LoadGame(RuntimeContext& ctx, const fs::Path& Path) {
+  const fs::Path shown = Path.empty() ? fs::Path(ShownPath(ctx.Run.GamePath, "saves")) : Path;
   auto refuse = [&](const std::string& why) {
-    ctx.Log("saved game refused: " + Path.string() + ": " + why);
-    ShowRuntimeMessage(ctx, "저장된 게임을 부를 수 없습니다 : " + Path.filename().string() + "\r\n\r\n" + why);
+    ctx.Log("saved game refused: " + shown.string() + ": " + why);
+    ShowRuntimeMessage(ctx, "저장된 게임을 부를 수 없습니다 : " + shown.filename().string() + "\r\n\r\n" + why);
     return false;
   };
-  if (Path.empty()) return refuse("the saves folder is not inside the game folder");
-  const auto bytes = fs::ReadWholeFile(Path);
-  if (!bytes) return refuse("the file cannot be read");
+  if (Path.empty()) return refuse(SavesFolderRefused(ctx));
   auto staging = std::make_unique<SaveFile>();
   std::string why;
-  if (!ReadSaveFile(*bytes, *staging, &why)) return refuse(why);
+  try {
+    if (!ReadSaveFileAt(Path, *staging, &why)) return refuse(why);
+  } catch (const std::bad_alloc&) {
+    staging.reset();
+    return refuse("not enough memory to read the saved game");
+  }
   why = CheckStaging(ctx, *staging);
   if (!why.empty()) return refuse(why);
   Apply(ctx, *staging);

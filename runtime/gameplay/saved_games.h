@@ -17,6 +17,9 @@ inline constexpr uint8_t kSaveSlots = 8;
 // neither saves nor loads) when a link takes it out of the folder.
 fs::Path SaveSlotPath(RuntimeContext& ctx, uint8_t Slot);
 
+// Why a save slot has no path: the saves folder leads out of the game folder (named).
+std::string SavesFolderRefused(RuntimeContext& ctx);
+
 // "『map text』- mm월 dd일" on the injected clock's date; a map text too long for the
 // title's 255 characters is cut.
 std::string SaveTitle(RuntimeContext& ctx);

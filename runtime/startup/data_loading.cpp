@@ -51,6 +51,7 @@ void EndOnDamagedFile(RuntimeContext& ctx, std::string_view File, const std::str
 }
 
 void ReadPublicEvents(RuntimeContext& ctx) {
+  RequireGameFile(ctx, kPublicEventsFileName);
   PublicEventTable table;  // count 0 and one empty event unless the file says more
   CheckRead(ctx, kPublicEventsFileName, LoadPublicEvents(Game(ctx), table));
   ctx.Game.BackupPublicEventCount = table.PublicEventCount;
@@ -58,6 +59,7 @@ void ReadPublicEvents(RuntimeContext& ctx) {
 }
 
 void ReadSkillTable(RuntimeContext& ctx) {
+  RequireGameFile(ctx, kSkillsFileName);
   SkillTable table;
   CheckRead(ctx, kSkillsFileName, LoadSkills(Game(ctx), table));
   ctx.Game.SkillCount = table.SkillCount;
@@ -67,6 +69,7 @@ void ReadSkillTable(RuntimeContext& ctx) {
 }
 
 void ReadItemTable(RuntimeContext& ctx) {
+  RequireGameFile(ctx, kItemsFileName);
   ItemTable table;
   CheckRead(ctx, kItemsFileName, LoadItems(Game(ctx), table));
   ctx.Game.ItemCount = table.ItemCount;
@@ -79,12 +82,17 @@ void ReadItemTable(RuntimeContext& ctx) {
 }
 
 void ReadInitChar(RuntimeContext& ctx) {
+  RequireGameFile(ctx, kPlayerClassesFileName);
   std::vector<uint8_t> bytes;
-  const DataFileResult opened = database::ReadDataFile(Game(ctx), kPlayerClassesFileName, bytes);
+  auto classes = std::make_unique<PlayerClassTable>();
+  const auto parse = [&](records::RecordReader& r) {
+    for (PlayerRecord& c : *classes) c.Read(r);
+  };
+  const DataFileResult opened =
+      database::ReadDataFile(Game(ctx), kPlayerClassesFileName, kPlayerClassesMaxBytes, bytes, parse);
   CheckRead(ctx, kPlayerClassesFileName, opened);
   records::RecordReader r(bytes);
-  auto classes = std::make_unique<PlayerClassTable>();
-  for (PlayerRecord& c : *classes) c.Read(r);
+  parse(r);
   CheckRead(ctx, kPlayerClassesFileName, database::ReaderResult(r, kPlayerClassesFileName, false));
   // The runtime takes the classes as stored: an unnamed class gets no defaults here.
   for (size_t i = 0; i < kPlayerClassCount; ++i) ctx.Game.PlayerClasses[i] = std::move((*classes)[i]);

@@ -85,6 +85,7 @@ void LoadSkins(RuntimeContext& ctx) {
 // game.inf: the captions, then the settings; empty captions and unused screen components
 // take their defaults. A missing file reads as empty and is not created.
 void ReadGameSettingsFile(RuntimeContext& ctx) {
+  RequireGameFile(ctx, kGameSettingsFileName);
   auto captions = std::make_unique<SystemCaptionTable>();
   auto info = std::make_unique<GameInfoRecord>();
   const DataFileResult read = LoadGameSettings(fs::GameFolder(ctx.Run.GamePath), *captions, *info);
@@ -195,6 +196,7 @@ void LoadGameResources(RuntimeContext& ctx) {
   FillInventoryList(ctx);
   BindEventHooks(ctx);
   // 16. The stat sets always come from the program's own folder, also for a joined game.
+  RequireFileIn(ctx, r.ProgramFolder, kDelegateFileName);
   const DataFileResult delegates = LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates);
   if (!delegates && delegates.status != DataFileResult::Status::Missing) {
     EndOnDamagedFile(ctx, "delegate.dat", delegates.message);

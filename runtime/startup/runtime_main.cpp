@@ -37,6 +37,7 @@ constexpr std::string_view kFullScreenPalette = "mapchips.bmp";
 // game.inf: the captions, then the game's settings. A missing file reads as empty and is
 // not created; a damaged one is refused (and logged), which the start-map check then ends.
 void ReadGameSettings(RuntimeContext& ctx) {
+  RequireGameFile(ctx, kGameSettingsFileName);
   const DataFileResult result =
       LoadGameSettings(fs::GameFolder(ctx.Run.GamePath), ctx.Game.SystemCaptions, ctx.Game.GameInfo);
   if (!result) ctx.Log("game.inf refused: " + result.message);
@@ -166,10 +167,11 @@ std::string NoStartMapText() {
 fs::Path FindSingleRunMap(RuntimeContext& ctx, std::string_view map_name) {
   const auto parts = fs::SplitDataName(map_name);
   if (!parts || parts->size() != 1) return {};
-  const auto file = ResolveGameFile(ctx, "maps\\" + parts->front());
+  // A link out of the folder ends the start with the box that names it, and only that box.
+  const auto file = RequireGameFile(ctx, "maps\\" + parts->front());
   std::error_code ec;
-  if (!file || !std::filesystem::is_regular_file(*file, ec)) return {};
-  return *file;
+  if (!std::filesystem::is_regular_file(file, ec)) return {};
+  return file;
 }
 
 void ShutdownRuntime(RuntimeContext& ctx) {

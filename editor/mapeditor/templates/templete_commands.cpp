@@ -130,8 +130,7 @@ void Attributes(EditorContext& ctx) {
     return;
   }
   const fs::Path file = TempleteNodeFile(ctx, sel);
-  const auto bytes = fs::ReadWholeFile(file);
-  auto own = bytes ? DecodeTempleteFile(*bytes) : std::nullopt;
+  auto own = ReadTempleteFile(file);
   if (!own) {
     ctx.Boxes().Show("이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\n" + S.Key, ui::MsgIcon::Critical);
     return;

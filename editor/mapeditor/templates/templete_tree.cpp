@@ -182,8 +182,7 @@ void tvTempletes_NodeClick(EditorContext& ctx, int32_t node) {
       ctx.Beep();
     } else {
       const fs::Path file = TempleteNodeFile(ctx, node);
-      const auto bytes = fs::ReadWholeFile(file);
-      auto loaded = bytes ? DecodeTempleteFile(*bytes) : std::nullopt;
+      auto loaded = ReadTempleteFile(file);
       if (!loaded) {
         ctx.Boxes().Show("이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\n" + file.string(), ui::MsgIcon::Critical);
         tree.SelectedIndex(n.Parent);

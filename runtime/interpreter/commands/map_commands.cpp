@@ -30,7 +30,12 @@ void MoveMap(CommandCall& c) {
   const int32_t x = ToInt32(c.Arg(2));
   const int32_t y = ToInt32(c.Arg(3));
   const bool skip_load_event = ToBoolean(c.ArgOr(4).empty() ? "False" : c.ArgOr(4));
-  // A name that is not one file of the maps folder is a missing map.
+  // A link out of the folder is the error, said once; any other name that is not one file
+  // of the maps folder is a missing map.
+  if (const auto link = fs::GameFolder(ctx.Run.GamePath).LinkLeadingOut("maps\\" + name)) {
+    LogCommandError(ctx, LinkText(*link));
+    return;
+  }
   if (!FindGameFile(ctx, "maps", name)) {
     LogCommandError(ctx, "맵이 없습니다 : " + ShownPath(ctx.Run.GamePath, "maps\\" + name));
     return;

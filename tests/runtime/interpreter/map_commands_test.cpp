@@ -11,6 +11,7 @@
 #include "runtime/gameplay/saved_games.h"
 #include "runtime/world/map_entry.h"
 #include "tests/runtime/startup/game_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace velna::runtime {
 namespace {
@@ -93,6 +94,27 @@ TEST_F(MapCommands, AMissingMapIsLoggedAndThePlayerStays) {
     EXPECT_NE(LastBox().find("맵이 없습니다 : "), std::string::npos) << c.line;
     EXPECT_NE(LastBox().find(c.name), std::string::npos) << LastBox();
   }
+}
+
+// A map linked out of the game folder: one error that names the link (no missing-map error
+// after it), and the log shows host paths with one separator.
+TEST_F(MapCommands, AMapLinkedOutOfTheGameIsOneErrorNamingTheLink) {
+  testsupport::TempDir outside;
+  std::filesystem::copy_file(f.Folder() / "maps" / "town.map", outside / "arena.map");
+  std::filesystem::create_symlink(outside / "arena.map", f.Folder() / "maps" / "arena.map");
+  const size_t before = f.h.boxes.Shown().size();
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  Run("MOVEMAP arena, 1, 1");
+  EXPECT_EQ(ctx().Map.CurrentMapName, "forest.map");
+  ASSERT_EQ(f.h.boxes.Shown().size(), before + 1);
+  EXPECT_NE(LastBox().find("게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " + (f.Folder() / "maps" / "arena.map").string() +
+                           " -> " + (outside / "arena.map").string()),
+            std::string::npos)
+      << LastBox();
+  EXPECT_EQ(LastBox().find("맵이 없습니다"), std::string::npos) << LastBox();
+  const std::string log = f.h.log.str();
+  EXPECT_EQ(log.find("maps\\"), std::string::npos) << log;
+  EXPECT_EQ(log.find("//"), std::string::npos) << log;
 }
 
 TEST_F(MapCommands, InnFillsVitalAndManaWithTheirBonuses) {

@@ -42,7 +42,28 @@ TEST(LoadGameResourcesTest, MissingAndWrongFilesEndWithTheirBoxes) {
     std::filesystem::remove(f.Folder() / "chars/bat.bmp");
     std::filesystem::create_symlink("/etc/passwd", f.Folder() / "chars/bat.bmp");
   };
+  // A data file linked out of the game folder is named as every other file is, not taken
+  // for a missing one.
+  const auto data_link_out = [](const char* name) {
+    return [name](GameFixture& f) {
+      std::filesystem::remove(f.Folder() / name);
+      std::filesystem::create_symlink("/etc/passwd", f.Folder() / name);
+    };
+  };
+  const std::string link_box = "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : @/";
   const FatalCase cases[] = {
+      {"items.dat linked out", data_link_out("items.dat"), link_box + "items.dat -> /etc/passwd", MsgIcon::Critical,
+       "Kestrovane Games Velna Runtime"},
+      {"Skills.dat linked out", data_link_out("Skills.dat"), link_box + "Skills.dat -> /etc/passwd",
+       MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"public.evt linked out", data_link_out("public.evt"), link_box + "public.evt -> /etc/passwd",
+       MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"initchar.dat linked out", data_link_out("initchar.dat"), link_box + "initchar.dat -> /etc/passwd",
+       MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
+      {"game.inf linked out", data_link_out("game.inf"), link_box + "game.inf -> /etc/passwd", MsgIcon::Critical,
+       "Kestrovane Games Velna Runtime"},
+      {"delegate.dat linked out", data_link_out("delegate.dat"), link_box + "delegate.dat -> /etc/passwd",
+       MsgIcon::Critical, "Kestrovane Games Velna Runtime"},
       {"no character sheet", [](GameFixture& f) { std::filesystem::remove_all(f.Folder() / "chars"); },
        "캐릭터 이미지가 하나도 없습니다.", MsgIcon::Critical, "Kestrovane Games Velna"},
       {"a sheet 1,000 wide", [](GameFixture& f) { f.Picture("chars/bat.bmp", 1000, 64); },

@@ -196,7 +196,7 @@ TEST(StartupTest, ASingleRunMapMustBeOneFileInsideMaps) {
 }
 
 // A maps folder that is a link out of the game: the single run's map is not looked up
-// there, and the player learns which link was refused before the missing-map end.
+// there, and the one box of the end names the link (no missing-map box after it).
 TEST(StartupTest, ASingleRunMapBehindALinkOutOfTheGameIsRefusedAndNamed) {
   RuntimeHarness h;
   h.TraceStartParts();
@@ -204,13 +204,11 @@ TEST(StartupTest, ASingleRunMapBehindALinkOutOfTheGameIsRefusedAndNamed) {
   std::filesystem::rename(h.game / "maps", outside / "maps");
   std::filesystem::create_directory_symlink(outside / "maps", h.game / "maps");
   h.boxes.Expect(ui::MsgAnswer::Ok);
-  h.boxes.Expect(ui::MsgAnswer::Ok);
   EXPECT_EQ(h.Run("/W /S:town.map"), 1);
-  ASSERT_EQ(h.boxes.Shown().size(), 2u);
-  EXPECT_EQ(h.boxes.Shown()[0].text.rfind("게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " + (h.game / "maps").string(), 0),
-            0u)
-      << h.boxes.Shown()[0].text;
-  EXPECT_EQ(h.boxes.Shown()[1].text, "맵이 없습니다 : town.map");
+  ASSERT_EQ(h.boxes.Shown().size(), 1u);
+  EXPECT_EQ(h.boxes.Shown()[0].text,
+            "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " + (h.game / "maps").string() + " -> " +
+                (outside / "maps").string());
 }
 
 TEST(StartupTest, ASingleRunEntersTheMapPlacesThePlayerAndRunsItsLoadingEvent) {
