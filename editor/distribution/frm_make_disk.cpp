@@ -1,12 +1,14 @@
 #include "editor/distribution/frm_make_disk.h"
 
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "editor/distribution/make_disk.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/forms/focus_watch.h"
 #include "editor/shell/forms/modal_host.h"
+#include "editor/shell/forms/select_whole_text.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/sys/user_folders.h"
@@ -32,7 +34,7 @@ void AddEtched(QWidget* parent, const char* name, QFrame::Shape shape, Twips at)
 
 frmMakeDisk::frmMakeDisk(EditorContext& ctx) : Form(ctx.Kit, "frmMakeDisk", Qt::Dialog), ctx_(ctx) {
   Caption("게임 디스크 작성");
-  resize(520, 420);
+  resize(520, 436);
   KeyPreview = true;
   HomeFolder = sys::UserHomeFolder().value_or("/");
   const std::string home = HomeFolder.string();
@@ -67,34 +69,37 @@ frmMakeDisk::frmMakeDisk(EditorContext& ctx) : Form(ctx.Kit, "frmMakeDisk", Qt::
   cmdCancel.Caption("닫기");
 
   // Decoration first, so the controls lie over it: a frame around each group of entries and
-  // two rules, one above the question and one above the credit lines.
+  // two rules, one above the question and one above the credit lines. The note under the
+  // folder names the home folder and takes two lines when that is long; what follows it
+  // lies lower by kNote.
+  constexpr int32_t kNote = 240;
   AddEtched(this, "Shape1", QFrame::Box, {120, 60, 7540, 1080});
-  AddEtched(this, "Shape2", QFrame::Box, {120, 1200, 7540, 1080});
-  AddEtched(this, "Shape3", QFrame::Box, {120, 2340, 7540, 1080});
-  AddEtched(this, "Shape4", QFrame::Box, {120, 3450, 7540, 660});
-  AddEtched(this, "Line1", QFrame::HLine, {120, 4170, 7540, 30});
-  AddEtched(this, "Line2", QFrame::HLine, {120, 4740, 7540, 30});
+  AddEtched(this, "Shape2", QFrame::Box, {120, 1200, 7540, 1080 + kNote});
+  AddEtched(this, "Shape3", QFrame::Box, {120, 2340 + kNote, 7540, 1080});
+  AddEtched(this, "Shape4", QFrame::Box, {120, 3450 + kNote, 7540, 660});
+  AddEtched(this, "Line1", QFrame::HLine, {120, 4170 + kNote, 7540, 30});
+  AddEtched(this, "Line2", QFrame::HLine, {120, 4740 + kNote, 7540, 30});
   AddLabel(this, Label1[0], {240, 120, 7000, 300});
   game_name_box_ = AddTextBox(ctx.Kit, this, txtGameName, {240, 420, 7300, 330});
   AddLabel(this, Label1[1], {240, 780, 7300, 300});
   AddLabel(this, Label1[2], {240, 1260, 7000, 300});
   dest_box_ = AddTextBox(ctx.Kit, this, txtDest, {240, 1560, 6000, 330});
   AddButton(ctx.Kit, this, cmdBrowse, {6360, 1545, 1180, 360});
-  AddLabel(this, Label1[3], {240, 1920, 7300, 300});
-  AddOptionButton(ctx.Kit, this, optSingle, {240, 2400, 7000, 300});
-  AddOptionButton(ctx.Kit, this, optMulti, {240, 2700, 7000, 300});
-  AddLabel(this, VolumeCaption(), {600, 3060, 2400, 300});
-  volume_box_ = AddTextBox(ctx.Kit, this, txtVolume, {3000, 3030, 900, 330});
+  AddLabel(this, Label1[3], {240, 1950, 7300, 270 + kNote})->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  AddOptionButton(ctx.Kit, this, optSingle, {240, 2400 + kNote, 7000, 300});
+  AddOptionButton(ctx.Kit, this, optMulti, {240, 2700 + kNote, 7000, 300});
+  AddLabel(this, VolumeCaption(), {600, 3060 + kNote, 2400, 300});
+  volume_box_ = AddTextBox(ctx.Kit, this, txtVolume, {3000, 3030 + kNote, 900, 330});
   WatchFocus(*game_name_box_, &ctx.Kit, [this] { txtGameName_GotFocus(); }, {});
   WatchFocus(*dest_box_, &ctx.Kit, [this] { txtDest_GotFocus(); }, {});
   WatchFocus(*volume_box_, &ctx.Kit, [this] { txtVolume_GotFocus(); }, {});
-  AddLabel(this, VolumeUnit(), {4000, 3060, 2000, 300});
-  AddLabel(this, Label1[6], {240, 3480, 7300, 600});
-  AddLabel(this, Label1[7], {240, 4260, 4000, 300});
-  AddButton(ctx.Kit, this, cmdView, {4400, 4200, 1500, 420});
-  AddButton(ctx.Kit, this, cmdCancel, {6040, 4200, 1500, 420});
-  AddLabel(this, Label1[8], {240, 4860, 7300, 300});
-  AddLabel(this, Label1[9], {240, 5160, 7300, 300});
+  AddLabel(this, VolumeUnit(), {4000, 3060 + kNote, 2000, 300});
+  AddLabel(this, Label1[6], {240, 3480 + kNote, 7300, 600});
+  AddLabel(this, Label1[7], {240, 4260 + kNote, 4000, 300});
+  AddButton(ctx.Kit, this, cmdView, {4400, 4200 + kNote, 1500, 420});
+  AddButton(ctx.Kit, this, cmdCancel, {6040, 4200 + kNote, 1500, 420});
+  AddLabel(this, Label1[8], {240, 4860 + kNote, 7300, 300});
+  AddLabel(this, Label1[9], {240, 5160 + kNote, 7300, 300});
 
   optSingle.Click = [this] {
     for (ControlModel* c : {static_cast<ControlModel*>(&txtVolume), static_cast<ControlModel*>(&VolumeCaption()),
@@ -129,9 +134,9 @@ void frmMakeDisk::txtVolume_Change() {
   ctx_.Boxes().Show("숫자만 가능합니다.", ui::MsgIcon::Exclamation);
 }
 
-void frmMakeDisk::txtGameName_GotFocus() { game_name_box_->selectAll(); }
-void frmMakeDisk::txtDest_GotFocus() { dest_box_->selectAll(); }
-void frmMakeDisk::txtVolume_GotFocus() { volume_box_->selectAll(); }
+void frmMakeDisk::txtGameName_GotFocus() { SelectWholeText(*game_name_box_); }
+void frmMakeDisk::txtDest_GotFocus() { SelectWholeText(*dest_box_); }
+void frmMakeDisk::txtVolume_GotFocus() { SelectWholeText(*volume_box_); }
 
 void frmMakeDisk::cmdBrowse_Click() {
   ui::FileDialogRequest request;

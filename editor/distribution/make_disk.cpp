@@ -238,12 +238,17 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
 
   // A fresh staging folder each time: nothing left from an earlier run is packaged.
   const sfs::path temp = ctx.FilePath("Temp");
-  sfs::create_directories(temp, ec);
+  // A Temp folder made for the staging goes with it; one that was there stays.
+  const bool temp_made = sfs::create_directories(temp, ec);
+  const auto remove_temp = [&] {
+    if (temp_made) sfs::remove(temp, ec);
+  };
   std::string pattern = (temp / "diskXXXXXX").string();
   const char* made = temp.empty() ? nullptr : ::mkdtemp(pattern.data());
   const auto stage_form = made ? WindowsForm(made) : std::nullopt;
   if (!made || !stage_form) {
     if (made) sfs::remove_all(made, ec);
+    remove_temp();
     Warn(ctx, "임시 폴더를 만들 수 없습니다.\r\n\r\n" + temp.string());
     return false;
   }
@@ -261,6 +266,7 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
     if (!ran) Warn(ctx, "벨르나 게임디스크 제작기를 실행할 수 없습니다.\r\n\r\n" + packager->string() + "\r\n" + error);
   }
   sfs::remove_all(stage, ec);
+  remove_temp();
   busy(false);
   return ran;
 }

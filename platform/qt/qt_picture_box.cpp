@@ -40,6 +40,9 @@ gfx::Surface* QtPictureBox::WindowSurface(gfx::PixelFormat format) {
 }
 
 void QtPictureBox::SurfaceDrawn() {
+  // Drawn by the paint handler: the paint under way shows it. Asking for another paint
+  // here would run the handler again, and so on without end.
+  if (painting_) return;
   drawn_ = true;
   update();
 }
@@ -74,7 +77,14 @@ const QImage& QtPictureBox::PresentedImage() const {
 void QtPictureBox::Guarded(const std::function<void()>& fn) { RunGuarded(guard_, fn); }
 
 void QtPictureBox::paintEvent(QPaintEvent* /*event*/) {
-  if (!drawn_ && Paint) Guarded(Paint);
+  if (!drawn_ && Paint) {
+    struct Painting {
+      bool& flag;
+      explicit Painting(bool& f) : flag(f) { flag = true; }
+      ~Painting() { flag = false; }
+    } painting(painting_);
+    Guarded(Paint);
+  }
   drawn_ = false;
   QPainter painter(this);
   painter.fillRect(rect(), Background());

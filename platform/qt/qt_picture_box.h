@@ -50,6 +50,7 @@ class QtPictureBox : public QWidget, public ui::PictureBox {
   std::function<void()> Click;
   std::function<void()> DblClick;
   // The box must be drawn again (it was uncovered or resized); not after SurfaceDrawn.
+  // What the handler draws into the box itself shows in that same paint.
   std::function<void()> Paint;
   std::function<void()> Resize;
   std::string Tag;
@@ -75,6 +76,7 @@ class QtPictureBox : public QWidget, public ui::PictureBox {
   mutable QImage image_;
   std::function<const gfx::PaletteEntries&()> palette_;
   bool drawn_ = false;           // the next paint only shows what was drawn
+  bool painting_ = false;        // the Paint handler runs
   bool after_double_ = false;    // the release that ends a double click is no Click
   // The last press, to know a press that the toolkit will follow with a double click (its
   // rule: the same button again within the interval and distance; a third is a press).

@@ -71,7 +71,7 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
         writes = left + i >= 0 && top + j >= 0 && left + i < grid_w && top + j < grid_h &&
                  PrimaryLayerOf(s, block_chip(i, j)) <= 4;
     if (!writes) {
-      main.lblNotice.Caption("맵칩에 기본 레이어가 없어 채우지 않았습니다");
+      main.lblNotice.Caption("맵칩에 기본 레이어가 없습니다");
       ctx.Beep();
       map.NextStopDragging(true);
       return;

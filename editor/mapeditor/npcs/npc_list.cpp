@@ -49,6 +49,14 @@ void frmNPCs::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
   if (KeyCode == input::vk::Space && HasFocusWithin(list_widget_)) {
     KeyCode = 0;
     lvNPCsList_KeyDown(input::vk::Space);
+  } else if (KeyCode == input::vk::Escape) {
+    KeyCode = 0;
+    // "닫기" is the cancel button; on a map without NPCs it is disabled and Esc closes the
+    // window as its close box does.
+    if (cmdAccept.Enabled())
+      cmdAccept_Click();
+    else
+      Unload(vbFormControlMenu);
   }
 }
 

@@ -52,12 +52,14 @@ void Form::Hide() {
   kit_->FormHidden(*this);
 }
 
-int32_t Form::Left() const { return ToTwips(pos().x()); }
-int32_t Form::Top() const { return ToTwips(pos().y()); }
+// The place of the window's inside, as the size is: read and set the same way, so a place
+// stored and restored stays where it was whatever frame the desktop draws around it.
+int32_t Form::Left() const { return ToTwips(geometry().x()); }
+int32_t Form::Top() const { return ToTwips(geometry().y()); }
 int32_t Form::Width() const { return ToTwips(width()); }
 int32_t Form::Height() const { return ToTwips(height()); }
-void Form::Left(int32_t twips) { move(ToPixels(twips), pos().y()); }
-void Form::Top(int32_t twips) { move(pos().x(), ToPixels(twips)); }
+void Form::Left(int32_t twips) { setGeometry(QRect(QPoint(ToPixels(twips), geometry().y()), size())); }
+void Form::Top(int32_t twips) { setGeometry(QRect(QPoint(geometry().x(), ToPixels(twips)), size())); }
 void Form::Width(int32_t twips) {
   resize(std::max(1, ToPixels(twips)), height());
   RaiseResize();
@@ -88,7 +90,7 @@ void Form::WindowState(int16_t state) {
 }
 
 void Form::NormalRect(int32_t& left, int32_t& top, int32_t& width, int32_t& height) const {
-  const QRect r = WindowState() == 0 ? QRect(pos(), size()) : normalGeometry();
+  const QRect r = WindowState() == 0 ? geometry() : normalGeometry();
   left = ToTwips(r.x());
   top = ToTwips(r.y());
   width = ToTwips(r.width());

@@ -35,7 +35,8 @@ class Form : public QWidget {
   void Hide();
   bool Visible() const { return visible_; }
 
-  // Position and size in twips; the state 0 normal, 1 minimised, 2 maximised.
+  // Position and size of the window's inside (without the desktop's frame) in twips; the
+  // state 0 normal, 1 minimised, 2 maximised.
   int32_t Left() const;
   int32_t Top() const;
   int32_t Width() const;

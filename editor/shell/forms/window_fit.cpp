@@ -1,5 +1,6 @@
 #include "editor/shell/forms/window_fit.h"
 
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -40,6 +41,9 @@ void FitWindowToControls(QWidget& window) {
   for (QObject* o : window.children()) {
     auto* w = qobject_cast<QWidget*>(o);
     if (!w || w->isWindow() || w->isHidden()) continue;
+    // A status bar lies along the window's bottom edge whatever its size: growing for it
+    // would grow the window at every showing.
+    if (qobject_cast<QStatusBar*>(w)) continue;
     right = std::max(right, w->geometry().right() + 1 + kMargin);
     bottom = std::max(bottom, w->geometry().bottom() + 1 + kMargin);
   }

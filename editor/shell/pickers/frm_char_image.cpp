@@ -81,6 +81,7 @@ frmCharImage::frmCharImage(EditorContext& ctx) : Form(ctx.Kit, "frmCharImage", Q
   preview_keys_ =
       std::make_unique<PictureBoxKeys>(*picCharImage, [this](int16_t k, int16_t s) { picCharImage_KeyDown(k, s); });
   line_bar_ = std::make_unique<LineBar>(*this);
+  KeyPreview = true;
   cmdAccept.Click = [this] { Accept(); };
   cmdCancel.Click = [this] {
     Tag = "-1";
@@ -113,6 +114,12 @@ void frmCharImage::DrawGrid() {
 
 void frmCharImage::Form_QueryUnload(bool& /*Cancel*/, int16_t UnloadMode) {
   if (UnloadMode == vbFormControlMenu) Tag.clear();
+}
+
+void frmCharImage::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+  if (KeyCode != input::vk::Escape) return;
+  KeyCode = 0;
+  cmdCancel.UserClick();
 }
 
 int32_t frmCharImage::SelectedImage() const {

@@ -50,6 +50,8 @@ class frmCharImage : public Form {
   void Form_Activate() override;
   // The close box is a cancel: the opener reads an empty Tag.
   void Form_QueryUnload(bool& Cancel, int16_t UnloadMode) override;
+  // Esc is the cancel button's, whichever control has the keys.
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
   // The thumbnail grid's selection changed (a click, a key, the window's activation).
   void SelectionChanged();
   void DrawPreview();

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTabBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -352,8 +353,10 @@ void frmMain::BuildControls() {
   TabStrip.AddTab("MapChip", "맵  칩");
   TabStrip.AddTab("Templete", "템플릿");
   TabStrip.AddTab("Character", "캐릭터");
-  AddTabStrip(kit, c, TabStrip, {-15, 810, 5325, 300});
-  AddLabel(c, lblNotice, {2280, 825, 2760, 270});
+  // One row of tabs as wide as their captions: the notice takes the rest of the row, one
+  // line (the layout gives it that room).
+  AddTabStrip(kit, c, TabStrip, {-15, 810, 5325, 300})->setExpanding(false);
+  AddLabel(c, lblNotice, {2280, 825, 2760, 270})->setWordWrap(false);
   AddToolbar(kit, c, MapChipToolbar, {90, 1845, 5040, 390});
   picMapChips = AddPictureBox(kit, c, "picMapChips", {135, 2820, 4815, 405});
   vsMapChips = AddScrollBar(kit, c, "vsMapChips", true, {4995, 2790, 255, 450});
@@ -383,6 +386,10 @@ void frmMain::BuildControls() {
   picTiles = AddPictureBox(kit, c, "picTiles", {5700, 1005, 3720, 4890});
   vsTiles = AddScrollBar(kit, c, "vsTiles", true, {9540, 1320, 255, 4290});
   hsTiles = AddScrollBar(kit, c, "hsTiles", false, {5505, 5940, 3555, 255});
+  // The map steps a quarter tile an arrow click, the palette a pixel; a track click 100 both.
+  for (qt::QtScrollBar* bar : {hsTiles, vsTiles}) bar->SmallChange(8);
+  vsMapChips->SmallChange(1);
+  for (qt::QtScrollBar* bar : {hsTiles, vsTiles, vsMapChips}) bar->LargeChange(100);
   AddJumpButtons(kit, c);
   picTemp = AddPictureBox(kit, c, "picTemp", {0, 0, 240, 240});
   picTemp->hide();

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -9,10 +10,13 @@
 
 #include "editor/shell/editor_context.h"
 #include "editor/shell/file_dialogue.h"
+#include "editor/shell/forms/focus_watch.h"
+#include "editor/shell/forms/select_whole_text.h"
 #include "editor/shell/pickers/map_position_picker.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/multi_line_text_box.h"
 
 namespace velna::editor {
 
@@ -31,16 +35,23 @@ frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttr
   Caption("맵 속성");
   resize(7200 / 15, 6300 / 15);
   FormKit& kit = ctx.Kit;
-  StaticText(this, "맵이름(&N):", {120, 165, 1200, 300}, AddTextBox(kit, this, txtMapName, {1380, 120, 2700, 330}));
+  QLineEdit* name_box = AddTextBox(kit, this, txtMapName, {1380, 120, 2700, 330});
+  StaticText(this, "맵이름(&N):", {120, 165, 1200, 300}, name_box);
   StaticText(this, ".map", {4140, 165, 600, 300});
-  StaticText(this, "너비(&W):", {120, 585, 1200, 300}, AddTextBox(kit, this, txtWidth, {1380, 540, 900, 330}));
-  StaticText(this, "높이(&H):", {2460, 585, 900, 300}, AddTextBox(kit, this, txtHeight, {3360, 540, 900, 330}));
+  QLineEdit* width_box = AddTextBox(kit, this, txtWidth, {1380, 540, 900, 330});
+  StaticText(this, "너비(&W):", {120, 585, 1200, 300}, width_box);
+  QLineEdit* height_box = AddTextBox(kit, this, txtHeight, {3360, 540, 900, 330});
+  StaticText(this, "높이(&H):", {2460, 585, 900, 300}, height_box);
 
   auto* frame = new QGroupBox(QString::fromUtf8("맵 설명(&D)"), this);
   frame->setObjectName("Frame1");
   Place(*frame, {120, 960, 6960, 1260});
-  AddTextBox(kit, frame, txtDescript, {120, 300, 6720, 330});
-  StaticText(frame, "(게임 중 저장을 할 때 이 설명이 파일 이름이 됩니다)", {120, 720, 6720, 300});
+  QPlainTextEdit* descript = AddMultiLineTextBox(kit, frame, txtDescript, {120, 300, 6720, 570});
+  StaticText(frame, "(게임 중 저장을 할 때 이 설명이 파일 이름이 됩니다)", {120, 900, 6720, 300});
+  // Entering a box selects its whole text.
+  for (QLineEdit* box : {name_box, width_box, height_box})
+    WatchFocus(*box, &kit, [box] { SelectWholeText(*box); }, {});
+  WatchFocus(*descript, &kit, [descript] { SelectWholeText(*descript); }, {});
 
   QLineEdit* chips = AddTextBox(kit, this, txtMapChip, {1980, 2340, 4500, 330});
   chips->setReadOnly(true);

@@ -168,7 +168,7 @@ TEST_F(MakeDiskTest, TheStagingFolderHoldsTheGameAndTheRuntimeUnderTheGamesName)
   EXPECT_TRUE(form().isEnabled());
   EXPECT_TRUE(h.Main().isEnabled());
   EXPECT_FALSE(form().Visible());
-  EXPECT_EQ(Tree(h.dir / "Temp"), std::set<std::string>{}) << "the staging folder goes whole";
+  EXPECT_FALSE(sfs::exists(h.dir / "Temp")) << "the staging folder goes whole, and the Temp folder made for it";
   const auto ini = h.dir.Read("packager/packager.ini");
   EXPECT_EQ(std::string(ini.begin(), ini.end()), PackagerIniText({}));
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
@@ -237,8 +237,22 @@ TEST_F(MakeDiskTest, AnUnstartableBuilderIsReportedAndTheStagingGoes) {
   Build();
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
   EXPECT_EQ(h.doubles.Boxes.Shown()[0].text.rfind("벨르나 게임디스크 제작기를 실행할 수 없습니다.", 0), 0u);
-  EXPECT_EQ(Tree(h.dir / "Temp"), std::set<std::string>{});
+  EXPECT_FALSE(sfs::exists(h.dir / "Temp"));
   EXPECT_TRUE(h.Main().isEnabled());
+}
+
+TEST_F(MakeDiskTest, ATempFolderThatWasThereStaysWithWhatItHeld) {
+  for (const char* spelling : {"Temp", "temp"}) {
+    DiskGame t;
+    t.h.dir.Write(std::string(spelling) + "/mine.txt", "keep");
+    sfs::create_directories(t.h.dir / spelling / "empty");
+    t.form().txtGameName.Text("Quest");
+    t.form().txtDest.Text((t.dest / "out").string());
+    t.Build();
+    ASSERT_EQ(t.processes().waited.size(), 1u) << spelling;
+    EXPECT_EQ(Tree(t.h.dir / spelling), (std::set<std::string>{"mine.txt", "empty/"})) << spelling;
+    EXPECT_FALSE(sfs::exists(t.h.dir / (std::string(spelling) == "Temp" ? "temp" : "Temp"))) << spelling;
+  }
 }
 
 TEST_F(MakeDiskTest, OptionsVolumeBoxBrowseAndKeys) {
@@ -409,7 +423,7 @@ TEST_F(MakeDiskTest, TheRealBuilderMakesTheSetup) {
   unsetenv("TEMP");
   EXPECT_TRUE(sfs::is_regular_file(dest / "out/Quest.exe"));
   EXPECT_GT(sfs::file_size(dest / "out/Quest.exe"), 51200u);
-  EXPECT_EQ(Tree(h.dir / "Temp"), std::set<std::string>{});
+  EXPECT_FALSE(sfs::exists(h.dir / "Temp"));
 }
 
 }  // namespace

@@ -94,6 +94,15 @@ TEST_F(EveryForm, MainWindowWithAMapOpenIsWholeAtSmallAndLargeScreens) {
     const QPoint at = line->pos();
     Timer1_Timer(*ctx);
     EXPECT_EQ(line->pos(), at);
+    // The notice beside the tabs reads whole, the longest ones too.
+    for (const char* notice : {"새로운 맵 입니다", "영역을 채웠습니다", "맵 칩 모드가 아닙니다", "사용할 수 없습니다",
+                               "맵 템플릿이 선택되어 있습니다", "같은 이름을 전부 선택했습니다.",
+                               "맵칩에 기본 레이어가 없습니다", "영역 붙여넣기를 취소했습니다",
+                               "길/벽 모드에서 사용 못합니다", "다시 홍수 채우기를 했습니다"}) {
+      main.lblNotice.Caption(notice);
+      EXPECT_EQ(Lines(testing::LayoutFaults(main)), "") << notice;
+    }
+    main.lblNotice.Caption("");
   }
 }
 

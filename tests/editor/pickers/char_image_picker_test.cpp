@@ -1,5 +1,6 @@
 // The character image picker: selection, the preview's keys and picture, the answer.
 #include <QImage>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -155,6 +156,21 @@ TEST_F(CharPicker, ChooserAnswers) {
   EXPECT_EQ(ChooseCharImage(*h.ctx, "이미지", true, cancelled), -1);
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(F().Tag, "");
+
+  // Esc is the cancel button's, wherever the keys are (routed to the form as in the program).
+  h.ctx->Kit.InstallKeyRouter();
+  for (const char* where : {"picChars", "picCharImage", "cmdAccept"}) {
+    cancelled = false;
+    h.doubles.Modal.Expect("frmCharImage", [this, where](Form& f) {
+      Select(0);
+      auto* control = f.findChild<QWidget*>(where);
+      ASSERT_NE(control, nullptr);
+      QTest::keyClick(control, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ChooseCharImage(*h.ctx, "이미지", true, cancelled), -1) << where;
+    EXPECT_TRUE(cancelled) << where;
+    EXPECT_EQ(F().Tag, "-1") << where;
+  }
 }
 
 // Opened as the author opens it, the window shows the thumbnails at once, and the preview's

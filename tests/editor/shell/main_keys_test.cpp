@@ -157,10 +157,22 @@ TEST(MainKeys, OnTheEditor) {
   int16_t key = 51;
   f.Form_KeyDown(key, 0);
   EXPECT_EQ(f.cmbCurrentLayer.ListIndex(), 6);
+  // The keys step by the bars' small change as the editor sets it: a quarter tile.
   f.vsTiles->Max(100);
-  f.vsTiles->SmallChange(8);
-  f.vsTiles->Value(90);
+  f.vsTiles->Value(0);
   key = 83;  // S
+  f.Form_KeyDown(key, 0);
+  EXPECT_EQ(f.vsTiles->Value(), 8);
+  key = 68;  // D
+  f.hsTiles->Value(0);
+  f.Form_KeyDown(key, 0);
+  f.Form_KeyDown(key, 0);
+  EXPECT_EQ(f.hsTiles->Value(), 16);
+  key = 37;  // Left
+  f.Form_KeyDown(key, 0);
+  EXPECT_EQ(f.hsTiles->Value(), 8);
+  f.vsTiles->Value(90);
+  key = 83;
   f.Form_KeyDown(key, 0);
   EXPECT_EQ(f.vsTiles->Value(), 98);
   f.Form_KeyDown(key, 0);

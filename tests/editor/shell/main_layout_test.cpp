@@ -116,5 +116,33 @@ TEST(MapScrolling, JumpButtonsShowTheEdgesAndAlwaysRedraw) {
   EXPECT_EQ(f.hsTiles->focusPolicy(), Qt::NoFocus) << "the bars never keep the keys";
 }
 
+TEST(MapScrolling, ArrowAndTrackClicksStepAsTheWindowSetsThem) {
+  testing::FolderSpec spec;
+  spec.rows = 60;  // a palette taller than its picture
+  testing::EditorHarness h(spec);
+  testing::WriteMap(h.dir, "big.map", "큰 맵", 120, 90);
+  h.Start();
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "big.map"));
+  frmMain& f = h.Main();
+  const struct {
+    qt::QtScrollBar* bar;
+    int32_t arrow, track;
+  } bars[] = {{f.hsTiles, 8, 100}, {f.vsTiles, 8, 100}, {f.vsMapChips, 1, 100}};
+  for (const auto& b : bars) {
+    const std::string name = b.bar->objectName().toStdString();
+    ASSERT_GT(b.bar->Max(), b.arrow + b.track) << name;
+    b.bar->Value(0);
+    b.bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(b.bar->Value(), b.arrow) << name << ": an arrow click";
+    b.bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(b.bar->Value(), b.arrow + b.track) << name << ": a click in the track";
+    b.bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(b.bar->Value(), b.track) << name;
+  }
+  // The views follow their bars.
+  EXPECT_EQ(h.ctx->State.MapLayer().GetPrintX(), 100);
+  EXPECT_EQ(h.ctx->State.MapLayer().GetPrintY(), 100);
+}
+
 }  // namespace
 }  // namespace velna::editor

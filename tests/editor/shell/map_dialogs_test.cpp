@@ -1,4 +1,9 @@
 // The map attributes and map-chip attributes dialogues, driven as the author would.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "editor/mapeditor/canvas/map_chip_commands.h"
@@ -105,6 +110,48 @@ TEST_F(MapAttributes, DescriptionWithoutCp949FormIsRefused) {
   Run();
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
   EXPECT_EQ(Box(0), "맵 설명에 쓸 수 없는 글자가 있습니다.");
+  EXPECT_EQ(Dialog().Tag, "2");
+}
+
+TEST_F(MapAttributes, TheDescriptionTakesLinesAndEveryBoxSelectsItsTextWhenEntered) {
+  h.doubles.Modal.Expect("frmMapAttribute", [](Form& form) {
+    auto& f = static_cast<frmMapAttribute&>(form);
+    f.activateWindow();
+    QApplication::processEvents();
+    auto* description = f.findChild<QPlainTextEdit*>("txtDescript");
+    ASSERT_NE(description, nullptr);
+    EXPECT_EQ(description->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_GE(description->viewport()->height(), 2 * description->fontMetrics().height()) << "two lines show";
+    f.txtDescript.Text("첫 줄\r\n둘째 줄");
+    EXPECT_EQ(description->toPlainText(), QString::fromUtf8("첫 줄\n둘째 줄"));
+    f.txtWidth.Text("40");
+    auto* elsewhere = f.findChild<QWidget*>("cmdCancel");
+    ASSERT_NE(elsewhere, nullptr);
+    // The three one-line boxes and the description, entered by a tab and by a click.
+    const auto whole = [](QWidget* box) {
+      if (auto* line = qobject_cast<QLineEdit*>(box)) return line->selectedText() == line->text();
+      const QTextCursor c = static_cast<QPlainTextEdit*>(box)->textCursor();
+      return c.selectionStart() == 0 && c.selectionEnd() == c.document()->characterCount() - 1;
+    };
+    for (const char* name : {"txtMapName", "txtWidth", "txtHeight", "txtDescript"}) {
+      auto* box = f.findChild<QWidget*>(name);
+      ASSERT_NE(box, nullptr) << name;
+      auto* target = name == std::string("txtDescript") ? description->viewport() : box;
+      for (const bool click : {false, true}) {
+        elsewhere->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (click)
+          QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(target->width() / 3, target->height() / 3));
+        else
+          box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus()) << name;
+        EXPECT_TRUE(whole(box)) << name << (click ? " clicked" : " tabbed");
+      }
+    }
+    f.cmdCancel.UserClick();
+  });
+  Run();
   EXPECT_EQ(Dialog().Tag, "2");
 }
 

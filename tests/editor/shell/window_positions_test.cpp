@@ -1,7 +1,12 @@
 // Window places in the per-user store: restored on the screen, stored as the main window
 // closes (minimised as normal, maximised keeping the normal rectangle).
+#include <QApplication>
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "editor/mapeditor/canvas/navigator.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/window_positions.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_nav.h"
@@ -92,6 +97,36 @@ TEST(WindowPositions, MaximisedStateIsRestoredAndOldMinimisedIsNot) {
     h.doubles.Settings.values[{"Positions", "Main_WindowState"}] = stored;
     h.Start();
     EXPECT_EQ(h.Main().WindowState(), want) << stored;
+  }
+}
+
+// Start after start, the navigator shown and hidden a few times, the stored place is the one
+// it came back at: it neither grows nor wanders.
+TEST(WindowPositions, TheNavigatorComesBackWhereItWasStartAfterStart) {
+  const char* keys[] = {"Navigator_Left", "Navigator_Top", "Navigator_Width", "Navigator_Height"};
+  std::map<std::string, std::string> stored = {
+      {"Navigator_Left", "1500"}, {"Navigator_Top", "1200"}, {"Navigator_Width", "3120"}, {"Navigator_Height", "2520"}};
+  for (int start = 1; start <= 3; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    testing::EditorHarness h;
+    testing::WriteMap(h.dir, "town.map", "마을", 40, 30);
+    for (const auto& [key, value] : stored) h.doubles.Settings.values[{"Positions", key}] = value;
+    h.Start();
+    ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+    frmNav& nav = h.ctx->Forms.Get<frmNav>();
+    // The navigator's switch, four times: shown twice and hidden twice.
+    for (int turn = 0; turn < 4; ++turn) {
+      const bool was = nav.isVisible();
+      mnuNav_Click(*h.ctx);
+      QApplication::processEvents();
+      ASSERT_NE(nav.isVisible(), was);
+    }
+    SaveWindowPositions(*h.ctx);
+    for (const char* key : keys) EXPECT_EQ((h.doubles.Settings.values[{"Positions", key}]), stored[key]) << key;
+    // Placed at what it read, in the same measure.
+    EXPECT_EQ(std::to_string(nav.Left()), stored["Navigator_Left"]);
+    EXPECT_EQ(std::to_string(nav.geometry().x() * 15), stored["Navigator_Left"]) << "the inside's place, as stored";
+    for (const char* key : keys) stored[key] = h.doubles.Settings.values[{"Positions", key}];
   }
 }
 

@@ -85,6 +85,31 @@ TEST(QtPictureBox, PaintAsksTheFormOnlyWhenTheBoxWasNotJustDrawn) {
   EXPECT_EQ(paints, 1) << "what was drawn is shown as it is";
 }
 
+TEST(QtPictureBox, APaintHandlerThatDrawsIntoItsBoxAsksForNoOtherPaint) {
+  QtPictureBox box;
+  box.resize(6, 6);
+  int paints = 0;
+  box.Paint = [&] {
+    ++paints;
+    box.WindowSurface(gfx::PixelFormat::Rgb32)->SetPixel(1, 2, 0x00ABCDEF);
+    box.SurfaceDrawn();
+  };
+  box.show();
+  for (int turn = 0; turn < 50; ++turn) QApplication::processEvents();
+  EXPECT_EQ(paints, 1) << "shown once, then the box rests";
+  // The paint that ran the handler showed what it drew.
+  EXPECT_EQ(box.grab().toImage().pixel(1, 2) & 0xFFFFFFu, 0xABCDEFu);
+  // Drawing from elsewhere is shown by one paint, which does not ask the handler.
+  paints = 0;
+  box.WindowSurface(gfx::PixelFormat::Rgb32)->SetPixel(3, 3, 0x00123456);
+  box.SurfaceDrawn();
+  for (int turn = 0; turn < 50; ++turn) QApplication::processEvents();
+  EXPECT_EQ(paints, 0);
+  box.update();
+  for (int turn = 0; turn < 50; ++turn) QApplication::processEvents();
+  EXPECT_EQ(paints, 1) << "uncovered again: one paint";
+}
+
 // A mouse event as the toolkit delivers it, at a given time in milliseconds.
 void Send(QWidget& w, QEvent::Type type, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at,
           quint64 ms) {

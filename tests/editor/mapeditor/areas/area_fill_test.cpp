@@ -80,7 +80,7 @@ TEST_F(Fill, BlockWithoutLayersFillsNothingSaysSoAndKeepsNoUndo) {
   const uint8_t undo_kind = s().UndoRecord.UndoKind;
   const bool undo_menu = h.Main().mnuUnDo->Enabled();
   DragTiles(1, 1, 4, 3);
-  EXPECT_EQ(Notice(), "맵칩에 기본 레이어가 없어 채우지 않았습니다");
+  EXPECT_EQ(Notice(), "맵칩에 기본 레이어가 없습니다");
   EXPECT_EQ(Cell(1, 1), (Cells{1, 0, 0, 0, 0}));
   EXPECT_EQ(s().UndoRecord.UndoKind, undo_kind) << "no undo record";
   EXPECT_EQ(h.Main().mnuUnDo->Enabled(), undo_menu);

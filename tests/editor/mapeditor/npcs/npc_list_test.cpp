@@ -1,4 +1,6 @@
 // The placed-NPC list: its rows and bringing an NPC into view.
+#include <QApplication>
+#include <QtTest/QTest>
 #include <gtest/gtest.h>
 
 #include "editor/mapeditor/documents/map_document.h"
@@ -15,7 +17,8 @@ namespace {
 
 using testing::PlacedNPC;
 
-struct NPCList : ::testing::Test {
+// A map with `count` NPCs open in the editor, and the list shown over it.
+struct NPCMap {
   void OpenWith(int count) {
     MapObjectPart o;
     o.NPCCount = count;
@@ -36,6 +39,8 @@ struct NPCList : ::testing::Test {
   }
   testing::EditorHarness h;
 };
+
+struct NPCList : ::testing::Test, NPCMap {};
 
 TEST_F(NPCList, RowsTagsAndMovementLabels) {
   OpenWith(3);
@@ -100,6 +105,30 @@ TEST_F(NPCList, AMapWithoutNPCsDisablesBothButtons) {
     EXPECT_FALSE(f.cmdAccept.Enabled());
     f.Unload(vbFormControlMenu);
   });
+}
+
+// Esc closes the list as "닫기" does, and on a map without NPCs (the button disabled) as
+// the close box does; the close box closes it either way.
+TEST(NPCListClosing, EscAndTheCloseBoxCloseTheListWithOrWithoutNPCs) {
+  for (const int count : {0, 2}) {
+    for (const bool escape : {true, false}) {
+      NPCMap t;
+      t.OpenWith(count);
+      t.h.ctx->Kit.InstallKeyRouter();  // keys reach the forms as in the program
+      bool closed = false;
+      t.Show([&](frmNPCs& f) {
+        f.activateWindow();
+        QApplication::processEvents();
+        if (escape)
+          QTest::keyClick(f.findChild<QWidget*>("lvNPCsList"), Qt::Key_Escape);
+        else
+          f.close();
+        closed = !f.Visible() && f.isHidden();
+      });
+      EXPECT_TRUE(closed) << count << " NPCs, " << (escape ? "Esc" : "close box");
+      EXPECT_EQ(t.h.ctx->Forms.Get<frmNPCs>().Tag, escape && count > 0 ? "1" : "") << count;
+    }
+  }
 }
 
 }  // namespace
