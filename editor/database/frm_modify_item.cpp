@@ -420,8 +420,11 @@ void frmModifyItem::cmdLinkUse_Click() {
                                       is_public, cmdLinkUse.Tag);
     const EditorState& s = ctx_.State;
     if (cancelled || index < 0) {
-      cmdLinkUse.Tag.clear();
-      lblUseID.Caption("[이름]『』");
+      // A cancel removes the link; a refusal (the event window is open) keeps it.
+      if (!EventWindowOpen(ctx_)) {
+        cmdLinkUse.Tag.clear();
+        lblUseID.Caption("[이름]『』");
+      }
       break;
     }
     if (is_public && static_cast<size_t>(index) < s.PublicEvents.size()) {

@@ -113,7 +113,8 @@ void LinkEventToButton(EditorContext& ctx, std::string_view Prompt, CommandButto
     bool cancelled = false, is_public = false;
     const int32_t index = SelectEvent(ctx, Prompt, true, cancelled, is_public, Button.Tag);
     if (cancelled) {
-      Button.Tag.clear();
+      // A cancel removes the link; a refusal (the event window is open) keeps it.
+      if (!EventWindowOpen(ctx)) Button.Tag.clear();
       return;
     }
     if (!is_public && !AllowLocal) {

@@ -146,6 +146,8 @@ void mnuNewMap_Click(EditorContext& ctx) {
   if (ctx.Forms.Get<frmMapAttribute>().Tag != "1") return;
 
   frmMain& main = ctx.Forms.Get<frmMain>();
+  // The new map starts outside location mode: leaving it first gives back what it disabled.
+  if (main.mnuLocationMode->Checked()) ctx.Calls.mnuLocationMode_Click(ctx);
   ctx.Hourglass(true);
   SetMainCaption(ctx, "맵생성 중...", "Busy");
   s.MapChanged = false;

@@ -39,7 +39,16 @@ int32_t FindName(ListView& list, std::string_view name) {
   return list.FindItem(name, [](std::string_view a, std::string_view b) { return script::EventNamesEqual(a, b); });
 }
 
+void ShowWindowOpenBox(EditorContext& ctx) {
+  ctx.Boxes().Show(
+      "지금 이벤트를 연결할 수 없습니다. 이벤트 창이 열린 상태에서 다시 이벤트 창을 열려고 했기 때문입니다.\r\n\r\n"
+      "다른 경로로 시도해 주십시오.",
+      ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+}
+
 }  // namespace
+
+bool EventWindowOpen(EditorContext& ctx) { return ctx.Forms.IsLoaded<frmSET>() && ctx.Forms.Get<frmSET>().Visible(); }
 
 int32_t SelectEvent(EditorContext& ctx, std::string_view Prompt, bool SelectMode, bool& Cancelled, bool& IsPublic,
                     std::string_view Current) {
@@ -49,6 +58,13 @@ int32_t SelectEvent(EditorContext& ctx, std::string_view Prompt, bool SelectMode
   // The recent-events mark is spent by this call whatever happens.
   const bool reopening = !main.mnuEvent.Tag.empty();
   main.mnuEvent.Tag.clear();
+  // Linking from inside the open window: its working lists, flags and selection are the
+  // author's unsaved work, so nothing of the window is touched.
+  if (f.Visible()) {
+    ShowWindowOpenBox(ctx);
+    Cancelled = true;
+    return 0;
+  }
 
   if (s.LocalEventCount > 0) s.BackupLocalEvents.resize(static_cast<size_t>(s.LocalEventCount));
   if (s.PublicEventCount > 0) s.BackupPublicEvents.resize(static_cast<size_t>(s.PublicEventCount));
@@ -97,10 +113,7 @@ int32_t SelectEvent(EditorContext& ctx, std::string_view Prompt, bool SelectMode
   f.cmdCopy.Tag = std::string(Current);
   f.Tag.clear();
   if (ctx.Modal().ShowModal(f, &main) == ModalResult::AlreadyVisible) {
-    ctx.Boxes().Show(
-        "지금 이벤트를 연결할 수 없습니다. 이벤트 창이 열린 상태에서 다시 이벤트 창을 열려고 했기 때문입니다.\r\n\r\n"
-        "다른 경로로 시도해 주십시오.",
-        ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+    ShowWindowOpenBox(ctx);
     Cancelled = true;
     return 0;
   }
@@ -119,7 +132,8 @@ int32_t SelectEvent(EditorContext& ctx, std::string_view Prompt, bool SelectMode
 std::string SelectEventName(EditorContext& ctx, std::string_view Prompt, std::string_view Current) {
   bool cancelled = false, is_public = false;
   const int32_t index = SelectEvent(ctx, Prompt, true, cancelled, is_public, Current);
-  if (cancelled) return {};
+  // Refused while the event window is open: the caller's link stays as it was.
+  if (cancelled) return EventWindowOpen(ctx) ? std::string(Current) : std::string();
   const auto& list = is_public ? ctx.State.PublicEvents : ctx.State.LocalEvents;
   return static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].Name : std::string();
 }

@@ -13,7 +13,10 @@ class EditorContext;
 // preselect; names compare as event lookups do (letter case aside).
 int32_t SelectEvent(EditorContext& ctx, std::string_view Prompt, bool SelectMode, bool& Cancelled, bool& IsPublic,
                     std::string_view Current);
-// The chosen event's name; empty when cancelled.
+// Whether the event window is on screen: no picker can show it then, and SelectEvent refuses
+// (with its box, as a cancel) without touching the window.
+bool EventWindowOpen(EditorContext& ctx);
+// The chosen event's name; empty when cancelled, Current when refused (the link stays).
 std::string SelectEventName(EditorContext& ctx, std::string_view Prompt, std::string_view Current);
 // Whether Name is taken in the working lists; an event named Exclude (the one being renamed)
 // is no clash. Names compare as event lookups do.

@@ -1,10 +1,16 @@
 // The event, counter and character image pickers, and linking an event to a button.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor/database/frm_counters.h"
+#include "editor/database/frm_modify_item.h"
+#include "editor/database/frm_npc.h"
+#include "editor/database/frm_skill_modify.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/shared_services.h"
+#include "editor/shell/windows/frm_location.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_set.h"
 #include "editor/shell/windows/frm_view_windows.h"
@@ -121,6 +127,96 @@ TEST_F(Pickers, EventWindowAlreadyOpenIsACancelWithItsBox) {
   EXPECT_EQ(SelectEvent(*h.ctx, "p", true, cancelled, is_public, ""), 0);
   EXPECT_TRUE(cancelled);
   EXPECT_EQ(h.doubles.Boxes.Shown().back().text.rfind("지금 이벤트를 연결할 수 없습니다.", 0), 0u);
+}
+
+// The event window open with the author's unsaved work; a dialog reached from inside it (the
+// script editor's skill and item insertion, the NPC and location dialogues) asks to link an
+// event. The window and its working lists stay as they are, and so does the caller's link.
+TEST_F(Pickers, LinkingFromInsideTheOpenEventWindowKeepsItsWorkAndTheCallersLink) {
+  struct Caller {
+    const char* name;
+    std::function<std::string(EditorContext&)> link;  // links over "Shared"; the link after
+  };
+  const Caller callers[] = {
+      {"skill key event",
+       [](EditorContext& c) {
+         auto& f = c.Forms.Get<frmSkillModify>();
+         f.cmdLinkEvent.Tag = "Shared";
+         f.cmdLinkEvent.UserClick();
+         EXPECT_EQ(f.lblLinkEvent.Caption(), "[이름]『Shared』");
+         return f.cmdLinkEvent.Tag;
+       }},
+      {"item use event",
+       [](EditorContext& c) {
+         auto& f = c.Forms.Get<frmModifyItem>();
+         f.Tag = "4";  // the dialogue is filled already
+         f.cmdLinkUse.Tag = "Shared";
+         f.lblUseID.Caption("[이름]『Shared』");
+         f.cmdLinkUse.UserClick();
+         EXPECT_EQ(f.lblUseID.Caption(), "[이름]『Shared』");
+         return f.cmdLinkUse.Tag;
+       }},
+      {"NPC collision event",
+       [](EditorContext& c) {
+         auto& f = c.Forms.Get<frmNPC>();
+         f.cmdLinkCrash.Tag = "Shared";
+         f.cmdLinkCrash.UserClick();
+         return f.cmdLinkCrash.Tag;
+       }},
+      {"location investigation event",
+       [](EditorContext& c) {
+         auto& f = c.Forms.Get<frmLocation>();
+         f.cmdLinkSurvey.Tag = "Shared";
+         f.cmdLinkSurvey_Click();
+         return f.cmdLinkSurvey.Tag;
+       }},
+      {"linked button",
+       [](EditorContext& c) {
+         CommandButton button{"cmdTA"};
+         button.Tag = "Shared";
+         LinkEventToButton(c, "연결", button, true);
+         return button.Tag;
+       }},
+  };
+  h.doubles.Modal.Expect("frmSET", [&](Form& form) {
+    auto& set = static_cast<frmSET&>(form);
+    EditorState& s = h.ctx->State;
+    // The author's work: a public event edited, a map event added, a public row selected.
+    s.BackupPublicEvents[0].Script = "MESSAGE \"고침\"";
+    set.Events.Changed(false) = true;
+    set.Events.Append(true, {"새 이벤트", "", ""});
+    set.Events.Changed(true) = true;
+    set.lvSET.Add("K2", "새 이벤트", 1);
+    set.TabStrip.UserSelect(2);
+    set.lvPublicSET.SelectedIndex(2);
+    for (const Caller& c : callers) {
+      h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+      const size_t boxes = h.doubles.Boxes.Shown().size();
+      EXPECT_EQ(c.link(*h.ctx), "Shared") << c.name << ": the link is kept";
+      ASSERT_EQ(h.doubles.Boxes.Shown().size(), boxes + 1) << c.name;
+      EXPECT_EQ(h.doubles.Boxes.Shown().back().text.rfind("지금 이벤트를 연결할 수 없습니다.", 0), 0u) << c.name;
+      EXPECT_EQ(s.BackupLocalEventCount, 3) << c.name;
+      EXPECT_EQ(s.BackupLocalEvents.at(2).Name, "새 이벤트") << c.name;
+      EXPECT_EQ(s.BackupPublicEvents[0].Script, "MESSAGE \"고침\"") << c.name;
+      EXPECT_TRUE(s.LocalEventsChanged) << c.name;
+      EXPECT_TRUE(s.PublicEventsChanged) << c.name;
+      EXPECT_EQ(set.lvSET.Count(), 3) << c.name;
+      EXPECT_EQ(set.TabStrip.SelectedIndex(), 2) << c.name;
+      EXPECT_EQ(set.lvPublicSET.SelectedIndex(), 2) << c.name;
+      EXPECT_TRUE(set.Visible()) << c.name;
+    }
+    // OK still takes the work: both lists are saved, public.evt included.
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+    set.cmdAccept_Click();
+  });
+  bool cancelled = false, is_public = false;
+  EXPECT_EQ(SelectEvent(*h.ctx, "p", false, cancelled, is_public, ""), 1);
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(is_public);
+  EXPECT_EQ(h.ctx->State.PublicEvents[0].Script, "MESSAGE \"고침\"");
+  EXPECT_EQ(h.ctx->State.LocalEventCount, 3);
+  EXPECT_TRUE(h.ctx->Game().Find("public.evt").has_value());
 }
 
 TEST_F(Pickers, FindEventByNameIsCaseBlindAndExcludesTheRenamedEvent) {

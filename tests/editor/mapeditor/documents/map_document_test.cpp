@@ -5,6 +5,7 @@
 #include "editor/mapeditor/documents/map_attributes.h"
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/mapeditor/documents/map_open_save.h"
+#include "editor/mapeditor/locations/map_locations.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/recent_lists.h"
@@ -15,6 +16,7 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
 #include "engine/layer5/map_file_format.h"
+#include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/sys/program_end.h"
 #include "tests/editor/editor_fixture.h"
@@ -191,6 +193,41 @@ TEST_F(MapDocument, NewMapProposesTodaysNameAndDescription) {
   EXPECT_EQ(h.Main().lblNotice.Caption(), "새로운 맵 입니다");
   EXPECT_FALSE(std::filesystem::exists(h.dir / "maps" / "060312.Map")) << "a new map is written only by a save";
   EXPECT_FALSE(CheckCurrect(*h.ctx)) << "giving the new map up asks nothing";
+}
+
+// A new map made in location mode starts outside it, with everything the mode disabled
+// enabled again, and one press of the mode's command enters it afresh.
+TEST_F(MapDocument, NewMapLeavesLocationModeWithItsControlsBack) {
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+  frmMain& m = h.Main();
+  const ToolbarButton* location = m.Toolbar2.Button("tbrLocation");
+  ASSERT_NE(location, nullptr);
+  mnuLocationMode_Click(*h.ctx);
+  ASSERT_FALSE(m.cmbCurrentLayer.Enabled());
+  // Cancelled, the new map changes nothing: the mode stays on.
+  h.doubles.Modal.Expect("frmMapAttribute", [](Form& f) { static_cast<frmMapAttribute&>(f).cmdCancel.UserClick(); });
+  mnuNewMap_Click(*h.ctx);
+  EXPECT_TRUE(m.mnuLocationMode->Checked());
+  EXPECT_EQ(location->Value(), 1);
+
+  h.doubles.Modal.Expect("frmMapAttribute", [](Form& f) { static_cast<frmMapAttribute&>(f).cmdAccept.UserClick(); });
+  mnuNewMap_Click(*h.ctx);
+  EXPECT_FALSE(m.mnuLocationMode->Checked());
+  EXPECT_EQ(location->Value(), 0) << "the button is released with the mode";
+  EXPECT_FALSE(s().MapLayer().VisibleTileTag());
+  for (const ControlModel* c : std::initializer_list<const ControlModel*>{
+           &m.cmbCurrentLayer, &m.MapChipToolbar, &m.TempleteToolbar, &m.NPCToolBar, &m.cmdCurrentNPC, &m.TabStrip,
+           &m.tvTempletes, &m.tvNPC})
+    EXPECT_TRUE(c->Enabled()) << c->Name;
+  for (const MenuItem* item : {m.mnuTemplete, m.mnuNPCArrange, m.mnuLayer1, m.mnuLayer5_2})
+    EXPECT_TRUE(item->Enabled()) << item->Caption();
+  EXPECT_TRUE(m.picMapChips->isEnabled());
+  EXPECT_EQ(m.Caption().find("로케이션 배치"), std::string::npos) << m.Caption();
+
+  mnuLocationMode_Click(*h.ctx);
+  EXPECT_TRUE(m.mnuLocationMode->Checked()) << "one press enters the mode";
+  EXPECT_EQ(location->Value(), 1);
+  EXPECT_TRUE(s().MapLayer().VisibleTileTag());
 }
 
 TEST_F(MapDocument, ProposalHoursFollowTheTwelveHourClock) {
