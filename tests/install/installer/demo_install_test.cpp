@@ -67,8 +67,9 @@ TEST_F(DemoInstall, InstallsWholeAndStartsHeadless) {
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
   EXPECT_TRUE(fs::is_empty(box.tmp));
   // The installed runtime starts from its folder without a display (its help, then its end).
-  const auto started = testing::RunCommand({(game / "velnarun").string(), "?"},
-                                           {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+  const auto started =
+      testing::RunCommand({(game / "velnarun").string(), "?"},
+                          {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY=", "WAYLAND_DISPLAY="});
   EXPECT_EQ(started.exit_code, 0) << started.err;
   EXPECT_NE(started.err.find("[/W]"), std::string::npos) << started.err;
 }
