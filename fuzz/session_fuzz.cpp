@@ -1,5 +1,5 @@
 // Session frames from a peer, cut by the peer's FrameReader and run by DispatchNetCommand:
-// the master's side (frames of joiner 1, active or being served) and the joiner's (frames of
+// the master's side (frames of joiner 1 active, or of a connection being served) and the joiner's (frames of
 // the master while connecting, downloading, or playing).
 // Build: scripts/fuzz          Run: scripts/fuzz run session [seconds]
 // Input: a flag byte (bit 0: master side; bit 1: master: joiner 1 is being served, joiner:
@@ -21,6 +21,7 @@
 #include "platform/window/game_window.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/session/file_receive.h"
+#include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
 
@@ -125,9 +126,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       file.Stamp = "20260514150700";
       file.Bytes = {1, 2, 3};
       file.Size = file.Bytes.size();
-      link.Join.Files.push_back(std::move(file));
-      link.Join.step = JoinService::Step::WaitHeaderAnswer;
-      link.Join.Player = 1;
+      auto joining = std::make_unique<JoiningPeer>();
+      joining->Id = kNoConnection;
+      joining->Files.push_back(std::move(file));
+      joining->step = JoiningPeer::Step::WaitHeaderAnswer;
+      joining->Deadline = INT64_MAX;
+      joining->FinishBy = INT64_MAX;
+      link.Joining.push_back(std::move(joining));
+      link.Peers[peer].Id = net::kNoPeer;
+      session.NetPlayers[1].Slot = kFreeNetSlot;
     } else {
       session.PeerActive[1] = true;
     }
@@ -141,7 +148,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (size_t at = 2; at < size && ctx->Session.Link; at += chunk) {
     const size_t n = std::min(chunk, size - at);
-    ReceiveNetData(*ctx, peer, {data + at, n});
+    if (master && (flags & 2))
+      JoiningData(*ctx, kNoConnection, {data + at, n});
+    else
+      ReceiveNetData(*ctx, peer, {data + at, n});
     if (session.Transfer.State == 0) session.Transfer.State = 255;
   }
 

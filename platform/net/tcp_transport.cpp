@@ -1,16 +1,12 @@
 #include "platform/net/tcp_transport.h"
 
 #include <asio.hpp>
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <map>
 
 namespace velna::net {
-
-namespace {
-
-constexpr size_t kReadChunk = 64 * 1024;
-
-}  // namespace
 
 struct TcpTransport::Impl {
   struct Link {
@@ -19,6 +15,8 @@ struct TcpTransport::Impl {
     std::array<uint8_t, kReadChunk> in{};
     std::deque<std::vector<uint8_t>> out;
     size_t unsent = 0;
+    size_t window = SIZE_MAX;  // bytes that may still be read
+    bool reading = false;
     bool writing = false;
     bool open = false;
     bool close_when_sent = false;
@@ -30,6 +28,7 @@ struct TcpTransport::Impl {
   std::vector<NetEvent> events;
   PeerId next_id = 1;
   size_t send_limit = kDefaultSendLimit;
+  size_t initial_window = SIZE_MAX;
 
   ~Impl() {
     asio::error_code ec;
@@ -59,13 +58,18 @@ struct TcpTransport::Impl {
   }
 
   void StartRead(PeerId id, const std::shared_ptr<Link>& link) {
-    link->socket.async_read_some(asio::buffer(link->in), [this, id, link](const asio::error_code& ec, size_t n) {
+    if (link->reading || link->window == 0 || link->close_when_sent || !link->open) return;
+    link->reading = true;
+    const size_t ask = std::min(kReadChunk, link->window);
+    link->socket.async_read_some(asio::buffer(link->in, ask), [this, id, link](const asio::error_code& ec, size_t n) {
+      link->reading = false;
       if (ec == asio::error::operation_aborted || !links.contains(id)) return;
       if (ec) {
         Lost(id);
         return;
       }
       if (link->close_when_sent) return;
+      if (link->window != SIZE_MAX) link->window -= std::min(n, link->window);
       events.push_back({NetEvent::Kind::Data, id, {link->in.begin(), link->in.begin() + static_cast<std::ptrdiff_t>(n)}});
       StartRead(id, link);
     });
@@ -104,6 +108,7 @@ struct TcpTransport::Impl {
         asio::error_code ignored;
         link->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
         link->open = true;
+        link->window = initial_window;
         links.emplace(id, link);
         events.push_back({NetEvent::Kind::Accepted, id, {}});
         StartRead(id, link);
@@ -166,6 +171,7 @@ PeerId TcpTransport::Connect(const std::string& address, uint16_t port) {
   }
   const PeerId id = impl_->next_id++;
   auto link = std::make_shared<Impl::Link>(impl_->io);
+  link->window = impl_->initial_window;
   impl_->links.emplace(id, link);
   Impl* impl = impl_.get();
   asio::async_connect(link->socket, endpoints,
@@ -200,6 +206,15 @@ bool TcpTransport::Send(PeerId peer, std::span<const uint8_t> bytes) {
   impl_->StartWrite(peer, link);
   return true;
 }
+
+void TcpTransport::SetReadWindow(PeerId peer, size_t bytes) {
+  auto it = impl_->links.find(peer);
+  if (it == impl_->links.end()) return;
+  it->second->window = bytes;
+  impl_->StartRead(peer, it->second);
+}
+
+void TcpTransport::SetInitialReadWindow(size_t bytes) { impl_->initial_window = bytes; }
 
 void TcpTransport::SetSendLimit(size_t bytes) { impl_->send_limit = bytes; }
 

@@ -13,6 +13,9 @@ inline constexpr uint16_t kSessionPort = 9286;
 // What may wait unsent for one peer by default; a peer that takes less is dropped.
 inline constexpr size_t kDefaultSendLimit = 4u << 20;
 
+// The most one read of a peer brings in.
+inline constexpr size_t kReadChunk = 64 * 1024;
+
 // A connection, numbered from 1 by the transport in the order they appear.
 using PeerId = uint32_t;
 inline constexpr PeerId kNoPeer = 0;
@@ -48,6 +51,14 @@ class TcpTransport {
   // Starts a connection to an IP address or a computer name; the outcome comes as an event.
   // kNoPeer when the name cannot be resolved.
   PeerId Connect(const std::string& address, uint16_t port);
+
+  // How many more bytes may be read from the peer until the next call (SIZE_MAX: no bound).
+  // Reading stops there, so what the peer sends beyond it waits in the system's buffers and
+  // its sending slows down; nothing is held here. A read under way may still bring in what
+  // it asked for, at most one read's worth (kReadChunk).
+  void SetReadWindow(PeerId peer, size_t bytes);
+  // The window links start with (by default no bound).
+  void SetInitialReadWindow(size_t bytes);
 
   // Queues bytes for the peer; false when there is no such peer. A peer whose unsent bytes
   // would pass the send limit does not read: its link is closed, what was queued for it

@@ -1,9 +1,11 @@
 #include "runtime/screen/chat.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/text/cp949.h"
+#include "runtime/core/game_files.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/text_files.h"
 
@@ -102,10 +104,24 @@ void AddChatLine(RuntimeContext& ctx, const std::string& Text, uint8_t Kind) {
   }
   ctx.Ui.ChatScrollTimer = kScrollSeconds;
   DrawChat(ctx);
-  if (ctx.Chat.LogBatchDepth > 0)
+  if (ctx.Chat.LogBatchDepth > 0) {
     ctx.Chat.PendingLogLines.push_back(ChatLogLine(text, kind));
-  else
-    AppendTextLines(ctx, kChatLogFile, {ChatLogLine(text, kind)});
+  } else {
+    const std::string line = ChatLogLine(text, kind);
+    AppendChatLog(ctx, std::span(&line, 1));
+  }
+}
+
+void AppendChatLog(RuntimeContext& ctx, std::span<const std::string> Lines) {
+  const auto path = ctx.Run.GamePath.empty() ? std::nullopt : ResolveGameFile(ctx, kChatLogFile);
+  std::error_code ec;
+  const uintmax_t size = path ? std::filesystem::file_size(*path, ec) : 0;
+  if (path && !ec && size >= kMaxChatLogBytes) {
+    if (!ctx.Chat.LogFullNoted) ctx.Log(path->string() + " has reached its largest size: chat lines are no longer kept");
+    ctx.Chat.LogFullNoted = true;
+    return;
+  }
+  AppendTextLines(ctx, kChatLogFile, Lines);
 }
 
 ChatLogBatch::ChatLogBatch(RuntimeContext& ctx) : ctx_(ctx) { ++ctx_.Chat.LogBatchDepth; }
@@ -115,7 +131,7 @@ ChatLogBatch::~ChatLogBatch() {
   if (--chat.LogBatchDepth > 0 || chat.PendingLogLines.empty()) return;
   std::vector<std::string> lines;
   lines.swap(chat.PendingLogLines);
-  AppendTextLines(ctx_, kChatLogFile, lines);
+  AppendChatLog(ctx_, lines);
 }
 
 void DrawChat(RuntimeContext& ctx) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ inline constexpr uint8_t kChatPlayerLeft = 2;
 inline constexpr uint8_t kChatNotice = 3;
 
 inline constexpr std::string_view kChatLogFile = "chat.log";
+// chat.log takes no more lines once it has grown to this size, so no peer can fill the disk
+// with it (it is never cut either).
+inline constexpr uint64_t kMaxChatLogBytes = 16ull << 20;
 
 // The text as a chat line keeps it: control characters (line breaks among them) are left
 // out, so no line can break the screen's rows or forge a line of chat.log. Its other bytes in
@@ -48,6 +52,9 @@ class ChatLogBatch {
   RuntimeContext& ctx_;
 };
 
+// Appends the lines to chat.log while it is below kMaxChatLogBytes; past that they are shown
+// but not kept, and the runtime's log says so once.
+void AppendChatLog(RuntimeContext& ctx, std::span<const std::string> Lines);
 // chat.log: the line for a text of a kind ("(*)", "(!)" or "(i)" before kinds 1 to 3).
 std::string ChatLogLine(std::string_view Text, uint8_t Kind);
 // The seven lines written before the lines of a session joined: the game's title and

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/text_files.h"
@@ -40,7 +41,8 @@ void WriteChatLogHeader(RuntimeContext& ctx, const std::string& Suffix) {
   const std::string played = role.empty()   ? ":::(Single Solitire)"
                              : role == "1" ? ":::(Master Play)"
                                            : ":::IP Adress is " + CleanChatText(role);
-  AppendTextLines(ctx, kChatLogFile, {"", "", game, connected, author, played, ""});
+  const std::vector<std::string> lines = {"", "", game, connected, author, played, ""};
+  AppendChatLog(ctx, lines);
 }
 
 }  // namespace velna::runtime

@@ -22,6 +22,7 @@ struct ChatState {
   // at its end, with one opening of the file.
   int LogBatchDepth = 0;
   std::vector<std::string> PendingLogLines;
+  bool LogFullNoted = false;  // the runtime's log told that chat.log is full
 };
 
 }  // namespace velna::runtime

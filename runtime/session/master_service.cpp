@@ -1,372 +1,297 @@
-// The master's side of a join: it serves one joiner at a time, from the connection to
-// "JOINOK", and sends a file's bytes only after the joiner asked for them.
+// The master's side of joining. Every connection on its way in keeps its own step and
+// deadline, so its download runs beside the game and beside other joins and waits on no one;
+// a step that is not answered in time fails that join alone. The end of a join ("JOIN", the
+// current-users file, "JOINOK") pauses everyone and is taken by one joiner at a time.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
+#include <array>
+#include <cstdint>
 
 #include "platform/sys/clock.h"
-#include "platform/sys/local_time.h"
-#include "platform/text/cp949.h"
-#include "records/record_writer.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"
-#include "runtime/session/current_users_file.h"
-#include "runtime/session/file_receive.h"
-#include "runtime/session/file_stamp.h"
+#include "runtime/session/master_files.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kSendChunk = 256 * 1024;
+using Step = JoiningPeer::Step;
+
+constexpr size_t kSendChunk = 64 * 1024;
 constexpr size_t kMaxUnsent = 1024 * 1024;
-constexpr std::array<std::string_view, 6> kDataFolders = {"maps", "chars", "sounds", "pals", "vscenes", "skins"};
-constexpr std::array<std::string_view, 2> kNeverSent = {"remotes", "saves"};
+// What a joining connection's reader may hold: its answers are a few bytes each.
+constexpr size_t kJoiningWindow = 2 * net::FrameReader::kMaxTextFrame;
+constexpr int64_t kNever = INT64_MAX;
+constexpr std::array<std::string_view, 3> kJoinAnswers = {"%RECEIVEOK", "%SENDCANCEL", "%PROC_2"};
 
-std::string NowStamp(RuntimeContext& ctx) {
-  const sys::LocalDateTime t = ctx.LocalTime().Now();
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
-  return text;
+SessionLink& Link(RuntimeContext& ctx) { return *ctx.Session.Link; }
+
+JoiningPeer* Find(RuntimeContext& ctx, net::PeerId id) {
+  for (auto& j : Link(ctx).Joining)
+    if (j->Id == id) return j.get();
+  return nullptr;
 }
 
-// A name a header frame carries and the joiner takes: no ";" (it would end the command
-// word), a code page 949 form, an element that stays where it is written.
-bool CarriedName(const std::string& name) {
-  return name.find(';') == std::string::npos && IsSafeComponent(name) && text::ToCp949(name).has_value();
+void Say(RuntimeContext& ctx, net::PeerId id, std::string_view word, std::string_view parameter) {
+  const std::optional<std::string> frame = BuildFrame(word, parameter);
+  if (!frame) return ctx.Log("a frame has no code page 949 form and is not sent: " + LogSafe(word));
+  Link(ctx).Transport.Send(id, std::span(reinterpret_cast<const uint8_t*>(frame->data()), frame->size()));
 }
 
-// Files that are not sent: the first three kinds quietly (links, hidden and the runtime's
-// own files), the others named to both sides.
-enum class Fit { Send, NotAFile, OwnFile, NoFrame, TooLarge };
-
-Fit FitOf(const std::filesystem::directory_entry& e) {
-  std::error_code ec;
-  if (!e.is_regular_file(ec) || e.is_symlink(ec)) return Fit::NotAFile;
-  const std::string name = e.path().filename().string();
-  if (name.empty() || name.front() == '.') return Fit::OwnFile;
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.ends_with(".log") || name == kCurrentUsersFile) return Fit::OwnFile;
-  if (!CarriedName(name)) return Fit::NoFrame;
-  const uint64_t size = e.file_size(ec);
-  if (ec) return Fit::NotAFile;
-  return size <= kMaxReceivedFile ? Fit::Send : Fit::TooLarge;
+// The lowest player index no one holds or is given; 0 when all are taken.
+uint8_t FreePlayerIndex(RuntimeContext& ctx) {
+  const SessionState& s = ctx.Session;
+  const uint8_t ending = EndingJoinPlayer(ctx);
+  for (uint8_t i = 1; i < kNetPlayerCount; ++i)
+    if (!s.PeerActive[i] && s.NetPlayers[i].Slot == kFreeNetSlot && s.Link->Peers[i].Id == net::kNoPeer && i != ending)
+      return i;
+  return 0;
 }
 
-bool Sendable(const std::filesystem::directory_entry& e) { return FitOf(e) == Fit::Send; }
-
-// The line that names a file or folder left out of the download.
-std::string LeftOutLine(const std::string& path, Fit why) {
-  return "게임 전송에서 빠진 파일 : " + path +
-         (why == Fit::TooLarge ? " - 크기가 너무 큽니다" : " - 이름에 보낼 수 없는 글자가 있습니다");
+size_t FreePlayerIndexes(RuntimeContext& ctx) {
+  const SessionState& s = ctx.Session;
+  size_t n = 0;
+  for (uint8_t i = 1; i < kNetPlayerCount; ++i)
+    n += !s.PeerActive[i] && s.NetPlayers[i].Slot == kFreeNetSlot && s.Link->Peers[i].Id == net::kNoPeer;
+  return n;
 }
 
-void NoteLeftOut(std::vector<std::string>* left_out, const std::string& path, Fit why) {
-  if (left_out && (why == Fit::NoFrame || why == Fit::TooLarge)) left_out->push_back(LeftOutLine(path, why));
+// The join ends without a player: its link goes, and when "JOIN" was sent "JOINFAILED"
+// tells everyone.
+void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why) {
+  SessionLink& link = Link(ctx);
+  const uint8_t player = j.Player;
+  ctx.Log(why);
+  link.Transport.Close(j.Id);
+  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
+  if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
 }
 
-std::vector<std::filesystem::directory_entry> SortedEntries(const fs::Path& dir) {
-  std::vector<std::filesystem::directory_entry> out;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.path() < b.path(); });
-  return out;
-}
-
-void AddFile(std::vector<OutgoingFile>& files, const std::string& prefix, const std::filesystem::directory_entry& e) {
-  const std::optional<std::string> stamp = FileStampText(e.path());
-  if (!stamp) return;
-  OutgoingFile f;
-  f.Path = prefix + e.path().filename().string();
-  f.Stamp = *stamp;
-  f.Source = e.path();
-  f.Size = e.file_size();
-  files.push_back(std::move(f));
-}
-
-// A data folder with its subfolders, parents first; links are left out, and files and
-// folders whose names cannot be sent are named in left_out (shown as `shown` + name).
-void AddFolder(std::vector<OutgoingFile>& files, const std::string& prefix, const std::string& shown,
-               const fs::Path& dir, int depth, std::vector<std::string>* left_out) {
-  std::vector<std::filesystem::directory_entry> folders;
-  for (const auto& e : SortedEntries(dir)) {
-    std::error_code ec;
-    const std::string name = e.path().filename().string();
-    const Fit fit = FitOf(e);
-    if (fit == Fit::Send) {
-      AddFile(files, prefix, e);
-    } else if (fit != Fit::NotAFile || e.is_symlink(ec) || !e.is_directory(ec)) {
-      NoteLeftOut(left_out, shown + name, fit);
-    } else if (CarriedName(name)) {
-      folders.push_back(e);
-    } else {
-      NoteLeftOut(left_out, shown + name + "\\", Fit::NoFrame);
-    }
-  }
-  if (depth >= kMaxSentFolderDepth) return;
-  for (const auto& f : folders) {
-    const std::string name = f.path().filename().string();
-    AddFolder(files, prefix + name + "\\", shown + name + "\\", f.path(), depth + 1, left_out);
-  }
-}
-
-JoinService& Service(RuntimeContext& ctx) { return ctx.Session.Link->Join; }
-
-void SendHeader(RuntimeContext& ctx) {
-  JoinService& j = Service(ctx);
+void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
   const OutgoingFile& f = j.Files[j.Next];
-  SendNet(ctx, j.Player, "%" + f.Stamp + f.Path, std::to_string(f.Size));
-  j.step = JoinService::Step::WaitHeaderAnswer;
+  Say(ctx, j.Id, "%" + f.Stamp + f.Path, std::to_string(f.Size));
+  j.step = Step::WaitHeaderAnswer;
+  j.Deadline = ctx.Clock().NowMs() + kJoinStepMs;
 }
 
-void NextFile(RuntimeContext& ctx) {
-  JoinService& j = Service(ctx);
+void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   if (j.Source.is_open()) j.Source.close();
   ++j.Next;
-  if (j.Next < j.Files.size()) return SendHeader(ctx);
-  SendNet(ctx, j.Player, "%Proc1", "");
-  j.step = JoinService::Step::WaitProgress;
+  if (j.Next < j.Files.size()) return SendHeader(ctx, j);
+  if (j.Player == 0) {
+    j.step = Step::WaitTurn;
+    j.Deadline = kNever;
+    return;
+  }
+  Say(ctx, j.Id, "%Proc1", "");
+  j.step = Step::WaitProgress;
+  j.Deadline = ctx.Clock().NowMs() + kJoinStepMs;
 }
 
-void StartData(RuntimeContext& ctx) {
-  JoinService& j = Service(ctx);
+void StartData(RuntimeContext& ctx, JoiningPeer& j) {
   const OutgoingFile& f = j.Files[j.Next];
-  if (f.Size == 0) return NextFile(ctx);
+  if (f.Size == 0) return NextFile(ctx, j);
   j.Left = f.Size;
   j.MemoryOffset = 0;
   if (!f.Source.empty()) {
     j.Source.open(f.Source, std::ios::binary);
-    if (!j.Source) return FailJoin(ctx);
+    if (!j.Source) return Fail(ctx, j, "a file to send cannot be read, the join fails: " + LogSafe(f.Path));
   }
-  j.step = JoinService::Step::SendingData;
+  j.step = Step::SendingData;
+  j.Deadline = ctx.Clock().NowMs() + kJoinStallMs;
+  j.LastUnsent = Link(ctx).Transport.Unsent(j.Id);
 }
 
-void SendData(RuntimeContext& ctx) {
-  SessionLink& link = *ctx.Session.Link;
-  JoinService& j = link.Join;
-  const net::PeerId peer = link.Peers[j.Player].Id;
+// Queues what the joiner may take now. Each byte it took moves the deadline on.
+void SendData(RuntimeContext& ctx, JoiningPeer& j) {
+  SessionLink& link = Link(ctx);
   const OutgoingFile& f = j.Files[j.Next];
+  const int64_t now = ctx.Clock().NowMs();
+  if (link.Transport.Unsent(j.Id) < j.LastUnsent) j.Deadline = now + kJoinStallMs;
   std::vector<uint8_t> chunk;
-  while (j.Left > 0 && link.Transport.Unsent(peer) < kMaxUnsent) {
+  while (j.Left > 0 && link.Transport.Unsent(j.Id) < kMaxUnsent) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(j.Left, kSendChunk));
     if (f.Source.empty()) {
-      link.Transport.Send(peer, std::span(f.Bytes).subspan(j.MemoryOffset, n));
+      link.Transport.Send(j.Id, std::span(f.Bytes).subspan(j.MemoryOffset, n));
       j.MemoryOffset += n;
     } else {
       chunk.resize(n);
       j.Source.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(n));
       // The file changed since its size was announced: the joiner cannot get what it was told.
-      if (static_cast<size_t>(j.Source.gcount()) != n) return FailJoin(ctx);
-      link.Transport.Send(peer, chunk);
+      if (static_cast<size_t>(j.Source.gcount()) != n)
+        return Fail(ctx, j, "a file changed while it was sent, the join fails: " + LogSafe(f.Path));
+      link.Transport.Send(j.Id, chunk);
     }
     j.Left -= n;
-    j.LastHeard = ctx.Clock().NowMs();
   }
-  if (j.Left == 0) {
-    if (j.Source.is_open()) j.Source.close();
-    j.step = JoinService::Step::WaitFileDone;
-  }
+  j.LastUnsent = link.Transport.Unsent(j.Id);
+  if (j.Left > 0) return;
+  if (j.Source.is_open()) j.Source.close();
+  j.step = Step::WaitFileDone;
 }
 
-// The lowest player index no one holds; 0 when all are taken.
-uint8_t FreePlayerIndex(RuntimeContext& ctx) {
-  const SessionState& s = ctx.Session;
-  for (uint8_t i = 1; i < kNetPlayerCount; ++i)
-    if (!s.PeerActive[i] && s.NetPlayers[i].Slot == kFreeNetSlot && s.Link->Peers[i].Id == net::kNoPeer) return i;
-  return 0;
+// All of a file is queued: the deadline runs from the last byte the joiner took.
+void WatchFileDone(RuntimeContext& ctx, JoiningPeer& j) {
+  const size_t unsent = Link(ctx).Transport.Unsent(j.Id);
+  if (unsent < j.LastUnsent) j.Deadline = ctx.Clock().NowMs() + (unsent == 0 ? kJoinStepMs : kJoinStallMs);
+  j.LastUnsent = unsent;
 }
 
-}  // namespace
-
-std::vector<OutgoingFile> GameFilesToSend(RuntimeContext& ctx, uint8_t Player, std::vector<std::string>* LeftOut) {
-  const fs::Path root = ctx.Run.GamePath;
-  const std::string prefix = "\\remotes\\" + RemoteTitleFolder(ctx.Game.GameInfo.Title) + "\\";
-  std::vector<OutgoingFile> files;
-
-  OutgoingFile info;
-  records::RecordWriter w;
-  ctx.Game.GameInfo.Write(w);
-  info.Path = prefix + std::string(kGameInfoFile);
-  info.Bytes = w.Bytes();
-  info.Size = info.Bytes.size();
-  const auto inf = fs::FindEntryNoCase(root, "game.inf");
-  info.Stamp = inf ? FileStampText(*inf).value_or(NowStamp(ctx)) : NowStamp(ctx);
-  files.push_back(std::move(info));
-
-  const auto entries = SortedEntries(root);
-  for (const auto& e : entries)
-    if (Sendable(e) && fs::EqualsNoCase(e.path().filename().string(), "game.inf")) AddFile(files, prefix, e);
-  for (const auto& e : entries) {
-    const std::string name = e.path().filename().string();
-    if (fs::EqualsNoCase(name, "game.inf") || fs::EqualsNoCase(name, kGameInfoFile)) continue;
-    const Fit fit = FitOf(e);
-    if (fit == Fit::Send)
-      AddFile(files, prefix, e);
-    else
-      NoteLeftOut(LeftOut, name, fit);
-  }
-  for (std::string_view folder : kDataFolders) {
-    const auto dir = fs::FindEntryNoCase(root, folder);
-    std::error_code ec;
-    if (!dir || std::filesystem::is_symlink(*dir, ec) || !std::filesystem::is_directory(*dir, ec)) continue;
-    if (std::find(kNeverSent.begin(), kNeverSent.end(), folder) != kNeverSent.end()) continue;
-    const std::string name = dir->filename().string();
-    AddFolder(files, prefix + std::string(folder) + "\\", name + "\\", *dir, 0, LeftOut);
-  }
-
-  CurrentUsers users;
-  users.Players = ctx.Session.NetPlayers;
-  users.MyPlayerSlot = Player;
-  OutgoingFile list;
-  list.Path = prefix + std::string(kCurrentUsersFile);
-  list.Bytes = EncodeCurrentUsers(users);
-  list.Size = list.Bytes.size();
-  list.Stamp = NowStamp(ctx);
-  files.push_back(std::move(list));
-  return files;
-}
-
-namespace {
-
-// The first greeted connection that answered gets the lowest free index and its join
-// starts: "JOIN" to all, then the first file's header.
-void StartNextJoin(RuntimeContext& ctx) {
-  SessionLink& link = *ctx.Session.Link;
-  const auto it = std::find_if(link.Greeted.begin(), link.Greeted.end(), [](const GreetedPeer& g) { return g.Ready; });
-  if (it == link.Greeted.end()) return;
+// The joiner's files are done and no other join is in its end: it takes the lowest free
+// index, everyone hears "JOIN", and the current-users file goes out.
+void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   const uint8_t i = FreePlayerIndex(ctx);
-  if (i == 0) {
-    link.Transport.Close(it->Id);
-    link.Greeted.erase(it);
-    return;
-  }
-  link.Peers[i] = PeerLink{};
-  link.Peers[i].Id = it->Id;
-  link.Peers[i].Reader = std::move(it->Reader);
-  link.Greeted.erase(it);
-  JoinService& j = link.Join;
-  j = JoinService{};
+  if (i == 0) return Fail(ctx, j, "no player index is free for a joiner, its join ends");
   j.Player = i;
-  j.LastHeard = ctx.Clock().NowMs();
-  DispatchNetCommand(ctx, "%CON_READY_OK", "21");
   SendNetCommand(ctx, "JOIN", std::to_string(i));
-  j.Files = GameFilesToSend(ctx, i, &j.LeftOut);
+  j.FinishBy = ctx.Clock().NowMs() + kJoinEndMs;
+  j.Files.push_back(CurrentUsersFileToSend(ctx, i));
+  SendHeader(ctx, j);
+}
+
+// "%PROC_2": the joiner plays. Its link becomes the player's.
+void Complete(RuntimeContext& ctx, JoiningPeer& j) {
+  SessionLink& link = Link(ctx);
+  const uint8_t i = j.Player;
+  link.Peers[i] = PeerLink{};
+  link.Peers[i].Id = j.Id;
+  link.Peers[i].Reader = std::move(j.Reader);
+  const std::vector<std::string> left_out = std::move(j.LeftOut);
+  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
+  ctx.Session.PeerActive[i] = true;
+  SendNetCommand(ctx, "JOINOK", "");
+  // Told once the joiner plays, so its loading of the game does not clear the lines.
+  for (const std::string& line : left_out) SendNet(ctx, i, kChatWord, line);
+}
+
+void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
+  if (f.Command != "%CON_READY_OK")
+    return Fail(ctx, j, "a new connection did not answer its greeting and is closed: " + LogSafe(f.Command));
+  DispatchNetCommand(ctx, f.Command, "21");
+  j.Files = GameFilesToSend(ctx, &j.LeftOut);
   for (const std::string& line : j.LeftOut) {
     ctx.Log(LogSafe(line));
     AddChatLine(ctx, line, kChatNotice);
   }
   j.Next = 0;
-  SendHeader(ctx);
+  SendHeader(ctx, j);
+}
+
+void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
+  if (j.step == Step::Greeted) return Greeting(ctx, j, f);
+  const std::string& c = f.Command;
+  if (std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) == kJoinAnswers.end())
+    return ctx.Log("frame from a joiner dropped (its join is under way): " + LogSafe(c));
+  DispatchNetCommand(ctx, c, f.Parameter);
+  if (j.step == Step::WaitHeaderAnswer && c == "%SENDCANCEL") return NextFile(ctx, j);
+  if (j.step == Step::WaitHeaderAnswer && c == "%RECEIVEOK") return StartData(ctx, j);
+  if (j.step == Step::WaitFileDone && c == "%RECEIVEOK") return NextFile(ctx, j);
+  if (j.step == Step::WaitProgress && c == "%PROC_2") return Complete(ctx, j);
+  Fail(ctx, j, "join answer out of turn, the join fails: " + LogSafe(c));
+}
+
+std::string Late(const JoiningPeer& j, int64_t now) {
+  if (now > j.FinishBy) return "a joiner did not end its join in time, the join fails";
+  switch (j.step) {
+    case Step::Greeted: return "a new connection did not answer its greeting within 5 seconds and is closed";
+    case Step::SendingData:
+    case Step::WaitFileDone: return "a joiner took no file bytes in time, its join fails";
+    default: return "a joiner did not answer in time, its join fails";
+  }
 }
 
 }  // namespace
 
+uint8_t EndingJoinPlayer(const RuntimeContext& ctx) {
+  if (!ctx.Session.Link) return 0;
+  for (const auto& j : ctx.Session.Link->Joining)
+    if (j->Player != 0) return j->Player;
+  return 0;
+}
+
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   SessionState& s = ctx.Session;
   SessionLink& link = *s.Link;
-  auto say = [&](std::string_view word) {
-    const std::optional<std::string> frame = BuildFrame(word, "");
-    link.Transport.Send(Peer, std::span(reinterpret_cast<const uint8_t*>(frame->data()), frame->size()));
-  };
   auto refuse = [&](std::string_view word) {
-    say(word);
+    Say(ctx, Peer, word, "");
     link.Transport.CloseWhenSent(Peer);
   };
   if (s.JoinClosed) return refuse("-3");
-  if (!FreePlayerIndex(ctx)) return refuse("-1");
-  if (link.Greeted.size() >= kMaxGreeted) return refuse("-2");
-  GreetedPeer g;
-  g.Id = Peer;
-  g.Since = ctx.Clock().NowMs();
-  link.Greeted.push_back(std::move(g));
-  say("%CON_WITH_HOST");
+  const size_t free = FreePlayerIndexes(ctx);
+  if (free == 0) return refuse("-1");
+  // Joins under way hold a free index each, but the one in its end holds its own already.
+  const size_t waiting = link.Joining.size() - (EndingJoinPlayer(ctx) != 0 ? 1 : 0);
+  if (waiting >= free) return refuse("-2");
+  auto j = std::make_unique<JoiningPeer>();
+  j->Id = Peer;
+  j->Deadline = ctx.Clock().NowMs() + kGreetingMs;
+  j->FinishBy = kNever;
+  link.Joining.push_back(std::move(j));
+  link.Transport.SetReadWindow(Peer, kJoiningWindow);
+  Say(ctx, Peer, "%CON_WITH_HOST", "");
 }
 
-bool GreetedData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t> Bytes) {
-  SessionLink& link = *ctx.Session.Link;
-  const auto it = std::find_if(link.Greeted.begin(), link.Greeted.end(), [&](const GreetedPeer& g) { return g.Id == Peer; });
-  if (it == link.Greeted.end()) return false;
-  it->Reader.Append(Bytes);
-  // After its answer what it sends waits in its reader until its join starts.
-  while (!it->Ready) {
-    const net::FrameReader::Item item = it->Reader.Next();
+bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t> Bytes) {
+  JoiningPeer* j = Find(ctx, Peer);
+  if (!j) return false;
+  j->Reader.Append(Bytes);
+  // Each answer may end the join (failed, or complete with the link handed on): the
+  // connection is looked up again before the next frame.
+  for (; j; j = Find(ctx, Peer)) {
+    const net::FrameReader::Item item = j->Reader.Next();
     if (item.kind == net::FrameReader::Kind::None) break;
-    const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
-    const std::optional<NetFrame> f = item.kind == net::FrameReader::Kind::Frame ? ParseFrame(text) : std::nullopt;
-    if (!f || f->Command != "%CON_READY_OK") {
-      ctx.Log("a new connection did not answer its greeting and is closed: " + LogSafe(text));
-      link.Transport.Close(Peer);
-      link.Greeted.erase(it);
-      return true;
+    if (item.kind != net::FrameReader::Kind::Frame) {
+      Fail(ctx, *j, "a joiner sent a frame over 4 KiB, its join fails");
+      break;
     }
-    it->Ready = true;
-  }
-  // A joiner waiting for its turn has nothing to say yet.
-  if (it->Reader.Buffered() > net::FrameReader::kMaxTextFrame) {
-    ctx.Log("a new connection sent more than it may while it waits and is closed");
-    link.Transport.Close(Peer);
-    link.Greeted.erase(it);
+    const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
+    const std::optional<NetFrame> f = ParseFrame(text);
+    if (!f && j->step == Step::Greeted) {
+      Fail(ctx, *j, "a new connection did not answer its greeting and is closed: " + LogSafe(text));
+      break;
+    }
+    if (!f) {
+      ctx.Log("frame from a joiner dropped (no \";\")");
+      continue;
+    }
+    Answer(ctx, *j, *f);
   }
   return true;
 }
 
-void GreetedLost(RuntimeContext& ctx, net::PeerId Peer) {
-  auto& greeted = ctx.Session.Link->Greeted;
-  std::erase_if(greeted, [&](const GreetedPeer& g) { return g.Id == Peer; });
+bool JoiningLost(RuntimeContext& ctx, net::PeerId Peer) {
+  JoiningPeer* j = Find(ctx, Peer);
+  if (!j) return false;
+  Fail(ctx, *j, "a joiner's link went away during its join");
+  return true;
 }
 
-void JoinAnswer(RuntimeContext& ctx, uint8_t Player, const std::string& Command) {
-  JoinService& j = Service(ctx);
-  if (j.step == JoinService::Step::Idle || Player != j.Player) return;
-  j.LastHeard = ctx.Clock().NowMs();
-  using Step = JoinService::Step;
-  if (j.step == Step::WaitHeaderAnswer && Command == "%SENDCANCEL") return NextFile(ctx);
-  if (j.step == Step::WaitHeaderAnswer && Command == "%RECEIVEOK") return StartData(ctx);
-  if (j.step == Step::WaitFileDone && Command == "%RECEIVEOK") return NextFile(ctx);
-  if (j.step == Step::WaitProgress && Command == "%PROC_2") {
-    ctx.Session.PeerActive[Player] = true;
-    const std::vector<std::string> left_out = std::move(j.LeftOut);
-    j = JoinService{};
-    SendNetCommand(ctx, "JOINOK", "");
-    // Told once the joiner plays, so its loading of the game does not clear the lines.
-    for (const std::string& line : left_out) SendNet(ctx, Player, kChatWord, line);
-    return;
-  }
-  ctx.Log("join answer out of turn, the join fails: " + LogSafe(Command));
-  FailJoin(ctx);
-}
-
-void ServiceJoin(RuntimeContext& ctx) {
-  SessionLink& link = *ctx.Session.Link;
+void ServiceJoins(RuntimeContext& ctx) {
+  SessionLink& link = Link(ctx);
   const int64_t now = ctx.Clock().NowMs();
-  std::erase_if(link.Greeted, [&](const GreetedPeer& g) {
-    if (g.Ready || now - g.Since <= kGreetingMs) return false;
-    ctx.Log("a new connection did not answer its greeting within 5 seconds and is closed");
-    link.Transport.Close(g.Id);
-    return true;
-  });
-  JoinService& j = link.Join;
-  if (j.step == JoinService::Step::Idle) StartNextJoin(ctx);
-  if (j.step == JoinService::Step::Idle) return;
-  if (now - j.LastHeard > kJoinSilenceMs) {
-    ctx.Log("the joiner was silent for 30 seconds, the join fails");
-    return FailJoin(ctx);
+  for (size_t k = 0; k < link.Joining.size();) {
+    JoiningPeer& j = *link.Joining[k];
+    if (now > j.Deadline || now > j.FinishBy) {
+      Fail(ctx, j, Late(j, now));
+      continue;
+    }
+    if (j.step == Step::SendingData) SendData(ctx, j);
+    if (k < link.Joining.size() && link.Joining[k].get() == &j) {
+      if (j.step == Step::WaitFileDone) WatchFileDone(ctx, j);
+      ++k;
+    }
   }
-  if (j.step == JoinService::Step::SendingData) SendData(ctx);
-}
-
-void FailJoin(RuntimeContext& ctx) {
-  SessionLink& link = *ctx.Session.Link;
-  const uint8_t player = link.Join.Player;
-  if (link.Join.step == JoinService::Step::Idle || player == 0) return;
-  link.Transport.Close(link.Peers[player].Id);
-  link.Peers[player] = PeerLink{};
-  link.Join = JoinService{};
-  SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
+  if (EndingJoinPlayer(ctx) == 0) {
+    const auto next = std::find_if(link.Joining.begin(), link.Joining.end(),
+                                   [](const auto& j) { return j->step == Step::WaitTurn; });
+    if (next != link.Joining.end()) StartEnd(ctx, **next);
+  }
+  for (const auto& j : link.Joining)
+    link.Transport.SetReadWindow(j->Id, kJoiningWindow - std::min(j->Reader.Buffered(), kJoiningWindow));
 }
 
 }  // namespace velna::runtime

@@ -2,46 +2,38 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <vector>
 
 #include "platform/net/tcp_transport.h"
-#include "runtime/session/session_link.h"
 
 namespace velna::runtime {
 
 class RuntimeContext;
 
-// How long the master waits for the joiner it serves before the join fails.
-inline constexpr int64_t kJoinSilenceMs = 30000;
 // How long a greeted connection may take to answer before it is dropped.
 inline constexpr int64_t kGreetingMs = 5000;
-// Greeted connections held at once; more are refused ("-2").
-inline constexpr size_t kMaxGreeted = 7;
-// The first file a joiner receives: the game's information record alone.
-inline constexpr std::string_view kGameInfoFile = "gameinfo.dat";
+// How long the master waits for a joiner's answer to a file's header, to a file's last byte
+// and to "%Proc1".
+inline constexpr int64_t kJoinStepMs = 5000;
+// How long a file's bytes may wait for a joiner that takes none of them.
+inline constexpr int64_t kJoinStallMs = 15000;
+// From "JOIN" (everyone is paused) to the joiner's last answer.
+inline constexpr int64_t kJoinEndMs = 5000;
 
-// A connection reached the master's listener: it is refused ("-1" no free index, "-2" too
-// many connections wait for their turn, "-3" joining is closed) and closed, or greeted with
-// "%CON_WITH_HOST". It gets the lowest free index once it has answered and the join service
-// is free.
+// A connection reached the master's listener: it is refused and closed ("-3" joining is
+// closed, "-1" no free index, "-2" every free index is held by a join under way) or greeted
+// with "%CON_WITH_HOST".
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
-// Bytes from a greeted connection: its answer, or it is dropped. False when Peer is no
-// greeted connection.
-bool GreetedData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t> Bytes);
-// A greeted connection went away.
-void GreetedLost(RuntimeContext& ctx, net::PeerId Peer);
-// One of the four answers of the joiner being served.
-void JoinAnswer(RuntimeContext& ctx, uint8_t Player, const std::string& Command);
-// Drops greeted connections that did not answer in time, starts serving the next one that
-// did, sends what the served joiner may take now and gives up after its silence.
-void ServiceJoin(RuntimeContext& ctx);
-// The join of the served joiner failed: its link is closed and "JOINFAILED" goes to all.
-void FailJoin(RuntimeContext& ctx);
-
-// The files a joiner is sent, in order, for joiner index Player: the information record,
-// game.inf, the top-level data files, the data folders, the current-users file. Files a
-// frame cannot carry (a ";" in the path) or over the size cap are left out and named in
-// LeftOut with the reason.
-std::vector<OutgoingFile> GameFilesToSend(RuntimeContext& ctx, uint8_t Player, std::vector<std::string>* LeftOut = nullptr);
+// Bytes from a connection on its way in: its answers move its join on; anything else it says
+// is dropped, an answer out of turn or a frame too long fails it. False when Peer is no such
+// connection.
+bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t> Bytes);
+// A connection on its way in went away. False when Peer is no such connection.
+bool JoiningLost(RuntimeContext& ctx, net::PeerId Peer);
+// Once a poll: fails the steps past their deadlines, sends the file bytes each joiner may
+// take now, starts the end of the next join whose files are done, and lets the readers of
+// the joining connections take what they may.
+void ServiceJoins(RuntimeContext& ctx);
+// The player index a join in its end holds (0: none is in its end).
+uint8_t EndingJoinPlayer(const RuntimeContext& ctx);
 
 }  // namespace velna::runtime

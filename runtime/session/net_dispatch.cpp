@@ -12,6 +12,7 @@
 #include "runtime/session/file_receive.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/player_action_frames.h"
 #include "runtime/session/player_characters.h"
 #include "runtime/session/session_flows.h"
@@ -37,7 +38,7 @@ void Name(RuntimeContext& ctx, const std::string& Parameter) {
   const auto n = ParsePlayerIndex(Parameter.substr(0, 1), 0, kMaxPlayerIndex);
   if (!n) return Dropped(ctx, "NAME", "player index");
   SessionState& s = ctx.Session;
-  const std::string name = CleanChatText(Parameter.substr(1));
+  const std::string name = CleanChatText(CutPeerLine(Parameter.substr(1)));
   std::string old;
   if (*n == s.MyPlayerSlot) {
     old = ctx.Game.PlayerRecords[0].Name;
@@ -150,7 +151,7 @@ void DispatchNetCommand(RuntimeContext& ctx, const std::string& Command, const s
   if (Command == "BOOT") return Boot(ctx);
   if (Command == "PAUSE" || Command == "DEPAUSE") {
     ctx.Run.Paused = Command == "PAUSE";
-    return AddChatLine(ctx, Parameter, kChatNotice);
+    return AddChatLine(ctx, CutPeerLine(Parameter), kChatNotice);
   }
   if (Command == "MOVEMAP") {
     const std::optional<MoveMapWord> w = DecodeMoveMap(Parameter);
@@ -200,7 +201,7 @@ void DispatchNetCommand(RuntimeContext& ctx, const std::string& Command, const s
   }
   if (!Command.empty() && Command.front() == '%') return FileHeader(ctx, Command, Parameter);
   // Drawn with the next frame: a burst of lines costs one drawing, not one each.
-  AddChatLine(ctx, Parameter, kChatText);
+  AddChatLine(ctx, CutPeerLine(Parameter), kChatText);
 }
 
 }  // namespace velna::runtime

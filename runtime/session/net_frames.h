@@ -9,6 +9,8 @@ namespace velna::runtime {
 
 // The protocol's version banner, the answer to "VER".
 inline constexpr std::string_view kVersionBanner = "Kestrovane Games Velna Take 4";
+// The word of that answer.
+inline constexpr std::string_view kVersionAnswer = "RETRY";
 
 // A frame's two parts, UTF-8 in memory.
 struct NetFrame {

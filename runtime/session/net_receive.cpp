@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/sys/clock.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"
@@ -12,6 +13,7 @@
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/player_action_frames.h"
 #include "runtime/session/player_characters.h"
 #include "runtime/session/session_flows.h"
@@ -23,11 +25,9 @@ namespace {
 // The text frames of one peer that one poll handles; the rest waits in the peer's reader for
 // the next poll (the next pump of the window), so the frame goes on.
 constexpr size_t kFramesPerPoll = 32;
-// What a peer's reader may hold unhandled; a peer that sends more is dropped, so its flood
-// does not pile up in memory.
+// What a peer's reader may hold unhandled. Nothing more is read from the peer until its
+// frames are handled, so what it sends beyond waits in the system's buffers and slows it.
 constexpr size_t kMaxHeldBytes = 2 << 20;
-
-constexpr std::array<std::string_view, 4> kJoinAnswers = {"%CON_READY_OK", "%RECEIVEOK", "%SENDCANCEL", "%PROC_2"};
 constexpr std::array<std::string_view, 9> kTransferWords = {
     "%RECEIVEOK", "%SENDOK", "%SENDCOMPLETE", "%Proc1", "%PROC_2", "%PROC_3", "%CON_WITH_HOST", "%CON_READY_OK",
     "%SENDCANCEL"};
@@ -44,13 +44,7 @@ void Drop(RuntimeContext& ctx, uint8_t peer, const NetFrame& f, const char* why)
 // Master: a frame from joiner k.
 void FromJoiner(RuntimeContext& ctx, uint8_t k, const NetFrame& f) {
   SessionState& s = ctx.Session;
-  SessionLink& link = *s.Link;
   const std::string& c = f.Command;
-  if (link.Join.step != JoinService::Step::Idle && link.Join.Player == k) {
-    if (!OneOf(kJoinAnswers, c)) return Drop(ctx, k, f, "joiner being served");
-    DispatchNetCommand(ctx, c, f.Parameter);
-    return JoinAnswer(ctx, k, c);
-  }
   if (!s.PeerActive[k]) return Drop(ctx, k, f, "no active player");
   if (c == "NAME") {
     const auto n = ParsePlayerIndex(f.Parameter.substr(0, 1), 0, kNetPlayerCount - 1);
@@ -67,6 +61,13 @@ void FromJoiner(RuntimeContext& ctx, uint8_t k, const NetFrame& f) {
     return;
   } else if (IsVocabularyWord(c)) {
     return Drop(ctx, k, f, "not a joiner's command");
+  } else {
+    // A chat line: the others get it as it is kept here.
+    const std::string line = CutPeerLine(f.Parameter);
+    DispatchNetCommand(ctx, c, line);
+    // The answer to "VER" is for the master that asked.
+    if (c != kVersionAnswer) BroadcastNet(ctx, c, line, kFreeNetSlot);
+    return;
   }
   DispatchNetCommand(ctx, c, f.Parameter);
   BroadcastNet(ctx, c, f.Parameter, kFreeNetSlot);
@@ -92,9 +93,24 @@ void FromMaster(RuntimeContext& ctx, const NetFrame& f) {
   }
   if (c == "VER") {
     if (!ParsePlayerIndex(f.Parameter, 1, kNetPlayerCount - 1)) return Drop(ctx, 0, f, "player index");
-    return SendNet(ctx, 0, "RETRY", kVersionBanner);
+    return SendNet(ctx, 0, kVersionAnswer, kVersionBanner);
   }
   DispatchNetCommand(ctx, c, f.Parameter);
+}
+
+// The frames whose only mark on this runtime is a chat line (on the master a joiner's name
+// change too): they count against the sender's allowance.
+bool MakesChatLine(const RuntimeContext& ctx, const std::string& c) {
+  return !IsVocabularyWord(c) || (ctx.Session.NetConnected && c == "NAME");
+}
+
+bool WithinChatAllowance(RuntimeContext& ctx, uint8_t peer) {
+  ChatAllowance& a = ctx.Session.Link->Peers[peer].Chat;
+  const int64_t scale = ctx.Session.NetConnected ? 1 : static_cast<int64_t>(kNetPlayerCount);
+  if (TakeChatLine(a, ctx.Clock().NowMs(), scale)) return true;
+  if (!a.Noted) ctx.Log("player " + std::to_string(peer) + " sends chat lines faster than they are taken: they are dropped");
+  a.Noted = true;
+  return false;
 }
 
 void HandleFrame(RuntimeContext& ctx, uint8_t peer, std::span<const uint8_t> bytes) {
@@ -104,6 +120,7 @@ void HandleFrame(RuntimeContext& ctx, uint8_t peer, std::span<const uint8_t> byt
     ctx.Log("frame from player " + std::to_string(peer) + " dropped (no \";\")");
     return;
   }
+  if (MakesChatLine(ctx, f->Command) && !WithinChatAllowance(ctx, peer)) return;
   if (ctx.Session.NetConnected)
     FromJoiner(ctx, peer, *f);
   else
@@ -164,11 +181,6 @@ void PeerLost(RuntimeContext& ctx, uint8_t PeerIndex) {
   link->Transport.Close(link->Peers[PeerIndex].Id);
   link->Peers[PeerIndex] = PeerLink{};
   if (s.NetConnected) {
-    if (link->Join.step != JoinService::Step::Idle && link->Join.Player == PeerIndex) {
-      link->Join = JoinService{};
-      SendNetCommand(ctx, "JOINFAILED", std::to_string(PeerIndex));
-      return;
-    }
     if (!s.PeerActive[PeerIndex]) return;
     s.PeerActive[PeerIndex] = false;
     SendNetCommand(ctx, "DIS", std::to_string(PeerIndex));
@@ -214,26 +226,26 @@ void PollSession(RuntimeContext& ctx) {
           // close).
           HandleReceived(ctx, *i, SIZE_MAX);
           if (ctx.Session.Link == keep && link.Peers[*i].Id == e.peer) PeerLost(ctx, *i);
-        } else if (ctx.Session.NetConnected)
-          GreetedLost(ctx, e.peer);
+        } else if (ctx.Session.NetConnected) {
+          JoiningLost(ctx, e.peer);
+        }
         break;
       case net::NetEvent::Kind::Data:
         if (const auto i = IndexOf(link, e.peer))
           link.Peers[*i].Reader.Append(e.Bytes);
         else if (ctx.Session.NetConnected)
-          GreetedData(ctx, e.peer, e.Bytes);
+          JoiningData(ctx, e.peer, e.Bytes);
         break;
     }
   }
   // Each peer gets its share of the poll, so no one peer's flood holds up the others.
-  for (uint8_t i = 0; i < link.Peers.size() && ctx.Session.Link == keep; ++i) {
-    HandleReceived(ctx, i, kFramesPerPoll);
-    if (link.Peers[i].Reader.Buffered() > kMaxHeldBytes && ctx.Session.Link == keep) {
-      ctx.Log("player " + std::to_string(i) + " sends faster than frames are handled: its link is closed");
-      PeerLost(ctx, i);
-    }
-  }
-  if (ctx.Session.NetConnected && ctx.Session.Link == keep) ServiceJoin(ctx);
+  for (uint8_t i = 0; i < link.Peers.size() && ctx.Session.Link == keep; ++i) HandleReceived(ctx, i, kFramesPerPoll);
+  if (ctx.Session.Link != keep) return;
+  if (ctx.Session.NetConnected) ServiceJoins(ctx);
+  // Each peer may send again as much as its reader has room for.
+  for (PeerLink& p : link.Peers)
+    if (p.Id != net::kNoPeer)
+      link.Transport.SetReadWindow(p.Id, kMaxHeldBytes - std::min(p.Reader.Buffered(), kMaxHeldBytes));
 }
 
 }  // namespace velna::runtime

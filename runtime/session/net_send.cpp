@@ -7,8 +7,19 @@
 
 namespace velna::runtime {
 
+namespace {
+
+// What a new connection may send before the session looks at it: a greeting's answer, a
+// refusal or the first frames. Each poll then opens its window as far as its reader has room.
+constexpr size_t kFirstReadWindow = 2 * net::FrameReader::kMaxTextFrame;
+
+}  // namespace
+
 SessionLink& OpenSessionLink(RuntimeContext& ctx) {
-  if (!ctx.Session.Link) ctx.Session.Link = std::make_shared<SessionLink>();
+  if (!ctx.Session.Link) {
+    ctx.Session.Link = std::make_shared<SessionLink>();
+    ctx.Session.Link->Transport.SetInitialReadWindow(kFirstReadWindow);
+  }
   return *ctx.Session.Link;
 }
 

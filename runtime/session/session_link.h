@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,19 @@
 
 namespace velna::runtime {
 
+// What a peer may still make this runtime add as chat lines: a burst, refilled at a steady
+// rate (thousandths of a line).
+struct ChatAllowance {
+  int64_t Milli = -1;  // -1: untouched, a full burst
+  int64_t Since = 0;   // the clock when Milli was last brought up to date
+  bool Noted = false;  // the log told of lines dropped since the allowance ran out
+};
+
 // One connected peer, by player index (on a joiner index 0 is the master).
 struct PeerLink {
   net::PeerId Id = net::kNoPeer;
   net::FrameReader Reader;
+  ChatAllowance Chat;
 };
 
 // What the joiner keeps while it receives one file: it is written to a temporary file
@@ -39,27 +49,32 @@ struct OutgoingFile {
   uint64_t Size = 0;
 };
 
-// A connection the master greeted with "%CON_WITH_HOST" that holds no player index yet.
-// Several may wait at once, so one that never answers keeps nobody out.
-struct GreetedPeer {
+// A connection on its way to a player index, from the master's greeting to its "JOINOK".
+// Its download runs beside the game and beside other joins; each step waits for it only
+// until the step's deadline. Only the end of a join, from "JOIN" (which pauses everyone) to
+// "JOINOK", is taken by one joiner at a time.
+struct JoiningPeer {
+  enum class Step {
+    Greeted,           // "%CON_WITH_HOST" sent; its "%CON_READY_OK" is awaited
+    WaitHeaderAnswer,  // a file's header sent; "%RECEIVEOK" or "%SENDCANCEL" awaited
+    SendingData,       // the file's bytes go out as it takes them
+    WaitFileDone,      // all bytes queued; "%RECEIVEOK" awaited
+    WaitTurn,          // the game's files are done; the end of the join waits for its turn
+    WaitProgress,      // "%Proc1" sent; "%PROC_2" awaited
+  };
   net::PeerId Id = net::kNoPeer;
   net::FrameReader Reader;
-  int64_t Since = 0;
-  bool Ready = false;  // it answered "%CON_READY_OK": it is served once the service is free
-};
-
-// The master's service of the one joiner it serves at a time.
-struct JoinService {
-  enum class Step { Idle, WaitHeaderAnswer, SendingData, WaitFileDone, WaitProgress };
-  Step step = Step::Idle;
-  uint8_t Player = 0;  // the index being served (0: none)
+  Step step = Step::Greeted;
+  int64_t Deadline = 0;  // the clock by which the step must move on
+  int64_t FinishBy = 0;  // after "JOIN": the clock by which the join must be complete
+  uint8_t Player = 0;    // the index it takes, from "JOIN" on (0: none yet)
   std::vector<OutgoingFile> Files;
   std::vector<std::string> LeftOut;  // what could not be sent, told to the joiner at the end
   size_t Next = 0;  // the file whose header was sent last
   std::ifstream Source;
   uint64_t Left = 0;  // raw bytes of the current file still to send
   size_t MemoryOffset = 0;
-  int64_t LastHeard = 0;
+  size_t LastUnsent = 0;  // what waited for it at the last look
 };
 
 // The session's link: the transport, the peers and the transfers. The context keeps it
@@ -72,8 +87,7 @@ struct SessionLink {
   bool Polling = false;      // a poll is running: a wait inside it must not poll again
   bool MasterLost = false;   // joiner: the master's link went away
   FileReceive Receive;
-  std::vector<GreetedPeer> Greeted;  // master
-  JoinService Join;
+  std::vector<std::unique_ptr<JoiningPeer>> Joining;  // master
 };
 
 }  // namespace velna::runtime

@@ -146,3 +146,43 @@ TEST(TcpTransport, APeerThatDoesNotReadIsDroppedAtTheSendLimit) {
 
 }  // namespace
 }  // namespace velna::net
+
+namespace velna::net {
+namespace {
+
+// A peer is read only as far as its window: what it sends beyond waits on its side until
+// the window opens again, and arrives whole and in order; its close is seen after its bytes.
+TEST(TcpTransport, APeerIsReadOnlyAsFarAsItsWindow) {
+  TcpTransport server, client;
+  std::string error;
+  ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+  server.SetInitialReadWindow(1000);
+  std::vector<NetEvent> se, ce;
+  const PeerId to_server = client.Connect("127.0.0.1", server.ListenPort());
+  PollUntil(server, client, se, ce, [&] { return Has(se, NetEvent::Kind::Accepted) && Has(ce, NetEvent::Kind::Connected); });
+  const PeerId from_client = se.front().peer;
+  std::string big(300 << 10, 'x');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 13);
+  client.Send(to_server, Bytes(big));
+  client.CloseWhenSent(to_server);
+  PollUntil(server, client, se, ce, [&] { return Received(se, from_client).size() >= 1000; });
+  for (int i = 0; i < 2000; ++i) {
+    for (auto& e : server.Poll()) se.push_back(std::move(e));
+    for (auto& e : client.Poll()) ce.push_back(std::move(e));
+  }
+  EXPECT_EQ(Received(se, from_client), big.substr(0, 1000));
+  EXPECT_FALSE(Has(se, NetEvent::Kind::Closed)) << "its close waits behind its bytes";
+
+  server.SetReadWindow(from_client, 10000);
+  PollUntil(server, client, se, ce, [&] { return Received(se, from_client).size() >= 11000; });
+  for (int i = 0; i < 2000; ++i)
+    for (auto& e : server.Poll()) se.push_back(std::move(e));
+  EXPECT_EQ(Received(se, from_client), big.substr(0, 11000));
+
+  server.SetReadWindow(from_client, SIZE_MAX);
+  PollUntil(server, client, se, ce, [&] { return Has(se, NetEvent::Kind::Closed); });
+  EXPECT_EQ(Received(se, from_client), big);
+}
+
+}  // namespace
+}  // namespace velna::net

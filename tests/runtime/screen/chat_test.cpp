@@ -2,6 +2,7 @@
 // once-a-second step, and chat.log's bytes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,30 @@ TEST(Chat, ControlCharactersCannotForgeALogLine) {
   AddChatLine(f.ctx(), "첫째\r\n(i)가짜 알림\t끝\x7f", kChatText);
   EXPECT_EQ(f.ctx().Chat.ChatLines[0], "0첫째(i)가짜 알림끝");
   EXPECT_EQ(Log(f), Cp949("첫째(i)가짜 알림끝") + "\r\n");
+}
+
+// chat.log stops growing at its cap: lines are still shown, not kept, and the runtime's
+// log says so once. A batch's lines and a session's header are held to it alike.
+TEST(Chat, AFullChatLogTakesNoMoreLines) {
+  ScreenFixture f;
+  AddChatLine(f.ctx(), "before", kChatText);
+  const std::filesystem::path log = f.h.game.Path() / "chat.log";
+  std::filesystem::resize_file(log, kMaxChatLogBytes - 1);  // sparse
+  AddChatLine(f.ctx(), "the last one kept", kChatText);
+  const auto full = std::filesystem::file_size(log);
+  EXPECT_EQ(full, kMaxChatLogBytes - 1 + std::string("the last one kept\r\n").size());
+  AddChatLine(f.ctx(), "shown, not kept", kChatNotice);
+  {
+    const ChatLogBatch batch(f.ctx());
+    AddChatLine(f.ctx(), "in a batch", kChatText);
+  }
+  WriteChatLogHeader(f.ctx(), "");
+  EXPECT_EQ(std::filesystem::file_size(log), full);
+  EXPECT_EQ(f.ctx().Chat.ChatLines[3], "0in a batch");
+  const std::string said = f.h.log.str();
+  const std::string note = "has reached its largest size";
+  ASSERT_NE(said.find(note), std::string::npos);
+  EXPECT_EQ(said.find(note), said.rfind(note));
 }
 
 // A byte that is no CP949 beside a removed control character keeps its place among the

@@ -3,6 +3,7 @@
 // partial file.
 #include <gtest/gtest.h>
 
+#include "platform/fs/files.h"
 #include "platform/net/frame_reader.h"
 #include "platform/text/cp949.h"
 #include "runtime/session/current_users_file.h"
@@ -10,6 +11,7 @@
 #include "runtime/session/file_stamp.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/session_link.h"
 #include "tests/runtime/session/session_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -315,6 +317,34 @@ TEST(FileStamp, ValidDates) {
   EXPECT_FALSE(IsValidStamp("2024010100000"));
   EXPECT_FALSE(IsValidStamp("202401010000000"));
   EXPECT_FALSE(IsValidStamp("20240101006000"));
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
+
+namespace velna::runtime::testing {
+namespace {
+
+// The master's link carries every player's chat: a joiner takes as many lines as all
+// players together may send, each cut to its length, and drops the rest.
+TEST(JoinerReceive, ChatFromTheMasterComesWithinTheSessionsAllowance) {
+  SessionPeer peer{false};
+  RuntimeContext& c = peer.ctx();
+  SessionLink& link = OpenSessionLink(c);
+  link.Peers[0].Id = 991;
+  c.Session.NetRole = "127.0.0.1";
+  std::string flood;
+  for (int i = 0; i < 400; ++i) flood += *BuildFrame(i % 2 ? "D)!@*" : "OTHER", "m: " + std::string(1000, 'w'));
+  flood += *BuildFrame("PAUSE", "held");
+  ReceiveNetData(c, 0, {reinterpret_cast<const uint8_t*>(flood.data()), flood.size()});
+  const auto bytes = fs::ReadWholeFile(c.Run.GamePath / "chat.log");
+  ASSERT_TRUE(bytes);
+  const std::string log(bytes->begin(), bytes->end());
+  const std::string line = "m: " + std::string(kMaxPeerLineBytes - 3, 'w') + "\r\n";
+  EXPECT_EQ(static_cast<size_t>(std::count(log.begin(), log.end(), '\n')), kChatBurstLines * kNetPlayerCount + 1);
+  EXPECT_EQ(log.substr(0, line.size()), line);
+  EXPECT_TRUE(c.Run.Paused) << "a word that does more than a line is never dropped";
+  EXPECT_TRUE(peer.ChatHas("3held"));
 }
 
 }  // namespace

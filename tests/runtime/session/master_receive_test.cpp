@@ -2,7 +2,9 @@
 // lines outside the vocabulary; anything else it sends is dropped and changes nothing.
 #include <gtest/gtest.h>
 
+#include "platform/fs/files.h"
 #include "runtime/session/master_start.h"
+#include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
@@ -136,9 +138,61 @@ TEST(MasterReceive, VerAnswersTheSenderAlone) {
   const std::string banner = "0Kestrovane Games Velna Take 4";
   f.Settle([&] { return f.master->ChatHas(banner); });
   EXPECT_TRUE(f.master->ChatHas(banner));
-  // The master relays the answer as a chat line to everyone, as any word it does not know.
-  f.Settle([&] { return b.ChatHas(banner) && a.ChatHas(banner); });
-  EXPECT_TRUE(b.ChatHas(banner));
+  // The answer is the master's alone: no other joiner gets it.
+  SendNet(a.ctx(), 0, "HELLO", "after the answer");
+  f.Settle([&] { return b.ChatHas("0after the answer"); });
+  EXPECT_TRUE(b.ChatHas("0after the answer"));
+  EXPECT_FALSE(b.ChatHas(banner));
+  EXPECT_FALSE(a.ChatHas(banner));
+}
+
+// A joined peer's "RETRY" is shown on the master as any unknown word is, and goes no
+// further; the unknown words around it do.
+TEST(MasterReceive, ASpoofedRetryIsNotRelayed) {
+  SessionFixture f;
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  SessionPeer& b = *f.joiners[1];
+  SendNet(a.ctx(), 0, "HELLO", "before");
+  SendNet(a.ctx(), 0, "RETRY", "spoofed");
+  SendNet(a.ctx(), 0, "HELLO", "after");
+  f.Settle([&] { return b.ChatHas("0after") && a.ChatHas("0after"); });
+  EXPECT_TRUE(f.master->ChatHas("0spoofed"));
+  EXPECT_TRUE(b.ChatHas("0before"));
+  EXPECT_TRUE(b.ChatHas("0after"));
+  EXPECT_FALSE(b.ChatHas("0spoofed"));
+  EXPECT_FALSE(a.ChatHas("0spoofed"));
+}
+
+// Lines a joiner makes the master add come as a burst and then a few a second; the rest
+// are dropped, and the log says so once.
+TEST(MasterReceive, AJoinersChatLinesComeWithinItsAllowance) {
+  MasterWithJoiner m;
+  RuntimeContext& c = m.peer.ctx();
+  std::string burst;
+  for (int i = 0; i < 30; ++i) burst += Frame(i % 3 == 0 ? "HELLO" : "D)!@*", "line " + std::to_string(i));
+  burst += Frame("NAME", "1철수") + Frame("MOVEMAP", "town.map;3;4;1");
+  m.Feed(burst);
+  const auto log_lines = [&] {
+    const auto bytes = fs::ReadWholeFile(c.Run.GamePath / "chat.log");
+    return bytes ? std::count(bytes->begin(), bytes->end(), '\n') : 0;
+  };
+  EXPECT_EQ(log_lines(), kChatBurstLines);
+  EXPECT_EQ(c.Session.NetPlayers[1].Name, "joiner") << "a name change over the allowance is dropped too";
+  EXPECT_EQ(c.Session.PlayerPlaces[1].Map, "town.map") << "what makes no line is not counted";
+  const std::string log = m.peer.h.log.str();
+  const std::string note = "sends chat lines faster than they are taken";
+  ASSERT_NE(log.find(note), std::string::npos);
+  EXPECT_EQ(log.find(note), log.rfind(note)) << "said once";
+
+  m.peer.h.clock.Advance(500);
+  m.Feed(Frame("D)!@*", "half a second") + Frame("D)!@*", "later") + Frame("D)!@*", "dropped"));
+  EXPECT_EQ(log_lines(), kChatBurstLines + 2);
+  m.peer.h.clock.Advance(60000);
+  std::string again;
+  for (int i = 0; i < 30; ++i) again += Frame("D)!@*", "again " + std::to_string(i));
+  m.Feed(again);
+  EXPECT_EQ(log_lines(), 2 * kChatBurstLines + 2) << "a quiet minute gives a full burst, no more";
 }
 
 TEST(NetFrames, SplitList) {

@@ -4,7 +4,16 @@
 
 #include <algorithm>
 
+#include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/directdraw/direct_draw_object.h"
 #include "engine/keys/key_define.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/bmp.h"
+#include "runtime/world/map_change.h"
+#include "runtime/world/map_entry.h"
+#include "runtime/world/world_lookups.h"
+#include "tests/runtime/startup/game_fixture.h"
 #include "gamedata/settings/system_captions.h"
 #include "platform/net/tcp_transport.h"
 #include "runtime/core/runtime_calls.h"
@@ -100,6 +109,44 @@ bool SessionFixture::JoinTwo() {
   const auto& active = master->ctx().Session.PeerActive;
   Settle([&] { return active[1] && active[2]; });
   return active[1] && active[2];
+}
+
+void WriteField(const std::filesystem::path& game) { WriteMap(game, kField, 100, 60, {}, "들판"); }
+
+void PlayOnField(SessionPeer& peer, int32_t x, int32_t y) {
+  RuntimeContext& c = peer.ctx();
+  c.Calls.EnterMap = &EnterMap;
+  PlayerRecord& cls = c.Game.PlayerClasses[0];
+  cls.ImageFile = "hero.bmp";
+  cls.CrashX = 2;
+  cls.CrashY = 6;
+  cls.WidthArea = 4;
+  cls.HeightArea = 2;
+  c.Resources.CharImageNames = {"hero.bmp"};
+  auto sheet = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs blank;
+  blank.Width = 1024;
+  blank.Height = 64;
+  sheet->InitializeSurface(&c.DirectDraw, blank);
+  c.Engine.CharImageSurfaces.push_back(std::move(sheet));
+  // The map view as the game's resources set it up: 32-pixel tiles, a 640 x 480 field, and
+  // the marks picture it reads from the program's folder.
+  const std::vector<uint8_t> marks(88 * 16, 1);
+  peer.h.game.Write("intrface.bmp", gfx::WriteBmp8(88, 16, marks, gfx::PaletteEntries{}));
+  auto tiles = std::make_unique<clsDirectDraw>();
+  blank.Width = blank.Height = 64;
+  tiles->InitializeSurface(&c.DirectDraw, blank);
+  c.Map.MapLayer = std::make_unique<clsLayer5>(c.Engine, c.Resources.ProgramFolder);
+  c.Map.MapLayer->Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", tiles.get());
+  c.Map.MapLayer->ClipWidth(640);
+  c.Map.MapLayer->ClipHeight(480);
+  c.Engine.MapLayer = c.Map.MapLayer.get();
+  c.Engine.CharImageSurfaces.push_back(std::move(tiles));  // kept while the view lives
+  clsCharacters& me = LocalPlayer(c);
+  me.Initialize("", "", c.Map.MapLayer.get(), 0, 0, c.Engine.CharImageSurfaces[0].get(), true, cls.WidthArea,
+                cls.HeightArea, cls.CrashX, cls.CrashY, c.Session.MyPlayerSlot);
+  me.Visible(true);
+  MoveMapAll(c, std::string(kField), x, y, true);
 }
 
 std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std::vector<std::string>& skip) {

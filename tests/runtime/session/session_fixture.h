@@ -43,6 +43,13 @@ struct SessionFixture {
   std::vector<std::unique_ptr<SessionPeer>> joiners;
 };
 
+// maps\field.map of a game: 100 x 60 tiles, nothing on it.
+inline constexpr std::string_view kField = "field.map";
+void WriteField(const std::filesystem::path& game);
+// The runtime starts playing on the field at (X, Y), as a new game would leave it: class 0
+// on its one sheet, its own player's character, the kit's map entry.
+void PlayOnField(SessionPeer& peer, int32_t x, int32_t y);
+
 // Every regular file under `root`, relative, with "/" separators, sorted (names given in
 // `skip` left out).
 std::vector<std::string> FilesUnder(const std::filesystem::path& root, const std::vector<std::string>& skip = {});

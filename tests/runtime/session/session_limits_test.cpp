@@ -10,6 +10,7 @@
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/session_link.h"
 #include "runtime/world/player_actions.h"
 #include "tests/runtime/session/session_fixture.h"
@@ -58,7 +59,7 @@ TEST(SessionLimits, ASilentConnectionIsDroppedWhileAnotherJoins) {
   f.Settle([&] { return mc.Session.PeerActive[1]; });
   EXPECT_TRUE(mc.Session.PeerActive[1]);
   EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
-  ASSERT_EQ(mc.Session.Link->Greeted.size(), 1u) << "the silent one still has its few seconds";
+  ASSERT_EQ(mc.Session.Link->Joining.size(), 1u) << "the silent one still has its few seconds";
 
   // Its seconds are up: it is closed, and holds no index.
   f.master->h.clock.Advance(kGreetingMs + 1);
@@ -67,7 +68,7 @@ TEST(SessionLimits, ASilentConnectionIsDroppedWhileAnotherJoins) {
     poll_silent();
   }
   EXPECT_TRUE(closed);
-  EXPECT_TRUE(mc.Session.Link->Greeted.empty());
+  EXPECT_TRUE(mc.Session.Link->Joining.empty());
   EXPECT_EQ(mc.Session.NetPlayers[2].Slot, kFreeNetSlot);
   EXPECT_FALSE(mc.Session.JoinInProgress);
 
@@ -77,7 +78,7 @@ TEST(SessionLimits, ASilentConnectionIsDroppedWhileAnotherJoins) {
   EXPECT_EQ(k.ctx().Session.MyPlayerSlot, 2);
 }
 
-TEST(SessionLimits, AChatFloodIsHandledAFrameAtATimeAndOthersGoOn) {
+TEST(SessionLimits, AChatFloodIsCutToItsAllowanceAFrameAtATimeAndOthersGoOn) {
   SessionFixture f;
   ASSERT_TRUE(f.JoinTwo());
   SessionPeer& a = *f.joiners[0];
@@ -86,12 +87,16 @@ TEST(SessionLimits, AChatFloodIsHandledAFrameAtATimeAndOthersGoOn) {
   int draws = 0;
   mc.Calls.RenderFrame = [&](RuntimeContext&, bool) { ++draws; };
   const stdfs::path log = mc.Run.GamePath / "chat.log";
+  const stdfs::path b_log = b.ctx().Run.GamePath / "chat.log";
   const size_t before = LinesIn(log);
+  const size_t b_before = LinesIn(b_log);
 
-  // 10,000 small chat frames in one write from one joiner, and a walk of the other.
+  // 10,000 small chat frames in one write from one joiner, then its walk; and a walk of the
+  // other.
   constexpr size_t kFlood = 10000;
   std::string flood;
   for (size_t i = 0; i < kFlood; ++i) flood += *BuildFrame("D)!@*", "a: " + std::to_string(i));
+  flood += *BuildFrame("ACTION", "1;1;4;1;0;0;0;0;0;");
   WriteToMaster(a, flood);
   PlayerActionRecord walk;
   walk.Action = kWalkAction;
@@ -100,8 +105,8 @@ TEST(SessionLimits, AChatFloodIsHandledAFrameAtATimeAndOthersGoOn) {
   SetPlayerInfo(b.ctx(), 2, walk);
 
   size_t most = 0, polls = 0, lines = before;
-  size_t lines_when_walked = 0;
-  while (lines < before + kFlood && polls < 100000) {
+  size_t polls_when_b_walked = 0;
+  while (mc.Session.PlayerActions[1].Action != kWalkAction && polls < 100000) {
     PollSession(a.ctx());
     PollSession(b.ctx());
     PollSession(mc);
@@ -109,15 +114,44 @@ TEST(SessionLimits, AChatFloodIsHandledAFrameAtATimeAndOthersGoOn) {
     const size_t now = LinesIn(log);
     most = std::max(most, now - lines);
     lines = now;
-    if (!lines_when_walked && mc.Session.PlayerActions[2].Action == kWalkAction) lines_when_walked = lines - before;
+    if (!polls_when_b_walked && mc.Session.PlayerActions[2].Action == kWalkAction) polls_when_b_walked = polls;
   }
-  EXPECT_EQ(lines, before + kFlood) << "every line is kept in the end";
+  ASSERT_EQ(mc.Session.PlayerActions[1].Action, kWalkAction) << "the whole flood was read";
+  EXPECT_EQ(lines, before + kChatBurstLines) << "a burst of lines is kept, the rest of the flood dropped";
   EXPECT_LE(most, 32u) << "a poll handles a frame's worth and leaves the rest";
-  EXPECT_GT(lines_when_walked, 0u);
-  EXPECT_LT(lines_when_walked, kFlood / 10) << "the other joiner's walk did not wait for the flood";
+  EXPECT_GT(polls_when_b_walked, 0u);
+  EXPECT_LT(polls_when_b_walked, polls / 10) << "the other joiner's walk did not wait for the flood";
   EXPECT_EQ(draws, 0) << "received lines are drawn with the next frame, not one by one";
-  EXPECT_TRUE(f.master->ChatHas("0a: 9999"));
+  EXPECT_TRUE(f.master->ChatHas("0a: 19"));
+  EXPECT_FALSE(f.master->ChatHas("0a: 20"));
   EXPECT_TRUE(mc.Session.PeerActive[1]) << "a flood the master keeps up with drops no one";
+  f.Settle([&] { return b.ChatHas("0a: 19"); });
+  EXPECT_EQ(LinesIn(b_log), b_before + kChatBurstLines) << "nor are more relayed";
+
+  // A second later the joiner may say a few lines more.
+  f.master->h.clock.Advance(1000);
+  std::string more;
+  for (size_t i = 0; i < 10; ++i) more += *BuildFrame("D)!@*", "a: again " + std::to_string(i));
+  WriteToMaster(a, more);
+  f.Settle([&] { return f.master->ChatHas("0a: again 3"); });
+  f.Settle();
+  EXPECT_EQ(LinesIn(log), before + kChatBurstLines + kChatLinesPerSecond);
+}
+
+TEST(SessionLimits, AChatLineFromAPeerIsCutEverywhere) {
+  SessionFixture f;
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  SessionPeer& b = *f.joiners[1];
+  SendNetCommand(a.ctx(), "D)!@*", "a: " + std::string(4000, 'x'));
+  SendNetCommand(a.ctx(), "HELLO", std::string(1000, 'y') + "가");
+  const std::string cut = "0a: " + std::string(kMaxPeerLineBytes - 3, 'x');
+  const std::string cut2 = "0" + std::string(kMaxPeerLineBytes, 'y');
+  f.Settle([&] { return b.ChatHas(cut2); });
+  for (SessionPeer* p : {f.master.get(), &a, &b}) {
+    EXPECT_TRUE(p->ChatHas(cut));
+    EXPECT_TRUE(p->ChatHas(cut2));
+  }
 }
 
 TEST(SessionLimits, AJoinerThatStopsReadingIsDroppedAtTheCap) {
@@ -130,13 +164,13 @@ TEST(SessionLimits, AJoinerThatStopsReadingIsDroppedAtTheCap) {
   mc.Session.Link->Transport.SetSendLimit(kCap);
   const net::PeerId to_a = mc.Session.Link->Peers[1].Id;
 
-  // From here on `a` is never polled: it reads nothing. `b` chats in long lines, which the
-  // master relays to both.
-  const std::string line = "b: " + std::string(4000, 'x');
+  // From here on `a` is never polled: it reads nothing. `b` moves from map to map, maps of
+  // long names, which the master relays to both.
+  const std::string move = std::string(4000, 'm') + ";1;1;2";
   size_t most = 0;
   for (int round = 0; round < 2000 && mc.Session.PeerActive[1]; ++round) {
     std::string burst;
-    for (int i = 0; i < 16; ++i) burst += *BuildFrame("D)!@*", line);
+    for (int i = 0; i < 16; ++i) burst += *BuildFrame("MOVEMAP", move);
     WriteToMaster(b, burst);
     for (int i = 0; i < 4; ++i) {
       PollSession(b.ctx());
@@ -180,6 +214,64 @@ TEST(SessionLimits, FilesAFrameCannotCarryAreLeftOutAndNamedToBothSides) {
     EXPECT_TRUE(f.master->ChatHas("3" + t));
     EXPECT_TRUE(j.ChatHas("0" + t));
   }
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
+
+namespace velna::runtime::testing {
+namespace {
+
+// Folders below a data folder go down 8 levels in a download; deeper ones are left out and
+// named to both sides, and the join goes on.
+TEST(SessionLimits, FoldersDeeperThanADownloadHoldsAreLeftOutAndNamed) {
+  SessionFixture f;
+  SessionPeer& j = f.AddJoiner();
+  std::string eight = "maps";
+  for (int level = 1; level <= 8; ++level) eight += "/d" + std::to_string(level);
+  f.master->h.WriteFile(eight + "/eighth.map", "at the deepest level sent");
+  f.master->h.WriteFile(eight + "/d9/ninth.map", "one level too deep");
+  f.master->h.WriteFile(eight + "/d9/d10/tenth.map", "deeper still");
+  ASSERT_TRUE(f.Join(j)) << "the join completes";
+  const stdfs::path remote = j.h.game.Path() / "remotes" / "시험";
+  EXPECT_TRUE(stdfs::exists(remote / eight / "eighth.map"));
+  EXPECT_FALSE(stdfs::exists(remote / eight / "d9"));
+
+  const std::string told = "게임 전송에서 빠진 파일 : maps\\d1\\d2\\d3\\d4\\d5\\d6\\d7\\d8\\d9\\ - 폴더가 너무 깊습니다";
+  f.Settle([&] { return j.ChatHas("0" + told); });
+  EXPECT_TRUE(f.master->ChatHas("3" + told));
+  EXPECT_TRUE(j.ChatHas("0" + told));
+  EXPECT_TRUE(f.master->ctx().Session.PeerActive[1]);
+}
+
+// A peer that sends far faster than its frames are handled is read only as far as its
+// reader has room: the bytes wait on its side, and it is not dropped for it.
+TEST(SessionLimits, APeerIsReadNoFurtherThanItsReaderHasRoom) {
+  SessionFixture f;
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  RuntimeContext& mc = f.master->ctx();
+  const std::string frame = *BuildFrame("D)!@*", "a: " + std::string(4000, 'z'));
+  std::string burst;
+  for (int i = 0; i < 256; ++i) burst += frame;  // 1 MiB
+  size_t most = 0;
+  bool read_all = false;
+  int rounds = 0;
+  SessionLink& to_master = *a.ctx().Session.Link;
+  for (int i = 0; i < 100000 && !read_all; ++i) {
+    // 8 MiB, written as fast as the link to the master takes them.
+    if (rounds < 8 && to_master.Transport.Unsent(to_master.Peers[0].Id) < (1u << 20)) {
+      WriteToMaster(a, burst);
+      if (++rounds == 8) WriteToMaster(a, *BuildFrame("ACTION", "1;1;4;1;0;0;0;0;0;"));
+    }
+    PollSession(a.ctx());
+    PollSession(mc);
+    most = std::max(most, mc.Session.Link->Peers[1].Reader.Buffered());
+    read_all = mc.Session.PlayerActions[1].Action == kWalkAction;
+  }
+  EXPECT_TRUE(read_all);
+  EXPECT_LE(most, (2u << 20) + net::kReadChunk);
+  EXPECT_TRUE(mc.Session.PeerActive[1]);
 }
 
 }  // namespace

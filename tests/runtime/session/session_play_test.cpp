@@ -30,49 +30,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-constexpr std::string_view kField = "field.map";
-
-// maps\field.map of the master's game: 100 x 60 tiles, nothing on it.
-void WriteField(const stdfs::path& game) { WriteMap(game, kField, 100, 60, {}, "들판"); }
-
-// A runtime of the session starts playing on the field at (X, Y), as a new game would
-// leave it: class 0 on its one sheet, its own player's character, the kit's map entry.
-void Play(SessionPeer& peer, int32_t x, int32_t y) {
-  RuntimeContext& c = peer.ctx();
-  c.Calls.EnterMap = &EnterMap;
-  PlayerRecord& cls = c.Game.PlayerClasses[0];
-  cls.ImageFile = "hero.bmp";
-  cls.CrashX = 2;
-  cls.CrashY = 6;
-  cls.WidthArea = 4;
-  cls.HeightArea = 2;
-  c.Resources.CharImageNames = {"hero.bmp"};
-  auto sheet = std::make_unique<clsDirectDraw>();
-  InitializeSurfaceArgs blank;
-  blank.Width = 1024;
-  blank.Height = 64;
-  sheet->InitializeSurface(&c.DirectDraw, blank);
-  c.Engine.CharImageSurfaces.push_back(std::move(sheet));
-  // The map view as the game's resources set it up: 32-pixel tiles, a 640 x 480 field, and
-  // the marks picture it reads from the program's folder.
-  const std::vector<uint8_t> marks(88 * 16, 1);
-  peer.h.game.Write("intrface.bmp", gfx::WriteBmp8(88, 16, marks, gfx::PaletteEntries{}));
-  auto tiles = std::make_unique<clsDirectDraw>();
-  blank.Width = blank.Height = 64;
-  tiles->InitializeSurface(&c.DirectDraw, blank);
-  c.Map.MapLayer = std::make_unique<clsLayer5>(c.Engine, c.Resources.ProgramFolder);
-  c.Map.MapLayer->Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "타일", tiles.get());
-  c.Map.MapLayer->ClipWidth(640);
-  c.Map.MapLayer->ClipHeight(480);
-  c.Engine.MapLayer = c.Map.MapLayer.get();
-  c.Engine.CharImageSurfaces.push_back(std::move(tiles));  // kept while the view lives
-  clsCharacters& me = LocalPlayer(c);
-  me.Initialize("", "", c.Map.MapLayer.get(), 0, 0, c.Engine.CharImageSurfaces[0].get(), true, cls.WidthArea,
-                cls.HeightArea, cls.CrashX, cls.CrashY, c.Session.MyPlayerSlot);
-  me.Visible(true);
-  MoveMapAll(c, std::string(kField), x, y, true);
-}
-
 const clsCharacters* Shown(SessionPeer& peer, int32_t slot) {
   const clsCharacters* c = CharacterInSlot(peer.ctx(), slot);
   return c && c->Visible() ? c : nullptr;
@@ -134,11 +91,11 @@ TEST(SessionPlay, PlayersSeeEachOtherWalkAndLeave) {
   const std::vector<SessionPeer*> all = {&m, &a, &b};
 
   // Each enters the field at its own place; each then holds all three players there.
-  Play(m, 40, 40);
+  PlayOnField(m, 40, 40);
   f.Settle();
-  Play(a, 200, 120);
+  PlayOnField(a, 200, 120);
   f.Settle();
-  Play(b, 360, 200);
+  PlayOnField(b, 360, 200);
   auto placed = [&] { return SameEverywhere(all, 0, "") && SameEverywhere(all, 1, "") && SameEverywhere(all, 2, ""); };
   f.Settle(placed);
   ASSERT_TRUE(placed());

@@ -10,6 +10,7 @@
 #include "runtime/core/runtime_calls.h"
 #include "runtime/session/file_stamp.h"
 #include "runtime/session/join_flow.h"
+#include "runtime/session/master_service.h"
 #include "runtime/session/master_start.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
@@ -277,9 +278,9 @@ namespace {
 
 std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
-// A joiner that answers once and then falls silent: after 30 seconds of the master's clock
-// the join fails for everyone and its index is free again.
-TEST(SessionScenario, ASilentJoinerFailsTheJoinAfterThirtySeconds) {
+// A joiner that answers once and then falls silent: after its step's deadline on the
+// master's clock it is closed; it never joined, so no one was paused or told.
+TEST(SessionScenario, ASilentJoinerIsClosedAtItsStepsDeadline) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   net::TcpTransport joiner;
@@ -300,17 +301,18 @@ TEST(SessionScenario, ASilentJoinerFailsTheJoinAfterThirtySeconds) {
   settle([&] { return received() == std::string("%CON_WITH_HOST;\0", 16); });
   ASSERT_EQ(received(), std::string("%CON_WITH_HOST;\0", 16));
   joiner.Send(link, Bytes(std::string("%CON_READY_OK;21\0", 17)));
-  settle([&] { return mc.Session.JoinInProgress; });
-  EXPECT_TRUE(mc.Run.Paused);
-  EXPECT_EQ(mc.Session.NetPlayers[1].Slot, 1);
-
-  f.master->h.clock.Advance(30001);
-  settle([&] { return !mc.Session.JoinInProgress; });
+  settle([&] { return received().find("gameinfo.dat") != std::string::npos; });
+  EXPECT_NE(received().find("gameinfo.dat"), std::string::npos) << "its download began";
+  EXPECT_FALSE(mc.Session.JoinInProgress);
   EXPECT_FALSE(mc.Run.Paused);
-  EXPECT_TRUE(f.master->ChatHas("2참가가 취소되었습니다. 게임을 재개합니다."));
-  EXPECT_EQ(mc.Session.NetPlayers[1].Slot, kFreeNetSlot);
+
+  f.master->h.clock.Advance(kJoinStepMs + 1);
   settle([&] { return !joiner.IsOpen(link); });
   EXPECT_FALSE(joiner.IsOpen(link));
+  EXPECT_TRUE(mc.Session.Link->Joining.empty());
+  EXPECT_FALSE(mc.Run.Paused);
+  EXPECT_FALSE(f.master->ChatHas("2참가가 취소되었습니다. 게임을 재개합니다."));
+  EXPECT_EQ(mc.Session.NetPlayers[1].Slot, kFreeNetSlot);
 }
 
 }  // namespace

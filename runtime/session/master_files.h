@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/session/session_link.h"
+
+namespace velna::runtime {
+
+class RuntimeContext;
+
+// The first file a joiner receives: the game's information record alone.
+inline constexpr std::string_view kGameInfoFile = "gameinfo.dat";
+
+// The game's files a joiner is sent, in order: the information record, game.inf, the
+// top-level data files, the data folders with their folders, parents first. Files a frame
+// cannot carry (a ";" in the path), over the size cap, and folders deeper than a download
+// holds are left out and named in LeftOut with the reason.
+std::vector<OutgoingFile> GameFilesToSend(RuntimeContext& ctx, std::vector<std::string>* LeftOut = nullptr);
+// The current-users file for the joiner that takes index Player: the players' table as it
+// stands now.
+OutgoingFile CurrentUsersFileToSend(RuntimeContext& ctx, uint8_t Player);
+
+}  // namespace velna::runtime

@@ -1,0 +1,156 @@
+// A join waits on its own joiner only until each step's deadline, and never on another:
+// the master's frames go on at their pace, other joiners join meanwhile, and only the end of
+// a join pauses everyone, for a few seconds at most.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+#include "runtime/world/main_loop.h"
+#include "tests/runtime/session/raw_joiner.h"
+#include "tests/runtime/session/session_fixture.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+constexpr size_t kJoinFailedCaption = 116;
+
+uint16_t PortOf(SessionFixture& f) { return f.master->ctx().Session.Link->Transport.ListenPort(); }
+
+TEST(JoinDeadlines, TheMastersFramesKeepTheirPaceWhileAGreetedPeerIsSilent) {
+  SessionFixture f;
+  SessionPeer& m = *f.master;
+  RuntimeContext& mc = m.ctx();
+  RawJoiner silent(PortOf(f), RawJoiner::Stop::AfterGreeting);
+  std::unique_ptr<RawJoiner> honest;
+  struct Pass {
+    int64_t at;
+    bool paused;
+  };
+  std::vector<Pass> passes;
+  m.h.TraceFrameParts(260);
+  mc.Calls.ProcessPlayerInput = [&](RuntimeContext& c) { passes.push_back({m.h.clock.Peek(), c.Run.Paused}); };
+  int64_t silent_closed_at = 0;
+  m.h.window.EachPump([&] {
+    silent.Poll();
+    // The second one comes once the silent one holds its first header.
+    if (!honest && silent.Words().size() >= 2) honest = std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::Never);
+    if (honest) honest->Poll();
+    if (!silent_closed_at && silent.Closed()) silent_closed_at = m.h.clock.Peek();
+  });
+  const int64_t start = m.h.clock.Peek();
+  MainLoop(mc);
+
+  ASSERT_GT(passes.size(), 200u);
+  for (size_t i = 1; i < passes.size(); ++i) ASSERT_EQ(passes[i].at - passes[i - 1].at, 45) << "pass " << i;
+  ASSERT_TRUE(honest);
+  EXPECT_TRUE(honest->Joined());
+  EXPECT_TRUE(honest->Heard("JOINOK"));
+  EXPECT_TRUE(mc.Session.PeerActive[1]) << "the second one joined and took the first index";
+  const auto paused = std::count_if(passes.begin(), passes.end(), [](const Pass& p) { return p.paused; });
+  EXPECT_LE(paused, 1) << "only the end of the honest join pauses, for a moment";
+  EXPECT_TRUE(silent.Greeted());
+  EXPECT_FALSE(silent.Heard("JOIN"));
+  ASSERT_NE(silent_closed_at, 0) << "the silent one is closed after its step's deadline";
+  EXPECT_LE(silent_closed_at - start, kJoinStepMs + 100);
+  EXPECT_TRUE(mc.Session.Link->Joining.empty());
+  EXPECT_EQ(mc.Session.NetPlayers[2].Slot, kFreeNetSlot);
+  EXPECT_FALSE(m.ChatHas("2" + mc.Game.SystemCaptions[kJoinFailedCaption])) << "it never joined, so nothing failed";
+}
+
+TEST(JoinDeadlines, ASilentPeerAndAnHonestJoinerArriveTogether) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  RawJoiner silent(PortOf(f), RawJoiner::Stop::AfterGreeting);
+  SessionPeer& j = f.AddJoiner();
+  j.h.window.EachPump([&] {
+    PollSession(mc);
+    silent.Poll();
+  });
+  ASSERT_TRUE(f.Join(j));
+  EXPECT_TRUE(silent.Greeted());
+  EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+  f.Settle([&] { return mc.Session.PeerActive[1] && !mc.Session.JoinInProgress; });
+  EXPECT_TRUE(mc.Session.PeerActive[1]);
+  EXPECT_FALSE(mc.Run.Paused);
+  ASSERT_EQ(mc.Session.Link->Joining.size(), 1u) << "the silent one still has its few seconds";
+
+  // Its seconds are up: it goes without a word to the players.
+  f.master->h.clock.Advance(kJoinStepMs + 1);
+  f.Settle([&] {
+    silent.Poll();
+    return silent.Closed();
+  });
+  EXPECT_TRUE(silent.Closed());
+  EXPECT_TRUE(mc.Session.Link->Joining.empty());
+  EXPECT_TRUE(mc.Session.PeerActive[1]);
+  const std::string failed = "2" + mc.Game.SystemCaptions[kJoinFailedCaption];
+  EXPECT_FALSE(f.master->ChatHas(failed));
+  EXPECT_FALSE(j.ChatHas(failed));
+  EXPECT_FALSE(j.ctx().Run.Paused);
+}
+
+// A joiner that stops before the end of its join holds everyone's pause only until the end's
+// deadline; then the join fails for all and the game goes on.
+TEST(JoinDeadlines, AJoinerThatStopsInTheEndOfItsJoinIsFailedInTime) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionPeer& a = f.AddJoiner();
+  ASSERT_TRUE(f.Join(a));
+  f.Settle([&] { return mc.Session.PeerActive[1] && !a.ctx().Run.Paused; });
+
+  RawJoiner late(PortOf(f), RawJoiner::Stop::AtUsersFile);
+  f.Settle([&] {
+    late.Poll();
+    return a.ctx().Run.Paused;
+  });
+  EXPECT_TRUE(mc.Run.Paused);
+  EXPECT_TRUE(a.ctx().Run.Paused) << "\"JOIN\" paused everyone";
+  EXPECT_EQ(mc.Session.NetPlayers[2].Slot, 2);
+
+  f.master->h.clock.Advance(kJoinEndMs - 1);
+  f.Settle();
+  EXPECT_TRUE(mc.Run.Paused) << "not yet";
+  f.master->h.clock.Advance(2);
+  f.Settle([&] {
+    late.Poll();
+    return !a.ctx().Run.Paused && late.Closed();
+  });
+  EXPECT_FALSE(mc.Run.Paused);
+  EXPECT_FALSE(a.ctx().Run.Paused);
+  EXPECT_TRUE(late.Closed());
+  EXPECT_EQ(mc.Session.NetPlayers[2].Slot, kFreeNetSlot);
+  EXPECT_TRUE(a.ChatHas("2" + mc.Game.SystemCaptions[kJoinFailedCaption]));
+  EXPECT_TRUE(mc.Session.PeerActive[1]);
+}
+
+// When every free index is held by a join under way, the next joiner is told to try later,
+// and joins once the index is free again.
+TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexOthersAreToldToWait) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  RawJoiner silent(PortOf(f), RawJoiner::Stop::AfterGreeting);
+  f.Settle([&] {
+    silent.Poll();
+    return silent.Words().size() >= 2;
+  });
+  SessionPeer& j = f.AddJoiner();
+  EXPECT_FALSE(f.Join(j));
+  EXPECT_EQ(j.boxes.back(),
+            "접속이 거부되었습니다 - 127.0.0.1|마스터가 새 사용자에게 게임을 전송 중입니다.//조금 후에 다시 접속을 "
+            "시도하십시오.");
+
+  f.master->h.clock.Advance(kJoinStepMs + 1);
+  f.Settle([&] {
+    silent.Poll();
+    return silent.Closed();
+  });
+  ASSERT_TRUE(f.Join(j));
+  EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing

@@ -1,0 +1,64 @@
+#include "tests/runtime/session/raw_joiner.h"
+
+#include <algorithm>
+
+#include "runtime/session/current_users_file.h"
+#include "runtime/session/net_frames.h"
+
+namespace velna::runtime::testing {
+
+RawJoiner::RawJoiner(uint16_t port, Stop stop) : id_(transport_.Connect("127.0.0.1", port)), stop_(stop) {}
+
+void RawJoiner::Write(const std::string& bytes) {
+  transport_.Send(id_, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+void RawJoiner::Say(const std::string& word, const std::string& parameter) { Write(*BuildFrame(word, parameter)); }
+
+bool RawJoiner::Heard(const std::string& word) const {
+  return std::find(words_.begin(), words_.end(), word) != words_.end();
+}
+
+void RawJoiner::Poll() {
+  for (const net::NetEvent& e : transport_.Poll()) {
+    if (e.peer != id_) continue;
+    if (e.kind == net::NetEvent::Kind::Closed || e.kind == net::NetEvent::Kind::ConnectFailed) closed_ = true;
+    if (e.kind == net::NetEvent::Kind::Data) reader_.Append(e.Bytes);
+  }
+  for (net::FrameReader::Item item = reader_.Next(); item.kind != net::FrameReader::Kind::None; item = reader_.Next()) {
+    if (item.kind == net::FrameReader::Kind::Raw) {
+      if (!reader_.InRawMode() && file_open_) {
+        file_open_ = false;
+        Say("%RECEIVEOK", "9");
+      }
+      continue;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
+    if (const auto f = ParseFrame(text)) OnFrame(f->Command, f->Parameter);
+  }
+}
+
+void RawJoiner::OnFrame(const std::string& command, const std::string& parameter) {
+  words_.push_back(command);
+  if (command == "%CON_WITH_HOST") {
+    greeted_ = true;
+    Say("%CON_READY_OK", "21");
+    return;
+  }
+  if (stop_ == Stop::AfterGreeting) return;
+  if (command == "%Proc1") {
+    joined_ = true;
+    Say("%PROC_2", "1");
+    return;
+  }
+  const bool header = command.size() > 15 && command.front() == '%' && command.find('\\') != std::string::npos;
+  if (!header) return;
+  if (stop_ == Stop::AtUsersFile && command.ends_with(std::string(kCurrentUsersFile))) return;
+  Say("%RECEIVEOK", "9");
+  const uint64_t size = std::stoull(parameter);
+  if (size == 0) return;
+  reader_.ExpectRaw(size);
+  file_open_ = true;
+}
+
+}  // namespace velna::runtime::testing

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/net/frame_reader.h"
+#include "platform/net/tcp_transport.h"
+
+namespace velna::runtime::testing {
+
+// A joiner written as bare frames on its own link, so a test can give a master the peer it
+// needs: one that answers its greeting and then nothing more, one that stops before the
+// end of its join, or an honest one that is polled from another runtime's loop.
+class RawJoiner {
+ public:
+  enum class Stop {
+    Never,           // answers everything: downloads, ends its join and stays
+    AfterGreeting,   // answers "%CON_WITH_HOST" and then nothing
+    AtUsersFile,     // answers every file but the current-users file
+  };
+
+  RawJoiner(uint16_t port, Stop stop);
+  // Reads what arrived and answers as its kind does.
+  void Poll();
+  // Bytes straight onto the link.
+  void Write(const std::string& bytes);
+
+  bool Greeted() const { return greeted_; }
+  bool Joined() const { return joined_; }  // it sent "%PROC_2"
+  bool Closed() const { return closed_; }
+  // The command words received, in order (file headers as "%header").
+  const std::vector<std::string>& Words() const { return words_; }
+  bool Heard(const std::string& word) const;
+
+ private:
+  void Say(const std::string& word, const std::string& parameter);
+  void OnFrame(const std::string& command, const std::string& parameter);
+
+  net::TcpTransport transport_;
+  net::PeerId id_;
+  net::FrameReader reader_;
+  Stop stop_;
+  bool greeted_ = false;
+  bool joined_ = false;
+  bool closed_ = false;
+  bool file_open_ = false;  // raw bytes of a file are expected
+  std::vector<std::string> words_;
+};
+
+}  // namespace velna::runtime::testing
