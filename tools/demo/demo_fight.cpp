@@ -143,11 +143,19 @@ void SetDemoFightHooks(GameInfoRecord& info) {
   Dock(info, kSkillsWindow, kDockBottom);
 }
 
-std::string BattleByTrainingScript(const char* untrained_notice) {
+std::string BattleByTrainingScript(const char* untrained_notice, std::span<const int32_t> chasers) {
+  constexpr int kWander = 2, kChase = 3;
+  const auto steer = [chasers](std::vector<std::string>& lines, int type) {
+    for (int32_t slot : chasers) lines.push_back("MOVETYPE " + std::to_string(slot) + ", " + std::to_string(type));
+  };
   std::vector<std::string> lines = {"IF GETCNT(P" + std::to_string(fight_counters::kTalks) + ") = 0 THEN",
                                     "SETHOSTILE FALSE"};
+  steer(lines, kWander);
   if (untrained_notice) lines.push_back("NOTICE " + Quote(untrained_notice) + ", 6");
-  for (const char* line : {"ELSE", "SETHOSTILE TRUE", "ENDIF"}) lines.emplace_back(line);
+  lines.emplace_back("ELSE");
+  lines.emplace_back("SETHOSTILE TRUE");
+  steer(lines, kChase);
+  lines.emplace_back("ENDIF");
   std::string script;
   for (const std::string& line : lines) script += line + "\r\n";
   return script;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -67,8 +68,9 @@ std::vector<EventRecord> DemoFightEvents();
 // window at the bottom.
 void SetDemoFightHooks(GameInfoRecord& info);
 // A map's loading lines: battle mode on once the instructor has trained the player, off
-// before (then, with a notice, the player is sent to the instructor).
-std::string BattleByTrainingScript(const char* untrained_notice = nullptr);
+// before (then, with a notice, the player is sent to the instructor). The chasers, by
+// character slot, chase only a trained player; before, they wander and leave the way free.
+std::string BattleByTrainingScript(const char* untrained_notice = nullptr, std::span<const int32_t> chasers = {});
 // The town's west road leads to the arena.
 void AddArenaDoor(MapPainter& town);
 void WriteDemoArena(FolderWriter& out);

@@ -35,6 +35,9 @@ void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uin
 // Said on entering the field or the cave before the instructor has trained the player.
 constexpr const char* kUntrained = "아직 싸우는 법을 모릅니다. 서쪽 훈련장의 교관을 먼저 찾아가세요.";
 
+// The field's and the cave's chasers: their first two NPCs, character slots 8 and 9.
+constexpr int32_t kFirstTwoSlots[] = {8, 9};
+
 // A script line that counts in a global counter.
 std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1"; }
 
@@ -190,7 +193,7 @@ void Field(FolderWriter& out) {
   for (int hy = 38; hy <= 41; ++hy) m.Location(99, hy, "동굴로", "");
 
   m.AddEvent("들판 도착", "들판에 들어올 때: 훈련을 마쳤으면 전투",
-             Script({"PLAYMP3 field.mp3", "WEATHERFX 0, rain.bmp, 8"}) + BattleByTrainingScript(kUntrained));
+             Script({"PLAYMP3 field.mp3", "WEATHERFX 0, rain.bmp, 8"}) + BattleByTrainingScript(kUntrained, kFirstTwoSlots));
   m.AddEvent("들판 평정", "몬스터를 모두 물리쳤을 때",
              Script({"NOTICE \"들판의 몬스터를 모두 물리쳤습니다!\", 3"}));
   m.AddEvent("마을로", "서쪽 출구", Script({"MOVEMAP town, 148, 62"}));
@@ -231,7 +234,7 @@ void Cave(FolderWriter& out) {
   m.Location(53, 19, "", "보물 상자");
 
   m.AddEvent("동굴 도착", "동굴에 들어올 때: 훈련을 마쳤으면 전투",
-             Script({"PLAYMIDI cave.mid", "WEATHERFX 0, 맑음.bmp"}) + BattleByTrainingScript(kUntrained));
+             Script({"PLAYMIDI cave.mid", "WEATHERFX 0, 맑음.bmp"}) + BattleByTrainingScript(kUntrained, kFirstTwoSlots));
   m.AddEvent("동굴 평정", "박쥐를 모두 물리쳤을 때", Script({"NOTICE \"동굴이 조용해졌습니다.\", 3"}));
   m.AddEvent("들판으로 나감", "동굴 출구", Script({"MOVEMAP field, 176, 78"}));
   m.AddEvent("보물 상자", "상자 열기: 열쇠는 한 번만", ChestScript());
