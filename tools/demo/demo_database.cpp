@@ -52,7 +52,8 @@ ItemTable Items() {
   v.back().MaxSkillUses = -1;
   v.back().DamageBonus = 4;
   v.back().SkillRange = 2;
-  v.push_back(Item("가죽 갑옷", 2, 0, 2, 80, 4, 4, "가벼운 갑옷입니다."));
+  // The kit's armour fits a beginner: level 1.
+  v.push_back(Item("가죽 갑옷", 2, 0, 1, 80, 4, 4, "가벼운 갑옷입니다."));
   v.back().Defense = 3;
   v.push_back(Item("구리 반지", 3, 0, 4, 150, 5, 5, "손가락에 꼭 맞는 반지입니다."));
   v.back().Mana = 5;
@@ -60,7 +61,7 @@ ItemTable Items() {
   v.back().Mana = 10;
   v.push_back(Item("보라 부적", 5, 0, 8, 400, 7, 7, "화염을 막아 줍니다."));
   v.back().ResistFire = 20;
-  v.push_back(Item("동굴 열쇠", 6, 0, 0, 0, 8, 8, "동굴 깊은 곳의 상자를 엽니다."));
+  v.push_back(Item(names::kCaveKey, 6, 0, 0, 0, 8, 8, "녹슨 열쇠입니다.//마을 북서쪽 집의 잠긴 문에 맞을 것 같습니다."));
   v.push_back(Item(names::kPracticeBow, 1, 4, 1, 30, 3, 3, "화살이 세 대뿐인 연습용 활입니다."));
   v.back().SkillName = names::kBasicSkill;
   v.back().MaxSkillUses = 3;
@@ -143,6 +144,21 @@ EventRecord Event(const char* name, const char* description, std::string script)
   return {name, description, std::move(script)};
 }
 
+// What the death menu is, said before it opens; its title stays above it as a notice until
+// a new or loaded game clears it.
+std::string DeathScript() {
+  return "DESCRIPT \"눈앞이 캄캄해집니다... 쓰러지고 말았습니다.//곧 뜨는 메뉴에서 고르세요: 새 게임은 처음부터,//"
+         "불러오기는 저장한 곳에서, 끝내기는 게임을 마칩니다.//(화살표 키로 고르고 Enter. Esc로는 닫히지 않습니다)\", 1\r\n"
+         "NOTICE \"" + std::string(kDeathMenuTitle) + "\", 0, 1, 2\r\n";
+}
+
+// The help of F1: a page a box, every key the demo binds, named as the key settings name them.
+std::string HelpScript() {
+  std::string script;
+  for (const char* page : kHelpPages) script += std::string("DESCRIPT \"") + page + "\", 1\r\n";
+  return script;
+}
+
 // One script line that counts in a global counter.
 std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1\r\n"; }
 
@@ -153,14 +169,12 @@ PublicEventTable PublicEvents() {
             "' 새 게임: 마을 광장에서 시작합니다\r\n"
             "DESCRIPT \"작은 마을에 아침이 밝았습니다.//오늘은 무슨 일이 생길까요?\", 1\r\n"
             "MOVEMAP town, 76, 60\r\n"),
-      Event(names::kDeathEvent, "플레이어가 쓰러졌을 때",
-            "DESCRIPT \"눈앞이 캄캄해집니다...\", 1\r\n"
-            "MOVEMAP town, 76, 60\r\n"),
+      // The player stays where they fell: the menu that follows starts anew, loads or quits.
+      Event(names::kDeathEvent, "플레이어가 쓰러졌을 때", DeathScript()),
       Event(names::kLevelUpEvent, "레벨이 오를 때", "PLAYFX levelup.wav\r\n"),
       Event(names::kKillEvent, "적을 쓰러뜨렸을 때", "PLAYFX coin.wav\r\n"),
       Event(names::kFireEvent, "화염구가 맞았을 때", "PLAYFX fire.wav\r\n"),
-      Event(names::kKeyEvent1, "키 이벤트 1: 도움말",
-            "DESCRIPT \"방향키로 걷고, 조사 키로 말을 겁니다.//들판의 몬스터를 모두 물리쳐 보세요!\", 1\r\n"),
+      Event(names::kKeyEvent1, "키 이벤트 1: 도움말", HelpScript()),
       Event(names::kTimerEvent, "95 프레임마다", Count(counters::kTimeTicks)),
       Event(names::kShotHook, "스킬을 쏘기 전에", Count(counters::kShots)),
       Event(names::kBellEvent, "종탑의 종이 울릴 때", Count(counters::kBells) + "TIMER " + names::kEchoEvent + ", -5\r\n"),
@@ -209,6 +223,7 @@ void WriteDemoDatabase(FolderWriter& out) {
   (*counters)[0] = "촌장과 이야기함";
   (*counters)[1] = "처치한 몬스터 수";
   (*counters)[2] = "동굴 상자를 열었음";
+  (*counters)[3] = "잠긴 집을 열었음";
   (*counters)[counters::kGuardBumps] = "경비병과 부딪힌 횟수";
   (*counters)[counters::kVillagerBumps] = "마을 사람이 부딪혀 온 횟수";
   (*counters)[counters::kBellTower] = "종탑 앞을 밟은 횟수";

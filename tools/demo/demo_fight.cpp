@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "engine/helpers/screen_layout_defaults.h"
 #include "gamedata/database/items_file.h"
@@ -142,6 +143,24 @@ void SetDemoFightHooks(GameInfoRecord& info) {
   Dock(info, kSkillsWindow, kDockBottom);
 }
 
+std::string BattleByTrainingScript(const char* untrained_notice, std::span<const int32_t> chasers) {
+  constexpr int kWander = 2, kChase = 3;
+  const auto steer = [chasers](std::vector<std::string>& lines, int type) {
+    for (int32_t slot : chasers) lines.push_back("MOVETYPE " + std::to_string(slot) + ", " + std::to_string(type));
+  };
+  std::vector<std::string> lines = {"IF GETCNT(P" + std::to_string(fight_counters::kTalks) + ") = 0 THEN",
+                                    "SETHOSTILE FALSE"};
+  steer(lines, kWander);
+  if (untrained_notice) lines.push_back("NOTICE " + Quote(untrained_notice) + ", 6");
+  lines.emplace_back("ELSE");
+  lines.emplace_back("SETHOSTILE TRUE");
+  steer(lines, kChase);
+  lines.emplace_back("ENDIF");
+  std::string script;
+  for (const std::string& line : lines) script += line + "\r\n";
+  return script;
+}
+
 void AddArenaDoor(MapPainter& town) {
   for (int hy = 30; hy <= 33; ++hy) town.Location(0, hy, kToArena, "");
   town.AddEvent(kToArena, "서쪽 길: 훈련장",
@@ -189,24 +208,34 @@ void WriteDemoArena(FolderWriter& out) {
   rat.DropCount = 1;
 
   for (int hy = 18; hy <= 21; ++hy) m.Location(59, hy, kToTown, "");
+  // The gifts, the borrowed body, then how to hold the sword and strike; a player who came
+  // with the starting kit gets no second sword.
   m.AddEvent(kInstructorTalk, "교관과 대화",
              Script({"IF GETCNT(P" + std::to_string(kTalks) + ") = 0 THEN",
                      "CONVMSG 5, " + Quote("[교관] // 훈련장에 온 것을 환영하네.//이 갑옷과 물약, 여비를 받게."),
-                     "ADDITEM 낡은 검", std::string("ADDITEM ") + kIronArmour, std::string("ADDITEM ") + kBigPotion,
+                     "IF EXISTITEM(낡은 검) = 0 THEN", "ADDITEM 낡은 검", "ENDIF",
+                     std::string("ADDITEM ") + kIronArmour, std::string("ADDITEM ") + kBigPotion,
                      "ADDMONEY 100",
                      "SAVESTAT 1", "SETCLASS 2",
                      "CONVMSG 5, " + Quote("[교관] // 잠시 다른 몸을 빌려 주지.//어떤가, 낯설지?"), "LOADSTAT 1",
-                     "CONVMSG 5, " + Quote("[교관] // 이제 원래 모습일세.//허수아비들을 쓰러뜨려 보게!"),
+                     "CONVMSG 5, " + Quote("[교관] // 이제 원래 모습일세. 싸우려면 무기를 손에 들어야 하네.//"
+                                           "V 키로 소지품 창을 열고 PgUp, PgDn으로 낡은 검을 골라//"
+                                           "Enter 키로 장착하게. 창은 V나 Esc로 닫네."),
+                     "CONVMSG 5, " + Quote("[교관] // 적 앞에서 스페이스 바를 누르면 공격하네.//"
+                                           "허수아비들을 쓰러뜨려 보게! 그다음엔 동쪽 들판일세.//"
+                                           "싸우는 동안은 말을 걸 수 없으니 F1로 도움말을 보게."),
                      "CNTOPS P" + std::to_string(kTalks) + ", +1", "SETHOSTILE TRUE",
                      // The knight starts chasing the player.
                      "MOVETYPE " + std::to_string(8 + kKnightRecord) + ", 3", "ELSE",
                      "CONVMSG 5, " + Quote("[교관] // 방심하지 말게!"), "ENDIF"}));
+  m.AddEvent(kArenaArrival, "훈련장에 들어올 때: 훈련을 마쳤으면 전투", BattleByTrainingScript());
   m.AddEvent(kKnightDeath, "허수아비 기사가 쓰러질 때",
              Script({"CNTOPS P" + std::to_string(kKnightDeaths) + ", +1",
                      "NOTICE " + Quote(std::string(kKnight) + "가 쓰러졌습니다!") + ", 3"}));
   m.AddEvent(kToTown, "동쪽 길: 마을", Script({"MOVEMAP town, 8, 62"}));
 
   MapObjectPart& o = m.Objects();
+  o.MapEventHeader.MapLoadingEvent = kArenaArrival;
   o.StartPosition = {"", arena::kEntryX, arena::kEntryY, "", ""};
   o.MapOption = map_option::kRestoreNPCs | map_option::kShowTitle;
   o.MapChipFile = "mapchips.bmp";

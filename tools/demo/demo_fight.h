@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "gamedata/database/item_record.h"
@@ -37,6 +39,7 @@ inline constexpr const char* kInstructorTalk = "교관과 대화";
 inline constexpr const char* kKnightDeath = "기사 쓰러짐";
 inline constexpr const char* kToArena = "훈련장으로";
 inline constexpr const char* kToTown = "마을로 돌아감";
+inline constexpr const char* kArenaArrival = "훈련장 도착";
 inline constexpr int16_t kTrainingDamage = 7;
 }  // namespace fight_names
 
@@ -64,6 +67,10 @@ std::vector<EventRecord> DemoFightEvents();
 // The hit, hit-taken and level-up hooks; the inventory window docks right, the skills
 // window at the bottom.
 void SetDemoFightHooks(GameInfoRecord& info);
+// A map's loading lines: battle mode on once the instructor has trained the player, off
+// before (then, with a notice, the player is sent to the instructor). The chasers, by
+// character slot, chase only a trained player; before, they wander and leave the way free.
+std::string BattleByTrainingScript(const char* untrained_notice = nullptr, std::span<const int32_t> chasers = {});
 // The town's west road leads to the arena.
 void AddArenaDoor(MapPainter& town);
 void WriteDemoArena(FolderWriter& out);

@@ -10,8 +10,10 @@ std::string Counter(size_t n) { return "P" + std::to_string(n); }
 // The lines every arrival runs.
 std::string Arrival() {
   const std::string kit = Counter(gameplay_counters::kKitGiven);
+  // Back from a fight, the town is at peace and the examine key talks again.
   return "PLAYMIDI town.mid\r\n"
          "WEATHERFX 0, 맑음.bmp\r\n"
+         "SETHOSTILE FALSE\r\n"
          "IF GETCNT(" + kit + ") = 0 THEN\r\n"
          "SETCNT " + kit + ", 1\r\n"
          "LINKTO " + std::string(gameplay_names::kStartingKitEvent) + "\r\n"
@@ -28,15 +30,21 @@ std::string TownArrivalScript(bool with_introduction) {
       "IF GETCNT(" + seen + ") = 0 THEN",
       "SETCNT " + seen + ", 1",
       "CONVMSG 5, \"[촌장] // 어서 오게, 젊은이. 이 마을은 처음인가?\"",
-      "SELECTION " + choice + ", \"무엇을 물어볼까?\", -1, \"마을에 대해\", \"동쪽 들판에 대해\", \"그냥 둘러볼게요\"",
+      "SELECTION " + choice + ", \"무엇을 할까?\", -1, \"마을에 대해 묻기\", \"동쪽 들판에 대해 묻기\", \"그냥 둘러보기\", "
+      "\"저장한 게임 불러오기\"",
+      // A player who has played before goes straight to the saved games.
+      "IF GETCNT(" + choice + ") = 4 THEN",
+      "LOADGAME 0",
+      "EXITEVENT",
+      "ENDIF",
       "IF GETCNT(" + choice + ") = 1 THEN",
       "NOTICE \"북쪽 시장에서 물건을 사고팔 수 있습니다\", 4",
       "ELSEIF GETCNT(" + choice + ") = 2 THEN",
-      "NOTICE \"동쪽 들판에는 슬라임이 나타납니다\", 4",
+      "NOTICE \"동쪽 들판에는 슬라임이 나타납니다. 먼저 서쪽 훈련장에서 싸우는 법을 배우세요\", 6",
       "ELSE",
       "NOTICE \"마을을 자유롭게 둘러보세요\", 4",
       "ENDIF",
-      "DESCRIPT \"마을 광장에는 우물과 상점이 있습니다.//사람 앞에서 조사 키를 누르면 말을 겁니다.\", 1",
+      "DESCRIPT \"마을 광장에는 우물과 상점이 있습니다.//사람 앞에서 스페이스 바를 누르면 말을 겁니다.//F1을 누르면 키 도움말이 나옵니다.\", 1",
       "WAITKEY",
       "NAMEDIALOG",
       "CONVMSG 5, \"[촌장] // 반갑네, /@. 편히 쉬다 가게나.\"",

@@ -13,7 +13,7 @@ inline constexpr size_t kChoice = 39;  // what the player asked the elder about 
 // stops here) and the starting kit on the first arrival (a first start skips the new-game
 // event; a new game resets the counter, so each game gets the kit once). With the
 // introduction, the first time only: the elder's welcome (CONVMSG), a question (SELECTION)
-// whose answer picks a notice (IF, NOTICE), a narration (DESCRIPT), a wait for a key
+// whose answer picks a notice (IF, NOTICE) or the saved games (LOADGAME), a narration (DESCRIPT), a wait for a key
 // (WAITKEY), the player's name (NAMEDIALOG) and the elder greeting the player by it.
 std::string TownArrivalScript(bool with_introduction);
 

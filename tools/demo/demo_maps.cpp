@@ -32,12 +32,40 @@ void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uin
   n.DelegateTier = tier;
 }
 
+// Said on entering the field or the cave before the instructor has trained the player.
+constexpr const char* kUntrained = "아직 싸우는 법을 모릅니다. 서쪽 훈련장의 교관을 먼저 찾아가세요.";
+
+// The field's and the cave's chasers: their first two NPCs, character slots 8 and 9.
+constexpr int32_t kFirstTwoSlots[] = {8, 9};
+
 // A script line that counts in a global counter.
 std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1"; }
 
 void SetPattern(NPCRecord& n, std::vector<std::string> lines) {
   n.PatternLineCount = static_cast<int16_t>(lines.size());
   n.MovementPattern = std::move(lines);
+}
+
+std::string Counter(size_t n) { return "P" + std::to_string(n); }
+
+// The chest gives its key once; later visits find it empty.
+std::string ChestScript() {
+  const std::string opened = Counter(finds::kChestOpened);
+  return Script({"IF GETCNT(" + opened + ") = 0 THEN", "SETCNT " + opened + ", 1", "PLAYFX coin.wav",
+                 std::string("ADDITEM ") + names::kCaveKey,
+                 "DESCRIPT \"상자 안에서 동굴 열쇠를 찾았습니다!//소지품 창(V)에 넣었습니다.\", 1", "ELSE",
+                 "DESCRIPT \"빈 상자입니다.\", 0", "ENDIF"});
+}
+
+// The cave key opens the locked house once, and what lies inside is the player's.
+std::string LockedHouseScript() {
+  const std::string opened = Counter(finds::kHouseOpened);
+  return Script({"PLAYFX door.wav", "IF GETCNT(" + opened + ") = 1 THEN",
+                 "DESCRIPT \"빈집입니다. 더 찾을 것이 없습니다.\", 0",
+                 std::string("ELSEIF EXISTITEM(") + names::kCaveKey + ") = 1 THEN", "SETCNT " + opened + ", 1",
+                 "ADDMONEY 100", "PLAYFX coin.wav",
+                 "DESCRIPT \"동굴 열쇠로 문을 열었습니다.//집 안에서 은 100을 찾았습니다!\", 1", "ELSE",
+                 "DESCRIPT \"문이 잠겨 있습니다.//열쇠가 있으면 열 수 있을 텐데...\", 0", "ENDIF"});
 }
 
 void Town(FolderWriter& out, bool introduction) {
@@ -96,13 +124,16 @@ void Town(FolderWriter& out, bool introduction) {
 
   m.AddEvent("마을 도착", "마을에 들어올 때", TownArrivalScript(introduction));
   m.AddEvent("상인", "상인과 대화", Script({"CONVMSG 3, \"[상인] // 오늘은 장사를 쉰답니다.//물건은 북쪽 시장에서 사고팔 수 있지요.\""}));
-  m.AddEvent("경비병", "경비병과 대화", Script({"CONVMSG 4, \"[경비병] // 동쪽 들판은 위험하니 조심하게.\""}));
+  m.AddEvent("경비병", "경비병과 대화",
+             Script({"CONVMSG 4, \"[경비병] // 동쪽 들판은 위험하니 조심하게.//싸우는 법은 서쪽 훈련장의 교관이 가르쳐 준다네.\""}));
   m.AddEvent("촌장", "촌장과 대화",
-             Script({"CONVMSG 5, \"[촌장] // 들판에 몬스터가 늘었다네.//동쪽 길로 나가 물리쳐 주게나.\"",
-                     "SETCNT 0, 1"}));
+             Script({"CONVMSG 5, \"[촌장] // 들판에 몬스터가 늘었다네.//먼저 서쪽 길 끝 훈련장의 교관에게 싸우는 법을 배우고,//"
+                     "동쪽 길로 나가 물리쳐 주게나.\"",
+                     "SETCNT P0, 1"}));
   m.AddEvent("들판으로", "동쪽 출구", Script({"MOVEMAP field, 8, 78"}));
-  m.AddEvent("잠긴 문", "집 문", Script({"PLAYFX door.wav", "DESCRIPT \"문이 잠겨 있습니다.\", 0"}));
-  m.AddEvent("표지판", "표지판 읽기", Script({"DESCRIPT \"동쪽: 들판과 동굴//서쪽: 훈련장//북쪽: 시장\", 1"}));
+  m.AddEvent("잠긴 문", "집 문: 동굴 열쇠로 열립니다", LockedHouseScript());
+  m.AddEvent("표지판", "표지판 읽기",
+             Script({"DESCRIPT \"동쪽: 들판과 동굴//서쪽: 훈련장 (싸우는 법)//북쪽: 시장//남쪽: 남문\", 1"}));
   m.AddEvent("경비병과 부딪힘", "경비병에게 부딪혔을 때", Script({Count(counters::kGuardBumps)}));
   m.AddEvent("마을 사람과 부딪힘", "마을 사람이 부딪혀 왔을 때", Script({Count(counters::kVillagerBumps)}));
   m.AddEvent("종탑 앞", "종탑 앞을 밟았을 때: 열 프레임 뒤에 종이 울립니다",
@@ -161,12 +192,14 @@ void Field(FolderWriter& out) {
   for (int hy = 38; hy <= 41; ++hy) m.Location(0, hy, "마을로", "");
   for (int hy = 38; hy <= 41; ++hy) m.Location(99, hy, "동굴로", "");
 
-  m.AddEvent("들판 도착", "들판에 들어올 때", Script({"PLAYMP3 field.mp3", "WEATHERFX 0, rain.bmp, 8"}));
+  m.AddEvent("들판 도착", "들판에 들어올 때: 훈련을 마쳤으면 전투",
+             Script({"PLAYMP3 field.mp3", "WEATHERFX 0, rain.bmp, 8"}) + BattleByTrainingScript(kUntrained, kFirstTwoSlots));
   m.AddEvent("들판 평정", "몬스터를 모두 물리쳤을 때",
              Script({"NOTICE \"들판의 몬스터를 모두 물리쳤습니다!\", 3"}));
   m.AddEvent("마을로", "서쪽 출구", Script({"MOVEMAP town, 148, 62"}));
   m.AddEvent("동굴로", "동굴 입구", Script({"MOVEMAP cave, 8, 42"}));
-  m.AddEvent("나그네", "나그네와 대화", Script({"CONVMSG 2, \"[나그네] // 동쪽 끝에 동굴이 있다오.\""}));
+  m.AddEvent("나그네", "나그네와 대화",
+             Script({"CONVMSG 2, \"[나그네] // 동쪽 끝에 동굴이 있다오.//싸울 줄 모르면 서쪽 마을 너머 훈련장부터 가 보시오.\""}));
   m.AddEvent("초병", "초병과 대화", Script({"CONVMSG 4, \"[초병] // 동굴 안에는 박쥐가 많다네.\""}));
 
   MapObjectPart& o = m.Objects();
@@ -200,11 +233,11 @@ void Cave(FolderWriter& out) {
   m.Location(52, 19, "", "보물 상자");
   m.Location(53, 19, "", "보물 상자");
 
-  m.AddEvent("동굴 도착", "동굴에 들어올 때", Script({"PLAYMIDI cave.mid", "WEATHERFX 0, 맑음.bmp"}));
+  m.AddEvent("동굴 도착", "동굴에 들어올 때: 훈련을 마쳤으면 전투",
+             Script({"PLAYMIDI cave.mid", "WEATHERFX 0, 맑음.bmp"}) + BattleByTrainingScript(kUntrained, kFirstTwoSlots));
   m.AddEvent("동굴 평정", "박쥐를 모두 물리쳤을 때", Script({"NOTICE \"동굴이 조용해졌습니다.\", 3"}));
   m.AddEvent("들판으로 나감", "동굴 출구", Script({"MOVEMAP field, 176, 78"}));
-  m.AddEvent("보물 상자", "상자 열기",
-             Script({"PLAYFX coin.wav", "DESCRIPT \"상자 안에서 동굴 열쇠를 찾았습니다!\", 1", "SETCNT 2, 1"}));
+  m.AddEvent("보물 상자", "상자 열기: 열쇠는 한 번만", ChestScript());
 
   MapObjectPart& o = m.Objects();
   o.MapEventHeader.MapLoadingEvent = "동굴 도착";

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/helpers/screen_layout_defaults.h"
 #include "engine/keys/key_define.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "tools/demo/demo_database.h"
@@ -14,8 +15,10 @@
 namespace velna::demo {
 
 void WriteDemoSettings(FolderWriter& out) {
-  // The captions stay empty: the runtime then shows its defaults.
+  // Captions left empty show the runtime's defaults; the demo gives Korean words for the
+  // stat names and says in the item window's message line which keys page and choose.
   auto captions = std::make_unique<SystemCaptionTable>();
+  for (const auto& [index, text] : kDemoCaptions) (*captions)[index] = text;
   auto info = std::make_unique<GameInfoRecord>();
   info->Title = "작은 마을 이야기";
   info->Version = 1000;
@@ -46,6 +49,15 @@ void WriteDemoSettings(FolderWriter& out) {
   // Keys stay 0 (each action's default), but for key events 5 to 8, which have no default in
   // the game: F5 to F8. Components stay unused (the program defaults).
   for (uint8_t action = 41; action <= 44; ++action) SetKeyBinding(info->Keys, action, DefaultKeyCode(action));
+  // The notice line (balloons such as the level-up) larger and bold, white on a black shadow,
+  // so it reads over grass and sand alike.
+  ScreenComponentRecord& notice = info->Components[kNoticeComponent];
+  InitScreenLayoutDefaults(kNoticeComponent, notice);
+  notice.InUse = 1;
+  notice.FontSize = 12;
+  notice.FontStyle = 1;
+  notice.BackColor = 0xFFFFFF;
+  notice.ForeColor = 0x000000;
   auto saved = SaveGameSettings(out.Game(), *captions, *info);
   if (!saved) out.Fail("game.inf: " + saved.message);
 }

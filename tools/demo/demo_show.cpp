@@ -163,10 +163,12 @@ void AddSouthGate(MapPainter& town) {
   for (int32_t hx = 2 * kGateTileX; hx < 2 * kGateTileX + 4; ++hx) {
     town.Location(hx, kStepHY, kEvent, "");
     town.Location(hx, kBeyondHY, kBeyondEvent, "");
+    town.Location(hx, kSouthRoadHY, kSouthRoadEvent, "");
   }
   town.AddEvent(kEvent, "처음 남문 앞에 설 때: 남문이 열리는 장면", SouthGateScript());
   town.AddEvent(kBeyondEvent, "남문 밖으로 나갔을 때",
                 Script({"CNTOPS P" + std::to_string(kBeyond) + ", +1"}));
+  town.AddEvent(kSouthRoadEvent, "남쪽 길: 동쪽 들판으로 돌아 나갑니다", Script({"MOVEMAP field, 8, 78"}));
 }
 
 }  // namespace velna::demo

@@ -1,8 +1,11 @@
 #include "tools/demo/picture_art.h"
 
+#include <algorithm>
 #include <array>
 
+#include "engine/helpers/screen_layout_defaults.h"
 #include "tools/demo/demo_palette.h"
+#include "tools/demo/skin_art.h"
 
 namespace velna::demo {
 namespace {
@@ -235,9 +238,15 @@ Canvas MakeMainSkin() {
   for (int32_t x : {0, 632}) {
     for (int32_t y : {0, 472}) c.Fill(x, y, 8, 8, kGold);
   }
-  c.Fill(200, 0, 250, 26, kWoodDark);
-  c.Frame(200, 0, 250, 26, kGold);
-  c.Frame(202, 2, 246, 22, kOrange);
+  // The plaque is centred on the label and ends short of a side window docked on the right,
+  // which would otherwise cut it.
+  ScreenComponentRecord label;
+  InitScreenLayoutDefaults(1, label);
+  const int32_t centre = label.X + label.Width / 2;
+  const int32_t half = std::min(125, 640 - skin_size::kSideWidth - 2 - centre);
+  c.Fill(centre - half, 0, 2 * half, 26, kWoodDark);
+  c.Frame(centre - half, 0, 2 * half, 26, kGold);
+  c.Frame(centre - half + 2, 2, 2 * half - 4, 22, kOrange);
   return c;
 }
 

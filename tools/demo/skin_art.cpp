@@ -100,6 +100,8 @@ Canvas MakeInventorySkin(gfx::FontSystem& fonts) {
     const int32_t w = fonts.MeasureText(Font(9), slots[i]).cx;
     c.Text(fonts, kSideWidth - 10 - w, y, slots[i], Font(9), kCaption);
   }
+  // The inventory, shop and sell lists page only with these keys: say so on the window.
+  c.Text(fonts, 12, kSideHeight - 17, kInventoryKeysHint, Font(9), kHeading);
   return c;
 }
 

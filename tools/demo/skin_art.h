@@ -18,6 +18,9 @@ inline constexpr int32_t kItemInfoWidth = 400, kItemInfoHeight = 200;
 // (naming the player, a pause for everyone) and quit.
 inline constexpr const char* kMenuCaptions[6] = {"새 게임", "저장하기", "불러오기", "이름 짓기", "잠시 쉬기", "끝내기"};
 
+// The key hint along the bottom of the inventory window (which the shop pages share).
+inline constexpr const char* kInventoryKeysHint = "PgUp, PgDn: 고르기    Esc: 닫기";
+
 Canvas MakeMenuSkin(gfx::FontSystem& fonts, bool highlighted);  // menua.bmp / menub.bmp
 Canvas MakeCharInfoSkin(gfx::FontSystem& fonts);                // charinfo.bmp
 Canvas MakeInventorySkin(gfx::FontSystem& fonts);               // invntry.bmp

@@ -13,6 +13,8 @@
 #include "runtime/gameplay/player_stats.h"
 #include "runtime/widgets/menu_page_lists.h"
 #include "tests/runtime/core/runtime_harness.h"
+#include "runtime/gameplay/system_menu_keys.h"
+#include "tools/demo/demo_database.h"
 #include "tools/demo/demo_game.h"
 #include "tools/demo/demo_gameplay.h"
 
@@ -25,6 +27,7 @@ constexpr int kPlayFrame = 30;
 constexpr size_t kConfirm = 19;
 constexpr size_t kDrop = 33;
 constexpr size_t kSkipKey = 14;
+constexpr size_t kCloseKey = 20;
 
 std::vector<std::string> Rows(const clsLists& list) {
   std::vector<std::string> rows;
@@ -50,6 +53,10 @@ struct Seen {
   int changes = 0;
   bool paused_after_death = false;
   bool death_event_ran = false;
+  std::string death_text;        // what the death event said
+  uint8_t death_menu_rows = 0;   // the menu dying opened
+  std::string death_menu_title;  // the notice above it
+  bool menu_open_after_esc = false;
 };
 
 void Play(RuntimeContext& c, testing::RuntimeHarness& h, Seen& s) {
@@ -109,6 +116,10 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Seen& s) {
   CheckPlayerHP(c);
   h.window.keys.SetKey(skip, false);
   s.paused_after_death = c.Run.Paused;
+  s.death_menu_rows = c.Ui.SystemMenuOpen ? c.Widgets.MessageWindowRows : 0;
+  s.death_menu_title = c.Ui.BalloonShown ? c.Widgets.BalloonLabel.Caption() : "";
+  SystemMenuKeyDown(c, c.Resources.KeyCodes[kCloseKey]);
+  s.menu_open_after_esc = c.Ui.SystemMenuOpen;
 }
 
 TEST(DemoGameplay, ItemsClassAndHooks) {
@@ -120,6 +131,7 @@ TEST(DemoGameplay, ItemsClassAndHooks) {
   Seen seen;
   h.ctx->Calls.RenderFrame = [&, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
     render(c, skip);
+    if (c.Ui.DescriptShown && frames >= kPlayFrame) seen.death_text = c.Widgets.RevealText;
     if (++frames == kPlayFrame) {
       Play(c, h, seen);
       c.Run.QuitRequested = true;
@@ -138,10 +150,10 @@ TEST(DemoGameplay, ItemsClassAndHooks) {
                                                      "등불 반지||-1", "화살 묶음||1", "마을 지도||1"}));
   EXPECT_EQ(seen.gets, 8) << "the get hook ran for every piece";
   EXPECT_EQ(seen.last_get, "마을 지도");
-  // The leather armour is of level 2, the knight of level 1.
-  EXPECT_EQ(seen.equip_messages, (std::vector<std::string>{"낡은 검을(를) 장착 합니다.", "레벨이 모자랍니다",
+  // The whole kit fits the level-1 knight.
+  EXPECT_EQ(seen.equip_messages, (std::vector<std::string>{"낡은 검을(를) 장착 합니다.", "가죽 갑옷을(를) 입었습니다.",
                                                            "등불 반지을(를) 끼웠습니다."}));
-  EXPECT_EQ(seen.equipped, (std::vector<std::string>{"낡은 검", "", "등불 반지", "", ""}));
+  EXPECT_EQ(seen.equipped, (std::vector<std::string>{"낡은 검", "가죽 갑옷", "등불 반지", "", ""}));
   EXPECT_EQ(seen.radius_with_ring, 6) << "sight 4 and the ring's 2";
   EXPECT_EQ(seen.vital_after_potion, 35);
   EXPECT_EQ(seen.arrows_without_bow, "무기가 잘못되었습니다");
@@ -149,11 +161,19 @@ TEST(DemoGameplay, ItemsClassAndHooks) {
   EXPECT_EQ(seen.map_reads, "1");
   EXPECT_EQ(seen.pebble_drop, "이 아이템은 버릴 수 없습니다.");
   EXPECT_EQ(seen.rows_after_map,
-            (std::vector<std::string>{"빨간 물약||1", "파란 물약||1", "낡은 검||-1", "가죽 갑옷||-1",
+            (std::vector<std::string>{"빨간 물약||1", "파란 물약||1", "낡은 검||-1", "가죽 갑옷|장착 중|-1",
                                       "등불 반지|장착 중|-1", "마을 지도||1", "연습용 활|장착 중|3", "조약돌||-1"}));
   EXPECT_GT(seen.changes, 10) << "equipment, potions and the bow went through the change hook";
   EXPECT_TRUE(seen.death_event_ran);
   EXPECT_TRUE(seen.paused_after_death) << "the death event left HP at 0: the game pauses";
+  // Dying says what happened and what the menu offers; the menu carries that title and
+  // stays open, as the three-row menu ignores Esc.
+  EXPECT_NE(seen.death_text.find("쓰러지고 말았습니다"), std::string::npos) << seen.death_text;
+  EXPECT_NE(seen.death_text.find("Esc로는 닫히지 않습니다"), std::string::npos) << seen.death_text;
+  EXPECT_EQ(seen.death_menu_rows, 3);
+  EXPECT_EQ(seen.death_menu_title, demo::kDeathMenuTitle);
+  EXPECT_TRUE(seen.menu_open_after_esc);
+  EXPECT_EQ(c.Map.CurrentMapName, "town.map") << "the player stays where they fell";
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
   };
   calls.ProcessPlayerInput = [&, real = calls.ProcessPlayerInput](RuntimeContext& x) {
     h.window.keys.ReleaseAll();
-    if (pass <= kSouthTo) h.window.keys.SetKey(x.Resources.KeyCodes[binding::kSouth], true);
+    // Onto the row beyond the gate, and no further: the road on leaves the town.
+    const bool beyond = x.Engine.Characters[0]->Y() >= kBeyondY;
+    if (pass <= kSouthTo && !beyond) h.window.keys.SetKey(x.Resources.KeyCodes[binding::kSouth], true);
     real(x);
   };
   Seen seen;

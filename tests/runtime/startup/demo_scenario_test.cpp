@@ -1,8 +1,8 @@
 // The demo game as a player starts it: made into a folder, started without options (full
 // screen, an 8-bit display) under the fake clock and window, its town entered, 200 frames
 // drawn. Two runs draw the same frame. The first arrival hands the starting kit; the roads
-// lead through every map, each titled with its own name, and the field's rain stops in the
-// cave; the training ground's archer shoots a player standing in her row.
+// (the south gate's too) lead through every map, each titled with its own name, and the
+// field's rain stops in the cave; the training ground's archer shoots a player in her row.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -20,6 +20,7 @@
 #include "tools/demo/demo_game.h"
 #include "tools/demo/demo_gameplay.h"
 #include "tools/demo/demo_shop.h"
+#include "tools/demo/demo_show.h"
 
 namespace velna::runtime {
 namespace {
@@ -116,7 +117,8 @@ TEST(DemoGameTest, EveryRoadLeadsToAMapTitledWithItsOwnNameAndTheCaveIsDry) {
   ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
   // Each road's event, as the location at its end runs it.
   const std::vector<std::string> roads = {"들판으로", "동굴로", "들판으로 나감", "마을로", demo::fight_names::kToArena,
-                                          demo::fight_names::kToTown, demo::market_names::kToMarket};
+                                          demo::fight_names::kToTown, demo::show::kSouthRoadEvent, "마을로",
+                                          demo::market_names::kToMarket};
   constexpr int kFramesALeg = 8;
   std::vector<Arrival> seen;
   int frames = 0;
@@ -140,6 +142,8 @@ TEST(DemoGameTest, EveryRoadLeadsToAMapTitledWithItsOwnNameAndTheCaveIsDry) {
                                         {"field.map", "동쪽 들판", true, true},
                                         {"town.map", "평화로운 마을", true, false},
                                         {"arena.map", "훈련장", true, false},
+                                        {"town.map", "평화로운 마을", true, false},
+                                        {"field.map", "동쪽 들판", true, true},
                                         {"town.map", "평화로운 마을", true, false},
                                         {"market.map", "시장", true, false}}));
 }

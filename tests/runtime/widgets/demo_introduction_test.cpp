@@ -85,7 +85,7 @@ TEST(DemoIntroduction, TheTownWelcomesThePlayerOnceAndLearnsItsName) {
   const auto& counters = ctx.Game.GlobalCounters;
   EXPECT_EQ(counters[demo::introduction::kSeen], "1");
   EXPECT_EQ(counters[demo::introduction::kChoice], "2") << "asked about the field";
-  EXPECT_EQ(player.notice, "동쪽 들판에는 슬라임이 나타납니다");
+  EXPECT_EQ(player.notice, "동쪽 들판에는 슬라임이 나타납니다. 먼저 서쪽 훈련장에서 싸우는 법을 배우세요");
   EXPECT_EQ(ctx.Game.PlayerRecords[0].Name, "용사");
   EXPECT_EQ(last_words, "반갑네, 용사. 편히 쉬다 가게나.");
   EXPECT_GT(h.audio.Effects().size(), 0u);

@@ -253,7 +253,7 @@ TEST(DemoFight, TalkFightLootLevelUpAndSpend) {
   EXPECT_EQ(p.BonusPoints, 0);
   EXPECT_EQ(p.MaxVital, 40 + 2 + 6) << "two levels' gains and the six points on HP";
   EXPECT_FALSE(c.Run.Paused);
-  EXPECT_EQ(seen.frames, 135) << "frames the scene took";
+  EXPECT_EQ(seen.frames, 136) << "frames the scene took";
 }
 
 }  // namespace

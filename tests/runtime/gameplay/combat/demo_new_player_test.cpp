@@ -1,0 +1,275 @@
+// The demo as a new player meets it, headless on the fake clock: a new game in the town, and
+// then only what the game says. The elder sends the player to the training ground; its
+// instructor says how to take the sword in hand and how to strike; the player does just
+// that with the keys named, walks on to the field, where battle mode is now on, beats a
+// slime and takes its money and experience. Roads are taken by running the event of the
+// location at their end, as stepping on it does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/characters/cls_characters.h"
+#include "engine/random/seeded_random.h"
+#include "runtime/startup/key_bindings.h"
+#include "tests/runtime/core/runtime_harness.h"
+#include "tools/demo/demo_fight.h"
+#include "tools/demo/demo_game.h"
+
+namespace velna::runtime {
+namespace {
+
+namespace fight = demo::fight_names;
+
+constexpr size_t kSkip = 14, kConfirm = 19, kExamine = 25, kInventory = 27;
+// The field's two blue slimes are its first NPCs.
+constexpr size_t kSlimeSlots[] = {8, 9};
+constexpr int kFrameLimit = 4000;
+
+enum class Step { Elder, ToArena, Walk, Talk, OpenBag, Pick, Equip, CloseBag, ToTown, ToField, Fight, Done };
+
+struct NewPlayer {
+  NewPlayer(testing::RuntimeHarness& h, RuntimeContext& c) : h(h), c(c) {}
+
+  int Key(size_t binding) const { return c.Resources.KeyCodes[binding]; }
+  void Hold(size_t binding, bool down) { h.window.keys.SetKey(Key(binding), down); }
+  void Tap(size_t binding) {
+    const int vk = Key(binding);
+    const int64_t now = h.clock.Peek();
+    h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
+    h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
+  }
+  void ReleaseAll() {
+    for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast, binding::kWeaponAttack,
+                     binding::kListDown})
+      Hold(b, false);
+  }
+  clsCharacters& Me() { return *c.Engine.Characters[0]; }
+  clsCharacters* Alive(size_t slot) {
+    auto& all = c.Engine.Characters;
+    return slot < all.size() && all[slot] && !all[slot]->Died() && all[slot]->Visible() ? all[slot].get() : nullptr;
+  }
+  // Everything the game said: the boxes' texts and the notices, each once in a row.
+  void Listen() {
+    const auto keep = [this](const std::string& text) {
+      if (!text.empty() && (said.empty() || said.back() != text)) said.push_back(text);
+    };
+    if (c.Ui.ConvMsgShown || c.Ui.DescriptShown) keep(c.Widgets.RevealText);
+    if (c.Ui.BalloonShown) keep(c.Widgets.BalloonLabel.Caption());
+  }
+  bool Said(const std::string& words) const {
+    return std::any_of(said.begin(), said.end(), [&](const std::string& s) { return s.find(words) != std::string::npos; });
+  }
+  // A road taken: the location's event, run once no box is open.
+  void Take(const char* road, Step next) {
+    running = true;
+    c.Calls.RunEvent(c, road, RunEventArgs{});
+    running = false;
+    step = next;
+    cooldown = 3;
+  }
+
+  // Walks at the nearest living slime and, once it blocks a step, faces it and strikes.
+  void Fight() {
+    clsCharacters* target = nullptr;
+    size_t target_slot = 0;
+    int32_t best = 1 << 30;
+    for (size_t slot : kSlimeSlots) {
+      clsCharacters* t = Alive(slot);
+      if (!t) continue;
+      const int32_t d = std::abs(t->X() - Me().X()) + std::abs(t->Y() - Me().Y());
+      if (d < best) {
+        best = d;
+        target = t;
+        target_slot = slot;
+      }
+    }
+    ReleaseAll();
+    if (!target || c.Game.PlayerRecords[0].Kills > 0) {
+      step = Step::Done;
+      c.Run.QuitRequested = true;
+      return;
+    }
+    constexpr size_t kKeys[] = {0, binding::kSouth, binding::kNorth, binding::kWest, binding::kEast};
+    for (uint8_t d = 1; d <= 4; ++d) {
+      if (Me().CheckThereByDirection(d, -1, -1, false, false, false, false, false)) continue;
+      if (Me().CrashedChar() != static_cast<int32_t>(target_slot)) continue;
+      Hold(kKeys[d], true);
+      Hold(binding::kWeaponAttack, true);
+      return;
+    }
+    const int32_t dx = target->X() - Me().X();
+    const int32_t dy = target->Y() - Me().Y();
+    const std::pair<int32_t, int32_t> at{Me().X(), Me().Y()};
+    stuck = at == last_at ? stuck + 1 : 0;
+    last_at = at;
+    if (stuck > 3) {
+      across = !across;
+      stuck = 0;
+    }
+    const bool along_x = (std::abs(dx) >= std::abs(dy)) != across;
+    if (along_x && dx != 0)
+      Hold(dx > 0 ? binding::kEast : binding::kWest, true);
+    else
+      Hold(dy > 0 ? binding::kSouth : binding::kNorth, true);
+  }
+
+  void Frame() {
+    ++frames;
+    Listen();
+    // A box is read to its end with the skip key, whatever the step.
+    const bool box = c.Ui.ConvMsgShown || c.Ui.DescriptShown;
+    Hold(kSkip, box);
+    if (running || box || --cooldown > 0) return;
+    const PlayerRecord& p = c.Game.PlayerRecords[0];
+    const clsLists& bag = c.Widgets.InventoryList;
+    switch (step) {
+      case Step::Elder:
+        if (frames < 5) return;
+        Take("촌장", Step::ToArena);
+        break;
+      case Step::ToArena:
+        // The elder named the training ground: the town's west road.
+        if (!Said("훈련장") || !Said("교관")) return;
+        Take(fight::kToArena, Step::Walk);
+        break;
+      case Step::Walk:
+        // North along the arena's road until the instructor stands in the way; then talk.
+        Hold(binding::kNorth, true);
+        if (Me().Y() == last_y && ++still > 3) {
+          Hold(binding::kNorth, false);
+          Tap(kExamine);
+          step = Step::Talk;
+          cooldown = 3;
+        }
+        last_y = Me().Y();
+        break;
+      case Step::Talk:
+        if (c.Game.GlobalCounters[demo::fight_counters::kTalks] == "1") step = Step::OpenBag;
+        break;
+      case Step::OpenBag:
+        // As the instructor said: V opens the bag.
+        if (Said("V 키로 소지품 창을 열고")) Tap(kInventory);
+        step = Step::Pick;
+        cooldown = 3;
+        break;
+      case Step::Pick:
+        // PgDn until the sword's row is chosen.
+        Hold(binding::kListDown, false);
+        if (c.Ui.MenuPage != 2) return;
+        if (bag.SelectedList() == "낡은 검") {
+          step = Step::Equip;
+        } else if (Said("PgUp, PgDn으로 낡은 검을 골라")) {
+          Hold(binding::kListDown, true);
+          ++page_presses;
+        }
+        cooldown = 1;
+        break;
+      case Step::Equip:
+        if (Said("Enter 키로 장착하게")) Tap(kConfirm);
+        step = Step::CloseBag;
+        cooldown = 3;
+        break;
+      case Step::CloseBag:
+        if (c.Ui.MenuPage == 2) {
+          Tap(kInventory);
+          cooldown = 3;
+        } else {
+          sword_in_hand = p.Equipment[0];
+          step = Step::ToTown;
+        }
+        break;
+      case Step::ToTown:
+        Take(fight::kToTown, Step::ToField);
+        break;
+      case Step::ToField:
+        Take("들판으로", Step::Fight);
+        money_before = c.Game.Money;
+        experience_before = p.ExpRemaining;
+        battle_in_field = c.Game.BattleMode;
+        break;
+      case Step::Fight:
+        if (!Said("스페이스 바를 누르면 공격")) return;
+        Fight();
+        break;
+      case Step::Done:
+        break;
+    }
+  }
+
+  testing::RuntimeHarness& h;
+  RuntimeContext& c;
+  Step step = Step::Elder;
+  std::vector<std::string> said;
+  bool running = false;
+  int frames = 0;
+  int cooldown = 0;
+  int32_t last_y = -1;
+  int still = 0;
+  int page_presses = 0;
+  std::string sword_in_hand;
+  int32_t money_before = 0, experience_before = 0;
+  bool battle_in_field = false;
+  std::pair<int32_t, int32_t> last_at{-1, -1};
+  int stuck = 0;
+  bool across = false;
+};
+
+TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
+  testing::RuntimeHarness h(false);
+  SeededRandom random(5);
+  h.ctx->Engine.Random = &random;
+  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  RuntimeContext& c = *h.ctx;
+  NewPlayer player(h, c);
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    player.Frame();
+    if (player.frames >= kFrameLimit) x.Run.QuitRequested = true;
+  };
+  EXPECT_EQ(h.Run("/W"), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(player.step, Step::Done) << ::testing::PrintToString(player.said);
+
+  EXPECT_GT(player.page_presses, 0) << "the sword is not the first row: PgDn reached it";
+  EXPECT_EQ(player.sword_in_hand, "낡은 검");
+  const PlayerRecord& p = c.Game.PlayerRecords[0];
+  const std::vector<std::string> carried(p.Inventory.begin(), p.Inventory.begin() + c.Game.InventoryCount);
+  EXPECT_EQ(std::count(carried.begin(), carried.end(), "낡은 검"), 1) << "the instructor gave no second sword";
+  EXPECT_EQ(c.Map.CurrentMapName, "field.map");
+  EXPECT_TRUE(player.battle_in_field) << "trained, the player finds the field in battle mode";
+  EXPECT_EQ(p.Kills, 1);
+  EXPECT_EQ(c.Game.Money, player.money_before + 5) << "the slime's money";
+  EXPECT_NE(p.ExpRemaining, player.experience_before) << "and its experience";
+}
+
+// Before the instructor, the field is at peace and says where to learn to fight.
+TEST(DemoNewPlayer, TheFieldSendsAnUntrainedPlayerToTheInstructor) {
+  testing::RuntimeHarness h(false);
+  SeededRandom random(5);
+  h.ctx->Engine.Random = &random;
+  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  RuntimeContext& c = *h.ctx;
+  int frames = 0;
+  bool battle = true;
+  std::string notice;
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    if (++frames == 5) {
+      x.Calls.RunEvent(x, "들판으로", RunEventArgs{});
+      battle = x.Game.BattleMode;
+      notice = x.Widgets.BalloonLabel.Caption();
+      x.Run.QuitRequested = true;
+    }
+  };
+  h.Run("/W");
+  EXPECT_EQ(c.Map.CurrentMapName, "field.map");
+  EXPECT_FALSE(battle);
+  EXPECT_NE(notice.find("훈련장의 교관"), std::string::npos) << notice;
+}
+
+}  // namespace
+}  // namespace velna::runtime
