@@ -19,6 +19,13 @@ thread_local pid_t t_forking_process = 0;
 
 extern "C" void NoteForkingProcess() { t_forking_process = getpid(); }
 
+// The process that asked for the guard. Only its own forks are guarded: a child that forks
+// again to start a program and leave it running must not see it killed.
+pid_t GuardedProcess() {
+  static const pid_t process = getpid();
+  return process;
+}
+
 void MarkInheritedCloseOnExec() {
   if (::close_range(3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
   struct rlimit limit {};
@@ -31,6 +38,7 @@ void MarkInheritedCloseOnExec() {
 
 // Runs in the child right after the fork: only async-signal-safe calls.
 extern "C" void GuardChild() {
+  if (t_forking_process != GuardedProcess()) return;
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The parent died between the fork and the line above: no signal will come.
   if (getppid() != t_forking_process) _exit(127);
@@ -45,6 +53,7 @@ extern "C" void GuardChild() {
 }  // namespace
 
 bool GuardForkedChildren() {
+  GuardedProcess();
   static const bool installed = ::pthread_atfork(NoteForkingProcess, nullptr, GuardChild) == 0;
   return installed;
 }

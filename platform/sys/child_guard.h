@@ -8,8 +8,8 @@ namespace velna::sys {
 // another program, and SIGTERM and SIGINT end it as they end any program. Libraries fork
 // behind the program's back (a dialog shown by a child, a helper program started), and such
 // a child must not keep the instance lock, a listening socket or an open file of a program
-// that was killed. Installed once per process; later calls do nothing. False when the
-// system refused it.
+// that was killed. The children's own children are left alone. Installed once per process;
+// later calls do nothing. False when the system refused it.
 bool GuardForkedChildren();
 
 }  // namespace velna::sys

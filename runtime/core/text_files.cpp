@@ -25,11 +25,11 @@ std::string ToLogBytes(std::string_view utf8) {
 namespace {
 
 template <class Lines>
-void AppendLines(RuntimeContext& ctx, std::string_view file, const Lines& lines) {
+bool AppendLines(RuntimeContext& ctx, std::string_view file, const Lines& lines) {
   auto path = ctx.Run.GamePath.empty() ? std::nullopt : ResolveGameFile(ctx, file);
   if (!path) {
     for (std::string_view line : lines) ctx.Log("cannot keep " + std::string(file) + ": " + std::string(line));
-    return;
+    return false;
   }
   std::string bytes;
   for (std::string_view line : lines) {
@@ -38,17 +38,20 @@ void AppendLines(RuntimeContext& ctx, std::string_view file, const Lines& lines)
   }
   std::ofstream out(*path, std::ios::binary | std::ios::app);
   out << bytes;
-  if (!out) ctx.Log("cannot write " + path->string());
+  out.close();
+  if (out) return true;
+  ctx.Log("cannot write " + path->string());
+  return false;
 }
 
 }  // namespace
 
-void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::initializer_list<std::string_view> lines) {
-  AppendLines(ctx, file, lines);
+bool AppendTextLines(RuntimeContext& ctx, std::string_view file, std::initializer_list<std::string_view> lines) {
+  return AppendLines(ctx, file, lines);
 }
 
-void AppendTextLines(RuntimeContext& ctx, std::string_view file, std::span<const std::string> lines) {
-  AppendLines(ctx, file, lines);
+bool AppendTextLines(RuntimeContext& ctx, std::string_view file, std::span<const std::string> lines) {
+  return AppendLines(ctx, file, lines);
 }
 
 }  // namespace velna::runtime

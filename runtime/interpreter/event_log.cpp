@@ -5,6 +5,7 @@
 
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
+#include "runtime/core/game_files.h"
 #include "runtime/core/text_files.h"
 
 namespace velna::runtime {
@@ -47,12 +48,17 @@ void LogEventError(RuntimeContext& ctx, std::string_view EventName, std::string_
                    std::string_view Message, bool IsFunction) {
   std::string line = FormatEventLogLine(EventName, LineText, Message, ctx.LocalTime().Now(), ctx.LocalTime().Names());
   std::string_view file = IsFunction ? kFunctionLogFile : kCommandLogFile;
-  AppendTextLines(ctx, file, {line});
+  const bool kept = AppendTextLines(ctx, file, {line});
   std::string shown = "이벤트 오류입니다 : \r\n\r\n";
   shown += line;
-  shown += "\r\n\r\n이오류는 \\";
-  shown += file;
-  shown += " 파일에 기록되었습니다.";
+  if (kept) {
+    shown += "\r\n\r\n이오류는 \\";
+    shown += file;
+    shown += " 파일에 기록되었습니다.";
+  } else {
+    // A folder the game may not write to (read-only media): the box says the line is lost.
+    shown += "\r\n\r\n이오류를 " + ShownPath(ctx.Run.GamePath, file) + " 파일에 기록하지 못했습니다.";
+  }
   ShowRuntimeMessage(ctx, shown);
 }
 

@@ -22,7 +22,8 @@ std::string FormatEventLogLine(std::string_view EventName, std::string_view Line
                                const sys::TimeNames& names);
 
 // Appends one line to trgg_err.log (IsFunction false) or func_err.log in the game folder,
-// in code page 949, and shows it in the runtime's message box. Every call writes and shows.
+// in code page 949, and shows it in the runtime's message box, which says whether the line
+// was written. Every call writes and shows.
 void LogEventError(RuntimeContext& ctx, std::string_view EventName, std::string_view LineText,
                    std::string_view Message, bool IsFunction);
 

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/record_limits.h"
 #include "runtime/session/session_state.h"
 
 namespace velna::runtime {
@@ -23,5 +24,9 @@ std::vector<uint8_t> EncodeCurrentUsers(const CurrentUsers& Users);
 // nullopt when the file is damaged, has bytes after its end, gives a slot outside 0..7
 // (255 free), or a joiner's index outside 1..7. Names lose control characters.
 std::optional<CurrentUsers> DecodeCurrentUsers(std::span<const uint8_t> Bytes);
+
+// The most the file holds: eight players of two strings, a slot byte and four 16-bit
+// values, then the joiner's slot.
+inline constexpr uint64_t kCurrentUsersMaxBytes = kNetPlayerCount * (2 * records::kMaxStringBytes + 1 + 8) + 1;
 
 }  // namespace velna::runtime

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "engine/directdraw/cls_direct_draw.h"
+#include "platform/fs/bounded_read.h"
 #include "platform/sys/settings_store.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/local_time.h"
 #include "platform/text/cp949.h"
+#include "records/record_limits.h"
 #include "records/record_reader.h"
 #include "runtime/screen/chat.h"
 #include "runtime/startup/key_bindings.h"
@@ -69,9 +71,11 @@ bool ReadRemoteGameInfo(RuntimeContext& ctx) {
   if (!parts) return false;
   fs::Path file = ctx.Resources.ProgramFolder;
   for (const std::string& p : *parts) file /= p;
-  const std::optional<std::vector<uint8_t>> bytes = fs::ReadWholeFile(file);
-  if (!bytes) return false;
-  records::RecordReader reader(*bytes);
+  // The record is all that is read of the file; it cannot be longer than its format.
+  const fs::FileBytes head =
+      fs::ReadFileHead(file, records::MaxRecordBytes(GameInfoRecord::kFixedBytes, GameInfoRecord::kStringCount));
+  if (!head.Ok()) return false;
+  records::RecordReader reader(head.Bytes);
   GameInfoRecord info;
   info.Read(reader);
   if (reader.Damaged() || RemoteTitleFolder(info.Title) != r.TitleFolder) return false;
@@ -208,10 +212,10 @@ bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
 
   // 8. Who plays, and which of them this runtime is.
   const fs::Path users_file = ctx.Run.GamePath / std::string(kCurrentUsersFile);
-  const std::optional<std::vector<uint8_t>> bytes = fs::ReadWholeFile(users_file);
+  const fs::FileBytes bytes = fs::ReadFileAtMost(users_file, kCurrentUsersMaxBytes);
   std::error_code ec;
   std::filesystem::remove(users_file, ec);
-  const std::optional<CurrentUsers> users = bytes ? DecodeCurrentUsers(*bytes) : std::nullopt;
+  const std::optional<CurrentUsers> users = bytes.Ok() ? DecodeCurrentUsers(bytes.Bytes) : std::nullopt;
   if (!users) {
     ctx.Run.GamePath = own;
     Box(ctx, std::string(kUnreachableTitle) + address, "마스터가 보낸 게임을 받을 수 없습니다.//현재 접속자 파일이 올바르지 않습니다.");

@@ -17,6 +17,7 @@
 #include "runtime/core/runtime_titles.h"
 #include "runtime/core/small_services.h"
 #include "runtime/core/game_files.h"
+#include "runtime/core/read_memory.h"
 
 namespace velna::runtime {
 
@@ -53,7 +54,8 @@ void EndOnDamagedFile(RuntimeContext& ctx, std::string_view File, const std::str
 void ReadPublicEvents(RuntimeContext& ctx) {
   RequireGameFile(ctx, kPublicEventsFileName);
   PublicEventTable table;  // count 0 and one empty event unless the file says more
-  CheckRead(ctx, kPublicEventsFileName, LoadPublicEvents(Game(ctx), table));
+  CheckRead(ctx, kPublicEventsFileName,
+            ReadingFile(ctx, std::string(kPublicEventsFileName), [&] { return LoadPublicEvents(Game(ctx), table); }));
   ctx.Game.BackupPublicEventCount = table.PublicEventCount;
   ctx.Game.BackupPublicEvents = std::move(table.PublicEvents);
 }
@@ -61,7 +63,8 @@ void ReadPublicEvents(RuntimeContext& ctx) {
 void ReadSkillTable(RuntimeContext& ctx) {
   RequireGameFile(ctx, kSkillsFileName);
   SkillTable table;
-  CheckRead(ctx, kSkillsFileName, LoadSkills(Game(ctx), table));
+  CheckRead(ctx, kSkillsFileName,
+            ReadingFile(ctx, std::string(kSkillsFileName), [&] { return LoadSkills(Game(ctx), table); }));
   ctx.Game.SkillCount = table.SkillCount;
   // With no skill one empty record stays, so a lookup's fallback to skill 0 finds a record.
   if (table.SkillCount == 0) table.Skills.assign(1, SkillRecord{});
@@ -71,7 +74,8 @@ void ReadSkillTable(RuntimeContext& ctx) {
 void ReadItemTable(RuntimeContext& ctx) {
   RequireGameFile(ctx, kItemsFileName);
   ItemTable table;
-  CheckRead(ctx, kItemsFileName, LoadItems(Game(ctx), table));
+  CheckRead(ctx, kItemsFileName,
+            ReadingFile(ctx, std::string(kItemsFileName), [&] { return LoadItems(Game(ctx), table); }));
   ctx.Game.ItemCount = table.ItemCount;
   if (table.ItemCount == 0) {
     // The mark of a game without items: item 0 named "-1".
@@ -88,8 +92,9 @@ void ReadInitChar(RuntimeContext& ctx) {
   const auto parse = [&](records::RecordReader& r) {
     for (PlayerRecord& c : *classes) c.Read(r);
   };
-  const DataFileResult opened =
-      database::ReadDataFile(Game(ctx), kPlayerClassesFileName, kPlayerClassesMaxBytes, bytes, parse);
+  const DataFileResult opened = ReadingFile(ctx, std::string(kPlayerClassesFileName), [&] {
+    return database::ReadDataFile(Game(ctx), kPlayerClassesFileName, kPlayerClassesMaxBytes, bytes, parse);
+  });
   CheckRead(ctx, kPlayerClassesFileName, opened);
   records::RecordReader r(bytes);
   parse(r);

@@ -17,6 +17,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/sound/sound_effects.h"
 #include "runtime/core/game_files.h"
+#include "runtime/core/read_memory.h"
 
 namespace velna::runtime {
 
@@ -88,7 +89,9 @@ void ReadGameSettingsFile(RuntimeContext& ctx) {
   RequireGameFile(ctx, kGameSettingsFileName);
   auto captions = std::make_unique<SystemCaptionTable>();
   auto info = std::make_unique<GameInfoRecord>();
-  const DataFileResult read = LoadGameSettings(fs::GameFolder(ctx.Run.GamePath), *captions, *info);
+  const DataFileResult read = ReadingFile(ctx, std::string(kGameSettingsFileName), [&] {
+    return LoadGameSettings(fs::GameFolder(ctx.Run.GamePath), *captions, *info);
+  });
   if (!read && read.status != DataFileResult::Status::Missing) EndOnDamagedFile(ctx, "game.inf", read.message);
   FillEmptySysCaptions(*captions);
   FillDefaultComponents(info->Components);
@@ -197,7 +200,8 @@ void LoadGameResources(RuntimeContext& ctx) {
   BindEventHooks(ctx);
   // 16. The stat sets always come from the program's own folder, also for a joined game.
   RequireFileIn(ctx, r.ProgramFolder, kDelegateFileName);
-  const DataFileResult delegates = LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates);
+  const DataFileResult delegates = ReadingFile(
+      ctx, std::string(kDelegateFileName), [&] { return LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates); });
   if (!delegates && delegates.status != DataFileResult::Status::Missing) {
     EndOnDamagedFile(ctx, "delegate.dat", delegates.message);
   }

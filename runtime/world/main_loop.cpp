@@ -68,7 +68,8 @@ void WorldStep(RuntimeContext& ctx) {
   } else {
     ctx.Loop.FinishedSkills.assign(1, -1);
   }
-  if (!NoneListed(ctx.Loop.FinishedSkills)) Statement(ctx, [&] { ctx.Calls.RemoveSkills(ctx, ctx.Loop.FinishedSkills); });
+  if (!NoneListed(ctx.Loop.FinishedSkills))
+    Statement(ctx, [&] { ctx.Calls.RemoveSkills(ctx, ctx.Loop.FinishedSkills); });
 }
 
 void OnePass(RuntimeContext& ctx) {

@@ -20,6 +20,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
 #include "runtime/core/game_files.h"
+#include "runtime/core/read_memory.h"
 
 namespace velna::runtime {
 
@@ -181,10 +182,13 @@ void EnterMap(RuntimeContext& ctx, const std::string& MapName, bool SkipEntryEve
   // 3, 4, 7. The layer part into the view, then the object part.
   const fs::Path path = MapFile(ctx, MapName);
   MapFileIn file;
-  m.CurrentMapTitle = m.MapLayer->LoadMap(path, &file);
   MapObjectPart objects;
   std::string error;
-  if (!ReadMapObjectPart(file, objects, &error)) {
+  const bool read = ReadingFile(ctx, path.string(), [&] {
+    m.CurrentMapTitle = m.MapLayer->LoadMap(path, &file);
+    return ReadMapObjectPart(file, objects, &error);
+  });
+  if (!read) {
     ctx.Log("map refused: " + error);
     EndOnBadMapFile(ctx.Engine, path);
   }

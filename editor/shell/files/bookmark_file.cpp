@@ -1,5 +1,7 @@
 #include "editor/shell/files/bookmark_file.h"
 
+#include "platform/fs/bounded_read.h"
+#include "records/record_limits.h"
 #include "platform/fs/files.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -28,8 +30,9 @@ std::vector<uint8_t> EncodeBookmarks(const PaletteBookmarkTable& bookmarks) {
 }
 
 PaletteBookmarkTable ReadBookmarkFile(const fs::Path& path) {
-  const auto bytes = fs::ReadWholeFile(path);
-  return DecodeBookmarks(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>());
+  // The five bookmarks are all the file holds; what follows them is never read.
+  const fs::FileBytes read = fs::ReadFileHead(path, PaletteBookmarkTable{}.size() * kBookmarkRecordBytes);
+  return DecodeBookmarks(read.Ok() ? std::span<const uint8_t>(read.Bytes) : std::span<const uint8_t>());
 }
 
 bool WriteBookmarkFile(const fs::Path& path, const PaletteBookmarkTable& bookmarks) {

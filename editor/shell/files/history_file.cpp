@@ -1,5 +1,7 @@
 #include "editor/shell/files/history_file.h"
 
+#include "platform/fs/bounded_read.h"
+#include "records/record_limits.h"
 #include "platform/fs/files.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -30,8 +32,9 @@ bool EncodeHistory(std::span<const HistoryRecord> list, std::vector<uint8_t>& ou
 }
 
 void ReadHistoryFile(const fs::Path& path, std::span<HistoryRecord> list, std::string* error) {
-  const auto bytes = fs::ReadWholeFile(path);
-  DecodeHistory(bytes ? std::span<const uint8_t>(*bytes) : std::span<const uint8_t>(), list, error);
+  // A label and a map name for each entry of the list; what follows them is never read.
+  const fs::FileBytes read = fs::ReadFileHead(path, list.size() * 2 * records::kMaxStringBytes);
+  DecodeHistory(read.Ok() ? std::span<const uint8_t>(read.Bytes) : std::span<const uint8_t>(), list, error);
 }
 
 bool WriteHistoryFile(const fs::Path& path, std::span<const HistoryRecord> list) {

@@ -1,5 +1,7 @@
 #include "editor/shell/files/map_chip_info_file.h"
 
+#include "platform/fs/bounded_read.h"
+#include "records/record_limits.h"
 #include "platform/fs/files.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -68,12 +70,19 @@ void FitMapChipInfo(MapChipInfo& info, int32_t tiles) {
 }
 
 MapChipInfoRead ReadMapChipInfoFile(const fs::Path& path, MapChipInfo& out, std::string* error) {
-  const auto bytes = fs::ReadWholeFile(path);
-  if (!bytes) {
+  // A count of chips (a map cell holds 0 .. 32767), then for each a layer byte, a name and
+  // two 16-bit offsets.
+  constexpr uint64_t kMaxBytes = 4 + (uint64_t{INT16_MAX} + 1) * (1 + records::kMaxStringBytes + 4);
+  const fs::FileBytes read = fs::ReadFileAtMost(path, kMaxBytes);
+  if (read.Status == fs::ReadStatus::Missing) {
     out = MapChipInfo{};
     return MapChipInfoRead::Missing;
   }
-  return DecodeMapChipInfo(*bytes, out, error);
+  if (!read.Ok()) {
+    if (error) *error = "mapchips.inf: " + fs::ReadFailureText(read);
+    return MapChipInfoRead::Refused;
+  }
+  return DecodeMapChipInfo(read.Bytes, out, error);
 }
 
 bool WriteMapChipInfoFile(const fs::Path& path, const MapChipInfo& info) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/fs/bounded_read.h"
+#include "records/record_limits.h"
 #include "platform/fs/files.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
@@ -53,9 +55,11 @@ bool EncodeRecentPositions(std::span<const RecentPositionRecord> table, std::vec
 }
 
 std::vector<RecentPositionRecord> ReadRecentPositionsFile(const fs::Path& path, std::string* error) {
-  const auto bytes = fs::ReadWholeFile(path);
-  if (!bytes) return {RecentPositionRecord{}};
-  return DecodeRecentPositions(*bytes, error);
+  // A 16-bit upper bound, then that many positions and map names.
+  constexpr uint64_t kMaxBytes = 2 + (uint64_t{INT16_MAX} + 1) * (8 + records::kMaxStringBytes);
+  const fs::FileBytes read = fs::ReadFileAtMost(path, kMaxBytes);
+  if (!read.Ok()) return {RecentPositionRecord{}};
+  return DecodeRecentPositions(read.Bytes, error);
 }
 
 bool WriteRecentPositionsFile(const fs::Path& path, std::span<const RecentPositionRecord> table) {

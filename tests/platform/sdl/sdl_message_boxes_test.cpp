@@ -16,6 +16,7 @@
 
 #include "platform/sys/program_end.h"
 #include "platform/sys/termination_signals.h"
+#include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::sdl {
@@ -271,6 +272,7 @@ TEST(SdlMessageBoxes, TextsWrittenUnseenAreBoundedAndThinned) {
 class StandInDialogProgram : public ::testing::Test {
  protected:
   StandInDialogProgram() {
+    testing::UseDummyDrivers();
     const std::filesystem::path script = dir / "zenity";
     std::ofstream(script) << "#!/bin/sh\n"
                           << "echo \"$1\" >> '" << (dir / "starts").string() << "'\n"
@@ -281,7 +283,11 @@ class StandInDialogProgram : public ::testing::Test {
     old_path_ = path ? path : "";
     setenv("PATH", (dir.Path().string() + ":" + old_path_).c_str(), 1);
   }
-  ~StandInDialogProgram() override { setenv("PATH", old_path_.c_str(), 1); }
+  ~StandInDialogProgram() override {
+    setenv("PATH", old_path_.c_str(), 1);
+    // SDL's dialog may have opened a session bus connection, held until SDL ends.
+    SDL_Quit();
+  }
   int Starts() const {
     std::ifstream in(dir / "starts");
     int n = 0;

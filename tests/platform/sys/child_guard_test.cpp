@@ -127,5 +127,40 @@ TEST(GuardForkedChildren, ASignalEndsAForkedChildAsAnyProgram) {
   EXPECT_EQ(WaitExit(program), 0);
 }
 
+// A child that forks again and ends (to leave a program running) is no program of ours:
+// what it leaves running lives on.
+TEST(GuardForkedChildren, WhatAChildLeavesRunningLivesOn) {
+  int go[2], report[2];
+  ASSERT_EQ(pipe(go), 0);
+  ASSERT_EQ(pipe(report), 0);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    if (!GuardForkedChildren()) _exit(3);
+    const pid_t child = fork();
+    if (child == 0) {
+      if (fork() == 0) {
+        close(go[1]);
+        char c;
+        if (read(go[0], &c, 1) != 1) _exit(4);
+        [[maybe_unused]] const ssize_t n = write(report[1], "alive", 5);
+        _exit(0);
+      }
+      _exit(0);
+    }
+    _exit(WaitExit(child));
+  }
+  close(go[0]);
+  close(report[1]);
+  EXPECT_EQ(WaitExit(program), 0);
+  // The child has ended; its own child is asked whether it still runs.
+  ASSERT_EQ(write(go[1], "x", 1), 1);
+  close(go[1]);
+  char said[8] = {};
+  EXPECT_EQ(read(report[0], said, sizeof said), 5);
+  EXPECT_STREQ(said, "alive");
+  close(report[0]);
+}
+
 }  // namespace
 }  // namespace velna::sys

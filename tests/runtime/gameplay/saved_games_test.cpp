@@ -19,6 +19,7 @@
 #include "runtime/widgets/menu_window.h"
 #include "runtime/world/map_entry.h"
 #include "tests/runtime/startup/game_fixture.h"
+#include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::runtime {
@@ -182,6 +183,23 @@ TEST_F(SavedGames, DamagedSavesAreRefusedWithTheGameAndFileUnchanged) {
   }
 }
 
+// A whole save padded to 1.5 GiB: refused once its session is read, with the box that names
+// the slot, and the slot chooser reads no more than the title.
+TEST_F(SavedGames, ASaveSlotPaddedFarPastItsSaveIsRefusedWithoutReadingThePadding) {
+  ASSERT_TRUE(SaveGame(ctx(), Slot(0)));
+  const auto good = Bytes(Slot(0));
+  constexpr uint64_t kPadded = uint64_t{3} << 29;
+  testsupport::MakeSparseFile(Slot(0), good, kPadded);
+  ctx().Game.Money = 5;
+  const auto before = State();
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_FALSE(LoadGame(ctx(), Slot(0)));
+  ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+  EXPECT_EQ(f.h.boxes.Shown()[0].text, "저장된 게임을 부를 수 없습니다 : game00.sav\r\n\r\n" +
+                                           std::to_string(kPadded - good.size()) + " bytes after the session");
+  EXPECT_EQ(State(), before);
+}
+
 TEST_F(SavedGames, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
   ASSERT_TRUE(SaveGame(ctx(), Slot(0)));
   const auto old = Bytes(Slot(0));
@@ -244,7 +262,10 @@ TEST_F(SavedGames, ASavesLinkLeadingOutOfTheGameIsRefusedAndNamed) {
       << f.h.boxes.Shown()[0].text;
   std::string why;
   EXPECT_FALSE(SaveGame(ctx(), Slot(2), &why));
-  EXPECT_NE(why.find("not inside the game folder"), std::string::npos) << why;
+  EXPECT_NE(why.find("the saves folder " + (f.Folder() / "saves").string() + " is not inside the game folder"),
+            std::string::npos)
+      << why;
+  EXPECT_EQ(f.h.log.str().find("saved to :"), std::string::npos) << f.h.log.str();
   f.h.boxes.Expect(ui::MsgAnswer::Ok);
   const int32_t money = ctx().Game.Money;
   EXPECT_FALSE(LoadGame(ctx(), Slot(1)));

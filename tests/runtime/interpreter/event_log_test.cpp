@@ -1,6 +1,9 @@
 #include "runtime/interpreter/event_log.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/text/cp949.h"
 #include "runtime/screen/chat.h"
@@ -65,6 +68,22 @@ TEST(EventLog, AppendsInCodePage949AndShowsEachLine) {
   EXPECT_EQ(box.title, "Kestrovane Games Velna Runtime");
   EXPECT_EQ(box.icon, ui::MsgIcon::Critical);
   EXPECT_FALSE(f.Ctx().Run.ModalSuspend);
+}
+
+// A game folder the runtime may not write to (read-only media): the box does not claim the
+// line was kept, and names the file it could not write.
+TEST(EventLog, ALogThatCannotBeWrittenIsNotSaidToBeWritten) {
+  InterpreterFixture f;
+  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+  const auto folder = f.h.game.Path();
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  f.ExpectBoxes(1);
+  LogEventError(f.Ctx(), "ev", "3", "첫째", false);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+  EXPECT_FALSE(std::filesystem::exists(folder / "trgg_err.log"));
+  ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+  EXPECT_EQ(f.h.boxes.Shown()[0].text, "이벤트 오류입니다 : \r\n\r\n[ev,3] 첫째 (05-14,오후 03:07)\r\n\r\n이오류를 " +
+                                           (folder / "trgg_err.log").string() + " 파일에 기록하지 못했습니다.");
 }
 
 TEST(EventLog, CommandsLogTheirEventAndLine) {

@@ -42,10 +42,10 @@ struct Golden {
 };
 
 const Golden kGolden[] = {
-    {"mid-typing", 18034249650066460168ull},
-    {"typed", 3468902183120096610ull},
-    {"choice open", 10161137163021850466ull},
-    {"balloon", 8407975761460370102ull},
+    {"mid-typing", 8139086320750193977ull},
+    {"typed", 12822979870105501851ull},
+    {"choice open", 7264749076798329699ull},
+    {"balloon", 9370998410553458642ull},
 };
 
 TEST(WidgetScenario, AConversationAChoiceAndANoticeOnTheDemoGame) {

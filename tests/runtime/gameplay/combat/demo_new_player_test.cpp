@@ -190,6 +190,7 @@ struct NewPlayer {
         money_before = c.Game.Money;
         experience_before = p.ExpRemaining;
         battle_in_field = c.Game.BattleMode;
+        slime_chases = c.Engine.Characters[kSlimeSlots[0]]->MoveType() == 3;
         break;
       case Step::Fight:
         if (!Said("스페이스 바를 누르면 공격")) return;
@@ -213,6 +214,7 @@ struct NewPlayer {
   std::string sword_in_hand;
   int32_t money_before = 0, experience_before = 0;
   bool battle_in_field = false;
+  bool slime_chases = false;
   std::pair<int32_t, int32_t> last_at{-1, -1};
   int stuck = 0;
   bool across = false;
@@ -241,12 +243,14 @@ TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
   EXPECT_EQ(std::count(carried.begin(), carried.end(), "낡은 검"), 1) << "the instructor gave no second sword";
   EXPECT_EQ(c.Map.CurrentMapName, "field.map");
   EXPECT_TRUE(player.battle_in_field) << "trained, the player finds the field in battle mode";
+  EXPECT_TRUE(player.slime_chases);
   EXPECT_EQ(p.Kills, 1);
   EXPECT_EQ(c.Game.Money, player.money_before + 5) << "the slime's money";
   EXPECT_NE(p.ExpRemaining, player.experience_before) << "and its experience";
 }
 
-// Before the instructor, the field is at peace and says where to learn to fight.
+// Before the instructor, the field is at peace, its chasers wander and it says where to
+// learn to fight.
 TEST(DemoNewPlayer, TheFieldSendsAnUntrainedPlayerToTheInstructor) {
   testing::RuntimeHarness h(false);
   SeededRandom random(5);
@@ -256,12 +260,14 @@ TEST(DemoNewPlayer, TheFieldSendsAnUntrainedPlayerToTheInstructor) {
   int frames = 0;
   bool battle = true;
   std::string notice;
+  std::vector<int> slime_moves;
   c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     if (++frames == 5) {
       x.Calls.RunEvent(x, "들판으로", RunEventArgs{});
       battle = x.Game.BattleMode;
       notice = x.Widgets.BalloonLabel.Caption();
+      for (size_t slot : kSlimeSlots) slime_moves.push_back(x.Engine.Characters[slot]->MoveType());
       x.Run.QuitRequested = true;
     }
   };
@@ -269,6 +275,7 @@ TEST(DemoNewPlayer, TheFieldSendsAnUntrainedPlayerToTheInstructor) {
   EXPECT_EQ(c.Map.CurrentMapName, "field.map");
   EXPECT_FALSE(battle);
   EXPECT_NE(notice.find("훈련장의 교관"), std::string::npos) << notice;
+  EXPECT_EQ(slime_moves, (std::vector<int>{2, 2})) << "the slimes wander: they do not hem in a player who cannot fight";
 }
 
 }  // namespace
