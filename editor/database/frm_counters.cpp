@@ -7,6 +7,7 @@
 
 #include "editor/database/file_boxes.h"
 #include "editor/database/list_label_edit.h"
+#include "editor/database/unread_files.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/window_fit.h"
@@ -239,6 +240,7 @@ void frmCounters::cmdAccept_Click() {
         return;
       }
       s.GlobalCounterNames = EditGlobalNames;
+      FileWritten(s, kCounterNamesFileName);
     }
   }
   if (LocalNamesChanged) {

@@ -7,6 +7,7 @@
 #include "editor/database/file_boxes.h"
 #include "editor/database/frm_modify_item.h"
 #include "editor/database/list_row_keys.h"
+#include "editor/database/unread_files.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/shared_services.h"
@@ -106,6 +107,9 @@ void frmItem::cmdDelete_Click() {
 
 bool frmItem::Save() {
   EditorState& s = ctx_.State;
+  // A file refused at start-up is replaced only by a list the author changed and chose to
+  // save; an untouched list holds nothing of it.
+  if (!s.ItemPickerIndex && FileUnread(s, kItemsFileName)) return true;
   if (s.EditItemCount > 0) {
     ItemTable table{s.EditItemCount, s.EditItems};
     table.Items.resize(static_cast<size_t>(s.EditItemCount));
@@ -118,6 +122,7 @@ bool frmItem::Save() {
     s.Items.resize(table.Items.size());
     std::copy(table.Items.begin(), table.Items.end(), s.Items.begin());
     s.ItemCount = s.EditItemCount;
+    FileWritten(s, kItemsFileName);
     return true;
   }
   if (const auto file = ctx_.Game().Find(kItemsFileName)) {
@@ -130,6 +135,7 @@ bool frmItem::Save() {
   }
   s.ItemCount = 0;
   s.Items.assign(1, ItemRecord{});
+  FileWritten(s, kItemsFileName);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "editor/database/exp_table_model.h"
 #include "editor/database/file_boxes.h"
 #include "editor/database/list_label_edit.h"
+#include "editor/database/unread_files.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
@@ -415,6 +416,7 @@ void frmPlayerCharacter::cmdAccept_Click() {
     return;
   }
   s.PlayerClasses = s.EditPlayerClasses;
+  FileWritten(s, kPlayerClassesFileName);
   auto& chars = s.Engine.Characters;
   if (!chars.empty() && chars[0]) {
     clsCharacters& d = *chars[0];

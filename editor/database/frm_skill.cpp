@@ -5,6 +5,7 @@
 
 #include "editor/database/file_boxes.h"
 #include "editor/database/list_row_keys.h"
+#include "editor/database/unread_files.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/shared_services.h"
@@ -109,6 +110,9 @@ bool frmSkill::TakeMarks() {
 
 bool frmSkill::Save() {
   EditorState& s = ctx_.State;
+  // A file refused at start-up is replaced only by a list the author changed and chose to
+  // save; an untouched list holds nothing of it.
+  if (!s.SkillPickerIndex && FileUnread(s, kSkillsFileName)) return true;
   if (s.EditSkillCount > 0) {
     SkillTable table{s.EditSkillCount, s.EditSkills};
     table.Skills.resize(static_cast<size_t>(s.EditSkillCount));
@@ -122,6 +126,7 @@ bool frmSkill::Save() {
     s.Skills.resize(table.Skills.size());
     std::copy(table.Skills.begin(), table.Skills.end(), s.Skills.begin());
     s.SkillCount = s.EditSkillCount;
+    FileWritten(s, kSkillsFileName);
     return true;
   }
   if (const auto file = ctx_.Game().Find(kSkillsFileName)) {
@@ -134,6 +139,7 @@ bool frmSkill::Save() {
   }
   s.SkillCount = 0;
   s.Skills.assign(1, SkillRecord{});
+  FileWritten(s, kSkillsFileName);
   return true;
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "editor/database/unread_files.h"
 #include "editor/shell/state/editor_state.h"
+#include "gamedata/database/database_file_names.h"
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/script/event_lookup.h"
 
@@ -86,6 +88,7 @@ bool EventManager::CommitPublic(const fs::GameFolder& game, std::string& why) {
   }
   s_.PublicEventCount = table.PublicEventCount;
   s_.PublicEvents = std::move(table.PublicEvents);
+  FileWritten(s_, kPublicEventsFileName);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "editor/database/unread_files.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/macros_tips.h"
@@ -20,6 +21,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/charsheets/char_layer.h"
 #include "gamedata/database/counter_names_file.h"
+#include "gamedata/database/database_file_names.h"
 #include "gamedata/database/items_file.h"
 #include "gamedata/database/player_classes_file.h"
 #include "gamedata/database/public_events_file.h"
@@ -35,10 +37,6 @@ namespace velna::editor {
 namespace {
 
 constexpr uint32_t kPureGreen = 0x00FF00;  // an RGB long: green 255
-
-void Report(EditorContext& ctx, const DataFileResult& r) {
-  if (!r) ctx.Log(r.message);
-}
 
 // An empty off-screen surface with the colour key.
 void MakeBlank(EditorContext& ctx, clsDirectDraw& surface, int32_t width, int32_t height) {
@@ -67,18 +65,18 @@ void LoadDatabase(EditorContext& ctx) {
   EditorState& s = ctx.State;
   const fs::GameFolder& game = ctx.Game();
   ItemTable items{s.ItemCount, std::move(s.Items)};
-  Report(ctx, LoadItems(game, items));
+  NoteUnreadFile(ctx, kItemsFileName, LoadItems(game, items));
   s.ItemCount = items.ItemCount;
   s.Items = std::move(items.Items);
   SkillTable skills{s.SkillCount, std::move(s.Skills)};
-  Report(ctx, LoadSkills(game, skills));
+  NoteUnreadFile(ctx, kSkillsFileName, LoadSkills(game, skills));
   s.SkillCount = skills.SkillCount;
   s.Skills = std::move(skills.Skills);
   PublicEventTable events{s.PublicEventCount, std::move(s.PublicEvents)};
-  Report(ctx, LoadPublicEvents(game, events));
+  NoteUnreadFile(ctx, kPublicEventsFileName, LoadPublicEvents(game, events));
   s.PublicEventCount = events.PublicEventCount;
   s.PublicEvents = std::move(events.PublicEvents);
-  Report(ctx, LoadCounterNames(game, s.GlobalCounterNames));
+  NoteUnreadFile(ctx, kCounterNamesFileName, LoadCounterNames(game, s.GlobalCounterNames));
 }
 
 }  // namespace
@@ -138,7 +136,11 @@ void CreateEditorLayers(EditorContext& ctx) {
   templete.VisibleSelCursor(false);
 
   const std::string first_sheet = s.Sheets.CharImageNames.empty() ? std::string() : s.Sheets.CharImageNames.front();
-  Report(ctx, LoadPlayerClasses(ctx.Game(), first_sheet, s.PlayerClasses));
+  const DataFileResult classes = LoadPlayerClasses(ctx.Game(), first_sheet, s.PlayerClasses);
+  NoteUnreadFile(ctx, kPlayerClassesFileName, classes);
+  // Refused, the classes start as a missing file gives them.
+  if (!classes)
+    for (size_t i = 0; i < kPlayerClassCount; ++i) SetDefaultPlayerClass(s.PlayerClasses[i], i, first_sheet);
 
   // The dummy character takes its picture and body from player class 0.
   const PlayerRecord& pc = s.PlayerClasses[0];
@@ -257,6 +259,7 @@ void EditorMain(EditorContext& ctx) {
   splash.PaintNow();
   splash.Unload();
   ctx.Hourglass(false);
+  ShowUnreadFiles(ctx);
 
   // 22 - 25. The skill test, the recent view positions, the navigator's frame.
   clsLayer5& test = s.SkillTestLayer();

@@ -92,6 +92,8 @@ class EditorState {
   PlayerClassTable EditPlayerClasses{};
   bool ItemPickerIndex = false;
   bool SkillPickerIndex = false;
+  // Database files refused when read at start-up and not written since (unread_files.h).
+  std::vector<std::string> UnreadDatabaseFiles;
   std::array<std::string, 256> SelectedSkillNames{};
 
   // ---------------------------------------------------------------------- the open map
