@@ -38,7 +38,6 @@ namespace {
 
 constexpr uint32_t kPureGreen = 0x00FF00;  // an RGB long: green 255
 
-
 // An empty off-screen surface with the colour key.
 void MakeBlank(EditorContext& ctx, clsDirectDraw& surface, int32_t width, int32_t height) {
   InitializeSurfaceArgs a;
