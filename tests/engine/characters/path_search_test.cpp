@@ -37,6 +37,18 @@ TEST(PathSearch, HighCharacterNumbersBlockOthersOnly) {
   f.view.SetCharPos(299, 2, 14, 12, 5, 0, 0);
   ASSERT_TRUE(f.view.GetPathGetThere(0, 20, 4, path));
   EXPECT_GT(path.size(), through_the_gap);
+
+  // Met by the middle of a wide walker's leading edge, such a number stops it as well.
+  CharFixture g;
+  g.Map(kOpen);
+  g.Add(2, 2, 6, 2);
+  for (int i = 1; i < 300; ++i) g.Add(22, 16);
+  const Path straight(12, 1);
+  ASSERT_TRUE(g.view.GetPathGetThere(0, 2, 14, path));
+  EXPECT_EQ(path, straight);
+  g.view.SetCharPos(299, 22, 16, 6, 8, 0, 0);
+  ASSERT_TRUE(g.view.GetPathGetThere(0, 2, 14, path));
+  EXPECT_NE(path, straight) << "round the other character";
 }
 
 TEST(PathSearch, OpenMapPaths) {
