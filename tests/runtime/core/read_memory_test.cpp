@@ -9,6 +9,8 @@
 namespace velna::runtime {
 namespace {
 
+using testing::RuntimeHarness;
+
 TEST(ReadMemory, AnAllocationThatFailsWhileReadingNamesTheFile) {
   RuntimeHarness h;
   const std::string file = (h.game / "items.dat").string();
