@@ -70,20 +70,28 @@ TEST(EventLog, AppendsInCodePage949AndShowsEachLine) {
   EXPECT_FALSE(f.Ctx().Run.ModalSuspend);
 }
 
-// A game folder the runtime may not write to (read-only media): the box does not claim the
-// line was kept, and names the file it could not write.
+// A log that cannot be written (a read-only game folder, or here, for any user, a folder in
+// the file's place): the box does not claim the line was kept, and names the file.
 TEST(EventLog, ALogThatCannotBeWrittenIsNotSaidToBeWritten) {
-  InterpreterFixture f;
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
-  const auto folder = f.h.game.Path();
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  f.ExpectBoxes(1);
-  LogEventError(f.Ctx(), "ev", "3", "첫째", false);
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
-  EXPECT_FALSE(std::filesystem::exists(folder / "trgg_err.log"));
-  ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
-  EXPECT_EQ(f.h.boxes.Shown()[0].text, "이벤트 오류입니다 : \r\n\r\n[ev,3] 첫째 (05-14,오후 03:07)\r\n\r\n이오류를 " +
-                                           (folder / "trgg_err.log").string() + " 파일에 기록하지 못했습니다.");
+  const auto check = [](bool read_only_folder) {
+    InterpreterFixture f;
+    const auto folder = f.h.game.Path();
+    if (read_only_folder) {
+      std::filesystem::permissions(folder, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    } else {
+      std::filesystem::create_directory(folder / "trgg_err.log");
+    }
+    f.ExpectBoxes(1);
+    LogEventError(f.Ctx(), "ev", "3", "첫째", false);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    EXPECT_FALSE(std::filesystem::is_regular_file(folder / "trgg_err.log"));
+    ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+    EXPECT_EQ(f.h.boxes.Shown()[0].text, "이벤트 오류입니다 : \r\n\r\n[ev,3] 첫째 (05-14,오후 03:07)\r\n\r\n이오류를 " +
+                                             (folder / "trgg_err.log").string() + " 파일에 기록하지 못했습니다.");
+  };
+  check(false);
+  // Permissions do not bind root.
+  if (::geteuid() != 0) check(true);
 }
 
 TEST(EventLog, CommandsLogTheirEventAndLine) {
