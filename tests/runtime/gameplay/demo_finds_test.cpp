@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/random/seeded_random.h"
 #include "runtime/gameplay/inventory/inventory.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_database.h"
-#include "tools/demo/demo_game.h"
 
 namespace velna::runtime {
 namespace {
@@ -19,10 +17,8 @@ namespace {
 constexpr size_t kSkip = 14;
 
 TEST(DemoFinds, TheChestGivesItsKeyOnceAndTheKeyOpensTheLockedHouse) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(1);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(1);
+  ASSERT_TRUE(h.made);
   RuntimeContext& c = *h.ctx;
   std::vector<std::string> said;
   std::vector<long> keys_after_visit;

@@ -7,15 +7,13 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
-#include "engine/random/seeded_random.h"
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/player_stats.h"
 #include "runtime/widgets/menu_page_lists.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "runtime/gameplay/system_menu_keys.h"
 #include "tools/demo/demo_database.h"
-#include "tools/demo/demo_game.h"
 #include "tools/demo/demo_gameplay.h"
 
 namespace velna::runtime {
@@ -123,10 +121,8 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Seen& s) {
 }
 
 TEST(DemoGameplay, ItemsClassAndHooks) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(1);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(1);
+  ASSERT_TRUE(h.made);
   int frames = 0;
   Seen seen;
   h.ctx->Calls.RenderFrame = [&, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {

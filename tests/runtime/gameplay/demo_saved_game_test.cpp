@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/random/seeded_random.h"
 #include "platform/fs/files.h"
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/inventory/shops.h"
 #include "runtime/gameplay/saved_games.h"
 #include "runtime/widgets/menu_window.h"
-#include "tests/runtime/core/runtime_harness.h"
-#include "tools/demo/demo_game.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_shop.h"
 
 namespace velna::runtime {
@@ -118,10 +116,8 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Driver& d, Seen& s) {
 }
 
 TEST(DemoSavedGame, ShopInnSaveAndLoadBack) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(1);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(1);
+  ASSERT_TRUE(h.made);
   int frames = 0;
   bool playing = false;
   Driver driver;

@@ -4,12 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/characters/cls_characters.h"
-#include "engine/random/seeded_random.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/startup/key_bindings.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_cutscene.h"
-#include "tools/demo/demo_game.h"
 #include "tools/demo/demo_settings.h"
 
 namespace velna::runtime {
@@ -27,11 +25,8 @@ constexpr int32_t kStepRow = 2 * cs::kStepHY + 1;
 constexpr size_t kMerchant = 8, kElder = 12;
 
 TEST(DemoCutscene, TheSquaresWelcomePlaysOnceAndTheGameGoesOn) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(7);
-  h.ctx->Engine.Random = &random;
-  const auto made = demo::MakeDemoGame(h.game.Path());
-  ASSERT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  testing::DemoHarness h(7);
+  ASSERT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   RuntimeContext& ctx = *h.ctx;
   RuntimeCalls& calls = ctx.Calls;
 

@@ -9,11 +9,9 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/random/seeded_random.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/startup/key_bindings.h"
-#include "tests/runtime/core/runtime_harness.h"
-#include "tools/demo/demo_game.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_settings.h"
 #include "tools/demo/demo_show.h"
 
@@ -37,11 +35,8 @@ struct Seen {
 };
 
 TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(7);
-  h.ctx->Engine.Random = &random;
-  const auto made = demo::MakeDemoGame(h.game.Path());
-  ASSERT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  testing::DemoHarness h(7);
+  ASSERT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   RuntimeContext& ctx = *h.ctx;
   RuntimeCalls& calls = ctx.Calls;
   // Entry 7 of the dusk palette (colour table of the file: blue, green, red, flags).

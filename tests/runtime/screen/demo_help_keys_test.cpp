@@ -7,10 +7,8 @@
 #include <vector>
 
 #include "engine/keys/key_define.h"
-#include "engine/random/seeded_random.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_database.h"
-#include "tools/demo/demo_game.h"
 
 namespace velna::runtime {
 namespace {
@@ -26,10 +24,8 @@ std::string HelpName(uint8_t action, int16_t code) {
 }
 
 TEST(DemoHelp, F1NamesEveryKeyTheGameBinds) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(1);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(1);
+  ASSERT_TRUE(h.made);
   RuntimeContext& c = *h.ctx;
   std::vector<std::string> pages;
   int frames = 0;

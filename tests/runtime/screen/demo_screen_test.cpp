@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/keys/key_define.h"
-#include "engine/random/seeded_random.h"
 #include "platform/fs/files.h"
 #include "platform/gfx/bmp.h"
 #include "platform/gfx/bmp24.h"
@@ -18,9 +17,8 @@
 #include "runtime/screen/render_frame.h"
 #include "runtime/screen/screenshot.h"
 #include "runtime/screen/window_input.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "runtime/screen/weather.h"
-#include "tools/demo/demo_game.h"
 #include "tools/demo/demo_screen.h"
 
 namespace velna::runtime {
@@ -45,12 +43,9 @@ std::vector<std::string> Shots(const testing::RuntimeHarness& h) {
 }
 
 TEST(DemoScreen, OneShotAKeyPressAndAKoreanChatLineInTheLog) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(7);
-  h.ctx->Engine.Random = &random;
+  testing::DemoHarness h(7);
+  ASSERT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   h.local_time.time = {2026, 3, 9, 21, 5, 7};
-  const auto made = demo::MakeDemoGame(h.game.Path());
-  ASSERT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
   RuntimeContext& ctx = *h.ctx;
 
   int frame = 0;
@@ -105,10 +100,8 @@ TEST(DemoScreen, OneShotAKeyPressAndAKoreanChatLineInTheLog) {
 // Key events 2 to 4 and the key-up hook run the demo's events, which count; the weather
 // pictures they name are in vscenes.
 TEST(DemoScreen, TheWindowsKeyEventsAndHooksRunTheirEvents) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(7);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(7);
+  ASSERT_TRUE(h.made);
   RuntimeContext& ctx = *h.ctx;
   int frame = 0;
   ctx.Calls.RenderFrame = [&frame, real = ctx.Calls.RenderFrame](RuntimeContext& x, bool skip) {

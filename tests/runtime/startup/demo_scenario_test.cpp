@@ -12,12 +12,10 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/random/seeded_random.h"
 #include "runtime/core/small_services.h"
 #include "runtime/startup/key_bindings.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_fight.h"
-#include "tools/demo/demo_game.h"
 #include "tools/demo/demo_gameplay.h"
 #include "tools/demo/demo_shop.h"
 #include "tools/demo/demo_show.h"
@@ -46,12 +44,9 @@ uint64_t Hash(const gfx::Surface& s, std::set<uint32_t>& colours) {
 }
 
 DemoRun RunDemo(const char* command_line) {
-  testing::RuntimeHarness h(false);
   // The NPCs walk: one seed for every run, so the runs draw alike.
-  SeededRandom random(1);
-  h.ctx->Engine.Random = &random;
-  const auto made = demo::MakeDemoGame(h.game.Path());
-  EXPECT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  testing::DemoHarness h(1);
+  EXPECT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   int frames = 0;
   h.ctx->Calls.RenderFrame = [&frames, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
     render(c, skip);
@@ -111,10 +106,8 @@ void PrintTo(const Arrival& a, std::ostream* os) {
 }
 
 TEST(DemoGameTest, EveryRoadLeadsToAMapTitledWithItsOwnNameAndTheCaveIsDry) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(1);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(1);
+  ASSERT_TRUE(h.made);
   // Each road's event, as the location at its end runs it.
   const std::vector<std::string> roads = {"들판으로", "동굴로", "들판으로 나감", "마을로", demo::fight_names::kToArena,
                                           demo::fight_names::kToTown, demo::show::kSouthRoadEvent, "마을로",
@@ -149,10 +142,8 @@ TEST(DemoGameTest, EveryRoadLeadsToAMapTitledWithItsOwnNameAndTheCaveIsDry) {
 }
 
 TEST(DemoGameTest, TheArchersShotCostsAPlayerInHerRow) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(3);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(3);
+  ASSERT_TRUE(h.made);
   RuntimeContext& c = *h.ctx;
   // Fight mode on as the instructor turns it on; the player walks north from the gate onto
   // the road's lower row, the archer's row, some fourteen tiles east of her, and waits there.

@@ -5,12 +5,10 @@
 
 #include <string>
 
-#include "engine/random/seeded_random.h"
 #include "platform/input/vk_codes.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/screen/window_input.h"
-#include "tests/runtime/core/runtime_harness.h"
-#include "tools/demo/demo_game.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_introduction.h"
 
 namespace velna::runtime {
@@ -59,11 +57,8 @@ struct Player {
 };
 
 TEST(DemoIntroduction, TheTownWelcomesThePlayerOnceAndLearnsItsName) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(5);
-  h.ctx->Engine.Random = &random;
-  const auto made = demo::MakeDemoGame(h.game.Path(), {.Introduction = true});
-  ASSERT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  testing::DemoHarness h(5, {.Introduction = true});
+  ASSERT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   RuntimeContext& ctx = *h.ctx;
   Player player{h};
   int passes = 0;

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/random/seeded_random.h"
 #include "platform/fs/files.h"
 #include "platform/gfx/bmp24.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/screen/window_input.h"
-#include "tests/runtime/core/runtime_harness.h"
-#include "tools/demo/demo_game.h"
+#include "tests/runtime/core/demo_harness.h"
 
 namespace velna::runtime {
 namespace {
@@ -49,11 +47,8 @@ const Golden kGolden[] = {
 };
 
 TEST(WidgetScenario, AConversationAChoiceAndANoticeOnTheDemoGame) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(3);
-  h.ctx->Engine.Random = &random;
-  const auto made = demo::MakeDemoGame(h.game.Path());
-  ASSERT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  testing::DemoHarness h(3);
+  ASSERT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   RuntimeContext& ctx = *h.ctx;
 
   std::vector<Shot> shots;

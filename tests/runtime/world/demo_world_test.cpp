@@ -7,12 +7,10 @@
 #include <map>
 
 #include "engine/characters/cls_characters.h"
-#include "engine/random/seeded_random.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/startup/key_bindings.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_database.h"
-#include "tools/demo/demo_game.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_settings.h"
 
@@ -59,11 +57,8 @@ struct DemoRun {
 };
 
 DemoRun PlayDemo() {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(7);
-  h.ctx->Engine.Random = &random;
-  const auto made = demo::MakeDemoGame(h.game.Path());
-  EXPECT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
+  testing::DemoHarness h(7);
+  EXPECT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   RuntimeContext& ctx = *h.ctx;
   RuntimeCalls& calls = ctx.Calls;
   DemoRun run;

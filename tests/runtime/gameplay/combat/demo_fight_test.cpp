@@ -7,18 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
-#include "engine/random/seeded_random.h"
 #include "runtime/startup/key_bindings.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
+#include "tests/runtime/gameplay/combat/demo_fighter.h"
 #include "tools/demo/demo_fight.h"
-#include "tools/demo/demo_game.h"
 
 namespace velna::runtime {
 namespace {
@@ -29,6 +26,7 @@ namespace counters = demo::fight_counters;
 // Key bindings the scene presses besides the four directions.
 constexpr size_t kSkip = 14, kConfirm = 19, kClose = 20, kInfo = 24, kExamine = 25, kInventory = 27;
 constexpr size_t kKnightSlot = 9, kArcherSlot = 10;
+constexpr size_t kScarecrowSlots[] = {kKnightSlot, kArcherSlot};
 constexpr int kFrameLimit = 3000;
 
 enum class Phase { Walk, Talk, Equip, Fight, Spend, Done };
@@ -44,74 +42,8 @@ struct Seen {
   int frames = 0;
 };
 
-// Presses keys as the scene needs them: polled keys are held or released at once, key
-// events go to the next pump.
-struct Player {
-  Player(testing::RuntimeHarness& h, RuntimeContext& c) : h(h), c(c) {}
-
-  int Key(size_t binding) const { return c.Resources.KeyCodes[binding]; }
-  void Hold(size_t binding, bool down) { h.window.keys.SetKey(Key(binding), down); }
-  void Tap(size_t binding) {
-    const int vk = Key(binding);
-    const int64_t now = h.clock.Peek();
-    h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
-    h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
-  }
-  void ReleaseDirections() {
-    for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast, binding::kWeaponAttack})
-      Hold(b, false);
-  }
-  clsCharacters& Me() { return *c.Engine.Characters[0]; }
-  clsCharacters* Alive(size_t slot) {
-    auto& all = c.Engine.Characters;
-    return slot < all.size() && all[slot] && !all[slot]->Died() && all[slot]->Visible() ? all[slot].get() : nullptr;
-  }
-
-  // Walks towards the nearest living scarecrow and, once the scarecrow blocks the player's
-  // step in some direction, turns that way and keeps the attack key down. A walk that gets
-  // nowhere for a few frames tries the other axis.
-  void Fight() {
-    clsCharacters* target = nullptr;
-    size_t target_slot = 0;
-    int32_t best = 1 << 30;
-    for (size_t slot : {kKnightSlot, kArcherSlot}) {
-      clsCharacters* t = Alive(slot);
-      if (!t) continue;
-      const int32_t d = std::abs(t->X() - Me().X()) + std::abs(t->Y() - Me().Y());
-      if (d < best) {
-        best = d;
-        target = t;
-        target_slot = slot;
-      }
-    }
-    ReleaseDirections();
-    if (!target) {
-      phase = Phase::Spend;
-      return;
-    }
-    constexpr size_t kKeys[] = {0, binding::kSouth, binding::kNorth, binding::kWest, binding::kEast};
-    for (uint8_t d = 1; d <= 4; ++d) {
-      if (Me().CheckThereByDirection(d, -1, -1, false, false, false, false, false)) continue;
-      if (Me().CrashedChar() != static_cast<int32_t>(target_slot)) continue;
-      Hold(kKeys[d], true);
-      Hold(binding::kWeaponAttack, true);
-      return;
-    }
-    const int32_t dx = target->X() - Me().X();
-    const int32_t dy = target->Y() - Me().Y();
-    const std::pair<int32_t, int32_t> at{Me().X(), Me().Y()};
-    stuck = at == last_at ? stuck + 1 : 0;
-    last_at = at;
-    if (stuck > 3) {
-      across = !across;
-      stuck = 0;
-    }
-    const bool along_x = (std::abs(dx) >= std::abs(dy)) != across;
-    if (along_x && dx != 0)
-      Hold(dx > 0 ? binding::kEast : binding::kWest, true);
-    else
-      Hold(dy > 0 ? binding::kSouth : binding::kNorth, true);
-  }
+struct Player : testing::DemoFighter {
+  using DemoFighter::DemoFighter;
 
   // One frame of the scene.
   void Frame(Seen& seen) {
@@ -162,7 +94,8 @@ struct Player {
         cooldown = 2;
         break;
       case Phase::Fight:
-        Fight();
+        // The nearest living scarecrow, until none is left.
+        if (!FightNearest(kScarecrowSlots)) phase = Phase::Spend;
         break;
       case Phase::Spend:
         if (!c.Ui.InfoPanelOpen && p.BonusPoints > 0) {
@@ -182,22 +115,15 @@ struct Player {
     }
   }
 
-  testing::RuntimeHarness& h;
-  RuntimeContext& c;
   Phase phase = Phase::Walk;
   int32_t last_y = -1;
   int still = 0;
   int cooldown = 0;
-  std::pair<int32_t, int32_t> last_at{-1, -1};
-  int stuck = 0;
-  bool across = false;
 };
 
 TEST(DemoFight, TalkFightLootLevelUpAndSpend) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(7);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(7);
+  ASSERT_TRUE(h.made);
   RuntimeContext& c = *h.ctx;
   Player player(h, c);
   Seen seen;

@@ -7,17 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
-#include "engine/random/seeded_random.h"
 #include "runtime/startup/key_bindings.h"
-#include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/core/demo_harness.h"
+#include "tests/runtime/gameplay/combat/demo_fighter.h"
 #include "tools/demo/demo_fight.h"
-#include "tools/demo/demo_game.h"
 
 namespace velna::runtime {
 namespace {
@@ -31,27 +28,9 @@ constexpr int kFrameLimit = 4000;
 
 enum class Step { Elder, ToArena, Walk, Talk, OpenBag, Pick, Equip, CloseBag, ToTown, ToField, Fight, Done };
 
-struct NewPlayer {
-  NewPlayer(testing::RuntimeHarness& h, RuntimeContext& c) : h(h), c(c) {}
+struct NewPlayer : testing::DemoFighter {
+  using DemoFighter::DemoFighter;
 
-  int Key(size_t binding) const { return c.Resources.KeyCodes[binding]; }
-  void Hold(size_t binding, bool down) { h.window.keys.SetKey(Key(binding), down); }
-  void Tap(size_t binding) {
-    const int vk = Key(binding);
-    const int64_t now = h.clock.Peek();
-    h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
-    h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
-  }
-  void ReleaseAll() {
-    for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast, binding::kWeaponAttack,
-                     binding::kListDown})
-      Hold(b, false);
-  }
-  clsCharacters& Me() { return *c.Engine.Characters[0]; }
-  clsCharacters* Alive(size_t slot) {
-    auto& all = c.Engine.Characters;
-    return slot < all.size() && all[slot] && !all[slot]->Died() && all[slot]->Visible() ? all[slot].get() : nullptr;
-  }
   // Everything the game said: the boxes' texts and the notices, each once in a row.
   void Listen() {
     const auto keep = [this](const std::string& text) {
@@ -72,49 +51,13 @@ struct NewPlayer {
     cooldown = 3;
   }
 
-  // Walks at the nearest living slime and, once it blocks a step, faces it and strikes.
+  // Walks at the nearest living slime and, once it blocks a step, faces it and strikes;
+  // the first kill ends the run.
   void Fight() {
-    clsCharacters* target = nullptr;
-    size_t target_slot = 0;
-    int32_t best = 1 << 30;
-    for (size_t slot : kSlimeSlots) {
-      clsCharacters* t = Alive(slot);
-      if (!t) continue;
-      const int32_t d = std::abs(t->X() - Me().X()) + std::abs(t->Y() - Me().Y());
-      if (d < best) {
-        best = d;
-        target = t;
-        target_slot = slot;
-      }
-    }
-    ReleaseAll();
-    if (!target || c.Game.PlayerRecords[0].Kills > 0) {
-      step = Step::Done;
-      c.Run.QuitRequested = true;
-      return;
-    }
-    constexpr size_t kKeys[] = {0, binding::kSouth, binding::kNorth, binding::kWest, binding::kEast};
-    for (uint8_t d = 1; d <= 4; ++d) {
-      if (Me().CheckThereByDirection(d, -1, -1, false, false, false, false, false)) continue;
-      if (Me().CrashedChar() != static_cast<int32_t>(target_slot)) continue;
-      Hold(kKeys[d], true);
-      Hold(binding::kWeaponAttack, true);
-      return;
-    }
-    const int32_t dx = target->X() - Me().X();
-    const int32_t dy = target->Y() - Me().Y();
-    const std::pair<int32_t, int32_t> at{Me().X(), Me().Y()};
-    stuck = at == last_at ? stuck + 1 : 0;
-    last_at = at;
-    if (stuck > 3) {
-      across = !across;
-      stuck = 0;
-    }
-    const bool along_x = (std::abs(dx) >= std::abs(dy)) != across;
-    if (along_x && dx != 0)
-      Hold(dx > 0 ? binding::kEast : binding::kWest, true);
-    else
-      Hold(dy > 0 ? binding::kSouth : binding::kNorth, true);
+    Hold(binding::kListDown, false);
+    if (FightNearest(kSlimeSlots, c.Game.PlayerRecords[0].Kills > 0)) return;
+    step = Step::Done;
+    c.Run.QuitRequested = true;
   }
 
   void Frame() {
@@ -201,8 +144,6 @@ struct NewPlayer {
     }
   }
 
-  testing::RuntimeHarness& h;
-  RuntimeContext& c;
   Step step = Step::Elder;
   std::vector<std::string> said;
   bool running = false;
@@ -215,16 +156,11 @@ struct NewPlayer {
   int32_t money_before = 0, experience_before = 0;
   bool battle_in_field = false;
   bool slime_chases = false;
-  std::pair<int32_t, int32_t> last_at{-1, -1};
-  int stuck = 0;
-  bool across = false;
 };
 
 TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(5);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(5);
+  ASSERT_TRUE(h.made);
   RuntimeContext& c = *h.ctx;
   NewPlayer player(h, c);
   c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
@@ -252,10 +188,8 @@ TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
 // Before the instructor, the field is at peace, its chasers wander and it says where to
 // learn to fight.
 TEST(DemoNewPlayer, TheFieldSendsAnUntrainedPlayerToTheInstructor) {
-  testing::RuntimeHarness h(false);
-  SeededRandom random(5);
-  h.ctx->Engine.Random = &random;
-  ASSERT_TRUE(demo::MakeDemoGame(h.game.Path()));
+  testing::DemoHarness h(5);
+  ASSERT_TRUE(h.made);
   RuntimeContext& c = *h.ctx;
   int frames = 0;
   bool battle = true;
