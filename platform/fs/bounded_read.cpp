@@ -66,7 +66,7 @@ ReadStatus ReadUpTo(int fd, std::vector<uint8_t>& out, uint64_t want) {
   return ReadStatus::Ok;
 }
 
-FileBytes Failed(ReadStatus status, uint64_t size, uint64_t limit) {
+FileBytes Outcome(ReadStatus status, uint64_t size, uint64_t limit) {
   FileBytes r;
   r.Status = status;
   r.FileSize = size;
@@ -79,11 +79,9 @@ FileBytes Failed(ReadStatus status, uint64_t size, uint64_t limit) {
 FileBytes ReadFileAtMost(const std::filesystem::path& path, uint64_t max_bytes) {
   std::optional<OpenFile> file;
   uint64_t size = 0;
-  if (const ReadStatus s = Open(path, file, size); s != ReadStatus::Ok) return Failed(s, size, max_bytes);
-  if (size > max_bytes) return Failed(ReadStatus::TooLarge, size, max_bytes);
-  FileBytes r;
-  r.FileSize = size;
-  r.Limit = max_bytes;
+  if (const ReadStatus s = Open(path, file, size); s != ReadStatus::Ok) return Outcome(s, size, max_bytes);
+  if (size > max_bytes) return Outcome(ReadStatus::TooLarge, size, max_bytes);
+  FileBytes r = Outcome(ReadStatus::Ok, size, max_bytes);
   r.Status = ReadUpTo(file->Fd(), r.Bytes, size);
   if (r.Status != ReadStatus::Ok) r.Bytes.clear();
   r.FileSize = r.Bytes.size();  // what was there when it was read
@@ -93,10 +91,8 @@ FileBytes ReadFileAtMost(const std::filesystem::path& path, uint64_t max_bytes) 
 FileBytes ReadFileHead(const std::filesystem::path& path, uint64_t max_bytes) {
   std::optional<OpenFile> file;
   uint64_t size = 0;
-  if (const ReadStatus s = Open(path, file, size); s != ReadStatus::Ok) return Failed(s, size, max_bytes);
-  FileBytes r;
-  r.FileSize = size;
-  r.Limit = max_bytes;
+  if (const ReadStatus s = Open(path, file, size); s != ReadStatus::Ok) return Outcome(s, size, max_bytes);
+  FileBytes r = Outcome(ReadStatus::Ok, size, max_bytes);
   r.Status = ReadUpTo(file->Fd(), r.Bytes, std::min(size, max_bytes));
   if (r.Status != ReadStatus::Ok) r.Bytes.clear();
   if (r.Bytes.size() < std::min(size, max_bytes)) r.FileSize = r.Bytes.size();  // it shrank meanwhile
@@ -106,10 +102,8 @@ FileBytes ReadFileHead(const std::filesystem::path& path, uint64_t max_bytes) {
 FileBytes ReadFileUntil(const std::filesystem::path& path, uint64_t max_bytes, const HeadDecides& decides) {
   std::optional<OpenFile> file;
   uint64_t size = 0;
-  if (const ReadStatus s = Open(path, file, size); s != ReadStatus::Ok) return Failed(s, size, max_bytes);
-  FileBytes r;
-  r.FileSize = size;
-  r.Limit = max_bytes;
+  if (const ReadStatus s = Open(path, file, size); s != ReadStatus::Ok) return Outcome(s, size, max_bytes);
+  FileBytes r = Outcome(ReadStatus::Ok, size, max_bytes);
   uint64_t head = std::min({size, kFirstHead, max_bytes});
   while (true) {
     r.Status = ReadUpTo(file->Fd(), r.Bytes, head);
@@ -119,7 +113,7 @@ FileBytes ReadFileUntil(const std::filesystem::path& path, uint64_t max_bytes, c
     }
     if (r.Bytes.size() < head) r.FileSize = size = r.Bytes.size();  // it shrank meanwhile
     if (decides(r.Bytes, size) || r.Bytes.size() == size) return r;
-    if (head >= max_bytes) return Failed(ReadStatus::TooLarge, size, max_bytes);
+    if (head >= max_bytes) return Outcome(ReadStatus::TooLarge, size, max_bytes);
     head = std::min({size, head * kHeadGrowth, max_bytes});
   }
 }
