@@ -29,13 +29,18 @@ struct MakeDiskWindow : ::testing::Test {
   ~MakeDiskWindow() override { form().Hide(); }
   frmMakeDisk& form() { return h.ctx->Forms.Get<frmMakeDisk>(); }
   QLineEdit* Box(const char* name) { return form().findChild<QLineEdit*>(name); }
+  // Every box holds a text and takes the focus (the volume box only when enabled); the
+  // button the focus comes from.
+  QPushButton* FilledBoxes() {
+    form().optMulti.Value(true);
+    form().txtDest.Text("/tmp/게임 디스크");
+    return form().findChild<QPushButton*>("cmdCancel");
+  }
   testing::EditorHarness h;
 };
 
 TEST_F(MakeDiskWindow, EnteringABoxSelectsItsWholeText) {
-  form().optMulti.Value(true);  // the volume box takes the focus only when enabled
-  form().txtDest.Text("/tmp/게임 디스크");
-  auto* elsewhere = form().findChild<QPushButton*>("cmdCancel");
+  auto* elsewhere = FilledBoxes();
   ASSERT_NE(elsewhere, nullptr);
   for (const char* name : {"txtGameName", "txtDest", "txtVolume"}) {
     QLineEdit* box = Box(name);
@@ -59,9 +64,7 @@ TEST_F(MakeDiskWindow, EnteringABoxSelectsItsWholeText) {
 }
 
 TEST_F(MakeDiskWindow, AClickIntoABoxSelectsItsWholeTextToo) {
-  form().optMulti.Value(true);
-  form().txtDest.Text("/tmp/게임 디스크");
-  auto* elsewhere = form().findChild<QPushButton*>("cmdCancel");
+  auto* elsewhere = FilledBoxes();
   ASSERT_NE(elsewhere, nullptr);
   for (const char* name : {"txtGameName", "txtDest", "txtVolume"}) {
     QLineEdit* box = Box(name);
