@@ -67,6 +67,13 @@ class ForeignNames : public ::testing::Test {
     if (state_.reader != nullptr) ArchiveClose(state_.reader);
     InstallLogClose(&state_);
   }
+  // A case of its own: the fixture torn down and the game folder empty; SetUp makes it again.
+  void Afresh() {
+    TearDown();
+    fs::remove_all(game_);
+    fs::create_directories(game_);
+    state_ = InstallerState{};
+  }
   void OpenSetup(size_t damage_at = 0) {
     const fs::path setup = dir_ / "Game.exe";
     ASSERT_EQ(testing::WriteSetup(setup, kStub, kSingleFile, {{"Src\\a", kNew}}), 0);
@@ -101,10 +108,7 @@ class ForeignNames : public ::testing::Test {
 TEST_F(ForeignNames, TakenNamesArePassedOverAndNeverUndone) {
   for (const bool finished : {false, true}) {
     SCOPED_TRACE(finished ? "finished" : "rolled back");
-    TearDown();
-    fs::remove_all(game_);
-    fs::create_directories(game_);
-    state_ = InstallerState{};
+    Afresh();
     SetUp();
     OpenSetup();
     const fs::path target = game_ / "xy.txt";
@@ -176,10 +180,7 @@ TEST_F(ForeignNames, ANameThatNoLongerHoldsWhatTheRunMadeIsLeftAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    fs::remove_all(game_);
-    fs::create_directories(game_);
-    state_ = InstallerState{};
+    Afresh();
     SetUp();
     OpenSetup();
     const fs::path target = game_ / "t.txt";
@@ -216,10 +217,7 @@ TEST_F(ForeignNames, AFailedExtractionLeavesTheTargetAndNoSibling) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    fs::remove_all(game_);
-    fs::create_directories(game_);
-    state_ = InstallerState{};
+    Afresh();
     errors_.clear();
     SetUp();
     // The entry's header starts behind the stub and the archive's header.
