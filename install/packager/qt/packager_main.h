@@ -18,11 +18,11 @@ struct PackagerProgram {
   std::span<const uint8_t> Stub;
 };
 
-// Exit codes: -1 after a built setup, 0 after a failed or cancelled build, 2 after a
-// malformed command line (which is reported first).
+// Exit codes: -1 after a built setup and after a malformed command line (which is reported
+// first), 0 after a failed or cancelled build.
 inline constexpr int kExitBuilt = -1;
 inline constexpr int kExitNotBuilt = 0;
-inline constexpr int kExitMalformed = 2;
+inline constexpr int kExitMalformed = -1;
 
 // The program: parses the command line (UTF-8; its paths in Windows form) and runs dialog
 // 1168. `program_folder` is the folder of the program as invoked, in the system's form; it

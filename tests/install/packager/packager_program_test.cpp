@@ -86,9 +86,10 @@ TEST_F(PackagerProgram, PathsTypedInTheSystemsFormAreTaken) {
   EXPECT_EQ(names, (std::vector<std::string>{"QBII", "Src\\game.inf", "Src\\maps\\1.map"}));
 }
 
-TEST_F(PackagerProgram, AMalformedCommandLineIsReportedAndEndsWithTwo) {
+// Reported, then the same status as a finished build: the editor reads no status at all.
+TEST_F(PackagerProgram, AMalformedCommandLineIsReportedAndEndsWithMinusOne) {
   const auto r = Run({"C:\\x|Quest"}, "ok");
-  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.exit_code, 255);
   EXPECT_NE(r.err.find("box: 설치화일 만들기 | 명령행인수의 형식이 올바르지 않습니다.\\n\\n"
                        "설치화일 만들기를 중단합니다.\n"),
             std::string::npos)
