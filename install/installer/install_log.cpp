@@ -30,7 +30,16 @@ static_assert(offsetof(FileRecord, tag) == kRecordSize - 1);
 constexpr char kSections[] = "Folder\0SourceFile\0DLLFiles\0Store\0Rename\0";
 constexpr char kCountKeys[] =
     "FolderCount\0SourceFileCount\0DLLFileCount\0StoreCount\0RenameCount\0";
-constexpr int kSectionCount = 5;
+constexpr int kSectionCount = sizeof(InstallerState::log_counts) / sizeof(int32_t);
+constexpr int NameCount(const char* names) {
+  int n = 0;
+  for (const char* c = names; *c != '\0'; ++n) {
+    while (*c != '\0') ++c;
+    ++c;
+  }
+  return n;
+}
+static_assert(NameCount(kSections) == kSectionCount && NameCount(kCountKeys) == kSectionCount);
 constexpr int kStoreIndex = 3, kRenameIndex = 4;
 
 int SectionIndex(const char* section) {
@@ -217,10 +226,22 @@ void InstallLogDiscardBackups(InstallerState* state) {
   FileRecord r;
   for (off_t at = 0, next; (next = ReadListRecord(state->log_list_fd, at, name, &r)) >= 0;
        at = next) {
-    if (TakeMark(name) && ToSystemPath(name, sys, sizeof sys) &&
+    if (TakeMark(name) && MayUndo(state, name) && ToSystemPath(name, sys, sizeof sys) &&
         LogSiblingName(sys, at, r.tag, backup, sizeof backup) && IdentityAt(backup) == r.old)
       unlink(backup);
   }
+}
+
+void InstallLogMarkFinished(InstallerState* state) {
+  char done[kPathSize], sys_list[kSystemPathSize], sys_done[kSystemPathSize];
+  JoinPath(state->temp_folder, kFinishedList, done);
+  if (ToSystemPath(state->log_list, sys_list, sizeof sys_list) &&
+      ToSystemPath(done, sys_done, sizeof sys_done) && rename(sys_list, sys_done) == 0) {
+    CopyBounded(kPathSize, state->log_list, done);
+    return;
+  }
+  // Without its list the run is never undone; its backups are then only left behind.
+  InstallLogCommit(state);
 }
 
 void InstallLogCommit(InstallerState* state) {

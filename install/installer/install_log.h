@@ -55,8 +55,14 @@ int MayUndo(const InstallerState* state, const char* path);
 // The next record of "Folder" or "DLLFiles", newest first; 0 when there are no more. `buf`
 // holds kPathSize + 10. (The rollback reads the written files from the list itself.)
 int InstallLogNext(InstallerState* state, const char* section, char* buf);
+// The list's name once the installation is whole (it is "_qblist" while the run works).
+constexpr char kFinishedList[] = "_qbdone";
+
+// The installation is whole: the list takes its finished name (or goes, when it cannot), so a
+// run killed while it drops the backups is finished, never undone, by a later run.
+void InstallLogMarkFinished(InstallerState* state);
 // After a finished installation: the backups of replaced files are no longer needed (each
-// removed only while it is still the old file).
+// removed only while it is still the old file, and only where a rollback may act).
 void InstallLogDiscardBackups(InstallerState* state);
 // The installation is whole: its list goes, so no later run rolls it back.
 void InstallLogCommit(InstallerState* state);

@@ -19,9 +19,6 @@
 #include "install/installer/wizard_texts.h"
 
 namespace velna::install {
-namespace {
-
-// Creates the folder and its missing parents; 1 when it exists afterwards.
 int MakeFolders(const char* folder) {
   FolderWalk walk;
   for (const char* made = CreateNextFolder(&walk, folder); made != nullptr;
@@ -29,6 +26,8 @@ int MakeFolders(const char* folder) {
   }
   return FolderExists(folder);
 }
+
+namespace {
 
 // A folder this run makes is in its install log (when it has one), so that it goes again
 // unless something is installed into it.
@@ -91,10 +90,9 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   GetPathFolder(setup_path, state->variables[kInstallFileDir]);
   GetPathRoot(state->variables[kInstallFileDir], state->variables[kInstallFileDrive]);
   // The Windows folder stands in per user, private to them.
-  if (!GetWindowsFolder(state->variables[kWinDir]) || !MakeFolders(state->variables[kWinDir]))
-    return Fail(state);
   char sys[kSystemPathSize];
-  if (!ToSystemPath(state->variables[kWinDir], sys, sizeof sys) || chmod(sys, 0700) != 0)
+  if (!GetWindowsFolder(state->variables[kWinDir]) || !MakeWindowsFolderPrivate(state) ||
+      !ToSystemPath(state->variables[kWinDir], sys, sizeof sys))
     return Fail(state);
   GetPathRoot(state->variables[kWinDir], state->variables[kWinDrive]);
   JoinPath(state->variables[kWinDir], "system", state->variables[kWinSysDir]);

@@ -12,6 +12,8 @@ void CleanupInstaller(InstallerState* state);
 // A new empty file "_qb…" in the run's private temporary folder; its name in `out`
 // (kPathSize). 1 or 0.
 int MakeTempFileName(const InstallerState* state, char* out);
+// Creates the folder and its missing parents; 1 when it exists afterwards.
+int MakeFolders(const char* folder);
 // {ProgramFiles} and {CommonFiles}, each created when missing.
 void InitProgramFilesFolder(InstallerState* state);
 void InitCommonFilesFolder(InstallerState* state);

@@ -37,47 +37,87 @@ int NamesEndInstallFile(void* user, const char*, const char* raw) {
   return 1;
 }
 
-// Removes a dead run's files, and what a write killed half-way left beside them (links are not
-// followed); the end-install file is CleanupInstaller's.
-int RemoveRunFile(const char* path, const struct stat*, int kind, FTW* at) {
-  if (kind != FTW_D && strcmp(path + at->base, "_qbend") != 0) unlink(path);
-  return 0;
+// Only a folder the installer names: "_qb" and six characters (as mkdtemp fills them in),
+// right in the Windows folder.
+bool IsRunFolder(const InstallerState* state, const char* folder) {
+  char name[kPathSize], expected[kPathSize];
+  GetPathFileName(folder, name);
+  JoinPath(state->variables[kWinDir], name, expected);
+  return strncmp(name, "_qb", 3) == 0 && strlen(name) == 9 && strcmp(expected, folder) == 0;
 }
 
-// One run of the index: undone when it was killed, its leftovers removed when it ended after
-// its list went; left alone while it runs. A folder that is not this user's own, or that others
-// may write to, holds nothing to act on: its entry just goes.
+// The run's own files: its fixed names, what a rewrite killed half-way left beside them
+// ("name.XXXXXX") and its temporary files ("_qbXXXXXX"). The end-install file itself is
+// CleanupInstaller's.
+bool IsRunFileName(const char* name) {
+  const size_t length = strlen(name);
+  for (int i = 0; i < 5; ++i) {
+    const char* own = NthText("_qbinfo\0_qblog\0_qblist\0_qbdone\0_qbend\0", i);
+    const size_t own_length = strlen(own);
+    if (strncmp(name, own, own_length) != 0) continue;
+    if (length == own_length) return i != 4;
+    if (name[own_length] == '.' && length == own_length + 7) return true;
+  }
+  return strncmp(name, "_qb", 3) == 0 && length == 9;
+}
+
+// Removes a dead run's files by name from its folder (links are not followed); anything else
+// in it stays, and no subfolder is entered.
+int RemoveRunFile(const char* path, const struct stat*, int kind, FTW* at) {
+  if (at->level == 0) return FTW_CONTINUE;
+  if (kind == FTW_D) return FTW_SKIP_SUBTREE;
+  if (IsRunFileName(path + at->base)) unlink(path);
+  return FTW_CONTINUE;
+}
+
+// One run of the index: undone when it was killed; its backups dropped when it was killed
+// after it was marked whole; its leftovers removed when it ended; left alone while it runs.
+// An entry that is no run folder of this installer, or whose folder is not this user's own or
+// others may write to, holds nothing to act on: it just goes.
 int VisitRun(void* user, const char* folder, const char*) {
   InstallerState* state = static_cast<InstallerState*>(user);
   CopyBounded(kPathSize, state->temp_folder, folder);
   NameRunFiles(state);
   char sys[kSystemPathSize], list[kSystemPathSize];
   struct stat facts;
-  if (!ToSystemPath(folder, sys, sizeof sys) || !ToSystemPath(state->log_list, list, sizeof list) ||
+  if (!IsRunFolder(state, folder) || !ToSystemPath(folder, sys, sizeof sys) ||
       lstat(sys, &facts) != 0 || (facts.st_mode & (S_IFMT | 022)) != S_IFDIR ||
       facts.st_uid != geteuid()) {
     AddToRunIndex(state, false);
     return 1;
   }
-  const int fd = open(list, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  int fd = -1;
+  bool finished = false;
+  if (ToSystemPath(state->log_list, list, sizeof list))
+    fd = open(list, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    JoinPath(folder, kFinishedList, state->log_list);
+    finished = ToSystemPath(state->log_list, list, sizeof list) &&
+               (fd = open(list, O_RDWR | O_CLOEXEC | O_NOFOLLOW)) >= 0;
+  }
   if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);  // the run is still going
     return 1;
   }
   state->log_list_fd = fd;
   state->restart_needed = false;
-  if (fd >= 0) {
-    // Undone only inside the folder it installed to (and the installer's own).
-    IniReadString(kLogFolder, kLogInstallDir, "", state->variables[kInstallDir], kPathSize,
-                  state->log_file);
+  // Undone only inside the folder it installed to (and the installer's own).
+  IniReadString(kLogFolder, kLogInstallDir, "", state->variables[kInstallDir], kPathSize,
+                state->log_file);
+  if (fd >= 0 && !finished) {
     RollbackWorker(state);
   } else {
-    // No list: the run was whole (or had made nothing yet). Its end-install file stays while a
+    // Whole: what it replaced goes, as it was about to. Its end-install file stays while a
     // next start is to run it.
+    if (finished) {
+      InstallLogDiscardBackups(state);
+      state->installed = true;
+    }
     StoreForEachValue(state, kRunOnceKey, NamesEndInstallFile, state);
   }
-  nftw(sys, RemoveRunFile, 4, FTW_PHYS);
+  nftw(sys, RemoveRunFile, 4, FTW_PHYS | FTW_ACTIONRETVAL);
   CleanupInstaller(state);
+  state->installed = false;
   state->variables[kInstallDir][0] = '\0';
   return 1;
 }
@@ -89,6 +129,18 @@ void NameRunFiles(InstallerState* state) {
                          state->end_install_file};
   for (int i = 0; i < 4; ++i)
     JoinPath(state->temp_folder, NthText("_qbinfo\0_qblog\0_qblist\0_qbend\0", i), files[i]);
+}
+
+int MakeWindowsFolderPrivate(const InstallerState* state) {
+  char sys[kSystemPathSize];
+  if (!ToSystemPath(state->variables[kWinDir], sys, sizeof sys)) return 0;
+  struct stat facts;
+  const bool was_private = lstat(sys, &facts) == 0 && S_ISDIR(facts.st_mode) &&
+                           facts.st_uid == geteuid() && (facts.st_mode & 022) == 0;
+  if (!MakeFolders(state->variables[kWinDir]) || chmod(sys, 0700) != 0) return 0;
+  char index[kPathSize];
+  RunIndexPath(state, index);
+  return was_private || RemoveFile(index) ? 1 : 0;
 }
 
 int AddToRunIndex(const InstallerState* state, bool add) {

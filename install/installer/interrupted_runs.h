@@ -8,6 +8,11 @@ namespace velna::install {
 // run's log by these names.
 void NameRunFiles(InstallerState* state);
 
+// Creates the Windows folder (in state->variables[kWinDir]) when it is missing and makes it
+// private. A run index found there while the folder was not private (not yet there, another's,
+// or writable by others) may have been written by anyone: it is removed unread. 1 or 0.
+int MakeWindowsFolderPrivate(const InstallerState* state);
+
 // The runs of this user, by their private folders, in "installs.ini" of the Windows folder: a
 // run adds itself before it makes anything and takes itself out when its folder is gone.
 int AddToRunIndex(const InstallerState* state, bool add);
@@ -16,7 +21,8 @@ int AddToRunIndex(const InstallerState* state, bool add);
 // holds), undoes each from its install log and removes its files and folder. A run still going
 // is left alone; one that ended whole loses its leftovers, and its end-install file unless a
 // next-start record names it. An entry whose folder is gone, not the user's own or writable by
-// others is dropped unread. Uses the state, which has only its folder variables yet, for each
+// others is dropped unread, as is one that is not a run folder ("_qb" and six characters)
+// right in the Windows folder. Only the run's own files are removed from its folder. Uses the state, which has only its folder variables yet, for each
 // run in turn.
 void RollBackInterruptedRuns(InstallerState* state);
 

@@ -9,13 +9,13 @@
 
 #include "install/archive/archive_format.h"
 #include "install/common/file_utils.h"
-#include "install/common/folder_walk.h"
 #include "install/common/known_folders.h"
 #include "install/common/path_utils.h"
 #include "install/common/run_program.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "install/installer/ini_entries.h"
+#include "install/installer/interrupted_runs.h"
 #include "install/installer/registry_store.h"
 
 namespace velna::install {
@@ -73,13 +73,9 @@ void DeleteWininitBak(const InstallerState* state) {
 int PlaceStubCopy(InstallerState* state, const char* own, char* target, size_t size) {
   char folder[kPathSize], path[kPathSize], sys_folder[kSystemPathSize];
   if (!GetWindowsFolder(folder)) return 0;
-  FolderWalk walk;
-  for (const char* made = CreateNextFolder(&walk, folder); made != nullptr;
-       made = CreateNextFolder(&walk, nullptr)) {
-  }
   CopyBounded(kPathSize, state->variables[kWinDir], folder);
   JoinPath(folder, "VlnInst10.exe", path);
-  if (!ToSystemPath(folder, sys_folder, sizeof sys_folder) || chmod(sys_folder, 0700) != 0 ||
+  if (!MakeWindowsFolderPrivate(state) || !ToSystemPath(folder, sys_folder, sizeof sys_folder) ||
       !ToSystemPath(path, target, size))
     return 0;
   unsigned char* stub = static_cast<unsigned char*>(malloc(2 * StubSize));

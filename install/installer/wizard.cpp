@@ -232,7 +232,9 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
         break;
       }
       UiProgress(w->ui, w->caption, Text(w, WizardText::SystemUpdates), nullptr, -1);
-      // Whole now: the old contents go, then the list, so no later run rolls this one back.
+      // Whole now: marked so, then the old contents go, then the list. A later run finishes
+      // what a kill leaves of this, and rolls nothing back.
+      InstallLogMarkFinished(state);
       InstallLogDiscardBackups(state);
       InstallLogCommit(state);
       state->installed = true;

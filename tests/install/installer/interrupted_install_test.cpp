@@ -41,14 +41,16 @@ const std::vector<uint8_t> kOld = Bytes("the player's own file");
 const std::vector<uint8_t> kNew = Bytes("the new content of the file");
 
 // Where the run is killed: at the report that names `name` (before that file is touched), in
-// the middle of the large entry, or with the replacing file's data written and the old file
-// about to be replaced.
-enum class KillAt { FileName, MidEntry, Replacing };
+// the middle of the large entry, with the replacing file's data written and the old file about
+// to be replaced, or with every file written, the install marked whole and some of its backups
+// gone.
+enum class KillAt { FileName, MidEntry, Replacing, DroppingBackups };
 
 struct Hooks {
   KillAt at;
   std::string name;
   uint64_t bytes = 0;
+  size_t dropped = 0;  // backups gone before the kill
 };
 
 class InterruptedInstall : public ::testing::Test {
@@ -114,6 +116,15 @@ class InterruptedInstall : public ::testing::Test {
         return 0;
       };
       InstallSourceFiles(&state);
+      if (h.at == KillAt::DroppingBackups) {
+        InstallLogMarkFinished(&state);
+        std::vector<fs::path> backups;
+        for (const auto& e : fs::recursive_directory_iterator(game))
+          if (e.path().filename().string().starts_with("_qb")) backups.push_back(e.path());
+        std::sort(backups.begin(), backups.end());
+        for (size_t i = 0; i < h.dropped && i < backups.size(); ++i) fs::remove(backups[i]);
+        raise(SIGKILL);
+      }
       _exit(3);  // never reached: the run is killed
     }
     int status = 0;
@@ -190,6 +201,94 @@ TEST_F(InterruptedInstall, AKilledRunIsUndoneAfterARestartEmptiedTheTemporaryFol
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
 }
 
+// Killed while it drops the backups of the files it replaced: the install was whole, so the
+// next start finishes the clean-up and puts back none of the old files.
+TEST_F(InterruptedInstall, AKillWhileTheBackupsGoIsFinishedNotUndoneByTheNextStart) {
+  for (const size_t gone : {0u, 2u, 4u}) {
+    SCOPED_TRACE(std::to_string(gone) + " of 4 backups gone");
+    for (const auto& e : entries) {
+      if (e.name == "QBII") continue;
+      std::string rel = e.name.substr(4);
+      std::replace(rel.begin(), rel.end(), '\\', '/');
+      fs::create_directories((game / rel).parent_path());
+      testing::WriteBytes(game / rel, kOld);
+    }
+    Hooks hooks{KillAt::DroppingBackups, ""};
+    hooks.dropped = gone;
+    RunKilled(hooks);
+    size_t backups = 0;
+    for (const auto& f : fs::recursive_directory_iterator(game))
+      backups += f.path().filename().string().starts_with("_qb") ? 1 : 0;
+    EXPECT_EQ(backups, 4 - gone);
+    const auto next = box.Run({setup.string()}, "welcome cancel\n");
+    EXPECT_EQ(next.exit_code, 2) << next.out;
+    for (const auto& e : entries) {
+      if (e.name == "QBII") continue;
+      std::string rel = e.name.substr(4);
+      std::replace(rel.begin(), rel.end(), '\\', '/');
+      EXPECT_EQ(testing::ReadBytes(game / rel), e.data) << rel;
+    }
+    EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+    EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty());
+    fs::remove_all(game);
+    fs::remove_all(box.program_files);
+  }
+}
+
+// Index entries that name no run folder of the installer, with the Windows folder private or
+// once open to others (an index another user could have written): every file stays. A run
+// folder loses only the run's own files, never the player's beside them or in a subfolder.
+TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
+  struct Entry {
+    const char* what;
+    fs::path folder;
+  };
+  const fs::path docs = box.home / "docs";
+  const Entry entries_[] = {
+      {"a folder of the player's", docs},
+      {"the parent of the Windows folder", box.windows.parent_path()},
+      {"a home", box.home},
+      {"a child of the Windows folder with a foreign name", box.windows / "docs"},
+      {"a run folder holding the player's files", box.windows / "_qbAb12Cd"},
+  };
+  const fs::perms modes[] = {fs::perms::owner_all, fs::perms::owner_all | fs::perms::group_all,
+                             fs::perms::all};
+  for (const Entry& e : entries_) {
+    for (const fs::perms mode : modes) {
+      SCOPED_TRACE(std::string(e.what) + ", Windows folder mode " +
+                   std::to_string(static_cast<int>(mode)));
+      const std::vector<fs::path> player = {e.folder / "letter.txt", e.folder / "deep" / "notes.txt",
+                                            e.folder / "deep" / "_qblog", docs / "letter.txt"};
+      for (const auto& f : player) {
+        fs::create_directories(f.parent_path());
+        testing::WriteBytes(f, Bytes("the player's " + f.filename().string()));
+      }
+      const fs::path run_file = e.folder / "_qblog";
+      testing::WriteBytes(run_file, Bytes("[Folder]\r\nFolderCount=0\r\n"));
+      fs::permissions(e.folder, fs::perms::owner_all);
+      fs::permissions(box.windows, mode);
+      testing::WriteBytes(box.windows / "installs.ini",
+                          Bytes("[Runs]\r\n" + Win(e.folder) + "=1\r\n"));
+
+      const auto cancelled = box.Run({setup.string()}, "welcome cancel\n");
+      EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
+      for (const auto& f : player)
+        EXPECT_EQ(testing::ReadBytes(f), Bytes("the player's " + f.filename().string())) << f;
+      // Only a run folder of a trusted index loses its own files.
+      const bool cleaned = mode == fs::perms::owner_all &&
+                           e.folder.filename().string().starts_with("_qb");
+      EXPECT_EQ(fs::exists(run_file), !cleaned);
+      // A run folder that still holds anything keeps its entry; every other entry goes.
+      EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
+                cleaned ? std::vector<std::string>{"Runs/" + Win(e.folder) + "=1"}
+                        : std::vector<std::string>{});
+      EXPECT_EQ(fs::status(box.windows).permissions() & fs::perms::all, fs::perms::owner_all);
+      fs::remove(run_file);
+      for (const auto& f : player) fs::remove(f);
+    }
+  }
+}
+
 // A list record as the installer writes it: the name, the identity of the file it made, the old
 // file's identity and the backup's tag.
 std::string ListRecord(const std::string& name, uint64_t made) {
@@ -216,8 +315,8 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
   };
   const fs::path outside = dir / "box" / "outside.txt";
   testing::WriteBytes(outside, Bytes("outside every folder of the run"));
-  const fs::path run = box.windows / "_qbplanted";
-  const fs::path shared = box.tmp / "_qbplanted";
+  const fs::path run = box.windows / "_qbplant1";
+  const fs::path shared = box.tmp / "_qbplant1";
   std::vector<Case> cases = {
       {"a private folder of the user's", Win(run), fs::perms::owner_all, false, true},
       {"a folder others may write to", Win(shared), fs::perms::all, false, false},
