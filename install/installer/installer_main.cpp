@@ -148,8 +148,9 @@ int BareStart(Wizard* w) {
     return -1;
   }
   if (facts.st_size == StubSize) {
+    // Nothing to install is no success.
     UiTell(w->ui, "warning", w->caption, kMustBeInvokedText);
-    return 0;
+    return -1;
   }
   if (facts.st_size < StubSize) {
     ShowCorruptSetupError(w);
@@ -199,7 +200,8 @@ int InstallerMain(int argc, char** argv) {
     result = BareStart(&w);
   }
   UiClose(&ui);
-  return ui.unexpected ? 3 : result;
+  // A damaged setup or an installer that cannot start says so whatever the answers did.
+  return result == -1 || !ui.unexpected ? result : 3;
 }
 
 }  // namespace velna::install

@@ -155,12 +155,33 @@ int ZenityFolder(InstallerUi* ui, const char* caption, const char* text, const U
   return code;
 }
 
+namespace {
+
+// The progress window reads its text as markup (its "#" lines are plain): "&", "<" and ">"
+// become entities.
+void EscapeMarkup(const char* text, char* out, size_t size) {
+  size_t at = 0;
+  for (const char* c = text; *c != '\0' && at + 6 < size; ++c) {
+    if (*c == '&' || *c == '<' || *c == '>') {
+      at += static_cast<size_t>(
+          snprintf(out + at, 7, "&%s;", *c == '&' ? "amp" : *c == '<' ? "lt" : "gt"));
+    } else {
+      out[at++] = *c;
+    }
+  }
+  out[at] = '\0';
+}
+
+}  // namespace
+
 void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, const char* file,
                     int percent) {
   if (ui->progress_fd < 0) {
     Args args;
     Start(&args, "--progress", caption);
-    Add(&args, "text", text);
+    char escaped[2 * kLineSize];
+    EscapeMarkup(text, escaped, sizeof escaped);
+    Add(&args, "text", escaped);
     Add(&args, "--auto-close");
     if (Run(ui, &args, nullptr, &ui->progress_fd, &ui->progress_pid) != 0) return;
   }

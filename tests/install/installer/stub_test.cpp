@@ -71,8 +71,8 @@ TEST(InstallerStub, TheBuildRefusesAStubLargerThanItsPlace) {
   EXPECT_NE(over.err.find("vlninst10 is 51201 bytes"), std::string::npos) << over.err;
 }
 
-// Alone the stub only warns; cut short it is a corrupt setup.
-TEST(InstallerStub, AloneItWarnsAndShorterItIsACorruptSetup) {
+// Alone the stub warns and, having installed nothing, fails; cut short it is a corrupt setup.
+TEST(InstallerStub, AloneItWarnsAndFailsAndShorterItIsACorruptSetup) {
   TempDir dir;
   const auto stub = InstallerStubModule();
   const auto setup = dir / "Game.exe";
@@ -82,7 +82,7 @@ TEST(InstallerStub, AloneItWarnsAndShorterItIsACorruptSetup) {
                                         "XDG_DATA_HOME=" + (dir / "data").string(), "DISPLAY=",
                                         "WAYLAND_DISPLAY=", "VLNINST_ANSWERS="};
   const auto alone = RunCommand({setup.string()}, env);
-  EXPECT_EQ(alone.exit_code, 0);
+  EXPECT_EQ(alone.exit_code, 255);
   EXPECT_EQ(alone.out,
             "[warning] Velna installer\nThis file, Velna packager install module V1.0, must be "
             "invoked with proper command line argument.\n");
@@ -97,6 +97,46 @@ TEST(InstallerStub, AloneItWarnsAndShorterItIsACorruptSetup) {
             "new copy of install file.\n\nAborting installation.\n");
   // Neither touched the machine.
   EXPECT_FALSE(stdfs::exists(dir / "data"));
+}
+
+// A setup that is damaged, holds nothing to install or cannot start ends with 255 though its
+// answers file still has lines to answer.
+TEST(InstallerStub, DamagedOrUnstartableEndsWith255WhateverTheAnswersFileHolds) {
+  TempDir dir;
+  const auto stub = InstallerStubModule();
+  const std::vector<uint8_t> whole(stub.begin(), stub.end());
+  std::vector<uint8_t> damaged = whole;
+  damaged.resize(StubSize + 4096, 'x');
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    std::vector<std::string> env;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"the stub alone", whole, {}, "must be invoked with proper command line argument"},
+      {"cut short", testing::ReadBytes(VELNA_STUB_PROGRAM), {}, "corrupted or truncated"},
+      {"a damaged archive", damaged, {}, "corrupted or truncated"},
+      {"no home to install in", damaged, {"HOME=", "XDG_DATA_HOME="},
+       "Can't initialize installation."},
+  };
+  testing::WriteBytes(dir / "answers.txt", std::vector<uint8_t>{'w', 'e', 'l', 'c', 'o', 'm', 'e',
+                                                                ' ', 'n', 'e', 'x', 't', '\n'});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto setup = dir / "Game.exe";
+    testing::WriteBytes(setup, c.file);
+    stdfs::permissions(setup, stdfs::perms::owner_all);
+    std::vector<std::string> env = c.env;
+    if (env.empty())
+      env = {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string()};
+    for (const char* e : {"DISPLAY=", "WAYLAND_DISPLAY="}) env.push_back(e);
+    env.push_back("VLNINST_ANSWERS=" + (dir / "answers.txt").string());
+    const auto run = RunCommand({setup.string()}, env);
+    EXPECT_EQ(run.exit_code, 255) << run.out;
+    EXPECT_NE(run.out.find(c.box), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("[unexpected] unanswered"), std::string::npos) << run.out;
+  }
 }
 
 }  // namespace

@@ -47,8 +47,13 @@ class ZenityWizard : public ::testing::Test {
     fs::permissions(fake / "zenity", fs::perms::owner_all);
     fs::create_directories(game);
     testing::WriteBytes(game / "old.txt", Bytes("the player's"));
-    const std::string info = "[General]\r\nTitle=My_Game\r\nLanguage=1\r\nSpaceNeeded=10\r\n"
-                             "DefInstallFolder=" + Win(game) + "\r\n";
+    MakeSetup("My_Game");
+  }
+
+  void MakeSetup(const std::string& title) {
+    const std::string info = "[General]\r\nTitle=" + title +
+                             "\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" + Win(game) +
+                             "\r\n";
     ASSERT_EQ(testing::WriteSetup(setup, StubSize, kSingleFile,
                                   {{"QBII", Bytes(info)}, {"Src\\old.txt", Bytes("new")},
                                    {"Src\\more.txt", Bytes("more")}}),
@@ -113,6 +118,25 @@ TEST_F(ZenityWizard, TheGamesNameKeepsItsUnderscoreAndNoMoreQueryShowsItsState) 
   // "Yes" with "No more query." on: the second file is replaced without a question.
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
   EXPECT_EQ(testing::ReadBytes(game / "more.txt"), Bytes("more"));
+}
+
+// The progress window reads its text as markup: the title's "&", "<" and ">" come as entities
+// (the other windows show their text as it is).
+TEST_F(ZenityWizard, TheProgressTextKeepsATitleWithMarkupCharacters) {
+  MakeSetup("Tom & Jerry <Deluxe> >");
+  const auto run = Run({"0", "0 " + game.string(), "0", "0"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  std::vector<std::string> progress, welcome;
+  for (const auto& call : Calls()) {
+    if (Has(call, "--progress\n")) progress.push_back(call);
+    if (Has(call, "--text=This will install")) welcome.push_back(call);
+  }
+  ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
+  EXPECT_TRUE(Has(progress[0], "--text=Installing Tom &amp; Jerry &lt;Deluxe&gt; &gt;.\n"))
+      << progress[0];
+  ASSERT_EQ(welcome.size(), 1u) << ::testing::PrintToString(Calls());
+  EXPECT_TRUE(Has(welcome[0], "--no-markup\n--text=This will install Tom & Jerry <Deluxe> > on"))
+      << welcome[0];
 }
 
 TEST_F(ZenityWizard, EnterAnswersNoToTheAbortQuestion) {
