@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -192,6 +194,41 @@ TEST_F(LibraryInstall, RegistrationsAreRecordedOrWaitInTheEndInstallFile) {
   // Registered at once before that: recorded, never loaded (loading it would abort).
   EXPECT_EQ(Stored(kRegisteredServersKey, dir_ / "common" / "reg.so"), "dword:1");
   EXPECT_EQ(Stored(kRegisteredTypeLibsKey, dir_ / "common" / "reg.so"), "dword:1");
+}
+
+// A library in use waits for the next start, and its registrations with it; a rollback then
+// undoes a record of every section of the log (a folder, the waiting file, the library line, the
+// shared count, the rename) and leaves nothing for a next start to run.
+TEST_F(LibraryInstall, ARollbackUndoesEverySectionAndLeavesNoRegistrationWaiting) {
+  dir_.Write("common/reg.so", "old");
+  fs::last_write_time(dir_ / "common" / "reg.so",
+                      fs::file_time_type::clock::now() - std::chrono::hours(24 * 3650 * 4));
+  state_.reports.in_use = [](void*, const char*) { return 1; };
+  Run("{CommonFiles}\\reg.so,2,1,1,1,1", testing::ReadBytes(VELNA_REGISTER_LIBRARY));
+  ASSERT_EQ(result_, 1);
+  ASSERT_EQ(CreateLoggedFolders(&state_, Win(dir_ / "game" / "made").c_str()), 1);
+  ASSERT_TRUE(state_.restart_needed);
+  const auto log = testing::IniValues(dir_ / "tmp" / "_qblog");
+  for (const char* count : {"Folder/FolderCount=1", "DLLFiles/DLLFileCount=1",
+                            "Store/StoreCount=1", "Rename/RenameCount=1"})
+    EXPECT_NE(std::find(log.begin(), log.end(), count), log.end()) << count;
+  EXPECT_EQ(testing::IniValues(dir_ / "tmp" / "_qbend"),
+            (std::vector<std::string>{"RegisterServer/1=" + Win(dir_ / "common" / "reg.so"),
+                                      "RegisterTypeLibrary/1=" + Win(dir_ / "common" / "reg.so")}));
+  EXPECT_EQ(testing::IniValues(dir_ / "windows" / "WININIT.INI").size(), 1u);
+
+  RollbackWorker(&state_);
+  EXPECT_FALSE(state_.restart_needed);
+  EXPECT_FALSE(fs::exists(dir_ / "tmp" / "_qbend"));
+  EXPECT_FALSE(fs::exists(dir_ / "game" / "made"));
+  std::vector<std::string> common;
+  for (const auto& e : fs::directory_iterator(dir_ / "common")) common.push_back(e.path().filename());
+  EXPECT_EQ(common, std::vector<std::string>{"reg.so"});
+  EXPECT_EQ(dir_.Read("common/reg.so"), Bytes("old"));
+  EXPECT_TRUE(testing::IniValues(dir_ / "windows" / "WININIT.INI").empty());
+  // No shared count, registration or next-start record is left in the store.
+  EXPECT_TRUE(testing::IniValues(dir_ / "windows" / "registry.ini").empty())
+      << ::testing::PrintToString(testing::IniValues(dir_ / "windows" / "registry.ini"));
 }
 
 // A relative name of exactly `n` bytes, in folders short enough for the system.
