@@ -22,8 +22,9 @@ int AddToRunIndex(const InstallerState* state, bool add);
 // is left alone; one that ended whole loses its leftovers, and its end-install file unless a
 // next-start record names it. An entry whose folder is gone, not the user's own or writable by
 // others is dropped unread, as is one that is not a run folder ("_qb" and six characters)
-// right in the Windows folder. Only the run's own files are removed from its folder. Uses the state, which has only its folder variables yet, for each
-// run in turn.
+// right in the Windows folder. Only the run's own files are removed from its folder, never a
+// subfolder. A run killed after its install was marked whole loses the backups it was dropping.
+// Uses the state, which has only its folder variables yet, for each run in turn.
 void RollBackInterruptedRuns(InstallerState* state);
 
 }  // namespace velna::install
