@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gamedata/templates/npc_templete_file.h"
 #include "platform/fs/files.h"
@@ -17,14 +18,14 @@ namespace velna::runtime {
 namespace {
 
 TEST(DemoNpcTemplates, EachPlacedOnAMapLoadsWithoutABox) {
-  for (const char* name : {"마을 사람", "슬라임"}) {
-    SCOPED_TRACE(name);
-    testing::DemoHarness h(1);
-    ASSERT_TRUE(h.made);
-    const auto bytes = fs::ReadWholeFile(h.game.Path() / "npc" / "마을" / (std::string(name) + ".npc"));
-    ASSERT_TRUE(bytes);
+  testing::DemoHarness h(1);
+  ASSERT_TRUE(h.made);
+  const std::vector<std::string> templates = {"마을 사람", "슬라임"};
+  for (const std::string& name : templates) {
+    const auto bytes = fs::ReadWholeFile(h.game.Path() / "npc" / "마을" / (name + ".npc"));
+    ASSERT_TRUE(bytes) << name;
     const auto npc = editor::DecodeNPCTemplete(*bytes);
-    ASSERT_TRUE(npc);
+    ASSERT_TRUE(npc) << name;
     demo::MapPainter m(12, 10, demo::tile::kGrass);
     NPCRecord& placed = m.Npc("자리", "hero.bmp", 6, 5, 0);
     placed = *npc;
@@ -32,22 +33,24 @@ TEST(DemoNpcTemplates, EachPlacedOnAMapLoadsWithoutABox) {
     placed.Y = 22;
     m.Objects().MapChipFile = "mapchips.bmp";
     demo::FolderWriter out(h.game.Path());
-    ASSERT_TRUE(m.Save(out, "placed.map", "놓아 본 맵"));
-    RuntimeContext& c = *h.ctx;
-    int frames = 0;
-    int32_t npcs = -1;
-    c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
-      render(x, skip);
-      if (++frames != 3) return;
-      EnterMap(x, "placed.map", false, false, false, false);
-      npcs = x.Map.NPCCount;
-      x.Run.QuitRequested = true;
-    };
-    EXPECT_EQ(h.Run("/W"), 0);
-    EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
-    EXPECT_EQ(c.Map.CurrentMapName, "placed.map");
-    EXPECT_EQ(npcs, 1);
+    ASSERT_TRUE(m.Save(out, name + ".map", "놓아 본 맵")) << name;
   }
+  RuntimeContext& c = *h.ctx;
+  int frames = 0;
+  std::vector<std::string> entered;  // map, NPCs, boxes shown so far
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    if (++frames != 3) return;
+    for (const std::string& name : templates) {
+      EnterMap(x, name + ".map", false, false, false, false);
+      entered.push_back(x.Map.CurrentMapName + " " + std::to_string(x.Map.NPCCount) + " " +
+                        std::to_string(h.boxes.Shown().size()));
+    }
+    x.Run.QuitRequested = true;
+  };
+  EXPECT_EQ(h.Run("/W"), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(entered, (std::vector<std::string>{"마을 사람.map 1 0", "슬라임.map 1 0"}));
 }
 
 }  // namespace
