@@ -96,6 +96,42 @@ void Bat(Canvas& c, int32_t ox, int32_t oy, int facing, int step, bool strike,
   c.Ellipse(cx, oy + 58, 8, 2, kOutline);  // shadow where the body box lies
 }
 
+// A straw figure on a pole, arms on a cross-bar; `trim` is what the arms hold (a blade or a
+// bow) and sways out in a strike. It stands on the frame's lower middle like the people.
+void Scarecrow(Canvas& c, int32_t ox, int32_t oy, int facing, int step, bool strike,
+               const CharacterLook& look) {
+  const int32_t cx = ox + 32;
+  const int32_t sway = (step % 2) ? 1 : -1;
+  c.Fill(cx - 2, oy + 40, 4, 22, kWoodDark);  // the pole
+  c.Fill(cx - 8, oy + 60, 16, 2, kOutline);   // its foot
+  // Straw coat and the cross-bar with straw tufts at the ends.
+  c.Fill(cx - 10, oy + 28, 20, 16, look.body);
+  c.Frame(cx - 10, oy + 28, 20, 16, kOutline);
+  c.Fill(cx - 20, oy + 31, 40, 4, kWood);
+  c.Fill(cx - 23, oy + 30 + sway, 4, 6, kYellow);
+  c.Fill(cx + 19, oy + 30 - sway, 4, 6, kYellow);
+  for (int32_t k = 0; k < 4; ++k) c.Line(cx - 8 + 5 * k, oy + 44, cx - 9 + 5 * k, oy + 48, kYellow);
+  // What the arms hold; a strike thrusts it towards the facing.
+  const int32_t reach = strike ? 1 + step : 0;
+  switch (facing) {
+    case kSouth: c.Fill(cx + 18, oy + 34, 3, 14 + 2 * reach, look.trim); break;
+    case kNorth: c.Fill(cx - 21, oy + 18 - 2 * reach, 3, 14 + 2 * reach, look.trim); break;
+    case kWest: c.Fill(cx - 28 - reach, oy + 32, 6 + reach, 3, look.trim); break;
+    default: c.Fill(cx + 22, oy + 32, 6 + reach, 3, look.trim); break;
+  }
+  // A sack head with stitched eyes under a wide hat.
+  c.Ellipse(cx, oy + 20, 9, 9, Cube(4, 3, 2));
+  if (facing != kNorth) {
+    const int32_t dx = facing == kWest ? -3 : (facing == kEast ? 3 : 0);
+    c.Line(cx - 5 + dx, oy + 18, cx - 2 + dx, oy + 21, kOutline);
+    c.Line(cx - 5 + dx, oy + 21, cx - 2 + dx, oy + 18, kOutline);
+    c.Line(cx + 2 + dx, oy + 18, cx + 5 + dx, oy + 21, kOutline);
+    c.Line(cx + 2 + dx, oy + 21, cx + 5 + dx, oy + 18, kOutline);
+  }
+  c.Fill(cx - 14, oy + 12, 28, 3, look.hair);
+  c.Fill(cx - 7, oy + 5, 14, 8, look.hair);
+}
+
 }  // namespace
 
 const std::vector<CharacterLook>& DemoCharacterLooks() {
@@ -109,6 +145,12 @@ const std::vector<CharacterLook>& DemoCharacterLooks() {
       {"slime.bmp", Figure::Slime, Cube(1, 3, 5), kNavy, kOutline},
       {"bat.bmp", Figure::Bat, Cube(2, 0, 2), Cube(1, 0, 1), kYellow},
       {"dumchar.bmp", Figure::Person, Grey(10), Grey(4), Grey(16)},
+      // The training ground's own: the instructor, the scarecrows, and the body the
+      // instructor lends (the second class).
+      {"instructor.bmp", Figure::Person, kDarkRed, kOutline, kGold},
+      {"scarecrow_knight.bmp", Figure::Scarecrow, Cube(3, 2, 1), Grey(8), Grey(18)},
+      {"scarecrow_archer.bmp", Figure::Scarecrow, Cube(2, 3, 1), kLeafDark, kWoodDark},
+      {"lancer.bmp", Figure::Person, kLeaf, Cube(4, 2, 0), kWhite},
   };
   return looks;
 }
@@ -125,6 +167,7 @@ Canvas MakeCharacterSheet(const CharacterLook& look) {
           case Figure::Person: Person(c, ox, oy, facing, step, strike, look); break;
           case Figure::Slime: Slime(c, ox, oy, facing, step, strike, look); break;
           case Figure::Bat: Bat(c, ox, oy, facing, step, strike, look); break;
+          case Figure::Scarecrow: Scarecrow(c, ox, oy, facing, step, strike, look); break;
         }
       }
     }

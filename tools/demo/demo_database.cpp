@@ -13,6 +13,7 @@
 #include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_skill_frames.h"
 #include "tools/demo/demo_gameplay.h"
+#include "tools/demo/demo_introduction.h"
 #include "tools/demo/demo_screen.h"
 #include "tools/demo/demo_session.h"
 
@@ -137,6 +138,10 @@ std::unique_ptr<PlayerClassTable> Classes() {
   knight.HitSound = "hit.wav";
   knight.DeathSound = "death.wav";
   knight.Sight = 4;
+  // The body the instructor lends for a moment: a class of its own look, so the change shows.
+  (*classes)[1].ImageFile = fight_names::kLentBodySheet;
+  // A new character starts with the first level's requirement, as the class window sets it.
+  knight.ExpRemaining = knight.ExpTable[1];
   return classes;
 }
 
@@ -165,9 +170,10 @@ std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) 
 PublicEventTable PublicEvents() {
   PublicEventTable t;
   t.PublicEvents = {
+      // The town's arrival tells the morning once the town shows.
       Event(names::kNewGameEvent, "새 게임을 시작할 때",
             "' 새 게임: 마을 광장에서 시작합니다\r\n"
-            "DESCRIPT \"작은 마을에 아침이 밝았습니다.//오늘은 무슨 일이 생길까요?\", 1\r\n"
+            "SETCNT P" + std::to_string(introduction::kNewMorning) + ", 1\r\n"
             "MOVEMAP town, 76, 60\r\n"),
       // The player stays where they fell: the menu that follows starts anew, loads or quits.
       Event(names::kDeathEvent, "플레이어가 쓰러졌을 때", DeathScript()),

@@ -142,6 +142,9 @@ void WriteDemoEditorFiles(FolderWriter& out) {
   WriteTips(out);
   WriteHelpPages(out);
   WriteMapChipInfo(out);
+  // Saving a map or deleting one keeps the old files here; the editor does not make them.
+  out.Folder("_MAPBAK");
+  out.Folder("_EVTBAK");
 }
 
 }  // namespace velna::demo

@@ -143,12 +143,12 @@ void SetDemoFightHooks(GameInfoRecord& info) {
   Dock(info, kSkillsWindow, kDockBottom);
 }
 
-std::string BattleByTrainingScript(const char* untrained_notice, std::span<const int32_t> chasers) {
+std::string BattleByTrainingScript(const char* untrained_notice, std::span<const int32_t> chasers, size_t trained) {
   constexpr int kWander = 2, kChase = 3;
   const auto steer = [chasers](std::vector<std::string>& lines, int type) {
     for (int32_t slot : chasers) lines.push_back("MOVETYPE " + std::to_string(slot) + ", " + std::to_string(type));
   };
-  std::vector<std::string> lines = {"IF GETCNT(P" + std::to_string(fight_counters::kTalks) + ") = 0 THEN",
+  std::vector<std::string> lines = {"IF GETCNT(P" + std::to_string(trained) + ") = 0 THEN",
                                     "SETHOSTILE FALSE"};
   steer(lines, kWander);
   if (untrained_notice) lines.push_back("NOTICE " + Quote(untrained_notice) + ", 6");
@@ -162,7 +162,7 @@ std::string BattleByTrainingScript(const char* untrained_notice, std::span<const
 }
 
 void AddArenaDoor(MapPainter& town) {
-  for (int hy = 30; hy <= 33; ++hy) town.Location(0, hy, kToArena, "");
+  town.RoadExit(0, 30, 33, kToArena);
   town.AddEvent(kToArena, "서쪽 길: 훈련장",
                 Script({"MOVEMAP arena, " + std::to_string(arena::kEntryX) + ", " + std::to_string(arena::kEntryY)}));
 }
@@ -181,17 +181,17 @@ void WriteDemoArena(FolderWriter& out) {
     if (y < 9 || y > 10) m.Stand(28, y, tile::kFence);
   }
 
-  NPCRecord& instructor = m.Npc(kInstructor, "elder.bmp", arena::kInstructorX, arena::kInstructorY, kFacePlayer);
+  NPCRecord& instructor = m.Npc(kInstructor, kInstructorSheet, arena::kInstructorX, arena::kInstructorY, kFacePlayer);
   instructor.SurveyEvent = kInstructorTalk;
   NPCRecord& knight =
-      Scarecrow(m.Npc(kKnight, "guard.bmp", arena::kKnightX, arena::kKnightY, kStill, 4), kTackle, 21, 5);
+      Scarecrow(m.Npc(kKnight, kKnightSheet, arena::kKnightX, arena::kKnightY, kStill, 4), kTackle, 21, 5);
   knight.DeathEvent = kKnightDeath;
   knight.DropItem = "빨간 물약";
   knight.DropMode = kDropListed;
   knight.DropCount = 2;
   knight.ItemSpecList = ItemNumbers(out, {kIronSword, kBigPotion});
   NPCRecord& archer =
-      Scarecrow(m.Npc(kArcher, "girl.bmp", arena::kArcherX, arena::kArcherY, kStill, 4), kDart, 14, 6);
+      Scarecrow(m.Npc(kArcher, kArcherSheet, arena::kArcherX, arena::kArcherY, kStill, 4), kDart, 14, 6);
   archer.Range = 64;
   archer.DropMode = kDropByKind;
   archer.DropChance = 60;  // 51 and above: always
@@ -207,11 +207,15 @@ void WriteDemoArena(FolderWriter& out) {
   rat.DropChance = 60;
   rat.DropCount = 1;
 
-  for (int hy = 18; hy <= 21; ++hy) m.Location(59, hy, kToTown, "");
+  m.RoadExit(59, 18, 21, kToTown);
   // The gifts, the borrowed body, then how to hold the sword and strike; a player who came
-  // with the starting kit gets no second sword.
+  // with the starting kit gets no second sword. The fight waits until the player, talking
+  // again, says they are ready: one still equipping the sword is not chased meanwhile.
+  const std::string talks = "P" + std::to_string(kTalks);
+  const std::string begun = "P" + std::to_string(kFightBegun);
+  const std::string answer = "P" + std::to_string(kReadyAnswer);
   m.AddEvent(kInstructorTalk, "교관과 대화",
-             Script({"IF GETCNT(P" + std::to_string(kTalks) + ") = 0 THEN",
+             Script({"IF GETCNT(" + talks + ") = 0 THEN",
                      "CONVMSG 5, " + Quote("[교관] // 훈련장에 온 것을 환영하네.//이 갑옷과 물약, 여비를 받게."),
                      "IF EXISTITEM(낡은 검) = 0 THEN", "ADDITEM 낡은 검", "ENDIF",
                      std::string("ADDITEM ") + kIronArmour, std::string("ADDITEM ") + kBigPotion,
@@ -222,13 +226,24 @@ void WriteDemoArena(FolderWriter& out) {
                                            "V 키로 소지품 창을 열고 PgUp, PgDn으로 낡은 검을 골라//"
                                            "Enter 키로 장착하게. 창은 V나 Esc로 닫네."),
                      "CONVMSG 5, " + Quote("[교관] // 적 앞에서 스페이스 바를 누르면 공격하네.//"
-                                           "허수아비들을 쓰러뜨려 보게! 그다음엔 동쪽 들판일세.//"
+                                           "검을 들고 준비가 되면 다시 말을 걸게.//"
                                            "싸우는 동안은 말을 걸 수 없으니 F1로 도움말을 보게."),
-                     "CNTOPS P" + std::to_string(kTalks) + ", +1", "SETHOSTILE TRUE",
+                     "CNTOPS " + talks + ", +1",
+                     "ELSEIF GETCNT(" + begun + ") = 0 THEN",
+                     "SELECTION " + answer + ", " + Quote("[교관] 준비가 되었나?") + ", 2, " +
+                         Quote("준비됐습니다") + ", " + Quote("아직입니다"),
+                     "IF GETCNT(" + answer + ") = 1 THEN",
+                     "CONVMSG 5, " + Quote("[교관] // 좋아, 허수아비들을 쓰러뜨려 보게!//그다음엔 동쪽 들판일세."),
+                     "SETCNT " + begun + ", 1", "SETHOSTILE TRUE",
                      // The knight starts chasing the player.
-                     "MOVETYPE " + std::to_string(8 + kKnightRecord) + ", 3", "ELSE",
+                     "MOVETYPE " + std::to_string(8 + kKnightRecord) + ", 3",
+                     "ELSE",
+                     "CONVMSG 5, " + Quote("[교관] // 천천히 하게. 준비가 되면 다시 말을 걸게."),
+                     "ENDIF",
+                     "ELSE",
                      "CONVMSG 5, " + Quote("[교관] // 방심하지 말게!"), "ENDIF"}));
-  m.AddEvent(kArenaArrival, "훈련장에 들어올 때: 훈련을 마쳤으면 전투", BattleByTrainingScript());
+  m.AddEvent(kArenaArrival, "훈련장에 들어올 때: 훈련이 시작되었으면 전투",
+             BattleByTrainingScript(nullptr, {}, kFightBegun));
   m.AddEvent(kKnightDeath, "허수아비 기사가 쓰러질 때",
              Script({"CNTOPS P" + std::to_string(kKnightDeaths) + ", +1",
                      "NOTICE " + Quote(std::string(kKnight) + "가 쓰러졌습니다!") + ", 3"}));

@@ -14,9 +14,10 @@
 namespace velna::demo {
 
 // What the demo shows of fighting: the training ground west of the town, where an
-// instructor gives armour, a potion and money (and lends the mage's body for a moment:
-// SAVESTAT, SETCLASS, LOADSTAT) and a sword, and starts the training: hostile mode on, the
-// knight chasing. The scarecrow knight hits in close combat and drops listed items and a death event; a scarecrow archer that
+// instructor gives armour, a potion and money (and lends the second class's body for a
+// moment: SAVESTAT, SETCLASS, LOADSTAT) and a sword, says how to hold it, and starts the
+// training when the player, asked again, says they are ready: hostile mode on, the knight
+// chasing. The scarecrow knight hits in close combat and drops listed items and a death event; a scarecrow archer that
 // shoots from afar and drops items of listed kinds; a rat that drops items of the player's
 // level. The player's hits always do kTrainingDamage (the hit hook's DAMAGE); the hooks
 // keep their parameters %1 to %6 in global counters.
@@ -40,6 +41,11 @@ inline constexpr const char* kKnightDeath = "기사 쓰러짐";
 inline constexpr const char* kToArena = "훈련장으로";
 inline constexpr const char* kToTown = "마을로 돌아감";
 inline constexpr const char* kArenaArrival = "훈련장 도착";
+// The sheets of the ground's own figures and of the body the instructor lends.
+inline constexpr const char* kInstructorSheet = "instructor.bmp";
+inline constexpr const char* kKnightSheet = "scarecrow_knight.bmp";
+inline constexpr const char* kArcherSheet = "scarecrow_archer.bmp";
+inline constexpr const char* kLentBodySheet = "lancer.bmp";
 inline constexpr int16_t kTrainingDamage = 7;
 }  // namespace fight_names
 
@@ -49,11 +55,14 @@ inline constexpr size_t kLastHitTaken = 61;  // the hit-taken hook's %1/%2/%3/%4
 inline constexpr size_t kLastLevel = 62;     // the level the last level-up reached (%1)
 inline constexpr size_t kKnightDeaths = 63;  // the knight's death event
 inline constexpr size_t kTalks = 64;         // the instructor's gifts were given
+inline constexpr size_t kFightBegun = 65;    // the player said they were ready: the fight is on
+inline constexpr size_t kReadyAnswer = 66;   // the answer to "ready?" (1 yes, 2 not yet)
 }  // namespace fight_counters
 
-// Where the arena's characters stand (tiles) and where the player comes in (fine cells).
+// Where the arena's characters stand (tiles) and where the player comes in (fine cells; its
+// body box six rows lower, in the middle of the road, clear of the fence beside the gate).
 namespace arena {
-inline constexpr int32_t kEntryX = 104, kEntryY = 38;
+inline constexpr int32_t kEntryX = 104, kEntryY = 34;
 inline constexpr int32_t kInstructorX = 26, kInstructorY = 7;
 inline constexpr int32_t kKnightX = 14, kKnightY = 13;
 inline constexpr int32_t kArcherX = 12, kArcherY = 9;
@@ -67,10 +76,12 @@ std::vector<EventRecord> DemoFightEvents();
 // The hit, hit-taken and level-up hooks; the inventory window docks right, the skills
 // window at the bottom.
 void SetDemoFightHooks(GameInfoRecord& info);
-// A map's loading lines: battle mode on once the instructor has trained the player, off
-// before (then, with a notice, the player is sent to the instructor). The chasers, by
-// character slot, chase only a trained player; before, they wander and leave the way free.
-std::string BattleByTrainingScript(const char* untrained_notice = nullptr, std::span<const int32_t> chasers = {});
+// A map's loading lines: battle mode on once the global counter `trained` is set (by
+// default: the instructor has taught the player), off before (then, with a notice, the
+// player is sent to the instructor). The chasers, by character slot, chase only a trained
+// player; before, they wander and leave the way free.
+std::string BattleByTrainingScript(const char* untrained_notice = nullptr, std::span<const int32_t> chasers = {},
+                                   size_t trained = fight_counters::kTalks);
 // The town's west road leads to the arena.
 void AddArenaDoor(MapPainter& town);
 void WriteDemoArena(FolderWriter& out);

@@ -10,10 +10,16 @@ std::string Counter(size_t n) { return "P" + std::to_string(n); }
 // The lines every arrival runs.
 std::string Arrival() {
   const std::string kit = Counter(gameplay_counters::kKitGiven);
-  // Back from a fight, the town is at peace and the examine key talks again.
+  const std::string morning = Counter(introduction::kNewMorning);
+  // Back from a fight, the town is at peace and the examine key talks again. A new game's
+  // morning is told here, over the town, not over the place the last game ended.
   return "PLAYMIDI town.mid\r\n"
          "WEATHERFX 0, 맑음.bmp\r\n"
          "SETHOSTILE FALSE\r\n"
+         "IF GETCNT(" + morning + ") = 1 THEN\r\n"
+         "SETCNT " + morning + ", 0\r\n"
+         "DESCRIPT \"" + std::string(kMorningText) + "\", 1\r\n"
+         "ENDIF\r\n"
          "IF GETCNT(" + kit + ") = 0 THEN\r\n"
          "SETCNT " + kit + ", 1\r\n"
          "LINKTO " + std::string(gameplay_names::kStartingKitEvent) + "\r\n"

@@ -7,10 +7,14 @@ namespace velna::demo {
 namespace introduction {
 inline constexpr size_t kSeen = 38;    // 1 once the elder has welcomed the player
 inline constexpr size_t kChoice = 39;  // what the player asked the elder about (1 to 3)
+inline constexpr size_t kNewMorning = 67;  // 1 from a new game until the town has said the morning
 }  // namespace introduction
 
+// What a new game says once the town is on the screen.
+inline constexpr const char* kMorningText = "작은 마을에 아침이 밝았습니다.//오늘은 무슨 일이 생길까요?";
+
 // The script of the town's loading event: the town's music, clear skies (the field's rain
-// stops here) and the starting kit on the first arrival (a first start skips the new-game
+// stops here), after a new game the morning text and the starting kit on the first arrival (a first start skips the new-game
 // event; a new game resets the counter, so each game gets the kit once). With the
 // introduction, the first time only: the elder's welcome (CONVMSG), a question (SELECTION)
 // whose answer picks a notice (IF, NOTICE) or the saved games (LOADGAME), a narration (DESCRIPT), a wait for a key

@@ -114,7 +114,7 @@ void Town(FolderWriter& out, bool introduction) {
   SetPattern(walker, {"M 132 50", "M 132 66", "M 120 66", "M 120 50"});
   walker.LightRadius = 2;
 
-  for (int hy = 30; hy <= 33; ++hy) m.Location(79, hy, "들판으로", "");
+  m.RoadExit(79, 30, 33, "들판으로");
   m.Location(14, 13, "잠긴 문", "");
   m.Location(15, 13, "잠긴 문", "");
   m.Location(74, 27, "", "표지판");
@@ -189,8 +189,8 @@ void Field(FolderWriter& out) {
   m.Npc("나그네", "villager.bmp", 6, 22, kFacePlayer).SurveyEvent = "나그네";
   m.Npc("초병", "guard.bmp", 43, 17, kFidget).SurveyEvent = "초병";
 
-  for (int hy = 38; hy <= 41; ++hy) m.Location(0, hy, "마을로", "");
-  for (int hy = 38; hy <= 41; ++hy) m.Location(99, hy, "동굴로", "");
+  m.RoadExit(0, 38, 41, "마을로");
+  m.RoadExit(99, 38, 41, "동굴로");
 
   m.AddEvent("들판 도착", "들판에 들어올 때: 훈련을 마쳤으면 전투",
              Script({"PLAYMP3 field.mp3", "WEATHERFX 0, rain.bmp, 8"}) + BattleByTrainingScript(kUntrained, kFirstTwoSlots));
@@ -228,10 +228,12 @@ void Cave(FolderWriter& out) {
   Hostile(m.Npc("동굴 박쥐", "bat.bmp", 18, 14, kChase), 8, 6, 3);
   Hostile(m.Npc("동굴 박쥐", "bat.bmp", 22, 6, kRandomWalk), 8, 6, 3, 3);
 
-  m.Location(2, 20, "들판으로 나감", "");
-  m.Location(2, 21, "들판으로 나감", "");
-  m.Location(52, 19, "", "보물 상자");
-  m.Location(53, 19, "", "보물 상자");
+  // The way out lies across the whole cave path, west of its first tile.
+  m.RoadExit(2, 18, 23, "들판으로 나감");
+  // The chest opens at a touch from any side, as the locked door does: in battle mode the
+  // examine key swings the sword instead. Outside battle the examine key opens it too.
+  for (int32_t hy : {18, 19})
+    for (int32_t hx : {52, 53}) m.Location(hx, hy, "보물 상자", "보물 상자");
 
   m.AddEvent("동굴 도착", "동굴에 들어올 때: 훈련을 마쳤으면 전투",
              Script({"PLAYMIDI cave.mid", "WEATHERFX 0, 맑음.bmp"}) + BattleByTrainingScript(kUntrained, kFirstTwoSlots));

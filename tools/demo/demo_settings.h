@@ -12,8 +12,8 @@ inline constexpr int32_t kStartX = 76;
 inline constexpr int32_t kStartY = 60;
 
 // The runtime captions the demo words itself: the item window's message lines (which keys
-// act on the chosen row; the window's skin says which keys choose it), and the stat and
-// resistance names in Korean.
+// act on the chosen row; the window's skin says which keys choose it), the stat and
+// resistance names in Korean, and the weapon's equip line spelt as Korean writes it.
 inline constexpr std::pair<uint8_t, const char*> kDemoCaptions[] = {
     {1, "Enter: 쓰기/장착  Space: 정보//Delete: 버리기  V: 닫기"},
     {2, "고른 물건을 Enter로 삽니다.//Space: 정보  Esc: 나가기"},
@@ -28,6 +28,7 @@ inline constexpr std::pair<uint8_t, const char*> kDemoCaptions[] = {
     {15, "시야"},
     {16, "없음"},
     {17, "최대"},
+    {26, "을(를) 장착합니다."},
 };
 // The notice line's screen component, which the level-up balloon uses.
 inline constexpr int16_t kNoticeComponent = 7;

@@ -4,6 +4,7 @@
 
 #include "gamedata/templates/npc_templete_file.h"
 #include "gamedata/templates/templete_file.h"
+#include "tools/demo/demo_database.h"
 #include "tools/demo/folder_writer.h"
 #include "tools/demo/tile_art.h"
 
@@ -68,6 +69,8 @@ NPCRecord Npc(const char* name, const char* sheet, bool hostile) {
   n.MoveType = hostile ? 3 : 2;
   n.MovementPattern = {std::string()};
   n.Hostile = hostile;
+  // A hostile NPC's skill is looked up when its map loads: the demo's basic attack.
+  if (hostile) n.SkillName = names::kBasicSkill;
   n.Level = 1;
   n.Vital = n.CurrentVital = hostile ? 20 : 30;
   n.Offense = hostile ? 4 : 3;

@@ -91,6 +91,10 @@ NPCRecord& MapPainter::Npc(const std::string& name, const std::string& sheet, in
   return objects_.NPCs.back();
 }
 
+void MapPainter::RoadExit(int32_t hx, int32_t top, int32_t bottom, const std::string& crash_event) {
+  for (int32_t hy = top - 1; hy <= bottom + 1; ++hy) Location(hx, hy, crash_event, "");
+}
+
 void MapPainter::Location(int32_t hx, int32_t hy, const std::string& crash_event,
                           const std::string& survey_event, const std::string& ignored_facings) {
   objects_.Locations.push_back({hx, hy, ignored_facings, crash_event, survey_event});

@@ -44,6 +44,11 @@ class MapPainter {
   // A location on half-tile cell (hx, hy).
   void Location(int32_t hx, int32_t hy, const std::string& crash_event,
                 const std::string& survey_event, const std::string& ignored_facings = "");
+  // A way off the map across a road whose half-tile rows run from `top` to `bottom`, at
+  // column hx. A player's figure stands six fine rows above its body box, so one that looks
+  // on the road may have its box a half tile below it, or a half tile above with its feet on
+  // the road: the location covers the road and one half-tile row on each side.
+  void RoadExit(int32_t hx, int32_t top, int32_t bottom, const std::string& crash_event);
   void AddEvent(const std::string& name, const std::string& description, const std::string& script);
 
   // Writes maps\<name>; false (with the reason in `out`) when it could not be written.

@@ -147,7 +147,7 @@ TEST(DemoGameplay, ItemsClassAndHooks) {
   EXPECT_EQ(seen.gets, 8) << "the get hook ran for every piece";
   EXPECT_EQ(seen.last_get, "마을 지도");
   // The whole kit fits the level-1 knight.
-  EXPECT_EQ(seen.equip_messages, (std::vector<std::string>{"낡은 검을(를) 장착 합니다.", "가죽 갑옷을(를) 입었습니다.",
+  EXPECT_EQ(seen.equip_messages, (std::vector<std::string>{"낡은 검을(를) 장착합니다.", "가죽 갑옷을(를) 입었습니다.",
                                                            "등불 반지을(를) 끼웠습니다."}));
   EXPECT_EQ(seen.equipped, (std::vector<std::string>{"낡은 검", "가죽 갑옷", "등불 반지", "", ""}));
   EXPECT_EQ(seen.radius_with_ring, 6) << "sight 4 and the ring's 2";

@@ -2,15 +2,20 @@
 // walks east into the town guard, south onto the bell-tower step, whose bell rings ten timer
 // steps later and whose echo answers five after that, then west over the west-wind stone,
 // which lets walkers going west pass; the periodic timer event comes at timer step 95.
+// Then the roads off the town, the field, the cave and the training ground, walked off the
+// map on every row of the drawn road.
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <vector>
 
 #include "engine/characters/cls_characters.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/startup/key_bindings.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/demo_settings.h"
 
@@ -122,6 +127,82 @@ TEST(DemoWorld, WalksTouchesStepsOnAndPassesOnAScriptedKeyTimeline) {
   EXPECT_EQ(run.timer_steps, kPasses);
   EXPECT_EQ(run.x, 4 * demo::town::kGuardTileX - 4 - kWestSteps);
   EXPECT_EQ(run.y, kStartY + kSouthSteps);
+}
+
+// A way off a map across a road: walked on every row where the player's body box lies on
+// the drawn road, or its feet touch the road's top row, or it stands just below the road
+// with its figure over the road (where the roads into these maps put the player).
+struct RoadExit {
+  const char* name;
+  const char* from;                    // the map the road leaves
+  std::vector<const char*> way_there;  // road events from the last exit's map to `from`
+  size_t key;
+  int32_t start_x;  // a few steps from the exit
+  int32_t first_y, last_y;
+  const char* leads_to;
+  const char* way_back;  // the road event on `leads_to` back to `from`
+};
+
+TEST(DemoWorld, EveryRowOfEachDrawnRoadLeadsOffTheMap) {
+  namespace fight = demo::fight_names;
+  // Town road: fine rows 60 to 67; field road: 76 to 83; cave path: 36 to 47; arena road: 36
+  // to 43, between the fences beside its gate (the box must fit between them).
+  const RoadExit exits[] = {
+      {"town west", "town.map", {}, b::kWest, 12, 59, 68, "arena.map", fight::kToTown},
+      {"town east", "town.map", {}, b::kEast, 144, 59, 68, "field.map", "마을로"},
+      {"arena east", "arena.map", {fight::kToArena}, b::kEast, 104, 36, 42, "town.map", fight::kToArena},
+      {"field west", "field.map", {fight::kToTown, "들판으로"}, b::kWest, 12, 75, 84, "town.map", "들판으로"},
+      {"cave west", "cave.map", {"동굴로"}, b::kWest, 14, 35, 48, "field.map", "동굴로"},
+  };
+  testing::DemoHarness h(7);
+  ASSERT_TRUE(h.made);
+  RuntimeContext& c = *h.ctx;
+  struct Case {
+    const RoadExit* exit;
+    int32_t y;
+  };
+  std::vector<Case> cases;
+  for (const RoadExit& e : exits)
+    for (int32_t y = e.first_y; y <= e.last_y; ++y) cases.push_back({&e, y});
+  std::vector<std::string> stopped;  // the rows that did not lead through, and where they ended
+  size_t next = 0;
+  int walked = -1;  // frames the current case has walked; -1: not yet placed
+  int frames = 0;
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    if (++frames < 5) return;
+    if (next == cases.size()) {
+      x.Run.QuitRequested = true;
+      return;
+    }
+    const Case& k = cases[next];
+    const int16_t key = x.Resources.KeyCodes[k.exit->key];
+    const auto finish = [&](const std::string& where) {
+      h.window.keys.SetKey(key, false);
+      if (where != k.exit->leads_to) stopped.push_back(std::string(k.exit->name) + " " + std::to_string(k.y) + " " + where);
+      ++next;
+      walked = -1;
+    };
+    if (walked < 0) {
+      if (x.Map.CurrentMapName != k.exit->from)
+        for (const char* road : k.exit->way_there) x.Calls.RunEvent(x, road, RunEventArgs{});
+      clsCharacters& me = *x.Engine.Characters[0];
+      me.X(k.exit->start_x);
+      me.Y(k.y);
+      me.ResetMyPos(false, false);
+      h.window.keys.SetKey(key, true);
+      walked = 0;
+    } else if (x.Map.CurrentMapName != k.exit->from) {
+      finish(x.Map.CurrentMapName);
+      x.Calls.RunEvent(x, k.exit->way_back, RunEventArgs{});
+    } else if (++walked > 60) {
+      finish(x.Map.CurrentMapName);
+    }
+  };
+  EXPECT_EQ(h.Run("/W"), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(next, cases.size());
+  EXPECT_EQ(stopped, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -34,13 +34,15 @@ TEST(DemoIntroduction, TheLoadingEventPassesTheValidatorAndTalksToThePlayer) {
   for (const char* word : {"PLAYMIDI", "CONVMSG", "SELECTION", "IF", "NOTICE", "DESCRIPT", "WAITKEY", "NAMEDIALOG"})
     EXPECT_NE(std::find(words.begin(), words.end(), word), words.end()) << word;
   EXPECT_EQ(words.front(), "PLAYMIDI") << "the music first, every time";
-  // Every arrival: the music, clear skies, peace, and the starting kit once.
+  // Every arrival: the music, clear skies, peace, a new game's morning told once, and the
+  // starting kit once.
   const std::string arrival = TownArrivalScript(false);
-  EXPECT_EQ(Words(arrival), (std::vector<std::string>{"PLAYMIDI", "WEATHERFX", "SETHOSTILE", "IF", "SETCNT", "LINKTO", "ENDIF"}));
+  EXPECT_EQ(Words(arrival), (std::vector<std::string>{"PLAYMIDI", "WEATHERFX", "SETHOSTILE", "IF", "SETCNT", "DESCRIPT",
+                                                      "ENDIF", "IF", "SETCNT", "LINKTO", "ENDIF"}));
   EXPECT_TRUE(script.starts_with(arrival)) << "the introduction follows what every arrival does";
   EXPECT_EQ(script::ValidateScript(arrival, depths, start, end), script::kScriptOk);
   // Keys 2 to 4 count in counters of their own: pressing one must not skip the welcome.
-  for (size_t counter : {introduction::kSeen, introduction::kChoice})
+  for (size_t counter : {introduction::kSeen, introduction::kChoice, introduction::kNewMorning})
     EXPECT_TRUE(counter < screen_counters::kKeyEvent2 || counter > screen_counters::kKeyEvent2 + 2) << counter;
 }
 

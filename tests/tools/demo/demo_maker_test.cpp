@@ -3,6 +3,7 @@
 // byte for byte every time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <iterator>
@@ -129,6 +130,10 @@ TEST_F(DemoFolder, DataFilesReadWithTheKitsReaders) {
   auto classes = std::make_unique<PlayerClassTable>();
   EXPECT_EQ(LoadPlayerClasses(Game(), "", *classes).status, DataFileResult::Status::Ok);
   EXPECT_EQ((*classes)[0].ImageFile, "hero.bmp");
+  // A new character of the first class needs the first level's experience, as the class
+  // window keeps it.
+  EXPECT_EQ((*classes)[0].ExpRemaining, 250);
+  EXPECT_EQ((*classes)[0].ExpRemaining, (*classes)[0].ExpTable[1]);
   DelegateTable sets;
   EXPECT_EQ(LoadDelegates(Game(), sets).status, DataFileResult::Status::Ok);
   for (int tier = 1; tier <= 5; ++tier) EXPECT_NE(sets.Find(1, tier)->Vital, 0) << tier;
@@ -241,6 +246,42 @@ TEST_F(DemoFolder, EveryScriptPassesTheValidator) {
 
 // The script editor inserts these lines on F1 to F12; a whole command must pass its check.
 // "GOTO " and "; " wait for the label the author types after them.
+// Each figure of the training ground wears a sheet no other NPC wears, and the body the
+// instructor lends (the second class) is not the player's; every sheet is drawn differently.
+TEST_F(DemoFolder, TheTrainingGroundsFiguresAndTheLentBodyHaveLooksOfTheirOwn) {
+  std::map<std::string, std::set<std::string>> wearers;  // sheet -> map/NPC names
+  for (const std::string& name : Maps()) {
+    const MapObjectPart m = Objects(name);
+    for (int32_t i = 0; i < m.NPCCount; ++i) {
+      const NPCRecord& n = m.NPCs[static_cast<size_t>(i)];
+      wearers[n.ImageFile].insert(name + "/" + n.Name);
+    }
+  }
+  for (const char* figure : {"교관", "허수아비 기사", "허수아비 궁수"}) {
+    const auto worn = std::find_if(wearers.begin(), wearers.end(), [&](const auto& w) {
+      return w.second.count(std::string("arena.map/") + figure) != 0;
+    });
+    ASSERT_NE(worn, wearers.end()) << figure;
+    EXPECT_EQ(worn->second.size(), 1u) << figure << " shares " << worn->first;
+  }
+  auto classes = std::make_unique<PlayerClassTable>();
+  ASSERT_TRUE(LoadPlayerClasses(Game(), "", *classes));
+  EXPECT_NE((*classes)[1].ImageFile, (*classes)[0].ImageFile) << "a class change shows";
+  EXPECT_TRUE(stdfs::exists(dir->Path() / "chars" / (*classes)[1].ImageFile));
+  EXPECT_EQ(wearers.count((*classes)[1].ImageFile), 0u) << "no NPC wears the lent body";
+  std::map<std::vector<uint8_t>, std::string> drawn;
+  for (const std::string& sheet : ListCharacterSheets(Game())) {
+    const auto [at, fresh] = drawn.emplace(dir->Read("chars/" + sheet), sheet);
+    EXPECT_TRUE(fresh) << sheet << " is drawn as " << at->second;
+  }
+}
+
+// The editor keeps the map and events files it replaces or deletes in these folders.
+TEST_F(DemoFolder, HasTheEditorsBackupFolders) {
+  EXPECT_TRUE(stdfs::is_directory(dir->Path() / "_MAPBAK"));
+  EXPECT_TRUE(stdfs::is_directory(dir->Path() / "_EVTBAK"));
+}
+
 TEST_F(DemoFolder, ShortcutTextsPassTheEditorsCheck) {
   const auto bytes = dir->Read("shortcut.dat");
   const std::string text(bytes.begin(), bytes.end());

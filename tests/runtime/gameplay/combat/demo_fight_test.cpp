@@ -1,7 +1,8 @@
 // The demo's training ground, headless: the arena started on its own ("/W /S arena.map") on
 // the fake clock with a seeded random source, and keys pressed as the scene asks for them.
 // The player walks up to the instructor and talks (gifts, a borrowed class given back),
-// puts on the sword from the docked inventory window, fights the knight and the archer
+// puts on the sword from the docked inventory window, talks again to say it is ready (the
+// scarecrows stand still until then), fights the knight and the archer
 // (their hits cost HP by the damage rule, the player's do what the hit hook says), kills
 // both, takes their loot, sees the level-up balloon and spends the bonus points.
 #include <gtest/gtest.h>
@@ -24,21 +25,24 @@ namespace names = demo::fight_names;
 namespace counters = demo::fight_counters;
 
 // Key bindings the scene presses besides the four directions.
-constexpr size_t kSkip = 14, kConfirm = 19, kClose = 20, kInfo = 24, kExamine = 25, kInventory = 27;
+constexpr size_t kSkip = 14, kChoiceDown = 18, kConfirm = 19, kClose = 20, kInfo = 24, kExamine = 25,
+                 kInventory = 27;
 constexpr size_t kKnightSlot = 9, kArcherSlot = 10;
 constexpr size_t kScarecrowSlots[] = {kKnightSlot, kArcherSlot};
 constexpr int kFrameLimit = 3000;
 
-enum class Phase { Walk, Talk, Equip, Fight, Spend, Done };
+enum class Phase { Walk, Talk, Equip, Ready, Fight, Spend, Done };
 
 // What the scene saw on the way, read after the run.
 struct Seen {
   bool borrowed_class = false;          // the second class was the player's during the talk
+  std::string borrowed_sheet;           // the player's sheet meanwhile
   int16_t docked_clip_width = -1;       // the map's width while the inventory window was open
   std::vector<std::string> balloons;    // level-up balloons
   std::vector<std::string> hits;        // the hit hook's texts, one a hit
   std::vector<std::string> hits_taken;  // the hit-taken hook's texts
   int32_t lowest_vital = 1 << 30;
+  bool still_before_ready = false;  // at peace, the knight standing, until the player said so
   int frames = 0;
 };
 
@@ -49,7 +53,10 @@ struct Player : testing::DemoFighter {
   void Frame(Seen& seen) {
     ++seen.frames;
     const PlayerRecord& p = c.Game.PlayerRecords[0];
-    if (p.ClassIndex == 1 && c.Ui.ConvMsgShown) seen.borrowed_class = true;
+    if (p.ClassIndex == 1 && c.Ui.ConvMsgShown) {
+      seen.borrowed_class = true;
+      seen.borrowed_sheet = Me().ImageName();
+    }
     seen.lowest_vital = std::min(seen.lowest_vital, p.Vital);
     const std::string balloon = c.Widgets.BalloonLabel.Caption();
     if (c.Ui.BalloonShown && balloon.find("레벨이 되었습니다") != std::string::npos &&
@@ -89,7 +96,23 @@ struct Player : testing::DemoFighter {
         } else if (c.Ui.MenuPage == 2) {
           Tap(kClose);
         } else if (!p.Equipment[0].empty()) {
-          phase = Phase::Fight;
+          seen.still_before_ready = !c.Game.BattleMode && c.Engine.Characters[kKnightSlot]->MoveType() == 0;
+          phase = Phase::Ready;
+        }
+        cooldown = 2;
+        break;
+      case Phase::Ready:
+        // Armed, the player talks again and answers the instructor's question: yes.
+        if (c.Game.GlobalCounters[counters::kFightBegun] == "1") {
+          if (!c.Ui.ConvMsgShown) {
+            Hold(kSkip, false);
+            phase = Phase::Fight;
+          }
+        } else if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
+          Tap(c.Ui.MenuSelected == 1 ? kConfirm : kChoiceDown);
+        } else if (!c.Ui.ConvMsgShown) {
+          Tap(kExamine);
+          Hold(kSkip, true);
         }
         cooldown = 2;
         break;
@@ -140,10 +163,13 @@ TEST(DemoFight, TalkFightLootLevelUpAndSpend) {
 
   // The talk: the borrowed class came and went; the gifts stayed.
   EXPECT_TRUE(seen.borrowed_class);
+  EXPECT_EQ(seen.borrowed_sheet, names::kLentBodySheet) << "the borrowed body shows";
+  EXPECT_EQ(c.Engine.Characters[0]->ImageName(), "hero.bmp") << "and the player's own again";
   EXPECT_EQ(p.ClassIndex, 0);
   EXPECT_EQ(p.Name, "견습 기사");
   EXPECT_EQ(p.Equipment[0], "낡은 검");
   EXPECT_EQ(seen.docked_clip_width, 640 - 220) << "the inventory window docks on the right";
+  EXPECT_TRUE(seen.still_before_ready) << "the fight waits until the player says it is ready";
 
   // The fight: both scarecrows hit the player and died; the player's hits did 7 each.
   EXPECT_TRUE(c.Engine.Characters[kKnightSlot]->Died());
@@ -179,7 +205,7 @@ TEST(DemoFight, TalkFightLootLevelUpAndSpend) {
   EXPECT_EQ(p.BonusPoints, 0);
   EXPECT_EQ(p.MaxVital, 40 + 2 + 6) << "two levels' gains and the six points on HP";
   EXPECT_FALSE(c.Run.Paused);
-  EXPECT_EQ(seen.frames, 136) << "frames the scene took";
+  EXPECT_EQ(seen.frames, 138) << "frames the scene took";
 }
 
 }  // namespace

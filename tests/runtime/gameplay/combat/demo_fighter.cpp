@@ -1,5 +1,6 @@
 #include "tests/runtime/gameplay/combat/demo_fighter.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "runtime/startup/key_bindings.h"
@@ -64,6 +65,48 @@ bool DemoFighter::FightNearest(std::span<const size_t> slots, bool won) {
   else
     Hold(dy > 0 ? binding::kSouth : binding::kNorth, true);
   return true;
+}
+
+bool DemoFighter::WalkTo(int32_t x, int32_t y, std::span<const size_t> slots) {
+  constexpr size_t kKeys[] = {0, binding::kSouth, binding::kNorth, binding::kWest, binding::kEast};
+  for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast, binding::kWeaponAttack})
+    Hold(b, false);
+  for (uint8_t d = 1; d <= 4; ++d) {
+    if (Me().CheckThereByDirection(d, -1, -1, false, false, false, false, false)) continue;
+    const int32_t o = Me().CrashedChar();
+    if (o < 0 || !Alive(static_cast<size_t>(o))) continue;
+    if (std::find(slots.begin(), slots.end(), static_cast<size_t>(o)) == slots.end()) continue;
+    Hold(kKeys[d], true);
+    Hold(binding::kWeaponAttack, true);
+    return false;
+  }
+  const int32_t dx = x - Me().X();
+  const int32_t dy = y - Me().Y();
+  if (dx == 0 && dy == 0) return true;
+  const std::pair<int32_t, int32_t> at{Me().X(), Me().Y()};
+  stuck = at == last_at ? stuck + 1 : 0;
+  last_at = at;
+  if (stuck > 3) {
+    // Aside towards the target first; stuck there as well, the other way.
+    aside = 8;
+    stuck = 0;
+    across = !across;
+  }
+  if (aside > 0) {
+    --aside;
+    // Across the way the walk was going: along Y when X was left to go, else along X.
+    const bool towards = across;
+    if (dx != 0)
+      Hold((dy < 0) == towards ? binding::kNorth : binding::kSouth, true);
+    else
+      Hold(towards ? binding::kEast : binding::kWest, true);
+    return false;
+  }
+  if (dx != 0)
+    Hold(dx > 0 ? binding::kEast : binding::kWest, true);
+  else
+    Hold(dy > 0 ? binding::kSouth : binding::kNorth, true);
+  return false;
 }
 
 }  // namespace velna::runtime::testing

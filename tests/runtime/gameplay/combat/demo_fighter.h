@@ -27,12 +27,18 @@ struct DemoFighter {
   // the attack key down. A walk that gets nowhere for a few frames tries the other axis.
   // False, with nothing pressed, when `won` or no foe is left.
   bool FightNearest(std::span<const size_t> slots, bool won = false);
+  // Walks the body box towards fine cell (x, y), along X first; a living foe of `slots` that
+  // blocks a step is faced and struck first, and a walk that gets nowhere for a few frames
+  // steps aside for a few, each time the other way. True, with nothing pressed, once the box
+  // is there.
+  bool WalkTo(int32_t x, int32_t y, std::span<const size_t> slots = {});
 
   RuntimeHarness& h;
   RuntimeContext& c;
   std::pair<int32_t, int32_t> last_at{-1, -1};
   int stuck = 0;
   bool across = false;
+  int aside = 0;  // frames left of a step aside
 };
 
 }  // namespace velna::runtime::testing

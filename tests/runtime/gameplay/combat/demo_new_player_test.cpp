@@ -2,18 +2,25 @@
 // then only what the game says. The elder sends the player to the training ground; its
 // instructor says how to take the sword in hand and how to strike; the player does just
 // that with the keys named, walks on to the field, where battle mode is now on, beats a
-// slime and takes its money and experience. Roads are taken by running the event of the
-// location at their end, as stepping on it does.
+// slime and takes its money and experience. Told in full, the story goes on: the player
+// tells the instructor they are ready, beats the scarecrows, then after the slime walks
+// through the cave, battle mode still on, to the chest, takes its key home and walks into
+// the locked door. Roads are taken by running the event of the location at their end, as
+// stepping on it does; everything else is walked and pressed with the keys.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "runtime/gameplay/player_stats.h"
+#include "runtime/gameplay/system_menu_keys.h"
 #include "runtime/startup/key_bindings.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tests/runtime/gameplay/combat/demo_fighter.h"
+#include "tools/demo/demo_database.h"
 #include "tools/demo/demo_fight.h"
 
 namespace velna::runtime {
@@ -21,12 +28,22 @@ namespace {
 
 namespace fight = demo::fight_names;
 
-constexpr size_t kSkip = 14, kConfirm = 19, kExamine = 25, kInventory = 27;
-// The field's two blue slimes are its first NPCs.
+constexpr size_t kSkip = 14, kChoiceDown = 18, kConfirm = 19, kExamine = 25, kInventory = 27;
+// The field's two blue slimes are its first NPCs; the arena's scarecrows its second and
+// third; the cave's three bats all its NPCs.
 constexpr size_t kSlimeSlots[] = {8, 9};
+constexpr size_t kScarecrowSlots[] = {9, 10};
+constexpr size_t kBatSlots[] = {8, 9, 10};
 constexpr int kFrameLimit = 4000;
+// Where the cave's chest is reached from below and the town's locked door likewise (fine
+// cells of the body box; the walk goes on north until the chest or the door stops it).
+constexpr int32_t kChestX = 104, kChestBelowY = 40;
+constexpr int32_t kDoorX = 28, kDoorBelowY = 28;
 
-enum class Step { Elder, ToArena, Walk, Talk, OpenBag, Pick, Equip, CloseBag, ToTown, ToField, Fight, Done };
+enum class Step {
+  Elder, ToArena, Walk, Talk, OpenBag, Pick, Equip, CloseBag, Ready, Train, ToTown, ToField, Fight,
+  ToCave, Chest, Home, Door, Done
+};
 
 struct NewPlayer : testing::DemoFighter {
   using DemoFighter::DemoFighter;
@@ -55,17 +72,47 @@ struct NewPlayer : testing::DemoFighter {
   // the first kill ends the run.
   void Fight() {
     Hold(binding::kListDown, false);
-    if (FightNearest(kSlimeSlots, c.Game.PlayerRecords[0].Kills > 0)) return;
+    if (FightNearest(kSlimeSlots, c.Game.PlayerRecords[0].Kills > kills_before_field)) return;
+    if (story) {
+      Take("동굴로", Step::Chest);
+      battle_in_cave = c.Game.BattleMode;
+      return;
+    }
+    End();
+  }
+  void End() {
     step = Step::Done;
     c.Run.QuitRequested = true;
+  }
+  // Walks to (x, y) fighting the foes in the way, then on north into what stands there; the
+  // box its event showed, once read, ends the walk.
+  bool WalkNorthInto(int32_t x, int32_t y, std::span<const size_t> foes = {}) {
+    if (!said_at_the_end.empty()) return true;
+    if (Me().X() != x || Me().Y() > y) {
+      WalkTo(x, y, foes);
+    } else {
+      WalkTo(x, y - 8);
+    }
+    return false;
   }
 
   void Frame() {
     ++frames;
     Listen();
-    // A box is read to its end with the skip key, whatever the step.
+    // A box is read to its end with the skip key, whatever the step; the walk stops for it.
     const bool box = c.Ui.ConvMsgShown || c.Ui.DescriptShown;
     Hold(kSkip, box);
+    if (box && (step == Step::Chest || step == Step::Door)) {
+      said_at_the_end = c.Widgets.RevealText;
+      for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast}) Hold(b, false);
+    }
+    // Asked whether ready: the first answer, yes.
+    if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
+      if (--cooldown > 0) return;
+      Tap(c.Ui.MenuSelected == 1 ? kConfirm : kChoiceDown);
+      cooldown = 3;
+      return;
+    }
     if (running || box || --cooldown > 0) return;
     const PlayerRecord& p = c.Game.PlayerRecords[0];
     const clsLists& bag = c.Widgets.InventoryList;
@@ -122,8 +169,30 @@ struct NewPlayer : testing::DemoFighter {
           cooldown = 3;
         } else {
           sword_in_hand = p.Equipment[0];
-          step = Step::ToTown;
+          knight_still_while_equipping = c.Engine.Characters[kScarecrowSlots[0]]->MoveType() == 0;
+          battle_while_equipping = c.Game.BattleMode;
+          step = story ? Step::Ready : Step::ToTown;
         }
+        break;
+      case Step::Ready:
+        // As the instructor said: talk again once the sword is in hand, and say so.
+        Hold(binding::kListDown, false);
+        if (!Said("준비가 되면 다시 말을 걸게")) return;
+        if (c.Game.GlobalCounters[demo::fight_counters::kFightBegun] == "1") {
+          // The key that closed the last box comes up: the game takes keys again.
+          Tap(kSkip);
+          step = Step::Train;
+        } else {
+          Tap(kExamine);
+        }
+        cooldown = 3;
+        break;
+      case Step::Train:
+        // The scarecrows, until none stands; then the field, as the instructor said.
+        if (FightNearest(kScarecrowSlots)) return;
+        trained_level = p.Level;
+        step = Step::ToTown;
+        cooldown = 3;
         break;
       case Step::ToTown:
         Take(fight::kToTown, Step::ToField);
@@ -132,12 +201,30 @@ struct NewPlayer : testing::DemoFighter {
         Take("들판으로", Step::Fight);
         money_before = c.Game.Money;
         experience_before = p.ExpRemaining;
+        kills_before_field = p.Kills;
         battle_in_field = c.Game.BattleMode;
         slime_chases = c.Engine.Characters[kSlimeSlots[0]]->MoveType() == 3;
         break;
       case Step::Fight:
         if (!Said("스페이스 바를 누르면 공격")) return;
         Fight();
+        break;
+      case Step::Chest:
+        if (!WalkNorthInto(kChestX, kChestBelowY, kBatSlots)) return;
+        chest_said = said_at_the_end;
+        said_at_the_end.clear();
+        battle_at_chest = c.Game.BattleMode;
+        step = Step::Home;
+        break;
+      case Step::Home:
+        Take("들판으로 나감", Step::Home);
+        Take("마을로", Step::Door);
+        money_before_door = c.Game.Money;
+        break;
+      case Step::Door:
+        if (!WalkNorthInto(kDoorX, kDoorBelowY)) return;
+        door_said = said_at_the_end;
+        End();
         break;
       case Step::Done:
         break;
@@ -156,6 +243,12 @@ struct NewPlayer : testing::DemoFighter {
   int32_t money_before = 0, experience_before = 0;
   bool battle_in_field = false;
   bool slime_chases = false;
+  // The whole story: training, the field, the cave's chest and the locked house.
+  bool story = false;
+  bool knight_still_while_equipping = false, battle_while_equipping = true;
+  int32_t trained_level = 0, kills_before_field = 0, money_before_door = 0;
+  bool battle_in_cave = false, battle_at_chest = false;
+  std::string said_at_the_end, chest_said, door_said;
 };
 
 TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
@@ -183,6 +276,71 @@ TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
   EXPECT_EQ(p.Kills, 1);
   EXPECT_EQ(c.Game.Money, player.money_before + 5) << "the slime's money";
   EXPECT_NE(p.ExpRemaining, player.experience_before) << "and its experience";
+}
+
+TEST(DemoNewPlayer, TrainsThenOpensTheCaveChestInBattleAndTakesItsKeyToTheLockedHouse) {
+  testing::DemoHarness h(5);
+  ASSERT_TRUE(h.made);
+  RuntimeContext& c = *h.ctx;
+  NewPlayer player(h, c);
+  player.story = true;
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    player.Frame();
+    if (player.frames >= kFrameLimit) x.Run.QuitRequested = true;
+  };
+  EXPECT_EQ(h.Run("/W"), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(player.step, Step::Done) << ::testing::PrintToString(player.said);
+
+  // The fight waited for the player: still at peace while the sword was put on.
+  EXPECT_TRUE(player.knight_still_while_equipping);
+  EXPECT_FALSE(player.battle_while_equipping);
+  EXPECT_EQ(player.trained_level, 3) << "both scarecrows beaten";
+  EXPECT_TRUE(player.battle_in_cave) << "trained, the player finds the cave in battle mode";
+  EXPECT_TRUE(player.battle_at_chest);
+  EXPECT_NE(player.chest_said.find("동굴 열쇠를 찾았습니다"), std::string::npos) << player.chest_said;
+  EXPECT_EQ(c.Game.GlobalCounters[demo::finds::kChestOpened], "1");
+  EXPECT_NE(player.door_said.find("동굴 열쇠로 문을 열었습니다"), std::string::npos) << player.door_said;
+  EXPECT_EQ(c.Game.GlobalCounters[demo::finds::kHouseOpened], "1");
+  EXPECT_EQ(c.Game.Money, player.money_before_door + 100) << "the money inside";
+  EXPECT_EQ(c.Map.CurrentMapName, "town.map");
+}
+
+// A player who falls in the field and takes the death menu's new game hears of the new
+// morning once the town is on the screen, not over the place they fell.
+TEST(DemoNewPlayer, ANewGameAfterDeathTellsTheMorningOverTheTown) {
+  testing::DemoHarness h(5);
+  ASSERT_TRUE(h.made);
+  RuntimeContext& c = *h.ctx;
+  int frames = 0;
+  bool running = false;
+  std::string fell_on, morning_on;
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    const bool box = x.Ui.DescriptShown || x.Ui.ConvMsgShown;
+    if (x.Ui.DescriptShown && x.Widgets.RevealText.find("아침이 밝았습니다") != std::string::npos &&
+        morning_on.empty())
+      morning_on = x.Map.CurrentMapName;
+    h.window.keys.SetKey(x.Resources.KeyCodes[kSkip], box);
+    if (running) return;
+    if (++frames == 5) {
+      running = true;
+      x.Calls.RunEvent(x, "들판으로", RunEventArgs{});
+      fell_on = x.Map.CurrentMapName;
+      x.Game.PlayerRecords[0].Vital = 0;
+      CheckPlayerHP(x);
+      // The death menu's first row: a new game.
+      SystemMenuKeyDown(x, x.Resources.KeyCodes[kConfirm]);
+      running = false;
+    }
+    if (frames == 10) x.Run.QuitRequested = true;
+  };
+  EXPECT_EQ(h.Run("/W"), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(fell_on, "field.map");
+  EXPECT_EQ(morning_on, "town.map");
+  EXPECT_EQ(c.Map.CurrentMapName, "town.map");
 }
 
 // Before the instructor, the field is at peace, its chasers wander and it says where to
