@@ -13,10 +13,12 @@
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/mapeditor/documents/map_open_save.h"
 #include "editor/mapeditor/documents/registered_maps.h"
+#include "editor/mapeditor/npcs/npc_templete_tree.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/macros_tips.h"
 #include "editor/shell/pickers/frm_help.h"
 #include "editor/shell/windows/frm_main.h"
+#include "gamedata/templates/npc_templete_file.h"
 #include "platform/sys/settings_store.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -35,6 +37,21 @@ void Sparse(const stdfs::path& file, uint64_t size, std::string_view head = {}) 
   stdfs::resize_file(file, size);
 }
 
+// An NPC template whose movement pattern claims 2^31 lines: no head of it holds the record.
+std::string PatternClaimingTwoGigabytes() {
+  NPCRecord npc = testing::PlacedNPC("큰 NPC", 0, 0);
+  npc.MovementPattern = {"X"};
+  const std::vector<uint8_t> bytes = *EncodeNPCTemplete(npc);
+  std::string text(bytes.begin(), bytes.end());
+  // One dimension of one line from 0, then the line "X".
+  const std::string array("\x01\x00\x01\x00\x00\x00\x00\x00\x00\x00\x01\x00X", 13);
+  const size_t at = text.find(array);
+  EXPECT_NE(at, std::string::npos);
+  EXPECT_EQ(text.find(array, at + 1), std::string::npos);
+  if (at != std::string::npos) text.replace(at + 2, 4, std::string("\x00\x00\x00\x80", 4));
+  return text;
+}
+
 TEST(BoundedReads, AFilePastItsLimitIsRefusedWithABoxNamingIt) {
   const struct Case {
     const char* what;
@@ -42,6 +59,7 @@ TEST(BoundedReads, AFilePastItsLimitIsRefusedWithABoxNamingIt) {
     uint64_t size;
     std::function<void(EditorHarness&, const stdfs::path&)> read;
     std::function<void(EditorHarness&)> after;  // what the editor holds then
+    std::string head = {};                        // the file's first bytes; zeros after them
   } cases[] = {
       {"macros", "macros.dat", kMaxTextFileBytes + 1, [](EditorHarness& h, auto&) { LoadMacros(*h.ctx); },
        [](EditorHarness& h) { EXPECT_TRUE(h.ctx->State.MacroNames.empty()); }},
@@ -59,13 +77,23 @@ TEST(BoundedReads, AFilePastItsLimitIsRefusedWithABoxNamingIt) {
        [](EditorHarness& h) { EXPECT_EQ(h.ctx->Forms.Get<frmNPC>().lvMovementPattern.Count(), 0); }},
       {"area", "datas/big.ara", kHuge, [](EditorHarness& h, const stdfs::path& p) { LoadAreaFile(*h.ctx, p.string()); },
        [](EditorHarness& h) { EXPECT_EQ(h.ctx->State.AreaBuffer.X, -1) << "no area taken up"; }},
+      {"NPC template", "npc/마을/big.npc", kHuge,
+       [](EditorHarness& h, const stdfs::path&) {
+         NPCToolBar_ButtonClick(*h.ctx, "tbrRefresh");
+         TreeView& tree = h.Main().tvNPC;
+         for (const auto& n : tree.All())
+           if (n.Text == "big") tree.SelectedIndex(n.Index);
+         ASSERT_EQ(tree.Nodes(tree.SelectedIndex()).Text, "big");
+         tvNPC_NodeClick(*h.ctx);
+       },
+       [](EditorHarness& h) { EXPECT_NE(h.ctx->State.CurrentNPC.Name, "big"); }, PatternClaimingTwoGigabytes()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EditorHarness h;
     h.Start();
     const stdfs::path file = h.dir / c.file;
-    Sparse(file, c.size);
+    Sparse(file, c.size, c.head);
     h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     c.read(h, file);
     ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
