@@ -5,6 +5,7 @@
 #include "editor/database/frm_npc.h"
 #include "editor/mapeditor/npcs/npc_record_editing.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/file_dialogue.h"
 #include "editor/shell/pickers/map_position_picker.h"
@@ -16,6 +17,9 @@
 namespace velna::editor {
 
 namespace {
+
+// A full pattern of movement commands, each far shorter than this.
+constexpr uint64_t kMaxPatternFileBytes = kPatternSignature.size() + 4 + uint64_t{kMaxPatternLines} * 512;
 
 constexpr const char* kPatternFilter = "패턴 파일 (*.ptn)|*.ptn|모든 파일 (*.*)|*.*";
 
@@ -48,9 +52,13 @@ void Critical(EditorContext& ctx, const std::string& text) {
 void LoadPattern(EditorContext& ctx, frmNPC& form) {
   std::string name;
   if (!ShowGameFileDialog(ctx, false, &form, "패턴 파일 부르기", kPatternFilter, DatasFolder(ctx), name, "ptn")) return;
-  const auto bytes = fs::ReadWholeFile(DatasPath(ctx, name));
-  std::string why = "cannot read the file";
-  const auto lines = bytes ? DecodePatternFile(*bytes, &why) : std::nullopt;
+  std::string why;
+  std::optional<std::vector<std::string>> lines;
+  const auto bytes = ReadRecordFile(ctx, DatasPath(ctx, name), kMaxPatternFileBytes, [&](std::span<const uint8_t> head) {
+    lines = DecodePatternFile(head, &why);
+    return lines.has_value();
+  });
+  if (!bytes) return;  // named in its own box
   if (!lines) {
     // The whole file is checked before the list changes: a wrong file keeps it.
     ctx.Log("pattern file " + name + " refused: " + why);

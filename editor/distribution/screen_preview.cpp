@@ -14,7 +14,7 @@
 #include "engine/helpers/apply_font_style.h"
 #include "engine/keys/key_define.h"
 #include "engine/layer5/cls_layer5.h"
-#include "platform/fs/files.h"
+#include "platform/gfx/bmp_file.h"
 #include "platform/gfx/bmp.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/ui/message_box.h"
@@ -34,10 +34,11 @@ constexpr const char* kSkins[] = {"", "skins\\main.bmp", "skins\\desc.bmp", "ski
 // group is drawn without it and takes no size from it.
 std::optional<SkinSize> LoadPreviewPicture(EditorContext& ctx, const std::string& name, clsDirectDraw& into) {
   auto path = ctx.Game().Find(name);
-  std::optional<std::vector<uint8_t>> bytes;
-  if (path) bytes = fs::ReadWholeFile(*path);
+  fs::FileBytes read;
+  if (path) read = gfx::ReadBmpFile(*path);
+  if (path && !read.Ok()) ctx.Log(path->string() + " not read: " + fs::ReadFailureText(read));
   gfx::BmpInfo info;
-  const bool good = bytes && gfx::ParseBmp(*bytes, info) == gfx::BmpError::None && info.bit_count == 8;
+  const bool good = path && read.Ok() && gfx::ParseBmp(read.Bytes, info) == gfx::BmpError::None && info.bit_count == 8;
   InitializeSurfaceArgs a;
   a.FilePath = good ? path->string() : std::string();
   a.TransparentColor = ctx.State.Engine.ColorKey;

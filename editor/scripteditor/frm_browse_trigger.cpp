@@ -13,6 +13,7 @@
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
+#include "platform/fs/bounded_read.h"
 #include "platform/fs/files.h"
 
 namespace velna::editor {
@@ -92,10 +93,11 @@ void frmBrowseTrigger::BuildTree() {
   }
   std::sort(pages.begin(), pages.end());
   for (const auto& path : pages) {
-    const auto bytes = fs::ReadWholeFile(path);
-    if (!bytes) continue;
+    // A page's key, category and caption are its first lines: its head holds them.
+    const fs::FileBytes head = fs::ReadFileHead(path, 64 * 1024);
+    if (!head.Ok()) continue;
     TriggerPage page;
-    if (!ReadTriggerPage(SplitTextLines(*bytes), page)) continue;
+    if (!ReadTriggerPage(SplitTextLines(head.Bytes), page)) continue;
     // The parent must be in the tree already; the first page with a key wins.
     if (page.Key.empty() || keys.count(page.Key) || !keys.count(page.Parent)) continue;
     keys.insert(page.Key);

@@ -16,6 +16,7 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/files/text_lines.h"
+#include "editor/shell/forms/window_fit.h"
 #include "editor/shell/pickers/frm_help.h"
 #include "editor/shell/window_positions.h"
 #include "editor/shell/windows/form_parts.h"
@@ -23,6 +24,7 @@
 #include "gamedata/script/command_params.h"
 #include "gamedata/script/help_files.h"
 #include "gamedata/script/script_text.h"
+#include "platform/fs/bounded_read.h"
 #include "platform/fs/files.h"
 #include "platform/text/cp949.h"
 #include "platform/ui/message_box.h"
@@ -35,6 +37,8 @@ namespace {
 
 constexpr const char* kPositions = "Positions";
 constexpr size_t kMaxFieldBytes = 65535;
+// The twelve shortcut texts are the file's first lines: only its head is read.
+constexpr uint64_t kShortcutHeadBytes = 64 * 1024;
 
 Twips Tw(PixelRect r) {
   constexpr int32_t k = ui::kTwipsPerPixel;
@@ -44,6 +48,8 @@ Twips Tw(PixelRect r) {
 }  // namespace
 
 frmEditSET::frmEditSET(EditorContext& ctx) : Form(ctx.Kit, "frmEditSET", Qt::Dialog), ctx_(ctx) {
+  // It opens at the size it was left: its layout follows that size.
+  setProperty(kPlacesControlsItself, true);
   for (size_t i = 0; i < 12; ++i) {
     txtF[i] = std::make_unique<TextBox>("txtF" + std::to_string(i + 1));
     lblShotCut[i] = std::make_unique<Label>("lblShotCut" + std::to_string(i));
@@ -232,7 +238,7 @@ void frmEditSET::Form_Activate() {
   // Missing lines leave their boxes empty.
   std::vector<std::string> lines;
   if (const auto path = ctx_.Game().Find("shortcut.dat"))
-    if (const auto bytes = fs::ReadWholeFile(*path)) lines = SplitTextLines(*bytes);
+    if (const auto head = fs::ReadFileHead(*path, kShortcutHeadBytes); head.Ok()) lines = SplitTextLines(head.Bytes);
   for (size_t i = 0; i < 12; ++i) {
     txtF[i]->Text(i < lines.size() ? lines[i] : std::string());
     // Shown from their start.

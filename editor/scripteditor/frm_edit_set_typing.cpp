@@ -15,6 +15,7 @@
 #include "gamedata/script/help_files.h"
 #include "gamedata/script/script_line.h"
 #include "gamedata/script/script_text.h"
+#include "platform/fs/bounded_read.h"
 #include "platform/fs/files.h"
 #include "platform/input/vk_codes.h"
 #include "platform/ui/message_box.h"
@@ -141,8 +142,9 @@ void frmEditSET::ShowKeywordHelp(const std::string& Word, bool IsFunction) {
   if (it == help_cache_.end()) {
     std::optional<std::pair<std::string, std::string>> lines;
     if (const auto path = script::HelpPagePath(ctx_.Game(), page)) {
-      if (const auto bytes = fs::ReadWholeFile(*path)) {
-        const auto all = SplitTextLines(*bytes);
+      // The syntax and the explanation are the page's first lines: its head holds them.
+      if (const auto head = fs::ReadFileHead(*path, 64 * 1024); head.Ok()) {
+        const auto all = SplitTextLines(head.Bytes);
         size_t i = 0;
         while (i < all.size() && all[i].empty()) ++i;
         if (i + 1 < all.size()) lines.emplace(all[i], all[i + 1]);

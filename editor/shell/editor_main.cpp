@@ -4,6 +4,7 @@
 
 #include "editor/database/unread_files.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/macros_tips.h"
 #include "editor/shell/map_chip_info.h"
@@ -206,6 +207,8 @@ void EditorMain(EditorContext& ctx) {
     }
     ctx.Log("no single-instance check: " + why);
   }
+  // A settings file that cannot be read is named before anything takes its defaults.
+  ShowSettingsRefused(ctx);
 
   // 2. The splash, owned by the main window, which this first use loads.
   frmMain& main = ctx.Forms.Get<frmMain>();

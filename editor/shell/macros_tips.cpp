@@ -1,10 +1,10 @@
 #include "editor/shell/macros_tips.h"
 
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/files/macro_tip_files.h"
 #include "editor/shell/files/text_lines.h"
-#include "platform/fs/files.h"
 #include "platform/ui/message_box.h"
 
 namespace velna::editor {
@@ -14,7 +14,7 @@ void LoadMacros(EditorContext& ctx) {
   s.MacroNames.clear();
   s.MacroBodies.clear();
   const auto path = ctx.Game().Find(kMacroFileName);
-  const auto bytes = path ? fs::ReadWholeFile(*path) : std::nullopt;
+  const auto bytes = path ? ReadEditorFile(ctx, *path, kMaxTextFileBytes) : std::nullopt;
   if (!bytes) return;
   std::vector<std::string> bad;
   MacroTable t = ParseMacros(SplitTextLines(*bytes), bad);
@@ -32,7 +32,9 @@ void LoadTips(EditorContext& ctx) {
   EditorState& s = ctx.State;
   s.Tips.assign(1, TipRecord{});
   const auto path = ctx.Game().Find(kTipFileName);
-  const auto bytes = path ? fs::ReadWholeFile(*path) : std::nullopt;
+  bool missing = true;
+  const auto bytes = path ? ReadEditorFile(ctx, *path, kMaxTextFileBytes, &missing) : std::nullopt;
+  if (!bytes && !missing) return;  // named in its own box
   if (!bytes) {
     const std::string where = (ctx.EditorFolder() / "helps" / "release" / "tips.txt").string();
     ctx.Boxes().Show("팁 파일이 없습니다. 팁을 표시할 수 없습니다.\r\n\r\n" + where, ui::MsgIcon::Exclamation,

@@ -1,8 +1,10 @@
 #include "gamedata/map/save_current_map.h"
 
 #include "engine/layer5/cls_layer5.h"
+#include "engine/layer5/map_file_format.h"
 #include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_files.h"
+#include "platform/fs/bounded_read.h"
 #include "platform/text/cp949.h"
 
 namespace velna {
@@ -20,15 +22,19 @@ std::string MapBackupName(std::string_view map_name) {
 
 namespace {
 
+// The largest layer part and room for the objects of any map the editor makes: a file past
+// that is no map of ours and is not copied.
+constexpr uint64_t kMaxMapBackupBytes = LayerPartBytes(kMaxMapSide, kMaxMapSide) + (uint64_t{256} << 20);
+
 // Copies the old map into _MAPBAK, replacing an older backup of the same name.
 bool BackUpMap(const fs::GameFolder& game, const fs::Path& map_path, std::string_view map_name) {
   const std::string backup = MapBackupName(map_name);
   if (backup.empty()) return false;
   auto target = game.Resolve("_MAPBAK\\" + backup);
   if (!target) return false;
-  auto bytes = fs::ReadWholeFile(map_path);
-  if (!bytes) return false;
-  return fs::WriteFileAtomic(*target, std::span<const uint8_t>(*bytes));
+  const fs::FileBytes old = fs::ReadFileAtMost(map_path, kMaxMapBackupBytes);
+  if (!old.Ok()) return false;
+  return fs::WriteFileAtomic(*target, std::span<const uint8_t>(old.Bytes));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 
+#include "platform/fs/bounded_read.h"
+#include "platform/fs/files.h"
 #include "platform/fs/game_folder.h"
 #include "platform/sys/settings_ini.h"
 #include "platform/sys/user_folders.h"
@@ -84,12 +86,29 @@ class WriterTurn {
   int fd_ = -1;
 };
 
+// What tells one state of the file from another without reading it: a write by rename gives
+// a new inode, an edit in place a new size or time.
+struct FileStamp {
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  int64_t ModifiedNs = 0;
+  int64_t ChangedNs = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const struct stat& st) {
+  auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+  return {st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
 class IniSettingsStore final : public SettingsStore {
  public:
-  explicit IniSettingsStore(std::optional<std::filesystem::path> file) : file_(std::move(file)) {}
+  IniSettingsStore(std::optional<std::filesystem::path> file, std::function<void()> on_read)
+      : file_(std::move(file)), on_read_(std::move(on_read)) {}
 
   std::optional<std::string> Get(const std::string& section, const std::string& key) override {
-    auto ini = Read();
+    const SettingsIni* ini = Current();
     if (!ini) return std::nullopt;
     return ini->Get(section, key);
   }
@@ -107,40 +126,83 @@ class IniSettingsStore final : public SettingsStore {
 
   bool Remove(const std::string& section, const std::string& key) override {
     // Nothing to remove: leave the disk alone (no folder or lock file made for it).
-    if (auto now = Read(); now && !now->Get(section, key)) return true;
+    if (const SettingsIni* now = Current(); now && !now->Get(section, key)) return true;
     return Change([&](SettingsIni& ini) { return ini.Remove(section, key); });
   }
 
- private:
-  // The file as it is now: an empty text when it does not exist, nullopt when it cannot be
-  // read (so a write never replaces a file it could not read).
-  std::optional<SettingsIni> Read() const {
-    if (!file_) return std::nullopt;
-    std::error_code ec;
-    if (!std::filesystem::exists(*file_, ec)) {
-      if (ec) return std::nullopt;
-      return SettingsIni{};
-    }
-    auto bytes = fs::ReadWholeFile(*file_);
-    if (!bytes) return std::nullopt;
-    return SettingsIni::Parse(
-        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  std::optional<SettingsRefusal> Refused() override {
+    Current();
+    return refusal_;
   }
 
-  // Re-reads the file, applies the change and replaces the file, all in one writer's turn.
-  // `change` returns false when it left the text as it was: nothing is written then.
+ private:
+  // The file as it is now: empty when it does not exist, null when it cannot be read (so a
+  // write never replaces a file it could not read). Its bytes are read only when the file
+  // changed since the last look.
+  const SettingsIni* Current() {
+    refusal_.reset();
+    if (!file_) return nullptr;
+    struct stat st {};
+    if (::stat(file_->c_str(), &st) != 0) {
+      cache_.reset();
+      if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+      missing_ = SettingsIni{};
+      return &missing_;
+    }
+    const FileStamp now = StampOf(st);
+    if (cache_ && cache_->Stamp == now) {
+      if (cache_->Ini) return &*cache_->Ini;
+      refusal_ = cache_->Refusal;
+      return nullptr;
+    }
+    cache_.reset();
+    if (on_read_) on_read_();
+    const fs::FileBytes read = fs::ReadFileAtMost(*file_, kMaxSettingsFileBytes);
+    if (read.Status == fs::ReadStatus::Missing) {
+      missing_ = SettingsIni{};
+      return &missing_;
+    }
+    Cached c{now, std::nullopt, std::nullopt};
+    if (read.Ok()) {
+      c.Ini = SettingsIni::Parse(std::string_view(reinterpret_cast<const char*>(read.Bytes.data()), read.Bytes.size()));
+    } else {
+      c.Refusal = SettingsRefusal{*file_, fs::ReadFailureText(read)};
+      refusal_ = c.Refusal;
+    }
+    cache_ = std::move(c);
+    return cache_->Ini ? &*cache_->Ini : nullptr;
+  }
+
+  // Applies the change to the file as it is now and replaces the file, all in one writer's
+  // turn. `change` returns false when it left the text as it was: nothing is written then.
   template <class F>
   bool Change(F&& change) {
     if (!file_ || !MakeFolders(file_->parent_path())) return false;
     WriterTurn turn(*file_);
     if (!turn.Held()) return false;
-    auto ini = Read();
-    if (!ini) return false;
-    if (!change(*ini)) return true;
-    return fs::WriteFileAtomic(*file_, ini->Text());
+    const SettingsIni* now = Current();
+    if (!now) return false;
+    SettingsIni ini = *now;
+    if (!change(ini)) return true;
+    cache_.reset();
+    if (!fs::WriteFileAtomic(*file_, ini.Text())) return false;
+    // What was written is what the file now holds: the next look needs no read.
+    struct stat st {};
+    if (::stat(file_->c_str(), &st) == 0) cache_ = Cached{StampOf(st), std::move(ini), std::nullopt};
+    return true;
   }
 
+  struct Cached {
+    FileStamp Stamp;
+    std::optional<SettingsIni> Ini;            // the file's text, or
+    std::optional<SettingsRefusal> Refusal;  // why it was not read
+  };
+
   std::optional<std::filesystem::path> file_;
+  std::function<void()> on_read_;
+  std::optional<Cached> cache_;
+  std::optional<SettingsRefusal> refusal_;
+  SettingsIni missing_;
 };
 
 }  // namespace
@@ -168,12 +230,13 @@ std::string SettingsFileName(const std::string& application) {
 
 std::unique_ptr<SettingsStore> MakeIniSettingsStore(const std::string& application) {
   auto folder = UserConfigFolder();
-  if (!folder) return std::make_unique<IniSettingsStore>(std::nullopt);
-  return std::make_unique<IniSettingsStore>(*folder / SettingsFileName(application));
+  if (!folder) return std::make_unique<IniSettingsStore>(std::nullopt, nullptr);
+  return std::make_unique<IniSettingsStore>(*folder / SettingsFileName(application), nullptr);
 }
 
-std::unique_ptr<SettingsStore> MakeIniSettingsStoreAt(const std::filesystem::path& file) {
-  return std::make_unique<IniSettingsStore>(file);
+std::unique_ptr<SettingsStore> MakeIniSettingsStoreAt(const std::filesystem::path& file,
+                                                      std::function<void()> on_read) {
+  return std::make_unique<IniSettingsStore>(file, std::move(on_read));
 }
 
 }  // namespace velna::sys

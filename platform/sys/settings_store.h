@@ -1,10 +1,21 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 namespace velna::sys {
+
+// A settings file larger than this is not read: hand-kept settings are a few kilobytes.
+inline constexpr uint64_t kMaxSettingsFileBytes = uint64_t{4} << 20;
+
+// A settings file that is there but was not read, and why (for the log).
+struct SettingsRefusal {
+  std::filesystem::path File;
+  std::string Why;
+};
 
 // Per-user settings of one application: sections of keys holding texts.
 class SettingsStore {
@@ -17,6 +28,10 @@ class SettingsStore {
   // store could not be changed.
   virtual bool Remove(const std::string& section, const std::string& key) = 0;
 
+  // The file as last looked at, when it is there but could not be read: its values read as
+  // missing and nothing is written over it.
+  virtual std::optional<SettingsRefusal> Refused() { return std::nullopt; }
+
   std::string GetOr(const std::string& section, const std::string& key, const std::string& fallback) {
     auto v = Get(section, key);
     return v ? *v : fallback;
@@ -24,12 +39,15 @@ class SettingsStore {
 };
 
 // One INI file per application name under the user's config folder, shared by the editor and
-// the runtime: each write re-reads the file and replaces it atomically, under a lock that
-// makes concurrent writers take turns. Reads never create anything. Sections, keys and values
-// are UTF-8; sections and keys must not be empty.
+// the runtime: each write replaces it atomically, under a lock that makes concurrent writers
+// take turns. The file is read again only when it changed on disk (another writer, a hand
+// edit), so many values cost one read; one over kMaxSettingsFileBytes or no regular file is
+// refused. Reads never create anything. Sections, keys and values are UTF-8; sections and
+// keys must not be empty.
 std::unique_ptr<SettingsStore> MakeIniSettingsStore(const std::string& application);
-// The same over a given file (tests).
-std::unique_ptr<SettingsStore> MakeIniSettingsStoreAt(const std::filesystem::path& file);
+// The same over a given file (tests); `on_read` runs each time the file's bytes are read.
+std::unique_ptr<SettingsStore> MakeIniSettingsStoreAt(const std::filesystem::path& file,
+                                                      std::function<void()> on_read = {});
 
 // The file name of an application's settings: "Kestrovane Games Velna" gives
 // "kestrovane-games-velna.ini".

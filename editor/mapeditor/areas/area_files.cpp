@@ -6,6 +6,7 @@
 #include "editor/mapeditor/documents/undo_recording.h"
 #include "editor/shell/edit_commands.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/file_dialogue.h"
 #include "editor/shell/windows/frm_main.h"
@@ -18,6 +19,10 @@
 namespace velna::editor {
 
 namespace {
+
+// The largest area's six layers (four bytes a cell at most, the road/wall layer four cells a
+// tile) with room for its NPC and location lists.
+constexpr uint64_t kMaxAreaFileBytes = 9 * 4 * uint64_t{kMaxAreaSide} * kMaxAreaSide + (uint64_t{16} << 20);
 
 constexpr const char* kAreaFilter = "영역 파일 (*.ara)|*.ara|모든 파일 (*.*)|*.*";
 
@@ -46,10 +51,14 @@ void LoadAreaFile(EditorContext& ctx, const std::string& FilePath) {
     return;
   }
   ctx.Hourglass(true);
-  const auto bytes = fs::ReadWholeFile(FilePath);
-  std::string why = "the file cannot be read";
-  std::optional<AreaRecord> area = bytes ? DecodeAreaFile(*bytes, &why) : std::nullopt;
+  std::string why;
+  std::optional<AreaRecord> area;
+  const auto bytes = ReadRecordFile(ctx, FilePath, kMaxAreaFileBytes, [&](std::span<const uint8_t> head) {
+    area = DecodeAreaFile(head, &why);
+    return area.has_value();
+  });
   ctx.Hourglass(false);
+  if (!bytes) return;  // named in its own box
   if (!area) {
     ctx.Log("area file " + FilePath + " refused: " + why);
     ctx.Boxes().Show("잘못된 영역 파일입니다 : " + FilePath, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,

@@ -5,13 +5,16 @@
 
 #include <system_error>
 
+#include "gamedata/database/movement_patterns.h"
 #include "gamedata/templates/npc_templete_file.h"
+#include "records/record_limits.h"
 #include "editor/mapeditor/templates/label_edit_keys.h"
 #include "editor/mapeditor/npcs/npc_record_editing.h"
 #include "editor/mapeditor/templates/templete_names.h"
 #include "editor/mapeditor/templates/templete_tree.h"
 #include "editor/shell/edit_commands.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/forms/focus_watch.h"
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
@@ -27,6 +30,9 @@ constexpr int32_t kEditedNode = 3;
 constexpr int32_t kClipboardNode = 4;
 constexpr int32_t kLibraryNode = 5;
 constexpr const char* kNewFileName = "새NPC.npc";
+// One NPC record: its texts at their longest and a movement pattern as a pattern file holds.
+constexpr uint64_t kMaxNPCTempleteBytes =
+    NPCRecord::kMinBytes + 16 * records::kMaxStringBytes + uint64_t{kMaxPatternLines} * 512;
 
 bool Empty(const NPCRecord& r) { return r.NPCIndex == kNoNPC; }
 
@@ -217,8 +223,12 @@ void tvNPC_NodeClick(EditorContext& ctx) {
       s.CurrentNPC.NPCIndex = kNoNPC;
   } else if (IsTemplateFile(tree, node) && n.Parent > kLibraryNode) {
     const fs::Path file = LibraryNodeFile(tree, node);
-    const auto bytes = fs::ReadWholeFile(file);
-    auto rec = bytes ? DecodeNPCTemplete(*bytes) : std::nullopt;
+    std::optional<NPCRecord> rec;
+    const auto bytes = ReadRecordFile(ctx, file, kMaxNPCTempleteBytes, [&](std::span<const uint8_t> head) {
+      rec = DecodeNPCTemplete(head);
+      return rec.has_value();
+    });
+    if (!bytes) return;  // named in its own box
     if (!rec) {
       ctx.Boxes().Show("NPC 템플릿 파일을 읽을 수 없습니다 : \r\n\r\n" + file.string(), ui::MsgIcon::Critical);
       return;

@@ -111,8 +111,10 @@ bool Form::event(QEvent* e) {
   if (e->type() == QEvent::WindowActivate) kit_->FormActivated(*this);
   if (e->type() == QEvent::Show) {
     GiveLabelsTheirControls(*this);
-    // A window with a layout of its own (the main window) sizes itself.
-    if (!layout()) FitWindowToControls(*this);
+    // A window with a layout of its own (the main window), or one whose Form_Resize places
+    // every control from its size (marked kPlacesControlsItself), sizes itself: growing it to
+    // hold controls that follow its edges would grow it at every showing.
+    if (!layout() && !property(kPlacesControlsItself).toBool()) FitWindowToControls(*this);
   }
   return QWidget::event(e);
 }

@@ -4,12 +4,13 @@
 #include <QTreeWidget>
 
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/pickers/folder_listing.h"
 #include "editor/shell/pickers/help_files.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
-#include "platform/fs/files.h"
+#include "platform/fs/bounded_read.h"
 #include "platform/input/vk_codes.h"
 #include "platform/text/cp949.h"
 #include "platform/ui/message_box.h"
@@ -21,11 +22,11 @@ namespace {
 // How long one round of the viewer's wait may sleep in the pump for an event.
 constexpr int kViewerWaitMs = 50;
 
-std::string ReadPage(const std::filesystem::path& path, bool& ok) {
-  const auto bytes = fs::ReadWholeFile(path);
-  ok = bytes.has_value();
-  if (!ok) return {};
-  return text::FromCp949(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+// The list takes each page's title from its first lines: that much is read, whatever the page.
+constexpr uint64_t kTitleHeadBytes = 64 * 1024;
+
+std::string PageText(std::span<const uint8_t> bytes) {
+  return text::FromCp949(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 }  // namespace
@@ -120,22 +121,22 @@ void FillHelpList(EditorContext& ctx, ListView& List, std::string_view Folder, u
                   int16_t /*LargeIcon*/, int16_t SmallIcon) {
   // The report view shows the small icons only.
   for (const ListedFile& f : ListFolderFiles(ctx.Game(), Folder, "txt")) {
-    bool ok = false;
-    const std::string text = ReadPage(f.Path, ok);
-    if (!ok) ctx.Log("help page not readable: " + f.Path.string());
-    List.Add(f.Path.string(), HelpTitle(text, TitleLine, f.Name), SmallIcon);
+    const fs::FileBytes head = fs::ReadFileHead(f.Path, kTitleHeadBytes);
+    if (!head.Ok()) ctx.Log("help page not readable: " + f.Path.string() + ": " + fs::ReadFailureText(head));
+    List.Add(f.Path.string(), HelpTitle(PageText(head.Bytes), TitleLine, f.Name), SmallIcon);
   }
   List.Refresh();
   if (List.Count() > 0 && List.SelectedIndex() == 0) List.SelectedIndex(1);
 }
 
 void ShowTextFileInViewer(EditorContext& ctx, const std::string& Path, Form* OwnerForm, bool HideOwner) {
-  bool ok = false;
-  const std::string text = ReadPage(Path, ok);
-  if (!ok) {
-    ctx.Boxes().Show("파일이 없습니다 : " + Path, ui::MsgIcon::Critical);
+  bool missing = false;
+  const auto bytes = ReadEditorFile(ctx, Path, kMaxTextFileBytes, &missing);
+  if (!bytes) {
+    if (missing) ctx.Boxes().Show("파일이 없습니다 : " + Path, ui::MsgIcon::Critical);
     return;
   }
+  const std::string text = PageText(*bytes);
   frmHelpViewer& viewer = ctx.Forms.Get<frmHelpViewer>();
   if (viewer.Visible()) {
     ctx.Log("ShowTextFileInViewer: the viewer is open already");

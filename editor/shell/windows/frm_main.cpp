@@ -1,7 +1,10 @@
 #include "editor/shell/windows/frm_main.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
@@ -28,6 +31,21 @@ namespace velna::editor {
 
 namespace {
 
+// Runs `resized` whenever the watched widget takes a new size.
+class ResizeWatch final : public QObject {
+ public:
+  ResizeWatch(QWidget* watched, std::function<void()> resized) : QObject(watched), resized_(std::move(resized)) {
+    watched->installEventFilter(this);
+  }
+  bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+    if (e->type() == QEvent::Resize) resized_();
+    return false;
+  }
+
+ private:
+  std::function<void()> resized_;
+};
+
 // The layer list's rows; rows 0, 2 and 3 end in a blank.
 constexpr const char* kSeparatorRow = "────────────────";
 constexpr const char* kLayerRows[] = {
@@ -49,6 +67,12 @@ frmMain::frmMain(EditorContext& ctx) : Form(ctx.Kit, "frmMain"), ctx_(ctx) {
   layout->addWidget(client_);
   // The design client area.
   resize(11400 / 15, 6705 / 15 + menu_bar_->sizeHint().height());
+  // The layout reads the client area, which takes its size from the window's own layout only
+  // as the window shows (and after each resize): lay out then, so nothing shown, the first
+  // notices at start included, stands over controls not yet in place.
+  new ResizeWatch(client_, [this] {
+    if (Loaded()) Kit().Run([this] { Form_Resize(); });
+  });
 
   BuildMenus();
   BindMenuHandlers();
@@ -383,6 +407,10 @@ void frmMain::BuildControls() {
   picLogo = AddPictureBox(kit, c, "picLogo", {4440, 1575, 465, 4290});
   picLogo->hide();
   picLogo->Click = [this] { picLogo_Click(ctx_); };
+  // The design shows the first tab: the other two panels wait hidden for theirs.
+  for (ControlModel* panel : std::initializer_list<ControlModel*>{&TempleteToolbar, &tvTempletes, &NPCToolBar, &tvNPC})
+    panel->Visible(false);
+  freContainer->hide();
   picTiles = AddPictureBox(kit, c, "picTiles", {5700, 1005, 3720, 4890});
   vsTiles = AddScrollBar(kit, c, "vsTiles", true, {9540, 1320, 255, 4290});
   hsTiles = AddScrollBar(kit, c, "hsTiles", false, {5505, 5940, 3555, 255});

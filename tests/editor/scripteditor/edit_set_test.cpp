@@ -172,6 +172,31 @@ TEST_F(EditSet, LayoutRows) {
   e().Tag.clear();
 }
 
+// Opened for 수정 time after time, the window keeps its size; the size the author gives it is
+// the one it opens at, and the one its close stores for the next start.
+TEST_F(EditSet, OpensAtTheSizeItWasLeft) {
+  Set().lvSET.SelectedIndex(1);
+  std::vector<QSize> sizes;
+  auto modify = [&] {
+    h.doubles.Modal.Expect("frmEditSET", [&sizes](Form& f) {
+      sizes.push_back(f.size());
+      static_cast<frmEditSET&>(f).cmdCancel_Click();
+    });
+    Set().cmdModify_Click();
+  };
+  for (int i = 0; i < 4; ++i) modify();
+  EXPECT_EQ(sizes, std::vector<QSize>(4, QSize(640, 480))) << "the design's inside";
+  e().resize(700, 520);  // the author drags its corner
+  modify();
+  modify();
+  EXPECT_EQ(sizes[4], QSize(700, 520));
+  EXPECT_EQ(sizes[5], QSize(700, 520));
+  ASSERT_TRUE(e().Unload(vbFormControlMenu));
+  auto& stored = h.doubles.Settings.values;
+  EXPECT_EQ((stored[{"Positions", "SET_Width"}]), "10500");
+  EXPECT_EQ((stored[{"Positions", "SET_Height"}]), "7800");
+}
+
 TEST_F(EditSet, LineCounterAndCurrentLine) {
   Open("2", "Start", "A\r\nB\r\n      C\r\nD\r\nE");
   box.SelStart(8);

@@ -2,7 +2,13 @@
 // leaves, what a held lock does, and the start count and tip of the day.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
+#include <QWidget>
+
 #include "editor/shell/editor_main.h"
+#include "editor/shell/main_layout.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_nav.h"
 #include "editor/shell/windows/frm_set.h"
@@ -329,6 +335,68 @@ TEST(EditorStart, MissingTipsGetTheirBoxAndOneEmptyTip) {
   EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, want);
   EXPECT_EQ(h.ctx->State.Tips.size(), 1u);
   EXPECT_EQ(h.ctx->State.LastTipCount, 0);
+}
+
+}  // namespace
+}  // namespace velna::editor
+
+namespace velna::editor {
+namespace {
+
+// Answers every box with OK, and at the first one looks at the main window behind it.
+class BoxesThatLookBehind final : public ui::MessageBoxService {
+ public:
+  BoxesThatLookBehind() : MessageBoxService("Kestrovane Games Velna") {}
+  std::function<void()> at_first;
+  std::vector<std::string> texts;
+
+ protected:
+  ui::MsgAnswer ShowBox(std::string_view, std::string_view text, ui::MsgIcon, ui::MsgButtons) override {
+    texts.emplace_back(text);
+    if (texts.size() == 1 && at_first) at_first();
+    return ui::MsgAnswer::Ok;
+  }
+};
+
+// The first start's notices come up over a main window already laid out: the canvas fills
+// its place and only the palette's panel shows, as after the notices.
+TEST(EditorStart, TheMainWindowIsLaidOutBehindTheFirstNotice) {
+  EditorHarness h;
+  h.doubles.Settings.values.erase({"Settings", "Notice_Unicode"});
+  BoxesThatLookBehind boxes;
+  EditorServices services = h.doubles.Services();
+  services.MessageBoxes = &boxes;
+  h.ctx.reset();
+  h.ctx = std::make_unique<EditorContext>(services, h.dir.Path());
+  h.ctx->LogStream = &h.log;
+  const char* const panels[] = {"picMapChips", "MapChipToolbar", "tvTempletes", "TempleteToolbar",
+                                "tvNPC",       "NPCToolBar",     "freContainer"};
+  auto look = [&] {
+    std::map<std::string, std::pair<QRect, bool>> seen;
+    QWidget* client = h.Main().Client();
+    for (const char* name : {"picTiles", "TabStrip", "hsTiles", "vsTiles"})
+      seen[name] = {client->findChild<QWidget*>(name)->geometry(), true};
+    for (const char* name : panels) {
+      const QWidget* w = client->findChild<QWidget*>(name);
+      seen[name] = {w->geometry(), !w->isHidden()};
+    }
+    return seen;
+  };
+  std::map<std::string, std::pair<QRect, bool>> behind;
+  boxes.at_first = [&] { behind = look(); };
+  h.Start();
+  ASSERT_EQ(boxes.texts.size(), 2u) << "the two notices";
+  ASSERT_FALSE(behind.empty());
+  frmMain_Form_Resize(*h.ctx);
+  const auto after = look();
+  for (const auto& [name, now] : after) {
+    EXPECT_EQ(behind[name].first, now.first) << name;
+    EXPECT_EQ(behind[name].second, now.second) << name;
+  }
+  EXPECT_TRUE(behind["picMapChips"].second) << "the palette's tab is the first";
+  EXPECT_FALSE(behind["tvTempletes"].second);
+  EXPECT_FALSE(behind["tvNPC"].second);
+  EXPECT_GT(behind["picTiles"].first.width(), 300);
 }
 
 }  // namespace

@@ -176,6 +176,50 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_TRUE(std::filesystem::is_directory(file()));
 }
 
+// A start asks for many values and writes a few: the file is read once, and again only after
+// someone else changed it; what the store wrote itself needs no read.
+TEST_F(SettingsStoreTest, TheFileIsReadOncePerChangeNotPerValue) {
+  dir.Write("cfg/velna.ini", "[Settings]\nTotal_Count=6\n[Positions]\nMain_Left=120\n");
+  int reads = 0;
+  auto editor = MakeIniSettingsStoreAt(file(), [&reads] { ++reads; });
+  for (int i = 0; i < 14; ++i) EXPECT_EQ(editor->Get("Positions", "Main_Left"), "120");
+  EXPECT_EQ(reads, 1);
+  ASSERT_TRUE(editor->Set("Settings", "Total_Count", "7"));
+  ASSERT_TRUE(editor->Set("Settings", "Last_Tip_Count", "1"));
+  EXPECT_EQ(editor->Get("Settings", "Total_Count"), "7");
+  EXPECT_EQ(reads, 1) << "its own writes";
+
+  auto runtime = Make();
+  ASSERT_TRUE(runtime->Set("Positions", "Main_Left", "300"));
+  EXPECT_EQ(editor->Get("Positions", "Main_Left"), "300") << "another writer's value";
+  EXPECT_EQ(editor->Get("Settings", "Last_Tip_Count"), "1");
+  EXPECT_EQ(reads, 2);
+
+  dir.Write("cfg/velna.ini", "[Positions]\nMain_Left=9999\n");  // a hand edit
+  EXPECT_EQ(editor->Get("Positions", "Main_Left"), "9999");
+  EXPECT_EQ(editor->Get("Settings", "Total_Count"), std::nullopt);
+  EXPECT_EQ(reads, 3);
+}
+
+// A settings file of gigabytes is refused from its size, not read: its values read as
+// missing, it is never replaced, and the store names it.
+TEST_F(SettingsStoreTest, AFileOverItsLimitIsRefusedUnreadAndKept) {
+  dir.Write("cfg/velna.ini", "[Settings]\nTotal_Count=6\n");
+  std::filesystem::resize_file(file(), uint64_t{2} << 30);  // sparse: costs no disk
+  auto store = Make();
+  EXPECT_EQ(store->Get("Settings", "Total_Count"), std::nullopt);
+  EXPECT_FALSE(store->Set("Settings", "Total_Count", "7"));
+  EXPECT_EQ(std::filesystem::file_size(file()), uint64_t{2} << 30);
+  const auto refused = store->Refused();
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->File, file());
+  EXPECT_NE(refused->Why.find("2147483648"), std::string::npos) << refused->Why;
+
+  std::filesystem::resize_file(file(), kMaxSettingsFileBytes);  // at the limit: read
+  EXPECT_EQ(store->Get("Settings", "Total_Count"), "6");
+  EXPECT_FALSE(store->Refused());
+}
+
 TEST(SettingsIniEscapes, EscapedFormsAreReadable) {
   const struct {
     std::string text, name, value;

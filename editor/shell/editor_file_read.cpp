@@ -1,0 +1,45 @@
+#include "editor/shell/editor_file_read.h"
+
+#include <string>
+
+#include "editor/shell/editor_context.h"
+#include "editor/shell/editor_titles.h"
+#include "platform/sys/settings_store.h"
+#include "platform/ui/message_box.h"
+
+namespace velna::editor {
+
+void ShowFileNotRead(EditorContext& ctx, const fs::Path& path, const fs::FileBytes& read) {
+  ctx.Log(path.string() + " not read: " + fs::ReadFailureText(read));
+  ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + path.string(), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
+                   kEditorTitle);
+}
+
+std::optional<std::vector<uint8_t>> ReadEditorFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,
+                                                   bool* missing) {
+  fs::FileBytes read = fs::ReadFileAtMost(path, limit);
+  if (missing) *missing = read.Status == fs::ReadStatus::Missing;
+  if (read.Ok()) return std::move(read.Bytes);
+  if (read.Status != fs::ReadStatus::Missing) ShowFileNotRead(ctx, path, read);
+  return std::nullopt;
+}
+
+std::optional<std::vector<uint8_t>> ReadRecordFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,
+                                                   const std::function<bool(std::span<const uint8_t>)>& decodes) {
+  fs::FileBytes read =
+      fs::ReadFileUntil(path, limit, [&](std::span<const uint8_t> head, uint64_t) { return decodes(head); });
+  if (read.Ok()) return std::move(read.Bytes);
+  ShowFileNotRead(ctx, path, read);
+  return std::nullopt;
+}
+
+void ShowSettingsRefused(EditorContext& ctx) {
+  const auto refused = ctx.Settings().Refused();
+  if (!refused) return;
+  ctx.Log("settings " + refused->File.string() + " not read: " + refused->Why);
+  ctx.Boxes().Show("다음 설정 파일을 읽지 못했습니다. 설정은 처음 값으로 쓰고, 이 파일은 바꾸지 않습니다.\r\n\r\n" +
+                       refused->File.string(),
+                   ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <optional>
+#include <vector>
+
+#include "platform/fs/bounded_read.h"
+#include "platform/fs/files.h"
+
+namespace velna::editor {
+
+class EditorContext;
+
+// A hand-written text file of the editor (macros, tips, help pages): more than this is no
+// such file, and is not read.
+inline constexpr uint64_t kMaxTextFileBytes = uint64_t{4} << 20;
+
+// The box for a file that is there but was not read (past its limit, no regular file,
+// unreadable, too large for memory): it names the file; the log says why.
+void ShowFileNotRead(EditorContext& ctx, const fs::Path& path, const fs::FileBytes& read);
+
+// The file whole when it holds at most `limit` bytes. A missing file gives nullopt quietly
+// (`missing` set); any other failure gives nullopt after ShowFileNotRead.
+std::optional<std::vector<uint8_t>> ReadEditorFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,
+                                                   bool* missing = nullptr);
+
+// A record file whose bytes after the record are ignored (areas, NPC templates, movement
+// patterns): its head is read in growing steps until `decodes` takes it, so trailing bytes
+// cost nothing; a file no head of at most `limit` bytes decodes is TooLarge. Missing and
+// refused files as ReadEditorFile gives them; a read file that does not decode is the
+// caller's to name.
+std::optional<std::vector<uint8_t>> ReadRecordFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,
+                                                   const std::function<bool(std::span<const uint8_t>)>& decodes);
+
+// The box for a settings file the store refused, once at start; nothing when it reads.
+void ShowSettingsRefused(EditorContext& ctx);
+
+}  // namespace velna::editor
