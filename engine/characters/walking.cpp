@@ -254,15 +254,18 @@ int16_t clsCharacters::WalkStep(uint8_t vDirection, bool SkipSliding, bool CharS
   return code;
 }
 
-void clsCharacters::ResetMyPos(bool ClearOnly, bool PreserveAlready) {
+// A character moves only its own marks: it never clears another's cells nor takes them,
+// whatever PreserveAlready says. A walk's cells were free anyway; a placement, a walk
+// through others or a stale old position would otherwise erase the body of a character
+// standing there, which others (the player too) then walk through and cannot talk to.
+void clsCharacters::ResetMyPos(bool ClearOnly, bool /*PreserveAlready*/) {
   if (IamNobody_ || Transparent_ || !Layer_) return;
-  Layer_->SetCharPos(Index_, PrevX_, PrevY_, X_, Y_, WidthArea_, HeightArea_, ClearOnly,
-                     PreserveAlready);
+  Layer_->SetCharPos(Index_, PrevX_, PrevY_, X_, Y_, WidthArea_, HeightArea_, ClearOnly, true);
 }
 
 void clsCharacters::ClearMyPos() {
   if (!Layer_) return;
-  Layer_->SetCharPos(Index_, X_, Y_, X_, Y_, WidthArea_, HeightArea_, true, false);
+  Layer_->SetCharPos(Index_, X_, Y_, X_, Y_, WidthArea_, HeightArea_, true, true);
 }
 
 void clsCharacters::ClearCrashInfos() {

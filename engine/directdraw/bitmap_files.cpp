@@ -11,14 +11,6 @@ namespace {
 
 constexpr const char* kNotBitmap = "잘못된 비트맵 파일입니다.";
 
-// Reads the file without ever creating it; a missing file reads as not a bitmap.
-gfx::BmpError ReadBitmap8File(const std::string& path, gfx::Bmp8& out) {
-  const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(path));
-  if (read.Status == fs::ReadStatus::TooLarge) return gfx::BmpError::TooLarge;
-  if (!read.Ok()) return gfx::BmpError::NotBitmap;
-  return gfx::ReadBmp8(read.Bytes, out);
-}
-
 }  // namespace
 
 std::string clsDirectDraw::FindPicture(const std::string& path) {
@@ -27,14 +19,30 @@ std::string clsDirectDraw::FindPicture(const std::string& path) {
 
 [[noreturn]] void clsDirectDraw::BadBitmapBox() { FatalBox(kNotBitmap, false); }
 
+[[noreturn]] void clsDirectDraw::UnreadablePictureBox(const std::string& path, const fs::FileBytes& read) {
+  if (read.Status == fs::ReadStatus::OutOfMemory) FatalBox("메모리가 부족하여 파일을 읽을 수 없습니다 : " + path, true);
+  FatalBox("파일이 손상되어 읽을 수 없습니다 : " + path + "\r\n\r\n" + fs::ReadFailureText(read), true);
+}
+
+[[noreturn]] void clsDirectDraw::OversizePictureBox(const std::string& path) {
+  FatalBox("파일이 손상되어 읽을 수 없습니다 : " + path + "\r\n\r\nthe picture is larger than a surface can hold (" +
+               std::to_string(gfx::kMaxSurfaceBytes) + " bytes)",
+           true);
+}
+
 void clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height) {
+  // A missing file reads as not a bitmap; one that is there but cannot be read is named.
+  const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(FileName));
+  if (!read.Ok() && read.Status != fs::ReadStatus::Missing) UnreadablePictureBox(FileName, read);
   gfx::Bmp8 bmp;
-  switch (ReadBitmap8File(FileName, bmp)) {
+  switch (read.Ok() ? gfx::ReadBmp8(read.Bytes, bmp) : gfx::BmpError::NotBitmap) {
     case gfx::BmpError::None:
       break;
     case gfx::BmpError::Unsupported:
       FatalBox("256컬러 비트맵이 아닙니다.", false);
-    default:  // not a bitmap, compressed, or too large
+    case gfx::BmpError::TooLarge:
+      OversizePictureBox(FileName);
+    default:  // not a bitmap, or compressed
       BadBitmapBox();
   }
   Width = bmp.width;

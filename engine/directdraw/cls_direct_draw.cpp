@@ -34,8 +34,14 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
   const std::string picture = a.FilePath.empty() ? std::string() : FindPicture(a.FilePath);
   if (!a.FilePath.empty() && !a.PrimarySurface && (a.Width == 0 || a.Height == 0)) {
     std::error_code ec;
-    if (picture.empty() || !std::filesystem::is_regular_file(std::filesystem::path(picture), ec))
-      FatalBox("파일이 없습니다 : " + a.FilePath, true);
+    const auto status = picture.empty() ? std::filesystem::file_status() : std::filesystem::status(picture, ec);
+    if (!std::filesystem::exists(status)) FatalBox("파일이 없습니다 : " + a.FilePath, true);
+    // Something else in the file's place (a folder, a device) is there but cannot be read.
+    if (!std::filesystem::is_regular_file(status)) {
+      fs::FileBytes not_a_file;
+      not_a_file.Status = fs::ReadStatus::Unreadable;
+      UnreadablePictureBox(a.FilePath, not_a_file);
+    }
   }
 
   try {
@@ -60,9 +66,12 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       desc.format = objDirectDraw->DisplayFormat();
     } else if (!a.DirectMode) {
       gfx::BmpError why = gfx::BmpError::None;
-      created = objDirectDraw->CreateSurfaceFromFile(picture, &why);
+      fs::FileBytes read;
+      created = objDirectDraw->CreateSurfaceFromFile(picture, &why, &read);
+      // A file there that could not be read is named as a missing one is.
+      if (!read.Ok() && read.Status != fs::ReadStatus::Missing) UnreadablePictureBox(a.FilePath, read);
       // Any other refusal is the platform failing to load: False, no message.
-      if (why == gfx::BmpError::TooLarge) BadBitmapBox();
+      if (why == gfx::BmpError::TooLarge) OversizePictureBox(a.FilePath);
       if (created) {
         desc.width = created->Width();
         desc.height = created->Height();

@@ -150,6 +150,12 @@ class clsDirectDraw {
   static std::string FindPicture(const std::string& path);
   [[noreturn]] void FatalBox(const std::string& text, bool critical);
   [[noreturn]] void BadBitmapBox();
+  // A picture file that exists but whose bytes cannot be read (no regular file, unreadable,
+  // over its limit, too large for memory) ends the program with the box naming it, in the
+  // words the game's data files use.
+  [[noreturn]] void UnreadablePictureBox(const std::string& path, const fs::FileBytes& read);
+  // A picture whose surface would pass gfx::kMaxSurfaceBytes, named the same way.
+  [[noreturn]] void OversizePictureBox(const std::string& path);
   void ApplyWindowOffset(int32_t& x, int32_t& y) const;
   const gfx::Rect* ClipRect(gfx::Rect& storage) const;
   // The surface of the window a primary surface's ClippingHwnd names, when that window

@@ -57,14 +57,19 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::CreatePrimarySurface(int32_t bac
   return front;
 }
 
-std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std::string& path,
-                                                                      gfx::BmpError* why) const {
-  const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(path));
-  if (!read.Ok()) {
-    if (why) *why = read.Status == fs::ReadStatus::TooLarge ? gfx::BmpError::TooLarge : gfx::BmpError::NotBitmap;
+std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std::string& path, gfx::BmpError* why,
+                                                                      fs::FileBytes* read) const {
+  fs::FileBytes bytes = gfx::ReadBmpFile(fs::Path(path));
+  if (read) {
+    read->Status = bytes.Status;
+    read->FileSize = bytes.FileSize;
+    read->Limit = bytes.Limit;
+  }
+  if (!bytes.Ok()) {
+    if (why) *why = bytes.Status == fs::ReadStatus::TooLarge ? gfx::BmpError::TooLarge : gfx::BmpError::NotBitmap;
     return nullptr;
   }
-  return gfx::DecodeBmpSurface(read.Bytes, display_format_, display_palette_->Entries(), why);
+  return gfx::DecodeBmpSurface(bytes.Bytes, display_format_, display_palette_->Entries(), why);
 }
 
 std::shared_ptr<gfx::Palette> DirectDrawObject::CreatePalette(const gfx::PaletteEntries& entries) const {

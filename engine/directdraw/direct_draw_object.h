@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/fs/bounded_read.h"
 #include "platform/gfx/bmp.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/geometry.h"
@@ -92,8 +93,10 @@ class DirectDrawObject {
   std::shared_ptr<gfx::Surface> CreatePrimarySurface(int32_t back_buffers) const;
   // A picture file converted to the display format; null when missing or not readable,
   // `why` (when given) then says why (NotBitmap for a missing file, TooLarge for a picture
-  // whose surface would pass gfx::kMaxSurfaceBytes).
-  std::shared_ptr<gfx::Surface> CreateSurfaceFromFile(const std::string& path, gfx::BmpError* why = nullptr) const;
+  // whose surface would pass gfx::kMaxSurfaceBytes). `read` (when given) gets the outcome
+  // of reading the file's bytes, Ok when they were read.
+  std::shared_ptr<gfx::Surface> CreateSurfaceFromFile(const std::string& path, gfx::BmpError* why = nullptr,
+                                                      fs::FileBytes* read = nullptr) const;
   std::shared_ptr<gfx::Palette> CreatePalette(const gfx::PaletteEntries& entries) const;
   // The colour table of a bitmap file (256 entries, missing ones black); null when the file
   // is missing or not a bitmap with a colour table.

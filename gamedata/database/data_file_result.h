@@ -12,9 +12,15 @@ struct DataFileResult {
 
   Status status = Status::Ok;
   std::string message;  // names the file and the fault; empty when Ok
+  bool out_of_memory = false;  // Unreadable because its bytes could not be held
 
   static DataFileResult Ok() { return {}; }
-  static DataFileResult Fail(Status s, std::string why) { return {s, std::move(why)}; }
+  static DataFileResult Fail(Status s, std::string why) {
+    DataFileResult r;
+    r.status = s;
+    r.message = std::move(why);
+    return r;
+  }
 
   // True when the table now holds the file's contents or the defaults of a missing file.
   explicit operator bool() const { return status == Status::Ok || status == Status::Missing; }

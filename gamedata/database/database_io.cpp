@@ -28,7 +28,11 @@ DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, u
   };
   fs::FileBytes read = fs::ReadFileUntil(*path, max_bytes, decides);
   if (read.Status == fs::ReadStatus::Missing) return DataFileResult::Fail(Status::Missing, {});
-  if (!read.Ok()) return DataFileResult::Fail(Status::Unreadable, path->string() + ": " + fs::ReadFailureText(read));
+  if (!read.Ok()) {
+    auto failed = DataFileResult::Fail(Status::Unreadable, path->string() + ": " + fs::ReadFailureText(read));
+    failed.out_of_memory = read.Status == fs::ReadStatus::OutOfMemory;
+    return failed;
+  }
   bytes = std::move(read.Bytes);
   return DataFileResult::Ok();
 }

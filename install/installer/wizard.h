@@ -23,7 +23,7 @@ enum WizardCode {
 enum WizardStatus { kInstalled = 0, kInstallFailed = 1, kInstallCancelled = 2 };
 
 // The wizard of one run. One thread: the pages, the worker, the rollback and the delays run in
-// turn; what the Parts' threads post waits in `posted` until the loop hands it on.
+// turn; what each of them posts waits in `posted` until the loop hands it on.
 struct Wizard {
   InstallerState* state;
   InstallerUi* ui;

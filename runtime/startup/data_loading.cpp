@@ -27,11 +27,6 @@ constexpr std::string_view kStandInSheet = "dumchar.bmp";
 
 fs::GameFolder Game(const RuntimeContext& ctx) { return fs::GameFolder(ctx.Run.GamePath); }
 
-// A missing file reads as empty; anything else that failed ends the program.
-void CheckRead(RuntimeContext& ctx, std::string_view file, const DataFileResult& r) {
-  if (!r && r.status != DataFileResult::Status::Missing) EndOnDamagedFile(ctx, file, r.message);
-}
-
 [[noreturn]] void EndWithBox(RuntimeContext& ctx, const std::string& text, ui::MsgIcon icon,
                              std::string_view title) {
   ctx.MessageBoxes().Show(text, icon, ui::MsgButtons::Ok, title);
@@ -51,10 +46,16 @@ void EndOnDamagedFile(RuntimeContext& ctx, std::string_view File, const std::str
              ui::MsgIcon::Critical, kRuntimeTitle);
 }
 
+void CheckDataFileRead(RuntimeContext& ctx, std::string_view File, const DataFileResult& Read) {
+  if (Read || Read.status == DataFileResult::Status::Missing) return;
+  if (Read.out_of_memory) EndOutOfMemory(ctx, std::string(File));
+  EndOnDamagedFile(ctx, File, Read.message);
+}
+
 void ReadPublicEvents(RuntimeContext& ctx) {
   RequireGameFile(ctx, kPublicEventsFileName);
   PublicEventTable table;  // count 0 and one empty event unless the file says more
-  CheckRead(ctx, kPublicEventsFileName,
+  CheckDataFileRead(ctx, kPublicEventsFileName,
             ReadingFile(ctx, std::string(kPublicEventsFileName), [&] { return LoadPublicEvents(Game(ctx), table); }));
   ctx.Game.BackupPublicEventCount = table.PublicEventCount;
   ctx.Game.BackupPublicEvents = std::move(table.PublicEvents);
@@ -63,7 +64,7 @@ void ReadPublicEvents(RuntimeContext& ctx) {
 void ReadSkillTable(RuntimeContext& ctx) {
   RequireGameFile(ctx, kSkillsFileName);
   SkillTable table;
-  CheckRead(ctx, kSkillsFileName,
+  CheckDataFileRead(ctx, kSkillsFileName,
             ReadingFile(ctx, std::string(kSkillsFileName), [&] { return LoadSkills(Game(ctx), table); }));
   ctx.Game.SkillCount = table.SkillCount;
   // With no skill one empty record stays, so a lookup's fallback to skill 0 finds a record.
@@ -74,7 +75,7 @@ void ReadSkillTable(RuntimeContext& ctx) {
 void ReadItemTable(RuntimeContext& ctx) {
   RequireGameFile(ctx, kItemsFileName);
   ItemTable table;
-  CheckRead(ctx, kItemsFileName,
+  CheckDataFileRead(ctx, kItemsFileName,
             ReadingFile(ctx, std::string(kItemsFileName), [&] { return LoadItems(Game(ctx), table); }));
   ctx.Game.ItemCount = table.ItemCount;
   if (table.ItemCount == 0) {
@@ -95,10 +96,10 @@ void ReadInitChar(RuntimeContext& ctx) {
   const DataFileResult opened = ReadingFile(ctx, std::string(kPlayerClassesFileName), [&] {
     return database::ReadDataFile(Game(ctx), kPlayerClassesFileName, kPlayerClassesMaxBytes, bytes, parse);
   });
-  CheckRead(ctx, kPlayerClassesFileName, opened);
+  CheckDataFileRead(ctx, kPlayerClassesFileName, opened);
   records::RecordReader r(bytes);
   parse(r);
-  CheckRead(ctx, kPlayerClassesFileName, database::ReaderResult(r, kPlayerClassesFileName, false));
+  CheckDataFileRead(ctx, kPlayerClassesFileName, database::ReaderResult(r, kPlayerClassesFileName, false));
   // The runtime takes the classes as stored: an unnamed class gets no defaults here.
   for (size_t i = 0; i < kPlayerClassCount; ++i) ctx.Game.PlayerClasses[i] = std::move((*classes)[i]);
   if (ctx.Game.PlayerClasses[0].Name.empty()) {

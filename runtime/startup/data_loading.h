@@ -5,6 +5,7 @@
 
 namespace velna {
 class clsDirectDraw;
+struct DataFileResult;
 }
 
 namespace velna::runtime {
@@ -48,5 +49,10 @@ void BindEventHooks(RuntimeContext& ctx);
 
 // The box of a game file that cannot be read as its format says; ends the program.
 [[noreturn]] void EndOnDamagedFile(RuntimeContext& ctx, std::string_view File, const std::string& Why);
+
+// One rule for every data file read: a missing file reads as empty; one whose bytes could
+// not be held ends the program with the out-of-memory box, whichever step ran out; any
+// other failure with the damaged-file box. Both boxes name the file.
+void CheckDataFileRead(RuntimeContext& ctx, std::string_view File, const DataFileResult& Read);
 
 }  // namespace velna::runtime

@@ -92,7 +92,7 @@ void ReadGameSettingsFile(RuntimeContext& ctx) {
   const DataFileResult read = ReadingFile(ctx, std::string(kGameSettingsFileName), [&] {
     return LoadGameSettings(fs::GameFolder(ctx.Run.GamePath), *captions, *info);
   });
-  if (!read && read.status != DataFileResult::Status::Missing) EndOnDamagedFile(ctx, "game.inf", read.message);
+  CheckDataFileRead(ctx, "game.inf", read);
   FillEmptySysCaptions(*captions);
   FillDefaultComponents(info->Components);
   ctx.Game.SystemCaptions = std::move(*captions);
@@ -202,10 +202,10 @@ void LoadGameResources(RuntimeContext& ctx) {
   RequireFileIn(ctx, r.ProgramFolder, kDelegateFileName);
   const DataFileResult delegates = ReadingFile(
       ctx, std::string(kDelegateFileName), [&] { return LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates); });
-  if (!delegates && delegates.status != DataFileResult::Status::Missing) {
-    EndOnDamagedFile(ctx, "delegate.dat", delegates.message);
-  }
-  // 17.
+  CheckDataFileRead(ctx, "delegate.dat", delegates);
+  // 17. Every view draws its marks from the program folder's intrface.bmp: a link out of
+  // that folder is named before the first view would take it for a missing file.
+  RequireFileIn(ctx, r.ProgramFolder, "intrface.bmp");
   SetUpSheetView(ctx, r.SkillImageLayer, "skillimg.bmp", "스킬 이미지");
   ctx.Engine.SkillImageLayer = r.SkillImageLayer.get();
   // 18. The view holds mapchips.bmp again; its name says so, or a later map of another

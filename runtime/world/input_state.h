@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/keys/cls_di_key.h"
 
 namespace velna::runtime {
@@ -8,6 +10,10 @@ namespace velna::runtime {
 // window's set-up initialises it.
 struct InputState {
   clsDIKey DIKey;
+  // The list key last seen down (its stroke, -1 none) and when it next repeats: a press
+  // moves one row however many frames it spans.
+  int16_t ListKeyDown = -1;
+  int64_t ListKeyRepeatMs = 0;
 };
 
 }  // namespace velna::runtime

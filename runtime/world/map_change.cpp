@@ -28,13 +28,19 @@ void MoveMapAll(RuntimeContext& ctx, const std::string& MapName, int32_t X, int3
   ctx.Calls.EnterMap(ctx, MapName, true, false, false, false);
   ctx.Map.LocalCounters.fill("0");
 
+  // The marks move from where map entry stood the player in to its place here: marked
+  // there when the map's characters were bound, they would stay behind as an invisible
+  // player that the map's NPCs bump into.
   clsCharacters& player = LocalPlayer(ctx);
   player.X(X);
   player.Y(Y);
-  player.RemarkMyPos();
   player.ResetMyPos(false, false);
   player.Direction(facing);
   if (!ctx.Session.NetRole.empty()) ShowPlayersOnMap(ctx);
+  // The view still stands where the map left was seen; without this the first frames show
+  // the new map without the player until a walk moves the view. The loading event below
+  // may move it on.
+  FocusCharacter(ctx);
 
   ctx.Map.BltedCharacters.assign(1, -1);
   for (TimerRecord& t : ctx.Game.Timers) {

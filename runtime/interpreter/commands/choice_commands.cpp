@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "gamedata/script/script_text.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/settings_store.h"
 #include "platform/text/cp949.h"
@@ -108,7 +109,11 @@ void NameDialog(CommandCall& c) {
   RuntimeContext& ctx = c.ctx;
   sys::SettingsStore* settings = ctx.Services.Settings;
   const std::string last = settings ? settings->GetOr(kSettingsSection, kNameKey, kDefaultName) : kDefaultName;
-  const std::string name = InputString(ctx, "이름을 지정해 주십시오", last, kNameLength, -1);
+  // Blanks around the answer (a held Space types some) are no part of a name: they would
+  // follow it into the panels, the chat and the session.
+  std::string name(script::TrimBlanks(InputString(ctx, "이름을 지정해 주십시오", last, kNameLength, -1)));
+  if (name.empty()) name = script::TrimBlanks(last);
+  if (name.empty()) name = kDefaultName;
   if (!NameFits(ctx, name)) return;
   ShowNewName(ctx, name);
   if (settings) settings->Set(kSettingsSection, kNameKey, name);

@@ -38,7 +38,8 @@ size_t EntryIndex(std::string_view text, size_t beyond) {
 void RebuildPlayerSprite(RuntimeContext& ctx) {
   const PlayerRecord& p = ctx.Game.PlayerRecords[0];
   clsCharacters& c = ScriptCharacter(ctx, ctx.Session.MyPlayerSlot);
-  c.ResetMyPos(true, false);
+  // Off the grid where it stands now (after a walk its old position is one step back).
+  c.ClearMyPos();
   const uint8_t d = c.Direction();
   const int32_t x = c.X();
   const int32_t y = c.Y();

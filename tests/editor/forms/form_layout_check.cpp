@@ -31,7 +31,7 @@ namespace velna::editor::testing {
 namespace {
 
 // Rounding twips to pixels leaves controls that adjoin in the design a pixel or two on each
-// other; the spec's layouts also start some controls a few pixels left of their container.
+// other; the windows' own layouts also start some controls a few pixels left of their container.
 constexpr int kSlack = 3;
 
 std::string Path(const QWidget& w, const QWidget& window) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/engine/characters/char_fixture.h"
 
 namespace velna {
@@ -81,15 +83,17 @@ TEST(WalkStep, Scenarios) {
     EXPECT_EQ(c.CrashedChar(), k.crashed_char);
     EXPECT_EQ(c.SlidingDirection(), k.sliding);
     EXPECT_EQ(c.CrashedTileTag(), -1);
-    // Marks follow the body (a transparent character leaves none).
-    EXPECT_EQ(f.CountMarks(0), k.transparent ? 0 : 4);
+    // Marks follow the body (a transparent character leaves none); one let through another
+    // marks only the cells that are free.
+    EXPECT_EQ(f.CountMarks(0), k.transparent ? 0 : k.ignore_char ? 2 : 4);
     if (!k.transparent) {
       EXPECT_EQ(f.view.GetChar(k.x, k.y), 0);
-      EXPECT_EQ(f.view.GetChar(k.x + 1, k.y + 1), 0);
+      if (!k.ignore_char) {
+        EXPECT_EQ(f.view.GetChar(k.x + 1, k.y + 1), 0);
+      }
     }
-    // A character let through takes over the cells it steps on.
-    for (size_t i = 1; i < k.chars.size(); ++i)
-      EXPECT_EQ(f.CountMarks(static_cast<int16_t>(i)), k.ignore_char ? 2 : 4);
+    // The others keep their bodies, also one that was walked through.
+    for (size_t i = 1; i < k.chars.size(); ++i) EXPECT_EQ(f.CountMarks(static_cast<int16_t>(i)), 4);
   }
 }
 
@@ -466,9 +470,77 @@ TEST(Occupancy, PreserveAlreadyKeepsOtherCharacters) {
   a.RemarkMyPos();
   a.ResetMyPos(false, true);
   EXPECT_EQ(f.Marks(2, 2, 4, 3), (std::vector<std::string>{"011", "011"}));
+  // Without PreserveAlready too: a character never takes another's cells.
   a.X(2);
   a.ResetMyPos(false, false);
-  EXPECT_EQ(f.Marks(2, 2, 4, 3), (std::vector<std::string>{"001", "001"}));
+  EXPECT_EQ(f.Marks(2, 2, 4, 3), (std::vector<std::string>{"011", "011"}));
+}
+
+}  // namespace
+}  // namespace velna
+
+namespace velna {
+namespace {
+
+// Two bodies never share a cell and a body never loses its cells while it stands. Character
+// 1 stands at fine (4, 2), character 0 at (0, 2); 0 comes onto 1 in some way and walks on;
+// then the marks of fine rows 1 - 4, columns 0 - 9 ('.' free). Before a character moved
+// only its own marks, each of these left character 1 with holes the player walked through
+// and could not talk across.
+struct OverlapCase {
+  const char* name;
+  std::function<void(CharFixture&)> act;
+  std::vector<std::string> marks;
+};
+
+const OverlapCase kOverlaps[] = {
+    {"placed onto it (a map entry, a script), then walking away",
+     [](CharFixture& f) {
+       clsCharacters& c = f.C(0);
+       c.X(3);
+       c.Y(2);
+       c.ResetMyPos(false, false);
+       ASSERT_EQ(c.WalkStep(3), 0);
+       ASSERT_EQ(c.WalkStep(3), 0);
+     },
+     {"..........", ".00.11....", ".00.11....", ".........."}},
+    {"walked through it (a walk through characters), then on",
+     [](CharFixture& f) {
+       clsCharacters& c = f.C(0);
+       c.IgnoreChar(true);
+       for (int i = 0; i < 4; ++i) ASSERT_EQ(c.WalkStep(4), 0);
+       c.IgnoreChar(false);
+       ASSERT_EQ(c.WalkStep(4), 0);
+       ASSERT_EQ(c.WalkStep(4), 0);
+     },
+     {"..........", "....1100..", "....1100..", ".........."}},
+    {"shown again where it stands, then walking away",
+     [](CharFixture& f) {
+       clsCharacters& c = f.C(0);
+       c.Visible(false);
+       c.ClearMyPos();
+       c.X(4);
+       c.Y(2);
+       c.Visible(true);
+       c.RemarkMyPos();
+       c.ResetMyPos(false, false);
+       ASSERT_EQ(c.WalkStep(3), 0);
+       ASSERT_EQ(c.WalkStep(3), 0);
+     },
+     {"..........", "..0011....", "..0011....", ".........."}},
+};
+
+TEST(Occupancy, ABodyNeverLosesItsCellsToAnother) {
+  for (const OverlapCase& k : kOverlaps) {
+    SCOPED_TRACE(k.name);
+    CharFixture f;
+    f.Map({"........", "........", "........"});
+    f.Add(0, 2);
+    f.Add(4, 2);
+    k.act(f);
+    EXPECT_EQ(f.Marks(0, 1, 9, 4), k.marks);
+    EXPECT_EQ(f.CountMarks(1), 4) << "character 1 keeps its whole body";
+  }
 }
 
 }  // namespace

@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/keys/key_define.h"
+#include "gamedata/database/data_file_result.h"
 #include "platform/sys/program_end.h"
 #include "runtime/startup/data_loading.h"
 #include "runtime/startup/game_resources.h"
 #include "tests/runtime/startup/game_fixture.h"
+#include "tests/platform/gfx/bmp_builder.h"
 
 namespace velna::runtime {
 namespace {
@@ -112,6 +115,112 @@ TEST(LoadGameResourcesTest, MissingAndWrongFilesEndWithTheirBoxes) {
     }
     EXPECT_EQ(box.icon, c.icon);
     EXPECT_EQ(box.title, c.title);
+  }
+}
+
+// A picture the game cannot do without is named as a data file is, whatever keeps it from
+// being read: something else in its place, a link out of the folder, a file over what a
+// picture can hold. None of them passes unsaid or as another fault.
+TEST(LoadGameResourcesTest, APictureThatCannotBeReadEndsWithTheBoxNamingIt) {
+  const char* pictures[] = {"skins/main.bmp", "skins/selction.bmp", "cursor.bmp", "intrface.bmp", "chars/Hero.bmp"};
+  struct Way {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> spoil;
+    std::string box;  // "@" the picture's path; the text begins so
+  };
+  const std::string damaged = "파일이 손상되어 읽을 수 없습니다 : @\r\n\r\n";
+  const Way ways[] = {
+      {"a folder in its place",
+       [](const std::filesystem::path& p) {
+         std::filesystem::remove(p);
+         std::filesystem::create_directory(p);
+       },
+       damaged + "the file cannot be read"},
+      {"linked out of the folder",
+       [](const std::filesystem::path& p) {
+         std::filesystem::remove(p);
+         std::filesystem::create_symlink("/etc/passwd", p);
+       },
+       "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : @ -> /etc/passwd"},
+      {"over its limit",
+       [](const std::filesystem::path& p) {
+         // A few bytes that claim 8193 x 8192 pixels: past what a surface may hold.
+         testsupport::BmpBuilder b;
+         b.width = 8193;
+         b.height = 8192;
+         b.compression = 1;
+         b.rows = {0, 1};
+         const std::vector<uint8_t> bytes = b.Build();
+         std::filesystem::remove(p);
+         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<std::streamsize>(bytes.size()));
+       },
+       damaged + "the picture is larger than a surface can hold"},
+  };
+  for (const char* picture : pictures) {
+    for (const Way& w : ways) {
+      // The sheets are the files of chars: a folder there is no sheet (and the class's
+      // sheet is then a missing one, said as such).
+      if (std::string_view(picture).starts_with("chars/") && std::string_view(w.what).starts_with("a folder")) continue;
+      SCOPED_TRACE(std::string(picture) + ": " + w.what);
+      GameFixture f;
+      const std::filesystem::path path = f.Folder() / picture;
+      w.spoil(path);
+      f.h.boxes.Expect(ui::MsgAnswer::Ok);
+      try {
+        f.Load();
+        ADD_FAILURE() << "the load went on";
+      } catch (const sys::ProgramEnd& end) {
+        EXPECT_EQ(end.ExitCode(), 1);
+      }
+      ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+      std::string expected = w.box;
+      expected.replace(expected.find('@'), 1, path.string());
+      EXPECT_EQ(f.h.boxes.Shown()[0].text.substr(0, expected.size()), expected) << f.h.boxes.Shown()[0].text;
+      EXPECT_EQ(f.h.boxes.Shown()[0].icon, MsgIcon::Critical);
+    }
+  }
+}
+
+// Every data file read answers alike: bytes that could not be held give the out-of-memory
+// box, whichever step of the read ran out, never the damaged-file box.
+TEST(LoadGameResourcesTest, AFailedReadEndsWithTheBoxOfItsCause) {
+  struct Case {
+    const char* file;
+    DataFileResult read;
+    const char* box;  // "" when the program goes on
+  };
+  auto unreadable = [](bool memory) {
+    DataFileResult r = DataFileResult::Fail(DataFileResult::Status::Unreadable, "why");
+    r.out_of_memory = memory;
+    return r;
+  };
+  const Case cases[] = {
+      {"Skills.dat", unreadable(true), "메모리가 부족하여 파일을 읽을 수 없습니다 : Skills.dat"},
+      {"items.dat", unreadable(true), "메모리가 부족하여 파일을 읽을 수 없습니다 : items.dat"},
+      {"public.evt", unreadable(true), "메모리가 부족하여 파일을 읽을 수 없습니다 : public.evt"},
+      {"Skills.dat", unreadable(false), "파일이 손상되어 읽을 수 없습니다 : Skills.dat\r\n\r\nwhy"},
+      {"Skills.dat", DataFileResult::Fail(DataFileResult::Status::Damaged, "why"),
+       "파일이 손상되어 읽을 수 없습니다 : Skills.dat\r\n\r\nwhy"},
+      {"Skills.dat", DataFileResult::Fail(DataFileResult::Status::Missing, ""), ""},
+      {"Skills.dat", DataFileResult::Ok(), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " -> " + c.box);
+    GameFixture f;
+    const bool ends = *c.box != '\0';
+    if (ends) f.h.boxes.Expect(ui::MsgAnswer::Ok);
+    try {
+      CheckDataFileRead(*f.h.ctx, c.file, c.read);
+      EXPECT_FALSE(ends) << "the program went on";
+    } catch (const sys::ProgramEnd& end) {
+      EXPECT_TRUE(ends);
+      EXPECT_EQ(end.ExitCode(), 1);
+    }
+    ASSERT_EQ(f.h.boxes.Shown().size(), ends ? 1u : 0u);
+    if (ends) {
+      EXPECT_EQ(f.h.boxes.Shown()[0].text, c.box);
+    }
   }
 }
 

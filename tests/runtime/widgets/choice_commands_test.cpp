@@ -245,5 +245,33 @@ TEST(NameDialog, OffersTheNameTypedLastTimeAlsoAfterARestart) {
   }
 }
 
+// Blanks typed after the offered name (a held Space) or kept in the settings never become
+// part of the name, nor of the name offered next time.
+TEST(NameDialog, TakesTheNameWithoutTheBlanksAroundIt) {
+  struct Case {
+    const char* stored;  // nullptr: no setting yet
+    const char* typed;
+    const char* name;
+  };
+  const Case kCases[] = {
+      {nullptr, "  ", "새 캐릭터"},
+      {nullptr, " 님 ", "새 캐릭터 님"},
+      {"  용사  ", "", "용사"},
+      {"   ", "", "새 캐릭터"},
+  };
+  for (const Case& k : kCases) {
+    SCOPED_TRACE(std::string(k.stored ? k.stored : "(none)") + " + [" + k.typed + "]");
+    testsupport::TempDir folder;
+    const auto file = folder.Path() / "settings.ini";
+    if (k.stored) sys::MakeIniSettingsStoreAt(file)->Set("Multiplay", "CharacterName", k.stored);
+    Started run(file);
+    run.Answer(k.typed);
+    RunLines(*run.h.ctx, {"NAMEDIALOG"});
+    EXPECT_EQ(run.h.ctx->Game.PlayerRecords[0].Name, k.name);
+    EXPECT_EQ(run.h.ctx->Session.NetPlayers[0].Name, k.name);
+    EXPECT_EQ(run.settings->GetOr("Multiplay", "CharacterName", ""), k.name);
+  }
+}
+
 }  // namespace
 }  // namespace velna::runtime

@@ -145,8 +145,8 @@ TEST_F(LabelTest, SizesFollowTheMeasuredText) {
   EXPECT_EQ(empty.Height(), 1);
 }
 
-// The Part's wrap, measuring every candidate with the font system: what the running sums of
-// cached advances must give.
+// The wrap done the slow way, measuring every candidate with the font system: what the
+// running sums of cached advances must give.
 struct Literal {
   std::vector<std::string> lines;
   int32_t width = 0;

@@ -2,6 +2,7 @@
 // tagged; the player kept; the loading event once; the title; sheets; remembered states.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -9,6 +10,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/map/map_option.h"
 #include "platform/sys/program_end.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/world/map_change.h"
 #include "runtime/world/map_entry.h"
 #include "runtime/world/map_states.h"
@@ -449,6 +451,34 @@ TEST_F(MapEntry, MovingToAMapPlacesThePlayerAndDropsThatMapsTimers) {
 
   MoveMapAll(c, "field.map", 24, 30, true);
   EXPECT_EQ(runs.size(), 1u) << "SkipLoadEvent";
+}
+
+// A map change that no walk follows (a new game's, an event's) shows the player in its first
+// frame: the view goes with the player, not staying where the map left was seen.
+TEST_F(MapEntry, TheFirstFrameAfterAMapChangeShowsThePlayer) {
+  f.Map("field.map", 40, 40, MapObjectPart{});
+  RuntimeContext& c = ctx();
+  c.Map.MapLayer->Visible(true);
+  clsDirectDraw& back = *c.Screen.BackBuffer;
+  const auto picture = [&] {
+    const auto bytes = back.Surface()->Bytes();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+  };
+  const auto drawn = [&] {
+    const auto& list = c.Map.BltedCharacters;
+    return std::find(list.begin(), list.end(), int16_t{0}) != list.end();
+  };
+  c.Engine.Characters[0]->Visible(true);
+  MoveMapAll(c, "field.map", 8, 8, true);
+  RenderFrame(c, true);
+  ASSERT_TRUE(drawn());
+  MoveMapAll(c, "field.map", 140, 140, true);  // the far corner, out of the last view
+  RenderFrame(c, true);
+  EXPECT_TRUE(drawn());
+  const auto with_player = picture();
+  c.Engine.Characters[0]->Visible(false);
+  RenderFrame(c, true);
+  EXPECT_NE(picture(), with_player) << "the player is in the picture";
 }
 
 TEST_F(MapEntry, TheGameStartsAtItsStartPosition) {

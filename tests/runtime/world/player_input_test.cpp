@@ -369,7 +369,7 @@ TEST(ProcessPlayerInput, AJoinerQueuesItsActionForItsOwnSlot) {
 
 // --------------------------------------------------------------------- the list keys
 
-TEST(ReadListKeys, TheOpenPagesListMovesOneRowAFrame) {
+TEST(ReadListKeys, TheOpenPagesListMovesOneRowAPress) {
   struct Case {
     const char* name;
     uint8_t page;
@@ -395,10 +395,50 @@ TEST(ReadListKeys, TheOpenPagesListMovesOneRowAFrame) {
     f.Ctx().Ui.ItemInfoShown = k.item_info;
     for (size_t key : k.keys) f.Hold(key);
     ReadListKeys(f.Ctx());
+    f.h.clock.Advance(45);
     ReadListKeys(f.Ctx());
-    Calls twice = k.calls;
-    twice.insert(twice.end(), k.calls.begin(), k.calls.end());
-    EXPECT_EQ(f.calls, twice) << "held, it acts every frame";
+    EXPECT_EQ(f.calls, k.calls) << "a press spanning two frames moves one row";
+  }
+}
+
+// Presses and holds of PgDn on a timeline of 45 ms frames (a slow machine's 90 ms ones
+// too): one row for each press however many frames it spans; a key held past half a
+// second repeats once a frame, as a keyboard repeats.
+TEST(ReadListKeys, APressMovesOneRowAndAHeldKeyRepeatsAtTheKeyboardsRate) {
+  struct Span {
+    int64_t from, to;  // ms the key is down, from <= t < to
+    size_t binding;
+  };
+  struct Case {
+    const char* name;
+    int64_t frame_ms;
+    std::vector<Span> keys;
+    int64_t until;
+    std::vector<int64_t> strokes;  // when the list moved
+  };
+  const Case cases[] = {
+      {"a short press", 45, {{0, 200, b::kListDown}}, 1000, {0}},
+      {"a short press on a slow machine", 90, {{0, 300, b::kListDown}}, 1000, {0}},
+      {"two presses", 45, {{0, 100, b::kListDown}, {180, 270, b::kListDown}}, 1000, {0, 180}},
+      {"held", 45, {{0, 700, b::kListDown}}, 1000, {0, 540, 585, 630, 675}},
+      {"down, then up while down is held", 45, {{0, 400, b::kListDown}, {90, 200, b::kListUp}}, 600, {0, 90, 225}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    InputFixture f;
+    f.Ctx().Ui.MenuPage = 2;
+    std::vector<int64_t> strokes;
+    const int64_t start = f.h.clock.Peek();
+    for (int64_t t = 0; t < k.until; t += k.frame_ms) {
+      f.ReleaseAll();
+      for (const Span& s : k.keys)
+        if (t >= s.from && t < s.to) f.Hold(s.binding);
+      const size_t before = f.calls.size();
+      f.h.clock.Set(start + t);
+      ReadListKeys(f.Ctx());
+      if (f.calls.size() > before) strokes.push_back(t);
+    }
+    EXPECT_EQ(strokes, k.strokes);
   }
 }
 
