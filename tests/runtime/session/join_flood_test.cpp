@@ -2,6 +2,7 @@
 // everyone paused with joins that stall at their end, or hold every free player index with
 // joins that answer each step just in time.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -56,18 +57,29 @@ int HighestOpenDescriptor() {
 // joiner, and the master has ten descriptors to spare. Every poll must return (a spinning
 // accept would run into the alarm) and the honest joiner must join.
 bool FloodAtTheDescriptorLimit() {
+  constexpr int kSpare = 10;
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
+  // Each side runs once first: the sanitizers check a virtual call's type the first time it
+  // is made, and that check needs a descriptor of its own.
+  PollSession(mc);
   std::vector<int> flood;
   for (int i = 0; i < 60; ++i) flood.push_back(ConnectFrom(kFlooder, PortOf(f)));
   if (std::count(flood.begin(), flood.end(), -1) > 0) return std::fprintf(stderr, "flood not connected\n"), false;
   RawJoiner honest(PortOf(f), RawJoiner::Stop::Never);
-  const rlimit limit{static_cast<rlim_t>(HighestOpenDescriptor() + 1 + 10), static_cast<rlim_t>(RLIM_INFINITY)};
+  honest.Poll();
   rlimit old{};
   ::getrlimit(RLIMIT_NOFILE, &old);
-  rlimit lowered = limit;
-  lowered.rlim_max = old.rlim_max;
+  rlimit lowered = old;
+  lowered.rlim_cur = static_cast<rlim_t>(HighestOpenDescriptor() + 1 + kSpare);
   if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0) return std::fprintf(stderr, "no limit\n"), false;
+  // Every free number below the limit taken, then exactly kSpare given back.
+  std::vector<int> filler;
+  for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) filler.push_back(fd);
+  for (int k = 0; k < kSpare && !filler.empty(); ++k) {
+    ::close(filler.back());
+    filler.pop_back();
+  }
   for (int i = 0; i < 200000 && !honest.Joined(); ++i) {
     PollSession(mc);
     honest.Poll();
@@ -78,6 +90,7 @@ bool FloodAtTheDescriptorLimit() {
   }
   ::setrlimit(RLIMIT_NOFILE, &old);
   for (int fd : flood) ::close(fd);
+  for (int fd : filler) ::close(fd);
   if (!honest.Joined() || !mc.Session.PeerActive[1]) return std::fprintf(stderr, "the honest joiner did not join\n"), false;
   return true;
 }
@@ -85,7 +98,7 @@ bool FloodAtTheDescriptorLimit() {
 TEST(JoinFlood, AtTheDescriptorLimitEachPollReturnsAndAnHonestJoinerJoins) {
   EXPECT_EXIT(
       {
-        ::alarm(60);  // a poll that never returns ends the child here
+        ::alarm(20);  // a poll that never returns ends the child here
         std::_Exit(FloodAtTheDescriptorLimit() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
@@ -177,7 +190,9 @@ TEST(JoinFlood, LinksStallingAtTheEndOfTheirJoinsPauseTheGameLittle) {
     for (auto& s : stall) s->Poll();
   };
   SessionPeer& j = f.AddJoiner();
+  // The master's time goes on while the honest one joins.
   j.h.window.EachPump([&] {
+    f.master->h.clock.Advance(1);
     PollSession(mc);
     poll_stall();
   });
