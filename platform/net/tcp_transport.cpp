@@ -6,13 +6,15 @@
 #include <deque>
 #include <map>
 
+#include "platform/sys/clock.h"
+
 namespace velna::net {
 
 struct TcpTransport::Impl {
   struct Link {
     explicit Link(asio::io_context& io) : socket(io) {}
     asio::ip::tcp::socket socket;
-    std::array<uint8_t, kReadChunk> in{};
+    std::string address;  // the peer's IP address, for links the listener accepted
     std::deque<std::vector<uint8_t>> out;
     size_t unsent = 0;
     size_t window = SIZE_MAX;  // bytes that may still be read
@@ -29,6 +31,13 @@ struct TcpTransport::Impl {
   PeerId next_id = 1;
   size_t send_limit = kDefaultSendLimit;
   size_t initial_window = SIZE_MAX;
+  sys::SteadyClock steady;
+  sys::Clock* clock = &steady;
+  bool accepting = false;      // an accept is armed
+  size_t accepted = 0;         // links accepted in this poll
+  bool accept_failed = false;  // the last accept failed (descriptors ran out): wait
+  int64_t accept_retry_at = 0;
+  bool link_closed = false;    // a link closed since the failure, so a descriptor is free
 
   ~Impl() {
     asio::error_code ec;
@@ -41,7 +50,8 @@ struct TcpTransport::Impl {
 
   // Closes the socket and releases what waits for it now; a write under way keeps its one
   // buffer until its handler has seen the close.
-  static void Release(Link& link) {
+  void Release(Link& link) {
+    link_closed = true;
     asio::error_code ec;
     link.socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
     link.socket.close(ec);
@@ -57,26 +67,32 @@ struct TcpTransport::Impl {
     events.push_back({NetEvent::Kind::Closed, id, {}});
   }
 
+  // Waits for bytes with no buffer, then reads what is there, up to the window: a link that
+  // says nothing holds no memory for its reads.
   void StartRead(PeerId id, const std::shared_ptr<Link>& link) {
     if (link->reading || link->window == 0 || link->close_when_sent || !link->open) return;
     link->reading = true;
-    const size_t ask = std::min(kReadChunk, link->window);
-    link->socket.async_read_some(asio::buffer(link->in, ask), [this, id, link](const asio::error_code& ec, size_t n) {
+    link->socket.async_wait(asio::socket_base::wait_read, [this, id, link](const asio::error_code& ec) {
       link->reading = false;
       if (ec == asio::error::operation_aborted || !links.contains(id)) return;
-      if (ec) {
-        Lost(id);
-        return;
-      }
-      if (link->close_when_sent) return;
+      if (ec) return Lost(id);
+      if (link->close_when_sent || link->window == 0) return;
+      asio::error_code rec;
+      const size_t ready = link->socket.available(rec);
+      std::vector<uint8_t> bytes(std::clamp<size_t>(ready, 1, std::min(kReadChunk, link->window)));
+      const size_t n = link->socket.read_some(asio::buffer(bytes), rec);
+      if (rec == asio::error::would_block || rec == asio::error::try_again) return StartRead(id, link);
+      if (rec) return Lost(id);
+      bytes.resize(n);
       if (link->window != SIZE_MAX) link->window -= std::min(n, link->window);
-      events.push_back({NetEvent::Kind::Data, id, {link->in.begin(), link->in.begin() + static_cast<std::ptrdiff_t>(n)}});
+      events.push_back({NetEvent::Kind::Data, id, std::move(bytes)});
       StartRead(id, link);
     });
   }
 
   void StartWrite(PeerId id, const std::shared_ptr<Link>& link) {
     if (link->out.empty() && link->close_when_sent) {
+      link_closed = true;
       asio::error_code ec;
       link->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
       link->socket.close(ec);
@@ -99,22 +115,42 @@ struct TcpTransport::Impl {
                       });
   }
 
+  // One poll takes at most kAcceptsPerPoll links; more wait in the system's backlog. When
+  // an accept fails (no descriptor left) the listener rests until a link closes or
+  // kAcceptRetryMs passed, instead of failing again at once.
   void StartAccept() {
-    auto link = std::make_shared<Link>(io);
-    acceptor.async_accept(link->socket, [this, link](const asio::error_code& ec) {
+    if (accepting || accept_failed || accepted >= kAcceptsPerPoll || !acceptor.is_open()) return;
+    accepting = true;
+    acceptor.async_accept([this](const asio::error_code& ec, asio::ip::tcp::socket socket) {
+      accepting = false;
       if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
-      if (!ec) {
-        const PeerId id = next_id++;
-        asio::error_code ignored;
-        link->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-        link->open = true;
-        link->window = initial_window;
-        links.emplace(id, link);
-        events.push_back({NetEvent::Kind::Accepted, id, {}});
-        StartRead(id, link);
+      if (ec) {
+        accept_failed = true;
+        link_closed = false;
+        accept_retry_at = clock->NowMs() + kAcceptRetryMs;
+        return;
       }
+      ++accepted;
+      auto link = std::make_shared<Link>(io);
+      link->socket = std::move(socket);
+      asio::error_code ignored;
+      link->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+      link->socket.non_blocking(true, ignored);
+      link->address = link->socket.remote_endpoint(ignored).address().to_string();
+      const PeerId id = next_id++;
+      link->open = true;
+      link->window = initial_window;
+      links.emplace(id, link);
+      events.push_back({NetEvent::Kind::Accepted, id, {}});
+      StartRead(id, link);
       StartAccept();
     });
+  }
+
+  void ResumeAccept() {
+    accepted = 0;
+    if (accept_failed && (link_closed || clock->NowMs() >= accept_retry_at)) accept_failed = false;
+    StartAccept();
   }
 };
 
@@ -157,7 +193,7 @@ void TcpTransport::StopListening() {
   impl_->acceptor.close(ec);
 }
 
-PeerId TcpTransport::Connect(const std::string& address, uint16_t port) {
+PeerId TcpTransport::Connect(const std::string& address, uint16_t port, const std::string& from) {
   asio::error_code ec;
   std::vector<asio::ip::tcp::endpoint> endpoints;
   const asio::ip::address ip = asio::ip::make_address(address, ec);
@@ -174,21 +210,35 @@ PeerId TcpTransport::Connect(const std::string& address, uint16_t port) {
   link->window = impl_->initial_window;
   impl_->links.emplace(id, link);
   Impl* impl = impl_.get();
-  asio::async_connect(link->socket, endpoints,
-                      [impl, id, link](const asio::error_code& error, const asio::ip::tcp::endpoint&) {
-                        if (error == asio::error::operation_aborted || !impl->links.contains(id)) return;
-                        if (error) {
-                          impl->links.erase(id);
-                          impl->events.push_back({NetEvent::Kind::ConnectFailed, id, {}});
-                          return;
-                        }
-                        asio::error_code ignored;
-                        link->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
-                        link->open = true;
-                        impl->events.push_back({NetEvent::Kind::Connected, id, {}});
-                        impl->StartRead(id, link);
-                        impl->StartWrite(id, link);
-                      });
+  auto done = [impl, id, link](const asio::error_code& error) {
+    if (error == asio::error::operation_aborted || !impl->links.contains(id)) return;
+    if (error) {
+      impl->links.erase(id);
+      impl->events.push_back({NetEvent::Kind::ConnectFailed, id, {}});
+      return;
+    }
+    asio::error_code ignored;
+    link->socket.set_option(asio::ip::tcp::no_delay(true), ignored);
+    link->socket.non_blocking(true, ignored);
+    link->open = true;
+    impl->events.push_back({NetEvent::Kind::Connected, id, {}});
+    impl->StartRead(id, link);
+    impl->StartWrite(id, link);
+  };
+  if (from.empty()) {
+    asio::async_connect(link->socket, endpoints,
+                        [done](const asio::error_code& error, const asio::ip::tcp::endpoint&) { done(error); });
+    return id;
+  }
+  // From a given local address: the socket is bound first and tries the first endpoint.
+  const asio::ip::address local = asio::ip::make_address(from, ec);
+  if (!ec) link->socket.open(endpoints.front().protocol(), ec);
+  if (!ec) link->socket.bind({local, 0}, ec);
+  if (ec) {
+    impl_->links.erase(id);
+    return kNoPeer;
+  }
+  link->socket.async_connect(endpoints.front(), done);
   return id;
 }
 
@@ -226,7 +276,7 @@ size_t TcpTransport::Unsent(PeerId peer) const {
 void TcpTransport::Close(PeerId peer) {
   auto it = impl_->links.find(peer);
   if (it == impl_->links.end()) return;
-  Impl::Release(*it->second);
+  impl_->Release(*it->second);
   impl_->links.erase(it);
 }
 
@@ -238,10 +288,18 @@ void TcpTransport::CloseWhenSent(PeerId peer) {
   if (link->open && !link->writing) impl_->StartWrite(peer, link);
 }
 
+std::string TcpTransport::RemoteAddress(PeerId peer) const {
+  auto it = impl_->links.find(peer);
+  return it == impl_->links.end() ? std::string() : it->second->address;
+}
+
+void TcpTransport::SetClock(sys::Clock& clock) { impl_->clock = &clock; }
+
 bool TcpTransport::IsOpen(PeerId peer) const { return impl_->links.contains(peer); }
 
 std::vector<NetEvent> TcpTransport::Poll() {
   if (impl_->io.stopped()) impl_->io.restart();
+  impl_->ResumeAccept();
   impl_->io.poll();
   std::vector<NetEvent> out;
   out.swap(impl_->events);

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace velna::sys {
+class Clock;
+}
+
 namespace velna::net {
 
 // The session's port.
@@ -15,6 +19,12 @@ inline constexpr size_t kDefaultSendLimit = 4u << 20;
 
 // The most one read of a peer brings in.
 inline constexpr size_t kReadChunk = 64 * 1024;
+
+// The most links one poll accepts; the rest wait in the system's backlog.
+inline constexpr size_t kAcceptsPerPoll = 32;
+// How long the listener rests after an accept failed (no descriptor was left), unless a
+// link closes sooner.
+inline constexpr int64_t kAcceptRetryMs = 100;
 
 // A connection, numbered from 1 by the transport in the order they appear.
 using PeerId = uint32_t;
@@ -49,8 +59,9 @@ class TcpTransport {
   void StopListening();
 
   // Starts a connection to an IP address or a computer name; the outcome comes as an event.
-  // kNoPeer when the name cannot be resolved.
-  PeerId Connect(const std::string& address, uint16_t port);
+  // kNoPeer when the name cannot be resolved. `from`: the local IP address to connect from
+  // ("" = the system's choice).
+  PeerId Connect(const std::string& address, uint16_t port, const std::string& from = "");
 
   // How many more bytes may be read from the peer until the next call (SIZE_MAX: no bound).
   // Reading stops there, so what the peer sends beyond it waits in the system's buffers and
@@ -73,6 +84,11 @@ class TcpTransport {
   // received meanwhile, and no Closed event follows.
   void CloseWhenSent(PeerId peer);
   bool IsOpen(PeerId peer) const;
+  // The IP address of a link the listener accepted, as text ("" for others).
+  std::string RemoteAddress(PeerId peer) const;
+  // The clock the listener's rest is measured on (by default the steady clock); it must
+  // outlive the transport.
+  void SetClock(sys::Clock& clock);
 
   // Runs what is ready without waiting; returns what happened, in order.
   std::vector<NetEvent> Poll();

@@ -30,7 +30,12 @@ std::optional<CurrentUsers> DecodeCurrentUsers(std::span<const uint8_t> Bytes) {
   }
   u.MyPlayerSlot = r.Byte();
   if (r.Damaged() || !r.AtEnd() || r.Pos() != Bytes.size()) return std::nullopt;
-  if (u.MyPlayerSlot < 1 || u.MyPlayerSlot >= kNetPlayerCount) return std::nullopt;
+  const uint8_t mine = u.MyPlayerSlot;
+  if (mine < 1 || mine >= kNetPlayerCount) return std::nullopt;
+  // The joiner's own entry is a fresh one: no one's name, and its own slot or none yet (the
+  // master's "JOIN" may have put its slot into an earlier free entry).
+  const NetPlayerRecord& own = u.Players[mine];
+  if (!own.Name.empty() || (own.Slot != mine && own.Slot != kFreeNetSlot)) return std::nullopt;
   return u;
 }
 

@@ -22,7 +22,8 @@ struct CurrentUsers {
 
 std::vector<uint8_t> EncodeCurrentUsers(const CurrentUsers& Users);
 // nullopt when the file is damaged, has bytes after its end, gives a slot outside 0..7
-// (255 free), or a joiner's index outside 1..7. Names lose control characters.
+// (255 free), or a joiner's index outside 1..7 or already held (its entry named, or holding
+// another player's slot). Names lose control characters.
 std::optional<CurrentUsers> DecodeCurrentUsers(std::span<const uint8_t> Bytes);
 
 // The most the file holds: eight players of two strings, a slot byte and four 16-bit

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -27,6 +28,33 @@ std::string NowStamp(RuntimeContext& ctx) {
   char text[32];
   std::snprintf(text, sizeof text, "%04d%02d%02d%02d%02d%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute, t.Second);
   return text;
+}
+
+// The stamp one second after `stamp` (a valid one).
+std::string StampAfter(const std::string& stamp) {
+  using namespace std::chrono;
+  auto field = [&](size_t at, size_t n) { return std::stoi(stamp.substr(at, n)); };
+  const local_seconds t = local_days{year{field(0, 4)} / field(4, 2) / field(6, 2)} + hours{field(8, 2)} +
+                          minutes{field(10, 2)} + seconds{field(12, 2) + 1};
+  const local_days day = floor<days>(t);
+  const year_month_day ymd{day};
+  const hh_mm_ss hms{t - day};
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02u%02u%02d%02d%02d", static_cast<int>(ymd.year()),
+                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()), static_cast<int>(hms.hours().count()),
+                static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count()));
+  return text;
+}
+
+// The information file's stamp: the time now, and always later than the one this master sent
+// before, so no joiner holds a copy it may skip.
+std::string FreshInfoStamp(RuntimeContext& ctx) {
+  std::string stamp = NowStamp(ctx);
+  if (!ctx.Session.Link) return stamp;
+  std::string& last = ctx.Session.Link->LastInfoStamp;
+  if (!last.empty() && stamp <= last) stamp = StampAfter(last);
+  last = stamp;
+  return stamp;
 }
 
 // A name a header frame carries and the joiner takes: no ";" (it would end the command
@@ -130,8 +158,7 @@ std::vector<OutgoingFile> GameFilesToSend(RuntimeContext& ctx, std::vector<std::
   info.Path = prefix + std::string(kGameInfoFile);
   info.Bytes = w.Bytes();
   info.Size = info.Bytes.size();
-  const auto inf = fs::FindEntryNoCase(root, "game.inf");
-  info.Stamp = inf ? FileStampText(*inf).value_or(NowStamp(ctx)) : NowStamp(ctx);
+  info.Stamp = FreshInfoStamp(ctx);
   files.push_back(std::move(info));
 
   const auto entries = SortedEntries(root);

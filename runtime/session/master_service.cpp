@@ -60,12 +60,30 @@ size_t FreePlayerIndexes(RuntimeContext& ctx) {
   return n;
 }
 
+// An end that failed paused everyone for nothing: the address rests before it may try again,
+// longer each time in a row, so no peer can chain pauses.
+void Rest(RuntimeContext& ctx, const std::string& address) {
+  SessionLink& link = Link(ctx);
+  const int64_t now = ctx.Clock().NowMs();
+  std::erase_if(link.Resting, [&](const auto& r) { return r.second.Until + kRestMostMs < now; });
+  SessionLink::Rest& r = link.Resting[address];
+  r.Until = now + std::min(kRestMostMs, kRestMs << std::min(r.Failures, 8));
+  ++r.Failures;
+}
+
+bool IsResting(RuntimeContext& ctx, const std::string& address) {
+  const auto& resting = Link(ctx).Resting;
+  const auto it = resting.find(address);
+  return it != resting.end() && ctx.Clock().NowMs() < it->second.Until;
+}
+
 // The join ends without a player: its link goes, and when "JOIN" was sent "JOINFAILED"
 // tells everyone.
 void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
   ctx.Log(why);
+  if (player != 0) Rest(ctx, j.Address);
   link.Transport.Close(j.Id);
   std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
   if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
@@ -161,6 +179,7 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   link.Peers[i].Id = j.Id;
   link.Peers[i].Reader = std::move(j.Reader);
   const std::vector<std::string> left_out = std::move(j.LeftOut);
+  link.Resting.erase(j.Address);
   std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
   ctx.Session.PeerActive[i] = true;
   SendNetCommand(ctx, "JOINOK", "");
@@ -177,6 +196,7 @@ void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
     ctx.Log(LogSafe(line));
     AddChatLine(ctx, line, kChatNotice);
   }
+  j.JoinBy = ctx.Clock().NowMs() + JoinDeadlineMs(j.Files);
   j.Next = 0;
   SendHeader(ctx, j);
 }
@@ -187,6 +207,10 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) == kJoinAnswers.end())
     return ctx.Log("frame from a joiner dropped (its join is under way): " + LogSafe(c));
   DispatchNetCommand(ctx, c, f.Parameter);
+  // The information file is stamped afresh for each join: a joiner that will not take it
+  // takes no game and would only pause everyone at its end.
+  if (j.step == Step::WaitHeaderAnswer && c == "%SENDCANCEL" && j.Next == 0)
+    return Fail(ctx, j, "a joiner refused the game's information file, its join fails");
   if (j.step == Step::WaitHeaderAnswer && c == "%SENDCANCEL") return NextFile(ctx, j);
   if (j.step == Step::WaitHeaderAnswer && c == "%RECEIVEOK") return StartData(ctx, j);
   if (j.step == Step::WaitFileDone && c == "%RECEIVEOK") return NextFile(ctx, j);
@@ -196,6 +220,7 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
 
 std::string Late(const JoiningPeer& j, int64_t now) {
   if (now > j.FinishBy) return "a joiner did not end its join in time, the join fails";
+  if (now > j.JoinBy) return "a joiner's whole join took longer than its deadline, the join fails";
   switch (j.step) {
     case Step::Greeted: return "a new connection did not answer its greeting within 5 seconds and is closed";
     case Step::SendingData:
@@ -205,6 +230,13 @@ std::string Late(const JoiningPeer& j, int64_t now) {
 }
 
 }  // namespace
+
+int64_t JoinDeadlineMs(const std::vector<OutgoingFile>& Files) {
+  uint64_t bytes = 0;
+  for (const OutgoingFile& f : Files) bytes += f.Size;
+  return kJoinBaseMs + static_cast<int64_t>(Files.size()) * kJoinPerFileMs +
+         static_cast<int64_t>(bytes * 1000 / kJoinBytesPerSecond);
+}
 
 uint8_t EndingJoinPlayer(const RuntimeContext& ctx) {
   if (!ctx.Session.Link) return 0;
@@ -226,9 +258,18 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   // Joins under way hold a free index each, but the one in its end holds its own already.
   const size_t waiting = link.Joining.size() - (EndingJoinPlayer(ctx) != 0 ? 1 : 0);
   if (waiting >= free) return refuse("-2");
+  // One address never holds every free index: its second link may not take the last one.
+  const std::string address = link.Transport.RemoteAddress(Peer);
+  const size_t same = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
+    return j->Address == address && j->Player == 0;
+  }));
+  if (same > 0 && same + 1 >= free) return refuse("-2");
+  if (IsResting(ctx, address)) return refuse("-2");
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
+  j->Address = address;
   j->Deadline = ctx.Clock().NowMs() + kGreetingMs;
+  j->JoinBy = kNever;
   j->FinishBy = kNever;
   link.Joining.push_back(std::move(j));
   link.Transport.SetReadWindow(Peer, kJoiningWindow);
@@ -275,7 +316,7 @@ void ServiceJoins(RuntimeContext& ctx) {
   const int64_t now = ctx.Clock().NowMs();
   for (size_t k = 0; k < link.Joining.size();) {
     JoiningPeer& j = *link.Joining[k];
-    if (now > j.Deadline || now > j.FinishBy) {
+    if (now > j.Deadline || now > j.FinishBy || now > j.JoinBy) {
       Fail(ctx, j, Late(j, now));
       continue;
     }
@@ -286,8 +327,10 @@ void ServiceJoins(RuntimeContext& ctx) {
     }
   }
   if (EndingJoinPlayer(ctx) == 0) {
-    const auto next = std::find_if(link.Joining.begin(), link.Joining.end(),
-                                   [](const auto& j) { return j->step == Step::WaitTurn; });
+    // An address that rests after a failed end waits; its joins keep their own deadlines.
+    const auto next = std::find_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
+      return j->step == Step::WaitTurn && !IsResting(ctx, j->Address);
+    });
     if (next != link.Joining.end()) StartEnd(ctx, **next);
   }
   for (const auto& j : link.Joining)

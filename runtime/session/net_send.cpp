@@ -19,6 +19,7 @@ SessionLink& OpenSessionLink(RuntimeContext& ctx) {
   if (!ctx.Session.Link) {
     ctx.Session.Link = std::make_shared<SessionLink>();
     ctx.Session.Link->Transport.SetInitialReadWindow(kFirstReadWindow);
+    ctx.Session.Link->Transport.SetClock(ctx.Clock());
   }
   return *ctx.Session.Link;
 }

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,9 +64,11 @@ struct JoiningPeer {
     WaitProgress,      // "%Proc1" sent; "%PROC_2" awaited
   };
   net::PeerId Id = net::kNoPeer;
+  std::string Address;  // the joiner's IP address
   net::FrameReader Reader;
   Step step = Step::Greeted;
   int64_t Deadline = 0;  // the clock by which the step must move on
+  int64_t JoinBy = 0;    // the clock by which the whole join must be complete
   int64_t FinishBy = 0;  // after "JOIN": the clock by which the join must be complete
   uint8_t Player = 0;    // the index it takes, from "JOIN" on (0: none yet)
   std::vector<OutgoingFile> Files;
@@ -88,6 +91,14 @@ struct SessionLink {
   bool MasterLost = false;   // joiner: the master's link went away
   FileReceive Receive;
   std::vector<std::unique_ptr<JoiningPeer>> Joining;  // master
+  // Master: addresses whose last join failed in its end, with the clock before which they
+  // are told to wait, and how many ends failed in a row.
+  struct Rest {
+    int64_t Until = 0;
+    int Failures = 0;
+  };
+  std::map<std::string, Rest> Resting;
+  std::string LastInfoStamp;  // master: the stamp the information file was last sent with
 };
 
 }  // namespace velna::runtime

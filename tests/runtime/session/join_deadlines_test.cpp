@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "runtime/session/master_service.h"
+#include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
 #include "runtime/world/main_loop.h"
@@ -150,6 +151,51 @@ TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexOthersAreToldToWait) {
   });
   ASSERT_TRUE(f.Join(j));
   EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+}
+
+// What a joiner wrote right behind its last answer, in the same write, is its first word as a
+// player.
+TEST(JoinDeadlines, FramesBehindTheLastAnswerOfAJoinAreRead) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  RawJoiner j(PortOf(f), RawJoiner::Stop::Never);
+  j.SayWithProgress(*BuildFrame("D)!@*", "j: 안녕"));
+  f.Settle([&] {
+    j.Poll();
+    return f.master->ChatHas("0j: 안녕");
+  });
+  EXPECT_TRUE(mc.Session.PeerActive[1]);
+  EXPECT_TRUE(f.master->ChatHas("0j: 안녕"));
+}
+
+// A greeting answered with a frame that has no ";" is no joiner: it is closed at once, and the
+// log says why.
+TEST(JoinDeadlines, AGarbageGreetingIsClosedAtOnceAndLogged) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  net::TcpTransport peer;
+  const net::PeerId id = peer.Connect("127.0.0.1", PortOf(f));
+  std::string heard;
+  bool closed = false;
+  auto poll = [&] {
+    for (const net::NetEvent& e : peer.Poll()) {
+      if (e.kind == net::NetEvent::Kind::Data) heard.append(e.Bytes.begin(), e.Bytes.end());
+      closed = closed || e.kind == net::NetEvent::Kind::Closed;
+    }
+  };
+  f.Settle([&] {
+    poll();
+    return !heard.empty();
+  });
+  const std::string garbage("garbage", 8);
+  peer.Send(id, std::span(reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size()));
+  f.Settle([&] {
+    poll();
+    return closed;
+  });
+  EXPECT_TRUE(closed) << "no clock went by";
+  EXPECT_TRUE(mc.Session.Link->Joining.empty());
+  EXPECT_NE(f.master->h.log.str().find("did not answer its greeting and is closed: garbage"), std::string::npos);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include "platform/fs/files.h"
 #include "platform/net/frame_reader.h"
+#include "platform/net/tcp_transport.h"
 #include "platform/text/cp949.h"
+#include "records/record_writer.h"
+#include "runtime/session/join_flow.h"
 #include "runtime/session/current_users_file.h"
 #include "runtime/session/file_receive.h"
 #include "runtime/session/file_stamp.h"
@@ -293,10 +296,106 @@ TEST(CurrentUsersFile, RoundTripAndRefusals) {
   CurrentUsers bad_slot = u;
   bad_slot.Players[3].Slot = 8;
   EXPECT_FALSE(DecodeCurrentUsers(EncodeCurrentUsers(bad_slot)));
+  // The joiner's index already held: its entry is a named player's, or another slot's.
+  CurrentUsers named = u;
+  named.Players[1].Name = "철수";
+  EXPECT_FALSE(DecodeCurrentUsers(EncodeCurrentUsers(named)));
+  CurrentUsers others_slot = u;
+  others_slot.Players[1].Slot = 2;
+  EXPECT_FALSE(DecodeCurrentUsers(EncodeCurrentUsers(others_slot)));
+  // The master's "JOIN" fills the first free entry, which may lie before the joiner's index.
+  CurrentUsers earlier = u;
+  earlier.Players[1].Slot = 2;
+  earlier.MyPlayerSlot = 2;
+  EXPECT_TRUE(DecodeCurrentUsers(EncodeCurrentUsers(earlier)));
   std::vector<uint8_t> longer = bytes;
   longer.push_back(0);
   EXPECT_FALSE(DecodeCurrentUsers(longer));
   EXPECT_FALSE(DecodeCurrentUsers(std::span(bytes).first(bytes.size() - 1)));
+}
+
+// A master that is a script: it greets, sends the information record and the current-users
+// file it is given, then "%Proc1", each file on the joiner's "%RECEIVEOK".
+struct ScriptedMaster {
+  explicit ScriptedMaster(std::vector<uint8_t> users) {
+    std::string error;
+    EXPECT_TRUE(transport.Listen("127.0.0.1", 0, error)) << error;
+    GameInfoRecord info;
+    info.Title = "시험";
+    records::RecordWriter w;
+    info.Write(w);
+    files = {{"gameinfo.dat", w.Bytes()}, {std::string(kCurrentUsersFile), std::move(users)}};
+  }
+  void Say(const std::string& bytes) {
+    transport.Send(peer, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+  }
+  void Next() {
+    if (sent_files == files.size()) return Say(Frame("%Proc1", ""));
+    Say(Frame("%" + kStamp + "\\remotes\\시험\\" + files[sent_files].first, std::to_string(files[sent_files].second.size())));
+  }
+  void Poll() {
+    for (const net::NetEvent& e : transport.Poll()) {
+      if (e.kind == net::NetEvent::Kind::Accepted) {
+        peer = e.peer;
+        Say(Frame("%CON_WITH_HOST", ""));
+      }
+      if (e.kind == net::NetEvent::Kind::Data) reader.Append(e.Bytes);
+    }
+    for (auto item = reader.Next(); item.kind == net::FrameReader::Kind::Frame; item = reader.Next()) {
+      const std::string word(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
+      if (word.starts_with("%CON_READY_OK")) Next();
+      if (!word.starts_with("%RECEIVEOK")) continue;
+      if (data_sent) {
+        data_sent = false;
+        ++sent_files;
+        Next();
+      } else {
+        const auto& bytes = files[sent_files].second;
+        Say(std::string(bytes.begin(), bytes.end()));
+        data_sent = true;
+      }
+    }
+  }
+  net::TcpTransport transport;
+  net::PeerId peer = net::kNoPeer;
+  net::FrameReader reader;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+  size_t sent_files = 0;
+  bool data_sent = false;
+};
+
+// The joiner refuses a current-users file that gives it the master's slot 0, one out of range
+// or one already held, as any damaged file from the master: the join ends with its box.
+TEST(JoinerReceive, AUsersFileGivingASlotThatIsNotTheJoinersEndsTheJoin) {
+  CurrentUsers good;
+  good.Players[0] = {"master", 0, "", {10, 10, 2, 3}};
+  good.Players[1] = {"", 1, "", {10, 10, 2, 3}};
+  good.MyPlayerSlot = 1;
+  CurrentUsers zero = good, beyond = good, held = good;
+  zero.MyPlayerSlot = 0;
+  beyond.MyPlayerSlot = 9;
+  held.Players[1].Name = "철수";
+  const std::vector<std::pair<const char*, CurrentUsers>> rows = {
+      {"the master's slot 0", zero}, {"out of range", beyond}, {"already held", held}, {"its own, fresh", good}};
+  for (const auto& [why, users] : rows) {
+    SCOPED_TRACE(why);
+    ScriptedMaster m(EncodeCurrentUsers(users));
+    SessionPeer j{false};
+    j.ctx().Session.NetPort = m.transport.ListenPort();
+    j.h.window.EachPump([&] { m.Poll(); });
+    const bool joined = JoinMaster(j.ctx(), "127.0.0.1");
+    const bool fresh = &users == &rows.back().second;
+    EXPECT_EQ(joined, fresh);
+    if (fresh) {
+      EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+      continue;
+    }
+    ASSERT_FALSE(j.boxes.empty());
+    EXPECT_EQ(j.boxes.back(), "접속할 수 없습니다 - 127.0.0.1|마스터가 보낸 게임을 받을 수 없습니다.//현재 접속자 파일이 올바르지 않습니다.");
+    EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 0);
+    EXPECT_TRUE(j.ctx().Session.NetRole.empty());
+    EXPECT_EQ(j.ctx().Run.GamePath, j.h.game.Path());
+  }
 }
 
 TEST(RemoteTitleFolder, OneSafeComponent) {

@@ -195,6 +195,25 @@ TEST(MasterReceive, AJoinersChatLinesComeWithinItsAllowance) {
   EXPECT_EQ(log_lines(), 2 * kChatBurstLines + 2) << "a quiet minute gives a full burst, no more";
 }
 
+// Every flood is told in the log, not only a player's first.
+TEST(MasterReceive, EachChatFloodIsLogged) {
+  MasterWithJoiner m;
+  std::string flood;
+  for (int i = 0; i < 30; ++i) flood += Frame("D)!@*", "joiner: flood " + std::to_string(i));
+  const std::string note = "sends chat lines faster than they are taken";
+  auto notes = [&] {
+    const std::string log = m.peer.h.log.str();
+    size_t n = 0;
+    for (size_t at = log.find(note); at != std::string::npos; at = log.find(note, at + 1)) ++n;
+    return n;
+  };
+  m.Feed(flood);
+  EXPECT_EQ(notes(), 1u);
+  m.peer.h.clock.Advance(1000);
+  m.Feed(flood);
+  EXPECT_EQ(notes(), 2u);
+}
+
 TEST(NetFrames, SplitList) {
   std::vector<std::string> pieces{"keep"};
   SplitList("no separator", pieces);

@@ -7,7 +7,22 @@
 
 namespace velna::runtime::testing {
 
-RawJoiner::RawJoiner(uint16_t port, Stop stop) : id_(transport_.Connect("127.0.0.1", port)), stop_(stop) {}
+RawJoiner::RawJoiner(uint16_t port, Stop stop, const std::string& from)
+    : id_(transport_.Connect("127.0.0.1", port, from)), stop_(stop) {}
+
+bool RawJoiner::AnswerHeld() {
+  if (!holding_) return false;
+  holding_ = false;
+  TakeFile(held_size_);
+  return true;
+}
+
+void RawJoiner::TakeFile(uint64_t size) {
+  Say("%RECEIVEOK", "9");
+  if (size == 0) return;
+  reader_.ExpectRaw(size);
+  file_open_ = true;
+}
 
 void RawJoiner::Write(const std::string& bytes) {
   transport_.Send(id_, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
@@ -48,17 +63,20 @@ void RawJoiner::OnFrame(const std::string& command, const std::string& parameter
   if (stop_ == Stop::AfterGreeting) return;
   if (command == "%Proc1") {
     joined_ = true;
-    Say("%PROC_2", "1");
+    Write(*BuildFrame("%PROC_2", "1") + with_progress_);
     return;
   }
   const bool header = command.size() > 15 && command.front() == '%' && command.find('\\') != std::string::npos;
   if (!header) return;
   if (stop_ == Stop::AtUsersFile && command.ends_with(std::string(kCurrentUsersFile))) return;
-  Say("%RECEIVEOK", "9");
+  if (stop_ == Stop::CancelAll) return Say("%SENDCANCEL", "29");
   const uint64_t size = std::stoull(parameter);
-  if (size == 0) return;
-  reader_.ExpectRaw(size);
-  file_open_ = true;
+  if (stop_ == Stop::HoldHeaders) {
+    holding_ = true;
+    held_size_ = size;
+    return;
+  }
+  TakeFile(size);
 }
 
 }  // namespace velna::runtime::testing

@@ -17,9 +17,16 @@ class RawJoiner {
     Never,           // answers everything: downloads, ends its join and stays
     AfterGreeting,   // answers "%CON_WITH_HOST" and then nothing
     AtUsersFile,     // answers every file but the current-users file
+    HoldHeaders,     // keeps each header's answer until AnswerHeld
+    CancelAll,       // cancels every file, as one that has them all would
   };
 
-  RawJoiner(uint16_t port, Stop stop);
+  // `from`: the local address it connects from ("" = 127.0.0.1).
+  RawJoiner(uint16_t port, Stop stop, const std::string& from = "");
+  // HoldHeaders: answers the header it holds; false when it holds none.
+  bool AnswerHeld();
+  // Bytes written in the same write as its "%PROC_2".
+  void SayWithProgress(const std::string& bytes) { with_progress_ = bytes; }
   // Reads what arrived and answers as its kind does.
   void Poll();
   // Bytes straight onto the link.
@@ -35,6 +42,7 @@ class RawJoiner {
  private:
   void Say(const std::string& word, const std::string& parameter);
   void OnFrame(const std::string& command, const std::string& parameter);
+  void TakeFile(uint64_t size);
 
   net::TcpTransport transport_;
   net::PeerId id_;
@@ -44,6 +52,9 @@ class RawJoiner {
   bool joined_ = false;
   bool closed_ = false;
   bool file_open_ = false;  // raw bytes of a file are expected
+  uint64_t held_size_ = 0;
+  bool holding_ = false;
+  std::string with_progress_;
   std::vector<std::string> words_;
 };
 

@@ -172,7 +172,7 @@ TEST(SessionScenario, ASecondJoinSkipsUnchangedFiles) {
   j.boxes.clear();
   ASSERT_TRUE(f.Join(j));
   EXPECT_EQ(Inode(remote / "maps" / "town.map"), map_before);
-  EXPECT_EQ(Inode(remote / "gameinfo.dat"), info_before);
+  EXPECT_NE(Inode(remote / "gameinfo.dat"), info_before) << "the information file is stamped afresh for every join";
   EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
 }
 

@@ -1,0 +1,237 @@
+// What many links of one peer cannot do: freeze the master at its descriptor limit, keep
+// everyone paused with joins that stall at their end, or hold every free player index with
+// joins that answer each step just in time.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "runtime/session/master_files.h"
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+#include "tests/runtime/session/raw_joiner.h"
+#include "tests/runtime/session/session_fixture.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+// The flooding peer's address; honest joiners come from 127.0.0.1.
+constexpr const char* kFlooder = "127.0.0.2";
+
+uint16_t PortOf(SessionFixture& f) { return f.master->ctx().Session.Link->Transport.ListenPort(); }
+
+// A bare connection from `from`, completed by the system into the listener's backlog.
+int ConnectFrom(const char* from, uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from, &local.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+int HighestOpenDescriptor() {
+  int most = 2;
+  for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) most = std::max(most, std::stoi(e.path().filename()));
+  return most;
+}
+
+// Runs in a child: sixty idle links of one address wait in the backlog ahead of an honest
+// joiner, and the master has ten descriptors to spare. Every poll must return (a spinning
+// accept would run into the alarm) and the honest joiner must join.
+bool FloodAtTheDescriptorLimit() {
+  constexpr int kSpare = 10;
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  // Each side runs once first: the sanitizers check a virtual call's type the first time it
+  // is made, and that check needs a descriptor of its own.
+  PollSession(mc);
+  std::vector<int> flood;
+  for (int i = 0; i < 60; ++i) flood.push_back(ConnectFrom(kFlooder, PortOf(f)));
+  if (std::count(flood.begin(), flood.end(), -1) > 0) return std::fprintf(stderr, "flood not connected\n"), false;
+  RawJoiner honest(PortOf(f), RawJoiner::Stop::Never);
+  honest.Poll();
+  rlimit old{};
+  ::getrlimit(RLIMIT_NOFILE, &old);
+  rlimit lowered = old;
+  lowered.rlim_cur = static_cast<rlim_t>(HighestOpenDescriptor() + 1 + kSpare);
+  if (::setrlimit(RLIMIT_NOFILE, &lowered) != 0) return std::fprintf(stderr, "no limit\n"), false;
+  // Every free number below the limit taken, then exactly kSpare given back.
+  std::vector<int> filler;
+  for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY)) filler.push_back(fd);
+  for (int k = 0; k < kSpare && !filler.empty(); ++k) {
+    ::close(filler.back());
+    filler.pop_back();
+  }
+  for (int i = 0; i < 200000 && !honest.Joined(); ++i) {
+    PollSession(mc);
+    honest.Poll();
+  }
+  for (int i = 0; i < 2000 && !mc.Session.PeerActive[1]; ++i) {
+    PollSession(mc);
+    honest.Poll();
+  }
+  ::setrlimit(RLIMIT_NOFILE, &old);
+  for (int fd : flood) ::close(fd);
+  for (int fd : filler) ::close(fd);
+  if (!honest.Joined() || !mc.Session.PeerActive[1]) return std::fprintf(stderr, "the honest joiner did not join\n"), false;
+  return true;
+}
+
+TEST(JoinFlood, AtTheDescriptorLimitEachPollReturnsAndAnHonestJoinerJoins) {
+  EXPECT_EXIT(
+      {
+        ::alarm(20);  // a poll that never returns ends the child here
+        std::_Exit(FloodAtTheDescriptorLimit() ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Links of one address may not take every free index; the last one stays for others.
+TEST(JoinFlood, LinksOfOneAddressLeaveAFreeIndexToOthers) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  std::vector<std::unique_ptr<RawJoiner>> slow;
+  for (int i = 0; i < 7; ++i) slow.push_back(std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::HoldHeaders, kFlooder));
+  auto poll_slow = [&] {
+    for (auto& s : slow) s->Poll();
+  };
+  f.Settle([&] {
+    poll_slow();
+    return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return s->Greeted() || s->Closed(); });
+  });
+  const auto greeted = std::count_if(slow.begin(), slow.end(), [](const auto& s) { return s->Greeted(); });
+  EXPECT_EQ(greeted, static_cast<long>(kNetPlayerCount - 2)) << "six of seven hold an index";
+  EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return s->Heard("-2"); }), 1);
+
+  SessionPeer& j = f.AddJoiner();
+  j.h.window.EachPump([&] {
+    PollSession(mc);
+    poll_slow();
+  });
+  ASSERT_TRUE(f.Join(j));
+  f.Settle([&] { return mc.Session.PeerActive[1]; });
+  EXPECT_TRUE(mc.Session.PeerActive[1]);
+}
+
+// Each header answered just inside its step's deadline: the join still ends by its whole
+// deadline, and the next joiner is greeted and joins.
+TEST(JoinFlood, AJoinAnsweringEachStepJustInTimeEndsByItsWholeDeadline) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  for (int i = 0; i < 60; ++i) f.master->h.game.Write("maps/m" + std::to_string(i) + ".map", std::string(100, 'm'));
+  const int64_t whole = JoinDeadlineMs(GameFilesToSend(mc));
+  RawJoiner slow(PortOf(f), RawJoiner::Stop::HoldHeaders);
+  const int64_t start = f.master->h.clock.Peek();
+  int answered = 0;
+  while (f.master->h.clock.Peek() - start < 10 * whole) {
+    f.Settle([&] {
+      slow.Poll();
+      return slow.Closed() || slow.AnswerHeld();
+    });
+    if (slow.Closed()) break;
+    ++answered;
+    f.master->h.clock.Advance(kJoinStepMs - 100);
+  }
+  ASSERT_TRUE(slow.Closed());
+  EXPECT_FALSE(slow.Heard("JOIN"));
+  EXPECT_GT(answered, 2);
+  EXPECT_GT(f.master->h.clock.Peek() - start, whole);
+  EXPECT_LE(f.master->h.clock.Peek() - start, whole + kJoinStepMs);
+  EXPECT_TRUE(mc.Session.Link->Joining.empty());
+
+  SessionPeer& j = f.AddJoiner();
+  ASSERT_TRUE(f.Join(j));
+  EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+}
+
+// Steps the master's clock through a minute of 45 ms frames, polling at each; returns the
+// share of frames in which the master was paused.
+double PausedShareOfAMinute(SessionFixture& f, const std::function<void(int64_t)>& each) {
+  RuntimeContext& mc = f.master->ctx();
+  int paused = 0, frames = 0;
+  for (int64_t t = 0; t < 60000; t += 45, ++frames) {
+    for (int k = 0; k < 12; ++k) {
+      PollSession(mc);
+      each(t);
+    }
+    paused += mc.Run.Paused;
+    f.master->h.clock.Advance(45);
+  }
+  return static_cast<double>(paused) / frames;
+}
+
+// Three links of one peer take the files, reach "JOIN" and stall, and reconnect as soon as
+// they are closed: only one end of theirs pauses the game in a minute, and an honest joiner
+// joins meanwhile.
+TEST(JoinFlood, LinksStallingAtTheEndOfTheirJoinsPauseTheGameLittle) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  std::vector<std::unique_ptr<RawJoiner>> stall;
+  for (int i = 0; i < 3; ++i) stall.push_back(std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::AtUsersFile, kFlooder));
+  auto poll_stall = [&] {
+    for (auto& s : stall) s->Poll();
+  };
+  SessionPeer& j = f.AddJoiner();
+  // The master's time goes on while the honest one joins.
+  j.h.window.EachPump([&] {
+    f.master->h.clock.Advance(1);
+    PollSession(mc);
+    poll_stall();
+  });
+  bool honest = false;
+  bool reached_end = false;
+  int64_t last = -1;
+  const double share = PausedShareOfAMinute(f, [&](int64_t t) {
+    // Each frame, the closed ones connect again.
+    for (auto& s : stall)
+      if (t != last && s->Closed()) s = std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::AtUsersFile, kFlooder);
+    last = t;
+    poll_stall();
+    reached_end = reached_end || mc.Run.Paused;
+    if (t == 20025 && !honest) honest = f.Join(j);
+  });
+  EXPECT_TRUE(reached_end) << "they did reach the end of a join";
+  EXPECT_LT(share, 0.12);
+  EXPECT_TRUE(honest);
+  EXPECT_TRUE(mc.Session.PeerActive[1]);
+}
+
+// A link that cancels every file, the information file too, has taken no game: its join
+// fails at once and never pauses anyone.
+TEST(JoinFlood, ALinkThatCancelsTheInformationFileNeverReachesTheEnd) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  std::unique_ptr<RawJoiner> cancel;
+  int64_t last = -1;
+  const double share = PausedShareOfAMinute(f, [&](int64_t t) {
+    // Once a second the closed one connects again.
+    if (!cancel || (t / 1000 != last / 1000 && cancel->Closed()))
+      cancel = std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::CancelAll, kFlooder);
+    last = t;
+    cancel->Poll();
+  });
+  EXPECT_EQ(share, 0.0);
+  EXPECT_NE(f.master->h.log.str().find("refused the game's information file"), std::string::npos);
+  EXPECT_FALSE(mc.Run.Paused);
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
