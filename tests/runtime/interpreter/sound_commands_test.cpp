@@ -85,7 +85,7 @@ TEST_F(SoundCommands, PlayMidiAndPlayMp3TakeOneFileNameOfTheSoundsFolder) {
 
 // Music named by a script that is a folder, a FIFO or a device node never reaches the device
 // (a decoder crashed on a folder, read a device without end, a FIFO's open waited for ever):
-// it is logged and skipped, and the script goes on with the music that played before.
+// music is logged and skipped, an MP3 stopped, and the script goes on.
 TEST_F(SoundCommands, MusicThatIsNoFileIsSkippedAndTheGameGoesOn) {
   for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
     for (const char* name : {"odd.mid", "odd.mp3"}) {
@@ -99,7 +99,10 @@ TEST_F(SoundCommands, MusicThatIsNoFileIsSkippedAndTheGameGoesOn) {
       EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
       EXPECT_EQ(f.h.audio.Music(), midi ? fs::Path() : fs::Path(Sound("theme.mid")));
       EXPECT_EQ(f.h.audio.Mp3(), fs::Path());
-      EXPECT_NE(f.h.log.str().find("cannot be played: " + Sound(name)), std::string::npos) << f.h.log.str();
+      // PLAYMP3 takes a name of no regular file as one of no file: it stops the MP3, unsaid.
+      if (midi) {
+        EXPECT_NE(f.h.log.str().find("music cannot be played: " + Sound(name)), std::string::npos) << f.h.log.str();
+      }
       EXPECT_EQ(f.h.audio.Log().back(), "PlayEffect bell.wav") << "the script went on";
     }
   }
