@@ -7,10 +7,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "engine/layer5/map_file_format.h"
+#include "platform/fs/bounded_read.h"
 #include "platform/sys/local_time.h"
 #include "records/record_reader.h"
 
@@ -42,9 +42,10 @@ std::string Trim(std::string s) {
 
 // Only the header is read: signature, description, a word, width and height.
 void ReadHeader(const stdfs::path& p, RegisteredMap& m) {
-  std::vector<uint8_t> head(kLayerPartHeaderBytes);
-  std::ifstream in(p, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()))) return;
+  // Through the bounded reader: a FIFO named like a map is not waited on.
+  const fs::FileBytes read = fs::ReadFileHead(p, kLayerPartHeaderBytes);
+  if (!read.Ok() || read.Bytes.size() < kLayerPartHeaderBytes) return;
+  const std::vector<uint8_t>& head = read.Bytes;
   if (std::memcmp(head.data(), MapFileSignature.data(), MapFileSignature.size()) != 0) return;
   records::RecordReader r(head, MapFileSignature.size());
   m.Description = Trim(r.Text(kMapDescriptionBytes));
