@@ -1,5 +1,8 @@
-// Saved games (saves\game0N.sav). A file the reader takes is written again and must give the
-// same bytes and read back the same; a refused one leaves the target as it was.
+// Saved games (saves\game0N.sav). A file the reader takes is written again and must read back
+// the same, and that writing is settled: written once more it gives the same bytes. The input's
+// own bytes may differ from it, where the reader takes bytes it has no use for as they come (old
+// saves hold more than zeros there) and the writer writes its own. A refused file leaves the
+// target as it was.
 // Build: scripts/fuzz          Run: scripts/fuzz run save [seconds]
 #include <cstdint>
 #include <memory>
@@ -23,9 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<uint8_t> bytes;
   FUZZ_CHECK(WriteSaveFile(*file, bytes, &why));
-  FUZZ_CHECK(bytes == std::vector<uint8_t>(input.begin(), input.end()));
   auto again = std::make_unique<SaveFile>();
   FUZZ_CHECK(ReadSaveFile(bytes, *again, &why));
   FUZZ_CHECK(*again == *file);
+  std::vector<uint8_t> twice;
+  FUZZ_CHECK(WriteSaveFile(*again, twice, &why));
+  FUZZ_CHECK(twice == bytes);
   return 0;
 }

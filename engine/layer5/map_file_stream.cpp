@@ -28,15 +28,16 @@ void MapFileIn::Open(const fs::Path& path) {
 bool MapFileIn::ReadOn() {
   if (Whole()) return false;
   const size_t pos = reader_.Pos();
-  const uint64_t want = std::max<uint64_t>(2 * bytes_.size(), 64 * 1024);
-  fs::FileBytes read = fs::ReadFileHead(path_, want);
-  if (!read.Ok() || read.Bytes.size() <= bytes_.size()) {
+  const size_t held = bytes_.size();
+  const uint64_t want = std::max<uint64_t>(2 * held, 64 * 1024);
+  // Only the bytes after those held are read; the buffer may move, so the reader is made anew.
+  const fs::FileBytes read = fs::ReadFileOn(path_, bytes_, want);
+  reader_ = records::RecordReader(bytes_, pos);
+  if (!read.Ok() || bytes_.size() <= held) {
     file_size_ = bytes_.size();  // it shrank or went away: what is held is all there is
     return false;
   }
-  bytes_ = std::move(read.Bytes);
   file_size_ = read.FileSize;
-  reader_ = records::RecordReader(bytes_, pos);
   return true;
 }
 

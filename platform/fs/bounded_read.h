@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -6,21 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/checked_open.h"
+
 namespace velna::fs {
 
-// What a bounded read found. The file is opened read-only and never created.
-enum class ReadStatus {
-  Ok,
-  Missing,      // no such file
-  Unreadable,   // it exists but is no regular file, or cannot be opened or read
-  TooLarge,     // larger than its format can hold: not read
-  OutOfMemory,  // the bytes could not be held
-};
-
+// Every read opens the file through OpenForReading: a FIFO, device or folder in a file's
+// place is Unreadable at once, never waited on.
 struct FileBytes {
   ReadStatus Status = ReadStatus::Ok;
   std::vector<uint8_t> Bytes;
-  uint64_t FileSize = 0;  // the whole file's size, also when only its head was read
+  uint64_t FileSize = 0;  // the whole file's size, also when only its head was read or the read failed
   uint64_t Limit = 0;     // the most the read would take
   bool Ok() const { return Status == ReadStatus::Ok; }
   bool Whole() const { return Bytes.size() == FileSize; }
@@ -39,6 +36,19 @@ FileBytes ReadFileHead(const std::filesystem::path& path, uint64_t max_bytes);
 // when no head decides; TooLarge when that would pass max_bytes.
 using HeadDecides = std::function<bool(std::span<const uint8_t> head, uint64_t file_size)>;
 FileBytes ReadFileUntil(const std::filesystem::path& path, uint64_t max_bytes, const HeadDecides& decides);
+
+// Reads on where `bytes`, the file's first bytes read before, end, until they hold the file's
+// first max_bytes or all of it: what is held is not read again. The outcome's own Bytes stay
+// empty; on failure `bytes` is left as it was.
+FileBytes ReadFileOn(const std::filesystem::path& path, std::vector<uint8_t>& bytes, uint64_t max_bytes);
+
+// Reads up to n bytes at offset `at` as pread does (-1 with errno set on failure). The reads
+// above use pread; tests hand in one that fails.
+using ReadAt = std::function<ssize_t(int fd, void* buffer, size_t n, off_t at)>;
+FileBytes ReadFileAtMost(const std::filesystem::path& path, uint64_t max_bytes, const ReadAt& read_at);
+FileBytes ReadFileHead(const std::filesystem::path& path, uint64_t max_bytes, const ReadAt& read_at);
+FileBytes ReadFileUntil(const std::filesystem::path& path, uint64_t max_bytes, const HeadDecides& decides,
+                        const ReadAt& read_at);
 
 // Why a read failed, in words for the log and the boxes ("" when it did not).
 std::string ReadFailureText(const FileBytes& read);

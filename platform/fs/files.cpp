@@ -6,9 +6,11 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <string>
 #include <system_error>
+
+#include "platform/fs/bounded_read.h"
 
 namespace velna::fs {
 namespace {
@@ -30,18 +32,9 @@ bool IsTempOf(std::string_view name, std::string_view prefix) {
 }  // namespace
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<uint8_t> bytes;
-  in.seekg(0, std::ios::end);
-  auto size = in.tellg();
-  if (size < 0) return std::nullopt;
-  bytes.resize(static_cast<size_t>(size));
-  in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
-  return bytes;
+  FileBytes read = ReadFileAtMost(path, std::numeric_limits<uint64_t>::max());
+  if (!read.Ok()) return std::nullopt;
+  return std::move(read.Bytes);
 }
 
 void RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type now) {

@@ -2,7 +2,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdio>
 #include <system_error>
+
+#include "platform/fs/checked_open.h"
 
 namespace velna::sdl {
 namespace {
@@ -27,6 +30,28 @@ void ChooseSoundFont() {
       return;
     }
   }
+}
+
+// The file as a stream for the mixer, opened through the checked open: a folder, FIFO or device
+// in its place never reaches a decoder (one crashed on a folder, read a device without end).
+SDL_RWops* OpenSoundFile(const std::filesystem::path& file, std::string& error) {
+  fs::OpenedFile opened = fs::OpenForReading(file);
+  if (!opened.Ok()) {
+    error = "cannot read " + file.string() + ": no regular file, or it cannot be opened";
+    return nullptr;
+  }
+  FILE* stream = ::fdopen(opened.File.Fd(), "rb");
+  if (!stream) {
+    error = "cannot read " + file.string();
+    return nullptr;
+  }
+  opened.File.Release();  // the stream owns it now
+  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!rw) {
+    std::fclose(stream);
+    error = "cannot read " + file.string() + ": " + SDL_GetError();
+  }
+  return rw;
 }
 
 }  // namespace
@@ -85,7 +110,9 @@ audio::EffectId SdlMixerAudio::LoadEffect(const std::filesystem::path& wav, std:
     error = "the sound device is not open";
     return -1;
   }
-  ChunkPtr chunk(Mix_LoadWAV(wav.c_str()));
+  SDL_RWops* rw = OpenSoundFile(wav, error);
+  if (!rw) return -1;
+  ChunkPtr chunk(Mix_LoadWAV_RW(rw, 1));
   if (!chunk) {
     error = "cannot read " + wav.string() + ": " + Mix_GetError();
     return -1;
@@ -121,7 +148,9 @@ bool SdlMixerAudio::PlayMusic(const std::filesystem::path& file) {
     error_ = "the sound device is not open";
     return false;
   }
-  music_.reset(Mix_LoadMUS(file.c_str()));
+  SDL_RWops* rw = OpenSoundFile(file, error_);
+  if (!rw) return false;
+  music_.reset(Mix_LoadMUS_RW(rw, 1));
   if (!music_ || Mix_PlayMusic(music_.get(), 0) != 0) {
     error_ = "cannot play " + file.string() + ": " + Mix_GetError();
     music_.reset();
@@ -157,8 +186,10 @@ bool SdlMixerAudio::PlayMp3(const std::filesystem::path& file) {
   Mix_HaltChannel(kMp3Channel);
   // Played again after its end, the same file is not decoded again.
   if (!mp3_ || file != mp3_file_) {
-    mp3_.reset(Mix_LoadWAV(file.c_str()));
+    SDL_RWops* rw = OpenSoundFile(file, error_);
+    mp3_.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
     mp3_file_ = mp3_ ? file : std::filesystem::path();
+    if (!rw) return false;
     if (!mp3_) {
       error_ = "cannot play " + file.string() + ": " + Mix_GetError();
       return false;

@@ -1,8 +1,11 @@
 #include "runtime/core/text_files.h"
 
-#include <algorithm>
-#include <fstream>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/fs/checked_open.h"
 #include "platform/fs/game_folder.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
@@ -24,6 +27,20 @@ std::string ToLogBytes(std::string_view utf8) {
 
 namespace {
 
+// The bytes at the file's end; false when it is no regular file (a FIFO is not waited on) or
+// cannot be written.
+bool AppendBytes(const fs::Path& path, std::string_view bytes) {
+  const fs::OpenedFile file = fs::OpenForAppending(path);
+  if (!file.Ok()) return false;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(file.File.Fd(), bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
 template <class Lines>
 bool AppendLines(RuntimeContext& ctx, std::string_view file, const Lines& lines) {
   auto path = ctx.Run.GamePath.empty() ? std::nullopt : ResolveGameFile(ctx, file);
@@ -36,10 +53,7 @@ bool AppendLines(RuntimeContext& ctx, std::string_view file, const Lines& lines)
     bytes += ToLogBytes(line);
     bytes += "\r\n";
   }
-  std::ofstream out(*path, std::ios::binary | std::ios::app);
-  out << bytes;
-  out.close();
-  if (out) return true;
+  if (AppendBytes(*path, bytes)) return true;
   ctx.Log("cannot write " + path->string());
   return false;
 }

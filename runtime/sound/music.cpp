@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/audio/audio_device.h"
+#include "platform/fs/checked_open.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/game_files.h"
 
@@ -17,6 +18,10 @@ fs::Path FindSound(RuntimeContext& ctx, const std::string& FileName) {
   std::error_code ec;
   return path && std::filesystem::exists(*path, ec) ? *path : fs::Path();
 }
+
+// Only a regular file goes to the device: a folder, FIFO or device node named as music is
+// skipped without being waited on or read.
+bool Playable(const fs::Path& path) { return fs::OpenForReading(path).Ok(); }
 
 }  // namespace
 
@@ -37,7 +42,7 @@ void PlayBgm(RuntimeContext& ctx, const std::string& FileName) {
     ctx.Log("music not found: " + FileName);
     return;
   }
-  if (!audio.PlayMusic(path)) {
+  if (!Playable(path) || !audio.PlayMusic(path)) {
     ctx.Log("music cannot be played: " + path.string());
     return;
   }
@@ -58,7 +63,7 @@ void PlayMp3(RuntimeContext& ctx, const std::string& FileName) {
   ctx.Audio().TakeMp3Ended();
   s.CurrentMp3 = FileName;
   s.CurrentMp3Path.clear();
-  if (!ctx.Audio().PlayMp3(path)) {
+  if (!Playable(path) || !ctx.Audio().PlayMp3(path)) {
     ctx.Log("MP3 cannot be played: " + path.string());
     return;
   }

@@ -17,6 +17,7 @@
 #include "gamedata/database/items_file.h"
 #include "gamedata/database/skills_file.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/odd_files.h"
 
 namespace velna::editor {
 namespace {
@@ -75,6 +76,26 @@ TEST(UnreadDatabaseFiles, EachIsNamedInABoxAtStartAndLeftAsItIs) {
       EXPECT_TRUE(std::filesystem::is_directory(path));
     else
       EXPECT_EQ(ReadBytes(path), kDamaged);
+  }
+}
+
+// A FIFO, a device node or a folder in a database file's place: the editor starts, never held
+// in the file's open (a FIFO's waits for a writer), and names the file as it names a damaged one.
+TEST(UnreadDatabaseFiles, NoRegularFileInAFilesPlaceIsNamedWithoutWaiting) {
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    for (std::string_view file :
+         {kItemsFileName, kSkillsFileName, kPublicEventsFileName, kCounterNamesFileName, kPlayerClassesFileName}) {
+      SCOPED_TRACE(std::string(odd.what) + " as " + std::string(file));
+      EditorHarness h;
+      const auto path = h.dir.Path() / std::string(file);
+      ASSERT_TRUE(testsupport::MakeOddFile(path, odd.kind));
+      testsupport::FifoWaitBreaker breaker(path);
+      h.doubles.Boxes.Expect(MsgAnswer::Ok);
+      h.Start();
+      EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
+      EXPECT_EQ(BoxTexts(h), std::vector<std::string>{UnreadBox(file)});
+      EXPECT_EQ(h.ctx->State.UnreadDatabaseFiles, std::vector<std::string>{std::string(file)});
+    }
   }
 }
 

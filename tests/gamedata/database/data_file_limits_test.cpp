@@ -14,6 +14,7 @@
 #include "gamedata/delegate/delegate_file.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "gamedata/templates/templete_file.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -65,6 +66,23 @@ TEST(DataFileLimits, AFileLinkedOutOfTheFolderIsRefusedNamingTheLink) {
                              " leads out of the game folder"),
               std::string::npos)
         << r.message;
+  }
+}
+
+// A FIFO, a device node or a folder in a data file's place is refused at once, named, as an
+// unreadable file: never waited on (a FIFO's open waits for a writer) nor read without end.
+TEST(DataFileLimits, AFileThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    for (const Loader& l : Loaders()) {
+      SCOPED_TRACE(std::string(odd.what) + " as " + l.file);
+      TempDir game;
+      ASSERT_TRUE(testsupport::MakeOddFile(game / l.file, odd.kind));
+      testsupport::FifoWaitBreaker breaker(game / l.file);
+      const DataFileResult r = l.load(fs::GameFolder(game.Path()));
+      EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
+      EXPECT_EQ(r.status, Status::Unreadable);
+      EXPECT_EQ(r.message, (game / l.file).string() + ": the file cannot be read");
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "gamedata/map/save_current_map.h"
 #include "platform/sys/program_end.h"
 #include "tests/engine/layer5/view_fixture.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna {
@@ -103,6 +104,37 @@ TEST_F(MapObjectTest, SaveLoadSaveGivesTheSameBytes) {
 
   ASSERT_TRUE(SaveCurrentMap(game, "copy.map", g.view, "마을", read));
   EXPECT_EQ(dir.Read("maps/copy.map"), dir.Read("maps/town.map"));
+}
+
+// A layer part that its file's first head settles, and an object part that runs past that
+// head: the rest is read on, after the bytes held, and the objects load whole.
+TEST_F(MapObjectTest, AnObjectPartPastTheFirstHeadIsReadOn) {
+  MapObjectPart sample = SampleObjects();
+  for (auto& e : sample.LocalEvents) e.Script = std::string(50000, 'x');
+  ASSERT_TRUE(SaveCurrentMap(game, "town.map", f.view, "마을", sample));
+  ASSERT_GT(dir.Read("maps/town.map").size(), 2u * 64 * 1024) << "the object part outgrows a doubled head too";
+  ViewFixture g;
+  MapObjectPart read;
+  EXPECT_EQ(LoadMapFile(g.host, g.view, dir / "maps/town.map", read), "마을");
+  EXPECT_EQ(read, sample);
+  EXPECT_EQ(TestMapFile(dir / "maps/town.map"), std::nullopt);
+}
+
+// A FIFO, a device node or a folder as the map: the box that names the file, never a wait.
+TEST_F(MapObjectTest, AMapThatIsNoRegularFileEndsWithItsBoxWithoutWaiting) {
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    SCOPED_TRACE(odd.what);
+    ASSERT_TRUE(testsupport::MakeOddFile(dir / "maps/town.map", odd.kind));
+    testsupport::FifoWaitBreaker breaker(dir / "maps/town.map");
+    ViewFixture g;
+    g.boxes.Expect(ui::MsgAnswer::Ok);
+    MapObjectPart read;
+    EXPECT_THROW(LoadMapFile(g.host, g.view, dir / "maps/town.map", read), sys::ProgramEnd);
+    EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
+    ASSERT_EQ(g.boxes.Shown().size(), 1u);
+    EXPECT_EQ(g.boxes.Shown()[0].text, "잘못된 파일입니다. 확인해 보십시오 : \r\n\r\n" + (dir / "maps/town.map").string() +
+                                           "\r\n\r\n이 파일이 없거나 올바른 Layer 5 맵 파일이 아닙니다.");
+  }
 }
 
 TEST_F(MapObjectTest, EmptyTablesKeepOneRecord) {

@@ -1,11 +1,18 @@
 // Bounded reads: a file is read only as far as its format holds or its parse needs.
 #include "platform/fs/bounded_read.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <functional>
 #include <vector>
 
+#include "platform/fs/files.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -90,6 +97,174 @@ TEST(BoundedRead, ReadsOnlyTheHeadThatDecides) {
   EXPECT_EQ(r.Status, ReadStatus::TooLarge);
   EXPECT_EQ(heads, (std::vector<size_t>{64 * 1024, 100 * 1024}));
   EXPECT_TRUE(r.Bytes.empty());
+}
+
+// Every way in opens the file without waiting and takes only a regular file: a FIFO (whose
+// plain open waits for a writer for ever), a device (read without end) and a folder are
+// Unreadable at once.
+TEST(BoundedRead, NoRegularFileIsWaitedOnOrRead) {
+  using Read = std::function<ReadStatus(const std::filesystem::path&)>;
+  const Read no_head = [](const std::filesystem::path& p) { return ReadFileUntil(p, kHuge, [](auto, auto) { return false; }).Status; };
+  const struct {
+    const char* how;
+    Read read;
+  } ways[] = {
+      {"ReadFileAtMost", [](const std::filesystem::path& p) { return ReadFileAtMost(p, kHuge).Status; }},
+      {"ReadFileHead", [](const std::filesystem::path& p) { return ReadFileHead(p, 100).Status; }},
+      {"ReadFileUntil", no_head},
+      {"ReadFileOn",
+       [](const std::filesystem::path& p) {
+         std::vector<uint8_t> held;
+         return ReadFileOn(p, held, 100).Status;
+       }},
+      {"ReadWholeFile",
+       [](const std::filesystem::path& p) { return ReadWholeFile(p) ? ReadStatus::Ok : ReadStatus::Unreadable; }},
+      {"OpenForReading", [](const std::filesystem::path& p) { return OpenForReading(p).Status; }},
+      {"OpenForAppending", [](const std::filesystem::path& p) { return OpenForAppending(p).Status; }},
+  };
+  TempDir dir;
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    ASSERT_TRUE(testsupport::MakeOddFile(dir / "odd.dat", odd.kind));
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(way.how) + " on " + odd.what);
+      testsupport::FifoWaitBreaker breaker(dir / "odd.dat");
+      EXPECT_EQ(way.read(dir / "odd.dat"), ReadStatus::Unreadable);
+      EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
+    }
+  }
+  // A FIFO that another program holds open for writing is refused all the same.
+  ASSERT_TRUE(testsupport::MakeOddFile(dir / "odd.dat", testsupport::OddKind::Fifo));
+  const int reader = ::open((dir / "odd.dat").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const int writer = ::open((dir / "odd.dat").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  EXPECT_EQ(ReadFileAtMost(dir / "odd.dat", 100).Status, ReadStatus::Unreadable);
+  EXPECT_EQ(OpenForAppending(dir / "odd.dat").Status, ReadStatus::Unreadable);
+  ::close(writer);
+  ::close(reader);
+}
+
+TEST(BoundedRead, AppendingCreatesAMissingFileAndWritesAtItsEnd) {
+  TempDir dir;
+  dir.Write("log.txt", "a");
+  for (const char* name : {"log.txt", "new.txt"}) {
+    const OpenedFile f = OpenForAppending(dir / name);
+    ASSERT_TRUE(f.Ok()) << name;
+    ASSERT_EQ(::write(f.File.Fd(), "b", 1), 1);
+  }
+  EXPECT_EQ(dir.Read("log.txt"), (std::vector<uint8_t>{'a', 'b'}));
+  EXPECT_EQ(dir.Read("new.txt"), (std::vector<uint8_t>{'b'}));
+  EXPECT_EQ(OpenForAppending(dir / "none" / "x.txt").Status, ReadStatus::Missing);
+}
+
+// A read interrupted by a signal goes on; one that fails is Unreadable with nothing read, and
+// keeps the file's size for its reason.
+TEST(BoundedRead, ReadErrorsAreReportedAndInterruptionsRetried) {
+  TempDir dir;
+  dir.Write("a.dat", "hello");
+  const struct {
+    const char* what;
+    int error;        // the first read fails with it; later reads work
+    ReadStatus status;
+  } cases[] = {{"EINTR", EINTR, ReadStatus::Ok}, {"EIO", EIO, ReadStatus::Unreadable}};
+  using Read = std::function<FileBytes(const ReadAt&)>;
+  const std::filesystem::path file = dir / "a.dat";
+  const struct {
+    const char* how;
+    Read read;
+  } ways[] = {
+      {"ReadFileAtMost", [&](const ReadAt& at) { return ReadFileAtMost(file, 100, at); }},
+      {"ReadFileHead", [&](const ReadAt& at) { return ReadFileHead(file, 100, at); }},
+      {"ReadFileUntil", [&](const ReadAt& at) { return ReadFileUntil(file, 100, [](auto, auto) { return false; }, at); }},
+  };
+  for (const auto& c : cases) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(way.how) + " failing once with " + c.what);
+      int calls = 0;
+      const ReadAt fail_once = [&](int fd, void* buffer, size_t n, off_t at) -> ssize_t {
+        if (++calls == 1) {
+          errno = c.error;
+          return -1;
+        }
+        if (calls > 10) return 0;  // a loop that never ends would end here, cut short
+        return ::pread(fd, buffer, n, at);
+      };
+      const FileBytes r = way.read(fail_once);
+      EXPECT_EQ(r.Status, c.status);
+      EXPECT_EQ(r.FileSize, 5u);
+      EXPECT_EQ(r.Bytes, c.status == ReadStatus::Ok ? (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}) : std::vector<uint8_t>{});
+      EXPECT_EQ(calls, c.status == ReadStatus::Ok ? 2 : 1) << "retried once";
+      if (c.status != ReadStatus::Ok) {
+        EXPECT_EQ(ReadFailureText(r), "the file cannot be read");
+      }
+    }
+  }
+}
+
+// Reading on takes only the bytes after those held; a file that shrank leaves them as they are.
+TEST(BoundedRead, ReadingOnAppendsTheRest) {
+  TempDir dir;
+  dir.Write("a.dat", "abcdef");
+  std::vector<uint8_t> held = {'a', 'b'};
+  FileBytes r = ReadFileOn(dir / "a.dat", held, 4);
+  ASSERT_TRUE(r.Ok());
+  EXPECT_EQ(held, (std::vector<uint8_t>{'a', 'b', 'c', 'd'}));
+  EXPECT_EQ(r.FileSize, 6u);
+  r = ReadFileOn(dir / "a.dat", held, 100);
+  EXPECT_EQ(held, (std::vector<uint8_t>{'a', 'b', 'c', 'd', 'e', 'f'}));
+  dir.Write("a.dat", "xy");
+  r = ReadFileOn(dir / "a.dat", held, 100);
+  EXPECT_TRUE(r.Ok());
+  EXPECT_EQ(held.size(), 6u);
+  EXPECT_EQ(ReadFileOn(dir / "none.dat", held, 100).Status, ReadStatus::Missing);
+  EXPECT_EQ(held.size(), 6u);
+}
+
+// A file too large for memory is OutOfMemory, named with its size. Run in a child whose
+// address space is held to 512 MiB. The address sanitizer maps far more than that before any
+// test runs and ends the program on a failed allocation, so its builds cannot run this.
+TEST(BoundedRead, AFileTooLargeForMemoryIsOutOfMemoryWithItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "needs an address-space limit, which the address sanitizer cannot run under";
+#else
+  TempDir dir;
+  MakeSparse(dir / "big.dat", "abc", kHuge);
+  const std::string expected = "not enough memory to read the file's 3221225472 bytes";
+  using Read = std::function<FileBytes()>;
+  const struct {
+    const char* how;
+    Read read;
+  } ways[] = {
+      {"ReadFileAtMost", [&] { return ReadFileAtMost(dir / "big.dat", uint64_t{4} << 30); }},
+      {"ReadFileHead", [&] { return ReadFileHead(dir / "big.dat", uint64_t{4} << 30); }},
+      {"ReadFileUntil", [&] { return ReadFileUntil(dir / "big.dat", uint64_t{4} << 30, [](auto, auto) { return false; }); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::close(out[0]);
+      const rlimit limit{uint64_t{512} << 20, uint64_t{512} << 20};
+      ::setrlimit(RLIMIT_AS, &limit);
+      const FileBytes r = way.read();
+      const std::string said = (r.Status == ReadStatus::OutOfMemory ? "OOM " : "other ") + ReadFailureText(r);
+      const ssize_t ignored = ::write(out[1], said.data(), said.size());
+      (void)ignored;
+      ::_exit(0);
+    }
+    ::close(out[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(said, "OOM " + expected);
+  }
+#endif
 }
 
 }  // namespace

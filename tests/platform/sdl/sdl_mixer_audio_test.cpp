@@ -8,6 +8,7 @@
 
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/platform/sdl/sound_files.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::sdl {
@@ -72,6 +73,34 @@ TEST_F(SdlMixerAudioTest, FilesThatCannotBeReadAreRefusedWithTheirName) {
   EXPECT_NE(audio.LastError().find("missing.mp3"), std::string::npos);
   EXPECT_FALSE(audio.TakeMusicEnded());
   EXPECT_FALSE(audio.TakeMp3Ended());
+}
+
+// A folder, a FIFO or a device node never reaches a decoder (one crashed on a folder and read a
+// device without end; a FIFO's open waited for a writer): each is refused, named, at once, and
+// what played before is still playing.
+TEST_F(SdlMixerAudioTest, WhatIsNoRegularFileIsRefusedBeforeADecoderSeesIt) {
+  ASSERT_TRUE(audio.PlayMusic(dir / "tune.mid")) << audio.LastError();
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    SCOPED_TRACE(odd.what);
+    for (const char* name : {"odd.mid", "odd.mp3", "odd.wav"}) {
+      ASSERT_TRUE(testsupport::MakeOddFile(dir / name, odd.kind));
+      testsupport::FifoWaitBreaker breaker(dir / name);
+      std::string error;
+      if (std::string(name) == "odd.mid") {
+        EXPECT_FALSE(audio.PlayMusic(dir / name));
+        error = audio.LastError();
+        ASSERT_TRUE(audio.PlayMusic(dir / "tune.mid")) << audio.LastError();
+      } else if (std::string(name) == "odd.mp3") {
+        EXPECT_FALSE(audio.PlayMp3(dir / name));
+        error = audio.LastError();
+      } else {
+        EXPECT_EQ(audio.LoadEffect(dir / name, error), -1);
+      }
+      EXPECT_FALSE(breaker.Waited()) << name << ": the open waited for a writer";
+      EXPECT_NE(error.find((dir / name).string()), std::string::npos) << error;
+    }
+  }
+  EXPECT_TRUE(Mix_PlayingMusic());
 }
 
 TEST_F(SdlMixerAudioTest, MidiAndTheMp3StreamSoundTogetherBesideEffects) {

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/text_files.h"
 #include "runtime/startup/runtime_main.h"
 #include "tests/runtime/core/runtime_harness.h"
+#include "tests/support/odd_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -52,6 +54,28 @@ TEST(RuntimeLog, TheShutdownNamesWhatWasLeftOut) {
   const std::vector<std::string> lines = Lines(h.log.str());
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines.back(), "velnarun: (7 more left out within 10 s: repeated, or too many)");
+}
+
+// A FIFO, a device node or a folder as one of the game's log files: the lines are not kept,
+// the log says so, and the game is never held in the open (a FIFO's waits for a reader).
+TEST(RuntimeLog, ALogFileThatIsNoRegularFileIsNeitherWaitedOnNorWritten) {
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    for (const char* name : {"trgg_err.log", "chat.log"}) {
+      SCOPED_TRACE(std::string(odd.what) + " as " + name);
+      RuntimeHarness h;
+      h.ctx->Run.GamePath = h.game.Path();
+      ASSERT_TRUE(testsupport::MakeOddFile(h.game / name, odd.kind));
+      testsupport::FifoWaitBreaker breaker(h.game / name);
+      EXPECT_FALSE(AppendTextLines(*h.ctx, name, {"a line"}));
+      EXPECT_FALSE(breaker.Waited()) << "the open waited for a reader";
+      EXPECT_NE(h.log.str().find("cannot write " + (h.game / name).string()), std::string::npos) << h.log.str();
+    }
+  }
+  RuntimeHarness h;
+  h.ctx->Run.GamePath = h.game.Path();
+  EXPECT_TRUE(AppendTextLines(*h.ctx, "chat.log", {"a", "b"}));
+  EXPECT_TRUE(AppendTextLines(*h.ctx, "chat.log", {"c"}));
+  EXPECT_EQ(h.game.Read("chat.log"), (std::vector<uint8_t>{'a', '\r', '\n', 'b', '\r', '\n', 'c', '\r', '\n'}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "runtime/sound/sound_effects.h"
 #include "runtime/sound/volume.h"
 #include "tests/runtime/interpreter/scene_fixture.h"
+#include "tests/support/odd_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -79,6 +80,31 @@ TEST_F(SoundCommands, PlayMidiAndPlayMp3TakeOneFileNameOfTheSoundsFolder) {
     const bool playing = std::string(k.mp3).size() > 0;
     EXPECT_EQ(f.h.audio.Mp3(), playing ? fs::Path(Sound(k.mp3)) : fs::Path());
     EXPECT_EQ(ctx().Sound.CurrentMp3, playing ? std::string("song.MP3") : std::string());
+  }
+}
+
+// Music named by a script that is a folder, a FIFO or a device node never reaches the device
+// (a decoder crashed on a folder, read a device without end, a FIFO's open waited for ever):
+// music is logged and skipped, an MP3 stopped, and the script goes on.
+TEST_F(SoundCommands, MusicThatIsNoFileIsSkippedAndTheGameGoesOn) {
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    for (const char* name : {"odd.mid", "odd.mp3"}) {
+      SCOPED_TRACE(std::string(odd.what) + " as " + name);
+      ASSERT_TRUE(testsupport::MakeOddFile(Sound(name), odd.kind));
+      testsupport::FifoWaitBreaker breaker(Sound(name));
+      f.RunLines({"PLAYMIDI theme.mid"});
+      f.h.log.str("");
+      const bool midi = std::string(name).ends_with(".mid");
+      ASSERT_TRUE(f.RunLines({midi ? "PLAYMIDI odd.mid" : "PLAYMP3 odd.mp3", "PLAYFX bell.wav"}));
+      EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
+      EXPECT_EQ(f.h.audio.Music(), midi ? fs::Path() : fs::Path(Sound("theme.mid")));
+      EXPECT_EQ(f.h.audio.Mp3(), fs::Path());
+      // PLAYMP3 takes a name of no regular file as one of no file: it stops the MP3, unsaid.
+      if (midi) {
+        EXPECT_NE(f.h.log.str().find("music cannot be played: " + Sound(name)), std::string::npos) << f.h.log.str();
+      }
+      EXPECT_EQ(f.h.audio.Log().back(), "PlayEffect bell.wav") << "the script went on";
+    }
   }
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/startup/game_resources.h"
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/platform/gfx/bmp_builder.h"
+#include "tests/support/odd_files.h"
 
 namespace velna::runtime {
 namespace {
@@ -220,6 +221,31 @@ TEST(LoadGameResourcesTest, AFailedReadEndsWithTheBoxOfItsCause) {
     ASSERT_EQ(f.h.boxes.Shown().size(), ends ? 1u : 0u);
     if (ends) {
       EXPECT_EQ(f.h.boxes.Shown()[0].text, c.box);
+    }
+  }
+}
+
+// A FIFO, a device node or a folder in a data file's place ends the load at once with the box
+// that names the file, status 1: its open never waits for a writer, nothing reads a device.
+TEST(LoadGameResourcesTest, ADataFileThatIsNoRegularFileEndsWithTheBoxNamingIt) {
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    for (const char* name : {"items.dat", "Skills.dat", "public.evt", "initchar.dat", "game.inf", "delegate.dat"}) {
+      SCOPED_TRACE(std::string(odd.what) + " as " + name);
+      GameFixture f;
+      ASSERT_TRUE(testsupport::MakeOddFile(f.Folder() / name, odd.kind));
+      testsupport::FifoWaitBreaker breaker(f.Folder() / name);
+      f.h.boxes.Expect(ui::MsgAnswer::Ok);
+      try {
+        f.Load();
+        ADD_FAILURE() << "the load went on";
+      } catch (const sys::ProgramEnd& end) {
+        EXPECT_EQ(end.ExitCode(), 1);
+      }
+      EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
+      ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+      EXPECT_EQ(f.h.boxes.Shown()[0].text, "파일이 손상되어 읽을 수 없습니다 : " + std::string(name) + "\r\n\r\n" +
+                                               (f.Folder() / name).string() + ": the file cannot be read");
+      EXPECT_EQ(f.h.boxes.Shown()[0].icon, MsgIcon::Critical);
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/sys/local_time.h"
 #include "platform/ui/message_box.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/odd_files.h"
 
 namespace velna::editor {
 namespace {
@@ -43,6 +44,22 @@ TEST_F(Registry, ListsEveryMapFileSortedWithNonMapsMarked) {
   EXPECT_FALSE(maps[2].IsMap) << "a 3-byte file";
   EXPECT_EQ(maps[3].Description, "마을");
   EXPECT_EQ(maps[3].Date.size(), 19u) << "yyyy-MM-dd HH:mm:ss";
+}
+
+// A FIFO or a device node named like a map is listed as no map, its header never waited on.
+TEST_F(Registry, AMapNameOnNoRegularFileIsListedAsNoMapWithoutWaiting) {
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    if (odd.kind == testsupport::OddKind::Folder) continue;  // folders are not listed
+    SCOPED_TRACE(odd.what);
+    ASSERT_TRUE(testsupport::MakeOddFile(h.dir / "maps/odd.map", odd.kind));
+    testsupport::FifoWaitBreaker breaker(h.dir / "maps/odd.map");
+    const fs::GameFolder g = game();
+    const auto maps = MapRegistry(g).List();
+    EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
+    ASSERT_EQ(maps.size(), 3u);
+    EXPECT_EQ(maps[1].FileName, "odd.map");
+    EXPECT_FALSE(maps[1].IsMap);
+  }
 }
 
 TEST_F(Registry, EmptyFolderListsNothing) {

@@ -1,0 +1,47 @@
+#pragma once
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace velna::testsupport {
+
+// What may stand in a data file's place and is no file to read: a FIFO (whose open would
+// wait for a writer for ever), a character device that reads without end, a folder.
+enum class OddKind { Fifo, Device, Folder };
+
+struct OddFile {
+  OddKind kind;
+  const char* what;
+};
+
+// The kinds this machine can make: a device node needs the right to make one (mknod); where
+// it is refused, the list holds the FIFO and the folder only.
+std::vector<OddFile> OddFiles();
+
+// Puts one in `path`'s place (anything there is removed first). False when it could not.
+bool MakeOddFile(const std::filesystem::path& path, OddKind kind);
+
+// While it lives, an open that waits on the FIFO at `path` is let go after two seconds (the
+// other end comes and goes), so a program that waits fails its test instead of hanging it.
+// Waited() says whether the two seconds passed; a test that does not wait never waits here.
+class FifoWaitBreaker {
+ public:
+  explicit FifoWaitBreaker(std::filesystem::path path);
+  ~FifoWaitBreaker();
+  FifoWaitBreaker(const FifoWaitBreaker&) = delete;
+  FifoWaitBreaker& operator=(const FifoWaitBreaker&) = delete;
+  bool Waited();
+
+ private:
+  std::filesystem::path path_;
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  bool waited_ = false;
+  std::thread thread_;
+};
+
+}  // namespace velna::testsupport
