@@ -46,7 +46,7 @@ constexpr const char* kKinds[] = {"포션", "무기", "갑옷", "반지", "목�
 constexpr const char* kWeapons[] = {"칼",          "창",          "활",          "도끼",        "스태프", "원드",
                                     "기타 무기 #1", "기타 무기 #2", "기타 무기 #3", "기타 무기 #4", "기타 무기 #5"};
 
-int16_t TagNumber(const std::string& tag) { return static_cast<int16_t>(std::atoi(tag.c_str())); }
+int16_t ItemTagNumber(const std::string& tag) { return static_cast<int16_t>(std::atoi(tag.c_str())); }
 
 }  // namespace
 
@@ -376,7 +376,7 @@ void frmModifyItem::cmdIconImage_Click() {
 
 void frmModifyItem::DrawItemImage() {
   clsLayer5& view = ctx_.State.ItemImageLayer();
-  const int16_t index = TagNumber(cmdItemImage.Tag);
+  const int16_t index = ItemTagNumber(cmdItemImage.Tag);
   const int32_t x = std::max(0, view.GetTileImageX(index));
   const int32_t y = std::max(0, view.GetTileImageY(index));
   ImageSurface.BLTFast(view.GetTileImageSurface(), 0, 0, kImageSize, kImageSize, x, y);
@@ -385,7 +385,7 @@ void frmModifyItem::DrawItemImage() {
 
 void frmModifyItem::DrawItemIcon() {
   clsLayer5& view = ctx_.State.ItemIconLayer();
-  const int16_t index = TagNumber(cmdIconImage.Tag);
+  const int16_t index = ItemTagNumber(cmdIconImage.Tag);
   const int32_t x = std::max(0, view.GetTileImageX(index));
   const int32_t y = std::max(0, view.GetTileImageY(index));
   IconSurface.BLTFast(view.GetTileImageSurface(), 0, 0, kIconSize, kIconSize, x, y);
@@ -494,8 +494,8 @@ void frmModifyItem::cmdAccept_Click() {
   r.ResistLightning = Signed(1);
   if (cmbClass.ListIndex() >= 0) r.Kind = static_cast<uint8_t>(cmbClass.ListIndex());
   if (cmbArmType.ListIndex() >= 0) r.WeaponType = static_cast<uint8_t>(cmbArmType.ListIndex());
-  r.ImageIndex = TagNumber(cmdItemImage.Tag);
-  r.IconIndex = TagNumber(cmdIconImage.Tag);
+  r.ImageIndex = ItemTagNumber(cmdItemImage.Tag);
+  r.IconIndex = ItemTagNumber(cmdIconImage.Tag);
   r.UseEvent = cmdLinkUse.Tag;
   r.Description = txtDescribe.Text();
   r.ItemSound = cmdHearFX[1].Tag;

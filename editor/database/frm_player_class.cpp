@@ -32,8 +32,8 @@ namespace velna::editor {
 
 namespace {
 
-constexpr int32_t kFrame = 64;
-constexpr int32_t kCell = 8;
+constexpr int32_t kClassFrame = 64;
+constexpr int32_t kClassCell = 8;
 constexpr int16_t kMasteryRow = 8;
 constexpr int16_t kBonusRow = 12;
 // The one title these boxes of the window carry as the kit always spelled it.
@@ -98,10 +98,10 @@ void frmPlayerCharacter::MakeWidgets() {
     name->setFocus();
     name->selectAll();
   };
-  picCharFace = AddPictureBox(kit, this, "picCharFace", {120, 1000, kFrame * 15, kFrame * 15});
+  picCharFace = AddPictureBox(kit, this, "picCharFace", {120, 1000, kClassFrame * 15, kClassFrame * 15});
   cmdCharFace.Caption("선택(&F)...");
   AddButton(kit, this, cmdCharFace, {120, 2020, 960, 360});
-  picCharImage = AddPictureBox(kit, this, "picCharImage", {1300, 1000, kFrame * 15, kFrame * 15});
+  picCharImage = AddPictureBox(kit, this, "picCharImage", {1300, 1000, kClassFrame * 15, kClassFrame * 15});
   cmdCharImage.Caption("선택(&C)...");
   AddButton(kit, this, cmdCharImage, {1300, 2020, 960, 360});
 
@@ -157,7 +157,7 @@ void frmPlayerCharacter::MakeWidgets() {
 void frmPlayerCharacter::Form_Load() {
   FillExpRows(lvExpTable);
   InitializeSurfaceArgs a;
-  a.Width = a.Height = kFrame;
+  a.Width = a.Height = kClassFrame;
   a.TransparentColor = ctx_.State.Engine.ColorKey;
   PreviewSurface.InitializeSurface(&ctx_.DirectDraw, a);
   BindDragger(*picCharImage);
@@ -168,7 +168,7 @@ void frmPlayerCharacter::Form_Load() {
 void frmPlayerCharacter::BindDragger(ui::PictureBox& box) {
   if (dragger_box_) dragger_box_->RemoveSink(this);
   clsLayer5& d = *dragger_;
-  d.Initialize("", &box, nullptr, nullptr, nullptr, kCell, "PC 드래거", &PreviewSurface);
+  d.Initialize("", &box, nullptr, nullptr, nullptr, kClassCell, "PC 드래거", &PreviewSurface);
   d.MakeMapchip();
   d.VisibleSelCursor(true);
   d.NormalCursorWidth(1);
@@ -311,16 +311,16 @@ void frmPlayerCharacter::DrawFace() {
   const int16_t face = static_cast<int16_t>(Current().FaceIndex);
   clsDirectDraw& screen = ctx_.State.PrimarySurface();
   screen.ClippingHwnd(picCharFace->hWnd());
-  screen.BLT(faces.GetTileImageSurface(), 0, 0, kFrame, kFrame, faces.GetTileImageX(face), faces.GetTileImageY(face),
+  screen.BLT(faces.GetTileImageSurface(), 0, 0, kClassFrame, kClassFrame, faces.GetTileImageX(face), faces.GetTileImageY(face),
              true);
 }
 
 void frmPlayerCharacter::DrawCharImage() {
   const int16_t index = GetCharImageIndex(ctx_, cmdCharImage.Tag);
-  PreviewSurface.BltColorFill(0, 0, kFrame, kFrame, 0);
+  PreviewSurface.BltColorFill(0, 0, kClassFrame, kClassFrame, 0);
   const auto& sheets = ctx_.State.Engine.CharImageSurfaces;
   if (index >= 0 && static_cast<size_t>(index) < sheets.size() && sheets[static_cast<size_t>(index)])
-    PreviewSurface.BLTFast(*sheets[static_cast<size_t>(index)], 0, 0, kFrame, kFrame, 0, 0, true);
+    PreviewSurface.BLTFast(*sheets[static_cast<size_t>(index)], 0, 0, kClassFrame, kClassFrame, 0, 0, true);
   dragger_->Refresh(false);
 }
 

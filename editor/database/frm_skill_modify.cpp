@@ -26,11 +26,11 @@ namespace velna::editor {
 
 namespace {
 
-constexpr int32_t kFrame = 64;     // one frame of the skill image sheet
+constexpr int32_t kSkillFrame = 64;     // one frame of the skill image sheet
 constexpr int32_t kDirectionStride = 256;
 constexpr int32_t kIconSize = 16;
 
-void Pick(ComboBox& c, int32_t index) { c.ListIndex(index >= 0 && index < c.ListCount() ? index : -1); }
+void PickOrNone(ComboBox& c, int32_t index) { c.ListIndex(index >= 0 && index < c.ListCount() ? index : -1); }
 
 int16_t Checked(bool b) { return b ? 1 : 0; }
 
@@ -193,7 +193,7 @@ void frmSkillModify::MakeWidgets() {
     const int32_t left = 120 + i * 990;
     StaticText(flying, kFacings[i], {left, 1740, 960, 270});
     const std::string name = "picFloatImage" + std::to_string(i);
-    picFloatImage[i] = AddPictureBox(kit, flying, name.c_str(), {left, 2040, kFrame * 15, kFrame * 15});
+    picFloatImage[i] = AddPictureBox(kit, flying, name.c_str(), {left, 2040, kSkillFrame * 15, kSkillFrame * 15});
   }
 
   chkHitImage.Caption("명중 이미지(&H)");
@@ -205,7 +205,7 @@ void frmSkillModify::MakeWidgets() {
     cmdHitImage[i].Caption("그림(&I)...");
     AddButton(kit, hit, cmdHitImage[i], {left, 240, 1000, 330});
     const std::string name = "picHitImage(" + std::to_string(i) + ")";
-    picHitImage[i] = AddPictureBox(kit, hit, name.c_str(), {left, 630, (kFrame + 2) * 15, (kFrame + 1) * 15});
+    picHitImage[i] = AddPictureBox(kit, hit, name.c_str(), {left, 630, (kSkillFrame + 2) * 15, (kSkillFrame + 1) * 15});
     if (i < 3) {
       lblArrow[i].Caption("▶");
       AddLabel(hit, lblArrow[i], {left + 1080, 1050, 240, 300});
@@ -311,9 +311,9 @@ void frmSkillModify::Show(const SkillEditModel& m) {
   filling_ = true;
   txtName.Text(m.Name);
   txtDesc.Text(m.Description);
-  Pick(cmbAttribute, m.Attribute);
-  Pick(cmbTarget, m.Target);
-  Pick(cmbArmType, m.WeaponType);
+  PickOrNone(cmbAttribute, m.Attribute);
+  PickOrNone(cmbTarget, m.Target);
+  PickOrNone(cmbArmType, m.WeaponType);
   for (int16_t i = 0; i < kSkillRowCount; ++i) Values.SetValue(i, m.Rows[static_cast<size_t>(i)]);
   const std::pair<CheckBox*, bool> boxes[] = {
       {&chkAllWays, m.AllWays},       {&chkKnockBack, m.KnockBack},     {&chkPiercing, m.Piercing},
@@ -397,13 +397,13 @@ void frmSkillModify::DrawFloatPreviews() {
   EditorState& s = ctx_.State;
   clsDirectDraw& sheet = s.SkillImageLayer().GetTileImageSurface();
   // 32 bits: lines past 512 stay inside the number, and past the sheet the view stays black.
-  const int32_t y = (static_cast<int32_t>(Values.Value(7)) - 1) * kFrame;
+  const int32_t y = (static_cast<int32_t>(Values.Value(7)) - 1) * kSkillFrame;
   for (size_t d = 0; d < kSkillDraggerCount; ++d) {
     clsDirectDraw& view_sheet = s.SkillDraggerSurface(d);
-    view_sheet.BltColorFill(0, 0, kFrame, kFrame, 0);
+    view_sheet.BltColorFill(0, 0, kSkillFrame, kSkillFrame, 0);
     const int32_t x = static_cast<int32_t>(d) * kDirectionStride;
-    if (y >= 0 && y + kFrame <= sheet.Height() && x + kFrame <= sheet.Width())
-      view_sheet.BLTFast(sheet, 0, 0, kFrame, kFrame, x, y, true);
+    if (y >= 0 && y + kSkillFrame <= sheet.Height() && x + kSkillFrame <= sheet.Width())
+      view_sheet.BLTFast(sheet, 0, 0, kSkillFrame, kSkillFrame, x, y, true);
     if (s.HasView(&s.SkillDraggers(d))) s.SkillDraggers(d).Refresh(false);
   }
 }
@@ -416,12 +416,12 @@ void frmSkillModify::PaintHitImage(int16_t Index) {
   screen.ClippingHwnd(box->hWnd());
   const std::string& tag = cmdHitImage[static_cast<size_t>(Index)].Tag;
   if (tag.empty()) {
-    screen.BltColorFill(0, 0, kFrame, kFrame, 0);
+    screen.BltColorFill(0, 0, kSkillFrame, kSkillFrame, 0);
     return;
   }
   clsLayer5& sheet = s.SkillImageLayer();
   const int16_t tile = TagNumber(tag);
-  screen.BLT(sheet.GetTileImageSurface(), 1, 0, kFrame, kFrame, sheet.GetTileImageX(tile), sheet.GetTileImageY(tile),
+  screen.BLT(sheet.GetTileImageSurface(), 1, 0, kSkillFrame, kSkillFrame, sheet.GetTileImageX(tile), sheet.GetTileImageY(tile),
              false);
 }
 

@@ -45,7 +45,7 @@ int ButtonRow(std::initializer_list<std::pair<QPushButton*, int32_t>> buttons) {
   return right;
 }
 
-QLabel* Text(QWidget* parent, const char* text, Twips at) {
+QLabel* InfoText(QWidget* parent, const char* text, Twips at) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
   l->setWordWrap(true);
   Place(*l, at);
@@ -214,26 +214,26 @@ void frmGameInfo::MakeWidgets() {
 }
 
 void frmGameInfo::MakePage1(QWidget& p) {
-  Text(&p, "게임 이름 (&N):", {120, 150, 1500, 300});
+  InfoText(&p, "게임 이름 (&N):", {120, 150, 1500, 300});
   AddTextBox(ctx_.Kit, &p, txtName, {1700, 120, 3000, 330});
-  Text(&p, "만든 사람 (&A):", {120, 530, 1500, 300});
+  InfoText(&p, "만든 사람 (&A):", {120, 530, 1500, 300});
   AddTextBox(ctx_.Kit, &p, txtAuthor, {1700, 500, 3000, 330});
-  Text(&p, "버전(&V):", {120, 910, 1500, 300});
+  InfoText(&p, "버전(&V):", {120, 910, 1500, 300});
   auto* version = new QLineEdit(&p);
   Place(*version, {1700, 880, 900, 330});
   auto* version_bar = new QScrollBar(Qt::Horizontal, &p);
   Place(*version_bar, {2650, 880, 1000, 330});
   BindValueRow(Rows, 0, *version, version_bar, &ctx_.Kit);
-  Text(&p, "사용자 메뉴(&M):", {3900, 910, 1400, 300});
+  InfoText(&p, "사용자 메뉴(&M):", {3900, 910, 1400, 300});
   AddComboBox(ctx_.Kit, &p, cmbUserMenu, {5350, 880, 1300, 330});
-  Text(&p, "게임 시작 위치:", {120, 1290, 1500, 300});
+  InfoText(&p, "게임 시작 위치:", {120, 1290, 1500, 300});
   AddButton(ctx_.Kit, &p, cmdStartPos, {1700, 1260, 450, 330});
   AddTextBox(ctx_.Kit, &p, txtStartPos, {2200, 1260, 4450, 330})->setReadOnly(true);
   AddCheckBox(ctx_.Kit, &p, chkWindowedOnly, {120, 1680, 2800, 330});
   const char* sounds[] = {"메뉴 이동(&E) :", "메뉴 선택(&H) :", "기본음 (&B) :", "레벨 업 (&L) :", "대사 (&L) :"};
   for (size_t i = 0; i < 5; ++i) {
     const int32_t y = 2100 + static_cast<int32_t>(i) * 420;
-    Text(&p, sounds[i], {120, y + 30, 1500, 300});
+    InfoText(&p, sounds[i], {120, y + 30, 1500, 300});
     AddButton(ctx_.Kit, &p, *cmdSelectFX[i], {1700, y, 450, 330});
     AddButton(ctx_.Kit, &p, *cmdHearFX[i], {2200, y, 1500, 330});
   }
@@ -257,13 +257,13 @@ void frmGameInfo::MakePage1(QWidget& p) {
     if (rows[i].static_label)
       AddLabel(links, *rows[i].static_label, {1740, y - 20, 1560, 220});
     else
-      Text(links, rows[i].caption, {1740, y - 20, 1560, 220});
+      InfoText(links, rows[i].caption, {1740, y - 20, 1560, 220});
     AddLabel(links, *rows[i].display, {1740, y + 190, 1560, 220});
   }
 }
 
 void frmGameInfo::MakePage3(QWidget& p) {
-  Text(&p, "게임중 사용되는 키보드의 키를 정의할 수 있습니다.", {120, 90, 7000, 300});
+  InfoText(&p, "게임중 사용되는 키보드의 키를 정의할 수 있습니다.", {120, 90, 7000, 300});
   key_list_widget_ = AddListView(ctx_.Kit, &p, lvKeyDefine, {120, 420, 4700, 3700});
   key_list_widget_->setColumnWidth(0, 180);
   connections_.push_back(FollowCurrentRow(lvKeyDefine, *key_list_widget_, &ctx_.Kit));
@@ -278,7 +278,7 @@ void frmGameInfo::MakePage3(QWidget& p) {
   QGroupBox* links = Frame(&p, "이벤트 연결 (&V)", {4950, 420, 2310, 3700});
   links->move(links->x() + row_wider, links->y());
   AddButton(ctx_.Kit, links, cmdKeyUpEvent, {120, 300, 2070, 330});
-  Text(links, "키 떼짐 이벤트:", {120, 680, 2070, 250});
+  InfoText(links, "키 떼짐 이벤트:", {120, 680, 2070, 250});
   AddLabel(links, lblKeyUpEvent, {120, 930, 2070, 250});
   auto* row = new QLineEdit(links);
   Place(*row, {120, 1400, 600, 330});
@@ -286,12 +286,12 @@ void frmGameInfo::MakePage3(QWidget& p) {
   Place(*bar, {780, 1400, 1410, 330});
   BindValueRow(Rows, 1, *row, bar, &ctx_.Kit);
   AddButton(ctx_.Kit, links, cmdKeyEvent, {120, 1830, 2070, 330});
-  Text(links, "키 이벤트 #", {120, 2210, 2070, 250});
+  InfoText(links, "키 이벤트 #", {120, 2210, 2070, 250});
   AddLabel(links, lblKeyEvent, {120, 2460, 2070, 250});
 }
 
 void frmGameInfo::MakePage4(QWidget& p) {
-  Text(&p, "게임 안에서 사용하는 메세지나 기호, 능력치들의 이름 등을 여기서 사용자가 지정할 수 있습니다.",
+  InfoText(&p, "게임 안에서 사용하는 메세지나 기호, 능력치들의 이름 등을 여기서 사용자가 지정할 수 있습니다.",
        {120, 60, 7100, 450});
   caption_list_widget_ = AddListView(ctx_.Kit, &p, lvSysCap, {120, 540, 7140, 3580});
   caption_list_widget_->setColumnWidth(0, 240);
@@ -312,7 +312,7 @@ void frmGameInfo::MakePage4(QWidget& p) {
 }
 
 void frmGameInfo::MakeEventPages(QWidget& p5, QWidget& p6) {
-  Text(&p5, "아래와 같은 상황에도 이벤트를 연결함으로써 게임의 자유도를 높일 수 있습니다.", {120, 60, 7100, 450});
+  InfoText(&p5, "아래와 같은 상황에도 이벤트를 연결함으로써 게임의 자유도를 높일 수 있습니다.", {120, 60, 7100, 450});
   const struct {
     const char* frame;
     std::array<std::pair<CommandButton*, Label*>, 4> links;
@@ -337,14 +337,14 @@ void frmGameInfo::MakeEventPages(QWidget& p5, QWidget& p6) {
     for (size_t i = 0; i < 4; ++i) {
       const int32_t y = 300 + static_cast<int32_t>(i) * 900;
       AddButton(ctx_.Kit, box, *frames[f].links[i].first, {120, y, 1500, 330});
-      Text(box, frames[f].labels[i], {1700, y + 40, 1700, 250});
+      InfoText(box, frames[f].labels[i], {1700, y + 40, 1700, 250});
       AddLabel(box, *frames[f].links[i].second, {120, y + 370, 3260, 500});
     }
   }
-  Text(&p6, "다음 상황들에 이벤트를 연결함으로써 게임에서 마우스를 지원할 수 있게 됩니다.", {120, 60, 7100, 450});
+  InfoText(&p6, "다음 상황들에 이벤트를 연결함으로써 게임에서 마우스를 지원할 수 있게 됩니다.", {120, 60, 7100, 450});
   QGroupBox* mouse = Frame(&p6, "마우스 관련(&S)", {120, 600, 3500, 1000});
   AddButton(ctx_.Kit, mouse, cmdClickEvent, {120, 300, 1500, 330});
-  Text(mouse, "클릭시 이벤트:", {1700, 280, 1700, 220});
+  InfoText(mouse, "클릭시 이벤트:", {1700, 280, 1700, 220});
   AddLabel(mouse, lblClickEvent, {1700, 490, 1700, 250});
 }
 

@@ -14,7 +14,7 @@ constexpr int32_t kIcon = 16;
 constexpr int32_t kGaugeWidth = 80;
 constexpr int32_t kGaugeHeight = 8;
 constexpr int32_t kBarWidth = 76;
-constexpr int32_t kBarHeight = 6;
+constexpr int32_t kPreviewBarHeight = 6;
 constexpr int32_t kVitalBarX = 80;
 constexpr int32_t kManaBarX = 236;
 constexpr int32_t kBarY = 2;
@@ -52,7 +52,7 @@ void DrawPreviewGauges(clsDirectDraw& Dest, const clsDirectDraw& Status, const S
     const int32_t x = PreviewPixel(OriginX, c.X);
     const int32_t y = PreviewPixel(OriginY, c.Y);
     Dest.BLTFast(Status, x, y, kGaugeWidth, kGaugeHeight, 0, 0, true);
-    Dest.BLTFast(Status, x + 2, y + 2, kBarWidth, kBarHeight, g.bar_x, kBarY, true);
+    Dest.BLTFast(Status, x + 2, y + 2, kBarWidth, kPreviewBarHeight, g.bar_x, kBarY, true);
   }
 }
 

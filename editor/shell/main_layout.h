@@ -1,15 +1,11 @@
 #pragma once
 #include <cstdint>
 
+#include "editor/shell/twips_rect.h"
+
 namespace velna::editor {
 
 class EditorContext;
-
-// A control's place in twips.
-struct TwipsRect {
-  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-  bool operator==(const TwipsRect&) const = default;
-};
 
 // The main window's controls that its layout reads or moves.
 struct MainWindowGeometry {

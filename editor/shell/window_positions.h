@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "editor/shell/twips_rect.h"
+
 namespace velna::editor {
 
 class EditorContext;
@@ -29,10 +31,6 @@ std::optional<double> StoredNumber(std::string_view text);
 
 // A rectangle in twips moved and cut to lie on the screen rectangle (also twips); a width
 // or height that does not fit is cut to the screen's.
-struct TwipsRect {
-  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
-  bool operator==(const TwipsRect&) const = default;
-};
 TwipsRect KeepOnScreen(TwipsRect rect, const TwipsRect& screen);
 
 }  // namespace velna::editor

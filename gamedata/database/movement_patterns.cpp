@@ -18,7 +18,7 @@ uint32_t GetLE(std::span<const uint8_t> bytes, size_t at, int n) {
   return v;
 }
 
-std::nullopt_t Refuse(std::string* why, const char* text) {
+std::nullopt_t RefusePattern(std::string* why, const char* text) {
   if (why) *why = text;
   return std::nullopt;
 }
@@ -40,18 +40,18 @@ std::optional<std::vector<uint8_t>> EncodePatternFile(std::span<const std::strin
 
 std::optional<std::vector<std::string>> DecodePatternFile(std::span<const uint8_t> bytes, std::string* why) {
   const size_t head = kPatternSignature.size();
-  if (bytes.size() < head + 4) return Refuse(why, "shorter than the pattern head");
-  if (std::memcmp(bytes.data(), kPatternSignature.data(), head) != 0) return Refuse(why, "not a pattern signature");
+  if (bytes.size() < head + 4) return RefusePattern(why, "shorter than the pattern head");
+  if (std::memcmp(bytes.data(), kPatternSignature.data(), head) != 0) return RefusePattern(why, "not a pattern signature");
   const auto n = static_cast<int32_t>(GetLE(bytes, head, 4));
-  if (n < 0 || n > kMaxPatternLines) return Refuse(why, "line count out of range");
+  if (n < 0 || n > kMaxPatternLines) return RefusePattern(why, "line count out of range");
   std::vector<std::string> lines;
   lines.reserve(static_cast<size_t>(n));
   size_t at = head + 4;
   for (int32_t i = 0; i < n; ++i) {
-    if (bytes.size() - at < 2) return Refuse(why, "a line count lies past the end");
+    if (bytes.size() - at < 2) return RefusePattern(why, "a line count lies past the end");
     const size_t len = GetLE(bytes, at, 2);
     at += 2;
-    if (bytes.size() - at < len) return Refuse(why, "a line lies past the end");
+    if (bytes.size() - at < len) return RefusePattern(why, "a line lies past the end");
     lines.push_back(text::FromCp949(std::string_view(reinterpret_cast<const char*>(bytes.data() + at), len)));
     at += len;
   }

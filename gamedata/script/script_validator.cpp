@@ -15,7 +15,7 @@
 namespace velna::script {
 namespace {
 
-bool EndsWithThen(std::string_view line) {
+bool LineEndsWithThen(std::string_view line) {
   return line.size() >= 4 && EqualsUpper(line.substr(line.size() - 4), "THEN");
 }
 
@@ -83,7 +83,7 @@ class LineFacts {
       args_.Feed(added);
       CheckArguments();
     } else if (kind_ == Kind::kCondition) {
-      no_then_ = word_ != "PUTCNT" && !EndsWithThen(line);
+      no_then_ = word_ != "PUTCNT" && !LineEndsWithThen(line);
     }
   }
 

@@ -37,7 +37,7 @@ bool NPCTouchesArea(const NPCRecord& n, int32_t w, int32_t h) {
   return x1 >= 0 && y1 >= 0 && x0 < int64_t{4} * w && y0 < int64_t{4} * h;
 }
 
-bool Refuse(std::string* why, std::string text) {
+bool RefuseArea(std::string* why, std::string text) {
   if (why) *why = std::move(text);
   return false;
 }
@@ -80,7 +80,7 @@ std::optional<AreaRecord> DecodeAreaFile(std::span<const uint8_t> bytes, std::st
   if (bytes.size() < kAreaFileSignature.size() ||
       !std::equal(kAreaFileSignature.begin(), kAreaFileSignature.end(), bytes.begin(),
                   [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; })) {
-    Refuse(why, "no area file signature");
+    RefuseArea(why, "no area file signature");
     return std::nullopt;
   }
   RecordReader r(bytes, kAreaFileSignature.size());
@@ -101,11 +101,11 @@ std::optional<AreaRecord> DecodeAreaFile(std::span<const uint8_t> bytes, std::st
   a.Width = r.Int32();
   a.Height = r.Int32();
   if (r.Damaged()) {
-    Refuse(why, r.Error());
+    RefuseArea(why, r.Error());
     return std::nullopt;
   }
   if (a.Width < 1 || a.Width > kMaxAreaSide || a.Height < 1 || a.Height > kMaxAreaSide) {
-    Refuse(why, "area of " + std::to_string(a.Width) + " x " + std::to_string(a.Height) + " tiles");
+    RefuseArea(why, "area of " + std::to_string(a.Width) + " x " + std::to_string(a.Height) + " tiles");
     return std::nullopt;
   }
   bool ok = true;
@@ -116,25 +116,25 @@ std::optional<AreaRecord> DecodeAreaFile(std::span<const uint8_t> bytes, std::st
   ok = ok && ReadRecords(r, a.AreaLocations, LocationRecord::kMinBytes, "the location list", fault);
   if (ok) a.Reserved = static_cast<uint16_t>(r.Int16());
   if (!ok || r.Damaged()) {
-    Refuse(why, r.Damaged() ? r.Error() : fault);
+    RefuseArea(why, r.Damaged() ? r.Error() : fault);
     return std::nullopt;
   }
   // Reading past the end yields zeros: a cut file shows as a position beyond its size.
   if (r.Pos() > bytes.size()) {
-    Refuse(why, "the file ends inside the record");
+    RefuseArea(why, "the file ends inside the record");
     return std::nullopt;
   }
   if (a.HasNPCs()) {
     for (const NPCRecord& n : a.AreaNPCs)
       if (!NPCTouchesArea(n, a.Width, a.Height)) {
-        Refuse(why, "an NPC stands outside the area");
+        RefuseArea(why, "an NPC stands outside the area");
         return std::nullopt;
       }
   }
   if (a.HasLocations()) {
     for (const LocationRecord& l : a.AreaLocations)
       if (l.X < 0 || l.Y < 0 || l.X >= 2 * a.Width || l.Y >= 2 * a.Height) {
-        Refuse(why, "a location lies outside the area");
+        RefuseArea(why, "a location lies outside the area");
         return std::nullopt;
       }
   }

@@ -9,7 +9,7 @@ namespace velna::editor {
 
 namespace {
 
-std::optional<TempleteRecord> Refuse(std::string* why, std::string text) {
+std::optional<TempleteRecord> RefuseTemplete(std::string* why, std::string text) {
   if (why) *why = std::move(text);
   return std::nullopt;
 }
@@ -39,16 +39,16 @@ std::optional<std::vector<uint8_t>> EncodeTempleteFile(const TempleteRecord& Rec
 }
 
 std::optional<TempleteRecord> DecodeTempleteFile(std::span<const uint8_t> bytes, std::string* why) {
-  if (!HasTempleteSignature(bytes)) return Refuse(why, "no template file signature");
+  if (!HasTempleteSignature(bytes)) return RefuseTemplete(why, "no template file signature");
   records::RecordReader r(bytes, kTempleteFileSignature.size());
   TempleteRecord t;
   for (std::string* s : {&t.Kind, &t.Description, &t.Author, &t.LastModified}) *s = r.String();
   t.Width = r.Int32();
   t.Height = r.Int32();
-  if (r.Damaged()) return Refuse(why, r.Error());
-  if (r.Pos() > bytes.size()) return Refuse(why, "the file ends inside the record");
+  if (r.Damaged()) return RefuseTemplete(why, r.Error());
+  if (r.Pos() > bytes.size()) return RefuseTemplete(why, "the file ends inside the record");
   if (t.Width < 1 || t.Width > kMaxTempleteSide || t.Height < 1 || t.Height > kMaxTempleteSide)
-    return Refuse(why, "template of " + std::to_string(t.Width) + " x " + std::to_string(t.Height) + " tiles");
+    return RefuseTemplete(why, "template of " + std::to_string(t.Width) + " x " + std::to_string(t.Height) + " tiles");
   std::string fault;
   bool ok = true;
   for (auto* g : {&t.Layer1, &t.Layer2A, &t.Layer2B, &t.Layer2C, &t.Layer3})
@@ -58,12 +58,12 @@ std::optional<TempleteRecord> DecodeTempleteFile(std::span<const uint8_t> bytes,
     r.String();  // Spare
     r.Int32();   // Reserved
   }
-  if (!ok || r.Damaged()) return Refuse(why, r.Damaged() ? r.Error() : fault);
+  if (!ok || r.Damaged()) return RefuseTemplete(why, r.Damaged() ? r.Error() : fault);
   // Reading past the end yields zeros: a cut file shows as a position beyond its size.
-  if (r.Pos() > bytes.size()) return Refuse(why, "the file ends inside the record");
+  if (r.Pos() > bytes.size()) return RefuseTemplete(why, "the file ends inside the record");
   for (const auto* g : {&t.Layer1, &t.Layer2A, &t.Layer2B, &t.Layer2C, &t.Layer3})
     for (int32_t v : g->Cells())
-      if (v < 0 || v > kMaxTempleteChip) return Refuse(why, "a chip number " + std::to_string(v));
+      if (v < 0 || v > kMaxTempleteChip) return RefuseTemplete(why, "a chip number " + std::to_string(v));
   return t;
 }
 
@@ -80,8 +80,8 @@ std::optional<TempleteRecord> ReadTempleteFile(const std::filesystem::path& path
     return t.has_value();
   };
   const fs::FileBytes read = fs::ReadFileUntil(path, kMaxTempleteFileBytes, decides);
-  if (!read.Ok()) return Refuse(why, fs::ReadFailureText(read));
-  if (!t) return Refuse(why, fault);
+  if (!read.Ok()) return RefuseTemplete(why, fs::ReadFailureText(read));
+  if (!t) return RefuseTemplete(why, fault);
   return t;
 }
 

@@ -8,12 +8,12 @@ namespace {
 
 constexpr size_t kHeaderBytes = 54;
 
-void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+void PutWord(std::vector<uint8_t>& out, size_t at, uint16_t v) {
   out[at] = static_cast<uint8_t>(v);
   out[at + 1] = static_cast<uint8_t>(v >> 8);
 }
 
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+void PutDword(std::vector<uint8_t>& out, size_t at, uint32_t v) {
   for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
@@ -27,14 +27,14 @@ std::vector<uint8_t> WriteBmp24(const Surface& s, const PaletteEntries& palette)
   std::vector<uint8_t> out(kHeaderBytes + data, 0);
   out[0] = 'B';
   out[1] = 'M';
-  Put32(out, 2, static_cast<uint32_t>(out.size()));
-  Put32(out, 10, kHeaderBytes);
-  Put32(out, 14, 40);
-  Put32(out, 18, static_cast<uint32_t>(w));
-  Put32(out, 22, static_cast<uint32_t>(h));
-  Put16(out, 26, 1);
-  Put16(out, 28, 24);
-  Put32(out, 34, static_cast<uint32_t>(data));
+  PutDword(out, 2, static_cast<uint32_t>(out.size()));
+  PutDword(out, 10, kHeaderBytes);
+  PutDword(out, 14, 40);
+  PutDword(out, 18, static_cast<uint32_t>(w));
+  PutDword(out, 22, static_cast<uint32_t>(h));
+  PutWord(out, 26, 1);
+  PutWord(out, 28, 24);
+  PutDword(out, 34, static_cast<uint32_t>(data));
   const bool indexed = s.Format() == PixelFormat::Indexed8;
   for (size_t row = 0; row < h; ++row) {
     const uint8_t* in = s.Row(static_cast<int32_t>(h - 1 - row));

@@ -9,7 +9,7 @@
 namespace velna::input {
 namespace {
 
-struct Row {
+struct SdlRow {
   int sdl;
   uint8_t dik;
   uint8_t vk;
@@ -17,7 +17,7 @@ struct Row {
 
 // SDL scancode, scan code, window key code. The Hangul and Hanja keys reach a window as
 // keys taken by the input method, the way the editor names them.
-constexpr Row kRows[] = {
+constexpr SdlRow kRows[] = {
     {4, dik::A, 'A'},   {5, dik::B, 'B'},   {6, dik::C, 'C'},   {7, dik::D, 'D'},
     {8, dik::E, 'E'},   {9, dik::F, 'F'},   {10, dik::G, 'G'},  {11, dik::H, 'H'},
     {12, dik::I, 'I'},  {13, dik::J, 'J'},  {14, dik::K, 'K'},  {15, dik::L, 'L'},
@@ -97,7 +97,7 @@ struct Tables {
 
 constexpr Tables Build() {
   Tables t;
-  for (const Row& r : kRows) {
+  for (const SdlRow& r : kRows) {
     t.dik[static_cast<size_t>(r.sdl)] = r.dik;
     t.vk[static_cast<size_t>(r.sdl)] = r.vk;
   }

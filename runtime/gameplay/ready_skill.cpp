@@ -12,7 +12,7 @@
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kChangeHook = 7;
+constexpr size_t kReadyChangeHook = 7;
 constexpr size_t kReadyCaption = 51;
 
 }  // namespace
@@ -26,7 +26,7 @@ void ReadySkill(RuntimeContext& ctx, bool Quiet, const std::string& SkillName) {
     return;
   }
   const int16_t old = ctx.Game.PlayerRecords[0].ReadySkillIndex;
-  if (!RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[kChangeHook]),
+  if (!RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[kReadyChangeHook]),
                           {"29", "", ScriptNumberText(old), ScriptNumberText(K)}, "", "", false))
     return;
   // The hook may have changed the tables: read them again.

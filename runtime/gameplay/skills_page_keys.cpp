@@ -27,10 +27,6 @@ constexpr size_t kInventoryWindowKey = 27;
 constexpr size_t kSkillInfo = 35;
 constexpr int32_t kPictureSide = 64;
 
-bool Is(const RuntimeContext& ctx, int16_t KeyCode, size_t Binding) {
-  return KeyCode == ctx.Resources.KeyCodes[Binding];
-}
-
 std::string N(int64_t v) { return std::to_string(v); }
 
 // The weapon's cast speed less the class's mastery of its type, never below 0.
@@ -141,14 +137,14 @@ void SetSkillShortcut(RuntimeContext& ctx, int16_t Slot, const std::string& KeyN
 
 void SkillsPageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   bool closed = false;
-  if (Is(ctx, KeyCode, kSkillsWindowKey) || Is(ctx, KeyCode, kClose) || Is(ctx, KeyCode, kInventoryWindowKey)) {
+  if (IsBoundKey(ctx, KeyCode, kSkillsWindowKey) || IsBoundKey(ctx, KeyCode, kClose) || IsBoundKey(ctx, KeyCode, kInventoryWindowKey)) {
     ctx.Ui.MenuPage = 0;
     closed = true;
-  } else if (Is(ctx, KeyCode, kConfirm)) {
+  } else if (IsBoundKey(ctx, KeyCode, kConfirm)) {
     ctx.Widgets.SkillList.ListKeyStroke(2);
     closed = true;
     ctx.Systems.ReadySkill(ctx, false, "");
-  } else if (Is(ctx, KeyCode, kSkillInfo)) {
+  } else if (IsBoundKey(ctx, KeyCode, kSkillInfo)) {
     ShowSkillInfoBox(ctx);
   } else {
     for (size_t s = 0; s < binding::kShortcutCount; ++s) {

@@ -13,6 +13,7 @@
 #include "runtime/screen/window_input.h"
 #include "runtime/session/session_flows.h"
 #include "runtime/widgets/message_windows.h"
+#include "runtime/startup/key_bindings.h"
 
 namespace velna::runtime {
 namespace {
@@ -21,10 +22,6 @@ constexpr size_t kUp = 17;
 constexpr size_t kDown = 18;
 constexpr size_t kSpendCaption = 58;
 constexpr uint8_t kLastSelection = 3;
-
-bool Is(const RuntimeContext& ctx, int16_t KeyCode, size_t Binding) {
-  return KeyCode == ctx.Resources.KeyCodes[Binding];
-}
 
 void RedrawPanels(RuntimeContext& ctx) {
   DrawCharacterInfoPanel(ctx, false);
@@ -76,20 +73,20 @@ void SpendPoint(RuntimeContext& ctx) {
 void CharacterInfoKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   const bool points = ctx.Game.PlayerRecords[0].BonusPoints > 0;
   uint8_t& selection = ctx.Gameplay.InfoPanelSelection;
-  if (Is(ctx, KeyCode, binding::kCharacterInfo)) {
+  if (IsBoundKey(ctx, KeyCode, binding::kCharacterInfo)) {
     if (!ctx.Ui.ItemInfoShown) TogglePanel(ctx);
     FocusCharacter(ctx);
-  } else if (Is(ctx, KeyCode, kUp)) {
+  } else if (IsBoundKey(ctx, KeyCode, kUp)) {
     if (!points) return;
     selection = selection == 0 ? kLastSelection : static_cast<uint8_t>(selection - 1);
     ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);
     RedrawPanels(ctx);
-  } else if (Is(ctx, KeyCode, kDown)) {
+  } else if (IsBoundKey(ctx, KeyCode, kDown)) {
     if (!points) return;
     selection = selection >= kLastSelection ? uint8_t{0} : static_cast<uint8_t>(selection + 1);
     ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);
     RedrawPanels(ctx);
-  } else if (Is(ctx, KeyCode, binding::kConfirm)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kConfirm)) {
     if (points) SpendPoint(ctx);
   }
 }

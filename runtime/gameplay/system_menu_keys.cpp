@@ -12,22 +12,19 @@
 #include "runtime/widgets/menu_window.h"
 #include "runtime/widgets/message_windows.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/startup/key_bindings.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kUp = 17;
-constexpr size_t kDown = 18;
-constexpr size_t kConfirm = 19;
-constexpr size_t kClose = 20;
+constexpr size_t kMenuUp = 17;
+constexpr size_t kMenuDown = 18;
+constexpr size_t kMenuConfirm = 19;
+constexpr size_t kMenuClose = 20;
 constexpr uint8_t kReducedRows = 3;
 constexpr uint8_t kSouth = 1;
 
 enum class MenuAction { None, NewGame, Save, Load, MenuEvent1, MenuEvent2, Quit };
-
-bool Is(const RuntimeContext& ctx, int16_t KeyCode, size_t Binding) {
-  return KeyCode == ctx.Resources.KeyCodes[Binding];
-}
 
 // Rows 3: new game, load, quit; 4 to 6: new game, save, load, the game's entries, quit.
 MenuAction ActionOf(const RuntimeContext& ctx, uint8_t Rows, uint8_t Choice) {
@@ -119,20 +116,20 @@ bool RunAction(RuntimeContext& ctx, MenuAction a, uint8_t Rows) {
 void SystemMenuKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   WidgetState& w = ctx.Widgets;
   const uint8_t rows = w.MessageWindowRows;
-  if (Is(ctx, KeyCode, kUp) || Is(ctx, KeyCode, kDown)) {
+  if (IsBoundKey(ctx, KeyCode, kMenuUp) || IsBoundKey(ctx, KeyCode, kMenuDown)) {
     if (rows == 0) return;
-    if (Is(ctx, KeyCode, kUp))
+    if (IsBoundKey(ctx, KeyCode, kMenuUp))
       w.MessageWindowChoice = w.MessageWindowChoice <= 1 ? rows : static_cast<uint8_t>(w.MessageWindowChoice - 1);
     else
       w.MessageWindowChoice = w.MessageWindowChoice >= rows ? 1 : static_cast<uint8_t>(w.MessageWindowChoice + 1);
     DrawMessageFrame(ctx);
     ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);
-  } else if (Is(ctx, KeyCode, kClose)) {
+  } else if (IsBoundKey(ctx, KeyCode, kMenuClose)) {
     if (rows == kReducedRows) return;
     ctx.Ui.SystemMenuOpen = false;
     // The character-info panel keeps the game paused while bonus points wait to be spent.
     if (!(ctx.Ui.InfoPanelOpen && ctx.Game.PlayerRecords[0].BonusPoints > 0)) SetPause(ctx, false, "", true);
-  } else if (Is(ctx, KeyCode, kConfirm)) {
+  } else if (IsBoundKey(ctx, KeyCode, kMenuConfirm)) {
     ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuSelectSound);
     if (!RunAction(ctx, ActionOf(ctx, rows, w.MessageWindowChoice), rows)) return;
   } else {

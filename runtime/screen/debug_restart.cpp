@@ -18,7 +18,7 @@
 namespace velna::runtime {
 namespace {
 
-clsCharacters* Player(RuntimeContext& ctx) {
+clsCharacters* RestartPlayer(RuntimeContext& ctx) {
   auto& characters = ctx.Engine.Characters;
   return characters.empty() ? nullptr : characters[0].get();
 }
@@ -49,13 +49,13 @@ void RecreateBackBuffer(RuntimeContext& ctx) {
 }  // namespace
 
 void ReloadCurrentMap(RuntimeContext& ctx) {
-  clsCharacters* before = Player(ctx);
+  clsCharacters* before = RestartPlayer(ctx);
   const int32_t x = before ? before->X() : 0;
   const int32_t y = before ? before->Y() : 0;
   const uint8_t facing = before ? before->Direction() : 1;
   ctx.Map.LocalCounters.fill("0");
   ctx.Calls.EnterMap(ctx, std::string(ctx.Map.CurrentMapName), false, true, false, false);
-  if (clsCharacters* player = Player(ctx)) {
+  if (clsCharacters* player = RestartPlayer(ctx)) {
     player->X(x);
     player->Y(y);
     player->Direction(facing);
@@ -80,7 +80,7 @@ void RestartGame(RuntimeContext& ctx) {
   SetMixerVolume(ctx, ctx.Sound.VolumeMax);
 
   ctx.Calls.EnterMap(ctx, std::string(g.GameInfo.StartPosition.MapName), false, false, true, false);
-  if (clsCharacters* player = Player(ctx)) {
+  if (clsCharacters* player = RestartPlayer(ctx)) {
     const bool own_start = ctx.Run.SingleRun;
     const int32_t x = own_start ? ctx.Map.MapStartPosition.X : g.GameInfo.StartPosition.X;
     const int32_t y = own_start ? ctx.Map.MapStartPosition.Y : g.GameInfo.StartPosition.Y;

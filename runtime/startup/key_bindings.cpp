@@ -10,4 +10,8 @@ bool BindingHeld(RuntimeContext& ctx, size_t Binding) {
   return ctx.Input.DIKey.KeyStatus(codes[Binding]);
 }
 
+bool IsBoundKey(const RuntimeContext& ctx, int16_t KeyCode, size_t Binding) {
+  return KeyCode == ctx.Resources.KeyCodes[Binding];
+}
+
 }  // namespace velna::runtime

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 
 namespace velna::runtime {
 
@@ -26,5 +27,8 @@ inline constexpr size_t kEventKeyCount = 4;
 
 // True when the key bound to the game action is down (asked of the keyboard reader anew).
 bool BindingHeld(RuntimeContext& ctx, size_t Binding);
+
+// True when a key event's code is the key bound to the game action.
+bool IsBoundKey(const RuntimeContext& ctx, int16_t KeyCode, size_t Binding);
 
 }  // namespace velna::runtime

@@ -52,7 +52,7 @@ void ApplyOptions(RuntimeContext& ctx, const CommandLineOptions& o) {
   r.NoBgmRepeat = o.NoBgmRepeat;
 }
 
-clsCharacters* LocalPlayer(RuntimeContext& ctx) {
+clsCharacters* MainLocalPlayer(RuntimeContext& ctx) {
   auto& characters = ctx.Engine.Characters;
   const size_t slot = ctx.Session.MyPlayerSlot;
   return slot < characters.size() ? characters[slot].get() : nullptr;
@@ -63,7 +63,7 @@ void EnterFirstMap(RuntimeContext& ctx, const CommandLineOptions& o) {
     case StartMode::SingleRun: {
       ctx.Calls.EnterMap(ctx, o.MapName, true, false, false, false);
       ctx.Game.GameInfo.StartPosition.MapName = o.MapName;
-      if (clsCharacters* player = LocalPlayer(ctx)) {
+      if (clsCharacters* player = MainLocalPlayer(ctx)) {
         player->X(ctx.Map.MapStartPosition.X + player->CrashX());
         player->Y(ctx.Map.MapStartPosition.Y + player->CrashY());
         player->Visible(true);
@@ -144,7 +144,7 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
   ctx.Calls.StartNewGame(ctx, true, false, false);
   EnterFirstMap(ctx, options);
 
-  if (clsCharacters* player = LocalPlayer(ctx)) {
+  if (clsCharacters* player = MainLocalPlayer(ctx)) {
     player->RemarkMyPos();
     player->ResetMyPos(false, false);
   }

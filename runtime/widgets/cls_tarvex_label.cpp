@@ -16,7 +16,7 @@ constexpr std::string_view kLineHeightSample = "이";
 constexpr std::string_view kNameMark = "/@";
 constexpr std::string_view kLineBreak = "\r\n";
 constexpr int32_t kIconBox = 17;
-constexpr int32_t kIconSide = 16;
+constexpr int32_t kLabelIconSide = 16;
 
 std::string_view LeftTrimmed(std::string_view line) {
   const size_t first = line.find_first_not_of(' ');
@@ -91,7 +91,7 @@ void clsTarvexLabel::Refresh() {
   d.SettingForeColor(bold_border_ ? bold_border_color_ : icon_border_color_);
   d.SettingDrawWidth(border);
   d.DrawBox(x_, y_, x_ + kIconBox + border - 1, y_ + kIconBox + border - 1);
-  if (icon_sheet_) d.BLTFast(*icon_sheet_, x_ + 1, y_ + 1, kIconSide, kIconSide, icon_x_, 0, true);
+  if (icon_sheet_) d.BLTFast(*icon_sheet_, x_ + 1, y_ + 1, kLabelIconSide, kLabelIconSide, icon_x_, 0, true);
   d.SettingFontTransparent(true);
   if (!single_draw_) {
     d.SettingForeColor(shadow_color_);

@@ -17,7 +17,7 @@ void WriteDemoAreaFile(FolderWriter& out) {
   for (int32_t y = 0; y < a.Height; ++y)
     for (int32_t x = 0; x < a.Width; ++x) {
       const bool water = x >= 1 && x <= 2 && y >= 1;
-      a.Layer1.Set(x, y, water ? kWater : kGrass);
+      a.Layer1.Set(x, y, water ? tile::kWater : tile::kGrass);
       // Water blocks walking: its half-tile cells are walls.
       if (water)
         for (int32_t b = 0; b < 2; ++b)

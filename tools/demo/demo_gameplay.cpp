@@ -17,7 +17,7 @@ ItemRecord Item(const char* name, uint8_t kind, int32_t price, int16_t picture, 
   return i;
 }
 
-std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1\r\n"; }
+std::string CountUpStep(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1\r\n"; }
 
 }  // namespace
 
@@ -43,10 +43,10 @@ std::vector<EventRecord> DemoGameplayEvents() {
   std::string kit;
   for (const char* item : kStartingKit) kit += std::string("ADDITEM ") + item + "\r\n";
   return {
-      {kGetHook, "아이템을 얻을 때", Count(kGets) + "SETCNT P" + std::to_string(kLastGet) + ", %1\r\n"},
+      {kGetHook, "아이템을 얻을 때", CountUpStep(kGets) + "SETCNT P" + std::to_string(kLastGet) + ", %1\r\n"},
       {kChangeHook, "능력치가 바뀔 때",
-       Count(kChanges) + "SETCNT P" + std::to_string(kLastChange) + ", %1/%2/%3/%4\r\n"},
-      {kMapEvent, "마을 지도를 펼칠 때", Count(kMapReads)},
+       CountUpStep(kChanges) + "SETCNT P" + std::to_string(kLastChange) + ", %1/%2/%3/%4\r\n"},
+      {kMapEvent, "마을 지도를 펼칠 때", CountUpStep(kMapReads)},
       {kStartingKitEvent, "새 게임의 장비", kit},
   };
 }

@@ -39,18 +39,18 @@ constexpr const char* kUntrained = "아직 싸우는 법을 모릅니다. 서쪽
 constexpr int32_t kFirstTwoSlots[] = {8, 9};
 
 // A script line that counts in a global counter.
-std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1"; }
+std::string CountUp(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1"; }
 
 void SetPattern(NPCRecord& n, std::vector<std::string> lines) {
   n.PatternLineCount = static_cast<int16_t>(lines.size());
   n.MovementPattern = std::move(lines);
 }
 
-std::string Counter(size_t n) { return "P" + std::to_string(n); }
+std::string CounterName(size_t n) { return "P" + std::to_string(n); }
 
 // The chest gives its key once; later visits find it empty.
 std::string ChestScript() {
-  const std::string opened = Counter(finds::kChestOpened);
+  const std::string opened = CounterName(finds::kChestOpened);
   return Script({"IF GETCNT(" + opened + ") = 0 THEN", "SETCNT " + opened + ", 1", "PLAYFX coin.wav",
                  std::string("ADDITEM ") + names::kCaveKey,
                  "DESCRIPT \"상자 안에서 동굴 열쇠를 찾았습니다!//소지품 창(V)에 넣었습니다.\", 1", "ELSE",
@@ -59,7 +59,7 @@ std::string ChestScript() {
 
 // The cave key opens the locked house once, and what lies inside is the player's.
 std::string LockedHouseScript() {
-  const std::string opened = Counter(finds::kHouseOpened);
+  const std::string opened = CounterName(finds::kHouseOpened);
   return Script({"PLAYFX door.wav", "IF GETCNT(" + opened + ") = 1 THEN",
                  "DESCRIPT \"빈집입니다. 더 찾을 것이 없습니다.\", 0",
                  std::string("ELSEIF EXISTITEM(") + names::kCaveKey + ") = 1 THEN", "SETCNT " + opened + ", 1",
@@ -134,11 +134,11 @@ void Town(FolderWriter& out, bool introduction) {
   m.AddEvent("잠긴 문", "집 문: 동굴 열쇠로 열립니다", LockedHouseScript());
   m.AddEvent("표지판", "표지판 읽기",
              Script({"DESCRIPT \"동쪽: 들판과 동굴//서쪽: 훈련장 (싸우는 법)//북쪽: 시장//남쪽: 남문\", 1"}));
-  m.AddEvent("경비병과 부딪힘", "경비병에게 부딪혔을 때", Script({Count(counters::kGuardBumps)}));
-  m.AddEvent("마을 사람과 부딪힘", "마을 사람이 부딪혀 왔을 때", Script({Count(counters::kVillagerBumps)}));
+  m.AddEvent("경비병과 부딪힘", "경비병에게 부딪혔을 때", Script({CountUp(counters::kGuardBumps)}));
+  m.AddEvent("마을 사람과 부딪힘", "마을 사람이 부딪혀 왔을 때", Script({CountUp(counters::kVillagerBumps)}));
   m.AddEvent("종탑 앞", "종탑 앞을 밟았을 때: 열 프레임 뒤에 종이 울립니다",
-             Script({Count(counters::kBellTower), std::string("TIMER ") + names::kBellEvent + ", -10"}));
-  m.AddEvent("서풍 표석", "서쪽으로 걸어가면 그냥 지나칩니다", Script({Count(counters::kWestWind)}));
+             Script({CountUp(counters::kBellTower), std::string("TIMER ") + names::kBellEvent + ", -10"}));
+  m.AddEvent("서풍 표석", "서쪽으로 걸어가면 그냥 지나칩니다", Script({CountUp(counters::kWestWind)}));
   AddTownCutscene(m);
   AddArenaDoor(m);
   AddSouthGate(m);

@@ -38,7 +38,7 @@ Canvas MakeSnow(int n) {
   return c;
 }
 
-std::string Count(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1\r\n"; }
+std::string CountUpLine(size_t counter) { return "CNTOPS P" + std::to_string(counter) + ", +1\r\n"; }
 
 }  // namespace
 
@@ -58,9 +58,9 @@ std::vector<EventRecord> DemoScreenEvents() {
   std::vector<EventRecord> events;
   for (size_t i = 0; i < 3; ++i)
     events.push_back({kKeyEvents2To4[i], "키 이벤트 " + std::to_string(i + 2) + ": 날씨",
-                      Count(screen_counters::kKeyEvent2 + i) + weather[i]});
-  events.push_back({kKeyUpEvent, "키를 뗄 때마다 (%1: 키 코드)", Count(screen_counters::kKeyUps)});
-  events.push_back({kClickEvent, "마우스를 누를 때 (ENABLEMOUSE 뒤)", Count(screen_counters::kClicks)});
+                      CountUpLine(screen_counters::kKeyEvent2 + i) + weather[i]});
+  events.push_back({kKeyUpEvent, "키를 뗄 때마다 (%1: 키 코드)", CountUpLine(screen_counters::kKeyUps)});
+  events.push_back({kClickEvent, "마우스를 누를 때 (ENABLEMOUSE 뒤)", CountUpLine(screen_counters::kClicks)});
   return events;
 }
 

@@ -11,21 +11,21 @@
 namespace velna::demo {
 namespace {
 
-constexpr int32_t kRate = 22050;
+constexpr int32_t kSoundRate = 22050;
 
 enum class Wave { Sine, Square, Noise };
 
 // One tone sliding from f0 to f1 Hz with a quick attack and a linear decay.
 void AddTone(Pcm& pcm, double start_s, double length_s, double f0, double f1, Wave wave,
              double level) {
-  const auto first = static_cast<size_t>(start_s * kRate);
-  const auto count = static_cast<size_t>(length_s * kRate);
+  const auto first = static_cast<size_t>(start_s * kSoundRate);
+  const auto count = static_cast<size_t>(length_s * kSoundRate);
   if (pcm.Samples.size() < first + count) pcm.Samples.resize(first + count, 0);
   double phase = 0;
   for (size_t i = 0; i < count; ++i) {
     double t = static_cast<double>(i) / static_cast<double>(count);
     double f = f0 + (f1 - f0) * t;
-    phase += f / kRate;
+    phase += f / kSoundRate;
     double v = 0;
     switch (wave) {
       case Wave::Sine: v = std::sin(2 * std::numbers::pi * phase); break;
@@ -41,7 +41,7 @@ void AddTone(Pcm& pcm, double start_s, double length_s, double f0, double f1, Wa
 Pcm Effect(std::initializer_list<std::tuple<double, double, double, double, Wave>> tones,
            double level = 0.5) {
   Pcm pcm;
-  pcm.SampleRate = kRate;
+  pcm.SampleRate = kSoundRate;
   for (const auto& [start, length, f0, f1, wave] : tones) AddTone(pcm, start, length, f0, f1, wave, level);
   return pcm;
 }
@@ -51,7 +51,7 @@ double KeyHz(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
 // A slow, quiet pad of the field's chords for the MP3: a few seconds that loop.
 Pcm FieldPad() {
   Pcm pcm;
-  pcm.SampleRate = kRate;
+  pcm.SampleRate = kSoundRate;
   const int chords[4][3] = {{57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 55, 59}};
   for (int c = 0; c < 4; ++c) {
     for (int k : chords[c]) AddTone(pcm, 1.5 * c, 1.6, KeyHz(k), KeyHz(k), Wave::Sine, 0.18);

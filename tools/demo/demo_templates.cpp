@@ -31,7 +31,7 @@ editor::TempleteRecord Blank(int32_t w, int32_t h, const char* description) {
 editor::TempleteRecord WellYard() {
   editor::TempleteRecord t = Blank(3, 3, "우물 마당");
   for (int32_t y = 0; y < 3; ++y)
-    for (int32_t x = 0; x < 3; ++x) t.Layer1.Set(x, y, x == 1 || y == 1 ? kCobble : kGrass);
+    for (int32_t x = 0; x < 3; ++x) t.Layer1.Set(x, y, x == 1 || y == 1 ? kCobble : tile::kGrass);
   t.Layer2B.Set(1, 1, kWell);
   t.Layer2A.Set(0, 0, kFlowers);
   for (int32_t b = 0; b < 2; ++b)
@@ -44,7 +44,7 @@ editor::TempleteRecord Cottage() {
   editor::TempleteRecord t = Blank(3, 2, "작은 집");
   const int16_t roof[3] = {kRoofLeft, kRoofMiddle, kRoofRight};
   for (int32_t x = 0; x < 3; ++x) {
-    t.Layer1.Set(x, 0, kGrass);
+    t.Layer1.Set(x, 0, tile::kGrass);
     t.Layer1.Set(x, 1, kPath);
     t.Layer3.Set(x, 0, roof[x]);
     t.Layer2B.Set(x, 1, x == 1 ? kDoor : kWindowWall);

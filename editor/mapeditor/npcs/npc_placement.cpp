@@ -25,7 +25,7 @@ namespace {
 constexpr int16_t kNPCImage = 64;      // the NPC picture of the main window's image list
 constexpr int32_t kNPCTab = 3;
 constexpr int32_t kSelectedColor = 65280;  // pure green
-constexpr int32_t kMaxNPCs = 32759;    // the most NPCs a map file is read with
+constexpr int32_t kPlacedNpcLimit = 32759;    // the most NPCs a map file is read with
 constexpr uint32_t kRed = 255;
 constexpr uint32_t kMagenta = 16711935;
 
@@ -61,7 +61,7 @@ void PutNPC(EditorContext& ctx, int16_t /*Shift*/) {
   const int32_t w = map.WidthNumber(), h = map.HeightNumber();
   const bool inside = x + t.WidthArea < 4 * w - 1 && x - t.CrashX >= 0 && y - t.CrashY >= 0 &&
                       y + t.HeightArea < 4 * h - 1;
-  if (!inside || s.NPCCount >= kMaxNPCs) {
+  if (!inside || s.NPCCount >= kPlacedNpcLimit) {
     main.lblNotice.Caption(inside ? "맵에 더 놓을 수 없습니다" : "맵 끝에 놓을 수 없습니다");
     ctx.Beep();
     s.Canvas.LeftDown = false;

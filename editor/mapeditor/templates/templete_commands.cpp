@@ -18,7 +18,7 @@ namespace velna::editor {
 
 namespace {
 
-constexpr int32_t kRootNode = 1;
+constexpr int32_t kTempleteRoot = 1;
 
 bool IsFolder(const TreeView::Node& n) { return n.Image == kFolderPicture; }
 
@@ -44,12 +44,12 @@ bool WriteTemplete(EditorContext& ctx, const fs::Path& file, const TempleteRecor
   return false;
 }
 
-void NewTemplete(EditorContext& ctx) {
+void AddTemplete(EditorContext& ctx) {
   EditorState& s = ctx.State;
   frmMain& m = ctx.Forms.Get<frmMain>();
   TreeView& tree = m.tvTempletes;
   const int32_t sel = tree.SelectedIndex();
-  if (sel == kRootNode) {
+  if (sel == kTempleteRoot) {
     ctx.Boxes().Show("이 폴더의 아래에 탬플릿을 만들 수 없습니다.", ui::MsgIcon::Exclamation);
     return;
   }
@@ -61,7 +61,7 @@ void NewTemplete(EditorContext& ctx) {
   }
   const TreeView::Node S = tree.Nodes(sel);
   const int32_t folder_node = IsFolder(S) ? sel : S.Parent;
-  if (folder_node <= kRootNode) return;
+  if (folder_node <= kTempleteRoot) return;
   const fs::Path F = tree.Nodes(folder_node).Key;
   frmTemplete& f = ctx.Forms.Get<frmTemplete>();
   FillSizeAndDate(f, s.CurrentTemplete);
@@ -96,29 +96,29 @@ void NewTemplete(EditorContext& ctx) {
   tree.SetExpanded(folder_node, true);
 }
 
-void NewFolder(EditorContext& ctx) {
+void AddTempleteFolder(EditorContext& ctx) {
   const LibraryTree t = TempleteLibraryTree(ctx);
   if (AddLibraryFolder(ctx, t)) tvTempletes_NodeClick(ctx, t.tree.SelectedIndex());
 }
 
-void Delete(EditorContext& ctx) {
+void DeleteTempleteNode(EditorContext& ctx) {
   const LibraryTree t = TempleteLibraryTree(ctx);
   TreeView& tree = t.tree;
   const int32_t sel = tree.SelectedIndex();
-  if (sel == kRootNode) {
+  if (sel == kTempleteRoot) {
     ctx.Boxes().Show("이 폴더는 삭제할 수 없습니다.", ui::MsgIcon::Exclamation);
     return;
   }
   const TreeView::Node S = tree.Nodes(sel);
   if (S.Image == kTempletePicture)
     DeleteLibraryFileNode(ctx, tree, sel, "템플릿을 삭제하지 못했습니다 : ");
-  else if (IsFolder(S) && S.Parent == kRootNode)
+  else if (IsFolder(S) && S.Parent == kTempleteRoot)
     DeleteLibraryFolderNode(ctx, t, sel);
-  if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
+  if (tree.SelectedIndex() == 0) tree.SelectedIndex(kTempleteRoot);
   tvTempletes_NodeClick(ctx, tree.SelectedIndex());
 }
 
-void Attributes(EditorContext& ctx) {
+void TempleteAttributes(EditorContext& ctx) {
   EditorState& s = ctx.State;
   frmMain& m = ctx.Forms.Get<frmMain>();
   TreeView& tree = m.tvTempletes;
@@ -163,21 +163,21 @@ void TempleteToolbar_ButtonClick(EditorContext& ctx, std::string_view Key) {
   frmMain& m = ctx.Forms.Get<frmMain>();
   TreeView& tree = m.tvTempletes;
   if (tree.Count() == 0) FillTemplateTree(ctx);
-  if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
+  if (tree.SelectedIndex() == 0) tree.SelectedIndex(kTempleteRoot);
   std::error_code ec;
   std::filesystem::create_directories(TempleteLibraryPath(ctx), ec);
   if (Key == "tbrRefresh")
     FillTemplateTree(ctx);
   else if (Key == "tbrNew")
-    NewTemplete(ctx);
+    AddTemplete(ctx);
   else if (Key == "tbrNewFolder")
-    NewFolder(ctx);
+    AddTempleteFolder(ctx);
   else if (Key == "tbrDelete")
-    Delete(ctx);
+    DeleteTempleteNode(ctx);
   else if (Key == "tbrCurrent")
     mnuTempleteAttr_Click(ctx);
   else if (Key == "tbrAttr")
-    Attributes(ctx);
+    TempleteAttributes(ctx);
 }
 
 }  // namespace velna::editor

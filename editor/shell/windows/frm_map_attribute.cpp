@@ -23,7 +23,7 @@ namespace velna::editor {
 namespace {
 
 // A position kept as decimal text in a Tag; empty (or no number) counts as 0.
-int32_t TagNumber(const std::string& tag) {
+int32_t AttributeTagNumber(const std::string& tag) {
   int32_t v = 0;
   const auto r = std::from_chars(tag.data(), tag.data() + tag.size(), v);
   return r.ec == std::errc() && r.ptr == tag.data() + tag.size() ? v : 0;
@@ -151,8 +151,8 @@ void frmMapAttribute::ApplyStartAndEvents() {
   EditorState& s = ctx_.State;
   if (cmdStartPos.Tag.empty()) cmdStartPos.Tag = "0";
   if (txtStartPos.Tag.empty()) txtStartPos.Tag = "0";
-  s.StartPosition.X = TagNumber(cmdStartPos.Tag);
-  s.StartPosition.Y = TagNumber(txtStartPos.Tag);
+  s.StartPosition.X = AttributeTagNumber(cmdStartPos.Tag);
+  s.StartPosition.Y = AttributeTagNumber(txtStartPos.Tag);
   s.MapEventHeader.MapLoadingEvent = cmdMapLoading.Tag;
   s.MapEventHeader.AllKilledEvent = cmdTA.Tag;
 }

@@ -13,6 +13,7 @@
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/gameplay/number_texts.h"
 #include "runtime/interpreter/event_runner.h"
+#include "runtime/startup/key_bindings.h"
 
 namespace velna::runtime {
 namespace {
@@ -30,10 +31,6 @@ constexpr size_t kItemInfo = 34;
 constexpr size_t kChangeHook = 7;
 constexpr int32_t kLetterboxAreaWidth = 206;
 constexpr int32_t kLetterboxAreaHeight = 80;
-
-bool Is(const RuntimeContext& ctx, int16_t KeyCode, size_t Binding) {
-  return KeyCode == ctx.Resources.KeyCodes[Binding];
-}
 
 void Say(RuntimeContext& ctx, const std::string& Text) { ShowItemWindowMessage(ctx, Text); }
 void PlayBasicSound(RuntimeContext& ctx) { ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound); }
@@ -190,7 +187,7 @@ void InventoryPageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   clsLists& list = ctx.Widgets.InventoryList;
   g.ItemDropped = false;
   if (ui.ItemInfoShown) {
-    if (Is(ctx, KeyCode, kClose) || Is(ctx, KeyCode, kCloseMessage2) || Is(ctx, KeyCode, kCloseMessage1)) {
+    if (IsBoundKey(ctx, KeyCode, kClose) || IsBoundKey(ctx, KeyCode, kCloseMessage2) || IsBoundKey(ctx, KeyCode, kCloseMessage1)) {
       RedrawWindowFromSkin(ctx);
       list.Refresh();
       ui.ItemInfoShown = false;
@@ -200,21 +197,21 @@ void InventoryPageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
     }
     return;
   }
-  if (Is(ctx, KeyCode, kSkillsWindowKey) || Is(ctx, KeyCode, kClose) || Is(ctx, KeyCode, kInventoryWindowKey)) {
+  if (IsBoundKey(ctx, KeyCode, kSkillsWindowKey) || IsBoundKey(ctx, KeyCode, kClose) || IsBoundKey(ctx, KeyCode, kInventoryWindowKey)) {
     ClosePage(ctx);
     return;
   }
-  if (Is(ctx, KeyCode, kDrop)) {
+  if (IsBoundKey(ctx, KeyCode, kDrop)) {
     Drop(ctx);
-  } else if (Is(ctx, KeyCode, kItemInfo)) {
+  } else if (IsBoundKey(ctx, KeyCode, kItemInfo)) {
     DrawItemInfoBox(ctx, list.SelectedList());
     ui.ItemInfoShown = true;
-  } else if (Is(ctx, KeyCode, kConfirm)) {
+  } else if (IsBoundKey(ctx, KeyCode, kConfirm)) {
     Confirm(ctx);
   } else {
     bool shortcut = false;
     for (size_t s = 0; s < kItemShortcuts; ++s) {
-      if (Is(ctx, KeyCode, kFirstItemShortcut + s)) {
+      if (IsBoundKey(ctx, KeyCode, kFirstItemShortcut + s)) {
         SetItemShortcut(ctx, s);
         shortcut = true;
         break;

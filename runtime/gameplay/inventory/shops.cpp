@@ -20,13 +20,14 @@
 #include "runtime/world/world_lookups.h"
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/startup/key_bindings.h"
 
 namespace velna::runtime {
 namespace {
 
 constexpr size_t kListUp = 12;
 constexpr size_t kListDown = 13;
-constexpr size_t kItemInfo = 34;
+constexpr size_t kShopItemInfo = 34;
 constexpr int32_t kListUpStroke = 0;
 constexpr int32_t kListDownStroke = 1;
 
@@ -53,19 +54,15 @@ constexpr size_t kSellQuestion = 89;
 constexpr size_t kSold = 90;
 constexpr size_t kNothingToSell = 91;
 
-bool Is(const RuntimeContext& ctx, int16_t KeyCode, size_t Binding) {
-  return KeyCode == ctx.Resources.KeyCodes[Binding];
-}
-
-void Say(RuntimeContext& ctx, const std::string& Text) { ShowItemWindowMessage(ctx, Text); }
-void PlayBasicSound(RuntimeContext& ctx) { ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound); }
+void SayInShop(RuntimeContext& ctx, const std::string& Text) { ShowItemWindowMessage(ctx, Text); }
+void PlayShopSound(RuntimeContext& ctx) { ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound); }
 
 const ItemRecord* ItemNamed(RuntimeContext& ctx, const std::string& Name) {
   const int16_t i = FindItemIndex(ctx, Name);
   return ItemExists(ctx, i) ? &ctx.Game.Items[static_cast<size_t>(i)] : nullptr;
 }
 
-void RedrawWindowFromSkin(RuntimeContext& ctx) {
+void RedrawShopWindow(RuntimeContext& ctx) {
   ResourceState& r = ctx.Resources;
   if (r.InventoryWindowSurface && r.InventorySkin) r.InventoryWindowSurface->BLTFast(*r.InventorySkin, 0, 0);
 }
@@ -99,24 +96,24 @@ void RunShopPump(RuntimeContext& ctx) {
 bool CommonKey(RuntimeContext& ctx, int16_t KeyCode, clsLists& List, size_t Prompt) {
   InterfaceState& ui = ctx.Ui;
   if (ui.ItemInfoShown) {
-    if (Is(ctx, KeyCode, binding::kConfirm) || Is(ctx, KeyCode, kItemInfo) || Is(ctx, KeyCode, binding::kCancel)) {
-      RedrawWindowFromSkin(ctx);
+    if (IsBoundKey(ctx, KeyCode, binding::kConfirm) || IsBoundKey(ctx, KeyCode, kShopItemInfo) || IsBoundKey(ctx, KeyCode, binding::kCancel)) {
+      RedrawShopWindow(ctx);
       List.Refresh();
       ui.ItemInfoShown = false;
       ctx.Systems.DrawEquipmentSlots(ctx);
       DrawMoneyLabel(ctx, 0);
-      Say(ctx, Caption(ctx, Prompt));
+      SayInShop(ctx, Caption(ctx, Prompt));
     }
     return true;
   }
-  if (Is(ctx, KeyCode, kItemInfo)) {
+  if (IsBoundKey(ctx, KeyCode, kShopItemInfo)) {
     DrawItemInfoBox(ctx, List.SelectedList());
     ui.ItemInfoShown = true;
-  } else if (Is(ctx, KeyCode, kListUp)) {
+  } else if (IsBoundKey(ctx, KeyCode, kListUp)) {
     List.ListKeyStroke(kListUpStroke);
-  } else if (Is(ctx, KeyCode, kListDown)) {
+  } else if (IsBoundKey(ctx, KeyCode, kListDown)) {
     List.ListKeyStroke(kListDownStroke);
-  } else if (Is(ctx, KeyCode, binding::kCancel)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kCancel)) {
     CloseInventoryWindow(ctx);
   } else {
     return false;
@@ -127,7 +124,7 @@ bool CommonKey(RuntimeContext& ctx, int16_t KeyCode, clsLists& List, size_t Prom
 void Buy(RuntimeContext& ctx) {
   GameState& g = ctx.Game;
   if (g.InventoryCount >= kFullInventory) {
-    Say(ctx, Caption(ctx, kInventoryFull));
+    SayInShop(ctx, Caption(ctx, kInventoryFull));
     return;
   }
   const std::string name = ctx.Widgets.ShopList.SelectedList();
@@ -137,14 +134,14 @@ void Buy(RuntimeContext& ctx) {
   const std::string sound = item->ItemSound;
   if (!AskYes(ctx, Caption(ctx, kBuyYes), Caption(ctx, kBuyNo), name + Caption(ctx, kBuyQuestion))) return;
   if (g.Money < price) {
-    Say(ctx, Caption(ctx, kTooLittleMoney));
-    PlayBasicSound(ctx);
+    SayInShop(ctx, Caption(ctx, kTooLittleMoney));
+    PlayShopSound(ctx);
     return;
   }
   // The item is added first: a full record or a get hook that refuses costs nothing.
   if (!AddItemToInventory(ctx, name, "", nullptr, false, false)) return;
   g.Money -= price;
-  Say(ctx, name + Caption(ctx, kBought));
+  SayInShop(ctx, name + Caption(ctx, kBought));
   DrawMoneyLabel(ctx, 0);
   ctx.Systems.PlaySound(ctx, sound);
 }
@@ -156,8 +153,8 @@ void Sell(RuntimeContext& ctx) {
   const ItemRecord* item = ItemNamed(ctx, name);
   const int32_t price = item ? item->Price : 0;
   if (list.SelectedTip() == Caption(ctx, kEquippedCaption) || price == 0) {
-    Say(ctx, name + Caption(ctx, kCannotSell));
-    PlayBasicSound(ctx);
+    SayInShop(ctx, name + Caption(ctx, kCannotSell));
+    PlayShopSound(ctx);
     return;
   }
   const int32_t half = price / 2;
@@ -165,7 +162,7 @@ void Sell(RuntimeContext& ctx) {
   const std::string question = name + "은/는 " + Caption(ctx, kCurrencyCaption) + " " + std::to_string(half) + " " +
                                Caption(ctx, kSellQuestion);
   const bool yes = AskYes(ctx, Caption(ctx, kSellYes), Caption(ctx, kSellNo), question);
-  RedrawWindowFromSkin(ctx);
+  RedrawShopWindow(ctx);
   list.Refresh();
   ctx.Systems.DrawEquipmentSlots(ctx);
   if (!yes) return;
@@ -174,7 +171,7 @@ void Sell(RuntimeContext& ctx) {
   if (g.InventoryCount >= before) return;  // the piece did not leave the record: no pay
   g.Money = static_cast<int32_t>(std::min<int64_t>(int64_t{g.Money} + half, std::numeric_limits<int32_t>::max()));
   ctx.Systems.PlaySound(ctx, sound);
-  Say(ctx, name + Caption(ctx, kSold));
+  SayInShop(ctx, name + Caption(ctx, kSold));
   DrawMoneyLabel(ctx, 0);
 }
 
@@ -202,7 +199,7 @@ void OpenShopBuy(RuntimeContext& ctx, const std::array<std::string, kShopItems>&
   ctx.Ui.MenuPage = kBuyPage;
   shop.Refresh();
   DrawMoneyLabel(ctx, 0);
-  Say(ctx, Caption(ctx, kBuyPrompt));
+  SayInShop(ctx, Caption(ctx, kBuyPrompt));
   RunShopPump(ctx);
 }
 
@@ -216,7 +213,7 @@ void OpenShopSell(RuntimeContext& ctx) {
   list.Refresh();
   ctx.Ui.MenuPage = kSellPage;
   DrawMoneyLabel(ctx, 0);
-  Say(ctx, Caption(ctx, kSellPrompt));
+  SayInShop(ctx, Caption(ctx, kSellPrompt));
   ctx.Systems.DrawEquipmentSlots(ctx);
   RunShopPump(ctx);
 }
@@ -224,29 +221,29 @@ void OpenShopSell(RuntimeContext& ctx) {
 void StorePageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   clsLists& shop = ctx.Widgets.ShopList;
   if (CommonKey(ctx, KeyCode, shop, kBuyPrompt)) return;
-  if (Is(ctx, KeyCode, binding::kConfirm)) {
+  if (IsBoundKey(ctx, KeyCode, binding::kConfirm)) {
     Buy(ctx);
     const std::string message = ctx.Gameplay.ItemWindowLabel.Caption();
-    RedrawWindowFromSkin(ctx);
+    RedrawShopWindow(ctx);
     ctx.Systems.DrawEquipmentSlots(ctx);
     DrawMoneyLabel(ctx, 0);
-    Say(ctx, message);
+    SayInShop(ctx, message);
     return;
   }
-  Say(ctx, Caption(ctx, kBuyPrompt));
+  SayInShop(ctx, Caption(ctx, kBuyPrompt));
 }
 
 void SellPageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   clsLists& list = ctx.Widgets.InventoryList;
   if (CommonKey(ctx, KeyCode, list, kSellPrompt)) return;
-  if (Is(ctx, KeyCode, binding::kConfirm)) {
+  if (IsBoundKey(ctx, KeyCode, binding::kConfirm)) {
     Sell(ctx);
     if (list.GetListsNumber() < 1) CloseInventoryWindow(ctx);
     if (ctx.Game.PlayerRecords[0].Inventory[0].empty() && ctx.Ui.MenuPage == 0)
       ctx.Systems.ShowBalloonMessage(ctx, Caption(ctx, kNothingToSell), kNothingLeftSeconds, 0, 0, false);
     return;
   }
-  Say(ctx, Caption(ctx, kSellPrompt));
+  SayInShop(ctx, Caption(ctx, kSellPrompt));
   DrawMoneyLabel(ctx, 0);
 }
 

@@ -25,7 +25,7 @@
 namespace velna::runtime {
 namespace {
 
-constexpr int32_t kPlayerSlots = 8;
+constexpr int32_t kCommandPlayerSlots = 8;
 
 // A whole number read through 32 bits that must fit a byte.
 uint8_t ByteThrough32(std::string_view text) {
@@ -85,7 +85,7 @@ void CharImage(CommandCall& c) {
     if (list.front() == 0)
       ctx.Game.PlayerRecords[0].ImageFile = image;
     else
-      ScriptNpcRecord(ctx, k - kPlayerSlots).ImageFile = image;
+      ScriptNpcRecord(ctx, k - kCommandPlayerSlots).ImageFile = image;
   }
 }
 
@@ -101,7 +101,7 @@ void Visible(CommandCall& c) {
     ch.Visible(shown);
     ch.RemarkMyPos();
     ch.ResetMyPos(script::UpperAscii(flag) == "FALSE", false);
-    if (list.front() != 0) ScriptNpcRecord(ctx, k - kPlayerSlots).Visible = shown;
+    if (list.front() != 0) ScriptNpcRecord(ctx, k - kCommandPlayerSlots).Visible = shown;
   }
 }
 
@@ -125,9 +125,9 @@ void MoveType(CommandCall& c) {
     clsCharacters& ch = ScriptCharacter(ctx, k);
     const uint8_t type = ByteThrough32(c.Arg(2));
     ch.MoveType(type);
-    ScriptNpcRecord(ctx, k - kPlayerSlots).MoveType = type;
+    ScriptNpcRecord(ctx, k - kCommandPlayerSlots).MoveType = type;
     // A new way of moving ends a walk along a path.
-    if (k >= kPlayerSlots && ch.GoThereDirection() != 0) ch.GoThereDirection(0);
+    if (k >= kCommandPlayerSlots && ch.GoThereDirection() != 0) ch.GoThereDirection(0);
   }
 }
 
@@ -139,7 +139,7 @@ void SkipRate(CommandCall& c) {
     clsCharacters& ch = ScriptCharacter(ctx, k);
     const uint8_t rate = ByteThrough32(c.Arg(2));
     ch.SkipRate(rate);
-    ScriptNpcRecord(ctx, k - kPlayerSlots).SkipRate = rate;
+    ScriptNpcRecord(ctx, k - kCommandPlayerSlots).SkipRate = rate;
   }
 }
 
