@@ -18,7 +18,7 @@ namespace velna::runtime {
 namespace {
 
 namespace b = binding;
-constexpr size_t kSkip = 14, kExamine = 25;
+constexpr size_t kSkip = 14, kChoiceDown = 18, kConfirm = 19, kExamine = 25;
 constexpr int32_t kGap = 6;  // fine cells walked before the bodies meet
 
 struct Approach {
@@ -76,6 +76,14 @@ struct Talker : testing::DemoFighter {
 
   void Frame() {
     ++frames;
+    // Asked again whether ready, the instructor hears "not yet" (the second answer): the
+    // arena stays at peace for the next approach.
+    if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
+      if (--cooldown > 0) return;
+      Tap(c.Ui.MenuSelected == 2 ? kConfirm : kChoiceDown);
+      cooldown = 3;
+      return;
+    }
     const bool box = c.Ui.ConvMsgShown || c.Ui.DescriptShown || c.Ui.MenuWindowOpen;
     Hold(kSkip, box);
     if (box) return;
