@@ -9,12 +9,17 @@
 #include <new>
 #include <optional>
 
+#include "platform/sys/program_end.h"
+#include "platform/sys/termination_signals.h"
+
 namespace velna::fs {
 namespace {
 
 // The first head ReadFileUntil tries, and how much each further one grows.
 constexpr uint64_t kFirstHead = 64 * 1024;
 constexpr uint64_t kHeadGrowth = 4;
+// A read this long at most goes by before the reader looks for a termination signal.
+constexpr size_t kChunkBytes = size_t{8} << 20;
 
 // An open file, closed on every way out.
 class OpenFile {
@@ -56,7 +61,10 @@ ReadStatus ReadUpTo(int fd, std::vector<uint8_t>& out, uint64_t want) {
   }
   size_t got = have;
   while (got < out.size()) {
-    const ssize_t n = ::pread(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+    // A large file on a slow disk keeps the program from every other place it looks.
+    if (sys::TerminationSignals::Arrived()) throw sys::ProgramEnd(0, "ended by a signal during a read");
+    const size_t chunk = std::min(out.size() - got, kChunkBytes);
+    const ssize_t n = ::pread(fd, out.data() + got, chunk, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return ReadStatus::Unreadable;
     if (n == 0) break;

@@ -8,7 +8,9 @@
 
 namespace velna::fs {
 
-// What a bounded read found. The file is opened read-only and never created.
+// What a bounded read found. The file is opened read-only and never created. A termination
+// signal that comes while a file is read ends the program there (sys::ProgramEnd(0)): a large
+// file on a slow disk would hold it past the signal, and nothing half-read is kept.
 enum class ReadStatus {
   Ok,
   Missing,      // no such file

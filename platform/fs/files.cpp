@@ -4,11 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <system_error>
+
+#include "platform/sys/program_end.h"
+#include "platform/sys/termination_signals.h"
 
 namespace velna::fs {
 namespace {
@@ -16,6 +20,8 @@ namespace {
 // mkstemp replaces these with letters and digits.
 constexpr std::string_view kTempSuffix = "XXXXXX";
 constexpr auto kStaleAfter = std::chrono::minutes(10);
+// A read this long at most goes by before the reader looks for a termination signal.
+constexpr std::streamsize kReadChunk = std::streamsize{8} << 20;
 
 // "." + the target's name + "." : what every temporary of the target starts with.
 std::string TempPrefix(const Path& target) { return "." + target.filename().string() + "."; }
@@ -40,7 +46,13 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path) {
   if (size < 0) return std::nullopt;
   bytes.resize(static_cast<size_t>(size));
   in.seekg(0);
-  if (size > 0 && !in.read(reinterpret_cast<char*>(bytes.data()), size)) return std::nullopt;
+  for (std::streamsize got = 0; got < size;) {
+    // A large file on a slow disk keeps the program from every other place it looks.
+    if (sys::TerminationSignals::Arrived()) throw sys::ProgramEnd(0, "ended by a signal during a read");
+    const std::streamsize chunk = std::min<std::streamsize>(size - got, kReadChunk);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()) + got, chunk)) return std::nullopt;
+    got += chunk;
+  }
   return bytes;
 }
 

@@ -6,12 +6,14 @@
 namespace velna::sys {
 
 // SIGTERM and SIGINT as a TerminationRequest: the handler only notes the signal, and the
-// program's waits see it and end the program as its quit command does.
+// program's waits see it and end the program as its quit command does. An interrupted call
+// is not restarted, so a call that could block for ever gives way to the signal.
 // One at a time in a process: a signal handler has nowhere but a global to write to. The
 // handlers found before come back when it goes.
 class TerminationSignals final : public TerminationRequest {
  public:
-  TerminationSignals();
+  // With `wake_fd`, the handler also writes a byte to it, for a loop that sleeps on it.
+  explicit TerminationSignals(int wake_fd = -1);
   ~TerminationSignals() override;
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -19,6 +21,10 @@ class TerminationSignals final : public TerminationRequest {
   // False when another one is installed.
   bool Installed() const { return installed_; }
   bool Requested() const override;
+
+  // Whether a signal came to the one installed, asked where no object reaches (a read
+  // loop between its chunks).
+  static bool Arrived();
 
   // While one lives, the program waits where it cannot look (a dialog that a child process
   // shows and the program waits on): a signal then ends the process at once with `exit_code`,

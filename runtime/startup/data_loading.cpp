@@ -34,7 +34,7 @@ void CheckRead(RuntimeContext& ctx, std::string_view file, const DataFileResult&
 
 [[noreturn]] void EndWithBox(RuntimeContext& ctx, const std::string& text, ui::MsgIcon icon,
                              std::string_view title) {
-  ctx.MessageBoxes().Show(text, icon, ui::MsgButtons::Ok, title);
+  ctx.MessageBoxes().ShowBeforeEnd(1, text, icon, ui::MsgButtons::Ok, title);
   throw sys::ProgramEnd(1, text);
 }
 
