@@ -66,8 +66,8 @@ bool TerminationSignals::Requested() const { return installed_ && g_state.reques
 
 bool TerminationSignals::Arrived() { return g_state.installed.load() && g_state.requested.load(); }
 
-TerminationSignals::EndAtOnce::EndAtOnce(const TerminationSignals* signals, int exit_code) {
-  if (!signals || !signals->installed_ || exit_code < 0) return;
+TerminationSignals::EndAtOnce::EndAtOnce(const TerminationSignals* watch, int exit_code) {
+  if (!watch || !watch->installed_ || exit_code < 0) return;
   g_state.end_at_once.store(exit_code);
   armed_ = true;
   // A signal that came just before would otherwise wait for the end of the dialog.

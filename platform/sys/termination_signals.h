@@ -31,7 +31,7 @@ class TerminationSignals final : public TerminationRequest {
   // as does one that came before. Nothing the program keeps on disk is half-written there.
   class EndAtOnce {
    public:
-    EndAtOnce(const TerminationSignals* signals, int exit_code);
+    EndAtOnce(const TerminationSignals* watch, int exit_code);
     ~EndAtOnce();
     EndAtOnce(const EndAtOnce&) = delete;
     EndAtOnce& operator=(const EndAtOnce&) = delete;
