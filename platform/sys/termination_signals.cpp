@@ -16,6 +16,7 @@ struct HandlerState {
   std::atomic<bool> requested{false};
   std::atomic<int> end_at_once{-1};
   std::atomic<int> wake_fd{-1};
+  std::atomic<bool> taken_up{false};
 };
 HandlerState g_state;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
@@ -39,6 +40,7 @@ TerminationSignals::TerminationSignals(int wake_fd) {
   bool expected = false;
   if (!g_state.installed.compare_exchange_strong(expected, true)) return;
   g_state.requested.store(false);
+  g_state.taken_up.store(false);
   g_state.end_at_once.store(-1);
   g_state.wake_fd.store(wake_fd);
   struct sigaction action {};
@@ -64,7 +66,11 @@ TerminationSignals::~TerminationSignals() {
 
 bool TerminationSignals::Requested() const { return installed_ && g_state.requested.load(); }
 
-bool TerminationSignals::Arrived() { return g_state.installed.load() && g_state.requested.load(); }
+bool TerminationSignals::Arrived() {
+  return g_state.installed.load() && g_state.requested.load() && !g_state.taken_up.load();
+}
+
+void TerminationSignals::EndTakenUp() { g_state.taken_up.store(true); }
 
 TerminationSignals::EndAtOnce::EndAtOnce(const TerminationSignals* watch, int exit_code) {
   if (!watch || !watch->installed_ || exit_code < 0) return;

@@ -25,6 +25,9 @@ class TerminationSignals final : public TerminationRequest {
   // Whether a signal came to the one installed, asked where no object reaches (a read
   // loop between its chunks).
   static bool Arrived();
+  // The program has taken up the end a signal asked for and runs its own end steps, which
+  // may read: Arrived() is false from now on.
+  static void EndTakenUp();
 
   // While one lives, the program waits where it cannot look (a dialog that a child process
   // shows and the program waits on): a signal then ends the process at once with `exit_code`,
