@@ -7,6 +7,7 @@
 #include "editor/shell/termination_signal.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/sys/program_end.h"
+#include "platform/sys/termination_signals.h"
 
 namespace velna::editor {
 
@@ -19,6 +20,8 @@ std::string WriteFilesAtEnd(EditorContext& ctx) {
 }
 
 void EndOnTermination(EditorContext& ctx) {
+  // Its steps read the settings: a read must not take them for the end's own interruption.
+  sys::TerminationSignals::EndTakenUp();
   if (ctx.Forms.IsLoaded<frmMain>()) {
     bool cancel = false;
     ctx.Forms.Get<frmMain>().Form_QueryUnload(cancel, vbFormCode);

@@ -1,15 +1,19 @@
 #pragma once
-#include <csignal>
 #include <functional>
 #include <memory>
 
 class QSocketNotifier;
 
+namespace velna::sys {
+class TerminationSignals;
+}
+
 namespace velna::editor {
 
-// SIGTERM and SIGINT turned into a call on the toolkit's loop. The handler only writes a
-// byte to a pipe whose reading end the loop watches; OnSignal runs there (once for the
-// signals that came together).
+// SIGTERM and SIGINT turned into a call on the toolkit's loop. The handler (the platform's)
+// notes the signal, so work that keeps the loop from running can look for it between its
+// steps, and writes a byte to a pipe whose reading end the loop watches; OnSignal runs there
+// (once for the signals that came together).
 // One at a time in a process: a signal handler has nowhere but a global to write to. The
 // handlers found before come back when it goes.
 class TerminationSignal {
@@ -27,8 +31,7 @@ class TerminationSignal {
 
   std::function<void()> on_signal_;
   int pipe_[2] = {-1, -1};
-  struct sigaction old_term_ {};
-  struct sigaction old_int_ {};
+  std::unique_ptr<sys::TerminationSignals> signals_;
   bool installed_ = false;
   std::unique_ptr<QSocketNotifier> notifier_;
 };

@@ -165,9 +165,9 @@ void clsDirectDraw::ReleaseDC() { CurrentDC_ = nullptr; }
 [[noreturn]] void clsDirectDraw::FatalBox(const std::string& text, bool critical) {
   if (DirectDraw_) {
     if (critical)
-      DirectDraw_->MessageBoxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok);
+      DirectDraw_->MessageBoxes().ShowBeforeEnd(1, text, ui::MsgIcon::Critical, ui::MsgButtons::Ok);
     else
-      DirectDraw_->MessageBoxes().Show(text, ui::MsgIcon::Exclamation, ui::MsgButtons::OkCancel);
+      DirectDraw_->MessageBoxes().ShowBeforeEnd(1, text, ui::MsgIcon::Exclamation, ui::MsgButtons::OkCancel);
   }
   // An end through an error: the program's exit status says so.
   throw sys::ProgramEnd(1, text);

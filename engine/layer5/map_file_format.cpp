@@ -33,8 +33,7 @@ void EndOnBadMapFile(Host& host, const fs::Path& path) {
   ui::MessageBoxService* boxes = host.MessageBoxes;
   if (!boxes && host.DirectDraw) boxes = &host.DirectDraw->MessageBoxes();
   if (boxes) {
-    boxes->Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok,
-                "Kestrovane Games Layer 5 Game Engine");
+    boxes->ShowBeforeEnd(1, text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, "Kestrovane Games Layer 5 Game Engine");
   }
   throw sys::ProgramEnd(1, "not a map file: " + path.string());
 }

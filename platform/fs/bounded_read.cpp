@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <new>
 
+#include "platform/sys/program_end.h"
+#include "platform/sys/termination_signals.h"
+
 namespace velna::fs {
 namespace {
 
@@ -16,6 +19,8 @@ constexpr uint64_t kHeadGrowth = 4;
 // allocation per read, none copied as the head grows. Past this the room grows with the head,
 // so a huge padded file that its first head settles takes no more address space than it reads.
 constexpr uint64_t kRoomAtOnce = uint64_t{64} << 20;
+// A read this long at most goes by before the reader looks for a termination signal.
+constexpr size_t kChunkBytes = size_t{8} << 20;
 
 const ReadAt& Pread() {
   static const ReadAt pread = [](int fd, void* buffer, size_t n, off_t at) { return ::pread(fd, buffer, n, at); };
@@ -41,7 +46,10 @@ ReadStatus ReadUpTo(int fd, std::vector<uint8_t>& out, uint64_t want, const Read
   size_t got = out.size();
   out.resize(static_cast<size_t>(want));  // within the room reserved: no allocation, no copy
   while (got < out.size()) {
-    const ssize_t n = read_at(fd, out.data() + got, out.size() - got, static_cast<off_t>(got));
+    // A large file on a slow disk keeps the program from every other place it looks.
+    if (sys::TerminationSignals::Arrived()) throw sys::ProgramEnd(0, "ended by a signal during a read");
+    const size_t chunk = std::min(out.size() - got, kChunkBytes);
+    const ssize_t n = read_at(fd, out.data() + got, chunk, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       out.resize(got);

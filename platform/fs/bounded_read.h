@@ -13,7 +13,9 @@
 namespace velna::fs {
 
 // Every read opens the file through OpenForReading: a FIFO, device or folder in a file's
-// place is Unreadable at once, never waited on.
+// place is Unreadable at once, never waited on. A termination signal that comes while a file
+// is read ends the program there (sys::ProgramEnd(0)): a large file on a slow disk would hold
+// it past the signal, and nothing half-read is kept.
 struct FileBytes {
   ReadStatus Status = ReadStatus::Ok;
   std::vector<uint8_t> Bytes;

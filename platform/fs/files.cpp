@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <limits>
@@ -18,6 +19,8 @@ namespace {
 // mkstemp replaces these with letters and digits.
 constexpr std::string_view kTempSuffix = "XXXXXX";
 constexpr auto kStaleAfter = std::chrono::minutes(10);
+// A read this long at most goes by before the reader looks for a termination signal.
+constexpr std::streamsize kReadChunk = std::streamsize{8} << 20;
 
 // "." + the target's name + "." : what every temporary of the target starts with.
 std::string TempPrefix(const Path& target) { return "." + target.filename().string() + "."; }

@@ -11,6 +11,7 @@ namespace velna::fs {
 using Path = std::filesystem::path;
 
 // Whole-file read, read-only; never creates the file. nullopt when missing or unreadable.
+// A termination signal ends the program during the read, as the bounded reads do.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path);
 
 // Writes the bytes to a temporary file in the target's folder and renames it over the

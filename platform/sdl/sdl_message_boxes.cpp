@@ -44,6 +44,7 @@ bool OnlyDriversShowingNothing(std::string_view list) {
 }
 
 constexpr size_t kUnshownLineBytes = 1000;
+constexpr int kShowsOfAnUnclosableBox = 3;
 
 }  // namespace
 
@@ -80,7 +81,7 @@ MsgAnswer SdlMessageBoxes::ShowBoxWithDefault(std::string_view title, std::strin
 MsgAnswer SdlMessageBoxes::Ask(std::string_view title, std::string_view text, ui::MsgIcon icon, MsgButtons buttons,
                                size_t default_index) {
   // An end was asked for: nothing more is asked of anyone.
-  if (termination_ && termination_->Requested()) throw sys::ProgramEnd(0, "ended by a signal");
+  if (termination_ && termination_->Requested()) throw sys::ProgramEnd(EndCode(), "ended by a signal");
   const std::vector<BoxButton> list = ButtonsOf(buttons);
   if (default_index >= list.size()) default_index = 0;
   const bool display = HasDisplay();
@@ -100,20 +101,31 @@ MsgAnswer SdlMessageBoxes::Ask(std::string_view title, std::string_view text, ui
     data.message = text_z.c_str();
     data.numbuttons = static_cast<int>(sdl_buttons.size());
     data.buttons = sdl_buttons.data();
-    int id = -1;
-    bool ran = false;
-    {
-      // The dialog's wait cannot look for a signal: one ends the program there.
-      sys::TerminationSignals::EndAtOnce at_once(termination_, 0);
-      ran = RunDialog(data, id);
-    }
-    if (ran) {
+    // A box closed by its window's close box answers as Escape does; one that Escape cannot
+    // close is shown again, a few times: a dialog program that gives back no button at once,
+    // every time, has shown nothing.
+    for (int shows = 0; shows < kShowsOfAnUnclosableBox; ++shows) {
+      int id = -1;
+      bool ran = false;
+      {
+        // The dialog's wait cannot look for a signal: one ends the program there.
+        sys::TerminationSignals::EndAtOnce at_once(termination_, EndCode());
+        ran = RunDialog(data, id);
+      }
+      if (!ran) break;
       for (const BoxButton& b : list)
         if (static_cast<int>(b.answer) == id) return b.answer;
+      if (const auto closed = ClosedAnswer(buttons)) return *closed;
     }
   }
   if (display && fallback_) {
-    if (const auto answer = fallback_(title, text, icon, buttons)) return *answer;
+    try {
+      if (const auto answer = fallback_(title, text, icon, buttons)) return *answer;
+    } catch (const sys::ProgramEnd&) {
+      // The box in the game window ended on a signal as a quit; a failure still ends as one.
+      if (termination_ && termination_->Requested()) throw sys::ProgramEnd(EndCode(), "ended by a signal");
+      throw;
+    }
   }
   // Nobody can be asked: the text still reaches the user, and the default button answers.
   Unshown(title, text);

@@ -30,12 +30,14 @@ using BoxFallback = std::function<std::optional<ui::MsgAnswer>(std::string_view 
                                                                ui::MsgIcon icon, ui::MsgButtons buttons)>;
 
 // Message boxes through SDL's own dialog, over the game window when one is given. The dialog
-// is asked for only where one can be seen; a dialog that cannot be shown, or that gives back
-// no button (a dialog program that could not open its window reports just that), counts as
-// not shown: the fallback shows the box while a display can be seen, else its text goes to
-// stderr and the default button answers. A box is shown once: nothing asks again.
-// With `termination`, a termination signal ends the program from a box: as ProgramEnd(0)
-// when it came before the box, at once while the system's dialog is open.
+// is asked for only where one can be seen. A dialog closed by its window's close box answers
+// as Escape would; one that Escape cannot close is shown again. A dialog that cannot be
+// shown, or that gives back no button time after time, counts as not shown: the fallback
+// shows the box while a display can be seen, else its text goes to stderr and the default
+// button answers.
+// With `termination`, a termination signal ends the program from a box: as ProgramEnd when it
+// came before the box, at once while the system's dialog is open; with the code of a box
+// shown before a failure's end (ShowBeforeEnd), else 0.
 class SdlMessageBoxes : public ui::MessageBoxService {
  public:
   explicit SdlMessageBoxes(std::string program_title, const SdlGameWindow* parent = nullptr,
@@ -43,6 +45,7 @@ class SdlMessageBoxes : public ui::MessageBoxService {
       : MessageBoxService(std::move(program_title)), parent_(parent), termination_(termination) {}
 
   void SetFallback(BoxFallback fallback) { fallback_ = std::move(fallback); }
+  bool CanShow() const override { return HasDisplay(); }
 
  protected:
   ui::MsgAnswer ShowBox(std::string_view title, std::string_view text, ui::MsgIcon icon,

@@ -6,12 +6,14 @@
 namespace velna::sys {
 
 // SIGTERM and SIGINT as a TerminationRequest: the handler only notes the signal, and the
-// program's waits see it and end the program as its quit command does.
+// program's waits see it and end the program as its quit command does. An interrupted call
+// is not restarted, so a call that could block for ever gives way to the signal.
 // One at a time in a process: a signal handler has nowhere but a global to write to. The
 // handlers found before come back when it goes.
 class TerminationSignals final : public TerminationRequest {
  public:
-  TerminationSignals();
+  // With `wake_fd`, the handler also writes a byte to it, for a loop that sleeps on it.
+  explicit TerminationSignals(int wake_fd = -1);
   ~TerminationSignals() override;
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
@@ -20,12 +22,19 @@ class TerminationSignals final : public TerminationRequest {
   bool Installed() const { return installed_; }
   bool Requested() const override;
 
+  // Whether a signal came to the one installed, asked where no object reaches (a read
+  // loop between its chunks).
+  static bool Arrived();
+  // The program has taken up the end a signal asked for and runs its own end steps, which
+  // may read: Arrived() is false from now on.
+  static void EndTakenUp();
+
   // While one lives, the program waits where it cannot look (a dialog that a child process
   // shows and the program waits on): a signal then ends the process at once with `exit_code`,
   // as does one that came before. Nothing the program keeps on disk is half-written there.
   class EndAtOnce {
    public:
-    EndAtOnce(const TerminationSignals* signals, int exit_code);
+    EndAtOnce(const TerminationSignals* watch, int exit_code);
     ~EndAtOnce();
     EndAtOnce(const EndAtOnce&) = delete;
     EndAtOnce& operator=(const EndAtOnce&) = delete;

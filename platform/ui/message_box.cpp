@@ -10,7 +10,7 @@ MsgAnswer ScriptedMessageBoxes::ShowBox(std::string_view title, std::string_view
 MsgAnswer ScriptedMessageBoxes::ShowBoxWithDefault(std::string_view title, std::string_view text,
                                                    MsgIcon icon, MsgButtons buttons,
                                                    MsgDefault default_button) {
-  shown_.push_back({std::string(title), std::string(text), icon, buttons, default_button});
+  shown_.push_back({std::string(title), std::string(text), icon, buttons, default_button, EndCode()});
   if (answers_.empty()) throw UnexpectedMessageBox(std::string(text));
   MsgAnswer a = answers_.front();
   answers_.pop_front();

@@ -26,9 +26,30 @@ class MessageBoxService {
     if (default_button == MsgDefault::Button1) return ShowBox(shown_title, text, icon, buttons);
     return ShowBoxWithDefault(shown_title, text, icon, buttons, default_button);
   }
+  // A box after which the program ends with `exit_code` (a failure): an end asked from
+  // outside while it is up ends the program with that code too, so a failure reads as one
+  // however it ends.
+  MsgAnswer ShowBeforeEnd(int exit_code, std::string_view text, MsgIcon icon = MsgIcon::None,
+                          MsgButtons buttons = MsgButtons::Ok, std::string_view title = {}) {
+    const int outer = end_code_;
+    end_code_ = exit_code;
+    struct Restore {
+      int& code;
+      int value;
+      ~Restore() { code = value; }
+    } restore{end_code_, outer};
+    return Show(text, icon, buttons, title);
+  }
   const std::string& ProgramTitle() const { return program_title_; }
+  // Whether a box shown now can be seen by anyone. Where none can, what a program only tells
+  // (its command-line help) is better printed.
+  virtual bool CanShow() const { return true; }
 
  protected:
+  // The exit code of an end asked from outside while the box being shown is up: 0 unless
+  // it was shown by ShowBeforeEnd.
+  int EndCode() const { return end_code_; }
+
   virtual MsgAnswer ShowBox(std::string_view title, std::string_view text, MsgIcon icon,
                             MsgButtons buttons) = 0;
   // A box whose default is not the first button. Services that cannot move the default
@@ -40,6 +61,7 @@ class MessageBoxService {
 
  private:
   std::string program_title_;
+  int end_code_ = 0;
 };
 
 struct ShownBox {
@@ -48,6 +70,7 @@ struct ShownBox {
   MsgIcon icon;
   MsgButtons buttons;
   MsgDefault default_button = MsgDefault::Button1;
+  int end_code = 0;  // the exit code a signal ends the program with while it is up
 };
 
 // Test double: answers from a queue and records every box. A box with no queued answer
@@ -60,6 +83,8 @@ class ScriptedMessageBoxes final : public MessageBoxService {
   void Expect(MsgAnswer answer) { answers_.push_back(answer); }
   const std::vector<ShownBox>& Shown() const { return shown_; }
   size_t Pending() const { return answers_.size(); }
+  void SetCanShow(bool can_show) { can_show_ = can_show; }
+  bool CanShow() const override { return can_show_; }
 
  protected:
   MsgAnswer ShowBox(std::string_view title, std::string_view text, MsgIcon icon,
@@ -70,6 +95,7 @@ class ScriptedMessageBoxes final : public MessageBoxService {
  private:
   std::deque<MsgAnswer> answers_;
   std::vector<ShownBox> shown_;
+  bool can_show_ = true;
 };
 
 class UnexpectedMessageBox : public std::exception {

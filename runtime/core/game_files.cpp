@@ -51,7 +51,7 @@ fs::Path RequireFileIn(RuntimeContext& ctx, const fs::Path& folder, std::string_
   const auto link = game.LinkLeadingOut(name);
   const std::string text = link ? LinkText(*link) : "파일이 없습니다 : " + ShownPath(folder, name);
   ctx.Log("refused as a file of the game folder: " + ShownPath(folder, name));
-  ctx.MessageBoxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+  ctx.MessageBoxes().ShowBeforeEnd(1, text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
   throw sys::ProgramEnd(1, text);
 }
 

@@ -7,14 +7,16 @@
 
 namespace velna::runtime {
 
-void ShowRuntimeMessage(RuntimeContext& ctx, std::string_view Text) {
+void ShowRuntimeMessage(RuntimeContext& ctx, std::string_view Text) { ShowRuntimeMessageBeforeEnd(ctx, Text, 0); }
+
+void ShowRuntimeMessageBeforeEnd(RuntimeContext& ctx, std::string_view Text, int ExitCode) {
   ctx.Run.ModalSuspend = true;
   // Cleared however the box ends, so an end that unwinds through here leaves no stale flag.
   struct Clear {
     bool& flag;
     ~Clear() { flag = false; }
   } clear{ctx.Run.ModalSuspend};
-  ctx.MessageBoxes().Show(Text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+  ctx.MessageBoxes().ShowBeforeEnd(ExitCode, Text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
 }
 
 void SetBattleMode(RuntimeContext& ctx, bool Flag) {

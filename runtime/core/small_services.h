@@ -9,6 +9,9 @@ class RuntimeContext;
 // set, so the world step idles. It never ends the program; callers that must stop end it
 // afterwards.
 void ShowRuntimeMessage(RuntimeContext& ctx, std::string_view Text);
+// The same box where the program ends after it with `ExitCode`: a signal while it is up ends
+// the program with that code too.
+void ShowRuntimeMessageBeforeEnd(RuntimeContext& ctx, std::string_view Text, int ExitCode);
 
 // Battle mode on or off; the mark belongs to the character in slot 0 whatever this
 // machine's player slot is.

@@ -8,6 +8,7 @@
 #include "gamedata/script/script_text.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
+#include "runtime/core/termination_end.h"
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/counter_refs.h"
 #include "runtime/interpreter/event_run.h"
@@ -22,6 +23,9 @@ namespace {
 
 // IF blocks nest at most this deep; depth 0 is outside every block.
 constexpr int32_t kMaxIfDepth = 255;
+// Lines run between two looks for a termination signal: a loop without a wait never reaches
+// the pumps that look, and this many lines take well under a second, saves among them.
+constexpr uint32_t kLinesPerTerminationLook = 16;
 
 void ShowRunFault(RuntimeContext& ctx, const ScriptFault& fault) {
   ctx.Calls.ShowFatalErrorBox(ctx, "에러 : RunEvent()\r\n\r\n" + std::to_string(fault.Code()) +
@@ -59,6 +63,10 @@ class EventRunner {
 
   bool Run() {
     while (position_ != length_ && !ctx_.Run.QuitRequested) {
+      if (++lines_since_look_ == kLinesPerTerminationLook) {
+        lines_since_look_ = 0;
+        EndIfTerminationRequested(ctx_);
+      }
       try {
         if (!Step()) break;
       } catch (const ScriptFault& fault) {
@@ -257,6 +265,7 @@ class EventRunner {
   ScriptLines::Scratch scratch_;
   std::vector<std::string> args_;
   std::vector<std::string> value_;
+  uint32_t lines_since_look_ = 0;
 };
 
 const EventRecord* FindRecord(RuntimeContext& ctx, EventLocation where) {

@@ -43,7 +43,7 @@ void InitDirectSound(RuntimeContext& ctx) {
     ctx.Sound.DeviceOpen = true;
     return;
   }
-  ctx.MessageBoxes().Show(kSoundSystemError, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+  ctx.MessageBoxes().ShowBeforeEnd(1, kSoundSystemError, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
   throw sys::ProgramEnd(1, std::string(kSoundSystemError));
 }
 
@@ -61,10 +61,10 @@ void LoadSoundList(RuntimeContext& ctx) {
     s.SoundBuffers.back() = ctx.Audio().LoadEffect(file, error);
     if (s.SoundBuffers.back() < 0) {
       if (!error.empty()) ctx.Log(file.string() + ": " + error);
-      ctx.MessageBoxes().Show("이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +
-                                  "\r\n\r\n이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 "
-                                  "변환하십시오.",
-                              ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
+      ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +
+                                           "\r\n\r\n이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 "
+                                           "변환하십시오.",
+                                       ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
       throw sys::ProgramEnd(1, "unreadable sound " + file.string());
     }
   }

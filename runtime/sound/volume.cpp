@@ -25,7 +25,8 @@ void InitMixer(RuntimeContext& ctx) {
   s.VolumeMax = ctx.Audio().VolumeMax();
   s.VolumeMin = 0;
   if (s.VolumeMax <= 0) {
-    ctx.MessageBoxes().Show("사운드 시스템 오류입니다", ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+    ctx.MessageBoxes().ShowBeforeEnd(1, "사운드 시스템 오류입니다", ui::MsgIcon::Critical, ui::MsgButtons::Ok,
+                                     kRuntimeTitle);
     throw sys::ProgramEnd(1, "no volume control");
   }
   s.MixerVolume = GetMixerVolume(ctx);

@@ -55,6 +55,51 @@ std::string JoinArguments(int argc, const char* const* argv) {
   return line;
 }
 
+namespace {
+
+// Columns a character of UTF-8 text takes on a screen: Hangul and the wide scripts two.
+size_t Columns(std::string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    n += lead >= 0xE1 ? 2 : 1;  // from U+1100 on
+    i += len;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string WrappedOptionHelpText(size_t columns) {
+  const std::string text = OptionHelpText();
+  std::string out;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    const std::string_view line(text.data() + start, end - start);
+    size_t used = 0;
+    // Words keep the blanks after them, so a trailing blank stays where it was.
+    for (size_t w = 0; w < line.size();) {
+      size_t next = line.find(' ', w);
+      next = next == std::string_view::npos ? line.size() : next + 1;
+      const std::string_view word = line.substr(w, next - w);
+      const size_t width = Columns(word.substr(0, word.find_last_not_of(' ') + 1));
+      if (used > 0 && used + width > columns) {
+        while (!out.empty() && out.back() == ' ') out.pop_back();
+        out += "\r\n";
+        used = 0;
+      }
+      out += word;
+      used += Columns(word);
+      w = next;
+    }
+    if (end < text.size()) out += "\r\n";
+    start = end + 2;
+  }
+  return out;
+}
+
 std::string OptionHelpText() {
   static constexpr std::string_view kParagraphs[] = {
       "runtime.exe [/?] [/D] [/W] [/S:맵파일이름] [/M] [/J:IP주소]",

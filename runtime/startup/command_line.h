@@ -36,5 +36,8 @@ std::string JoinArguments(int argc, const char* const* argv);
 
 // The text of the option help box.
 std::string OptionHelpText();
+// The option help with its paragraphs broken at blanks into lines of at most `columns`
+// (a Korean syllable takes two), so the box fits a small screen and a terminal alike.
+std::string WrappedOptionHelpText(size_t columns = 80);
 
 }  // namespace velna::runtime

@@ -29,7 +29,7 @@ fs::GameFolder Game(const RuntimeContext& ctx) { return fs::GameFolder(ctx.Run.G
 
 [[noreturn]] void EndWithBox(RuntimeContext& ctx, const std::string& text, ui::MsgIcon icon,
                              std::string_view title) {
-  ctx.MessageBoxes().Show(text, icon, ui::MsgButtons::Ok, title);
+  ctx.MessageBoxes().ShowBeforeEnd(1, text, icon, ui::MsgButtons::Ok, title);
   throw sys::ProgramEnd(1, text);
 }
 

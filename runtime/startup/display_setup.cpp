@@ -15,8 +15,8 @@ namespace {
 
 [[noreturn]] void DisplayFailed(RuntimeContext& ctx, const std::string& what) {
   ctx.Log("display set-up failed: " + what);
-  ctx.MessageBoxes().Show("화면을 준비할 수 없습니다 : " + what, ui::MsgIcon::Critical, ui::MsgButtons::Ok,
-                          kRuntimeTitle);
+  ctx.MessageBoxes().ShowBeforeEnd(1, "화면을 준비할 수 없습니다 : " + what, ui::MsgIcon::Critical,
+                                   ui::MsgButtons::Ok, kRuntimeTitle);
   throw sys::ProgramEnd(1, "display set-up failed: " + what);
 }
 

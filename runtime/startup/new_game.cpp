@@ -175,7 +175,7 @@ void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, 
     const std::string& event = g.GameInfo.StartPosition.NewGameEvent;
     if (event.empty()) {
       constexpr std::string_view kNoNewGameEvent = "새 게임 이벤트가 없습니다. 종료하겠습니다.";
-      ShowRuntimeMessage(ctx, kNoNewGameEvent);
+      ShowRuntimeMessageBeforeEnd(ctx, kNoNewGameEvent, 1);
       throw sys::ProgramEnd(1, std::string(kNoNewGameEvent));
     }
     ctx.Calls.RunEvent(ctx, event, RunEventArgs{});

@@ -1,5 +1,6 @@
 #include "runtime/startup/runtime_main.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -30,7 +31,7 @@ constexpr std::string_view kProgramName = "velnarun";
 constexpr std::string_view kFullScreenPalette = "mapchips.bmp";
 
 [[noreturn]] void EndWithBox(RuntimeContext& ctx, const std::string& text, int code) {
-  ctx.MessageBoxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+  ctx.MessageBoxes().ShowBeforeEnd(code, text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
   throw sys::ProgramEnd(code, text);
 }
 
@@ -104,7 +105,17 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
 
   const CommandLineOptions options = ParseCommandLine(command_line);
   if (options.Help) {
-    ctx.MessageBoxes().Show(OptionHelpText(), ui::MsgIcon::Information, ui::MsgButtons::Ok, kRuntimeTitle);
+    const std::string help = WrappedOptionHelpText();
+    if (ctx.MessageBoxes().CanShow()) {
+      ctx.MessageBoxes().Show(help, ui::MsgIcon::Information, ui::MsgButtons::Ok, kRuntimeTitle);
+    } else {
+      // From a terminal the help is read as any program's command-line help.
+      std::string lines;
+      for (char c : help)
+        if (c != '\r') lines += c;
+      std::fwrite(lines.data(), 1, lines.size(), stdout);
+      std::fflush(stdout);
+    }
     throw sys::ProgramEnd(0, "option help");
   }
 
@@ -136,7 +147,7 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
   ctx.Map.BltedCharacters.assign(1, -1);
 
   if (ctx.Game.GameInfo.StartPosition.MapName.empty()) {
-    ShowRuntimeMessage(ctx, NoStartMapText());
+    ShowRuntimeMessageBeforeEnd(ctx, NoStartMapText(), 1);
     throw sys::ProgramEnd(1, "no start map");
   }
   ctx.Window().SetCaption(ctx.Game.GameInfo.Title);

@@ -35,7 +35,7 @@ fs::Path MapFile(RuntimeContext& ctx, const std::string& name) {
   if (!parts || parts->size() != 1) {
     const std::string text = "맵이 없습니다 : " + name;
     ctx.Log("map name refused: " + name);
-    ctx.MessageBoxes().Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
+    ctx.MessageBoxes().ShowBeforeEnd(1, text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
     throw sys::ProgramEnd(1, text);
   }
   return RequireGameFile(ctx, "maps\\" + parts->front());

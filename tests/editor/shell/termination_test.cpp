@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "editor/shell/editor_end.h"
+#include "editor/shell/macros_tips.h"
 #include "editor/shell/termination_signal.h"
 #include "platform/fs/files.h"
 #include "platform/sys/program_end.h"
@@ -73,6 +74,25 @@ TEST_F(EndOnSignal, EndsAsFileExitWithoutAQuestionLeavingTheChangedMapUnsaved) {
   EXPECT_TRUE(std::filesystem::exists(h.dir / "mapchips.inf")) << "the end's files are written";
   EXPECT_EQ(fs::ReadWholeFile(map_file), map_before) << "the map is not saved unasked";
   EXPECT_NE(h.Log().find("small.map"), std::string::npos) << "the lost changes are logged";
+}
+
+// While the editor reads a large file its loop does not run: the read itself looks for the
+// signal between its chunks and ends the editor there, keeping nothing half-read.
+TEST_F(EndOnSignal, ASignalDuringAReadEndsTheEditorThere) {
+  h.dir.Write("macros.dat", "a 1\r\nb 2\r\n");
+  auto watch = EndOnTerminationSignals(*h.ctx);
+  ASSERT_TRUE(watch->Installed());
+  std::raise(SIGTERM);  // the loop is not run: the editor is busy
+  h.ctx->Kit.Run([this] { LoadMacros(*h.ctx); });
+  ASSERT_TRUE(h.ctx->Kit.EndPending());
+  try {
+    h.ctx->Kit.RethrowPending();
+    ADD_FAILURE() << "no end";
+  } catch (const sys::ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode(), 0);
+  }
+  EXPECT_TRUE(h.ctx->State.MacroNames.empty());
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 
 }  // namespace

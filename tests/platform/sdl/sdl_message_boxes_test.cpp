@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -104,14 +105,21 @@ TEST(SdlMessageBoxes, ButtonsAnswersAndKeysPerKindOfBox) {
       EXPECT_TRUE(boxes.unshown.empty());
     }
     EXPECT_EQ(ClosedAnswer(c.buttons), c.escape);
-    // A dialog that gives back no button was not seen (a dialog program that could not open
-    // its window says just that): it is not asked again, its text is written and the
-    // default button answers.
+    // A dialog closed by its window's close box gives back no button: it answers as Escape
+    // does, and one that Escape cannot close is shown again.
     PickingBoxes closing;
-    closing.picks = {-1, 1 % static_cast<int>(c.answers.size())};
-    EXPECT_EQ(closing.Show("질문", MsgIcon::Question, c.buttons), c.answers.front());
-    EXPECT_EQ(closing.dialogs, 1);
-    EXPECT_EQ(closing.unshown.size(), 1u);
+    const int second = 1 % static_cast<int>(c.answers.size());
+    closing.picks = {-1, second};
+    int fallbacks = 0;
+    closing.SetFallback([&](std::string_view, std::string_view, MsgIcon, MsgButtons) {
+      ++fallbacks;
+      return std::optional<MsgAnswer>();
+    });
+    EXPECT_EQ(closing.Show("질문", MsgIcon::Question, c.buttons),
+              c.escape ? *c.escape : c.answers[static_cast<size_t>(second)]);
+    EXPECT_EQ(closing.dialogs, c.escape ? 1 : 2);
+    EXPECT_EQ(fallbacks, 0) << "a box that was shown is not asked again elsewhere";
+    EXPECT_TRUE(closing.unshown.empty());
     // Without a display no dialog is asked for.
     PickingBoxes headless;
     headless.display = false;
@@ -124,7 +132,7 @@ TEST(SdlMessageBoxes, ButtonsAnswersAndKeysPerKindOfBox) {
 
 TEST(SdlMessageBoxes, ASecondDefaultButtonTakesReturnAndAnswersUnseen) {
   PickingBoxes boxes;
-  boxes.picks = {-1};
+  boxes.picks = {-1, -1, -1};  // never a button: not seen
   EXPECT_EQ(boxes.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo, {}, ui::MsgDefault::Button2),
             MsgAnswer::No);
   ASSERT_EQ(boxes.button_flags.size(), 2u);
@@ -168,8 +176,8 @@ TEST(SdlMessageBoxes, TheFallbackShowsWhatTheDialogDidNot) {
   } cases[] = {
       {"the dialog cannot be shown: the fallback answers", true, false, 1, MsgAnswer::Cancel, MsgAnswer::Cancel, 1,
        1, 0},
-      {"the dialog gives back no button: the fallback answers", true, true, -1, MsgAnswer::Cancel,
-       MsgAnswer::Cancel, 1, 1, 0},
+      {"the dialog was closed by its close box: Escape's answer, no fallback", true, true, -1, MsgAnswer::Ok,
+       MsgAnswer::Cancel, 1, 0, 0},
       {"the fallback cannot show it either", true, false, 1, std::nullopt, MsgAnswer::Ok, 1, 1, 1},
       {"no display: nothing is shown", false, true, 1, MsgAnswer::Cancel, MsgAnswer::Ok, 0, 0, 1},
   };
@@ -196,24 +204,56 @@ TEST(SdlMessageBoxes, TheFallbackShowsWhatTheDialogDidNot) {
   }
 }
 
+// A box that a dialog program gives back without a button, time after time, and that Escape
+// cannot close, was never seen: after a few showings it counts as not shown.
+TEST(SdlMessageBoxes, ABoxThatNeverGetsAButtonBackCountsAsNotShown) {
+  PickingBoxes boxes;
+  boxes.picks = {-1, -1, -1, -1, -1};
+  int fallbacks = 0;
+  boxes.SetFallback([&](std::string_view, std::string_view, MsgIcon, MsgButtons) {
+    ++fallbacks;
+    return std::optional<MsgAnswer>(MsgAnswer::No);
+  });
+  EXPECT_EQ(boxes.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
+  EXPECT_EQ(boxes.dialogs, 3);
+  EXPECT_EQ(fallbacks, 1);
+}
+
+// A signal ends the program from a box as its quit does (0); from a box shown before a
+// failure's end, with the failure's code, so a failed start reads as failed however it ends.
+struct EndCase {
+  const char* name;
+  bool before_end;
+  int code;
+};
+constexpr EndCase kEndCases[] = {{"a question", false, 0}, {"a failure's box", true, 1}};
+
+MsgAnswer ShowCase(SdlMessageBoxes& boxes, const EndCase& c) {
+  if (c.before_end) return boxes.ShowBeforeEnd(1, "파일이 없습니다 : skins/selction.bmp", MsgIcon::Critical);
+  return boxes.Show("질문", MsgIcon::Question, MsgButtons::YesNo);
+}
+
 TEST(SdlMessageBoxes, AfterATerminationSignalNothingIsAsked) {
-  sys::TerminationSignals signals;
-  ASSERT_TRUE(signals.Installed());
-  PickingBoxes boxes(&signals);
-  EXPECT_EQ(boxes.Show("질문", MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::Yes);
-  std::raise(SIGTERM);
-  try {
-    boxes.Show("질문", MsgIcon::Question, MsgButtons::YesNo);
-    ADD_FAILURE() << "a box was asked";
-  } catch (const sys::ProgramEnd& end) {
-    EXPECT_EQ(end.ExitCode(), 0);
+  for (const EndCase& c : kEndCases) {
+    SCOPED_TRACE(c.name);
+    sys::TerminationSignals signals;
+    ASSERT_TRUE(signals.Installed());
+    PickingBoxes boxes(&signals);
+    ShowCase(boxes, c);
+    std::raise(SIGTERM);
+    try {
+      ShowCase(boxes, c);
+      ADD_FAILURE() << "a box was asked";
+    } catch (const sys::ProgramEnd& end) {
+      EXPECT_EQ(end.ExitCode(), c.code);
+    }
+    EXPECT_EQ(boxes.dialogs, 1);
+    EXPECT_TRUE(boxes.unshown.empty());
   }
-  EXPECT_EQ(boxes.dialogs, 1);
-  EXPECT_TRUE(boxes.unshown.empty());
 }
 
 // A dialog the program waits on cannot look for a signal: one that comes while it is open
-// ends the program there and then, as the quit would.
+// ends the program there and then, as the quit would, or as the failure would.
 TEST(SdlMessageBoxes, ATerminationSignalWhileTheDialogIsOpenEndsTheProgramAtOnce) {
   class SignalledDialog final : public TestedBoxes {
    public:
@@ -226,18 +266,42 @@ TEST(SdlMessageBoxes, ATerminationSignalWhileTheDialogIsOpenEndsTheProgramAtOnce
       return true;
     }
   };
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    sys::TerminationSignals signals;
-    SignalledDialog boxes(&signals);
-    boxes.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo);
-    _exit(3);  // the box came back
+  for (const EndCase& c : kEndCases) {
+    SCOPED_TRACE(c.name);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      sys::TerminationSignals signals;
+      SignalledDialog boxes(&signals);
+      ShowCase(boxes, c);
+      _exit(3);  // the box came back
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.code);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Where the dialog cannot be shown the box shows in the game window, whose wait ends the
+// program on a signal as a quit; a failure's box still ends it as a failure.
+TEST(SdlMessageBoxes, ATerminationSignalInTheFallbackKeepsTheFailuresCode) {
+  for (const EndCase& c : kEndCases) {
+    SCOPED_TRACE(c.name);
+    sys::TerminationSignals signals;
+    PickingBoxes boxes(&signals);
+    boxes.shown = false;
+    boxes.SetFallback([](std::string_view, std::string_view, MsgIcon, MsgButtons) -> std::optional<MsgAnswer> {
+      std::raise(SIGINT);
+      throw sys::ProgramEnd(0, "ended by a termination signal");
+    });
+    try {
+      ShowCase(boxes, c);
+      ADD_FAILURE() << "the box came back";
+    } catch (const sys::ProgramEnd& end) {
+      EXPECT_EQ(end.ExitCode(), c.code);
+    }
+  }
 }
 
 // A game that shows box after box where nobody sees them writes each text a few times in
@@ -257,6 +321,14 @@ TEST(SdlMessageBoxes, TextsWrittenUnseenAreBoundedAndThinned) {
             "Kestrovane Games Velna Runtime: (47 more left out within 10 s: repeated, or too many)\n"
             "Kestrovane Games Velna Runtime:\n이벤트 오류입니다\n");
 
+  // Title and text are kept apart: ("a", "bc") is another box than ("ab", "c").
+  PickingBoxes two;
+  two.display = false;
+  for (int i = 0; i < 3; ++i) two.Show("bc", MsgIcon::Critical, MsgButtons::Ok, "a");
+  two.Show("c", MsgIcon::Critical, MsgButtons::Ok, "ab");
+  ASSERT_EQ(two.unshown.size(), 4u);
+  EXPECT_EQ(two.unshown[3], "ab:\nc\n");
+
   EXPECT_EQ(UnshownBoxText("T", "a\r\n\r\nb\rc\nd"), "T:\na\n\nb\nc\nd\n");
   std::string flood;
   for (int i = 0; i < 100; ++i) flood += std::string(3000, 'x') + "\r";
@@ -266,9 +338,10 @@ TEST(SdlMessageBoxes, TextsWrittenUnseenAreBoundedAndThinned) {
   EXPECT_NE(written.find("... (41 more lines)\n"), std::string::npos) << "60 lines of the 101 written";
 }
 
-// SDL's dialog run by a dialog program that fails as one does without a display (it starts,
-// cannot open its window and reports the box closed): it is started at most twice a box, and
-// the box counts as not shown.
+// SDL's dialog run by a stand-in dialog program: it "clicks" the button numbered in the file
+// `click` (prints its label, as the real one does), or, without one, is closed by its window's
+// close box (prints nothing, exit 1), which is also all a dialog program that could not open
+// its window reports.
 class StandInDialogProgram : public ::testing::Test {
  protected:
   StandInDialogProgram() {
@@ -277,6 +350,19 @@ class StandInDialogProgram : public ::testing::Test {
     std::ofstream(script) << "#!/bin/sh\n"
                           << "echo \"$1\" >> '" << (dir / "starts").string() << "'\n"
                           << "if [ \"$1\" = --version ]; then echo 3.44.0; exit 0; fi\n"
+                          << "click=$(cat '" << (dir / "click").string() << "' 2>/dev/null)\n"
+                          << "i=0\n"
+                          << "while [ $# -gt 0 ]; do\n"
+                          << "  label=\n"
+                          << "  case \"$1\" in\n"
+                          << "    --extra-button=*) label=\"${1#--extra-button=}\" ;;\n"
+                          << "    --extra-button) label=\"$2\"; shift ;;\n"
+                          << "    *) shift; continue ;;\n"
+                          << "  esac\n"
+                          << "  i=$((i+1))\n"
+                          << "  if [ \"$i\" = \"$click\" ]; then printf '%s\\n' \"$label\"; exit 0; fi\n"
+                          << "  shift\n"
+                          << "done\n"
                           << "exit 1\n";
     chmod(script.c_str(), 0755);
     const char* path = std::getenv("PATH");
@@ -288,33 +374,81 @@ class StandInDialogProgram : public ::testing::Test {
     // SDL's dialog may have opened a session bus connection, held until SDL ends.
     SDL_Quit();
   }
-  int Starts() const {
+  // How many times the dialog program was started to show a box (not to tell its version).
+  int Shows() const {
     std::ifstream in(dir / "starts");
     int n = 0;
-    for (std::string line; std::getline(in, line);) ++n;
+    for (std::string line; std::getline(in, line);) n += line != "--version";
     return n;
   }
+  void Click(int button) const { std::ofstream(dir / "click") << button << "\n"; }
   testsupport::TempDir dir;
 
  private:
   std::string old_path_;
 };
 
-TEST_F(StandInDialogProgram, ABoxIsAskedOnceAndItsTextWrittenWhenNoButtonComesBack) {
-  for (const MsgButtons buttons : {MsgButtons::Ok, MsgButtons::YesNo, MsgButtons::AbortRetryIgnore}) {
+// A box SDL showed and the user answered is answered by that button, and asked nowhere else.
+TEST_F(StandInDialogProgram, TheButtonClickedAnswers) {
+  const struct {
+    MsgButtons buttons;
+    int click;
+    MsgAnswer expected;
+  } cases[] = {
+      {MsgButtons::YesNo, 2, MsgAnswer::No},
+      {MsgButtons::OkCancel, 2, MsgAnswer::Cancel},
+      {MsgButtons::AbortRetryIgnore, 3, MsgAnswer::Ignore},
+      {MsgButtons::YesNoCancel, 1, MsgAnswer::Yes},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.click);
+    Click(c.click);
     TestedBoxes boxes;  // SDL's own dialog, as if a display were there
+    int fallbacks = 0;
+    boxes.SetFallback([&](std::string_view, std::string_view, MsgIcon, MsgButtons) {
+      ++fallbacks;
+      return std::optional<MsgAnswer>(MsgAnswer::Retry);
+    });
+    const int before = Shows();
+    EXPECT_EQ(boxes.Show("저장할까요?", MsgIcon::Question, c.buttons), c.expected);
+    EXPECT_EQ(Shows() - before, 1);
+    EXPECT_EQ(fallbacks, 0);
+    EXPECT_TRUE(boxes.unshown.empty());
+  }
+}
+
+// Closed by its close box: Escape's answer, shown once; a box Escape cannot close is shown
+// again, and when no button ever comes back it counts as not shown: the fallback asks, and
+// with none the text is written and the default button answers.
+TEST_F(StandInDialogProgram, ABoxClosedByItsCloseBoxAnswersAsEscape) {
+  const struct {
+    MsgButtons buttons;
+    MsgAnswer expected;
+    int shows;
+    int fallbacks;
+  } cases[] = {
+      {MsgButtons::Ok, MsgAnswer::Ok, 1, 0},
+      {MsgButtons::OkCancel, MsgAnswer::Cancel, 1, 0},
+      {MsgButtons::YesNoCancel, MsgAnswer::Cancel, 1, 0},
+      {MsgButtons::YesNo, MsgAnswer::Yes, 3, 1},
+      {MsgButtons::AbortRetryIgnore, MsgAnswer::Abort, 3, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.buttons));
+    TestedBoxes boxes;
     int fallbacks = 0;
     boxes.SetFallback([&](std::string_view, std::string_view, MsgIcon, MsgButtons) {
       ++fallbacks;
       return std::optional<MsgAnswer>();
     });
-    const int before = Starts();
-    EXPECT_EQ(boxes.Show("[/W] 창 모드로 게임을 실행합니다.", MsgIcon::Information, buttons),
-              ui::ButtonsOf(buttons).front().answer);
-    EXPECT_LE(Starts() - before, 2) << "never asked again";
-    EXPECT_EQ(fallbacks, 1);
-    ASSERT_EQ(boxes.unshown.size(), 1u);
-    EXPECT_NE(boxes.unshown[0].find("[/W]"), std::string::npos);
+    const int before = Shows();
+    EXPECT_EQ(boxes.Show("[/W] 창 모드로 게임을 실행합니다.", MsgIcon::Information, c.buttons), c.expected);
+    EXPECT_EQ(Shows() - before, c.shows);
+    EXPECT_EQ(fallbacks, c.fallbacks);
+    ASSERT_EQ(boxes.unshown.size(), static_cast<size_t>(c.fallbacks));
+    if (c.fallbacks) {
+      EXPECT_NE(boxes.unshown[0].find("[/W]"), std::string::npos);
+    }
   }
 }
 
@@ -324,8 +458,87 @@ TEST_F(StandInDialogProgram, WithoutADisplayTheDialogProgramIsNeverStarted) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(boxes.Show("맵이 없습니다 : arena", MsgIcon::Critical, MsgButtons::YesNo), MsgAnswer::Yes);
   const std::string err = ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(Starts(), 0);
+  EXPECT_EQ(Shows(), 0);
   EXPECT_EQ(err, "Kestrovane Games Velna Runtime:\n맵이 없습니다 : arena\n");
+}
+
+}  // namespace
+}  // namespace velna::sdl
+
+namespace velna::sdl {
+namespace {
+
+// The environment as it was, put back however the test ends.
+class EnvGuard {
+ public:
+  explicit EnvGuard(const char* name) : name_(name) {
+    if (const char* v = std::getenv(name)) old_ = v;
+  }
+  ~EnvGuard() {
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// An X server of the test's own, when Xvfb is there; its display number, -1 without one.
+class OwnXServer {
+ public:
+  OwnXServer() {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    // The server writes its display number once it takes connections.
+    pollfd ready{fds[0], POLLIN, 0};
+    char number[16] = {};
+    if (pid_ > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
+      display_ = std::atoi(number);
+    close(fds[0]);
+  }
+  ~OwnXServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  int Display() const { return display_; }
+
+ private:
+  pid_t pid_ = -1;
+  int display_ = -1;
+};
+
+// A box service made before the game's window looks for a display itself: a box shown under
+// the dummy driver reaches nobody; under an X server it is seen.
+TEST(SdlMessageBoxesDisplay, AFreshServiceSeesADisplayOnlyWhereOneAnswers) {
+  testing::UseDummyDrivers();
+  EnvGuard driver("SDL_VIDEODRIVER"), display("DISPLAY");
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("DISPLAY", ":0", 1);
+  EXPECT_FALSE(SdlMessageBoxes("T").CanShow()) << "the dummy driver shows nothing";
+
+  OwnXServer x;
+  if (x.Display() < 0) GTEST_SKIP() << "no Xvfb here";
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("DISPLAY", (":" + std::to_string(x.Display())).c_str(), 1);
+  EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "before the video starts";
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "with the video started";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

@@ -4,12 +4,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -72,23 +80,71 @@ TEST(GuardForkedChildren, AForkedChildDiesWithAKilledProgramAndLetsTheLockGo) {
   EXPECT_TRUE(MakeFileInstanceLockIn(runtime.Path())->TryAcquire("velnarun", game.Path()));
 }
 
+// Makes close_range fail with ENOSYS in this process and its children, as on a kernel before
+// 5.11 or under a sandbox's filter. False when the filter cannot be installed.
+bool RefuseCloseRange() {
+#if defined(__x86_64__)
+  constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_close_range, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+  if (prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0) return false;
+  if (prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) != 0) return false;
+  return syscall(SYS_close_range, 3u, 3u, 0u) != 0 && errno == ENOSYS;
+}
+
 // A program started by a forked child (as a dialog program is) gets its standard input,
-// output and error and nothing else the program had open.
+// output and error and nothing else the program had open; also where the system cannot mark
+// them all at once (close_range refused), whatever the descriptor's number.
 TEST(GuardForkedChildren, AProgramAChildStartsInheritsOnlyTheStandardDescriptors) {
   TempDir dir;
   const std::filesystem::path file = dir / "held-open.txt";
   dir.Write("held-open.txt", "x");
-  for (const bool guarded : {true, false}) {
-    SCOPED_TRACE(guarded ? "guarded" : "not guarded");
+  // A descriptor past 1024, where a guess at the descriptor limit would stop.
+  constexpr int kHighFd = 1500;
+  const struct {
+    const char* name;
+    bool guarded;
+    bool close_range_refused;
+  } cases[] = {
+      {"guarded", true, false},
+      {"guarded, close_range refused", true, true},
+      {"not guarded", false, false},
+      {"not guarded, close_range refused", false, true},
+  };
+  bool no_filter = false;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t program = fork();
     ASSERT_GE(program, 0);
     if (program == 0) {
       close(out[0]);
-      if (guarded && !GuardForkedChildren()) _exit(3);
-      // Opened as a stream or a socket is: without close-on-exec.
-      if (::open(file.c_str(), O_RDONLY) < 0) _exit(4);
+      if (c.close_range_refused && !RefuseCloseRange()) _exit(6);
+      if (c.guarded && !GuardForkedChildren()) _exit(3);
+      // Opened as a stream or a socket is: without close-on-exec, no descriptor flags at all.
+      const int fd = ::open(file.c_str(), O_RDONLY);
+      if (fd < 0) _exit(4);
+      rlimit limit{};
+      getrlimit(RLIMIT_NOFILE, &limit);
+      if (limit.rlim_cur <= kHighFd) {
+        limit.rlim_cur = std::min<rlim_t>(4096, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+      }
+      if (dup2(fd, kHighFd) != kHighFd) _exit(7);
       const pid_t child = fork();
       if (child == 0) {
         dup2(out[1], STDOUT_FILENO);
@@ -103,28 +159,38 @@ TEST(GuardForkedChildren, AProgramAChildStartsInheritsOnlyTheStandardDescriptors
     char buf[4096];
     for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) listing.append(buf, static_cast<size_t>(n));
     close(out[0]);
-    EXPECT_EQ(WaitExit(program), 0) << listing;
-    EXPECT_EQ(listing.find("held-open.txt") != std::string::npos, !guarded) << listing;
+    const int exit = WaitExit(program);
+    if (exit == 6) {
+      no_filter = true;  // no seccomp here: the refused close_range cannot be tried
+      continue;
+    }
+    EXPECT_EQ(exit, 0) << listing;
+    EXPECT_EQ(listing.find("held-open.txt") != std::string::npos, !c.guarded) << listing;
+    EXPECT_EQ(listing.find(" " + std::to_string(kHighFd) + " -> ") != std::string::npos, !c.guarded) << listing;
   }
+  if (no_filter) GTEST_SKIP() << "no seccomp filter could be installed: close_range was not refused";
 }
 
 // The program's own handlers for SIGTERM and SIGINT would keep a forked child alive.
 TEST(GuardForkedChildren, ASignalEndsAForkedChildAsAnyProgram) {
-  const pid_t program = fork();
-  ASSERT_GE(program, 0);
-  if (program == 0) {
-    TerminationSignals watch;
-    if (!GuardForkedChildren()) _exit(3);
-    const pid_t child = fork();
-    if (child == 0) {
-      std::raise(SIGTERM);
-      _exit(0);
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0) {
+      TerminationSignals watch;
+      if (!GuardForkedChildren()) _exit(3);
+      const pid_t child = fork();
+      if (child == 0) {
+        std::raise(signal);
+        _exit(0);
+      }
+      int status = 0;
+      if (waitpid(child, &status, 0) != child) _exit(5);
+      _exit(WIFSIGNALED(status) && WTERMSIG(status) == signal ? 0 : 6);
     }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child) _exit(5);
-    _exit(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM ? 0 : 6);
+    EXPECT_EQ(WaitExit(program), 0);
   }
-  EXPECT_EQ(WaitExit(program), 0);
 }
 
 // A child that forks again and ends (to leave a program running) is no program of ours:

@@ -18,22 +18,27 @@ TEST(BoundLogLine, ControlCharactersBecomeBlanksAndALongLineIsCutAtACharacter) {
   EXPECT_EQ(cut, std::string(1000, 'x') + "... (59000 more bytes)");
 }
 
+// The programs pass a steady clock's time, far past one window from its start; the tests'
+// clocks start near 0.
 TEST(LogLimiter, ARepeatedLineIsWrittenAFewTimesAWindowAndWhatWasLeftOutIsCounted) {
-  LogLimiter limiter({.max_line_bytes = 100, .max_repeats = 3, .max_lines = 100, .window_ms = 10000});
-  int written = 0;
-  for (int i = 0; i < 1000; ++i) {
-    const auto a = limiter.Admit(1000 + i, "music not found: x");
-    EXPECT_TRUE(a.left_out.empty());
-    written += a.write ? 1 : 0;
+  for (const int64_t start : {int64_t{1000}, int64_t{10'000'000}}) {
+    SCOPED_TRACE(start);
+    LogLimiter limiter({.max_line_bytes = 100, .max_repeats = 3, .max_lines = 100, .window_ms = 10000});
+    int written = 0;
+    for (int i = 0; i < 1000; ++i) {
+      const auto a = limiter.Admit(start + i, "music not found: x");
+      EXPECT_TRUE(a.left_out.empty());
+      written += a.write ? 1 : 0;
+    }
+    EXPECT_EQ(written, 3);
+    // Another line in the same window still gets through.
+    EXPECT_TRUE(limiter.Admit(start + 4000, "map changed").write);
+    // The next window names what the last one left out, and lets the line through again.
+    const auto next = limiter.Admit(start + 10000, "music not found: x");
+    EXPECT_EQ(next.left_out, "(997 more left out within 10 s: repeated, or too many)");
+    EXPECT_TRUE(next.write);
+    EXPECT_EQ(limiter.Flush(), "");
   }
-  EXPECT_EQ(written, 3);
-  // Another line in the same window still gets through.
-  EXPECT_TRUE(limiter.Admit(5000, "map changed").write);
-  // The next window names what the last one left out, and lets the line through again.
-  const auto next = limiter.Admit(11000, "music not found: x");
-  EXPECT_EQ(next.left_out, "(997 more left out within 10 s: repeated, or too many)");
-  EXPECT_TRUE(next.write);
-  EXPECT_EQ(limiter.Flush(), "");
 }
 
 TEST(LogLimiter, NoMoreThanSoManyLinesAWindowWhateverTheyAre) {

@@ -2,11 +2,18 @@
 // waits on something that cannot look.
 #include "platform/sys/termination_signals.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+
+#include "tests/support/temp_dir.h"
 
 namespace velna::sys {
 namespace {
@@ -28,9 +35,12 @@ TEST(TerminationSignals, EachSignalIsNotedAndTheOldHandlersComeBack) {
     EXPECT_FALSE(second.Installed()) << "one at a time";
     EXPECT_FALSE(second.Requested());
     EXPECT_FALSE(watch.Requested()) << "a new watch starts unasked";
+    EXPECT_FALSE(TerminationSignals::Arrived());
     std::raise(signal);
     EXPECT_TRUE(watch.Requested()) << signal;
+    EXPECT_TRUE(TerminationSignals::Arrived()) << "seen where no object reaches";
   }
+  EXPECT_FALSE(TerminationSignals::Arrived()) << "none installed";
   EXPECT_TRUE(SameHandler(SIGTERM, term_before));
   EXPECT_TRUE(SameHandler(SIGINT, int_before));
 }
@@ -73,6 +83,68 @@ TEST(TerminationSignals, WhereTheProgramCannotLookASignalEndsItAtOnce) {
             3);
   // Without a watch a scope changes nothing.
   EXPECT_EQ(InChild([] { TerminationSignals::EndAtOnce at_once(nullptr, 7); }), 100);
+}
+
+// A loop that sleeps on a descriptor (the editor's toolkit loop) is woken by the signal.
+TEST(TerminationSignals, TheHandlerWakesALoopThroughItsDescriptor) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
+  {
+    TerminationSignals watch(fds[1]);
+    ASSERT_TRUE(watch.Installed());
+    char byte = 0;
+    EXPECT_EQ(read(fds[0], &byte, 1), -1) << "nothing before a signal";
+    std::raise(SIGINT);
+    EXPECT_EQ(read(fds[0], &byte, 1), 1);
+    EXPECT_TRUE(watch.Requested());
+  }
+  {
+    TerminationSignals next;  // no descriptor: nothing is written to the old one
+    std::raise(SIGTERM);
+    char byte = 0;
+    EXPECT_EQ(read(fds[0], &byte, 1), -1);
+  }
+  close(fds[0]);
+  close(fds[1]);
+}
+
+// A call that waits for ever (the open of a FIFO nobody writes to) gives way to the signal
+// instead of being restarted by it, so the program can end.
+TEST(TerminationSignals, ASignalInterruptsACallThatWouldWaitForEver) {
+  testsupport::TempDir dir;
+  const std::string fifo = (dir / "items.dat").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    TerminationSignals watch;
+    if (write(ready[1], "r", 1) != 1) _exit(4);
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    _exit(fd < 0 && errno == EINTR && watch.Requested() ? 0 : 3);
+  }
+  close(ready[1]);
+  char r = 0;
+  ASSERT_EQ(read(ready[0], &r, 1), 1);
+  close(ready[0]);
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  ASSERT_GE(ended, 0);
+  // The signal may come before the child waits in open(): it is sent until the child ends,
+  // for five seconds at most.
+  bool done = false;
+  for (int i = 0; i < 100 && !done; ++i) {
+    kill(child, SIGTERM);
+    pollfd p{ended, POLLIN, 0};
+    done = poll(&p, 1, 50) == 1;
+  }
+  close(ended);
+  if (!done) kill(child, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(done) << "the open was restarted after the signal";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

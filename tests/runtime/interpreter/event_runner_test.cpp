@@ -476,3 +476,48 @@ TEST(RunEventWithParams, HooksByNumberOrName) {
 
 }  // namespace
 }  // namespace velna::runtime
+
+namespace velna::runtime {
+namespace {
+
+// An event that loops without a wait never reaches a pump; a termination signal still ends
+// the program from inside it, soon, as the quit command would.
+TEST(EventRunner, ATerminationSignalEndsAnEventThatLoopsWithoutAWait) {
+  const struct {
+    const char* name;
+    std::vector<std::string_view> lines;
+    int signal_at;  // the line read when the signal comes
+  } cases[] = {
+      {"a label and GOTO", {"; L", "CNTOPS L1, +1", "GOTO L"}, 5000},
+      {"a loop inside a block", {"; L", "IF GETCNT(L1) > -1 THEN", "  CNTOPS L1, +1", "  GOTO L", "ENDIF"}, 5000},
+      {"a loop that saves", {"; L", "CNTOPS L1, +1", "SAVEGAME 1", "GOTO L"}, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InterpreterFixture f;
+    f.L(1) = "0";
+    f.MakeMap(20, 15);
+    f.Ctx().Map.CurrentMapName = "town.map";
+    std::string script;
+    for (std::string_view line : c.lines) script += std::string(line) + "\r\n";
+    f.MapEvent("t", script);
+    int reads = 0;
+    f.Ctx().Interpreter.OnLineRead = [&](RuntimeContext&) {
+      if (++reads == c.signal_at) f.h.termination.Request();
+      // The loop is not ended: only the signal may end it.
+      if (reads > 100000) throw std::runtime_error("the loop ran on after the signal");
+    };
+    try {
+      f.Run("t");
+      ADD_FAILURE() << "the event ended by itself";
+    } catch (const sys::ProgramEnd& end) {
+      EXPECT_EQ(end.ExitCode(), 0);
+    }
+    EXPECT_TRUE(f.Ctx().Run.QuitRequested);
+    EXPECT_LE(reads - c.signal_at, 20) << "a few lines at most after the signal";
+    EXPECT_TRUE(f.h.boxes.Shown().empty());
+  }
+}
+
+}  // namespace
+}  // namespace velna::runtime

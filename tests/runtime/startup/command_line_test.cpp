@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,41 @@ TEST(CommandLineTest, HelpTextIsNineParagraphsEachFollowedByTwoLineBreaks) {
   // The seventh paragraph ends in a blank.
   EXPECT_NE(text.find("(*/J,/S 옵션과 함께 사용할 수 없음) \r\n"), std::string::npos);
   EXPECT_TRUE(text.ends_with("[/K] 미디 자동 반복을 하지 않습니다.\r\n\r\n"));
+}
+
+// The box shows the help wrapped: unwrapped, its longest paragraph made the box wider than a
+// 1024-pixel screen. Only blanks become line breaks.
+TEST(CommandLineTest, TheHelpIsWrappedAtBlanksToItsColumns) {
+  const std::string wrapped = WrappedOptionHelpText(80);
+  size_t widest = 0;
+  for (size_t start = 0; start < wrapped.size();) {
+    const size_t end = wrapped.find("\r\n", start);
+    ASSERT_NE(end, std::string::npos) << "every line ends in CR LF";
+    size_t columns = 0;
+    for (size_t i = start; i < end; ++i) {
+      const auto c = static_cast<unsigned char>(wrapped[i]);
+      if (c < 0x80) ++columns;
+      if (c >= 0xE0) columns += 2;  // a Hangul syllable
+    }
+    widest = std::max(widest, columns);
+    start = end + 2;
+  }
+  EXPECT_LE(widest, 80u);
+  EXPECT_GE(widest, 70u) << "lines are filled";
+  EXPECT_NE(wrapped.find("[/J] 멀티플레이-플레이어로, 지정한 IP 주소나 컴퓨터 이름으로 바로 접속합니다.\r\n마스터와의"),
+            std::string::npos)
+      << wrapped;
+  // Joined again at the breaks inside paragraphs it is the help as written.
+  std::string joined = wrapped;
+  for (size_t at = 0; (at = joined.find("\r\n", at)) != std::string::npos;) {
+    if (joined.compare(at + 2, 2, "\r\n") == 0) {
+      at += 4;  // a paragraph's end
+    } else {
+      joined.replace(at, 2, " ");
+    }
+  }
+  EXPECT_EQ(joined, OptionHelpText());
+  EXPECT_EQ(WrappedOptionHelpText(1000), OptionHelpText());
 }
 
 }  // namespace

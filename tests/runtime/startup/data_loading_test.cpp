@@ -116,6 +116,7 @@ TEST(LoadGameResourcesTest, MissingAndWrongFilesEndWithTheirBoxes) {
     }
     EXPECT_EQ(box.icon, c.icon);
     EXPECT_EQ(box.title, c.title);
+    EXPECT_EQ(box.end_code, 1) << "a signal while it is up ends the failed start with 1 too";
   }
 }
 

@@ -123,11 +123,26 @@ TEST(StartupTest, AQuestionMarkAnywhereShowsTheHelpAndEnds) {
     h.boxes.Expect(ui::MsgAnswer::Ok);
     EXPECT_EQ(h.Run(line), 0);
     ASSERT_EQ(h.boxes.Shown().size(), 1u);
-    EXPECT_EQ(h.boxes.Shown()[0].text, OptionHelpText());
+    EXPECT_EQ(h.boxes.Shown()[0].text, WrappedOptionHelpText());
+    EXPECT_EQ(h.boxes.Shown()[0].end_code, 0) << "the help is no failure";
     EXPECT_EQ(h.boxes.Shown()[0].icon, ui::MsgIcon::Information);
     EXPECT_EQ(h.boxes.Shown()[0].title, kTitle);
     EXPECT_EQ(h.window.creates, 0);
   }
+}
+
+// From a terminal without a display the help is printed, as a command-line help is.
+TEST(StartupTest, WithoutADisplayTheHelpIsPrinted) {
+  RuntimeHarness h(false);
+  h.boxes.SetCanShow(false);
+  ::testing::internal::CaptureStdout();
+  const int code = h.Run("/?");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(h.boxes.Shown().empty());
+  std::string expected = WrappedOptionHelpText();
+  std::erase(expected, '\r');
+  EXPECT_EQ(out, expected);
 }
 
 TEST(StartupTest, WithoutAStartMapTheMessageShowsAndTheGameEnds) {
@@ -140,6 +155,7 @@ TEST(StartupTest, WithoutAStartMapTheMessageShowsAndTheGameEnds) {
   EXPECT_EQ(h.boxes.Shown()[0].text, NoStartMapText());
   EXPECT_EQ(h.boxes.Shown()[0].icon, ui::MsgIcon::Critical);
   EXPECT_EQ(h.boxes.Shown()[0].title, kTitle);
+  EXPECT_EQ(h.boxes.Shown()[0].end_code, 1) << "a signal while it is up ends the failed start with 1 too";
   EXPECT_FALSE(h.ctx->Run.ModalSuspend);
   EXPECT_EQ(h.trace, (std::vector<std::string>{"LoadGameResources"})) << "no new game, no map";
   EXPECT_EQ(h.window.cursor_changes, (std::vector<bool>{false, true}));
