@@ -1,5 +1,6 @@
 // Test programs that build Qt widgets: one application for the whole program, offscreen.
 #include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,6 +33,20 @@ class QtEnvironment : public ::testing::Environment {
   QApplication* app_ = nullptr;
 };
 
+// A test that ends the program has the application quit (as the program's end does), and
+// every event loop started after that returns at once. Running the application's own loop
+// once clears that, so each test starts with an application that runs.
+class ClearQuit : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+  }
+};
+
 const auto* const kQt = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+const bool kClearQuit = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new ClearQuit);
+  return true;
+}();
 
 }  // namespace

@@ -67,12 +67,14 @@ class FakeGameWindow final : public window::GameWindow {
     if (each_pump_) each_pump_();
     if (trace_ && (trace_->empty() || trace_->back() != "pump")) trace_->push_back("pump");
     bool delivered = false;
-    for (auto& e : script_) {
-      if (!e.done && e.at <= clock_.Peek()) {
-        e.done = true;
-        delivered = true;
-        e.event(sink);
-      }
+    // By index, on a copy: an event can run the game into a nested loop whose frames
+    // script further events.
+    for (size_t i = 0; i < script_.size(); ++i) {
+      if (script_[i].done || script_[i].at > clock_.Peek()) continue;
+      script_[i].done = true;
+      delivered = true;
+      const auto event = script_[i].event;
+      event(sink);
     }
     if (!delivered) clock_.Advance(max_wait_ms);
   }
