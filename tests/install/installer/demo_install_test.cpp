@@ -66,12 +66,13 @@ TEST_F(DemoInstall, InstallsWholeAndStartsHeadless) {
   // The log and the run's temporary files are gone with the run.
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
   EXPECT_TRUE(fs::is_empty(box.tmp));
-  // The installed runtime starts from its folder without a display (its help, then its end).
+  // The installed runtime starts from its folder without a display (its help on standard
+  // output, as a command line's help is, then its end).
   const auto started =
       testing::RunCommand({(game / "velnarun").string(), "?"},
                           {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "DISPLAY=", "WAYLAND_DISPLAY="});
   EXPECT_EQ(started.exit_code, 0) << started.err;
-  EXPECT_NE(started.err.find("[/W]"), std::string::npos) << started.err;
+  EXPECT_NE(started.out.find("[/W]"), std::string::npos) << started.out << started.err;
 }
 
 TEST_F(DemoInstall, AnAbortHalfWayPutsEverythingBack) {

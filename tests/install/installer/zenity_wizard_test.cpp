@@ -24,13 +24,17 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-// Each call appends "call" and its arguments, a line each, to "calls"; the progress window reads
-// its input to the end; every other window takes the first line of "queue" ("<exit code>" or
-// "<exit code> <output>").
+// Each call appends "call" and its arguments, a line each, to "calls" in one write (the progress
+// window runs beside the questions: lines written one by one would mix); the progress window
+// reads its input to the end; every other window takes the first line of "queue" ("<exit
+// code>" or "<exit code> <output>").
 constexpr char kFakeZenity[] = R"(#!/bin/sh
 dir=$(/usr/bin/dirname "$0")
-printf 'call\n' >> "$dir/calls"
-for a in "$@"; do printf '%s\n' "$a" >> "$dir/calls"; done
+record='call
+'
+for a in "$@"; do record="$record$a
+"; done
+printf '%s' "$record" >> "$dir/calls"
 if [ "$1" = "--progress" ]; then exec /bin/cat > /dev/null; fi
 line=$(/usr/bin/head -n 1 "$dir/queue")
 /bin/sed -i 1d "$dir/queue"
