@@ -10,6 +10,7 @@
 
 #include "tests/support/odd_files.h"
 #include "tests/support/sparse_file.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna {
@@ -80,29 +81,13 @@ TEST(SaveFileReading, APaddedSaveIsRefusedWithoutReadingItWhole) {
   const std::vector<uint8_t> bytes = SaveBytes();
   constexpr uint64_t kPadded = uint64_t{3} << 29;
   testsupport::MakeSparseFile(dir / "game01.sav", bytes, kPadded);
-  int out[2];
-  ASSERT_EQ(::pipe(out), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::close(out[0]);
-    const rlimit limit{uint64_t{1} << 30, uint64_t{1} << 30};
-    ::setrlimit(RLIMIT_AS, &limit);
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&] {
     auto padded = std::make_unique<SaveFile>();
     std::string why;
     ReadSaveFileAt(dir / "game01.sav", *padded, &why);
-    const ssize_t ignored = ::write(out[1], why.data(), why.size());
-    (void)ignored;
-    ::_exit(0);
-  }
-  ::close(out[1]);
-  std::string why;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) why.append(buffer, static_cast<size_t>(n));
-  ::close(out[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_EQ(why, std::to_string(kPadded - bytes.size()) + " bytes after the session");
+    return why;
+  });
+  EXPECT_EQ(child.said, std::to_string(kPadded - bytes.size()) + " bytes after the session");
 #endif
 }
 

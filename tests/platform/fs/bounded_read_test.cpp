@@ -14,6 +14,7 @@
 #include "platform/fs/files.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/sparse_file.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::fs {
@@ -240,29 +241,12 @@ TEST(BoundedRead, AFileTooLargeForMemoryIsOutOfMemoryWithItsSize) {
   };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
-    int out[2];
-    ASSERT_EQ(::pipe(out), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      ::close(out[0]);
-      const rlimit limit{uint64_t{512} << 20, uint64_t{512} << 20};
-      ::setrlimit(RLIMIT_AS, &limit);
+    const testsupport::ChildSaid child = testsupport::RunInLimitedChild(uint64_t{512} << 20, [&] {
       const FileBytes r = way.read();
-      const std::string said = (r.Status == ReadStatus::OutOfMemory ? "OOM " : "other ") + ReadFailureText(r);
-      const ssize_t ignored = ::write(out[1], said.data(), said.size());
-      (void)ignored;
-      ::_exit(0);
-    }
-    ::close(out[1]);
-    std::string said;
-    char buffer[256];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(said, "OOM " + expected);
+      return (r.Status == ReadStatus::OutOfMemory ? "OOM " : "other ") + ReadFailureText(r);
+    });
+    EXPECT_TRUE(child.exited_ok);
+    EXPECT_EQ(child.said, "OOM " + expected);
   }
 #endif
 }
