@@ -519,6 +519,13 @@ class OwnXServer {
     }
   }
   int Display() const { return display_; }
+  // False once the server has ended (under load it can fail right after it reported its
+  // display: "Cannot write display number").
+  bool Alive() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
+    return pid_ > 0;
+  }
 
  private:
   pid_t pid_ = -1;
@@ -538,7 +545,9 @@ TEST(SdlMessageBoxesDisplay, AFreshServiceSeesADisplayOnlyWhereOneAnswers) {
   if (x.Display() < 0) GTEST_SKIP() << "no Xvfb here";
   unsetenv("SDL_VIDEODRIVER");
   setenv("DISPLAY", (":" + std::to_string(x.Display())).c_str(), 1);
-  EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "before the video starts";
+  const bool shows = SdlMessageBoxes("T").CanShow();
+  if (!shows && !x.Alive()) GTEST_SKIP() << "the test's X server ended at its start";
+  EXPECT_TRUE(shows) << "before the video starts";
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "with the video started";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
