@@ -505,11 +505,14 @@ class OwnXServer {
       _exit(127);
     }
     close(fds[1]);
-    // The server writes its display number once it takes connections.
+    // The server writes its display number once it takes connections, then a line break in
+    // a write of its own: the pipe stays open until that came, or the server ends for it.
+    std::string number;
     pollfd ready{fds[0], POLLIN, 0};
-    char number[16] = {};
-    if (pid_ > 0 && poll(&ready, 1, 10000) == 1 && read(fds[0], number, sizeof number - 1) > 0)
-      display_ = std::atoi(number);
+    char c = 0;
+    while (pid_ > 0 && number.size() < 16 && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    if (c == '\n' && !number.empty()) display_ = std::atoi(number.c_str());
     close(fds[0]);
   }
   ~OwnXServer() {
@@ -519,13 +522,6 @@ class OwnXServer {
     }
   }
   int Display() const { return display_; }
-  // False once the server has ended (under load it can fail right after it reported its
-  // display: "Cannot write display number").
-  bool Alive() {
-    int status = 0;
-    if (pid_ > 0 && waitpid(pid_, &status, WNOHANG) == pid_) pid_ = -1;
-    return pid_ > 0;
-  }
 
  private:
   pid_t pid_ = -1;
@@ -545,10 +541,14 @@ TEST(SdlMessageBoxesDisplay, AFreshServiceSeesADisplayOnlyWhereOneAnswers) {
   if (x.Display() < 0) GTEST_SKIP() << "no Xvfb here";
   unsetenv("SDL_VIDEODRIVER");
   setenv("DISPLAY", (":" + std::to_string(x.Display())).c_str(), 1);
-  const bool shows = SdlMessageBoxes("T").CanShow();
-  if (!shows && !x.Alive()) GTEST_SKIP() << "the test's X server ended at its start";
-  EXPECT_TRUE(shows) << "before the video starts";
+  EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "before the video starts";
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  // A server too busy to take the connection leaves SDL on a driver that shows nothing.
+  const std::string started_on = SDL_GetCurrentVideoDriver();
+  if (started_on != "x11") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << "the video started on " << started_on;
+  }
   EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "with the video started";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
