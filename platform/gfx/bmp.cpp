@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/bmp_header_write.h"
+
 namespace velna::gfx {
 namespace {
 
@@ -17,14 +19,6 @@ struct Fields {
            (uint32_t{Byte(at + 3)} << 24);
   }
 };
-
-void Put16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-  out[at] = static_cast<uint8_t>(v);
-  out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 constexpr size_t kFileHeader = 14;
 constexpr uint32_t kOldestHeader = 12;  // width, height, planes and depth in 16 bits each
@@ -178,16 +172,7 @@ std::vector<uint8_t> WriteBmp8(int32_t width, int32_t height, std::span<const ui
   const size_t stride = (w + 3) & ~size_t{3};
   const size_t data = stride * h;
   std::vector<uint8_t> out(1078 + data, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  Put32(out, 2, static_cast<uint32_t>(out.size()));
-  Put32(out, 10, 1078);
-  Put32(out, 14, 40);
-  Put32(out, 18, static_cast<uint32_t>(w));
-  Put32(out, 22, static_cast<uint32_t>(h));
-  Put16(out, 26, 1);
-  Put16(out, 28, 8);
-  Put32(out, 34, static_cast<uint32_t>(data));
+  WriteBmpHeaders(out, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 8, 1078, static_cast<uint32_t>(data));
   for (size_t i = 0; i < 256; ++i) {
     out[54 + i * 4] = colors[i].blue;
     out[55 + i * 4] = colors[i].green;

@@ -3,19 +3,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/gfx/bmp_header_write.h"
+
 namespace velna::gfx {
 namespace {
 
 constexpr size_t kHeaderBytes = 54;
-
-void PutWord(std::vector<uint8_t>& out, size_t at, uint16_t v) {
-  out[at] = static_cast<uint8_t>(v);
-  out[at + 1] = static_cast<uint8_t>(v >> 8);
-}
-
-void PutDword(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-  for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -25,16 +18,8 @@ std::vector<uint8_t> WriteBmp24(const Surface& s, const PaletteEntries& palette)
   const size_t stride = (w * 3 + 3) & ~size_t{3};
   const size_t data = stride * h;
   std::vector<uint8_t> out(kHeaderBytes + data, 0);
-  out[0] = 'B';
-  out[1] = 'M';
-  PutDword(out, 2, static_cast<uint32_t>(out.size()));
-  PutDword(out, 10, kHeaderBytes);
-  PutDword(out, 14, 40);
-  PutDword(out, 18, static_cast<uint32_t>(w));
-  PutDword(out, 22, static_cast<uint32_t>(h));
-  PutWord(out, 26, 1);
-  PutWord(out, 28, 24);
-  PutDword(out, 34, static_cast<uint32_t>(data));
+  WriteBmpHeaders(out, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 24, kHeaderBytes,
+                  static_cast<uint32_t>(data));
   const bool indexed = s.Format() == PixelFormat::Indexed8;
   for (size_t row = 0; row < h; ++row) {
     const uint8_t* in = s.Row(static_cast<int32_t>(h - 1 - row));

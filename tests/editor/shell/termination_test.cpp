@@ -53,6 +53,17 @@ TEST(TerminationSignal, EachSignalRunsTheHandlerOnTheLoopAndTheOldHandlersReturn
 
 using EndOnSignal = testing::CanvasFixture;
 
+// The editor's kit holds an end with status 0, as File > 종료 gives.
+void ExpectEndedAsFileExit(EditorContext& ctx) {
+  ASSERT_TRUE(ctx.Kit.EndPending());
+  try {
+    ctx.Kit.RethrowPending();
+    ADD_FAILURE() << "no end";
+  } catch (const sys::ProgramEnd& end) {
+    EXPECT_EQ(end.ExitCode(), 0);
+  }
+}
+
 TEST_F(EndOnSignal, EndsAsFileExitWithoutAQuestionLeavingTheChangedMapUnsaved) {
   const auto map_file = h.dir / "maps" / "small.map";
   const auto map_before = fs::ReadWholeFile(map_file);
@@ -63,13 +74,7 @@ TEST_F(EndOnSignal, EndsAsFileExitWithoutAQuestionLeavingTheChangedMapUnsaved) {
   ASSERT_TRUE(watch->Installed());
   std::raise(SIGTERM);
   RunLoopOnce();
-  ASSERT_TRUE(h.ctx->Kit.EndPending());
-  try {
-    h.ctx->Kit.RethrowPending();
-    ADD_FAILURE() << "no end";
-  } catch (const sys::ProgramEnd& end) {
-    EXPECT_EQ(end.ExitCode(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedAsFileExit(*h.ctx));
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty()) << "nothing asked, nothing reported";
   EXPECT_TRUE(std::filesystem::exists(h.dir / "mapchips.inf")) << "the end's files are written";
   EXPECT_EQ(fs::ReadWholeFile(map_file), map_before) << "the map is not saved unasked";
@@ -84,13 +89,7 @@ TEST_F(EndOnSignal, ASignalDuringAReadEndsTheEditorThere) {
   ASSERT_TRUE(watch->Installed());
   std::raise(SIGTERM);  // the loop is not run: the editor is busy
   h.ctx->Kit.Run([this] { LoadMacros(*h.ctx); });
-  ASSERT_TRUE(h.ctx->Kit.EndPending());
-  try {
-    h.ctx->Kit.RethrowPending();
-    ADD_FAILURE() << "no end";
-  } catch (const sys::ProgramEnd& end) {
-    EXPECT_EQ(end.ExitCode(), 0);
-  }
+  ASSERT_NO_FATAL_FAILURE(ExpectEndedAsFileExit(*h.ctx));
   EXPECT_TRUE(h.ctx->State.MacroNames.empty());
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }

@@ -132,6 +132,18 @@ class InterruptedInstall : public ::testing::Test {
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "exit " << WEXITSTATUS(status);
   }
 
+  // Where an archive entry ("Src\\…") lands in the game folder.
+  fs::path InstalledPath(const std::string& name) const {
+    std::string rel = name.substr(4);
+    std::replace(rel.begin(), rel.end(), '\\', '/');
+    return game / rel;
+  }
+  // Every file of the setup is in the game folder as the setup holds it.
+  void ExpectTheSetupsFiles() const {
+    for (const auto& e : entries)
+      if (e.name != "QBII") EXPECT_EQ(testing::ReadBytes(InstalledPath(e.name)), e.data) << e.name;
+  }
+
   testsupport::TempDir dir;
   testing::InstallerSandbox box;
   fs::path game = dir / "box" / "game", setup = dir / "Quest.exe";
@@ -169,12 +181,7 @@ TEST_F(InterruptedInstall, TheNextRunUndoesWhatAKilledRunLeftThenInstallsWhole) 
     const auto run = box.Run({setup.string()}, "welcome next\nfolder install\nreplace yes\ncompletion ok\n");
     EXPECT_EQ(run.exit_code, 0) << run.out;
     EXPECT_EQ(run.out.find("[unexpected]"), std::string::npos) << run.out;
-    for (const auto& e : entries) {
-      if (e.name == "QBII") continue;
-      std::string rel = e.name.substr(4);
-      std::replace(rel.begin(), rel.end(), '\\', '/');
-      EXPECT_EQ(testing::ReadBytes(game / rel), e.data) << rel;
-    }
+    ExpectTheSetupsFiles();
     EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
     EXPECT_TRUE(fs::is_empty(box.tmp));
 
@@ -208,10 +215,8 @@ TEST_F(InterruptedInstall, AKillWhileTheBackupsGoIsFinishedNotUndoneByTheNextSta
     SCOPED_TRACE(std::to_string(gone) + " of 4 backups gone");
     for (const auto& e : entries) {
       if (e.name == "QBII") continue;
-      std::string rel = e.name.substr(4);
-      std::replace(rel.begin(), rel.end(), '\\', '/');
-      fs::create_directories((game / rel).parent_path());
-      testing::WriteBytes(game / rel, kOld);
+      fs::create_directories(InstalledPath(e.name).parent_path());
+      testing::WriteBytes(InstalledPath(e.name), kOld);
     }
     Hooks hooks{KillAt::DroppingBackups, ""};
     hooks.dropped = gone;
@@ -222,12 +227,7 @@ TEST_F(InterruptedInstall, AKillWhileTheBackupsGoIsFinishedNotUndoneByTheNextSta
     EXPECT_EQ(backups, 4 - gone);
     const auto next = box.Run({setup.string()}, "welcome cancel\n");
     EXPECT_EQ(next.exit_code, 2) << next.out;
-    for (const auto& e : entries) {
-      if (e.name == "QBII") continue;
-      std::string rel = e.name.substr(4);
-      std::replace(rel.begin(), rel.end(), '\\', '/');
-      EXPECT_EQ(testing::ReadBytes(game / rel), e.data) << rel;
-    }
+    ExpectTheSetupsFiles();
     EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
     EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty());
     fs::remove_all(game);
