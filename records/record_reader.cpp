@@ -116,8 +116,4 @@ std::vector<RecordReader::Dimension> RecordReader::DynArrayHeader(size_t max_dim
   return dims;
 }
 
-std::vector<uint8_t> ReadRecordFile(const fs::Path& path) {
-  return fs::ReadWholeFile(path).value_or(std::vector<uint8_t>{});
-}
-
 }  // namespace velna::records

@@ -57,7 +57,4 @@ class RecordReader {
   std::string error_;
 };
 
-// A record file's bytes: a missing file reads as empty and is not created.
-std::vector<uint8_t> ReadRecordFile(const fs::Path& path);
-
 }  // namespace velna::records

@@ -16,6 +16,9 @@ class EventGuard;
 namespace velna::editor {
 
 class EditorContext;
+
+// The side of a list icon (items, skills), in pixels.
+inline constexpr int32_t kListIconSize = 16;
 class Form;
 class ValueRows;
 

@@ -30,7 +30,6 @@ namespace velna::editor {
 namespace {
 
 constexpr int32_t kImageSize = 64;
-constexpr int32_t kIconSize = 16;
 
 struct RowRange {
   int16_t index;
@@ -190,7 +189,7 @@ void frmModifyItem::MakeWidgets() {
   AddButton(kit, this, cmdAccept, {5100, 7200, 1300, 420});
   AddButton(kit, this, cmdCancel, {6500, 7200, 1300, 420});
   picItemImage->Paint = [this] { PaintPreview(picItemImage, ImageSurface, kImageSize); };
-  picItemIcon->Paint = [this] { PaintPreview(picItemIcon, IconSurface, kIconSize); };
+  picItemIcon->Paint = [this] { PaintPreview(picItemIcon, IconSurface, kListIconSize); };
   TabStrip_Click();
 }
 
@@ -198,7 +197,7 @@ void frmModifyItem::Form_Load() {
   InitializeSurfaceArgs a;
   a.Width = a.Height = kImageSize;
   ImageSurface.InitializeSurface(&ctx_.DirectDraw, a);
-  a.Width = a.Height = kIconSize;
+  a.Width = a.Height = kListIconSize;
   IconSurface.InitializeSurface(&ctx_.DirectDraw, a);
 }
 
@@ -388,8 +387,8 @@ void frmModifyItem::DrawItemIcon() {
   const int16_t index = ItemTagNumber(cmdIconImage.Tag);
   const int32_t x = std::max(0, view.GetTileImageX(index));
   const int32_t y = std::max(0, view.GetTileImageY(index));
-  IconSurface.BLTFast(view.GetTileImageSurface(), 0, 0, kIconSize, kIconSize, x, y);
-  PaintPreview(picItemIcon, IconSurface, kIconSize);
+  IconSurface.BLTFast(view.GetTileImageSurface(), 0, 0, kListIconSize, kListIconSize, x, y);
+  PaintPreview(picItemIcon, IconSurface, kListIconSize);
 }
 
 void frmModifyItem::PaintPreview(qt::QtPictureBox* box, clsDirectDraw& surface, int32_t size) {

@@ -25,15 +25,15 @@
 #include "platform/fs/game_folder.h"
 #include "platform/qt/qt_picture_box.h"
 #include "engine/helpers/split_integer_list.h"
+#include "platform/gfx/color.h"
 
 namespace velna::editor {
 
 namespace {
 
 constexpr int32_t kFrame = 64;  // the preview: one 64 × 64 frame
-constexpr int16_t kCell = 8;    // fine cells of 8 pixels
+constexpr int16_t kFineCell = 8;    // fine cells of 8 pixels
 constexpr int32_t kPatternMove = 5;
-constexpr uint32_t kRed = 0x0000FF;  // BGR
 
 struct PairDesign {
   int16_t min, max;
@@ -150,9 +150,9 @@ frmNPC::frmNPC(EditorContext& ctx)
   cmdAccept.Caption("확인");
   cmdCancel.Caption("취소");
   Label4.Caption("참고");
-  Label4.ForeColor(kRed);
+  Label4.ForeColor(gfx::kRgbRed);
   Label3.Caption("주의사항");
-  Label3.ForeColor(kRed);
+  Label3.ForeColor(gfx::kRgbRed);
   MakeWidgets();
 
   TabStrip.Click = [this] { TabStrip_Click(); };
@@ -340,7 +340,7 @@ void frmNPC::Form_Load() {
   a.TransparentColor = ctx_.State.Engine.ColorKey;
   PreviewSurface.InitializeSurface(&ctx_.DirectDraw, a);
   clsLayer5& d = *dragger_;
-  if (picCharImage) d.Initialize("", picCharImage, nullptr, nullptr, nullptr, kCell, "NPC 드래거", &PreviewSurface);
+  if (picCharImage) d.Initialize("", picCharImage, nullptr, nullptr, nullptr, kFineCell, "NPC 드래거", &PreviewSurface);
   d.MakeMapchip();
   d.VisibleSelCursor(true);
   d.NormalCursorWidth(1);

@@ -39,12 +39,12 @@ constexpr int16_t kBonusRow = 12;
 // The one title these boxes of the window carry as the kit always spelled it.
 constexpr const char* kOddTitle = "Kestrovane Games Vlena";
 
-struct RowDesign {
+struct ClassRowDesign {
   int16_t index;
   int16_t min;
   int16_t max;
 };
-constexpr RowDesign kRows[] = {{0, 1, 2048}, {1, 0, 2048}, {2, 0, 2048}, {3, 0, 2048}, {4, 1, 2048},  {5, 0, 2048},
+constexpr ClassRowDesign kClassRows[] = {{0, 1, 2048}, {1, 0, 2048}, {2, 0, 2048}, {3, 0, 2048}, {4, 1, 2048},  {5, 0, 2048},
                                {6, 0, 2048}, {7, 0, 2048}, {8, 0, 999},  {9, 0, 255},  {12, 0, kMaxBonusPerLevel}};
 
 constexpr const char* kWeaponRows[] = {"칼", "창", "활", "도끼", "스태프", "원드", "기타#1", "기타#2", "기타#3", "기타#4",
@@ -57,7 +57,7 @@ std::string SignedText(int32_t v) { return v >= 0 ? "+" + std::to_string(v) : st
 frmPlayerCharacter::frmPlayerCharacter(EditorContext& ctx)
     : Form(ctx.Kit, "frmPlayerCharacter", Qt::Dialog), Rows([&ctx] { ctx.Beep(); }), ctx_(ctx) {
   Caption("플레이어 캐릭터 초기설정");
-  for (const RowDesign& r : kRows) Rows.Add(r.index, {r.min, r.max, 1, ValueRowKind::Plain});
+  for (const ClassRowDesign& r : kClassRows) Rows.Add(r.index, {r.min, r.max, 1, ValueRowKind::Plain});
   Rows.Store = [this](int16_t index) { Store(index); };
   for (int32_t i = 1; i <= 8; ++i) TabStrip.AddTab("C" + std::to_string(i), "&" + std::to_string(i));
   cmbPlusMinus.AddItem("+");

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int32_t kSkillFrame = 64;     // one frame of the skill image sheet
 constexpr int32_t kDirectionStride = 256;
-constexpr int32_t kIconSize = 16;
 
 void PickOrNone(ComboBox& c, int32_t index) { c.ListIndex(index >= 0 && index < c.ListCount() ? index : -1); }
 
@@ -241,7 +240,7 @@ void frmSkillModify::MakeWidgets() {
   picItemIcon->Paint = [this] {
     clsDirectDraw& screen = ctx_.State.PrimarySurface();
     screen.ClippingHwnd(picItemIcon->hWnd());
-    screen.BLT(IconPreviewSurface, 1, 1, kIconSize, kIconSize, 0, 0, false);
+    screen.BLT(IconPreviewSurface, 1, 1, kListIconSize, kListIconSize, 0, 0, false);
   };
   for (int16_t i = 0; i < 4; ++i) {
     picHitImage[i]->Paint = [this, i] { PaintHitImage(i); };
@@ -256,7 +255,7 @@ void frmSkillModify::MakeWidgets() {
 
 void frmSkillModify::Form_Load() {
   InitializeSurfaceArgs a;
-  a.Width = a.Height = kIconSize;
+  a.Width = a.Height = kListIconSize;
   IconPreviewSurface.InitializeSurface(&ctx_.DirectDraw, a);
 }
 
@@ -430,7 +429,7 @@ void frmSkillModify::RefreshIconPreview() {
   const int16_t index = TagNumber(cmdIconImage.Tag);
   const int32_t x = std::max(0, icons.GetTileImageX(index));
   const int32_t y = std::max(0, icons.GetTileImageY(index));
-  IconPreviewSurface.BLTFast(icons.GetTileImageSurface(), 0, 0, kIconSize, kIconSize, x, y);
+  IconPreviewSurface.BLTFast(icons.GetTileImageSurface(), 0, 0, kListIconSize, kListIconSize, x, y);
   if (picItemIcon && picItemIcon->Paint) picItemIcon->Paint();
 }
 

@@ -33,10 +33,8 @@ const char* InsertedLine(std::string_view key) {
   return nullptr;
 }
 
-std::string DatasFolder(const EditorContext& ctx) { return (ctx.Game().Root() / "datas").string(); }
-
 fs::Path DatasPath(const EditorContext& ctx, const std::string& name) {
-  const std::string folder = DatasFolder(ctx);
+  const std::string folder = ctx.DatasFolder();
   return fs::FindPathNoCase(folder).value_or(fs::Path(folder)) / name;
 }
 
@@ -51,7 +49,7 @@ void Critical(EditorContext& ctx, const std::string& text) {
 
 void LoadPattern(EditorContext& ctx, frmNPC& form) {
   std::string name;
-  if (!ShowGameFileDialog(ctx, false, &form, "패턴 파일 부르기", kPatternFilter, DatasFolder(ctx), name, "ptn")) return;
+  if (!ShowGameFileDialog(ctx, false, &form, "패턴 파일 부르기", kPatternFilter, ctx.DatasFolder(), name, "ptn")) return;
   std::string why;
   std::optional<std::vector<std::string>> lines;
   const auto bytes = ReadRecordFile(ctx, DatasPath(ctx, name), kMaxPatternFileBytes, [&](std::span<const uint8_t> head) {
@@ -73,7 +71,7 @@ void LoadPattern(EditorContext& ctx, frmNPC& form) {
 
 void SavePattern(EditorContext& ctx, frmNPC& form) {
   std::string name;
-  if (!ShowGameFileDialog(ctx, true, &form, "현재 패턴을 저장", kPatternFilter, DatasFolder(ctx), name, "ptn")) return;
+  if (!ShowGameFileDialog(ctx, true, &form, "현재 패턴을 저장", kPatternFilter, ctx.DatasFolder(), name, "ptn")) return;
   std::vector<std::string> lines;
   ListViewToPattern(form.lvMovementPattern, lines);
   if (name.find('.') == std::string::npos) name += ".ptn";

@@ -33,7 +33,7 @@ std::string WithExtension(std::string name, std::string_view ext) {
 
 }  // namespace
 
-std::string frmGameInfo::DatasFolder() const { return (ctx_.Game().Root() / "datas").string(); }
+std::string frmGameInfo::DatasFolder() const { return ctx_.DatasFolder(); }
 
 void frmGameInfo::LinkEvent(CommandButton& Button) {
   for (const Link& l : links_) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/helpers/screen_layout_defaults.h"
+#include "platform/gfx/geometry.h"
 
 namespace velna::editor {
 
@@ -21,9 +22,6 @@ constexpr std::array<ScreenGroup, kScreenGroupCount> kGroups{{
     {28, 29, "스킬 창"},
     {30, 50, "캐릭터 정보 창"},
 }};
-
-// Halves go to the even neighbour (the default rounding mode).
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 bool InTable(int32_t i) { return i >= 0 && i < static_cast<int32_t>(kScreenComponentCount); }
 
@@ -56,10 +54,10 @@ ScreenHit HitTestScreenComponents(const ScreenComponentTable& Components, Screen
     const int32_t h = std::abs(static_cast<int32_t>(c.Height));
     int32_t left = c.X, right = c.X + w, top = c.Y, bottom = c.Y + h;
     if (c.IsWindow == 0) {
-      left = Round(c.X + static_cast<double>(State.PreviewOriginX));
-      right = Round(c.X + w + static_cast<double>(State.PreviewOriginX));
-      top = Round(c.Y + static_cast<double>(State.PreviewOriginY));
-      bottom = Round(c.Y + h + static_cast<double>(State.PreviewOriginY));
+      left = gfx::RoundToPixel(c.X + static_cast<double>(State.PreviewOriginX));
+      right = gfx::RoundToPixel(c.X + w + static_cast<double>(State.PreviewOriginX));
+      top = gfx::RoundToPixel(c.Y + static_cast<double>(State.PreviewOriginY));
+      bottom = gfx::RoundToPixel(c.Y + h + static_cast<double>(State.PreviewOriginY));
     }
     if (left <= X && X <= right && top <= Y && Y <= bottom) {
       hit = static_cast<int16_t>(i);
@@ -68,8 +66,8 @@ ScreenHit HitTestScreenComponents(const ScreenComponentTable& Components, Screen
   }
   if (hit != 0 && hit == State.SelectedComponent) {
     const ScreenComponentRecord& c = Components[static_cast<size_t>(hit)];
-    State.DragOffsetX = Round(static_cast<double>(X) - c.X);
-    State.DragOffsetY = Round(static_cast<double>(Y) - c.Y);
+    State.DragOffsetX = gfx::RoundToPixel(static_cast<double>(X) - c.X);
+    State.DragOffsetY = gfx::RoundToPixel(static_cast<double>(Y) - c.Y);
     return ScreenHit::Grabbed;
   }
   if (hit != 0) {

@@ -16,12 +16,12 @@
 #include "gamedata/settings/screen_layout_file.h"
 #include "platform/input/vk_codes.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/picture_box.h"
 
 namespace velna::editor {
 
 namespace {
 
-constexpr int16_t kLeftButton = 1;
 constexpr const char* kLayoutFilter = "화면 설정 (*.scr)|*.scr|모든 파일 (*.*)|*.*";
 
 // Halves go to the even neighbour.
@@ -106,7 +106,7 @@ void ScreenLayoutPage::tabScr_Click() { ComposeScreenPreview(); }
 void ScreenLayoutPage::picPreview_DblClick() { mnuEdit_Click(); }
 
 void ScreenLayoutPage::MouseDown(int16_t Button, int16_t /*Shift*/, float X, float Y) {
-  if (Button == kLeftButton) {
+  if (Button == ui::kLeftButton) {
     State.PreviewMouseDown = true;
     return;
   }
@@ -147,7 +147,7 @@ void ScreenLayoutPage::MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X,
 }
 
 void ScreenLayoutPage::MouseUp(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
-  if (Button != kLeftButton) return;
+  if (Button != ui::kLeftButton) return;
   State.PreviewMouseDown = false;
   SetPointer(kPointerHourglass);
   ComposeScreenPreview();
@@ -215,7 +215,7 @@ void ScreenLayoutPage::mnuAllDefault_Click() {
   ComposeScreenPreview();
 }
 
-std::string ScreenLayoutPage::DatasFolder() const { return (ctx_.Game().Root() / "datas").string(); }
+std::string ScreenLayoutPage::DatasFolder() const { return ctx_.DatasFolder(); }
 
 void ScreenLayoutPage::cmdScrLoad_Click() {
   std::string name;

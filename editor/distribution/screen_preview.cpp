@@ -49,7 +49,7 @@ std::optional<SkinSize> LoadPreviewPicture(EditorContext& ctx, const std::string
   return SkinSize{into.Width(), into.Height()};
 }
 
-void Warn(EditorContext& ctx, std::string_view text) {
+void PreviewWarning(EditorContext& ctx, std::string_view text) {
   ctx.Boxes().Show(text, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
 }
 
@@ -59,7 +59,7 @@ void ComposeMapView(EditorContext& ctx, clsDirectDraw& base, const ScreenCompone
   const int32_t w = canvas ? static_cast<int32_t>(canvas->Width()) / ui::kTwipsPerPixel : 0;
   const int32_t h = canvas ? static_cast<int32_t>(canvas->Height()) / ui::kTwipsPerPixel : 0;
   if (!MapCanvasFitsPreview(w, h)) {
-    Warn(ctx, "화면에 출력된 맵의 크기가 너무 작아 출력할 수 없습니다. 화면 크기를 늘리십시오.");
+    PreviewWarning(ctx, "화면에 출력된 맵의 크기가 너무 작아 출력할 수 없습니다. 화면 크기를 늘리십시오.");
     return;
   }
   DrawPreviewMapView(base, ctx.State.MapLayer(), w, h, field, ctx.State.Engine.ColorKey);
@@ -116,7 +116,7 @@ void ScreenLayoutPage::ComposeGroup(int16_t tab) {
     const SampleListCanvas list{PreviewBaseSurface, State.PreviewOriginX, State.PreviewOriginY, s.ItemIconLayer()};
     DrawSampleListTexts(list, c[entry], rows, ctx_.DirectDraw.Fonts());
     if (SampleListHeightWarns(c[entry]))
-      Warn(ctx_, "주의 : 리스트의 높이가 20 으로 나누어 떨어지지 않을 경우, 게임중 리스트가 제대로 표시되지 않을 수 "
+      PreviewWarning(ctx_, "주의 : 리스트의 높이가 20 으로 나누어 떨어지지 않을 경우, 게임중 리스트가 제대로 표시되지 않을 수 "
                  "있습니다. 리스트의 높이를 수정하십시오.");
   };
   const PlayerRecord& hero = s.PlayerClasses[0];

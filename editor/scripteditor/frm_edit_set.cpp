@@ -35,7 +35,6 @@ namespace velna::editor {
 
 namespace {
 
-constexpr const char* kPositions = "Positions";
 constexpr size_t kMaxFieldBytes = 65535;
 // The twelve shortcut texts are the file's first lines: only its head is read.
 constexpr uint64_t kShortcutHeadBytes = 64 * 1024;
@@ -201,7 +200,7 @@ void frmEditSET::Form_Load() {
   Tag = "D";
   sys::SettingsStore& store = ctx_.Settings();
   auto number = [&store](const char* key, double fallback) {
-    const auto text = store.Get(kPositions, key);
+    const auto text = store.Get(kPositionsSection, key);
     const auto v = text ? StoredNumber(*text) : std::nullopt;
     return v ? *v : fallback;
   };
@@ -219,7 +218,7 @@ void frmEditSET::Form_Load() {
 
 void frmEditSET::Form_Unload(bool& /*Cancel*/) {
   auto store = [this](const char* key, const std::string& value) {
-    if (!ctx_.Settings().Set(kPositions, key, value)) ctx_.Log(std::string("settings: ") + key + " not stored");
+    if (!ctx_.Settings().Set(kPositionsSection, key, value)) ctx_.Log(std::string("settings: ") + key + " not stored");
   };
   const int16_t state = WindowState();
   store("SET_WindowState", std::to_string(state));

@@ -25,17 +25,17 @@
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
+#include "editor/shell/editor_titles.h"
 
 namespace velna::editor {
 
 namespace {
 
-constexpr const char* kTitle = "Kestrovane Games Velna";
 // The script language's name, the event window's prompt.
 constexpr const char* kScriptName = "SET";
 
 void MissingFileBox(EditorContext& ctx, const std::string& path) {
-  ctx.Boxes().Show("파일이 없습니다 : " + path, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kTitle);
+  ctx.Boxes().Show("파일이 없습니다 : " + path, ui::MsgIcon::Critical, ui::MsgButtons::Ok, std::string(kEditorTitle));
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ void WebItem_Click(EditorContext& ctx, std::string_view Name) {
   const std::string url = "file://" + path->string();
   if (!ctx.Services.Urls || !ctx.Services.Urls->OpenUrl(url))
     ctx.Boxes().Show("페이지를 열 수 없습니다 : " + path->string(), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
-                     kTitle);
+                     std::string(kEditorTitle));
 }
 
 void picLogo_Click(EditorContext& ctx) {

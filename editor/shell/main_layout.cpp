@@ -17,12 +17,12 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
+#include "platform/ui/picture_box.h"
 
 namespace velna::editor {
 
 namespace {
 
-constexpr int32_t kTwipsPerPixel = 15;
 using Opt = std::optional<int32_t>;
 
 // One move: the values not given stay.
@@ -62,7 +62,7 @@ std::vector<std::pair<const char*, TwipsRect MainWindowGeometry::*>> Controls() 
 }
 
 TwipsRect Read(const QWidget& w) {
-  return {w.x() * kTwipsPerPixel, w.y() * kTwipsPerPixel, w.width() * kTwipsPerPixel, w.height() * kTwipsPerPixel};
+  return {w.x() * ui::kTwipsPerPixel, w.y() * ui::kTwipsPerPixel, w.width() * ui::kTwipsPerPixel, w.height() * ui::kTwipsPerPixel};
 }
 
 // The notice sits in the tab strip's header row right of the tabs, never over them.
@@ -133,14 +133,14 @@ void frmMain_Form_Resize(EditorContext& ctx) {
     widgets.emplace_back(w, member);
   }
   if (const auto* tabs = client->findChild<QTabBar*>("TabStrip"); tabs && tabs->count() > 0)
-    g.TabRowHeight = tabs->tabRect(0).height() * kTwipsPerPixel;
+    g.TabRowHeight = tabs->tabRect(0).height() * ui::kTwipsPerPixel;
   const MainWindowGeometry before = g;
-  LayoutMainWindow(g, client->width() * kTwipsPerPixel, client->height() * kTwipsPerPixel);
+  LayoutMainWindow(g, client->width() * ui::kTwipsPerPixel, client->height() * ui::kTwipsPerPixel);
   for (const auto& [w, member] : widgets) {
     const TwipsRect& r = g.*member;
     if (r == before.*member) continue;
-    w->setGeometry(r.Left / kTwipsPerPixel, r.Top / kTwipsPerPixel, r.Width / kTwipsPerPixel,
-                   r.Height / kTwipsPerPixel);
+    w->setGeometry(r.Left / ui::kTwipsPerPixel, r.Top / ui::kTwipsPerPixel, r.Width / ui::kTwipsPerPixel,
+                   r.Height / ui::kTwipsPerPixel);
   }
 
   PlaceNotice(main);

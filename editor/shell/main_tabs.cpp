@@ -11,12 +11,12 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
+#include "platform/ui/picture_box.h"
 
 namespace velna::editor {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
 
 void ShowPanels(frmMain& main, int32_t tab) {
   const bool chips = tab == 1, templates = tab == 2, npcs = tab == 3;
@@ -48,10 +48,10 @@ void LayoutTabStrip(EditorContext& ctx) {
   const auto show_beside = [&](const char* tree_name, int32_t less) {
     QWidget* tree = main.Client()->findChild<QWidget*>(tree_name);
     if (!tree) return;
-    const int height_twips = tree->height() * kTwipsPerPixel - less;
+    const int height_twips = tree->height() * ui::kTwipsPerPixel - less;
     // Never above the tree, where the panel's toolbar lies.
     main.picLogo->move(main.picLogo->x(), std::max(main.picLogo->y(), tree->y()));
-    main.picLogo->resize(main.picLogo->width(), std::max(0, height_twips / kTwipsPerPixel));
+    main.picLogo->resize(main.picLogo->width(), std::max(0, height_twips / ui::kTwipsPerPixel));
     main.picLogo->show();
     // Beside the tree, not over its right edge and scroll bar.
     if (tree->geometry().right() >= main.picLogo->x() && main.picLogo->x() > tree->x())

@@ -19,12 +19,11 @@ namespace velna::editor {
 namespace {
 
 constexpr const char* kSettings = "Settings";
-constexpr const char* kPositions = "Positions";
 constexpr int32_t kMaxCount = 32767;
 
 // A stored number as whole twips; `fallback` when missing or no number.
 int32_t ReadTwips(sys::SettingsStore& store, const char* key, int32_t fallback) {
-  const auto text = store.Get(kPositions, key);
+  const auto text = store.Get(kPositionsSection, key);
   if (!text) return fallback;
   const auto v = StoredNumber(*text);
   if (!v) return fallback;
@@ -78,7 +77,7 @@ TwipsRect KeepOnScreen(TwipsRect rect, const TwipsRect& screen) {
 void RestoreWindowPositions(EditorContext& ctx) {
   sys::SettingsStore& store = ctx.Settings();
   frmMain& main = ctx.Forms.Get<frmMain>();
-  const auto state = StoredNumber(store.GetOr(kPositions, "Main_WindowState", "0"));
+  const auto state = StoredNumber(store.GetOr(kPositionsSection, "Main_WindowState", "0"));
   // Only a maximised window is restored as such: a start never opens minimised.
   const int16_t main_state = state && *state == 2 ? 2 : 0;
   main.WindowState(main_state);
@@ -104,21 +103,21 @@ void SaveWindowPositions(EditorContext& ctx) {
   frmMain& main = ctx.Forms.Get<frmMain>();
   const int16_t state = main.WindowState();
   if (state == 2) {
-    Store(ctx, kPositions, "Main_WindowState", "2");
+    Store(ctx, kPositionsSection, "Main_WindowState", "2");
   } else {
     TwipsRect r;
     main.NormalRect(r.Left, r.Top, r.Width, r.Height);
-    Store(ctx, kPositions, "Main_WindowState", "0");
-    Store(ctx, kPositions, "Main_Left", std::to_string(r.Left));
-    Store(ctx, kPositions, "Main_Top", std::to_string(r.Top));
-    Store(ctx, kPositions, "Main_Width", std::to_string(r.Width));
-    Store(ctx, kPositions, "Main_Height", std::to_string(r.Height));
+    Store(ctx, kPositionsSection, "Main_WindowState", "0");
+    Store(ctx, kPositionsSection, "Main_Left", std::to_string(r.Left));
+    Store(ctx, kPositionsSection, "Main_Top", std::to_string(r.Top));
+    Store(ctx, kPositionsSection, "Main_Width", std::to_string(r.Width));
+    Store(ctx, kPositionsSection, "Main_Height", std::to_string(r.Height));
   }
   frmNav& nav = ctx.Forms.Get<frmNav>();
-  Store(ctx, kPositions, "Navigator_Left", std::to_string(nav.Left()));
-  Store(ctx, kPositions, "Navigator_Top", std::to_string(nav.Top()));
-  Store(ctx, kPositions, "Navigator_Width", std::to_string(nav.Width()));
-  Store(ctx, kPositions, "Navigator_Height", std::to_string(nav.Height()));
+  Store(ctx, kPositionsSection, "Navigator_Left", std::to_string(nav.Left()));
+  Store(ctx, kPositionsSection, "Navigator_Top", std::to_string(nav.Top()));
+  Store(ctx, kPositionsSection, "Navigator_Width", std::to_string(nav.Width()));
+  Store(ctx, kPositionsSection, "Navigator_Height", std::to_string(nav.Height()));
 }
 
 void CountStartAndPickTip(EditorContext& ctx) {

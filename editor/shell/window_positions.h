@@ -10,6 +10,9 @@ namespace velna::editor {
 
 class EditorContext;
 
+// The settings section the editor's window positions are kept in.
+inline constexpr const char* kPositionsSection = "Positions";
+
 // The per-user values of the editor in the store of "Kestrovane Games Velna": window
 // positions (section "Positions", twips) and the start count and tip index (section
 // "Settings"). Values are texts; one that is missing or no number reads as its default.

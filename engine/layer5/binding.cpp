@@ -3,15 +3,9 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/geometry.h"
 
 namespace velna {
-namespace {
-
-// Rounding to the nearest whole number, halves to even.
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-}  // namespace
-
 // Hears the bound controls' events and hands them to the view's handlers. It follows the
 // bound controls: a control that is replaced or unbound stops reaching the view, and the
 // view's end unhooks it from all of them.
@@ -219,8 +213,8 @@ void clsLayer5::bndMouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, flo
     NextStopDragging_ = false;
     DragWidth_ = DragHeight_ = OriginalDragWidth_ = OriginalDragHeight_ = 1;
   }
-  const int32_t px = Round(X) / kTwipsPerPixel;
-  const int32_t py = Round(Y) / kTwipsPerPixel;
+  const int32_t px = gfx::RoundToPixel(X) / kTwipsPerPixel;
+  const int32_t py = gfx::RoundToPixel(Y) / kTwipsPerPixel;
   const int32_t vx = px + ClipToScreenX_, vy = py + ClipToScreenY_;
 
   int32_t tx = DrawX_ + vx / T;
@@ -253,7 +247,7 @@ void clsLayer5::bndMouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, flo
   }
 
   if (!VisibleCharLayer_ && VisibleLayer5_) {
-    const int32_t u = std::max(Round(T / 2.0), 1);
+    const int32_t u = std::max(gfx::RoundToPixel(T / 2.0), 1);
     const int32_t hx = DrawX_ * 2 + vx / u;
     const int32_t hy = DrawY_ * 2 + vy / u;
     if (hx != L5CursorOnX_) {
@@ -269,7 +263,7 @@ void clsLayer5::bndMouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, flo
       DragHeight_ = static_cast<int16_t>(L5CursorOnY_ - DraggingStartY_ + 1);
     }
   } else if (VisibleCharLayer_) {
-    const int32_t u = std::max(Round(T / 4.0), 1);
+    const int32_t u = std::max(gfx::RoundToPixel(T / 4.0), 1);
     int32_t fx = DrawX_ * 4 + vx / u;
     int32_t fy = DrawY_ * 4 + vy / u;
     if (Dragging_) {

@@ -3,15 +3,9 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/host.h"
 #include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/geometry.h"
 
 namespace velna {
-namespace {
-
-// Rounding to the nearest whole number, halves to even.
-int32_t Round(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
-
-}  // namespace
-
 void clsLayer5::DrawOverlays() {
   clsDirectDraw& surface = GetVisibleSurface();
   const int32_t tw = TileWidth_;
@@ -33,12 +27,12 @@ void clsLayer5::DrawOverlays() {
       if (VisibleCharLayer_) {
         surface.SettingDrawWidth(1);
         surface.SettingForeColor(static_cast<uint32_t>(CharCursorChar_ == -1 ? CharCursorColor_ : CharCursorAlreadyColor_));
-        u = Round(tw / 4.0);
+        u = gfx::RoundToPixel(tw / 4.0);
         x = (CharCursorX_ - DrawX_ * 4) * u;
         y = (CharCursorY_ - DrawY_ * 4) * u;
       } else if (VisibleLayer5_) {
         surface.SettingDrawWidth(1);
-        u = Round(tw / 2.0);
+        u = gfx::RoundToPixel(tw / 2.0);
         x = (L5CursorOnX_ - DrawX_ * 2) * u;
         y = (L5CursorOnY_ - DrawY_ * 2) * u;
       } else {
@@ -100,11 +94,11 @@ void clsLayer5::DrawOverlays() {
     int32_t u;
     if (VisibleLayer5_) {
       surface.SettingDrawWidth(1);
-      u = Round(tw / 2.0);
+      u = gfx::RoundToPixel(tw / 2.0);
       x = (L5SelectedX_ - DrawX_ * 2) * u;
       y = (L5SelectedY_ - DrawY_ * 2) * u;
-      w = Round(w / 2.0);
-      h = Round(h / 2.0);
+      w = gfx::RoundToPixel(w / 2.0);
+      h = gfx::RoundToPixel(h / 2.0);
     } else {
       surface.SettingDrawWidth(NormalCursorWidth_);
       u = tw;

@@ -19,8 +19,6 @@ namespace {
 // mkstemp replaces these with letters and digits.
 constexpr std::string_view kTempSuffix = "XXXXXX";
 constexpr auto kStaleAfter = std::chrono::minutes(10);
-// A read this long at most goes by before the reader looks for a termination signal.
-constexpr std::streamsize kReadChunk = std::streamsize{8} << 20;
 
 // "." + the target's name + "." : what every temporary of the target starts with.
 std::string TempPrefix(const Path& target) { return "." + target.filename().string() + "."; }

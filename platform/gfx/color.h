@@ -12,6 +12,10 @@ constexpr uint32_t MakeRgb(uint8_t r, uint8_t g, uint8_t b) {
   return uint32_t{r} | (uint32_t{g} << 8) | (uint32_t{b} << 16);
 }
 
+// The pure colours a caption or a mark is drawn in.
+inline constexpr uint32_t kRgbRed = MakeRgb(255, 0, 0);
+inline constexpr uint32_t kRgbWhite = MakeRgb(255, 255, 255);
+
 constexpr uint32_t Pack32(uint8_t r, uint8_t g, uint8_t b) {
   return (uint32_t{r} << 16) | (uint32_t{g} << 8) | uint32_t{b};
 }

@@ -1,8 +1,12 @@
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace velna::gfx {
+
+// A position in whole pixels: the nearest, halves to the even neighbour (the default rounding).
+inline int32_t RoundToPixel(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
 // A rectangle in pixels; right and bottom are exclusive.
 struct Rect {

@@ -7,6 +7,14 @@ namespace velna::ui {
 // Twips per screen pixel, across and down, as the window toolkit reports positions.
 inline constexpr int32_t kTwipsPerPixel = 15;
 
+// Mouse buttons and the Shift argument's keys.
+inline constexpr int16_t kLeftButton = 1;
+inline constexpr int16_t kRightButton = 2;
+inline constexpr int16_t kMiddleButton = 4;
+inline constexpr int16_t kShiftKey = 1;
+inline constexpr int16_t kCtrlKey = 2;
+inline constexpr int16_t kAltKey = 4;
+
 // Mouse buttons: 1 left, 2 right, 4 middle. Shift: 1 Shift, 2 Ctrl, 4 Alt. Key codes are
 // Windows virtual-key codes (platform/input/vk_codes.h). Positions are single-precision
 // twips from the box's inner top-left corner.

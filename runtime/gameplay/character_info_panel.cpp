@@ -11,12 +11,12 @@
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/player_stats.h"
+#include "runtime/widgets/picture_sides.h"
 
 namespace velna::runtime {
 namespace {
 
 constexpr int32_t kGaugeFill = 76;
-constexpr int32_t kFaceSide = 64;
 
 uint32_t Colour(int32_t c) { return static_cast<uint32_t>(c); }
 

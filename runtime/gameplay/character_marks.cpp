@@ -8,16 +8,13 @@
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/player_stats.h"
+#include "runtime/world/world_lookups.h"
+#include "runtime/world/map_entry_state.h"
 
 namespace velna::runtime {
 namespace {
 
 constexpr int32_t kBarFull = 29;
-
-clsCharacters* Slot(RuntimeContext& ctx, size_t index) {
-  auto& characters = ctx.Engine.Characters;
-  return index < characters.size() ? characters[index].get() : nullptr;
-}
 
 // The mark's frame from the status skin; then the caller's bars.
 clsDirectDraw* StartMark(RuntimeContext& ctx, clsCharacters& c, int32_t FrameY) {
@@ -36,7 +33,7 @@ void DrawBar(RuntimeContext& ctx, clsDirectDraw& mark, int32_t SourceY, int32_t 
 }  // namespace
 
 void DrawPlayerMark(RuntimeContext& ctx) {
-  clsCharacters* c = Slot(ctx, 0);
+  clsCharacters* c = CharacterInSlot(ctx, 0);
   if (!c) return;
   clsDirectDraw* mark = StartMark(ctx, *c, 0);
   if (!mark) return;
@@ -47,7 +44,7 @@ void DrawPlayerMark(RuntimeContext& ctx) {
 
 void DrawNPCMark(RuntimeContext& ctx, int16_t NPCIndex) {
   if (NPCIndex < 0 || static_cast<size_t>(NPCIndex) >= ctx.Map.NPCs.size()) return;
-  clsCharacters* c = Slot(ctx, static_cast<size_t>(NPCIndex) + 8);
+  clsCharacters* c = CharacterInSlot(ctx, NPCIndex + kPlayerSlots);
   if (!c) return;
   clsDirectDraw* mark = StartMark(ctx, *c, 7);
   if (!mark) return;

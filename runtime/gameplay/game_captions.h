@@ -14,5 +14,7 @@ inline constexpr uint8_t kPotionKind = 0;
 inline constexpr uint8_t kWeaponKind = 1;
 inline constexpr uint8_t kUniqueKind = 6;
 inline constexpr size_t kEquippedCaption = 35;
+// The caption that marks a chosen row.
+inline constexpr size_t kMarkCaption = 5;
 
 }  // namespace velna::runtime

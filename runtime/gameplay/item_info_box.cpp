@@ -8,11 +8,11 @@
 #include "runtime/gameplay/panel_text.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/widgets/cls_tarvex_label.h"
+#include "runtime/widgets/picture_sides.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr int32_t kPictureSide = 64;
 constexpr int32_t kLineSpace = 3;
 
 std::string Trim(const std::string& s) {

@@ -10,17 +10,17 @@
 #include "runtime/gameplay/panels.h"
 #include "runtime/interpreter/character_list.h"
 #include "runtime/interpreter/event_runner.h"
+#include "runtime/core/hook_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kChangeHook = 7;
 
 PlayerRecord& Player(RuntimeContext& ctx) { return ctx.Game.PlayerRecords[0]; }
 
 // The change hook with the reported number, the old and the new value; true: go ahead.
 bool AskChangeHook(RuntimeContext& ctx, int16_t Reported, int64_t Old, int64_t New) {
-  const std::string hook = std::to_string(ctx.Game.HookEventIndexes[kChangeHook]);
+  const std::string hook = std::to_string(ctx.Game.HookEventIndexes[hook::kChange]);
   return RunEventWithParams(ctx, hook,
                             {ScriptNumberText(Reported), ScriptNumberText(New - Old), ScriptNumberText(Old),
                              ScriptNumberText(New)},

@@ -8,11 +8,11 @@
 #include "runtime/interpreter/event_runner.h"
 #include "runtime/widgets/message_windows.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/core/hook_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kReadyChangeHook = 7;
 constexpr size_t kReadyCaption = 51;
 
 }  // namespace
@@ -26,7 +26,7 @@ void ReadySkill(RuntimeContext& ctx, bool Quiet, const std::string& SkillName) {
     return;
   }
   const int16_t old = ctx.Game.PlayerRecords[0].ReadySkillIndex;
-  if (!RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[kReadyChangeHook]),
+  if (!RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[hook::kChange]),
                           {"29", "", ScriptNumberText(old), ScriptNumberText(K)}, "", "", false))
     return;
   // The hook may have changed the tables: read them again.

@@ -14,6 +14,7 @@
 #include "runtime/session/session_flows.h"
 #include "runtime/startup/game_resources.h"
 #include "runtime/widgets/menu_window.h"
+#include "runtime/widgets/message_windows.h"
 
 namespace velna::runtime {
 namespace {
@@ -21,7 +22,6 @@ namespace {
 constexpr size_t kEmptySlotCaption = 93;
 constexpr size_t kSaveTitleCaption = 94;
 constexpr size_t kLoadTitleCaption = 95;
-constexpr uint8_t kReducedMenuRows = 3;
 
 void ResumeLocally(RuntimeContext& ctx) { SetPause(ctx, false, "", true); }
 

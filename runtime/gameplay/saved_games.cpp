@@ -38,7 +38,6 @@
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kEquippedCaptionEntry = 35;
 constexpr std::string_view kEquippedDefault = "장착 중";
 constexpr int16_t kNoTags = -9;  // the tags of a list without items
 
@@ -153,7 +152,7 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   g.MapStates = f.MapStates;
   std::copy(f.StatSlots.begin(), f.StatSlots.end(), g.StatSlots.begin());
   const std::string caption35 = s.Caption35.empty() ? std::string(kEquippedDefault) : s.Caption35;
-  if (caption35 != g.SystemCaptions[kEquippedCaptionEntry]) g.SystemCaptions[kEquippedCaptionEntry] = caption35;
+  if (caption35 != g.SystemCaptions[kEquippedCaption]) g.SystemCaptions[kEquippedCaption] = caption35;
 
   if (ctx.Map.MapLayer) ctx.Map.MapLayer->Night(false);
   EnterMap(ctx, s.MapName, true, false, true, true);
@@ -305,7 +304,7 @@ SaveFile BuildSaveFile(RuntimeContext& ctx) {
   s.ViewScroll = {v.ScrollCentreX, v.ScrollCentreY, v.Unused3,    v.Unused4,
                   v.ScrollTargetX, v.ScrollTargetY, v.ScrollStep, ctx.Entry.ViewScrollState};
   s.Mp3 = ctx.Sound.CurrentMp3;
-  const std::string& caption35 = g.SystemCaptions[kEquippedCaptionEntry];
+  const std::string& caption35 = g.SystemCaptions[kEquippedCaption];
   s.Caption35 = caption35.empty() ? std::string(kEquippedDefault) : caption35;
   s.AppliedScreenMode = ctx.Layers.AppliedScreenMode;
   s.MenuAllowed = g.MenuAllowed;

@@ -10,6 +10,7 @@
 #include "runtime/gameplay/view_scroll.h"
 #include "runtime/screen/window_input.h"
 #include "runtime/session/session_flows.h"
+#include "runtime/gameplay/basic_sound.h"
 
 namespace velna::runtime {
 namespace {
@@ -92,7 +93,7 @@ void CloseInventoryWindow(RuntimeContext& ctx) {
 void OpenSkillsWindow(RuntimeContext& ctx) {
   clsLists& list = ctx.Widgets.SkillList;
   if (list.GetListsNumber() == -1) {
-    ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound);
+    PlayBasicSound(ctx);
     return;
   }
   ctx.Ui.MenuPage = 1;

@@ -16,16 +16,13 @@
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/number_texts.h"
+#include "runtime/startup/binding_indexes.h"
+#include "runtime/gameplay/basic_sound.h"
+#include "runtime/widgets/picture_sides.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kConfirm = 19;
-constexpr size_t kClose = 20;
-constexpr size_t kSkillsWindowKey = 26;
-constexpr size_t kInventoryWindowKey = 27;
-constexpr size_t kSkillInfo = 35;
-constexpr int32_t kPictureSide = 64;
 
 std::string N(int64_t v) { return std::to_string(v); }
 
@@ -132,19 +129,19 @@ void SetSkillShortcut(RuntimeContext& ctx, int16_t Slot, const std::string& KeyN
     }
     list.SetListTip(selected, "");
   }
-  ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound);
+  PlayBasicSound(ctx);
 }
 
 void SkillsPageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   bool closed = false;
-  if (IsBoundKey(ctx, KeyCode, kSkillsWindowKey) || IsBoundKey(ctx, KeyCode, kClose) || IsBoundKey(ctx, KeyCode, kInventoryWindowKey)) {
+  if (IsBoundKey(ctx, KeyCode, binding::kSkillsWindow) || IsBoundKey(ctx, KeyCode, binding::kCancel) || IsBoundKey(ctx, KeyCode, binding::kInventoryWindow)) {
     ctx.Ui.MenuPage = 0;
     closed = true;
-  } else if (IsBoundKey(ctx, KeyCode, kConfirm)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kConfirm)) {
     ctx.Widgets.SkillList.ListKeyStroke(2);
     closed = true;
     ctx.Systems.ReadySkill(ctx, false, "");
-  } else if (IsBoundKey(ctx, KeyCode, kSkillInfo)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kSkillInfo)) {
     ShowSkillInfoBox(ctx);
   } else {
     for (size_t s = 0; s < binding::kShortcutCount; ++s) {

@@ -14,12 +14,11 @@
 #include "runtime/session/session_flows.h"
 #include "runtime/widgets/message_windows.h"
 #include "runtime/startup/key_bindings.h"
+#include "runtime/startup/binding_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kUp = 17;
-constexpr size_t kDown = 18;
 constexpr size_t kSpendCaption = 58;
 constexpr uint8_t kLastSelection = 3;
 
@@ -76,12 +75,12 @@ void CharacterInfoKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   if (IsBoundKey(ctx, KeyCode, binding::kCharacterInfo)) {
     if (!ctx.Ui.ItemInfoShown) TogglePanel(ctx);
     FocusCharacter(ctx);
-  } else if (IsBoundKey(ctx, KeyCode, kUp)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kMenuUp)) {
     if (!points) return;
     selection = selection == 0 ? kLastSelection : static_cast<uint8_t>(selection - 1);
     ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);
     RedrawPanels(ctx);
-  } else if (IsBoundKey(ctx, KeyCode, kDown)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kMenuDown)) {
     if (!points) return;
     selection = selection >= kLastSelection ? uint8_t{0} : static_cast<uint8_t>(selection + 1);
     ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);

@@ -13,16 +13,12 @@
 #include "runtime/widgets/message_windows.h"
 #include "runtime/world/world_lookups.h"
 #include "runtime/startup/key_bindings.h"
+#include "runtime/startup/binding_indexes.h"
+#include "engine/characters/directions.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kMenuUp = 17;
-constexpr size_t kMenuDown = 18;
-constexpr size_t kMenuConfirm = 19;
-constexpr size_t kMenuClose = 20;
-constexpr uint8_t kReducedRows = 3;
-constexpr uint8_t kSouth = 1;
 
 enum class MenuAction { None, NewGame, Save, Load, MenuEvent1, MenuEvent2, Quit };
 
@@ -30,7 +26,7 @@ enum class MenuAction { None, NewGame, Save, Load, MenuEvent1, MenuEvent2, Quit 
 MenuAction ActionOf(const RuntimeContext& ctx, uint8_t Rows, uint8_t Choice) {
   MenuAction a = MenuAction::None;
   if (Choice < 1 || Choice > Rows) return a;
-  if (Rows == kReducedRows) {
+  if (Rows == kReducedMenuRows) {
     static constexpr MenuAction kReduced[] = {MenuAction::NewGame, MenuAction::Load, MenuAction::Quit};
     a = kReduced[Choice - 1];
   } else if (Choice == Rows) {
@@ -82,14 +78,14 @@ bool RunAction(RuntimeContext& ctx, MenuAction a, uint8_t Rows) {
   }
   switch (a) {
     case MenuAction::NewGame: {
-      if (Rows != kReducedRows &&
+      if (Rows != kReducedMenuRows &&
           Ask(ctx, {Caption(ctx, 62), Caption(ctx, 63)}, Caption(ctx, 64), false) != 1) {
         ctx.Run.WaitKeyRelease = true;
         return false;
       }
       ctx.Run.GamePath = ctx.Resources.ProgramFolder;
       ctx.Session.MyPlayerSlot = 0;
-      if (clsCharacters* c = CharacterInSlot(ctx, 0)) c->Direction(kSouth);
+      if (clsCharacters* c = CharacterInSlot(ctx, 0)) c->Direction(direction::kSouth);
       ctx.Session.NetRole.clear();
       ctx.Calls.StartNewGame(ctx, false, false, false);
       break;
@@ -116,20 +112,20 @@ bool RunAction(RuntimeContext& ctx, MenuAction a, uint8_t Rows) {
 void SystemMenuKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   WidgetState& w = ctx.Widgets;
   const uint8_t rows = w.MessageWindowRows;
-  if (IsBoundKey(ctx, KeyCode, kMenuUp) || IsBoundKey(ctx, KeyCode, kMenuDown)) {
+  if (IsBoundKey(ctx, KeyCode, binding::kMenuUp) || IsBoundKey(ctx, KeyCode, binding::kMenuDown)) {
     if (rows == 0) return;
-    if (IsBoundKey(ctx, KeyCode, kMenuUp))
+    if (IsBoundKey(ctx, KeyCode, binding::kMenuUp))
       w.MessageWindowChoice = w.MessageWindowChoice <= 1 ? rows : static_cast<uint8_t>(w.MessageWindowChoice - 1);
     else
       w.MessageWindowChoice = w.MessageWindowChoice >= rows ? 1 : static_cast<uint8_t>(w.MessageWindowChoice + 1);
     DrawMessageFrame(ctx);
     ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);
-  } else if (IsBoundKey(ctx, KeyCode, kMenuClose)) {
-    if (rows == kReducedRows) return;
+  } else if (IsBoundKey(ctx, KeyCode, binding::kCancel)) {
+    if (rows == kReducedMenuRows) return;
     ctx.Ui.SystemMenuOpen = false;
     // The character-info panel keeps the game paused while bonus points wait to be spent.
     if (!(ctx.Ui.InfoPanelOpen && ctx.Game.PlayerRecords[0].BonusPoints > 0)) SetPause(ctx, false, "", true);
-  } else if (IsBoundKey(ctx, KeyCode, kMenuConfirm)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kConfirm)) {
     ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuSelectSound);
     if (!RunAction(ctx, ActionOf(ctx, rows, w.MessageWindowChoice), rows)) return;
   } else {

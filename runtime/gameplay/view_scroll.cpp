@@ -5,11 +5,11 @@
 #include "engine/layer5/cls_layer5.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
+#include "runtime/screen/screen_components.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kFieldComponent = 2;
 constexpr int32_t kTile = 32;
 
 // Directions of a scroll: 1 south, 2 north, 3 west, 4 east, 5 south-west, 6 north-west,

@@ -18,15 +18,13 @@
 #include "runtime/sound/volume.h"
 #include "runtime/world/main_loop.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/world/map_entry_state.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr int32_t kPlayerSlots = 8;
 // GOTHERE's speeds: steps a frame of a scripted walk to a place.
 constexpr int16_t kMostStepsPerFrame = 3;
-
-bool SkipKeyHeld(RuntimeContext& ctx) { return ScanKeyDown(ctx, ctx.Resources.KeyCodes[kMessageSkipAction]); }
 
 // One frame's movement of a character. Field10 is also an NPC's contact state, so it counts
 // as steps a frame only while the character walks to a place (Field16); otherwise one step.

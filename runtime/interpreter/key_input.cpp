@@ -18,4 +18,6 @@ bool ActionKeyDown(RuntimeContext& ctx, uint8_t action) {
   return action < codes.size() && ScanKeyDown(ctx, codes[action]);
 }
 
+bool SkipKeyHeld(RuntimeContext& ctx) { return ScanKeyDown(ctx, ctx.Resources.KeyCodes[kMessageSkipAction]); }
+
 }  // namespace velna::runtime

@@ -13,5 +13,7 @@ inline constexpr uint8_t kMessageSkipAction = 14;
 bool ScanKeyDown(RuntimeContext& ctx, int16_t code);
 // The key bound to a scan-code game action is down now.
 bool ActionKeyDown(RuntimeContext& ctx, uint8_t action);
+// The message-skip key, as the runtime binds it, is down now.
+bool SkipKeyHeld(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

@@ -16,6 +16,7 @@
 #include "runtime/widgets/menu_window.h"
 #include "runtime/widgets/message_windows.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {
@@ -26,17 +27,12 @@ constexpr const char* kResumeText = "멈춤 상태가 해제되었습니다";
 constexpr const char* kAboutText =
     "Kestrovane Games Velna Take 4 Runtime//이 게임은 Velna 제작 도구로 만들어졌습니다.";
 
-clsCharacters* Player(RuntimeContext& ctx) {
-  auto& characters = ctx.Engine.Characters;
-  return characters.empty() ? nullptr : characters[0].get();
-}
-
 int32_t Saturated(int64_t v) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-void CloseMenu(RuntimeContext& ctx) {
+void CloseDebugMenu(RuntimeContext& ctx) {
   ctx.Ui.MenuWindowOpen = false;
   ctx.Ui.SystemMenuOpen = false;
 }
@@ -51,7 +47,7 @@ bool RunEntry(RuntimeContext& ctx, uint8_t choice) {
       ctx.Run.Invincible = !ctx.Run.Invincible;
       return true;
     case 3:
-      if (clsCharacters* player = Player(ctx)) player->Transparent(!player->Transparent());
+      if (clsCharacters* player = CharacterInSlot(ctx, 0)) player->Transparent(!player->Transparent());
       return true;
     case 4:
       ctx.Interface.GainExperience(ctx);
@@ -69,11 +65,11 @@ bool RunEntry(RuntimeContext& ctx, uint8_t choice) {
       if (clsLayer5* map = ctx.Map.MapLayer.get()) map->SkipLayer1(!map->SkipLayer1());
       return true;
     case 7:
-      CloseMenu(ctx);
+      CloseDebugMenu(ctx);
       ReloadCurrentMap(ctx);
       return false;
     case 8:
-      CloseMenu(ctx);
+      CloseDebugMenu(ctx);
       RestartGame(ctx);
       return false;
     case 9:
@@ -81,7 +77,7 @@ bool RunEntry(RuntimeContext& ctx, uint8_t choice) {
       ctx.Run.QuitRequested = true;
       throw sys::ProgramEnd(0, "debug menu: quit");
     case 10:
-      CloseMenu(ctx);
+      CloseDebugMenu(ctx);
       ctx.Interface.GameMessageBox(ctx, "", kAboutText, false);
       return false;
     default:
@@ -122,7 +118,7 @@ void ShowDebugMenu(RuntimeContext& ctx, bool RefreshOnly) {
       if (keep) ui.MenuSelected = last;
       // A window that could not be built can never be answered.
       if (ctx.Interface.ShowMenuWindow(ctx, items, kDebugMenuTitle, 0, false, true, keep) != 0) {
-        CloseMenu(ctx);
+        CloseDebugMenu(ctx);
         break;
       }
     }
@@ -135,13 +131,13 @@ void ShowDebugMenu(RuntimeContext& ctx, bool RefreshOnly) {
     }
     ui.ModalMenuActive = false;
     if (ui.MenuCancelled || !ui.MenuAnswered) {
-      CloseMenu(ctx);
+      CloseDebugMenu(ctx);
       break;
     }
     const auto choice = static_cast<uint8_t>(std::clamp<int16_t>(ui.MenuSelected, 0, kNoChoice));
     ctx.WindowInput.DebugMenuChoice = choice;
     if (!RunEntry(ctx, choice)) {
-      CloseMenu(ctx);
+      CloseDebugMenu(ctx);
       break;
     }
   }

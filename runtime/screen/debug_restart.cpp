@@ -14,14 +14,10 @@
 #include "runtime/core/small_services.h"
 #include "runtime/sound/volume.h"
 #include "runtime/core/game_files.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 namespace {
-
-clsCharacters* RestartPlayer(RuntimeContext& ctx) {
-  auto& characters = ctx.Engine.Characters;
-  return characters.empty() ? nullptr : characters[0].get();
-}
 
 // The player takes its place on the grid, and the camera follows it.
 void SettlePlayer(RuntimeContext& ctx, clsCharacters& player) {
@@ -49,13 +45,13 @@ void RecreateBackBuffer(RuntimeContext& ctx) {
 }  // namespace
 
 void ReloadCurrentMap(RuntimeContext& ctx) {
-  clsCharacters* before = RestartPlayer(ctx);
+  clsCharacters* before = CharacterInSlot(ctx, 0);
   const int32_t x = before ? before->X() : 0;
   const int32_t y = before ? before->Y() : 0;
   const uint8_t facing = before ? before->Direction() : 1;
   ctx.Map.LocalCounters.fill("0");
   ctx.Calls.EnterMap(ctx, std::string(ctx.Map.CurrentMapName), false, true, false, false);
-  if (clsCharacters* player = RestartPlayer(ctx)) {
+  if (clsCharacters* player = CharacterInSlot(ctx, 0)) {
     player->X(x);
     player->Y(y);
     player->Direction(facing);
@@ -80,7 +76,7 @@ void RestartGame(RuntimeContext& ctx) {
   SetMixerVolume(ctx, ctx.Sound.VolumeMax);
 
   ctx.Calls.EnterMap(ctx, std::string(g.GameInfo.StartPosition.MapName), false, false, true, false);
-  if (clsCharacters* player = RestartPlayer(ctx)) {
+  if (clsCharacters* player = CharacterInSlot(ctx, 0)) {
     const bool own_start = ctx.Run.SingleRun;
     const int32_t x = own_start ? ctx.Map.MapStartPosition.X : g.GameInfo.StartPosition.X;
     const int32_t y = own_start ? ctx.Map.MapStartPosition.Y : g.GameInfo.StartPosition.Y;

@@ -15,15 +15,12 @@
 #include "runtime/screen/weather.h"
 #include "runtime/screen/window_drawing.h"
 #include "runtime/sound/volume.h"
+#include "runtime/screen/screen_components.h"
 
 namespace velna::runtime {
 namespace {
 
 constexpr uint8_t kLightningNoShade = 6;
-
-const ScreenComponentRecord& Component(const RuntimeContext& ctx, size_t index) {
-  return ctx.Game.GameInfo.Components[index];
-}
 
 void BlitKeyed(clsDirectDraw& back, const clsDirectDraw* surface, int32_t x, int32_t y) {
   if (surface) back.BLTFast(*surface, x, y, 0, 0, 0, 0, true);

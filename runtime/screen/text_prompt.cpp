@@ -37,7 +37,7 @@ void CloseBox(RuntimeContext& ctx) {
   }
 }
 
-void Confirm(RuntimeContext& ctx) {
+void ConfirmPrompt(RuntimeContext& ctx) {
   PromptState& p = ctx.Prompt;
   if (p.InputBoxText.empty() && p.InputRequired) return;
   CloseBox(ctx);
@@ -133,7 +133,7 @@ void txtInput_Composition(RuntimeContext& ctx, const std::string& Composing) {
 void txtInput_KeyDown(RuntimeContext& ctx, int KeyCode, int) {
   const auto& keys = ctx.Resources.KeyCodes;
   if (KeyCode == keys[binding::kConfirm]) {
-    Confirm(ctx);
+    ConfirmPrompt(ctx);
   } else if (KeyCode == keys[binding::kCancel]) {
     Cancel(ctx);
   } else if (KeyCode == input::vk::Back && ctx.Prompt.Composition.empty()) {

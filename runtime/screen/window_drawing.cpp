@@ -10,7 +10,7 @@ namespace velna::runtime {
 namespace {
 
 constexpr int16_t kMenuLabels = 9;
-constexpr int32_t kBarHeight = 80;
+constexpr int32_t kCinemaBarHeight = 80;
 constexpr int32_t kSideWindowWidth = 206;
 
 void DrawMessageSkin(RuntimeContext& ctx, const clsDirectDraw* skin) {
@@ -46,8 +46,8 @@ void DrawLetterboxBars(RuntimeContext& ctx) {
   clsDirectDraw* back = ctx.Screen.BackBuffer.get();
   if (!back) return;
   const int32_t x = ctx.Ui.MenuPage == 0 ? 0 : kSideWindowWidth;
-  back->BltColorFill(x, 0, 640 - x, kBarHeight, 0);
-  back->BltColorFill(x, 480 - kBarHeight, 640 - x, kBarHeight, 0);
+  back->BltColorFill(x, 0, 640 - x, kCinemaBarHeight, 0);
+  back->BltColorFill(x, 480 - kCinemaBarHeight, 640 - x, kCinemaBarHeight, 0);
 }
 
 void DrawDescriptWindow(RuntimeContext& ctx, bool SkipReveal) {

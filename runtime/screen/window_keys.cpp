@@ -24,6 +24,8 @@
 #include "runtime/widgets/menu_page_lists.h"
 #include "runtime/widgets/menu_window.h"
 #include "runtime/widgets/message_windows.h"
+#include "runtime/gameplay/basic_sound.h"
+#include "runtime/gameplay/game_captions.h"
 
 namespace velna::runtime {
 namespace {
@@ -41,10 +43,6 @@ bool Is(const RuntimeContext& ctx, int KeyCode, size_t Binding) {
 bool IsCloseKey(const RuntimeContext& ctx, int KeyCode) {
   return Is(ctx, KeyCode, binding::kCloseMessage1) || Is(ctx, KeyCode, binding::kCloseMessage2);
 }
-
-const std::string& Caption(const RuntimeContext& ctx, size_t index) { return ctx.Game.SystemCaptions[index]; }
-
-void PlayBasicSound(RuntimeContext& ctx) { ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound); }
 
 // Step 9: the open window takes the key, else the page, else the bindings of the field.
 void DispatchKey(RuntimeContext& ctx, int KeyCode, int Shift) {
@@ -139,7 +137,7 @@ void Form_KeyDown(RuntimeContext& ctx, int KeyCode, int Shift) {
   // Key events 1 to 4 act on every key-down, auto-repeats too.
   for (size_t i = 0; i < binding::kWindowEventKeyCount; ++i) {
     if (Is(ctx, KeyCode, binding::kFirstWindowEventKey + i)) {
-      RunKeyEvent(ctx, ctx.Game.HookEventIndexes[kFirstKeyEventHook + i]);
+      RunKeyEvent(ctx, ctx.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + i]);
       break;
     }
   }
@@ -186,7 +184,7 @@ void Form_KeyUp(RuntimeContext& ctx, int KeyCode, int Shift) {
   const InterfaceState& ui = ctx.Ui;
   if (ctx.Run.Paused || ui.SystemMenuOpen || ui.MenuWindowOpen || ctx.Run.TriggerRunning || ctx.Run.InTriggerLoop)
     return;
-  RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[kKeyUpHook]), {std::to_string(KeyCode)}, "", "",
+  RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[hook::kKeyUp]), {std::to_string(KeyCode)}, "", "",
                      false);
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/window_input.h"
+#include "platform/ui/picture_box.h"
 
 namespace velna::runtime {
 namespace {
@@ -23,7 +24,7 @@ void RememberPointer(RuntimeContext& ctx, int X, int Y) {
 }
 
 bool ClickHookOn(const RuntimeContext& ctx) {
-  return ctx.Game.HookEventIndexes[kClickHook] != -1 && ctx.Ui.MouseControl.On;
+  return ctx.Game.HookEventIndexes[hook::kClick] != -1 && ctx.Ui.MouseControl.On;
 }
 
 // The name of the character under the map's cursor: none, the player, or the character.
@@ -41,8 +42,8 @@ void Form_MouseMove(RuntimeContext& ctx, int Button, int Shift, int X, int Y) {
   RememberPointer(ctx, X, Y);
   clsLayer5* map = ctx.Map.MapLayer.get();
   if (!map || !ClickHookOn(ctx)) return;
-  map->bndMouseMove(static_cast<int16_t>(Button), static_cast<int16_t>(Shift), static_cast<float>(X) * kTwipsPerPixel,
-                    static_cast<float>(Y) * kTwipsPerPixel);
+  map->bndMouseMove(static_cast<int16_t>(Button), static_cast<int16_t>(Shift), static_cast<float>(X) * ui::kTwipsPerPixel,
+                    static_cast<float>(Y) * ui::kTwipsPerPixel);
 }
 
 void Form_MouseUp(RuntimeContext& ctx, int Button, int, int X, int Y) {
@@ -64,7 +65,7 @@ void Form_MouseUp(RuntimeContext& ctx, int Button, int, int X, int Y) {
                  "",
                  "",
                  ""};
-  ctx.Calls.RunEvent(ctx, std::to_string(ctx.Game.HookEventIndexes[kClickHook]), args);
+  ctx.Calls.RunEvent(ctx, std::to_string(ctx.Game.HookEventIndexes[hook::kClick]), args);
 }
 
 }  // namespace velna::runtime

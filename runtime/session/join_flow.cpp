@@ -27,15 +27,15 @@
 #include "runtime/session/player_characters.h"
 #include "runtime/session/session_link.h"
 #include "runtime/screen/text_prompt.h"
+#include "runtime/startup/binding_indexes.h"
+#include "runtime/session/session_state.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kCancelOperation = 15;
 constexpr int64_t kConnectWaitMs = 10000;
 constexpr size_t kMaxAddressChars = 25;
 constexpr size_t kWelcomeCaption = 120;
-constexpr std::string_view kSettingsSection = "Multiplay";
 constexpr std::string_view kJoinIpKey = "JoinIP";
 constexpr std::string_view kDefaultJoinIp = "127.0.0.1";
 
@@ -43,7 +43,7 @@ void Box(RuntimeContext& ctx, std::string_view Title, std::string_view Text, boo
   ctx.Interface.GameMessageBox(ctx, std::string(Title), std::string(Text), NoWait);
 }
 
-bool CancelHeld(RuntimeContext& ctx) { return BindingHeld(ctx, kCancelOperation); }
+bool CancelHeld(RuntimeContext& ctx) { return BindingHeld(ctx, binding::kStopWait); }
 
 // The join is over without a game: the link goes, and so does what was half received.
 bool EndJoin(RuntimeContext& ctx) {
@@ -57,7 +57,7 @@ bool EndJoin(RuntimeContext& ctx) {
 std::string AskAddress(RuntimeContext& ctx) {
   std::string proposed(kDefaultJoinIp);
   if (ctx.Services.Settings)
-    proposed = ctx.Services.Settings->Get(std::string(kSettingsSection), std::string(kJoinIpKey)).value_or(proposed);
+    proposed = ctx.Services.Settings->Get(kMultiplaySection, std::string(kJoinIpKey)).value_or(proposed);
   return InputString(ctx, "벨르나 마스터의 IP 주소나 컴퓨터 이름을 입력하십시오", proposed,
                      static_cast<int16_t>(kMaxAddressChars), 0);
 }

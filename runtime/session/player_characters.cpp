@@ -19,7 +19,7 @@ namespace {
 
 constexpr std::string_view kReportMark = "HERE";
 
-std::optional<int32_t> Whole(std::string_view text) {
+std::optional<int32_t> SlotNumber(std::string_view text) {
   int32_t v = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
   if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<MoveMapWord> DecodeMoveMap(std::string_view Parameter) {
   const auto y = PopLast(rest);
   const auto x = PopLast(rest);
   if (!slot || !y || !x || rest.empty()) return std::nullopt;
-  const auto s = Whole(*slot), yy = Whole(*y), xx = Whole(*x);
+  const auto s = SlotNumber(*slot), yy = SlotNumber(*y), xx = SlotNumber(*x);
   if (!s || !yy || !xx || *s < 0 || *s >= static_cast<int32_t>(kNetPlayerCount)) return std::nullopt;
   w.Map = std::string(rest);
   w.X = *xx;

@@ -8,6 +8,9 @@
 
 namespace velna::runtime {
 
+// The settings section the multiplayer choices (join address, character name) are kept in.
+inline constexpr const char* kMultiplaySection = "Multiplay";
+
 inline constexpr size_t kNetPlayerCount = 8;
 inline constexpr uint8_t kFreeNetSlot = 255;
 

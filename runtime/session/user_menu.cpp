@@ -17,7 +17,7 @@ namespace {
 constexpr int16_t kCancelled = 0;
 constexpr int16_t kKickEntry = 4;
 
-void CloseMenu(RuntimeContext& ctx) {
+void CloseUserMenu(RuntimeContext& ctx) {
   ctx.Ui.MenuWindowOpen = false;
   ctx.Ui.SystemMenuOpen = false;
 }
@@ -67,10 +67,10 @@ void ShowUserMenu(RuntimeContext& ctx) {
   if (choice == 1) {
     s.JoinClosed = static_cast<uint8_t>(1 - s.JoinClosed);
   } else if (choice >= 2 && static_cast<size_t>(choice - 2) < players.size()) {
-    CloseMenu(ctx);
+    CloseUserMenu(ctx);
     PlayerMenu(ctx, players[static_cast<size_t>(choice - 2)]);
   }
-  CloseMenu(ctx);
+  CloseUserMenu(ctx);
   SetPause(ctx, false, kUserMenuResumeText, false);
 }
 

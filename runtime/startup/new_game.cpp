@@ -24,6 +24,7 @@
 #include "runtime/screen/weather.h"
 #include "runtime/gameplay/view_scroll.h"
 #include "runtime/core/game_files.h"
+#include "runtime/startup/binding_indexes.h"
 
 namespace velna::runtime {
 
@@ -33,7 +34,6 @@ constexpr int32_t kLevels = 255;
 constexpr int32_t kCategories = 16;
 constexpr uint8_t kUniqueItem = 6;
 constexpr int16_t kPeriodicTimerFrames = 95;
-constexpr size_t kInfoPanelKey = 24;
 constexpr size_t kDefaultedKeys = 41;  // entries 0 to 40
 
 // Appends to a list whose single -1 entry means empty.
@@ -148,7 +148,7 @@ void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, 
   PlayBgm(ctx, "");
   for (std::string& name : player.ItemShortcuts) name.clear();
   SetMixerVolume(ctx, ctx.Sound.VolumeMax);
-  if (ctx.Ui.InfoPanelOpen) CharacterInfoKeyDown(ctx, ctx.Resources.KeyCodes[kInfoPanelKey]);
+  if (ctx.Ui.InfoPanelOpen) CharacterInfoKeyDown(ctx, ctx.Resources.KeyCodes[binding::kCharacterInfo]);
   StopWeather(ctx);
   g.Money = 0;
 

@@ -21,6 +21,7 @@
 #include "runtime/sound/sound_effects.h"
 #include "runtime/sound/volume.h"
 #include "runtime/core/game_files.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 
@@ -53,18 +54,12 @@ void ApplyOptions(RuntimeContext& ctx, const CommandLineOptions& o) {
   r.NoBgmRepeat = o.NoBgmRepeat;
 }
 
-clsCharacters* MainLocalPlayer(RuntimeContext& ctx) {
-  auto& characters = ctx.Engine.Characters;
-  const size_t slot = ctx.Session.MyPlayerSlot;
-  return slot < characters.size() ? characters[slot].get() : nullptr;
-}
-
 void EnterFirstMap(RuntimeContext& ctx, const CommandLineOptions& o) {
   switch (o.Mode) {
     case StartMode::SingleRun: {
       ctx.Calls.EnterMap(ctx, o.MapName, true, false, false, false);
       ctx.Game.GameInfo.StartPosition.MapName = o.MapName;
-      if (clsCharacters* player = MainLocalPlayer(ctx)) {
+      if (clsCharacters* player = CharacterInSlot(ctx, ctx.Session.MyPlayerSlot)) {
         player->X(ctx.Map.MapStartPosition.X + player->CrashX());
         player->Y(ctx.Map.MapStartPosition.Y + player->CrashY());
         player->Visible(true);
@@ -155,7 +150,7 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
   ctx.Calls.StartNewGame(ctx, true, false, false);
   EnterFirstMap(ctx, options);
 
-  if (clsCharacters* player = MainLocalPlayer(ctx)) {
+  if (clsCharacters* player = CharacterInSlot(ctx, ctx.Session.MyPlayerSlot)) {
     player->RemarkMyPos();
     player->ResetMyPos(false, false);
   }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int16_t kRowFontSize = 10;
 constexpr int16_t kTipFontSize = 9;
-constexpr int32_t kBarHeight = 18;
+constexpr int32_t kSelectionBarHeight = 18;
 constexpr int32_t kIconSide = 16;
 constexpr int32_t kIconTextX = 18;
 constexpr int16_t kEmptyTag = -9;
@@ -160,7 +160,7 @@ void clsLists::Refresh() {
   FontSet(w, kRowFontSize);
   w.SettingFontTransparent(true);
   w.SettingForeColor(colors_[1]);
-  w.BltColorFill(x_, y_ + s, width_, kBarHeight, w.GetMatchColor(colors_[4]));
+  w.BltColorFill(x_, y_ + s, width_, kSelectionBarHeight, w.GetMatchColor(colors_[4]));
   const Item& item = items_[static_cast<size_t>(selected_)];
   if (item.HasIcon()) {
     if (icon_sheet_) w.BLTFast(*icon_sheet_, x_, y_ + s + 1, kIconSide, kIconSide, item.icon_x, item.icon_y, true);

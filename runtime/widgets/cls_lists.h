@@ -12,6 +12,10 @@ class clsDirectDraw;
 
 namespace velna::runtime {
 
+// The strokes ListKeyStroke takes.
+inline constexpr int16_t kListUpStroke = 0;
+inline constexpr int16_t kListDownStroke = 1;
+
 class RuntimeContext;
 
 // The runtime's scrolling list box and the store of what it lists (the inventory, the

@@ -8,18 +8,16 @@
 #include "runtime/screen/window_input.h"
 #include "runtime/widgets/text_chars.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/startup/binding_indexes.h"
+#include "runtime/screen/screen_components.h"
+#include "runtime/gameplay/game_captions.h"
 
 namespace velna::runtime {
 namespace {
 
 // Key bindings the window answers besides select (19) and cancel (20).
-constexpr size_t kChoiceUp = 17;
-constexpr size_t kChoiceDown = 18;
-constexpr size_t kSkillInformation = 35;
 constexpr uint8_t kSkillsPage = 1;
 
-constexpr size_t kFieldComponent = 2;
-constexpr size_t kMarkCaption = 5;
 constexpr int32_t kFrame = 20;           // frame around the content
 constexpr int32_t kCentreTile = 50;      // the skin's centre tile, at (20, 20)
 constexpr int32_t kEdgeFrom = 30;        // edge pieces are taken 30 pixels in
@@ -159,7 +157,7 @@ void MenuWindowKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   InterfaceState& ui = ctx.Ui;
   const WidgetState& w = ctx.Widgets;
   const uint8_t count = ctx.Layers.MenuItemCount;
-  if (KeyCode == keys[kSkillInformation]) {
+  if (KeyCode == keys[binding::kSkillInfo]) {
     if (ui.MenuPage == kSkillsPage) ui.MenuAnswered = true;
   } else if (KeyCode == keys[binding::kConfirm]) {
     ui.MenuAnswered = true;
@@ -170,13 +168,13 @@ void MenuWindowKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
     ui.MenuSelected = w.MenuCancelItem;
     ui.MenuAnswered = true;
     ui.MenuCancelled = true;
-  } else if (KeyCode == keys[kChoiceUp]) {
+  } else if (KeyCode == keys[binding::kMenuUp]) {
     if (ui.MenuSelected > 1) {
       --ui.MenuSelected;
       RefreshMenuSelection(ctx);
     }
     if (count > 1) ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.MenuMoveSound);
-  } else if (KeyCode == keys[kChoiceDown]) {
+  } else if (KeyCode == keys[binding::kMenuDown]) {
     if (ui.MenuSelected < count) {
       ++ui.MenuSelected;
       RefreshMenuSelection(ctx);

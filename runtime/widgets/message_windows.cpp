@@ -13,15 +13,15 @@
 #include "runtime/startup/key_bindings.h"
 #include "runtime/widgets/text_chars.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/startup/binding_indexes.h"
+#include "runtime/gameplay/basic_sound.h"
 
 namespace velna::runtime {
 namespace {
 
 constexpr size_t kNoticeComponent = 7;
-constexpr size_t kStopWaitKey = 15;  // "작업 도중 취소"
 constexpr int32_t kSkinPictures = 6;
 constexpr int32_t kBalloonWidth = 400;
-constexpr uint8_t kReducedRows = 3;
 constexpr uint8_t kMostRows = 6;
 constexpr uint8_t kNoticeCancelItem = 255;
 
@@ -33,7 +33,7 @@ const std::vector<int32_t>& RowPictures(uint8_t rows) {
       {0, 1, 2, 3, 5},
       {0, 1, 2, 3, 4, 5},
   }};
-  return kPictures[std::clamp<size_t>(rows, kReducedRows, kMostRows) - kReducedRows];
+  return kPictures[std::clamp<size_t>(rows, kReducedMenuRows, kMostRows) - kReducedMenuRows];
 }
 
 // A one-item menu window over the game; the caller waits.
@@ -50,7 +50,7 @@ void ShowMessageWindow(RuntimeContext& ctx, uint8_t HAlign, uint8_t VAlign, bool
   WidgetState& w = ctx.Widgets;
   w.MessageWindowChoice = 1;
   if (Reduced) {
-    w.MessageWindowRows = kReducedRows;
+    w.MessageWindowRows = kReducedMenuRows;
   } else {
     // Beyond the two extra entries the editor offers, the menu keeps its six rows.
     w.MessageWindowRows = static_cast<uint8_t>(4 + std::min<uint8_t>(ctx.Game.GameInfo.UserMenuCount, 2));
@@ -105,7 +105,7 @@ void DrawMessageFrame(RuntimeContext& ctx) {
   if (!mask) return;
   const auto& allowed = ctx.Game.MenuAllowed;
   auto cover = [&](int32_t row) { surface->BLTFast(*mask, 0, row * t, width, t, 0, row * t, true); };
-  if (rows == kReducedRows) {
+  if (rows == kReducedMenuRows) {
     if (allowed[1] == 0) cover(1);
   } else {
     if (allowed[0] == 0) cover(1);
@@ -125,7 +125,7 @@ void WaitMessageKey(RuntimeContext& ctx) {
   while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
     ctx.Calls.RenderFrame(ctx, false);
     PumpUntilEventOrFrame(ctx);
-    if (BindingHeld(ctx, kStopWaitKey)) break;
+    if (BindingHeld(ctx, binding::kStopWait)) break;
   }
   ui.ModalMenuActive = false;
   ui.MenuWindowOpen = false;
@@ -173,7 +173,7 @@ void ShowBalloonMessage(RuntimeContext& ctx, const std::string& Text, int16_t Se
   label.Visible(true);
   ui.BalloonShown = true;
   ui.BalloonTimer = Seconds >= 1 ? Seconds : int16_t{0};
-  if (!Silent) ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound);
+  if (!Silent) PlayBasicSound(ctx);
 }
 
 LabelBox BalloonLabelBox(RuntimeContext& ctx) {

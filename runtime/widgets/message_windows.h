@@ -10,6 +10,9 @@ class RuntimeContext;
 // message box and the notice (one-item menu windows that wait), and the balloon message in
 // the map view.
 
+// The rows of a reduced game menu: new game, load, quit.
+inline constexpr uint8_t kReducedMenuRows = 3;
+
 // Builds, places and draws the game menu and sets SystemMenuOpen. Reduced shows three rows,
 // otherwise four and one more for each extra entry of the game (six at most).
 void ShowMessageWindow(RuntimeContext& ctx, uint8_t HAlign, uint8_t VAlign, bool Reduced);

@@ -22,7 +22,7 @@ constexpr uint8_t kLocationContact = 2;  // stopped by a location's cell
 constexpr uint8_t kCharacterContact = 3; // stopped by another character
 
 // Me and Him name character slots as decimal text without blanks.
-std::string Slot(int32_t slot) { return std::to_string(slot); }
+std::string SlotText(int32_t slot) { return std::to_string(slot); }
 
 // The event name is a copy: the event may enter another map, which replaces the records
 // the name was read from.
@@ -56,14 +56,14 @@ void ContactEvent(RuntimeContext& ctx, clsCharacters& ch, int32_t c) {
       ch.Crashed(kNoContact);
       // The player's side of the same contact must not fire too.
       if (clsCharacters* player = CharacterInSlot(ctx, ctx.Session.MyPlayerSlot)) player->ClearCrashInfos();
-      Run(ctx, r->ActiveCrashEvent, Slot(c), "");
+      Run(ctx, r->ActiveCrashEvent, SlotText(c), "");
       return;
     }
     case kLocationContact: {
       const LocationRecord* l = MapLocation(ctx, ch.CrashedTileTag());
       if (!l) return;
       ch.Crashed(kNoContact);
-      Run(ctx, l->CrashEvent, "", Slot(c));
+      Run(ctx, l->CrashEvent, "", SlotText(c));
       return;
     }
     case kCharacterContact: {
@@ -71,7 +71,7 @@ void ContactEvent(RuntimeContext& ctx, clsCharacters& ch, int32_t c) {
       const NPCRecord* r = o >= kPlayerSlots ? NpcRecord(ctx, o - kPlayerSlots) : nullptr;
       if (!r) return;
       ch.Crashed(kNoContact);
-      Run(ctx, r->CrashEvent, Slot(o), Slot(c));
+      Run(ctx, r->CrashEvent, SlotText(o), SlotText(c));
       return;
     }
     default:
@@ -108,7 +108,7 @@ void CheckPositionEvents(RuntimeContext& ctx) {
     const NPCRecord* r = NpcRecord(ctx, o - kPlayerSlots);
     if (r && !r->CrashEvent.empty()) {
       p->ClearCrashInfos();
-      Run(ctx, r->CrashEvent, Slot(o), "");
+      Run(ctx, r->CrashEvent, SlotText(o), "");
       p = CharacterInSlot(ctx, ctx.Session.MyPlayerSlot);
       if (!p) return;
     }

@@ -6,13 +6,12 @@
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/startup/key_bindings.h"
+#include "runtime/widgets/cls_lists.h"
 
 namespace velna::runtime {
 namespace {
 
 constexpr int16_t kNoStroke = -1;
-constexpr int16_t kListUpStroke = 0;
-constexpr int16_t kListDownStroke = 1;
 // A keyboard's usual auto-repeat: half a second before the first repeat, then about 30 a
 // second (so one row each 45 ms frame).
 constexpr int64_t kRepeatDelayMs = 500;

@@ -14,11 +14,11 @@
 #include "runtime/session/player_action_frames.h"
 #include "runtime/startup/key_bindings.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/core/hook_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kMoveHook = 0;
 
 void Walk(RuntimeContext& ctx, const PlayerActionRecord& r, uint8_t slot) {
   // The character of the player who queued the walk walks: in a session every player's
@@ -26,7 +26,7 @@ void Walk(RuntimeContext& ctx, const PlayerActionRecord& r, uint8_t slot) {
   // is this runtime's own player's: another player's walk passed its own runtime's hook.
   const bool own = slot == ctx.Session.MyPlayerSlot;
   if (own) {
-    const std::string hook = std::to_string(ctx.Game.HookEventIndexes[kMoveHook]);
+    const std::string hook = std::to_string(ctx.Game.HookEventIndexes[hook::kMove]);
     if (!RunEventWithParams(ctx, hook, {std::to_string(r.P[0])}, "", "", false)) return;
   }
   // The hook may have entered another map, so the character is looked up after it.

@@ -16,12 +16,11 @@
 #include "runtime/world/player_actions.h"
 #include "runtime/world/skill_shots.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/core/hook_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kShotHook = 5;
-constexpr size_t kFirstKeyEventHook = 12;  // key events 5 to 8: hooks 12 to 15
 constexpr uint8_t kNoReadySkillCaption = 52;
 constexpr uint8_t kWrongWeaponCaption = 76;
 
@@ -52,7 +51,7 @@ bool ShotAllowed(RuntimeContext& ctx, const std::string& source, int16_t k) {
   const std::string skill = std::to_string(k);
   auto weapon = [&g] { return g.PlayerRecords[0].Equipment[0]; };
   auto row = [&g] { return std::to_string(g.PlayerRecords[0].WeaponSlot); };
-  const std::string hook = std::to_string(g.HookEventIndexes[kShotHook]);
+  const std::string hook = std::to_string(g.HookEventIndexes[hook::kShoot]);
   if (!RunEventWithParams(ctx, hook, {source, name, skill, weapon(), row()}, "", "", false)) return false;
   return RunEventWithParams(ctx, event, {name, skill, weapon(), row()}, "", "", false);
 }
@@ -120,7 +119,7 @@ void WalkOrTurn(RuntimeContext& ctx) {
 // Step 3: the first held event key whose hook is bound runs it.
 void EventKeys(RuntimeContext& ctx) {
   for (size_t i = 0; i < binding::kEventKeyCount; ++i) {
-    const int16_t hook = ctx.Game.HookEventIndexes[kFirstKeyEventHook + i];
+    const int16_t hook = ctx.Game.HookEventIndexes[hook::kFirstPolledKeyEvent + i];
     if (BindingHeld(ctx, binding::kFirstEventKey + i) && hook != -1 && ctx.Ui.MenuPage == 0 && PlayerFree(ctx) &&
         !ctx.Run.WaitKeyRelease) {
       ctx.Calls.RunEvent(ctx, std::to_string(hook), RunEventArgs{});
@@ -129,17 +128,17 @@ void EventKeys(RuntimeContext& ctx) {
   }
 }
 
-enum class Step { Next, End };
+enum class InputStep { Next, End };
 
 // Step 4: the weapon's own attack.
-Step WeaponAttack(RuntimeContext& ctx) {
+InputStep WeaponAttack(RuntimeContext& ctx) {
   GameState& g = ctx.Game;
   const PlayerRecord& player = g.PlayerRecords[0];
   const int16_t k = player.WeaponSkill;
   if (!(KeysReachField(ctx) && PlayerFree(ctx) && BindingHeld(ctx, binding::kWeaponAttack) &&
         !ctx.Run.WaitKeyRelease && SkillExists(ctx, k) && WeaponRow(ctx) != -1))
-    return Step::Next;
-  if (!g.BattleMode && !g.Skills[static_cast<size_t>(k)].AllWays) return Step::End;
+    return InputStep::Next;
+  if (!g.BattleMode && !g.Skills[static_cast<size_t>(k)].AllWays) return InputStep::End;
   const int16_t row = WeaponRow(ctx);
   if (ctx.Systems.GetListTag(ctx, MenuList::Inventory, row) == 0) {
     if (ItemExists(ctx, player.WeaponItem)) {
@@ -147,9 +146,9 @@ Step WeaponAttack(RuntimeContext& ctx) {
       ctx.Systems.ShowBalloonMessage(ctx, W.NotEnoughText, 5, 1, 3, true);
       ctx.Systems.PlaySound(ctx, W.NotEnoughSound);
     }
-    return Step::End;
+    return InputStep::End;
   }
-  if (!ShotAllowed(ctx, std::to_string(kShotWeapon), k)) return Step::End;
+  if (!ShotAllowed(ctx, std::to_string(kShotWeapon), k)) return InputStep::End;
   // The events may have changed the weapon and its uses.
   const PlayerRecord& now = g.PlayerRecords[0];
   const int16_t now_row = WeaponRow(ctx);
@@ -157,18 +156,18 @@ Step WeaponAttack(RuntimeContext& ctx) {
   PrepareSkillShot(ctx, std::to_string(k), std::to_string(now.WeaponItem), kShotWeapon, 0, false);
   // -1 counts no uses; a count already at 0 stays there rather than turning into -1.
   if (uses > 0) ctx.Systems.SetListTag(ctx, MenuList::Inventory, now_row, static_cast<int16_t>(uses - 1));
-  return Step::End;
+  return InputStep::End;
 }
 
 // Step 5: the ready skill.
-Step ReadySkillKey(RuntimeContext& ctx) {
+InputStep ReadySkillKey(RuntimeContext& ctx) {
   GameState& g = ctx.Game;
   const int16_t r = g.PlayerRecords[0].ReadySkillIndex;
   if (!(KeysReachField(ctx) && PlayerFree(ctx) && BindingHeld(ctx, binding::kReadySkill) &&
         !ctx.Run.WaitKeyRelease && SkillExists(ctx, r)))
-    return Step::Next;
+    return InputStep::Next;
   if (g.BattleMode || g.Skills[static_cast<size_t>(r)].AllWays) FireReadySkill(ctx);
-  return Step::End;
+  return InputStep::End;
 }
 
 // Step 6: the chat key, else the skill shortcuts.
@@ -197,7 +196,7 @@ void ProcessPlayerInput(RuntimeContext& ctx) {
     return;
   WalkOrTurn(ctx);
   EventKeys(ctx);
-  if (WeaponAttack(ctx) == Step::Next && ReadySkillKey(ctx) == Step::Next) ChatAndShortcuts(ctx);
+  if (WeaponAttack(ctx) == InputStep::Next && ReadySkillKey(ctx) == InputStep::Next) ChatAndShortcuts(ctx);
   // A shot set up above has replaced the walk or turn. A joiner queues it for its own slot,
   // and SetPlayerInfo sends it on to the master, which tells the others.
   if (ctx.Session.MyAction.Queued == -1) SetPlayerInfo(ctx, ctx.Session.MyPlayerSlot, ctx.Session.MyAction);

@@ -204,12 +204,6 @@ TEST(RecordReader, DynamicArrayRoundTrip) {
   EXPECT_EQ(r.String(), "v2");
 }
 
-TEST(RecordFiles, MissingFileReadsEmptyAndIsNotCreated) {
-  TempDir dir;
-  EXPECT_TRUE(ReadRecordFile(dir / "none.dat").empty());
-  EXPECT_TRUE(dir.List().empty());
-}
-
 TEST(RecordFiles, SaveReplacesWholeFile) {
   TempDir dir;
   dir.Write("a.dat", std::string(100, 'x'));

@@ -8,13 +8,13 @@
 #include "gamedata/database/items_file.h"
 #include "gamedata/map/map_option.h"
 #include "tools/demo/tile_art.h"
+#include "tools/demo/demo_maps.h"
 
 namespace velna::demo {
 namespace {
 
 using namespace fight_names;
 
-constexpr uint8_t kStill = 0, kFacePlayer = 6;
 // Drop modes: an item of the player's level, of a listed kind, a listed item.
 constexpr uint8_t kDropByLevel = 0, kDropByKind = 1, kDropListed = 2;
 constexpr size_t kInventoryWindow = 21, kSkillsWindow = 29;
@@ -144,17 +144,16 @@ void SetDemoFightHooks(GameInfoRecord& info) {
 }
 
 std::string BattleByTrainingScript(const char* untrained_notice, std::span<const int32_t> chasers, size_t trained) {
-  constexpr int kWander = 2, kChase = 3;
   const auto steer = [chasers](std::vector<std::string>& lines, int type) {
     for (int32_t slot : chasers) lines.push_back("MOVETYPE " + std::to_string(slot) + ", " + std::to_string(type));
   };
   std::vector<std::string> lines = {"IF GETCNT(P" + std::to_string(trained) + ") = 0 THEN",
                                     "SETHOSTILE FALSE"};
-  steer(lines, kWander);
+  steer(lines, movement::kRandomWalk);
   if (untrained_notice) lines.push_back("NOTICE " + Quote(untrained_notice) + ", 6");
   lines.emplace_back("ELSE");
   lines.emplace_back("SETHOSTILE TRUE");
-  steer(lines, kChase);
+  steer(lines, movement::kChase);
   lines.emplace_back("ENDIF");
   std::string script;
   for (const std::string& line : lines) script += line + "\r\n";
@@ -181,23 +180,23 @@ void WriteDemoArena(FolderWriter& out) {
     if (y < 9 || y > 10) m.Stand(28, y, tile::kFence);
   }
 
-  NPCRecord& instructor = m.Npc(kInstructor, kInstructorSheet, arena::kInstructorX, arena::kInstructorY, kFacePlayer);
+  NPCRecord& instructor = m.Npc(kInstructor, kInstructorSheet, arena::kInstructorX, arena::kInstructorY, movement::kFacePlayer);
   instructor.SurveyEvent = kInstructorTalk;
   NPCRecord& knight =
-      Scarecrow(m.Npc(kKnight, kKnightSheet, arena::kKnightX, arena::kKnightY, kStill, 4), kTackle, 21, 5);
+      Scarecrow(m.Npc(kKnight, kKnightSheet, arena::kKnightX, arena::kKnightY, movement::kStill, 4), kTackle, 21, 5);
   knight.DeathEvent = kKnightDeath;
   knight.DropItem = "빨간 물약";
   knight.DropMode = kDropListed;
   knight.DropCount = 2;
   knight.ItemSpecList = ItemNumbers(out, {kIronSword, kBigPotion});
   NPCRecord& archer =
-      Scarecrow(m.Npc(kArcher, kArcherSheet, arena::kArcherX, arena::kArcherY, kStill, 4), kDart, 14, 6);
+      Scarecrow(m.Npc(kArcher, kArcherSheet, arena::kArcherX, arena::kArcherY, movement::kStill, 4), kDart, 14, 6);
   archer.Range = 64;
   archer.DropMode = kDropByKind;
   archer.DropChance = 60;  // 51 and above: always
   archer.DropCount = 1;
   archer.ItemTypeList = "11;12";  // loot kinds: potions, armour
-  NPCRecord& rat = m.Npc(kRat, "slime.bmp", arena::kRatX, arena::kRatY, kStill);
+  NPCRecord& rat = m.Npc(kRat, "slime.bmp", arena::kRatX, arena::kRatY, movement::kStill);
   rat.Hostile = true;
   rat.SkillName = kTackle;  // every hostile NPC names a skill; with image line 0 it never uses it
   rat.Vital = rat.CurrentVital = 7;

@@ -14,10 +14,6 @@
 namespace velna::demo {
 namespace {
 
-// Movement types of the engine.
-constexpr uint8_t kStill = 0, kFidget = 1, kRandomWalk = 2, kChase = 3, kFlee = 4, kPattern = 5,
-                  kFacePlayer = 6;
-
 void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uint8_t tier = 0) {
   n.Hostile = true;
   n.SkillName = names::kBasicSkill;
@@ -99,18 +95,18 @@ void Town(FolderWriter& out, bool introduction) {
     if (y < 13 || y > 18) m.Tree(38, y);
   }
 
-  NPCRecord& merchant = m.Npc("상인", "merchant.bmp", 16, 12, kStill);
+  NPCRecord& merchant = m.Npc("상인", "merchant.bmp", 16, 12, movement::kStill);
   merchant.SurveyEvent = "상인";
-  NPCRecord& guard = m.Npc("경비병", "guard.bmp", town::kGuardTileX, town::kGuardTileY, kStill, 3);
+  NPCRecord& guard = m.Npc("경비병", "guard.bmp", town::kGuardTileX, town::kGuardTileY, movement::kStill, 3);
   guard.SurveyEvent = "경비병";
   guard.CrashEvent = "경비병과 부딪힘";
-  m.Npc("마을 사람", "villager.bmp", 10, 18, kRandomWalk).ActiveCrashEvent = "마을 사람과 부딪힘";
-  NPCRecord& girl = m.Npc("소녀", "girl.bmp", 22, 17, kPattern, 4);
+  m.Npc("마을 사람", "villager.bmp", 10, 18, movement::kRandomWalk).ActiveCrashEvent = "마을 사람과 부딪힘";
+  NPCRecord& girl = m.Npc("소녀", "girl.bmp", 22, 17, movement::kPattern, 4);
   SetPattern(girl, {"W 4", "W 4", "W 4", "W 4", "W 4", "W 4", "X", "V 1", "X",
                     "W 3", "W 3", "W 3", "W 3", "W 3", "W 3", "X", "V 1", "X"});
   girl.SkipRate = 3;
-  m.Npc("촌장", "elder.bmp", 8, 8, kFacePlayer).SurveyEvent = "촌장";
-  NPCRecord& walker = m.Npc("산책하는 사람", "villager.bmp", 30, 12, kPattern);
+  m.Npc("촌장", "elder.bmp", 8, 8, movement::kFacePlayer).SurveyEvent = "촌장";
+  NPCRecord& walker = m.Npc("산책하는 사람", "villager.bmp", 30, 12, movement::kPattern);
   SetPattern(walker, {"M 132 50", "M 132 66", "M 120 66", "M 120 50"});
   walker.LightRadius = 2;
 
@@ -182,12 +178,12 @@ void Field(FolderWriter& out) {
     if (y < 19 || y > 20) m.Flat(x, y, i % 2 ? tile::kFlowers : tile::kPebbles);
   }
 
-  Hostile(m.Npc("파란 슬라임", "slime.bmp", 20, 10, kChase), 12, 8, 5);
-  Hostile(m.Npc("파란 슬라임", "slime.bmp", 30, 26, kChase), 12, 8, 5, 1);
-  Hostile(m.Npc("큰 슬라임", "slime.bmp", 25, 24, kRandomWalk), 20, 14, 9, 2);
-  m.Npc("박쥐", "bat.bmp", 36, 12, kFlee).SkipRate = 1;
-  m.Npc("나그네", "villager.bmp", 6, 22, kFacePlayer).SurveyEvent = "나그네";
-  m.Npc("초병", "guard.bmp", 43, 17, kFidget).SurveyEvent = "초병";
+  Hostile(m.Npc("파란 슬라임", "slime.bmp", 20, 10, movement::kChase), 12, 8, 5);
+  Hostile(m.Npc("파란 슬라임", "slime.bmp", 30, 26, movement::kChase), 12, 8, 5, 1);
+  Hostile(m.Npc("큰 슬라임", "slime.bmp", 25, 24, movement::kRandomWalk), 20, 14, 9, 2);
+  m.Npc("박쥐", "bat.bmp", 36, 12, movement::kFlee).SkipRate = 1;
+  m.Npc("나그네", "villager.bmp", 6, 22, movement::kFacePlayer).SurveyEvent = "나그네";
+  m.Npc("초병", "guard.bmp", 43, 17, movement::kFidget).SurveyEvent = "초병";
 
   m.RoadExit(0, 38, 41, "마을로");
   m.RoadExit(99, 38, 41, "동굴로");
@@ -224,9 +220,9 @@ void Cave(FolderWriter& out) {
   for (auto [x, y] : {std::pair{4, 6}, {10, 13}, {25, 15}, {18, 8}}) m.Flat(x, y, tile::kPebbles);
   m.Stand(26, 9, tile::kChest);
 
-  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 10, 5, kChase), 8, 6, 3);
-  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 18, 14, kChase), 8, 6, 3);
-  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 22, 6, kRandomWalk), 8, 6, 3, 3);
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 10, 5, movement::kChase), 8, 6, 3);
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 18, 14, movement::kChase), 8, 6, 3);
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 22, 6, movement::kRandomWalk), 8, 6, 3, 3);
 
   // The way out lies across the whole cave path, west of its first tile.
   m.RoadExit(2, 18, 23, "들판으로 나감");

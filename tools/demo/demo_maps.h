@@ -5,6 +5,12 @@
 
 namespace velna::demo {
 
+// Movement types of the engine, as an NPC record keeps them.
+namespace movement {
+inline constexpr uint8_t kStill = 0, kFidget = 1, kRandomWalk = 2, kChase = 3, kFlee = 4, kPattern = 5,
+                         kFacePlayer = 6;
+}  // namespace movement
+
 // Where the town keeps what its world events are tied to: the guard on the east road (a
 // still NPC that counts the player walking into it), the bell-tower step (a location that
 // rings the bell ten frames later) and the west-wind stone south-west of it (a location

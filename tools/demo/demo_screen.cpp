@@ -10,30 +10,28 @@ namespace {
 
 using namespace colour;
 
-constexpr int32_t kWidth = 640;
-constexpr int32_t kHeight = 480;
 
 // Slanted streaks; the picture wraps from bottom to top as it scrolls, so a streak cut at
 // the bottom edge goes on at the top.
 Canvas MakeRain() {
-  Canvas c(kWidth, kHeight, kKey);
+  Canvas c(kScreenWidth, kScreenHeight, kKey);
   for (int i = 0; i < 260; ++i) {
-    const int32_t x = static_cast<int32_t>(Scatter(i, 0, 71) % kWidth);
-    const int32_t y = static_cast<int32_t>(Scatter(i, 1, 71) % kHeight);
+    const int32_t x = static_cast<int32_t>(Scatter(i, 0, 71) % kScreenWidth);
+    const int32_t y = static_cast<int32_t>(Scatter(i, 1, 71) % kScreenHeight);
     const uint8_t tone = i % 3 ? Cube(3, 4, 5) : Cube(4, 5, 5);
-    for (int32_t s = 0; s < 9; ++s) c.Dot((x + s / 3) % kWidth, (y + s) % kHeight, tone);
+    for (int32_t s = 0; s < 9; ++s) c.Dot((x + s / 3) % kScreenWidth, (y + s) % kScreenHeight, tone);
   }
   return c;
 }
 
 // Frame n of falling snow: the flakes of frame 0 moved down 4 pixels a frame, with a sway.
 Canvas MakeSnow(int n) {
-  Canvas c(kWidth, kHeight, kKey);
+  Canvas c(kScreenWidth, kScreenHeight, kKey);
   for (int i = 0; i < 220; ++i) {
     const int32_t sway = (n + i) % 4 < 2 ? 0 : 1;
-    const int32_t x = static_cast<int32_t>(Scatter(i, 2, 53) % kWidth) + sway;
-    const int32_t y = static_cast<int32_t>((Scatter(i, 3, 53) + static_cast<uint32_t>(4 * n)) % kHeight);
-    c.Fill(x % kWidth, y, i % 5 ? 2 : 3, i % 5 ? 2 : 3, i % 4 ? kWhite : Grey(20));
+    const int32_t x = static_cast<int32_t>(Scatter(i, 2, 53) % kScreenWidth) + sway;
+    const int32_t y = static_cast<int32_t>((Scatter(i, 3, 53) + static_cast<uint32_t>(4 * n)) % kScreenHeight);
+    c.Fill(x % kScreenWidth, y, i % 5 ? 2 : 3, i % 5 ? 2 : 3, i % 4 ? kWhite : Grey(20));
   }
   return c;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "gamedata/database/counter_names_file.h"
@@ -7,6 +8,10 @@
 #include "tools/demo/folder_writer.h"
 
 namespace velna::demo {
+
+// The game's screen, which the full-screen pictures cover.
+inline constexpr int32_t kScreenWidth = 640;
+inline constexpr int32_t kScreenHeight = 480;
 
 // What the demo shows of the screen: weather pictures, and public events on the window's
 // key events 2 to 4, the key-up hook and the click hook. Each event counts in a global

@@ -4,13 +4,13 @@
 
 #include "gamedata/map/map_option.h"
 #include "tools/demo/tile_art.h"
+#include "tools/demo/demo_maps.h"
 
 namespace velna::demo {
 namespace {
 
 using namespace market_names;
 
-constexpr uint8_t kStill = 0, kRandomWalk = 2, kFacePlayer = 6;
 
 std::string Num(int32_t v) { return std::to_string(v); }
 
@@ -38,11 +38,11 @@ void WriteDemoMarket(FolderWriter& out) {
   m.Stand(market::kStoneX, market::kStoneY, tile::kSign);
   m.Stand(3, 11, tile::kLamp);
 
-  m.Npc(kShopkeeper, "merchant.bmp", market::kShopkeeperX, market::kShopkeeperY, kStill).SurveyEvent = kShopTalk;
-  m.Npc(kJunkDealer, "villager.bmp", market::kJunkDealerX, market::kJunkDealerY, kFacePlayer).SurveyEvent =
+  m.Npc(kShopkeeper, "merchant.bmp", market::kShopkeeperX, market::kShopkeeperY, movement::kStill).SurveyEvent = kShopTalk;
+  m.Npc(kJunkDealer, "villager.bmp", market::kJunkDealerX, market::kJunkDealerY, movement::kFacePlayer).SurveyEvent =
       kSellTalk;
-  m.Npc(kInnkeeper, "elder.bmp", market::kInnkeeperX, market::kInnkeeperY, kFacePlayer).SurveyEvent = kInnTalk;
-  m.Npc(kHawker, "villager.bmp", market::kHawkerX, market::kHawkerY, kRandomWalk);
+  m.Npc(kInnkeeper, "elder.bmp", market::kInnkeeperX, market::kInnkeeperY, movement::kFacePlayer).SurveyEvent = kInnTalk;
+  m.Npc(kHawker, "villager.bmp", market::kHawkerX, market::kHawkerY, movement::kRandomWalk);
 
   for (int hx = 2 * market::kStoneX; hx < 2 * market::kStoneX + 2; ++hx) {
     for (int hy = 2 * market::kStoneY; hy < 2 * market::kStoneY + 2; ++hy) m.Location(hx, hy, "", kSaveStone);

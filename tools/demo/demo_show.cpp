@@ -12,19 +12,18 @@
 #include "tools/demo/map_painter.h"
 #include "tools/demo/sound_files.h"
 #include "tools/demo/tile_art.h"
+#include "tools/demo/demo_screen.h"
 
 namespace velna::demo {
 namespace {
 
 using namespace colour;
 
-constexpr int32_t kWidth = 640;
-constexpr int32_t kHeight = 480;
 constexpr int32_t kRate = 22050;
 
 // The gate over the map: two wooden wings standing open under an arch, the rest keyed.
 Canvas MakeGateScene() {
-  Canvas c(kWidth, kHeight, kKey);
+  Canvas c(kScreenWidth, kScreenHeight, kKey);
   c.Fill(170, 90, 300, 34, Grey(8));
   c.Frame(170, 90, 300, 34, Grey(4));
   for (int32_t x = 180; x < 470; x += 30) c.Fill(x, 96, 18, 22, Grey(14));
@@ -42,10 +41,10 @@ Canvas MakeGateScene() {
 
 // A pale sky with drifting clouds, scrolled behind the map.
 Canvas MakeSky() {
-  Canvas c(kWidth, kHeight, Cube(2, 3, 5));
+  Canvas c(kScreenWidth, kScreenHeight, Cube(2, 3, 5));
   for (int i = 0; i < 14; ++i) {
-    const auto x = static_cast<int32_t>(Scatter(i, 0, 31) % kWidth);
-    const auto y = static_cast<int32_t>(Scatter(i, 1, 31) % kHeight);
+    const auto x = static_cast<int32_t>(Scatter(i, 0, 31) % kScreenWidth);
+    const auto y = static_cast<int32_t>(Scatter(i, 1, 31) % kScreenHeight);
     c.Ellipse(x, y, 40 + i % 3 * 12, 14, kWhite);
   }
   return c;

@@ -17,8 +17,8 @@ Floors FloorsOf(bool cave) {
     return {Grey(6), Grey(3), Grey(9), Cube(2, 1, 1), Cube(1, 1, 0), Grey(8), Grey(4),
             Cube(0, 1, 2), Cube(0, 2, 3), Cube(2, 2, 1), kWoodDark, Cube(1, 0, 0)};
   }
-  return {kGrass, kGrassDark, kGrassLight, kDirt, kDirtDark, kStone, kStoneDark,
-          kWater, kWaterLight, Cube(5, 4, 3), kWood, kWoodDark};
+  return {colour::kGrass, kGrassDark, kGrassLight, kDirt, kDirtDark, kStone, kStoneDark,
+          colour::kWater, kWaterLight, Cube(5, 4, 3), kWood, kWoodDark};
 }
 
 // Top-left corner of tile k (1-based) on the sheet.

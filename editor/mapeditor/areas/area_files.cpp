@@ -26,8 +26,6 @@ constexpr uint64_t kMaxAreaFileBytes = 9 * 4 * uint64_t{kMaxAreaSide} * kMaxArea
 
 constexpr const char* kAreaFilter = "영역 파일 (*.ara)|*.ara|모든 파일 (*.*)|*.*";
 
-std::string DatasFolder(const EditorContext& ctx) { return (ctx.Game().Root() / "datas").string(); }
-
 }  // namespace
 
 AreaPlacement PlaceFloatingArea(int32_t DrawX, int32_t DrawY, int32_t W, int32_t H, int32_t MapWidth,
@@ -101,7 +99,7 @@ void mnuSaveArea_Click(EditorContext& ctx) {
   frmMain& m = ctx.Forms.Get<frmMain>();
   if (!AreaFloats(ctx)) return;
   std::string name;
-  const std::string folder = DatasFolder(ctx);
+  const std::string folder = ctx.DatasFolder();
   if (!ShowGameFileDialog(ctx, true, &m, "영역을 파일로 저장", kAreaFilter, folder, name, "ara")) return;
   ctx.Hourglass(true);
   const auto bytes = EncodeAreaFile(s.AreaBuffer);
@@ -119,7 +117,7 @@ void mnuLoadArea_Click(EditorContext& ctx) {
   frmMain& m = ctx.Forms.Get<frmMain>();
   if (AreaFloats(ctx)) return;
   std::string name;
-  const std::string folder = DatasFolder(ctx);
+  const std::string folder = ctx.DatasFolder();
   if (!ShowGameFileDialog(ctx, false, &m, "영역 파일 부르기", kAreaFilter, folder, name, "ara")) return;
   const auto dir = fs::FindPathNoCase(folder).value_or(fs::Path(folder));
   LoadAreaFile(ctx, (dir / name).string());

@@ -9,15 +9,14 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
+#include "platform/ui/picture_box.h"
+#include "editor/mapeditor/canvas/map_palette.h"
 
 namespace velna::editor {
 
 namespace {
 
 constexpr int16_t kShift = 1;
-constexpr int16_t kCtrl = 2;
-constexpr int16_t kAlt = 4;
-constexpr uint8_t kNoLayer = 255;
 
 // A chip into a layer code 0 .. 4 (anything else writes nothing), without a navigator update.
 void WriteChip(clsLayer5& map, uint8_t code, int32_t x, int32_t y, int16_t chip) {
@@ -27,13 +26,6 @@ void WriteChip(clsLayer5& map, uint8_t code, int32_t x, int32_t y, int16_t chip)
     case 4: map.SetLayer3(x, y, chip, true); break;
     default: break;
   }
-}
-
-// A block chip's own layer code; a chip the attributes do not cover has none.
-uint8_t PrimaryLayerOf(const EditorState& s, int16_t chip) {
-  return chip >= 1 && chip <= s.MapChipCount && static_cast<size_t>(chip) < s.MapChipPrimaryLayer.size()
-             ? s.MapChipPrimaryLayer[static_cast<size_t>(chip)]
-             : kNoLayer;
 }
 
 }  // namespace
@@ -46,7 +38,7 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
   const bool road = map.VisibleLayer5();
   const uint8_t layer = s.CurrentLayer;
   // Alt clears whole tiles, which the road/wall view does not edit.
-  if (road && Shift == kAlt) {
+  if (road && Shift == ui::kAltKey) {
     main.lblNotice.Caption("길/벽 모드에서는 안됩니다");
     ctx.Beep();
     return;
@@ -63,13 +55,13 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
     return static_cast<int16_t>(chips.SelectedIndex(false, chips.SelectedX() + i % pw, chips.SelectedY() + j % ph));
   };
 
-  if (Shift != kCtrl && Shift != kAlt && !road && block) {
+  if (Shift != ui::kCtrlKey && Shift != ui::kAltKey && !road && block) {
     // A block whose chips have no layer (no mapchips.inf) writes nothing: that is no fill.
     bool writes = false;
     for (int32_t j = 0; j < h && !writes; ++j)
       for (int32_t i = 0; i < w && !writes; ++i)
         writes = left + i >= 0 && top + j >= 0 && left + i < grid_w && top + j < grid_h &&
-                 PrimaryLayerOf(s, block_chip(i, j)) <= 4;
+                 ChipPrimaryLayer(s, block_chip(i, j)) <= 4;
     if (!writes) {
       main.lblNotice.Caption("맵칩에 기본 레이어가 없습니다");
       ctx.Beep();
@@ -80,8 +72,8 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
   RecordUndo(ctx, 4, sx, sy, false);
   const int16_t single = static_cast<int16_t>(chips.SelectedIndex(false, -1, -1));
   const auto road_value = static_cast<uint8_t>(std::abs(4 - layer));
-  const char* notice = Shift == kCtrl  ? "영역을 지웠습니다"
-                       : Shift == kAlt ? "영역 안을 전부 지웠습니다"
+  const char* notice = Shift == ui::kCtrlKey  ? "영역을 지웠습니다"
+                       : Shift == ui::kAltKey ? "영역 안을 전부 지웠습니다"
                                        : "영역을 채웠습니다";
 
   for (int32_t j = 0; j < h; ++j) {
@@ -89,12 +81,12 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
       const int32_t x = left + i, y = top + j;
       // The rectangle is the view's; only its cells on the map are written.
       if (x < 0 || y < 0 || x >= grid_w || y >= grid_h) continue;
-      if (Shift == kCtrl) {
+      if (Shift == ui::kCtrlKey) {
         if (layer == 5 || layer == 6)
           map.SetLayer5(x, y, 0);
         else
           WriteChip(map, layer, x, y, 0);
-      } else if (Shift == kAlt) {
+      } else if (Shift == ui::kAltKey) {
         map.SetLayer1(x, y, 0, true);
         for (uint8_t b = 0; b < 3; ++b) map.SetLayer2(x, y, 0, b, true, false);
         map.SetLayer3(x, y, 0, true);
@@ -106,7 +98,7 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
       } else {
         // The block tiled from the corner, each chip into its own primary layer.
         const int16_t chip = block_chip(i, j);
-        WriteChip(map, PrimaryLayerOf(s, chip), x, y, chip);
+        WriteChip(map, ChipPrimaryLayer(s, chip), x, y, chip);
       }
     }
   }

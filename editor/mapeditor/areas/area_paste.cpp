@@ -11,6 +11,7 @@
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
+#include "editor/shell/main_tabs.h"
 
 namespace velna::editor {
 
@@ -18,7 +19,6 @@ namespace {
 
 constexpr int32_t kNoArea = -1;
 constexpr int32_t kPastedArea = -999;
-constexpr int32_t kNPCTab = 3;
 constexpr int32_t kClipboardNPCNode = 4;
 
 TileBlockLayer Block(const AreaGrid<int16_t>& g) {

@@ -18,7 +18,7 @@ namespace velna::editor {
 namespace {
 
 // The controls that act on the map outside the mode.
-void EnableOutsideControls(frmMain& m, bool enabled) {
+void EnableOutsideSelection(frmMain& m, bool enabled) {
   m.picMapChips->setEnabled(enabled);
   m.tvTempletes.Enabled(enabled);
   m.tvNPC.Enabled(enabled);
@@ -82,7 +82,7 @@ void mnuAreaSelect_Click(EditorContext& ctx) {
     map.SkipSel(true);
     map.VisibleCursorBlock(true);
     map.EmptyCursorBlock();
-    EnableOutsideControls(m, false);
+    EnableOutsideSelection(m, false);
   } else {
     m.mnuAreaSelect->Checked(false);
     m.Caption(kept.Caption);
@@ -98,7 +98,7 @@ void mnuAreaSelect_Click(EditorContext& ctx) {
     map.VisibleCursorBlock(false);
     m.picTiles->unsetCursor();
     ctx.Calls.TabStrip_Click(ctx);
-    EnableOutsideControls(m, true);
+    EnableOutsideSelection(m, true);
   }
   EnableUndoCommands(m, false, false, false);
   ctx.Calls.ClearNPCSelection(ctx);

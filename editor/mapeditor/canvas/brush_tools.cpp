@@ -11,13 +11,12 @@
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_scroll_bar.h"
+#include "platform/ui/picture_box.h"
 
 namespace velna::editor {
 
 namespace {
 
-constexpr int16_t kCtrl = 2;
-constexpr int16_t kAlt = 4;
 
 void Brush(EditorContext& ctx, int16_t Shift) {
   EditorState& s = ctx.State;
@@ -31,8 +30,8 @@ void Brush(EditorContext& ctx, int16_t Shift) {
   int32_t rx = cx, ry = cy;
   int16_t value = 0;
   switch (Shift) {
-    case kCtrl: kind = 2; break;
-    case kAlt:
+    case ui::kCtrlKey: kind = 2; break;
+    case ui::kAltKey:
       kind = 3;
       rx = tx;
       ry = ty;
@@ -45,7 +44,7 @@ void Brush(EditorContext& ctx, int16_t Shift) {
       return;
   }
   RecordUndo(ctx, kind, rx, ry, false);
-  if (Shift == kAlt) {
+  if (Shift == ui::kAltKey) {
     // The whole tile; its road/wall cells and location tags stay.
     map.SetLayer1(tx, ty, 0);
     for (uint8_t b = 0; b < 3; ++b) map.SetLayer2(tx, ty, 0, b);
@@ -75,7 +74,7 @@ void Bucket(EditorContext& ctx, int16_t Shift) {
     ctx.Beep();
     return;
   }
-  const int32_t value = Shift == kCtrl ? 0 : s.MapChipLayer().SelectedIndex(false, -1, -1);
+  const int32_t value = Shift == ui::kCtrlKey ? 0 : s.MapChipLayer().SelectedIndex(false, -1, -1);
   const int32_t x = map.CursorOnX(), y = map.CursorOnY();
   bool refused = false;
   bool filled = false;

@@ -24,13 +24,13 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_picture_box.h"
+#include "editor/shell/main_tabs.h"
 
 namespace velna::editor {
 
 namespace {
 
 constexpr int16_t kLeft = 1, kRight = 2, kMiddle = 4;
-constexpr int32_t kMapTab = 1, kNPCTab = 3;
 
 // The selected node of a tree, or null.
 TreeView::Node* SelectedNode(TreeView& tree) {

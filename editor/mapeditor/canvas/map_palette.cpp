@@ -16,13 +16,6 @@ namespace velna::editor {
 
 namespace {
 
-constexpr uint8_t kNoLayer = 255;
-
-// A chip's primary layer; one the tables do not hold has none.
-uint8_t PrimaryLayer(const EditorState& s, int32_t chip) {
-  if (chip < 1 || chip > s.MapChipCount || static_cast<size_t>(chip) >= s.MapChipPrimaryLayer.size()) return kNoLayer;
-  return s.MapChipPrimaryLayer[static_cast<size_t>(chip)];
-}
 
 void MakePaletteTemplete(EditorContext& ctx, int32_t W, int32_t H) {
   EditorState& s = ctx.State;
@@ -41,14 +34,19 @@ void MakePaletteTemplete(EditorContext& ctx, int32_t W, int32_t H) {
     for (int32_t i = 0; i < W; ++i) {
       const int32_t chip = palette.WidthNumber() * (palette.SelectedY() + j) + (palette.SelectedX() + i) + 1;
       // A chip without a registered layer (none, or beyond the tables) goes to the edited one.
-      uint8_t layer = PrimaryLayer(s, chip);
-      if (layer == kNoLayer) layer = s.CurrentLayer;
+      uint8_t layer = ChipPrimaryLayer(s, chip);
+      if (layer == kNoChipLayer) layer = s.CurrentLayer;
       if (layer <= 4) layers[layer]->Set(i, j, chip);
     }
   }
 }
 
 }  // namespace
+
+uint8_t ChipPrimaryLayer(const EditorState& s, int32_t chip) {
+  if (chip < 1 || chip > s.MapChipCount || static_cast<size_t>(chip) >= s.MapChipPrimaryLayer.size()) return kNoChipLayer;
+  return s.MapChipPrimaryLayer[static_cast<size_t>(chip)];
+}
 
 void picMapChips_MouseUp(EditorContext& ctx) {
   EditorState& s = ctx.State;
@@ -79,8 +77,8 @@ void picMapChips_Click(EditorContext& ctx) {
   const int32_t chip = s.MapChipLayer().SelectedIndex(false, -1, -1);
   if (!s.CurrentTemplete.Kind.empty() || chip > s.MapChipCount) return;
   s.MapLayer().VisibleLayer5(false);
-  const uint8_t layer = PrimaryLayer(s, chip);
-  if (layer != kNoLayer) SelectLayerInCombo(ctx, layer, &ctx.Forms.Get<frmMain>().cmbCurrentLayer, false);
+  const uint8_t layer = ChipPrimaryLayer(s, chip);
+  if (layer != kNoChipLayer) SelectLayerInCombo(ctx, layer, &ctx.Forms.Get<frmMain>().cmbCurrentLayer, false);
 }
 
 void picMapChips_Paint(EditorContext& ctx) {

@@ -5,6 +5,12 @@ namespace velna::editor {
 
 class EditorContext;
 class frmMain;
+class EditorState;
+
+// A chip's primary layer (from the map-chip attributes); kNoChipLayer for a chip the tables do
+// not hold.
+inline constexpr uint8_t kNoChipLayer = 255;
+uint8_t ChipPrimaryLayer(const EditorState& s, int32_t chip);
 
 // The map-chip palette's own handlers (the palette view selects the chips itself).
 

@@ -10,18 +10,15 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_picture_box.h"
+#include "platform/gfx/geometry.h"
+#include "platform/gfx/color.h"
 
 namespace velna::editor {
 
 namespace {
 
 constexpr int32_t kTile = 32;             // map pixels per tile
-constexpr uint32_t kWhite = 0xFFFFFF;     // RGB long
-constexpr uint32_t kRed = 0x0000FF;       // RGB(255, 0, 0)
-constexpr uint32_t kGreen = 0x1EFF1E;     // RGB(30, 255, 30)
-
-// The platform's conversion to an integer: to the nearest, halves to even.
-int32_t Round(double v) { return static_cast<int32_t>(std::lrint(v)); }
+constexpr uint32_t kViewFrameGreen = 0x1EFF1E;     // RGB(30, 255, 30)
 
 NavigatorState& Nav(EditorContext& ctx) { return ctx.State.Navigator; }
 
@@ -83,8 +80,8 @@ void DrawMarkers(EditorContext& ctx) {
   NavigatorState& n = Nav(ctx);
   EditorState& s = ctx.State;
   clsDirectDraw& primary = s.PrimarySurface();
-  const uint32_t red = primary.GetMatchColor(kRed);
-  const uint32_t green = primary.GetMatchColor(kGreen);
+  const uint32_t red = primary.GetMatchColor(gfx::kRgbRed);
+  const uint32_t green = primary.GetMatchColor(kViewFrameGreen);
   n.NavMarkSize = static_cast<int16_t>(std::max<int32_t>(n.NavUnitX * 64 / n.NavMapWidth, 1));
   n.NavBackground->BltColorFill(0, 0, 0, 0, s.Engine.ColorKey);
   const double per_x = static_cast<double>(n.NavMapWidth) / n.NavUnitX;
@@ -92,8 +89,8 @@ void DrawMarkers(EditorContext& ctx) {
   const int32_t count = std::min<int32_t>(s.NPCCount, static_cast<int32_t>(s.NPCs.size()));
   for (int32_t i = 0; i < count; ++i) {
     const NPCRecord& r = s.NPCs[static_cast<size_t>(i)];
-    const int32_t left = Round((r.X - r.CrashX) * 8 / per_x);
-    const int32_t top = Round((r.Y - r.CrashY) * 8 / per_y);
+    const int32_t left = gfx::RoundToPixel((r.X - r.CrashX) * 8 / per_x);
+    const int32_t top = gfx::RoundToPixel((r.Y - r.CrashY) * 8 / per_y);
     n.NavBackground->BltColorFill(left, top, n.NavMarkSize, n.NavMarkSize, r.Hostile ? red : green);
   }
 }
@@ -111,13 +108,13 @@ void FitNavigatorImage(NavigatorState& n, double inner_width, double inner_heigh
   if (n.NavMapWidth <= 0 || n.NavMapHeight <= 0) return;
   if (!keep) {
     // The status bar's height is a margin on the width too.
-    n.NavAvailWidth = Round(std::round(inner_width) - status_height);
-    n.NavAvailHeight = Round(std::round(inner_height) - status_height - 20);
+    n.NavAvailWidth = gfx::RoundToPixel(std::round(inner_width) - status_height);
+    n.NavAvailHeight = gfx::RoundToPixel(std::round(inner_height) - status_height - 20);
   }
   const double mw = n.NavMapWidth, mh = n.NavMapHeight;
   if (keep || (n.NavMapHeight < n.NavMapWidth && n.NavAvailWidth > n.NavAvailHeight)) {
     if (!keep) n.NavUnitY = n.NavAvailHeight;
-    n.NavUnitX = Round(n.NavUnitY * mw / mh);
+    n.NavUnitX = gfx::RoundToPixel(n.NavUnitY * mw / mh);
     if (n.NavUnitX >= n.NavAvailWidth) {
       n.NavUnitX = n.NavAvailWidth;
       n.NavUnitY = n.NavMapHeight * n.NavAvailWidth / n.NavMapWidth;
@@ -127,7 +124,7 @@ void FitNavigatorImage(NavigatorState& n, double inner_width, double inner_heigh
     n.NavUnitY = n.NavUnitX * n.NavMapHeight / n.NavMapWidth;
     if (n.NavUnitY >= n.NavAvailHeight) {
       n.NavUnitY = n.NavAvailHeight;
-      n.NavUnitX = Round(mw * n.NavAvailHeight / mh);
+      n.NavUnitX = gfx::RoundToPixel(mw * n.NavAvailHeight / mh);
     }
   }
   n.NavUnitX = std::max(n.NavUnitX, 1);
@@ -136,7 +133,7 @@ void FitNavigatorImage(NavigatorState& n, double inner_width, double inner_heigh
 
 int16_t NavigatorCellSize(int32_t unit_y, int32_t rows) {
   if (rows <= 0) return 1;
-  return static_cast<int16_t>(std::max(Round(static_cast<double>(unit_y) / rows), 1));
+  return static_cast<int16_t>(std::max(gfx::RoundToPixel(static_cast<double>(unit_y) / rows), 1));
 }
 
 void ClampNavigatorOrigin(NavigatorState& n) {
@@ -231,8 +228,8 @@ void ComputeNavigatorScale(EditorContext& ctx) {
   if (!HasMap(n)) return;
   const auto w = static_cast<int16_t>(n.NavSourceLayer->GetPrintWidth());
   const auto h = static_cast<int16_t>(n.NavSourceLayer->GetPrintHeight());
-  n.NavViewWidth = Round(static_cast<double>(w) * n.NavUnitX / n.NavMapWidth);
-  n.NavViewHeight = Round(static_cast<double>(h) * n.NavUnitY / n.NavMapHeight);
+  n.NavViewWidth = gfx::RoundToPixel(static_cast<double>(w) * n.NavUnitX / n.NavMapWidth);
+  n.NavViewHeight = gfx::RoundToPixel(static_cast<double>(h) * n.NavUnitY / n.NavMapHeight);
 }
 
 void ClampNavigatorOrigin(EditorContext& ctx) { ClampNavigatorOrigin(Nav(ctx)); }
@@ -243,8 +240,8 @@ void SyncNavigatorView(EditorContext& ctx) {
   clsLayer5& src = *n.NavSourceLayer;
   const int32_t hv = src.HS() ? src.HS()->Value() : src.GetPrintX();
   const int32_t vv = src.VS() ? src.VS()->Value() : src.GetPrintY();
-  n.NavViewX = Round(hv / (static_cast<double>(n.NavMapWidth) / n.NavUnitX));
-  n.NavViewY = Round(vv / (static_cast<double>(n.NavMapHeight) / n.NavUnitY));
+  n.NavViewX = gfx::RoundToPixel(hv / (static_cast<double>(n.NavMapWidth) / n.NavUnitX));
+  n.NavViewY = gfx::RoundToPixel(vv / (static_cast<double>(n.NavMapHeight) / n.NavUnitY));
   ClampNavigatorOrigin(n);
   DrawNavigatorViewport(ctx);
   PresentNavigator(ctx);
@@ -255,8 +252,8 @@ void NavigatorScrollTo(EditorContext& ctx) {
   if (!HasMap(n)) return;
   clsLayer5& src = *n.NavSourceLayer;
   auto to_bar = [](ui::ScrollBar* bar, double v) {
-    if (!bar) return std::max(Round(v), 0);
-    int32_t value = Round(v);
+    if (!bar) return std::max(gfx::RoundToPixel(v), 0);
+    int32_t value = gfx::RoundToPixel(v);
     if (value > bar->Max()) value = bar->Max();
     if (value < 0) value = 0;
     bar->Value(value);
@@ -282,7 +279,7 @@ void DrawNavigatorViewport(EditorContext& ctx) {
   c.BLTFast(*n.NavLayer3, 0, 0, 0, 0, 0, 0, true);
   if (n.NavShowViewport) c.BLTFast(*n.NavBackground, 0, 0, 0, 0, 0, 0, true);
   // A white frame with a black shadow one pixel to the lower right.
-  c.SettingForeColor(kWhite);
+  c.SettingForeColor(gfx::kRgbWhite);
   c.DrawBox(n.NavViewX + 2, n.NavViewY + 2, n.NavViewX + n.NavViewWidth - 3, n.NavViewY + n.NavViewHeight - 3);
   c.SettingForeColor(0);
   c.DrawBox(n.NavViewX + 3, n.NavViewY + 3, n.NavViewX + n.NavViewWidth - 2, n.NavViewY + n.NavViewHeight - 2);

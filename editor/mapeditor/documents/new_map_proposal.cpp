@@ -6,7 +6,7 @@ namespace velna::editor {
 
 namespace {
 
-std::string Two(int32_t v) {
+std::string LastTwoDigits(int32_t v) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02d", static_cast<int>(v % 100 < 0 ? -(v % 100) : v % 100));
   return buf;
@@ -15,15 +15,15 @@ std::string Two(int32_t v) {
 }  // namespace
 
 std::string ProposedMapFileName(const sys::LocalDateTime& now) {
-  return Two(now.Year) + Two(now.Month) + Two(now.Day) + ".map";
+  return LastTwoDigits(now.Year) + LastTwoDigits(now.Month) + LastTwoDigits(now.Day) + ".map";
 }
 
 std::string ProposedMapDescription(const sys::LocalDateTime& now) {
   char year[16];
   std::snprintf(year, sizeof year, "%04d", static_cast<int>(now.Year));
   const int32_t hour12 = now.Hour % 12 == 0 ? 12 : now.Hour % 12;
-  return std::string(year) + "년 " + Two(now.Month) + "월 " + Two(now.Day) + "일 " + (now.Hour < 12 ? "오전" : "오후") +
-         " " + Two(hour12) + "시 " + Two(now.Minute) + "분 " + Two(now.Second) + "초에 만든 맵";
+  return std::string(year) + "년 " + LastTwoDigits(now.Month) + "월 " + LastTwoDigits(now.Day) + "일 " + (now.Hour < 12 ? "오전" : "오후") +
+         " " + LastTwoDigits(hour12) + "시 " + LastTwoDigits(now.Minute) + "분 " + LastTwoDigits(now.Second) + "초에 만든 맵";
 }
 
 }  // namespace velna::editor

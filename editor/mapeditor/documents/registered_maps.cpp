@@ -32,7 +32,7 @@ std::string FileDate(const stdfs::path& p) {
   return buf;
 }
 
-std::string Trim(std::string s) {
+std::string TrimHeaderText(std::string s) {
   const auto blank = [](char c) { return c == ' ' || c == '\0'; };
   while (!s.empty() && blank(s.back())) s.pop_back();
   size_t i = 0;
@@ -47,7 +47,7 @@ void ReadHeader(const stdfs::path& p, RegisteredMap& m) {
   const std::vector<uint8_t>& head = read.Bytes;
   if (std::memcmp(head.data(), MapFileSignature.data(), MapFileSignature.size()) != 0) return;
   records::RecordReader r(head, MapFileSignature.size());
-  m.Description = Trim(r.Text(kMapDescriptionBytes));
+  m.Description = TrimHeaderText(r.Text(kMapDescriptionBytes));
   r.Int16();
   m.Width = r.Int16();
   m.Height = r.Int16();

@@ -12,12 +12,12 @@ namespace {
 
 namespace stdfs = std::filesystem;
 
-struct Entry {
+struct WipeEntry {
   std::string_view name;
   bool folder;  // true: the files in it
 };
 
-constexpr std::array<Entry, 13> kWipeList{{
+constexpr std::array<WipeEntry, 13> kWipeList{{
     {"counters.dat", false},
     {"historys.dat", false},
     {"initchar.dat", false},
@@ -62,7 +62,7 @@ void Remove(const stdfs::path& path, WipeResult& result) {
 
 WipeResult WipeGameData(const stdfs::path& game_folder) {
   WipeResult result;
-  for (const Entry& entry : kWipeList) {
+  for (const WipeEntry& entry : kWipeList) {
     for (const stdfs::directory_entry& e : EntriesNamed(game_folder, entry.name)) {
       if (!entry.folder) {
         if (Removable(e)) Remove(e.path(), result);

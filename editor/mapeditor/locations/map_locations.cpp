@@ -14,7 +14,7 @@ namespace velna::editor {
 
 namespace {
 
-void EnableOutsideControls(frmMain& m, bool enabled) {
+void EnableOutsideLocations(frmMain& m, bool enabled) {
   m.picMapChips->setEnabled(enabled);
   m.tvTempletes.Enabled(enabled);
   m.tvNPC.Enabled(enabled);
@@ -65,7 +65,7 @@ void mnuLocationMode_Click(EditorContext& ctx) {
     map.CursorColor(0xFF00FF);
     kept.Caption = m.Caption();
     SetMainCaption(ctx, "로케이션 배치", "Event");
-    EnableOutsideControls(m, false);
+    EnableOutsideLocations(m, false);
   } else {
     if (button) button->Value(0);
     m.mnuLocationMode->Checked(false);
@@ -78,7 +78,7 @@ void mnuLocationMode_Click(EditorContext& ctx) {
     ctx.Calls.TabStrip_Click(ctx);
     map.CursorColor(0x0000FF);
     m.Caption(kept.Caption);
-    EnableOutsideControls(m, true);
+    EnableOutsideLocations(m, true);
   }
   UpdateEditCommands(ctx);
   map.Refresh();

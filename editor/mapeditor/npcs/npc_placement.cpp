@@ -17,16 +17,16 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/map/npc_record.h"
 #include "platform/qt/qt_picture_box.h"
+#include "editor/shell/main_tabs.h"
+#include "platform/gfx/color.h"
 
 namespace velna::editor {
 
 namespace {
 
 constexpr int16_t kNPCImage = 64;      // the NPC picture of the main window's image list
-constexpr int32_t kNPCTab = 3;
 constexpr int32_t kSelectedColor = 65280;  // pure green
 constexpr int32_t kPlacedNpcLimit = 32759;    // the most NPCs a map file is read with
-constexpr uint32_t kRed = 255;
 constexpr uint32_t kMagenta = 16711935;
 
 clsCharacters* CharacterAt(EditorContext& ctx, int32_t index) {
@@ -149,7 +149,7 @@ void ActivateCurrentNPC(EditorContext& ctx) {
                 true);
   main.lblNPCHostile.ForeColor(0);
   if (r.Hostile) {
-    main.lblNPCName.ForeColor(kRed);
+    main.lblNPCName.ForeColor(gfx::kRgbRed);
     main.lblNPCHostile.Caption("『몬스터/레벨 " + std::to_string(r.Level) + "』");
     main.lblNPCHostile.ForeColor(kMagenta);
   } else {

@@ -24,7 +24,6 @@ namespace velna::editor {
 
 namespace {
 
-constexpr int32_t kRootNode = 1;
 constexpr int32_t kNewNode = 2;
 constexpr int32_t kEditedNode = 3;
 constexpr int32_t kClipboardNode = 4;
@@ -35,10 +34,6 @@ constexpr uint64_t kMaxNPCTempleteBytes =
     NPCRecord::kMinBytes + 16 * records::kMaxStringBytes + uint64_t{kMaxPatternLines} * 512;
 
 bool Empty(const NPCRecord& r) { return r.NPCIndex == kNoNPC; }
-
-void EnableButton(Toolbar& bar, const char* key, bool on) {
-  if (ToolbarButton* b = bar.Button(key)) b->Enabled(on);
-}
 
 bool IsTemplateFile(const TreeView& tree, int32_t node) {
   const auto& n = tree.All()[static_cast<size_t>(node - 1)];
@@ -203,10 +198,10 @@ void tvNPC_NodeClick(EditorContext& ctx) {
   const int32_t node = tree.SelectedIndex();
   const TreeView::Node n = tree.Nodes(node);
   Toolbar& bar = m.NPCToolBar;
-  EnableButton(bar, "tbrDelete", node >= kLibraryNode);
-  EnableButton(bar, "tbrNew", node >= kLibraryNode && !Empty(s.CurrentNPC));
+  bar.EnableButton("tbrDelete", node >= kLibraryNode);
+  bar.EnableButton("tbrNew", node >= kLibraryNode && !Empty(s.CurrentNPC));
   const bool npc = n.Image == kNPCPicture;
-  EnableButton(bar, "tbrAttr", npc);
+  bar.EnableButton("tbrAttr", npc);
   m.mnuNPCAttribute->Caption(npc ? "이 NPC『" + n.Text + "』등록 정보 편집(&A)..." : std::string("NPC가 아닙니다"));
   m.mnuNPCAttribute->Enabled(npc);
   if (!npc) {

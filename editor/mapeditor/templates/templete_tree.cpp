@@ -17,24 +17,19 @@
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
+#include "platform/ui/picture_box.h"
 
 namespace velna::editor {
 
 namespace {
 
-constexpr int32_t kRootNode = 1;
-constexpr int32_t kTwipsPerPixel = 15;
 constexpr const char* kRenameTitle = "Velna Extra";
 constexpr const char* kNewFolderName = "제목없음";
-
-void EnableButton(Toolbar& bar, const char* key, bool on) {
-  if (ToolbarButton* b = bar.Button(key)) b->Enabled(on);
-}
 
 }  // namespace
 
 void EnableTempleteCommands(frmMain& m, bool enabled) {
-  for (const char* key : {"tbrNew", "tbrCurrent"}) EnableButton(m.TempleteToolbar, key, enabled);
+  for (const char* key : {"tbrNew", "tbrCurrent"}) m.TempleteToolbar.EnableButton(key, enabled);
   m.mnuTempleteAttr->Enabled(enabled);
 }
 
@@ -171,9 +166,9 @@ void tvTempletes_NodeClick(EditorContext& ctx, int32_t node) {
   const bool templete = n.Image == kTempletePicture;
   const bool map_made = s.CurrentTemplete.Kind == kMapTempleteKind && map.DragWidth() > 1 && map.DragHeight() > 1;
   Toolbar& bar = m.TempleteToolbar;
-  EnableButton(bar, "tbrDelete", !root);
-  EnableButton(bar, "tbrNew", !root && map_made);
-  EnableButton(bar, "tbrAttr", templete);
+  bar.EnableButton("tbrDelete", !root);
+  bar.EnableButton("tbrNew", !root && map_made);
+  bar.EnableButton("tbrAttr", templete);
   if (!templete) {
     EnableTempleteCommands(m, false);
   } else {
@@ -248,9 +243,9 @@ void Timer1_Timer(EditorContext& ctx) {
   auto* label = m.picTempleteOwner->findChild<QLabel*>("lblDesc");
   // A line that reads whole in its box stands still.
   if (!label || label->wordWrap()) return;
-  const int32_t left = ScrollTempleteLine(label->x() * kTwipsPerPixel, label->width() * kTwipsPerPixel,
-                                          m.picTempleteOwner->width() * kTwipsPerPixel);
-  label->move(left / kTwipsPerPixel, label->y());
+  const int32_t left = ScrollTempleteLine(label->x() * ui::kTwipsPerPixel, label->width() * ui::kTwipsPerPixel,
+                                          m.picTempleteOwner->width() * ui::kTwipsPerPixel);
+  label->move(left / ui::kTwipsPerPixel, label->y());
 }
 
 void BindTempletePanel(EditorContext& ctx, frmMain& m) {

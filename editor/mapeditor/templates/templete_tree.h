@@ -24,6 +24,9 @@ fs::Path TempleteLibraryPath(const EditorContext& ctx);
 // The file of a template node: its folder's path and its own on-disk name.
 fs::Path TempleteNodeFile(EditorContext& ctx, int32_t node);
 
+// The root node of a library tree.
+inline constexpr int32_t kRootNode = 1;
+
 // A library tree, template or NPC: the library folder's node holds its sub-folders, each
 // holding its files. The pieces below serve both.
 struct LibraryTree {

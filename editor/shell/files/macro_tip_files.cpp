@@ -3,18 +3,13 @@
 #include <cctype>
 
 #include "editor/shell/files/text_lines.h"
+#include "gamedata/script/script_text.h"
 
 namespace velna::editor {
 
 namespace {
 
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-bool IsStartLine(std::string_view line) { return UpperAscii(TrimBlanks(line)) == "<//START>"; }
+bool IsStartLine(std::string_view line) { return script::UpperAscii(TrimBlanks(line)) == "<//START>"; }
 
 }  // namespace
 
@@ -36,10 +31,10 @@ MacroTable ParseMacros(const std::vector<std::string>& lines, std::vector<std::s
 
 std::string FindMacroBody(const std::vector<std::string>& names, const std::vector<std::string>& bodies,
                           std::string_view Name) {
-  const std::string wanted = UpperAscii(Name);
+  const std::string wanted = script::UpperAscii(Name);
   std::string found;
   for (size_t i = 0; i < names.size() && i < bodies.size(); ++i)
-    if (UpperAscii(names[i]) == wanted) found = bodies[i];
+    if (script::UpperAscii(names[i]) == wanted) found = bodies[i];
   return found;
 }
 

@@ -44,6 +44,10 @@ ToolbarButton* Toolbar::Button(std::string_view key) {
   return nullptr;
 }
 
+void Toolbar::EnableButton(std::string_view key, bool on) {
+  if (ToolbarButton* b = Button(key)) b->Enabled(on);
+}
+
 void Toolbar::UserClick(int16_t index) {
   ToolbarButton* b = Buttons(index);
   if (!b || b->Separator || !b->Enabled() || !Enabled() || !ButtonClick) return;

@@ -48,6 +48,8 @@ class Toolbar : public ControlModel {
   ToolbarButton* Buttons(int16_t index);
   // nullptr for a key the toolbar does not have.
   ToolbarButton* Button(std::string_view key);
+  // Enables or disables the button of `key`, if the toolbar has one.
+  void EnableButton(std::string_view key, bool on);
   const std::deque<ToolbarButton>& All() const { return buttons_; }
 
   std::function<void(ToolbarButton&)> ButtonClick;

@@ -16,8 +16,8 @@ namespace {
 const QColor kInk(40, 40, 48);
 const QColor kPaper(250, 250, 245);
 const QColor kBlue(52, 101, 164);
-const QColor kGreen(60, 150, 60);
-const QColor kRed(200, 40, 40);
+const QColor kIconGreen(60, 150, 60);
+const QColor kIconRed(200, 40, 40);
 const QColor kYellow(232, 185, 50);
 const QColor kBrown(140, 90, 40);
 const QColor kSkin(240, 200, 150);
@@ -59,14 +59,14 @@ void Disk(QPainter& p) {
   p.drawRect(4, 9, 8, 6);
 }
 
-void Cross(QPainter& p, const QColor& c = kRed) {
+void Cross(QPainter& p, const QColor& c = kIconRed) {
   p.setPen(QPen(c, 2.5, Qt::SolidLine, Qt::RoundCap));
   p.drawLine(3, 3, 13, 13);
   p.drawLine(13, 3, 3, 13);
 }
 
 void Plus(QPainter& p, int x, int y) {
-  p.setPen(QPen(kGreen, 2));
+  p.setPen(QPen(kIconGreen, 2));
   p.drawLine(x - 3, y, x + 3, y);
   p.drawLine(x, y - 3, x, y + 3);
 }
@@ -164,7 +164,7 @@ void Ribbon(QPainter& p, const char* letter) {
   QPolygonF r;
   r << QPointF(3, 1) << QPointF(13, 1) << QPointF(13, 15) << QPointF(8, 11) << QPointF(3, 15);
   p.setPen(kInk);
-  p.setBrush(kRed);
+  p.setBrush(kIconRed);
   p.drawPolygon(r);
   QFont f = p.font();
   f.setPixelSize(8);
@@ -192,16 +192,16 @@ void Info(QPainter& p, int x, int y) {
 }
 
 void Refresh(QPainter& p) {
-  p.setPen(QPen(kGreen, 2));
+  p.setPen(QPen(kIconGreen, 2));
   p.setBrush(Qt::NoBrush);
   p.drawArc(QRectF(3, 3, 10, 10), 60 * 16, 300 * 16);
-  Arrow(p, 3, kGreen, QRectF(8, 0, 5, 6));
+  Arrow(p, 3, kIconGreen, QRectF(8, 0, 5, 6));
 }
 
 Draw ForKey(std::string_view key, std::string_view tip) {
   // Keys that two toolbars share for different commands are told apart by their tooltips.
   const bool images = tip.find("이미지") != std::string_view::npos;
-  if (key == "tbrNewMap") return [](QPainter& p) { Page(p); Grid(p, 5, 5, 6, kGreen); };
+  if (key == "tbrNewMap") return [](QPainter& p) { Page(p); Grid(p, 5, 5, 6, kIconGreen); };
   if (key == "tbrOpenMap" || key == "tbrLoad") return [](QPainter& p) { Folder(p); };
   if (key == "tbrSave") return [](QPainter& p) { Disk(p); };
   if (key == "tbrUnDo") return [](QPainter& p) { Turn(p, true); };
@@ -230,15 +230,15 @@ Draw ForKey(std::string_view key, std::string_view tip) {
     };
   if (key == "tbrDelete") return [](QPainter& p) { Cross(p); };
   if (key == "tbrDummyChar") return [](QPainter& p) { Person(p, QColor(150, 150, 150)); };
-  if (key == "tbrSET") return [](QPainter& p) { Page(p); TextLines(p, 5, 5, 5, 4); Letter(p, "S", kRed, 8); };
-  if (key == "tbrRun") return [](QPainter& p) { Arrow(p, 3, kGreen, QRectF(3, 2, 11, 12)); };
+  if (key == "tbrSET") return [](QPainter& p) { Page(p); TextLines(p, 5, 5, 5, 4); Letter(p, "S", kIconRed, 8); };
+  if (key == "tbrRun") return [](QPainter& p) { Arrow(p, 3, kIconGreen, QRectF(3, 2, 11, 12)); };
   if (key == "tbrSingleRun")
     return [](QPainter& p) {
-      Arrow(p, 3, kGreen, QRectF(2, 2, 9, 12));
+      Arrow(p, 3, kIconGreen, QRectF(2, 2, 9, 12));
       p.fillRect(12, 2, 2, 12, kInk);
     };
-  if (key == "tbrMapProp") return [](QPainter& p) { Grid(p, 1, 1, 12, kGreen); Info(p, 8, 8); };
-  if (key == "tbrRegMaps") return [](QPainter& p) { Grid(p, 1, 1, 9, kGreen); Grid(p, 6, 6, 9, kGreen); };
+  if (key == "tbrMapProp") return [](QPainter& p) { Grid(p, 1, 1, 12, kIconGreen); Info(p, 8, 8); };
+  if (key == "tbrRegMaps") return [](QPainter& p) { Grid(p, 1, 1, 9, kIconGreen); Grid(p, 6, 6, 9, kIconGreen); };
   if (key == "tbrPlayerCharacter") return [](QPainter& p) { Person(p, kBlue); };
   if (key == "tbrItem") return [](QPainter& p) { Sword(p); };
   if (key == "tbrSkills" && images) return [](QPainter& p) { Framed(p, [](QPainter& q) { Star(q, kYellow); }); };
@@ -261,7 +261,7 @@ Draw ForKey(std::string_view key, std::string_view tip) {
       p.setPen(QPen(kInk, 1.5));
       p.drawLine(4, 1, 4, 15);
       p.setPen(kInk);
-      p.setBrush(kRed);
+      p.setBrush(kIconRed);
       p.drawPolygon(QPolygonF() << QPointF(4, 1) << QPointF(14, 4) << QPointF(4, 8));
     };
   if (key == "tbrFaces")
@@ -276,10 +276,10 @@ Draw ForKey(std::string_view key, std::string_view tip) {
       });
     };
   if (key == "tbrItems") return [](QPainter& p) { Framed(p, Sword); };
-  if (key == "tbrCharimages") return [](QPainter& p) { Framed(p, [](QPainter& q) { Person(q, kRed); }); };
+  if (key == "tbrCharimages") return [](QPainter& p) { Framed(p, [](QPainter& q) { Person(q, kIconRed); }); };
   if (key == "tbrReleaseHelp") return [](QPainter& p) { Book(p, kBlue, "?"); };
-  if (key == "tbrUpdateHelp") return [](QPainter& p) { Book(p, kGreen, "!"); };
-  if (key == "tbrTriggerHelp") return [](QPainter& p) { Book(p, kRed, "T"); };
+  if (key == "tbrUpdateHelp") return [](QPainter& p) { Book(p, kIconGreen, "!"); };
+  if (key == "tbrTriggerHelp") return [](QPainter& p) { Book(p, kIconRed, "T"); };
   if (key == "tbrBrush")
     return [](QPainter& p) {
       p.setPen(QPen(kBrown, 3, Qt::SolidLine, Qt::RoundCap));
@@ -291,7 +291,7 @@ Draw ForKey(std::string_view key, std::string_view tip) {
   if (key == "tbrRanger")
     return [](QPainter& p) {
       p.setPen(kInk);
-      p.setBrush(kGreen);
+      p.setBrush(kIconGreen);
       p.drawRect(2, 2, 12, 12);
       p.setPen(QPen(kPaper, 1, Qt::DashLine));
       p.drawRect(4, 4, 8, 8);
@@ -311,7 +311,7 @@ Draw ForKey(std::string_view key, std::string_view tip) {
     const std::string letter(1, key.back());
     return [letter](QPainter& p) { Ribbon(p, letter.c_str()); };
   }
-  if (key == "tbrNew" && tip.find("NPC") != std::string_view::npos) return [](QPainter& p) { Person(p, kGreen, -2); Plus(p, 12, 4); };
+  if (key == "tbrNew" && tip.find("NPC") != std::string_view::npos) return [](QPainter& p) { Person(p, kIconGreen, -2); Plus(p, 12, 4); };
   if (key == "tbrNewNPC") return [](QPainter& p) { Person(p, kYellow); };
   if (key == "tbrNew") return [](QPainter& p) { Page(p); Plus(p, 8, 9); };
   if (key == "tbrRefresh") return [](QPainter& p) { Refresh(p); };
@@ -324,11 +324,11 @@ Draw ForKey(std::string_view key, std::string_view tip) {
     if (key == std::string("tbrView") + std::string(kDirs[d]))
       return [d](QPainter& p) { Eye(p); Arrow(p, d, kYellow, QRectF(6, 6, 9, 9)); };
     if (key == std::string("tbrGo") + std::string(kDirs[d]))
-      return [d](QPainter& p) { Arrow(p, d, kGreen, QRectF(2, 2, 12, 12)); };
+      return [d](QPainter& p) { Arrow(p, d, kIconGreen, QRectF(2, 2, 12, 12)); };
   }
   if (key == "tbrGoThere")
     return [](QPainter& p) {
-      p.setPen(QPen(kRed, 1.5));
+      p.setPen(QPen(kIconRed, 1.5));
       p.setBrush(Qt::NoBrush);
       p.drawEllipse(QRectF(2, 2, 12, 12));
       p.drawEllipse(QRectF(6, 6, 4, 4));

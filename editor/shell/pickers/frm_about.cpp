@@ -17,7 +17,6 @@ namespace velna::editor {
 
 namespace {
 
-constexpr int16_t kLeftButton = 1;
 constexpr int16_t kRightButton = 2;
 constexpr int16_t kShiftKey = 1;
 constexpr int16_t kCtrlKey = 2;
@@ -150,7 +149,7 @@ void frmAbout::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void frmAbout::Image1_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
-  if (Button == kLeftButton && Shift == (kShiftKey | kCtrlKey) && X < kCornerTwips && Y < kCornerTwips)
+  if (Button == ui::kLeftButton && Shift == (kShiftKey | kCtrlKey) && X < kCornerTwips && Y < kCornerTwips)
     OtherProductPage = true;
   LayoutPage();
 }

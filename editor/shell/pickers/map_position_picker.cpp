@@ -21,12 +21,12 @@
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/message_box.h"
+#include "editor/shell/editor_titles.h"
 
 namespace velna::editor {
 
 namespace {
 
-constexpr const char* kTitle = "Kestrovane Games Velna";
 
 // What the main view had before the picker borrowed it.
 struct BorrowedView {
@@ -43,7 +43,7 @@ bool LoadOtherSheet(EditorContext& ctx, clsLayer5& view, const std::string& shee
   const auto path = ctx.Game().Find(sheet);
   if (!path) {
     ctx.Boxes().Show("맵 칩 파일이 없습니다 : " + sheet + "\r\n\r\n지금 쓰고 있는 맵 칩을 그대로 씁니다.",
-                     ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kTitle);
+                     ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, std::string(kEditorTitle));
     return false;
   }
   InitializeSurfaceArgs args;
@@ -95,7 +95,7 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
     const auto why = path ? TestMapFile(*path) : std::optional<std::string>("not a name in the maps folder");
     if (why) {
       ctx.Log("SelectMapPosition: " + MapName + " refused: " + *why);
-      ctx.Boxes().Show("맵 파일을 읽을 수 없습니다 : " + MapName, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kTitle);
+      ctx.Boxes().Show("맵 파일을 읽을 수 없습니다 : " + MapName, ui::MsgIcon::Critical, ui::MsgButtons::Ok, std::string(kEditorTitle));
       OutX = OutY = -1;
       return false;
     }

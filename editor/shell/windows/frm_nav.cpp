@@ -12,12 +12,12 @@
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_view_windows.h"
 #include "platform/qt/qt_picture_box.h"
+#include "platform/ui/picture_box.h"
 
 namespace velna::editor {
 
 namespace {
 
-constexpr int16_t kLeftButton = 1;
 
 float ToPixels(float twips) { return twips / static_cast<float>(ui::kTwipsPerPixel); }
 
@@ -113,11 +113,11 @@ void frmNav::Form_MouseUp(int16_t /*Button*/) { BackToMainWindow(); }
 
 void frmNav::mouseReleaseEvent(QMouseEvent* event) {
   Form::mouseReleaseEvent(event);
-  Kit().Run([this] { Form_MouseUp(kLeftButton); });
+  Kit().Run([this] { Form_MouseUp(ui::kLeftButton); });
 }
 
 void frmNav::picNav_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
-  if (Button != kLeftButton) return;
+  if (Button != ui::kLeftButton) return;
   Dragging = true;
   picNav_MouseMove(Button, Shift, X, Y);
 }
@@ -136,7 +136,7 @@ void frmNav::picNav_MouseMove(int16_t /*Button*/, int16_t /*Shift*/, float X, fl
 }
 
 void frmNav::picNav_MouseUp(int16_t Button, int16_t /*Shift*/, float /*X*/, float /*Y*/) {
-  if (Button != kLeftButton) return;
+  if (Button != ui::kLeftButton) return;
   Dragging = false;
   BackToMainWindow();
 }

@@ -23,7 +23,7 @@ namespace velna::editor {
 
 namespace {
 
-constexpr const char* kTitle = "SET";
+constexpr const char* kSetTitle = "SET";
 constexpr const char* kNoMap = "맵이 열리지 않았습니다";
 
 std::string Two(int32_t v) {
@@ -42,7 +42,7 @@ std::string NewScriptComment(int32_t year, int32_t month, int32_t day, int32_t h
 }
 
 frmSET::frmSET(EditorContext& ctx) : Form(ctx.Kit, "frmSET", Qt::Dialog), Events(ctx.State), ctx_(ctx) {
-  Caption(kTitle);
+  Caption(kSetTitle);
   FormKit& kit = ctx.Kit;
   picLogo = AddPictureBox(kit, this, "picLogo", {120, 120, 8100, 600});
   TabStrip.AddTab("Local", "지역 이벤트(&L)");
@@ -137,7 +137,7 @@ void frmSET::OpenScriptEditor(bool is_new, const EventRecord* e) {
   frmEditSET& edit = ctx_.Forms.Get<frmEditSET>();
   edit.Tag = is_new ? "1" : "2";
   edit.txtEventName.Text(is_new ? "새 이벤트" : e->Name);
-  edit.Caption(std::string(kTitle) + " -『" + edit.txtEventName.Text() + "』");
+  edit.Caption(std::string(kSetTitle) + " -『" + edit.txtEventName.Text() + "』");
   edit.txtEventDesc.Text(is_new ? std::string() : e->Description);
   if (is_new) {
     const sys::LocalDateTime t = ctx_.Services.LocalTime ? ctx_.Services.LocalTime->Now() : sys::LocalDateTime{};
@@ -201,7 +201,7 @@ void frmSET::cmdDelete_Click() {
   if (selected < 1) return;
   const std::string name = list.ListItems(selected).Text;
   if (ctx_.Boxes().Show("[" + name + "]\r\n이 이벤트를 삭제하시겠습니까?", ui::MsgIcon::Question, ui::MsgButtons::OkCancel,
-                        kTitle) != ui::MsgAnswer::Ok)
+                        kSetTitle) != ui::MsgAnswer::Ok)
     return;
   const int32_t k = KeyIndex(list.ListItems(selected));
   Events.Delete(LocalTab(), k);
@@ -220,7 +220,7 @@ void frmSET::cmdSave_Click() {
 void frmSET::cmdAccept_Click() {
   EditorState& s = ctx_.State;
   auto ask = [this](const char* text) {
-    return ctx_.Boxes().Show(text, ui::MsgIcon::Question, ui::MsgButtons::YesNoCancel, kTitle);
+    return ctx_.Boxes().Show(text, ui::MsgIcon::Question, ui::MsgButtons::YesNoCancel, kSetTitle);
   };
   std::optional<ui::MsgAnswer> answer;
   bool public_cancel = false;
@@ -296,12 +296,12 @@ void frmSET::ColumnClick(ListView& list, int32_t column) {
 }
 
 void frmSET::picLogo_DblClick() {
-  ctx_.Boxes().Show(std::string(kTitle) + "\r\n버전 1.0\r\n\r\n" + kTitle +
+  ctx_.Boxes().Show(std::string(kSetTitle) + "\r\n버전 1.0\r\n\r\n" + kSetTitle +
                         " 는 프로그래밍 언어에 가까운 이벤트 개발 환경입니다. 기능키의 단축 명령을 익힌 사람에게는 "
                         "마우스로 고르는 도구보다 빠릅니다. 명령은 인수를 받으며 일부 인수는 생략하면 기본값을 "
                         "씁니다. 모든 명령은 입력하는 동안 검사되므로 게임을 실행하는 중에 스크립트가 멈추지 "
                         "않으며, 편집기 위쪽에는 지금 명령의 완전한 형식이 늘 보입니다.",
-                    ui::MsgIcon::Information, ui::MsgButtons::Ok, std::string(kTitle) + " 를 말한다");
+                    ui::MsgIcon::Information, ui::MsgButtons::Ok, std::string(kSetTitle) + " 를 말한다");
 }
 
 }  // namespace velna::editor

@@ -17,12 +17,11 @@
 #include "runtime/widgets/text_chars.h"
 #include "runtime/world/timers.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/core/hook_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kHitTakenHook = 2;
-constexpr size_t kHitHook = 3;
 constexpr int16_t kHitMarkFrames = 57;
 constexpr int16_t kRepeatHitMarkFrames = 3;
 
@@ -109,7 +108,7 @@ void DamagePlayer(RuntimeContext& ctx, int16_t NPC, int16_t SkillIndex) {
   }
   D = Saturate16(D);
   if (D < 0) D = 1;
-  if (!RunHitHook(ctx, kHitTakenHook, name, NPC, D, skill, SkillIndex, int64_t{p.Vital} - D, false)) return;
+  if (!RunHitHook(ctx, hook::kHitTaken, name, NPC, D, skill, SkillIndex, int64_t{p.Vital} - D, false)) return;
   D = Overridden(ctx, D);
 
   const PlayerRecord& after = ctx.Game.PlayerRecords[0];
@@ -152,7 +151,7 @@ bool DamageNPC(RuntimeContext& ctx, int16_t NPC, int16_t SkillIndex, int16_t Mod
   if (D <= 0) D = 1;
 
   const std::string name = target->Name;
-  if (!RunHitHook(ctx, kHitHook, name, NPC, D, skill, SkillIndex, int64_t{target->CurrentVital} - D, Quiet))
+  if (!RunHitHook(ctx, hook::kHit, name, NPC, D, skill, SkillIndex, int64_t{target->CurrentVital} - D, Quiet))
     return false;
   D = Overridden(ctx, D);
   // The hook may have changed the map.

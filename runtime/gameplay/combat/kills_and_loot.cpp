@@ -20,11 +20,11 @@
 #include "runtime/session/session_flows.h"
 #include "runtime/widgets/message_windows.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/core/hook_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kLevelUpHook = 1;
 constexpr size_t kLevelUpCaption = 57;
 constexpr int32_t kMaxLevel = 255;
 constexpr size_t kItemKinds = 16;
@@ -173,7 +173,7 @@ void DropLoot(RuntimeContext& ctx, int16_t NPC) {
 
 void RaisePlayerLevel(RuntimeContext& ctx) {
   if (ctx.Game.PlayerRecords[0].Level >= kMaxLevel) return;
-  const std::string hook = std::to_string(ctx.Game.HookEventIndexes[kLevelUpHook]);
+  const std::string hook = std::to_string(ctx.Game.HookEventIndexes[hook::kLevelUp]);
   if (!RunEventWithParams(ctx, hook, {ScriptNumberText(int64_t{ctx.Game.PlayerRecords[0].Level} + 1)}, "", "",
                           false))
     return;

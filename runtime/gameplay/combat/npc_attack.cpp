@@ -11,16 +11,16 @@
 #include "runtime/gameplay/combat/shoot_skill.h"
 #include "runtime/world/map_entry_state.h"
 #include "runtime/world/world_lookups.h"
+#include "engine/characters/directions.h"
 
 namespace velna::runtime {
 namespace {
 
 // Field10 of an NPC: its melee contact with the player.
-constexpr int16_t kNoContact = 0;
-constexpr int16_t kContactGoesOn = 1;
-constexpr int16_t kContactBegun = 2;
+constexpr int16_t kNoMeleeContact = 0;
+constexpr int16_t kMeleeContactGoesOn = 1;
+constexpr int16_t kMeleeContactBegun = 2;
 
-constexpr uint8_t kSouth = 1, kNorth = 2, kWest = 3, kEast = 4;
 // FrameWidth / FrameHeight by direction: south, north, west, east.
 constexpr size_t kNorthFrame = 1, kEastFrame = 3;
 
@@ -33,13 +33,13 @@ void Fire(RuntimeContext& ctx, const NPCRecord& R, int32_t NPC) {
 
 void Melee(RuntimeContext& ctx, const NPCRecord& R, int32_t NPC, clsCharacters& C) {
   if (C.CheckThereByDirection(C.Direction(), -1, -1, false, false, false, false, false)) {
-    C.Field10(kNoContact);
+    C.Field10(kNoMeleeContact);
     return;
   }
   if (C.CurrentCrashBlock()) return;
-  C.Field10(C.Field10() == kNoContact ? kContactBegun : kContactGoesOn);
+  C.Field10(C.Field10() == kNoMeleeContact ? kMeleeContactBegun : kMeleeContactGoesOn);
   if (!C.CheckCrashedChars(0, false)) return;
-  const bool begun = C.Field10() == kContactBegun;
+  const bool begun = C.Field10() == kMeleeContactBegun;
   Fire(ctx, R, NPC);
   if (begun) C.LeftPausePhase(1);
 }
@@ -51,13 +51,13 @@ void Ranged(RuntimeContext& ctx, const NPCRecord& R, const SkillRecord& S, int32
   uint8_t dir = 0;
   int32_t distance = 0;
   if (!(P.X() + P.WidthArea() <= centre_x - half_w || P.X() >= centre_x + half_w)) {
-    dir = P.Y() > C.Y() ? kSouth : kNorth;
+    dir = P.Y() > C.Y() ? direction::kSouth : direction::kNorth;
     distance = std::abs(P.Y() - C.Y());
   } else {
     const int32_t h = S.FrameHeight[kEastFrame];
     const int32_t centre_y = C.Y() - C.HeightArea() + C.HeightArea() / 2;
     if ((centre_y <= P.Y() && P.Y() < centre_y + h) || (P.Y() <= centre_y && centre_y < P.Y() + P.HeightArea())) {
-      dir = P.X() > C.X() ? kEast : kWest;
+      dir = P.X() > C.X() ? direction::kEast : direction::kWest;
       distance = std::abs(P.X() - C.X());
     }
   }

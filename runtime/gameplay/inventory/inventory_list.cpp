@@ -14,11 +14,11 @@
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/widgets/menu_page_lists.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/core/hook_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kGetHook = 6;
 
 bool IsPotion(RuntimeContext& ctx, const std::string& Name) {
   const int16_t i = FindItemIndex(ctx, Name);
@@ -68,7 +68,7 @@ bool AddItemToInventory(RuntimeContext& ctx, const std::string& Item, const std:
   if (!NoRecord && RecordFull(ctx)) return false;
   const std::string name = g.Items[static_cast<size_t>(index)].Name;
   if (!NoHook &&
-      !RunEventWithParams(ctx, std::to_string(g.HookEventIndexes[kGetHook]), {name}, "", "", false))
+      !RunEventWithParams(ctx, std::to_string(g.HookEventIndexes[hook::kGet]), {name}, "", "", false))
     return false;
   // The hook may have filled the record itself.
   if (!NoRecord && RecordFull(ctx)) return false;

@@ -14,27 +14,17 @@
 #include "runtime/gameplay/number_texts.h"
 #include "runtime/interpreter/event_runner.h"
 #include "runtime/startup/key_bindings.h"
+#include "runtime/startup/binding_indexes.h"
+#include "runtime/core/hook_indexes.h"
+#include "runtime/gameplay/basic_sound.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kConfirm = 19;
-constexpr size_t kClose = 20;
-constexpr size_t kCloseMessage1 = 22;
-constexpr size_t kCloseMessage2 = 23;
-constexpr size_t kSkillsWindowKey = 26;
-constexpr size_t kInventoryWindowKey = 27;
-constexpr size_t kFirstItemShortcut = 29;
-constexpr size_t kItemShortcuts = 4;
-constexpr size_t kDrop = 33;
-constexpr size_t kItemInfo = 34;
-constexpr size_t kChangeHook = 7;
 constexpr int32_t kLetterboxAreaWidth = 206;
 constexpr int32_t kLetterboxAreaHeight = 80;
 
 void Say(RuntimeContext& ctx, const std::string& Text) { ShowItemWindowMessage(ctx, Text); }
-void PlayBasicSound(RuntimeContext& ctx) { ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound); }
-
 // The item of the selected row, or -1 when the row names no item of the table.
 int16_t SelectedItem(RuntimeContext& ctx) {
   const int16_t i = FindItemIndex(ctx, ctx.Widgets.InventoryList.SelectedList());
@@ -101,7 +91,7 @@ int16_t ItemSkill(RuntimeContext& ctx, const ItemRecord& I) {
 
 bool AskEquipHook(RuntimeContext& ctx, int16_t NewSkill) {
   const PlayerRecord& p = ctx.Game.PlayerRecords[0];
-  return RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[kChangeHook]),
+  return RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[hook::kChange]),
                             {"28", "", ScriptNumberText(p.WeaponSkill), ScriptNumberText(NewSkill)}, "", "", false);
 }
 
@@ -164,7 +154,7 @@ void Equip(RuntimeContext& ctx, int16_t Index, const ItemRecord& I) {
   }
 }
 
-void Confirm(RuntimeContext& ctx) {
+void ConfirmItemRow(RuntimeContext& ctx) {
   if (ctx.Layers.LetterboxOn) ClearUnderLetterbox(ctx);
   const int16_t index = SelectedItem(ctx);
   if (index < 0) return;
@@ -187,7 +177,7 @@ void InventoryPageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
   clsLists& list = ctx.Widgets.InventoryList;
   g.ItemDropped = false;
   if (ui.ItemInfoShown) {
-    if (IsBoundKey(ctx, KeyCode, kClose) || IsBoundKey(ctx, KeyCode, kCloseMessage2) || IsBoundKey(ctx, KeyCode, kCloseMessage1)) {
+    if (IsBoundKey(ctx, KeyCode, binding::kCancel) || IsBoundKey(ctx, KeyCode, binding::kCloseMessage2) || IsBoundKey(ctx, KeyCode, binding::kCloseMessage1)) {
       RedrawWindowFromSkin(ctx);
       list.Refresh();
       ui.ItemInfoShown = false;
@@ -197,21 +187,21 @@ void InventoryPageKeyDown(RuntimeContext& ctx, int16_t KeyCode) {
     }
     return;
   }
-  if (IsBoundKey(ctx, KeyCode, kSkillsWindowKey) || IsBoundKey(ctx, KeyCode, kClose) || IsBoundKey(ctx, KeyCode, kInventoryWindowKey)) {
+  if (IsBoundKey(ctx, KeyCode, binding::kSkillsWindow) || IsBoundKey(ctx, KeyCode, binding::kCancel) || IsBoundKey(ctx, KeyCode, binding::kInventoryWindow)) {
     ClosePage(ctx);
     return;
   }
-  if (IsBoundKey(ctx, KeyCode, kDrop)) {
+  if (IsBoundKey(ctx, KeyCode, binding::kDropItem)) {
     Drop(ctx);
-  } else if (IsBoundKey(ctx, KeyCode, kItemInfo)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kItemInfo)) {
     DrawItemInfoBox(ctx, list.SelectedList());
     ui.ItemInfoShown = true;
-  } else if (IsBoundKey(ctx, KeyCode, kConfirm)) {
-    Confirm(ctx);
+  } else if (IsBoundKey(ctx, KeyCode, binding::kConfirm)) {
+    ConfirmItemRow(ctx);
   } else {
     bool shortcut = false;
-    for (size_t s = 0; s < kItemShortcuts; ++s) {
-      if (IsBoundKey(ctx, KeyCode, kFirstItemShortcut + s)) {
+    for (size_t s = 0; s < binding::kItemShortcutCount; ++s) {
+      if (IsBoundKey(ctx, KeyCode, binding::kFirstItemShortcut + s)) {
         SetItemShortcut(ctx, s);
         shortcut = true;
         break;

@@ -15,11 +15,12 @@
 #include "runtime/widgets/menu_page_lists.h"
 #include "runtime/world/player_actions.h"
 #include "runtime/world/world_lookups.h"
+#include "runtime/core/hook_indexes.h"
+#include "runtime/gameplay/basic_sound.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kShootHook = 5;
 constexpr size_t kNoFittingWeaponCaption = 77;
 constexpr uint8_t kFireAction = 2;
 
@@ -35,7 +36,7 @@ void PrepareItemSkill(RuntimeContext& ctx, const ItemRecord& I) {
   if (!SkillExists(ctx, S)) return;
   const SkillRecord& skill = ctx.Game.Skills[static_cast<size_t>(S)];
   const PlayerRecord& p = ctx.Game.PlayerRecords[0];
-  const std::string hook = std::to_string(ctx.Game.HookEventIndexes[kShootHook]);
+  const std::string hook = std::to_string(ctx.Game.HookEventIndexes[hook::kShoot]);
   if (!RunEventWithParams(ctx, hook,
                           {"3", skill.Name, ScriptNumberText(S), p.Equipment[0], ScriptNumberText(p.WeaponSlot)}, "",
                           "", false))
@@ -85,7 +86,7 @@ bool UseItem(RuntimeContext& ctx, int16_t ItemIndex) {
       ctx.Widgets.InventoryList.SetListTag(p.WeaponSlot, uses);
     } else {
       ShowItemWindowMessage(ctx, Caption(ctx, kNoFittingWeaponCaption));
-      ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound);
+      PlayBasicSound(ctx);
       result = false;
     }
   }

@@ -21,15 +21,13 @@
 #include "runtime/gameplay/game_captions.h"
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/startup/key_bindings.h"
+#include "runtime/startup/binding_indexes.h"
+#include "runtime/gameplay/basic_sound.h"
+#include "runtime/widgets/cls_lists.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kListUp = 12;
-constexpr size_t kListDown = 13;
-constexpr size_t kShopItemInfo = 34;
-constexpr int32_t kListUpStroke = 0;
-constexpr int32_t kListDownStroke = 1;
 
 constexpr uint8_t kBuyPage = 3;
 constexpr uint8_t kSellPage = 4;
@@ -37,10 +35,8 @@ constexpr int16_t kFullInventory = 999;
 constexpr int16_t kNothingLeftSeconds = 50;
 
 constexpr size_t kCurrencyCaption = 4;
-constexpr size_t kMarkCaption = 5;
 constexpr size_t kBuyPrompt = 2;
 constexpr size_t kSellPrompt = 3;
-constexpr size_t kEquippedCaption = 35;
 constexpr size_t kInventoryFull = 80;
 constexpr size_t kBuyYes = 81;
 constexpr size_t kBuyNo = 82;
@@ -55,8 +51,6 @@ constexpr size_t kSold = 90;
 constexpr size_t kNothingToSell = 91;
 
 void SayInShop(RuntimeContext& ctx, const std::string& Text) { ShowItemWindowMessage(ctx, Text); }
-void PlayShopSound(RuntimeContext& ctx) { ctx.Systems.PlaySound(ctx, ctx.Game.GameInfo.BasicSound); }
-
 const ItemRecord* ItemNamed(RuntimeContext& ctx, const std::string& Name) {
   const int16_t i = FindItemIndex(ctx, Name);
   return ItemExists(ctx, i) ? &ctx.Game.Items[static_cast<size_t>(i)] : nullptr;
@@ -96,7 +90,7 @@ void RunShopPump(RuntimeContext& ctx) {
 bool CommonKey(RuntimeContext& ctx, int16_t KeyCode, clsLists& List, size_t Prompt) {
   InterfaceState& ui = ctx.Ui;
   if (ui.ItemInfoShown) {
-    if (IsBoundKey(ctx, KeyCode, binding::kConfirm) || IsBoundKey(ctx, KeyCode, kShopItemInfo) || IsBoundKey(ctx, KeyCode, binding::kCancel)) {
+    if (IsBoundKey(ctx, KeyCode, binding::kConfirm) || IsBoundKey(ctx, KeyCode, binding::kItemInfo) || IsBoundKey(ctx, KeyCode, binding::kCancel)) {
       RedrawShopWindow(ctx);
       List.Refresh();
       ui.ItemInfoShown = false;
@@ -106,12 +100,12 @@ bool CommonKey(RuntimeContext& ctx, int16_t KeyCode, clsLists& List, size_t Prom
     }
     return true;
   }
-  if (IsBoundKey(ctx, KeyCode, kShopItemInfo)) {
+  if (IsBoundKey(ctx, KeyCode, binding::kItemInfo)) {
     DrawItemInfoBox(ctx, List.SelectedList());
     ui.ItemInfoShown = true;
-  } else if (IsBoundKey(ctx, KeyCode, kListUp)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kListUp)) {
     List.ListKeyStroke(kListUpStroke);
-  } else if (IsBoundKey(ctx, KeyCode, kListDown)) {
+  } else if (IsBoundKey(ctx, KeyCode, binding::kListDown)) {
     List.ListKeyStroke(kListDownStroke);
   } else if (IsBoundKey(ctx, KeyCode, binding::kCancel)) {
     CloseInventoryWindow(ctx);
@@ -135,7 +129,7 @@ void Buy(RuntimeContext& ctx) {
   if (!AskYes(ctx, Caption(ctx, kBuyYes), Caption(ctx, kBuyNo), name + Caption(ctx, kBuyQuestion))) return;
   if (g.Money < price) {
     SayInShop(ctx, Caption(ctx, kTooLittleMoney));
-    PlayShopSound(ctx);
+    PlayBasicSound(ctx);
     return;
   }
   // The item is added first: a full record or a get hook that refuses costs nothing.
@@ -154,7 +148,7 @@ void Sell(RuntimeContext& ctx) {
   const int32_t price = item ? item->Price : 0;
   if (list.SelectedTip() == Caption(ctx, kEquippedCaption) || price == 0) {
     SayInShop(ctx, name + Caption(ctx, kCannotSell));
-    PlayShopSound(ctx);
+    PlayBasicSound(ctx);
     return;
   }
   const int32_t half = price / 2;

@@ -21,6 +21,7 @@
 #include "runtime/world/main_loop.h"
 #include "runtime/world/map_entry.h"
 #include "runtime/world/player_name.h"
+#include "runtime/session/session_state.h"
 
 namespace velna::runtime {
 namespace {
@@ -28,7 +29,6 @@ namespace {
 constexpr size_t kChoiceItems = 9;
 constexpr size_t kFirstItemArg = 4;
 constexpr int16_t kNameLength = 20;
-constexpr const char* kSettingsSection = "Multiplay";
 constexpr const char* kNameKey = "CharacterName";
 constexpr const char* kDefaultName = "새 캐릭터";
 
@@ -108,7 +108,7 @@ void Name(CommandCall& c) {
 void NameDialog(CommandCall& c) {
   RuntimeContext& ctx = c.ctx;
   sys::SettingsStore* settings = ctx.Services.Settings;
-  const std::string last = settings ? settings->GetOr(kSettingsSection, kNameKey, kDefaultName) : kDefaultName;
+  const std::string last = settings ? settings->GetOr(kMultiplaySection, kNameKey, kDefaultName) : kDefaultName;
   // Blanks around the answer (a held Space types some) are no part of a name: they would
   // follow it into the panels, the chat and the session.
   std::string name(script::TrimBlanks(InputString(ctx, "이름을 지정해 주십시오", last, kNameLength, -1)));
@@ -116,7 +116,7 @@ void NameDialog(CommandCall& c) {
   if (name.empty()) name = kDefaultName;
   if (!NameFits(ctx, name)) return;
   ShowNewName(ctx, name);
-  if (settings) settings->Set(kSettingsSection, kNameKey, name);
+  if (settings) settings->Set(kMultiplaySection, kNameKey, name);
 }
 
 constexpr CommandEntry kChoiceCommands[] = {

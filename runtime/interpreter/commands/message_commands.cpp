@@ -18,6 +18,8 @@
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/widgets/text_chars.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/widgets/picture_sides.h"
+#include "runtime/screen/screen_components.h"
 
 namespace velna::runtime {
 namespace {
@@ -27,15 +29,8 @@ constexpr size_t kConvMsgFace = 4;
 constexpr size_t kConvMsgText = 5;
 constexpr size_t kConvMsgName = 6;
 constexpr int32_t kBoxMargin = 45;
-constexpr int32_t kFaceSide = 64;
 constexpr int32_t kLabelLineSpace = 5;
 constexpr std::string_view kSpeakerMark = "] //";
-
-const ScreenComponentRecord& Component(const RuntimeContext& ctx, size_t index) {
-  return ctx.Game.GameInfo.Components[index];
-}
-
-bool SkipKeyHeld(RuntimeContext& ctx) { return ScanKeyDown(ctx, ctx.Resources.KeyCodes[kMessageSkipAction]); }
 
 // Puts the box of `skin`'s size on the screen. The arguments are compared as text.
 void PlaceBox(RuntimeContext& ctx, const clsDirectDraw* skin, const std::string& horizontal,

@@ -20,11 +20,11 @@
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/interpreter/wait_list.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/world/map_entry_state.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr int32_t kPlayerSlots = 8;
 constexpr int32_t kCellPixels = 8;
 constexpr int16_t kFastestGoThere = 3;
 

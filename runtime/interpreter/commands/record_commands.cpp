@@ -18,12 +18,12 @@
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/startup/data_loading.h"
+#include "runtime/startup/binding_indexes.h"
 
 namespace velna::runtime {
 namespace {
 
 constexpr size_t kLastEntry = 7;
-constexpr size_t kFirstShortcutKey = 6;
 
 // A script number from 1 as an index from 0; the last slot stands for every number
 // beyond it, and SETCLASS's first class likewise.
@@ -92,7 +92,7 @@ void LoadStat(CommandCall& c) {
     if (shortcut.empty()) continue;
     for (int16_t row = 0; row < skills.GetListsNumber(); ++row)
       if (skills.GetList(row) == shortcut)
-        skills.SetListTip(row, DikKeyName(ctx.Resources.KeyCodes[kFirstShortcutKey + i]));
+        skills.SetListTip(row, DikKeyName(ctx.Resources.KeyCodes[binding::kFirstShortcut + i]));
   }
 
   g.InventoryCount = 0;

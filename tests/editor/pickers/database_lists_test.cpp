@@ -19,14 +19,14 @@
 namespace velna::editor {
 namespace {
 
-SkillRecord Skill(const std::string& name, int16_t icon = 0) {
+SkillRecord ListedSkill(const std::string& name, int16_t icon = 0) {
   SkillRecord r;
   r.Name = name;
   r.IconIndex = icon;
   return r;
 }
 
-ItemRecord Item(const std::string& name, int16_t icon = 1) {
+ItemRecord ListedItem(const std::string& name, int16_t icon = 1) {
   ItemRecord r;
   r.Name = name;
   r.IconIndex = icon;
@@ -73,7 +73,7 @@ TEST_F(DatabaseLists, SkillRows) {
   };
   std::vector<SkillRecord> skills;
   for (const Case& c : cases) {
-    SkillRecord r = Skill(c.what, c.icon);
+    SkillRecord r = ListedSkill(c.what, c.icon);
     r.Attribute = c.attribute;
     r.Description = "설명";
     r.ManaCost = 12;
@@ -107,7 +107,7 @@ TEST_F(DatabaseLists, ItemRows) {
   const Case cases[] = {{0, "포션", 1, 1}, {1, "무기", 8, 8}, {4, "목걸이", 9, 0}, {6, "유니크", 0, 0}, {7, "", -1, 0}};
   std::vector<ItemRecord> items;
   for (const Case& c : cases) {
-    ItemRecord r = Item("물건", c.icon);
+    ItemRecord r = ListedItem("물건", c.icon);
     r.Kind = c.kind;
     r.Price = 150;
     r.Vital = 0;
@@ -147,7 +147,7 @@ TEST_F(DatabaseLists, RowsShowTheirIconPictures) {
   const QImage icon6 = picture(*icons[5]);
   ASSERT_NE(picture(*icons[4]), icon6) << "the fixture's icons 5 and 6 differ";
   const auto shown = [](QTreeWidget* list, int row) { return list->topLevelItem(row)->icon(0).pixmap(16, 16).toImage(); };
-  SetSkills({Skill("불꽃", 6), Skill("얼음", 5)});
+  SetSkills({ListedSkill("불꽃", 6), ListedSkill("얼음", 5)});
   Leave<frmSkill>("frmSkill", [&](frmSkill& f) {
     ASSERT_EQ(f.ImageList1.size(), 2u + 8u);
     EXPECT_EQ(f.lvSkillsList.ListItems(1).SmallIcon, 8);
@@ -168,7 +168,7 @@ TEST_F(DatabaseLists, RowsShowTheirIconPictures) {
   FillSkillPickerList(*h.ctx, "x", false, true, cancelled);
   EXPECT_EQ(Skills().ImageList1.size(), 10u) << "filled once, at the window's load";
 
-  SetItems({Item("검", 6), Item("방패", 5)});
+  SetItems({ListedItem("검", 6), ListedItem("방패", 5)});
   Leave<frmItem>("frmItem", [&](frmItem& f) {
     ASSERT_EQ(f.ImageList1.size(), 8u);
     auto* list = f.findChild<QTreeWidget*>("lvItemsList");
@@ -191,7 +191,7 @@ TEST_F(DatabaseLists, ModesButtonsAndCancels) {
   EXPECT_EQ(FillSkillPickerList(*h.ctx, "스킬 등록정보", false, false, cancelled), "");
   EXPECT_FALSE(cancelled);
 
-  SetSkills({Skill("화염"), Skill("얼음")});
+  SetSkills({ListedSkill("화염"), ListedSkill("얼음")});
   h.doubles.Modal.Expect("frmSkill", [](Form& f) {
     auto& s = static_cast<frmSkill&>(f);
     EXPECT_EQ(s.Tag, "999");
@@ -217,7 +217,7 @@ TEST_F(DatabaseLists, ModesButtonsAndCancels) {
   EXPECT_EQ(FillSkillPickerList(*h.ctx, "", true, false, cancelled), "얼음");
   EXPECT_FALSE(cancelled);
 
-  SetItems({Item("검")});
+  SetItems({ListedItem("검")});
   h.doubles.Modal.Expect("frmItem", [](Form& f) {
     EXPECT_EQ(f.Tag, "999");
     static_cast<frmItem&>(f).cmdCancel.UserClick();
@@ -233,7 +233,7 @@ TEST_F(DatabaseLists, ModesButtonsAndCancels) {
 
 TEST_F(DatabaseLists, MarkSeveralMarksEveryListedName) {
   std::vector<SkillRecord> skills;
-  for (int i = 0; i < 300; ++i) skills.push_back(Skill("스킬" + std::to_string(i), 3));
+  for (int i = 0; i < 300; ++i) skills.push_back(ListedSkill("스킬" + std::to_string(i), 3));
   SetSkills(skills);
   auto& names = h.ctx->State.SelectedSkillNames;
   names.fill("");
@@ -257,9 +257,9 @@ TEST_F(DatabaseLists, MarkSeveralMarksEveryListedName) {
 }
 
 TEST_F(DatabaseLists, EachCallStartsAFreshWorkingCopy) {
-  SetSkills({Skill("하나"), Skill("둘")});
+  SetSkills({ListedSkill("하나"), ListedSkill("둘")});
   bool cancelled = false;
-  h.ctx->State.EditSkills.assign(5, Skill("낡은"));
+  h.ctx->State.EditSkills.assign(5, ListedSkill("낡은"));
   h.ctx->State.SkillPickerIndex = true;
   Leave<frmSkill>("frmSkill", {}, "");
   FillSkillPickerList(*h.ctx, "", false, false, cancelled);
@@ -270,13 +270,13 @@ TEST_F(DatabaseLists, EachCallStartsAFreshWorkingCopy) {
 }
 
 TEST_F(DatabaseLists, AnOpenListIsNotFilledAgain) {
-  SetSkills({Skill("하나")});
-  SetItems({Item("검")});
+  SetSkills({ListedSkill("하나")});
+  SetItems({ListedItem("검")});
   EditorState& s = h.ctx->State;
   Skills().Show();
   Items().Show();
-  s.EditSkills.assign(1, Skill("작업 중"));
-  s.EditItems.assign(1, Item("작업 중"));
+  s.EditSkills.assign(1, ListedSkill("작업 중"));
+  s.EditItems.assign(1, ListedItem("작업 중"));
   bool cancelled = false;
   EXPECT_EQ(FillSkillPickerList(*h.ctx, "", true, false, cancelled), "CANCELED");
   EXPECT_TRUE(cancelled);

@@ -115,7 +115,7 @@ struct KeysTest : ::testing::Test {
 };
 
 TEST_F(KeysTest, AHeldKeyActsOnceButKeyEventsFireOnEveryRepeat) {
-  ctx().Game.HookEventIndexes[kFirstKeyEventHook] = 5;
+  ctx().Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 5;
   Down(Key(ctx(), binding::kInvestigate));
   Down(Key(ctx(), binding::kInvestigate));
   Down(Key(ctx(), binding::kInvestigate));
@@ -144,11 +144,11 @@ TEST_F(KeysTest, KeyEventsAndWhatStopsThem) {
       {"the game menu", [](RuntimeContext& c) { c.Ui.SystemMenuOpen = true; }, false},
       {"the player's animation", [](RuntimeContext& c) { c.Engine.Characters[0]->CurrentAnimationIndex(2); }, false},
       {"the pause after it", [](RuntimeContext& c) { c.Engine.Characters[0]->LeftPausePhase(1); }, false},
-      {"no event bound", [](RuntimeContext& c) { c.Game.HookEventIndexes[kFirstKeyEventHook + 3] = -1; }, false},
+      {"no event bound", [](RuntimeContext& c) { c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + 3] = -1; }, false},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    ctx().Game.HookEventIndexes[kFirstKeyEventHook + 3] = 9;
+    ctx().Game.HookEventIndexes[hook::kFirstWindowKeyEvent + 3] = 9;
     ctx().Run = RunState{};
     ctx().Ui = InterfaceState{};
     ctx().Engine.Characters[0]->CurrentAnimationIndex(-1);
@@ -289,7 +289,7 @@ TEST_F(KeysTest, ItemShortcuts) {
 
 TEST_F(KeysTest, TheKeyUpHookGetsTheKeyCode) {
   RuntimeContext& c = ctx();
-  c.Game.HookEventIndexes[kKeyUpHook] = 3;
+  c.Game.HookEventIndexes[hook::kKeyUp] = 3;
   c.Run.LastKeyDown = 65;
   Up(65);
   EXPECT_EQ(c.Run.LastKeyDown, -1);
@@ -303,13 +303,13 @@ TEST_F(KeysTest, TheKeyUpHookGetsTheKeyCode) {
       {"the menu window", [](RuntimeContext& x) { x.Ui.MenuWindowOpen = true; }},
       {"a command runs", [](RuntimeContext& x) { x.Run.TriggerRunning = true; }},
       {"a scripted move", [](RuntimeContext& x) { x.Run.InTriggerLoop = true; }},
-      {"no hook", [](RuntimeContext& x) { x.Game.HookEventIndexes[kKeyUpHook] = -1; }},
+      {"no hook", [](RuntimeContext& x) { x.Game.HookEventIndexes[hook::kKeyUp] = -1; }},
   };
   for (const auto& k : quiet) {
     SCOPED_TRACE(k.name);
     c.Run = RunState{};
     c.Ui = InterfaceState{};
-    c.Game.HookEventIndexes[kKeyUpHook] = 3;
+    c.Game.HookEventIndexes[hook::kKeyUp] = 3;
     c.Run.LastKeyDown = 65;
     k.set(c);
     Up(65);
@@ -341,7 +341,7 @@ TEST_F(KeysTest, TheChatKeyOpensThePromptAndThenTheKeysAreTheirs) {
 TEST_F(KeysTest, WhileAPlayerJoinsOnlyKeyEventsChatAndTheDebugKeyAct) {
   RuntimeContext& c = ctx();
   c.Session.JoinInProgress = true;
-  c.Game.HookEventIndexes[kFirstKeyEventHook] = 4;
+  c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 4;
   Press(Key(c, binding::kInvestigate));
   Press(Key(c, binding::kGameMenu));
   Press(Key(c, binding::kFirstWindowEventKey));

@@ -20,7 +20,7 @@ struct MouseTest : ::testing::Test {
   MouseTest() {
     RuntimeContext& c = f.ctx();
     c.Game.PlayerRecords[0].Name = "철수";
-    c.Game.HookEventIndexes[kClickHook] = 6;
+    c.Game.HookEventIndexes[hook::kClick] = 6;
     c.Ui.MouseControl.On = true;
     c.Calls.RunEvent = [this](RuntimeContext&, const std::string& event, const RunEventArgs& args) {
       runs.push_back(event);
@@ -58,14 +58,14 @@ TEST_F(MouseTest, NoClickHookWithoutTheGamesMouseOrDuringAScriptedMove) {
     const char* name;
     void (*set)(RuntimeContext&);
   } cases[] = {
-      {"no hook", [](RuntimeContext& c) { c.Game.HookEventIndexes[kClickHook] = -1; }},
+      {"no hook", [](RuntimeContext& c) { c.Game.HookEventIndexes[hook::kClick] = -1; }},
       {"the game's mouse off", [](RuntimeContext& c) { c.Ui.MouseControl.On = false; }},
       {"a scripted move", [](RuntimeContext& c) { c.Run.InTriggerLoop = true; }},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     RuntimeContext& c = f.ctx();
-    c.Game.HookEventIndexes[kClickHook] = 6;
+    c.Game.HookEventIndexes[hook::kClick] = 6;
     c.Ui.MouseControl.On = true;
     c.Run.InTriggerLoop = false;
     k.set(c);
@@ -76,7 +76,7 @@ TEST_F(MouseTest, NoClickHookWithoutTheGamesMouseOrDuringAScriptedMove) {
 
 TEST_F(MouseTest, ThePointerIsKeptButTheMapCursorOnlyMovesForTheClickHook) {
   RuntimeContext& c = f.ctx();
-  c.Game.HookEventIndexes[kClickHook] = -1;
+  c.Game.HookEventIndexes[hook::kClick] = -1;
   Form_MouseMove(c, 0, 0, 330, 202);
   EXPECT_EQ(c.WindowInput.PointerX, 330);
   EXPECT_EQ(c.WindowInput.PointerY, 202);
