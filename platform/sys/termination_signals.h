@@ -1,6 +1,7 @@
 #pragma once
 #include <csignal>
 
+#include "platform/sys/program_end.h"
 #include "platform/sys/termination.h"
 
 namespace velna::sys {
@@ -10,6 +11,14 @@ namespace velna::sys {
 // is not restarted, so a call that could block for ever gives way to the signal.
 // One at a time in a process: a signal handler has nowhere but a global to write to. The
 // handlers found before come back when it goes.
+// What a read throws when a signal came while it ran: the end the signal asked for, taken
+// where the program's own waits could not look. A program may end from it as it does from a
+// signal between its steps.
+class EndedDuringRead final : public ProgramEnd {
+ public:
+  EndedDuringRead() : ProgramEnd(0, "ended by a signal during a read") {}
+};
+
 class TerminationSignals final : public TerminationRequest {
  public:
   // With `wake_fd`, the handler also writes a byte to it, for a loop that sleeps on it.
