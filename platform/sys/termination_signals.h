@@ -27,6 +27,11 @@ class TerminationSignals final : public TerminationRequest {
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
 
+  // Puts the handlers in as the program is loaded (see VELNA_TERMINATION_SIGNALS_FROM_LOAD):
+  // a signal in the program's first instants is noted as any later one, and the first
+  // TerminationSignals made takes over the handlers and a signal they noted.
+  static void InstallAtLoad();
+
   // False when another one is installed.
   bool Installed() const { return installed_; }
   bool Requested() const override;
@@ -59,3 +64,15 @@ class TerminationSignals final : public TerminationRequest {
 };
 
 }  // namespace velna::sys
+
+namespace velna::sys {
+// What the system calls as it loads a program, before its libraries' start-up code.
+using LoadHook = void (*)(int argc, char** argv, char** envp);
+}  // namespace velna::sys
+
+// In a program's main file: the termination handlers go in before the start-up code of any
+// library the program uses and before main, so no signal finds the process without them
+// once its own code runs.
+#define VELNA_TERMINATION_SIGNALS_FROM_LOAD()                                                          \
+  [[gnu::used, gnu::section(".preinit_array")]] static constinit const ::velna::sys::LoadHook          \
+      velna_termination_at_load = [](int, char**, char**) { ::velna::sys::TerminationSignals::InstallAtLoad(); }
