@@ -20,6 +20,11 @@
 #include "platform/sys/program_folder.h"
 #include "platform/sys/settings_store.h"
 #include "platform/sys/system_local_time.h"
+#include "platform/sys/termination_signals.h"
+
+// The termination handlers are in from the program's load: a signal before the editor's
+// loop runs is noted and ends it there.
+VELNA_TERMINATION_SIGNALS_FROM_LOAD();
 
 int main(int argc, char** argv) {
   using namespace velna;
@@ -65,8 +70,9 @@ int main(int argc, char** argv) {
     ctx = std::make_unique<editor::EditorContext>(services, sys::ProgramFolder(argc > 0 ? argv[0] : ""));
     modal.SetKit(ctx->Kit);
     ctx->Kit.InstallKeyRouter();
-    // A logout or `kill` ends the editor as File > 종료 does, asking nothing. Installed before
-    // the editor's sound starts, so the sound library leaves these signals to it.
+    // A logout or `kill` ends the editor as File > 종료 does, asking nothing. This takes over
+    // the handlers of the load (a signal they noted included) before the editor's sound
+    // starts, so the sound library leaves these signals to it.
     termination = editor::EndOnTerminationSignals(*ctx);
     editor::EditorMain(*ctx);
     // An end asked for during start-up (a signal in one of its boxes) ends it here.

@@ -21,14 +21,17 @@
 #include "runtime/startup/command_line.h"
 #include "runtime/startup/runtime_main.h"
 
+VELNA_TERMINATION_SIGNALS_FROM_LOAD();
+
 int main(int argc, char** argv) {
   using namespace velna;
+  // A logout or `kill` ends the game as its quit command does, from any wait or box; SDL
+  // would turn these signals into a close of the window, which asks first. The handlers have
+  // been in since the program was loaded; this takes them over.
+  sys::TerminationSignals termination;
   // Dates and times as the user's locale names them (the chat log's morning or afternoon).
   std::setlocale(LC_TIME, "");
-  // A logout or `kill` ends the game as its quit command does, from any wait or box; SDL
-  // would turn these signals into a close of the window, which asks first.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  sys::TerminationSignals termination;
   // Children that SDL forks for its dialogs must not outlive the game holding its lock.
   if (!sys::GuardForkedChildren()) std::cerr << "velnarun: forked children cannot be guarded\n";
   sys::SteadyClock clock;

@@ -39,7 +39,12 @@ EditorContext::EditorContext(const EditorServices& services, fs::Path editor_fol
   State.Engine.RefreshDebugHook = [this] { RefreshDebugHook(*this); };
 }
 
-EditorContext::~EditorContext() = default;
+EditorContext::~EditorContext() {
+  // The state goes before the forms: no handler their teardown sets off may run on it, nor
+  // load a form again.
+  Kit.StopHandlers();
+  Forms.StopLoading();
+}
 
 fs::Path EditorContext::FilePath(std::string_view name) const {
   auto p = Game_.Resolve(name);

@@ -9,6 +9,18 @@
 
 namespace velna::editor {
 
+std::string GameFileName(const EditorContext& ctx, const fs::Path& path) {
+  const fs::Path inside = path.lexically_normal().lexically_relative(ctx.Game().Root().lexically_normal());
+  if (inside.empty() || *inside.begin() == "..") return path.string();
+  std::string name;
+  for (const fs::Path& part : inside) {
+    if (part == ".") continue;
+    if (!name.empty()) name += '\\';
+    name += part.string();
+  }
+  return name.empty() ? path.string() : name;
+}
+
 void ShowFileNotRead(EditorContext& ctx, const fs::Path& path, const fs::FileBytes& read) {
   ctx.Log(path.string() + " not read: " + fs::ReadFailureText(read));
   ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + path.string(), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,

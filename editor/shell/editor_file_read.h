@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,10 @@ class EditorContext;
 // A hand-written text file of the editor (macros, tips, help pages): more than this is no
 // such file, and is not read.
 inline constexpr uint64_t kMaxTextFileBytes = uint64_t{4} << 20;
+
+// A file as a box names it to the author: its place in the game folder, in the data's own
+// form ("npc\마을\상인.npc"); the whole path for a file outside it.
+std::string GameFileName(const EditorContext& ctx, const fs::Path& path);
 
 // The box for a file that is there but was not read (past its limit, no regular file,
 // unreadable, too large for memory): it names the file; the log says why.

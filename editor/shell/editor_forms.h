@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/shell/forms/form.h"
+#include "platform/sys/checked.h"
 
 namespace velna::editor {
 
@@ -23,6 +24,8 @@ class EditorForms {
   F& Get() {
     auto it = forms_.find(typeid(F));
     if (it != forms_.end()) return static_cast<F&>(*it->second);
+    // A form asked for as the forms go would be made on the state that went before them.
+    VELNA_EXPECTS(!stopped_);
     auto form = std::make_unique<F>(ctx_);
     F& f = *form;
     forms_.emplace(typeid(F), std::move(form));
@@ -34,6 +37,8 @@ class EditorForms {
   bool IsLoaded() const {
     return forms_.count(typeid(F)) != 0;
   }
+  // The editor ends: no form is made from now on.
+  void StopLoading() { stopped_ = true; }
   // The forms made so far, in the order they were made.
   const std::vector<Form*>& Loaded() const { return order_; }
 
@@ -41,6 +46,7 @@ class EditorForms {
   EditorContext& ctx_;
   std::map<std::type_index, std::unique_ptr<Form>> forms_;
   std::vector<Form*> order_;
+  bool stopped_ = false;
 };
 
 }  // namespace velna::editor

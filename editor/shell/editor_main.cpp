@@ -4,6 +4,7 @@
 
 #include "editor/database/unread_files.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_end.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/macros_tips.h"
@@ -281,6 +282,9 @@ void EditorMain(EditorContext& ctx) {
   // The main window's first activation, as its first showing brings it (the toolkit's own
   // notice of it comes later and finds the window active already).
   ctx.Kit.FormActivated(main);
+  // Start-up is over: a signal that stops a read from now on ends the editor with its end
+  // steps, as it does between handlers.
+  ctx.Kit.EndSignalledReadsThrough([&ctx] { EndOnTermination(ctx); });
 }
 
 }  // namespace velna::editor

@@ -86,7 +86,11 @@ void RestoreWindowPositions(EditorContext& ctx) {
                    ReadTwips(store, "Main_Width", main.Width()), ReadTwips(store, "Main_Height", main.Height())});
   }
   frmNav& nav = ctx.Forms.Get<frmNav>();
-  const TwipsRect stored{ReadTwips(store, "Navigator_Left", nav.Left()), ReadTwips(store, "Navigator_Top", nav.Top()),
+  // With no place stored it opens in the main window's lower right corner: where both would
+  // open at the screen's corner, it covered the main window's menus.
+  const int32_t first_left = main.Left() + main.Width() - nav.Width();
+  const int32_t first_top = main.Top() + main.Height() - nav.Height();
+  const TwipsRect stored{ReadTwips(store, "Navigator_Left", first_left), ReadTwips(store, "Navigator_Top", first_top),
                          ReadTwips(store, "Navigator_Width", nav.Width()),
                          ReadTwips(store, "Navigator_Height", nav.Height())};
   const TwipsRect r = KeepOnScreen(stored, ScreenOf(nav));

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <new>
 
-#include "platform/sys/program_end.h"
 #include "platform/sys/termination_signals.h"
 
 namespace velna::fs {
@@ -47,7 +46,7 @@ ReadStatus ReadUpTo(int fd, std::vector<uint8_t>& out, uint64_t want, const Read
   out.resize(static_cast<size_t>(want));  // within the room reserved: no allocation, no copy
   while (got < out.size()) {
     // A large file on a slow disk keeps the program from every other place it looks.
-    if (sys::TerminationSignals::Arrived()) throw sys::ProgramEnd(0, "ended by a signal during a read");
+    if (sys::TerminationSignals::Arrived()) throw sys::EndedDuringRead();
     const size_t chunk = std::min(out.size() - got, kChunkBytes);
     const ssize_t n = read_at(fd, out.data() + got, chunk, static_cast<off_t>(got));
     if (n < 0 && errno == EINTR) continue;

@@ -40,7 +40,8 @@ class SettingsStore {
 
 // One INI file per application name under the user's config folder, shared by the editor and
 // the runtime: each write replaces it atomically, under a lock that makes concurrent writers
-// take turns. The file is read again only when it changed on disk (another writer, a hand
+// take turns. A settings file that is a link keeps it: the file the link names is the one
+// replaced, in its own folder. The file is read again only when it changed on disk (another writer, a hand
 // edit), so many values cost one read; one over kMaxSettingsFileBytes or no regular file is
 // refused. Reads never create anything. Sections, keys and values are UTF-8; sections and
 // keys must not be empty.

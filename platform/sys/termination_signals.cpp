@@ -17,8 +17,14 @@ struct HandlerState {
   std::atomic<int> end_at_once{-1};
   std::atomic<int> wake_fd{-1};
   std::atomic<bool> taken_up{false};
+  // Handlers put in at load that no object has taken over yet, and what they replaced
+  // (written once, before the program runs anything else).
+  std::atomic<bool> at_load{false};
+  struct sigaction load_old_term {};
+  struct sigaction load_old_int {};
 };
-HandlerState g_state;
+// Constant-initialised: InstallAtLoad runs before any of the program's initialisers.
+constinit HandlerState g_state;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 extern "C" void NoteTermination(int /*signal*/) {
@@ -34,23 +40,46 @@ extern "C" void NoteTermination(int /*signal*/) {
   errno = saved;
 }
 
-}  // namespace
-
-TerminationSignals::TerminationSignals(int wake_fd) {
-  bool expected = false;
-  if (!g_state.installed.compare_exchange_strong(expected, true)) return;
-  g_state.requested.store(false);
-  g_state.taken_up.store(false);
-  g_state.end_at_once.store(-1);
-  g_state.wake_fd.store(wake_fd);
+void SetHandlers(struct sigaction* old_term, struct sigaction* old_int) {
   struct sigaction action {};
   action.sa_handler = NoteTermination;
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a call that waits on something that never comes (an open of a FIFO, a
   // read of a device) must return to a program that can then end.
   action.sa_flags = 0;
-  sigaction(SIGTERM, &action, &old_term_);
-  sigaction(SIGINT, &action, &old_int_);
+  sigaction(SIGTERM, &action, old_term);
+  sigaction(SIGINT, &action, old_int);
+}
+
+}  // namespace
+
+void TerminationSignals::InstallAtLoad() {
+  bool expected = false;
+  if (!g_state.installed.compare_exchange_strong(expected, true)) return;
+  SetHandlers(&g_state.load_old_term, &g_state.load_old_int);
+  g_state.at_load.store(true);
+}
+
+TerminationSignals::TerminationSignals(int wake_fd) {
+  bool expected = false;
+  if (g_state.installed.compare_exchange_strong(expected, true)) {
+    g_state.requested.store(false);
+    g_state.taken_up.store(false);
+    g_state.end_at_once.store(-1);
+    g_state.wake_fd.store(wake_fd);
+    SetHandlers(&old_term_, &old_int_);
+  } else if (g_state.at_load.exchange(false)) {
+    old_term_ = g_state.load_old_term;
+    old_int_ = g_state.load_old_int;
+    g_state.wake_fd.store(wake_fd);
+    // A signal noted before there was a loop to wake: the loop hears of it as it first looks.
+    if (wake_fd >= 0 && g_state.requested.load()) {
+      const char byte = 1;
+      [[maybe_unused]] const ssize_t n = ::write(wake_fd, &byte, 1);
+    }
+  } else {
+    return;
+  }
   installed_ = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <csignal>
 
+#include "platform/sys/program_end.h"
 #include "platform/sys/termination.h"
 
 namespace velna::sys {
@@ -10,6 +11,14 @@ namespace velna::sys {
 // is not restarted, so a call that could block for ever gives way to the signal.
 // One at a time in a process: a signal handler has nowhere but a global to write to. The
 // handlers found before come back when it goes.
+// What a read throws when a signal came while it ran: the end the signal asked for, taken
+// where the program's own waits could not look. A program may end from it as it does from a
+// signal between its steps.
+class EndedDuringRead final : public ProgramEnd {
+ public:
+  EndedDuringRead() : ProgramEnd(0, "ended by a signal during a read") {}
+};
+
 class TerminationSignals final : public TerminationRequest {
  public:
   // With `wake_fd`, the handler also writes a byte to it, for a loop that sleeps on it.
@@ -17,6 +26,11 @@ class TerminationSignals final : public TerminationRequest {
   ~TerminationSignals() override;
   TerminationSignals(const TerminationSignals&) = delete;
   TerminationSignals& operator=(const TerminationSignals&) = delete;
+
+  // Puts the handlers in as the program is loaded (see VELNA_TERMINATION_SIGNALS_FROM_LOAD):
+  // a signal in the program's first instants is noted as any later one, and the first
+  // TerminationSignals made takes over the handlers and a signal they noted.
+  static void InstallAtLoad();
 
   // False when another one is installed.
   bool Installed() const { return installed_; }
@@ -50,3 +64,15 @@ class TerminationSignals final : public TerminationRequest {
 };
 
 }  // namespace velna::sys
+
+namespace velna::sys {
+// What the system calls as it loads a program, before its libraries' start-up code.
+using LoadHook = void (*)(int argc, char** argv, char** envp);
+}  // namespace velna::sys
+
+// In a program's main file: the termination handlers go in before the start-up code of any
+// library the program uses and before main, so no signal finds the process without them
+// once its own code runs.
+#define VELNA_TERMINATION_SIGNALS_FROM_LOAD()                                                          \
+  [[gnu::used, gnu::section(".preinit_array")]] static constinit const ::velna::sys::LoadHook          \
+      velna_termination_at_load = [](int, char**, char**) { ::velna::sys::TerminationSignals::InstallAtLoad(); }

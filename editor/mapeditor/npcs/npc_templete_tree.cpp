@@ -48,7 +48,7 @@ LibraryTree NPCLibraryTree(EditorContext& ctx) {
 bool WriteNPC(EditorContext& ctx, const fs::Path& file, const NPCRecord& r) {
   const auto bytes = EncodeNPCTemplete(r);
   if (bytes && fs::WriteFileAtomic(file, *bytes)) return true;
-  ctx.Boxes().Show("NPC 템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + file.string(),
+  ctx.Boxes().Show("NPC 템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + GameFileName(ctx, file),
                    ui::MsgIcon::Critical);
   return false;
 }
@@ -180,8 +180,8 @@ void FillNPCTree(EditorContext& ctx) {
   tree.Nodes(kRootNode).SelectedImage = kOpenFolderPicture;
   for (const char* text : {"새로 만든 NPC", "지금 편집한 NPC", "클립보드에 저장된 NPC"})
     tree.AddUnder(kRootNode, "", text, kNPCPicture);
-  const std::string lib_key = NPCLibraryPath(ctx).string();
-  tree.AddUnder(kRootNode, lib_key, lib_key, kFolderPicture);
+  const fs::Path lib = NPCLibraryPath(ctx);
+  tree.AddUnder(kRootNode, lib.string(), GameFileName(ctx, lib), kFolderPicture);
   tree.Nodes(kLibraryNode).SelectedImage = kOpenFolderPicture;
   AddLibraryFolders(NPCLibraryTree(ctx));
   for (const auto& n : tree.All())
@@ -218,14 +218,15 @@ void tvNPC_NodeClick(EditorContext& ctx) {
       s.CurrentNPC.NPCIndex = kNoNPC;
   } else if (IsTemplateFile(tree, node) && n.Parent > kLibraryNode) {
     const fs::Path file = LibraryNodeFile(tree, node);
+    // A template holds one record: a file past the largest one is no template, whatever
+    // its start reads as (it is named in its own box).
+    bool missing = false;
+    const auto bytes = ReadEditorFile(ctx, file, kMaxNPCTempleteBytes, &missing);
     std::optional<NPCRecord> rec;
-    const auto bytes = ReadRecordFile(ctx, file, kMaxNPCTempleteBytes, [&](std::span<const uint8_t> head) {
-      rec = DecodeNPCTemplete(head);
-      return rec.has_value();
-    });
-    if (!bytes) return;  // named in its own box
+    if (bytes) rec = DecodeNPCTemplete(*bytes);
     if (!rec) {
-      ctx.Boxes().Show("NPC 템플릿 파일을 읽을 수 없습니다 : \r\n\r\n" + file.string(), ui::MsgIcon::Critical);
+      if (bytes || missing)
+        ctx.Boxes().Show("NPC 템플릿 파일을 읽을 수 없습니다 : \r\n\r\n" + GameFileName(ctx, file), ui::MsgIcon::Critical);
       return;
     }
     s.CurrentNPC = std::move(*rec);

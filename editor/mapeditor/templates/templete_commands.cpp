@@ -9,6 +9,7 @@
 #include "editor/mapeditor/templates/templete_names.h"
 #include "editor/mapeditor/templates/templete_tree.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/forms/modal_host.h"
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
@@ -39,7 +40,7 @@ bool ShowNameDialogue(EditorContext& ctx, frmTemplete& f) {
 bool WriteTemplete(EditorContext& ctx, const fs::Path& file, const TempleteRecord& t) {
   const auto bytes = EncodeTempleteFile(t);
   if (bytes && fs::WriteFileAtomic(file, *bytes)) return true;
-  ctx.Boxes().Show("템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + file.string(),
+  ctx.Boxes().Show("템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + GameFileName(ctx, file),
                    ui::MsgIcon::Critical);
   return false;
 }

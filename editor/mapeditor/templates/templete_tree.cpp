@@ -13,6 +13,7 @@
 #include "editor/mapeditor/templates/templete_commands.h"
 #include "editor/mapeditor/templates/templete_names.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/forms/focus_watch.h"
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
@@ -97,7 +98,7 @@ void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std
   if (plain && std::filesystem::remove(file, ec) && !ec)
     tree.Remove(node);
   else
-    ctx.Boxes().Show(std::string(failure) + file.string(), ui::MsgIcon::Critical);
+    ctx.Boxes().Show(std::string(failure) + GameFileName(ctx, file), ui::MsgIcon::Critical);
 }
 
 void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t node) {
@@ -148,8 +149,8 @@ bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, c
 void FillTemplateTree(EditorContext& ctx) {
   TreeView& tree = ctx.Forms.Get<frmMain>().tvTempletes;
   tree.Clear();
-  const std::string root_key = TempleteLibraryPath(ctx).string();
-  tree.Add("", root_key, root_key, kFolderPicture);
+  const fs::Path root = TempleteLibraryPath(ctx);
+  tree.Add("", root.string(), GameFileName(ctx, root), kFolderPicture);
   tree.Nodes(kRootNode).SelectedImage = kOpenFolderPicture;
   AddLibraryFolders(TempleteLibraryTree(ctx));
   tree.SetExpanded(kRootNode, true);
@@ -179,7 +180,7 @@ void tvTempletes_NodeClick(EditorContext& ctx, int32_t node) {
       const fs::Path file = TempleteNodeFile(ctx, node);
       auto loaded = ReadTempleteFile(file);
       if (!loaded) {
-        ctx.Boxes().Show("이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\n" + file.string(), ui::MsgIcon::Critical);
+        ctx.Boxes().Show("이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\n" + GameFileName(ctx, file), ui::MsgIcon::Critical);
         tree.SelectedIndex(n.Parent);
         return;
       }

@@ -7,6 +7,7 @@
 
 #include "editor/shell/forms/form.h"
 #include "platform/qt/qt_input_codes.h"
+#include "platform/sys/termination_signals.h"
 
 namespace velna::editor {
 
@@ -49,9 +50,16 @@ FormKit::~FormKit() {
 }
 
 void FormKit::Run(const std::function<void()>& handler) {
-  if (EndPending() || !handler) return;
+  if (stopped_ || EndPending() || !handler) return;
   try {
     handler();
+  } catch (const sys::EndedDuringRead& end) {
+    if (signalled_read_end_) {
+      Run(signalled_read_end_);
+      return;
+    }
+    end_ = end;
+    QuitLoops(end.ExitCode());
   } catch (const sys::ProgramEnd& end) {
     end_ = end;
     QuitLoops(end.ExitCode());

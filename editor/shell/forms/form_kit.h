@@ -40,9 +40,15 @@ class FormKit final : public qt::EventGuard {
   FormKit& operator=(const FormKit&) = delete;
 
   void Run(const std::function<void()>& handler) override;
+  // The program's forms and the state their handlers work on are going: from now on no
+  // handler runs (a focus that leaves a control as its form goes calls none).
+  void StopHandlers() { stopped_ = true; }
   bool EndPending() const { return end_.has_value() || fault_ != nullptr; }
   // Throws the kept end or failure, if any (once).
   void RethrowPending();
+  // From now on a handler that a termination signal ends in the middle of a read ends the
+  // program through `end` (which throws sys::ProgramEnd), as a signal between handlers does.
+  void EndSignalledReadsThrough(std::function<void()> end) { signalled_read_end_ = std::move(end); }
   // Loops that must return when the program ends; the application's own loop always does.
   void EnterLoop(QEventLoop& loop);
   void LeaveLoop(QEventLoop& loop);
@@ -72,6 +78,8 @@ class FormKit final : public qt::EventGuard {
   void QuitLoops(int code);
 
   std::optional<sys::ProgramEnd> end_;
+  std::function<void()> signalled_read_end_;
+  bool stopped_ = false;
   std::exception_ptr fault_;
   std::vector<QPointer<QEventLoop>> loops_;
   Form* active_ = nullptr;

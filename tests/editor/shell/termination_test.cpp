@@ -82,9 +82,13 @@ TEST_F(EndOnSignal, EndsAsFileExitWithoutAQuestionLeavingTheChangedMapUnsaved) {
 }
 
 // While the editor reads a large file its loop does not run: the read itself looks for the
-// signal between its chunks and ends the editor there, keeping nothing half-read.
-TEST_F(EndOnSignal, ASignalDuringAReadEndsTheEditorThere) {
+// signal between its chunks and stops there, keeping nothing half-read; the editor then ends
+// with the end steps it takes for a signal between handlers.
+TEST_F(EndOnSignal, ASignalDuringAReadEndsTheEditorWithItsEndSteps) {
   h.dir.Write("macros.dat", "a 1\r\nb 2\r\n");
+  for (const char* name : {"mapchips.inf", "bookmark.inf"}) std::filesystem::remove(h.dir / name);
+  auto& settings = h.doubles.Settings.values;
+  settings.erase({"Positions", "Main_WindowState"});
   auto watch = EndOnTerminationSignals(*h.ctx);
   ASSERT_TRUE(watch->Installed());
   std::raise(SIGTERM);  // the loop is not run: the editor is busy
@@ -92,6 +96,9 @@ TEST_F(EndOnSignal, ASignalDuringAReadEndsTheEditorThere) {
   ASSERT_NO_FATAL_FAILURE(ExpectEndedAsFileExit(*h.ctx));
   EXPECT_TRUE(h.ctx->State.MacroNames.empty());
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+  for (const char* name : {"mapchips.inf", "bookmark.inf"})
+    EXPECT_TRUE(std::filesystem::exists(h.dir / name)) << name << ": the end's files are written";
+  EXPECT_TRUE(settings.count({"Positions", "Main_WindowState"})) << "the window positions are kept";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Window places in the per-user store: restored on the screen, stored as the main window
 // closes (minimised as normal, maximised keeping the normal rectangle).
 #include <QApplication>
+#include <QMenuBar>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,6 +11,7 @@
 #include "editor/shell/window_positions.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_nav.h"
+#include "platform/ui/picture_box.h"
 #include "tests/editor/editor_fixture.h"
 
 namespace velna::editor {
@@ -41,6 +43,23 @@ TEST(WindowPositions, FirstStartOpensWiderThanTheDesignToHoldEveryControl) {
   h.Start();
   EXPECT_GT(h.Main().Width(), 11400) << "the design client width leaves toolbar buttons in the overflow";
   EXPECT_EQ((h.doubles.Settings.values[{"Settings", "Total_Count"}]), "1");
+}
+
+// On a first start the navigator opens over the main window but well below its menu bar,
+// its own title bar included.
+TEST(WindowPositions, FirstStartPutsTheNavigatorClearOfTheMainMenus) {
+  testing::EditorHarness h;
+  h.Start();
+  frmMain& m = h.Main();
+  const frmNav& nav = h.ctx->Forms.Get<frmNav>();
+  const auto* menus = m.findChild<QMenuBar*>();
+  ASSERT_NE(menus, nullptr);
+  const int32_t menus_bottom = m.Top() + (menus->geometry().bottom() + 1) * ui::kTwipsPerPixel;
+  constexpr int32_t kTitleBar = 40 * ui::kTwipsPerPixel;
+  EXPECT_GE(nav.Top() - kTitleBar, menus_bottom);
+  EXPECT_GE(nav.Left(), m.Left());
+  EXPECT_LE(nav.Left() + nav.Width(), m.Left() + m.Width());
+  EXPECT_LE(nav.Top() + nav.Height(), m.Top() + m.Height());
 }
 
 TEST(WindowPositions, StoredPlacesAreRestoredKeptOnTheScreenAndNumbersOnly) {

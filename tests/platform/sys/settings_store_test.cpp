@@ -176,6 +176,44 @@ TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsNeverReplaced) {
   EXPECT_TRUE(std::filesystem::is_directory(file()));
 }
 
+// A settings file kept elsewhere (a link, perhaps over another link) stays a link: a write
+// replaces the file it names, in that file's folder, and only that.
+TEST_F(SettingsStoreTest, ALinkedFileStaysALinkAndItsTargetIsReplaced) {
+  dir.Write("dotfiles/velna.ini", "[Settings]\nTotal_Count=6\n");
+  std::filesystem::create_directories(dir / "cfg");
+  std::filesystem::create_directories(dir / "kept");
+  const struct {
+    const char* name;
+    std::filesystem::path link_to;
+  } links[] = {
+      {"relative", "../dotfiles/velna.ini"},
+      {"absolute", dir / "dotfiles/velna.ini"},
+      {"link to a link", "../kept/velna.ini"},
+  };
+  std::filesystem::create_symlink("../dotfiles/velna.ini", dir / "kept/velna.ini");
+  int count = 6;
+  for (const auto& l : links) {
+    SCOPED_TRACE(l.name);
+    std::filesystem::remove(file());
+    std::filesystem::create_symlink(l.link_to, file());
+    auto store = Make();
+    EXPECT_EQ(store->Get("Settings", "Total_Count"), std::to_string(count));
+    ASSERT_TRUE(store->Set("Settings", "Total_Count", std::to_string(++count)));
+    EXPECT_TRUE(std::filesystem::is_symlink(file()));
+    EXPECT_EQ(std::filesystem::read_symlink(file()), l.link_to);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "kept/velna.ini"));
+    const auto bytes = dir.Read("dotfiles/velna.ini");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[Settings]\nTotal_Count=" + std::to_string(count) + "\n");
+    EXPECT_EQ(Make()->Get("Settings", "Total_Count"), std::to_string(count));
+  }
+  // A loop of links is no file to write through.
+  std::filesystem::remove(file());
+  std::filesystem::create_symlink("velna2.ini", file());
+  std::filesystem::create_symlink("velna.ini", dir / "cfg/velna2.ini");
+  EXPECT_FALSE(Make()->Set("Settings", "Total_Count", "1"));
+  EXPECT_TRUE(std::filesystem::is_symlink(file()));
+}
+
 // A start asks for many values and writes a few: the file is read once, and again only after
 // someone else changed it; what the store wrote itself needs no read.
 TEST_F(SettingsStoreTest, TheFileIsReadOncePerChangeNotPerValue) {

@@ -45,6 +45,32 @@ TEST(TerminationSignals, EachSignalIsNotedAndTheOldHandlersComeBack) {
   EXPECT_TRUE(SameHandler(SIGINT, int_before));
 }
 
+// Handlers put in as the program loads note a signal that comes before main has anything to
+// look with; the first watch main makes takes them over with that signal and wakes its loop.
+TEST(TerminationSignals, TheFirstWatchTakesOverTheHandlersOfTheLoadWithTheirSignal) {
+  struct sigaction term_before {};
+  sigaction(SIGTERM, nullptr, &term_before);
+  TerminationSignals::InstallAtLoad();
+  std::raise(SIGTERM);  // noted: the test lives on
+  int wake[2];
+  ASSERT_EQ(pipe2(wake, O_NONBLOCK | O_CLOEXEC), 0);
+  {
+    TerminationSignals watch(wake[1]);
+    ASSERT_TRUE(watch.Installed());
+    EXPECT_TRUE(watch.Requested()) << "the signal of the load is kept";
+    char byte = 0;
+    EXPECT_EQ(read(wake[0], &byte, 1), 1) << "the loop is woken for it";
+    TerminationSignals second;
+    EXPECT_FALSE(second.Installed()) << "one at a time";
+  }
+  EXPECT_TRUE(SameHandler(SIGTERM, term_before)) << "the handlers found at load come back";
+  TerminationSignals later;
+  EXPECT_TRUE(later.Installed());
+  EXPECT_FALSE(later.Requested());
+  close(wake[0]);
+  close(wake[1]);
+}
+
 // Runs `body` in a child process; its exit code (-1 when it did not exit).
 template <class Body>
 int InChild(Body body) {

@@ -10,6 +10,7 @@
 #include "gamedata/templates/npc_templete_file.h"
 #include "platform/fs/files.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/sparse_file.h"
 
 namespace velna::editor {
 namespace {
@@ -66,7 +67,8 @@ TEST_F(NPCLibrary, FixedNodesThenFoldersAndFiles) {
   ASSERT_GE(Tree().Count(), 5);
   const char* fixed[] = {"캐릭터들", "새로 만든 NPC", "지금 편집한 NPC", "클립보드에 저장된 NPC"};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Tree().Nodes(i + 1).Text, fixed[i]);
-  EXPECT_EQ(Tree().Nodes(5).Text, lib.string());
+  EXPECT_EQ(Tree().Nodes(5).Text, "npc") << "the folder's name, not its whole path";
+  EXPECT_EQ(Tree().Nodes(5).Key, lib.string());
   EXPECT_EQ(Tree().Nodes(5).Parent, 1);
   EXPECT_NE(Node("마을", "상인"), 0);
   EXPECT_NE(Node("던전", "상인"), 0) << "same names in two folders";
@@ -82,10 +84,25 @@ TEST_F(NPCLibrary, LoadingTakesTheNodesNameAndItsOwnFolder) {
   h.doubles.Boxes.Expect(MsgAnswer::Ok);
   Click(Node("마을", "깨진"));
   EXPECT_EQ(s().CurrentNPC, before);
-  EXPECT_NE(LastBox().text.find("깨진.npc"), std::string::npos);
+  EXPECT_EQ(LastBox().text, "NPC 템플릿 파일을 읽을 수 없습니다 : \r\n\r\nnpc\\마을\\깨진.npc");
   Click(Node("마을"));
   EXPECT_EQ(Main().mnuNPCAttribute->Caption(), "NPC가 아닙니다");
   EXPECT_FALSE(Main().mnuNPCAttribute->Enabled());
+}
+
+// A template holds one record: a file of gigabytes is none, even when its start reads as a
+// record (zeros do); it is not read, and the box for a file past its limit names it.
+TEST_F(NPCLibrary, AFilePastTheLargestTemplateIsRefusedUnread) {
+  Click(Node("던전", "상인"));
+  const NPCRecord before = s().CurrentNPC;
+  testsupport::MakeSparseFile(lib / "마을" / "영.npc", {}, uint64_t{3} << 30);
+  FillNPCTree(*h.ctx);
+  h.doubles.Boxes.Expect(MsgAnswer::Ok);
+  Click(Node("마을", "영"));
+  EXPECT_EQ(s().CurrentNPC, before) << "not offered as a template";
+  ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
+  EXPECT_EQ(LastBox().text, "다음 파일을 읽지 못했습니다.\r\n\r\n" + (lib / "마을" / "영.npc").string());
+  EXPECT_NE(h.Log().find("3221225472 bytes"), std::string::npos) << "the log says why";
 }
 
 TEST_F(NPCLibrary, NewNPCNodeOpensTheDialogueWhenEmpty) {

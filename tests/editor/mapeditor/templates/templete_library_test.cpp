@@ -79,7 +79,7 @@ struct TempleteLibrary : ::testing::Test {
 
 TEST_F(TempleteLibrary, TreeShowsFoldersAndTheirTemplatesOnly) {
   ASSERT_GE(Tree().Count(), 1);
-  EXPECT_EQ(Tree().Nodes(1).Text, lib.string());
+  EXPECT_EQ(Tree().Nodes(1).Text, "templete") << "the folder's name, not its whole path";
   EXPECT_TRUE(Tree().Nodes(1).Expanded);
   EXPECT_NE(Node("숲"), 0);
   EXPECT_NE(Node("성"), 0);
@@ -122,7 +122,7 @@ TEST_F(TempleteLibrary, DamagedFilesAreRefusedAndTheCurrentTemplateStays) {
     Click(Node("숲", "바위"));
     EXPECT_EQ(s().CurrentTemplete, before);
     EXPECT_EQ(LastBox().icon, ui::MsgIcon::Critical);
-    EXPECT_NE(LastBox().text.find("이 파일은 벨르나 템플릿이 아닙니다. : "), std::string::npos);
+    EXPECT_EQ(LastBox().text, "이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\ntemplete\\숲\\바위.TMP");
     EXPECT_EQ(Tree().SelectedIndex(), Node("숲")) << "the parent folder is selected";
   }
 }

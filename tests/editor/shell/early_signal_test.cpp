@@ -1,0 +1,80 @@
+// A termination signal in a program's first instants, before its main has run a step: the
+// editor and the runtime have their handlers from the program's load, so the signal is noted
+// and the program ends by its own way out, never killed by the signal.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_dir.h"
+
+namespace velna::editor {
+namespace {
+
+// Runs `program` from a link in `folder` (its game folder) with SIGTERM raised as its
+// libraries start; the wait status, or -1 when it did not end within the bound.
+int RunWithSignalAtLoad(const std::filesystem::path& program, const testsupport::TempDir& folder) {
+  const std::filesystem::path link = folder / program.filename().string();
+  std::filesystem::create_symlink(program, link);
+  std::filesystem::create_directories(folder / "config");
+  std::vector<std::string> env = {
+      "LD_PRELOAD=" VELNA_RAISE_AT_LOAD,
+      // The preloaded library comes before the sanitizer's own in the test build.
+      "ASAN_OPTIONS=verify_asan_link_order=0",
+      "HOME=" + folder.Path().string(),
+      "XDG_CONFIG_HOME=" + (folder / "config").string(),
+      "XDG_RUNTIME_DIR=" + folder.Path().string(),
+      "SDL_VIDEODRIVER=dummy",
+      "SDL_AUDIODRIVER=dummy",
+      "QT_QPA_PLATFORM=offscreen",
+  };
+  if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string arg0 = link.string();
+  char* argv[] = {arg0.data(), nullptr};
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.Path().c_str()) != 0) _exit(120);
+    execve(arg0.c_str(), argv, envp.data());
+    _exit(121);
+  }
+  if (child < 0) return -1;
+  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  pollfd p{ended, POLLIN, 0};
+  const bool done = ended >= 0 && poll(&p, 1, 120000) == 1;  // a bound against a hang only
+  if (ended >= 0) close(ended);
+  if (!done) kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return done ? status : -1;
+}
+
+TEST(EarlySignal, TheEditorNotesItAndEndsAsOnAnySignal) {
+  testsupport::TempDir folder;
+  const int status = RunWithSignalAtLoad(VELNA_EDITOR_PROGRAM, folder);
+  ASSERT_NE(status, -1) << "did not end";
+  EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(std::filesystem::exists(folder / "mapchips.inf")) << "its end steps ran";
+}
+
+// The runtime's folder holds no game: it ends at its first step that fails, not by the signal.
+TEST(EarlySignal, TheRuntimeNotesItAndEndsByItsOwnWayOut) {
+  testsupport::TempDir folder;
+  const int status = RunWithSignalAtLoad(VELNA_RUNTIME_PROGRAM, folder);
+  ASSERT_NE(status, -1) << "did not end";
+  EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status)) << status;
+}
+
+}  // namespace
+}  // namespace velna::editor
