@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
   try {
     auto ctx = std::make_unique<runtime::RuntimeContext>(services);
-    // Where the system's box cannot be shown, the box appears in the game window.
+    // Without a dialog program, a box raised once the game window exists appears in it.
     boxes.SetFallback([game = ctx.get()](std::string_view title, std::string_view text, ui::MsgIcon,
                                          ui::MsgButtons buttons) {
       return runtime::ShowBoxInWindow(*game, title, text, buttons);
