@@ -22,6 +22,8 @@ const char* IconName(MsgIcon icon) {
 }  // namespace
 
 std::string ZenityText(std::string_view text) {
+  // Line breaks that end a text leave no empty band above the buttons.
+  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {

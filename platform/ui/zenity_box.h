@@ -9,7 +9,8 @@
 namespace velna::ui {
 
 // A text as zenity's dialog text takes it: it reads Pango markup and "\" escapes, so
-// "\", "&", "<" and ">" are escaped; line breaks (CR LF, CR, LF) become LF.
+// "\", "&", "<" and ">" are escaped; line breaks (CR LF, CR, LF) become LF, and those that
+// end the text are left out.
 std::string ZenityText(std::string_view text);
 
 // The arguments (after the program's name) of a zenity question window showing a message

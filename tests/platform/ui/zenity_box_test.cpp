@@ -13,7 +13,7 @@ namespace {
 
 TEST(ZenityBox, TextIsEscapedForMarkupAndBackslashes) {
   EXPECT_EQ(ZenityText("a & b <b>c</b> \\n d"), "a &amp; b &lt;b&gt;c&lt;/b&gt; \\\\n d");
-  EXPECT_EQ(ZenityText("줄\r\n\r\n둘\r셋\n넷"), "줄\n\n둘\n셋\n넷");
+  EXPECT_EQ(ZenityText("줄\r\n\r\n둘\r셋\n넷\r\n\r\n"), "줄\n\n둘\n셋\n넷");
   EXPECT_EQ(ZenityText("파일이 없습니다 : C:\\game\\skins"), "파일이 없습니다 : C:\\\\game\\\\skins");
 }
 
