@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   // would turn these signals into a close of the window, which asks first.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   sys::TerminationSignals termination;
-  // Children that SDL forks for its dialogs must not outlive the game holding its lock.
+  // Children forked for dialogs (zenity) must not outlive the game holding its lock.
   if (!sys::GuardForkedChildren()) std::cerr << "velnarun: forked children cannot be guarded\n";
   sys::SteadyClock clock;
   sdl::SdlGameWindow window;

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/sdl/sdl_box_window.h"
 #include "platform/sdl/sdl_game_window.h"
