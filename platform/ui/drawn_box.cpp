@@ -83,7 +83,7 @@ std::string FitLine(const gfx::FontSpec& font, std::string_view text, int32_t wi
   return kept + std::string(kCut);
 }
 
-void Frame(gfx::Surface& s, gfx::Rect r, uint32_t raw) { gfx::DrawBox(s, r.left, r.top, r.right - 1, r.bottom - 1, raw, 1); }
+void Outline(gfx::Surface& s, gfx::Rect r, uint32_t raw) { gfx::DrawBox(s, r.left, r.top, r.right - 1, r.bottom - 1, raw, 1); }
 
 }  // namespace
 
@@ -152,7 +152,7 @@ gfx::Rect DrawnBox::TextArea() const {
 void DrawnBox::Draw(gfx::Surface& frame) const {
   gfx::FontSystem& fonts = gfx::DefaultFontSystem();
   gfx::ColorFill(frame, box_, kBody);
-  Frame(frame, box_, kEdge);
+  Outline(frame, box_, kEdge);
   const gfx::Rect title{box_.left + 1, box_.top + 1, box_.right - 1, box_.top + title_height_};
   gfx::ColorFill(frame, title, kTitleBack);
   fonts.DrawText(frame, box_.left + 8, box_.top + 5, title_, font_, kTitleText, 0, true);
@@ -164,8 +164,8 @@ void DrawnBox::Draw(gfx::Surface& frame) const {
   }
   for (size_t i = 0; i < buttons_.size(); ++i) {
     const gfx::Rect r = ButtonRect(i);
-    Frame(frame, r, kEdge);
-    Frame(frame, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, i == chosen_ ? kText : kLight);
+    Outline(frame, r, kEdge);
+    Outline(frame, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, i == chosen_ ? kText : kLight);
     const std::string label = FitLine(font_, buttons_[i].label, r.Width() - 4);
     const gfx::Size size = fonts.MeasureText(font_, label);
     fonts.DrawText(frame, r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2, label, font_,
