@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   // Dates and times as the user's locale names them (the chat log's morning or afternoon).
   std::setlocale(LC_TIME, "");
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Children that SDL forks for its dialogs must not outlive the game holding its lock.
+  // Children forked for dialogs (zenity) must not outlive the game holding its lock.
   if (!sys::GuardForkedChildren()) std::cerr << "velnarun: forked children cannot be guarded\n";
   sys::SteadyClock clock;
   sdl::SdlGameWindow window;
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
 
   try {
     auto ctx = std::make_unique<runtime::RuntimeContext>(services);
-    // Where the system's box cannot be shown, the box appears in the game window.
+    // Without a dialog program, a box raised once the game window exists appears in it.
     boxes.SetFallback([game = ctx.get()](std::string_view title, std::string_view text, ui::MsgIcon,
                                          ui::MsgButtons buttons) {
       return runtime::ShowBoxInWindow(*game, title, text, buttons);

@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 
+#include "platform/sdl/sdl_box_window.h"
 #include "platform/sdl/sdl_game_window.h"
+#include "platform/sdl/sdl_x11_window.h"
 #include "platform/sys/program_end.h"
 #include "platform/sys/termination_signals.h"
+#include "platform/ui/zenity_box.h"
 
 namespace velna::sdl {
 
@@ -16,14 +18,6 @@ using ui::MsgAnswer;
 using ui::MsgButtons;
 
 namespace {
-
-Uint32 IconFlag(ui::MsgIcon icon) {
-  switch (icon) {
-    case ui::MsgIcon::Critical: return SDL_MESSAGEBOX_ERROR;
-    case ui::MsgIcon::Exclamation: return SDL_MESSAGEBOX_WARNING;
-    default: return SDL_MESSAGEBOX_INFORMATION;
-  }
-}
 
 bool ShowsNothing(std::string_view driver) { return driver == "dummy" || driver == "offscreen"; }
 
@@ -45,6 +39,9 @@ bool OnlyDriversShowingNothing(std::string_view list) {
 
 constexpr size_t kUnshownLineBytes = 1000;
 constexpr int kShowsOfAnUnclosableBox = 3;
+constexpr int kOwnWindowWaitMs = 250;
+// What zenity exits with when its window was closed without a button.
+constexpr int kClosedWindowExit = 1;
 
 }  // namespace
 
@@ -81,55 +78,58 @@ MsgAnswer SdlMessageBoxes::ShowBoxWithDefault(std::string_view title, std::strin
 MsgAnswer SdlMessageBoxes::Ask(std::string_view title, std::string_view text, ui::MsgIcon icon, MsgButtons buttons,
                                size_t default_index) {
   // An end was asked for: nothing more is asked of anyone.
-  if (termination_ && termination_->Requested()) throw sys::ProgramEnd(EndCode(), "ended by a signal");
+  auto end_if_asked = [this] {
+    if (termination_ && termination_->Requested()) throw sys::ProgramEnd(EndCode(), "ended by a signal");
+  };
+  end_if_asked();
   const std::vector<BoxButton> list = ButtonsOf(buttons);
   if (default_index >= list.size()) default_index = 0;
-  const bool display = HasDisplay();
-  if (display) {
-    std::vector<SDL_MessageBoxButtonData> sdl_buttons;
-    for (size_t i = 0; i < list.size(); ++i) {
-      Uint32 flags = 0;
-      if (i == default_index) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-      if (list[i].on_escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-      sdl_buttons.push_back({flags, static_cast<int>(list[i].answer), list[i].label});
-    }
-    const std::string title_z(title), text_z(text);
-    SDL_MessageBoxData data{};
-    data.flags = IconFlag(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    data.window = parent_ ? parent_->Handle() : nullptr;
-    data.title = title_z.c_str();
-    data.message = text_z.c_str();
-    data.numbuttons = static_cast<int>(sdl_buttons.size());
-    data.buttons = sdl_buttons.data();
-    // A box closed by its window's close box answers as Escape does; one that Escape cannot
-    // close is shown again, a few times: a dialog program that gives back no button at once,
-    // every time, has shown nothing.
-    for (int shows = 0; shows < kShowsOfAnUnclosableBox; ++shows) {
-      int id = -1;
-      bool ran = false;
-      {
-        // The dialog's wait cannot look for a signal: one ends the program there.
-        sys::TerminationSignals::EndAtOnce at_once(termination_, EndCode());
-        ran = RunDialog(data, id);
+  if (HasDisplay()) {
+    if (const auto answer = AskDialogProgram(title, text, icon, buttons)) return *answer;
+    if (fallback_) {
+      try {
+        if (const auto answer = fallback_(title, text, icon, buttons)) return *answer;
+      } catch (const sys::ProgramEnd&) {
+        // The box in the game window ended on a signal as a quit; a failure still ends as one.
+        end_if_asked();
+        throw;
       }
-      if (!ran) break;
-      for (const BoxButton& b : list)
-        if (static_cast<int>(b.answer) == id) return b.answer;
-      if (const auto closed = ClosedAnswer(buttons)) return *closed;
     }
-  }
-  if (display && fallback_) {
-    try {
-      if (const auto answer = fallback_(title, text, icon, buttons)) return *answer;
-    } catch (const sys::ProgramEnd&) {
-      // The box in the game window ended on a signal as a quit; a failure still ends as one.
-      if (termination_ && termination_->Requested()) throw sys::ProgramEnd(EndCode(), "ended by a signal");
-      throw;
-    }
+    if (const auto answer =
+            ShowOwnWindow(title, text, buttons, static_cast<ui::MsgDefault>(default_index), end_if_asked))
+      return *answer;
   }
   // Nobody can be asked: the text still reaches the user, and the default button answers.
   Unshown(title, text);
   return list[default_index].answer;
+}
+
+std::optional<MsgAnswer> SdlMessageBoxes::AskDialogProgram(std::string_view title, std::string_view text,
+                                                           ui::MsgIcon icon, MsgButtons buttons) {
+  const std::optional<std::string> program = FindDialogProgram();
+  if (!program) return std::nullopt;
+  const std::vector<std::string> args = ui::ZenityBoxArgs(title, text, icon, buttons, ParentWindow());
+  // A box closed by its window's close box answers as Escape does; one that Escape cannot
+  // close is shown again, a few times: a dialog program that gives back no button at once,
+  // every time, has shown nothing.
+  for (int shows = 0; shows < kShowsOfAnUnclosableBox; ++shows) {
+    std::optional<sys::ProgramOutput> run;
+    {
+      // The dialog's wait cannot look for a signal: one ends the program there.
+      sys::TerminationSignals::EndAtOnce at_once(termination_, EndCode());
+      run = RunDialog(*program, args);
+    }
+    if (!run) break;
+    if (const auto answer = ui::ZenityBoxAnswer(run->out, buttons)) return answer;
+    // Any other end than a closed window's (a bad option, no display, a crash): not shown.
+    if (run->exit_code != kClosedWindowExit) break;
+    if (const auto closed = ClosedAnswer(buttons)) return closed;
+  }
+  return std::nullopt;
+}
+
+std::optional<unsigned long> SdlMessageBoxes::ParentWindow() const {
+  return X11WindowOf(parent_ ? parent_->Handle() : nullptr);
 }
 
 void SdlMessageBoxes::Unshown(std::string_view title, std::string_view text) {
@@ -143,8 +143,22 @@ void SdlMessageBoxes::Unshown(std::string_view title, std::string_view text) {
   if (!out.empty()) WriteUnshown(out);
 }
 
-bool SdlMessageBoxes::RunDialog(const SDL_MessageBoxData& data, int& button_id) {
-  return SDL_ShowMessageBox(&data, &button_id) == 0;
+std::optional<std::string> SdlMessageBoxes::FindDialogProgram() const { return sys::FindOnPath("zenity"); }
+
+std::optional<sys::ProgramOutput> SdlMessageBoxes::RunDialog(const std::string& program,
+                                                             const std::vector<std::string>& args) {
+  return sys::RunProgram(program, args, ui::ZenityEnvironment());
+}
+
+std::optional<MsgAnswer> SdlMessageBoxes::ShowOwnWindow(std::string_view title, std::string_view text,
+                                                        MsgButtons buttons, ui::MsgDefault default_button,
+                                                        const std::function<void()>& check) {
+  SdlBoxWindow window(title, text, buttons, default_button);
+  if (!window.Open()) return std::nullopt;
+  for (;;) {
+    if (const auto answer = window.Pump(kOwnWindowWaitMs)) return answer;
+    check();
+  }
 }
 
 bool SdlMessageBoxes::HasDisplay() const {

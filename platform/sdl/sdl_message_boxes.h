@@ -1,6 +1,4 @@
 #pragma once
-#include <SDL2/SDL_messagebox.h>
-
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/sys/log_limiter.h"
+#include "platform/sys/program_run.h"
 #include "platform/ui/box_buttons.h"
 #include "platform/ui/message_box.h"
 
@@ -24,20 +23,20 @@ using ui::BoxButton;
 using ui::ButtonsOf;
 using ui::ClosedAnswer;
 
-// Shows a box some other way when the system's dialog cannot be shown: its answer, or
-// nullopt when it cannot either.
+// Shows a box in the game window: its answer, or nullopt when there is no game window.
 using BoxFallback = std::function<std::optional<ui::MsgAnswer>(std::string_view title, std::string_view text,
                                                                ui::MsgIcon icon, ui::MsgButtons buttons)>;
 
-// Message boxes through SDL's own dialog, over the game window when one is given. The dialog
-// is asked for only where one can be seen. A dialog closed by its window's close box answers
-// as Escape would; one that Escape cannot close is shown again. A dialog that cannot be
-// shown, or that gives back no button time after time, counts as not shown: the fallback
-// shows the box while a display can be seen, else its text goes to stderr and the default
-// button answers.
+// Message boxes that show Hangul on any display. Where a display can be seen: a zenity
+// window when zenity is on PATH (over the game window when there is one), else the box the
+// kit draws with the game's font, in the game window (the fallback) or, before that exists,
+// in a small window of its own. A zenity window closed by its close box answers as Escape
+// would; one that Escape cannot close is shown again; one that gives back no button time
+// after time counts as not shown, and the kit's box shows it. Where no display can be seen,
+// the text goes to stderr and the default button answers.
 // With `termination`, a termination signal ends the program from a box: as ProgramEnd when it
-// came before the box, at once while the system's dialog is open; with the code of a box
-// shown before a failure's end (ShowBeforeEnd), else 0.
+// came before the box or while the kit's box is up, at once while zenity's is; with the code
+// of a box shown before a failure's end (ShowBeforeEnd), else 0.
 class SdlMessageBoxes : public ui::MessageBoxService {
  public:
   explicit SdlMessageBoxes(std::string program_title, const SdlGameWindow* parent = nullptr,
@@ -52,9 +51,16 @@ class SdlMessageBoxes : public ui::MessageBoxService {
                         ui::MsgButtons buttons) override;
   ui::MsgAnswer ShowBoxWithDefault(std::string_view title, std::string_view text, ui::MsgIcon icon,
                                    ui::MsgButtons buttons, ui::MsgDefault default_button) override;
-  // Shows the dialog and waits for its answer; false when no dialog can be shown.
-  // `button_id` is the id of the chosen button, -1 when none was.
-  virtual bool RunDialog(const SDL_MessageBoxData& data, int& button_id);
+  // The dialog program (zenity on PATH); nullopt when there is none.
+  virtual std::optional<std::string> FindDialogProgram() const;
+  // Runs the dialog program with `args` and waits for it: its exit code and what it printed;
+  // nullopt when it could not be run.
+  virtual std::optional<sys::ProgramOutput> RunDialog(const std::string& program, const std::vector<std::string>& args);
+  // Shows the kit's box in a window of its own and waits for its answer; nullopt when no
+  // window can be made. `check` runs between the window's events (it may end the program).
+  virtual std::optional<ui::MsgAnswer> ShowOwnWindow(std::string_view title, std::string_view text,
+                                                     ui::MsgButtons buttons, ui::MsgDefault default_button,
+                                                     const std::function<void()>& check);
   // Whether a box shown can be seen: a display (X11 or Wayland) is named and answers, and
   // the video driver shows windows (SDL's dummy and offscreen drivers do not).
   virtual bool HasDisplay() const;
@@ -67,6 +73,10 @@ class SdlMessageBoxes : public ui::MessageBoxService {
   ui::MsgAnswer Ask(std::string_view title, std::string_view text, ui::MsgIcon icon, ui::MsgButtons buttons,
                     size_t default_index);
   void Unshown(std::string_view title, std::string_view text);
+  std::optional<ui::MsgAnswer> AskDialogProgram(std::string_view title, std::string_view text, ui::MsgIcon icon,
+                                                ui::MsgButtons buttons);
+  // The game window's X window, for a dialog to stay over; nullopt when it is not shown.
+  std::optional<unsigned long> ParentWindow() const;
 
   const SdlGameWindow* parent_;
   const sys::TerminationSignals* termination_;

@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
+#include <functional>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -28,7 +30,8 @@ using ui::MsgAnswer;
 using ui::MsgButtons;
 using ui::MsgIcon;
 
-// Keeps what a box nobody could see wrote, on a clock of the test's.
+// Keeps what a box nobody could see wrote, on a clock of the test's; the kit's own window
+// is stood in for: it records the boxes it was asked to show and gives `own_answer`.
 class TestedBoxes : public SdlMessageBoxes {
  public:
   explicit TestedBoxes(const sys::TerminationSignals* termination = nullptr)
@@ -36,41 +39,51 @@ class TestedBoxes : public SdlMessageBoxes {
   bool display = true;  // whether a box shown can be seen
   std::vector<std::string> unshown;
   int64_t now = 0;
+  std::optional<MsgAnswer> own_answer;  // nullopt: no window could be made
+  std::vector<std::string> own_windows;  // "title|text|buttons|default" of each
+  std::function<void()> in_own_window;   // runs while the kit's window is up
 
  protected:
   bool HasDisplay() const override { return display; }
   void WriteUnshown(const std::string& lines) override { unshown.push_back(lines); }
   int64_t NowMs() const override { return now; }
+  std::optional<MsgAnswer> ShowOwnWindow(std::string_view title, std::string_view text, MsgButtons buttons,
+                                         ui::MsgDefault default_button, const std::function<void()>& check) override {
+    own_windows.push_back(std::string(title) + "|" + std::string(text) + "|" +
+                          std::to_string(static_cast<int>(buttons)) + "|" +
+                          std::to_string(static_cast<int>(default_button)));
+    if (in_own_window) in_own_window();
+    check();
+    return own_answer;
+  }
 };
 
-// Stands in for SDL's dialog: keeps what it was given and picks a scripted button.
+// Stands in for zenity: keeps what it was given and picks a scripted button.
 class PickingBoxes final : public TestedBoxes {
  public:
   using TestedBoxes::TestedBoxes;
-  bool shown = true;       // false: the dialog cannot be shown
-  std::vector<int> picks;  // the button chosen each time a dialog shows; -1: none
+  bool zenity = true;      // false: no zenity on PATH
+  bool shown = true;       // false: it cannot be run
+  int exit_code_without_pick = 1;  // a closed window's
+  std::vector<int> picks;  // the button chosen each time it shows; -1: none
   int dialogs = 0;
-  std::string title, text;
-  Uint32 flags = 0;
+  std::vector<std::string> args;
   std::vector<std::string> labels;
-  std::vector<Uint32> button_flags;
 
  protected:
-  bool RunDialog(const SDL_MessageBoxData& data, int& button_id) override {
-    title = data.title;
-    text = data.message;
-    flags = data.flags;
+  std::optional<std::string> FindDialogProgram() const override {
+    return zenity ? std::optional<std::string>("/usr/bin/zenity") : std::nullopt;
+  }
+  std::optional<sys::ProgramOutput> RunDialog(const std::string&, const std::vector<std::string>& given) override {
+    args = given;
     labels.clear();
-    button_flags.clear();
+    for (const std::string& a : given)
+      if (a.rfind("--extra-button=", 0) == 0) labels.push_back(a.substr(15));
     const int pick = static_cast<size_t>(dialogs) < picks.size() ? picks[static_cast<size_t>(dialogs)] : 0;
     ++dialogs;
-    button_id = -1;
-    for (int i = 0; i < data.numbuttons; ++i) {
-      labels.push_back(data.buttons[i].text);
-      button_flags.push_back(data.buttons[i].flags);
-      if (i == pick) button_id = data.buttons[i].buttonid;
-    }
-    return shown;
+    if (!shown) return std::nullopt;
+    if (pick < 0 || static_cast<size_t>(pick) >= labels.size()) return sys::ProgramOutput{exit_code_without_pick, ""};
+    return sys::ProgramOutput{1, labels[static_cast<size_t>(pick)] + "\n"};
   }
 };
 
@@ -97,17 +110,12 @@ TEST(SdlMessageBoxes, ButtonsAnswersAndKeysPerKindOfBox) {
       boxes.picks = {static_cast<int>(i)};
       EXPECT_EQ(boxes.Show("질문", MsgIcon::Question, c.buttons), c.answers[i]) << i;
       EXPECT_EQ(boxes.labels, c.labels);
-      for (size_t b = 0; b < boxes.button_flags.size(); ++b) {
-        EXPECT_EQ((boxes.button_flags[b] & SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT) != 0, b == 0)
-            << "the first button is the default";
-        EXPECT_EQ((boxes.button_flags[b] & SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT) != 0,
-                  c.escape && c.answers[b] == *c.escape);
-      }
       EXPECT_TRUE(boxes.unshown.empty());
+      EXPECT_TRUE(boxes.own_windows.empty());
     }
     EXPECT_EQ(ClosedAnswer(c.buttons), c.escape);
-    // A dialog closed by its window's close box gives back no button: it answers as Escape
-    // does, and one that Escape cannot close is shown again.
+    // A window closed by its close box gives back no button: it answers as Escape does, and
+    // one that Escape cannot close is shown again.
     PickingBoxes closing;
     const int second = 1 % static_cast<int>(c.answers.size());
     closing.picks = {-1, second};
@@ -126,78 +134,96 @@ TEST(SdlMessageBoxes, ButtonsAnswersAndKeysPerKindOfBox) {
     headless.display = false;
     EXPECT_EQ(headless.Show("질문", MsgIcon::Question, c.buttons), c.answers.front());
     EXPECT_EQ(headless.dialogs, 0);
+    EXPECT_TRUE(headless.own_windows.empty());
     ASSERT_EQ(headless.unshown.size(), 1u);
     EXPECT_EQ(headless.unshown[0], "Kestrovane Games Velna Runtime:\n질문\n");
   }
 }
 
-TEST(SdlMessageBoxes, ASecondDefaultButtonTakesReturnAndAnswersUnseen) {
+// zenity cannot move Return to another button: a box whose default is not the first is
+// still shown there; the kit's own box and a box nobody sees take that default.
+TEST(SdlMessageBoxes, ASecondDefaultButtonTakesReturnInTheKitsBoxAndAnswersUnseen) {
   PickingBoxes boxes;
-  boxes.picks = {-1, -1, -1};  // never a button: not seen
+  boxes.zenity = false;
+  boxes.own_answer = MsgAnswer::No;
   EXPECT_EQ(boxes.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo, {}, ui::MsgDefault::Button2),
             MsgAnswer::No);
-  ASSERT_EQ(boxes.button_flags.size(), 2u);
-  EXPECT_EQ(boxes.button_flags[0] & SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0u);
-  EXPECT_NE(boxes.button_flags[1] & SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 0u);
+  ASSERT_EQ(boxes.own_windows.size(), 1u);
+  EXPECT_EQ(boxes.own_windows[0], "Kestrovane Games Velna Runtime|저장할까요?|4|1");
+  PickingBoxes unseen;
+  unseen.zenity = false;
+  EXPECT_EQ(unseen.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo, {}, ui::MsgDefault::Button2),
+            MsgAnswer::No);
+  EXPECT_EQ(unseen.unshown.size(), 1u);
 }
 
 TEST(SdlMessageBoxes, TitleTextAndIcon) {
   struct Case {
     MsgIcon icon;
-    Uint32 flag;
+    const char* name;
   } cases[] = {
-      {MsgIcon::Critical, SDL_MESSAGEBOX_ERROR},       {MsgIcon::Exclamation, SDL_MESSAGEBOX_WARNING},
-      {MsgIcon::Information, SDL_MESSAGEBOX_INFORMATION}, {MsgIcon::Question, SDL_MESSAGEBOX_INFORMATION},
-      {MsgIcon::None, SDL_MESSAGEBOX_INFORMATION},
+      {MsgIcon::Critical, "dialog-error"},          {MsgIcon::Exclamation, "dialog-warning"},
+      {MsgIcon::Information, "dialog-information"}, {MsgIcon::Question, "dialog-question"},
+      {MsgIcon::None, "dialog-information"},
   };
   for (const Case& c : cases) {
     PickingBoxes boxes;
-    boxes.Show("종료하겠습니다.", c.icon, MsgButtons::OkCancel);
-    EXPECT_EQ(boxes.title, "Kestrovane Games Velna Runtime") << "no title: the program's";
-    EXPECT_EQ(boxes.text, "종료하겠습니다.");
-    EXPECT_EQ(boxes.flags & 0x70u, c.flag) << static_cast<int>(c.icon);
-    EXPECT_NE(boxes.flags & SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT, 0u) << "buttons in their order";
+    boxes.Show("종료하겠습니다. <끝> & 저장", c.icon, MsgButtons::OkCancel);
+    auto has = [&](const std::string& arg) {
+      return std::find(boxes.args.begin(), boxes.args.end(), arg) != boxes.args.end();
+    };
+    EXPECT_TRUE(has("--title=Kestrovane Games Velna Runtime")) << "no title: the program's";
+    EXPECT_TRUE(has("--text=종료하겠습니다. &lt;끝&gt; &amp; 저장")) << "escaped for zenity's markup";
+    EXPECT_TRUE(has(std::string("--icon-name=") + c.name));
     boxes.Show("x", c.icon, MsgButtons::Ok, "Kestrovane Games Velna");
-    EXPECT_EQ(boxes.title, "Kestrovane Games Velna");
+    EXPECT_TRUE(has("--title=Kestrovane Games Velna"));
   }
 }
 
-// A box the dialog did not show goes to the fallback while there is a display; without one,
-// or when the fallback cannot show it either, its text is written and the default button
-// answers.
-TEST(SdlMessageBoxes, TheFallbackShowsWhatTheDialogDidNot) {
+// Which way a box is shown where a display can be seen: zenity when it is on PATH and runs;
+// else the game window when there is one (the fallback), else the kit's own window; a box
+// none of them could show is written, and the default button answers. Without a display
+// nothing is shown.
+TEST(SdlMessageBoxes, WhichWayABoxIsShown) {
   struct Case {
     const char* name;
     bool display;
-    bool dialog_shows;
-    int pick;
-    std::optional<MsgAnswer> fallback;
+    bool zenity;
+    bool zenity_runs;
+    std::optional<MsgAnswer> game_window;
+    std::optional<MsgAnswer> own_window;
     MsgAnswer expected;
-    int dialogs, fallback_calls, unshown;
+    int dialogs, game_windows, own_windows, unshown;
   } cases[] = {
-      {"the dialog cannot be shown: the fallback answers", true, false, 1, MsgAnswer::Cancel, MsgAnswer::Cancel, 1,
-       1, 0},
-      {"the dialog was closed by its close box: Escape's answer, no fallback", true, true, -1, MsgAnswer::Ok,
-       MsgAnswer::Cancel, 1, 0, 0},
-      {"the fallback cannot show it either", true, false, 1, std::nullopt, MsgAnswer::Ok, 1, 1, 1},
-      {"no display: nothing is shown", false, true, 1, MsgAnswer::Cancel, MsgAnswer::Ok, 0, 0, 1},
+      {"zenity answers", true, true, true, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Cancel, 1, 0, 0, 0},
+      {"no zenity: the game window", true, false, true, MsgAnswer::Cancel, MsgAnswer::Ok, MsgAnswer::Cancel, 0, 1, 0,
+       0},
+      {"no zenity, no game window yet: a window of its own", true, false, true, std::nullopt, MsgAnswer::Cancel,
+       MsgAnswer::Cancel, 0, 1, 1, 0},
+      {"zenity cannot be run: the game window", true, true, false, MsgAnswer::Cancel, MsgAnswer::Ok,
+       MsgAnswer::Cancel, 1, 1, 0, 0},
+      {"nothing can show it", true, false, true, std::nullopt, std::nullopt, MsgAnswer::Ok, 0, 1, 1, 1},
+      {"no display: written", false, true, true, MsgAnswer::Cancel, MsgAnswer::Cancel, MsgAnswer::Ok, 0, 0, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PickingBoxes boxes;
-    boxes.shown = c.dialog_shows;
     boxes.display = c.display;
-    boxes.picks = {c.pick};
+    boxes.zenity = c.zenity;
+    boxes.shown = c.zenity_runs;
+    boxes.picks = {1};
+    boxes.own_answer = c.own_window;
     int calls = 0;
     std::string seen;
     boxes.SetFallback([&](std::string_view title, std::string_view text, MsgIcon, MsgButtons buttons) {
       ++calls;
       seen = std::string(title) + "|" + std::string(text) + "|" + std::to_string(static_cast<int>(buttons));
-      return c.fallback;
+      return c.game_window;
     });
     EXPECT_EQ(boxes.Show("종료하겠습니다.", MsgIcon::Question, MsgButtons::OkCancel), c.expected);
     EXPECT_EQ(boxes.dialogs, c.dialogs);
-    EXPECT_EQ(calls, c.fallback_calls);
+    EXPECT_EQ(calls, c.game_windows);
+    EXPECT_EQ(static_cast<int>(boxes.own_windows.size()), c.own_windows);
     EXPECT_EQ(static_cast<int>(boxes.unshown.size()), c.unshown);
     if (calls) {
       EXPECT_EQ(seen, "Kestrovane Games Velna Runtime|종료하겠습니다.|1");
@@ -205,8 +231,9 @@ TEST(SdlMessageBoxes, TheFallbackShowsWhatTheDialogDidNot) {
   }
 }
 
-// A box that a dialog program gives back without a button, time after time, and that Escape
-// cannot close, was never seen: after a few showings it counts as not shown.
+// A zenity that gives back no button time after time, for a box that Escape cannot close,
+// was never seen: after a few showings the kit's box shows it. One that ended otherwise than
+// a closed window does (a bad option, a display it could not open) showed nothing at all.
 TEST(SdlMessageBoxes, ABoxThatNeverGetsAButtonBackCountsAsNotShown) {
   PickingBoxes boxes;
   boxes.picks = {-1, -1, -1, -1, -1};
@@ -218,6 +245,15 @@ TEST(SdlMessageBoxes, ABoxThatNeverGetsAButtonBackCountsAsNotShown) {
   EXPECT_EQ(boxes.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo), MsgAnswer::No);
   EXPECT_EQ(boxes.dialogs, 3);
   EXPECT_EQ(fallbacks, 1);
+
+  PickingBoxes failing;
+  failing.picks = {-1};
+  failing.exit_code_without_pick = 255;
+  failing.own_answer = MsgAnswer::Cancel;
+  EXPECT_EQ(failing.Show("종료하겠습니다.", MsgIcon::Question, MsgButtons::OkCancel), MsgAnswer::Cancel)
+      << "not Escape's answer: nobody closed it";
+  EXPECT_EQ(failing.dialogs, 1);
+  EXPECT_EQ(failing.own_windows.size(), 1u);
 }
 
 // A signal ends the program from a box as its quit does (0); from a box shown before a
@@ -261,10 +297,10 @@ TEST(SdlMessageBoxes, ATerminationSignalWhileTheDialogIsOpenEndsTheProgramAtOnce
     using TestedBoxes::TestedBoxes;
 
    protected:
-    bool RunDialog(const SDL_MessageBoxData&, int& button_id) override {
+    std::optional<std::string> FindDialogProgram() const override { return "/usr/bin/zenity"; }
+    std::optional<sys::ProgramOutput> RunDialog(const std::string&, const std::vector<std::string>&) override {
       std::raise(SIGTERM);
-      button_id = static_cast<int>(MsgAnswer::Yes);
-      return true;
+      return sys::ProgramOutput{1, "예\n"};
     }
   };
   for (const EndCase& c : kEndCases) {
@@ -305,6 +341,26 @@ TEST(SdlMessageBoxes, ATerminationSignalInTheFallbackKeepsTheFailuresCode) {
   }
 }
 
+// The kit's own window looks for a signal between its events: one ends the program from it,
+// as a quit or as the failure whose box it shows.
+TEST(SdlMessageBoxes, ATerminationSignalInTheKitsOwnWindowEndsTheProgram) {
+  for (const EndCase& c : kEndCases) {
+    SCOPED_TRACE(c.name);
+    sys::TerminationSignals signals;
+    PickingBoxes boxes(&signals);
+    boxes.zenity = false;
+    boxes.own_answer = MsgAnswer::Yes;
+    boxes.in_own_window = [] { std::raise(SIGTERM); };
+    try {
+      ShowCase(boxes, c);
+      ADD_FAILURE() << "the box came back";
+    } catch (const sys::ProgramEnd& end) {
+      EXPECT_EQ(end.ExitCode(), c.code);
+    }
+    EXPECT_EQ(boxes.own_windows.size(), 1u);
+  }
+}
+
 // A game that shows box after box where nobody sees them writes each text a few times in
 // ten seconds, then how many were left out; a text of many long lines is written bounded.
 TEST(SdlMessageBoxes, TextsWrittenUnseenAreBoundedAndThinned) {
@@ -339,29 +395,28 @@ TEST(SdlMessageBoxes, TextsWrittenUnseenAreBoundedAndThinned) {
   EXPECT_NE(written.find("... (41 more lines)\n"), std::string::npos) << "60 lines of the 101 written";
 }
 
-// SDL's dialog run by a stand-in dialog program: it "clicks" the button numbered in the file
-// `click` (prints its label, as the real one does), or, without one, is closed by its window's
-// close box (prints nothing, exit 1), which is also all a dialog program that could not open
-// its window reports.
+// A stand-in zenity on PATH: it records its arguments and locale, and "clicks" the button
+// numbered in the file `click` (prints its label and exits 1, as the real one does for an
+// extra button), or, without one, is closed by its window's close box (prints nothing,
+// exit 1), which is also all a zenity that could not open its window reports.
 class StandInDialogProgram : public ::testing::Test {
  protected:
   StandInDialogProgram() {
     testing::UseDummyDrivers();
     const std::filesystem::path script = dir / "zenity";
     std::ofstream(script) << "#!/bin/sh\n"
+                          << "PATH=/usr/bin:/bin\n"
                           << "echo \"$1\" >> '" << (dir / "starts").string() << "'\n"
-                          << "if [ \"$1\" = --version ]; then echo 3.44.0; exit 0; fi\n"
+                          << "printf '%s\\n' \"LC_ALL=$LC_ALL\" \"$@\" > '" << (dir / "args").string() << "'\n"
                           << "click=$(cat '" << (dir / "click").string() << "' 2>/dev/null)\n"
                           << "i=0\n"
                           << "while [ $# -gt 0 ]; do\n"
-                          << "  label=\n"
                           << "  case \"$1\" in\n"
                           << "    --extra-button=*) label=\"${1#--extra-button=}\" ;;\n"
-                          << "    --extra-button) label=\"$2\"; shift ;;\n"
                           << "    *) shift; continue ;;\n"
                           << "  esac\n"
                           << "  i=$((i+1))\n"
-                          << "  if [ \"$i\" = \"$click\" ]; then printf '%s\\n' \"$label\"; exit 0; fi\n"
+                          << "  if [ \"$i\" = \"$click\" ]; then printf '%s\\n' \"$label\"; exit 1; fi\n"
                           << "  shift\n"
                           << "done\n"
                           << "exit 1\n";
@@ -370,27 +425,38 @@ class StandInDialogProgram : public ::testing::Test {
     old_path_ = path ? path : "";
     setenv("PATH", (dir.Path().string() + ":" + old_path_).c_str(), 1);
   }
-  ~StandInDialogProgram() override {
-    setenv("PATH", old_path_.c_str(), 1);
-    // SDL's dialog may have opened a session bus connection, held until SDL ends.
-    SDL_Quit();
-  }
-  // How many times the dialog program was started to show a box (not to tell its version).
+  ~StandInDialogProgram() override { setenv("PATH", old_path_.c_str(), 1); }
+  // How many times the dialog program was started.
   int Shows() const {
     std::ifstream in(dir / "starts");
     int n = 0;
-    for (std::string line; std::getline(in, line);) n += line != "--version";
+    for (std::string line; std::getline(in, line);) ++n;
     return n;
   }
+  // The arguments of its last start, one a line, after the locale it had.
+  std::vector<std::string> LastArgs() const {
+    std::ifstream in(dir / "args");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
   void Click(int button) const { std::ofstream(dir / "click") << button << "\n"; }
+  void HideDialogProgram() const { setenv("PATH", (dir / "empty").c_str(), 1); }
   testsupport::TempDir dir;
 
  private:
   std::string old_path_;
 };
 
-// A box SDL showed and the user answered is answered by that button, and asked nowhere else.
+// A box zenity showed and the user answered is answered by that button, and asked nowhere
+// else; zenity was given the box's words, in a UTF-8 locale whatever the process's.
 TEST_F(StandInDialogProgram, TheButtonClickedAnswers) {
+  const char* lang = std::getenv("LANG");
+  const std::string old_lang = lang ? lang : "";
+  setenv("LANG", "C", 1);
+  const char* lc_all = std::getenv("LC_ALL");
+  const std::string old_lc_all = lc_all ? lc_all : "";
+  unsetenv("LC_ALL");
   const struct {
     MsgButtons buttons;
     int click;
@@ -404,18 +470,48 @@ TEST_F(StandInDialogProgram, TheButtonClickedAnswers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.click);
     Click(c.click);
-    TestedBoxes boxes;  // SDL's own dialog, as if a display were there
+    TestedBoxes boxes;  // as if a display were there
     int fallbacks = 0;
     boxes.SetFallback([&](std::string_view, std::string_view, MsgIcon, MsgButtons) {
       ++fallbacks;
       return std::optional<MsgAnswer>(MsgAnswer::Retry);
     });
     const int before = Shows();
-    EXPECT_EQ(boxes.Show("저장할까요?", MsgIcon::Question, c.buttons), c.expected);
+    EXPECT_EQ(boxes.Show("저장할까요? <a&b>", MsgIcon::Question, c.buttons), c.expected);
     EXPECT_EQ(Shows() - before, 1);
     EXPECT_EQ(fallbacks, 0);
+    EXPECT_TRUE(boxes.own_windows.empty());
+    EXPECT_TRUE(boxes.unshown.empty());
+    const std::vector<std::string> args = LastArgs();
+    ASSERT_GE(args.size(), 6u);
+    EXPECT_EQ(args[0], "LC_ALL=C.UTF-8");
+    EXPECT_EQ(args[1], "--question");
+    EXPECT_NE(std::find(args.begin(), args.end(), "--title=Kestrovane Games Velna Runtime"), args.end());
+    EXPECT_NE(std::find(args.begin(), args.end(), "--text=저장할까요? &lt;a&amp;b&gt;"), args.end());
+  }
+  setenv("LANG", old_lang.c_str(), 1);
+  if (lc_all) setenv("LC_ALL", old_lc_all.c_str(), 1);
+}
+
+// Without zenity on PATH the box shows in the game window, or before that exists in a
+// window of the kit's own; zenity is never looked for elsewhere.
+TEST_F(StandInDialogProgram, WithoutZenityTheKitsOwnBoxShows) {
+  HideDialogProgram();
+  for (const bool game_window : {true, false}) {
+    SCOPED_TRACE(game_window ? "in the game window" : "in a window of its own");
+    TestedBoxes boxes;
+    boxes.own_answer = MsgAnswer::No;
+    int fallbacks = 0;
+    boxes.SetFallback([&](std::string_view, std::string_view, MsgIcon, MsgButtons) {
+      ++fallbacks;
+      return game_window ? std::optional<MsgAnswer>(MsgAnswer::Yes) : std::nullopt;
+    });
+    EXPECT_EQ(boxes.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo), game_window ? MsgAnswer::Yes : MsgAnswer::No);
+    EXPECT_EQ(fallbacks, 1);
+    EXPECT_EQ(boxes.own_windows.size(), game_window ? 0u : 1u);
     EXPECT_TRUE(boxes.unshown.empty());
   }
+  EXPECT_EQ(Shows(), 0);
 }
 
 // Closed by its close box: Escape's answer, shown once; a box Escape cannot close is shown
@@ -446,6 +542,7 @@ TEST_F(StandInDialogProgram, ABoxClosedByItsCloseBoxAnswersAsEscape) {
     EXPECT_EQ(boxes.Show("[/W] 창 모드로 게임을 실행합니다.", MsgIcon::Information, c.buttons), c.expected);
     EXPECT_EQ(Shows() - before, c.shows);
     EXPECT_EQ(fallbacks, c.fallbacks);
+    ASSERT_EQ(boxes.own_windows.size(), static_cast<size_t>(c.fallbacks));
     ASSERT_EQ(boxes.unshown.size(), static_cast<size_t>(c.fallbacks));
     if (c.fallbacks) {
       EXPECT_NE(boxes.unshown[0].find("[/W]"), std::string::npos);

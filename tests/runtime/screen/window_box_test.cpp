@@ -1,5 +1,5 @@
-// The runtime's own box in the game window: keys and clicks that answer it, the window's
-// close box, and the box drawn over the last frame and taken away again.
+// The kit's box in the game window: keys and clicks that answer it, the window's close box,
+// and the box drawn over the last frame and taken away again.
 #include "runtime/screen/window_box.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "platform/input/vk_codes.h"
 #include "platform/sys/program_end.h"
+#include "platform/ui/drawn_box.h"
 #include "tests/runtime/core/runtime_harness.h"
 
 namespace velna::runtime {
@@ -19,47 +20,6 @@ using testing::RuntimeHarness;
 using ui::MsgAnswer;
 using ui::MsgButtons;
 namespace vk = input::vk;
-
-TEST(WindowBox, KeysChooseAndAnswer) {
-  const struct {
-    const char* name;
-    MsgButtons buttons;
-    std::vector<int> keys;
-    std::optional<MsgAnswer> answer;  // after the last key
-  } cases[] = {
-      {"Return takes the first", MsgButtons::OkCancel, {vk::Return}, MsgAnswer::Ok},
-      {"Space too", MsgButtons::Ok, {vk::Space}, MsgAnswer::Ok},
-      {"Escape cancels", MsgButtons::OkCancel, {vk::Escape}, MsgAnswer::Cancel},
-      {"right, then Return", MsgButtons::OkCancel, {vk::Right, vk::Return}, MsgAnswer::Cancel},
-      {"Tab goes round", MsgButtons::YesNoCancel, {vk::Tab, vk::Tab, vk::Tab, vk::Return}, MsgAnswer::Yes},
-      {"left from the first is the last", MsgButtons::RetryCancel, {vk::Left, vk::Space}, MsgAnswer::Cancel},
-      {"Escape does nothing without a cancel", MsgButtons::YesNo, {vk::Escape}, std::nullopt},
-      {"other keys do nothing", MsgButtons::Ok, {vk::A, vk::Down}, std::nullopt},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    WindowBox box("제목", "본문", c.buttons, gfx::FontSpec{});
-    std::optional<MsgAnswer> got;
-    for (int key : c.keys) got = box.Key(key);
-    EXPECT_EQ(got, c.answer);
-  }
-}
-
-TEST(WindowBox, AClickOnAButtonAnswersAndTheBoxStaysOnTheScreen) {
-  WindowBox box("Kestrovane Games Velna Runtime", std::string(300, 'x') + "\r\n\r\n둘째 줄", MsgButtons::AbortRetryIgnore,
-                gfx::FontSpec{});
-  const gfx::Rect b = box.Bounds();
-  EXPECT_GE(b.left, 0);
-  EXPECT_LE(b.right, 640);
-  EXPECT_GE(b.top, 0);
-  EXPECT_LE(b.bottom, 480);
-  const MsgAnswer answers[] = {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
-  for (size_t i = 0; i < 3; ++i) {
-    const gfx::Rect r = box.ButtonRect(i);
-    EXPECT_EQ(box.Click(r.left + 2, r.top + 2), answers[i]) << i;
-  }
-  EXPECT_EQ(box.Click(b.left + 2, b.top + 2), std::nullopt) << "the title bar is no button";
-}
 
 // The close question shown in the window: drawn over the game's last frame, a key moves to
 // Cancel, Return answers; the frame comes back and the key does not act in the game.
@@ -86,13 +46,15 @@ TEST(ShowBoxInWindow, AnsweredByKeysOverTheLastFrame) {
   for (const auto& p : h.window.pumps) EXPECT_GT(p.max_wait, 0) << "it waits on the pump, not spinning";
 }
 
-// A box raised before the window exists (a failed start) makes the window and shows it;
-// the window's close box answers as Escape, and a click answers too.
-TEST(ShowBoxInWindow, MakesTheWindowWhenThereIsNoneYet) {
+// A click on a button answers, and so does the window's close box, as Escape. Before the
+// game window exists the box is not shown here: the box service shows a window of its own.
+TEST(ShowBoxInWindow, AClickOrTheCloseBoxAnswersAndNoWindowIsMadeForIt) {
   for (const bool click : {false, true}) {
     SCOPED_TRACE(click ? "a click" : "the close box");
     RuntimeHarness h;
-    WindowBox same("Kestrovane Games Velna Runtime", "파일이 없습니다", MsgButtons::OkCancel, gfx::FontSpec{});
+    h.ctx->Screen.WindowCreated = true;
+    const ui::DrawnBox same("Kestrovane Games Velna Runtime", "파일이 없습니다", MsgButtons::OkCancel,
+                            h.ctx->Resources.WindowFont, {640, 480});
     const gfx::Rect ok = same.ButtonRect(0);
     h.window.At(1100, [&](window::WindowEvents& e) {
       if (click)
@@ -102,13 +64,12 @@ TEST(ShowBoxInWindow, MakesTheWindowWhenThereIsNoneYet) {
     });
     const auto answer = ShowBoxInWindow(*h.ctx, "Kestrovane Games Velna Runtime", "파일이 없습니다", MsgButtons::OkCancel);
     EXPECT_EQ(answer, click ? MsgAnswer::Ok : MsgAnswer::Cancel);
-    EXPECT_EQ(h.window.creates, 1);
     EXPECT_TRUE(h.window.shown);
-    EXPECT_TRUE(h.ctx->Screen.WindowCreated);
   }
   RuntimeHarness h;
-  h.window.FailCreate(true);
-  EXPECT_EQ(ShowBoxInWindow(*h.ctx, "t", "x", MsgButtons::Ok), std::nullopt) << "no window: the caller falls back";
+  EXPECT_EQ(ShowBoxInWindow(*h.ctx, "t", "x", MsgButtons::Ok), std::nullopt);
+  EXPECT_EQ(h.window.creates, 0);
+  EXPECT_FALSE(h.ctx->Screen.WindowCreated);
 }
 
 // A box no key can close (Yes/No) is no place to hang in: SIGTERM ends the runtime from it.

@@ -1,0 +1,12 @@
+#pragma once
+#include <optional>
+
+struct SDL_Window;
+
+namespace velna::sdl {
+
+// The X window behind an SDL window that is shown, for another program's window to stay over
+// it; nullopt on other displays or while it is hidden.
+std::optional<unsigned long> X11WindowOf(SDL_Window* window);
+
+}  // namespace velna::sdl

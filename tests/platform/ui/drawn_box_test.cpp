@@ -1,0 +1,151 @@
+// The kit's own box: keys and clicks that answer it, and a box that fits any screen with its
+// text drawn in the game's font.
+#include "platform/ui/drawn_box.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/blit.h"
+#include "platform/gfx/font.h"
+#include "platform/input/vk_codes.h"
+
+namespace velna::ui {
+namespace {
+
+namespace vk = input::vk;
+constexpr uint32_t kOutside = 0x123456;  // what the surface held where the box is not
+constexpr uint32_t kInk = 0x000000;      // the text's colour
+
+TEST(DrawnBox, KeysChooseAndAnswer) {
+  const struct {
+    const char* name;
+    MsgButtons buttons;
+    MsgDefault first;
+    std::vector<int> keys;
+    std::optional<MsgAnswer> answer;  // after the last key
+  } cases[] = {
+      {"Return takes the first", MsgButtons::OkCancel, MsgDefault::Button1, {vk::Return}, MsgAnswer::Ok},
+      {"Return takes the default", MsgButtons::YesNo, MsgDefault::Button2, {vk::Return}, MsgAnswer::No},
+      {"Space too", MsgButtons::Ok, MsgDefault::Button1, {vk::Space}, MsgAnswer::Ok},
+      {"Escape cancels", MsgButtons::OkCancel, MsgDefault::Button1, {vk::Escape}, MsgAnswer::Cancel},
+      {"right, then Return", MsgButtons::OkCancel, MsgDefault::Button1, {vk::Right, vk::Return}, MsgAnswer::Cancel},
+      {"down, then Return", MsgButtons::YesNoCancel, MsgDefault::Button1, {vk::Down, vk::Return}, MsgAnswer::No},
+      {"Tab goes round", MsgButtons::YesNoCancel, MsgDefault::Button1, {vk::Tab, vk::Tab, vk::Tab, vk::Return},
+       MsgAnswer::Yes},
+      {"left from the first is the last", MsgButtons::RetryCancel, MsgDefault::Button1, {vk::Left, vk::Space},
+       MsgAnswer::Cancel},
+      {"up from the third", MsgButtons::AbortRetryIgnore, MsgDefault::Button3, {vk::Up, vk::Return}, MsgAnswer::Retry},
+      {"Escape does nothing without a cancel", MsgButtons::YesNo, MsgDefault::Button1, {vk::Escape}, std::nullopt},
+      {"other keys do nothing", MsgButtons::Ok, MsgDefault::Button1, {vk::A, vk::Down}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawnBox box("제목", "본문", c.buttons, gfx::FontSpec{}, {640, 480}, c.first);
+    std::optional<MsgAnswer> got;
+    for (int key : c.keys) got = box.Key(key);
+    EXPECT_EQ(got, c.answer);
+  }
+  DrawnBox yes_no("t", "x", MsgButtons::YesNo, gfx::FontSpec{}, {640, 480});
+  EXPECT_EQ(yes_no.Close(), std::nullopt) << "no close box answer without a cancelling button";
+}
+
+TEST(DrawnBox, AClickOnAButtonAnswers) {
+  DrawnBox box("Kestrovane Games Velna Runtime", "질문", MsgButtons::AbortRetryIgnore, gfx::FontSpec{}, {640, 480});
+  const MsgAnswer answers[] = {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+  for (size_t i = 0; i < 3; ++i) {
+    const gfx::Rect r = box.ButtonRect(i);
+    EXPECT_EQ(box.Click(r.left + 2, r.top + 2), answers[i]) << i;
+    EXPECT_EQ(box.Click(r.right - 1, r.bottom - 1), answers[i]) << i;
+  }
+  EXPECT_EQ(box.Click(box.Bounds().left + 2, box.Bounds().top + 2), std::nullopt) << "the title bar is no button";
+  box.MoveTo(0, 0);
+  const gfx::Rect moved = box.ButtonRect(0);
+  EXPECT_EQ(box.Click(moved.left + 1, moved.top + 1), MsgAnswer::Abort);
+}
+
+bool Inside(const gfx::Rect& outer, const gfx::Rect& inner) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
+// Drawn on a surface larger than the screen it was laid out for: nothing of it lies beyond
+// that screen or outside its own bounds, its text is in the game's font and inside its text
+// area, and every line fits that area's width.
+TEST(DrawnBox, ItFitsTheScreenWithItsTextInTheGamesFont) {
+  std::string words;
+  for (int i = 0; i < 60; ++i) words += "임시적으로 첫번째 캐릭터 이미지인 ";
+  std::string many_lines;
+  for (int i = 0; i < 100; ++i) many_lines += "줄 " + std::to_string(i) + "\r\n";
+  const struct {
+    const char* name;
+    gfx::Size screen;
+    std::string text;
+  } cases[] = {
+      {"a short text on the game's screen", {640, 480}, "종료하겠습니다."},
+      {"a long unbroken line", {640, 480}, "파일이 없습니다 : " + std::string(300, 'x')},
+      {"many words on a narrow screen", {240, 320}, words},
+      {"more lines than the screen holds", {1024, 200}, many_lines},
+      {"a screen narrower than the buttons", {150, 480}, "예 아니오 취소"},
+  };
+  const gfx::FontSpec font{};
+  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawnBox box("Kestrovane Games Velna Runtime", c.text, MsgButtons::YesNoCancel, font, c.screen);
+    const gfx::Rect screen{0, 0, c.screen.cx, c.screen.cy};
+    const gfx::Rect bounds = box.Bounds();
+    EXPECT_TRUE(Inside(screen, bounds));
+    const gfx::Rect area = box.TextArea();
+    ASSERT_FALSE(box.Lines().empty());
+    EXPECT_LE(area.top + box.LineHeight() * static_cast<int32_t>(box.Lines().size()), area.bottom + 3);
+    for (const std::string& line : box.Lines()) EXPECT_LE(fonts.MeasureText(font, line).cx, area.Width()) << line;
+    for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Inside(bounds, box.ButtonRect(i))) << i;
+
+    auto frame = gfx::MakeSurface(c.screen.cx + 64, c.screen.cy + 64, gfx::PixelFormat::Rgb32);
+    gfx::ColorFill(*frame, frame->Bounds(), kOutside);
+    box.Draw(*frame);
+    // The first line as the game's font draws it, on the box's face.
+    auto alone = gfx::MakeSurface(frame->Width(), frame->Height(), gfx::PixelFormat::Rgb32);
+    gfx::ColorFill(*alone, alone->Bounds(), kOutside);
+    fonts.DrawText(*alone, area.left, area.top, box.Lines().front(), font, kInk, 0, true);
+    int ink_in_text = 0;
+    for (int32_t y = 0; y < frame->Height(); ++y) {
+      for (int32_t x = 0; x < frame->Width(); ++x) {
+        const uint32_t p = frame->GetPixel(x, y);
+        const bool in_box = x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom;
+        if (!in_box) {
+          ASSERT_EQ(p, kOutside) << x << "," << y;
+          continue;
+        }
+        if (alone->GetPixel(x, y) == kInk) ASSERT_EQ(p, kInk) << "the first line's glyph pixel " << x << "," << y;
+        const bool in_text = x >= area.left && x < area.right && y >= area.top && y < area.bottom + 3;
+        if (p == kInk && in_text) ++ink_in_text;
+      }
+    }
+    EXPECT_GT(ink_in_text, 20) << "the text was drawn";
+  }
+}
+
+TEST(DrawnBox, LinesBreakBetweenWordsAndACutTextSaysSo) {
+  const std::string text = "지정한 맵을 싱글 모드로 실행시킵니다. 멀티플레이-마스터로 게임을 자동 시작합니다.";
+  DrawnBox box("t", text, MsgButtons::Ok, gfx::FontSpec{}, {200, 480});
+  ASSERT_GT(box.Lines().size(), 2u);
+  std::string joined;
+  for (const std::string& l : box.Lines()) joined += (joined.empty() ? "" : " ") + l;
+  EXPECT_EQ(joined, text) << "every break fell on a space";
+
+  std::string many;
+  for (int i = 0; i < 50; ++i) many += "줄\n";
+  DrawnBox cut("t", many + "끝", MsgButtons::Ok, gfx::FontSpec{}, {640, 200});
+  ASSERT_LT(cut.Lines().size(), 50u);
+  EXPECT_EQ(cut.Lines().back().substr(cut.Lines().back().size() - 3), "...");
+
+  DrawnBox trailing("t", "한 줄\r\n\r\n", MsgButtons::Ok, gfx::FontSpec{}, {640, 480});
+  EXPECT_EQ(trailing.Lines(), std::vector<std::string>{"한 줄"}) << "no empty band above the buttons";
+}
+
+}  // namespace
+}  // namespace velna::ui
