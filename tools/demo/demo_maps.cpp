@@ -35,7 +35,7 @@ void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uin
 
 // Said on entering the field or the cave before the player has told the instructor they
 // are ready.
-constexpr const char* kUntrained = "아직 싸울 준비가 되지 않았습니다. 서쪽 훈련장의 교관을 찾아가세요.";
+constexpr const char* kUntrained = "아직 싸울 준비가 되지 않았습니다.//서쪽 훈련장의 교관을 찾아가세요.";
 
 // The field's and the cave's chasers: their first two NPCs, character slots 8 and 9.
 constexpr int32_t kFirstTwoSlots[] = {8, 9};
