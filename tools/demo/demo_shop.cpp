@@ -24,7 +24,7 @@ std::string InnScript() {
   // INN itself neither charges nor says anything: the script asks, takes the price and tells
   // what the night did.
   return Script({Say(face::kInnkeeper, kInnkeeper, "어서 오세요. 하룻밤 푹 쉬고 가세요.//숙박비는 " + price + "입니다."),
-                 "SELECTION " + answer + ", \"[여관 주인] 묵으시겠어요?\", 2, \"묵겠습니다 (" + price +
+                 "SELECTION " + answer + ", \"[" + kInnkeeper + "] 묵으시겠어요?\", 2, \"묵겠습니다 (" + price +
                      ")\", \"그만두겠습니다\"",
                  "IF GETCNT(" + answer + ") = 1 THEN",
                  "IF GETMONEY() < " + Num(market::kInnPrice) + " THEN",
