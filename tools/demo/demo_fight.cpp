@@ -7,6 +7,7 @@
 #include "engine/helpers/screen_layout_defaults.h"
 #include "gamedata/database/items_file.h"
 #include "gamedata/map/map_option.h"
+#include "tools/demo/demo_faces.h"
 #include "tools/demo/tile_art.h"
 #include "tools/demo/demo_maps.h"
 
@@ -215,34 +216,37 @@ void WriteDemoArena(FolderWriter& out) {
   const std::string answer = "P" + std::to_string(kReadyAnswer);
   m.AddEvent(kInstructorTalk, "교관과 대화",
              Script({"IF GETCNT(" + talks + ") = 0 THEN",
-                     "CONVMSG 5, " + Quote("[교관] // 훈련장에 온 것을 환영하네.//이 갑옷과 물약, 여비를 받게."),
+                     Say(face::kInstructor, kInstructor, "훈련장에 온 것을 환영하네.//이 갑옷과 물약, 여비를 받게."),
                      "IF EXISTITEM(낡은 검) = 0 THEN", "ADDITEM 낡은 검", "ENDIF",
                      std::string("ADDITEM ") + kIronArmour, std::string("ADDITEM ") + kBigPotion,
                      "ADDMONEY 100",
                      "SAVESTAT 1", "SETCLASS 2",
-                     "CONVMSG 5, " + Quote("[교관] // 잠시 다른 몸을 빌려 주지.//어떤가, 낯설지?"), "LOADSTAT 1",
-                     "CONVMSG 5, " + Quote("[교관] // 이제 원래 모습일세. 싸우려면 무기를 손에 들어야 하네.//"
-                                           "V 키로 소지품 창을 열고 PgUp, PgDn으로 낡은 검을 골라//"
-                                           "Enter 키로 장착하게. 창은 V나 Esc로 닫네."),
-                     "CONVMSG 5, " + Quote("[교관] // 적 앞에서 스페이스 바를 누르면 공격하네.//"
-                                           "검을 들고 준비가 되면 다시 말을 걸게.//"
-                                           "싸우는 동안은 말을 걸 수 없으니 F1로 도움말을 보게."),
+                     Say(face::kInstructor, kInstructor, "잠시 다른 몸을 빌려 주지.//어떤가, 낯설지?"), "LOADSTAT 1",
+                     Say(face::kInstructor, kInstructor,
+                         "이제 원래 모습일세. 싸우려면 무기를 손에 들어야 하네.//"
+                         "V 키로 소지품 창을 열고 PgUp, PgDn으로 낡은 검을 골라//"
+                         "Enter 키로 장착하게. 창은 V나 Esc로 닫네."),
+                     Say(face::kInstructor, kInstructor,
+                         "적 앞에서 스페이스 바를 누르면 공격하네.//"
+                         "싸우는 동안 들판 사람들에게는 걸어가 부딪히면 말이 통하네.//"
+                         "검을 들고 준비가 되면 다시 말을 걸게."),
                      "CNTOPS " + talks + ", +1",
                      "ELSEIF GETCNT(" + begun + ") = 0 THEN",
                      "SELECTION " + answer + ", " + Quote("[교관] 준비가 되었나?") + ", 2, " +
                          Quote("준비됐습니다") + ", " + Quote("아직입니다"),
                      "IF GETCNT(" + answer + ") = 1 THEN",
-                     "CONVMSG 5, " + Quote("[교관] // 좋아, 허수아비들을 쓰러뜨려 보게!//그다음엔 동쪽 들판일세."),
+                     Say(face::kInstructor, kInstructor, "좋아, 허수아비들을 쓰러뜨려 보게!//그다음엔 동쪽 들판일세."),
                      "SETCNT " + begun + ", 1", "SETHOSTILE TRUE",
                      // The knight starts chasing the player.
                      "MOVETYPE " + std::to_string(8 + kKnightRecord) + ", 3",
                      "ELSE",
-                     "CONVMSG 5, " + Quote("[교관] // 천천히 하게. 준비가 되면 다시 말을 걸게."),
+                     Say(face::kInstructor, kInstructor,
+                         "천천히 하게. 그때까지는 들판의 몬스터도 덤비지 않을 걸세.//"
+                         "준비가 되면 다시 말을 걸게."),
                      "ENDIF",
                      "ELSE",
-                     "CONVMSG 5, " + Quote("[교관] // 방심하지 말게!"), "ENDIF"}));
-  m.AddEvent(kArenaArrival, "훈련장에 들어올 때: 훈련이 시작되었으면 전투",
-             BattleByTrainingScript(nullptr, {}, kFightBegun));
+                     Say(face::kInstructor, kInstructor, "방심하지 말게!"), "ENDIF"}));
+  m.AddEvent(kArenaArrival, "훈련장에 들어올 때: 훈련이 시작되었으면 전투", BattleByTrainingScript());
   m.AddEvent(kKnightDeath, "허수아비 기사가 쓰러질 때",
              Script({"CNTOPS P" + std::to_string(kKnightDeaths) + ", +1",
                      "NOTICE " + Quote(std::string(kKnight) + "가 쓰러졌습니다!") + ", 3"}));

@@ -77,11 +77,11 @@ std::vector<EventRecord> DemoFightEvents();
 // window at the bottom.
 void SetDemoFightHooks(GameInfoRecord& info);
 // A map's loading lines: battle mode on once the global counter `trained` is set (by
-// default: the instructor has taught the player), off before (then, with a notice, the
-// player is sent to the instructor). The chasers, by character slot, chase only a trained
-// player; before, they wander and leave the way free.
+// default: the player told the instructor they were ready), off before (then, with a notice,
+// the player is sent to the instructor). The chasers, by character slot, chase only a
+// trained player; before, they wander and leave the way free.
 std::string BattleByTrainingScript(const char* untrained_notice = nullptr, std::span<const int32_t> chasers = {},
-                                   size_t trained = fight_counters::kTalks);
+                                   size_t trained = fight_counters::kFightBegun);
 // The town's west road leads to the arena.
 void AddArenaDoor(MapPainter& town);
 void WriteDemoArena(FolderWriter& out);

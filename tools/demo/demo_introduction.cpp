@@ -1,5 +1,6 @@
 #include "tools/demo/demo_introduction.h"
 
+#include "tools/demo/demo_faces.h"
 #include "tools/demo/demo_gameplay.h"
 
 namespace velna::demo {
@@ -35,7 +36,7 @@ std::string TownArrivalScript(bool with_introduction) {
   const std::string lines[] = {
       "IF GETCNT(" + seen + ") = 0 THEN",
       "SETCNT " + seen + ", 1",
-      "CONVMSG 5, \"[촌장] // 어서 오게, 젊은이. 이 마을은 처음인가?\"",
+      Say(face::kElder, "촌장", "어서 오게, 젊은이. 이 마을은 처음인가?"),
       "SELECTION " + choice + ", \"무엇을 할까?\", -1, \"마을에 대해 묻기\", \"동쪽 들판에 대해 묻기\", \"그냥 둘러보기\", "
       "\"저장한 게임 불러오기\"",
       // A player who has played before goes straight to the saved games.
@@ -51,9 +52,15 @@ std::string TownArrivalScript(bool with_introduction) {
       "NOTICE \"마을을 자유롭게 둘러보세요\", 4",
       "ENDIF",
       "DESCRIPT \"마을 광장에는 우물과 상점이 있습니다.//사람 앞에서 스페이스 바를 누르면 말을 겁니다.//F1을 누르면 키 도움말이 나옵니다.\", 1",
+      // WAITKEY shows nothing of its own and only the message keys end it: the notices say
+      // what the game waits for, each until the next replaces it, and the last one that the
+      // walk is free again.
+      "NOTICE \"" + std::string(kKeyWaitPrompt) + "\", 0, 1",
       "WAITKEY",
+      "NOTICE \"" + std::string(kNamePrompt) + "\", 0, 1",
       "NAMEDIALOG",
-      "CONVMSG 5, \"[촌장] // 반갑네, /@. 편히 쉬다 가게나.\"",
+      "NOTICE \"" + std::string(kWalkNotice) + "\", 5, 1",
+      Say(face::kElder, "촌장", "반갑네, /@. 편히 쉬다 가게나."),
       "ENDIF",
   };
   std::string script = Arrival();

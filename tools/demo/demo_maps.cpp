@@ -4,6 +4,7 @@
 #include "tools/demo/canvas.h"
 #include "tools/demo/demo_cutscene.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/demo_faces.h"
 #include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_introduction.h"
 #include "tools/demo/demo_shop.h"
@@ -28,8 +29,9 @@ void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uin
   n.DelegateTier = tier;
 }
 
-// Said on entering the field or the cave before the instructor has trained the player.
-constexpr const char* kUntrained = "아직 싸우는 법을 모릅니다. 서쪽 훈련장의 교관을 먼저 찾아가세요.";
+// Said on entering the field or the cave before the player has told the instructor they
+// are ready.
+constexpr const char* kUntrained = "아직 싸울 준비가 되지 않았습니다.//서쪽 훈련장의 교관을 찾아가세요.";
 
 // The field's and the cave's chasers: their first two NPCs, character slots 8 and 9.
 constexpr int32_t kFirstTwoSlots[] = {8, 9};
@@ -119,12 +121,13 @@ void Town(FolderWriter& out, bool introduction) {
   m.Location(town::kWestWindHX, town::kWestWindHY, "서풍 표석", "", "W");
 
   m.AddEvent("마을 도착", "마을에 들어올 때", TownArrivalScript(introduction));
-  m.AddEvent("상인", "상인과 대화", Script({"CONVMSG 3, \"[상인] // 오늘은 장사를 쉰답니다.//물건은 북쪽 시장에서 사고팔 수 있지요.\""}));
+  m.AddEvent("상인", "상인과 대화", Script({Say(face::kMerchant, "상인", "오늘은 장사를 쉰답니다.//물건은 북쪽 시장에서 사고팔 수 있지요.")}));
   m.AddEvent("경비병", "경비병과 대화",
-             Script({"CONVMSG 4, \"[경비병] // 동쪽 들판은 위험하니 조심하게.//싸우는 법은 서쪽 훈련장의 교관이 가르쳐 준다네.\""}));
+             Script({Say(face::kGuard, "경비병", "동쪽 들판은 위험하니 조심하게.//싸우는 법은 서쪽 훈련장의 교관이 가르쳐 준다네.")}));
   m.AddEvent("촌장", "촌장과 대화",
-             Script({"CONVMSG 5, \"[촌장] // 들판에 몬스터가 늘었다네.//먼저 서쪽 길 끝 훈련장의 교관에게 싸우는 법을 배우고,//"
-                     "동쪽 길로 나가 물리쳐 주게나.\"",
+             Script({Say(face::kElder, "촌장",
+                         "들판에 몬스터가 늘었다네.//먼저 서쪽 길 끝 훈련장의 교관에게 싸우는 법을 배우고,//"
+                         "동쪽 길로 나가 물리쳐 주게나."),
                      "SETCNT P0, 1"}));
   m.AddEvent("들판으로", "동쪽 출구", Script({"MOVEMAP field, 8, 78"}));
   m.AddEvent("잠긴 문", "집 문: 동굴 열쇠로 열립니다", LockedHouseScript());
@@ -182,8 +185,11 @@ void Field(FolderWriter& out) {
   Hostile(m.Npc("파란 슬라임", "slime.bmp", 30, 26, movement::kChase), 12, 8, 5, 1);
   Hostile(m.Npc("큰 슬라임", "slime.bmp", 25, 24, movement::kRandomWalk), 20, 14, 9, 2);
   m.Npc("박쥐", "bat.bmp", 36, 12, movement::kFlee).SkipRate = 1;
-  m.Npc("나그네", "villager.bmp", 6, 22, movement::kFacePlayer).SurveyEvent = "나그네";
-  m.Npc("초병", "guard.bmp", 43, 17, movement::kFidget).SurveyEvent = "초병";
+  // The two talk at a touch as well as to the examine key: in battle mode that key swings
+  // the sword, and walking into them is how their advice is still heard.
+  const auto talks_at_a_touch = [](NPCRecord& n) { n.SurveyEvent = n.CrashEvent = n.Name; };
+  talks_at_a_touch(m.Npc("나그네", "villager.bmp", 6, 22, movement::kFacePlayer));
+  talks_at_a_touch(m.Npc("초병", "guard.bmp", 43, 17, movement::kFidget));
 
   m.RoadExit(0, 38, 41, "마을로");
   m.RoadExit(99, 38, 41, "동굴로");
@@ -195,8 +201,8 @@ void Field(FolderWriter& out) {
   m.AddEvent("마을로", "서쪽 출구", Script({"MOVEMAP town, 148, 62"}));
   m.AddEvent("동굴로", "동굴 입구", Script({"MOVEMAP cave, 8, 42"}));
   m.AddEvent("나그네", "나그네와 대화",
-             Script({"CONVMSG 2, \"[나그네] // 동쪽 끝에 동굴이 있다오.//싸울 줄 모르면 서쪽 마을 너머 훈련장부터 가 보시오.\""}));
-  m.AddEvent("초병", "초병과 대화", Script({"CONVMSG 4, \"[초병] // 동굴 안에는 박쥐가 많다네.\""}));
+             Script({Say(face::kTraveller, "나그네", "동쪽 끝에 동굴이 있다오.//싸울 줄 모르면 서쪽 마을 너머 훈련장부터 가 보시오.")}));
+  m.AddEvent("초병", "초병과 대화", Script({Say(face::kSentry, "초병", "동굴 안에는 박쥐가 많다네.")}));
 
   MapObjectPart& o = m.Objects();
   o.MapEventHeader.MapLoadingEvent = "들판 도착";

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "tools/demo/folder_writer.h"
 #include "tools/demo/map_painter.h"
@@ -7,7 +8,7 @@
 namespace velna::demo {
 
 // The market north of the town: a shop that sells potions, arrows and a ring, a junk dealer
-// who buys, an inn, a save stone (SAVEGAME 1) and a hawker walking about. The market keeps
+// who buys, an inn that charges for a night, a save stone (SAVEGAME 1) and a hawker walking about. The market keeps
 // its NPCs as they were left (the map's restore option).
 namespace market_names {
 inline constexpr const char* kMarketMap = "market.map";
@@ -25,8 +26,10 @@ inline constexpr const char* kMarketExit = "시장 출구";
 }  // namespace market_names
 
 namespace market_counters {
-inline constexpr size_t kInnStays = 70;  // nights spent at the inn
-inline constexpr size_t kSaves = 71;     // times the save stone was used
+inline constexpr size_t kInnStays = 70;   // nights spent at the inn
+inline constexpr size_t kSaves = 71;      // times the save stone was used
+inline constexpr size_t kInnAnswer = 72;  // the answer to "stay?" (1 yes, 2 no)
+inline constexpr size_t kMoneyLeft = 73;  // the money left after a night, as the inn says it
 }  // namespace market_counters
 
 // Where the market's characters stand (tiles) and where the player comes in (fine cells).
@@ -39,7 +42,13 @@ inline constexpr int32_t kHawkerX = 12, kHawkerY = 10;
 inline constexpr int32_t kStoneX = 15, kStoneY = 11;
 // Where the player stands in the town when coming back.
 inline constexpr int32_t kTownX = 78, kTownY = 10;
+// What a night at the inn costs.
+inline constexpr int32_t kInnPrice = 20;
 }  // namespace market
+
+// The innkeeper's talk: the price, a question, and on a yes with the money the night (INN),
+// paid and told; too little money or a no leaves everything as it was.
+std::string InnScript();
 
 // The town's north road leads to the market.
 void AddMarketDoor(MapPainter& town);

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/helpers/screen_layout_defaults.h"
+#include "tools/demo/demo_faces.h"
 #include "tools/demo/demo_palette.h"
 #include "tools/demo/skin_art.h"
 
@@ -12,35 +13,90 @@ namespace {
 
 using namespace colour;
 
-void Portrait(Canvas& c, int32_t ox, uint8_t clothes, uint8_t hair, uint8_t back, bool creature) {
-  c.Fill(ox, 0, 64, 64, back);
-  c.Frame(ox, 0, 64, 64, kOutline);
-  if (creature) {
-    c.Ellipse(ox + 32, 40, 24, 18, clothes);
-    c.Fill(ox + 22, 34, 5, 7, kOutline);
-    c.Fill(ox + 38, 34, 5, 7, kOutline);
+// What sets a speaker's portrait apart from another in the same clothes.
+enum class Mark { None, Creature, Headband, Helmet, Moustache, Cap, Headscarf };
+
+struct Portrait {
+  uint8_t clothes, hair, back;
+  Mark mark = Mark::None;
+};
+
+// One portrait on a 64 x 64 canvas.
+void DrawPortrait(Canvas& c, const Portrait& p) {
+  c.Fill(0, 0, 64, 64, p.back);
+  c.Frame(0, 0, 64, 64, kOutline);
+  if (p.mark == Mark::Creature) {
+    c.Ellipse(32, 40, 24, 18, p.clothes);
+    c.Fill(22, 34, 5, 7, kOutline);
+    c.Fill(38, 34, 5, 7, kOutline);
     return;
   }
-  c.Ellipse(ox + 32, 62, 24, 14, clothes);
-  c.Ellipse(ox + 32, 30, 17, 19, kSkin);
-  c.Ellipse(ox + 32, 15, 19, 9, hair);
-  c.Fill(ox + 23, 28, 4, 5, kOutline);
-  c.Fill(ox + 38, 28, 4, 5, kOutline);
-  c.Line(ox + 28, 41, ox + 36, 41, kSkinShade);
+  c.Ellipse(32, 62, 24, 14, p.clothes);
+  c.Ellipse(32, 30, 17, 19, kSkin);
+  c.Ellipse(32, 15, 19, 9, p.hair);
+  c.Fill(23, 28, 4, 5, kOutline);
+  c.Fill(38, 28, 4, 5, kOutline);
+  c.Line(28, 41, 36, 41, kSkinShade);
+  switch (p.mark) {
+    case Mark::Headband:  // and stern brows
+      c.Fill(14, 18, 36, 4, kGold);
+      c.Line(22, 24, 27, 26, kOutline);
+      c.Line(42, 24, 37, 26, kOutline);
+      break;
+    case Mark::Helmet:  // a steel cap over the brow with a red crest
+      c.Ellipse(32, 16, 21, 12, Grey(17));
+      c.Fill(11, 20, 42, 4, Grey(10));
+      c.Fill(29, 1, 6, 8, kRed);
+      break;
+    case Mark::Moustache:
+      c.Fill(25, 37, 14, 3, p.hair);
+      c.Fill(23, 38, 3, 3, p.hair);
+      c.Fill(38, 38, 3, 3, p.hair);
+      break;
+    case Mark::Cap:  // a peaked cap and a stubbled chin
+      c.Ellipse(32, 13, 18, 8, kWood);
+      c.Fill(14, 17, 30, 4, kWoodDark);
+      c.Speckle(22, 42, 20, 6, kSkinShade, 350, 7);
+      break;
+    case Mark::Headscarf:  // over the crown, knotted at the side, and a smile
+      c.Ellipse(32, 10, 19, 7, kRed);
+      c.Ellipse(52, 14, 4, 3, kRed);
+      c.Ellipse(56, 19, 3, 4, kRed);
+      c.Line(27, 40, 32, 43, kSkinShade);
+      c.Line(32, 43, 37, 40, kSkinShade);
+      break;
+    default:
+      break;
+  }
 }
 
 }  // namespace
 
 Canvas MakeFaces() {
-  Canvas c(8 * 64, 64, kKey);
-  Portrait(c, 0 * 64, kBlue, kHair, Cube(4, 4, 5), false);
-  Portrait(c, 1 * 64, Cube(2, 4, 1), Cube(4, 3, 1), Cube(4, 5, 4), false);
-  Portrait(c, 2 * 64, kPurple, kOutline, Cube(5, 4, 4), false);
-  Portrait(c, 3 * 64, Grey(12), Grey(6), Cube(4, 4, 4), false);
-  Portrait(c, 4 * 64, Cube(4, 4, 4), Grey(20), Cube(5, 5, 4), false);
-  Portrait(c, 5 * 64, kPink, kOrange, Cube(5, 4, 5), false);
-  Portrait(c, 6 * 64, Cube(1, 3, 5), kNavy, Cube(4, 5, 5), true);
-  Portrait(c, 7 * 64, Cube(2, 0, 2), kYellow, Cube(3, 3, 4), true);
+  // In the order of the face numbers; the clothes and hair are those of the speaker's sheet.
+  const Portrait portraits[face::kCount] = {
+      {kBlue, kHair, Cube(4, 4, 5)},                              // hero
+      {Cube(2, 4, 1), Cube(4, 3, 1), Cube(4, 5, 4)},              // traveller
+      {kPurple, kOutline, Cube(5, 4, 4)},                         // merchant
+      {Grey(12), Grey(6), Cube(4, 4, 4)},                         // guard
+      {Cube(4, 4, 4), Grey(20), Cube(5, 5, 4)},                   // elder
+      {kPink, kOrange, Cube(5, 4, 5)},                            // girl
+      {Cube(1, 3, 5), kNavy, Cube(4, 5, 5), Mark::Creature},      // slime
+      {Cube(2, 0, 2), kYellow, Cube(3, 3, 4), Mark::Creature},    // bat
+      {kDarkRed, kOutline, Cube(5, 4, 3), Mark::Headband},        // instructor
+      {Grey(12), Grey(6), Cube(3, 4, 5), Mark::Helmet},           // sentry
+      {kPurple, kOutline, Cube(4, 5, 5), Mark::Moustache},        // shopkeeper
+      {Cube(2, 4, 1), Cube(4, 3, 1), Cube(5, 5, 3), Mark::Cap},   // junk dealer
+      {Cube(4, 4, 4), Grey(20), Cube(5, 4, 3), Mark::Headscarf},  // innkeeper
+  };
+  constexpr int32_t kRows = (face::kCount + face::kPerRow - 1) / face::kPerRow;
+  Canvas c(face::kPerRow * 64, kRows * 64, kKey);
+  for (int i = 0; i < face::kCount; ++i) {
+    // Each on a tile of its own first: the shoulders run past the tile's bottom edge.
+    Canvas one(64, 64, kKey);
+    DrawPortrait(one, portraits[i]);
+    c.Paste(one, 0, 0, 64, 64, (i % face::kPerRow) * 64, (i / face::kPerRow) * 64);
+  }
   return c;
 }
 

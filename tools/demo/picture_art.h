@@ -5,7 +5,7 @@ namespace velna::demo {
 
 // The game folder's single pictures besides the tile sheets. Sizes follow the layouts the
 // runtime cuts them by; the pictures themselves are the demo's own.
-Canvas MakeFaces();         // faces.bmp: 64 x 64 portraits, 8 a row
+Canvas MakeFaces();         // faces.bmp: 64 x 64 portraits, 8 a row (demo_faces.h)
 Canvas MakeFaceSkin();      // faceskin.bmp: 7 expressions of 64 x 64 side by side
 Canvas MakeItemImages();    // itemimgs.bmp: 64 x 64 item pictures, 8 a row
 Canvas MakeItemIcons();     // itemicon.bmp: 16 x 16 icons, 6 a row

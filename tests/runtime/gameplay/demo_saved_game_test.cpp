@@ -62,6 +62,7 @@ struct Seen {
   int32_t money_after_shop = 0;
   std::vector<std::string> inventory_after_shop;
   int32_t vital_after_inn = 0;
+  int32_t money_after_inn = 0;
   bool saved = false;
   std::vector<uint8_t> saved_state;
   std::vector<uint8_t> state_after_load;
@@ -93,8 +94,10 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Driver& d, Seen& s) {
     if (!item.empty()) s.inventory_after_shop.push_back(item);
 
   g.PlayerRecords[0].Vital = 1;
+  d.answers = {1};  // a night's stay
   c.Calls.RunEvent(c, names::kInnTalk, {});
   s.vital_after_inn = g.PlayerRecords[0].Vital;
+  s.money_after_inn = g.Money;
 
   c.Calls.RunEvent(c, names::kSaveStone, {});
   s.saved = fs::ReadWholeFile(SaveSlotPath(c, 0)).has_value();
@@ -144,10 +147,11 @@ TEST(DemoSavedGame, ShopInnSaveAndLoadBack) {
   EXPECT_EQ(seen.money_after_shop, 100 - 20 - 25 + 12);
   EXPECT_EQ(seen.inventory_after_shop, std::vector<std::string>{"빨간 물약"});
   EXPECT_GT(seen.vital_after_inn, 1);
+  EXPECT_EQ(seen.money_after_inn, seen.money_after_shop - demo::market::kInnPrice);
   EXPECT_TRUE(seen.saved);
   EXPECT_TRUE(seen.changed);
   EXPECT_EQ(seen.map_after_load, "market.map");
-  EXPECT_EQ(seen.money_after_load, seen.money_after_shop);
+  EXPECT_EQ(seen.money_after_load, seen.money_after_inn);
   EXPECT_TRUE(seen.state_after_load == seen.saved_state) << "the loaded game is the saved one";
 
   EXPECT_EQ(fs::ReadWholeFile(SaveSlotPath(c, 1)), fs::ReadWholeFile(SaveSlotPath(c, 0)))

@@ -1,7 +1,8 @@
 // Talking to the demo's NPCs as a player does: walk up to one from any side, stop where it
 // blocks the way, let go of the arrow and press Space once. The town guard and the arena's
 // instructor answer that first press from each side and from every place along the side
-// where their bodies meet.
+// where their bodies meet. In battle mode, where Space strikes, the field's traveller and
+// sentry answer a player who walks into them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -127,9 +128,9 @@ struct Talker : testing::DemoFighter {
         if (heard == heard_before)
           unanswered.push_back(std::string(a.side) + " " + std::to_string(a.offset) + " at (" +
                                std::to_string(Me().X()) + ", " + std::to_string(Me().Y()) + ")");
-        // The instructor's first talk puts the arena in battle, where Space strikes (examining
-        // is for times of peace), and sends the knight after the player: peace again, for the
-        // next approach.
+        // Should a talk have put the arena in battle, where Space strikes (examining is for
+        // times of peace), and sent the knight after the player: peace again, for the next
+        // approach.
         SetBattleMode(c, false);
         for (size_t i = 8; i < c.Engine.Characters.size(); ++i) {
           clsCharacters* other = c.Engine.Characters[i].get();
@@ -195,6 +196,56 @@ TEST(DemoTalk, SpaceFacingANeighbourTalksOnTheFirstPressFromEverySide) {
     ASSERT_LT(k.slot, c.Engine.Characters.size());
     EXPECT_EQ(c.Engine.Characters[k.slot]->Name(), k.slot == 9 ? "경비병" : demo::fight_names::kInstructor);
     EXPECT_EQ(t.unanswered, std::vector<std::string>{});
+  }
+}
+
+// Trained and in the field, the player walks at each of the two from the north, holding the
+// arrow until the walk stops; the touch alone must bring out the words.
+TEST(DemoTalk, InBattleWalkingIntoTheTravellerOrTheSentryTalks) {
+  for (const char* who : {"나그네", "초병"}) {
+    SCOPED_TRACE(who);
+    testing::DemoHarness h(5);
+    ASSERT_TRUE(h.made);
+    RuntimeContext& c = *h.ctx;
+    testing::DemoFighter me(h, c);
+    int frames = 0, heard = 0, walked = 0;
+    bool battle = false;
+    size_t slot = 0;
+    c.Calls.RunEvent = [&, run = c.Calls.RunEvent](RuntimeContext& x, const std::string& e, const RunEventArgs& a) {
+      if (e == who) ++heard;
+      return run(x, e, a);
+    };
+    c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+      render(x, skip);
+      const bool box = x.Ui.ConvMsgShown || x.Ui.DescriptShown;
+      me.Hold(kSkip, box);
+      if (++frames == 10) {
+        x.Game.GlobalCounters[demo::fight_counters::kFightBegun] = "1";
+        x.Calls.RunEvent(x, "들판으로", RunEventArgs{});
+        battle = x.Game.BattleMode;
+        for (size_t i = 8; i < x.Engine.Characters.size(); ++i) {
+          clsCharacters* n = x.Engine.Characters[i].get();
+          if (n && n->Name() == who) slot = i;
+          // The slimes stay where they are: the walk is the test, not a fight.
+          if (n && n->MoveType() == 3) n->MoveType(0);
+        }
+        if (slot == 0) return;
+        const clsCharacters& npc = *x.Engine.Characters[slot];
+        clsCharacters& p = me.Me();
+        p.X(npc.X());
+        p.Y(npc.Y() - p.HeightArea() - kGap);
+        p.ResetMyPos(false, false);
+      }
+      if (frames <= 10 || box) return;
+      me.Hold(b::kSouth, heard == 0);
+      if (heard == 0) ++walked;
+      if (heard > 0 || walked > 200) x.Run.QuitRequested = true;
+    };
+    EXPECT_EQ(h.Run("/W"), 0);
+    EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+    EXPECT_TRUE(battle) << "trained, the field is fought in";
+    ASSERT_NE(slot, 0u) << who << " stands in the field";
+    EXPECT_GT(heard, 0) << "no word after " << walked << " frames of walking";
   }
 }
 

@@ -1,9 +1,11 @@
 // The demo game with the town's introduction, played headless: a player at the keys reads
 // and closes each box, asks the elder about the field, waits out the narration and the key
-// wait, and types a name, which the elder then speaks.
+// wait, and types a name, which the elder then speaks. The key wait shows what it waits for:
+// the arrow keys the player tries first do not end it, the keys its notice names do.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/input/vk_codes.h"
 #include "runtime/core/runtime_calls.h"
@@ -21,7 +23,9 @@ struct Player {
   explicit Player(testing::RuntimeHarness& harness) : h(harness) {}
   testing::RuntimeHarness& h;
   int64_t busy_until = 0;
-  std::string notice;
+  std::vector<std::string> notices;  // each once, in the order shown
+  std::string wait_notice;           // what the screen said during the key wait
+  int arrows_in_wait = 0;
 
   void Press(int vk) {
     const int64_t now = h.clock.Peek();
@@ -36,7 +40,9 @@ struct Player {
   }
 
   void Act(RuntimeContext& c) {
-    if (c.Ui.BalloonShown) notice = c.Widgets.BalloonLabel.Caption();
+    const std::string shown = c.Ui.BalloonShown && c.Widgets.BalloonLabel.Visible() ? c.Widgets.BalloonLabel.Caption() : "";
+    if (!shown.empty() && (notices.empty() || notices.back() != shown)) notices.push_back(shown);
+    if (c.Ui.KeyWaitActive) wait_notice = shown;
     if (h.clock.Peek() < busy_until) return;
     const auto& keys = c.Resources.KeyCodes;
     const InterfaceState& ui = c.Ui;
@@ -50,6 +56,9 @@ struct Player {
       Press(keys[ui.MenuSelected < 2 ? kChoiceDown : binding::kConfirm]);
     } else if ((ui.ConvMsgShown || ui.DescriptShown) && typed) {
       Press(keys[binding::kCloseMessage1]);
+    } else if (ui.KeyWaitActive && arrows_in_wait < 2) {
+      // A new player tries to walk first.
+      Press(arrows_in_wait++ ? input::vk::Left : input::vk::Up);
     } else if (ui.KeyWaitActive) {
       Press(keys[binding::kCloseMessage2]);
     }
@@ -80,7 +89,16 @@ TEST(DemoIntroduction, TheTownWelcomesThePlayerOnceAndLearnsItsName) {
   const auto& counters = ctx.Game.GlobalCounters;
   EXPECT_EQ(counters[demo::introduction::kSeen], "1");
   EXPECT_EQ(counters[demo::introduction::kChoice], "2") << "asked about the field";
-  EXPECT_EQ(player.notice, "동쪽 들판에는 슬라임이 나타납니다. 먼저 서쪽 훈련장에서 싸우는 법을 배우세요");
+  ASSERT_FALSE(player.notices.empty());
+  EXPECT_EQ(player.notices.front(), "동쪽 들판에는 슬라임이 나타납니다. 먼저 서쪽 훈련장에서 싸우는 법을 배우세요");
+  // The key wait outlasted the arrows under a notice naming the keys that end it.
+  EXPECT_EQ(player.arrows_in_wait, 2);
+  EXPECT_EQ(ctx.Resources.KeyCodes[binding::kCloseMessage1], input::vk::Return);
+  EXPECT_EQ(ctx.Resources.KeyCodes[binding::kCloseMessage2], input::vk::Space);
+  EXPECT_NE(player.wait_notice.find("Enter"), std::string::npos) << player.wait_notice;
+  EXPECT_NE(player.wait_notice.find("스페이스 바"), std::string::npos) << player.wait_notice;
+  // Once the player can walk, the last notice says so.
+  EXPECT_NE(player.notices.back().find("방향키"), std::string::npos) << player.notices.back();
   EXPECT_EQ(ctx.Game.PlayerRecords[0].Name, "용사");
   EXPECT_EQ(last_words, "반갑네, 용사. 편히 쉬다 가게나.");
   EXPECT_GT(h.audio.Effects().size(), 0u);

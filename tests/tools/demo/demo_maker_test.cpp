@@ -64,6 +64,17 @@ struct DemoFolder : ::testing::Test {
     EXPECT_TRUE(ReadMapObjectPart(file, part, &error)) << error;
     return part;
   }
+  // The public events and every map's own.
+  static std::vector<EventRecord> AllEvents() {
+    PublicEventTable events;
+    EXPECT_TRUE(LoadPublicEvents(Game(), events));
+    std::vector<EventRecord> all = events.PublicEvents;
+    for (const std::string& name : Maps()) {
+      const MapObjectPart m = Objects(name);
+      all.insert(all.end(), m.LocalEvents.begin(), m.LocalEvents.end());
+    }
+    return all;
+  }
   static TempDir* dir;
 };
 TempDir* DemoFolder::dir = nullptr;
@@ -224,15 +235,7 @@ TEST_F(DemoFolder, EveryFileThePlayerNeedsIsWhereTheGameDiskPacksIt) {
 }
 
 TEST_F(DemoFolder, EveryScriptPassesTheValidator) {
-  std::vector<EventRecord> all;
-  PublicEventTable events;
-  ASSERT_TRUE(LoadPublicEvents(Game(), events));
-  all = events.PublicEvents;
-  for (const std::string& name : Maps()) {
-    const MapObjectPart m = Objects(name);
-    all.insert(all.end(), m.LocalEvents.begin(), m.LocalEvents.end());
-  }
-  for (EventRecord& e : all) {
+  for (EventRecord& e : AllEvents()) {
     // SETWALL runs in the runtime although the editor's checks refuse it (the south gate
     // opens with it): its lines are left out.
     for (size_t at = e.Script.find("SETWALL "); at != std::string::npos; at = e.Script.find("SETWALL ", at))
@@ -274,6 +277,42 @@ TEST_F(DemoFolder, TheTrainingGroundsFiguresAndTheLentBodyHaveLooksOfTheirOwn) {
     const auto [at, fresh] = drawn.emplace(dir->Read("chars/" + sheet), sheet);
     EXPECT_TRUE(fresh) << sheet << " is drawn as " << at->second;
   }
+}
+
+// Every speaker talks with one face, and no two speakers share a face or a picture: each
+// face number names a drawn tile of the face sheet (the sheet's first tile is face 1).
+TEST_F(DemoFolder, EverySpeakerHasAFaceOfItsOwn) {
+  std::map<std::string, std::set<int>> faces;  // speaker -> the face numbers it talks with
+  for (const EventRecord& e : AllEvents()) {
+    for (size_t at = e.Script.find("CONVMSG "); at != std::string::npos; at = e.Script.find("CONVMSG ", at + 1)) {
+      const std::string line = e.Script.substr(at, e.Script.find("\r\n", at) - at);
+      const size_t open = line.find("\"["), close = line.find("] //");
+      ASSERT_TRUE(open != std::string::npos && close != std::string::npos) << e.Name << ": " << line;
+      faces[line.substr(open + 2, close - open - 2)].insert(std::stoi(line.substr(8)));
+    }
+  }
+  gfx::Bmp8 sheet;
+  ASSERT_EQ(gfx::ReadBmp8(dir->Read("faces.bmp"), sheet), gfx::BmpError::None);
+  const int32_t per_row = sheet.width / 64, tiles = per_row * (sheet.height / 64);
+  std::map<std::vector<uint8_t>, std::string> drawn;  // a tile's pixels -> its speaker
+  std::map<int, std::string> owners;
+  for (const auto& [who, numbers] : faces) {
+    ASSERT_EQ(numbers.size(), 1u) << who << " talks with more than one face";
+    const int n = *numbers.begin();
+    ASSERT_TRUE(n >= 1 && n <= tiles) << who << ": face " << n;
+    const auto [owner, fresh] = owners.emplace(n, who);
+    EXPECT_TRUE(fresh) << who << " has the face of " << owner->second;
+    std::vector<uint8_t> tile;
+    const int32_t x0 = (n - 1) % per_row * 64, y0 = (n - 1) / per_row * 64;
+    for (int32_t y = y0; y < y0 + 64; ++y) {
+      const auto row = sheet.bottom_up.begin() + (sheet.height - 1 - y) * sheet.width + x0;
+      tile.insert(tile.end(), row, row + 64);
+    }
+    EXPECT_NE(std::count(tile.begin(), tile.end(), tile.front()), 64 * 64) << who << ": face " << n << " is blank";
+    const auto [same, new_picture] = drawn.emplace(tile, who);
+    EXPECT_TRUE(new_picture) << who << " looks like " << same->second;
+  }
+  for (const char* who : {"촌장", "교관", "경비병", "고물상", "여관 주인"}) EXPECT_TRUE(faces.count(who)) << who;
 }
 
 // The editor keeps the map and events files it replaces or deletes in these folders.

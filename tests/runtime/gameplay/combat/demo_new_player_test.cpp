@@ -1,11 +1,11 @@
 // The demo as a new player meets it, headless on the fake clock: a new game in the town, and
 // then only what the game says. The elder sends the player to the training ground; its
 // instructor says how to take the sword in hand and how to strike; the player does just
-// that with the keys named, walks on to the field, where battle mode is now on, beats a
-// slime and takes its money and experience. Told in full, the story goes on: the player
-// tells the instructor they are ready, beats the scarecrows, then after the slime walks
+// that with the keys named, tells the instructor they are ready, walks on to the field,
+// where battle mode is now on, beats a slime and takes its money and experience. Told in
+// full, the story goes on: the player beats the scarecrows first, then after the slime walks
 // through the cave, battle mode still on, to the chest, takes its key home and walks into
-// the locked door. Roads are taken by running the event of the location at their end, as
+// the locked door. A player who answers "not yet" finds the field and the cave at peace. Roads are taken by running the event of the location at their end, as
 // stepping on it does; everything else is walked and pressed with the keys.
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ constexpr int32_t kDoorX = 28, kDoorBelowY = 28;
 
 enum class Step {
   Elder, ToArena, Walk, Talk, OpenBag, Pick, Equip, CloseBag, Ready, Train, ToTown, ToField, Fight,
-  ToCave, Chest, Home, Door, Done
+  Chest, Home, Door, Done
 };
 
 struct NewPlayer : testing::DemoFighter {
@@ -106,10 +106,10 @@ struct NewPlayer : testing::DemoFighter {
       said_at_the_end = c.Widgets.RevealText;
       for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast}) Hold(b, false);
     }
-    // Asked whether ready: the first answer, yes.
+    // Asked whether ready: the player's answer.
     if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
       if (--cooldown > 0) return;
-      Tap(c.Ui.MenuSelected == 1 ? kConfirm : kChoiceDown);
+      Tap(c.Ui.MenuSelected == answer ? kConfirm : kChoiceDown);
       cooldown = 3;
       return;
     }
@@ -171,17 +171,19 @@ struct NewPlayer : testing::DemoFighter {
           sword_in_hand = p.Equipment[0];
           knight_still_while_equipping = c.Engine.Characters[kScarecrowSlots[0]]->MoveType() == 0;
           battle_while_equipping = c.Game.BattleMode;
-          step = story ? Step::Ready : Step::ToTown;
+          step = Step::Ready;
         }
         break;
       case Step::Ready:
         // As the instructor said: talk again once the sword is in hand, and say so.
         Hold(binding::kListDown, false);
         if (!Said("준비가 되면 다시 말을 걸게")) return;
-        if (c.Game.GlobalCounters[demo::fight_counters::kFightBegun] == "1") {
+        if (c.Game.GlobalCounters[demo::fight_counters::kFightBegun] == "1" ||
+            c.Game.GlobalCounters[demo::fight_counters::kReadyAnswer] == "2") {
           // The key that closed the last box comes up: the game takes keys again.
           Tap(kSkip);
-          step = Step::Train;
+          battle_after_answer = c.Game.BattleMode;
+          step = story ? Step::Train : Step::ToTown;
         } else {
           Tap(kExamine);
         }
@@ -204,6 +206,14 @@ struct NewPlayer : testing::DemoFighter {
         kills_before_field = p.Kills;
         battle_in_field = c.Game.BattleMode;
         slime_chases = c.Engine.Characters[kSlimeSlots[0]]->MoveType() == 3;
+        for (size_t slot : kSlimeSlots) field_moves.push_back(c.Engine.Characters[slot]->MoveType());
+        if (answer == 2) {
+          field_notice = c.Widgets.BalloonLabel.Caption();
+          Take("동굴로", Step::Done);
+          battle_in_cave = c.Game.BattleMode;
+          for (size_t slot : kBatSlots) cave_moves.push_back(c.Engine.Characters[slot]->MoveType());
+          End();
+        }
         break;
       case Step::Fight:
         if (!Said("스페이스 바를 누르면 공격")) return;
@@ -245,6 +255,11 @@ struct NewPlayer : testing::DemoFighter {
   bool slime_chases = false;
   // The whole story: training, the field, the cave's chest and the locked house.
   bool story = false;
+  // The answer to "ready?": 1 yes, 2 not yet (then the field and the cave are visited, no more).
+  int16_t answer = 1;
+  bool battle_after_answer = false;
+  std::vector<int> field_moves, cave_moves;
+  std::string field_notice;
   bool knight_still_while_equipping = false, battle_while_equipping = true;
   int32_t trained_level = 0, kills_before_field = 0, money_before_door = 0;
   bool battle_in_cave = false, battle_at_chest = false;
@@ -276,6 +291,34 @@ TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
   EXPECT_EQ(p.Kills, 1);
   EXPECT_EQ(c.Game.Money, player.money_before + 5) << "the slime's money";
   EXPECT_NE(p.ExpRemaining, player.experience_before) << "and its experience";
+}
+
+// Taught but not ready: "아직입니다" keeps the arena, the field and the cave at peace; their
+// monsters wander instead of chasing, and the field says whom to see.
+TEST(DemoNewPlayer, NotYetReadyMeetsNoHostileMonsters) {
+  testing::DemoHarness h(5);
+  ASSERT_TRUE(h.made);
+  RuntimeContext& c = *h.ctx;
+  NewPlayer player(h, c);
+  player.answer = 2;
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    player.Frame();
+    if (player.frames >= kFrameLimit) x.Run.QuitRequested = true;
+  };
+  EXPECT_EQ(h.Run("/W"), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(player.step, Step::Done) << ::testing::PrintToString(player.said);
+
+  EXPECT_EQ(c.Game.GlobalCounters[demo::fight_counters::kReadyAnswer], "2");
+  EXPECT_NE(c.Game.GlobalCounters[demo::fight_counters::kFightBegun], "1");
+  EXPECT_FALSE(player.battle_after_answer);
+  EXPECT_FALSE(player.battle_in_field);
+  EXPECT_EQ(player.field_moves, (std::vector<int>{2, 2})) << "the slimes wander";
+  EXPECT_NE(player.field_notice.find("교관"), std::string::npos) << player.field_notice;
+  EXPECT_EQ(c.Map.CurrentMapName, "cave.map");
+  EXPECT_FALSE(player.battle_in_cave);
+  EXPECT_EQ(player.cave_moves, (std::vector<int>{2, 2, 2})) << "the bats wander";
 }
 
 TEST(DemoNewPlayer, TrainsThenOpensTheCaveChestInBattleAndTakesItsKeyToTheLockedHouse) {
