@@ -137,7 +137,7 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
 
   const std::optional<uint64_t> size = ParseSize(SizeText);
   if (!size) return RefuseDownload(ctx, "a file size is not a number"), false;
-  if (*size > kMaxReceivedFile) return RefuseDownload(ctx, "a file is larger than 64 MiB"), false;
+  if (*size > fs::kMaxGameFileBytes) return RefuseDownload(ctx, "a file is larger than 64 MiB"), false;
   if (r.TotalBytes + *size > kMaxReceivedTotal) return RefuseDownload(ctx, "the game is larger than 1 GiB"), false;
   if (r.FileCount + 1 > kMaxReceivedFiles) return RefuseDownload(ctx, "the game has more than 10000 files"), false;
   if (Header.size() <= kStampLength || !IsValidStamp(Header.substr(0, kStampLength)))

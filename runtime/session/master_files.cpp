@@ -79,7 +79,7 @@ Fit FitOf(const std::filesystem::directory_entry& e) {
   if (!CarriedName(name)) return Fit::NoFrame;
   const uint64_t size = e.file_size(ec);
   if (ec) return Fit::NotAFile;
-  return size <= kMaxReceivedFile ? Fit::Send : Fit::TooLarge;
+  return size <= fs::kMaxGameFileBytes ? Fit::Send : Fit::TooLarge;
 }
 
 bool Sendable(const std::filesystem::directory_entry& e) { return FitOf(e) == Fit::Send; }
