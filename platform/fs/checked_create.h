@@ -19,8 +19,8 @@ namespace velna::fs {
 FileHandle OpenFolder(const std::filesystem::path& path);
 
 // The folder `name` inside the folder `dir`, made first when `make` and it is missing. A link
-// there is never followed: the handle is not open, errno ELOOP or ENOTDIR (no folder), or
-// the error of making it.
+// there is never followed: the handle is not open, errno ENOTDIR or ELOOP (a link or no
+// folder), or the error of making it.
 FileHandle OpenSubfolder(int dir, const std::string& name, bool make);
 
 // Makes `name` in the folder `dir` anew for writing, exclusively: whatever stands there
