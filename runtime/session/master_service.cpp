@@ -100,8 +100,8 @@ void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
 void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   j.Source = fs::FileHandle();
   // A file that is no longer the one listed is left out; the joiner never hears of it.
-  do ++j.Next;
-  while (j.Next < j.Files.size() && !OpenFileToSend(ctx, j));
+  ++j.Next;
+  while (j.Next < j.Files.size() && !OpenFileToSend(ctx, j)) ++j.Next;
   if (j.Next < j.Files.size()) return SendHeader(ctx, j);
   if (j.Player == 0) {
     j.step = Step::WaitTurn;

@@ -51,7 +51,13 @@ bool WaitedOnFifo(const std::filesystem::path& fifo, const std::function<void()>
     }
     for (int fd : held) ::close(fd);
   });
-  work();
+  try {
+    work();
+  } catch (...) {
+    done = true;
+    watcher.join();
+    throw;
+  }
   done = true;
   watcher.join();
   return waited;
