@@ -13,6 +13,7 @@
 
 #include "editor/distribution/map_sheets.h"
 #include "editor/distribution/shipped_runtime.h"
+#include "editor/distribution/staged_copy.h"
 #include "editor/shell/editor_context.h"
 #include "install/common/install_limits.h"
 #include "install/common/system_paths.h"
@@ -69,32 +70,16 @@ std::optional<std::string> WindowsForm(const sfs::path& p) {
   return text::FromCp949(out);
 }
 
-bool IsOrdinaryFile(const sfs::path& p) {
-  std::error_code ec;
-  return sfs::symlink_status(p, ec).type() == sfs::file_type::regular;
-}
-
-bool CopyOne(const sfs::path& from, const sfs::path& to, std::string& error) {
-  std::error_code ec;
-  sfs::copy_file(from, to, sfs::copy_options::overwrite_existing, ec);
-  if (!ec) {
-    // The setup keeps each file's own time.
-    const auto when = sfs::last_write_time(from, ec);
-    if (!ec) sfs::last_write_time(to, when, ec);
-    return true;
-  }
-  error = from.string() + "\r\n" + ec.message();
-  return false;
-}
-
-// A game file by its name, found without regard to case; nullopt when the game has none.
-std::optional<sfs::path> GameFile(EditorContext& ctx, const char* name) {
+// A game file by its name, found without regard to case; nullopt when the game has none or
+// it is no regular file. Each file is chosen when it is checked and copied only while it is
+// still that file: nothing is copied through a link or waits on a FIFO put in its place.
+std::optional<StagedSource> GameFile(EditorContext& ctx, const char* name) {
   auto found = ctx.Game().Find(name);
-  if (!found || !IsOrdinaryFile(*found)) return std::nullopt;
-  return found;
+  if (!found) return std::nullopt;
+  return ChooseStaged(*found);
 }
 
-bool StageGame(EditorContext& ctx, const sfs::path& stage, const sfs::path& runtime, const std::string& name,
+bool StageGame(EditorContext& ctx, const sfs::path& stage, const StagedSource& runtime, const std::string& name,
                const std::vector<sfs::path>& sheets, std::string& error) {
   std::error_code ec;
   for (const char* folder : kStagedFolders) {
@@ -108,24 +93,31 @@ bool StageGame(EditorContext& ctx, const sfs::path& stage, const sfs::path& runt
       return false;
   }
   for (const char* file : kStagedPictures)
-    if (auto source = GameFile(ctx, file); source && !CopyOne(*source, stage / file, error)) return false;
+    if (auto source = GameFile(ctx, file); source && !CopyStaged(*source, stage / file, error)) return false;
   // The tile sheets the maps name, under their own spelling: the runtime finds them so.
   for (const auto& sheet : sheets) {
     const std::string n = sheet.filename().string();
-    if (!IsStagedName(n) && !CopyOne(sheet, stage / n, error)) return false;
+    if (IsStagedName(n)) continue;
+    const auto source = ChooseStagedThroughLinks(sheet);
+    if (!source) {
+      error = sheet.string() + "\r\nno regular file";
+      return false;
+    }
+    if (!CopyStaged(*source, stage / n, error)) return false;
   }
   // The player gets the runtime without its debug information.
   if (!CopyShippedRuntime(runtime, stage / name, error)) return false;
   for (const char* file : kStagedData)
-    if (auto source = GameFile(ctx, file); source && !CopyOne(*source, stage / file, error)) return false;
-  std::vector<sfs::path> texts;
+    if (auto source = GameFile(ctx, file); source && !CopyStaged(*source, stage / file, error)) return false;
+  std::vector<StagedSource> texts;
   for (const auto& e : sfs::directory_iterator(ctx.EditorFolder(), ec)) {
     const std::string n = e.path().filename().string();
-    if (n.front() != '.' && EndsWithNoCase(n, ".txt") && IsOrdinaryFile(e.path())) texts.push_back(e.path());
+    if (n.front() == '.' || !EndsWithNoCase(n, ".txt")) continue;
+    if (auto text = ChooseStaged(e.path())) texts.push_back(std::move(*text));
   }
-  std::sort(texts.begin(), texts.end());
+  std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.Path < b.Path; });
   for (const auto& t : texts)
-    if (!CopyOne(t, stage / t.filename(), error)) return false;
+    if (!CopyStaged(t, stage / t.Path.filename(), error)) return false;
   return true;
 }
 
@@ -163,18 +155,19 @@ std::string PackagerIniText(const MakeDiskRequest& request) {
 
 bool CopyFolderFiles(const sfs::path& from, const sfs::path& to, std::string& error) {
   std::error_code ec;
-  std::vector<sfs::path> files;
+  std::vector<StagedSource> files;
   for (const auto& e : sfs::directory_iterator(from, ec)) {
     const std::string n = e.path().filename().string();
-    if (n.front() != '.' && IsOrdinaryFile(e.path())) files.push_back(e.path());
+    if (n.front() == '.') continue;
+    if (auto file = ChooseStaged(e.path())) files.push_back(std::move(*file));
   }
   if (ec) {
     error = from.string() + "\r\n" + ec.message();
     return false;
   }
-  std::sort(files.begin(), files.end());
+  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.Path < b.Path; });
   for (const auto& f : files)
-    if (!CopyOne(f, to / f.filename(), error)) return false;
+    if (!CopyStaged(f, to / f.Path.filename(), error)) return false;
   return true;
 }
 
@@ -204,8 +197,9 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
     return false;
   }
   // The runtime is the editor's neighbour, often a link to where it was built.
-  const auto runtime = fs::FindEntryNoCase(ctx.EditorFolder(), kRuntimeName);
-  if (!runtime || !sfs::is_regular_file(*runtime, ec)) {
+  const auto runtime_path = fs::FindEntryNoCase(ctx.EditorFolder(), kRuntimeName);
+  const auto runtime = runtime_path ? ChooseStagedThroughLinks(*runtime_path) : std::nullopt;
+  if (!runtime) {
     Warn(ctx, "게임 실행 파일을 찾을 수 없습니다.\r\n\r\n" + (ctx.EditorFolder() / kRuntimeName).string());
     return false;
   }

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace velna::editor {
@@ -43,30 +41,13 @@ size_t LoadedLength(std::vector<char>& data) {
 
 }  // namespace
 
-bool CopyShippedRuntime(const sfs::path& from, const sfs::path& to, std::string& error) {
-  std::ifstream in(from, std::ios::binary);
+bool CopyShippedRuntime(const StagedSource& from, const sfs::path& to, std::string& error) {
   std::vector<char> data;
-  if (in) data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) {
-    error = from.string() + "\r\n읽을 수 없습니다.";
-    return false;
-  }
+  StagedMode mode;
+  if (!ReadStaged(from, data, mode, error)) return false;
   size_t length = LoadedLength(data);
   if (length == 0) length = data.size();
-  {
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), static_cast<std::streamsize>(length));
-    out.close();
-    if (!out) {
-      error = to.string() + "\r\n쓸 수 없습니다.";
-      return false;
-    }
-  }
-  std::error_code ec;
-  sfs::permissions(to, sfs::status(from, ec).permissions(), ec);
-  const auto when = sfs::last_write_time(from, ec);
-  if (!ec) sfs::last_write_time(to, when, ec);
-  return true;
+  return WriteStaged(to, std::span(data).first(length), mode, error);
 }
 
 }  // namespace velna::editor

@@ -2,11 +2,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace velna::audio {
 
 // Handle of a loaded sound effect; -1 is none.
 using EffectId = int32_t;
+
+// A sound file's bytes as they were read (platform/audio/sound_file.h), and the file they came
+// from, for messages and logs: the device decodes what it is handed and never opens a file.
+struct SoundFile {
+  std::filesystem::path Path;
+  std::vector<uint8_t> Bytes;
+};
 
 // The master volume's range, 0..kVolumeMax: a 16-bit control, as the runtime's volume
 // arithmetic expects.
@@ -14,7 +22,7 @@ inline constexpr int32_t kVolumeMax = 65535;
 
 // The sound paths a runtime needs: effects loaded once and played by handle, one music
 // stream (MIDI) and one MP3 stream that can sound beside it, and the application's master
-// volume. Paths are already resolved; nothing here builds a command from a file name.
+// volume. Files are read by the caller; nothing here opens one or builds a command from a name.
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
@@ -22,15 +30,16 @@ class AudioDevice {
   // False when the device cannot be opened (no sound system).
   virtual bool Open() = 0;
 
-  // Loads a WAV file; -1 with `error` set when it cannot be read.
-  virtual EffectId LoadEffect(const std::filesystem::path& wav, std::string& error) = 0;
+  // Loads a WAV file; -1 with `error` set when it cannot be decoded.
+  virtual EffectId LoadEffect(const SoundFile& wav, std::string& error) = 0;
   // Stops, rewinds and plays the effect; with `loop` it repeats until stopped.
   virtual void PlayEffect(EffectId id, bool loop) = 0;
   virtual void StopEffect(EffectId id) = 0;
   virtual bool EffectPlaying(EffectId id) = 0;
 
-  // Music stream (MIDI). Starting replaces what plays. False when it cannot be played.
-  virtual bool PlayMusic(const std::filesystem::path& file) = 0;
+  // Music stream (MIDI), kept while it plays. Starting replaces what plays. False when it
+  // cannot be played.
+  virtual bool PlayMusic(SoundFile file) = 0;
   virtual void StopMusic() = 0;
   // True once after the music reached its end since the last call (the runtime restarts it);
   // stopping or replacing it is no end.
@@ -39,7 +48,9 @@ class AudioDevice {
   virtual void RewindMusic() = 0;
 
   // MP3 stream, on a channel of its own so it sounds beside the music.
-  virtual bool PlayMp3(const std::filesystem::path& file) = 0;
+  virtual bool PlayMp3(const SoundFile& file) = 0;
+  // Plays the current MP3 again from its start (after it ended); nothing when none.
+  virtual void RewindMp3() = 0;
   virtual void StopMp3() = 0;
   // True once after the MP3 reached its end since the last call; stopping it is no end.
   virtual bool TakeMp3Ended() = 0;

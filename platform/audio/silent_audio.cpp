@@ -35,17 +35,17 @@ bool SilentAudio::Open() {
   return open_;
 }
 
-EffectId SilentAudio::LoadEffect(const std::filesystem::path& wav, std::string& error) {
-  log_.push_back("LoadEffect " + wav.string());
+EffectId SilentAudio::LoadEffect(const SoundFile& wav, std::string& error) {
+  log_.push_back("LoadEffect " + wav.Path.string());
   if (!open_) {
     error = "the sound device is not open";
     return -1;
   }
-  if (Fails(wav)) {
-    error = "cannot read " + wav.string();
+  if (Fails(wav.Path)) {
+    error = "cannot read " + wav.Path.string();
     return -1;
   }
-  effects_.push_back({wav, false, false, 0});
+  effects_.push_back({wav.Path, false, false, 0});
   return static_cast<EffectId>(effects_.size() - 1);
 }
 
@@ -71,13 +71,15 @@ bool SilentAudio::EffectPlaying(EffectId id) {
   return e && e->playing;
 }
 
-bool SilentAudio::PlayMusic(const std::filesystem::path& file) {
-  log_.push_back("PlayMusic " + file.string());
+bool SilentAudio::PlayMusic(SoundFile file) {
+  log_.push_back("PlayMusic " + file.Path.string());
   music_playing_ = false;
   music_ended_ = false;
   music_.clear();
-  if (!open_ || Fails(file)) return false;
-  music_ = file;
+  music_bytes_.clear();
+  if (!open_ || Fails(file.Path)) return false;
+  music_ = file.Path;
+  music_bytes_ = std::move(file.Bytes);
   music_playing_ = true;
   ++music_starts_;
   return true;
@@ -88,6 +90,7 @@ void SilentAudio::StopMusic() {
   music_playing_ = false;
   music_ended_ = false;
   music_.clear();
+  music_bytes_.clear();
 }
 
 bool SilentAudio::TakeMusicEnded() {
@@ -104,16 +107,24 @@ void SilentAudio::RewindMusic() {
   ++music_starts_;
 }
 
-bool SilentAudio::PlayMp3(const std::filesystem::path& file) {
-  log_.push_back("PlayMp3 " + file.string());
+bool SilentAudio::PlayMp3(const SoundFile& file) {
+  log_.push_back("PlayMp3 " + file.Path.string());
   mp3_playing_ = false;
   mp3_ended_ = false;
   mp3_.clear();
-  if (!open_ || Fails(file)) return false;
-  mp3_ = file;
+  if (!open_ || Fails(file.Path)) return false;
+  mp3_ = file.Path;
   mp3_playing_ = true;
   ++mp3_starts_;
   return true;
+}
+
+void SilentAudio::RewindMp3() {
+  log_.push_back("RewindMp3");
+  if (mp3_.empty()) return;
+  mp3_playing_ = true;
+  mp3_ended_ = false;
+  ++mp3_starts_;
 }
 
 void SilentAudio::StopMp3() {

@@ -23,7 +23,7 @@ class SilentAudio final : public AudioDevice {
 
   // What the test controls.
   void FailOpen(bool fail) { fail_open_ = fail; }
-  // Loading this exact path (as an effect, music or MP3) fails.
+  // Loading a file of this exact path (as an effect, music or MP3) fails.
   void FailFile(const std::filesystem::path& file) { failing_.insert(file); }
   void RefuseVolume(bool refuse) { refuse_volume_ = refuse; }
   // The music or MP3 reached its end: it stops, and the next Take…Ended reports it.
@@ -38,6 +38,8 @@ class SilentAudio final : public AudioDevice {
   // The file playing on the music stream / the MP3 stream; empty when none.
   const std::filesystem::path& Music() const { return music_playing_ ? music_ : kNone; }
   const std::filesystem::path& Mp3() const { return mp3_playing_ ? mp3_ : kNone; }
+  // The bytes the music playing was handed.
+  const std::vector<uint8_t>& MusicBytes() const { return music_bytes_; }
   int MusicStarts() const { return music_starts_; }
   int Mp3Starts() const { return mp3_starts_; }
   // The values that SetVolume accepted, in order.
@@ -46,15 +48,16 @@ class SilentAudio final : public AudioDevice {
   void ClearLog() { log_.clear(); }
 
   bool Open() override;
-  EffectId LoadEffect(const std::filesystem::path& wav, std::string& error) override;
+  EffectId LoadEffect(const SoundFile& wav, std::string& error) override;
   void PlayEffect(EffectId id, bool loop) override;
   void StopEffect(EffectId id) override;
   bool EffectPlaying(EffectId id) override;
-  bool PlayMusic(const std::filesystem::path& file) override;
+  bool PlayMusic(SoundFile file) override;
   void StopMusic() override;
   bool TakeMusicEnded() override;
   void RewindMusic() override;
-  bool PlayMp3(const std::filesystem::path& file) override;
+  bool PlayMp3(const SoundFile& file) override;
+  void RewindMp3() override;
   void StopMp3() override;
   bool TakeMp3Ended() override;
   int32_t VolumeMax() const override { return kVolumeMax; }
@@ -75,6 +78,7 @@ class SilentAudio final : public AudioDevice {
   bool open_ = false;
   std::vector<Effect> effects_;
   std::filesystem::path music_;
+  std::vector<uint8_t> music_bytes_;
   bool music_playing_ = false;
   bool music_ended_ = false;
   int music_starts_ = 0;

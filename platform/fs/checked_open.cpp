@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace velna::fs {
 namespace {
+
+FileIdentity IdentityOf(const struct stat& st) {
+  return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size)};
+}
 
 OpenedFile OpenChecked(const std::filesystem::path& path, int flags, mode_t mode) {
   OpenedFile opened;
@@ -52,6 +57,51 @@ OpenedFile OpenForReading(const std::filesystem::path& path) { return OpenChecke
 OpenedFile OpenForAppending(const std::filesystem::path& path) {
   // A FIFO with no reader fails here (ENXIO) instead of waiting for one.
   return OpenChecked(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
+}
+
+std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return IdentityOf(st);
+}
+
+ListedFile OpenListedFile(const std::filesystem::path& path, const FileIdentity& listed) {
+  ListedFile out;
+  // O_NOFOLLOW: a link put in the file's place fails the open (ELOOP) instead of reading
+  // what it names; O_NONBLOCK: a FIFO there never holds the open.
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (!file.IsOpen()) {
+    const int error = errno;
+    out.Problem = error == ELOOP     ? "it is a link now"
+                  : error == ENOENT  ? "it is gone"
+                                     : std::string("it cannot be opened (") + std::strerror(error) + ")";
+    return out;
+  }
+  struct stat st {};
+  if (::fstat(file.Fd(), &st) != 0) {
+    out.Problem = "it cannot be read";
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    out.Problem = "it is no regular file now";
+    return out;
+  }
+  const FileIdentity now = IdentityOf(st);
+  if (now.Device != listed.Device || now.Inode != listed.Inode) {
+    out.Problem = "another file stands in its place now";
+    return out;
+  }
+  if (now.Size != listed.Size) {
+    out.Problem = "its size changed from " + std::to_string(listed.Size) + " to " + std::to_string(now.Size) + " bytes";
+    return out;
+  }
+  const int fl = ::fcntl(file.Fd(), F_GETFL);
+  if (fl < 0 || ::fcntl(file.Fd(), F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    out.Problem = "it cannot be read";
+    return out;
+  }
+  out.File = std::move(file);
+  return out;
 }
 
 }  // namespace velna::fs

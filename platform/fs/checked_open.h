@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace velna::fs {
@@ -49,5 +51,29 @@ OpenedFile OpenForReading(const std::filesystem::path& path);
 
 // The same for appending; a missing file is created with the usual permissions.
 OpenedFile OpenForAppending(const std::filesystem::path& path);
+
+// A regular file as it was listed: where it lives and its size then.
+struct FileIdentity {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  uint64_t Size = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the regular file that `path` itself is (a link is not followed); nullopt
+// for a link, FIFO, device, socket, folder or a missing file.
+std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path);
+
+struct ListedFile {
+  FileHandle File;      // open only when Problem is empty
+  std::string Problem;  // why it was not opened, in words for the log
+  bool Ok() const { return File.IsOpen(); }
+};
+
+// Opens for reading, at the moment it is used, a file listed before: a link in its place is
+// never followed, the open never waits, and only the regular file that was listed (same
+// device, inode and size) is kept. A file swapped, replaced or changed since it was listed
+// is not opened.
+ListedFile OpenListedFile(const std::filesystem::path& path, const FileIdentity& listed);
 
 }  // namespace velna::fs

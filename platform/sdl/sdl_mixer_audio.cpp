@@ -2,10 +2,8 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstdio>
 #include <system_error>
 
-#include "platform/fs/checked_open.h"
 
 namespace velna::sdl {
 namespace {
@@ -32,25 +30,11 @@ void ChooseSoundFont() {
   }
 }
 
-// The file as a stream for the mixer, opened through the checked open: a folder, FIFO or device
-// in its place never reaches a decoder (one crashed on a folder, read a device without end).
-SDL_RWops* OpenSoundFile(const std::filesystem::path& file, std::string& error) {
-  fs::OpenedFile opened = fs::OpenForReading(file);
-  if (!opened.Ok()) {
-    error = "cannot read " + file.string() + ": no regular file, or it cannot be opened";
-    return nullptr;
-  }
-  FILE* stream = ::fdopen(opened.File.Fd(), "rb");
-  if (!stream) {
-    error = "cannot read " + file.string();
-    return nullptr;
-  }
-  opened.File.Release();  // the stream owns it now
-  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
-  if (!rw) {
-    std::fclose(stream);
-    error = "cannot read " + file.string() + ": " + SDL_GetError();
-  }
+// The bytes as a stream for the mixer. They were read, within their bound, before the mixer
+// sees them: a folder, FIFO, device or huge file never reaches a decoder.
+SDL_RWops* SoundStream(const std::filesystem::path& path, const std::vector<uint8_t>& bytes, std::string& error) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) error = "cannot read " + path.string() + ": " + SDL_GetError();
   return rw;
 }
 
@@ -65,6 +49,7 @@ void SdlMixerAudio::Close() {
     effects_.clear();
     mp3_.reset();
     music_.reset();
+    music_bytes_.clear();
     Mix_CloseAudio();
     Mix_Quit();
     open_ = false;
@@ -105,16 +90,16 @@ int SdlMixerAudio::ChannelOf(audio::EffectId id) const {
   return kMp3Channel + 1 + id;
 }
 
-audio::EffectId SdlMixerAudio::LoadEffect(const std::filesystem::path& wav, std::string& error) {
+audio::EffectId SdlMixerAudio::LoadEffect(const audio::SoundFile& wav, std::string& error) {
   if (!open_) {
     error = "the sound device is not open";
     return -1;
   }
-  SDL_RWops* rw = OpenSoundFile(wav, error);
+  SDL_RWops* rw = SoundStream(wav.Path, wav.Bytes, error);
   if (!rw) return -1;
   ChunkPtr chunk(Mix_LoadWAV_RW(rw, 1));
   if (!chunk) {
-    error = "cannot read " + wav.string() + ": " + Mix_GetError();
+    error = "cannot read " + wav.Path.string() + ": " + Mix_GetError();
     return -1;
   }
   effects_.push_back(std::move(chunk));
@@ -142,18 +127,23 @@ bool SdlMixerAudio::EffectPlaying(audio::EffectId id) {
 // The mixer's end-of-music hooks take no context, so the ends are read from the mixer's
 // playing state on the caller's thread instead: a stream that was started and no longer
 // plays, without having been stopped, has ended.
-bool SdlMixerAudio::PlayMusic(const std::filesystem::path& file) {
+bool SdlMixerAudio::PlayMusic(audio::SoundFile file) {
   StopMusic();
   if (!open_) {
     error_ = "the sound device is not open";
     return false;
   }
-  SDL_RWops* rw = OpenSoundFile(file, error_);
-  if (!rw) return false;
+  music_bytes_ = std::move(file.Bytes);
+  SDL_RWops* rw = SoundStream(file.Path, music_bytes_, error_);
+  if (!rw) {
+    music_bytes_.clear();
+    return false;
+  }
   music_.reset(Mix_LoadMUS_RW(rw, 1));
   if (!music_ || Mix_PlayMusic(music_.get(), 0) != 0) {
-    error_ = "cannot play " + file.string() + ": " + Mix_GetError();
+    error_ = "cannot play " + file.Path.string() + ": " + Mix_GetError();
     music_.reset();
+    music_bytes_.clear();
     return false;
   }
   music_running_ = true;
@@ -165,6 +155,7 @@ void SdlMixerAudio::StopMusic() {
   if (!open_) return;
   Mix_HaltMusic();
   music_.reset();
+  music_bytes_.clear();
 }
 
 bool SdlMixerAudio::TakeMusicEnded() {
@@ -177,30 +168,30 @@ void SdlMixerAudio::RewindMusic() {
   if (music_ && Mix_PlayMusic(music_.get(), 0) == 0) music_running_ = true;
 }
 
-bool SdlMixerAudio::PlayMp3(const std::filesystem::path& file) {
+bool SdlMixerAudio::PlayMp3(const audio::SoundFile& file) {
   mp3_running_ = false;
   if (!open_) {
     error_ = "the sound device is not open";
     return false;
   }
   Mix_HaltChannel(kMp3Channel);
-  // Played again after its end, the same file is not decoded again.
-  if (!mp3_ || file != mp3_file_) {
-    SDL_RWops* rw = OpenSoundFile(file, error_);
-    mp3_.reset(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
-    mp3_file_ = mp3_ ? file : std::filesystem::path();
-    if (!rw) return false;
-    if (!mp3_) {
-      error_ = "cannot play " + file.string() + ": " + Mix_GetError();
-      return false;
-    }
-  }
-  if (Mix_PlayChannel(kMp3Channel, mp3_.get(), 0) < 0) {
-    error_ = "cannot play " + file.string() + ": " + Mix_GetError();
+  mp3_.reset();
+  // Decoded whole: the bytes are not needed once it is a chunk.
+  SDL_RWops* rw = SoundStream(file.Path, file.Bytes, error_);
+  if (!rw) return false;
+  mp3_.reset(Mix_LoadWAV_RW(rw, 1));
+  if (!mp3_ || Mix_PlayChannel(kMp3Channel, mp3_.get(), 0) < 0) {
+    error_ = "cannot play " + file.Path.string() + ": " + Mix_GetError();
+    mp3_.reset();
     return false;
   }
   mp3_running_ = true;
   return true;
+}
+
+// Played again after its end, the MP3 is not decoded again.
+void SdlMixerAudio::RewindMp3() {
+  if (mp3_ && Mix_PlayChannel(kMp3Channel, mp3_.get(), 0) >= 0) mp3_running_ = true;
 }
 
 void SdlMixerAudio::StopMp3() {
@@ -208,7 +199,6 @@ void SdlMixerAudio::StopMp3() {
   if (!open_) return;
   Mix_HaltChannel(kMp3Channel);
   mp3_.reset();
-  mp3_file_.clear();
 }
 
 bool SdlMixerAudio::TakeMp3Ended() {

@@ -13,7 +13,8 @@ namespace velna::sdl {
 // The sound device on SDL_mixer: each effect a chunk on a channel of its own, so playing it
 // again restarts only it; MIDI on the music stream (FluidSynth with the General MIDI sound
 // font Debian installs); an MP3 decoded whole into a chunk on channel 0, kept apart for it,
-// so it sounds beside the music. The mixer is one per process: a second device cannot open.
+// so it sounds beside the music. Each is decoded from the bytes it is handed: the mixer never
+// opens a file. The mixer is one per process: a second device cannot open.
 class SdlMixerAudio final : public audio::AudioDevice {
  public:
   SdlMixerAudio() = default;
@@ -25,15 +26,16 @@ class SdlMixerAudio final : public audio::AudioDevice {
   const std::string& LastError() const { return error_; }
 
   bool Open() override;
-  audio::EffectId LoadEffect(const std::filesystem::path& wav, std::string& error) override;
+  audio::EffectId LoadEffect(const audio::SoundFile& wav, std::string& error) override;
   void PlayEffect(audio::EffectId id, bool loop) override;
   void StopEffect(audio::EffectId id) override;
   bool EffectPlaying(audio::EffectId id) override;
-  bool PlayMusic(const std::filesystem::path& file) override;
+  bool PlayMusic(audio::SoundFile file) override;
   void StopMusic() override;
   bool TakeMusicEnded() override;
   void RewindMusic() override;
-  bool PlayMp3(const std::filesystem::path& file) override;
+  bool PlayMp3(const audio::SoundFile& file) override;
+  void RewindMp3() override;
   void StopMp3() override;
   bool TakeMp3Ended() override;
   int32_t VolumeMax() const override { return audio::kVolumeMax; }
@@ -56,10 +58,11 @@ class SdlMixerAudio final : public audio::AudioDevice {
   bool audio_started_ = false;
   std::string error_;
   std::vector<ChunkPtr> effects_;
+  // The music's bytes: the stream reads them while it plays, so they go after it.
+  std::vector<uint8_t> music_bytes_;
   std::unique_ptr<Mix_Music, MixDeleter> music_;
   bool music_running_ = false;
   ChunkPtr mp3_;
-  std::filesystem::path mp3_file_;
   bool mp3_running_ = false;
   int32_t volume_ = audio::kVolumeMax;
 };

@@ -3,11 +3,17 @@
 // link, and a file only appears under its name once it is complete.
 #include "runtime/session/file_receive.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 
+#include "platform/fs/checked_create.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/session/file_stamp.h"
@@ -53,26 +59,19 @@ std::optional<uint64_t> ParseSize(std::string_view text) {
   return v;
 }
 
-bool IsLinkOrOther(const fs::Path& p, std::filesystem::file_type wanted, bool& exists) {
-  std::error_code ec;
-  const auto st = std::filesystem::symlink_status(p, ec);
-  exists = !ec && st.type() != std::filesystem::file_type::not_found;
-  return exists && st.type() != wanted;
-}
-
 void Finish(RuntimeContext& ctx) {
   SessionState& s = ctx.Session;
   FileReceive& r = s.Link->Receive;
-  r.Out.close();
-  std::error_code ec;
-  std::filesystem::rename(r.Temp, r.Target, ec);
-  if (ec) {
-    std::filesystem::remove(r.Temp, ec);
+  // Stamped through the open file, before it takes its name.
+  SetFileStamp(r.Out.Fd(), s.Transfer.Stamp);
+  r.Out = fs::FileHandle();
+  // The rename replaces whatever now stands at the target's name (a link too, never followed).
+  if (::renameat(r.Folder.Fd(), r.TempName.c_str(), r.Folder.Fd(), r.TargetName.c_str()) != 0) {
     RefuseDownload(ctx, "the file could not be written: " + s.Transfer.FileName);
     return;
   }
-  r.Temp.clear();
-  SetFileStamp(r.Target, s.Transfer.Stamp);
+  r.TempName.clear();
+  r.Folder = fs::FileHandle();
   s.Transfer.State = 0;
   s.Transfer.Reply = 2;
 }
@@ -124,12 +123,10 @@ void RefuseDownload(RuntimeContext& ctx, const std::string& Why) {
 void AbandonFileReceive(RuntimeContext& ctx) {
   if (!ctx.Session.Link) return;
   FileReceive& r = ctx.Session.Link->Receive;
-  if (r.Out.is_open()) r.Out.close();
-  if (!r.Temp.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(r.Temp, ec);
-    r.Temp.clear();
-  }
+  r.Out = fs::FileHandle();
+  if (!r.TempName.empty() && r.Folder.IsOpen()) ::unlinkat(r.Folder.Fd(), r.TempName.c_str(), 0);
+  r.TempName.clear();
+  r.Folder = fs::FileHandle();
 }
 
 bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::string_view Header) {
@@ -140,7 +137,7 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
 
   const std::optional<uint64_t> size = ParseSize(SizeText);
   if (!size) return RefuseDownload(ctx, "a file size is not a number"), false;
-  if (*size > kMaxReceivedFile) return RefuseDownload(ctx, "a file is larger than 64 MiB"), false;
+  if (*size > fs::kMaxGameFileBytes) return RefuseDownload(ctx, "a file is larger than 64 MiB"), false;
   if (r.TotalBytes + *size > kMaxReceivedTotal) return RefuseDownload(ctx, "the game is larger than 1 GiB"), false;
   if (r.FileCount + 1 > kMaxReceivedFiles) return RefuseDownload(ctx, "the game has more than 10000 files"), false;
   if (Header.size() <= kStampLength || !IsValidStamp(Header.substr(0, kStampLength)))
@@ -149,20 +146,21 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
   const auto parts = CheckReceivedPath(path, r.TitleFolder);
   if (!parts) return RefuseDownload(ctx, "a file lies outside the game's folder"), false;
 
-  // Each folder on the way must be a real folder; missing ones are made one by one.
-  fs::Path at = ctx.Resources.ProgramFolder;
+  // Each folder on the way must be a real folder, never a link; missing ones are made one by
+  // one. The last is held open: the file is made in the folder checked here.
+  fs::FileHandle folder = fs::OpenFolder(ctx.Resources.ProgramFolder);
+  if (!folder.IsOpen()) return RefuseDownload(ctx, "a folder cannot be made"), false;
   for (size_t i = 0; i + 1 < parts->size(); ++i) {
-    at /= (*parts)[i];
-    bool exists = false;
-    if (IsLinkOrOther(at, std::filesystem::file_type::directory, exists))
+    fs::FileHandle next = fs::OpenSubfolder(folder.Fd(), (*parts)[i], true);
+    if (!next.IsOpen() && (errno == ELOOP || errno == ENOTDIR))
       return RefuseDownload(ctx, "a folder of the path is a link or no folder"), false;
-    std::error_code ec;
-    if (!exists && !std::filesystem::create_directory(at, ec))
-      return RefuseDownload(ctx, "a folder cannot be made"), false;
+    if (!next.IsOpen()) return RefuseDownload(ctx, "a folder cannot be made"), false;
+    folder = std::move(next);
   }
-  const fs::Path target = at / parts->back();
-  bool exists = false;
-  if (IsLinkOrOther(target, std::filesystem::file_type::regular, exists))
+  const std::string& name = parts->back();
+  struct stat st {};
+  const bool exists = ::fstatat(folder.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !S_ISREG(st.st_mode))
     return RefuseDownload(ctx, "a file of the path is a link or no file"), false;
 
   if (r.TitleFolder.empty()) r.TitleFolder = (*parts)[1];
@@ -176,18 +174,20 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
   t.FileSize = static_cast<uint32_t>(*size);
   t.Received = 0;
 
-  std::error_code ec;
-  const bool same = exists && FileStampText(target) == t.Stamp && std::filesystem::file_size(target, ec) == *size && !ec;
+  const bool same = exists && WrittenStampText(st.st_mtime) == t.Stamp && static_cast<uint64_t>(st.st_size) == *size;
   if (same) {
     t.Skipped = 1;
     t.State = 0;
     t.Reply = 3;
     return false;
   }
-  r.Target = target;
-  r.Temp = at / ("." + parts->back() + ".part");
-  r.Out.open(r.Temp, std::ios::binary | std::ios::trunc);
-  if (!r.Out) return RefuseDownload(ctx, "a file cannot be written: " + t.FileName), false;
+  // Made anew: a link or FIFO planted at the temporary name is removed, never written through.
+  const std::string temp = "." + name + ".part";
+  r.Out = fs::CreateFreshAt(folder.Fd(), temp);
+  if (!r.Out.IsOpen()) return RefuseDownload(ctx, "a file cannot be written: " + t.FileName), false;
+  r.Folder = std::move(folder);
+  r.TempName = temp;
+  r.TargetName = name;
   t.Reply = 2;
   // An empty file is complete at its header.
   if (*size == 0) {
@@ -203,9 +203,9 @@ void ReceiveFileBytes(RuntimeContext& ctx, std::span<const uint8_t> Bytes) {
   NetTransferState& t = s.Transfer;
   if (!r.Refusal.empty()) return;
   const size_t n = std::min<size_t>(Bytes.size(), t.FileSize - t.Received);
-  if (r.Out.is_open()) r.Out.write(reinterpret_cast<const char*>(Bytes.data()), static_cast<std::streamsize>(n));
+  const bool written = !r.Out.IsOpen() || fs::WriteAll(r.Out.Fd(), Bytes.first(n));
   t.Received += static_cast<uint32_t>(n);
-  if (!r.Out) {
+  if (!written) {
     RefuseDownload(ctx, "a file cannot be written: " + t.FileName);
     return;
   }

@@ -6,12 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/game_file_limit.h"
+
 namespace velna::runtime {
 
 class RuntimeContext;
 
-// Caps of one download.
-inline constexpr uint64_t kMaxReceivedFile = 64ull << 20;
+// Caps of one download (a file at most fs::kMaxGameFileBytes).
 inline constexpr uint64_t kMaxReceivedTotal = 1ull << 30;
 inline constexpr uint32_t kMaxReceivedFiles = 10000;
 // Folders below a data folder that a download holds, on both sides.

@@ -1,5 +1,7 @@
 #include "runtime/session/file_stamp.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -29,7 +31,10 @@ std::optional<std::string> FileStampText(const fs::Path& Path) {
   if (ec) return std::nullopt;
   // In whole seconds, so a file time the system clock cannot hold does not overflow.
   const auto sys = std::chrono::file_clock::to_sys(std::chrono::time_point_cast<std::chrono::seconds>(written));
-  const std::time_t t = static_cast<std::time_t>(sys.time_since_epoch().count());
+  return WrittenStampText(static_cast<std::time_t>(sys.time_since_epoch().count()));
+}
+
+std::optional<std::string> WrittenStampText(std::time_t t) {
   std::tm local{};
   if (!localtime_r(&t, &local)) return std::nullopt;
   char text[32];
@@ -51,7 +56,7 @@ bool IsValidStamp(std::string_view Stamp) {
   return day <= days && hour < 24 && minute < 60 && second < 60;
 }
 
-bool SetFileStamp(const fs::Path& Path, std::string_view Stamp) {
+bool SetFileStamp(int Fd, std::string_view Stamp) {
   if (!IsValidStamp(Stamp)) return false;
   std::tm local{};
   local.tm_year = Digits(Stamp, 0, 4) - 1900;
@@ -63,10 +68,9 @@ bool SetFileStamp(const fs::Path& Path, std::string_view Stamp) {
   local.tm_isdst = -1;
   const std::time_t t = std::mktime(&local);
   if (t == static_cast<std::time_t>(-1)) return false;
-  const auto sys = std::chrono::system_clock::from_time_t(t);
-  std::error_code ec;
-  std::filesystem::last_write_time(Path, std::chrono::file_clock::from_sys(sys), ec);
-  return !ec;
+  // Access time left as it is; the write time set on the file itself, never on a path.
+  const struct timespec times[2] = {{0, UTIME_OMIT}, {t, 0}};
+  return ::futimens(Fd, times) == 0;
 }
 
 }  // namespace velna::runtime

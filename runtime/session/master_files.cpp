@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/fs/checked_open.h"
 #include "platform/fs/game_folder.h"
 #include "platform/sys/local_time.h"
 #include "platform/text/cp949.h"
@@ -78,7 +79,7 @@ Fit FitOf(const std::filesystem::directory_entry& e) {
   if (!CarriedName(name)) return Fit::NoFrame;
   const uint64_t size = e.file_size(ec);
   if (ec) return Fit::NotAFile;
-  return size <= kMaxReceivedFile ? Fit::Send : Fit::TooLarge;
+  return size <= fs::kMaxGameFileBytes ? Fit::Send : Fit::TooLarge;
 }
 
 bool Sendable(const std::filesystem::directory_entry& e) { return FitOf(e) == Fit::Send; }
@@ -104,14 +105,17 @@ std::vector<std::filesystem::directory_entry> SortedEntries(const fs::Path& dir)
   return out;
 }
 
+// The file as it is now: when it is sent, only this same file is.
 void AddFile(std::vector<OutgoingFile>& files, const std::string& prefix, const std::filesystem::directory_entry& e) {
+  const std::optional<fs::FileIdentity> listed = fs::RegularFileIdentity(e.path());
   const std::optional<std::string> stamp = FileStampText(e.path());
-  if (!stamp) return;
+  if (!listed || !stamp) return;
   OutgoingFile f;
   f.Path = prefix + e.path().filename().string();
   f.Stamp = *stamp;
   f.Source = e.path();
-  f.Size = e.file_size();
+  f.Listed = *listed;
+  f.Size = listed->Size;
   files.push_back(std::move(f));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/sys/clock.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"
+#include "runtime/session/file_send.h"
 #include "runtime/session/master_files.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
@@ -97,8 +98,10 @@ void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
 }
 
 void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
-  if (j.Source.is_open()) j.Source.close();
+  j.Source = fs::FileHandle();
+  // A file that is no longer the one listed is left out; the joiner never hears of it.
   ++j.Next;
+  while (j.Next < j.Files.size() && !OpenFileToSend(ctx, j)) ++j.Next;
   if (j.Next < j.Files.size()) return SendHeader(ctx, j);
   if (j.Player == 0) {
     j.step = Step::WaitTurn;
@@ -115,10 +118,6 @@ void StartData(RuntimeContext& ctx, JoiningPeer& j) {
   if (f.Size == 0) return NextFile(ctx, j);
   j.Left = f.Size;
   j.MemoryOffset = 0;
-  if (!f.Source.empty()) {
-    j.Source.open(f.Source, std::ios::binary);
-    if (!j.Source) return Fail(ctx, j, "a file to send cannot be read, the join fails: " + LogSafe(f.Path));
-  }
   j.step = Step::SendingData;
   j.Deadline = ctx.Clock().NowMs() + kJoinStallMs;
   j.LastUnsent = Link(ctx).Transport.Unsent(j.Id);
@@ -138,9 +137,8 @@ void SendData(RuntimeContext& ctx, JoiningPeer& j) {
       j.MemoryOffset += n;
     } else {
       chunk.resize(n);
-      j.Source.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(n));
       // The file changed since its size was announced: the joiner cannot get what it was told.
-      if (static_cast<size_t>(j.Source.gcount()) != n)
+      if (!ReadFileToSend(j, chunk, f.Size - j.Left))
         return Fail(ctx, j, "a file changed while it was sent, the join fails: " + LogSafe(f.Path));
       link.Transport.Send(j.Id, chunk);
     }
@@ -148,7 +146,7 @@ void SendData(RuntimeContext& ctx, JoiningPeer& j) {
   }
   j.LastUnsent = link.Transport.Unsent(j.Id);
   if (j.Left > 0) return;
-  if (j.Source.is_open()) j.Source.close();
+  j.Source = fs::FileHandle();
   j.step = Step::WaitFileDone;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/fs/checked_open.h"
 #include "platform/fs/game_folder.h"
 #include "platform/net/frame_reader.h"
 #include "platform/net/tcp_transport.h"
@@ -30,11 +30,13 @@ struct PeerLink {
 };
 
 // What the joiner keeps while it receives one file: it is written to a temporary file
-// beside its target and renamed over it when complete.
+// beside its target, in the folder held open since it was checked, and renamed over the
+// target when complete.
 struct FileReceive {
-  std::ofstream Out;
-  fs::Path Temp;
-  fs::Path Target;
+  fs::FileHandle Folder;   // the target's folder
+  fs::FileHandle Out;      // the temporary file, made anew in Folder
+  std::string TempName;    // in Folder; empty when there is none
+  std::string TargetName;  // in Folder
   std::string TitleFolder;  // the one component under "remotes" every file must lie in
   uint64_t TotalBytes = 0;
   uint32_t FileCount = 0;
@@ -46,6 +48,7 @@ struct OutgoingFile {
   std::string Path;  // "\remotes\<title>\..."
   std::string Stamp;
   fs::Path Source;              // empty: Bytes holds it
+  fs::FileIdentity Listed;      // what Source was when the list was made
   std::vector<uint8_t> Bytes;   // files built in memory
   uint64_t Size = 0;
 };
@@ -74,7 +77,7 @@ struct JoiningPeer {
   std::vector<OutgoingFile> Files;
   std::vector<std::string> LeftOut;  // what could not be sent, told to the joiner at the end
   size_t Next = 0;  // the file whose header was sent last
-  std::ifstream Source;
+  fs::FileHandle Source;  // the file being sent, opened when its header goes out
   uint64_t Left = 0;  // raw bytes of the current file still to send
   size_t MemoryOffset = 0;
   size_t LastUnsent = 0;  // what waited for it at the last look

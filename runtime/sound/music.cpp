@@ -1,10 +1,11 @@
 #include "runtime/sound/music.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/audio/audio_device.h"
-#include "platform/fs/checked_open.h"
+#include "platform/audio/sound_file.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/game_files.h"
 
@@ -19,9 +20,15 @@ fs::Path FindSound(RuntimeContext& ctx, const std::string& FileName) {
   return path && std::filesystem::exists(*path, ec) ? *path : fs::Path();
 }
 
-// Only a regular file goes to the device: a folder, FIFO or device node named as music is
-// skipped without being waited on or read.
-bool Playable(const fs::Path& path) { return fs::OpenForReading(path).Ok(); }
+// The file read once, whole and within its bound, for the device: a folder, FIFO, device or
+// huge file named as music is named in the log with the reason and never reaches a decoder.
+std::optional<audio::SoundFile> ReadForDevice(RuntimeContext& ctx, const fs::Path& path, const char* what) {
+  fs::FileBytes read;
+  audio::SoundFile file = audio::ReadSoundFile(path, read);
+  if (read.Ok()) return file;
+  ctx.Log(std::string(what) + " cannot be played: " + path.string() + ": " + fs::ReadFailureText(read));
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -42,7 +49,9 @@ void PlayBgm(RuntimeContext& ctx, const std::string& FileName) {
     ctx.Log("music not found: " + FileName);
     return;
   }
-  if (!Playable(path) || !audio.PlayMusic(path)) {
+  std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, "music");
+  if (!file) return;
+  if (!audio.PlayMusic(std::move(*file))) {
     ctx.Log("music cannot be played: " + path.string());
     return;
   }
@@ -63,7 +72,9 @@ void PlayMp3(RuntimeContext& ctx, const std::string& FileName) {
   ctx.Audio().TakeMp3Ended();
   s.CurrentMp3 = FileName;
   s.CurrentMp3Path.clear();
-  if (!Playable(path) || !ctx.Audio().PlayMp3(path)) {
+  const std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, "MP3");
+  if (!file) return;
+  if (!ctx.Audio().PlayMp3(*file)) {
     ctx.Log("MP3 cannot be played: " + path.string());
     return;
   }
@@ -82,7 +93,7 @@ void ServiceAudioEvents(RuntimeContext& ctx) {
   audio::AudioDevice& audio = ctx.Audio();
   if (audio.TakeMusicEnded() && s.BgmHooked && !s.BgmStopped && !s.CurrentBgmPath.empty())
     audio.RewindMusic();
-  if (audio.TakeMp3Ended() && !s.CurrentMp3Path.empty()) audio.PlayMp3(s.CurrentMp3Path);
+  if (audio.TakeMp3Ended() && !s.CurrentMp3Path.empty()) audio.RewindMp3();
 }
 
 }  // namespace velna::runtime

@@ -4,11 +4,14 @@
 #include <filesystem>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_file.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
 #include "runtime/core/game_files.h"
+#include "runtime/core/read_memory.h"
+#include "runtime/startup/data_loading.h"
 
 namespace velna::runtime {
 
@@ -57,8 +60,14 @@ void LoadSoundList(RuntimeContext& ctx) {
       s.SoundBuffers.push_back(-1);
     }
     s.SoundFiles.back() = file;
+    // Read within its bound before the device sees it; one that cannot be read is named as
+    // any damaged data file is.
+    fs::FileBytes read;
+    const audio::SoundFile wav = audio::ReadSoundFile(file, read);
+    if (read.Status == fs::ReadStatus::OutOfMemory) EndOutOfMemory(ctx, file.string());
+    if (!read.Ok()) EndOnDamagedFile(ctx, file.string(), fs::ReadFailureText(read));
     std::string error;
-    s.SoundBuffers.back() = ctx.Audio().LoadEffect(file, error);
+    s.SoundBuffers.back() = ctx.Audio().LoadEffect(wav, error);
     if (s.SoundBuffers.back() < 0) {
       if (!error.empty()) ctx.Log(file.string() + ": " + error);
       ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +

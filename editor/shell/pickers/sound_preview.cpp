@@ -2,7 +2,19 @@
 
 #include <system_error>
 
+#include "platform/audio/sound_file.h"
+
 namespace velna::editor {
+
+// Each preview reads its file once, within the bound every sound file has, before the device
+// sees it.
+bool SoundPreview::Read(const std::filesystem::path& file, audio::SoundFile& sound) {
+  fs::FileBytes read;
+  sound = audio::ReadSoundFile(file, read);
+  if (read.Ok()) return true;
+  error_ = file.string() + ": " + fs::ReadFailureText(read);
+  return false;
+}
 
 bool SoundPreview::Ready() {
   if (opened_) return true;
@@ -23,8 +35,10 @@ bool SoundPreview::PlayWave(const std::filesystem::path& file) {
   const auto written = std::filesystem::last_write_time(file, ec);
   auto it = waves_.find(file);
   if (it == waves_.end() || it->second.written != written) {
+    audio::SoundFile sound;
+    if (!Read(file, sound)) return false;
     std::string error;
-    const audio::EffectId id = device_->LoadEffect(file, error);
+    const audio::EffectId id = device_->LoadEffect(sound, error);
     if (id < 0) {
       error_ = error;
       return false;
@@ -39,8 +53,9 @@ bool SoundPreview::PlayWave(const std::filesystem::path& file) {
 }
 
 bool SoundPreview::PlayMidi(const std::filesystem::path& file) {
-  if (!Ready()) return false;
-  if (device_->PlayMusic(file)) return true;
+  audio::SoundFile sound;
+  if (!Ready() || !Read(file, sound)) return false;
+  if (device_->PlayMusic(std::move(sound))) return true;
   error_ = "cannot play " + file.string();
   return false;
 }
@@ -50,8 +65,9 @@ void SoundPreview::StopMidi() {
 }
 
 bool SoundPreview::PlayMp3(const std::filesystem::path& file) {
-  if (!Ready()) return false;
-  if (device_->PlayMp3(file)) return true;
+  audio::SoundFile sound;
+  if (!Ready() || !Read(file, sound)) return false;
+  if (device_->PlayMp3(sound)) return true;
   error_ = "cannot play " + file.string();
   return false;
 }

@@ -30,6 +30,7 @@ class SoundPreview {
 
  private:
   bool Ready();
+  bool Read(const std::filesystem::path& file, audio::SoundFile& sound);
 
   audio::AudioDevice* device_;
   bool opened_ = false;

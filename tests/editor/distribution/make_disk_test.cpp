@@ -17,6 +17,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/fifo_wait_watch.h"
 
 namespace velna::editor {
 namespace {
@@ -229,6 +230,56 @@ TEST_F(MakeDiskTest, RefusalsShowABoxAndBuildNothing) {
   }
 }
 
+// The runtime is swapped after its check, as the staging begins: a link to a file outside, a
+// FIFO, another file of the same size. Nothing of it is staged, no open waits on the FIFO,
+// and the build stops at its box, naming the file.
+TEST(MakeDiskStaging, ARuntimeSwappedAfterItsCheckIsNotStaged) {
+  enum class Swap { Link, Fifo, OtherFile };
+  const struct {
+    const char* what;
+    Swap swap;
+    const char* why;
+  } rows[] = {
+      {"a link to a file outside", Swap::Link, "it is a link now"},
+      {"a FIFO", Swap::Fifo, "it is no regular file now"},
+      {"another file", Swap::OtherFile, "another file stands in its place now"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    DiskGame t;
+    testsupport::TempDir outside;
+    outside.Write("secret", "SECRET!");  // as long as "runtime"
+    const sfs::path runtime = t.h.dir / "velnarun";
+    const sfs::path chosen = sfs::canonical(runtime);  // as the check found it
+    MakeDiskRequest request;
+    request.GameName = "Quest";
+    request.Destination = (t.dest / "out").string();
+    request.FallbackFolder = t.form().HomeFolder;
+    const auto busy = [&](bool on) {
+      if (!on) return;
+      if (row.swap == Swap::OtherFile) {
+        sfs::copy_file(outside / "secret", t.h.dir / "new.tmp");
+        sfs::rename(t.h.dir / "new.tmp", runtime);
+        return;
+      }
+      sfs::remove(runtime);
+      if (row.swap == Swap::Link) sfs::create_symlink(outside / "secret", runtime);
+      if (row.swap == Swap::Fifo) ASSERT_EQ(::mkfifo(runtime.c_str(), 0644), 0);
+    };
+    t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    bool ran = true;
+    EXPECT_FALSE(testsupport::WaitedOnFifo(runtime, [&] { ran = BuildGameDisk(*t.h.ctx, request, busy); }))
+        << "the staging waited on the FIFO";
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(t.processes().started.empty());
+    EXPECT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+    if (!t.h.doubles.Boxes.Shown().empty())
+      EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
+                "게임 파일을 복사할 수 없습니다.\r\n\r\n" + chosen.string() + "\r\n" + row.why);
+    EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "the staging goes";
+  }
+}
+
 TEST_F(MakeDiskTest, AnUnstartableBuilderIsReportedAndTheStagingGoes) {
   form().txtGameName.Text("Quest");
   form().txtDest.Text((dest / "out").string());
@@ -382,7 +433,9 @@ TEST(MakeDiskRuntime, TheShippedRuntimeLosesWhatOnlyADebuggerReads) {
     dir.Write("in", std::string(r.data.begin(), r.data.end()));
     sfs::permissions(dir / "in", sfs::perms::owner_all);
     std::string error;
-    ASSERT_TRUE(CopyShippedRuntime(dir / "in", dir / "out", error)) << error;
+    const auto chosen = ChooseStaged(dir / "in");
+    ASSERT_TRUE(chosen);
+    ASSERT_TRUE(CopyShippedRuntime(*chosen, dir / "out", error)) << error;
     const auto out = dir.Read("out");
     ASSERT_EQ(out.size(), r.shipped);
     EXPECT_EQ(sfs::status(dir / "out").permissions(), sfs::perms::owner_all);
@@ -397,9 +450,14 @@ TEST(MakeDiskRuntime, TheShippedRuntimeLosesWhatOnlyADebuggerReads) {
       EXPECT_TRUE(std::equal(out.begin(), out.end(), r.data.begin()));
     }
   }
+  // Gone once chosen.
+  const auto chosen = ChooseStaged(dir / "in");
+  ASSERT_TRUE(chosen);
+  sfs::remove(dir / "in");
   std::string error;
-  EXPECT_FALSE(CopyShippedRuntime(dir / "missing", dir / "out2", error));
-  EXPECT_NE(error.find("missing"), std::string::npos);
+  EXPECT_FALSE(CopyShippedRuntime(*chosen, dir / "out2", error));
+  EXPECT_NE(error.find((dir / "in").string()), std::string::npos);
+  EXPECT_FALSE(sfs::exists(dir / "out2"));
 }
 
 // The install builder itself, its boxes answered from its answer list.

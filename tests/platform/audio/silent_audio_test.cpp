@@ -15,8 +15,8 @@ class SilentAudioTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(audio.Open());
     std::string error;
-    boom = audio.LoadEffect("/game/sounds/boom.wav", error);
-    rain = audio.LoadEffect("/game/sounds/rain.wav", error);
+    boom = audio.LoadEffect({"/game/sounds/boom.wav", {}}, error);
+    rain = audio.LoadEffect({"/game/sounds/rain.wav", {}}, error);
     ASSERT_EQ(boom, 0);
     ASSERT_EQ(rain, 1);
     audio.ClearLog();
@@ -49,7 +49,7 @@ TEST_F(SilentAudioTest, EffectsPlayLoopAndStopAndEveryCallIsLogged) {
 }
 
 TEST_F(SilentAudioTest, MusicEndsOnceWhenTheTestSaysAndAStopIsNoEnd) {
-  ASSERT_TRUE(audio.PlayMusic("/game/sounds/town.mid"));
+  ASSERT_TRUE(audio.PlayMusic({"/game/sounds/town.mid", {}}));
   EXPECT_EQ(audio.Music(), "/game/sounds/town.mid");
   EXPECT_FALSE(audio.TakeMusicEnded());
 
@@ -71,8 +71,8 @@ TEST_F(SilentAudioTest, MusicEndsOnceWhenTheTestSaysAndAStopIsNoEnd) {
 }
 
 TEST_F(SilentAudioTest, Mp3PlaysBesideTheMusicAndEndsOnItsOwn) {
-  ASSERT_TRUE(audio.PlayMusic("/game/sounds/town.mid"));
-  ASSERT_TRUE(audio.PlayMp3("/game/sounds/song.mp3"));
+  ASSERT_TRUE(audio.PlayMusic({"/game/sounds/town.mid", {}}));
+  ASSERT_TRUE(audio.PlayMp3({"/game/sounds/song.mp3", {}}));
   EXPECT_EQ(audio.Music(), "/game/sounds/town.mid");
   EXPECT_EQ(audio.Mp3(), "/game/sounds/song.mp3");
 
@@ -81,7 +81,7 @@ TEST_F(SilentAudioTest, Mp3PlaysBesideTheMusicAndEndsOnItsOwn) {
   EXPECT_FALSE(audio.TakeMusicEnded());
   EXPECT_EQ(audio.Music(), "/game/sounds/town.mid");
 
-  ASSERT_TRUE(audio.PlayMp3("/game/sounds/song.mp3"));
+  ASSERT_TRUE(audio.PlayMp3({"/game/sounds/song.mp3", {}}));
   audio.StopMp3();
   EXPECT_FALSE(audio.TakeMp3Ended());
   EXPECT_TRUE(audio.Mp3().empty());
@@ -89,18 +89,18 @@ TEST_F(SilentAudioTest, Mp3PlaysBesideTheMusicAndEndsOnItsOwn) {
 }
 
 TEST_F(SilentAudioTest, ReplacingTheMusicForgetsAnUntakenEnd) {
-  ASSERT_TRUE(audio.PlayMusic("/game/sounds/a.mid"));
+  ASSERT_TRUE(audio.PlayMusic({"/game/sounds/a.mid", {}}));
   audio.EndMusic();
-  ASSERT_TRUE(audio.PlayMusic("/game/sounds/b.mid"));
+  ASSERT_TRUE(audio.PlayMusic({"/game/sounds/b.mid", {}}));
   EXPECT_FALSE(audio.TakeMusicEnded()) << "the end belonged to the music before";
 }
 
 TEST(SilentAudio, FailuresTheTestAsksFor) {
   SilentAudio audio;
   std::string error;
-  EXPECT_EQ(audio.LoadEffect("/s/a.wav", error), -1) << "not open yet";
+  EXPECT_EQ(audio.LoadEffect({"/s/a.wav", {}}, error), -1) << "not open yet";
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(audio.PlayMusic("/s/a.mid"));
+  EXPECT_FALSE(audio.PlayMusic({"/s/a.mid", {}}));
 
   audio.FailOpen(true);
   EXPECT_FALSE(audio.Open());
@@ -110,12 +110,12 @@ TEST(SilentAudio, FailuresTheTestAsksFor) {
   audio.FailFile("/s/bad.wav");
   audio.FailFile("/s/bad.mid");
   error.clear();
-  EXPECT_EQ(audio.LoadEffect("/s/bad.wav", error), -1);
+  EXPECT_EQ(audio.LoadEffect({"/s/bad.wav", {}}, error), -1);
   EXPECT_NE(error.find("/s/bad.wav"), std::string::npos);
-  EXPECT_EQ(audio.LoadEffect("/s/good.wav", error), 0);
+  EXPECT_EQ(audio.LoadEffect({"/s/good.wav", {}}, error), 0);
 
-  ASSERT_TRUE(audio.PlayMusic("/s/good.mid"));
-  EXPECT_FALSE(audio.PlayMusic("/s/bad.mid"));
+  ASSERT_TRUE(audio.PlayMusic({"/s/good.mid", {}}));
+  EXPECT_FALSE(audio.PlayMusic({"/s/bad.mid", {}}));
   EXPECT_TRUE(audio.Music().empty()) << "starting replaces what played, even when it fails";
   EXPECT_EQ(audio.MusicStarts(), 1);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/audio/sound_file.h"
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/platform/sdl/sound_files.h"
 #include "tests/support/odd_files.h"
@@ -16,6 +17,12 @@ namespace {
 
 using testing::Midi;
 using testing::Wav;
+
+// A sound file as the runtime hands it to the device: read once, within its bound.
+audio::SoundFile Read(const std::filesystem::path& path) {
+  fs::FileBytes read;
+  return audio::ReadSoundFile(path, read);
+}
 
 // Sounds long enough that none ends by itself while a test looks at it (the dummy driver
 // plays in real time).
@@ -36,8 +43,8 @@ class SdlMixerAudioTest : public ::testing::Test {
 
 TEST_F(SdlMixerAudioTest, EffectsPlayLoopAndStopEachOnItsOwnChannel) {
   std::string error;
-  const audio::EffectId a = audio.LoadEffect(dir / "long.wav", error);
-  const audio::EffectId b = audio.LoadEffect(dir / "long.wav", error);
+  const audio::EffectId a = audio.LoadEffect(Read(dir / "long.wav"), error);
+  const audio::EffectId b = audio.LoadEffect(Read(dir / "long.wav"), error);
   ASSERT_EQ(a, 0) << error;
   ASSERT_EQ(b, 1) << error;
   EXPECT_FALSE(audio.EffectPlaying(a));
@@ -63,38 +70,42 @@ TEST_F(SdlMixerAudioTest, EffectsPlayLoopAndStopEachOnItsOwnChannel) {
 
 TEST_F(SdlMixerAudioTest, FilesThatCannotBeReadAreRefusedWithTheirName) {
   std::string error;
-  EXPECT_EQ(audio.LoadEffect(dir / "missing.wav", error), -1);
+  EXPECT_EQ(audio.LoadEffect(Read(dir / "missing.wav"), error), -1);
   EXPECT_NE(error.find("missing.wav"), std::string::npos) << error;
   error.clear();
-  EXPECT_EQ(audio.LoadEffect(dir / "noise.wav", error), -1);
+  EXPECT_EQ(audio.LoadEffect(Read(dir / "noise.wav"), error), -1);
   EXPECT_NE(error.find("noise.wav"), std::string::npos) << error;
-  EXPECT_FALSE(audio.PlayMusic(dir / "missing.mid"));
-  EXPECT_FALSE(audio.PlayMp3(dir / "missing.mp3"));
+  EXPECT_FALSE(audio.PlayMusic(Read(dir / "missing.mid")));
+  EXPECT_FALSE(audio.PlayMp3(Read(dir / "missing.mp3")));
   EXPECT_NE(audio.LastError().find("missing.mp3"), std::string::npos);
   EXPECT_FALSE(audio.TakeMusicEnded());
   EXPECT_FALSE(audio.TakeMp3Ended());
 }
 
 // A folder, a FIFO or a device node never reaches a decoder (one crashed on a folder and read a
-// device without end; a FIFO's open waited for a writer): each is refused, named, at once, and
-// what played before is still playing.
+// device without end; a FIFO's open waited for a writer): the read refuses each at once, the
+// device refuses what it was handed, named, and what played before is still playing.
 TEST_F(SdlMixerAudioTest, WhatIsNoRegularFileIsRefusedBeforeADecoderSeesIt) {
-  ASSERT_TRUE(audio.PlayMusic(dir / "tune.mid")) << audio.LastError();
+  ASSERT_TRUE(audio.PlayMusic(Read(dir / "tune.mid"))) << audio.LastError();
   for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
     SCOPED_TRACE(odd.what);
     for (const char* name : {"odd.mid", "odd.mp3", "odd.wav"}) {
       ASSERT_TRUE(testsupport::MakeOddFile(dir / name, odd.kind));
       testsupport::FifoWaitBreaker breaker(dir / name);
+      fs::FileBytes read;
+      const audio::SoundFile sound = audio::ReadSoundFile(dir / name, read);
+      EXPECT_EQ(read.Status, fs::ReadStatus::Unreadable) << name;
+      EXPECT_TRUE(sound.Bytes.empty());
       std::string error;
       if (std::string(name) == "odd.mid") {
-        EXPECT_FALSE(audio.PlayMusic(dir / name));
+        EXPECT_FALSE(audio.PlayMusic(sound));
         error = audio.LastError();
-        ASSERT_TRUE(audio.PlayMusic(dir / "tune.mid")) << audio.LastError();
+        ASSERT_TRUE(audio.PlayMusic(Read(dir / "tune.mid"))) << audio.LastError();
       } else if (std::string(name) == "odd.mp3") {
-        EXPECT_FALSE(audio.PlayMp3(dir / name));
+        EXPECT_FALSE(audio.PlayMp3(sound));
         error = audio.LastError();
       } else {
-        EXPECT_EQ(audio.LoadEffect(dir / name, error), -1);
+        EXPECT_EQ(audio.LoadEffect(sound, error), -1);
       }
       EXPECT_FALSE(breaker.Waited()) << name << ": the open waited for a writer";
       EXPECT_NE(error.find((dir / name).string()), std::string::npos) << error;
@@ -105,9 +116,9 @@ TEST_F(SdlMixerAudioTest, WhatIsNoRegularFileIsRefusedBeforeADecoderSeesIt) {
 
 TEST_F(SdlMixerAudioTest, MidiAndTheMp3StreamSoundTogetherBesideEffects) {
   std::string error;
-  const audio::EffectId fx = audio.LoadEffect(dir / "long.wav", error);
-  ASSERT_TRUE(audio.PlayMusic(dir / "tune.mid")) << audio.LastError();
-  ASSERT_TRUE(audio.PlayMp3(dir / "song.wav")) << audio.LastError();
+  const audio::EffectId fx = audio.LoadEffect(Read(dir / "long.wav"), error);
+  ASSERT_TRUE(audio.PlayMusic(Read(dir / "tune.mid"))) << audio.LastError();
+  ASSERT_TRUE(audio.PlayMp3(Read(dir / "song.wav"))) << audio.LastError();
   audio.PlayEffect(fx, false);
   EXPECT_TRUE(Mix_PlayingMusic());
   EXPECT_TRUE(Mix_Playing(0)) << "the MP3 has channel 0";
@@ -137,8 +148,8 @@ TEST_F(SdlMixerAudioTest, MidiHasASoundFontAndMp3ADecoder) {
 
 // The mixer halting a stream on its own is what its end looks like from here.
 TEST_F(SdlMixerAudioTest, EndsAreReportedOnceAndTheMusicPlaysAgain) {
-  ASSERT_TRUE(audio.PlayMusic(dir / "tune.mid")) << audio.LastError();
-  ASSERT_TRUE(audio.PlayMp3(dir / "song.wav"));
+  ASSERT_TRUE(audio.PlayMusic(Read(dir / "tune.mid"))) << audio.LastError();
+  ASSERT_TRUE(audio.PlayMp3(Read(dir / "song.wav")));
   Mix_HaltMusic();
   Mix_HaltChannel(0);
   EXPECT_TRUE(audio.TakeMusicEnded());
@@ -148,8 +159,9 @@ TEST_F(SdlMixerAudioTest, EndsAreReportedOnceAndTheMusicPlaysAgain) {
 
   audio.RewindMusic();
   EXPECT_TRUE(Mix_PlayingMusic());
-  ASSERT_TRUE(audio.PlayMp3(dir / "song.wav"));
-  EXPECT_TRUE(Mix_Playing(0));
+  audio.RewindMp3();
+  EXPECT_TRUE(Mix_Playing(0)) << "played again without its bytes";
+  EXPECT_FALSE(audio.TakeMp3Ended());
 }
 
 TEST_F(SdlMixerAudioTest, VolumeIsTheApplicationsOwnKeptWhole) {
@@ -175,8 +187,8 @@ TEST_F(SdlMixerAudioTest, OneMixerAProcess) {
   EXPECT_FALSE(second.Open());
   EXPECT_FALSE(second.LastError().empty());
   std::string error;
-  EXPECT_EQ(second.LoadEffect(dir / "long.wav", error), -1);
-  EXPECT_FALSE(second.PlayMusic(dir / "tune.mid"));
+  EXPECT_EQ(second.LoadEffect(Read(dir / "long.wav"), error), -1);
+  EXPECT_FALSE(second.PlayMusic(Read(dir / "tune.mid")));
 }
 
 TEST(SdlMixerAudio, NothingPlaysBeforeOpen) {
@@ -185,7 +197,7 @@ TEST(SdlMixerAudio, NothingPlaysBeforeOpen) {
   velna::testsupport::TempDir dir;
   dir.Write("a.wav", Wav(100));
   std::string error;
-  EXPECT_EQ(audio.LoadEffect(dir / "a.wav", error), -1);
+  EXPECT_EQ(audio.LoadEffect(Read(dir / "a.wav"), error), -1);
   EXPECT_FALSE(error.empty());
   EXPECT_TRUE(audio.SetVolume(100)) << "kept for when it opens";
   EXPECT_EQ(audio.GetVolume(), 100);

@@ -3,6 +3,8 @@
 // partial file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include "platform/fs/files.h"
 #include "platform/net/frame_reader.h"
 #include "platform/net/tcp_transport.h"
@@ -17,6 +19,7 @@
 #include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/session_link.h"
 #include "tests/runtime/session/session_fixture.h"
+#include "tests/support/fifo_wait_watch.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::runtime::testing {
@@ -183,6 +186,32 @@ TEST(JoinerReceive, PlantedLinksAreNeverFollowed) {
     d.Feed(Frame("%" + kStamp + "\\remotes\\시험\\y", "2") + "ab");
     EXPECT_FALSE(d.link().Receive.Refusal.empty());
     EXPECT_FALSE(stdfs::exists(outside.Path() / "시험"));
+  }
+}
+
+// A link or a FIFO waiting at the temporary name is removed and the file made anew there:
+// nothing is written through the link, and no open waits for the FIFO's reader.
+TEST(JoinerReceive, ALinkOrFifoAtTheTemporaryNameIsReplaced) {
+  for (const bool fifo : {false, true}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link");
+    testsupport::TempDir outside;
+    outside.Write("victim", "keep");
+    Downloading d;
+    const stdfs::path maps = d.peer.h.game.Path() / "remotes" / "시험" / "maps";
+    stdfs::create_directories(maps);
+    const stdfs::path part = maps / ".town.map.part";
+    if (fifo)
+      ASSERT_EQ(::mkfifo(part.c_str(), 0644), 0);
+    else
+      stdfs::create_symlink(outside.Path() / "victim", part);
+    EXPECT_FALSE(testsupport::WaitedOnFifo(part, [&] {
+      d.Feed(Frame("%" + kStamp + "\\remotes\\시험\\maps\\town.map", "5") + "hello");
+    })) << "the joiner waited on the FIFO";
+    EXPECT_TRUE(d.link().Receive.Refusal.empty()) << d.link().Receive.Refusal;
+    EXPECT_EQ(fs::ReadWholeFile(maps / "town.map"), (std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+    EXPECT_EQ(outside.Read("victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+    std::error_code ec;
+    EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(part, ec))) << "nothing is left at the temporary name";
   }
 }
 

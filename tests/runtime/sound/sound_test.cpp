@@ -275,15 +275,16 @@ TEST_F(SoundTest, AFadeTheDeviceRefusesEndsAtItsTarget) {
 class SmallVolumeAudio final : public audio::AudioDevice {
  public:
   bool Open() override { return true; }
-  audio::EffectId LoadEffect(const std::filesystem::path&, std::string&) override { return 0; }
+  audio::EffectId LoadEffect(const audio::SoundFile&, std::string&) override { return 0; }
   void PlayEffect(audio::EffectId, bool) override {}
   void StopEffect(audio::EffectId) override {}
   bool EffectPlaying(audio::EffectId) override { return false; }
-  bool PlayMusic(const std::filesystem::path&) override { return true; }
+  bool PlayMusic(audio::SoundFile) override { return true; }
   void StopMusic() override {}
   bool TakeMusicEnded() override { return false; }
   void RewindMusic() override {}
-  bool PlayMp3(const std::filesystem::path&) override { return true; }
+  bool PlayMp3(const audio::SoundFile&) override { return true; }
+  void RewindMp3() override {}
   void StopMp3() override {}
   bool TakeMp3Ended() override { return false; }
   int32_t VolumeMax() const override { return 128; }

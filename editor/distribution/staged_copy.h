@@ -1,0 +1,48 @@
+#pragma once
+#include <sys/types.h>
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/fs/checked_open.h"
+
+namespace velna::editor {
+
+// A file chosen for the game disk: where it is and what it was when chosen. Each is copied
+// through the checked open at the moment of copying: a link is never followed, a FIFO never
+// waited on, and only the very file chosen (same device, inode and size) is staged.
+struct StagedSource {
+  std::filesystem::path Path;
+  fs::FileIdentity Identity;
+};
+
+// The regular file at `path` itself (a link is not followed); nullopt for anything else.
+std::optional<StagedSource> ChooseStaged(const std::filesystem::path& path);
+
+// The regular file `path` leads to through its links, taken as the file chosen: for the
+// runtime beside the editor, often a link to where it was built.
+std::optional<StagedSource> ChooseStagedThroughLinks(const std::filesystem::path& path);
+
+// What a copy keeps of the file it was made from.
+struct StagedMode {
+  mode_t Mode = 0644;
+  struct timespec Written {};
+};
+
+// The chosen file whole, with its mode and time; false, with the file and the reason in
+// `error`, when it is no longer the file chosen or cannot be read.
+bool ReadStaged(const StagedSource& from, std::vector<char>& data, StagedMode& mode, std::string& error);
+
+// Writes `data` as `to`, made anew (a link or FIFO in its place is removed, never written
+// through), with the given mode and time.
+bool WriteStaged(const std::filesystem::path& to, std::span<const char> data, const StagedMode& mode,
+                 std::string& error);
+
+// Copies the chosen file as `to` the same way, with its mode and time.
+bool CopyStaged(const StagedSource& from, const std::filesystem::path& to, std::string& error);
+
+}  // namespace velna::editor

@@ -1,0 +1,84 @@
+// Files that change between the master's list and their sending, and odd files at the
+// joiner's temporary names: nothing is read or written through a link, no open waits on a
+// FIFO, and only the file that was listed reaches the joiner.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/fs/files.h"
+#include "runtime/session/net_frames.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+#include "tests/runtime/session/session_fixture.h"
+#include "tests/support/fifo_wait_watch.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+const std::string kSheet = "selction.bmp";
+const std::string kSheetBytes(4096, 's');
+const std::string kOutsideBytes(4096, 'X');  // the same size: only the file itself tells
+
+enum class Swap { Link, Fifo, OtherFile };
+
+// The master's skins\selction.bmp is replaced once the joiner has its first header (the list
+// is made by then); the join goes on, the file is left out and the master says why.
+TEST(FilesInFlight, AFileReplacedAfterTheListIsMadeIsNotSent) {
+  const struct {
+    const char* what;
+    Swap swap;
+    const char* why;
+  } rows[] = {
+      {"a link to a file outside", Swap::Link, "it is a link now"},
+      {"a FIFO", Swap::Fifo, "it is no regular file now"},
+      {"another file of the same size", Swap::OtherFile, "another file stands in its place now"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    SessionFixture f;
+    testsupport::TempDir elsewhere;
+    elsewhere.Write("secret.bmp", kOutsideBytes);
+    f.master->h.WriteFile("skins/" + kSheet, kSheetBytes);
+    const stdfs::path sheet = f.master->h.game.Path() / "skins" / kSheet;
+    SessionPeer& j = f.AddJoiner();
+    bool swapped = false;
+    j.h.window.EachPump([&] {
+      PollSession(f.master->ctx());
+      if (swapped || j.ctx().Session.Transfer.FileName.empty()) return;
+      swapped = true;
+      if (row.swap != Swap::OtherFile) stdfs::remove(sheet);
+      if (row.swap == Swap::Link) stdfs::create_symlink(elsewhere / "secret.bmp", sheet);
+      if (row.swap == Swap::Fifo) ASSERT_EQ(::mkfifo(sheet.c_str(), 0644), 0);
+      // Made beside it first and renamed over it, as an editor saves: a new inode.
+      if (row.swap == Swap::OtherFile) {
+        stdfs::copy_file(elsewhere / "secret.bmp", sheet.parent_path() / "new.tmp");
+        stdfs::rename(sheet.parent_path() / "new.tmp", sheet);
+      }
+    });
+    bool joined = false;
+    EXPECT_FALSE(testsupport::WaitedOnFifo(sheet, [&] { joined = f.Join(j); })) << "the master waited on the FIFO";
+    EXPECT_TRUE(swapped);
+    EXPECT_TRUE(joined) << "a file left out does not fail the join";
+    const stdfs::path remote = j.h.game.Path() / "remotes" / "시험";
+    EXPECT_TRUE(stdfs::exists(remote / "game.inf"));
+    EXPECT_FALSE(stdfs::exists(remote / "skins" / kSheet));
+    for (const std::string& name : FilesUnder(remote)) {
+      const auto bytes = fs::ReadWholeFile(remote / name);
+      ASSERT_TRUE(bytes) << name;
+      EXPECT_FALSE(std::string(bytes->begin(), bytes->end()) == kOutsideBytes) << name << " holds the outside bytes";
+    }
+    EXPECT_NE(f.master->h.log.str().find(std::string("a file of the game is not sent, ") + row.why + ": " +
+                                         LogSafe("\\remotes\\시험\\skins\\" + kSheet)),
+              std::string::npos)
+        << f.master->h.log.str();
+  }
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
