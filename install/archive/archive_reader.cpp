@@ -260,8 +260,11 @@ int ArchiveEndExtract(ArchiveReader* r) {
 
 int ArchiveNextEntry(ArchiveReader* r) {
   if (r == nullptr) return -1;
-  if (r->entry_index + 1u >= r->entry_count) return -2;
   if (ReadHeader(r) != 0) return -1;
+  // The last entry must end where the header's total does: a count that disagrees with the
+  // data is damage, not the end.
+  if (r->entry_index + 1u >= r->entry_count)
+    return StreamPosition(r) + r->remaining_compressed == r->total ? -2 : -1;
   const uint64_t s = r->position + r->remaining_compressed;
   uint64_t volume = r->volume_index, position = s;
   if (r->volume_size != kSingleFile) {
@@ -278,6 +281,34 @@ int ArchiveNextEntry(ArchiveReader* r) {
   r->header_read = false;
   ++r->entry_index;
   return 0;
+}
+
+namespace {
+
+struct VolumeCheck {
+  const char* setup_path;
+  bool missing;
+};
+
+// Only volumes that are there: a missing one is never asked for, and leaves the check open.
+int VolumeThere(void* user, uint32_t number) {
+  VolumeCheck* check = static_cast<VolumeCheck*>(user);
+  char path[kPathSize];
+  check->missing = !ArchiveVolumePath(check->setup_path, number, path) || !FileExists(path);
+  return check->missing ? 1 : 0;
+}
+
+}  // namespace
+
+int ArchiveCheckEntries(const char* setup_path, uint32_t offset) {
+  ArchiveReader* r = ArchiveOpen(setup_path, offset);
+  if (r == nullptr) return 0;
+  VolumeCheck check = {setup_path, false};
+  ArchiveSetVolumeCallback(r, VolumeThere, &check);
+  int next = 0;
+  while (next == 0) next = ArchiveNextEntry(r);
+  ArchiveClose(r);
+  return next == -2 ? 1 : check.missing ? -1 : 0;
 }
 
 int ArchiveClose(ArchiveReader* r) {

@@ -17,6 +17,7 @@
 #include "install/installer/drives.h"
 #include "install/installer/engine_texts.h"
 #include "install/installer/install_log.h"
+#include "install/installer/run_files.h"
 
 namespace velna::install {
 namespace {
@@ -42,7 +43,7 @@ int MakeSiblingTemp(InstallerState* state, const char* sys_target, char* sys_tem
                     bool logged, uint64_t* made) {
   const off_t serial = LogSerial(state);
   for (int tag = 0; tag < 100; ++tag) {
-    if (!LogSiblingName(sys_target, serial, tag, sys_temp, size)) return -1;
+    if (!RunSiblingName(sys_target, serial, tag, sys_temp, size)) return -1;
     const int fd = open(sys_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
@@ -78,7 +79,7 @@ bool PutInPlace(InstallerState* state, const char* target, const char* sys_temp,
   snprintf(marked, sizeof marked, exists ? "%s*" : "%s", target);
   FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
   const off_t serial = LogSerial(state);
-  while (backed && (!LogSiblingName(sys_target, serial, r.tag, sys_backup, sizeof sys_backup) ||
+  while (backed && (!RunSiblingName(sys_target, serial, r.tag, sys_backup, sizeof sys_backup) ||
                     IdentityAt(sys_backup) != 0)) {
     if (++r.tag == kBackupTag + 100) return false;
   }

@@ -8,7 +8,7 @@ namespace velna::install {
 
 // The install log: an INI file of counts, created folders and library lines, and a list of the
 // names the run made (a length byte, the name, then a FileRecord). A replaced file's record
-// ends in "*"; the old file waits beside it in the "_qb" backup that LogSiblingName names by the
+// ends in "*"; the old file waits beside it in the "_qb" backup that RunSiblingName names by the
 // record's offset and tag.
 constexpr char kLogFolder[] = "Folder";
 constexpr char kLogLibraries[] = "DLLFiles";
@@ -39,9 +39,6 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text);
 // disk before anything is done with it; 0 when it could not be written (a name over 255 bytes
 // among them).
 int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record);
-// A temporary name beside a file (system forms): "_qb", a serial and a tag. A backup's serial
-// is the offset of its record in the list. 1, or 0 when it does not fit `size`.
-int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_t size);
 // What a file is, apart from its name: its inode number and, where the file system keeps it,
 // its birth time (so that a later file given a freed inode number differs); of the open file
 // `fd`, or of what a name (system form) is when `fd` is AT_FDCWD, a link not followed. 0 when
@@ -55,10 +52,8 @@ int MayUndo(const InstallerState* state, const char* path);
 // The next record of "Folder" or "DLLFiles", newest first; 0 when there are no more. `buf`
 // holds kPathSize + 10. (The rollback reads the written files from the list itself.)
 int InstallLogNext(InstallerState* state, const char* section, char* buf);
-// The list's name once the installation is whole (it is "_qblist" while the run works).
-constexpr char kFinishedList[] = "_qbdone";
-
-// The installation is whole: the list takes its finished name (or goes, when it cannot), so a
+// The installation is whole: the list takes its finished name (kRunDone; or goes, when it
+// cannot), so a
 // run killed while it drops the backups is finished, never undone, by a later run.
 void InstallLogMarkFinished(InstallerState* state);
 // After a finished installation: the backups of replaced files are no longer needed (each

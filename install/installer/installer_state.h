@@ -26,7 +26,7 @@ enum InstallVariable {
 struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
-constexpr size_t kTextsRoom = 4096;
+constexpr size_t kTextsRoom = 4608;
 
 // How the engine reports to whoever drives it (wizard, terminal, answers file). Each report is
 // a call that returns once it has been handled.
@@ -58,6 +58,7 @@ struct InstallerState {
   // files, the end-install file.
   char info_file[kPathSize], log_file[kPathSize], log_list[kPathSize], end_install_file[kPathSize];
   int log_list_fd;
+  bool holds_folder;  // this run holds the Windows folder's lock (HoldWindowsFolder)
   // The install log's record counts, in the order of its sections (Folder, SourceFile,
   // DLLFiles, Store, Rename).
   int32_t log_counts[5];

@@ -274,9 +274,9 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
       EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
       for (const auto& f : player)
         EXPECT_EQ(testing::ReadBytes(f), Bytes("the player's " + f.filename().string())) << f;
-      // Only a run folder of a trusted index loses its own files.
-      const bool cleaned = mode == fs::perms::owner_all &&
-                           e.folder.filename().string().starts_with("_qb");
+      // Only a run folder loses its own files: the index is the player's own and no one else
+      // may write it, so it is trusted whatever the Windows folder's mode was.
+      const bool cleaned = e.folder.filename().string().starts_with("_qb");
       EXPECT_EQ(fs::exists(run_file), !cleaned);
       // A run folder that still holds anything keeps its entry; every other entry goes.
       EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
