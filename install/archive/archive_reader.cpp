@@ -285,17 +285,11 @@ int ArchiveNextEntry(ArchiveReader* r) {
 
 namespace {
 
-struct VolumeCheck {
-  const char* setup_path;
-  bool missing;
-};
-
-// Only volumes that are there: a missing one is never asked for, and leaves the check open.
+// Only volumes that are there: a missing one is never asked for.
 int VolumeThere(void* user, uint32_t number) {
-  VolumeCheck* check = static_cast<VolumeCheck*>(user);
   char path[kPathSize];
-  check->missing = !ArchiveVolumePath(check->setup_path, number, path) || !FileExists(path);
-  return check->missing ? 1 : 0;
+  return ArchiveVolumePath(static_cast<const char*>(user), number, path) && FileExists(path) ? 0
+                                                                                              : 1;
 }
 
 }  // namespace
@@ -303,12 +297,14 @@ int VolumeThere(void* user, uint32_t number) {
 int ArchiveCheckEntries(const char* setup_path, uint32_t offset) {
   ArchiveReader* r = ArchiveOpen(setup_path, offset);
   if (r == nullptr) return 0;
-  VolumeCheck check = {setup_path, false};
-  ArchiveSetVolumeCallback(r, VolumeThere, &check);
+  ArchiveSetVolumeCallback(r, VolumeThere, r->path);
   int next = 0;
   while (next == 0) next = ArchiveNextEntry(r);
+  // A volume that could not be had (missing, or not of its size) leaves the reader without a
+  // file: that tells nothing of the data.
+  const bool open = r->file >= 0;
   ArchiveClose(r);
-  return next == -2 ? 1 : check.missing ? -1 : 0;
+  return next == -2 ? 1 : open ? 0 : -1;
 }
 
 int ArchiveClose(ArchiveReader* r) {

@@ -82,9 +82,9 @@ int OpenChecked(const char* sys_path, int flags, bool own) {
       (!own || (st.st_uid == geteuid() && (st.st_mode & 022) == 0)))
     return fd;
   CloseFile(fd);
-  char text[kSystemPathSize + 32];
-  const int n = snprintf(text, sizeof text, "[warning] set aside: %s\n", sys_path);
-  if (n > 0 && write(2, text, static_cast<size_t>(n) < sizeof text ? n : sizeof text - 1) < 0) {
+  // Said, never read.
+  if (write(2, "[set aside] ", 12) < 0 || write(2, sys_path, strlen(sys_path)) < 0 ||
+      write(2, "\n", 1) < 0) {
   }
   errno = ENOENT;
   return -1;

@@ -198,7 +198,7 @@ int MayUndo(const InstallerState* state, const char* path) {
   }
   char own[kPathSize];
   GetPathFolder(state->variables[kWinDir], own);
-  const char* const bases[] = {state->variables[kInstallDir], own};
+  const char* const bases[] = {state->variables[kInstallDir], state->undo_scope, own};
   for (const char* base : bases) {
     if (!IsBlank(base) && StaysInsideFolder(base, path)) return 1;
   }
@@ -269,8 +269,7 @@ int RemoveEmptyFolder(const char* path) {
 void RemoveLoggedFolders(InstallerState* state) {
   char folder[kPathSize + 10];
   while (InstallLogNext(state, kLogFolder, folder)) {
-    if (MayUndo(state, folder) || StaysInsideFolder(folder, state->variables[kInstallDir]))
-      RemoveEmptyFolder(folder);
+    if (MayUndo(state, folder)) RemoveEmptyFolder(folder);
   }
 }
 

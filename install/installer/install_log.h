@@ -17,8 +17,9 @@ constexpr char kLogLibraries[] = "DLLFiles";
 constexpr char kLogStore[] = "Store";
 constexpr char kLogRename[] = "Rename";
 
-// The key of [Folder] that holds the install folder: a rollback undoes nothing outside it but
-// in the installer's own per-user folder.
+// The key of [Folder] that holds the outermost folder the run made for its install folder (or
+// the install folder): a rollback undoes nothing outside it but in the installer's own
+// per-user folder.
 constexpr char kLogInstallDir[] = "InstallDir";
 
 // What tells a name the run made from a later one of the same name: the identity (IdentityOf)
@@ -46,8 +47,9 @@ int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord&
 uint64_t IdentityOf(int fd, const char* sys_path);
 // IdentityOf a name.
 uint64_t IdentityAt(const char* sys_path);
-// 1 when a rollback may touch the path: below the install folder or the installer's own
-// per-user folder (the Windows folder's parent), with no ".." and through no link.
+// 1 when a rollback may touch the path: below the install folder, the outermost folder the run
+// made for it (undo_scope) or the installer's own per-user folder (the Windows folder's parent),
+// with no ".." and through no link.
 int MayUndo(const InstallerState* state, const char* path);
 // The next record of "Folder" or "DLLFiles", newest first; 0 when there are no more. `buf`
 // holds kPathSize + 10. (The rollback reads the written files from the list itself.)
@@ -71,7 +73,7 @@ void InstallLogClose(InstallerState* state);
 // innermost first. Shows nothing and never stops early.
 void RollbackWorker(InstallerState* state);
 // Removes the folders the log records, newest first, when they are empty: those a rollback may
-// touch and the levels above the install folder.
+// touch (a folder the log names outside what the run made stays).
 void RemoveLoggedFolders(InstallerState* state);
 // Moves a replaced file's backup over the new file again (or drops a backup that is the file
 // itself); system forms; 1 when it did.

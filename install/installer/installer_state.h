@@ -51,6 +51,8 @@ struct InstallerState {
   char title[kPathSize];
   char variables[kVariableCount][kPathSize];
   char setup_path[kPathSize];
+  // The outermost folder this run made for its install folder (kLogInstallDir of its log).
+  char undo_scope[kPathSize];
   char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)
   // The private folder of this run's temporary files (made with mkdtemp in {WinDir}).
   char temp_folder[kPathSize];

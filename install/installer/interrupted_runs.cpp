@@ -52,7 +52,7 @@ bool IsRunFolder(const InstallerState* state, const char* folder) {
 int RemoveRunFile(const char* path, const struct stat*, int kind, FTW* at) {
   if (at->level == 0) return FTW_CONTINUE;
   if (kind == FTW_D) return FTW_SKIP_SUBTREE;
-  if (IsRunFileName(path + at->base, false)) unlink(path + at->base);
+  if (IsRunFileName(path + at->base)) unlink(path + at->base);
   return FTW_CONTINUE;
 }
 

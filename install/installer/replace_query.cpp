@@ -30,15 +30,13 @@ void FormatFileLine(const ArchiveEntryInfo* info, char* out, size_t size) {
   struct tm local;
   const time_t moment = info->time;
   if (localtime_r(&moment, &local) == nullptr) memset(&local, 0, sizeof local);
-  const int year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
-  if (info->version_ms == kNoVersion && info->version_ls == kNoVersion) {
-    snprintf(out, size, "%s(%d-%d-%d/%d:%02d; %sBytes)", shown, year, month, day, local.tm_hour,
-             local.tm_min, bytes);
-    return;
-  }
-  snprintf(out, size, "%s(%u.%u.%u.%u; %d-%d-%d/%d:%02d; %sBytes)", shown, info->version_ms >> 16,
-           info->version_ms & 0xFFFF, info->version_ls >> 16, info->version_ls & 0xFFFF, year,
-           month, day, local.tm_hour, local.tm_min, bytes);
+  // The version's part only when there is a version.
+  char version[48] = "";
+  if (info->version_ms != kNoVersion || info->version_ls != kNoVersion)
+    snprintf(version, sizeof version, "%u.%u.%u.%u; ", info->version_ms >> 16,
+             info->version_ms & 0xFFFF, info->version_ls >> 16, info->version_ls & 0xFFFF);
+  snprintf(out, size, "%s(%s%d-%d-%d/%d:%02d; %sBytes)", shown, version, local.tm_year + 1900,
+           local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, bytes);
 }
 
 void MakeReplaceQueryTexts(const InstallerState* state, const ReplaceQueryRequest* request,

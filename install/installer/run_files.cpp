@@ -19,7 +19,7 @@ const char* SkipHex(const char* at) {
 
 const char* RunFileName(RunFile which) { return NthText(kRunFiles, which); }
 
-bool IsRunFileName(const char* name, bool with_end) {
+bool IsRunFileName(const char* name) {
   const size_t length = strlen(name);
   if (strncmp(name, kRunPrefix, 3) != 0) return false;
   if (length == 9) return true;
@@ -27,7 +27,7 @@ bool IsRunFileName(const char* name, bool with_end) {
     const char* own = RunFileName(static_cast<RunFile>(i));
     const size_t own_length = strlen(own);
     if (strncmp(name, own, own_length) != 0) continue;
-    if (length == own_length) return i != kRunEnd || with_end;
+    if (length == own_length) return i != kRunEnd;
     if (name[own_length] == '.' && length == own_length + 7) return true;
   }
   const char* serial_end = SkipHex(name + 3);
