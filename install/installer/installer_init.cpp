@@ -136,19 +136,18 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
 void CleanupInstaller(InstallerState* state) {
   free(state->buffer);
   state->buffer = nullptr;
-  if (state->info_file[0] != '\0') RemoveFile(state->info_file);
   // The folders this run made and nothing was installed into go again (a rollback has taken
   // its own already).
   if (!state->installed) RemoveLoggedFolders(state);
-  if (state->log_file[0] != '\0' || state->log_list[0] != '\0') InstallLogClose(state);
-  // The end-install file waits only for a next start that a finished installation asked for.
-  if (!state->restart_needed && state->end_install_file[0] != '\0')
-    RemoveFile(state->end_install_file);
-  // The end-install file may still be needed by the next start; the folder and its place in
-  // the run index then stay.
+  if (state->log_list_fd >= 0) close(state->log_list_fd);
+  state->log_list_fd = -1;
   char sys[kSystemPathSize];
-  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys) &&
-      (rmdir(sys) == 0 || errno == ENOENT)) {
+  if (state->temp_folder[0] == '\0' || !ToSystemPath(state->temp_folder, sys, sizeof sys)) return;
+  // The run's files go from inside its folder, never through a link put in its place. The
+  // end-install file waits only for a next start that a finished installation asked for; the
+  // folder and its place in the run index then stay.
+  RemoveRunFiles(sys, !state->restart_needed);
+  if (rmdir(sys) == 0 || errno == ENOENT) {
     // The index is rewritten whole: never beside another run's change to it.
     const int held = state->holds_folder ? -1 : HoldWindowsFolder(state);
     AddToRunIndex(state, false);

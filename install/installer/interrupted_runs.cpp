@@ -49,11 +49,18 @@ bool IsRunFolder(const InstallerState* state, const char* folder) {
 
 // Removes a dead run's files by name from its folder, from inside the folder it opened (links
 // are not followed); anything else in it stays, and no subfolder is entered.
-int RemoveRunFile(const char* path, const struct stat*, int kind, FTW* at) {
+int RemoveRunFile(const char* path, int kind, const FTW* at, bool with_end) {
   if (at->level == 0) return FTW_CONTINUE;
   if (kind == FTW_D) return FTW_SKIP_SUBTREE;
-  if (IsRunFileName(path + at->base)) unlink(path + at->base);
+  const char* name = path + at->base;
+  if (IsRunFileName(name) || (with_end && strcmp(name, RunFileName(kRunEnd)) == 0)) unlink(name);
   return FTW_CONTINUE;
+}
+int RemoveRunFileKeepingEnd(const char* path, const struct stat*, int kind, FTW* at) {
+  return RemoveRunFile(path, kind, at, false);
+}
+int RemoveRunFileWithEnd(const char* path, const struct stat*, int kind, FTW* at) {
+  return RemoveRunFile(path, kind, at, true);
 }
 
 // In the Windows folder: a temporary of the installer ("_qb" and six characters: a stub being
@@ -118,7 +125,6 @@ int VisitRun(void* user, const char* folder, const char*) {
     }
     StoreForEachValue(state, kRunOnceKey, NamesEndInstallFile, state);
   }
-  nftw(sys, RemoveRunFile, 4, FTW_PHYS | FTW_CHDIR | FTW_ACTIONRETVAL);
   CleanupInstaller(state);
   state->installed = false;
   state->variables[kInstallDir][0] = '\0';
@@ -153,6 +159,11 @@ int HoldWindowsFolder(const InstallerState* state) {
     fd = -1;
   }
   return fd;
+}
+
+void RemoveRunFiles(const char* sys_folder, bool with_end) {
+  nftw(sys_folder, with_end ? RemoveRunFileWithEnd : RemoveRunFileKeepingEnd, 4,
+       FTW_PHYS | FTW_CHDIR | FTW_ACTIONRETVAL);
 }
 
 void RemoveLeftovers(const InstallerState* state) {

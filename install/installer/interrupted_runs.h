@@ -14,6 +14,10 @@ void NameRunFiles(InstallerState* state);
 // that no other run ever finds one of them half-made. -1 when it cannot be had. What the folder
 // holds is trusted file by file when it is read, whatever the folder's past.
 int HoldWindowsFolder(const InstallerState* state);
+// Removes the run's own files (named as kRunFiles names them; the end-install file only
+// `with_end`) from its folder (system form), from inside the folder as it was opened: a link in
+// its place is never entered, nor is any subfolder.
+void RemoveRunFiles(const char* sys_folder, bool with_end);
 // Removes the temporaries a killed run left in the Windows folder (a stub being copied, a
 // settings file being rewritten) that nobody holds.
 void RemoveLeftovers(const InstallerState* state);

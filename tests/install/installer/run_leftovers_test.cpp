@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "install/archive/archive_format.h"
+#include "install/installer/installer_init.h"
+#include "install/installer/interrupted_runs.h"
 #include "install/packager/stub_module.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
@@ -95,6 +98,25 @@ TEST_F(RunLeftovers, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
   EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
   EXPECT_FALSE(fs::exists(held));
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+}
+
+// A run folder swapped for a link (to the home, say) while the run's files are removed: nothing
+// behind the link goes.
+TEST_F(RunLeftovers, ARunFolderSwappedForALinkLosesNothingThroughIt) {
+  const fs::path home = dir / "elsewhere", run = box.windows / "_qb000005";
+  const std::vector<std::string> names = {"_qbinfo", "_qblog", "_qblist", "_qbdone", "_qbend",
+                                          "_qb0_0"};
+  for (const auto& name : names) dir.Write("elsewhere/" + name, "the player's");
+  fs::create_directory_symlink(home, run);
+  static InstallerState state;
+  std::memset(&state, 0, sizeof state);
+  state.log_list_fd = -1;
+  std::strcpy(state.variables[kWinDir], Win(box.windows).c_str());
+  std::strcpy(state.temp_folder, Win(run).c_str());
+  NameRunFiles(&state);
+  CleanupInstaller(&state);
+  for (const auto& name : names) EXPECT_TRUE(fs::exists(home / name)) << name;
+  EXPECT_TRUE(fs::is_symlink(run));
 }
 
 // Whether a process waits for a lock on the file with inode `inode` (/proc/locks marks a waiter
