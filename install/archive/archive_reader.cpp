@@ -283,21 +283,10 @@ int ArchiveNextEntry(ArchiveReader* r) {
   return 0;
 }
 
-namespace {
-
-// Only volumes that are there: a missing one is never asked for.
-int VolumeThere(void* user, uint32_t number) {
-  char path[kPathSize];
-  return ArchiveVolumePath(static_cast<const char*>(user), number, path) && FileExists(path) ? 0
-                                                                                              : 1;
-}
-
-}  // namespace
-
 int ArchiveCheckEntries(const char* setup_path, uint32_t offset) {
+  // Without a callback no volume is asked for: one that is not there just fails to open.
   ArchiveReader* r = ArchiveOpen(setup_path, offset);
   if (r == nullptr) return 0;
-  ArchiveSetVolumeCallback(r, VolumeThere, r->path);
   int next = 0;
   while (next == 0) next = ArchiveNextEntry(r);
   // A volume that could not be had (missing, or not of its size) leaves the reader without a
