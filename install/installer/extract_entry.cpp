@@ -184,9 +184,13 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
   if (!archive_failed && !write_failed) {
     const struct timespec times[2] = {{0, UTIME_OMIT},
                                       {DosTimeToLocal(state->reader->time_stamp), 0}};
-    // The data reach the disk before the name does: a power loss never leaves a replaced
-    // file empty.
-    if (fchmod(fd, mode) != 0 || futimens(fd, times) != 0 || fsync(fd) != 0) write_failed = true;
+    // The data of a file that replaces another reach the disk before its name does: a power
+    // loss never leaves a replaced file empty. A new file is in the log before it is in place,
+    // so a power loss that leaves it half-written leaves it to the rollback; the installation
+    // is flushed whole before it is marked finished.
+    if (fchmod(fd, mode) != 0 || futimens(fd, times) != 0 ||
+        (IdentityAt(sys_target) != 0 && fsync(fd) != 0))
+      write_failed = true;
   }
   if (close(fd) != 0) write_failed = true;
   if (!archive_failed && !write_failed) {

@@ -18,8 +18,8 @@ constexpr char kRunTemplate[] = "/_qbXXXXXX";
 
 // The fixed name of a run file.
 const char* RunFileName(RunFile which);
-// 1 when a name (no folder) is one of these, but the end-install file itself (the clean-up's
-// own step removes it, once nothing waits for it).
+// 1 when a name (no folder) in a run's own folder is one of these, but the end-install file
+// itself (removed only once nothing waits for it).
 bool IsRunFileName(const char* name);
 // "_qb<serial>_<tag>" beside the file `sys_path` (system form) in `out`; 1, or 0 when it does
 // not fit `size`.

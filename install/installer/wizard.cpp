@@ -6,6 +6,7 @@
 #include <string.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
@@ -154,6 +155,9 @@ int OnInUse(void* user, const char* path) {
 // Whole now: marked so, then the old contents go, then the list. A later run finishes what a
 // kill leaves of this, and rolls nothing back.
 void CommitInstall(InstallerState* state) {
+  // The new files reach the disk before the installation counts as whole (each was written
+  // without waiting for the disk).
+  sync();
   InstallLogMarkFinished(state);
   InstallLogDiscardBackups(state);
   InstallLogCommit(state);
