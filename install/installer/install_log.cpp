@@ -157,7 +157,8 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   return IniWriteString(section, key, text, state->log_file);
 }
 
-int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record) {
+int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record,
+                      bool flushed) {
   // The length is one byte: a longer name is refused, never cut.
   const size_t length = strlen(name);
   if (length > kMaxListName || state->log_list_fd < 0) return 0;
@@ -173,7 +174,7 @@ int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord&
   return lseek(state->log_list_fd, 0, SEEK_END) >= 0 &&
                  WriteExact(state->log_list_fd, bytes,
                             static_cast<uint32_t>(1 + length + kRecordSize)) &&
-                 fsync(state->log_list_fd) == 0
+                 (!flushed || fsync(state->log_list_fd) == 0)
              ? 1
              : 0;
 }

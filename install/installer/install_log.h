@@ -36,10 +36,11 @@ constexpr int kBackupTag = 0x80;
 int InstallLogOpen(InstallerState* state);
 // Adds one record of "Folder", "DLLFiles", "Store" or "Rename"; 0 when it could not be written.
 int InstallLogAdd(InstallerState* state, const char* section, const char* text);
-// Adds a name the run has made (Windows form, "*" behind a replaced target) to the list, on
-// disk before anything is done with it; 0 when it could not be written (a name over 255 bytes
+// Adds a name the run has made (Windows form, "*" behind a replaced target) to the list; with
+// `flushed`, on disk (with every record before it) before anything is done with it; 0 when it could not be written (a name over 255 bytes
 // among them).
-int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record);
+int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record,
+                      bool flushed = true);
 // What a file is, apart from its name: its inode number and, where the file system keeps it,
 // its birth time (so that a later file given a freed inode number differs); of the open file
 // `fd`, or of what a name (system form) is when `fd` is AT_FDCWD, a link not followed. 0 when
