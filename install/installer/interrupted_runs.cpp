@@ -38,7 +38,7 @@ int NamesEndInstallFile(void* user, const char*, const char* raw) {
   return 1;
 }
 
-// Only a folder the installer names: "_qb" and six characters (as mkdtemp fills them in),
+// Only a folder the installer names: "_qb" and six characters (as runs name their folders),
 // right in the Windows folder.
 bool IsRunFolder(const InstallerState* state, const char* folder) {
   char name[kPathSize], expected[kPathSize];

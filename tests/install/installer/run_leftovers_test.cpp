@@ -100,6 +100,23 @@ TEST_F(RunLeftovers, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
 }
 
+// A killed run's log read with bounds: counts far beyond what it holds end the start at once,
+// and a folder it names outside its install folder (here the one above it) stays.
+TEST_F(RunLeftovers, AKilledRunsLogIsReadWithinWhatItHolds) {
+  const fs::path outer = dir / "box" / "outer", killed = RunFolder("_qb000006");
+  fs::create_directories(outer);
+  testing::WriteBytes(killed / "_qblist", {});
+  testing::WriteBytes(killed / "_qblog",
+                      Bytes("[Folder]\r\nInstallDir=" + Win(outer / "game") +
+                            "\r\nFolderCount=2000000000\r\n1=" + Win(outer) +
+                            "\r\n[Store]\r\nStoreCount=2147483647\r\n[Rename]\r\n"
+                            "RenameCount=2147483647\r\n"));
+  const auto start = box.Run({"/usr/bin/timeout", "60", setup.string()}, "welcome cancel\n");
+  EXPECT_EQ(start.exit_code, 2) << start.out;
+  EXPECT_TRUE(fs::is_directory(outer));
+  EXPECT_FALSE(fs::exists(killed));
+}
+
 // A run folder swapped for a link (to the home, say) while the run's files are removed: nothing
 // behind the link goes.
 TEST_F(RunLeftovers, ARunFolderSwappedForALinkLosesNothingThroughIt) {
