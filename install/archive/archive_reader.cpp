@@ -260,8 +260,11 @@ int ArchiveEndExtract(ArchiveReader* r) {
 
 int ArchiveNextEntry(ArchiveReader* r) {
   if (r == nullptr) return -1;
-  if (r->entry_index + 1u >= r->entry_count) return -2;
   if (ReadHeader(r) != 0) return -1;
+  // The last entry must end where the header's total does: a count that disagrees with the
+  // data is damage, not the end.
+  if (r->entry_index + 1u >= r->entry_count)
+    return StreamPosition(r) + r->remaining_compressed == r->total ? -2 : -1;
   const uint64_t s = r->position + r->remaining_compressed;
   uint64_t volume = r->volume_index, position = s;
   if (r->volume_size != kSingleFile) {
@@ -278,6 +281,19 @@ int ArchiveNextEntry(ArchiveReader* r) {
   r->header_read = false;
   ++r->entry_index;
   return 0;
+}
+
+int ArchiveCheckEntries(const char* setup_path, uint32_t offset) {
+  // Without a callback no volume is asked for: one that is not there just fails to open.
+  ArchiveReader* r = ArchiveOpen(setup_path, offset);
+  if (r == nullptr) return 0;
+  int next = 0;
+  while (next == 0) next = ArchiveNextEntry(r);
+  // A volume that could not be had (missing, or not of its size) leaves the reader without a
+  // file: that tells nothing of the data.
+  const bool open = r->file >= 0;
+  ArchiveClose(r);
+  return next == -2 ? 1 : open ? 0 : -1;
 }
 
 int ArchiveClose(ArchiveReader* r) {

@@ -62,6 +62,10 @@ int ArchiveEndExtract(ArchiveReader* r);
 // 0, -2 when there is no further entry, -1 on failure.
 int ArchiveNextEntry(ArchiveReader* r);
 int ArchiveClose(ArchiveReader* r);
+// Walks every entry header of the setup from the first to the last the header counts, through
+// the volumes that are there: 1 when the entries end exactly at the header's total, 0 when they
+// do not (a damaged header or entry), -1 when a missing volume leaves it open.
+int ArchiveCheckEntries(const char* setup_path, uint32_t offset);
 
 // The steps the layout depends on: every byte passes the volume check.
 int ArchiveGetByte(ArchiveReader* r, unsigned char* byte);

@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +72,22 @@ int OpenForWrite(const char* path, bool empty, unsigned mode) {
   if (!ToSystemPath(path, sys, sizeof sys)) return -1;
   const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (empty ? O_TRUNC : 0);
   return open(sys, flags, static_cast<mode_t>(mode));
+}
+
+int OpenChecked(const char* sys_path, int flags, bool own) {
+  const int fd = open(sys_path, flags | O_CLOEXEC | O_NONBLOCK | (own ? O_NOFOLLOW : 0));
+  struct stat st;
+  if (fd < 0 && errno != ELOOP) return -1;
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+      (!own || (st.st_uid == geteuid() && (st.st_mode & 022) == 0)))
+    return fd;
+  CloseFile(fd);
+  // Said, never read.
+  if (write(2, "[set aside] ", 12) < 0 || write(2, sys_path, strlen(sys_path)) < 0 ||
+      write(2, "\n", 1) < 0) {
+  }
+  errno = ENOENT;
+  return -1;
 }
 
 void CloseFile(int fd) {

@@ -30,6 +30,20 @@ FileFacts GetFileFacts(const char* path, bool follow_links = false);
 int OpenForRead(const char* path);
 // Opens for writing, created when missing (with `mode` less the umask); `empty` truncates it.
 int OpenForWrite(const char* path, bool empty, unsigned mode = 0644);
+// Opens a file to read (`flags` O_RDONLY or O_RDWR) without ever waiting (a FIFO), keeping it
+// only when it is a regular file. With `own` (the installer's state: its index, registry
+// stand-in, scheduled renames, run logs and lists) it is never reached through a link, and is
+// kept only when it is the user's own and no one else may write it. A file not kept is set
+// aside unread (said on standard error) and counts as missing (ENOENT). The descriptor or -1.
+int OpenChecked(const char* sys_path, int flags, bool own);
+// Whether the settings files this program reads are its own state (OpenChecked's `own`): in
+// the installer stub every one is (it reads nothing but what it wrote: its per-user folder's
+// files and the install information it extracted); the builder reads the editor's.
+#ifdef VELNA_INSTALLER_STUB
+constexpr bool kSettingsAreOwnState = true;
+#else
+constexpr bool kSettingsAreOwnState = false;
+#endif
 void CloseFile(int fd);
 // 1 when the file is gone afterwards, also when it was never there.
 int RemoveFile(const char* path);

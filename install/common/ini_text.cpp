@@ -5,6 +5,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,14 +50,13 @@ int IniLoad(const char* sys_path, IniText* text, bool* missing) {
   text->data = nullptr;
   text->length = 0;
   *missing = false;
-  const int fd = open(sys_path, O_RDONLY | O_CLOEXEC);
+  const int fd = OpenChecked(sys_path, O_RDONLY, kSettingsAreOwnState);
   if (fd < 0) {
     *missing = errno == ENOENT;
     return *missing ? 1 : 0;
   }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
-      static_cast<uint64_t>(st.st_size) > kMaxIniSize) {
+  if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > kMaxIniSize) {
     close(fd);
     return 0;
   }
@@ -159,10 +159,13 @@ int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t e
   char temp[kSystemPathSize + 8];
   if (strlen(sys_path) + 8 > sizeof temp) return 0;
   snprintf(temp, sizeof temp, "%s.XXXXXX", sys_path);
+  // Locked while it lives: a start's clean-up removes only what a killed write left.
   const int fd = mkstemp(temp);
   if (fd < 0) return 0;
+  flock(fd, LOCK_EX);
   struct stat st;
-  fchmod(fd, stat(sys_path, &st) == 0 ? (st.st_mode & 07777) : 0644);
+  // Never a mode that lets others write: the file would no longer be trusted.
+  fchmod(fd, stat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
   const bool written = write_text(fd) && fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (!written || !closed || rename(temp, sys_path) != 0) {

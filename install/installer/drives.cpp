@@ -68,11 +68,13 @@ int IsRemovableDrive(const char* path) {
   const unsigned dev_major =
       static_cast<unsigned>(((dev >> 8) & 0xFFF) | ((dev >> 32) & ~0xFFFull));
   const unsigned dev_minor = static_cast<unsigned>((dev & 0xFF) | ((dev >> 12) & ~0xFFull));
-  snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/removable", dev_major, dev_minor);
-  if (SysFlagSet(attribute)) return 1;
-  // A partition's flag is its disk's.
-  snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/../removable", dev_major, dev_minor);
-  return SysFlagSet(attribute) ? 1 : 0;
+  // The device's own flag, then (a partition's flag is its disk's) its parent's.
+  for (int up = 0; up < 2; ++up) {
+    snprintf(attribute, sizeof attribute, "/sys/dev/block/%u:%u/%sremovable", dev_major,
+             dev_minor, up != 0 ? "../" : "");
+    if (SysFlagSet(attribute)) return 1;
+  }
+  return 0;
 }
 
 uint32_t GetFreeBytes(const char* path) {

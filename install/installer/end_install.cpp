@@ -27,7 +27,7 @@ void RunEach(InstallerState* state, const char* file, const char* section,
 void DeleteRunOnceValue(InstallerState* state) {
   char raw[kLineSize];
   if (StoreGet(state, kRunOnceKey, state->title, raw))
-    StoreSet(state, kRunOnceKey, state->title, nullptr, false);
+    StoreSet(state, kRunOnceKey, state->title, nullptr, true);
 }
 
 int WriteEndInstallInfo(InstallerState* state) {
@@ -43,9 +43,9 @@ int WriteEndInstallInfo(InstallerState* state) {
   }
   QuotePath(program);
   snprintf(command, sizeof command, "sz:%s -i%s", program, file);
-  // The install is whole and its log is gone: a later run keeps this file while the record
-  // names it.
-  return StoreSet(state, kRunOnceKey, state->title, command, false);
+  // Undone with the rest until the installation is whole; after that a later run keeps this
+  // file while the record names it.
+  return StoreSet(state, kRunOnceKey, state->title, command, true);
 }
 
 void ReadPackageNames(InstallerState* state, const char* file) {

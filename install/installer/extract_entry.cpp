@@ -17,6 +17,7 @@
 #include "install/installer/drives.h"
 #include "install/installer/engine_texts.h"
 #include "install/installer/install_log.h"
+#include "install/installer/run_files.h"
 
 namespace velna::install {
 namespace {
@@ -35,61 +36,71 @@ off_t LogSerial(const InstallerState* state) {
 }
 
 // The temporary file "_qb…" in the target's folder, opened for writing; -1 when it cannot be
-// made. A name another file holds is passed over. Only once the exclusive create has made the
-// name the run's does the log (when `logged`) learn it, with the file's identity, so that a
-// rollback never takes a file of that name for it.
+// made. A name another file holds is passed over.
 int MakeSiblingTemp(InstallerState* state, const char* sys_target, char* sys_temp, size_t size,
-                    bool logged, uint64_t* made) {
+                    uint64_t* made) {
   const off_t serial = LogSerial(state);
   for (int tag = 0; tag < 100; ++tag) {
-    if (!LogSiblingName(sys_target, serial, tag, sys_temp, size)) return -1;
+    if (!RunSiblingName(sys_target, serial, tag, sys_temp, size)) return -1;
     const int fd = open(sys_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return -1;
     }
-    char temp[kPathSize];
     *made = IdentityOf(fd, "");
-    if (*made == 0 || (logged && (!FromSystemPath(sys_temp, temp) ||
-                                  !InstallLogAddFile(state, temp, {*made, 0, 0})))) {
-      close(fd);
-      unlink(sys_temp);
-      return -1;
-    }
-    return fd;
+    if (*made != 0) return fd;
+    close(fd);
+    unlink(sys_temp);
+    return -1;
   }
   return -1;
 }
 
-// Puts the new file (identity `made`) in place. With `record`, the change is in the log before it
-// is made, and anything the target already was (a file, a link) is kept as a second name "_qb…"
-// that the log points to: a link to the old file, so the target holds the old or the new
-// content whole at every moment. The backup takes a name nothing holds, and the log keeps the
-// old file's identity, so that only that backup is ever put back. `replaced` tells whether there
-// was something.
-bool PutInPlace(InstallerState* state, const char* target, const char* sys_temp,
-                const char* sys_target, ExtractRecord record, bool* replaced, uint64_t made) {
+// How the new file (identity `made`) takes the target's place: whether something is there (a
+// file, a link) and the "_qb…" name that keeps it for the rollback (a name nothing holds).
+struct Placement {
+  bool exists, backed;
+  char sys_backup[kSystemPathSize];
+};
+
+// Before any data is written, the log learns with one flush what the run made and will change:
+// the temporary file (only once the exclusive create has made the name the run's, so that a
+// rollback never takes a file of that name for it), and with `record` the target, marked "*"
+// when it replaces something, with the old file's identity so that only that backup is ever put
+// back. A kill or a power loss never leaves a change the log does not know.
+bool PlanPlacement(InstallerState* state, const char* target, const char* sys_temp,
+                   const char* sys_target, ExtractRecord record, uint64_t made, bool in_use,
+                   Placement* p) {
   struct stat facts;
-  const bool exists = lstat(sys_target, &facts) == 0;
-  if (exists && S_ISDIR(facts.st_mode)) return false;
-  *replaced = exists;
-  const bool backed = exists && record != ExtractRecord::None;
-  char sys_backup[kSystemPathSize], marked[kPathSize + 1];
-  snprintf(marked, sizeof marked, exists ? "%s*" : "%s", target);
+  p->exists = lstat(sys_target, &facts) == 0;
+  if (p->exists && S_ISDIR(facts.st_mode)) return false;
+  p->backed = p->exists && record != ExtractRecord::None && !in_use;
+  const bool target_logged = !in_use && (p->backed || (!p->exists && record == ExtractRecord::All));
+  char temp[kPathSize], marked[kPathSize + 1];
+  if (record == ExtractRecord::None) return true;
+  if (!FromSystemPath(sys_temp, temp) ||
+      !InstallLogAddFile(state, temp, {made, 0, 0}, !target_logged))
+    return false;
+  snprintf(marked, sizeof marked, p->exists ? "%s*" : "%s", target);
+  // The backup's name holds the offset of the target's record.
   FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
   const off_t serial = LogSerial(state);
-  while (backed && (!LogSiblingName(sys_target, serial, r.tag, sys_backup, sizeof sys_backup) ||
-                    IdentityAt(sys_backup) != 0)) {
+  while (p->backed && (!RunSiblingName(sys_target, serial, r.tag, p->sys_backup,
+                                       sizeof p->sys_backup) ||
+                       IdentityAt(p->sys_backup) != 0)) {
     if (++r.tag == kBackupTag + 100) return false;
   }
-  if ((backed || (!exists && record == ExtractRecord::All)) &&
-      !InstallLogAddFile(state, marked, r))
-    return false;
-  if (backed && link(sys_target, sys_backup) != 0 &&
-      (errno == EEXIST || rename(sys_target, sys_backup) != 0))
+  return !target_logged || InstallLogAddFile(state, marked, r, true);
+}
+
+// Puts the new file in place as planned: the old one kept as a second name (a link to it), so
+// the target holds the old or the new content whole at every moment.
+bool PutInPlace(const Placement& p, const char* sys_temp, const char* sys_target) {
+  if (p.backed && link(sys_target, p.sys_backup) != 0 &&
+      (errno == EEXIST || rename(sys_target, p.sys_backup) != 0))
     return false;
   if (rename(sys_temp, sys_target) == 0) return true;
-  if (backed) RestoreReplacedFile(sys_backup, sys_target);
+  if (p.backed) RestoreReplacedFile(p.sys_backup, sys_target);
   return false;
 }
 
@@ -145,17 +156,22 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     return -1;
   }
   uint64_t made = 0;
-  const int fd =
-      MakeSiblingTemp(state, sys_target, sys_temp, sizeof sys_temp, record != ExtractRecord::None, &made);
+  const bool in_use =
+      state->reports.in_use != nullptr && state->reports.in_use(state->reports.user, target);
+  Placement placement;
+  const int fd = MakeSiblingTemp(state, sys_target, sys_temp, sizeof sys_temp, &made);
   if (fd < 0) {
     if (state->messages_enabled) ShowInstallFileError(state, target);
     return -1;
   }
   // Every failure from here on removes the temporary file and leaves the target alone.
-  bool archive_failed = false, write_failed = false;
+  bool archive_failed = false,
+       write_failed =
+           !PlanPlacement(state, target, sys_temp, sys_target, record, made, in_use, &placement);
   int64_t total = 0;
   mode_t mode = 0644;
-  if (ArchiveBeginExtract(state->reader) != 0) {
+  if (write_failed) {
+  } else if (ArchiveBeginExtract(state->reader) != 0) {
     archive_failed = true;
   } else {
     for (;;) {
@@ -183,18 +199,19 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
   if (!archive_failed && !write_failed) {
     const struct timespec times[2] = {{0, UTIME_OMIT},
                                       {DosTimeToLocal(state->reader->time_stamp), 0}};
-    // The data reach the disk before the name does: a power loss never leaves a replaced
-    // file empty.
-    if (fchmod(fd, mode) != 0 || futimens(fd, times) != 0 || fsync(fd) != 0) write_failed = true;
-  }
-  if (close(fd) != 0) write_failed = true;
-  if (!archive_failed && !write_failed) {
-    const bool in_use =
-        state->reports.in_use != nullptr && state->reports.in_use(state->reports.user, target);
-    if (in_use ? !DeferReplacement(state, target, sys_temp)
-               : !PutInPlace(state, target, sys_temp, sys_target, record, replaced, made))
+    // The data of a file that replaces another reach the disk before its name does: a power
+    // loss never leaves a replaced file empty. A new file is in the log before it is in place,
+    // so a power loss that leaves it half-written leaves it to the rollback; the installation
+    // is flushed whole before it is marked finished.
+    if (fchmod(fd, mode) != 0 || futimens(fd, times) != 0 || (placement.exists && fsync(fd) != 0))
       write_failed = true;
   }
+  if (close(fd) != 0) write_failed = true;
+  *replaced = placement.exists;
+  if (!archive_failed && !write_failed &&
+      (in_use ? !DeferReplacement(state, target, sys_temp)
+              : !PutInPlace(placement, sys_temp, sys_target)))
+    write_failed = true;
   if (archive_failed || write_failed) {
     unlink(sys_temp);
     if (state->messages_enabled) {

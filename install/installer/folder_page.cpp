@@ -91,9 +91,15 @@ int AcceptFolder(Wizard* w, char* folder, bool typed) {
            0;
   }
   // No name the installer writes may be cut: the folder leaves room for its files. The log
-  // knows the folder before anything is made: a rollback undoes nothing outside it.
+  // knows, before anything is made, the outermost folder this run makes for it (the folder
+  // itself when it is there): a rollback undoes nothing outside that.
+  char* scope = state->undo_scope;
+  char parent[kPathSize];
+  CopyBounded(kPathSize, scope, folder);
+  // The root is there (checked above): the walk ends there at the latest.
+  while (!FolderExists(GetPathFolder(scope, parent))) CopyBounded(kPathSize, scope, parent);
   if (strlen(folder) + 2 >= kPathSize ||
-      !IniWriteString(kLogFolder, kLogInstallDir, folder, state->log_file) ||
+      !IniWriteString(kLogFolder, kLogInstallDir, scope, state->log_file) ||
       !CreateLoggedFolders(state, folder))
     return PathBox(w, "warning", WizardText::FolderNotCreated, folder, false, false) * 0;
   CopyBounded(kPathSize, state->variables[kInstallDir], folder);

@@ -17,6 +17,7 @@
 #include "install/installer/engine_texts.h"
 #include "install/installer/entry_checks.h"
 #include "install/installer/registry_store.h"
+#include "install/installer/run_files.h"
 
 namespace velna::install {
 namespace {
@@ -100,7 +101,7 @@ void RollbackSourceFiles(InstallerState* state) {
     const uint64_t now = IdentityAt(sys);
     if (!replaced) {
       if (now == r.made) unlink(sys);
-    } else if (LogSiblingName(sys, offsets[i - 1], r.tag, backup, sizeof backup) &&
+    } else if (RunSiblingName(sys, offsets[i - 1], r.tag, backup, sizeof backup) &&
                IdentityAt(backup) == r.old && (now == 0 || now == r.made || now == r.old)) {
       RestoreReplacedFile(backup, sys);
     }
@@ -156,7 +157,8 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   return IniWriteString(section, key, text, state->log_file);
 }
 
-int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record) {
+int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record,
+                      bool flushed) {
   // The length is one byte: a longer name is refused, never cut.
   const size_t length = strlen(name);
   if (length > kMaxListName || state->log_list_fd < 0) return 0;
@@ -172,16 +174,9 @@ int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord&
   return lseek(state->log_list_fd, 0, SEEK_END) >= 0 &&
                  WriteExact(state->log_list_fd, bytes,
                             static_cast<uint32_t>(1 + length + kRecordSize)) &&
-                 fsync(state->log_list_fd) == 0
+                 (!flushed || fsync(state->log_list_fd) == 0)
              ? 1
              : 0;
-}
-
-int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_t size) {
-  const char* slash = strrchr(sys_path, '/');
-  const int folder_length = slash != nullptr ? static_cast<int>(slash - sys_path) + 1 : 0;
-  return snprintf(out, size, "%.*s_qb%lx_%x", folder_length, sys_path,
-                  static_cast<unsigned long>(serial), tag) < static_cast<int>(size);
 }
 
 uint64_t IdentityOf(int fd, const char* sys_path) {
@@ -204,7 +199,7 @@ int MayUndo(const InstallerState* state, const char* path) {
   }
   char own[kPathSize];
   GetPathFolder(state->variables[kWinDir], own);
-  const char* const bases[] = {state->variables[kInstallDir], own};
+  const char* const bases[] = {state->variables[kInstallDir], state->undo_scope, own};
   for (const char* base : bases) {
     if (!IsBlank(base) && StaysInsideFolder(base, path)) return 1;
   }
@@ -227,14 +222,14 @@ void InstallLogDiscardBackups(InstallerState* state) {
   for (off_t at = 0, next; (next = ReadListRecord(state->log_list_fd, at, name, &r)) >= 0;
        at = next) {
     if (TakeMark(name) && MayUndo(state, name) && ToSystemPath(name, sys, sizeof sys) &&
-        LogSiblingName(sys, at, r.tag, backup, sizeof backup) && IdentityAt(backup) == r.old)
+        RunSiblingName(sys, at, r.tag, backup, sizeof backup) && IdentityAt(backup) == r.old)
       unlink(backup);
   }
 }
 
 void InstallLogMarkFinished(InstallerState* state) {
   char done[kPathSize], sys_list[kSystemPathSize], sys_done[kSystemPathSize];
-  JoinPath(state->temp_folder, kFinishedList, done);
+  JoinPath(state->temp_folder, RunFileName(kRunDone), done);
   if (ToSystemPath(state->log_list, sys_list, sizeof sys_list) &&
       ToSystemPath(done, sys_done, sizeof sys_done) && rename(sys_list, sys_done) == 0) {
     CopyBounded(kPathSize, state->log_list, done);
@@ -275,17 +270,20 @@ int RemoveEmptyFolder(const char* path) {
 void RemoveLoggedFolders(InstallerState* state) {
   char folder[kPathSize + 10];
   while (InstallLogNext(state, kLogFolder, folder)) {
-    if (MayUndo(state, folder) || StaysInsideFolder(folder, state->variables[kInstallDir]))
-      RemoveEmptyFolder(folder);
+    if (MayUndo(state, folder)) RemoveEmptyFolder(folder);
   }
 }
 
 void RollbackWorker(InstallerState* state) {
   // Read back from the log file, which has each record's count (the written files are read
-  // from the list to its end).
-  for (int i = 0; i < kSectionCount; ++i)
-    state->log_counts[i] =
+  // from the list to its end). A record takes five bytes at least ("1=x" and a line break): no
+  // count goes beyond what the file can hold.
+  const int32_t most = static_cast<int32_t>(GetFileFacts(state->log_file, false).size / 5);
+  for (int i = 0; i < kSectionCount; ++i) {
+    const int32_t count =
         IniReadInt(NthText(kSections, i), NthText(kCountKeys, i), 0, state->log_file);
+    state->log_counts[i] = count < 0 ? 0 : count < most ? count : most;
+  }
   RollbackSourceFiles(state);
   RollbackStoreAndRenames(state);
   // Deferred registrations wait there for a next start that must not come.

@@ -8,7 +8,7 @@ namespace velna::install {
 
 // The install log: an INI file of counts, created folders and library lines, and a list of the
 // names the run made (a length byte, the name, then a FileRecord). A replaced file's record
-// ends in "*"; the old file waits beside it in the "_qb" backup that LogSiblingName names by the
+// ends in "*"; the old file waits beside it in the "_qb" backup that RunSiblingName names by the
 // record's offset and tag.
 constexpr char kLogFolder[] = "Folder";
 constexpr char kLogLibraries[] = "DLLFiles";
@@ -17,8 +17,9 @@ constexpr char kLogLibraries[] = "DLLFiles";
 constexpr char kLogStore[] = "Store";
 constexpr char kLogRename[] = "Rename";
 
-// The key of [Folder] that holds the install folder: a rollback undoes nothing outside it but
-// in the installer's own per-user folder.
+// The key of [Folder] that holds the outermost folder the run made for its install folder (or
+// the install folder): a rollback undoes nothing outside it but in the installer's own
+// per-user folder.
 constexpr char kLogInstallDir[] = "InstallDir";
 
 // What tells a name the run made from a later one of the same name: the identity (IdentityOf)
@@ -35,13 +36,11 @@ constexpr int kBackupTag = 0x80;
 int InstallLogOpen(InstallerState* state);
 // Adds one record of "Folder", "DLLFiles", "Store" or "Rename"; 0 when it could not be written.
 int InstallLogAdd(InstallerState* state, const char* section, const char* text);
-// Adds a name the run has made (Windows form, "*" behind a replaced target) to the list, on
-// disk before anything is done with it; 0 when it could not be written (a name over 255 bytes
+// Adds a name the run has made (Windows form, "*" behind a replaced target) to the list; with
+// `flushed`, on disk (with every record before it) before anything is done with it; 0 when it could not be written (a name over 255 bytes
 // among them).
-int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record);
-// A temporary name beside a file (system forms): "_qb", a serial and a tag. A backup's serial
-// is the offset of its record in the list. 1, or 0 when it does not fit `size`.
-int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_t size);
+int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record,
+                      bool flushed = true);
 // What a file is, apart from its name: its inode number and, where the file system keeps it,
 // its birth time (so that a later file given a freed inode number differs); of the open file
 // `fd`, or of what a name (system form) is when `fd` is AT_FDCWD, a link not followed. 0 when
@@ -49,16 +48,15 @@ int LogSiblingName(const char* sys_path, off_t serial, int tag, char* out, size_
 uint64_t IdentityOf(int fd, const char* sys_path);
 // IdentityOf a name.
 uint64_t IdentityAt(const char* sys_path);
-// 1 when a rollback may touch the path: below the install folder or the installer's own
-// per-user folder (the Windows folder's parent), with no ".." and through no link.
+// 1 when a rollback may touch the path: below the install folder, the outermost folder the run
+// made for it (undo_scope) or the installer's own per-user folder (the Windows folder's parent),
+// with no ".." and through no link.
 int MayUndo(const InstallerState* state, const char* path);
 // The next record of "Folder" or "DLLFiles", newest first; 0 when there are no more. `buf`
 // holds kPathSize + 10. (The rollback reads the written files from the list itself.)
 int InstallLogNext(InstallerState* state, const char* section, char* buf);
-// The list's name once the installation is whole (it is "_qblist" while the run works).
-constexpr char kFinishedList[] = "_qbdone";
-
-// The installation is whole: the list takes its finished name (or goes, when it cannot), so a
+// The installation is whole: the list takes its finished name (kRunDone; or goes, when it
+// cannot), so a
 // run killed while it drops the backups is finished, never undone, by a later run.
 void InstallLogMarkFinished(InstallerState* state);
 // After a finished installation: the backups of replaced files are no longer needed (each
@@ -76,7 +74,7 @@ void InstallLogClose(InstallerState* state);
 // innermost first. Shows nothing and never stops early.
 void RollbackWorker(InstallerState* state);
 // Removes the folders the log records, newest first, when they are empty: those a rollback may
-// touch and the levels above the install folder.
+// touch (a folder the log names outside what the run made stays).
 void RemoveLoggedFolders(InstallerState* state);
 // Moves a replaced file's backup over the new file again (or drops a backup that is the file
 // itself); system forms; 1 when it did.

@@ -16,6 +16,7 @@
 #include "install/installer/install_log.h"
 #include "install/installer/interrupted_runs.h"
 #include "install/installer/registry_store.h"
+#include "install/installer/run_files.h"
 #include "install/installer/wizard_texts.h"
 
 namespace velna::install {
@@ -47,7 +48,8 @@ void InitSpecialFolder(InstallerState* state, char* value, const char* registry_
 }
 
 int Fail(InstallerState* state) {
-  if (state->reports.error != nullptr) state->reports.error(state->reports.user, kInitErrorText);
+  if (state->reports.error != nullptr)
+    state->reports.error(state->reports.user, WizardTextOf(state, WizardText::InitError));
   return 0;
 }
 
@@ -71,8 +73,8 @@ int MakeTempFileName(const InstallerState* state, char* out) {
   char sys[kSystemPathSize];
   if (!ToSystemPath(state->temp_folder, sys, sizeof sys)) return 0;
   const size_t length = strlen(sys);
-  if (length + sizeof "/_qbXXXXXX" > sizeof sys) return 0;
-  memcpy(sys + length, "/_qbXXXXXX", sizeof "/_qbXXXXXX");
+  if (length + sizeof kRunTemplate > sizeof sys) return 0;
+  memcpy(sys + length, kRunTemplate, sizeof kRunTemplate);
   const int fd = mkstemp(sys);
   if (fd < 0) return 0;
   close(fd);
@@ -89,25 +91,40 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   CopyBounded(kPathSize, state->setup_path, setup_path);
   GetPathFolder(setup_path, state->variables[kInstallFileDir]);
   GetPathRoot(state->variables[kInstallFileDir], state->variables[kInstallFileDrive]);
-  // The Windows folder stands in per user, private to them.
+  // The Windows folder stands in per user, private to them. Its lock is held until this run's
+  // folder and list are made, so that no other run takes them for a killed run's.
   char sys[kSystemPathSize];
-  if (!GetWindowsFolder(state->variables[kWinDir]) || !MakeWindowsFolderPrivate(state) ||
-      !ToSystemPath(state->variables[kWinDir], sys, sizeof sys))
-    return Fail(state);
+  const int held = GetWindowsFolder(state->variables[kWinDir]) ? HoldWindowsFolder(state) : -1;
+  if (held < 0) return Fail(state);
+  state->holds_folder = true;
   GetPathRoot(state->variables[kWinDir], state->variables[kWinDrive]);
   JoinPath(state->variables[kWinDir], "system", state->variables[kWinSysDir]);
-  if (!MakeFolders(state->variables[kWinSysDir])) return Fail(state);
-  if (!GetTempFolder(state->variables[kTempDir])) return Fail(state);
-  // What a killed run left is undone before anything is made.
-  RollBackInterruptedRuns(state);
-  // This run's temporary files live in a folder of its own, so no name is ever shared, and a
-  // later run finds its log there by name: beside the run index in the private Windows folder,
-  // where a restart keeps it (a temporary folder may be emptied by one).
-  AppendBounded(sizeof sys, sys, "/_qbXXXXXX");
-  if (mkdtemp(sys) == nullptr || !FromSystemPath(sys, state->temp_folder)) return Fail(state);
-  NameRunFiles(state);
-  state->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
-  if (!AddToRunIndex(state, true) || !InstallLogOpen(state) || state->buffer == nullptr) {
+  bool made = MakeFolders(state->variables[kWinSysDir]) && GetTempFolder(state->variables[kTempDir]);
+  if (made) {
+    // What a killed run left is undone before anything is made.
+    RollBackInterruptedRuns(state);
+    RemoveLeftovers(state);
+    // This run's temporary files live in a folder of its own, so no name is ever shared, and a
+    // later run finds its log there by name: beside the run index in the private Windows
+    // folder, where a restart keeps it (a temporary folder may be emptied by one). The index
+    // names it before it exists: a kill leaves nothing the next run does not know.
+    made = false;
+    for (unsigned n = 0; n < 1000000 && !made; ++n) {
+      char name[16];
+      snprintf(name, sizeof name, "%s%06u", kRunPrefix, n);
+      JoinPath(state->variables[kWinDir], name, state->temp_folder);
+      if (GetFileFacts(state->temp_folder).kind != FileKind::Missing) continue;
+      made = AddToRunIndex(state, true) && ToSystemPath(state->temp_folder, sys, sizeof sys) &&
+             mkdir(sys, 0700) == 0;
+      if (!made) break;
+    }
+    NameRunFiles(state);
+    state->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
+    made = made && InstallLogOpen(state) && state->buffer != nullptr;
+  }
+  close(held);
+  state->holds_folder = false;
+  if (!made) {
     CleanupInstaller(state);
     return Fail(state);
   }
@@ -119,20 +136,23 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
 void CleanupInstaller(InstallerState* state) {
   free(state->buffer);
   state->buffer = nullptr;
-  if (state->info_file[0] != '\0') RemoveFile(state->info_file);
   // The folders this run made and nothing was installed into go again (a rollback has taken
   // its own already).
   if (!state->installed) RemoveLoggedFolders(state);
-  if (state->log_file[0] != '\0' || state->log_list[0] != '\0') InstallLogClose(state);
-  // The end-install file waits only for a next start that a finished installation asked for.
-  if (!state->restart_needed && state->end_install_file[0] != '\0')
-    RemoveFile(state->end_install_file);
-  // The end-install file may still be needed by the next start; the folder and its place in
-  // the run index then stay.
+  if (state->log_list_fd >= 0) close(state->log_list_fd);
+  state->log_list_fd = -1;
   char sys[kSystemPathSize];
-  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys) &&
-      (rmdir(sys) == 0 || errno == ENOENT))
+  if (state->temp_folder[0] == '\0' || !ToSystemPath(state->temp_folder, sys, sizeof sys)) return;
+  // The run's files go from inside its folder, never through a link put in its place. The
+  // end-install file waits only for a next start that a finished installation asked for; the
+  // folder and its place in the run index then stay.
+  RemoveRunFiles(sys, !state->restart_needed);
+  if (rmdir(sys) == 0 || errno == ENOENT) {
+    // The index is rewritten whole: never beside another run's change to it.
+    const int held = state->holds_folder ? -1 : HoldWindowsFolder(state);
     AddToRunIndex(state, false);
+    if (held >= 0) close(held);
+  }
 }
 
 }  // namespace velna::install

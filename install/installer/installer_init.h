@@ -6,8 +6,9 @@ namespace velna::install {
 // Sets the state up for the setup file: variables, temporary files, the install log, the
 // buffer. On failure shows the start-up error and gives 0.
 int InitInstaller(InstallerState* state, const char* setup_path);
-// Frees the buffer and removes the temporary files; the end-install file only when no restart
-// is needed (it then waits for the next start).
+// Frees the buffer and removes the run's files from inside its folder (never through a link in
+// its place); the end-install file only when no restart is needed (it then waits for the next
+// start).
 void CleanupInstaller(InstallerState* state);
 // A new empty file "_qb…" in the run's private temporary folder; its name in `out`
 // (kPathSize). 1 or 0.

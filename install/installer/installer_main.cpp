@@ -78,7 +78,10 @@ int Install(Wizard* w, const char* rest) {
     const uint64_t needed =
         state->reader->volume_count == 1 ? state->reader->total : state->reader->volume_size;
     ArchiveEntryInfo info;
-    sound = static_cast<uint64_t>(facts.st_size) >= needed && IsCurrentEntry(state, "QBII") &&
+    // A setup whose header disagrees with its entries, or that holds nothing but its install
+    // information, is refused before anything is made.
+    sound = static_cast<uint64_t>(facts.st_size) >= needed && state->reader->entry_count > 1 &&
+            ArchiveCheckEntries(setup, StubSize) != 0 && IsCurrentEntry(state, "QBII") &&
             GetEntryInfo(state, &info) && info.size <= kMaxInfoSize &&
             ExtractEntryToFile(state, state->info_file) >= 0;
   }
@@ -129,7 +132,7 @@ int Completion(Wizard* w, const char* rest) {
   InstallerState* state = w->state;
   LinePath(rest, state->end_install_file);
   if (!FileExists(state->end_install_file)) {
-    UiTell(w->ui, "error", w->caption, kNoEndInstallFileText);
+    UiTell(w->ui, "error", w->caption, WizardTextOf(state, WizardText::NoEndInstallFile));
     return -1;
   }
   ReadPackageNames(state, state->end_install_file);
@@ -149,7 +152,7 @@ int BareStart(Wizard* w) {
   }
   if (facts.st_size == StubSize) {
     // Nothing to install is no success.
-    UiTell(w->ui, "warning", w->caption, kMustBeInvokedText);
+    UiTell(w->ui, "warning", w->caption, WizardTextOf(w->state, WizardText::MustBeInvoked));
     return -1;
   }
   if (facts.st_size < StubSize) {
@@ -200,8 +203,9 @@ int InstallerMain(int argc, char** argv) {
     result = BareStart(&w);
   }
   UiClose(&ui);
-  // A damaged setup or an installer that cannot start says so whatever the answers did.
-  return result == -1 || !ui.unexpected ? result : 3;
+  // A damaged setup, an installer that cannot start or a failed installation says so whatever
+  // the answers did.
+  return result == -1 || result == kInstallFailed || !ui.unexpected ? result : 3;
 }
 
 }  // namespace velna::install

@@ -26,7 +26,7 @@ enum InstallVariable {
 struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
-constexpr size_t kTextsRoom = 4096;
+constexpr size_t kTextsRoom = 4608;
 
 // How the engine reports to whoever drives it (wizard, terminal, answers file). Each report is
 // a call that returns once it has been handled.
@@ -51,6 +51,8 @@ struct InstallerState {
   char title[kPathSize];
   char variables[kVariableCount][kPathSize];
   char setup_path[kPathSize];
+  // The outermost folder this run made for its install folder (kLogInstallDir of its log).
+  char undo_scope[kPathSize];
   char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)
   // The private folder of this run's temporary files (made with mkdtemp in {WinDir}).
   char temp_folder[kPathSize];
@@ -58,6 +60,7 @@ struct InstallerState {
   // files, the end-install file.
   char info_file[kPathSize], log_file[kPathSize], log_list[kPathSize], end_install_file[kPathSize];
   int log_list_fd;
+  bool holds_folder;  // this run holds the Windows folder's lock (HoldWindowsFolder)
   // The install log's record counts, in the order of its sections (Folder, SourceFile,
   // DLLFiles, Store, Rename).
   int32_t log_counts[5];

@@ -115,8 +115,7 @@ int UiOpen(InstallerUi* ui) {
     return 1;
   }
   ui->kind = ZenityAvailable(ui) ? UiKind::Zenity : UiKind::Terminal;
-  sigemptyset(&ui->interrupt);
-  sigaddset(&ui->interrupt, SIGINT);
+  ui->interrupt.__val[0] = 1ul << (SIGINT - 1);  // sigaddset to the set UiOpen emptied
   if (ui->kind == UiKind::Terminal) sigprocmask(SIG_BLOCK, &ui->interrupt, nullptr);
   return 1;
 }
@@ -139,7 +138,7 @@ int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* 
     const int chosen = answer != nullptr ? MatchChoice(answer, choices, count) : -1;
     if (chosen < 0 || strcmp(answer, choices[chosen].key) != 0) {
       Unexpected(ui, tag);
-      return fallback;
+      return kUnanswered;
     }
     Consume(ui);
     return chosen;
@@ -148,7 +147,7 @@ int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* 
     for (int i = 0; i < count; ++i) Out("[%s] %s  ", choices[i].key, choices[i].label);
     Out("> ");
     char line[kLineSize];
-    if (!ReadTyped(line, sizeof line)) return fallback;
+    if (!ReadTyped(line, sizeof line)) return kUnanswered;
     const int chosen = MatchChoice(TrimBlanks(line), choices, count);
     if (chosen >= 0) return chosen;
   }

@@ -38,9 +38,13 @@ struct InstallerUi {
 // Picks the back-end from the environment. 0 when the answers file cannot be read.
 int UiOpen(InstallerUi* ui);
 void UiClose(InstallerUi* ui);
-// A question with `count` buttons; the index chosen. An unanswered question (no answer, end of
-// input, a window closed) gives `fallback`. `tag` names the question in the answers file. With
-// `no_default` the second button, not the first, answers Enter in a window.
+// What UiChoose gives when nobody is there to answer: the input ended, the answers file holds
+// no answer, no window could be shown. The run then stops.
+constexpr int kUnanswered = -1;
+
+// A question with `count` buttons; the index chosen. A window closed (Escape, its close box)
+// gives `fallback`; a question nobody answers gives kUnanswered. `tag` names the question in the
+// answers file. With `no_default` the second button, not the first, answers Enter in a window.
 int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* text,
              const UiChoice* choices, int count, int fallback, bool no_default = false);
 // A box with only OK: shown, nothing to answer in a text back-end. `icon`: "error",

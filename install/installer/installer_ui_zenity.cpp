@@ -17,6 +17,10 @@ extern char** environ;
 namespace velna::install {
 namespace {
 
+// zenity's status for a window closed by Escape or its close box (ZENITY_ESC).
+constexpr int kEscapeCode = 50;
+constexpr char kEscapeStatus[] = "50";
+
 // Up to ten options, each "--name=value" (or a bare word when the value is none).
 struct Args {
   char* argv[12];
@@ -93,10 +97,11 @@ bool ZenityAvailable(InstallerUi* ui) {
   if (IsBlank(getenv("DISPLAY")) && IsBlank(getenv("WAYLAND_DISPLAY"))) return false;
   if (!FindProgram("zenity", ui->zenity)) return false;
   // A closed progress window must not end the installer: its writes just fail.
-  sigset_t pipe_signal;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
+  sigset_t pipe_signal = {};
+  pipe_signal.__val[0] = 1ul << (SIGPIPE - 1);  // sigaddset, without its import
   sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
+  // Escape and the close box end a window with a status of their own, not Cancel's.
+  setenv("ZENITY_ESC", kEscapeStatus, 1);
   return true;
 }
 
@@ -120,6 +125,8 @@ int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const c
   for (int i = 2; code == 1 && i < count; ++i) {
     if (strcmp(out, choices[i].label) == 0) return i;
   }
+  if (code < 0) return kUnanswered;  // no window could be shown
+  if (code == kEscapeCode) return fallback;
   return code == 0 ? 0 : code == 1 && count > 1 && out[0] == '\0' ? 1 : fallback;
 }
 
@@ -149,7 +156,7 @@ int ZenityFolder(InstallerUi* ui, const char* caption, const char* text, const U
     Add(&args, "filename", folder);
     code = Run(ui, &args, out) == 0 ? 1 : 3;  // a cancelled browser leaves the page as it was
   } else if (code != 0) {
-    return 2;
+    return 2;  // Cancel, Escape or the close box
   }
   if (code < 3) CopyBounded(size, folder, out);
   return code;
@@ -157,12 +164,15 @@ int ZenityFolder(InstallerUi* ui, const char* caption, const char* text, const U
 
 namespace {
 
-// The progress window reads its text as markup (its "#" lines are plain): "&", "<" and ">"
-// become entities.
+// The progress window reads its text as markup with "\" escapes (its "#" lines are plain):
+// "&", "<" and ">" become entities, "\" is doubled.
 void EscapeMarkup(const char* text, char* out, size_t size) {
   size_t at = 0;
   for (const char* c = text; *c != '\0' && at + 6 < size; ++c) {
-    if (*c == '&' || *c == '<' || *c == '>') {
+    if (*c == '\\') {
+      out[at++] = '\\';
+      out[at++] = '\\';
+    } else if (*c == '&' || *c == '<' || *c == '>') {
       at += static_cast<size_t>(
           snprintf(out + at, 7, "&%s;", *c == '&' ? "amp" : *c == '<' ? "lt" : "gt"));
     } else {

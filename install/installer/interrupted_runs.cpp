@@ -17,6 +17,7 @@
 #include "install/installer/install_log.h"
 #include "install/installer/installer_init.h"
 #include "install/installer/registry_store.h"
+#include "install/installer/run_files.h"
 
 namespace velna::install {
 namespace {
@@ -37,37 +38,47 @@ int NamesEndInstallFile(void* user, const char*, const char* raw) {
   return 1;
 }
 
-// Only a folder the installer names: "_qb" and six characters (as mkdtemp fills them in),
+// Only a folder the installer names: "_qb" and six characters (as runs name their folders),
 // right in the Windows folder.
 bool IsRunFolder(const InstallerState* state, const char* folder) {
   char name[kPathSize], expected[kPathSize];
   GetPathFileName(folder, name);
   JoinPath(state->variables[kWinDir], name, expected);
-  return strncmp(name, "_qb", 3) == 0 && strlen(name) == 9 && strcmp(expected, folder) == 0;
+  return strncmp(name, kRunPrefix, 3) == 0 && strlen(name) == 9 && strcmp(expected, folder) == 0;
 }
 
-// The run's own files: its fixed names, what a rewrite killed half-way left beside them
-// ("name.XXXXXX") and its temporary files ("_qbXXXXXX"). The end-install file itself is
-// CleanupInstaller's.
-bool IsRunFileName(const char* name) {
-  const size_t length = strlen(name);
-  for (int i = 0; i < 5; ++i) {
-    const char* own = NthText("_qbinfo\0_qblog\0_qblist\0_qbdone\0_qbend\0", i);
-    const size_t own_length = strlen(own);
-    if (strncmp(name, own, own_length) != 0) continue;
-    if (length == own_length) return i != 4;
-    if (name[own_length] == '.' && length == own_length + 7) return true;
-  }
-  return strncmp(name, "_qb", 3) == 0 && length == 9;
-}
-
-// Removes a dead run's files by name from its folder (links are not followed); anything else
-// in it stays, and no subfolder is entered.
-int RemoveRunFile(const char* path, const struct stat*, int kind, FTW* at) {
+// Removes a dead run's files by name from its folder, from inside the folder it opened (links
+// are not followed); anything else in it stays, and no subfolder is entered.
+int RemoveRunFile(const char* path, int kind, const FTW* at, bool with_end) {
   if (at->level == 0) return FTW_CONTINUE;
   if (kind == FTW_D) return FTW_SKIP_SUBTREE;
-  if (IsRunFileName(path + at->base)) unlink(path);
+  const char* name = path + at->base;
+  if (IsRunFileName(name) || (with_end && strcmp(name, RunFileName(kRunEnd)) == 0)) unlink(name);
   return FTW_CONTINUE;
+}
+int RemoveRunFileKeepingEnd(const char* path, const struct stat*, int kind, FTW* at) {
+  return RemoveRunFile(path, kind, at, false);
+}
+int RemoveRunFileWithEnd(const char* path, const struct stat*, int kind, FTW* at) {
+  return RemoveRunFile(path, kind, at, true);
+}
+
+// In the Windows folder: a temporary of the installer ("_qb" and six characters: a stub being
+// copied) or of a rewritten settings file ("….ini.XXXXXX") that nobody holds locked was left by
+// a kill. Run folders are the run index's.
+int RemoveLeftover(const char* path, const struct stat*, int kind, FTW* at) {
+  if (at->level == 0) return FTW_CONTINUE;
+  const char* name = path + at->base;
+  const size_t length = strlen(name);
+  const char* ini = length > 11 ? name + length - 11 : name;
+  if (kind == FTW_F && ((strncmp(name, kRunPrefix, 3) == 0 && length == 9) ||
+                        (ini[0] == '.' && (ini[1] | 0x20) == 'i' && (ini[2] | 0x20) == 'n' &&
+                         (ini[3] | 0x20) == 'i' && ini[4] == '.'))) {
+    const int fd = OpenChecked(path, O_RDONLY, true);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path);
+    CloseFile(fd);
+  }
+  return kind == FTW_D ? FTW_SKIP_SUBTREE : FTW_CONTINUE;
 }
 
 // One run of the index: undone when it was killed; its backups dropped when it was killed
@@ -88,12 +99,11 @@ int VisitRun(void* user, const char* folder, const char*) {
   }
   int fd = -1;
   bool finished = false;
-  if (ToSystemPath(state->log_list, list, sizeof list))
-    fd = open(list, O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenChecked(list, O_RDWR, true);
   if (fd < 0) {
-    JoinPath(folder, kFinishedList, state->log_list);
+    JoinPath(folder, RunFileName(kRunDone), state->log_list);
     finished = ToSystemPath(state->log_list, list, sizeof list) &&
-               (fd = open(list, O_RDWR | O_CLOEXEC | O_NOFOLLOW)) >= 0;
+               (fd = OpenChecked(list, O_RDWR, true)) >= 0;
   }
   if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);  // the run is still going
@@ -115,7 +125,6 @@ int VisitRun(void* user, const char* folder, const char*) {
     }
     StoreForEachValue(state, kRunOnceKey, NamesEndInstallFile, state);
   }
-  nftw(sys, RemoveRunFile, 4, FTW_PHYS | FTW_ACTIONRETVAL);
   CleanupInstaller(state);
   state->installed = false;
   state->variables[kInstallDir][0] = '\0';
@@ -125,22 +134,42 @@ int VisitRun(void* user, const char* folder, const char*) {
 }  // namespace
 
 void NameRunFiles(InstallerState* state) {
-  char* const files[] = {state->info_file, state->log_file, state->log_list,
+  char* const files[] = {state->info_file, state->log_file, state->log_list, nullptr,
                          state->end_install_file};
-  for (int i = 0; i < 4; ++i)
-    JoinPath(state->temp_folder, NthText("_qbinfo\0_qblog\0_qblist\0_qbend\0", i), files[i]);
+  for (int i = kRunInfo; i <= kRunEnd; ++i) {
+    if (files[i] != nullptr)
+      JoinPath(state->temp_folder, RunFileName(static_cast<RunFile>(i)), files[i]);
+  }
 }
 
-int MakeWindowsFolderPrivate(const InstallerState* state) {
+int HoldWindowsFolder(const InstallerState* state) {
   char sys[kSystemPathSize];
-  if (!ToSystemPath(state->variables[kWinDir], sys, sizeof sys)) return 0;
-  struct stat facts;
-  const bool was_private = lstat(sys, &facts) == 0 && S_ISDIR(facts.st_mode) &&
-                           facts.st_uid == geteuid() && (facts.st_mode & 022) == 0;
-  if (!MakeFolders(state->variables[kWinDir]) || chmod(sys, 0700) != 0) return 0;
-  char index[kPathSize];
-  RunIndexPath(state, index);
-  return was_private || RemoveFile(index) ? 1 : 0;
+  if (!ToSystemPath(state->variables[kWinDir], sys, sizeof sys) ||
+      !MakeFolders(state->variables[kWinDir]))
+    return -1;
+  // A folder of its own is made private; the mode of what a link points to is left alone.
+  int fd = open(sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd >= 0) {
+    fchmod(fd, 0700);
+  } else {
+    fd = open(sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+    close(fd);
+    fd = -1;
+  }
+  return fd;
+}
+
+void RemoveRunFiles(const char* sys_folder, bool with_end) {
+  nftw(sys_folder, with_end ? RemoveRunFileWithEnd : RemoveRunFileKeepingEnd, 4,
+       FTW_PHYS | FTW_CHDIR | FTW_ACTIONRETVAL);
+}
+
+void RemoveLeftovers(const InstallerState* state) {
+  char sys[kSystemPathSize];
+  if (ToSystemPath(state->variables[kWinDir], sys, sizeof sys))
+    nftw(sys, RemoveLeftover, 4, FTW_PHYS | FTW_ACTIONRETVAL);
 }
 
 int AddToRunIndex(const InstallerState* state, bool add) {

@@ -8,10 +8,19 @@ namespace velna::install {
 // run's log by these names.
 void NameRunFiles(InstallerState* state);
 
-// Creates the Windows folder (in state->variables[kWinDir]) when it is missing and makes it
-// private. A run index found there while the folder was not private (not yet there, another's,
-// or writable by others) may have been written by anyone: it is removed unread. 1 or 0.
-int MakeWindowsFolderPrivate(const InstallerState* state);
+// Creates the Windows folder (in state->variables[kWinDir]) when it is missing, makes it
+// private (not through a link), and waits for its lock: the descriptor that holds it, to be
+// closed when the run has undone what killed runs left and made its own folder and list, so
+// that no other run ever finds one of them half-made. -1 when it cannot be had. What the folder
+// holds is trusted file by file when it is read, whatever the folder's past.
+int HoldWindowsFolder(const InstallerState* state);
+// Removes the run's own files (named as kRunFiles names them; the end-install file only
+// `with_end`) from its folder (system form), from inside the folder as it was opened: a link in
+// its place is never entered, nor is any subfolder.
+void RemoveRunFiles(const char* sys_folder, bool with_end);
+// Removes the temporaries a killed run left in the Windows folder (a stub being copied, a
+// settings file being rewritten) that nobody holds.
+void RemoveLeftovers(const InstallerState* state);
 
 // The runs of this user, by their private folders, in "installs.ini" of the Windows folder: a
 // run adds itself before it makes anything and takes itself out when its folder is gone.

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "install/installer/ini_entries.h"
 #include "install/installer/interrupted_runs.h"
 #include "install/installer/registry_store.h"
+#include "install/installer/run_files.h"
 
 namespace velna::install {
 namespace {
@@ -75,15 +77,21 @@ int PlaceStubCopy(InstallerState* state, const char* own, char* target, size_t s
   if (!GetWindowsFolder(folder)) return 0;
   CopyBounded(kPathSize, state->variables[kWinDir], folder);
   JoinPath(folder, "VlnInst10.exe", path);
-  if (!MakeWindowsFolderPrivate(state) || !ToSystemPath(folder, sys_folder, sizeof sys_folder) ||
-      !ToSystemPath(path, target, size))
+  // The copy is made under the folder's lock, and locked itself while it lives: the clean-up of
+  // another start never takes it for a leftover.
+  const int held = HoldWindowsFolder(state);
+  if (held < 0 || !ToSystemPath(folder, sys_folder, sizeof sys_folder) ||
+      !ToSystemPath(path, target, size)) {
+    CloseFile(held);
     return 0;
+  }
   unsigned char* stub = static_cast<unsigned char*>(malloc(2 * StubSize));
   char temp[kSystemPathSize + 16];
-  snprintf(temp, sizeof temp, "%s/_qbXXXXXX", sys_folder);
+  snprintf(temp, sizeof temp, "%s%s", sys_folder, kRunTemplate);
   const int in = open(own, O_RDONLY | O_CLOEXEC);
   const int out = mkstemp(temp);
-  bool done = stub != nullptr && in >= 0 && out >= 0 && ReadExact(in, stub, StubSize) &&
+  bool done = stub != nullptr && in >= 0 && out >= 0 && flock(out, LOCK_EX) == 0 &&
+              ReadExact(in, stub, StubSize) &&
               WriteExact(out, stub, StubSize) && fchmod(out, 0700) == 0;
   if (in >= 0) close(in);
   if (out >= 0 && close(out) != 0) done = false;
@@ -94,6 +102,7 @@ int PlaceStubCopy(InstallerState* state, const char* own, char* target, size_t s
   done = check >= 0 && ReadExact(check, stub + StubSize, StubSize) &&
          memcmp(stub, stub + StubSize, StubSize) == 0 && lseek(check, 0, SEEK_END) == StubSize;
   if (check >= 0) close(check);
+  close(held);
   free(stub);
   return done ? 1 : 0;
 }

@@ -12,14 +12,6 @@
 #include "install/installer/wizard_texts.h"
 
 namespace velna::install {
-namespace {
-
-const char* Pick(const InstallerState* state, const char* korean, const char* english) {
-  return state->language == 0 ? korean : english;
-}
-
-}  // namespace
-
 void InstallerCaption(const InstallerState* state, char* out, size_t size) {
   if (state->title[0] == '\0') {
     CopyBounded(size, out, "Velna installer");
@@ -27,7 +19,7 @@ void InstallerCaption(const InstallerState* state, char* out, size_t size) {
   }
   char text[2 * kSystemPathSize];
   CopyBounded(size, out,
-              FormatWithPath(Pick(state, "%s 설치", "Installation of %s"), state->title, text));
+              FormatWithPath(WizardTextOf(state, WizardText::Caption), state->title, text));
 }
 
 void FormatFileLine(const ArchiveEntryInfo* info, char* out, size_t size) {
@@ -38,15 +30,13 @@ void FormatFileLine(const ArchiveEntryInfo* info, char* out, size_t size) {
   struct tm local;
   const time_t moment = info->time;
   if (localtime_r(&moment, &local) == nullptr) memset(&local, 0, sizeof local);
-  const int year = local.tm_year + 1900, month = local.tm_mon + 1, day = local.tm_mday;
-  if (info->version_ms == kNoVersion && info->version_ls == kNoVersion) {
-    snprintf(out, size, "%s(%d-%d-%d/%d:%02d; %sBytes)", shown, year, month, day, local.tm_hour,
-             local.tm_min, bytes);
-    return;
-  }
-  snprintf(out, size, "%s(%u.%u.%u.%u; %d-%d-%d/%d:%02d; %sBytes)", shown, info->version_ms >> 16,
-           info->version_ms & 0xFFFF, info->version_ls >> 16, info->version_ls & 0xFFFF, year,
-           month, day, local.tm_hour, local.tm_min, bytes);
+  // The version's part only when there is a version.
+  char version[48] = "";
+  if (info->version_ms != kNoVersion || info->version_ls != kNoVersion)
+    snprintf(version, sizeof version, "%u.%u.%u.%u; ", info->version_ms >> 16,
+             info->version_ms & 0xFFFF, info->version_ls >> 16, info->version_ls & 0xFFFF);
+  snprintf(out, size, "%s(%s%d-%d-%d/%d:%02d; %sBytes)", shown, version, local.tm_year + 1900,
+           local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, bytes);
 }
 
 void MakeReplaceQueryTexts(const InstallerState* state, const ReplaceQueryRequest* request,
@@ -54,15 +44,13 @@ void MakeReplaceQueryTexts(const InstallerState* state, const ReplaceQueryReques
   InstallerCaption(state, texts->title, sizeof texts->title);
   char folder[kPathSize];
   GetPathFolder(request->existing.name, folder);
-  FormatWithPath(Pick(state, "'%s' 폴더에 다음 화일이 이미 있습니다.",
-                      "Following file already exists in the folder '%s'."),
-                 folder, texts->existing_folder);
+  FormatWithPath(WizardTextOf(state, WizardText::ExistingFolder), folder,
+                 texts->existing_folder);
   FormatFileLine(&request->existing, texts->existing_file, sizeof texts->existing_file);
-  CopyBounded(
-      sizeof texts->question, texts->question,
-      Pick(state, "위 화일을 다음 화일로 교체하시겠습니까?", "Replace above file with following?"));
+  CopyBounded(sizeof texts->question, texts->question,
+              WizardTextOf(state, WizardText::ReplaceQuestion));
   FormatFileLine(&request->entry, texts->new_file, sizeof texts->new_file);
-  texts->no_more_query = Pick(state, "더 이상 묻지 않음.", "No more query.");
+  texts->no_more_query = WizardTextOf(state, WizardText::NoMoreQuery);
   // The buttons read as the wizard's.
   texts->yes = WizardTextOf(state, WizardText::Yes);
   texts->no = WizardTextOf(state, WizardText::No);

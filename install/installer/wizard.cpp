@@ -6,6 +6,7 @@
 #include <string.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
@@ -19,6 +20,7 @@
 #include "install/installer/install_log.h"
 #include "install/installer/install_worker.h"
 #include "install/installer/replace_query.h"
+#include "install/installer/run_files.h"
 #include "install/installer/wizard_texts.h"
 
 extern char** environ;
@@ -113,8 +115,16 @@ int OnReplaceQuery(void* user, const ReplaceQueryRequest* request) {
   for (;;) {
     snprintf(no_more_label, sizeof no_more_label, "[%c] %s", no_more ? 'x' : ' ',
              texts.no_more_query);
+    // Escape and the close box do not close this question: it is asked again.
+    constexpr int kClosed = 4;
     const int chosen =
-        UiChoose(w->ui, "replace", texts.title, text, choices, 4, 1, texts.no_is_default);
+        UiChoose(w->ui, "replace", texts.title, text, choices, 4, kClosed, texts.no_is_default);
+    if (chosen == kClosed) continue;
+    if (chosen == kUnanswered) {
+      // Nobody left to answer: the installation stops and is undone.
+      w->state->abort_requested = true;
+      return 0;
+    }
     if (chosen == 3) {
       no_more = !no_more;
       continue;
@@ -140,6 +150,18 @@ int OnInUse(void* user, const char* path) {
     if (strncmp(at, sys, length) == 0 && (at[length] == ':' || at[length] == '\0')) return 1;
   }
   return 0;
+}
+
+// Whole now: marked so, then the old contents go, then the list. A later run finishes what a
+// kill leaves of this, and rolls nothing back.
+void CommitInstall(InstallerState* state) {
+  // The new files reach the disk before the installation counts as whole (each was written
+  // without waiting for the disk).
+  sync();
+  InstallLogMarkFinished(state);
+  InstallLogDiscardBackups(state);
+  InstallLogCommit(state);
+  state->installed = true;
 }
 
 }  // namespace
@@ -168,12 +190,13 @@ int WizardBox(Wizard* w, const char* icon, const char* text, bool yes_no, bool n
     return 1;
   }
   const UiChoice choices[] = {{"yes", Text(w, WizardText::Yes)}, {"no", Text(w, WizardText::No)}};
-  return UiChoose(w->ui, icon, w->caption, text, choices, 2, unanswered, no_default) == 0 ? 1 : 0;
+  const int chosen = UiChoose(w->ui, icon, w->caption, text, choices, 2, 1, no_default);
+  return chosen == kUnanswered ? unanswered : chosen == 0;
 }
 
 int ConfirmAbort(Wizard* w) {
   // Nobody left to answer (input ended, the script ran out): the installation stops.
-  if (!WizardBox(w, "question", EngineTextOf(w->state, EngineText::AbortQuestion), true, true, 0))
+  if (!WizardBox(w, "question", EngineTextOf(w->state, EngineText::AbortQuestion), true, true, 1))
     return 0;
   w->state->abort_requested = true;
   return 1;
@@ -183,8 +206,7 @@ void WizardWait(const Wizard* w, long ms) {
   if (w->ui->kind == UiKind::Answers) return;
   // Waiting for no signal at all is a plain wait.
   const struct timespec wait = {ms / 1000, (ms % 1000) * 1000000};
-  sigset_t none;
-  sigemptyset(&none);
+  const sigset_t none = {};
   sigtimedwait(&none, nullptr, &wait);
 }
 
@@ -232,25 +254,32 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
         break;
       }
       UiProgress(w->ui, w->caption, Text(w, WizardText::SystemUpdates), nullptr, -1);
-      // Whole now: marked so, then the old contents go, then the list. A later run finishes
-      // what a kill leaves of this, and rolls nothing back.
-      InstallLogMarkFinished(state);
-      InstallLogDiscardBackups(state);
-      InstallLogCommit(state);
-      state->installed = true;
       DeleteRunOnceValue(state);
       if (!WriteEndInstallInfo(state))
         WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);
       StartThread(w, FinishDelayThread);
       break;
-    case kFinishDelayed:
+    case kFinishDelayed: {
+      // The restart question is the run's last: unanswered, the installation is undone.
+      const int restart =
+          state->restart_needed
+              ? WizardBox(w, "question", Text(w, WizardText::RestartQuestion), true, false,
+                          kUnanswered)
+              : 0;
+      if (restart == kUnanswered) {
+        state->abort_requested = true;
+        w->status = kInstallCancelled;
+        InstallerWndProc(w, kWorkerDone, 1);
+        break;
+      }
+      CommitInstall(state);
       if (!state->restart_needed) {
         UiProgressClose(w->ui);
         w->completion_mode = false;
         StartThread(w, ShowCompletion);
         break;
       }
-      if (WizardBox(w, "question", Text(w, WizardText::RestartQuestion), true, false)) {
+      if (restart == 1) {
         w->restart_requested = true;
       } else {
         WizardBox(w, "warning", Text(w, WizardText::RestartDeclined), false, false);
@@ -258,6 +287,7 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
       UiProgressClose(w->ui);
       w->window = false;
       break;
+    }
     case kRollbackDone:
       UiProgressClose(w->ui);
       w->window = false;
@@ -317,7 +347,7 @@ void ShowCompletion(Wizard* w) {
   // After a restart, the run's private temporary folder goes with its last file.
   GetPathFolder(state->end_install_file, folder);
   GetPathFileName(folder, sys);
-  if (w->completion_mode && strncmp(sys, "_qb", 3) == 0) RemoveEmptyFolder(folder);
+  if (w->completion_mode && strncmp(sys, kRunPrefix, 3) == 0) RemoveEmptyFolder(folder);
   // After a restart the install folder is not known: nothing opens then.
   if (!w->completion_mode && !IsBlank(state->variables[kInstallDir])) {
     CopyBounded(kPathSize, folder, state->variables[kInstallDir]);
@@ -360,8 +390,8 @@ const char* ShortenPath(const char* path, int width, char* out, size_t size) {
   return out;
 }
 
-void ShowInitError(Wizard* w) { UiTell(w->ui, "error", w->caption, kInitErrorText); }
+void ShowInitError(Wizard* w) { UiTell(w->ui, "error", w->caption, Text(w, WizardText::InitError)); }
 
-void ShowCorruptSetupError(Wizard* w) { UiTell(w->ui, "error", w->caption, kCorruptSetupText); }
+void ShowCorruptSetupError(Wizard* w) { UiTell(w->ui, "error", w->caption, Text(w, WizardText::CorruptSetup)); }
 
 }  // namespace velna::install

@@ -65,9 +65,9 @@ void ShowCorruptSetupError(Wizard* w);
 // The abort confirmation; 1 for Yes (the abort flag is then set).
 int ConfirmAbort(Wizard* w);
 // A box with the state's texts; `icon` "error", "warning" or "question". Question boxes give
-// 1 for Yes, 0 for No; an unanswered one gives `unanswered` (0 Yes, 1 No).
+// 1 for Yes, 0 for No (also for a window closed), `unanswered` when nobody answers.
 int WizardBox(Wizard* w, const char* icon, const char* text, bool yes_no, bool no_default,
-              int unanswered = 1);
+              int unanswered = 0);
 // Waits `ms` on the clock, not when an answers file speaks.
 void WizardWait(const Wizard* w, long ms);
 

@@ -33,19 +33,17 @@ enum class WizardText {
   Yes,
   No,
   Retry,
+  Caption,            // %s: the title
+  ExistingFolder,     // 1014 of the replace query, %s: the folder
+  ReplaceQuestion,    // 1016
+  NoMoreQuery,        // 1013
+  // The fatal boxes, English only (both texts of the pair the same).
+  InitError,
+  CorruptSetup,
+  NoEndInstallFile,
+  MustBeInvoked,
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);
-
-// The fatal boxes, English only.
-inline constexpr char kInitErrorText[] = "Can't initialize installation.\n\nAborting installation.";
-inline constexpr char kCorruptSetupText[] =
-    "This install file was corrupted or truncated, Please get a new copy of install "
-    "file.\n\nAborting installation.";
-inline constexpr char kNoEndInstallFileText[] =
-    "Install information file not found.\n\nAborting installation.";
-inline constexpr char kMustBeInvokedText[] =
-    "This file, Velna packager install module V1.0, must be invoked with proper command line "
-    "argument.";
 
 }  // namespace velna::install

@@ -235,6 +235,36 @@ TEST_F(InterruptedInstall, AKillWhileTheBackupsGoIsFinishedNotUndoneByTheNextSta
   }
 }
 
+// A killed update is undone whatever its Windows folder became: open to the group since, or a
+// link to a folder elsewhere (whose mode is then never changed).
+TEST_F(InterruptedInstall, AKilledUpdateIsUndoneWhateverTheWindowsFolderBecame) {
+  RunKilled({KillAt::Replacing, "old.txt"});
+  fs::permissions(box.windows, fs::perms::owner_all | fs::perms::group_all);
+  const auto cancelled = box.Run({setup.string()}, "welcome cancel\n");
+  EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
+  EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+  EXPECT_EQ(fs::status(box.windows).permissions() & fs::perms::all, fs::perms::owner_all);
+
+  const fs::path elsewhere = box.data / "elsewhere";
+  fs::rename(box.windows, elsewhere);
+  fs::create_directory_symlink(elsewhere, box.windows);
+  const auto open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                    fs::perms::others_read | fs::perms::others_exec;
+  fs::permissions(elsewhere, open);
+  RunKilled({KillAt::FileName, "data\\after.txt"});
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kNew);
+  const auto linked = box.Run({setup.string()}, "welcome cancel\n");
+  EXPECT_EQ(linked.exit_code, 2) << linked.out;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
+  EXPECT_FALSE(fs::exists(game / "first.txt"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(elsewhere))
+    if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
+  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+  EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, open);
+}
+
 // Index entries that name no run folder of the installer, with the Windows folder private or
 // once open to others (an index another user could have written): every file stays. A run
 // folder loses only the run's own files, never the player's beside them or in a subfolder.
@@ -274,9 +304,9 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
       EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
       for (const auto& f : player)
         EXPECT_EQ(testing::ReadBytes(f), Bytes("the player's " + f.filename().string())) << f;
-      // Only a run folder of a trusted index loses its own files.
-      const bool cleaned = mode == fs::perms::owner_all &&
-                           e.folder.filename().string().starts_with("_qb");
+      // Only a run folder loses its own files: the index is the player's own and no one else
+      // may write it, so it is trusted whatever the Windows folder's mode was.
+      const bool cleaned = e.folder.filename().string().starts_with("_qb");
       EXPECT_EQ(fs::exists(run_file), !cleaned);
       // A run folder that still holds anything keeps its entry; every other entry goes.
       EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),

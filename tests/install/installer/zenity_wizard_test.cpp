@@ -27,7 +27,7 @@ std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; 
 // Each call appends "call" and its arguments, a line each, to "calls" in one write (the progress
 // window runs beside the questions: lines written one by one would mix); the progress window
 // reads its input to the end; every other window takes the first line of "queue" ("<exit
-// code>" or "<exit code> <output>").
+// code>" or "<exit code> <output>", or "esc" for Escape).
 constexpr char kFakeZenity[] = R"(#!/bin/sh
 dir=$(/usr/bin/dirname "$0")
 record='call
@@ -38,6 +38,8 @@ printf '%s' "$record" >> "$dir/calls"
 if [ "$1" = "--progress" ]; then exec /bin/cat > /dev/null; fi
 line=$(/usr/bin/head -n 1 "$dir/queue")
 /bin/sed -i 1d "$dir/queue"
+# Escape (or the close box) ends the window with ZENITY_ESC's status, as zenity does.
+[ "$line" = esc ] && exit "${ZENITY_ESC:-1}"
 code=${line%% *}
 [ "$line" != "$code" ] && printf '%s\n' "${line#* }"
 exit "$code"
@@ -141,6 +143,29 @@ TEST_F(ZenityWizard, TheProgressTextKeepsATitleWithMarkupCharacters) {
   ASSERT_EQ(welcome.size(), 1u) << ::testing::PrintToString(Calls());
   EXPECT_TRUE(Has(welcome[0], "--no-markup\n--text=This will install Tom & Jerry <Deluxe> > on"))
       << welcome[0];
+}
+
+// Escape does not close the replace question: it is asked again, and the answer then given
+// counts.
+TEST_F(ZenityWizard, EscapeOnTheReplaceQuestionAsksAgain) {
+  const auto run = Run({"0", "0 " + game.string(), "esc", "0", "0"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  size_t asked = 0;
+  for (const auto& call : Calls()) asked += Has(call, "--text=Following file already exists") ? 1 : 0;
+  EXPECT_EQ(asked, 2u) << ::testing::PrintToString(Calls());
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
+}
+
+// The progress window's text reads "\" escapes: a "\" in the title is doubled to stay.
+TEST_F(ZenityWizard, TheProgressTextKeepsABackslashOfTheTitle) {
+  MakeSetup("Back\\slash");
+  const auto run = Run({"0", "0 " + game.string(), "0", "0"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  std::vector<std::string> progress;
+  for (const auto& call : Calls())
+    if (Has(call, "--progress\n")) progress.push_back(call);
+  ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
+  EXPECT_TRUE(Has(progress[0], "--text=Installing Back\\\\slash.\n")) << progress[0];
 }
 
 TEST_F(ZenityWizard, EnterAnswersNoToTheAbortQuestion) {

@@ -1,0 +1,185 @@
+// A whole installation by the installer stub (the setup file started as the player starts it,
+// answered from a script) beside `tar xzf` of the same files: 120 files of game-like data in
+// twelve folders. Wall time per run; the children's CPU time and flushes as counters.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "install/archive/archive_format.h"
+#include "install/archive/archive_writer.h"
+#include "install/common/system_paths.h"
+#include "install/packager/stub_module.h"
+
+extern char** environ;
+
+namespace velna::install {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> GameLikeData(size_t size, uint32_t seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint8_t> out;
+  out.reserve(size);
+  while (out.size() < size) {
+    if (rng() % 2 == 0) {
+      out.insert(out.end(), 16 + rng() % 200, static_cast<uint8_t>(rng()));
+    } else {
+      for (int i = 0; i < 64; ++i) out.push_back(static_cast<uint8_t>(rng()));
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+// The game's files, its setup file and its tar.gz, made once.
+struct Game {
+  Game() {
+    std::string tmpl = (fs::temp_directory_path() / "velna-setup-bench-XXXXXX").string();
+    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
+    root = tmpl;
+    const fs::path src = root / "src";
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    for (int i = 0; i < 120; ++i) {
+      const std::string rel = "d" + std::to_string(i % 12) + "/f" + std::to_string(i) + ".dat";
+      files.emplace_back(rel, GameLikeData(4096 + (i * 7919) % 65536, static_cast<uint32_t>(i)));
+      fs::create_directories((src / rel).parent_path());
+      std::ofstream(src / rel, std::ios::binary)
+          .write(reinterpret_cast<const char*>(files.back().second.data()),
+                 static_cast<std::streamsize>(files.back().second.size()));
+    }
+    setup = root / "Game.exe";
+    const auto stub = InstallerStubModule();
+    std::ofstream(setup, std::ios::binary)
+        .write(reinterpret_cast<const char*>(stub.data()), static_cast<std::streamsize>(stub.size()));
+    char win[kPathSize];
+    if (!FromSystemPath(setup.c_str(), win)) std::abort();
+    ArchiveWriter* w = ArchiveCreate(win, StubSize, kSingleFile);
+    const std::string info = "[General]\r\nTitle=Game\r\nLanguage=1\r\nSpaceNeeded=1\r\n[DLLFiles]\r\n";
+    auto entry = [&](const std::string& name, const std::vector<uint8_t>& data) {
+      if (w == nullptr || ArchiveBeginEntry(w, name.c_str(), 0x5A210000u, 0xFFFFFFFFu, 0xFFFFFFFFu) != 0 ||
+          ArchiveWrite(w, data.data(), static_cast<uint32_t>(data.size())) != 0 ||
+          ArchiveEndEntry(w) != 0)
+        std::abort();
+    };
+    entry("QBII", {info.begin(), info.end()});
+    for (const auto& [rel, data] : files) {
+      std::string name = "Src\\" + rel;
+      for (char& c : name) c = c == '/' ? '\\' : c;
+      entry(name, data);
+    }
+    if (ArchiveFinish(w) != 0) std::abort();
+    fs::permissions(setup, fs::perms::owner_all);
+    tarball = root / "game.tar.gz";
+    if (Run({"/bin/tar", "czf", tarball.string(), "-C", src.string(), "."}, {}).status != 0)
+      std::abort();
+  }
+  ~Game() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
+  }
+
+  struct Ran {
+    int status;
+    double wall, cpu;
+  };
+  // Runs a program with extra environment entries; its wall and CPU time.
+  static Ran Run(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+    std::vector<std::string> all_env;
+    for (char** e = environ; *e != nullptr; ++e) all_env.emplace_back(*e);
+    all_env.insert(all_env.end(), env.begin(), env.end());
+    std::vector<char*> args, envp;
+    std::vector<std::string> a = argv;
+    for (auto& s : a) args.push_back(s.data());
+    for (auto& s : all_env) envp.push_back(s.data());
+    args.push_back(nullptr);
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    struct rusage usage {};
+    wait4(pid, &status, 0, &usage);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, wall, cpu};
+  }
+
+  fs::path root, setup, tarball;
+};
+
+Game& TheGame() {
+  static Game game;
+  return game;
+}
+
+void Report(benchmark::State& state, double cpu) {
+  state.counters["cpu_ms"] =
+      benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
+
+void BM_SetupInstallsTheGame(benchmark::State& state) {
+  Game& game = TheGame();
+  double cpu = 0;
+  int run = 0;
+  for (auto _ : state) {
+    const fs::path box = game.root / ("box" + std::to_string(run++));
+    fs::create_directories(box / "tmp");
+    std::ofstream(box / "answers") << "welcome next\nfolder install " << (box / "game").string()
+                                   << "\nquestion yes\ncompletion ok\n";
+    const auto ran = Game::Run(
+        {game.setup.string()},
+        {"HOME=" + (box / "home").string(), "XDG_DATA_HOME=" + (box / "data").string(),
+         "TEMP=" + (box / "tmp").string(), "DISPLAY=", "WAYLAND_DISPLAY=",
+         "VLNINST_ANSWERS=" + (box / "answers").string()});
+    if (ran.status != 0) state.SkipWithError("the setup failed");
+    state.SetIterationTime(ran.wall);
+    cpu += ran.cpu;
+    state.PauseTiming();
+    std::error_code ec;
+    fs::remove_all(box, ec);
+    state.ResumeTiming();
+  }
+  Report(state, cpu);
+}
+BENCHMARK(BM_SetupInstallsTheGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_TarExtractsTheSameFiles(benchmark::State& state) {
+  Game& game = TheGame();
+  double cpu = 0;
+  int run = 0;
+  for (auto _ : state) {
+    const fs::path out = game.root / ("tar" + std::to_string(run++));
+    fs::create_directories(out);
+    const auto ran = Game::Run({"/bin/tar", "xzf", game.tarball.string(), "-C", out.string()}, {});
+    if (ran.status != 0) state.SkipWithError("tar failed");
+    state.SetIterationTime(ran.wall);
+    cpu += ran.cpu;
+    state.PauseTiming();
+    std::error_code ec;
+    fs::remove_all(out, ec);
+    state.ResumeTiming();
+  }
+  Report(state, cpu);
+}
+BENCHMARK(BM_TarExtractsTheSameFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+}  // namespace velna::install
