@@ -6,8 +6,9 @@ namespace velna::runtime {
 
 // The ends of joins pause everyone. They may pause the game at most kShareMs of any
 // kWindowMs: an end starts only when what the window before it used and its own deadline fit
-// in the share. An end that failed paused everyone for nothing and counts kFailedMs more, so
-// ends that keep failing quickly pause the game less.
+// in the share, and the game ran four times as long as the last end paused it, so no two ends
+// make one long pause. An end that failed paused everyone for nothing and counts kFailedMs
+// more, so ends that keep failing quickly pause the game less.
 class JoinEndBudget {
  public:
   static constexpr int64_t kWindowMs = 60000;
@@ -15,6 +16,7 @@ class JoinEndBudget {
   // What a poll may add to an end beyond its deadline before it is seen to be late.
   static constexpr int64_t kSlackMs = 100;
   static constexpr int64_t kFailedMs = 500;
+  static constexpr int64_t kRunBetween = kWindowMs / kShareMs - 1;
 
   // Whether an end that may last `deadline_ms` may start at `now` and keep every window
   // within `share_ms` (what was used counts at least the pauses it made).

@@ -92,19 +92,21 @@ TEST(JoinEndBudget, AnEndStartsOnlyWhenItsDeadlineFitsTheShareOfTheMinuteBehindI
   EXPECT_TRUE(b.MayStart(0, 5000));
   b.Started(0);
   EXPECT_FALSE(b.MayStart(1000, 1000)) << "one at a time";
-  b.Ended(4500, false);
-  EXPECT_TRUE(b.MayStart(4500, 5000));
-  b.Started(4500);
-  b.Ended(9000, false);
-  EXPECT_EQ(b.Used(9000), 9000);
-  EXPECT_FALSE(b.MayStart(9000, 3000));
-  EXPECT_TRUE(b.MayStart(9000, 2000));
-  b.Started(9000);
-  b.Ended(10000, true);
-  EXPECT_EQ(b.Used(10000), 10000 + JoinEndBudget::kFailedMs) << "a failed end counts more";
-  EXPECT_FALSE(b.MayStart(60000, 2000));
-  EXPECT_TRUE(b.MayStart(63000, 2000)) << "the first end left the window";
-  EXPECT_FALSE(b.MayStart(63000, 2000, JoinEndBudget::kShareMs / 2)) << "a smaller share";
+  b.Ended(1000, false);
+  EXPECT_FALSE(b.MayStart(4999, 1000)) << "the game runs four times as long as the end paused it";
+  EXPECT_TRUE(b.MayStart(5000, 5000));
+  b.Started(5000);
+  b.Ended(9500, false);
+  EXPECT_EQ(b.Used(27500), 5500);
+  EXPECT_FALSE(b.MayStart(27499, 1000));
+  EXPECT_TRUE(b.MayStart(27500, 5000));
+  b.Started(27500);
+  b.Ended(32000, true);
+  EXPECT_EQ(b.Used(50000), 10000 + JoinEndBudget::kFailedMs) << "a failed end counts more";
+  EXPECT_FALSE(b.MayStart(50000, 2000)) << "the share is spent";
+  EXPECT_TRUE(b.MayStart(50000, 1000));
+  EXPECT_TRUE(b.MayStart(62000, 2000)) << "the first end left the window";
+  EXPECT_FALSE(b.MayStart(62000, 2000, JoinEndBudget::kShareMs / 2)) << "a smaller share";
   EXPECT_EQ(b.Used(130000), 0);
 }
 
