@@ -18,11 +18,11 @@ int64_t JoinEndBudget::Used(int64_t now) const {
   return used;
 }
 
-bool JoinEndBudget::MayStart(int64_t now, int64_t deadline_ms, int64_t share_ms) const {
+bool JoinEndBudget::MayStart(int64_t now, int64_t deadline_ms) const {
   if (!ends_.empty() && ends_.back().Stop < 0) return false;  // one at a time
   // The game runs between two ends, four times as long as the last one paused it.
   if (!ends_.empty() && now - ends_.back().Stop < kRunBetween * (ends_.back().Stop - ends_.back().Start)) return false;
-  return Used(now) + deadline_ms + kSlackMs <= std::min(share_ms, kShareMs);
+  return Used(now) + deadline_ms + kSlackMs <= kShareMs;
 }
 
 void JoinEndBudget::Started(int64_t now) {

@@ -19,8 +19,8 @@ class JoinEndBudget {
   static constexpr int64_t kRunBetween = kWindowMs / kShareMs - 1;
 
   // Whether an end that may last `deadline_ms` may start at `now` and keep every window
-  // within `share_ms` (what was used counts at least the pauses it made).
-  bool MayStart(int64_t now, int64_t deadline_ms, int64_t share_ms = kShareMs) const;
+  // within the share (what was used counts at least the pauses it made).
+  bool MayStart(int64_t now, int64_t deadline_ms) const;
   // How much of the window before `now` the ends have used, failed ones with kFailedMs more.
   int64_t Used(int64_t now) const;
   void Started(int64_t now);

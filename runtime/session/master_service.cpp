@@ -89,10 +89,7 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
   ctx.Log(why);
-  if (player != 0) {
-    link.Ends.Ended(ctx.Clock().NowMs(), true);
-    link.FailedEndAt[j.Address] = ctx.Clock().NowMs();
-  }
+  if (player != 0) link.Ends.Ended(ctx.Clock().NowMs(), true);
   link.Transport.Close(j.Id);
   std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
   if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
@@ -189,34 +186,15 @@ void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   SendHeader(ctx, j);
 }
 
-// Whether an end of a join from the address failed within the last window.
-bool EndFailedLately(RuntimeContext& ctx, const std::string& address) {
-  auto& failed = Link(ctx).FailedEndAt;
-  const int64_t now = ctx.Clock().NowMs();
-  std::erase_if(failed, [&](const auto& f) { return f.second <= now - JoinEndBudget::kWindowMs; });
-  return failed.contains(address);
-}
-
 // The join whose files were done first takes the next end, when no end is under way and the
-// pause share allows its deadline; the ones behind it wait their turn. Joins from addresses
-// whose ends failed lately come after the others and may use half the share, so ends that
-// keep failing cannot spend the share an honest joiner elsewhere waits for; they still get
-// their turn, so no neighbour on such an address is kept out.
+// pause share allows its deadline; the ones behind it wait their turn.
 void StartNextEnd(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   if (EndingJoinPlayer(ctx) != 0) return;
   JoiningPeer* next = nullptr;
-  bool next_failed = false;
-  for (const auto& j : link.Joining) {
-    if (j->step != Step::WaitTurn) continue;
-    const bool failed = EndFailedLately(ctx, j->Address);
-    if (!next || std::pair(failed, j->ReadySince) < std::pair(next_failed, next->ReadySince)) {
-      next = j.get();
-      next_failed = failed;
-    }
-  }
-  const int64_t share = next_failed ? JoinEndBudget::kShareMs / 2 : JoinEndBudget::kShareMs;
-  if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next), share)) StartEnd(ctx, *next);
+  for (const auto& j : link.Joining)
+    if (j->step == Step::WaitTurn && (!next || j->ReadySince < next->ReadySince)) next = j.get();
+  if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
 }
 
 // The join that made the least progress for the time it held its place, past its grace, or

@@ -101,8 +101,6 @@ struct SessionLink {
   FileReceive Receive;
   std::vector<std::unique_ptr<JoiningPeer>> Joining;  // master
   JoinEndBudget Ends;  // master: how much the ends of joins paused everyone lately
-  // Master: addresses with the clock an end of a join from them last failed at.
-  std::map<std::string, int64_t> FailedEndAt;
   // Master: addresses of kicked players, with the clock until which they are kept out.
   std::map<std::string, int64_t> KickedUntil;
   std::string LastInfoStamp;  // master: the stamp the information file was last sent with

@@ -106,7 +106,6 @@ TEST(JoinEndBudget, AnEndStartsOnlyWhenItsDeadlineFitsTheShareOfTheMinuteBehindI
   EXPECT_FALSE(b.MayStart(50000, 2000)) << "the share is spent";
   EXPECT_TRUE(b.MayStart(50000, 1000));
   EXPECT_TRUE(b.MayStart(62000, 2000)) << "the first end left the window";
-  EXPECT_FALSE(b.MayStart(62000, 2000, JoinEndBudget::kShareMs / 2)) << "a smaller share";
   EXPECT_EQ(b.Used(130000), 0);
 }
 
