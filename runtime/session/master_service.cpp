@@ -152,6 +152,7 @@ void SendData(RuntimeContext& ctx, JoiningPeer& j) {
     }
     j.Left -= n;
   }
+  j.LastUnsent = link.Transport.Unsent(j.Id);
   if (j.Left > 0) return;
   if (j.Source.is_open()) j.Source.close();
   j.step = Step::WaitFileDone;
@@ -214,16 +215,23 @@ JoiningPeer* LeastProgress(RuntimeContext& ctx) {
   return least;
 }
 
-// The join takes its place: its files go out.
+// The join takes its place: the information file goes out first.
 void Place(RuntimeContext& ctx, JoiningPeer& j) {
   j.PlacedAt = ctx.Clock().NowMs();
-  j.Files = GameFilesToSend(ctx, &j.LeftOut);
+  j.Files = {GameInfoFileToSend(ctx)};
+  j.Next = 0;
+  SendHeader(ctx, j);
+}
+
+// The joiner took the information file: the game's files follow. Listed only now, so links
+// that go after a header cost no look at the game folder.
+void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
+  std::vector<OutgoingFile> files = GameDataFilesToSend(ctx, &j.LeftOut);
   for (const std::string& line : j.LeftOut) {
     ctx.Log(LogSafe(line));
     AddChatLine(ctx, line, kChatNotice);
   }
-  j.Next = 0;
-  SendHeader(ctx, j);
+  for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
 }
 
 // The joins that wait for a place take them in the order they answered their greeting, as
@@ -284,6 +292,7 @@ void Counted(RuntimeContext& ctx, JoiningPeer& j, const std::string& c) {
   if (!header && !file_done) return;
   ++j.Answers;
   if (file_done) j.Queued += j.Files[j.Next].Size;
+  if (file_done && j.Next == 0 && j.Player == 0) AddGameFiles(ctx, j);
   if (!header) return;
   const int64_t took = ctx.Clock().NowMs() - j.HeaderAt;
   j.Quickest = j.Quickest < 0 ? took : std::min(j.Quickest, took);
