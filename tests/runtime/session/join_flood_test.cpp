@@ -155,8 +155,7 @@ double PausedShareOfAMinute(SessionFixture& f, const std::function<void(int64_t)
 }
 
 // Three links of one peer take the files, reach "JOIN" and stall, and reconnect as soon as
-// they are closed: only one end of theirs pauses the game in a minute, and an honest joiner
-// joins meanwhile.
+// they are closed: their ends pause the game little, and an honest joiner joins meanwhile.
 TEST(JoinFlood, LinksStallingAtTheEndOfTheirJoinsPauseTheGameLittle) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();

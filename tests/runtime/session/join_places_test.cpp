@@ -248,24 +248,30 @@ TEST(JoinPlaces, ChurnOnTheListenerDoesNotHoldAJoinUp) {
   auto polls_to_join = [&](int resets, int one_header) {
     auto address = Addresses("");
     std::vector<std::unique_ptr<RawJoiner>> readers;
-    RawJoiner honest(MasterPort(f), RawJoiner::Stop::Never);
-    int polls = 0;
-    for (; polls < 5000 && !honest.Heard("JOINOK") && !honest.Closed(); ++polls) {
+    std::unique_ptr<RawJoiner> honest;
+    auto churn = [&] {
       for (int i = 0; i < resets; ++i) ConnectAndReset(address(), MasterPort(f));
       std::erase_if(readers, [](const auto& r) { return r->Closed(); });
       for (int i = 0; i < one_header; ++i)
         readers.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::OneHeader, address()));
       PollSession(mc);
-      honest.Poll();
       for (auto& r : readers) r->Poll();
+    };
+    // The churn runs first: the honest joiner comes to a listener in the midst of it.
+    for (int i = 0; i < 5; ++i) churn();
+    honest = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never);
+    int polls = 0;
+    for (; polls < 5000 && !honest->Heard("JOINOK") && !honest->Closed(); ++polls) {
+      churn();
+      honest->Poll();
     }
-    EXPECT_FALSE(Refused(honest));
-    EXPECT_TRUE(honest.Heard("JOINOK"));
+    EXPECT_FALSE(Refused(*honest));
+    EXPECT_TRUE(honest->Heard("JOINOK"));
     f.master->h.clock.Advance(10000);  // the next end may come
     return polls;
   };
   const int alone = polls_to_join(0, 0);
-  for (int round = 0; round < 3; ++round) EXPECT_LE(polls_to_join(20, 4), 2 * alone + 2) << "alone " << alone;
+  for (int round = 0; round < 3; ++round) EXPECT_LE(polls_to_join(20, 8), 2 * alone + 2) << "alone " << alone;
 }
 
 }  // namespace
