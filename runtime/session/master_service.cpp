@@ -359,7 +359,6 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   if (waiting >= kMostWaiting) return Refuse(ctx, Peer, "-2");
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
-  j->Address = address;
   j->step = Step::Greeted;
   j->Deadline = ctx.Clock().NowMs() + kGreetingMs;
   j->FinishBy = kNever;

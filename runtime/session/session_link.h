@@ -67,7 +67,6 @@ struct JoiningPeer {
     WaitProgress,      // "%Proc1" sent; "%PROC_2" awaited
   };
   net::PeerId Id = net::kNoPeer;
-  std::string Address;  // the joiner's IP address
   net::FrameReader Reader;
   Step step = Step::Greeted;
   int64_t Deadline = 0;  // the clock by which the step must move on
