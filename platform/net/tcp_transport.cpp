@@ -1,6 +1,7 @@
 #include "platform/net/tcp_transport.h"
 
 #include <asio.hpp>
+#include <sys/ioctl.h>
 #include <algorithm>
 #include <cstdint>
 #include <deque>
@@ -271,6 +272,14 @@ void TcpTransport::SetSendLimit(size_t bytes) { impl_->send_limit = bytes; }
 size_t TcpTransport::Unsent(PeerId peer) const {
   auto it = impl_->links.find(peer);
   return it == impl_->links.end() ? 0 : it->second->unsent;
+}
+
+size_t TcpTransport::InFlight(PeerId peer) const {
+  auto it = impl_->links.find(peer);
+  if (it == impl_->links.end() || !it->second->open) return 0;
+  int queued = 0;
+  if (::ioctl(it->second->socket.native_handle(), TIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<size_t>(queued);
 }
 
 void TcpTransport::Close(PeerId peer) {

@@ -78,6 +78,9 @@ class TcpTransport {
   void SetSendLimit(size_t bytes);
   // Bytes queued for the peer and not written yet.
   size_t Unsent(PeerId peer) const;
+  // Bytes written for the peer that the system still holds, sent or not, because the peer
+  // has not acknowledged them yet.
+  size_t InFlight(PeerId peer) const;
   // Closes the link at once (queued bytes are dropped); no Closed event follows.
   void Close(PeerId peer);
   // Closes the link once what is queued for it has been written; nothing more is sent or

@@ -152,19 +152,26 @@ std::string Prefix(RuntimeContext& ctx) { return "\\remotes\\" + RemoteTitleFold
 }  // namespace
 
 std::vector<OutgoingFile> GameFilesToSend(RuntimeContext& ctx, std::vector<std::string>* LeftOut) {
-  const fs::Path root = ctx.Run.GamePath;
-  const std::string prefix = Prefix(ctx);
-  std::vector<OutgoingFile> files;
+  std::vector<OutgoingFile> files{GameInfoFileToSend(ctx)};
+  for (OutgoingFile& f : GameDataFilesToSend(ctx, LeftOut)) files.push_back(std::move(f));
+  return files;
+}
 
+OutgoingFile GameInfoFileToSend(RuntimeContext& ctx) {
   OutgoingFile info;
   records::RecordWriter w;
   ctx.Game.GameInfo.Write(w);
-  info.Path = prefix + std::string(kGameInfoFile);
+  info.Path = Prefix(ctx) + std::string(kGameInfoFile);
   info.Bytes = w.Bytes();
   info.Size = info.Bytes.size();
   info.Stamp = FreshInfoStamp(ctx);
-  files.push_back(std::move(info));
+  return info;
+}
 
+std::vector<OutgoingFile> GameDataFilesToSend(RuntimeContext& ctx, std::vector<std::string>* LeftOut) {
+  const fs::Path root = ctx.Run.GamePath;
+  const std::string prefix = Prefix(ctx);
+  std::vector<OutgoingFile> files;
   const auto entries = SortedEntries(root);
   for (const auto& e : entries)
     if (Sendable(e) && fs::EqualsNoCase(e.path().filename().string(), "game.inf")) AddFile(files, prefix, e);

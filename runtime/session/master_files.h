@@ -18,6 +18,10 @@ inline constexpr std::string_view kGameInfoFile = "gameinfo.dat";
 // cannot carry (a ";" in the path), over the size cap, and folders deeper than a download
 // holds are left out and named in LeftOut with the reason.
 std::vector<OutgoingFile> GameFilesToSend(RuntimeContext& ctx, std::vector<std::string>* LeftOut = nullptr);
+// The first of them alone: the information record, stamped afresh.
+OutgoingFile GameInfoFileToSend(RuntimeContext& ctx);
+// The others, after the information file.
+std::vector<OutgoingFile> GameDataFilesToSend(RuntimeContext& ctx, std::vector<std::string>* LeftOut = nullptr);
 // The current-users file for the joiner that takes index Player: the players' table as it
 // stands now.
 OutgoingFile CurrentUsersFileToSend(RuntimeContext& ctx, uint8_t Player);

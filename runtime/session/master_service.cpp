@@ -1,7 +1,11 @@
 // The master's side of joining. Every connection on its way in keeps its own step and
 // deadline, so its download runs beside the game and beside other joins and waits on no one;
-// a step that is not answered in time fails that join alone. The end of a join ("JOIN", the
-// current-users file, "JOINOK") pauses everyone and is taken by one joiner at a time.
+// a step that is not answered in time fails that join alone. No join is failed for being
+// slow while it moves on: when a newcomer finds every place held, the join making the least
+// progress gives way. The end of a join ("JOIN", the current-users file, "JOINOK") pauses
+// everyone: one joiner at a time, in the order they became ready, within a share of any
+// minute. No rule looks at the address, so no one is kept out for what a neighbour did,
+// except a kicked player's address, which the master chose to keep out.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -61,21 +65,23 @@ size_t FreePlayerIndexes(RuntimeContext& ctx) {
   return n;
 }
 
-// An end that failed paused everyone for nothing: the address rests before it may try again,
-// longer each time in a row, so no peer can chain pauses.
-void Rest(RuntimeContext& ctx, const std::string& address) {
-  SessionLink& link = Link(ctx);
-  const int64_t now = ctx.Clock().NowMs();
-  std::erase_if(link.Resting, [&](const auto& r) { return r.second.Until + kRestMostMs < now; });
-  SessionLink::Rest& r = link.Resting[address];
-  r.Until = now + std::min(kRestMostMs, kRestMs << std::min(r.Failures, 8));
-  ++r.Failures;
+// The connection is told why it is not taken and closed once that is sent.
+void Refuse(RuntimeContext& ctx, net::PeerId id, std::string_view word) {
+  Say(ctx, id, word, "");
+  Link(ctx).Transport.CloseWhenSent(id);
 }
 
-bool IsResting(RuntimeContext& ctx, const std::string& address) {
-  const auto& resting = Link(ctx).Resting;
-  const auto it = resting.find(address);
-  return it != resting.end() && ctx.Clock().NowMs() < it->second.Until;
+// A join holds a place from the moment its files start until its end starts (then it holds
+// its player index instead).
+bool Holds(const JoiningPeer& j) {
+  return j.Player == 0 && j.step != Step::Greeted && j.step != Step::Waiting;
+}
+
+bool IsKickedOut(RuntimeContext& ctx, const std::string& address) {
+  auto& kicked = Link(ctx).KickedUntil;
+  const int64_t now = ctx.Clock().NowMs();
+  std::erase_if(kicked, [&](const auto& k) { return k.second <= now; });
+  return kicked.contains(address);
 }
 
 // The join ends without a player: its link goes, and when "JOIN" was sent "JOINFAILED"
@@ -84,7 +90,7 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
   ctx.Log(why);
-  if (player != 0) Rest(ctx, j.Address);
+  if (player != 0) link.Ends.Ended(ctx.Clock().NowMs(), true);
   link.Transport.Close(j.Id);
   std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
   if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
@@ -94,7 +100,8 @@ void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
   const OutgoingFile& f = j.Files[j.Next];
   Say(ctx, j.Id, "%" + f.Stamp + f.Path, std::to_string(f.Size));
   j.step = Step::WaitHeaderAnswer;
-  j.Deadline = ctx.Clock().NowMs() + kJoinStepMs;
+  j.HeaderAt = ctx.Clock().NowMs();
+  j.Deadline = j.HeaderAt + kJoinStepMs;
 }
 
 void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
@@ -106,6 +113,7 @@ void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   if (j.Player == 0) {
     j.step = Step::WaitTurn;
     j.Deadline = kNever;
+    j.ReadySince = ctx.Clock().NowMs();
     return;
   }
   Say(ctx, j.Id, "%Proc1", "");
@@ -127,8 +135,6 @@ void StartData(RuntimeContext& ctx, JoiningPeer& j) {
 void SendData(RuntimeContext& ctx, JoiningPeer& j) {
   SessionLink& link = Link(ctx);
   const OutgoingFile& f = j.Files[j.Next];
-  const int64_t now = ctx.Clock().NowMs();
-  if (link.Transport.Unsent(j.Id) < j.LastUnsent) j.Deadline = now + kJoinStallMs;
   std::vector<uint8_t> chunk;
   while (j.Left > 0 && link.Transport.Unsent(j.Id) < kMaxUnsent) {
     const size_t n = static_cast<size_t>(std::min<uint64_t>(j.Left, kSendChunk));
@@ -150,11 +156,19 @@ void SendData(RuntimeContext& ctx, JoiningPeer& j) {
   j.step = Step::WaitFileDone;
 }
 
-// All of a file is queued: the deadline runs from the last byte the joiner took.
-void WatchFileDone(RuntimeContext& ctx, JoiningPeer& j) {
-  const size_t unsent = Link(ctx).Transport.Unsent(j.Id);
-  if (unsent < j.LastUnsent) j.Deadline = ctx.Clock().NowMs() + (unsent == 0 ? kJoinStepMs : kJoinStallMs);
-  j.LastUnsent = unsent;
+// The file bytes that wait for the joiner: queued here or held by the system unacknowledged.
+size_t Unacknowledged(RuntimeContext& ctx, const JoiningPeer& j) {
+  const net::TcpTransport& t = Link(ctx).Transport;
+  return t.Unsent(j.Id) + t.InFlight(j.Id);
+}
+
+// Each byte the joiner acknowledged moves the deadline on, however slowly it takes them: once
+// all of a file's bytes are acknowledged, its answer is due within a step.
+void WatchTaken(RuntimeContext& ctx, JoiningPeer& j) {
+  const size_t waiting = Unacknowledged(ctx, j);
+  if (waiting < j.LastUnsent)
+    j.Deadline = ctx.Clock().NowMs() + (j.step == Step::WaitFileDone && waiting == 0 ? kJoinStepMs : kJoinStallMs);
+  j.LastUnsent = waiting;
 }
 
 // The joiner's files are done and no other join is in its end: it takes the lowest free
@@ -162,11 +176,83 @@ void WatchFileDone(RuntimeContext& ctx, JoiningPeer& j) {
 void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   const uint8_t i = FreePlayerIndex(ctx);
   if (i == 0) return Fail(ctx, j, "no player index is free for a joiner, its join ends");
+  const int64_t now = ctx.Clock().NowMs();
   j.Player = i;
+  Link(ctx).Ends.Started(now);
   SendNetCommand(ctx, "JOIN", std::to_string(i));
-  j.FinishBy = ctx.Clock().NowMs() + kJoinEndMs;
+  j.FinishBy = now + JoinEndDeadlineMs(j);
   j.Files.push_back(CurrentUsersFileToSend(ctx, i));
   SendHeader(ctx, j);
+}
+
+// The join whose files were done first takes the next end, when no end is under way and the
+// pause share allows its deadline; the ones behind it wait their turn.
+void StartNextEnd(RuntimeContext& ctx) {
+  SessionLink& link = Link(ctx);
+  if (EndingJoinPlayer(ctx) != 0) return;
+  JoiningPeer* next = nullptr;
+  for (const auto& j : link.Joining)
+    if (j->step == Step::WaitTurn && (!next || j->ReadySince < next->ReadySince)) next = j.get();
+  if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
+}
+
+// The join that made the least progress for the time it held its place, past its grace, or
+// null. A join whose files are all done waits for its end and keeps its place.
+JoiningPeer* LeastProgress(RuntimeContext& ctx) {
+  const int64_t now = ctx.Clock().NowMs();
+  JoiningPeer* least = nullptr;
+  double least_rate = 0;
+  for (const auto& j : Link(ctx).Joining) {
+    if (!Holds(*j) || j->step == Step::WaitTurn || now - j->PlacedAt < kJoinGraceMs) continue;
+    const double rate = static_cast<double>(JoinProgress(ctx, *j)) / static_cast<double>(now - j->PlacedAt);
+    if (!least || rate < least_rate) {
+      least = j.get();
+      least_rate = rate;
+    }
+  }
+  return least;
+}
+
+// The join takes its place: the information file goes out first.
+void Place(RuntimeContext& ctx, JoiningPeer& j) {
+  j.PlacedAt = ctx.Clock().NowMs();
+  j.Files = {GameInfoFileToSend(ctx)};
+  j.Next = 0;
+  SendHeader(ctx, j);
+}
+
+// The joiner took the information file: the game's files follow. Listed only now, so links
+// that go after a header cost no look at the game folder.
+void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
+  std::vector<OutgoingFile> files = GameDataFilesToSend(ctx, &j.LeftOut);
+  for (const std::string& line : j.LeftOut) {
+    ctx.Log(LogSafe(line));
+    AddChatLine(ctx, line, kChatNotice);
+  }
+  for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
+}
+
+// The joins that wait for a place take them in the order they answered their greeting, as
+// places free or as the join making the least progress gives way. With no player index free
+// at all they cannot end, and are closed.
+void PlaceWaiting(RuntimeContext& ctx) {
+  SessionLink& link = Link(ctx);
+  for (;;) {
+    JoiningPeer* next = nullptr;
+    for (const auto& j : link.Joining)
+      if (j->step == Step::Waiting && (!next || j->WaitingSince < next->WaitingSince)) next = j.get();
+    if (!next) return;
+    const size_t free = FreePlayerIndexes(ctx);
+    if (free == 0) return Fail(ctx, *next, "no player index is free for a joiner, its join ends");
+    const size_t held = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(),
+                                                          [](const auto& p) { return Holds(*p); }));
+    if (held >= free) {
+      JoiningPeer* gives_way = LeastProgress(ctx);
+      if (!gives_way) return;
+      Fail(ctx, *gives_way, "a join making the least progress gives its place to a newcomer");
+    }
+    Place(ctx, *next);
+  }
 }
 
 // "%PROC_2": the joiner plays. Its link becomes the player's.
@@ -177,7 +263,7 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   link.Peers[i].Id = j.Id;
   link.Peers[i].Reader = std::move(j.Reader);
   const std::vector<std::string> left_out = std::move(j.LeftOut);
-  link.Resting.erase(j.Address);
+  link.Ends.Ended(ctx.Clock().NowMs(), false);
   std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
   ctx.Session.PeerActive[i] = true;
   SendNetCommand(ctx, "JOINOK", "");
@@ -185,18 +271,29 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   for (const std::string& line : left_out) SendNet(ctx, i, kChatWord, line);
 }
 
+// The greeting answered: the join waits for a place.
 void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (f.Command != "%CON_READY_OK")
     return Fail(ctx, j, "a new connection did not answer its greeting and is closed: " + LogSafe(f.Command));
   DispatchNetCommand(ctx, f.Command, "21");
-  j.Files = GameFilesToSend(ctx, &j.LeftOut);
-  for (const std::string& line : j.LeftOut) {
-    ctx.Log(LogSafe(line));
-    AddChatLine(ctx, line, kChatNotice);
-  }
-  j.JoinBy = ctx.Clock().NowMs() + JoinDeadlineMs(j.Files);
-  j.Next = 0;
-  SendHeader(ctx, j);
+  j.step = Step::Waiting;
+  j.WaitingSince = ctx.Clock().NowMs();
+  j.Deadline = kNever;
+  PlaceWaiting(ctx);
+}
+
+// What a joiner answered in time moves its progress on; its quickest answer to a header sets
+// how long its end may take.
+void Counted(RuntimeContext& ctx, JoiningPeer& j, const std::string& c) {
+  const bool header = j.step == Step::WaitHeaderAnswer && (c == "%RECEIVEOK" || c == "%SENDCANCEL");
+  const bool file_done = j.step == Step::WaitFileDone && c == "%RECEIVEOK";
+  if (!header && !file_done) return;
+  ++j.Answers;
+  if (file_done) j.Queued += j.Files[j.Next].Size;
+  if (file_done && j.Next == 0 && j.Player == 0) AddGameFiles(ctx, j);
+  if (!header) return;
+  const int64_t took = ctx.Clock().NowMs() - j.HeaderAt;
+  j.Quickest = j.Quickest < 0 ? took : std::min(j.Quickest, took);
 }
 
 void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
@@ -205,6 +302,7 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) == kJoinAnswers.end())
     return ctx.Log("frame from a joiner dropped (its join is under way): " + LogSafe(c));
   DispatchNetCommand(ctx, c, f.Parameter);
+  Counted(ctx, j, c);
   // The information file is stamped afresh for each join: a joiner that will not take it
   // takes no game and would only pause everyone at its end.
   if (j.step == Step::WaitHeaderAnswer && c == "%SENDCANCEL" && j.Next == 0)
@@ -218,7 +316,6 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
 
 std::string Late(const JoiningPeer& j, int64_t now) {
   if (now > j.FinishBy) return "a joiner did not end its join in time, the join fails";
-  if (now > j.JoinBy) return "a joiner's whole join took longer than its deadline, the join fails";
   switch (j.step) {
     case Step::Greeted: return "a new connection did not answer its greeting within 5 seconds and is closed";
     case Step::SendingData:
@@ -229,11 +326,17 @@ std::string Late(const JoiningPeer& j, int64_t now) {
 
 }  // namespace
 
-int64_t JoinDeadlineMs(const std::vector<OutgoingFile>& Files) {
-  uint64_t bytes = 0;
-  for (const OutgoingFile& f : Files) bytes += f.Size;
-  return kJoinBaseMs + static_cast<int64_t>(Files.size()) * kJoinPerFileMs +
-         static_cast<int64_t>(bytes * 1000 / kJoinBytesPerSecond);
+int64_t JoinEndDeadlineMs(const JoiningPeer& j) {
+  return std::clamp(kJoinEndBaseMs + 4 * std::max<int64_t>(j.Quickest, 0), kJoinEndBaseMs, kJoinEndMs);
+}
+
+uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j) {
+  uint64_t bytes = j.Queued;
+  if ((j.step == Step::SendingData || j.step == Step::WaitFileDone) && j.Next < j.Files.size())
+    bytes += j.Files[j.Next].Size - j.Left;
+  const net::TcpTransport& t = ctx.Session.Link->Transport;
+  const size_t unsent = t.Unsent(j.Id) + t.InFlight(j.Id);
+  return j.Answers * kStepWork + (bytes > unsent ? bytes - unsent : 0);
 }
 
 uint8_t EndingJoinPlayer(const RuntimeContext& ctx) {
@@ -246,28 +349,16 @@ uint8_t EndingJoinPlayer(const RuntimeContext& ctx) {
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   SessionState& s = ctx.Session;
   SessionLink& link = *s.Link;
-  auto refuse = [&](std::string_view word) {
-    Say(ctx, Peer, word, "");
-    link.Transport.CloseWhenSent(Peer);
-  };
-  if (s.JoinClosed) return refuse("-3");
-  const size_t free = FreePlayerIndexes(ctx);
-  if (free == 0) return refuse("-1");
-  // Joins under way hold a free index each, but the one in its end holds its own already.
-  const size_t waiting = link.Joining.size() - (EndingJoinPlayer(ctx) != 0 ? 1 : 0);
-  if (waiting >= free) return refuse("-2");
-  // One address never holds every free index: its second link may not take the last one.
   const std::string address = link.Transport.RemoteAddress(Peer);
-  const size_t same = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
-    return j->Address == address && j->Player == 0;
-  }));
-  if (same > 0 && same + 1 >= free) return refuse("-2");
-  if (IsResting(ctx, address)) return refuse("-2");
+  if (s.JoinClosed || IsKickedOut(ctx, address)) return Refuse(ctx, Peer, "-3");
+  if (FreePlayerIndexes(ctx) == 0) return Refuse(ctx, Peer, "-1");
+  const size_t waiting = static_cast<size_t>(
+      std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) { return j->step == Step::Waiting; }));
+  if (waiting >= kMostWaiting) return Refuse(ctx, Peer, "-2");
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
-  j->Address = address;
+  j->step = Step::Greeted;
   j->Deadline = ctx.Clock().NowMs() + kGreetingMs;
-  j->JoinBy = kNever;
   j->FinishBy = kNever;
   link.Joining.push_back(std::move(j));
   link.Transport.SetReadWindow(Peer, kJoiningWindow);
@@ -314,25 +405,33 @@ void ServiceJoins(RuntimeContext& ctx) {
   const int64_t now = ctx.Clock().NowMs();
   for (size_t k = 0; k < link.Joining.size();) {
     JoiningPeer& j = *link.Joining[k];
-    if (now > j.Deadline || now > j.FinishBy || now > j.JoinBy) {
+    if (now > j.Deadline || now > j.FinishBy) {
       Fail(ctx, j, Late(j, now));
       continue;
     }
+    const bool sending = j.step == Step::SendingData || j.step == Step::WaitFileDone;
+    if (sending) WatchTaken(ctx, j);
     if (j.step == Step::SendingData) SendData(ctx, j);
     if (k < link.Joining.size() && link.Joining[k].get() == &j) {
-      if (j.step == Step::WaitFileDone) WatchFileDone(ctx, j);
+      if (sending) j.LastUnsent = Unacknowledged(ctx, j);
       ++k;
     }
   }
-  if (EndingJoinPlayer(ctx) == 0) {
-    // An address that rests after a failed end waits; its joins keep their own deadlines.
-    const auto next = std::find_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
-      return j->step == Step::WaitTurn && !IsResting(ctx, j->Address);
-    });
-    if (next != link.Joining.end()) StartEnd(ctx, **next);
-  }
+  PlaceWaiting(ctx);
+  StartNextEnd(ctx);
   for (const auto& j : link.Joining)
     link.Transport.SetReadWindow(j->Id, kJoiningWindow - std::min(j->Reader.Buffered(), kJoiningWindow));
+}
+
+void KeepKickedOut(RuntimeContext& ctx, uint8_t Player) {
+  SessionLink* link = ctx.Session.Link.get();
+  if (!link || Player >= link->Peers.size()) return;
+  const std::string address = link->Transport.RemoteAddress(link->Peers[Player].Id);
+  if (!address.empty()) link->KickedUntil[address] = ctx.Clock().NowMs() + kKickedOutMs;
+}
+
+void ForgetKicked(RuntimeContext& ctx) {
+  if (ctx.Session.Link) ctx.Session.Link->KickedUntil.clear();
 }
 
 }  // namespace velna::runtime

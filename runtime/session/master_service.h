@@ -9,7 +9,7 @@
 namespace velna::runtime {
 
 class RuntimeContext;
-struct OutgoingFile;
+struct JoiningPeer;
 
 // How long a greeted connection may take to answer before it is dropped.
 inline constexpr int64_t kGreetingMs = 5000;
@@ -18,25 +18,30 @@ inline constexpr int64_t kGreetingMs = 5000;
 inline constexpr int64_t kJoinStepMs = 5000;
 // How long a file's bytes may wait for a joiner that takes none of them.
 inline constexpr int64_t kJoinStallMs = 15000;
-// From "JOIN" (everyone is paused) to the joiner's last answer.
+// From "JOIN" (everyone is paused) to the joiner's last answer: a base and four times the
+// joiner's quickest answer to a header during its download, at most kJoinEndMs. So a joiner
+// that answered quickly and stalls at its end pauses everyone only a moment.
+inline constexpr int64_t kJoinEndBaseMs = 500;
 inline constexpr int64_t kJoinEndMs = 5000;
-// A whole join, from the greeting to its end: a base, a share for each file and one for its
-// bytes at a slow link's pace, so a joiner that answers each step just in time still ends.
-inline constexpr int64_t kJoinBaseMs = 30000;
-inline constexpr int64_t kJoinPerFileMs = 250;
-inline constexpr int64_t kJoinBytesPerSecond = 32 * 1024;
-// How long an address whose join failed in its end (after everyone was paused) is told to
-// wait; each further failure in a row doubles it, up to kRestMostMs.
-inline constexpr int64_t kRestMs = 60000;
-inline constexpr int64_t kRestMostMs = 8 * 60000;
+// How many joins may wait for a place (each answered its greeting; the joiner waits for its
+// files as long as it takes).
+inline constexpr size_t kMostWaiting = 64;
+// How long a join holds its place before it may be made to give way to a newcomer.
+inline constexpr int64_t kJoinGraceMs = 3000;
+// What an answered step counts for against file bytes when the joins' progress is compared.
+inline constexpr uint64_t kStepWork = 4096;
+// How long a kicked player's address is kept out unless the master opens joining again.
+inline constexpr int64_t kKickedOutMs = 10 * 60000;
 
-// The deadline of a whole join that sends these files.
-int64_t JoinDeadlineMs(const std::vector<OutgoingFile>& Files);
+// The deadline of the end of this join.
+int64_t JoinEndDeadlineMs(const JoiningPeer& j);
+// The file bytes the joiner took and the steps it answered, in bytes.
+uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 
 // A connection reached the master's listener: it is refused and closed ("-3" joining is
-// closed, "-1" no free index, "-2" every free index is held by a join under way, its address
-// would hold the last free one, or its address rests after a failed end) or greeted with
-// "%CON_WITH_HOST".
+// closed or its address was kicked, "-1" no free index, "-2" as many joins as may wait
+// already wait for a place), or greeted with "%CON_WITH_HOST". Once it answers it waits for
+// a place: a free one, or the one of the join making the least progress, which gives way.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
 // is dropped, an answer out of turn or a frame too long fails it. False when Peer is no such
@@ -45,10 +50,16 @@ bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t>
 // A connection on its way in went away. False when Peer is no such connection.
 bool JoiningLost(RuntimeContext& ctx, net::PeerId Peer);
 // Once a poll: fails the steps past their deadlines, sends the file bytes each joiner may
-// take now, starts the end of the next join whose files are done, and lets the readers of
-// the joining connections take what they may.
+// take now, places the joins that wait as places free, starts the end of the join
+// that became ready first when the pause share allows, and lets the readers of the joining
+// connections take what they may.
 void ServiceJoins(RuntimeContext& ctx);
 // The player index a join in its end holds (0: none is in its end).
 uint8_t EndingJoinPlayer(const RuntimeContext& ctx);
+// The player at index Player is kicked: its address is kept out until joining is opened
+// again or kKickedOutMs passed.
+void KeepKickedOut(RuntimeContext& ctx, uint8_t Player);
+// The master opened joining again: kicked addresses may come back.
+void ForgetKicked(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

@@ -10,6 +10,7 @@
 #include "platform/fs/game_folder.h"
 #include "platform/net/frame_reader.h"
 #include "platform/net/tcp_transport.h"
+#include "runtime/session/join_end_budget.h"
 #include "runtime/session/session_state.h"
 
 namespace velna::runtime {
@@ -54,12 +55,14 @@ struct OutgoingFile {
 };
 
 // A connection on its way to a player index, from the master's greeting to its "JOINOK".
-// Its download runs beside the game and beside other joins; each step waits for it only
-// until the step's deadline. Only the end of a join, from "JOIN" (which pauses everyone) to
-// "JOINOK", is taken by one joiner at a time.
+// Once it answered the greeting it waits for a place; placed, its download runs beside the
+// game and beside other joins, each step waiting for it only until the step's deadline.
+// Only the end of a join, from "JOIN" (which pauses everyone) to "JOINOK", is taken by one
+// joiner at a time, in the order they became ready.
 struct JoiningPeer {
   enum class Step {
     Greeted,           // "%CON_WITH_HOST" sent; its "%CON_READY_OK" is awaited
+    Waiting,           // the greeting answered; every place is held, it waits for one
     WaitHeaderAnswer,  // a file's header sent; "%RECEIVEOK" or "%SENDCANCEL" awaited
     SendingData,       // the file's bytes go out as it takes them
     WaitFileDone,      // all bytes queued; "%RECEIVEOK" awaited
@@ -67,12 +70,17 @@ struct JoiningPeer {
     WaitProgress,      // "%Proc1" sent; "%PROC_2" awaited
   };
   net::PeerId Id = net::kNoPeer;
-  std::string Address;  // the joiner's IP address
   net::FrameReader Reader;
   Step step = Step::Greeted;
   int64_t Deadline = 0;  // the clock by which the step must move on
-  int64_t JoinBy = 0;    // the clock by which the whole join must be complete
   int64_t FinishBy = 0;  // after "JOIN": the clock by which the join must be complete
+  int64_t WaitingSince = 0;  // the clock it answered its greeting at
+  int64_t PlacedAt = 0;      // the clock it took a place at
+  int64_t ReadySince = 0;  // the clock its files were done at
+  int64_t HeaderAt = 0;    // the clock the last header went out at
+  int64_t Quickest = -1;   // its quickest answer to a header (-1: none yet)
+  uint64_t Answers = 0;    // the steps it answered
+  uint64_t Queued = 0;     // file bytes handed to the transport for it
   uint8_t Player = 0;    // the index it takes, from "JOIN" on (0: none yet)
   std::vector<OutgoingFile> Files;
   std::vector<std::string> LeftOut;  // what could not be sent, told to the joiner at the end
@@ -94,13 +102,9 @@ struct SessionLink {
   bool MasterLost = false;   // joiner: the master's link went away
   FileReceive Receive;
   std::vector<std::unique_ptr<JoiningPeer>> Joining;  // master
-  // Master: addresses whose last join failed in its end, with the clock before which they
-  // are told to wait, and how many ends failed in a row.
-  struct Rest {
-    int64_t Until = 0;
-    int Failures = 0;
-  };
-  std::map<std::string, Rest> Resting;
+  JoinEndBudget Ends;  // master: how much the ends of joins paused everyone lately
+  // Master: addresses of kicked players, with the clock until which they are kept out.
+  std::map<std::string, int64_t> KickedUntil;
   std::string LastInfoStamp;  // master: the stamp the information file was last sent with
 };
 

@@ -1,11 +1,13 @@
 // The master's user menu: joining open or closed, and per player a second menu whose last
-// entry kicks the player. The other three per-player entries are offered and do nothing.
+// entry kicks the player, whose address then stays out until joining is opened again. The
+// other three per-player entries are offered and do nothing.
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
 #include "runtime/widgets/menu_window.h"
@@ -47,6 +49,7 @@ void PlayerMenu(RuntimeContext& ctx, uint8_t player) {
                                   "이 사용자를 강제 퇴장 시킴"},
                                  title);
   if (choice != kKickEntry) return;
+  KeepKickedOut(ctx, player);
   SendNet(ctx, player, "BOOT", "_");
   s.PeerActive[player] = false;
   SendNetCommand(ctx, "DIS", std::to_string(player));
@@ -66,6 +69,7 @@ void ShowUserMenu(RuntimeContext& ctx) {
   const int16_t choice = AskMenu(ctx, items, std::string(kUserMenuTitle));
   if (choice == 1) {
     s.JoinClosed = static_cast<uint8_t>(1 - s.JoinClosed);
+    if (s.JoinClosed == 0) ForgetKicked(ctx);
   } else if (choice >= 2 && static_cast<size_t>(choice - 2) < players.size()) {
     CloseUserMenu(ctx);
     PlayerMenu(ctx, players[static_cast<size_t>(choice - 2)]);

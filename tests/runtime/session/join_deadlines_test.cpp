@@ -111,7 +111,12 @@ TEST(JoinDeadlines, AJoinerThatStopsInTheEndOfItsJoinIsFailedInTime) {
   EXPECT_TRUE(a.ctx().Run.Paused) << "\"JOIN\" paused everyone";
   EXPECT_EQ(mc.Session.NetPlayers[2].Slot, 2);
 
-  f.master->h.clock.Advance(kJoinEndMs - 1);
+  // It answered its download at once: its end may take a moment only.
+  ASSERT_EQ(mc.Session.Link->Joining.size(), 1u);
+  const int64_t end = mc.Session.Link->Joining[0]->FinishBy - f.master->h.clock.Peek();
+  EXPECT_GE(end, kJoinEndBaseMs);
+  EXPECT_LT(end, kJoinEndMs);
+  f.master->h.clock.Advance(end - 1);
   f.Settle();
   EXPECT_TRUE(mc.Run.Paused) << "not yet";
   f.master->h.clock.Advance(2);
@@ -127,9 +132,9 @@ TEST(JoinDeadlines, AJoinerThatStopsInTheEndOfItsJoinIsFailedInTime) {
   EXPECT_TRUE(mc.Session.PeerActive[1]);
 }
 
-// When every free index is held by a join under way, the next joiner is told to try later,
-// and joins once the index is free again.
-TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexOthersAreToldToWait) {
+// When every free index is held by a join under way, the next joiner waits for its files,
+// and once the join that makes no progress has had its few seconds it gives way.
+TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexTheOneMakingNoProgressGivesWay) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
@@ -139,18 +144,18 @@ TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexOthersAreToldToWait) {
     return silent.Words().size() >= 2;
   });
   SessionPeer& j = f.AddJoiner();
-  EXPECT_FALSE(f.Join(j));
-  EXPECT_EQ(j.boxes.back(),
-            "접속이 거부되었습니다 - 127.0.0.1|마스터가 새 사용자에게 게임을 전송 중입니다.//조금 후에 다시 접속을 "
-            "시도하십시오.");
-
-  f.master->h.clock.Advance(kJoinStepMs + 1);
-  f.Settle([&] {
+  int64_t waited = 0;
+  j.h.window.EachPump([&] {
+    f.master->h.clock.Advance(1);
+    ++waited;
+    PollSession(mc);
     silent.Poll();
-    return silent.Closed();
   });
   ASSERT_TRUE(f.Join(j));
   EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+  EXPECT_GE(waited, kJoinGraceMs) << "the silent one had its grace";
+  EXPECT_TRUE(silent.Closed());
+  EXPECT_FALSE(j.boxes.empty() || j.boxes.back().starts_with("접속이 거부되었습니다")) << "no refusal";
 }
 
 // What a joiner wrote right behind its last answer, in the same write, is its first word as a

@@ -55,7 +55,8 @@ int HighestOpenDescriptor() {
 
 // Runs in a child: sixty idle links of one address wait in the backlog ahead of an honest
 // joiner, and the master has ten descriptors to spare. Every poll must return (a spinning
-// accept would run into the alarm) and the honest joiner must join.
+// accept would run into the alarm) and the honest joiner must join once the idle links had
+// their seconds.
 bool FloodAtTheDescriptorLimit() {
   constexpr int kSpare = 10;
   SessionFixture f;
@@ -80,7 +81,10 @@ bool FloodAtTheDescriptorLimit() {
     ::close(filler.back());
     filler.pop_back();
   }
+  // The master's time goes on: greeted links that never answer are closed after their
+  // seconds, and their descriptors come back.
   for (int i = 0; i < 200000 && !honest.Joined(); ++i) {
+    f.master->h.clock.Advance(1);
     PollSession(mc);
     honest.Poll();
   }
@@ -104,8 +108,9 @@ TEST(JoinFlood, AtTheDescriptorLimitEachPollReturnsAndAnHonestJoinerJoins) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// Links of one address may not take every free index; the last one stays for others.
-TEST(JoinFlood, LinksOfOneAddressLeaveAFreeIndexToOthers) {
+// Links of one address that hold every place, answering nothing after their first header,
+// give way to a joiner from another address once they had their few seconds.
+TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   std::vector<std::unique_ptr<RawJoiner>> slow;
@@ -115,51 +120,22 @@ TEST(JoinFlood, LinksOfOneAddressLeaveAFreeIndexToOthers) {
   };
   f.Settle([&] {
     poll_slow();
-    return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return s->Greeted() || s->Closed(); });
+    return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); });
   });
-  const auto greeted = std::count_if(slow.begin(), slow.end(), [](const auto& s) { return s->Greeted(); });
-  EXPECT_EQ(greeted, static_cast<long>(kNetPlayerCount - 2)) << "six of seven hold an index";
-  EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return s->Heard("-2"); }), 1);
+  EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); }), 7)
+      << "each holds a place";
 
   SessionPeer& j = f.AddJoiner();
   j.h.window.EachPump([&] {
+    f.master->h.clock.Advance(1);
     PollSession(mc);
     poll_slow();
   });
   ASSERT_TRUE(f.Join(j));
   f.Settle([&] { return mc.Session.PeerActive[1]; });
   EXPECT_TRUE(mc.Session.PeerActive[1]);
-}
-
-// Each header answered just inside its step's deadline: the join still ends by its whole
-// deadline, and the next joiner is greeted and joins.
-TEST(JoinFlood, AJoinAnsweringEachStepJustInTimeEndsByItsWholeDeadline) {
-  SessionFixture f;
-  RuntimeContext& mc = f.master->ctx();
-  for (int i = 0; i < 60; ++i) f.master->h.game.Write("maps/m" + std::to_string(i) + ".map", std::string(100, 'm'));
-  const int64_t whole = JoinDeadlineMs(GameFilesToSend(mc));
-  RawJoiner slow(PortOf(f), RawJoiner::Stop::HoldHeaders);
-  const int64_t start = f.master->h.clock.Peek();
-  int answered = 0;
-  while (f.master->h.clock.Peek() - start < 10 * whole) {
-    f.Settle([&] {
-      slow.Poll();
-      return slow.Closed() || slow.AnswerHeld();
-    });
-    if (slow.Closed()) break;
-    ++answered;
-    f.master->h.clock.Advance(kJoinStepMs - 100);
-  }
-  ASSERT_TRUE(slow.Closed());
-  EXPECT_FALSE(slow.Heard("JOIN"));
-  EXPECT_GT(answered, 2);
-  EXPECT_GT(f.master->h.clock.Peek() - start, whole);
-  EXPECT_LE(f.master->h.clock.Peek() - start, whole + kJoinStepMs);
-  EXPECT_TRUE(mc.Session.Link->Joining.empty());
-
-  SessionPeer& j = f.AddJoiner();
-  ASSERT_TRUE(f.Join(j));
-  EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+  EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return s->Closed(); }), 1)
+      << "one gave way, the others keep their places";
 }
 
 // Steps the master's clock through a minute of 45 ms frames, polling at each; returns the
@@ -179,8 +155,7 @@ double PausedShareOfAMinute(SessionFixture& f, const std::function<void(int64_t)
 }
 
 // Three links of one peer take the files, reach "JOIN" and stall, and reconnect as soon as
-// they are closed: only one end of theirs pauses the game in a minute, and an honest joiner
-// joins meanwhile.
+// they are closed: their ends pause the game little, and an honest joiner joins meanwhile.
 TEST(JoinFlood, LinksStallingAtTheEndOfTheirJoinsPauseTheGameLittle) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();

@@ -13,6 +13,7 @@ RawJoiner::RawJoiner(uint16_t port, Stop stop, const std::string& from)
 bool RawJoiner::AnswerHeld() {
   if (!holding_) return false;
   holding_ = false;
+  held_.clear();
   TakeFile(held_size_);
   return true;
 }
@@ -68,11 +69,17 @@ void RawJoiner::OnFrame(const std::string& command, const std::string& parameter
   }
   const bool header = command.size() > 15 && command.front() == '%' && command.find('\\') != std::string::npos;
   if (!header) return;
+  if (stop_ == Stop::OneHeader) {
+    transport_.Close(id_);
+    closed_ = true;
+    return;
+  }
   if (stop_ == Stop::AtUsersFile && command.ends_with(std::string(kCurrentUsersFile))) return;
   if (stop_ == Stop::CancelAll) return Say("%SENDCANCEL", "29");
   const uint64_t size = std::stoull(parameter);
   if (stop_ == Stop::HoldHeaders) {
     holding_ = true;
+    held_ = command;
     held_size_ = size;
     return;
   }

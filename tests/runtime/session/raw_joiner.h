@@ -19,6 +19,7 @@ class RawJoiner {
     AtUsersFile,     // answers every file but the current-users file
     HoldHeaders,     // keeps each header's answer until AnswerHeld
     CancelAll,       // cancels every file, as one that has them all would
+    OneHeader,       // answers its greeting, reads the first header and closes
   };
 
   // `from`: the local address it connects from ("" = 127.0.0.1).
@@ -35,6 +36,8 @@ class RawJoiner {
   bool Greeted() const { return greeted_; }
   bool Joined() const { return joined_; }  // it sent "%PROC_2"
   bool Closed() const { return closed_; }
+  // HoldHeaders: the header it holds ("" when none).
+  const std::string& Held() const { return held_; }
   // The command words received, in order (file headers as "%header").
   const std::vector<std::string>& Words() const { return words_; }
   bool Heard(const std::string& word) const;
@@ -54,6 +57,7 @@ class RawJoiner {
   bool file_open_ = false;  // raw bytes of a file are expected
   uint64_t held_size_ = 0;
   bool holding_ = false;
+  std::string held_;
   std::string with_progress_;
   std::vector<std::string> words_;
 };

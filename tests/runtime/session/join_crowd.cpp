@@ -1,0 +1,86 @@
+#include "tests/runtime/session/join_crowd.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+
+namespace velna::runtime::testing {
+
+uint16_t MasterPort(SessionFixture& f) { return f.master->ctx().Session.Link->Transport.ListenPort(); }
+
+std::vector<bool> RunFrames(SessionFixture& f, int64_t ms, const std::function<bool(int64_t)>& each, int polls) {
+  RuntimeContext& mc = f.master->ctx();
+  std::vector<bool> paused;
+  bool go = true;
+  for (int64_t t = 0; t < ms && go; t += kCrowdFrameMs) {
+    for (int k = 0; k < polls && go; ++k) {
+      PollSession(mc);
+      go = each(t);
+    }
+    paused.push_back(mc.Run.Paused);
+    f.master->h.clock.Advance(kCrowdFrameMs);
+  }
+  return paused;
+}
+
+double WorstMinuteShare(const std::vector<bool>& paused) {
+  const size_t window = 60000 / kCrowdFrameMs;
+  size_t in = 0, most = 0;
+  for (size_t i = 0; i < paused.size(); ++i) {
+    in += paused[i];
+    if (i >= window) in -= paused[i - window];
+    most = std::max(most, in);
+  }
+  return static_cast<double>(most) / static_cast<double>(window);
+}
+
+int64_t LongestPauseMs(const std::vector<bool>& paused) {
+  int64_t run = 0, most = 0;
+  for (bool p : paused) {
+    run = p ? run + 1 : 0;
+    most = std::max(most, run);
+  }
+  return most * kCrowdFrameMs;
+}
+
+Crowd::Crowd(SessionFixture& fixture, size_t n, RawJoiner::Stop s, std::function<std::string()> address, bool go)
+    : f(fixture), stop(s), from(std::move(address)), leave(go) {
+  for (size_t i = 0; i < n; ++i) links.push_back(std::make_unique<RawJoiner>(MasterPort(f), stop, from()));
+  held_since.assign(n, -1);
+}
+
+void Crowd::Poll() {
+  for (size_t i = 0; i < links.size(); ++i) {
+    RawJoiner& l = *links[i];
+    l.Poll();
+    const bool done = leave && l.Heard("JOINOK");
+    joined += done;
+    if (l.Closed() || done) {
+      links[i] = std::make_unique<RawJoiner>(MasterPort(f), stop, from());
+      held_since[i] = -1;
+    }
+  }
+}
+
+bool EndsGoInTurn(RuntimeContext& master, uint8_t& last_ending) {
+  const uint8_t ending = EndingJoinPlayer(master);
+  const bool started = ending != 0 && ending != last_ending;
+  last_ending = ending;
+  if (!started) return true;
+  const auto& joining = master.Session.Link->Joining;
+  const auto it = std::find_if(joining.begin(), joining.end(), [&](const auto& j) { return j->Player == ending; });
+  if (it == joining.end()) return true;
+  for (const auto& j : joining) {
+    if (j->step == JoiningPeer::Step::WaitTurn && j->ReadySince < (*it)->ReadySince) {
+      ADD_FAILURE() << "an end went out of turn";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace velna::runtime::testing

@@ -1,0 +1,184 @@
+// The ends of joins pause everyone: whatever the peers do, and from however many addresses,
+// they pause the game at most a fifth of any minute, one at a time and in the order the
+// joins became ready; an end that stalls costs a moment; and no one is kept out for what a
+// peer on the same address did.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/session/current_users_file.h"
+#include "runtime/session/join_end_budget.h"
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+#include "tests/runtime/session/join_crowd.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+// A new address each call: 127.0.0.10 to 127.0.0.209, round again.
+std::function<std::string()> FreshAddresses() {
+  auto n = std::make_shared<int>(0);
+  return [n] { return "127.0.0." + std::to_string(10 + (*n)++ % 200); };
+}
+
+std::function<std::string()> OneAddress(const std::string& a) {
+  return [a] { return a; };
+}
+
+// Held headers are answered late on the master's clock: the current-users file after
+// `users_ms`, the others after `others_ms`.
+void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms) {
+  for (size_t i = 0; i < c.links.size(); ++i) {
+    const std::string& held = c.links[i]->Held();
+    if (held.empty()) continue;
+    if (c.held_since[i] < 0) c.held_since[i] = now;
+    const int64_t late = held.ends_with(std::string(kCurrentUsersFile)) ? users_ms : others_ms;
+    if (now - c.held_since[i] >= late) {
+      c.links[i]->AnswerHeld();
+      c.held_since[i] = -1;
+    }
+  }
+}
+
+struct EndCase {
+  const char* name;
+  RawJoiner::Stop stop;  // HoldHeaders: slow but successful ends; AtUsersFile: stalled ends
+  bool many_addresses;
+};
+
+class JoinEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(JoinEnds, PauseAtMostAFifthOfAnyMinuteOneAtATimeAndInTurn) {
+  const EndCase& c = GetParam();
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  const bool slow = c.stop == RawJoiner::Stop::HoldHeaders;
+  Crowd crowd(f, 4, c.stop, c.many_addresses ? FreshAddresses() : OneAddress("127.0.0.2"), slow);
+  uint8_t ending = 0;
+  int ends = 0;
+  bool in_turn = true;
+  const auto paused = RunFrames(f, 150000, [&](int64_t) {
+    crowd.Poll();
+    if (slow) AnswerLate(crowd, f.master->h.clock.Peek(), 1200, 4500);
+    const uint8_t before = ending;
+    in_turn = EndsGoInTurn(mc, ending) && in_turn;
+    ends += ending != 0 && ending != before;
+    return true;
+  });
+  EXPECT_TRUE(in_turn);
+  EXPECT_GE(ends, 3) << "the ends did come";
+  EXPECT_LE(WorstMinuteShare(paused), 0.20);
+  if (slow) {
+    EXPECT_GE(crowd.joined, 3) << "slow ends succeed";
+  } else {
+    // They answered their download at once: a stall costs a moment.
+    EXPECT_LE(LongestPauseMs(paused), kJoinEndBaseMs + 2 * kCrowdFrameMs);
+    EXPECT_LE(WorstMinuteShare(paused), 0.11) << "failed ends count more";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, JoinEnds,
+                         ::testing::Values(EndCase{"SlowEndsFromOneAddress", RawJoiner::Stop::HoldHeaders, false},
+                                           EndCase{"SlowEndsFromManyAddresses", RawJoiner::Stop::HoldHeaders, true},
+                                           EndCase{"StalledEndsFromOneAddress", RawJoiner::Stop::AtUsersFile, false},
+                                           EndCase{"StalledEndsFromManyAddresses", RawJoiner::Stop::AtUsersFile, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every window before an end's start plus its deadline fits the share, so no minute holds more.
+TEST(JoinEndBudget, AnEndStartsOnlyWhenItsDeadlineFitsTheShareOfTheMinuteBehindIt) {
+  JoinEndBudget b;
+  EXPECT_TRUE(b.MayStart(0, 5000));
+  b.Started(0);
+  EXPECT_FALSE(b.MayStart(1000, 1000)) << "one at a time";
+  b.Ended(1000, false);
+  EXPECT_FALSE(b.MayStart(4999, 1000)) << "the game runs four times as long as the end paused it";
+  EXPECT_TRUE(b.MayStart(5000, 5000));
+  b.Started(5000);
+  b.Ended(9500, false);
+  EXPECT_EQ(b.Used(27500), 5500);
+  EXPECT_FALSE(b.MayStart(27499, 1000));
+  EXPECT_TRUE(b.MayStart(27500, 5000));
+  b.Started(27500);
+  b.Ended(32000, true);
+  EXPECT_EQ(b.Used(50000), 10000 + JoinEndBudget::kFailedMs) << "a failed end counts more";
+  EXPECT_FALSE(b.MayStart(50000, 2000)) << "the share is spent";
+  EXPECT_TRUE(b.MayStart(50000, 1000));
+  EXPECT_TRUE(b.MayStart(62000, 2000)) << "the first end left the window";
+  EXPECT_EQ(b.Used(130000), 0);
+}
+
+// Six peers from new addresses each time take the files, stall at their ends and come back,
+// spending the pause share as it frees: an honest joiner who comes every 3 seconds is taken,
+// never refused, and joins within a minute, again and again.
+TEST(JoinEndsUnderAttack, ChainedStallsFromFreshAddressesLetAnHonestJoinerIn) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  Crowd stall(f, 6, RawJoiner::Stop::AtUsersFile, FreshAddresses());
+  std::unique_ptr<RawJoiner> honest;
+  int64_t tried = -3000, round_start = -1;
+  int joins = 0, refusals = 0;
+  int64_t slowest = 0;
+  const auto paused = RunFrames(f, 250000, [&](int64_t t) {
+    stall.Poll();
+    if (honest) honest->Poll();
+    if (honest && honest->Heard("JOINOK")) {
+      ++joins;
+      slowest = std::max(slowest, t - round_start);
+      round_start = -1;
+      honest.reset();  // it leaves and comes back a little later
+      tried = t;
+    } else if (honest && honest->Closed()) {
+      refusals += honest->Heard("-1") || honest->Heard("-2") || honest->Heard("-3");
+      honest.reset();
+    }
+    if (!honest && t >= 10000 && t - tried >= 3000) {
+      if (round_start < 0) round_start = t;
+      honest = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never);
+      tried = t;
+    }
+    return true;
+  });
+  EXPECT_GE(joins, 3) << slowest;
+  EXPECT_EQ(refusals, 0);
+  EXPECT_LE(slowest, 60000) << "at most a minute behind the stalls that were ready before it";
+  EXPECT_LE(WorstMinuteShare(paused), 0.20);
+  EXPECT_FALSE(mc.Session.PeerActive[2] && mc.Session.PeerActive[3]) << "the stalls never became players";
+}
+
+// A peer on the honest player's own address fails its end again and again: the honest player
+// still joins on every try, and is never told a reason that is not so.
+TEST(JoinEndsUnderAttack, APeerFailingItsEndsFromAnAddressDoesNotKeepItsNeighbourOut) {
+  for (const char* shared : {"127.0.0.1", "127.0.0.5"}) {
+    SCOPED_TRACE(shared);
+    SessionFixture f;
+    Crowd stall(f, 2, RawJoiner::Stop::AtUsersFile, OneAddress(shared));
+    std::unique_ptr<RawJoiner> honest;
+    int tries = 0, joins = 0;
+    std::vector<std::string> refusals;
+    RunFrames(f, 240000, [&](int64_t t) {
+      stall.Poll();
+      if (honest) honest->Poll();
+      if (honest && honest->Heard("JOINOK")) {
+        ++joins;
+        honest.reset();
+      } else if (honest && honest->Closed()) {
+        for (const char* w : {"-1", "-2", "-3"})
+          if (honest->Heard(w)) refusals.push_back(w);
+        honest.reset();
+      }
+      if (!honest && tries < 6 && t >= 5000 + 20000 * tries) {
+        ++tries;
+        honest = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, shared);
+      }
+      return tries < 6 || honest;
+    });
+    EXPECT_EQ(tries, 6);
+    EXPECT_EQ(joins, 6);
+    EXPECT_TRUE(refusals.empty()) << refusals.front();
+  }
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
