@@ -27,8 +27,8 @@ const std::string kOutsideBytes(4096, 'X');  // the same size: only the file its
 
 enum class Swap { Link, Fifo, OtherFile };
 
-// The master's skins\selction.bmp is replaced once the joiner has its first header (the list
-// is made by then); the join goes on, the file is left out and the master says why.
+// The master's skins\selction.bmp is replaced once the game's files are listed for the joiner;
+// the join goes on, the file is left out and the master says why.
 TEST(FilesInFlight, AFileReplacedAfterTheListIsMadeIsNotSent) {
   const struct {
     const char* what;
@@ -50,7 +50,9 @@ TEST(FilesInFlight, AFileReplacedAfterTheListIsMadeIsNotSent) {
     bool swapped = false;
     j.h.window.EachPump([&] {
       PollSession(f.master->ctx());
-      if (swapped || j.ctx().Session.Transfer.FileName.empty()) return;
+      // The game's files are listed once the joiner has taken the information file.
+      const auto& joining = f.master->ctx().Session.Link->Joining;
+      if (swapped || joining.empty() || joining[0]->Files.size() < 2) return;
       swapped = true;
       if (row.swap != Swap::OtherFile) stdfs::remove(sheet);
       if (row.swap == Swap::Link) stdfs::create_symlink(elsewhere / "secret.bmp", sheet);
