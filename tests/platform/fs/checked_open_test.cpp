@@ -53,6 +53,19 @@ TEST(CheckedOpen, APathThroughAFileIsMissing) {
   EXPECT_EQ(OpenForAppending(dir / "a.dat" / "x").Status, ReadStatus::Missing);
 }
 
+// What is no regular file is not kept open: the handle of a refused open holds nothing.
+TEST(CheckedOpen, WhatIsNoRegularFileIsNotKeptOpen) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  for (const char* name : {"pipe", "folder"}) {
+    SCOPED_TRACE(name);
+    const OpenedFile f = OpenForReading(dir / name);
+    EXPECT_EQ(f.Status, ReadStatus::Unreadable);
+    EXPECT_FALSE(f.File.IsOpen());
+  }
+}
+
 // A file appending creates gets the usual permissions, as the user's mask allows.
 TEST(CheckedOpen, AFileMadeForAppendingHasTheUsualPermissions) {
   TempDir dir;

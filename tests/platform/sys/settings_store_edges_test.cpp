@@ -1,7 +1,12 @@
 // The settings store's edges: which texts are UTF-8, what a write that changes nothing does,
 // a config path through a file, and what the first look at an unreadable file says.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 
@@ -93,6 +98,50 @@ TEST(SettingsStoreEdges, TheFirstLookAtAnUnreadableFileNamesIt) {
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->File, dir / "velna.ini");
   EXPECT_EQ(refused->Why, "the file cannot be read");
+}
+
+// A settings file named without a folder lives in the current one.
+TEST(SettingsStoreEdges, AFileWithoutAFolderIsWrittenInTheCurrentOne) {
+  TempDir dir;
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  auto store = MakeIniSettingsStoreAt("velna.ini");
+  const bool stored = store->Set("Settings", "Total_Count", "1");
+  std::filesystem::current_path(was);
+  EXPECT_TRUE(stored);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir / "velna.ini"));
+}
+
+// The writers' lock is a file of their own: a link planted in its place is not followed,
+// and without the lock nothing is written.
+TEST(SettingsStoreEdges, ALinkInTheLocksPlaceIsNotFollowedAndNothingIsWritten) {
+  TempDir dir;
+  std::filesystem::create_symlink(dir / "elsewhere", dir / ".velna.ini.lock");
+  auto store = MakeIniSettingsStoreAt(dir / "velna.ini");
+  EXPECT_FALSE(store->Set("Settings", "Total_Count", "1"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "velna.ini"));
+}
+
+// A write that fails (here: past the file size the process may write) is reported, and the
+// file keeps what it held.
+TEST(SettingsStoreEdges, AWriteThatFailsIsReportedAndTheFileKept) {
+  TempDir dir;
+  dir.Write("velna.ini", "[Settings]\nTotal_Count=1\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    auto store = MakeIniSettingsStoreAt(dir / "velna.ini");
+    ::_exit(store->Set("Settings", "Tip_Dialogue", std::string(64, 'x')) ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was reported stored";
+  const auto bytes = dir.Read("velna.ini");
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "[Settings]\nTotal_Count=1\n");
 }
 
 TEST(SettingsStoreEdges, AFileNameKeepsLettersBeyondAscii) {

@@ -30,6 +30,20 @@ TEST(TerminationSignalEdges, AnEndTakenUpIsNoLongerArrivedAndANewWatchStartsAfre
   EXPECT_TRUE(TerminationSignals::Arrived()) << "an end taken up before is not this one";
 }
 
+// The handlers found before come back when the watch goes, whatever they were.
+TEST(TerminationSignalEdges, TheHandlersFoundBeforeComeBack) {
+  struct sigaction ignore {}, term_saved {}, int_saved {}, now {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGTERM, &ignore, &term_saved);
+  ::sigaction(SIGINT, &ignore, &int_saved);
+  { TerminationSignals watch; }
+  ::sigaction(SIGTERM, &term_saved, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+  ::sigaction(SIGINT, &int_saved, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
+}
+
 TEST(TerminationSignalEdges, OnlyTheInstalledWatchReportsASignal) {
   TerminationSignals watch;
   TerminationSignals second;
