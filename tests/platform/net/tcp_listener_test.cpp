@@ -63,13 +63,15 @@ TEST(TcpListener, ListeningOnNothingNamedTakesEveryAddress) {
   std::string error;
   ASSERT_TRUE(master.Listen("", 0, error)) << error;
   std::vector<NetEvent> me, je;
-  joiner.Connect("127.0.0.2", master.ListenPort());
+  // From a local address of its own, which the master sees.
+  joiner.Connect("127.0.0.2", master.ListenPort(), "127.0.0.3");
   PollEnds({{&master, &me}, {&joiner, &je}}, [&] {
     return CountOf(je, NetEvent::Kind::Connected) + CountOf(je, NetEvent::Kind::ConnectFailed) > 0 &&
            CountOf(me, NetEvent::Kind::Accepted) > 0;
   });
   EXPECT_EQ(CountOf(je, NetEvent::Kind::Connected), 1u);
-  EXPECT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
+  ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
+  EXPECT_EQ(master.RemoteAddress(me.front().peer), "127.0.0.3");
 }
 
 // A master that ended (its links closed by it, so they linger on the port for a while) is
