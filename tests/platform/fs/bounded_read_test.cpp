@@ -239,15 +239,19 @@ TEST(BoundedRead, AFileTooLargeForMemoryIsOutOfMemoryWithItsSize) {
       {"ReadFileHead", [&] { return ReadFileHead(dir / "big.dat", uint64_t{4} << 30); }},
       {"ReadFileUntil", [&] { return ReadFileUntil(dir / "big.dat", uint64_t{4} << 30, [](auto, auto) { return false; }); }},
   };
-  for (const auto& way : ways) {
-    SCOPED_TRACE(way.how);
-    const testsupport::ChildSaid child = testsupport::RunInLimitedChild(uint64_t{512} << 20, [&] {
+  // One child for all three ways: a child of the sanitizer's build is slow to start.
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(uint64_t{512} << 20, [&] {
+    std::string said;
+    for (const auto& way : ways) {
       const FileBytes r = way.read();
-      return (r.Status == ReadStatus::OutOfMemory ? "OOM " : "other ") + ReadFailureText(r);
-    });
-    EXPECT_TRUE(child.exited_ok);
-    EXPECT_EQ(child.said, "OOM " + expected);
-  }
+      said += std::string(way.how) + (r.Status == ReadStatus::OutOfMemory ? ": OOM " : ": other ") + ReadFailureText(r) + "\n";
+    }
+    return said;
+  });
+  EXPECT_TRUE(child.exited_ok);
+  std::string expected_said;
+  for (const auto& way : ways) expected_said += std::string(way.how) + ": OOM " + expected + "\n";
+  EXPECT_EQ(child.said, expected_said);
 }
 
 // A read goes in chunks of 8 MiB and looks for a termination signal before each: a signal

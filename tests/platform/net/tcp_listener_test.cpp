@@ -88,8 +88,10 @@ TEST(TcpListener, AMasterStartedAgainAtOnceTakesItsPortAgain) {
     PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return CountOf(me, NetEvent::Kind::Accepted) > 0; });
     ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
     master.Close(me.front().peer);
+    EXPECT_FALSE(master.IsOpen(me.front().peer));
     PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return CountOf(je, NetEvent::Kind::Closed) > 0; });
     ASSERT_EQ(CountOf(je, NetEvent::Kind::Closed), 1u);
+    EXPECT_EQ(CountOf(me, NetEvent::Kind::Closed), 0u) << "a link closed here is not reported";
   }
   TcpTransport again;
   std::string error;
@@ -220,6 +222,7 @@ TEST(TcpListener, TheSendLimitItselfIsAllowed) {
   const PeerId to_master = joiner.Connect("127.0.0.1", master.ListenPort());
   EXPECT_TRUE(joiner.Send(to_master, AsBytes("123456")));
   EXPECT_TRUE(joiner.Send(to_master, AsBytes("7890")));
+  EXPECT_TRUE(joiner.Send(to_master, {})) << "nothing to send is sent";
   EXPECT_EQ(joiner.Unsent(to_master), 10u);
   EXPECT_TRUE(joiner.IsOpen(to_master));
   EXPECT_FALSE(joiner.Send(to_master, AsBytes("x")));
@@ -243,6 +246,28 @@ TEST(TcpListener, ALinkMadeByConnectStartsWithTheInitialWindow) {
     for (auto& e : joiner.Poll()) je.push_back(std::move(e));
   }
   EXPECT_EQ(DataFor(je, to_master), "01234");
+}
+
+// A window closed while a read waits holds what comes until it opens again.
+TEST(TcpListener, AWindowClosedWhileAReadWaitsHoldsTheBytes) {
+  TcpTransport master, joiner;
+  std::string error;
+  ASSERT_TRUE(master.Listen("127.0.0.1", 0, error)) << error;
+  std::vector<NetEvent> me, je;
+  const PeerId to_master = joiner.Connect("127.0.0.1", master.ListenPort());
+  PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return CountOf(je, NetEvent::Kind::Connected) > 0 && !me.empty(); });
+  ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
+  const PeerId from_joiner = me.front().peer;
+  master.SetReadWindow(from_joiner, 0);  // its read is already waiting
+  joiner.Send(to_master, AsBytes("abc"));
+  for (int i = 0; i < 2000; ++i) {
+    for (auto& e : master.Poll()) me.push_back(std::move(e));
+    for (auto& e : joiner.Poll()) je.push_back(std::move(e));
+  }
+  EXPECT_EQ(CountOf(me, NetEvent::Kind::Data), 0u) << "not even an empty read";
+  master.SetReadWindow(from_joiner, 3);
+  PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return DataFor(me, from_joiner).size() >= 3; });
+  EXPECT_EQ(DataFor(me, from_joiner), "abc");
 }
 
 // A connection that failed is gone: it is not reported open.
