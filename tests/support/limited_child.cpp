@@ -1,12 +1,45 @@
 #include "tests/support/limited_child.h"
 
+#include <dlfcn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace velna::testsupport {
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
 
-ChildSaid RunInLimitedChild(uint64_t address_space, const std::function<std::string()>& say) {
+namespace velna::testsupport {
+namespace {
+
+// The largest allocation operator new makes; only a limited child lowers it.
+std::atomic<uint64_t> g_largest_new{UINT64_MAX};
+
+using NewFn = void* (*)(std::size_t);
+
+// The operator new this one stands in front of (the sanitizer's or the library's).
+NewFn NextNew() {
+  static const NewFn next = reinterpret_cast<NewFn>(::dlsym(RTLD_NEXT, "_Znwm"));
+  return next;
+}
+
+// The address space the process holds now (VmSize), in bytes.
+uint64_t AddressSpaceHeld() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmSize:") {
+      uint64_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  return 0;
+}
+
+}  // namespace
+
+ChildSaid RunInLimitedChild(uint64_t room, const std::function<std::string()>& say) {
   ChildSaid result;
   int out[2];
   if (::pipe(out) != 0) return result;
@@ -14,8 +47,11 @@ ChildSaid RunInLimitedChild(uint64_t address_space, const std::function<std::str
   if (child < 0) return result;
   if (child == 0) {
     ::close(out[0]);
-    const rlimit limit{address_space, address_space};
-    ::setrlimit(RLIMIT_AS, &limit);
+    NextNew();
+    const uint64_t held = AddressSpaceHeld();
+    const rlimit limit{held + room, held + room};
+    if (held == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
+    g_largest_new.store(room);
     const std::string said = say();
     const ssize_t ignored = ::write(out[1], said.data(), said.size());
     (void)ignored;
@@ -31,3 +67,12 @@ ChildSaid RunInLimitedChild(uint64_t address_space, const std::function<std::str
 }
 
 }  // namespace velna::testsupport
+
+// Stands in front of the program's operator new to refuse what passes a limited child's cap,
+// as an allocator refuses what memory cannot hold.
+void* operator new(std::size_t n) {
+  if (n > velna::testsupport::g_largest_new.load(std::memory_order_relaxed)) throw std::bad_alloc();
+  if (const auto next = velna::testsupport::NextNew()) return next(n);
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}

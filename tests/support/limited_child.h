@@ -5,13 +5,16 @@
 
 namespace velna::testsupport {
 
-// What `say` returns, run in a forked child held to `address_space` bytes of address space
-// (a read too large for memory fails there, not in the test program). `exited_ok` tells
-// whether the child ended normally with status 0.
+// What `say` returns, run in a forked child held to `room` bytes of address space beyond
+// what it holds when it starts, and to no single allocation (operator new) larger than
+// `room`: a read too large for memory fails there, not in the test program. The address
+// sanitizer holds terabytes of its own and ends the program on an allocation its allocator
+// cannot make, instead of throwing; the cap on one allocation is what fails under it.
+// `exited_ok` tells whether the child ended normally with status 0.
 struct ChildSaid {
   std::string said;
   bool exited_ok = false;
 };
-ChildSaid RunInLimitedChild(uint64_t address_space, const std::function<std::string()>& say);
+ChildSaid RunInLimitedChild(uint64_t room, const std::function<std::string()>& say);
 
 }  // namespace velna::testsupport

@@ -3,9 +3,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
 #include <system_error>
 
 namespace velna::testsupport {
@@ -34,14 +38,59 @@ std::vector<OddFile> OddFiles() {
   return kinds;
 }
 
+namespace {
+
+std::string FirstLine(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+bool IsOpenCall(const std::string& syscall_line) {
+  const long number = std::strtol(syscall_line.c_str(), nullptr, 10);
+#ifdef SYS_open
+  if (number == SYS_open) return true;
+#endif
+  return number == SYS_openat || number == SYS_openat2;
+}
+
+// A thread waits for a FIFO's other end in the kernel's wait_for_partner. Where a kernel does
+// not name the place a thread sleeps, one found twice in the same open call counts.
+bool AThreadWaitsInAnOpen(std::map<std::string, std::string>& seen_in_open) {
+  std::error_code ec;
+  const std::string self = std::to_string(::gettid());
+  std::map<std::string, std::string> now_in_open;
+  bool waits = false;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+    const std::string tid = task.path().filename().string();
+    if (tid == self) continue;
+    const std::string wchan = FirstLine(task.path() / "wchan");
+    if (wchan == "wait_for_partner") waits = true;
+    if (!wchan.empty() && wchan != "0") continue;
+    const std::string call = FirstLine(task.path() / "syscall");
+    if (!IsOpenCall(call)) continue;
+    if (seen_in_open[tid] == call) waits = true;
+    now_in_open[tid] = call;
+  }
+  seen_in_open = std::move(now_in_open);
+  return waits;
+}
+
+}  // namespace
+
 FifoWaitBreaker::FifoWaitBreaker(std::filesystem::path path) : path_(std::move(path)) {
   thread_ = std::thread([this] {
+    std::map<std::string, std::string> seen_in_open;
     std::unique_lock lock(mutex_);
-    if (done_cv_.wait_for(lock, std::chrono::seconds(2), [this] { return done_; })) return;
-    waited_ = true;
-    // Both ends come and go: an open waiting for either end returns.
-    const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) ::close(fd);
+    // Looks again every millisecond until the test step ends: a blocked open stays blocked.
+    while (!done_cv_.wait_for(lock, std::chrono::milliseconds(1), [this] { return done_; })) {
+      if (!AThreadWaitsInAnOpen(seen_in_open)) continue;
+      waited_ = true;
+      // Both ends come and go: an open waiting for either end returns.
+      const int fd = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+      if (fd >= 0) ::close(fd);
+    }
   });
 }
 

@@ -24,9 +24,10 @@ std::vector<OddFile> OddFiles();
 // Puts one in `path`'s place (anything there is removed first). False when it could not.
 bool MakeOddFile(const std::filesystem::path& path, OddKind kind);
 
-// While it lives, an open that waits on the FIFO at `path` is let go after two seconds (the
-// other end comes and goes), so a program that waits fails its test instead of hanging it.
-// Waited() says whether the two seconds passed; a test that does not wait never waits here.
+// While it lives, a thread of this program seen blocked in the open of a FIFO (waiting for
+// its other end) is let go: the other end of the FIFO at `path` comes and goes, so a program
+// that waits fails its test instead of hanging it. Waited() says whether one was seen; it is
+// judged by the thread's state, never by how long a step takes.
 class FifoWaitBreaker {
  public:
   explicit FifoWaitBreaker(std::filesystem::path path);

@@ -70,13 +70,9 @@ TEST(SaveFileReading, ASaveLargerThanTheFirstHeadReadsBackWhole) {
   EXPECT_EQ(read->Session.MapName, "forest.map");
 }
 
-// The padded save is refused from its head: in a child held to 1 GiB of address space it is
-// refused for what follows the session, not for the memory reading all 1.5 GiB would take.
-// The address sanitizer maps far more than that before any test runs.
+// The padded save is refused from its head: in a child held to 1 GiB more than it holds it
+// is refused for what follows the session, not for the memory reading all 1.5 GiB would take.
 TEST(SaveFileReading, APaddedSaveIsRefusedWithoutReadingItWhole) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "needs an address-space limit, which the address sanitizer cannot run under";
-#else
   testsupport::TempDir dir;
   const std::vector<uint8_t> bytes = SaveBytes();
   constexpr uint64_t kPadded = uint64_t{3} << 29;
@@ -87,8 +83,8 @@ TEST(SaveFileReading, APaddedSaveIsRefusedWithoutReadingItWhole) {
     ReadSaveFileAt(dir / "game01.sav", *padded, &why);
     return why;
   });
+  EXPECT_TRUE(child.exited_ok);
   EXPECT_EQ(child.said, std::to_string(kPadded - bytes.size()) + " bytes after the session");
-#endif
 }
 
 // A FIFO, a device node or a folder as a save slot is refused at once, never waited on.

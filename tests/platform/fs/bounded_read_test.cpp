@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <functional>
 #include <vector>
 
 #include "platform/fs/files.h"
+#include "platform/sys/program_end.h"
+#include "platform/sys/termination_signals.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/limited_child.h"
@@ -220,13 +224,9 @@ TEST(BoundedRead, ReadingOnAppendsTheRest) {
   EXPECT_EQ(held.size(), 6u);
 }
 
-// A file too large for memory is OutOfMemory, named with its size. Run in a child whose
-// address space is held to 512 MiB. The address sanitizer maps far more than that before any
-// test runs and ends the program on a failed allocation, so its builds cannot run this.
+// A file too large for memory is OutOfMemory, named with its size. Run in a child held to
+// 512 MiB more than it holds.
 TEST(BoundedRead, AFileTooLargeForMemoryIsOutOfMemoryWithItsSize) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "needs an address-space limit, which the address sanitizer cannot run under";
-#else
   TempDir dir;
   MakeSparse(dir / "big.dat", "abc", kHuge);
   const std::string expected = "not enough memory to read the file's 3221225472 bytes";
@@ -239,16 +239,97 @@ TEST(BoundedRead, AFileTooLargeForMemoryIsOutOfMemoryWithItsSize) {
       {"ReadFileHead", [&] { return ReadFileHead(dir / "big.dat", uint64_t{4} << 30); }},
       {"ReadFileUntil", [&] { return ReadFileUntil(dir / "big.dat", uint64_t{4} << 30, [](auto, auto) { return false; }); }},
   };
+  // One child for all three ways: a child of the sanitizer's build is slow to start.
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(uint64_t{512} << 20, [&] {
+    std::string said;
+    for (const auto& way : ways) {
+      const FileBytes r = way.read();
+      said += std::string(way.how) + (r.Status == ReadStatus::OutOfMemory ? ": OOM " : ": other ") + ReadFailureText(r) + "\n";
+    }
+    return said;
+  });
+  EXPECT_TRUE(child.exited_ok);
+  std::string expected_said;
+  for (const auto& way : ways) expected_said += std::string(way.how) + ": OOM " + expected + "\n";
+  EXPECT_EQ(child.said, expected_said);
+}
+
+// A read goes in chunks of 8 MiB and looks for a termination signal before each: a signal
+// that comes during one chunk ends the program before the next.
+TEST(BoundedRead, ReadsInChunksAndLooksForASignalBetweenThem) {
+  TempDir dir;
+  constexpr uint64_t kSize = uint64_t{20} << 20;
+  constexpr size_t kChunk = size_t{8} << 20;
+  MakeSparse(dir / "big.dat", "abc", kSize);
+  using Read = std::function<FileBytes(const ReadAt&)>;
+  const std::filesystem::path file = dir / "big.dat";
+  const struct {
+    const char* how;
+    Read read;
+  } ways[] = {
+      {"ReadFileAtMost", [&](const ReadAt& at) { return ReadFileAtMost(file, kSize, at); }},
+      {"ReadFileHead", [&](const ReadAt& at) { return ReadFileHead(file, kSize, at); }},
+  };
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
-    const testsupport::ChildSaid child = testsupport::RunInLimitedChild(uint64_t{512} << 20, [&] {
-      const FileBytes r = way.read();
-      return (r.Status == ReadStatus::OutOfMemory ? "OOM " : "other ") + ReadFailureText(r);
-    });
-    EXPECT_TRUE(child.exited_ok);
-    EXPECT_EQ(child.said, "OOM " + expected);
+    std::vector<size_t> asked;
+    const ReadAt counting = [&](int fd, void* buffer, size_t n, off_t at) {
+      asked.push_back(n);
+      return ::pread(fd, buffer, n, at);
+    };
+    const FileBytes whole = way.read(counting);
+    ASSERT_TRUE(whole.Ok());
+    EXPECT_EQ(whole.Bytes.size(), kSize);
+    EXPECT_EQ(asked, (std::vector<size_t>{kChunk, kChunk, kSize - 2 * kChunk}));
+
+    asked.clear();
+    sys::TerminationSignals watch;
+    ASSERT_TRUE(watch.Installed());
+    const ReadAt signalled_during_the_first = [&](int fd, void* buffer, size_t n, off_t at) {
+      asked.push_back(n);
+      if (asked.size() == 1) std::raise(SIGTERM);
+      return ::pread(fd, buffer, n, at);
+    };
+    EXPECT_THROW(way.read(signalled_during_the_first), sys::ProgramEnd);
+    EXPECT_EQ(asked, std::vector<size_t>{kChunk}) << "no chunk is read after the signal";
   }
-#endif
+}
+
+// A file that shrinks while it is read is what was there: the read ends where the file
+// ended, without the room it took for the rest.
+TEST(BoundedRead, AFileThatShrankWhileReadIsWhatWasThere) {
+  TempDir dir;
+  dir.Write("a.dat", "abcdef");
+  using Read = std::function<FileBytes(const ReadAt&)>;
+  const std::filesystem::path file = dir / "a.dat";
+  const struct {
+    const char* how;
+    Read read;
+  } ways[] = {
+      {"ReadFileAtMost", [&](const ReadAt& at) { return ReadFileAtMost(file, 100, at); }},
+      {"ReadFileHead", [&](const ReadAt& at) { return ReadFileHead(file, 100, at); }},
+      {"ReadFileUntil", [&](const ReadAt& at) { return ReadFileUntil(file, 100, [](auto, auto) { return false; }, at); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.how);
+    int calls = 0;
+    // The file holds two bytes by the time it is read.
+    const ReadAt shrunk = [&](int, void* buffer, size_t n, off_t at) -> ssize_t {
+      if (++calls > 20) {  // a read that never ends fails here instead
+        errno = EIO;
+        return -1;
+      }
+      if (at >= 2) return 0;
+      const size_t k = std::min<size_t>(n, 2 - static_cast<size_t>(at));
+      std::memcpy(buffer, "ab" + at, k);
+      return static_cast<ssize_t>(k);
+    };
+    const FileBytes r = way.read(shrunk);
+    ASSERT_EQ(r.Status, ReadStatus::Ok);
+    EXPECT_EQ(r.Bytes, (std::vector<uint8_t>{'a', 'b'}));
+    EXPECT_EQ(r.FileSize, 2u);
+    EXPECT_TRUE(r.Whole());
+  }
 }
 
 }  // namespace

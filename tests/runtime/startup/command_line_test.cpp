@@ -129,5 +129,43 @@ TEST(CommandLineTest, TheHelpIsWrappedAtBlanksToItsColumns) {
   EXPECT_EQ(WrappedOptionHelpText(1000), OptionHelpText());
 }
 
+// Columns a line of the help takes on a screen: a Hangul syllable two.
+size_t HelpColumns(std::string_view line) {
+  size_t columns = 0;
+  for (const char ch : line) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x80) ++columns;
+    if (c >= 0xE0) columns += 2;
+  }
+  return columns;
+}
+
+// At any width each line takes every word that fits: the next line's first word would have
+// passed the width. A word wider than the width stands alone, never after an empty line.
+TEST(CommandLineTest, EachWrappedLineTakesEveryWordThatFits) {
+  for (size_t width = 1; width <= 100; ++width) {
+    SCOPED_TRACE(width);
+    const std::string wrapped = WrappedOptionHelpText(width);
+    std::vector<std::string_view> lines;
+    for (size_t start = 0; start < wrapped.size();) {
+      const size_t end = wrapped.find("\r\n", start);
+      ASSERT_NE(end, std::string::npos);
+      lines.emplace_back(wrapped.data() + start, end - start);
+      start = end + 2;
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].empty()) continue;  // a paragraph's end
+      const std::string_view words = lines[i].substr(0, lines[i].find_last_not_of(' ') + 1);
+      if (HelpColumns(words) > width) EXPECT_EQ(words.find(' '), std::string_view::npos) << lines[i];
+      if (i + 1 < lines.size() && !lines[i + 1].empty()) {
+        const std::string_view next_word = lines[i + 1].substr(0, lines[i + 1].find(' '));
+        EXPECT_GT(HelpColumns(lines[i]) + 1 + HelpColumns(next_word), width) << lines[i] << " | " << next_word;
+      }
+    }
+    EXPECT_FALSE(wrapped.starts_with("\r\n")) << "an empty first line";
+    EXPECT_EQ(wrapped.find("\r\n\r\n\r\n"), std::string::npos) << "an empty line inside the help";
+  }
+}
+
 }  // namespace
 }  // namespace velna::runtime

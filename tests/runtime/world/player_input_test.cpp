@@ -422,6 +422,8 @@ TEST(ReadListKeys, APressMovesOneRowAndAHeldKeyRepeatsAtTheKeyboardsRate) {
       {"two presses", 45, {{0, 100, b::kListDown}, {180, 270, b::kListDown}}, 1000, {0, 180}},
       {"held", 45, {{0, 700, b::kListDown}}, 1000, {0, 540, 585, 630, 675}},
       {"down, then up while down is held", 45, {{0, 400, b::kListDown}, {90, 200, b::kListUp}}, 600, {0, 90, 225}},
+      // Looked at every millisecond: the first repeat at 500 ms, then one each 33 ms.
+      {"held, looked at each millisecond", 1, {{0, 600, b::kListDown}}, 600, {0, 500, 533, 566, 599}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
