@@ -108,4 +108,10 @@ bool FifoWaitBreaker::Waited() {
   return waited_;
 }
 
+bool WaitedOnFifo(const std::filesystem::path& fifo, const std::function<void()>& work) {
+  FifoWaitBreaker breaker(fifo);
+  work();
+  return breaker.Waited();
+}
+
 }  // namespace velna::testsupport

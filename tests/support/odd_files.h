@@ -1,6 +1,7 @@
 #pragma once
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -44,5 +45,9 @@ class FifoWaitBreaker {
   bool waited_ = false;
   std::thread thread_;
 };
+
+// Runs `work` under a FifoWaitBreaker for `fifo`: true when a thread of this program waited in
+// the FIFO's open while it ran.
+bool WaitedOnFifo(const std::filesystem::path& fifo, const std::function<void()>& work);
 
 }  // namespace velna::testsupport

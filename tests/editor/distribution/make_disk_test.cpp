@@ -17,7 +17,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/editor/editor_fixture.h"
-#include "tests/support/fifo_wait_watch.h"
+#include "tests/support/odd_files.h"
 
 namespace velna::editor {
 namespace {

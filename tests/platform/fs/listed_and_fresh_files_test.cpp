@@ -11,7 +11,7 @@
 
 #include "platform/fs/checked_create.h"
 #include "platform/fs/checked_open.h"
-#include "tests/support/fifo_wait_watch.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::fs {

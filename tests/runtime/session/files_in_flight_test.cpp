@@ -13,7 +13,7 @@
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
 #include "tests/runtime/session/session_fixture.h"
-#include "tests/support/fifo_wait_watch.h"
+#include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::runtime::testing {
