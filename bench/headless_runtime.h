@@ -2,6 +2,7 @@
 // What a benchmark gives a runtime in place of a window and an instance lock: nothing is
 // shown, recorded or locked, so the measured work is the runtime's own.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/gfx/palette.h"
@@ -18,7 +19,9 @@ class NoWindow final : public window::GameWindow {
   void SetCaption(const std::string&) override {}
   void Show() override {}
   void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
-  void PumpEvents(window::WindowEvents&, int) override {}
+  void PumpEvents(window::WindowEvents&, int) override {
+    if (on_pump) on_pump();
+  }
   bool IsMinimized() const override { return false; }
   bool HasFocus() const override { return true; }
   void SetCursorVisible(bool) override {}
@@ -26,6 +29,8 @@ class NoWindow final : public window::GameWindow {
   input::KeyStateSource& KeyState() override { return keys; }
 
   input::KeyStateTable keys;
+  // Runs where events would be taken: lets another runtime of this process work meanwhile.
+  std::function<void()> on_pump;
 };
 
 class NoLock final : public sys::InstanceLock {

@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/game_like_data.h"
 #include "install/archive/archive_reader.h"
 #include "install/archive/archive_writer.h"
 #include "install/common/file_utils.h"
@@ -30,21 +30,7 @@ namespace {
 constexpr uint32_t kStub = 51200;
 constexpr uint32_t kBlock = kArchiveBufferSize;
 
-// Runs, repeated rows and noise, as a game's files mix them.
-std::vector<uint8_t> GameLikeData(size_t size, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> out;
-  out.reserve(size);
-  while (out.size() < size) {
-    if (rng() % 2 == 0) {
-      out.insert(out.end(), 16 + rng() % 200, static_cast<uint8_t>(rng()));
-    } else {
-      for (int i = 0; i < 64; ++i) out.push_back(static_cast<uint8_t>(rng()));
-    }
-  }
-  out.resize(size);
-  return out;
-}
+using bench::GameLikeData;
 
 class Scratch {
  public:

@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/game_like_data.h"
 #include "install/archive/archive_format.h"
 #include "install/archive/archive_writer.h"
 #include "install/common/system_paths.h"
@@ -28,20 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> GameLikeData(size_t size, uint32_t seed) {
-  std::mt19937 rng(seed);
-  std::vector<uint8_t> out;
-  out.reserve(size);
-  while (out.size() < size) {
-    if (rng() % 2 == 0) {
-      out.insert(out.end(), 16 + rng() % 200, static_cast<uint8_t>(rng()));
-    } else {
-      for (int i = 0; i < 64; ++i) out.push_back(static_cast<uint8_t>(rng()));
-    }
-  }
-  out.resize(size);
-  return out;
-}
+using bench::GameLikeData;
 
 // The game's files, its setup file and its tar.gz, made once.
 struct Game {
@@ -130,26 +117,18 @@ Game& TheGame() {
   return game;
 }
 
-void Report(benchmark::State& state, double cpu) {
-  state.counters["cpu_ms"] =
-      benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
-}
-
-void BM_SetupInstallsTheGame(benchmark::State& state) {
+// Runs `run` once an iteration in a fresh folder under the game's root, timed by its child's
+// wall time; the children's CPU time as a counter.
+template <typename RunIn>
+void TimeRuns(benchmark::State& state, const std::string& folder, const char* failed, RunIn run) {
   Game& game = TheGame();
   double cpu = 0;
-  int run = 0;
+  int n = 0;
   for (auto _ : state) {
-    const fs::path box = game.root / ("box" + std::to_string(run++));
-    fs::create_directories(box / "tmp");
-    std::ofstream(box / "answers") << "welcome next\nfolder install " << (box / "game").string()
-                                   << "\nquestion yes\ncompletion ok\n";
-    const auto ran = Game::Run(
-        {game.setup.string()},
-        {"HOME=" + (box / "home").string(), "XDG_DATA_HOME=" + (box / "data").string(),
-         "TEMP=" + (box / "tmp").string(), "DISPLAY=", "WAYLAND_DISPLAY=",
-         "VLNINST_ANSWERS=" + (box / "answers").string()});
-    if (ran.status != 0) state.SkipWithError("the setup failed");
+    const fs::path box = game.root / (folder + std::to_string(n++));
+    fs::create_directories(box);
+    const Game::Ran ran = run(game, box);
+    if (ran.status != 0) state.SkipWithError(failed);
     state.SetIterationTime(ran.wall);
     cpu += ran.cpu;
     state.PauseTiming();
@@ -157,27 +136,28 @@ void BM_SetupInstallsTheGame(benchmark::State& state) {
     fs::remove_all(box, ec);
     state.ResumeTiming();
   }
-  Report(state, cpu);
+  state.counters["cpu_ms"] =
+      benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
+}
+
+void BM_SetupInstallsTheGame(benchmark::State& state) {
+  TimeRuns(state, "box", "the setup failed", [](const Game& game, const fs::path& box) {
+    fs::create_directories(box / "tmp");
+    std::ofstream(box / "answers") << "welcome next\nfolder install " << (box / "game").string()
+                                   << "\nquestion yes\ncompletion ok\n";
+    return Game::Run(
+        {game.setup.string()},
+        {"HOME=" + (box / "home").string(), "XDG_DATA_HOME=" + (box / "data").string(),
+         "TEMP=" + (box / "tmp").string(), "DISPLAY=", "WAYLAND_DISPLAY=",
+         "VLNINST_ANSWERS=" + (box / "answers").string()});
+  });
 }
 BENCHMARK(BM_SetupInstallsTheGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TarExtractsTheSameFiles(benchmark::State& state) {
-  Game& game = TheGame();
-  double cpu = 0;
-  int run = 0;
-  for (auto _ : state) {
-    const fs::path out = game.root / ("tar" + std::to_string(run++));
-    fs::create_directories(out);
-    const auto ran = Game::Run({"/bin/tar", "xzf", game.tarball.string(), "-C", out.string()}, {});
-    if (ran.status != 0) state.SkipWithError("tar failed");
-    state.SetIterationTime(ran.wall);
-    cpu += ran.cpu;
-    state.PauseTiming();
-    std::error_code ec;
-    fs::remove_all(out, ec);
-    state.ResumeTiming();
-  }
-  Report(state, cpu);
+  TimeRuns(state, "tar", "tar failed", [](const Game& game, const fs::path& out) {
+    return Game::Run({"/bin/tar", "xzf", game.tarball.string(), "-C", out.string()}, {});
+  });
 }
 BENCHMARK(BM_TarExtractsTheSameFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
