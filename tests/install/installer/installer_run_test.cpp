@@ -15,6 +15,7 @@
 #include "tests/install/support/installer_sandbox.h"
 #include "tests/install/support/packager_fixture.h"
 #include "tests/install/support/setup_stream.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -293,10 +294,8 @@ class HostileSetup : public ::testing::Test {
       ASSERT_NE(at, std::string::npos);
       std::copy(name.begin(), name.end(), bytes.begin() + static_cast<ptrdiff_t>(at));
     }
-    const auto stub = InstallerStubModule();
-    std::copy(stub.begin(), stub.end(), bytes.begin());
     testing::WriteBytes(setup, bytes);
-    fs::permissions(setup, fs::perms::owner_all);
+    testing::MakeRunnable(setup);
   }
   // Changes a 32-bit field of the n-th entry header (0 the first) at `offset` (4 sizes, 8
   // compressed size, 12 CRC).

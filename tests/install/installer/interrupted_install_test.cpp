@@ -21,9 +21,9 @@
 #include "install/installer/install_log.h"
 #include "install/installer/installer_init.h"
 #include "install/installer/install_worker.h"
-#include "install/packager/stub_module.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/scoped_env.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/win_paths.h"
@@ -66,23 +66,12 @@ class InterruptedInstall : public ::testing::Test {
                {"Src\\data\\big.bin", testing::RandomData(3u << 20, 11)},
                {"Src\\old.txt", kNew},
                {"Src\\data\\after.txt", Bytes("after")}};
-    ASSERT_EQ(testing::WriteSetup(setup, StubSize, kSingleFile, entries), 0);
-    std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-    const auto stub = InstallerStubModule();
-    std::copy(stub.begin(), stub.end(), bytes.begin());
-    testing::WriteBytes(setup, bytes);
-    fs::permissions(setup, fs::perms::owner_all);
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile, entries), 0);
     // The first run puts the stub in place; the picture of the machine is taken after it.
     EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
     before = box.Snapshot();
   }
 
-  // The sandbox's home and temporary folders, as the installer that `box` runs sees them.
-  void UseSandbox(testing::ScopedEnv& env) const {
-    env.Set("HOME", box.home.string());
-    env.Set("XDG_DATA_HOME", box.data.string());
-    for (const char* name : {"TMPDIR", "TEMP", "TMP"}) env.Set(name, box.tmp.string());
-  }
 
   // The engine run in a child process as the wizard runs it, killed at the hook.
   void RunKilled(const Hooks& hooks) {
@@ -90,7 +79,7 @@ class InterruptedInstall : public ::testing::Test {
     ASSERT_GE(child, 0);
     if (child == 0) {
       testing::ScopedEnv env;  // never restored: the child ends with _exit
-      UseSandbox(env);
+      box.Use(env);
       static Hooks h;
       h = hooks;
       static InstallerState state;
@@ -319,16 +308,6 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
   }
 }
 
-// A list record as the installer writes it: the name, the identity of the file it made, the old
-// file's identity and the backup's tag.
-std::string ListRecord(const std::string& name, uint64_t made) {
-  std::string record(1, static_cast<char>(name.size()));
-  record += name;
-  record.append(reinterpret_cast<const char*>(&made), sizeof made);
-  record.append(9, '\0');
-  return record;
-}
-
 uint64_t Identity(const fs::path& p) { return IdentityOf(AT_FDCWD, p.c_str()); }
 
 // An index entry of a run folder whose list names the player's file (with the file's identity,
@@ -359,8 +338,8 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
     const fs::path folder = c.folder == Win(run) ? run : shared;
     fs::create_directories(folder);
     testing::WriteBytes(folder / "_qblist",
-                        Bytes(ListRecord(Win(outside), Identity(outside)) +
-                              ListRecord(Win(game / "old.txt"), Identity(game / "old.txt"))));
+                        Bytes(testing::ListRecord(Win(outside), Identity(outside)) +
+                              testing::ListRecord(Win(game / "old.txt"), Identity(game / "old.txt"))));
     testing::WriteBytes(folder / "_qblog", Bytes("[Folder]\r\nInstallDir=" + Win(game) + "\r\n"));
     fs::permissions(folder, c.mode);
     if (c.other_owner) {
@@ -415,7 +394,7 @@ TEST_F(InterruptedInstall, AWholeRunKeepsItsEndInstallFileOnlyForANextStart) {
 // A run that is still going holds its log: a second run leaves it alone.
 TEST_F(InterruptedInstall, ARunThatIsStillGoingIsLeftAlone) {
   testing::ScopedEnv env;
-  UseSandbox(env);
+  box.Use(env);
   InstallerState state{};
   state.log_list_fd = -1;
   ASSERT_EQ(InitInstaller(&state, Win(setup).c_str()), 1);

@@ -18,9 +18,9 @@
 #include "install/archive/archive_format.h"
 #include "install/installer/installer_init.h"
 #include "install/installer/interrupted_runs.h"
-#include "install/packager/stub_module.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,14 +38,8 @@ class RunLeftovers : public ::testing::Test {
   void SetUp() override {
     const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=1\r\nDefInstallFolder=" +
                              Win(dir / "box" / "game") + "\r\n[DLLFiles]\r\n";
-    ASSERT_EQ(testing::WriteSetup(setup, StubSize, kSingleFile,
-                                  {{"QBII", Bytes(info)}, {"Src\\a.txt", Bytes("a")}}),
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile, {{"QBII", Bytes(info)}, {"Src\\a.txt", Bytes("a")}}),
               0);
-    std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-    const auto stub = InstallerStubModule();
-    std::copy(stub.begin(), stub.end(), bytes.begin());
-    testing::WriteBytes(setup, bytes);
-    fs::permissions(setup, fs::perms::owner_all);
     ASSERT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
   }
   // A run folder of the installer's naming, private, named by the index.

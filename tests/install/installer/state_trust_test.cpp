@@ -12,9 +12,9 @@
 
 #include "install/archive/archive_format.h"
 #include "install/installer/install_log.h"
-#include "install/packager/stub_module.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -66,30 +66,14 @@ bool Make(const fs::path& file, const std::string& text, Kind kind) {
   return kind != Kind::Foreign || chown(file.c_str(), 65534, 65534) == 0;
 }
 
-// A list record as the installer writes it: the name, the identity of the file it made, the old
-// file's identity and the backup's tag.
-std::string ListRecord(const std::string& name, uint64_t made) {
-  std::string record(1, static_cast<char>(name.size()));
-  record += name;
-  record.append(reinterpret_cast<const char*>(&made), sizeof made);
-  record.append(9, '\0');
-  return record;
-}
-
 class StateTrust : public ::testing::Test {
  protected:
   StateTrust() : box(dir / "box") {}
   void SetUp() override {
     const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=1\r\nDefInstallFolder=" +
                              Win(game) + "\r\n[DLLFiles]\r\n";
-    ASSERT_EQ(testing::WriteSetup(setup, StubSize, kSingleFile,
-                                  {{"QBII", Bytes(info)}, {"Src\\a.txt", Bytes("a")}}),
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile, {{"QBII", Bytes(info)}, {"Src\\a.txt", Bytes("a")}}),
               0);
-    std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-    const auto stub = InstallerStubModule();
-    std::copy(stub.begin(), stub.end(), bytes.begin());
-    testing::WriteBytes(setup, bytes);
-    fs::permissions(setup, fs::perms::owner_all);
     fs::create_directories(game);
     // The first run puts the stub copy in place.
     ASSERT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
@@ -107,7 +91,7 @@ class StateTrust : public ::testing::Test {
     fs::permissions(run, fs::perms::owner_all);
     testing::WriteBytes(run / "_qblog", Bytes("[Folder]\r\nInstallDir=" + Win(game) + "\r\n"));
     testing::WriteBytes(run / "_qblist",
-                        Bytes(ListRecord(Win(made), IdentityAt(made.c_str()))));
+                        Bytes(testing::ListRecord(Win(made), IdentityAt(made.c_str()))));
     testing::WriteBytes(box.windows / "installs.ini", Bytes("[Runs]\r\n" + Win(run) + "=1\r\n"));
   }
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "install/archive/archive_format.h"
-#include "install/packager/stub_module.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
@@ -47,20 +47,13 @@ class StoppingRun : public ::testing::Test {
             {"Src\\last.txt", Bytes("last")}};
   }
   void Write(const std::vector<testing::EntrySpec>& entries) {
-    ASSERT_EQ(testing::WriteSetup(setup, StubSize, kSingleFile, entries), 0);
-    std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-    const auto stub = InstallerStubModule();
-    std::copy(stub.begin(), stub.end(), bytes.begin());
-    testing::WriteBytes(setup, bytes);
-    fs::permissions(setup, fs::perms::owner_all);
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile, entries), 0);
   }
-  // The setup run at a terminal whose input (a pipe) holds `typed` and then ends.
+  // The setup run at a terminal whose input (a pipe) holds `typed` and then ends; no answers file.
   testing::CommandResult Typed(const std::string& typed) const {
-    return testing::RunCommand(
-        {"/bin/sh", "-c", "printf '%s' \"$1\" | \"$0\"", setup.string(), typed},
-        {"HOME=" + box.home.string(), "XDG_DATA_HOME=" + box.data.string(),
-         "TEMP=" + box.tmp.string(), "TMP=" + box.tmp.string(), "TMPDIR=" + box.tmp.string(),
-         "DISPLAY=", "WAYLAND_DISPLAY=", "VLNINST_ANSWERS=", "PATH=/usr/bin:/bin"});
+    std::vector<std::string> env = box.Env();
+    env.insert(env.end(), {"VLNINST_ANSWERS=", "PATH=/usr/bin:/bin"});
+    return testing::RunCommand({"/bin/sh", "-c", "printf '%s' \"$1\" | \"$0\"", setup.string(), typed}, env);
   }
   void ExpectUntouched(const testing::CommandResult& run) const {
     EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "") << run.out;

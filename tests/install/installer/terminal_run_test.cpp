@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "install/archive/archive_format.h"
-#include "install/packager/stub_module.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/setup_stream.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -91,14 +91,8 @@ TEST(TerminalInstall, AMissingVolumeIsPlacedAndRetriedOverAPipe) {
   const std::string info =
       "[General]\r\nTitle=Vol\r\nLanguage=1\r\nDefInstallFolder=" + testing::Win(game) + "\r\n";
   const auto big = testing::RandomData(90000, 9);
-  ASSERT_EQ(testing::WriteSetup(setup, StubSize, 60000,
-                                {{"QBII", {info.begin(), info.end()}}, {"Src\\big", big}}),
+  ASSERT_EQ(testing::WriteRunnableSetup(setup, 60000, {{"QBII", {info.begin(), info.end()}}, {"Src\\big", big}}),
             0);
-  std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-  const auto stub = InstallerStubModule();
-  std::copy(stub.begin(), stub.end(), bytes.begin());
-  testing::WriteBytes(setup, bytes);
-  fs::permissions(setup, fs::perms::owner_all);
   fs::create_directories(dir / "away");
   fs::rename(dir / "Vol.001", dir / "away" / "Vol.001");
 

@@ -44,9 +44,7 @@ TEST(WizardCommit, TheRunIsMarkedFinishedBeforeTheBackupsGo) {
             0);
   std::ofstream(dir / "answers") << "completion ok\n";
   testing::ScopedEnv env;
-  env.Set("HOME", box.home.string());
-  env.Set("XDG_DATA_HOME", box.data.string());
-  for (const char* name : {"TMPDIR", "TEMP", "TMP"}) env.Set(name, box.tmp.string());
+  box.Use(env);
   env.Set("VLNINST_ANSWERS", (dir / "answers").string());
 
   static InstallerState state;

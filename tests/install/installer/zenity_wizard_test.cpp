@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "install/archive/archive_format.h"
-#include "install/packager/stub_module.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/run_command.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -60,15 +60,10 @@ class ZenityWizard : public ::testing::Test {
     const std::string info = "[General]\r\nTitle=" + title +
                              "\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" + Win(game) +
                              "\r\n";
-    ASSERT_EQ(testing::WriteSetup(setup, StubSize, kSingleFile,
-                                  {{"QBII", Bytes(info)}, {"Src\\old.txt", Bytes("new")},
-                                   {"Src\\more.txt", Bytes("more")}}),
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
+                                          {{"QBII", Bytes(info)}, {"Src\\old.txt", Bytes("new")},
+                                           {"Src\\more.txt", Bytes("more")}}),
               0);
-    std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-    const auto stub = InstallerStubModule();
-    std::copy(stub.begin(), stub.end(), bytes.begin());
-    testing::WriteBytes(setup, bytes);
-    fs::permissions(setup, fs::perms::owner_all);
   }
 
   // Runs the setup with a display and the stand-in as the only program on the search path.

@@ -25,12 +25,22 @@ CommandResult InstallerSandbox::Run(const std::vector<std::string>& argv,
                                     const std::vector<std::string>& env) const {
   const fs::path script = root.parent_path() / (root.filename().string() + "-answers.txt");
   std::ofstream(script, std::ios::binary) << answers;
-  std::vector<std::string> all = {"HOME=" + home.string(),  "XDG_DATA_HOME=" + data.string(),
-                                  "TEMP=" + tmp.string(),   "TMP=" + tmp.string(),
-                                  "TMPDIR=" + tmp.string(), "DISPLAY=",
-                                  "WAYLAND_DISPLAY=",       "VLNINST_ANSWERS=" + script.string()};
+  std::vector<std::string> all = Env();
+  all.push_back("VLNINST_ANSWERS=" + script.string());
   all.insert(all.end(), env.begin(), env.end());
   return RunCommand(argv, all);
+}
+
+std::vector<std::string> InstallerSandbox::Env() const {
+  return {"HOME=" + home.string(),   "XDG_DATA_HOME=" + data.string(), "TEMP=" + tmp.string(),
+          "TMP=" + tmp.string(),     "TMPDIR=" + tmp.string(),         "DISPLAY=",
+          "WAYLAND_DISPLAY="};
+}
+
+void InstallerSandbox::Use(ScopedEnv& env) const {
+  env.Set("HOME", home.string());
+  env.Set("XDG_DATA_HOME", data.string());
+  for (const char* name : {"TMPDIR", "TEMP", "TMP"}) env.Set(name, tmp.string());
 }
 
 std::vector<std::string> IniValues(const fs::path& file) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/install/support/run_command.h"
+#include "tests/install/support/scoped_env.h"
 
 namespace velna::install::testing {
 
@@ -19,6 +20,11 @@ class InstallerSandbox {
   // (UTF-8 lines) and extra environment entries.
   CommandResult Run(const std::vector<std::string>& argv, const std::string& answers,
                     const std::vector<std::string>& env = {}) const;
+  // The environment entries of a program run there: its home, data and temporary folders, and
+  // no display.
+  std::vector<std::string> Env() const;
+  // The same folders for installer code run in this process (or a child it forks).
+  void Use(ScopedEnv& env) const;
 
   // Everything below the root: files with their bytes, folders, links; INI files by their
   // values only (a section left empty is no difference).

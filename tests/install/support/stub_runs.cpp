@@ -1,0 +1,34 @@
+#include "tests/install/support/stub_runs.h"
+
+#include <algorithm>
+
+#include "install/archive/archive_format.h"
+#include "install/packager/stub_module.h"
+
+namespace velna::install::testing {
+
+namespace fs = std::filesystem;
+
+void MakeRunnable(const fs::path& setup) {
+  std::vector<uint8_t> bytes = ReadBytes(setup);
+  const auto stub = InstallerStubModule();
+  std::copy(stub.begin(), stub.end(), bytes.begin());
+  WriteBytes(setup, bytes);
+  fs::permissions(setup, fs::perms::owner_all);
+}
+
+int WriteRunnableSetup(const fs::path& setup, uint32_t volume_size, const std::vector<EntrySpec>& entries) {
+  const int written = WriteSetup(setup, StubSize, volume_size, entries);
+  if (written == 0) MakeRunnable(setup);
+  return written;
+}
+
+std::string ListRecord(const std::string& name, uint64_t made) {
+  std::string record(1, static_cast<char>(name.size()));
+  record += name;
+  record.append(reinterpret_cast<const char*>(&made), sizeof made);
+  record.append(9, '\0');
+  return record;
+}
+
+}  // namespace velna::install::testing

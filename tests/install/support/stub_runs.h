@@ -1,0 +1,25 @@
+#pragma once
+// What tests of the installer stub run: a setup file the player can start, and the records a
+// run leaves behind.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/install/support/archive_builder.h"
+
+namespace velna::install::testing {
+
+// Puts the real installer stub at the head of the setup file and makes it the player's to run.
+void MakeRunnable(const std::filesystem::path& setup);
+
+// Writes the setup of `entries` (see WriteSetup) with the real stub in front, ready to run; 0 when
+// every step succeeded.
+int WriteRunnableSetup(const std::filesystem::path& setup, uint32_t volume_size,
+                       const std::vector<EntrySpec>& entries);
+
+// A list record as the installer writes it: the name, the identity of the file it made, the old
+// file's identity and the backup's tag.
+std::string ListRecord(const std::string& name, uint64_t made);
+
+}  // namespace velna::install::testing
