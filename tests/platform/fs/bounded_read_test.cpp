@@ -32,6 +32,19 @@ void MakeSparse(const std::filesystem::path& path, std::string_view head, uint64
 
 constexpr uint64_t kHuge = uint64_t{3} << 30;  // 3 GiB, sparse
 
+// Each read of a whole file (at most `limit` bytes of `file`), its reads made through `at`.
+struct WholeRead {
+  const char* how;
+  std::function<FileBytes(const ReadAt& at)> read;
+};
+std::vector<WholeRead> WholeReads(const std::filesystem::path& file, uint64_t limit) {
+  return {
+      {"ReadFileAtMost", [=](const ReadAt& at) { return ReadFileAtMost(file, limit, at); }},
+      {"ReadFileHead", [=](const ReadAt& at) { return ReadFileHead(file, limit, at); }},
+      {"ReadFileUntil", [=](const ReadAt& at) { return ReadFileUntil(file, limit, [](auto, auto) { return false; }, at); }},
+  };
+}
+
 TEST(BoundedRead, AFileLargerThanItsFormatIsRefusedUnread) {
   TempDir dir;
   MakeSparse(dir / "big.dat", "abc", kHuge);
@@ -171,16 +184,7 @@ TEST(BoundedRead, ReadErrorsAreReportedAndInterruptionsRetried) {
     int error;        // the first read fails with it; later reads work
     ReadStatus status;
   } cases[] = {{"EINTR", EINTR, ReadStatus::Ok}, {"EIO", EIO, ReadStatus::Unreadable}};
-  using Read = std::function<FileBytes(const ReadAt&)>;
-  const std::filesystem::path file = dir / "a.dat";
-  const struct {
-    const char* how;
-    Read read;
-  } ways[] = {
-      {"ReadFileAtMost", [&](const ReadAt& at) { return ReadFileAtMost(file, 100, at); }},
-      {"ReadFileHead", [&](const ReadAt& at) { return ReadFileHead(file, 100, at); }},
-      {"ReadFileUntil", [&](const ReadAt& at) { return ReadFileUntil(file, 100, [](auto, auto) { return false; }, at); }},
-  };
+  const std::vector<WholeRead> ways = WholeReads(dir / "a.dat", 100);
   for (const auto& c : cases) {
     for (const auto& way : ways) {
       SCOPED_TRACE(std::string(way.how) + " failing once with " + c.what);
@@ -300,16 +304,7 @@ TEST(BoundedRead, ReadsInChunksAndLooksForASignalBetweenThem) {
 TEST(BoundedRead, AFileThatShrankWhileReadIsWhatWasThere) {
   TempDir dir;
   dir.Write("a.dat", "abcdef");
-  using Read = std::function<FileBytes(const ReadAt&)>;
-  const std::filesystem::path file = dir / "a.dat";
-  const struct {
-    const char* how;
-    Read read;
-  } ways[] = {
-      {"ReadFileAtMost", [&](const ReadAt& at) { return ReadFileAtMost(file, 100, at); }},
-      {"ReadFileHead", [&](const ReadAt& at) { return ReadFileHead(file, 100, at); }},
-      {"ReadFileUntil", [&](const ReadAt& at) { return ReadFileUntil(file, 100, [](auto, auto) { return false; }, at); }},
-  };
+  const std::vector<WholeRead> ways = WholeReads(dir / "a.dat", 100);
   for (const auto& way : ways) {
     SCOPED_TRACE(way.how);
     int calls = 0;
