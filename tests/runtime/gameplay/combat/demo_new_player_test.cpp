@@ -266,12 +266,10 @@ struct NewPlayer : testing::DemoFighter {
   std::string said_at_the_end, chest_said, door_said;
 };
 
-TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
-  testing::DemoHarness h(5);
-  ASSERT_TRUE(h.made);
-  RuntimeContext& c = *h.ctx;
-  NewPlayer player(h, c);
-  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+// Runs the demo with `player` at the keys, a frame at a time, until the frames run out: the run
+// ends well, no box of the program's came up, and the player's road was walked to its end.
+void PlayThrough(testing::DemoHarness& h, NewPlayer& player) {
+  h.ctx->Calls.RenderFrame = [&player, render = h.ctx->Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     player.Frame();
     if (player.frames >= kFrameLimit) x.Run.QuitRequested = true;
@@ -279,6 +277,14 @@ TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
   EXPECT_EQ(h.Run("/W"), 0);
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
   EXPECT_EQ(player.step, Step::Done) << ::testing::PrintToString(player.said);
+}
+
+TEST(DemoNewPlayer, FollowsTheElderAndTheInstructorToAWonFightInTheField) {
+  testing::DemoHarness h(5);
+  ASSERT_TRUE(h.made);
+  RuntimeContext& c = *h.ctx;
+  NewPlayer player(h, c);
+  PlayThrough(h, player);
 
   EXPECT_GT(player.page_presses, 0) << "the sword is not the first row: PgDn reached it";
   EXPECT_EQ(player.sword_in_hand, "낡은 검");
@@ -301,14 +307,7 @@ TEST(DemoNewPlayer, NotYetReadyMeetsNoHostileMonsters) {
   RuntimeContext& c = *h.ctx;
   NewPlayer player(h, c);
   player.answer = 2;
-  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
-    render(x, skip);
-    player.Frame();
-    if (player.frames >= kFrameLimit) x.Run.QuitRequested = true;
-  };
-  EXPECT_EQ(h.Run("/W"), 0);
-  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
-  EXPECT_EQ(player.step, Step::Done) << ::testing::PrintToString(player.said);
+  PlayThrough(h, player);
 
   EXPECT_EQ(c.Game.GlobalCounters[demo::fight_counters::kReadyAnswer], "2");
   EXPECT_NE(c.Game.GlobalCounters[demo::fight_counters::kFightBegun], "1");
@@ -327,14 +326,7 @@ TEST(DemoNewPlayer, TrainsThenOpensTheCaveChestInBattleAndTakesItsKeyToTheLocked
   RuntimeContext& c = *h.ctx;
   NewPlayer player(h, c);
   player.story = true;
-  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
-    render(x, skip);
-    player.Frame();
-    if (player.frames >= kFrameLimit) x.Run.QuitRequested = true;
-  };
-  EXPECT_EQ(h.Run("/W"), 0);
-  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
-  EXPECT_EQ(player.step, Step::Done) << ::testing::PrintToString(player.said);
+  PlayThrough(h, player);
 
   // The fight waited for the player: still at peace while the sword was put on.
   EXPECT_TRUE(player.knight_still_while_equipping);
