@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "platform/qt/qt_desktop.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/swapped_file.h"
 
 namespace velna::editor {
 namespace {
@@ -234,17 +234,7 @@ TEST_F(MakeDiskTest, RefusalsShowABoxAndBuildNothing) {
 // FIFO, another file of the same size. Nothing of it is staged, no open waits on the FIFO,
 // and the build stops at its box, naming the file.
 TEST(MakeDiskStaging, ARuntimeSwappedAfterItsCheckIsNotStaged) {
-  enum class Swap { Link, Fifo, OtherFile };
-  const struct {
-    const char* what;
-    Swap swap;
-    const char* why;
-  } rows[] = {
-      {"a link to a file outside", Swap::Link, "it is a link now"},
-      {"a FIFO", Swap::Fifo, "it is no regular file now"},
-      {"another file", Swap::OtherFile, "another file stands in its place now"},
-  };
-  for (const auto& row : rows) {
+  for (const testsupport::Swap& row : testsupport::Swaps()) {
     SCOPED_TRACE(row.what);
     DiskGame t;
     testsupport::TempDir outside;
@@ -256,15 +246,7 @@ TEST(MakeDiskStaging, ARuntimeSwappedAfterItsCheckIsNotStaged) {
     request.Destination = (t.dest / "out").string();
     request.FallbackFolder = t.form().HomeFolder;
     const auto busy = [&](bool on) {
-      if (!on) return;
-      if (row.swap == Swap::OtherFile) {
-        sfs::copy_file(outside / "secret", t.h.dir / "new.tmp");
-        sfs::rename(t.h.dir / "new.tmp", runtime);
-        return;
-      }
-      sfs::remove(runtime);
-      if (row.swap == Swap::Link) sfs::create_symlink(outside / "secret", runtime);
-      if (row.swap == Swap::Fifo) ASSERT_EQ(::mkfifo(runtime.c_str(), 0644), 0);
+      if (on) ASSERT_TRUE(testsupport::SwapFile(runtime, row.kind, outside / "secret"));
     };
     t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     bool ran = true;

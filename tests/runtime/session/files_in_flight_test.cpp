@@ -3,7 +3,6 @@
 // FIFO, and only the file that was listed reaches the joiner.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -14,6 +13,7 @@
 #include "runtime/session/session_link.h"
 #include "tests/runtime/session/session_fixture.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/swapped_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::runtime::testing {
@@ -25,21 +25,10 @@ const std::string kSheet = "selction.bmp";
 const std::string kSheetBytes(4096, 's');
 const std::string kOutsideBytes(4096, 'X');  // the same size: only the file itself tells
 
-enum class Swap { Link, Fifo, OtherFile };
-
 // The master's skins\selction.bmp is replaced once the game's files are listed for the joiner;
 // the join goes on, the file is left out and the master says why.
 TEST(FilesInFlight, AFileReplacedAfterTheListIsMadeIsNotSent) {
-  const struct {
-    const char* what;
-    Swap swap;
-    const char* why;
-  } rows[] = {
-      {"a link to a file outside", Swap::Link, "it is a link now"},
-      {"a FIFO", Swap::Fifo, "it is no regular file now"},
-      {"another file of the same size", Swap::OtherFile, "another file stands in its place now"},
-  };
-  for (const auto& row : rows) {
+  for (const testsupport::Swap& row : testsupport::Swaps()) {
     SCOPED_TRACE(row.what);
     SessionFixture f;
     testsupport::TempDir elsewhere;
@@ -54,14 +43,7 @@ TEST(FilesInFlight, AFileReplacedAfterTheListIsMadeIsNotSent) {
       const auto& joining = f.master->ctx().Session.Link->Joining;
       if (swapped || joining.empty() || joining[0]->Files.size() < 2) return;
       swapped = true;
-      if (row.swap != Swap::OtherFile) stdfs::remove(sheet);
-      if (row.swap == Swap::Link) stdfs::create_symlink(elsewhere / "secret.bmp", sheet);
-      if (row.swap == Swap::Fifo) ASSERT_EQ(::mkfifo(sheet.c_str(), 0644), 0);
-      // Made beside it first and renamed over it, as an editor saves: a new inode.
-      if (row.swap == Swap::OtherFile) {
-        stdfs::copy_file(elsewhere / "secret.bmp", sheet.parent_path() / "new.tmp");
-        stdfs::rename(sheet.parent_path() / "new.tmp", sheet);
-      }
+      ASSERT_TRUE(testsupport::SwapFile(sheet, row.kind, elsewhere / "secret.bmp"));
     });
     bool joined = false;
     EXPECT_FALSE(testsupport::WaitedOnFifo(sheet, [&] { joined = f.Join(j); })) << "the master waited on the FIFO";
