@@ -23,9 +23,9 @@
 #include "install/installer/install_worker.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
-#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/scoped_env.h"
 #include "tests/install/support/setup_stream.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -71,7 +71,6 @@ class InterruptedInstall : public ::testing::Test {
     EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
     before = box.Snapshot();
   }
-
 
   // The engine run in a child process as the wizard runs it, killed at the hook.
   void RunKilled(const Hooks& hooks) {

@@ -10,8 +10,8 @@
 #include "install/archive/archive_format.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
-#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/run_command.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
