@@ -27,6 +27,8 @@ struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
 constexpr size_t kTextsRoom = 4608;
+// The file systems a run keeps track of having written to; beyond them every one is flushed.
+constexpr int kWrittenFileSystems = 8;
 
 // How the engine reports to whoever drives it (wizard, terminal, answers file). Each report is
 // a call that returns once it has been handled.
@@ -76,6 +78,13 @@ struct InstallerState {
   bool extract_deferred;   // the last extraction waits in a "_qb" file for the next start
   int32_t server_count, type_library_count;  // deferred registrations so far
   bool installed;  // the installation is whole: nothing of it is undone at the end
+  // The file systems this run wrote files to, each held by a descriptor of one of them, to be
+  // flushed before the run is marked whole (written_file_systems.h); all of them when
+  // `flush_everything`.
+  int32_t written_count;
+  int written_fds[kWrittenFileSystems];
+  uint64_t written_devices[kWrittenFileSystems];
+  bool flush_everything;
   InstallerReports reports;
   mutable char texts[kTextsRoom];  // the texts of both languages, once the first is asked for
 };
