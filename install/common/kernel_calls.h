@@ -9,7 +9,7 @@ namespace velna::install {
 
 // Calls the installer stub makes straight to the kernel through syscall(): each libc wrapper
 // would cost the stub a dynamic symbol, its relocation and table slot, and for some a version
-// entry (60 to 90 bytes each), and the setup format leaves the stub 51200 bytes in all. They
+// entry (60 to 140 bytes each), and the setup format leaves the stub 51200 bytes in all. They
 // return and set errno as the wrappers do.
 inline int KernelLink(const char* from, const char* to) {
   return static_cast<int>(syscall(SYS_link, from, to));
