@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -58,7 +59,7 @@ const char* CreateNextFolder(FolderWalk* walk, const char* path) {
     }
     char sys[kSystemPathSize];
     if (walk->path[0] == '\0' || !ToSystemPath(walk->path, sys, sizeof sys) ||
-        mkdir(sys, 0755) != 0) {
+        KernelMakeFolder(sys, 0755) != 0) {
       *sep = '\\';
       walk->next = strlen(walk->path);
       return nullptr;

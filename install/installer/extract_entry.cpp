@@ -11,6 +11,7 @@
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
 #include "install/common/ini_file.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -18,6 +19,7 @@
 #include "install/installer/engine_texts.h"
 #include "install/installer/install_log.h"
 #include "install/installer/run_files.h"
+#include "install/installer/written_file_systems.h"
 
 namespace velna::install {
 namespace {
@@ -96,7 +98,7 @@ bool PlanPlacement(InstallerState* state, const char* target, const char* sys_te
 // Puts the new file in place as planned: the old one kept as a second name (a link to it), so
 // the target holds the old or the new content whole at every moment.
 bool PutInPlace(const Placement& p, const char* sys_temp, const char* sys_target) {
-  if (p.backed && link(sys_target, p.sys_backup) != 0 &&
+  if (p.backed && KernelLink(sys_target, p.sys_backup) != 0 &&
       (errno == EEXIST || rename(sys_target, p.sys_backup) != 0))
     return false;
   if (rename(sys_temp, sys_target) == 0) return true;
@@ -203,8 +205,10 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     // loss never leaves a replaced file empty. A new file is in the log before it is in place,
     // so a power loss that leaves it half-written leaves it to the rollback; the installation
     // is flushed whole before it is marked finished.
-    if (fchmod(fd, mode) != 0 || futimens(fd, times) != 0 || (placement.exists && fsync(fd) != 0))
+    if (fchmod(fd, mode) != 0 || KernelSetTimes(fd, times) != 0 ||
+        (placement.exists && fsync(fd) != 0))
       write_failed = true;
+    NoteWrittenFile(state, fd);
   }
   if (close(fd) != 0) write_failed = true;
   *replaced = placement.exists;

@@ -11,6 +11,7 @@
 
 #include "install/common/file_utils.h"
 #include "install/common/ini_file.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -181,7 +182,7 @@ int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord&
 
 uint64_t IdentityOf(int fd, const char* sys_path) {
   struct statx facts;
-  if (statx(fd, sys_path, AT_SYMLINK_NOFOLLOW | (fd >= 0 ? AT_EMPTY_PATH : 0),
+  if (KernelStatx(fd, sys_path, AT_SYMLINK_NOFOLLOW | (fd >= 0 ? AT_EMPTY_PATH : 0),
             STATX_INO | STATX_BTIME, &facts) != 0)
     return 0;
   // The birth time tells a later file that got a freed inode number from the one made before.
@@ -264,7 +265,7 @@ int RemoveEmptyFolder(const char* path) {
   if (IsBlank(path) || !IsFullPath(path) || !FolderExists(path)) return 1;
   char sys[kSystemPathSize];
   if (!ToSystemPath(path, sys, sizeof sys)) return 0;
-  return rmdir(sys) == 0 ? 1 : 0;
+  return KernelRemoveFolder(sys) == 0 ? 1 : 0;
 }
 
 void RemoveLoggedFolders(InstallerState* state) {

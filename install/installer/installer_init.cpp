@@ -9,6 +9,7 @@
 
 #include "install/common/file_utils.h"
 #include "install/common/folder_walk.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/known_folders.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
@@ -18,6 +19,7 @@
 #include "install/installer/registry_store.h"
 #include "install/installer/run_files.h"
 #include "install/installer/wizard_texts.h"
+#include "install/installer/written_file_systems.h"
 
 namespace velna::install {
 int MakeFolders(const char* folder) {
@@ -115,7 +117,7 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
       JoinPath(state->variables[kWinDir], name, state->temp_folder);
       if (GetFileFacts(state->temp_folder).kind != FileKind::Missing) continue;
       made = AddToRunIndex(state, true) && ToSystemPath(state->temp_folder, sys, sizeof sys) &&
-             mkdir(sys, 0700) == 0;
+             KernelMakeFolder(sys, 0700) == 0;
       if (!made) break;
     }
     NameRunFiles(state);
@@ -141,13 +143,14 @@ void CleanupInstaller(InstallerState* state) {
   if (!state->installed) RemoveLoggedFolders(state);
   if (state->log_list_fd >= 0) close(state->log_list_fd);
   state->log_list_fd = -1;
+  ReleaseWrittenFiles(state, false);
   char sys[kSystemPathSize];
   if (state->temp_folder[0] == '\0' || !ToSystemPath(state->temp_folder, sys, sizeof sys)) return;
   // The run's files go from inside its folder, never through a link put in its place. The
   // end-install file waits only for a next start that a finished installation asked for; the
   // folder and its place in the run index then stay.
   RemoveRunFiles(sys, !state->restart_needed);
-  if (rmdir(sys) == 0 || errno == ENOENT) {
+  if (KernelRemoveFolder(sys) == 0 || errno == ENOENT) {
     // The index is rewritten whole: never beside another run's change to it.
     const int held = state->holds_folder ? -1 : HoldWindowsFolder(state);
     AddToRunIndex(state, false);

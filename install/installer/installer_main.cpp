@@ -11,6 +11,7 @@
 #include "install/archive/archive_format.h"
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/known_folders.h"
 #include "install/common/path_utils.h"
 #include "install/common/run_program.h"
@@ -33,7 +34,7 @@ constexpr uint32_t kMaxInfoSize = 1u << 20;
 
 // This program's own file, in Windows form.
 int OwnPath(char* out, char* sys, size_t size) {
-  const ssize_t n = readlink("/proc/self/exe", sys, size - 1);
+  const ssize_t n = KernelReadLink("/proc/self/exe", sys, size - 1);
   if (n <= 0) return 0;
   sys[n] = '\0';
   return FromSystemPath(sys, out);

@@ -27,6 +27,8 @@ struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
 constexpr size_t kTextsRoom = 4608;
+// The file systems a run keeps track of having written to; beyond them every one is flushed.
+constexpr int kWrittenFileSystems = 8;
 
 // How the engine reports to whoever drives it (wizard, terminal, answers file). Each report is
 // a call that returns once it has been handled.
@@ -47,18 +49,8 @@ struct InstallerReports {
 
 // The state of one installation; one per process, passed to every call.
 struct InstallerState {
+  // The small fields first: the installer stub reaches them with short offsets.
   int32_t language;  // 0 Korean, any other value English
-  char title[kPathSize];
-  char variables[kVariableCount][kPathSize];
-  char setup_path[kPathSize];
-  // The outermost folder this run made for its install folder (kLogInstallDir of its log).
-  char undo_scope[kPathSize];
-  char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)
-  // The private folder of this run's temporary files (made with mkdtemp in {WinDir}).
-  char temp_folder[kPathSize];
-  // Temporary files: the install information, the install log (INI) and its list of written
-  // files, the end-install file.
-  char info_file[kPathSize], log_file[kPathSize], log_list[kPathSize], end_install_file[kPathSize];
   int log_list_fd;
   bool holds_folder;  // this run holds the Windows folder's lock (HoldWindowsFolder)
   // The install log's record counts, in the order of its sections (Folder, SourceFile,
@@ -77,6 +69,24 @@ struct InstallerState {
   int32_t server_count, type_library_count;  // deferred registrations so far
   bool installed;  // the installation is whole: nothing of it is undone at the end
   InstallerReports reports;
+  // The file systems this run wrote files to, each held by a descriptor of one of them, to be
+  // flushed before the run is marked whole (written_file_systems.h); all of them when
+  // `flush_everything`.
+  int32_t written_count;
+  bool flush_everything;
+  int written_fds[kWrittenFileSystems];
+  uint64_t written_devices[kWrittenFileSystems];
+  char title[kPathSize];
+  char variables[kVariableCount][kPathSize];
+  char setup_path[kPathSize];
+  // The outermost folder this run made for its install folder (kLogInstallDir of its log).
+  char undo_scope[kPathSize];
+  char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)
+  // The private folder of this run's temporary files (made with mkdtemp in {WinDir}).
+  char temp_folder[kPathSize];
+  // Temporary files: the install information, the install log (INI) and its list of written
+  // files, the end-install file.
+  char info_file[kPathSize], log_file[kPathSize], log_list[kPathSize], end_install_file[kPathSize];
   mutable char texts[kTextsRoom];  // the texts of both languages, once the first is asked for
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "install/common/string_utils.h"
+#include "install/common/kernel_calls.h"
 
 namespace velna::install {
 namespace {
@@ -116,7 +117,7 @@ int UiOpen(InstallerUi* ui) {
   }
   ui->kind = ZenityAvailable(ui) ? UiKind::Zenity : UiKind::Terminal;
   ui->interrupt.__val[0] = 1ul << (SIGINT - 1);  // sigaddset to the set UiOpen emptied
-  if (ui->kind == UiKind::Terminal) sigprocmask(SIG_BLOCK, &ui->interrupt, nullptr);
+  if (ui->kind == UiKind::Terminal) KernelBlockSignals(&ui->interrupt);
   return 1;
 }
 

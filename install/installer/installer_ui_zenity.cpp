@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "install/common/string_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/installer/installer_ui.h"
 
 extern char** environ;
@@ -54,7 +55,7 @@ void Start(Args* args, const char* kind, const char* caption) {
 int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid = nullptr) {
   int fds[2];
   pid_t child = 0;
-  if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+  if (KernelPipe(fds, O_CLOEXEC) != 0) return -1;
   const int side = input != nullptr ? 0 : 1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -99,7 +100,7 @@ bool ZenityAvailable(InstallerUi* ui) {
   // A closed progress window must not end the installer: its writes just fail.
   sigset_t pipe_signal = {};
   pipe_signal.__val[0] = 1ul << (SIGPIPE - 1);  // sigaddset, without its import
-  sigprocmask(SIG_BLOCK, &pipe_signal, nullptr);
+  KernelBlockSignals(&pipe_signal);
   // Escape and the close box end a window with a status of their own, not Cancel's.
   setenv("ZENITY_ESC", kEscapeStatus, 1);
   return true;

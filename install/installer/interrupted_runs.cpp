@@ -1,5 +1,6 @@
 #include "install/installer/interrupted_runs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <string.h>
@@ -9,6 +10,7 @@
 
 #include "install/common/file_utils.h"
 #include "install/common/ini_file.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -45,22 +47,6 @@ bool IsRunFolder(const InstallerState* state, const char* folder) {
   GetPathFileName(folder, name);
   JoinPath(state->variables[kWinDir], name, expected);
   return strncmp(name, kRunPrefix, 3) == 0 && strlen(name) == 9 && strcmp(expected, folder) == 0;
-}
-
-// Removes a dead run's files by name from its folder, from inside the folder it opened (links
-// are not followed); anything else in it stays, and no subfolder is entered.
-int RemoveRunFile(const char* path, int kind, const FTW* at, bool with_end) {
-  if (at->level == 0) return FTW_CONTINUE;
-  if (kind == FTW_D) return FTW_SKIP_SUBTREE;
-  const char* name = path + at->base;
-  if (IsRunFileName(name) || (with_end && strcmp(name, RunFileName(kRunEnd)) == 0)) unlink(name);
-  return FTW_CONTINUE;
-}
-int RemoveRunFileKeepingEnd(const char* path, const struct stat*, int kind, FTW* at) {
-  return RemoveRunFile(path, kind, at, false);
-}
-int RemoveRunFileWithEnd(const char* path, const struct stat*, int kind, FTW* at) {
-  return RemoveRunFile(path, kind, at, true);
 }
 
 // In the Windows folder: a temporary of the installer ("_qb" and six characters: a stub being
@@ -162,8 +148,22 @@ int HoldWindowsFolder(const InstallerState* state) {
 }
 
 void RemoveRunFiles(const char* sys_folder, bool with_end) {
-  nftw(sys_folder, with_end ? RemoveRunFileWithEnd : RemoveRunFileKeepingEnd, 4,
-       FTW_PHYS | FTW_CHDIR | FTW_ACTIONRETVAL);
+  const int folder = open(sys_folder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  RemoveRunFilesIn(folder, with_end);
+  CloseFile(folder);
+}
+
+void RemoveRunFilesIn(int folder, bool with_end) {
+  alignas(dirent64) char names[2048];
+  for (ssize_t length; (length = KernelReadFolder(folder, names, sizeof names)) > 0;) {
+    for (ssize_t at = 0; at < length;) {
+      const dirent64* entry = reinterpret_cast<const dirent64*>(names + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (IsRunFileName(name) || (with_end && strcmp(name, RunFileName(kRunEnd)) == 0))
+        KernelUnlinkAt(folder, name);
+    }
+  }
 }
 
 void RemoveLeftovers(const InstallerState* state) {

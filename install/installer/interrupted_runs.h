@@ -18,6 +18,8 @@ int HoldWindowsFolder(const InstallerState* state);
 // `with_end`) from its folder (system form), from inside the folder as it was opened: a link in
 // its place is never entered, nor is any subfolder.
 void RemoveRunFiles(const char* sys_folder, bool with_end);
+// The same in the folder open as `folder` (-1: none), whatever its path names meanwhile.
+void RemoveRunFilesIn(int folder, bool with_end);
 // Removes the temporaries a killed run left in the Windows folder (a stub being copied, a
 // settings file being rewritten) that nobody holds.
 void RemoveLeftovers(const InstallerState* state);

@@ -22,6 +22,7 @@
 #include "install/installer/replace_query.h"
 #include "install/installer/run_files.h"
 #include "install/installer/wizard_texts.h"
+#include "install/installer/written_file_systems.h"
 
 extern char** environ;
 
@@ -157,7 +158,7 @@ int OnInUse(void* user, const char* path) {
 void CommitInstall(InstallerState* state) {
   // The new files reach the disk before the installation counts as whole (each was written
   // without waiting for the disk).
-  sync();
+  ReleaseWrittenFiles(state, true);
   InstallLogMarkFinished(state);
   InstallLogDiscardBackups(state);
   InstallLogCommit(state);

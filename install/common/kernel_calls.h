@@ -1,0 +1,55 @@
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace velna::install {
+
+// Calls the installer stub makes straight to the kernel through syscall(): each libc wrapper
+// would cost the stub a dynamic symbol, its relocation and table slot, and for some a version
+// entry (60 to 140 bytes each), and the setup format leaves the stub 51200 bytes in all. They
+// return and set errno as the wrappers do.
+inline int KernelLink(const char* from, const char* to) {
+  return static_cast<int>(syscall(SYS_link, from, to));
+}
+inline long KernelReadLink(const char* path, char* out, unsigned long size) {
+  return syscall(SYS_readlink, path, out, size);
+}
+inline int KernelMakeFolder(const char* path, mode_t mode) {
+  return static_cast<int>(syscall(SYS_mkdir, path, mode));
+}
+inline int KernelRemoveFolder(const char* path) {
+  return static_cast<int>(syscall(SYS_rmdir, path));
+}
+// Removes the file `name` (never a folder) from the folder open as `folder`.
+inline int KernelUnlinkAt(int folder, const char* name) {
+  return static_cast<int>(syscall(SYS_unlinkat, folder, name, 0));
+}
+inline long KernelReadFolder(int folder, void* out, unsigned long size) {
+  return syscall(SYS_getdents64, folder, out, size);
+}
+inline int KernelPipe(int fds[2], int flags) {
+  return static_cast<int>(syscall(SYS_pipe2, fds, flags));
+}
+// A copy of the descriptor, closed on exec.
+inline int KernelDuplicate(int fd) {
+  return static_cast<int>(syscall(SYS_fcntl, fd, F_DUPFD_CLOEXEC, 0));
+}
+// Sets the file's times (both given, or UTIME_OMIT).
+inline int KernelSetTimes(int fd, const struct timespec times[2]) {
+  return static_cast<int>(syscall(SYS_utimensat, fd, nullptr, times, 0));
+}
+inline int KernelStatx(int folder, const char* path, int flags, unsigned mask, struct statx* out) {
+  return static_cast<int>(syscall(SYS_statx, folder, path, flags, mask, out));
+}
+// Flushes the file system that holds the file open as `fd`; or every one (KernelSyncAll).
+inline void KernelSyncFileSystem(int fd) { syscall(SYS_syncfs, fd); }
+inline void KernelSyncAll() { syscall(SYS_sync); }
+// Adds the signals to those blocked (the kernel's signal set is 64 bits).
+inline void KernelBlockSignals(const sigset_t* set) {
+  syscall(SYS_rt_sigprocmask, SIG_BLOCK, set, nullptr, 8);
+}
+
+}  // namespace velna::install
