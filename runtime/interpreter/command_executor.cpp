@@ -58,6 +58,15 @@ bool ExecuteTriggerCommand(RuntimeContext& ctx, EventRun& run, const CommandEntr
   ctx.Interpreter.CurrentEventLine = run.LineNo;
   run.ExitEvent = false;
   if (!entry) return false;
+  // Whatever a command changes, the next frame is composed anew, and so is the first frame
+  // after a command that drew frames of its own.
+  struct Counted {
+    uint64_t& count;
+    explicit Counted(uint64_t& c) : count(c) { ++count; }
+    ~Counted() { ++count; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+  } counted(ctx.Render.CommandsRun);
   CommandCall call{ctx, run, Params, entry->Word};
   entry->Body(call);
   return run.ExitEvent;
