@@ -223,6 +223,17 @@ void Compose(RuntimeContext& ctx, clsDirectDraw* back);
 
 }  // namespace
 
+bool FrameAsComposed(const RuntimeContext& ctx) {
+  const RenderState& r = ctx.Render;
+  return r.ComposedKeyKnown && BackBufferCounted(ctx) && FrameInputsKey(ctx) == r.ComposedKey;
+}
+
+void KeepFrameAsComposed(RuntimeContext& ctx) {
+  RenderState& r = ctx.Render;
+  r.ComposedKeyKnown = BackBufferCounted(ctx);
+  if (r.ComposedKeyKnown) r.ComposedKey = FrameInputsKey(ctx);
+}
+
 void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
   RenderState& r = ctx.Render;
   const bool same = SameAsComposed(ctx);
@@ -231,8 +242,7 @@ void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
   } else {
     Compose(ctx, ctx.Screen.BackBuffer.get());
     ++r.FramesComposed;
-    r.ComposedKeyKnown = BackBufferCounted(ctx);
-    if (r.ComposedKeyKnown) r.ComposedKey = FrameInputsKey(ctx);
+    KeepFrameAsComposed(ctx);
     if (r.CheckRest) {
       const clsDirectDraw* back = ctx.Screen.BackBuffer.get();
       if (back && back->Surface()) {
