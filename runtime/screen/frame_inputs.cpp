@@ -51,10 +51,24 @@ void MixMap(KeyMix& k, const clsLayer5& map) {
     << static_cast<uint64_t>(map.ClipWidth()) << static_cast<uint64_t>(map.ClipHeight());
   const int32_t bound = map.BoundCharacterCount();
   k << static_cast<uint64_t>(bound);
+  // A character outside the composed area is not drawn, so how it walks there changes
+  // nothing (unless its light reaches in at night); the compositor's own test, in fine cells.
+  const bool lights = map.Night() && map.LightningStrengh() < 6;
+  const int64_t fx0 = int64_t{map.GetDrawX()} * 4, fy0 = int64_t{map.GetDrawY()} * 4;
+  const int64_t fx1 = (int64_t{map.GetDrawX()} + map.GetDrawWidth()) * 4;
+  const int64_t fy1 = (int64_t{map.GetDrawY()} + map.GetDrawHeight()) * 4;
+  auto outside = [&](const clsCharacters& c) {
+    const int64_t x = c.X(), y = c.Y();
+    return x + c.WidthArea() < fx0 || x > fx1 || y + c.HeightArea() < fy0 || y - c.CrashY() > fy1;
+  };
   for (int32_t i = 0; i < bound; ++i) {
     const auto* c = dynamic_cast<const clsCharacters*>(map.BoundCharacter(i));
     k << c;
-    if (c) MixCharacter(k, *c);
+    if (!c) continue;
+    if (!lights && c->Visible() && outside(*c))
+      k << uint64_t{1} << c->Field3() << c->Died() << c->MoveType();
+    else
+      MixCharacter(k, *c);
   }
 }
 

@@ -213,9 +213,11 @@ bool BackBufferCounted(const RuntimeContext& ctx) {
 }
 
 // Whether the frame's inputs are those of the frame composed last, so composing it again
-// would draw the same picture.
-bool SameAsComposed(const RuntimeContext& ctx) {
+// would draw the same picture. A screenshot is taken of a frame composed as ever (before
+// the cursor is drawn).
+bool SameAsComposed(RuntimeContext& ctx) {
   const RenderState& r = ctx.Render;
+  if (ctx.Input.DIKey.KeyStatus(kScreenshotKey) && !r.ShotKeyDown) return false;
   return r.ComposedKeyKnown && BackBufferCounted(ctx) && !FrameAnimates(ctx) && FrameInputsKey(ctx) == r.ComposedKey;
 }
 
