@@ -90,8 +90,7 @@ TEST_F(LoopTest, TheWaitSleepsInThePumpAndNeverSpins) {
   EXPECT_EQ(slept, 49 * 45) << "all the idle time is spent waiting in the pump";
 }
 
-// Every frame is composed at the frame rate, but one goes to the window only when its
-// picture differs from the one shown.
+// A frame goes to the window only when its picture differs from the one shown.
 TEST_F(LoopTest, OnlyFramesThatChangedArePresented) {
   constexpr int kFrames = 223;  // ten seconds of frames
   const struct {
