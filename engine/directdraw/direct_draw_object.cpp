@@ -42,14 +42,19 @@ void DirectDrawObject::WaitForVerticalBlank() {
 
 std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurface(int32_t width, int32_t height,
                                                               gfx::PixelFormat format) const {
-  return gfx::MakeSurface(width, height, format);
+  return Counted(gfx::MakeSurface(width, height, format));
+}
+
+std::shared_ptr<gfx::Surface> DirectDrawObject::Counted(std::shared_ptr<gfx::Surface> surface) const {
+  if (surface) surface->CountChangesIn(surface_changes_);
+  return surface;
 }
 
 std::shared_ptr<gfx::Surface> DirectDrawObject::CreatePrimarySurface(int32_t back_buffers) const {
-  auto front = gfx::MakeSurface(display_width_, display_height_, display_format_);
+  auto front = Counted(gfx::MakeSurface(display_width_, display_height_, display_format_));
   gfx::Surface* last = front.get();
   for (int32_t i = 0; last && i < back_buffers; ++i) {
-    auto back = gfx::MakeSurface(display_width_, display_height_, display_format_);
+    auto back = Counted(gfx::MakeSurface(display_width_, display_height_, display_format_));
     if (!back) return nullptr;
     last->SetAttached(back);
     last = back.get();
@@ -69,7 +74,7 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std:
     if (why) *why = bytes.Status == fs::ReadStatus::TooLarge ? gfx::BmpError::TooLarge : gfx::BmpError::NotBitmap;
     return nullptr;
   }
-  return gfx::DecodeBmpSurface(bytes.Bytes, display_format_, display_palette_->Entries(), why);
+  return Counted(gfx::DecodeBmpSurface(bytes.Bytes, display_format_, display_palette_->Entries(), why));
 }
 
 std::shared_ptr<gfx::Palette> DirectDrawObject::CreatePalette(const gfx::PaletteEntries& entries) const {

@@ -98,6 +98,10 @@ class DirectDrawObject {
   std::shared_ptr<gfx::Surface> CreateSurfaceFromFile(const std::string& path, gfx::BmpError* why = nullptr,
                                                       fs::FileBytes* read = nullptr) const;
   std::shared_ptr<gfx::Palette> CreatePalette(const gfx::PaletteEntries& entries) const;
+
+  // Moves on with every change to a surface made here (gfx::Surface::CountChangesIn): the
+  // same count means no picture of this object changed.
+  uint64_t SurfaceChanges() const { return *surface_changes_; }
   // The colour table of a bitmap file (256 entries, missing ones black); null when the file
   // is missing or not a bitmap with a colour table.
   std::shared_ptr<gfx::Palette> LoadPaletteFromBitmap(const std::string& path) const;
@@ -113,6 +117,9 @@ class DirectDrawObject {
   WindowSurfaces* window_surfaces_ = nullptr;
   std::function<void()> vblank_hook_;
   uint64_t vblank_waits_ = 0;
+  std::shared_ptr<uint64_t> surface_changes_ = std::make_shared<uint64_t>(0);
+
+  std::shared_ptr<gfx::Surface> Counted(std::shared_ptr<gfx::Surface> surface) const;
 };
 
 }  // namespace velna

@@ -433,6 +433,8 @@ class clsLayer5 {
   // order found; KillLists: the slots to remove (a slot may occur twice). {-1}: none.
   void ProcessSkillLoop(std::vector<int16_t>& CrashedSkills, std::vector<int16_t>& KillLists);
   const std::vector<SkillHitEntry>& SkillHits() const { return SkillHits_; }
+  // Whether a skill is in flight (the list holds a live sprite, not its empty marker).
+  bool SkillsInFlight() const;
   // Image surfaces made for skills so far: a launch reuses one whose skill is gone.
   size_t SkillSurfaceCount() const { return SkillSurfaces_.size(); }
   // ------------------------------------------------------- end skills in flight

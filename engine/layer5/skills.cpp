@@ -162,4 +162,8 @@ void clsLayer5::RemoveSkills(const std::vector<int16_t>& vIndexs) {
   EnsureSkillMarker();
 }
 
+bool clsLayer5::SkillsInFlight() const {
+  return !Skills_.empty() && Skills_.front() && Skills_.front()->Index() != -1;
+}
+
 }  // namespace velna

@@ -32,6 +32,8 @@ void Surface::SetPixel(int32_t x, int32_t y, uint32_t raw) {
 
 bool Surface::Flip() {
   if (!attached_ || attached_->pixels_.size() != pixels_.size()) return false;
+  Changed();
+  attached_->Changed();
   pixels_.swap(attached_->pixels_);
   return true;
 }

@@ -30,10 +30,16 @@ class Surface {
   size_t Pitch() const { return pitch_; }
   Rect Bounds() const { return {0, 0, width_, height_}; }
 
-  // Raw pixel memory, Height() rows of Pitch() bytes.
-  uint8_t* Row(int32_t y) { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
+  // Raw pixel memory, Height() rows of Pitch() bytes. The writable forms count as a change.
+  uint8_t* Row(int32_t y) {
+    Changed();
+    return pixels_.data() + static_cast<size_t>(y) * pitch_;
+  }
   const uint8_t* Row(int32_t y) const { return pixels_.data() + static_cast<size_t>(y) * pitch_; }
-  std::span<uint8_t> Bytes() { return pixels_; }
+  std::span<uint8_t> Bytes() {
+    Changed();
+    return pixels_;
+  }
   std::span<const uint8_t> Bytes() const { return pixels_; }
 
   // Raw pixel values (an index or 0x00RRGGBB). Outside the surface: reads 0, writes nothing.
@@ -41,19 +47,41 @@ class Surface {
   void SetPixel(int32_t x, int32_t y, uint32_t raw);
 
   // Source colour key: pixels of this raw value are skipped by keyed blits from here.
-  void SetColorKey(std::optional<uint32_t> key) { color_key_ = key; }
+  void SetColorKey(std::optional<uint32_t> key) {
+    Changed();
+    color_key_ = key;
+  }
   std::optional<uint32_t> ColorKey() const { return color_key_; }
 
-  void SetPalette(std::shared_ptr<Palette> palette) { palette_ = std::move(palette); }
+  void SetPalette(std::shared_ptr<Palette> palette) {
+    Changed();
+    palette_ = std::move(palette);
+  }
   const std::shared_ptr<Palette>& GetPalette() const { return palette_; }
 
-  void SetAttached(std::shared_ptr<Surface> back) { attached_ = std::move(back); }
+  void SetAttached(std::shared_ptr<Surface> back) {
+    Changed();
+    attached_ = std::move(back);
+  }
   const std::shared_ptr<Surface>& GetAttached() const { return attached_; }
 
   // Exchanges the pixel memory with the attached back buffer (a page flip).
   bool Flip();
 
+  // A count shared by the surfaces of one owner, moved on by every write access to any of
+  // them (a read through a writable accessor counts too), so the owner can tell that none
+  // of its pictures changed without looking at their pixels. Null: not counted.
+  void CountChangesIn(std::shared_ptr<uint64_t> changes) {
+    changes_ = std::move(changes);
+    Changed();
+  }
+  const std::shared_ptr<uint64_t>& ChangeCount() const { return changes_; }
+
  private:
+  void Changed() {
+    if (changes_) ++*changes_;
+  }
+
   int32_t width_;
   int32_t height_;
   PixelFormat format_;
@@ -62,6 +90,7 @@ class Surface {
   std::optional<uint32_t> color_key_;
   std::shared_ptr<Palette> palette_;
   std::shared_ptr<Surface> attached_;
+  std::shared_ptr<uint64_t> changes_;
 };
 
 // Largest side and pixel memory a surface may have; larger requests fail like a platform

@@ -58,6 +58,16 @@ bool ExecuteTriggerCommand(RuntimeContext& ctx, EventRun& run, const CommandEntr
   ctx.Interpreter.CurrentEventLine = run.LineNo;
   run.ExitEvent = false;
   if (!entry) return false;
+  // Whatever a command changes, the next frame is composed anew, and so is the first frame
+  // after a command that drew frames of its own.
+  struct Counted {
+    uint64_t& count;
+    const uint64_t step;
+    Counted(uint64_t& c, uint64_t s) : count(c), step(s) { count += step; }
+    ~Counted() { count += step; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+  } counted(ctx.Render.CommandsRun, entry->LeavesPicture ? 0 : 1);
   CommandCall call{ctx, run, Params, entry->Word};
   entry->Body(call);
   return run.ExitEvent;

@@ -30,6 +30,9 @@ using CommandBody = void (*)(CommandCall&);
 struct CommandEntry {
   std::string_view Word;
   CommandBody Body;
+  // The command changes nothing a frame is drawn from (counters, timers), so the frame
+  // after it need not be composed for its sake.
+  bool LeavesPicture = false;
 };
 
 // The command families; each file under commands/ gives its words and bodies.

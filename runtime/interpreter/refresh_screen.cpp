@@ -1,11 +1,32 @@
 #include "runtime/interpreter/refresh_screen.h"
 
+#include <algorithm>
+
 #include "platform/sys/clock.h"
+#include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/present_frame.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/screen/window_drawing.h"
 
 namespace velna::runtime {
+namespace {
+
+// The open boxes have typed their whole text: a redraw types nothing more.
+bool TypedOut(const RuntimeContext& ctx) {
+  const WidgetState& w = ctx.Widgets;
+  return w.RevealPosition < 0 || static_cast<size_t>(w.RevealPosition) > text::CharCount(w.RevealText);
+}
+
+}  // namespace
+
+int64_t NextRefreshDue(const RuntimeContext& ctx) {
+  const RenderState& r = ctx.Render;
+  const bool typing = (ctx.Ui.ConvMsgShown || ctx.Ui.DescriptShown) && !TypedOut(ctx);
+  const bool unshown = !r.ChangesShownKnown || r.ChangesShown != ctx.DirectDraw.SurfaceChanges();
+  const int64_t frame = ctx.Frame.NextFrameTick;
+  return typing || unshown ? std::min(ctx.Interpreter.NextWindowTick, frame) : frame;
+}
 
 void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts) {
   InterpreterState& s = ctx.Interpreter;
@@ -13,8 +34,19 @@ void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts) {
   if (s.LastWindowTick >= s.NextWindowTick) {
     s.LastWindowTick = now;
     s.NextWindowTick = now + 10;
-    if (ctx.Ui.ConvMsgShown) DrawConvMsgWindow(ctx, false);
-    if (ctx.Ui.DescriptShown) DrawDescriptWindow(ctx, false);
+    RenderState& r = ctx.Render;
+    const bool typed = TypedOut(ctx);
+    // Typed-out boxes over a picture that did not change since they were drawn: drawing
+    // them again would draw the same pixels.
+    if (!typed || !r.BoxesDrawnKnown || r.BoxesDrawnAt != ctx.DirectDraw.SurfaceChanges()) {
+      const bool composed = typed && FrameAsComposed(ctx);
+      if (ctx.Ui.ConvMsgShown) DrawConvMsgWindow(ctx, false);
+      if (ctx.Ui.DescriptShown) DrawDescriptWindow(ctx, false);
+      // Typed-out boxes drawn over the frame as composed are not a change of its inputs.
+      if (composed) KeepFrameAsComposed(ctx);
+      r.BoxesDrawnKnown = true;
+      r.BoxesDrawnAt = ctx.DirectDraw.SurfaceChanges();
+    }
     // Redrawing a box that is typed out changes nothing: such a frame is not presented.
     PresentChangedFrame(ctx);
   } else {

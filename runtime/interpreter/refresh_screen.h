@@ -10,4 +10,8 @@ class RuntimeContext;
 // checked. Callers pump the window's events after it.
 void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts);
 
+// When RefreshScreenNow has work next: the windows' next step while a box types or the
+// back buffer holds a picture not yet shown, else the next frame. Waits sleep until then.
+int64_t NextRefreshDue(const RuntimeContext& ctx);
+
 }  // namespace velna::runtime

@@ -58,6 +58,19 @@ const gfx::PaletteEntries& DisplayEntries(RuntimeContext& ctx) {
   return palette ? palette->Entries() : kNoPalette;
 }
 
+// Notes the count of picture changes the shown frame was taken at.
+void NoteChangesShown(RenderState& r, const gfx::Surface& frame) {
+  r.ChangesShownKnown = frame.ChangeCount() != nullptr;
+  if (r.ChangesShownKnown) r.ChangesShown = *frame.ChangeCount();
+}
+
+// Whether the back buffer has not been written since it was last compared with or given to
+// the window, in the same palette: it then still holds the picture shown.
+bool UnchangedSinceShown(const RenderState& r, const gfx::Surface& frame, const gfx::PaletteEntries& palette) {
+  return r.FrameShown && r.ChangesShownKnown && frame.ChangeCount() && *frame.ChangeCount() == r.ChangesShown &&
+         (frame.Format() != gfx::PixelFormat::Indexed8 || r.ShownPalette == palette);
+}
+
 }  // namespace
 
 void PresentFrame(RuntimeContext& ctx) {
@@ -69,6 +82,7 @@ void PresentFrame(RuntimeContext& ctx) {
   // nothing can be left out without copying the whole picture on every present.
   const ChangedRows rows = CompareWithShown(ctx.Render, frame, entries);
   if (rows.count > 0) KeepShown(ctx.Render, frame, entries, rows);
+  NoteChangesShown(ctx.Render, frame);
   ctx.Window().Present(frame, entries);
 }
 
@@ -77,6 +91,8 @@ bool PresentChangedFrame(RuntimeContext& ctx) {
   if (!back || !back->Surface()) return false;
   const gfx::PaletteEntries& entries = DisplayEntries(ctx);
   const gfx::Surface& frame = *back->Surface();
+  if (UnchangedSinceShown(ctx.Render, frame, entries)) return false;
+  NoteChangesShown(ctx.Render, frame);
   const ChangedRows rows = CompareWithShown(ctx.Render, frame, entries);
   if (rows.count == 0) return false;
   KeepShown(ctx.Render, frame, entries, rows);

@@ -1,15 +1,19 @@
 // RenderFrame: one whole screen picture composed on the back buffer, layer by layer, and
 // shown when it differs from the picture the window shows. Every loop of the runtime draws
-// its frames with it.
+// its frames with it; a frame whose inputs did not change since the last one composed is
+// not composed again, so a still screen costs next to nothing.
 #include "runtime/screen/render_frame.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/window/game_window.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/screen/frame_inputs.h"
 #include "runtime/screen/present_frame.h"
 #include "runtime/screen/screenshot.h"
 #include "runtime/screen/weather.h"
@@ -108,14 +112,19 @@ void DrawSideWindow(RuntimeContext& ctx, clsDirectDraw& back) {
   BlitKeyed(back, ctx.Interface.ListWindowSurface(ctx, which), window.X + list.X, window.Y + list.Y);
 }
 
+// The prompt keeps the keyboard while it is shown: typed text reaches it. A prompt closed
+// by anything else gives the keys back too.
+void SyncTextInput(RuntimeContext& ctx) {
+  PromptState& p = ctx.Prompt;
+  if (ctx.Ui.InputBoxShown == p.TextInputOn) return;
+  ctx.Window().SetTextInput(ctx.Ui.InputBoxShown);
+  p.TextInputOn = ctx.Ui.InputBoxShown;
+}
+
 void DrawInputLine(RuntimeContext& ctx, clsDirectDraw& back) {
   PromptState& p = ctx.Prompt;
   if (!ctx.Ui.InputBoxShown) {
-    // A prompt closed by anything else gives the keys back too.
-    if (p.TextInputOn) {
-      ctx.Window().SetTextInput(false);
-      p.TextInputOn = false;
-    }
+    SyncTextInput(ctx);
     return;
   }
   if (!ctx.Ui.MenuWindowOpen && ctx.Resources.MaskSkin)
@@ -127,11 +136,7 @@ void DrawInputLine(RuntimeContext& ctx, clsDirectDraw& back) {
   back.DrawText(p.InputBoxX + 1, p.InputBoxY + 1, line);
   back.SettingForeColor(0xFFFFFF);
   back.DrawText(p.InputBoxX, p.InputBoxY, line);
-  // The prompt keeps the keyboard: typed text reaches it.
-  if (!p.TextInputOn) {
-    ctx.Window().SetTextInput(true);
-    p.TextInputOn = true;
-  }
+  SyncTextInput(ctx);
 }
 
 void DrawChatArea(RuntimeContext& ctx, clsDirectDraw& back) {
@@ -153,14 +158,16 @@ void DrawCursor(RuntimeContext& ctx, clsDirectDraw& back) {
   mouse.Y = y;
 }
 
-void ShowFrameRate(RuntimeContext& ctx, clsDirectDraw& back) {
+// The frame rate: on the picture full screen, else in the caption (only when it changed).
+void ShowFrameRate(RuntimeContext& ctx, clsDirectDraw* back) {
   if (!ctx.Run.DebugMode || ctx.Window().IsMinimized()) return;
   const std::string fps = std::to_string(ctx.Frame.FramesPerSecond);
   if (ctx.Run.FullScreen) {
-    if (ctx.Resources.MaskSkin) back.BLTFast(*ctx.Resources.MaskSkin, 550, 460, 80, 18, 0, 0, true);
-    back.SettingFontTransparent(true);
-    back.SettingForeColor(0xFFFFFF);
-    back.DrawText(560, 464, "FPS : " + fps);
+    if (!back) return;
+    if (ctx.Resources.MaskSkin) back->BLTFast(*ctx.Resources.MaskSkin, 550, 460, 80, 18, 0, 0, true);
+    back->SettingFontTransparent(true);
+    back->SettingForeColor(0xFFFFFF);
+    back->DrawText(560, 464, "FPS : " + fps);
     return;
   }
   std::string caption = ctx.Game.GameInfo.Title + "   (FPS : " + fps + ")";
@@ -170,10 +177,90 @@ void ShowFrameRate(RuntimeContext& ctx, clsDirectDraw& back) {
   }
 }
 
+// What a frame does besides drawing, for a frame left as it was: the volume fade, the drawn
+// characters' list, the keyboard of the prompt, the screenshot key, the pointer and the
+// caption.
+void KeepFrame(RuntimeContext& ctx) {
+  const InterfaceState& ui = ctx.Ui;
+  if (!ui.VisualSceneShown) {
+    VolumeFadeTick(ctx);
+    const clsLayer5* map = ctx.Map.MapLayer.get();
+    if (ctx.Layers.PanelsHidden)
+      ctx.Map.BltedCharacters.assign(1, -1);
+    else if (map)
+      map->GetBltedCharacters(ctx.Map.BltedCharacters);
+  } else if (!ctx.Layers.VisualSceneTransparent) {
+    ctx.Map.BltedCharacters.assign(1, -1);
+  }
+  SyncTextInput(ctx);
+  CheckScreenshotKey(ctx);
+  MouseControlState& mouse = ctx.Ui.MouseControl;
+  if (mouse.On) {
+    mouse.X = ctx.WindowInput.PointerX;
+    mouse.Y = ctx.WindowInput.PointerY;
+  }
+  if (!ctx.Run.FullScreen) ShowFrameRate(ctx, nullptr);
+}
+
+// The back buffer counts its changes with the other pictures (it was made by the DirectDraw
+// object), so their count tells whether the frame's pictures changed.
+bool BackBufferCounted(const RuntimeContext& ctx) {
+  const clsDirectDraw* back = ctx.Screen.BackBuffer.get();
+  return back && back->Surface() && back->Surface()->ChangeCount();
+}
+
+// Whether the frame's inputs are those of the frame composed last, so composing it again
+// would draw the same picture. A screenshot is taken of a frame composed as ever (before
+// the cursor is drawn).
+bool SameAsComposed(RuntimeContext& ctx) {
+  const RenderState& r = ctx.Render;
+  if (ctx.Input.DIKey.KeyStatus(kScreenshotKey) && !r.ShotKeyDown) return false;
+  return r.ComposedKeyKnown && BackBufferCounted(ctx) && !FrameAnimates(ctx) && FrameInputsKey(ctx) == r.ComposedKey;
+}
+
+void Compose(RuntimeContext& ctx, clsDirectDraw* back);
+
 }  // namespace
 
+bool FrameAsComposed(const RuntimeContext& ctx) {
+  const RenderState& r = ctx.Render;
+  return r.ComposedKeyKnown && BackBufferCounted(ctx) && FrameInputsKey(ctx) == r.ComposedKey;
+}
+
+void KeepFrameAsComposed(RuntimeContext& ctx) {
+  RenderState& r = ctx.Render;
+  r.ComposedKeyKnown = BackBufferCounted(ctx);
+  if (r.ComposedKeyKnown) r.ComposedKey = FrameInputsKey(ctx);
+}
+
 void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
-  if (clsDirectDraw* back = ctx.Screen.BackBuffer.get()) {
+  RenderState& r = ctx.Render;
+  const bool same = SameAsComposed(ctx);
+  if (same && !r.CheckRest) {
+    KeepFrame(ctx);
+  } else {
+    Compose(ctx, ctx.Screen.BackBuffer.get());
+    ++r.FramesComposed;
+    KeepFrameAsComposed(ctx);
+    if (r.CheckRest) {
+      const clsDirectDraw* back = ctx.Screen.BackBuffer.get();
+      if (back && back->Surface()) {
+        const auto bytes = std::as_const(*back->Surface()).Bytes();
+        if (same && !std::equal(bytes.begin(), bytes.end(), r.ComposedPixels.begin(), r.ComposedPixels.end()))
+          ++r.RestBroken;
+        r.ComposedPixels.assign(bytes.begin(), bytes.end());
+      }
+    }
+  }
+  // A picture the window shows already is not presented again.
+  if (!SkipPresent) PresentChangedFrame(ctx);
+  ++ctx.Frame.FrameCounter;
+}
+
+namespace {
+
+void Compose(RuntimeContext& ctx, clsDirectDraw* back_buffer) {
+  if (clsDirectDraw* back = back_buffer) {
     const InterfaceState& ui = ctx.Ui;
     if (!ui.VisualSceneShown)
       DrawMapField(ctx, *back);
@@ -195,11 +282,10 @@ void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
     DrawChatArea(ctx, *back);
     CheckScreenshotKey(ctx);
     DrawCursor(ctx, *back);
-    ShowFrameRate(ctx, *back);
+    ShowFrameRate(ctx, back);
   }
-  // A picture the window shows already is not presented again.
-  if (!SkipPresent) PresentChangedFrame(ctx);
-  ++ctx.Frame.FrameCounter;
 }
+
+}  // namespace
 
 }  // namespace velna::runtime

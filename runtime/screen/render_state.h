@@ -23,6 +23,27 @@ struct RenderState {
   int32_t ShownHeight = 0;
   std::vector<uint8_t> ShownPixels;
   gfx::PaletteEntries ShownPalette{};  // read for 8-bit frames only
+  // The count of surface changes when the window was last given the back buffer: the same
+  // count now means the back buffer still holds the picture shown.
+  bool ChangesShownKnown = false;
+  uint64_t ChangesShown = 0;
+
+  // A frame whose inputs are those of the frame composed last is not composed again: the
+  // back buffer holds its picture already. Events and script commands are counted here.
+  uint64_t EventsDelivered = 0;
+  uint64_t CommandsRun = 0;
+  bool ComposedKeyKnown = false;
+  uint64_t ComposedKey = 0;
+  int64_t FramesComposed = 0;  // frames RenderFrame composed; the rest it left as they were
+  // The count of picture changes after the message boxes of a modal wait were last drawn
+  // over the frame.
+  bool BoxesDrawnKnown = false;
+  uint64_t BoxesDrawnAt = 0;
+  // Tests: every frame is composed, and one whose inputs had not changed but whose picture
+  // differs from the one composed before is counted in RestBroken.
+  bool CheckRest = false;
+  int64_t RestBroken = 0;
+  std::vector<uint8_t> ComposedPixels;
 };
 
 }  // namespace velna::runtime

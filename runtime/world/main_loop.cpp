@@ -17,24 +17,30 @@ namespace velna::runtime {
 
 namespace {
 
-// Hands the window's events on and counts them.
+// Hands the window's events on and counts them, here and in `total` (before the handler
+// runs: a handler may draw frames of its own).
 class CountingEvents final : public window::WindowEvents {
  public:
-  explicit CountingEvents(window::WindowEvents& to) : to_(to) {}
+  CountingEvents(window::WindowEvents& to, uint64_t& total) : to_(to), total_(total) {}
   int delivered = 0;
 
-  void OnKeyDown(int vk, int shift) override { ++delivered; to_.OnKeyDown(vk, shift); }
-  void OnKeyUp(int vk, int shift) override { ++delivered; to_.OnKeyUp(vk, shift); }
-  void OnMouseDown(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseDown(b, shift, x, y); }
-  void OnMouseUp(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseUp(b, shift, x, y); }
-  void OnMouseMove(int b, int shift, int x, int y) override { ++delivered; to_.OnMouseMove(b, shift, x, y); }
-  void OnTextInput(const std::string& utf8) override { ++delivered; to_.OnTextInput(utf8); }
-  void OnTextEditing(const std::string& utf8) override { ++delivered; to_.OnTextEditing(utf8); }
-  void OnCloseRequested() override { ++delivered; to_.OnCloseRequested(); }
-  void OnFocusChanged(bool focused) override { ++delivered; to_.OnFocusChanged(focused); }
+  void OnKeyDown(int vk, int shift) override { Count(); to_.OnKeyDown(vk, shift); }
+  void OnKeyUp(int vk, int shift) override { Count(); to_.OnKeyUp(vk, shift); }
+  void OnMouseDown(int b, int shift, int x, int y) override { Count(); to_.OnMouseDown(b, shift, x, y); }
+  void OnMouseUp(int b, int shift, int x, int y) override { Count(); to_.OnMouseUp(b, shift, x, y); }
+  void OnMouseMove(int b, int shift, int x, int y) override { Count(); to_.OnMouseMove(b, shift, x, y); }
+  void OnTextInput(const std::string& utf8) override { Count(); to_.OnTextInput(utf8); }
+  void OnTextEditing(const std::string& utf8) override { Count(); to_.OnTextEditing(utf8); }
+  void OnCloseRequested() override { Count(); to_.OnCloseRequested(); }
+  void OnFocusChanged(bool focused) override { Count(); to_.OnFocusChanged(focused); }
 
  private:
+  void Count() {
+    ++delivered;
+    ++total_;
+  }
   window::WindowEvents& to_;
+  uint64_t& total_;
 };
 
 bool NoneListed(const std::vector<int16_t>& list) { return list.empty() || list.front() == -1; }
@@ -95,7 +101,7 @@ void OnePass(RuntimeContext& ctx) {
 }  // namespace
 
 int PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms) {
-  CountingEvents counted(ctx.Events());
+  CountingEvents counted(ctx.Events(), ctx.Render.EventsDelivered);
   ctx.Window().PumpEvents(counted, max_wait_ms);
   EndIfTerminationRequested(ctx);
   PollSession(ctx);

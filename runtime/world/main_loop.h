@@ -8,8 +8,9 @@ class RuntimeContext;
 // the wait sleeps in the pump instead of spinning, and is never late by more than this.
 inline constexpr int kMaxPumpWaitMs = 1;
 // The same for the frame waits of a game without a network session: nothing but the
-// window's events needs the pump sooner, and each wake costs.
-inline constexpr int kIdlePumpWaitMs = 10;
+// window's events needs the pump sooner, and each wake costs, so such a wait sleeps until
+// the frame is due (or an event comes) in one.
+inline constexpr int kIdlePumpWaitMs = 45;
 
 // How long one pump of a frame wait may wait: kIdlePumpWaitMs alone, kMaxPumpWaitMs while
 // a network session is open (its peers are read in the pump).

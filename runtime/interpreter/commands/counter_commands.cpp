@@ -72,11 +72,12 @@ void Timer(CommandCall& c) {
   ctx.Frame.LastFpsTick = ctx.Frame.CurrentTick + 1000;
 }
 
+// Counters and timers are not drawn: these leave the picture as it was.
 constexpr CommandEntry kCounterCommands[] = {
-    {"SETCNT", &SetCnt},
-    {"CNTOPS", &CntOps},
-    {"RND", &Rnd},
-    {"TIMER", &Timer},
+    {"SETCNT", &SetCnt, true},
+    {"CNTOPS", &CntOps, true},
+    {"RND", &Rnd, true},
+    {"TIMER", &Timer, true},
 };
 
 }  // namespace

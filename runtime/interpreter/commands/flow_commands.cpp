@@ -89,7 +89,7 @@ void Sleep(CommandCall& c) {
       if (!check_contacts) check_contacts = ToBoolean(c.Arg(2));
       RefreshScreenNow(ctx, *check_contacts);
       // Sleep in the pump until something is due, never longer than the pump allows.
-      const int64_t due = std::min({end, ctx.Interpreter.NextWindowTick, ctx.Frame.NextFrameTick});
+      const int64_t due = std::min(end, NextRefreshDue(ctx));
       PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - now, 0, FrameWaitSliceMs(ctx))));
     }
   }

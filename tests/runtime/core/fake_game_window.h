@@ -15,8 +15,8 @@
 namespace velna::runtime::testing {
 
 // A game window on the fake clock. A pump delivers the scripted events that are due; when
-// none is, it "sleeps" by moving the clock on by the wait it was allowed. It records what
-// the runtime asked of it.
+// none is, it "sleeps" by moving the clock on by the wait it was allowed, or up to the next
+// scripted event, which it then delivers. It records what the runtime asked of it.
 class FakeGameWindow final : public window::GameWindow {
  public:
   struct Pump {
@@ -66,17 +66,13 @@ class FakeGameWindow final : public window::GameWindow {
     pumps.push_back({clock_.Peek(), max_wait_ms});
     if (each_pump_) each_pump_();
     if (trace_ && (trace_->empty() || trace_->back() != "pump")) trace_->push_back("pump");
-    bool delivered = false;
-    // By index, on a copy: an event can run the game into a nested loop whose frames
-    // script further events.
-    for (size_t i = 0; i < script_.size(); ++i) {
-      if (script_[i].done || script_[i].at > clock_.Peek()) continue;
-      script_[i].done = true;
-      delivered = true;
-      const auto event = script_[i].event;
-      event(sink);
-    }
-    if (!delivered) clock_.Advance(max_wait_ms);
+    if (DeliverDue(sink) || max_wait_ms <= 0) return;
+    // The wait ends when the next scripted event comes, as a real window's wait does.
+    int64_t wait = max_wait_ms;
+    for (const Scripted& s : script_)
+      if (!s.done) wait = std::min(wait, s.at - clock_.Peek());
+    clock_.Advance(std::max<int64_t>(wait, 0));
+    DeliverDue(sink);
   }
   bool IsMinimized() const override { return minimized_; }
   bool HasFocus() const override { return focused_; }
@@ -111,6 +107,21 @@ class FakeGameWindow final : public window::GameWindow {
     last_format = frame.Format();
     last_palette = palette;
     if (on_present) on_present(frame);
+  }
+
+  // Delivers the scripted events that are due; whether there were any.
+  bool DeliverDue(window::WindowEvents& sink) {
+    bool delivered = false;
+    // By index, on a copy: an event can run the game into a nested loop whose frames
+    // script further events.
+    for (size_t i = 0; i < script_.size(); ++i) {
+      if (script_[i].done || script_[i].at > clock_.Peek()) continue;
+      script_[i].done = true;
+      delivered = true;
+      const auto event = script_[i].event;
+      event(sink);
+    }
+    return delivered;
   }
 
   struct Scripted {

@@ -40,6 +40,11 @@ RuntimeHarness::RuntimeHarness(bool write_game, std::filesystem::path lock_folde
   s.Termination = &termination;
   ctx = std::make_unique<RuntimeContext>(s);
   ctx->LogStream = &log;
+  ctx->Render.CheckRest = true;
+}
+
+RuntimeHarness::~RuntimeHarness() {
+  EXPECT_EQ(ctx->Render.RestBroken, 0) << "a frame left as it was would have shown another picture";
 }
 
 void RuntimeHarness::WriteGameInf(const std::string& start_map, int16_t windowed_only, const std::string& title) {

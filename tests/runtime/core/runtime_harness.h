@@ -26,6 +26,11 @@ namespace velna::runtime::testing {
 struct RuntimeHarness {
   // `lock_folder` empty: a folder of its own.
   explicit RuntimeHarness(bool write_game = true, std::filesystem::path lock_folder = {});
+  // Every frame is composed, and none whose inputs had not changed may differ from the one
+  // before (a frame the runtime would have left as it was).
+  ~RuntimeHarness();
+  RuntimeHarness(const RuntimeHarness&) = delete;
+  RuntimeHarness& operator=(const RuntimeHarness&) = delete;
 
   // The game folder's files.
   void WriteGameInf(const std::string& start_map, int16_t windowed_only = 0, const std::string& title = "시험");

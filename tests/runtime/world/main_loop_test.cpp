@@ -67,18 +67,17 @@ TEST_F(LoopTest, ASlowFrameIsFollowedAtOnceWithOnePump) {
   MainLoop(*h.ctx);
   EXPECT_EQ(h.frame_ticks, (std::vector<int64_t>{1000, 1045, 1105, 1150}));
   // The late wait reads the tick once, pumps once without waiting and goes on.
-  EXPECT_EQ(h.pumps_per_frame, (std::vector<int>{0, 6, 1, 6}));
-  EXPECT_EQ(h.window.pumps[6].at, 1105);
-  EXPECT_EQ(h.window.pumps[6].max_wait, 0);
+  EXPECT_EQ(h.pumps_per_frame, (std::vector<int>{0, 2, 1, 2}));
+  EXPECT_EQ(h.window.pumps[2].at, 1105);
+  EXPECT_EQ(h.window.pumps[2].max_wait, 0);
 }
 
 TEST_F(LoopTest, TheWaitSleepsInThePumpAndNeverSpins) {
   Run(50);
-  // Each of the 49 waits pumps 6 times: five that may sleep (10, 10, 10, 10 and 5 ms) while
-  // the frame is not due, and the one that finds it due. An idle runtime sleeps through its
-  // frames and wakes only a few times in each.
+  // Each of the 49 waits pumps twice: once sleeping the whole 45 ms while the frame is not
+  // due, and once finding it due. An idle runtime wakes once a frame.
   const auto& pumps = h.window.pumps;
-  std::vector<int> per_frame(50, 6);
+  std::vector<int> per_frame(50, 2);
   per_frame[0] = 0;  // the first frame is due at once
   EXPECT_EQ(h.pumps_per_frame, per_frame);
   const auto not_waiting = std::count_if(pumps.begin(), pumps.end(), [](const auto& p) { return p.max_wait == 0; });
@@ -91,8 +90,7 @@ TEST_F(LoopTest, TheWaitSleepsInThePumpAndNeverSpins) {
   EXPECT_EQ(slept, 49 * 45) << "all the idle time is spent waiting in the pump";
 }
 
-// Every frame is composed at the frame rate, but one goes to the window only when its
-// picture differs from the one shown.
+// A frame goes to the window only when its picture differs from the one shown.
 TEST_F(LoopTest, OnlyFramesThatChangedArePresented) {
   constexpr int kFrames = 223;  // ten seconds of frames
   const struct {

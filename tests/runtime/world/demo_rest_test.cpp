@@ -1,0 +1,192 @@
+// The runtime rests when nothing changes: on the demo game, with the town's people told to
+// stand, frames go by without being composed or presented and the loop wakes once a frame;
+// a step of one of them is drawn and shown. The help box (F1) is shown while it types, and
+// once its text stands, its frames are neither composed nor presented either.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/characters/cls_characters.h"
+#include "platform/text/cp949.h"
+#include "tests/runtime/core/demo_harness.h"
+
+namespace velna::runtime {
+namespace {
+
+constexpr size_t kKeyEvent1 = 37;  // F1: the demo's help
+constexpr int kStill = 200;        // frames looked at while nothing changes
+
+// What the runtime did between two marks.
+struct Work {
+  int64_t composed = 0;
+  size_t presented = 0;
+  size_t sleeps = 0;      // pumps that could wait
+  uint64_t drawn = 0;     // changes to any picture
+};
+
+struct RestRun {
+  explicit RestRun() {
+    c.Render.CheckRest = false;  // the runtime's own frames, as a player's
+    c.Calls.RenderFrame = [this, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+      render(x, skip);
+      ++frames;
+      if (step) step(x);
+    };
+  }
+
+  Work Since(const Work& mark) const {
+    size_t sleeps = 0;
+    for (const auto& p : h.window.pumps) sleeps += p.max_wait > 0 ? 1 : 0;
+    return {c.Render.FramesComposed - mark.composed, h.window.present_ticks.size() - mark.presented,
+            sleeps - mark.sleeps, c.DirectDraw.SurfaceChanges() - mark.drawn};
+  }
+  Work Now() const { return Since({}); }
+
+  // Everyone but the player stands, once any walk under way has ended.
+  void StandStill() {
+    for (size_t i = 1; i < c.Engine.Characters.size(); ++i)
+      if (auto& npc = c.Engine.Characters[i]) npc->MoveType(0);
+  }
+  bool Settled() const {
+    if (c.Ui.BalloonShown) return false;
+    for (const auto& npc : c.Engine.Characters)
+      if (npc && npc->CurrentWalkDirection() != 0) return false;
+    return true;
+  }
+
+  testing::DemoHarness h{1};
+  RuntimeContext& c = *h.ctx;
+  int frames = 0;
+  std::function<void(RuntimeContext&)> step;
+};
+
+TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
+  RestRun run;
+  ASSERT_TRUE(run.h.made);
+  enum class Phase { Arrive, Settle, Still, Step, Done } phase = Phase::Arrive;
+  Work mark, still, stepped;
+  int phase_start = 0;
+  clsCharacters* walker = nullptr;
+  run.step = [&](RuntimeContext& x) {
+    const int in_phase = run.frames - phase_start;
+    auto next = [&](Phase p) {
+      phase = p;
+      phase_start = run.frames;
+      mark = run.Now();
+    };
+    switch (phase) {
+      case Phase::Arrive:
+        if (run.frames == 40) {
+          run.StandStill();
+          next(Phase::Settle);
+        }
+        break;
+      case Phase::Settle:
+        if (run.Settled() || in_phase > 2000) next(Phase::Still);
+        break;
+      case Phase::Still:
+        if (in_phase == kStill) {
+          still = run.Since(mark);
+          // One of the town's people takes a few steps east.
+          for (size_t i = 1; i < x.Engine.Characters.size() && !walker; ++i) {
+            clsCharacters* npc = x.Engine.Characters[i].get();
+            if (npc && npc->Visible() && npc->BltedInThisLoop()) walker = npc;
+          }
+          if (walker) walker->StartWalkTo(3, 4, false, 0, 1);
+          next(Phase::Step);
+        }
+        break;
+      case Phase::Step:
+        if (in_phase == 20) {
+          stepped = run.Since(mark);
+          next(Phase::Done);
+          x.Run.QuitRequested = true;
+        }
+        break;
+      case Phase::Done:
+        break;
+    }
+  };
+  run.h.Run("/W");
+  EXPECT_TRUE(run.h.boxes.Shown().empty()) << run.h.boxes.Shown().front().text;
+  ASSERT_EQ(phase, Phase::Done);
+  EXPECT_EQ(run.c.Map.CurrentMapName, "town.map");
+  EXPECT_EQ(still.composed, 0) << "a still town is not composed again";
+  EXPECT_EQ(still.presented, 0u) << "nor presented";
+  EXPECT_EQ(still.drawn, 0u) << "nothing is drawn";
+  EXPECT_LE(still.sleeps, kStill + 1u) << "the loop sleeps once a frame";
+  ASSERT_NE(walker, nullptr);
+  EXPECT_GE(stepped.composed, 4) << "each step of the walk is composed";
+  EXPECT_GE(stepped.presented, 4u) << "and shown";
+  EXPECT_TRUE(run.h.ShowsBackBuffer());
+}
+
+TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
+  RestRun run;
+  ASSERT_TRUE(run.h.made);
+  enum class Phase { Arrive, Settle, Typing, Still, Done } phase = Phase::Arrive;
+  Work mark, typing, still;
+  bool box_stood = false;
+  int phase_start = 0;
+  run.step = [&](RuntimeContext& x) {
+    const int in_phase = run.frames - phase_start;
+    auto next = [&](Phase p) {
+      phase = p;
+      phase_start = run.frames;
+      mark = run.Now();
+    };
+    const WidgetState& w = x.Widgets;
+    const bool typed = w.RevealPosition > static_cast<int32_t>(text::CharCount(w.RevealText));
+    switch (phase) {
+      case Phase::Arrive:
+        if (run.frames == 40) {
+          run.StandStill();
+          next(Phase::Settle);
+        }
+        break;
+      case Phase::Settle:
+        if (run.Settled() || in_phase > 2000) {
+          const int vk = x.Resources.KeyCodes[kKeyEvent1];
+          const int64_t now = run.h.clock.Peek();
+          run.h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
+          run.h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
+          next(Phase::Typing);
+        }
+        break;
+      case Phase::Typing:
+        if (x.Ui.DescriptShown && typed) {
+          typing = run.Since(mark);
+          next(Phase::Still);
+        } else if (in_phase > 2000) {
+          next(Phase::Done);
+          x.Run.QuitRequested = true;
+        }
+        break;
+      case Phase::Still:
+        // The frame that typed the last character is drawn and shown first.
+        if (in_phase == 2) mark = run.Now();
+        if (in_phase == kStill + 2) {
+          still = run.Since(mark);
+          box_stood = x.Ui.DescriptShown;
+          next(Phase::Done);
+          x.Run.QuitRequested = true;
+        }
+        break;
+      case Phase::Done:
+        break;
+    }
+  };
+  run.h.Run("/W");
+  EXPECT_TRUE(run.h.boxes.Shown().empty()) << run.h.boxes.Shown().front().text;
+  ASSERT_GT(typing.presented, 3u) << "the box is shown as it types";
+  EXPECT_EQ(still.composed, 0) << "a box whose text stands is not composed again";
+  EXPECT_EQ(still.presented, 0u) << "nor presented";
+  EXPECT_EQ(still.drawn, 0u) << "nor drawn over";
+  EXPECT_LE(still.sleeps, kStill + 1u) << "its wait sleeps once a frame";
+  EXPECT_TRUE(box_stood) << "the box stayed open";
+}
+
+}  // namespace
+}  // namespace velna::runtime
