@@ -14,6 +14,7 @@
 #include "runtime/startup/command_line.h"
 #include "runtime/startup/display_setup.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/world/map_change.h"
 #include "runtime/sound/music.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
@@ -56,18 +57,9 @@ void ApplyOptions(RuntimeContext& ctx, const CommandLineOptions& o) {
 
 void EnterFirstMap(RuntimeContext& ctx, const CommandLineOptions& o) {
   switch (o.Mode) {
-    case StartMode::SingleRun: {
-      ctx.Calls.EnterMap(ctx, o.MapName, true, false, false, false);
-      ctx.Game.GameInfo.StartPosition.MapName = o.MapName;
-      if (clsCharacters* player = CharacterInSlot(ctx, ctx.Session.MyPlayerSlot)) {
-        player->X(ctx.Map.MapStartPosition.X + player->CrashX());
-        player->Y(ctx.Map.MapStartPosition.Y + player->CrashY());
-        player->Visible(true);
-      }
-      const std::string& loading = ctx.Map.MapEventHeader.MapLoadingEvent;
-      if (!loading.empty()) ctx.Calls.RunEvent(ctx, loading, RunEventArgs{});
+    case StartMode::SingleRun:
+      EnterSingleRunMap(ctx, o.MapName);
       break;
-    }
     case StartMode::Master:
       ctx.Run.WaitKeyRelease = true;
       ctx.Calls.StartMaster(ctx);

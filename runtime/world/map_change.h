@@ -17,4 +17,10 @@ void MoveMapAll(RuntimeContext& ctx, const std::string& MapName, int32_t X, int3
 // loading event, the camera on the player and one frame drawn.
 void EnterCurrentCell(RuntimeContext& ctx);
 
+// The start of a run of one map alone ("/S"): enters maps\MapName without its entry event
+// (the local counters are kept), makes it the game's start map, places the local player,
+// shown, at the map's own start position with the view on it, as a map change does, and
+// runs the map's loading event.
+void EnterSingleRunMap(RuntimeContext& ctx, const std::string& MapName);
+
 }  // namespace velna::runtime

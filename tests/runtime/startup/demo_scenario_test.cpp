@@ -5,6 +5,8 @@
 // field's rain stops in the cave; the training ground's archer shoots a player in her row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,6 +94,60 @@ TEST(DemoGameTest, RunsInAWindowToo) {
   const DemoRun run = RunDemo("/W");
   EXPECT_EQ(run.code, 0);
   EXPECT_GT(run.colours, 20u);
+}
+
+// Where a start left the player and the view, as the main loop drew it.
+struct StartView {
+  int32_t x = 0, y = 0;            // the player
+  int32_t draw_x = 0, draw_y = 0;  // the view's corner on the map
+  int16_t focused = -1;
+  bool drawn = false;          // the player is among the characters drawn
+  int16_t stand_in_mark = -1;  // who is marked on the cell map entry first stands the player on
+  bool operator==(const StartView&) const = default;
+};
+
+void PrintTo(const StartView& v, std::ostream* os) {
+  *os << "player (" << v.x << ", " << v.y << ") view (" << v.draw_x << ", " << v.draw_y << ") focused " << v.focused
+      << (v.drawn ? " drawn" : " not drawn") << " stand-in cell " << v.stand_in_mark;
+}
+
+StartView StartViewOf(const char* command_line) {
+  testing::DemoHarness h(1);
+  EXPECT_TRUE(h.made);
+  StartView seen;
+  int frames = 0;
+  // The ordinary start draws one frame of its own before the main loop: the second is the
+  // main loop's either way.
+  h.ctx->Calls.RenderFrame = [&, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
+    render(c, skip);
+    const clsCharacters& me = *c.Engine.Characters[0];
+    const clsLayer5& view = *c.Map.MapLayer;
+    const auto& blted = c.Map.BltedCharacters;
+    seen = {me.X(),
+            me.Y(),
+            view.GetDrawX(),
+            view.GetDrawY(),
+            c.Map.FocusedCharacter,
+            std::find(blted.begin(), blted.end(), int16_t{0}) != blted.end(),
+            view.GetChar(10, 10)};
+    if (++frames >= 2) c.Run.QuitRequested = true;
+  };
+  EXPECT_EQ(h.Run(command_line), 0);
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_EQ(h.ctx->Map.CurrentMapName, "town.map");
+  return seen;
+}
+
+// The town run alone ("/S") starts where the ordinary start puts the player, the map's
+// start position: it is shown there as by any map entry, the view on it and following it,
+// its body marked there and not left behind on the cell map entry stood it on.
+TEST(DemoGameTest, ARunOfOneMapShowsThePlayerAsAMapEntryDoes) {
+  const StartView ordinary = StartViewOf("/W");
+  EXPECT_EQ(ordinary.focused, 0);
+  EXPECT_TRUE(ordinary.drawn);
+  EXPECT_NE(ordinary.stand_in_mark, 0);
+  EXPECT_NE(ordinary.draw_x + ordinary.draw_y, 0) << "the start position lies beyond the map's first screen";
+  EXPECT_EQ(StartViewOf("/W /S town.map"), ordinary);
 }
 
 // What the screen showed once a road had been taken.
