@@ -1,6 +1,7 @@
 #pragma once
 // What a benchmark gives a runtime in place of a window and an instance lock: nothing is
 // shown, recorded or locked, so the measured work is the runtime's own.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -18,9 +19,11 @@ class NoWindow final : public window::GameWindow {
   bool Create(const std::string&, bool) override { return true; }
   void SetCaption(const std::string&) override {}
   void Show() override {}
-  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override {}
-  void PumpEvents(window::WindowEvents&, int) override {
-    if (on_pump) on_pump();
+  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override { ++presents; }
+  void PresentRows(const gfx::Surface&, const gfx::PaletteEntries&, int32_t, int32_t) override { ++presents; }
+  void PumpEvents(window::WindowEvents&, int max_wait_ms) override {
+    ++pumps;
+    if (on_pump) on_pump(max_wait_ms);
   }
   bool IsMinimized() const override { return false; }
   bool HasFocus() const override { return true; }
@@ -29,8 +32,11 @@ class NoWindow final : public window::GameWindow {
   input::KeyStateSource& KeyState() override { return keys; }
 
   input::KeyStateTable keys;
-  // Runs where events would be taken: lets another runtime of this process work meanwhile.
-  std::function<void()> on_pump;
+  // Runs where events would be taken, with the longest the wait may take: lets another
+  // runtime of this process work meanwhile, or a fake clock move on as a real wait would.
+  std::function<void(int)> on_pump;
+  int64_t presents = 0;
+  int64_t pumps = 0;
 };
 
 class NoLock final : public sys::InstanceLock {

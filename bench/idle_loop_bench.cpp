@@ -38,34 +38,6 @@ constexpr int kSettleFrames = 60;
 constexpr int kMeasuredFrames = 667;  // 30 s of game time
 constexpr double kGameSeconds = kMeasuredFrames * 0.045;
 
-// A window on the fake clock: no event ever comes, and a wait moves the clock on by its
-// length, as a real wait would sleep it.
-class ClockWindow final : public window::GameWindow {
- public:
-  explicit ClockWindow(sys::FakeClock& clock) : clock_(clock) {}
-  bool Create(const std::string&, bool) override { return true; }
-  void SetCaption(const std::string&) override {}
-  void Show() override {}
-  void Present(const gfx::Surface&, const gfx::PaletteEntries&) override { ++presents; }
-  void PresentRows(const gfx::Surface&, const gfx::PaletteEntries&, int32_t, int32_t) override { ++presents; }
-  void PumpEvents(window::WindowEvents&, int max_wait_ms) override {
-    ++pumps;
-    clock_.Advance(max_wait_ms);
-  }
-  bool IsMinimized() const override { return false; }
-  bool HasFocus() const override { return true; }
-  void SetCursorVisible(bool) override {}
-  void SetTextInput(bool) override {}
-  input::KeyStateSource& KeyState() override { return keys; }
-
-  input::KeyStateTable keys;
-  int64_t presents = 0;
-  int64_t pumps = 0;
-
- private:
-  sys::FakeClock& clock_;
-};
-
 // The demo game, made once into a folder of its own per option set.
 struct DemoFolder {
   explicit DemoFolder(bool introduction) {
@@ -95,7 +67,10 @@ struct Measured {
 template <class Ready>
 Measured PlayStill(const DemoFolder& folder, Ready ready) {
   sys::FakeClock clock{1000};
-  ClockWindow window{clock};
+  // No event ever comes, and a wait moves the clock on by its length, as a real wait would
+  // sleep it.
+  bench::NoWindow window;
+  window.on_pump = [&clock](int max_wait_ms) { clock.Advance(max_wait_ms); };
   audio::SilentAudio audio;
   ui::ScriptedMessageBoxes boxes{"Kestrovane Games Velna Runtime"};
   bench::NoLock lock;

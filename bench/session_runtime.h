@@ -88,7 +88,7 @@ inline void TimeOneJoin(benchmark::State& state, SessionRuntime& master, const s
   std::filesystem::create_directories(player);
   SessionRuntime joiner(player, std::move(joiner_clock));
   joiner.ctx->Session.NetPort = master.ctx->Session.Link->Transport.ListenPort();
-  joiner.window.on_pump = [&] { PollSession(*master.ctx); };
+  joiner.window.on_pump = [&](int) { PollSession(*master.ctx); };
   state.ResumeTiming();
   if (!JoinMaster(*joiner.ctx, "127.0.0.1")) state.SkipWithError("the join failed");
   state.PauseTiming();
