@@ -10,8 +10,6 @@
 
 namespace velna::runtime::testing {
 
-uint16_t MasterPort(SessionFixture& f) { return f.master->ctx().Session.Link->Transport.ListenPort(); }
-
 std::vector<bool> RunFrames(SessionFixture& f, int64_t ms, const std::function<bool(int64_t)>& each, int polls) {
   RuntimeContext& mc = f.master->ctx();
   std::vector<bool> paused;

@@ -12,8 +12,6 @@ namespace velna::runtime::testing {
 
 inline constexpr int64_t kCrowdFrameMs = 45;
 
-uint16_t MasterPort(SessionFixture& f);
-
 // Runs the master's frames for `ms` of its clock, 45 ms apart, polling it `polls` times a
 // frame with `each`(time since the start) after each poll, until `each` returns false.
 // Returns for each frame whether the master was paused.

@@ -18,13 +18,11 @@ namespace {
 
 constexpr size_t kJoinFailedCaption = 116;
 
-uint16_t PortOf(SessionFixture& f) { return f.master->ctx().Session.Link->Transport.ListenPort(); }
-
 TEST(JoinDeadlines, TheMastersFramesKeepTheirPaceWhileAGreetedPeerIsSilent) {
   SessionFixture f;
   SessionPeer& m = *f.master;
   RuntimeContext& mc = m.ctx();
-  RawJoiner silent(PortOf(f), RawJoiner::Stop::AfterGreeting);
+  RawJoiner silent(MasterPort(f), RawJoiner::Stop::AfterGreeting);
   std::unique_ptr<RawJoiner> honest;
   struct Pass {
     int64_t at;
@@ -37,7 +35,7 @@ TEST(JoinDeadlines, TheMastersFramesKeepTheirPaceWhileAGreetedPeerIsSilent) {
   m.h.window.EachPump([&] {
     silent.Poll();
     // The second one comes once the silent one holds its first header.
-    if (!honest && silent.Words().size() >= 2) honest = std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::Never);
+    if (!honest && silent.Words().size() >= 2) honest = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never);
     if (honest) honest->Poll();
     if (!silent_closed_at && silent.Closed()) silent_closed_at = m.h.clock.Peek();
   });
@@ -64,7 +62,7 @@ TEST(JoinDeadlines, TheMastersFramesKeepTheirPaceWhileAGreetedPeerIsSilent) {
 TEST(JoinDeadlines, ASilentPeerAndAnHonestJoinerArriveTogether) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
-  RawJoiner silent(PortOf(f), RawJoiner::Stop::AfterGreeting);
+  RawJoiner silent(MasterPort(f), RawJoiner::Stop::AfterGreeting);
   SessionPeer& j = f.AddJoiner();
   j.h.window.EachPump([&] {
     PollSession(mc);
@@ -102,7 +100,7 @@ TEST(JoinDeadlines, AJoinerThatStopsInTheEndOfItsJoinIsFailedInTime) {
   ASSERT_TRUE(f.Join(a));
   f.Settle([&] { return mc.Session.PeerActive[1] && !a.ctx().Run.Paused; });
 
-  RawJoiner late(PortOf(f), RawJoiner::Stop::AtUsersFile);
+  RawJoiner late(MasterPort(f), RawJoiner::Stop::AtUsersFile);
   f.Settle([&] {
     late.Poll();
     return a.ctx().Run.Paused;
@@ -138,7 +136,7 @@ TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexTheOneMakingNoProgressGiv
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
-  RawJoiner silent(PortOf(f), RawJoiner::Stop::AfterGreeting);
+  RawJoiner silent(MasterPort(f), RawJoiner::Stop::AfterGreeting);
   f.Settle([&] {
     silent.Poll();
     return silent.Words().size() >= 2;
@@ -163,7 +161,7 @@ TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexTheOneMakingNoProgressGiv
 TEST(JoinDeadlines, FramesBehindTheLastAnswerOfAJoinAreRead) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
-  RawJoiner j(PortOf(f), RawJoiner::Stop::Never);
+  RawJoiner j(MasterPort(f), RawJoiner::Stop::Never);
   j.SayWithProgress(*BuildFrame("D)!@*", "j: 안녕"));
   f.Settle([&] {
     j.Poll();
@@ -179,7 +177,7 @@ TEST(JoinDeadlines, AGarbageGreetingIsClosedAtOnceAndLogged) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   net::TcpTransport peer;
-  const net::PeerId id = peer.Connect("127.0.0.1", PortOf(f));
+  const net::PeerId id = peer.Connect("127.0.0.1", MasterPort(f));
   std::string heard;
   bool closed = false;
   auto poll = [&] {

@@ -27,8 +27,6 @@ namespace {
 // The flooding peer's address; honest joiners come from 127.0.0.1.
 constexpr const char* kFlooder = "127.0.0.2";
 
-uint16_t PortOf(SessionFixture& f) { return f.master->ctx().Session.Link->Transport.ListenPort(); }
-
 // A bare connection from `from`, completed by the system into the listener's backlog.
 int ConnectFrom(const char* from, uint16_t port) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -65,9 +63,9 @@ bool FloodAtTheDescriptorLimit() {
   // is made, and that check needs a descriptor of its own.
   PollSession(mc);
   std::vector<int> flood;
-  for (int i = 0; i < 60; ++i) flood.push_back(ConnectFrom(kFlooder, PortOf(f)));
+  for (int i = 0; i < 60; ++i) flood.push_back(ConnectFrom(kFlooder, MasterPort(f)));
   if (std::count(flood.begin(), flood.end(), -1) > 0) return std::fprintf(stderr, "flood not connected\n"), false;
-  RawJoiner honest(PortOf(f), RawJoiner::Stop::Never);
+  RawJoiner honest(MasterPort(f), RawJoiner::Stop::Never);
   honest.Poll();
   rlimit old{};
   ::getrlimit(RLIMIT_NOFILE, &old);
@@ -114,7 +112,7 @@ TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   std::vector<std::unique_ptr<RawJoiner>> slow;
-  for (int i = 0; i < 7; ++i) slow.push_back(std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::HoldHeaders, kFlooder));
+  for (int i = 0; i < 7; ++i) slow.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kFlooder));
   auto poll_slow = [&] {
     for (auto& s : slow) s->Poll();
   };
@@ -160,7 +158,7 @@ TEST(JoinFlood, LinksStallingAtTheEndOfTheirJoinsPauseTheGameLittle) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   std::vector<std::unique_ptr<RawJoiner>> stall;
-  for (int i = 0; i < 3; ++i) stall.push_back(std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::AtUsersFile, kFlooder));
+  for (int i = 0; i < 3; ++i) stall.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AtUsersFile, kFlooder));
   auto poll_stall = [&] {
     for (auto& s : stall) s->Poll();
   };
@@ -177,7 +175,7 @@ TEST(JoinFlood, LinksStallingAtTheEndOfTheirJoinsPauseTheGameLittle) {
   const double share = PausedShareOfAMinute(f, [&](int64_t t) {
     // Each frame, the closed ones connect again.
     for (auto& s : stall)
-      if (t != last && s->Closed()) s = std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::AtUsersFile, kFlooder);
+      if (t != last && s->Closed()) s = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AtUsersFile, kFlooder);
     last = t;
     poll_stall();
     reached_end = reached_end || mc.Run.Paused;
@@ -199,7 +197,7 @@ TEST(JoinFlood, ALinkThatCancelsTheInformationFileNeverReachesTheEnd) {
   const double share = PausedShareOfAMinute(f, [&](int64_t t) {
     // Once a second the closed one connects again.
     if (!cancel || (t / 1000 != last / 1000 && cancel->Closed()))
-      cancel = std::make_unique<RawJoiner>(PortOf(f), RawJoiner::Stop::CancelAll, kFlooder);
+      cancel = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::CancelAll, kFlooder);
     last = t;
     cancel->Poll();
   });

@@ -80,10 +80,12 @@ SessionFixture::SessionFixture() : master(std::make_unique<SessionPeer>(true)) {
   EXPECT_EQ(master->ctx().Session.NetRole, "1");
 }
 
+uint16_t MasterPort(SessionFixture& f) { return f.master->ctx().Session.Link->Transport.ListenPort(); }
+
 SessionPeer& SessionFixture::AddJoiner() {
   joiners.push_back(std::make_unique<SessionPeer>(false));
   SessionPeer& j = *joiners.back();
-  j.ctx().Session.NetPort = master->ctx().Session.Link->Transport.ListenPort();
+  j.ctx().Session.NetPort = MasterPort(*this);
   j.others.push_back(master.get());
   for (auto& other : joiners) {
     if (other.get() == &j) continue;

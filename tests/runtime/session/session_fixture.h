@@ -43,6 +43,9 @@ struct SessionFixture {
   std::vector<std::unique_ptr<SessionPeer>> joiners;
 };
 
+// The port the fixture's master listens on.
+uint16_t MasterPort(SessionFixture& f);
+
 // maps\field.map of a game: 100 x 60 tiles, nothing on it.
 inline constexpr std::string_view kField = "field.map";
 void WriteField(const std::filesystem::path& game);
