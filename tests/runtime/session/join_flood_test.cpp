@@ -1,11 +1,8 @@
 // What many links of one peer cannot do: freeze the master at its descriptor limit, keep
 // everyone paused with joins that stall at their end, or hold every free player index with
 // joins that answer each step just in time.
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,24 +23,6 @@ namespace {
 
 // The flooding peer's address; honest joiners come from 127.0.0.1.
 constexpr const char* kFlooder = "127.0.0.2";
-
-// A bare connection from `from`, completed by the system into the listener's backlog.
-int ConnectFrom(const char* from, uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  ::inet_pton(AF_INET, from, &local.sin_addr);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    if (fd >= 0) ::close(fd);
-    return -1;
-  }
-  return fd;
-}
 
 int HighestOpenDescriptor() {
   int most = 2;

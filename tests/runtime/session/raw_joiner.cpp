@@ -1,11 +1,33 @@
 #include "tests/runtime/session/raw_joiner.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "runtime/session/current_users_file.h"
 #include "runtime/session/net_frames.h"
 
 namespace velna::runtime::testing {
+
+int ConnectFrom(const std::string& from, uint16_t port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    if (fd >= 0) ::close(fd);
+    return -1;
+  }
+  return fd;
+}
 
 RawJoiner::RawJoiner(uint16_t port, Stop stop, const std::string& from)
     : id_(transport_.Connect("127.0.0.1", port, from)), stop_(stop) {}

@@ -8,6 +8,10 @@
 
 namespace velna::runtime::testing {
 
+// A bare connection from the local address `from`, completed by the system into the
+// listener's backlog; -1 when it was not made.
+int ConnectFrom(const std::string& from, uint16_t port);
+
 // A joiner written as bare frames on its own link, so a test can give a master the peer it
 // needs: one that answers its greeting and then nothing more, one that stops before the
 // end of its join, or an honest one that is polled from another runtime's loop.
