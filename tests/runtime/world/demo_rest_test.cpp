@@ -49,6 +49,16 @@ struct RestRun {
     for (size_t i = 1; i < c.Engine.Characters.size(); ++i)
       if (auto& npc = c.Engine.Characters[i]) npc->MoveType(0);
   }
+  // Each run's way in: at frame 40 everyone but the player is told to stand; true from the
+  // frame they all stand (or 2000 frames later) on.
+  bool Arrived() {
+    if (frames == 40) {
+      StandStill();
+      standing_since = frames;
+      return false;
+    }
+    return standing_since > 0 && (Settled() || frames - standing_since > 2000);
+  }
   bool Settled() const {
     if (c.Ui.BalloonShown) return false;
     for (const auto& npc : c.Engine.Characters)
@@ -59,13 +69,14 @@ struct RestRun {
   testing::DemoHarness h{1};
   RuntimeContext& c = *h.ctx;
   int frames = 0;
+  int standing_since = 0;
   std::function<void(RuntimeContext&)> step;
 };
 
 TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
   RestRun run;
   ASSERT_TRUE(run.h.made);
-  enum class Phase { Arrive, Settle, Still, Step, Done } phase = Phase::Arrive;
+  enum class Phase { Arrive, Still, Step, Done } phase = Phase::Arrive;
   Work mark, still, stepped;
   int phase_start = 0;
   clsCharacters* walker = nullptr;
@@ -78,13 +89,7 @@ TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
     };
     switch (phase) {
       case Phase::Arrive:
-        if (run.frames == 40) {
-          run.StandStill();
-          next(Phase::Settle);
-        }
-        break;
-      case Phase::Settle:
-        if (run.Settled() || in_phase > 2000) next(Phase::Still);
+        if (run.Arrived()) next(Phase::Still);
         break;
       case Phase::Still:
         if (in_phase == kStill) {
@@ -126,7 +131,7 @@ TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
 TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
   RestRun run;
   ASSERT_TRUE(run.h.made);
-  enum class Phase { Arrive, Settle, Typing, Still, Done } phase = Phase::Arrive;
+  enum class Phase { Arrive, Typing, Still, Done } phase = Phase::Arrive;
   Work mark, typing, still;
   bool box_stood = false;
   int phase_start = 0;
@@ -141,13 +146,7 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
     const bool typed = w.RevealPosition > static_cast<int32_t>(text::CharCount(w.RevealText));
     switch (phase) {
       case Phase::Arrive:
-        if (run.frames == 40) {
-          run.StandStill();
-          next(Phase::Settle);
-        }
-        break;
-      case Phase::Settle:
-        if (run.Settled() || in_phase > 2000) {
+        if (run.Arrived()) {
           const int vk = x.Resources.KeyCodes[kKeyEvent1];
           const int64_t now = run.h.clock.Peek();
           run.h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
