@@ -8,8 +8,8 @@
 #include "gamedata/database/items_file.h"
 #include "gamedata/map/map_option.h"
 #include "tools/demo/demo_faces.h"
-#include "tools/demo/tile_art.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/tile_art.h"
 
 namespace velna::demo {
 namespace {

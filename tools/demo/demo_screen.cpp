@@ -10,7 +10,6 @@ namespace {
 
 using namespace colour;
 
-
 // Slanted streaks; the picture wraps from bottom to top as it scrolls, so a streak cut at
 // the bottom edge goes on at the top.
 Canvas MakeRain() {

@@ -4,14 +4,13 @@
 
 #include "gamedata/map/map_option.h"
 #include "tools/demo/demo_faces.h"
-#include "tools/demo/tile_art.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/tile_art.h"
 
 namespace velna::demo {
 namespace {
 
 using namespace market_names;
-
 
 std::string Num(int32_t v) { return std::to_string(v); }
 

@@ -9,10 +9,10 @@
 #include "platform/gfx/bmp.h"
 #include "tools/demo/canvas.h"
 #include "tools/demo/demo_palette.h"
+#include "tools/demo/demo_screen.h"
 #include "tools/demo/map_painter.h"
 #include "tools/demo/sound_files.h"
 #include "tools/demo/tile_art.h"
-#include "tools/demo/demo_screen.h"
 
 namespace velna::demo {
 namespace {
