@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/fs/bounded_read.h"
+#include "platform/fs/checked_create.h"
 
 namespace velna::fs {
 namespace {
@@ -60,19 +61,7 @@ bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
   std::string tmpl = (dir / (TempPrefix(path) + std::string(kTempSuffix))).string();
   int fd = mkstemp(tmpl.data());
   if (fd < 0) return false;
-  const uint8_t* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (ok) ok = ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   // Files of the game are shared data, not secrets: the permissions a plain create would give.
   mode_t mask = ::umask(0);
   ::umask(mask);
