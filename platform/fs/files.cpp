@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -52,6 +53,37 @@ void RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type 
     // Best effort: a temporary that cannot be removed does not stop the save.
     if (!entry_ec && now - written > kStaleAfter) std::filesystem::remove(it->path(), entry_ec);
   }
+}
+
+std::optional<Path> RealPath(const Path& path) {
+  std::error_code ec;
+  const Path abs = std::filesystem::absolute(path, ec);
+  if (ec) return std::nullopt;
+  Path done = abs.root_path();
+  const Path rel_start = abs.relative_path();
+  std::deque<Path> todo(rel_start.begin(), rel_start.end());
+  int links = 0;
+  while (!todo.empty()) {
+    const Path part = todo.front();
+    todo.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      done = done.parent_path();
+      continue;
+    }
+    Path next = done / part;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(next, ec))) {
+      if (++links > 40) return std::nullopt;
+      const Path target = std::filesystem::read_symlink(next, ec);
+      if (ec) return std::nullopt;
+      if (target.is_absolute()) done = target.root_path();
+      const Path rel = target.relative_path();
+      todo.insert(todo.begin(), rel.begin(), rel.end());
+      continue;
+    }
+    done = std::move(next);
+  }
+  return done;
 }
 
 bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
