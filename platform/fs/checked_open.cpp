@@ -14,6 +14,12 @@ FileIdentity IdentityOf(const struct stat& st) {
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino), static_cast<uint64_t>(st.st_size)};
 }
 
+// Opened without waiting, the file is read and written as any other once checked.
+bool MakeBlocking(int fd) {
+  const int fl = ::fcntl(fd, F_GETFL);
+  return fl >= 0 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0;
+}
+
 OpenedFile OpenChecked(const std::filesystem::path& path, int flags, mode_t mode) {
   OpenedFile opened;
   // Without O_NONBLOCK a FIFO's open waits for its other end, for ever.
@@ -24,12 +30,7 @@ OpenedFile OpenChecked(const std::filesystem::path& path, int flags, mode_t mode
   }
   struct stat st {};
   const int fd = opened.File.Fd();
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    opened.File = FileHandle();
-    return opened;
-  }
-  const int fl = ::fcntl(fd, F_GETFL);
-  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !MakeBlocking(fd)) {
     opened.File = FileHandle();
     return opened;
   }
@@ -95,8 +96,7 @@ ListedFile OpenListedFile(const std::filesystem::path& path, const FileIdentity&
     out.Problem = "its size changed from " + std::to_string(listed.Size) + " to " + std::to_string(now.Size) + " bytes";
     return out;
   }
-  const int fl = ::fcntl(file.Fd(), F_GETFL);
-  if (fl < 0 || ::fcntl(file.Fd(), F_SETFL, fl & ~O_NONBLOCK) != 0) {
+  if (!MakeBlocking(file.Fd())) {
     out.Problem = "it cannot be read";
     return out;
   }

@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <string>
 #include <system_error>
 
 #include "platform/fs/bounded_read.h"
+#include "platform/fs/checked_create.h"
 
 namespace velna::fs {
 namespace {
@@ -53,6 +55,37 @@ void RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type 
   }
 }
 
+std::optional<Path> RealPath(const Path& path) {
+  std::error_code ec;
+  const Path abs = std::filesystem::absolute(path, ec);
+  if (ec) return std::nullopt;
+  Path done = abs.root_path();
+  const Path rel_start = abs.relative_path();
+  std::deque<Path> todo(rel_start.begin(), rel_start.end());
+  int links = 0;
+  while (!todo.empty()) {
+    const Path part = todo.front();
+    todo.pop_front();
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      done = done.parent_path();
+      continue;
+    }
+    Path next = done / part;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(next, ec))) {
+      if (++links > 40) return std::nullopt;
+      const Path target = std::filesystem::read_symlink(next, ec);
+      if (ec) return std::nullopt;
+      if (target.is_absolute()) done = target.root_path();
+      const Path rel = target.relative_path();
+      todo.insert(todo.begin(), rel.begin(), rel.end());
+      continue;
+    }
+    done = std::move(next);
+  }
+  return done;
+}
+
 bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
   Path dir = path.parent_path();
   if (dir.empty()) dir = ".";
@@ -60,19 +93,7 @@ bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
   std::string tmpl = (dir / (TempPrefix(path) + std::string(kTempSuffix))).string();
   int fd = mkstemp(tmpl.data());
   if (fd < 0) return false;
-  const uint8_t* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t w = ::write(fd, p, left);
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    p += w;
-    left -= static_cast<size_t>(w);
-  }
-  if (ok) ok = ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   // Files of the game are shared data, not secrets: the permissions a plain create would give.
   mode_t mask = ::umask(0);
   ::umask(mask);

@@ -14,6 +14,11 @@ using Path = std::filesystem::path;
 // A termination signal ends the program during the read, as the bounded reads do.
 std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path);
 
+// Where a path really leads: every link followed, also one whose target does not exist
+// (a write through it would create that target), "." and ".." folded. nullopt for a link
+// that cannot be read or a chain of links too long (a loop).
+std::optional<Path> RealPath(const Path& path);
+
 // Writes the bytes to a temporary file in the target's folder and renames it over the
 // target, so a failed write keeps the old file. Stale temporaries of the same target are
 // removed first (RemoveStaleTemporaries). False on any failure.

@@ -1,6 +1,5 @@
 #include "platform/fs/game_folder.h"
 
-#include <deque>
 #include <system_error>
 
 namespace velna::fs {
@@ -45,40 +44,6 @@ Path LookUp(Path p, const std::vector<std::string>& parts) {
     p /= Path(part);
   }
   return p;
-}
-
-// Where a path really leads: every link followed, also one whose target does not exist
-// (a write through it would create that target), "." and ".." folded. nullopt for a link
-// that cannot be read or a chain of links too long (a loop).
-std::optional<Path> RealPath(const Path& path) {
-  std::error_code ec;
-  const Path abs = std::filesystem::absolute(path, ec);
-  if (ec) return std::nullopt;
-  Path done = abs.root_path();
-  const Path rel_start = abs.relative_path();
-  std::deque<Path> todo(rel_start.begin(), rel_start.end());
-  int links = 0;
-  while (!todo.empty()) {
-    const Path part = todo.front();
-    todo.pop_front();
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      done = done.parent_path();
-      continue;
-    }
-    Path next = done / part;
-    if (std::filesystem::is_symlink(std::filesystem::symlink_status(next, ec))) {
-      if (++links > 40) return std::nullopt;
-      const Path target = std::filesystem::read_symlink(next, ec);
-      if (ec) return std::nullopt;
-      if (target.is_absolute()) done = target.root_path();
-      const Path rel = target.relative_path();
-      todo.insert(todo.begin(), rel.begin(), rel.end());
-      continue;
-    }
-    done = std::move(next);
-  }
-  return done;
 }
 
 // `inner` is `outer` or lies below it.

@@ -58,22 +58,6 @@ bool MakeFolders(const std::filesystem::path& folder) {
   return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// Where a write of `file` goes: when it is a link (a settings file kept elsewhere, as
-// dotfiles are), the file at the end of its links, so the link stays; the file itself
-// otherwise. Empty when the links go round in a loop or cannot be read.
-std::filesystem::path WriteTarget(const std::filesystem::path& file) {
-  constexpr int kMaxLinks = 40;  // as many as the system follows in one path
-  std::filesystem::path at = file;
-  for (int hops = 0; hops <= kMaxLinks; ++hops) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec))) return at;
-    const std::filesystem::path next = std::filesystem::read_symlink(at, ec);
-    if (ec) return {};
-    at = next.is_absolute() ? next : at.parent_path() / next;
-  }
-  return {};
-}
-
 // Writers take turns on a lock file beside the settings: the settings file itself is
 // replaced by each write, so a lock on it would not hold.
 class WriterTurn {
@@ -201,8 +185,10 @@ class IniSettingsStore final : public SettingsStore {
     SettingsIni ini = *now;
     if (!change(ini)) return true;
     cache_.reset();
-    const std::filesystem::path target = WriteTarget(*file_);
-    if (target.empty() || !fs::WriteFileAtomic(target, ini.Text())) return false;
+    // A settings file that is a link (kept elsewhere, as dotfiles are) stays one: the file at
+    // the end of its links is replaced. Links that go round in a loop are not written through.
+    const std::optional<std::filesystem::path> target = fs::RealPath(*file_);
+    if (!target || !fs::WriteFileAtomic(*target, ini.Text())) return false;
     // What was written is what the file now holds: the next look needs no read.
     struct stat st {};
     if (::stat(file_->c_str(), &st) == 0) cache_ = Cached{StampOf(st), std::move(ini), std::nullopt};

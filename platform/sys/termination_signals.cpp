@@ -27,16 +27,20 @@ struct HandlerState {
 constinit HandlerState g_state;
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
+// Wakes a loop sleeping on `fd` (async-signal-safe).
+void WakeLoop(int fd) {
+  if (fd < 0) return;
+  const char byte = 1;
+  // A full pipe already holds a pending wake: the byte may be dropped.
+  [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
+}
+
 extern "C" void NoteTermination(int /*signal*/) {
   const int saved = errno;
   g_state.requested.store(true);
   const int code = g_state.end_at_once.load();
   if (code >= 0) _exit(code);
-  if (const int fd = g_state.wake_fd.load(); fd >= 0) {
-    const char byte = 1;
-    // A full pipe already holds a pending wake: the byte may be dropped.
-    [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
-  }
+  WakeLoop(g_state.wake_fd.load());
   errno = saved;
 }
 
@@ -73,10 +77,7 @@ TerminationSignals::TerminationSignals(int wake_fd) {
     old_int_ = g_state.load_old_int;
     g_state.wake_fd.store(wake_fd);
     // A signal noted before there was a loop to wake: the loop hears of it as it first looks.
-    if (wake_fd >= 0 && g_state.requested.load()) {
-      const char byte = 1;
-      [[maybe_unused]] const ssize_t n = ::write(wake_fd, &byte, 1);
-    }
+    if (g_state.requested.load()) WakeLoop(wake_fd);
   } else {
     return;
   }

@@ -6,11 +6,6 @@
 
 namespace velna::sys {
 
-// SIGTERM and SIGINT as a TerminationRequest: the handler only notes the signal, and the
-// program's waits see it and end the program as its quit command does. An interrupted call
-// is not restarted, so a call that could block for ever gives way to the signal.
-// One at a time in a process: a signal handler has nowhere but a global to write to. The
-// handlers found before come back when it goes.
 // What a read throws when a signal came while it ran: the end the signal asked for, taken
 // where the program's own waits could not look. A program may end from it as it does from a
 // signal between its steps.
@@ -19,6 +14,11 @@ class EndedDuringRead final : public ProgramEnd {
   EndedDuringRead() : ProgramEnd(0, "ended by a signal during a read") {}
 };
 
+// SIGTERM and SIGINT as a TerminationRequest: the handler only notes the signal, and the
+// program's waits see it and end the program as its quit command does. An interrupted call
+// is not restarted, so a call that could block for ever gives way to the signal.
+// One at a time in a process: a signal handler has nowhere but a global to write to. The
+// handlers found before come back when it goes.
 class TerminationSignals final : public TerminationRequest {
  public:
   // With `wake_fd`, the handler also writes a byte to it, for a loop that sleeps on it.
@@ -63,11 +63,9 @@ class TerminationSignals final : public TerminationRequest {
   bool installed_ = false;
 };
 
-}  // namespace velna::sys
-
-namespace velna::sys {
 // What the system calls as it loads a program, before its libraries' start-up code.
 using LoadHook = void (*)(int argc, char** argv, char** envp);
+
 }  // namespace velna::sys
 
 // In a program's main file: the termination handlers go in before the start-up code of any

@@ -1,10 +1,9 @@
 #include "runtime/core/text_files.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <span>
 
+#include "platform/fs/checked_create.h"
 #include "platform/fs/checked_open.h"
 #include "platform/fs/game_folder.h"
 #include "platform/text/cp949.h"
@@ -32,13 +31,7 @@ namespace {
 bool AppendBytes(const fs::Path& path, std::string_view bytes) {
   const fs::OpenedFile file = fs::OpenForAppending(path);
   if (!file.Ok()) return false;
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(file.File.Fd(), bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
+  return fs::WriteAll(file.File.Fd(), std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
 template <class Lines>
