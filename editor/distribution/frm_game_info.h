@@ -149,7 +149,6 @@ class frmGameInfo : public Form {
   void Gather();
   void ShowKeyRow(uint8_t action);
   std::string* KeyEventField(int32_t n);
-  std::string DatasFolder() const;
 
   EditorContext& ctx_;
   std::vector<Link> links_;

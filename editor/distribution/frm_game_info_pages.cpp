@@ -33,8 +33,6 @@ std::string WithExtension(std::string name, std::string_view ext) {
 
 }  // namespace
 
-std::string frmGameInfo::DatasFolder() const { return ctx_.DatasFolder(); }
-
 void frmGameInfo::LinkEvent(CommandButton& Button) {
   for (const Link& l : links_) {
     if (l.Button != &Button) continue;
@@ -121,7 +119,7 @@ void frmGameInfo::cmdAllOriginal_Click() {
 void frmGameInfo::cmdLoadCapt_Click() {
   std::string name;
   if (!ShowGameFileDialog(ctx_, false, this, "캡션 설정 부르기", "캡션 (*.cap)|*.cap|모든 파일 (*.*)|*.*",
-                          DatasFolder(), name, "cap"))
+                          ctx_.DatasFolder(), name, "cap"))
     return;
   const auto loaded = Settings.LoadCaptionSet(ctx_.Game(), "datas\\" + name);
   if (!loaded) {
@@ -135,7 +133,7 @@ void frmGameInfo::cmdLoadCapt_Click() {
 void frmGameInfo::cmdSaveCapt_Click() {
   std::string name;
   if (!ShowGameFileDialog(ctx_, true, this, "현재 캡션 설정 저장", "캡션 파일 (*.cap)|*.cap|모든 파일 (*.*)|*.*",
-                          DatasFolder(), name, "cap"))
+                          ctx_.DatasFolder(), name, "cap"))
     return;
   const std::string file = "datas\\" + WithExtension(name, "cap");
   const auto saved = Settings.SaveCaptionSet(ctx_.Game(), file);
@@ -187,7 +185,7 @@ void frmGameInfo::cmdKeyDefineAllDefault_Click() {
 void frmGameInfo::cmdLoadKey_Click() {
   std::string name;
   if (!ShowGameFileDialog(ctx_, false, this, "키 설정 파일 부르기", "키 설정 (*.key)|*.key|모든 파일 (*.*)|*.*",
-                          DatasFolder(), name, "key"))
+                          ctx_.DatasFolder(), name, "key"))
     return;
   const auto loaded = Settings.LoadKeySet(ctx_.Game(), "datas\\" + name);
   if (!loaded) {
@@ -200,7 +198,7 @@ void frmGameInfo::cmdLoadKey_Click() {
 void frmGameInfo::cmdSaveKey_Click() {
   std::string name;
   if (!ShowGameFileDialog(ctx_, true, this, "현재 키 설정 저장", "키 설정 파일 (*.key)|*.key|모든 파일 (*.*)|*.*",
-                          DatasFolder(), name, "key"))
+                          ctx_.DatasFolder(), name, "key"))
     return;
   const std::string file = "datas\\" + WithExtension(name, "key");
   const auto saved = Settings.SaveKeySet(ctx_.Game(), file);

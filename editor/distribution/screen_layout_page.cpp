@@ -215,11 +215,9 @@ void ScreenLayoutPage::mnuAllDefault_Click() {
   ComposeScreenPreview();
 }
 
-std::string ScreenLayoutPage::DatasFolder() const { return ctx_.DatasFolder(); }
-
 void ScreenLayoutPage::cmdScrLoad_Click() {
   std::string name;
-  if (!ShowGameFileDialog(ctx_, false, &owner_, "화면 설정 부르기", kLayoutFilter, DatasFolder(), name, "scr")) return;
+  if (!ShowGameFileDialog(ctx_, false, &owner_, "화면 설정 부르기", kLayoutFilter, ctx_.DatasFolder(), name, "scr")) return;
   const std::string file = "datas\\" + name;
   const auto loaded = LoadScreenLayout(ctx_.Game(), file, Components());
   if (!loaded) {
@@ -231,7 +229,7 @@ void ScreenLayoutPage::cmdScrLoad_Click() {
 
 void ScreenLayoutPage::cmdScrSave_Click() {
   std::string name;
-  if (!ShowGameFileDialog(ctx_, true, &owner_, "현재 화면 설정 저장", kLayoutFilter, DatasFolder(), name, "scr")) return;
+  if (!ShowGameFileDialog(ctx_, true, &owner_, "현재 화면 설정 저장", kLayoutFilter, ctx_.DatasFolder(), name, "scr")) return;
   if (std::filesystem::path(name).extension().empty()) name += ".scr";
   const std::string file = "datas\\" + name;
   const auto saved = SaveScreenLayout(ctx_.Game(), file, Components());

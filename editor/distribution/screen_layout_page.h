@@ -100,7 +100,6 @@ class ScreenLayoutPage final : public ui::PictureBoxEvents {
   bool MakeSurfaces();
   void ComposeGroup(int16_t tab);
   void SetToolTip(std::string tip);
-  std::string DatasFolder() const;
 
   EditorContext& ctx_;
   Form& owner_;

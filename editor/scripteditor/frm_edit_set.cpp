@@ -199,27 +199,21 @@ void frmEditSET::Form_Resize() {
 void frmEditSET::Form_Load() {
   Tag = "D";
   sys::SettingsStore& store = ctx_.Settings();
-  auto number = [&store](const char* key, double fallback) {
-    const auto text = store.Get(kPositionsSection, key);
-    const auto v = text ? StoredNumber(*text) : std::nullopt;
-    return v ? *v : fallback;
-  };
-  const double state = number("SET_WindowState", 0);
-  WindowState(static_cast<int16_t>(state == 2 ? 2 : 0));
-  if (state != 2) {
-    Left(static_cast<int32_t>(number("SET_Left", Left())));
-    Top(static_cast<int32_t>(number("SET_Top", Top())));
-    Width(static_cast<int32_t>(number("SET_Width", Width())));
-    Height(static_cast<int32_t>(number("SET_Height", Height())));
+  const auto state = StoredNumber(store.GetOr(kPositionsSection, "SET_WindowState", "0"));
+  const bool maximised = state && *state == 2;
+  WindowState(static_cast<int16_t>(maximised ? 2 : 0));
+  if (!maximised) {
+    Left(StoredTwips(store, "SET_Left", Left()));
+    Top(StoredTwips(store, "SET_Top", Top()));
+    Width(StoredTwips(store, "SET_Width", Width()));
+    Height(StoredTwips(store, "SET_Height", Height()));
   }
   Tag.clear();
   Form_Resize();
 }
 
 void frmEditSET::Form_Unload(bool& /*Cancel*/) {
-  auto store = [this](const char* key, const std::string& value) {
-    if (!ctx_.Settings().Set(kPositionsSection, key, value)) ctx_.Log(std::string("settings: ") + key + " not stored");
-  };
+  auto store = [this](const char* key, const std::string& value) { StoreSetting(ctx_, kPositionsSection, key, value); };
   const int16_t state = WindowState();
   store("SET_WindowState", std::to_string(state));
   if (state != 2) {

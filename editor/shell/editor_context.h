@@ -39,7 +39,7 @@ class EditorContext {
   // A file of the editor's folder by name: found without regard to case, else the name as
   // written (so a file made there keeps one spelling). Empty for a name that leaves it.
   fs::Path FilePath(std::string_view name) const;
-  // The game\'s "datas" folder, where patterns and areas are kept.
+  // The game's "datas" folder, where patterns and areas are kept.
   std::string DatasFolder() const { return (Game().Root() / "datas").string(); }
 
   // One line of the editor's log (standard error unless a test redirects LogStream).

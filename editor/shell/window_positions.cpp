@@ -21,23 +21,10 @@ namespace {
 constexpr const char* kSettings = "Settings";
 constexpr int32_t kMaxCount = 32767;
 
-// A stored number as whole twips; `fallback` when missing or no number.
-int32_t ReadTwips(sys::SettingsStore& store, const char* key, int32_t fallback) {
-  const auto text = store.Get(kPositionsSection, key);
-  if (!text) return fallback;
-  const auto v = StoredNumber(*text);
-  if (!v) return fallback;
-  return static_cast<int32_t>(std::clamp(std::nearbyint(*v), -2.0e9, 2.0e9));
-}
-
 int32_t ReadCount(sys::SettingsStore& store, const char* key) {
   const auto v = StoredNumber(store.GetOr(kSettings, key, "0"));
   if (!v) return 0;
   return static_cast<int32_t>(std::clamp(std::nearbyint(*v), -1.0e6, 1.0e6));
-}
-
-void Store(EditorContext& ctx, const char* section, const char* key, const std::string& value) {
-  if (!ctx.Settings().Set(section, key, value)) ctx.Log(std::string("settings: ") + key + " not stored");
 }
 
 TwipsRect ScreenOf(const Form& form) {
@@ -57,6 +44,18 @@ void Restore(Form& form, const TwipsRect& stored) {
 }
 
 }  // namespace
+
+int32_t StoredTwips(sys::SettingsStore& store, const char* key, int32_t fallback) {
+  const auto text = store.Get(kPositionsSection, key);
+  if (!text) return fallback;
+  const auto v = StoredNumber(*text);
+  if (!v) return fallback;
+  return static_cast<int32_t>(std::clamp(std::nearbyint(*v), -2.0e9, 2.0e9));
+}
+
+void StoreSetting(EditorContext& ctx, const char* section, const char* key, const std::string& value) {
+  if (!ctx.Settings().Set(section, key, value)) ctx.Log(std::string("settings: ") + key + " not stored");
+}
 
 std::optional<double> StoredNumber(std::string_view text) {
   const std::string_view t = TrimBlanks(text);
@@ -82,17 +81,17 @@ void RestoreWindowPositions(EditorContext& ctx) {
   const int16_t main_state = state && *state == 2 ? 2 : 0;
   main.WindowState(main_state);
   if (main_state != 2) {
-    Restore(main, {ReadTwips(store, "Main_Left", main.Left()), ReadTwips(store, "Main_Top", main.Top()),
-                   ReadTwips(store, "Main_Width", main.Width()), ReadTwips(store, "Main_Height", main.Height())});
+    Restore(main, {StoredTwips(store, "Main_Left", main.Left()), StoredTwips(store, "Main_Top", main.Top()),
+                   StoredTwips(store, "Main_Width", main.Width()), StoredTwips(store, "Main_Height", main.Height())});
   }
   frmNav& nav = ctx.Forms.Get<frmNav>();
   // With no place stored it opens in the main window's lower right corner: where both would
   // open at the screen's corner, it covered the main window's menus.
   const int32_t first_left = main.Left() + main.Width() - nav.Width();
   const int32_t first_top = main.Top() + main.Height() - nav.Height();
-  const TwipsRect stored{ReadTwips(store, "Navigator_Left", first_left), ReadTwips(store, "Navigator_Top", first_top),
-                         ReadTwips(store, "Navigator_Width", nav.Width()),
-                         ReadTwips(store, "Navigator_Height", nav.Height())};
+  const TwipsRect stored{StoredTwips(store, "Navigator_Left", first_left), StoredTwips(store, "Navigator_Top", first_top),
+                         StoredTwips(store, "Navigator_Width", nav.Width()),
+                         StoredTwips(store, "Navigator_Height", nav.Height())};
   const TwipsRect r = KeepOnScreen(stored, ScreenOf(nav));
   nav.Left(r.Left);
   nav.Top(r.Top);
@@ -107,28 +106,28 @@ void SaveWindowPositions(EditorContext& ctx) {
   frmMain& main = ctx.Forms.Get<frmMain>();
   const int16_t state = main.WindowState();
   if (state == 2) {
-    Store(ctx, kPositionsSection, "Main_WindowState", "2");
+    StoreSetting(ctx, kPositionsSection, "Main_WindowState", "2");
   } else {
     TwipsRect r;
     main.NormalRect(r.Left, r.Top, r.Width, r.Height);
-    Store(ctx, kPositionsSection, "Main_WindowState", "0");
-    Store(ctx, kPositionsSection, "Main_Left", std::to_string(r.Left));
-    Store(ctx, kPositionsSection, "Main_Top", std::to_string(r.Top));
-    Store(ctx, kPositionsSection, "Main_Width", std::to_string(r.Width));
-    Store(ctx, kPositionsSection, "Main_Height", std::to_string(r.Height));
+    StoreSetting(ctx, kPositionsSection, "Main_WindowState", "0");
+    StoreSetting(ctx, kPositionsSection, "Main_Left", std::to_string(r.Left));
+    StoreSetting(ctx, kPositionsSection, "Main_Top", std::to_string(r.Top));
+    StoreSetting(ctx, kPositionsSection, "Main_Width", std::to_string(r.Width));
+    StoreSetting(ctx, kPositionsSection, "Main_Height", std::to_string(r.Height));
   }
   frmNav& nav = ctx.Forms.Get<frmNav>();
-  Store(ctx, kPositionsSection, "Navigator_Left", std::to_string(nav.Left()));
-  Store(ctx, kPositionsSection, "Navigator_Top", std::to_string(nav.Top()));
-  Store(ctx, kPositionsSection, "Navigator_Width", std::to_string(nav.Width()));
-  Store(ctx, kPositionsSection, "Navigator_Height", std::to_string(nav.Height()));
+  StoreSetting(ctx, kPositionsSection, "Navigator_Left", std::to_string(nav.Left()));
+  StoreSetting(ctx, kPositionsSection, "Navigator_Top", std::to_string(nav.Top()));
+  StoreSetting(ctx, kPositionsSection, "Navigator_Width", std::to_string(nav.Width()));
+  StoreSetting(ctx, kPositionsSection, "Navigator_Height", std::to_string(nav.Height()));
 }
 
 void CountStartAndPickTip(EditorContext& ctx) {
   EditorState& s = ctx.State;
   const int32_t total = std::clamp(ReadCount(ctx.Settings(), "Total_Count"), 0, kMaxCount);
   s.TotalCount = static_cast<int16_t>(std::min(total + 1, kMaxCount));
-  Store(ctx, kSettings, "Total_Count", std::to_string(s.TotalCount));
+  StoreSetting(ctx, kSettings, "Total_Count", std::to_string(s.TotalCount));
   const int32_t tip = ReadCount(ctx.Settings(), "Last_Tip_Count") + 1;
   const int32_t last = static_cast<int32_t>(s.Tips.size()) - 1;
   s.LastTipCount = static_cast<int16_t>(tip < 0 || tip > last ? 0 : tip);
@@ -136,7 +135,7 @@ void CountStartAndPickTip(EditorContext& ctx) {
 }
 
 void SaveLastTipCount(EditorContext& ctx) {
-  Store(ctx, kSettings, "Last_Tip_Count", std::to_string(ctx.State.LastTipCount));
+  StoreSetting(ctx, kSettings, "Last_Tip_Count", std::to_string(ctx.State.LastTipCount));
 }
 
 }  // namespace velna::editor

@@ -6,6 +6,10 @@
 
 #include "editor/shell/twips_rect.h"
 
+namespace velna::sys {
+class SettingsStore;
+}
+
 namespace velna::editor {
 
 class EditorContext;
@@ -28,6 +32,11 @@ void SaveWindowPositions(EditorContext& ctx);
 // (Last_Tip_Count + 1, 0 past the last tip); both stored before the main window shows.
 void CountStartAndPickTip(EditorContext& ctx);
 void SaveLastTipCount(EditorContext& ctx);
+
+// A stored position (section "Positions") as whole twips; `fallback` when missing or no number.
+int32_t StoredTwips(sys::SettingsStore& store, const char* key, int32_t fallback);
+// Stores one value; one that cannot be stored is logged.
+void StoreSetting(EditorContext& ctx, const char* section, const char* key, const std::string& value);
 
 // A stored number (the text of a single-precision number); nullopt for anything else.
 std::optional<double> StoredNumber(std::string_view text);

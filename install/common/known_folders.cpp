@@ -14,22 +14,18 @@ namespace velna::install {
 int GetWindowsFolder(char* out) {
   out[0] = '\0';
   char sys[kSystemPathSize];
-  return GetWindowsFolderSystem(sys) && FromSystemPath(sys, out);
-}
-
-int GetWindowsFolderSystem(char* sys) {
   const char* data = getenv("XDG_DATA_HOME");
   const char* home = getenv("HOME");
   if (data != nullptr && data[0] == '/') {
-    CopyBounded(kSystemPathSize, sys, data);
+    CopyBounded(sizeof sys, sys, data);
   } else if (home != nullptr && home[0] == '/') {
-    CopyBounded(kSystemPathSize, sys, home);
-    AppendBounded(kSystemPathSize, sys, "/.local/share");
+    CopyBounded(sizeof sys, sys, home);
+    AppendBounded(sizeof sys, sys, "/.local/share");
   } else {
     return 0;
   }
-  AppendBounded(kSystemPathSize, sys, "/velna/windows");
-  return 1;
+  AppendBounded(sizeof sys, sys, "/velna/windows");
+  return FromSystemPath(sys, out);
 }
 
 int GetTempFolder(char* out) {

@@ -6,8 +6,6 @@ namespace velna::install {
 // else ~/.local/share, then "velna/windows", in Windows form (kPathSize). 0 when there is no
 // home folder or the path has no Windows form. Nothing is created.
 int GetWindowsFolder(char* out);
-// The same in the system's form (kSystemPathSize).
-int GetWindowsFolderSystem(char* sys);
 
 // The temporary folder, created when missing: $TEMP, $TMP, $TMPDIR, then the Windows folder;
 // the first that names a folder, or one that can be made. Windows form without a trailing

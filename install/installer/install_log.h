@@ -37,8 +37,8 @@ int InstallLogOpen(InstallerState* state);
 // Adds one record of "Folder", "DLLFiles", "Store" or "Rename"; 0 when it could not be written.
 int InstallLogAdd(InstallerState* state, const char* section, const char* text);
 // Adds a name the run has made (Windows form, "*" behind a replaced target) to the list; with
-// `flushed`, on disk (with every record before it) before anything is done with it; 0 when it could not be written (a name over 255 bytes
-// among them).
+// `flushed`, on disk (with every record before it) before anything is done with it; 0 when it
+// could not be written (a name over 255 bytes among them).
 int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record,
                       bool flushed = true);
 // What a file is, apart from its name: its inode number and, where the file system keeps it,
@@ -56,8 +56,7 @@ int MayUndo(const InstallerState* state, const char* path);
 // holds kPathSize + 10. (The rollback reads the written files from the list itself.)
 int InstallLogNext(InstallerState* state, const char* section, char* buf);
 // The installation is whole: the list takes its finished name (kRunDone; or goes, when it
-// cannot), so a
-// run killed while it drops the backups is finished, never undone, by a later run.
+// cannot), so a run killed while it drops the backups is finished, never undone, by a later run.
 void InstallLogMarkFinished(InstallerState* state);
 // After a finished installation: the backups of replaced files are no longer needed (each
 // removed only while it is still the old file, and only where a rollback may act).

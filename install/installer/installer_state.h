@@ -82,7 +82,7 @@ struct InstallerState {
   // The outermost folder this run made for its install folder (kLogInstallDir of its log).
   char undo_scope[kPathSize];
   char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)
-  // The private folder of this run's temporary files (made with mkdtemp in {WinDir}).
+  // The private folder of this run's temporary files ("_qb" and six digits in {WinDir}).
   char temp_folder[kPathSize];
   // Temporary files: the install information, the install log (INI) and its list of written
   // files, the end-install file.

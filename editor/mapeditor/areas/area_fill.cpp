@@ -16,8 +16,6 @@ namespace velna::editor {
 
 namespace {
 
-constexpr int16_t kShift = 1;
-
 // A chip into a layer code 0 .. 4 (anything else writes nothing), without a navigator update.
 void WriteChip(clsLayer5& map, uint8_t code, int32_t x, int32_t y, int16_t chip) {
   switch (code) {
@@ -92,7 +90,7 @@ void FillArea(EditorContext& ctx, int16_t Shift) {
         map.SetLayer3(x, y, 0, true);
       } else if (road) {
         const bool border = i == 0 || i == w - 1 || j == 0 || j == h - 1;
-        if (Shift == kShift || border) map.SetLayer5(x, y, road_value);
+        if (Shift == ui::kShiftKey || border) map.SetLayer5(x, y, road_value);
       } else if (!block) {
         WriteChip(map, layer, x, y, single);
       } else {

@@ -17,9 +17,6 @@ namespace velna::editor {
 
 namespace {
 
-constexpr int16_t kRightButton = 2;
-constexpr int16_t kShiftKey = 1;
-constexpr int16_t kCtrlKey = 2;
 // How close to Image1's corner the hidden click must land.
 constexpr float kCornerTwips = 20.0f * ui::kTwipsPerPixel;
 
@@ -149,13 +146,13 @@ void frmAbout::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void frmAbout::Image1_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {
-  if (Button == ui::kLeftButton && Shift == (kShiftKey | kCtrlKey) && X < kCornerTwips && Y < kCornerTwips)
+  if (Button == ui::kLeftButton && Shift == (ui::kShiftKey | ui::kCtrlKey) && X < kCornerTwips && Y < kCornerTwips)
     OtherProductPage = true;
   LayoutPage();
 }
 
 void frmAbout::Image2_MouseDown(int16_t Button, int16_t Shift, float /*X*/, float /*Y*/) {
-  if (Button == kRightButton && Shift == kCtrlKey) OtherProductPage = false;
+  if (Button == ui::kRightButton && Shift == ui::kCtrlKey) OtherProductPage = false;
   LayoutPage();
 }
 
