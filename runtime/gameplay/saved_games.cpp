@@ -26,6 +26,7 @@
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/screen/screen_components.h"
 #include "runtime/core/small_services.h"
 #include "runtime/sound/sound_effects.h"
 #include "runtime/sound/volume.h"
@@ -201,7 +202,7 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   mouse.HotX = s.MouseHotX;
   mouse.HotY = s.MouseHotY;
   BindEventHooks(ctx);
-  const ScreenComponentRecord& field = g.GameInfo.Components[2];
+  const ScreenComponentRecord& field = Component(ctx, kFieldComponent);
   map.ClipX(field.X);
   map.ClipY(field.Y);
   map.ClipWidth(field.Width);
