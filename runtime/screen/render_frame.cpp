@@ -122,11 +122,9 @@ void SyncTextInput(RuntimeContext& ctx) {
 }
 
 void DrawInputLine(RuntimeContext& ctx, clsDirectDraw& back) {
-  PromptState& p = ctx.Prompt;
-  if (!ctx.Ui.InputBoxShown) {
-    SyncTextInput(ctx);
-    return;
-  }
+  SyncTextInput(ctx);
+  if (!ctx.Ui.InputBoxShown) return;
+  const PromptState& p = ctx.Prompt;
   if (!ctx.Ui.MenuWindowOpen && ctx.Resources.MaskSkin)
     back.BLTFast(*ctx.Resources.MaskSkin, p.InputBoxX - 2, p.InputBoxY - 3, ctx.Ui.MenuPage == 0 ? 570 : 410, 17, 0,
                  0, true);
@@ -136,7 +134,6 @@ void DrawInputLine(RuntimeContext& ctx, clsDirectDraw& back) {
   back.DrawText(p.InputBoxX + 1, p.InputBoxY + 1, line);
   back.SettingForeColor(0xFFFFFF);
   back.DrawText(p.InputBoxX, p.InputBoxY, line);
-  SyncTextInput(ctx);
 }
 
 void DrawChatArea(RuntimeContext& ctx, clsDirectDraw& back) {
@@ -213,12 +210,34 @@ bool BackBufferCounted(const RuntimeContext& ctx) {
 // would draw the same picture. A screenshot is taken of a frame composed as ever (before
 // the cursor is drawn).
 bool SameAsComposed(RuntimeContext& ctx) {
-  const RenderState& r = ctx.Render;
-  if (ctx.Input.DIKey.KeyStatus(kScreenshotKey) && !r.ShotKeyDown) return false;
-  return r.ComposedKeyKnown && BackBufferCounted(ctx) && !FrameAnimates(ctx) && FrameInputsKey(ctx) == r.ComposedKey;
+  if (ctx.Input.DIKey.KeyStatus(kScreenshotKey) && !ctx.Render.ShotKeyDown) return false;
+  return !FrameAnimates(ctx) && FrameAsComposed(ctx);
 }
 
-void Compose(RuntimeContext& ctx, clsDirectDraw* back);
+void Compose(RuntimeContext& ctx, clsDirectDraw& back) {
+  const InterfaceState& ui = ctx.Ui;
+  if (!ui.VisualSceneShown)
+    DrawMapField(ctx, back);
+  else
+    DrawVisualScene(ctx, back);
+  DrawBalloon(ctx, back);
+  if (ui.ConvMsgShown) DrawConvMsgWindow(ctx, true);
+  DrawSideWindow(ctx, back);
+  if (ui.DescriptShown) DrawDescriptWindow(ctx, true);
+  if (ui.SystemMenuOpen)
+    BlitKeyed(back, ctx.Layers.MessageWindowSurface.get(), ctx.Layers.MessageWindowPos.X,
+              ctx.Layers.MessageWindowPos.Y);
+  DrawMenuWindow(ctx);
+  if (ui.ItemInfoShown) {
+    const ScreenComponentRecord& c = Component(ctx, 27);
+    BlitKeyed(back, ctx.Resources.ItemInfoSurface.get(), c.X, c.Y);
+  }
+  DrawInputLine(ctx, back);
+  DrawChatArea(ctx, back);
+  CheckScreenshotKey(ctx);
+  DrawCursor(ctx, back);
+  ShowFrameRate(ctx, &back);
+}
 
 }  // namespace
 
@@ -239,7 +258,7 @@ void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
   if (same && !r.CheckRest) {
     KeepFrame(ctx);
   } else {
-    Compose(ctx, ctx.Screen.BackBuffer.get());
+    if (clsDirectDraw* back = ctx.Screen.BackBuffer.get()) Compose(ctx, *back);
     ++r.FramesComposed;
     KeepFrameAsComposed(ctx);
     if (r.CheckRest) {
@@ -256,36 +275,5 @@ void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
   if (!SkipPresent) PresentChangedFrame(ctx);
   ++ctx.Frame.FrameCounter;
 }
-
-namespace {
-
-void Compose(RuntimeContext& ctx, clsDirectDraw* back_buffer) {
-  if (clsDirectDraw* back = back_buffer) {
-    const InterfaceState& ui = ctx.Ui;
-    if (!ui.VisualSceneShown)
-      DrawMapField(ctx, *back);
-    else
-      DrawVisualScene(ctx, *back);
-    DrawBalloon(ctx, *back);
-    if (ui.ConvMsgShown) DrawConvMsgWindow(ctx, true);
-    DrawSideWindow(ctx, *back);
-    if (ui.DescriptShown) DrawDescriptWindow(ctx, true);
-    if (ui.SystemMenuOpen)
-      BlitKeyed(*back, ctx.Layers.MessageWindowSurface.get(), ctx.Layers.MessageWindowPos.X,
-                ctx.Layers.MessageWindowPos.Y);
-    DrawMenuWindow(ctx);
-    if (ui.ItemInfoShown) {
-      const ScreenComponentRecord& c = Component(ctx, 27);
-      BlitKeyed(*back, ctx.Resources.ItemInfoSurface.get(), c.X, c.Y);
-    }
-    DrawInputLine(ctx, *back);
-    DrawChatArea(ctx, *back);
-    CheckScreenshotKey(ctx);
-    DrawCursor(ctx, *back);
-    ShowFrameRate(ctx, back);
-  }
-}
-
-}  // namespace
 
 }  // namespace velna::runtime
