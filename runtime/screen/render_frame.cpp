@@ -59,6 +59,14 @@ void DrawField(RuntimeContext& ctx, bool AllKilledCheck) {
   DrawMainSkin(ctx);
 }
 
+// The characters the map drew, none with the panels hidden.
+void NoteMapCharacters(RuntimeContext& ctx) {
+  if (ctx.Layers.PanelsHidden)
+    ctx.Map.BltedCharacters.assign(1, -1);
+  else if (const clsLayer5* map = ctx.Map.MapLayer.get())
+    map->GetBltedCharacters(ctx.Map.BltedCharacters);
+}
+
 // Case A: no visual scene.
 void DrawMapField(RuntimeContext& ctx, clsDirectDraw& back) {
   if (ctx.Entry.ViewScrollState != 0) ctx.Interface.StepViewScroll(ctx);
@@ -67,12 +75,8 @@ void DrawMapField(RuntimeContext& ctx, clsDirectDraw& back) {
   DrawField(ctx, true);
   const bool blank = ctx.Layers.PanelsHidden;
   if (ctx.Ui.InfoPanelOpen && !blank) DrawInfoPanel(ctx, back);
-  if (!blank) {
-    if (const clsLayer5* map = ctx.Map.MapLayer.get()) map->GetBltedCharacters(ctx.Map.BltedCharacters);
-  } else {
-    back.BltColorFill(0, 0, 640, 480, 0);
-    ctx.Map.BltedCharacters.assign(1, -1);
-  }
+  if (blank) back.BltColorFill(0, 0, 640, 480, 0);
+  NoteMapCharacters(ctx);
   if (ctx.Layers.LetterboxOn) DrawLetterboxBars(ctx);
 }
 
@@ -144,15 +148,21 @@ void DrawChatArea(RuntimeContext& ctx, clsDirectDraw& back) {
   back.BLTFast(*surface, ctx.Ui.MenuPage == 0 ? 10 : 200, 0, chat.ChatAreaWidth, chat.ChatAreaHeight, 0, 0, true);
 }
 
-void DrawCursor(RuntimeContext& ctx, clsDirectDraw& back) {
+// The game's own pointer stands where the window's pointer is.
+void FollowPointer(RuntimeContext& ctx) {
   MouseControlState& mouse = ctx.Ui.MouseControl;
   if (!mouse.On) return;
-  const int16_t x = ctx.WindowInput.PointerX;
-  const int16_t y = ctx.WindowInput.PointerY;
-  if (const clsDirectDraw* cursor = ctx.Resources.CursorSurface.get())
-    back.BLTFast(*cursor, x - mouse.HotX, y - mouse.HotY, 32, 32, mouse.CursorCell * 32, 0, true);
-  mouse.X = x;
-  mouse.Y = y;
+  mouse.X = ctx.WindowInput.PointerX;
+  mouse.Y = ctx.WindowInput.PointerY;
+}
+
+void DrawCursor(RuntimeContext& ctx, clsDirectDraw& back) {
+  const MouseControlState& mouse = ctx.Ui.MouseControl;
+  const clsDirectDraw* cursor = ctx.Resources.CursorSurface.get();
+  if (mouse.On && cursor)
+    back.BLTFast(*cursor, ctx.WindowInput.PointerX - mouse.HotX, ctx.WindowInput.PointerY - mouse.HotY, 32, 32,
+                 mouse.CursorCell * 32, 0, true);
+  FollowPointer(ctx);
 }
 
 // The frame rate: on the picture full screen, else in the caption (only when it changed).
@@ -181,21 +191,13 @@ void KeepFrame(RuntimeContext& ctx) {
   const InterfaceState& ui = ctx.Ui;
   if (!ui.VisualSceneShown) {
     VolumeFadeTick(ctx);
-    const clsLayer5* map = ctx.Map.MapLayer.get();
-    if (ctx.Layers.PanelsHidden)
-      ctx.Map.BltedCharacters.assign(1, -1);
-    else if (map)
-      map->GetBltedCharacters(ctx.Map.BltedCharacters);
+    NoteMapCharacters(ctx);
   } else if (!ctx.Layers.VisualSceneTransparent) {
     ctx.Map.BltedCharacters.assign(1, -1);
   }
   SyncTextInput(ctx);
   CheckScreenshotKey(ctx);
-  MouseControlState& mouse = ctx.Ui.MouseControl;
-  if (mouse.On) {
-    mouse.X = ctx.WindowInput.PointerX;
-    mouse.Y = ctx.WindowInput.PointerY;
-  }
+  FollowPointer(ctx);
   if (!ctx.Run.FullScreen) ShowFrameRate(ctx, nullptr);
 }
 
