@@ -4,6 +4,7 @@
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
+#include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
 
@@ -21,9 +22,7 @@ void ShowRuntimeMessageBeforeEnd(RuntimeContext& ctx, std::string_view Text, int
 
 void SetBattleMode(RuntimeContext& ctx, bool Flag) {
   ctx.Game.BattleMode = Flag;
-  auto& characters = ctx.Engine.Characters;
-  clsCharacters* player = characters.empty() ? nullptr : characters[0].get();
-  if (player) player->VisibleCharMark(Flag);
+  if (clsCharacters* player = CharacterInSlot(ctx, 0)) player->VisibleCharMark(Flag);
   if (Flag) ctx.Calls.DrawPlayerMark(ctx);
 }
 

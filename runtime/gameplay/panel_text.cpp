@@ -10,10 +10,6 @@
 
 namespace velna::runtime {
 
-const ScreenComponentRecord& Component(RuntimeContext& ctx, size_t Index) {
-  return ctx.Game.GameInfo.Components[Index];
-}
-
 bool ComponentVisible(const ScreenComponentRecord& c) { return c.Visible == 1; }
 
 void UseComponentFont(RuntimeContext& ctx, clsDirectDraw& S, const ScreenComponentRecord& c) {

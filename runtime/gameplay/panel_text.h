@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "records/screen_component_record.h"
+#include "runtime/screen/screen_components.h"
 
 namespace velna {
 class clsDirectDraw;
@@ -16,7 +17,6 @@ class RuntimeContext;
 // component's font and gives it to the surface; the text stands at the component's position
 // on that surface.
 
-const ScreenComponentRecord& Component(RuntimeContext& ctx, size_t Index);
 bool ComponentVisible(const ScreenComponentRecord& c);
 // The game window's font set from the component, given to S.
 void UseComponentFont(RuntimeContext& ctx, clsDirectDraw& S, const ScreenComponentRecord& c);

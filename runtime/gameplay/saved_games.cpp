@@ -26,6 +26,8 @@
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/screen/screen_components.h"
+#include "runtime/world/world_lookups.h"
 #include "runtime/core/small_services.h"
 #include "runtime/sound/sound_effects.h"
 #include "runtime/sound/volume.h"
@@ -181,7 +183,7 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   else
     ShowMapTitle(ctx, s.LocationCaption);
   g.Money = s.Money;
-  if (clsCharacters* c = ctx.Engine.Characters.empty() ? nullptr : ctx.Engine.Characters[0].get()) c->Visible(true);
+  if (clsCharacters* c = CharacterInSlot(ctx, 0)) c->Visible(true);
   const auto back = s.FieldBack.empty() ? std::nullopt : FindGameFile(ctx, "vscenes", s.FieldBack);
   map.MapBackImage(back ? back->string() : std::string());
   g.FieldBackImage = s.FieldBack;
@@ -201,7 +203,7 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   mouse.HotX = s.MouseHotX;
   mouse.HotY = s.MouseHotY;
   BindEventHooks(ctx);
-  const ScreenComponentRecord& field = g.GameInfo.Components[2];
+  const ScreenComponentRecord& field = Component(ctx, kFieldComponent);
   map.ClipX(field.X);
   map.ClipY(field.Y);
   map.ClipWidth(field.Width);
@@ -272,7 +274,7 @@ SaveFile BuildSaveFile(RuntimeContext& ctx) {
 
   SessionRecord& s = f->Session;
   s.MapName = ctx.Map.CurrentMapName;
-  if (const clsCharacters* c = ctx.Engine.Characters.empty() ? nullptr : ctx.Engine.Characters[0].get()) {
+  if (const clsCharacters* c = CharacterInSlot(ctx, 0)) {
     s.X = c->X();
     s.Y = c->Y();
     s.Direction = c->Direction();

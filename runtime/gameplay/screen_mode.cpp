@@ -23,10 +23,6 @@ namespace {
 constexpr int16_t kViewDown = 80;
 constexpr int16_t kViewShorter = 100;
 
-bool SkipKeyDown(RuntimeContext& ctx) {
-  return ScanKeyDown(ctx, ctx.Resources.KeyCodes[kMessageSkipAction]);
-}
-
 // A sleep on the injected clock. Keys that arrive meanwhile are not game keys (Sleeping),
 // as they would wait in a real sleep.
 void SleepStep(RuntimeContext& ctx) {
@@ -37,7 +33,7 @@ void SleepStep(RuntimeContext& ctx) {
 
 // The animation ends early on the skip key, and on quitting (the caller's loop ends the
 // program).
-bool AnimationCut(RuntimeContext& ctx) { return ctx.Run.QuitRequested || SkipKeyDown(ctx); }
+bool AnimationCut(RuntimeContext& ctx) { return ctx.Run.QuitRequested || SkipKeyHeld(ctx); }
 
 class SleepingScope {
  public:

@@ -24,7 +24,7 @@ void RevealMessageText(RuntimeContext& ctx, clsTarvexLabel& Label) {
     --w.RevealCountdown;
     return;
   }
-  if (w.RevealPosition < 0 || static_cast<size_t>(w.RevealPosition) > text::CharCount(w.RevealText)) return;
+  if (MessageTextTypedOut(ctx)) return;
   Label.Caption(RevealedPart(w.RevealText, static_cast<size_t>(w.RevealPosition)));
   ++w.RevealPosition;
   // One typing sound at a time: a sound still playing is not started again.
@@ -40,6 +40,11 @@ void RevealMessageText(RuntimeContext& ctx, MessageLabel Label) {
 bool MessageTextRevealed(RuntimeContext& ctx) {
   const WidgetState& w = ctx.Widgets;
   return w.RevealPosition >= 0 && static_cast<size_t>(w.RevealPosition) >= text::CharCount(w.RevealText);
+}
+
+bool MessageTextTypedOut(const RuntimeContext& ctx) {
+  const WidgetState& w = ctx.Widgets;
+  return w.RevealPosition < 0 || static_cast<size_t>(w.RevealPosition) > text::CharCount(w.RevealText);
 }
 
 void RefreshDescriptLabel(RuntimeContext& ctx) { ctx.Widgets.DescriptLabel.Refresh(); }

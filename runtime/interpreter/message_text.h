@@ -25,6 +25,9 @@ enum class MessageLabel { Descript, ConvMsg };
 // labels drawn (DESCRIPT's text; CONVMSG's text, then the speaker); the waits' ends.
 void RevealMessageText(RuntimeContext& ctx, MessageLabel Label);
 bool MessageTextRevealed(RuntimeContext& ctx);
+// Whether a typing step has nothing more to show (the text is typed past its end, or no
+// text types): a redraw of the boxes then types nothing.
+bool MessageTextTypedOut(const RuntimeContext& ctx);
 void RefreshDescriptLabel(RuntimeContext& ctx);
 void RefreshConvMsgLabels(RuntimeContext& ctx);
 void EndDescriptWait(RuntimeContext& ctx);

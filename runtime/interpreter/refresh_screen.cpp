@@ -3,26 +3,16 @@
 #include <algorithm>
 
 #include "platform/sys/clock.h"
-#include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/interpreter/message_text.h"
 #include "runtime/screen/present_frame.h"
 #include "runtime/screen/render_frame.h"
 #include "runtime/screen/window_drawing.h"
 
 namespace velna::runtime {
-namespace {
-
-// The open boxes have typed their whole text: a redraw types nothing more.
-bool TypedOut(const RuntimeContext& ctx) {
-  const WidgetState& w = ctx.Widgets;
-  return w.RevealPosition < 0 || static_cast<size_t>(w.RevealPosition) > text::CharCount(w.RevealText);
-}
-
-}  // namespace
-
 int64_t NextRefreshDue(const RuntimeContext& ctx) {
   const RenderState& r = ctx.Render;
-  const bool typing = (ctx.Ui.ConvMsgShown || ctx.Ui.DescriptShown) && !TypedOut(ctx);
+  const bool typing = (ctx.Ui.ConvMsgShown || ctx.Ui.DescriptShown) && !MessageTextTypedOut(ctx);
   const bool unshown = !r.ChangesShownKnown || r.ChangesShown != ctx.DirectDraw.SurfaceChanges();
   const int64_t frame = ctx.Frame.NextFrameTick;
   return typing || unshown ? std::min(ctx.Interpreter.NextWindowTick, frame) : frame;
@@ -35,7 +25,7 @@ void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts) {
     s.LastWindowTick = now;
     s.NextWindowTick = now + 10;
     RenderState& r = ctx.Render;
-    const bool typed = TypedOut(ctx);
+    const bool typed = MessageTextTypedOut(ctx);
     // Typed-out boxes over a picture that did not change since they were drawn: drawing
     // them again would draw the same pixels.
     if (!typed || !r.BoxesDrawnKnown || r.BoxesDrawnAt != ctx.DirectDraw.SurfaceChanges()) {

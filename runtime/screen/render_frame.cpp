@@ -59,6 +59,14 @@ void DrawField(RuntimeContext& ctx, bool AllKilledCheck) {
   DrawMainSkin(ctx);
 }
 
+// The characters the map drew, none with the panels hidden.
+void NoteMapCharacters(RuntimeContext& ctx) {
+  if (ctx.Layers.PanelsHidden)
+    ctx.Map.BltedCharacters.assign(1, -1);
+  else if (const clsLayer5* map = ctx.Map.MapLayer.get())
+    map->GetBltedCharacters(ctx.Map.BltedCharacters);
+}
+
 // Case A: no visual scene.
 void DrawMapField(RuntimeContext& ctx, clsDirectDraw& back) {
   if (ctx.Entry.ViewScrollState != 0) ctx.Interface.StepViewScroll(ctx);
@@ -67,12 +75,8 @@ void DrawMapField(RuntimeContext& ctx, clsDirectDraw& back) {
   DrawField(ctx, true);
   const bool blank = ctx.Layers.PanelsHidden;
   if (ctx.Ui.InfoPanelOpen && !blank) DrawInfoPanel(ctx, back);
-  if (!blank) {
-    if (const clsLayer5* map = ctx.Map.MapLayer.get()) map->GetBltedCharacters(ctx.Map.BltedCharacters);
-  } else {
-    back.BltColorFill(0, 0, 640, 480, 0);
-    ctx.Map.BltedCharacters.assign(1, -1);
-  }
+  if (blank) back.BltColorFill(0, 0, 640, 480, 0);
+  NoteMapCharacters(ctx);
   if (ctx.Layers.LetterboxOn) DrawLetterboxBars(ctx);
 }
 
@@ -122,11 +126,9 @@ void SyncTextInput(RuntimeContext& ctx) {
 }
 
 void DrawInputLine(RuntimeContext& ctx, clsDirectDraw& back) {
-  PromptState& p = ctx.Prompt;
-  if (!ctx.Ui.InputBoxShown) {
-    SyncTextInput(ctx);
-    return;
-  }
+  SyncTextInput(ctx);
+  if (!ctx.Ui.InputBoxShown) return;
+  const PromptState& p = ctx.Prompt;
   if (!ctx.Ui.MenuWindowOpen && ctx.Resources.MaskSkin)
     back.BLTFast(*ctx.Resources.MaskSkin, p.InputBoxX - 2, p.InputBoxY - 3, ctx.Ui.MenuPage == 0 ? 570 : 410, 17, 0,
                  0, true);
@@ -136,7 +138,6 @@ void DrawInputLine(RuntimeContext& ctx, clsDirectDraw& back) {
   back.DrawText(p.InputBoxX + 1, p.InputBoxY + 1, line);
   back.SettingForeColor(0xFFFFFF);
   back.DrawText(p.InputBoxX, p.InputBoxY, line);
-  SyncTextInput(ctx);
 }
 
 void DrawChatArea(RuntimeContext& ctx, clsDirectDraw& back) {
@@ -147,15 +148,21 @@ void DrawChatArea(RuntimeContext& ctx, clsDirectDraw& back) {
   back.BLTFast(*surface, ctx.Ui.MenuPage == 0 ? 10 : 200, 0, chat.ChatAreaWidth, chat.ChatAreaHeight, 0, 0, true);
 }
 
-void DrawCursor(RuntimeContext& ctx, clsDirectDraw& back) {
+// The game's own pointer stands where the window's pointer is.
+void FollowPointer(RuntimeContext& ctx) {
   MouseControlState& mouse = ctx.Ui.MouseControl;
   if (!mouse.On) return;
-  const int16_t x = ctx.WindowInput.PointerX;
-  const int16_t y = ctx.WindowInput.PointerY;
-  if (const clsDirectDraw* cursor = ctx.Resources.CursorSurface.get())
-    back.BLTFast(*cursor, x - mouse.HotX, y - mouse.HotY, 32, 32, mouse.CursorCell * 32, 0, true);
-  mouse.X = x;
-  mouse.Y = y;
+  mouse.X = ctx.WindowInput.PointerX;
+  mouse.Y = ctx.WindowInput.PointerY;
+}
+
+void DrawCursor(RuntimeContext& ctx, clsDirectDraw& back) {
+  const MouseControlState& mouse = ctx.Ui.MouseControl;
+  const clsDirectDraw* cursor = ctx.Resources.CursorSurface.get();
+  if (mouse.On && cursor)
+    back.BLTFast(*cursor, ctx.WindowInput.PointerX - mouse.HotX, ctx.WindowInput.PointerY - mouse.HotY, 32, 32,
+                 mouse.CursorCell * 32, 0, true);
+  FollowPointer(ctx);
 }
 
 // The frame rate: on the picture full screen, else in the caption (only when it changed).
@@ -184,21 +191,13 @@ void KeepFrame(RuntimeContext& ctx) {
   const InterfaceState& ui = ctx.Ui;
   if (!ui.VisualSceneShown) {
     VolumeFadeTick(ctx);
-    const clsLayer5* map = ctx.Map.MapLayer.get();
-    if (ctx.Layers.PanelsHidden)
-      ctx.Map.BltedCharacters.assign(1, -1);
-    else if (map)
-      map->GetBltedCharacters(ctx.Map.BltedCharacters);
+    NoteMapCharacters(ctx);
   } else if (!ctx.Layers.VisualSceneTransparent) {
     ctx.Map.BltedCharacters.assign(1, -1);
   }
   SyncTextInput(ctx);
   CheckScreenshotKey(ctx);
-  MouseControlState& mouse = ctx.Ui.MouseControl;
-  if (mouse.On) {
-    mouse.X = ctx.WindowInput.PointerX;
-    mouse.Y = ctx.WindowInput.PointerY;
-  }
+  FollowPointer(ctx);
   if (!ctx.Run.FullScreen) ShowFrameRate(ctx, nullptr);
 }
 
@@ -213,12 +212,34 @@ bool BackBufferCounted(const RuntimeContext& ctx) {
 // would draw the same picture. A screenshot is taken of a frame composed as ever (before
 // the cursor is drawn).
 bool SameAsComposed(RuntimeContext& ctx) {
-  const RenderState& r = ctx.Render;
-  if (ctx.Input.DIKey.KeyStatus(kScreenshotKey) && !r.ShotKeyDown) return false;
-  return r.ComposedKeyKnown && BackBufferCounted(ctx) && !FrameAnimates(ctx) && FrameInputsKey(ctx) == r.ComposedKey;
+  if (ctx.Input.DIKey.KeyStatus(kScreenshotKey) && !ctx.Render.ShotKeyDown) return false;
+  return !FrameAnimates(ctx) && FrameAsComposed(ctx);
 }
 
-void Compose(RuntimeContext& ctx, clsDirectDraw* back);
+void Compose(RuntimeContext& ctx, clsDirectDraw& back) {
+  const InterfaceState& ui = ctx.Ui;
+  if (!ui.VisualSceneShown)
+    DrawMapField(ctx, back);
+  else
+    DrawVisualScene(ctx, back);
+  DrawBalloon(ctx, back);
+  if (ui.ConvMsgShown) DrawConvMsgWindow(ctx, true);
+  DrawSideWindow(ctx, back);
+  if (ui.DescriptShown) DrawDescriptWindow(ctx, true);
+  if (ui.SystemMenuOpen)
+    BlitKeyed(back, ctx.Layers.MessageWindowSurface.get(), ctx.Layers.MessageWindowPos.X,
+              ctx.Layers.MessageWindowPos.Y);
+  DrawMenuWindow(ctx);
+  if (ui.ItemInfoShown) {
+    const ScreenComponentRecord& c = Component(ctx, 27);
+    BlitKeyed(back, ctx.Resources.ItemInfoSurface.get(), c.X, c.Y);
+  }
+  DrawInputLine(ctx, back);
+  DrawChatArea(ctx, back);
+  CheckScreenshotKey(ctx);
+  DrawCursor(ctx, back);
+  ShowFrameRate(ctx, &back);
+}
 
 }  // namespace
 
@@ -239,7 +260,7 @@ void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
   if (same && !r.CheckRest) {
     KeepFrame(ctx);
   } else {
-    Compose(ctx, ctx.Screen.BackBuffer.get());
+    if (clsDirectDraw* back = ctx.Screen.BackBuffer.get()) Compose(ctx, *back);
     ++r.FramesComposed;
     KeepFrameAsComposed(ctx);
     if (r.CheckRest) {
@@ -256,36 +277,5 @@ void RenderFrame(RuntimeContext& ctx, bool SkipPresent) {
   if (!SkipPresent) PresentChangedFrame(ctx);
   ++ctx.Frame.FrameCounter;
 }
-
-namespace {
-
-void Compose(RuntimeContext& ctx, clsDirectDraw* back_buffer) {
-  if (clsDirectDraw* back = back_buffer) {
-    const InterfaceState& ui = ctx.Ui;
-    if (!ui.VisualSceneShown)
-      DrawMapField(ctx, *back);
-    else
-      DrawVisualScene(ctx, *back);
-    DrawBalloon(ctx, *back);
-    if (ui.ConvMsgShown) DrawConvMsgWindow(ctx, true);
-    DrawSideWindow(ctx, *back);
-    if (ui.DescriptShown) DrawDescriptWindow(ctx, true);
-    if (ui.SystemMenuOpen)
-      BlitKeyed(*back, ctx.Layers.MessageWindowSurface.get(), ctx.Layers.MessageWindowPos.X,
-                ctx.Layers.MessageWindowPos.Y);
-    DrawMenuWindow(ctx);
-    if (ui.ItemInfoShown) {
-      const ScreenComponentRecord& c = Component(ctx, 27);
-      BlitKeyed(*back, ctx.Resources.ItemInfoSurface.get(), c.X, c.Y);
-    }
-    DrawInputLine(ctx, *back);
-    DrawChatArea(ctx, *back);
-    CheckScreenshotKey(ctx);
-    DrawCursor(ctx, *back);
-    ShowFrameRate(ctx, back);
-  }
-}
-
-}  // namespace
 
 }  // namespace velna::runtime

@@ -121,6 +121,12 @@ void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   j.Deadline = ctx.Clock().NowMs() + kJoinStepMs;
 }
 
+// The file bytes that wait for the joiner: queued here or held by the system unacknowledged.
+size_t Unacknowledged(const RuntimeContext& ctx, const JoiningPeer& j) {
+  const net::TcpTransport& t = ctx.Session.Link->Transport;
+  return t.Unsent(j.Id) + t.InFlight(j.Id);
+}
+
 void StartData(RuntimeContext& ctx, JoiningPeer& j) {
   const OutgoingFile& f = j.Files[j.Next];
   if (f.Size == 0) return NextFile(ctx, j);
@@ -128,7 +134,7 @@ void StartData(RuntimeContext& ctx, JoiningPeer& j) {
   j.MemoryOffset = 0;
   j.step = Step::SendingData;
   j.Deadline = ctx.Clock().NowMs() + kJoinStallMs;
-  j.LastUnsent = Link(ctx).Transport.Unsent(j.Id);
+  j.LastUnsent = Unacknowledged(ctx, j);
 }
 
 // Queues what the joiner may take now. Each byte it took moves the deadline on.
@@ -150,16 +156,9 @@ void SendData(RuntimeContext& ctx, JoiningPeer& j) {
     }
     j.Left -= n;
   }
-  j.LastUnsent = link.Transport.Unsent(j.Id);
   if (j.Left > 0) return;
   j.Source = fs::FileHandle();
   j.step = Step::WaitFileDone;
-}
-
-// The file bytes that wait for the joiner: queued here or held by the system unacknowledged.
-size_t Unacknowledged(RuntimeContext& ctx, const JoiningPeer& j) {
-  const net::TcpTransport& t = Link(ctx).Transport;
-  return t.Unsent(j.Id) + t.InFlight(j.Id);
 }
 
 // Each byte the joiner acknowledged moves the deadline on, however slowly it takes them: once
@@ -334,9 +333,8 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j) {
   uint64_t bytes = j.Queued;
   if ((j.step == Step::SendingData || j.step == Step::WaitFileDone) && j.Next < j.Files.size())
     bytes += j.Files[j.Next].Size - j.Left;
-  const net::TcpTransport& t = ctx.Session.Link->Transport;
-  const size_t unsent = t.Unsent(j.Id) + t.InFlight(j.Id);
-  return j.Answers * kStepWork + (bytes > unsent ? bytes - unsent : 0);
+  const size_t waiting = Unacknowledged(ctx, j);
+  return j.Answers * kStepWork + (bytes > waiting ? bytes - waiting : 0);
 }
 
 uint8_t EndingJoinPlayer(const RuntimeContext& ctx) {

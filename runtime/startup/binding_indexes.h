@@ -17,7 +17,7 @@ inline constexpr size_t kShortcutCount = 5;
 inline constexpr size_t kHoldFacing = 11;     // walk keeping the facing; keys on a menu page
 inline constexpr size_t kListUp = 12;
 inline constexpr size_t kListDown = 13;
-inline constexpr size_t kFastMove = 14;
+inline constexpr size_t kFastMove = 14;       // also skips the script's waits (kMessageSkipAction)
 inline constexpr size_t kStopWait = 15;       // "작업 도중 취소"
 inline constexpr size_t kDropChatLine = 16;
 // Arrive as the window's key events.

@@ -15,6 +15,7 @@
 #include "runtime/gameplay/skills.h"
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/screen/screen_components.h"
 #include "runtime/sound/sound_effects.h"
 #include "runtime/core/game_files.h"
 #include "runtime/core/read_memory.h"
@@ -144,7 +145,7 @@ void SetUpMapView(RuntimeContext& ctx) {
   map.VisibleCharacters(true);
   map.SkipMouseCheck(true);
   map.CharMark(0);
-  const ScreenComponentRecord& field = ctx.Game.GameInfo.Components[2];
+  const ScreenComponentRecord& field = Component(ctx, kFieldComponent);
   map.ClipX(field.X);
   map.ClipY(field.Y);
   map.ClipWidth(field.Width);

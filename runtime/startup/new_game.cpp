@@ -17,6 +17,7 @@
 #include "runtime/gameplay/small_keys.h"
 #include "runtime/session/session_flows.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/screen/screen_components.h"
 #include "runtime/core/small_services.h"
 #include "runtime/sound/sound_effects.h"
 #include "runtime/world/timers.h"
@@ -153,7 +154,7 @@ void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, 
   g.Money = 0;
 
   if (clsLayer5* map = ctx.Map.MapLayer.get()) {
-    const ScreenComponentRecord& field = g.GameInfo.Components[2];
+    const ScreenComponentRecord& field = Component(ctx, kFieldComponent);
     map->ClipX(field.X);
     map->ClipY(field.Y);
     map->ClipWidth(field.Width);

@@ -45,7 +45,7 @@ int32_t ShowMenuWindow(RuntimeContext& ctx, std::vector<std::string>& Items, con
   ScreenLayersState& layers = ctx.Layers;
   gfx::FontSpec& font = ctx.Resources.WindowFont;
   layers.MenuItemCount = 0;
-  ApplyFontStyle(font, ctx.Game.GameInfo.Components[kFieldComponent]);
+  ApplyFontStyle(font, Component(ctx, kFieldComponent));
 
   layers.MenuTitleShown = !Title.empty();
   if (layers.MenuTitleShown) InitializeMenuLabel(ctx, w.MenuTitleLabel, Title, 3, kMenuTitleColor, kMenuTitleShadow);

@@ -15,6 +15,7 @@
 #include "runtime/widgets/menu_window.h"
 #include "runtime/widgets/menu_page_lists.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/screen/screen_components.h"
 #include "runtime/core/small_services.h"
 #include "runtime/screen/window_input.h"
 #include "runtime/world/world_lookups.h"
@@ -172,7 +173,7 @@ void Sell(RuntimeContext& ctx) {
 }  // namespace
 
 void OpenShopBuy(RuntimeContext& ctx, const std::array<std::string, kShopItems>& Items) {
-  const ScreenComponentRecord& c = ctx.Game.GameInfo.Components[10];
+  const ScreenComponentRecord& c = Component(ctx, 10);
   const auto colour = [](int32_t v) { return static_cast<uint32_t>(v); };
   clsLists& shop = ctx.Widgets.ShopList;
   shop.InitializeList(ctx, {}, {}, ctx.Resources.InventorySkin.get(), 0, 0, c.Width, c.Height,

@@ -119,7 +119,7 @@ void StepOrTurn(CommandCall& c) {
   if (!WaitArgBlocks(c.Arg(3))) return;
   FocusCharacter(ctx);
   ctx.Calls.RenderFrame(ctx, false);
-  if (walk && !ScanKeyDown(ctx, ctx.Resources.KeyCodes[kMessageSkipAction])) {
+  if (walk && !SkipKeyHeld(ctx)) {
     KeyInputSuspendedScope keys_off(ctx.Run.KeyInputSuspended);
     ctx.Calls.RenderFrame(ctx, false);
     PumpWindowEvents(ctx, 0);
