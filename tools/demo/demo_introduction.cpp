@@ -59,8 +59,10 @@ std::string TownArrivalScript(bool with_introduction) {
       "WAITKEY",
       "NOTICE \"" + std::string(kNamePrompt) + "\", 0, 1",
       "NAMEDIALOG",
-      "NOTICE \"" + std::string(kWalkNotice) + "\", 5, 1",
+      "NOTICE \"" + std::string(kKeyWaitPrompt) + "\", 0, 1",
       Say(face::kElder, "촌장", "반갑네, /@. 편히 쉬다 가게나."),
+      // Only once the greeting is closed do the arrows walk.
+      "NOTICE \"" + std::string(kWalkNotice) + "\", 5, 1",
       "ENDIF",
   };
   std::string script = Arrival();

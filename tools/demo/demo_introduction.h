@@ -12,8 +12,8 @@ inline constexpr size_t kNewMorning = 67;  // 1 from a new game until the town h
 
 // What a new game says once the town is on the screen.
 inline constexpr const char* kMorningText = "작은 마을에 아침이 밝았습니다.//오늘은 무슨 일이 생길까요?";
-// The introduction's notices: while it waits for a key (the message keys end the wait), while
-// it asks for the name, and once the player can walk.
+// The introduction's notices: while it waits for a key (the message keys end the wait or
+// close the greeting), while it asks for the name, and once the player can walk.
 inline constexpr const char* kKeyWaitPrompt = "Enter 키나 스페이스 바를 누르면 계속합니다";
 inline constexpr const char* kNamePrompt = "이름을 적고 Enter 키를 누르세요";
 inline constexpr const char* kWalkNotice = "이제 방향키로 걸어 다닐 수 있습니다";

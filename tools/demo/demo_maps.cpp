@@ -215,7 +215,7 @@ void Field(FolderWriter& out) {
 
 void Cave(FolderWriter& out) {
   MapPainter m(30, 20, tile::kCaveFloor);
-  m.Floor(1, 9, 28, 3, tile::kCavePath);
+  m.Floor(1, cave::kPathTileY, 28, cave::kPathRows, tile::kCavePath);
   m.Barrier(0, 0, 30, 2, tile::kCliff);
   m.Barrier(0, 18, 30, 2, tile::kCliff);
   m.Barrier(0, 2, 1, 16, tile::kCliff);
@@ -224,7 +224,7 @@ void Cave(FolderWriter& out) {
   m.Barrier(20, 13, 3, 3, tile::kCliff);
   for (auto [x, y] : {std::pair{5, 4}, {8, 15}, {24, 4}, {17, 16}}) m.Stand(x, y, tile::kRock);
   for (auto [x, y] : {std::pair{4, 6}, {10, 13}, {25, 15}, {18, 8}}) m.Flat(x, y, tile::kPebbles);
-  m.Stand(26, 9, tile::kChest);
+  m.Stand(cave::kChestTileX, cave::kChestTileY, tile::kChest);
 
   Hostile(m.Npc("동굴 박쥐", "bat.bmp", 10, 5, movement::kChase), 8, 6, 3);
   Hostile(m.Npc("동굴 박쥐", "bat.bmp", 18, 14, movement::kChase), 8, 6, 3);
@@ -234,8 +234,8 @@ void Cave(FolderWriter& out) {
   m.RoadExit(2, 18, 23, "들판으로 나감");
   // The chest opens at a touch from any side, as the locked door does: in battle mode the
   // examine key swings the sword instead. Outside battle the examine key opens it too.
-  for (int32_t hy : {18, 19})
-    for (int32_t hx : {52, 53}) m.Location(hx, hy, "보물 상자", "보물 상자");
+  for (int32_t hy : {2 * cave::kChestTileY, 2 * cave::kChestTileY + 1})
+    for (int32_t hx : {2 * cave::kChestTileX, 2 * cave::kChestTileX + 1}) m.Location(hx, hy, "보물 상자", "보물 상자");
 
   m.AddEvent("동굴 도착", "동굴에 들어올 때: 훈련을 마쳤으면 전투",
              Script({"PLAYMIDI cave.mid", "WEATHERFX 0, 맑음.bmp"}) + BattleByTrainingScript(kUntrained, kFirstTwoSlots));

@@ -24,6 +24,15 @@ inline constexpr int32_t kWestWindHX = 52;
 inline constexpr int32_t kWestWindHY = 35;
 }  // namespace town
 
+// The cave's path runs west to east over three rows of tiles; its chest stands just north of
+// the path, so a walk along the path passes it by.
+namespace cave {
+inline constexpr int32_t kPathTileY = 9;
+inline constexpr int32_t kPathRows = 3;
+inline constexpr int32_t kChestTileX = 26;
+inline constexpr int32_t kChestTileY = kPathTileY - 1;
+}  // namespace cave
+
 // The demo's maps: the town (start), the field east of it and the cave behind the field,
 // with NPCs of every movement type, locations that lead from map to map, and events. With
 // `introduction` the town's loading event welcomes the player the first time.

@@ -12,6 +12,9 @@ namespace velna::demo {
 // The game's screen, which the full-screen pictures cover.
 inline constexpr int32_t kScreenWidth = 640;
 inline constexpr int32_t kScreenHeight = 480;
+// The runtime's letterbox (screen mode 3) keeps this many rows black at the top and the
+// bottom; a picture shown in it keeps them black too.
+inline constexpr int32_t kLetterboxBar = 80;
 
 // What the demo shows of the screen: weather pictures, and public events on the window's
 // key events 2 to 4, the key-up hook and the click hook. Each event counts in a global

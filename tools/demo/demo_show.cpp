@@ -21,9 +21,13 @@ using namespace colour;
 
 constexpr int32_t kRate = 22050;
 
-// The gate over the map: two wooden wings standing open under an arch, the rest keyed.
+// The gate over the map: two wooden wings standing open under an arch, the rest keyed. It is
+// shown in the letterbox, whose bars a scene covers: it brings them along, over the map's
+// title too.
 Canvas MakeGateScene() {
   Canvas c(kScreenWidth, kScreenHeight, kKey);
+  c.Fill(0, 0, kScreenWidth, kLetterboxBar, kBlack);
+  c.Fill(0, kScreenHeight - kLetterboxBar, kScreenWidth, kLetterboxBar, kBlack);
   c.Fill(170, 90, 300, 34, Grey(8));
   c.Frame(170, 90, 300, 34, Grey(4));
   for (int32_t x = 180; x < 470; x += 30) c.Fill(x, 96, 18, 22, Grey(14));

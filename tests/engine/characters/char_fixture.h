@@ -105,4 +105,7 @@ struct CharFixture {
   clsLayer5 view{host};
 };
 
+// An open field of 10 rows of 14 tiles.
+inline const std::vector<std::string> kOpen10x14(10, std::string(14, '.'));
+
 }  // namespace velna::testsupport

@@ -7,7 +7,7 @@ namespace {
 
 using testsupport::CharFixture;
 
-const std::vector<std::string> kOpen(12, std::string(14, '.'));
+const std::vector<std::string> kOpen12x14(12, std::string(14, '.'));
 
 // Runs acting frames of a drawn character until its walk ends; the number of frames.
 int FramesToArrive(clsCharacters& c, int limit = 200) {
@@ -43,7 +43,7 @@ TEST(DirectionByThere, Table) {
 
 TEST(GoThere, DiagonalLegThenStraightLeg) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen12x14);
   auto& c = f.Add(10, 10);
   c.GoThere(14, 12);
   EXPECT_EQ(c.GoThereDirection(), 8);
@@ -63,7 +63,7 @@ TEST(GoThere, DiagonalLegThenStraightLeg) {
 
 TEST(GoThere, OwnPositionStopsAtOnce) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen12x14);
   auto& c = f.Add(10, 10);
   c.GoThere(10, 10);
   EXPECT_EQ(c.GoThereDirection(), 0);
@@ -71,7 +71,7 @@ TEST(GoThere, OwnPositionStopsAtOnce) {
 
 TEST(GoThere, UndrawnCharacterWaitsUnlessField3) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen12x14);
   auto& c = f.Add(10, 10);
   c.GoThere(14, 10);
   c.ProcessMovement();
@@ -139,7 +139,7 @@ TEST(GoThere, WithoutPathSearchABlockedLegStopsUnlessField16) {
 
 TEST(GoThere, StopsNextToACharacterOnTheTargetAndFacesIt) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen12x14);
   auto& c = f.Add(2, 2);
   f.Add(10, 2);
   c.GoThere(10, 2);
@@ -153,7 +153,7 @@ TEST(GoThere, StopsNextToACharacterOnTheTargetAndFacesIt) {
 
 TEST(GoThere, ChaseStopsAtThePlayerAndWhenThePlayerTurnsAside) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen12x14);
   auto& player = f.Add(10, 2);
   auto& npc = f.Add(2, 2);
   npc.GoThere(0, 0, true, false, 0);
@@ -175,7 +175,7 @@ TEST(GoThere, ChaseStopsAtThePlayerAndWhenThePlayerTurnsAside) {
 
 TEST(GoThere, HeadOnWalkersBreakTheirDeadlock) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen12x14);
   auto& a = f.Add(2, 4);
   auto& b = f.Add(14, 4);
   a.GoThere(20, 4);
@@ -194,7 +194,6 @@ TEST(GoThere, HeadOnWalkersBreakTheirDeadlock) {
   EXPECT_EQ(a.X(), 20);
   EXPECT_EQ(b.X(), 0);
 }
-
 
 // A pocket closed to the east; the way round leads down a shaft of `depth` half-tile rows
 // and back up on the far side.

@@ -8,8 +8,7 @@ namespace velna {
 namespace {
 
 using testsupport::CharFixture;
-
-const std::vector<std::string> kOpen(10, std::string(14, '.'));
+using testsupport::kOpen10x14;
 
 // Images shown on successive acting frames (ClipX / 64 + 16 * ClipY / 64), and the results.
 struct Shown {
@@ -27,7 +26,7 @@ Shown Play(clsCharacters& c, int frames) {
 
 TEST(Images, SpecificImageAddressesTheSheet) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.ShowSpecificImage(37);
   EXPECT_EQ(c.ClipX(), 320);
@@ -49,7 +48,7 @@ TEST(Images, SpecificImageAddressesTheSheet) {
 
 TEST(Images, CharImageAniPlaysAndEnds) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.CharImageAni(3, 1, 0);
   Shown s = Play(c, 5);
@@ -66,7 +65,7 @@ TEST(Images, CharImageAniPlaysAndEnds) {
 
 TEST(Images, DelayHoldsEachFrame) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.ShowSpecificImage(9);
   c.CharImageAni(2, 3, 2);
@@ -77,7 +76,7 @@ TEST(Images, DelayHoldsEachFrame) {
 
 TEST(Images, CastingMotionReturnsItsIdAndPausesAtTheEnd) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.Direction(3);
   c.ReadyToShot(true);
@@ -98,7 +97,7 @@ TEST(Images, CastingMotionReturnsItsIdAndPausesAtTheEnd) {
 
 TEST(Images, LineRangeAndStop) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.SpecificImageByLine(1, 0, 0, 0, false, 2, 4);
   EXPECT_EQ(c.SpecAniFrames(), (std::vector<int32_t>{18, 19, 20}));
@@ -112,7 +111,7 @@ TEST(Images, LineRangeAndStop) {
 
 TEST(Images, DeadCharacterOnlyFinishesItsAnimation) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.MoveType(1);
   c.CharImageAni(4, 5, 0);
@@ -124,7 +123,7 @@ TEST(Images, DeadCharacterOnlyFinishesItsAnimation) {
 
 TEST(Images, RadiusPulse) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.Radius(2);
   c.StartRadiusAni(3, true);
@@ -147,7 +146,7 @@ TEST(Images, RadiusPulse) {
 
 TEST(Images, BodyBoxAndTargets) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(10, 4, 4, 2, 2, 2);
   // -1 takes the own box; an omitted coordinate is 0.
   const struct {
@@ -194,7 +193,6 @@ TEST(Images, SuggestedPositionAndFocus) {
   EXPECT_EQ(c.SuggestX(), (40 - 2 - 4 * f.view.GetDrawX()) * 8);
   EXPECT_EQ(c.SuggestY(), (30 - 6 - 4 * f.view.GetDrawY()) * 8);
 }
-
 
 TEST(Images, SuggestedPositionAndFocusOfAFarCharacterStayInRange) {
   // Positions come from map files as any 32-bit value; the pixels saturate.

@@ -8,8 +8,7 @@ namespace velna {
 namespace {
 
 using testsupport::CharFixture;
-
-const std::vector<std::string> kOpen(10, std::string(14, '.'));
+using testsupport::kOpen10x14;
 
 // Frames of a drawn character; the results of ProcessMovement.
 std::vector<int16_t> Frames(clsCharacters& c, int n) {
@@ -23,7 +22,7 @@ std::vector<int16_t> Frames(clsCharacters& c, int n) {
 
 TEST(ProcessMovement, PauseEndsWithOneAndTheCharacterActsAfter) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(10, 10);
   c.MoveType(1);  // fidget: the walk frame moves on each acting frame
   c.LeftPausePhase(3);
@@ -46,7 +45,7 @@ TEST(ProcessMovement, OnlyMinusOnePausesWithoutCounting) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.start);
     CharFixture f;
-    f.Map(kOpen);
+    f.Map(kOpen10x14);
     auto& c = f.Add(10, 10);
     c.LeftPausePhase(k.start);
     Frames(c, 2);
@@ -56,7 +55,7 @@ TEST(ProcessMovement, OnlyMinusOnePausesWithoutCounting) {
 
 TEST(ProcessMovement, SkipRateActsOnEveryThirdFrame) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   f.random = ScriptedRandom::Picks({3}, 4);  // always east
   auto& c = f.Add(4, 4);
   c.MoveType(2);
@@ -74,7 +73,7 @@ TEST(ProcessMovement, SkipRateActsOnEveryThirdFrame) {
 
 TEST(ProcessMovement, ChasersKeepTheirLegsMovingWhileSkipping) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.MoveType(4);
   c.SetLeftSkipCount(2);
@@ -87,7 +86,7 @@ TEST(ProcessMovement, ChasersKeepTheirLegsMovingWhileSkipping) {
 
 TEST(ProcessMovement, RandomWalkDrawsOncePerStepFromTheInjectedSource) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   f.random = ScriptedRandom::Picks({0, 3, 1, 2}, 4);  // south, east, north, west
   auto& c = f.Add(10, 10);
   c.MoveType(2);
@@ -106,7 +105,7 @@ TEST(ProcessMovement, RandomWalkDrawsOncePerStepFromTheInjectedSource) {
 
 TEST(ProcessMovement, RandomWalkerTouchesThePlayer) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   f.random = ScriptedRandom::Picks({2}, 4);  // west
   f.Add(6, 4);
   auto& npc = f.Add(8, 4);
@@ -119,7 +118,7 @@ TEST(ProcessMovement, RandomWalkerTouchesThePlayer) {
 
 TEST(ProcessMovement, ChaseFleeAndFace) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& player = f.Add(14, 10);
   auto& chaser = f.Add(4, 4);
   auto& fleer = f.Add(20, 10);
@@ -148,7 +147,7 @@ TEST(ProcessMovement, ChaseFleeAndFace) {
 
 TEST(ProcessMovement, ChaserReachesThePlayer) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   f.Add(14, 10);
   auto& chaser = f.Add(4, 4);
   chaser.MoveType(3);
@@ -160,7 +159,7 @@ TEST(ProcessMovement, ChaserReachesThePlayer) {
 
 TEST(StartWalkTo, ThroughCharactersOverFourFramesThenBackOnTheGrid) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(12, 4);
   f.Add(8, 4);
   c.StartWalkTo(3, 4, false, 1, 2);
@@ -217,7 +216,7 @@ TEST(StartWalkTo, ModesSetAndRestoreTheirFlags) {
 
 TEST(Patterns, StepsFaceWaitAndRepeat) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.MoveType(5);
   c.SetMovementPattern({"W 4", "W 4", "V 1", "X"});
@@ -233,7 +232,7 @@ TEST(Patterns, StepsFaceWaitAndRepeat) {
 
 TEST(Patterns, BlockedStepWaitsOnItsLine) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   auto& block = f.Add(6, 4);
   c.MoveType(5);
@@ -268,7 +267,7 @@ TEST(Patterns, StepEndingInAContactWaitsOnItsLine) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     CharFixture f;
-    f.Map(kOpen);
+    f.Map(kOpen10x14);
     if (!k.blocker_is_player) f.Add(20, 12);  // the player, out of the way
     auto& blocker = f.Add(6, 4);
     auto& npc = f.Add(4, 4);
@@ -308,7 +307,7 @@ TEST(Patterns, MoveLineArguments) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
     CharFixture f;
-    f.Map(kOpen);
+    f.Map(kOpen10x14);
     auto& c = f.Add(4, 4);
     c.MoveType(5);
     c.SetMovementPattern({k.line, "X"});
@@ -335,7 +334,7 @@ TEST(Patterns, LineKinds) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
     CharFixture f;
-    f.Map(kOpen);
+    f.Map(kOpen10x14);
     auto& c = f.Add(4, 4);
     c.MoveType(5);
     c.SetMovementPattern({k.line, "X"});
@@ -350,7 +349,7 @@ TEST(Patterns, LineKinds) {
 
 TEST(Patterns, NoPatternAndLineRange) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.MoveType(5);
   c.ProcessMovement();  // the new character's "XXX"
@@ -372,7 +371,7 @@ TEST(Patterns, NoPatternAndLineRange) {
 
 TEST(Patterns, MoveLineWalksStraightLegsBeforeTheNextLine) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen10x14);
   auto& c = f.Add(4, 4);
   c.MoveType(5);
   c.SetMovementPattern({"M 10 6", "V 2"});
@@ -392,7 +391,6 @@ TEST(Patterns, MoveLineWalksStraightLegsBeforeTheNextLine) {
   EXPECT_EQ(c.Direction(), 2);
 }
 
-
 // Map files and scripts may name any 32-bit position or target: far ones leave the NPC
 // where it can go, without wrapping around.
 TEST(Patterns, MoveLineToATargetAtTheRangeEdgeStopsAtTheMapEdge) {
@@ -406,7 +404,7 @@ TEST(Patterns, MoveLineToATargetAtTheRangeEdgeStopsAtTheMapEdge) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
     CharFixture f;
-    f.Map(kOpen);
+    f.Map(kOpen10x14);
     auto& c = f.Add(4, 4);
     c.MoveType(5);
     c.SetMovementPattern({k.line, "X"});
@@ -431,7 +429,7 @@ TEST(Patterns, NpcPlacedAtTheRangeEdgeStaysThere) {
   for (const auto& p : places) {
     SCOPED_TRACE(::testing::Message() << p.x << ", " << p.y);
     CharFixture f;
-    f.Map(kOpen);
+    f.Map(kOpen10x14);
     auto& c = f.Add(p.x, p.y, 2, 2, p.crash, p.crash);
     c.MoveType(5);
     c.SetMovementPattern({"W 1", "W 2", "W 3", "W 4", "W 5", "W 6", "W 7", "W 8", "M 1 1"});

@@ -135,7 +135,7 @@ Record RecordOf(const clsCharacters& c) {
 
 // A random map of walls, open walls, odd layer-5 values, locations and characters, with a
 // walker of random body, flags and facing.
-struct Scene {
+struct RandomScene {
   int16_t walker = 0;
   int32_t tx = 0, ty = 0;
   int16_t max_loop = 0;
@@ -143,7 +143,7 @@ struct Scene {
   int32_t back_limit = 10;
 };
 
-Scene MakeScene(CharFixture& f, std::mt19937& rng) {
+RandomScene MakeScene(CharFixture& f, std::mt19937& rng) {
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   // Half-tiles; now and then wide enough for a row of more than 64 fine cells.
   const int most = pick(0, 4) == 0 ? 40 : 20;
@@ -168,7 +168,7 @@ Scene MakeScene(CharFixture& f, std::mt19937& rng) {
   };
   const int others = pick(0, 5);
   const int walker_at = pick(0, others);
-  Scene s;
+  RandomScene s;
   for (int i = 0; i <= others; ++i) {
     const bool is_walker = i == walker_at;
     // A side of the body: mostly 2, sometimes up to 4, and now and then 0 (a flat body).
@@ -209,7 +209,7 @@ enum class Outcome { Refused, NotFound, Found };
 
 // Runs the reference and then the view's search for the same walker and target, and checks
 // that both agree in result, path, contact record and the cells entered.
-Outcome Compare(CharFixture& f, int16_t index, const Scene& s) {
+Outcome Compare(CharFixture& f, int16_t index, const RandomScene& s) {
   clsCharacters& walker = f.C(static_cast<size_t>(index));
   walker.ClearCrashInfos();
   const Reference want =
@@ -245,7 +245,7 @@ TEST(PathSearchReference, RandomMapsGiveTheSameSearch) {
   for (int round = 0; round < 1200 && !HasFailure(); ++round) {
     SCOPED_TRACE(round);
     CharFixture f;
-    const Scene s = MakeScene(f, rng);
+    const RandomScene s = MakeScene(f, rng);
     const Outcome o = Compare(f, s.walker, s);
     found += o == Outcome::Found;
     not_found += o == Outcome::NotFound;
@@ -266,7 +266,7 @@ TEST(PathSearchReference, WalkerOfAnotherViewAnswersForItself) {
   other.MakeEmptyTiles(f.view.WidthNumber(), f.view.HeightNumber());
   for (int32_t y = 0; y < 10; ++y) other.SetLayer5(5, y, 1);  // a wall open at the bottom only
   f.C(0).SetBindedLayer5(&other);
-  Scene s;
+  RandomScene s;
   s.tx = 20;
   s.ty = 2;
   EXPECT_EQ(Compare(f, 0, s), Outcome::Found);

@@ -12,7 +12,7 @@ namespace {
 using testsupport::CharFixture;
 using Path = std::vector<uint8_t>;
 
-const std::vector<std::string> kOpen(8, std::string(12, '.'));
+const std::vector<std::string> kOpen8x12(8, std::string(12, '.'));
 
 // Characters numbered past a byte's range (crowded maps) stop other walkers, and their
 // own marks never stop themselves.
@@ -40,7 +40,7 @@ TEST(PathSearch, HighCharacterNumbersBlockOthersOnly) {
 
   // Met by the middle of a wide walker's leading edge, such a number stops it as well.
   CharFixture g;
-  g.Map(kOpen);
+  g.Map(kOpen8x12);
   g.Add(2, 2, 6, 2);
   for (int i = 1; i < 300; ++i) g.Add(22, 16);
   const Path straight(12, 1);
@@ -68,7 +68,7 @@ TEST(PathSearch, OpenMapPaths) {
   for (const auto& k : cases) {
     SCOPED_TRACE(testing::Message() << k.dx << "," << k.dy);
     CharFixture f;
-    f.Map(kOpen);
+    f.Map(kOpen8x12);
     auto& c = f.Add(8, 6);
     Path path{9};
     ASSERT_TRUE(f.view.GetPathGetThere(0, 8 + k.dx, 6 + k.dy, path));
@@ -95,7 +95,7 @@ TEST(PathSearch, FailuresLeaveThePathAlone) {
 
 TEST(PathSearch, MaxLoopLimitsTheWaves) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen8x12);
   f.Add(4, 4);
   Path path;
   EXPECT_TRUE(f.view.GetPathGetThere(0, 6, 4, path, 1));
@@ -261,7 +261,7 @@ TEST(PathSearch, TargetWhereTheBodyCannotStandIsRefusedAtOnce) {
 
 TEST(PathSearch, CounterWrapClearsOldStamps) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen8x12);
   f.Add(4, 4);
   Path path;
   ASSERT_TRUE(f.view.GetPathGetThere(0, 12, 8, path));  // search 1 stamps much of the map

@@ -24,15 +24,15 @@ struct WalkCase {
   uint8_t sliding;
 };
 
-const std::vector<std::string> kOpen = {"........", "........", "........"};
+const std::vector<std::string> kOpen3x8 = {"........", "........", "........"};
 const std::vector<std::string> kWallEast = {"........", "..#.....", "........"};
 const std::vector<std::string> kOpenWallEast = {"........", "..o.....", "........"};
 const std::vector<std::string> kWallEastNorth = {".#......", "..#.....", "........"};
 
 const WalkCase kWalks[] = {
-    {"free east", kOpen, {{2, 2}}, {}, 4, false, false, false, false, false, 0, 3, 2, false, -1, 0},
-    {"free south-east", kOpen, {{2, 2}}, {}, 8, false, false, false, false, false, 0, 3, 3, false, -1, 0},
-    {"free north-west", kOpen, {{2, 2}}, {}, 6, false, false, false, false, false, 0, 1, 1, false, -1, 0},
+    {"free east", kOpen3x8, {{2, 2}}, {}, 4, false, false, false, false, false, 0, 3, 2, false, -1, 0},
+    {"free south-east", kOpen3x8, {{2, 2}}, {}, 8, false, false, false, false, false, 0, 3, 3, false, -1, 0},
+    {"free north-west", kOpen3x8, {{2, 2}}, {}, 6, false, false, false, false, false, 0, 1, 1, false, -1, 0},
     {"wall slides north when last went north", kWallEast, {{2, 2}}, {1, 2}, 4,
      false, false, false, false, false, -1, 2, 1, true, -1, 2},
     {"wall slides south when last went south", kWallEast, {{2, 2}}, {2, 1}, 4,
@@ -45,20 +45,20 @@ const WalkCase kWalks[] = {
     {"open wall lets a skill pass", kOpenWallEast, {{2, 2}}, {}, 4,
      true, false, true, false, false, 0, 3, 2, false, -1, 0},
     {"wall blocks a skill", kWallEast, {{2, 2}}, {}, 4, true, false, true, false, false, -2, 2, 2, true, -1, 0},
-    {"character without CharSliding", kOpen, {{2, 2}, {4, 2}}, {}, 4,
+    {"character without CharSliding", kOpen3x8, {{2, 2}, {4, 2}}, {}, 4,
      false, false, false, false, false, 2, 2, 2, false, 1, 0},
-    {"character with CharSliding", kOpen, {{2, 2}, {4, 2}}, {}, 4,
+    {"character with CharSliding", kOpen3x8, {{2, 2}, {4, 2}}, {}, 4,
      false, true, false, false, false, 2, 2, 3, false, 1, 1},
-    {"last of several characters", kOpen, {{2, 2}, {4, 1}, {4, 3}}, {}, 4,
+    {"last of several characters", kOpen3x8, {{2, 2}, {4, 1}, {4, 3}}, {}, 4,
      false, false, false, false, false, 3, 2, 2, false, 1, 0},
-    {"IgnoreChar walks through", kOpen, {{2, 2}, {4, 2}}, {}, 4,
+    {"IgnoreChar walks through", kOpen3x8, {{2, 2}, {4, 2}}, {}, 4,
      false, false, false, true, false, 0, 3, 2, false, 1, 0},
-    {"map edge", kOpen, {{0, 2}}, {}, 3, false, true, false, false, false, -2, 0, 2, false, -1, 0},
+    {"map edge", kOpen3x8, {{0, 2}}, {}, 3, false, true, false, false, false, -2, 0, 2, false, -1, 0},
     {"transparent through a wall", kWallEast, {{2, 2}}, {}, 4,
      false, false, false, false, true, 0, 3, 2, false, -1, 0},
-    {"transparent through a character", kOpen, {{2, 2}, {4, 2}}, {}, 4,
+    {"transparent through a character", kOpen3x8, {{2, 2}, {4, 2}}, {}, 4,
      false, false, false, false, true, 0, 3, 2, false, -1, 0},
-    {"transparent stops at the edge", kOpen, {{0, 2}}, {}, 3,
+    {"transparent stops at the edge", kOpen3x8, {{0, 2}}, {}, 3,
      false, false, false, false, true, -2, 0, 2, false, -1, 0},
 };
 
@@ -99,7 +99,7 @@ TEST(WalkStep, Scenarios) {
 
 TEST(WalkStep, FacingAndFrameFollowTheStep) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen3x8);
   auto& c = f.Add(4, 2);
   EXPECT_EQ(c.WalkStep(7), 0);  // north-east faces north, frame 1 -> 2
   EXPECT_EQ(c.Direction(), 2);
@@ -186,7 +186,7 @@ TEST(WalkStep, NorthPointingDiagonalSlidesNorthFirst) {
 
 TEST(WalkStep, BusyCharacterDoesNotStep) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen3x8);
   auto& c = f.Add(2, 2);
   c.CurrentAnimationIndex(0);
   EXPECT_EQ(c.WalkStep(4), -2);
@@ -248,7 +248,7 @@ TEST(WalkStep, EdgeLocationStaysOnTheBoundViewsGrid) {
 
 TEST(WalkStep, SkillIsBlockedByItsOwnMarks) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen3x8);
   auto& c = f.Add(2, 2);
   EXPECT_TRUE(c.CheckThere(2, 2));
   c.IamSkill(true);
@@ -299,7 +299,7 @@ TEST(WalkStep, ContactCodes) {
     SCOPED_TRACE(m.name);
     {
       CharFixture f;
-      f.Map(kOpen);
+      f.Map(kOpen3x8);
       f.Add(2, 2);                      // the player
       auto& npc = f.Add(4, 2);
       npc.Field1(true);
@@ -309,7 +309,7 @@ TEST(WalkStep, ContactCodes) {
     }
     {
       CharFixture f;
-      f.Map(kOpen);
+      f.Map(kOpen3x8);
       f.Add(0, 0);
       auto& npc = f.Add(2, 2);
       auto& other = f.Add(4, 2);
@@ -324,7 +324,7 @@ TEST(WalkStep, ContactCodes) {
 
 TEST(WalkStep, NoContactCodeWithoutTheFlags) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen3x8);
   f.Add(2, 2);
   auto& npc = f.Add(4, 2);
   EXPECT_EQ(npc.WalkStep(3), 1);  // blocked by character 0, no slide without CharSliding
@@ -360,7 +360,7 @@ TEST(WalkStep, SelfCrashMeetsLocations) {
 // starting position, and the edge.
 TEST(CheckThereByDirection, Options) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen3x8);
   auto& c = f.Add(2, 2);
   f.Add(4, 2, 2, 1);  // two flat characters stacked east of c
   f.Add(4, 3, 2, 1);
@@ -417,7 +417,7 @@ TEST(CheckThereByDirection, DirectModeOffTheGridIsAWall) {
   // A box that hangs over the grid's edge meets a wall there, which IgnoreChar does not
   // forgive even when a character stands in the part on the grid.
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen3x8);
   auto& c = f.Add(2, 2);
   const int32_t last = f.view.FineGridWidth() - 1;
   f.Add(last - 1, 6);
@@ -448,7 +448,7 @@ TEST(KnockBack, PushesFiveCellsBackOnlyWhenTheWholeBodyFits) {
 
 TEST(Occupancy, TransparentLeavesTheGridAndClearMyPosAlwaysClears) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen3x8);
   auto& c = f.Add(2, 2);
   ASSERT_EQ(f.CountMarks(0), 4);
   c.Transparent(true);
@@ -464,7 +464,7 @@ TEST(Occupancy, TransparentLeavesTheGridAndClearMyPosAlwaysClears) {
 
 TEST(Occupancy, PreserveAlreadyKeepsOtherCharacters) {
   CharFixture f;
-  f.Map(kOpen);
+  f.Map(kOpen3x8);
   auto& a = f.Add(2, 2);
   f.Add(3, 2);  // overlaps a's right column
   a.RemarkMyPos();

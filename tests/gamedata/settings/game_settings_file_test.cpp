@@ -7,6 +7,7 @@
 
 #include "gamedata/settings/game_settings_file.h"
 #include "platform/text/cp949.h"
+#include "tests/gamedata/odd_data_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna {
@@ -15,9 +16,8 @@ namespace {
 using Status = DataFileResult::Status;
 using testsupport::TempDir;
 
-// A layout as runs: a positive number is that many plain bytes, 0 is one string.
-using Layout = std::vector<int>;
-constexpr int S = 0;
+using testsupport::Layout;
+using testsupport::S;
 
 Layout GameSettingsLayout() {
   Layout l(256, S);                                   // system captions

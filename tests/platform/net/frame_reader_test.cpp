@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/net/text_bytes.h"
+
 namespace velna::net {
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+using testing::Bytes;
 std::string Text(std::span<const uint8_t> b) { return {reinterpret_cast<const char*>(b.data()), b.size()}; }
 
 // Reads a stream given in chunks; a frame "RAW;n" switches the reader to n raw bytes, as a

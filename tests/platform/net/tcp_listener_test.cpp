@@ -9,11 +9,12 @@
 
 #include "platform/net/tcp_transport.h"
 #include "platform/sys/clock.h"
+#include "tests/platform/net/text_bytes.h"
 
 namespace velna::net {
 namespace {
 
-std::span<const uint8_t> AsBytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+using testing::Bytes;
 
 size_t CountOf(const std::vector<NetEvent>& events, NetEvent::Kind kind) {
   size_t n = 0;
@@ -190,8 +191,8 @@ TEST(TcpListener, CloseWhenSentDeliversEveryQueuedFrameFirst) {
   ASSERT_TRUE(master.Listen("127.0.0.1", 0, error)) << error;
   std::vector<NetEvent> me, je;
   const PeerId to_master = joiner.Connect("127.0.0.1", master.ListenPort());
-  joiner.Send(to_master, AsBytes("FULL;"));
-  joiner.Send(to_master, AsBytes("BYE;"));
+  joiner.Send(to_master, Bytes("FULL;"));
+  joiner.Send(to_master, Bytes("BYE;"));
   joiner.CloseWhenSent(to_master);
   PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return CountOf(me, NetEvent::Kind::Closed) > 0; });
   ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
@@ -205,8 +206,8 @@ TEST(TcpListener, CloseWhenSentDeliversEveryQueuedFrameFirst) {
   je.clear();
   PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return CountOf(je, NetEvent::Kind::Connected) > 0 && !me.empty(); });
   ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
-  joiner.Send(again, AsBytes("ONE;"));
-  joiner.Send(again, AsBytes("TWO;"));
+  joiner.Send(again, Bytes("ONE;"));
+  joiner.Send(again, Bytes("TWO;"));
   joiner.CloseWhenSent(again);
   PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return CountOf(me, NetEvent::Kind::Closed) > 0; });
   EXPECT_EQ(DataFor(me, me.front().peer), "ONE;TWO;");
@@ -220,12 +221,12 @@ TEST(TcpListener, TheSendLimitItselfIsAllowed) {
   joiner.SetSendLimit(10);
   // Not polled: the link does not stand yet, so nothing is written and all stays queued.
   const PeerId to_master = joiner.Connect("127.0.0.1", master.ListenPort());
-  EXPECT_TRUE(joiner.Send(to_master, AsBytes("123456")));
-  EXPECT_TRUE(joiner.Send(to_master, AsBytes("7890")));
+  EXPECT_TRUE(joiner.Send(to_master, Bytes("123456")));
+  EXPECT_TRUE(joiner.Send(to_master, Bytes("7890")));
   EXPECT_TRUE(joiner.Send(to_master, {})) << "nothing to send is sent";
   EXPECT_EQ(joiner.Unsent(to_master), 10u);
   EXPECT_TRUE(joiner.IsOpen(to_master));
-  EXPECT_FALSE(joiner.Send(to_master, AsBytes("x")));
+  EXPECT_FALSE(joiner.Send(to_master, Bytes("x")));
   EXPECT_FALSE(joiner.IsOpen(to_master));
 }
 
@@ -239,7 +240,7 @@ TEST(TcpListener, ALinkMadeByConnectStartsWithTheInitialWindow) {
   const PeerId to_master = joiner.Connect("127.0.0.1", master.ListenPort());
   PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return CountOf(je, NetEvent::Kind::Connected) > 0 && !me.empty(); });
   ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
-  master.Send(me.front().peer, AsBytes("0123456789abcdefghij"));
+  master.Send(me.front().peer, Bytes("0123456789abcdefghij"));
   PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return DataFor(je, to_master).size() >= 5; });
   for (int i = 0; i < 2000; ++i) {
     for (auto& e : master.Poll()) me.push_back(std::move(e));
@@ -259,7 +260,7 @@ TEST(TcpListener, AWindowClosedWhileAReadWaitsHoldsTheBytes) {
   ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
   const PeerId from_joiner = me.front().peer;
   master.SetReadWindow(from_joiner, 0);  // its read is already waiting
-  joiner.Send(to_master, AsBytes("abc"));
+  joiner.Send(to_master, Bytes("abc"));
   for (int i = 0; i < 2000; ++i) {
     for (auto& e : master.Poll()) me.push_back(std::move(e));
     for (auto& e : joiner.Poll()) je.push_back(std::move(e));

@@ -1,4 +1,5 @@
 #include "platform/net/tcp_transport.h"
+#include "tests/platform/net/text_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 namespace velna::net {
 namespace {
 
-std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+using testing::Bytes;
 
 // Polls both ends until `done` or a bound of passes; loopback needs no waiting in time.
 void PollUntil(TcpTransport& a, TcpTransport& b, std::vector<NetEvent>& ea, std::vector<NetEvent>& eb,

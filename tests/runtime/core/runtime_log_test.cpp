@@ -16,7 +16,7 @@ namespace {
 
 using testing::RuntimeHarness;
 
-std::vector<std::string> Lines(const std::string& log) {
+std::vector<std::string> LogLines(const std::string& log) {
   std::vector<std::string> lines;
   std::istringstream in(log);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -30,7 +30,7 @@ TEST(RuntimeLog, AFloodOfLongRepeatedLinesIsCutAndThinned) {
   for (int i = 0; i < 1000; ++i) name += "PLAYMIDI town.mid\r";
   h.ctx->Frame.CurrentTick = 5000;
   for (int i = 0; i < 1000; ++i) h.ctx->Log("music not found: " + name);
-  std::vector<std::string> lines = Lines(h.log.str());
+  std::vector<std::string> lines = LogLines(h.log.str());
   ASSERT_EQ(lines.size(), 3u);
   for (const std::string& l : lines) {
     EXPECT_LT(l.size(), 1100u);
@@ -41,7 +41,7 @@ TEST(RuntimeLog, AFloodOfLongRepeatedLinesIsCutAndThinned) {
   // Ten seconds on, the count of what was left out comes before the next line.
   h.ctx->Frame.CurrentTick = 15000;
   h.ctx->Log("map changed");
-  lines = Lines(h.log.str());
+  lines = LogLines(h.log.str());
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[3], "velnarun: (997 more left out within 10 s: repeated, or too many)");
   EXPECT_EQ(lines[4], "velnarun: map changed");
@@ -51,7 +51,7 @@ TEST(RuntimeLog, TheShutdownNamesWhatWasLeftOut) {
   RuntimeHarness h(false);
   for (int i = 0; i < 10; ++i) h.ctx->Log("same");
   ShutdownRuntime(*h.ctx);
-  const std::vector<std::string> lines = Lines(h.log.str());
+  const std::vector<std::string> lines = LogLines(h.log.str());
   ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines.back(), "velnarun: (7 more left out within 10 s: repeated, or too many)");
 }

@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/startup/binding_indexes.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_database.h"
 
 namespace velna::runtime {
 namespace {
-
-constexpr size_t kSkip = 14;
 
 TEST(DemoFinds, TheChestGivesItsKeyOnceAndTheKeyOpensTheLockedHouse) {
   testing::DemoHarness h(1);
@@ -40,7 +39,7 @@ TEST(DemoFinds, TheChestGivesItsKeyOnceAndTheKeyOpensTheLockedHouse) {
     render(x, skip);
     const bool box = x.Ui.DescriptShown || x.Ui.ConvMsgShown;
     if (box && (said.empty() || said.back() != x.Widgets.RevealText)) said.push_back(x.Widgets.RevealText);
-    h.window.keys.SetKey(x.Resources.KeyCodes[kSkip], box);
+    h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
     if (running || ++frames != 5) return;
     for (const char* road : {"들판으로", "동굴로"}) run(road);
     for (int visit = 0; visit < 2; ++visit) {

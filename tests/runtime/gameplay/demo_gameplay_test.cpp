@@ -10,6 +10,7 @@
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/player_stats.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/widgets/menu_page_lists.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "runtime/gameplay/system_menu_keys.h"
@@ -19,15 +20,11 @@
 namespace velna::runtime {
 namespace {
 
-namespace names = demo::gameplay_names;
-namespace counters = demo::gameplay_counters;
+namespace gameplay_names = demo::gameplay_names;
+namespace gameplay_counters = demo::gameplay_counters;
 constexpr int kPlayFrame = 30;
-constexpr size_t kConfirm = 19;
-constexpr size_t kDrop = 33;
-constexpr size_t kSkipKey = 14;
-constexpr size_t kCloseKey = 20;
 
-std::vector<std::string> Rows(const clsLists& list) {
+std::vector<std::string> ListRows(const clsLists& list) {
   std::vector<std::string> rows;
   for (int16_t i = 0; i < list.GetListsNumber(); ++i)
     rows.push_back(list.GetList(i) + "|" + list.GetListTip(i) + "|" + std::to_string(list.GetListTag(i)));
@@ -35,7 +32,7 @@ std::vector<std::string> Rows(const clsLists& list) {
 }
 
 // What the scenario saw, read after the run.
-struct Seen {
+struct KitSeen {
   std::vector<std::string> kit_rows;
   std::string last_get;
   int gets = 0;
@@ -57,20 +54,20 @@ struct Seen {
   bool menu_open_after_esc = false;
 };
 
-void Play(RuntimeContext& c, testing::RuntimeHarness& h, Seen& s) {
+void Play(RuntimeContext& c, testing::RuntimeHarness& h, KitSeen& s) {
   GameState& g = c.Game;
   clsLists& list = c.Widgets.InventoryList;
   const auto key = [&c](size_t binding) { InventoryPageKeyDown(c, c.Resources.KeyCodes[binding]); };
   const auto select = [&list](const std::string& name) { list.SelectedIndex(list.CheckList(name)); };
 
-  s.kit_rows = Rows(list);
-  s.gets = std::stoi(g.GlobalCounters[counters::kGets]);
-  s.last_get = g.GlobalCounters[counters::kLastGet];
+  s.kit_rows = ListRows(list);
+  s.gets = std::stoi(g.GlobalCounters[gameplay_counters::kGets]);
+  s.last_get = g.GlobalCounters[gameplay_counters::kLastGet];
 
   c.Ui.MenuPage = 2;
-  for (const char* item : {"낡은 검", "가죽 갑옷", names::kSightRing}) {
+  for (const char* item : {"낡은 검", "가죽 갑옷", gameplay_names::kSightRing}) {
     select(item);
-    key(kConfirm);
+    key(binding::kConfirm);
     s.equip_messages.push_back(c.Gameplay.ItemWindowLabel.Caption());
   }
   for (const std::string& e : g.PlayerRecords[0].Equipment) s.equipped.push_back(e);
@@ -78,33 +75,33 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Seen& s) {
 
   g.PlayerRecords[0].Vital = 5;
   select("빨간 물약");
-  key(kConfirm);
+  key(binding::kConfirm);
   s.vital_after_potion = g.PlayerRecords[0].Vital;
 
-  select(names::kArrows);
-  key(kConfirm);
+  select(gameplay_names::kArrows);
+  key(binding::kConfirm);
   s.arrows_without_bow = c.Gameplay.ItemWindowLabel.Caption();
   EXPECT_TRUE(AddItemToInventory(c, "연습용 활", "", nullptr, false, false));
   select("연습용 활");
-  key(kConfirm);
+  key(binding::kConfirm);
   list.SetListTag(list.CheckList("연습용 활"), 0);
-  select(names::kArrows);
-  key(kConfirm);
+  select(gameplay_names::kArrows);
+  key(binding::kConfirm);
   s.bow_uses_after_arrows = list.GetListTag(list.CheckList("연습용 활"));
 
-  select(names::kTownMap);
-  key(kConfirm);
-  s.map_reads = g.GlobalCounters[counters::kMapReads];
-  EXPECT_TRUE(AddItemToInventory(c, names::kPebble, "", nullptr, false, false));
-  select(names::kPebble);
-  key(kDrop);
-  key(kDrop);
+  select(gameplay_names::kTownMap);
+  key(binding::kConfirm);
+  s.map_reads = g.GlobalCounters[gameplay_counters::kMapReads];
+  EXPECT_TRUE(AddItemToInventory(c, gameplay_names::kPebble, "", nullptr, false, false));
+  select(gameplay_names::kPebble);
+  key(binding::kDropItem);
+  key(binding::kDropItem);
   s.pebble_drop = c.Gameplay.ItemWindowLabel.Caption();
-  s.rows_after_map = Rows(list);
-  s.changes = std::stoi(g.GlobalCounters[counters::kChanges]);
+  s.rows_after_map = ListRows(list);
+  s.changes = std::stoi(g.GlobalCounters[gameplay_counters::kChanges]);
 
   // The death event's narration ends with the message-skip key held.
-  const int16_t skip = c.Resources.KeyCodes[kSkipKey];
+  const int16_t skip = c.Resources.KeyCodes[binding::kFastMove];
   h.window.keys.SetKey(skip, true);
   g.PlayerRecords[0].Vital = 0;
   c.Calls.RunEvent = [&s, run = c.Calls.RunEvent](RuntimeContext& ctx, const std::string& e, const RunEventArgs& a) {
@@ -116,7 +113,7 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Seen& s) {
   s.paused_after_death = c.Run.Paused;
   s.death_menu_rows = c.Ui.SystemMenuOpen ? c.Widgets.MessageWindowRows : 0;
   s.death_menu_title = c.Ui.BalloonShown ? c.Widgets.BalloonLabel.Caption() : "";
-  SystemMenuKeyDown(c, c.Resources.KeyCodes[kCloseKey]);
+  SystemMenuKeyDown(c, c.Resources.KeyCodes[binding::kCancel]);
   s.menu_open_after_esc = c.Ui.SystemMenuOpen;
 }
 
@@ -124,7 +121,7 @@ TEST(DemoGameplay, ItemsClassAndHooks) {
   testing::DemoHarness h(1);
   ASSERT_TRUE(h.made);
   int frames = 0;
-  Seen seen;
+  KitSeen seen;
   h.ctx->Calls.RenderFrame = [&, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
     render(c, skip);
     if (c.Ui.DescriptShown && frames >= kPlayFrame) seen.death_text = c.Widgets.RevealText;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/widgets/menu_window.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_shop.h"
@@ -13,8 +14,7 @@
 namespace velna::runtime {
 namespace {
 
-namespace names = demo::market_names;
-constexpr size_t kSkipKey = 14, kConfirm = 19;
+namespace market = demo::market_names;
 
 struct Visit {
   const char* what;
@@ -25,7 +25,7 @@ struct Visit {
   std::vector<const char*> said;  // words of the boxes after the greeting, in order
 };
 
-struct Seen {
+struct InnSeen {
   int32_t money = 0, vital = 0, mana = 0;
   std::vector<std::string> said;
 };
@@ -39,7 +39,7 @@ TEST(DemoInn, SaysWhatANightDidAndWhatItCost) {
   };
   testing::DemoHarness h(1);
   ASSERT_TRUE(h.made);
-  std::vector<Seen> seen;
+  std::vector<InnSeen> seen;
   int16_t answer = 0;
   int32_t max_vital = 0, max_mana = 0;
   int frames = 0;
@@ -52,14 +52,14 @@ TEST(DemoInn, SaysWhatANightDidAndWhatItCost) {
         seen.back().said.push_back(c.Widgets.RevealText);
       if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
         c.Ui.MenuSelected = answer;
-        MenuWindowKeyDown(c, c.Resources.KeyCodes[kConfirm]);
+        MenuWindowKeyDown(c, c.Resources.KeyCodes[binding::kConfirm]);
       }
       return;
     }
     if (++frames < 30) return;
     playing = true;
-    h.window.keys.SetKey(c.Resources.KeyCodes[kSkipKey], true);  // every box passes at once
-    c.Calls.RunEvent(c, names::kToMarket, {});
+    h.window.keys.SetKey(c.Resources.KeyCodes[binding::kFastMove], true);  // every box passes at once
+    c.Calls.RunEvent(c, market::kToMarket, {});
     PlayerRecord& p = c.Game.PlayerRecords[0];
     max_vital = p.MaxVital + p.VitalBonus;
     max_mana = p.MaxMana + p.ManaBonus;
@@ -69,12 +69,12 @@ TEST(DemoInn, SaysWhatANightDidAndWhatItCost) {
       p.Mana = 0;
       answer = v.answer;
       seen.emplace_back();
-      c.Calls.RunEvent(c, names::kInnTalk, {});
+      c.Calls.RunEvent(c, market::kInnTalk, {});
       seen.back().money = c.Game.Money;
       seen.back().vital = p.Vital;
       seen.back().mana = p.Mana;
     }
-    h.window.keys.SetKey(c.Resources.KeyCodes[kSkipKey], false);
+    h.window.keys.SetKey(c.Resources.KeyCodes[binding::kFastMove], false);
     c.Run.QuitRequested = true;
   };
   h.Run("/W");
@@ -83,7 +83,7 @@ TEST(DemoInn, SaysWhatANightDidAndWhatItCost) {
   ASSERT_GT(max_vital, 1);
   for (size_t i = 0; i < seen.size(); ++i) {
     const Visit& v = visits[i];
-    const Seen& s = seen[i];
+    const InnSeen& s = seen[i];
     SCOPED_TRACE(v.what);
     EXPECT_EQ(s.money, v.money_after);
     EXPECT_EQ(s.vital, v.rested ? max_vital : 1);

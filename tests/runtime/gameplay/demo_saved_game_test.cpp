@@ -12,6 +12,7 @@
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/inventory/shops.h"
 #include "runtime/gameplay/saved_games.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/widgets/menu_window.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_shop.h"
@@ -19,12 +20,8 @@
 namespace velna::runtime {
 namespace {
 
-namespace names = demo::market_names;
-constexpr int kPlayFrame = 30;
-constexpr size_t kListDown = 13;
-constexpr size_t kSkipKey = 14;
-constexpr size_t kConfirm = 19;
-constexpr size_t kClose = 20;
+namespace market = demo::market_names;
+constexpr int kRoundPlayFrame = 30;
 
 std::vector<uint8_t> State(RuntimeContext& c) {
   std::vector<uint8_t> b;
@@ -43,11 +40,11 @@ struct Driver {
       questions.push_back(c.Widgets.MenuTitleLabel.Caption());
       c.Ui.MenuSelected = static_cast<int16_t>(answers.empty() ? 2 : answers.front());
       if (!answers.empty()) answers.pop_front();
-      MenuWindowKeyDown(c, c.Resources.KeyCodes[kConfirm]);
+      MenuWindowKeyDown(c, c.Resources.KeyCodes[binding::kConfirm]);
       return;
     }
     if (c.Ui.MenuPage != 3 && c.Ui.MenuPage != 4) return;
-    const size_t key = keys.empty() ? kClose : keys.front();
+    const size_t key = keys.empty() ? binding::kCancel : keys.front();
     if (!keys.empty()) keys.pop_front();
     const int16_t code = c.Resources.KeyCodes[key];
     if (c.Ui.MenuPage == 3)
@@ -57,7 +54,7 @@ struct Driver {
   }
 };
 
-struct Seen {
+struct RoundSeen {
   std::string map_after_door;
   int32_t money_after_shop = 0;
   std::vector<std::string> inventory_after_shop;
@@ -71,10 +68,10 @@ struct Seen {
   bool changed = false;
 };
 
-void Play(RuntimeContext& c, testing::RuntimeHarness& h, Driver& d, Seen& s) {
+void Play(RuntimeContext& c, testing::RuntimeHarness& h, Driver& d, RoundSeen& s) {
   GameState& g = c.Game;
-  h.window.keys.SetKey(c.Resources.KeyCodes[kSkipKey], true);  // the talk passes at once
-  c.Calls.RunEvent(c, names::kToMarket, {});
+  h.window.keys.SetKey(c.Resources.KeyCodes[binding::kFastMove], true);  // the talk passes at once
+  c.Calls.RunEvent(c, market::kToMarket, {});
   s.map_after_door = c.Map.CurrentMapName;
 
   g.Money = 100;
@@ -82,24 +79,24 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Driver& d, Seen& s) {
   g.InventoryCount = 0;
   FillInventoryList(c);
   // Buy a red potion (20) and the ring (90 is too much after it: refused), then a blue one (25).
-  d.keys = {kConfirm, kListDown, kConfirm, kListDown, kListDown, kConfirm};
+  d.keys = {binding::kConfirm, binding::kListDown, binding::kConfirm, binding::kListDown, binding::kListDown, binding::kConfirm};
   d.answers = {1, 1, 1};
-  c.Calls.RunEvent(c, names::kShopTalk, {});
+  c.Calls.RunEvent(c, market::kShopTalk, {});
   // Sell the blue potion back for 12.
-  d.keys = {kListDown, kConfirm};
+  d.keys = {binding::kListDown, binding::kConfirm};
   d.answers = {1};
-  c.Calls.RunEvent(c, names::kSellTalk, {});
+  c.Calls.RunEvent(c, market::kSellTalk, {});
   s.money_after_shop = g.Money;
   for (const std::string& item : g.PlayerRecords[0].Inventory)
     if (!item.empty()) s.inventory_after_shop.push_back(item);
 
   g.PlayerRecords[0].Vital = 1;
   d.answers = {1};  // a night's stay
-  c.Calls.RunEvent(c, names::kInnTalk, {});
+  c.Calls.RunEvent(c, market::kInnTalk, {});
   s.vital_after_inn = g.PlayerRecords[0].Vital;
   s.money_after_inn = g.Money;
 
-  c.Calls.RunEvent(c, names::kSaveStone, {});
+  c.Calls.RunEvent(c, market::kSaveStone, {});
   s.saved = fs::ReadWholeFile(SaveSlotPath(c, 0)).has_value();
   s.saved_state = State(c);
 
@@ -107,7 +104,7 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Driver& d, Seen& s) {
   g.Money = 3;
   g.GlobalCounters[1] = "바뀜";
   g.PlayerRecords[0].Vital = 2;
-  c.Calls.RunEvent(c, names::kMarketExit, {});
+  c.Calls.RunEvent(c, market::kMarketExit, {});
   s.changed = State(c) != s.saved_state;
 
   LoadGame(c, SaveSlotPath(c, 0));
@@ -115,7 +112,7 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Driver& d, Seen& s) {
   s.money_after_load = g.Money;
   s.state_after_load = State(c);
   SaveGame(c, SaveSlotPath(c, 1));
-  h.window.keys.SetKey(c.Resources.KeyCodes[kSkipKey], false);
+  h.window.keys.SetKey(c.Resources.KeyCodes[binding::kFastMove], false);
 }
 
 TEST(DemoSavedGame, ShopInnSaveAndLoadBack) {
@@ -124,14 +121,14 @@ TEST(DemoSavedGame, ShopInnSaveAndLoadBack) {
   int frames = 0;
   bool playing = false;
   Driver driver;
-  Seen seen;
+  RoundSeen seen;
   h.ctx->Calls.RenderFrame = [&, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
     render(c, skip);
     if (playing) {
       driver.Frame(c);
       return;
     }
-    if (++frames == kPlayFrame) {
+    if (++frames == kRoundPlayFrame) {
       playing = true;
       Play(c, h, driver, seen);
       playing = false;
@@ -140,7 +137,7 @@ TEST(DemoSavedGame, ShopInnSaveAndLoadBack) {
   };
   h.Run("/W");
   RuntimeContext& c = *h.ctx;
-  ASSERT_GE(frames, kPlayFrame);
+  ASSERT_GE(frames, kRoundPlayFrame);
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
 
   EXPECT_EQ(seen.map_after_door, "market.map");

@@ -10,6 +10,7 @@
 
 #include "engine/characters/cls_characters.h"
 #include "runtime/core/small_services.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/startup/key_bindings.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tests/runtime/gameplay/combat/demo_fighter.h"
@@ -19,7 +20,6 @@ namespace velna::runtime {
 namespace {
 
 namespace b = binding;
-constexpr size_t kSkip = 14, kChoiceDown = 18, kConfirm = 19, kExamine = 25;
 constexpr int32_t kGap = 6;  // fine cells walked before the bodies meet
 
 struct Approach {
@@ -81,12 +81,12 @@ struct Talker : testing::DemoFighter {
     // arena stays at peace for the next approach.
     if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
       if (--cooldown > 0) return;
-      Tap(c.Ui.MenuSelected == 2 ? kConfirm : kChoiceDown);
+      Tap(c.Ui.MenuSelected == 2 ? binding::kConfirm : binding::kMenuDown);
       cooldown = 3;
       return;
     }
     const bool box = c.Ui.ConvMsgShown || c.Ui.DescriptShown || c.Ui.MenuWindowOpen;
-    Hold(kSkip, box);
+    Hold(binding::kFastMove, box);
     if (box) return;
     if (--cooldown > 0) return;
     switch (step) {
@@ -119,7 +119,7 @@ struct Talker : testing::DemoFighter {
       }
       case Step::Press:
         heard_before = heard;
-        Tap(kExamine);
+        Tap(binding::kInvestigate);
         step = Step::Listen;
         cooldown = 4;
         break;
@@ -218,7 +218,7 @@ TEST(DemoTalk, InBattleWalkingIntoTheTravellerOrTheSentryTalks) {
     c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
       render(x, skip);
       const bool box = x.Ui.ConvMsgShown || x.Ui.DescriptShown;
-      me.Hold(kSkip, box);
+      me.Hold(binding::kFastMove, box);
       if (++frames == 10) {
         x.Game.GlobalCounters[demo::fight_counters::kFightBegun] = "1";
         x.Calls.RunEvent(x, "들판으로", RunEventArgs{});

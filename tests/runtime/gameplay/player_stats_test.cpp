@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "runtime/core/hook_indexes.h"
 #include "runtime/gameplay/player_stats.h"
 #include "runtime/interpreter/script_fault.h"
 #include "tests/runtime/gameplay/gameplay_fixture.h"
@@ -15,7 +16,6 @@ namespace velna::runtime {
 namespace {
 
 using testing::GameplayFixture;
-constexpr size_t kChangeHook = 7;
 
 // A player whose every stat field holds a value of its own.
 void FillDistinct(PlayerRecord& p) {
@@ -147,7 +147,7 @@ TEST(ChangeStat, EveryNumberWritesItsFieldAndReportsTheHooksNumber) {
     SCOPED_TRACE(c.name);
     GameplayFixture f;
     FillDistinct(f.P());
-    f.Hook(kChangeHook, "SETCNT P0, %P0[%1|%2|%3|%4]");
+    f.Hook(hook::kChange, "SETCNT P0, %P0[%1|%2|%3|%4]");
     int panels = 0;
     f.ctx().Systems.DrawStatusPanel = [&panels](RuntimeContext&) { ++panels; };
     EXPECT_TRUE(ChangeStat(f.ctx(), c.stat, c.value));
@@ -181,7 +181,7 @@ TEST(ChangeStat, MaximumBelowOneSetsMaximumAndCurrentToOne) {
 TEST(ChangeStat, AVetoKeepsTheStatButRedrawsThePanels) {
   GameplayFixture f;
   FillDistinct(f.P());
-  f.Hook(kChangeHook, "CANCEL");
+  f.Hook(hook::kChange, "CANCEL");
   int panels = 0;
   f.ctx().Systems.DrawStatusPanel = [&panels](RuntimeContext&) { ++panels; };
   for (int16_t stat : {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 20}) EXPECT_TRUE(ChangeStat(f.ctx(), stat, 1)) << stat;
@@ -201,7 +201,7 @@ TEST(ChangeStat, AVetoKeepsTheStatButRedrawsThePanels) {
 TEST(ChangeStat, InvincibleLowersHpAndMpPastAVetoButNeverRaisesThem) {
   GameplayFixture f;
   FillDistinct(f.P());
-  f.Hook(kChangeHook, "CANCEL");
+  f.Hook(hook::kChange, "CANCEL");
   f.ctx().Run.Invincible = true;
   ChangeStat(f.ctx(), 1, 10);
   EXPECT_EQ(f.P().Vital, 10);
@@ -216,7 +216,7 @@ TEST(ChangeStat, InvincibleLowersHpAndMpPastAVetoButNeverRaisesThem) {
 TEST(ChangeStat, AHookThatChangesTheStatItselfIsOverwrittenByTheOuterValue) {
   GameplayFixture f;
   FillDistinct(f.P());
-  f.Hook(kChangeHook, "");
+  f.Hook(hook::kChange, "");
   std::vector<std::string> seen;
   f.ctx().Calls.RunEvent = [&seen](RuntimeContext& ctx, const std::string&, const RunEventArgs& a) {
     seen.push_back(a.Params[3]);
@@ -249,7 +249,7 @@ TEST(ChangeStat, HpAndMpAreCappedAtTheMaximumTheHookLeft) {
     SCOPED_TRACE(c.name);
     GameplayFixture f;
     FillDistinct(f.P());
-    f.Hook(kChangeHook, "");
+    f.Hook(hook::kChange, "");
     f.ctx().Calls.RunEvent = [&c](RuntimeContext& ctx, const std::string&, const RunEventArgs& a) {
       if (a.Params[0] == " " + std::to_string(c.stat)) ChangeStat(ctx, c.max_stat, c.new_max);
       return true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gamedata/settings/system_captions.h"
+#include "runtime/core/hook_indexes.h"
 #include "runtime/gameplay/skills.h"
 #include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
@@ -13,7 +14,6 @@ namespace velna::runtime {
 namespace {
 
 using testing::InventoryFixture;
-constexpr size_t kChangeHook = 7;
 
 struct Ready : InventoryFixture {
   Ready() {
@@ -51,7 +51,7 @@ TEST(ReadySkill, QuietChangesSilently) {
 
 TEST(ReadySkill, TheChangeHookGetsTwentyNineAndBothSkills) {
   Ready f;
-  f.Hook(kChangeHook, "SETCNT P0, %P0[%1|%2|%3|%4]");
+  f.Hook(hook::kChange, "SETCNT P0, %P0[%1|%2|%3|%4]");
   ReadySkill(f.ctx(), false, "베기");
   ReadySkill(f.ctx(), false, "찌르기");
   EXPECT_EQ(f.ctx().Game.GlobalCounters[0],
@@ -62,7 +62,7 @@ TEST(ReadySkill, TheChangeHookGetsTwentyNineAndBothSkills) {
 TEST(ReadySkill, AVetoKeepsTheOldSkill) {
   Ready f;
   ReadySkill(f.ctx(), true, "베기");
-  f.Hook(kChangeHook, "CANCEL");
+  f.Hook(hook::kChange, "CANCEL");
   ReadySkill(f.ctx(), false, "찌르기");
   EXPECT_EQ(f.P().ReadySkillIndex, f.slash);
   EXPECT_TRUE(f.Balloons().empty());

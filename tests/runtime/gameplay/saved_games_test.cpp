@@ -16,6 +16,7 @@
 #include "platform/fs/files.h"
 #include "platform/text/cp949.h"
 #include "runtime/gameplay/save_slots.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/widgets/menu_window.h"
 #include "runtime/world/map_entry.h"
 #include "tests/runtime/startup/game_fixture.h"
@@ -27,9 +28,6 @@ namespace {
 
 using testing::GameFixture;
 namespace stdfs = std::filesystem;
-
-constexpr size_t kConfirm = 19;
-constexpr size_t kCancel = 20;
 
 struct SavedGames : ::testing::Test {
   SavedGames() {
@@ -287,10 +285,10 @@ struct SlotChooser : SavedGames {
       ++frames;
       for (size_t k = 0; k < kSaveSlots; ++k) captions[k] = c.Widgets.MenuLabels[k].Caption();
       if (answer < 0) {
-        MenuWindowKeyDown(c, c.Resources.KeyCodes[kCancel]);
+        MenuWindowKeyDown(c, c.Resources.KeyCodes[binding::kCancel]);
       } else {
         c.Ui.MenuSelected = static_cast<int16_t>(answer);
-        MenuWindowKeyDown(c, c.Resources.KeyCodes[kConfirm]);
+        MenuWindowKeyDown(c, c.Resources.KeyCodes[binding::kConfirm]);
       }
     };
   }

@@ -7,6 +7,7 @@
 
 #include "engine/keys/key_define.h"
 #include "runtime/gameplay/skills.h"
+#include "runtime/startup/binding_indexes.h"
 #include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
 namespace velna::runtime {
@@ -14,11 +15,9 @@ namespace {
 
 using testing::InventoryFixture;
 using Rows = std::vector<std::string>;
-namespace key = testing::key;
-constexpr size_t kFirstSkillShortcut = 6;
 
 std::string KeyName(InventoryFixture& f, size_t shortcut) {
-  return DikKeyName(f.ctx().Resources.KeyCodes[kFirstSkillShortcut + shortcut]);
+  return DikKeyName(f.ctx().Resources.KeyCodes[binding::kFirstShortcut + shortcut]);
 }
 
 TEST(FindSkill, AnUnknownNameIsReportedAndGivesTheBasicSkill) {
@@ -76,7 +75,7 @@ struct SkillsPage : InventoryFixture {
   }
   // Holds skill shortcut key `shortcut` (0 to 4) and presses it on the page.
   void Shortcut(size_t shortcut) {
-    const int16_t code = ctx().Resources.KeyCodes[kFirstSkillShortcut + shortcut];
+    const int16_t code = ctx().Resources.KeyCodes[binding::kFirstShortcut + shortcut];
     h.window.keys.SetKey(code, true);
     SkillsPageKeyDown(ctx(), code);
     h.window.keys.SetKey(code, false);
@@ -118,7 +117,7 @@ TEST(SkillShortcuts, AnOldSkillWithoutARowClearsNoTip) {
 }
 
 TEST(SkillsPageKeys, CloseAndReady) {
-  for (size_t k : {key::kClose, size_t{26}, size_t{27}}) {
+  for (size_t k : {binding::kCancel, size_t{26}, size_t{27}}) {
     SkillsPage f;
     f.SkillsKey(k);
     EXPECT_EQ(f.ctx().Ui.MenuPage, 0) << k;
@@ -129,7 +128,7 @@ TEST(SkillsPageKeys, CloseAndReady) {
     readied.push_back((quiet ? "quiet " : "loud ") + name + ctx.Widgets.SkillList.SelectedList());
   };
   f.ctx().Widgets.SkillList.SelectedIndex(1);
-  f.SkillsKey(key::kConfirm);
+  f.SkillsKey(binding::kConfirm);
   EXPECT_EQ(readied, (Rows{"loud 찌르기"}));
   EXPECT_EQ(f.ctx().Ui.MenuPage, 0);
 }
@@ -182,8 +181,8 @@ TEST(SkillInfo, TextBySkillAndWeapon) {
 TEST(SkillInfo, TheBoxWaitsForTheConfirmKey) {
   SkillsPage f;
   f.ctx().Widgets.SkillList.SelectedIndex(0);
-  f.Tap(f.h.clock.NowMs() + 10, key::kConfirm);
-  f.SkillsKey(key::kSkillInfo);
+  f.Tap(f.h.clock.NowMs() + 10, binding::kConfirm);
+  f.SkillsKey(binding::kSkillInfo);
   EXPECT_FALSE(f.ctx().Ui.MenuWindowOpen);
   EXPECT_EQ(f.ctx().Ui.MenuPage, 1) << "the page stays";
   EXPECT_EQ(f.ctx().Layers.MenuItemCount, 1);

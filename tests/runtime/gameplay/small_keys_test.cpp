@@ -7,13 +7,13 @@
 #include "gamedata/settings/system_captions.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/gameplay/small_keys.h"
+#include "runtime/startup/binding_indexes.h"
 #include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
 namespace velna::runtime {
 namespace {
 
 using testing::InventoryFixture;
-constexpr size_t kUp = 17, kDown = 18, kConfirm = 19, kInfoKey = 24;
 
 struct InfoKeys : InventoryFixture {
   InfoKeys() {
@@ -31,11 +31,11 @@ struct InfoKeys : InventoryFixture {
 TEST(CharacterInfoKey, WithBonusPointsTheOpenPanelPausesAndAsksForThem) {
   InfoKeys f;
   f.P().BonusPoints = 2;
-  f.Key(kInfoKey);
+  f.Key(binding::kCharacterInfo);
   EXPECT_TRUE(f.ctx().Ui.InfoPanelOpen);
   EXPECT_TRUE(f.ctx().Run.Paused);
   EXPECT_EQ(f.calls, std::vector<std::string>{"balloon 스탯 보너스를 할당해 주십시오 10"});
-  f.Key(kInfoKey);
+  f.Key(binding::kCharacterInfo);
   EXPECT_FALSE(f.ctx().Ui.InfoPanelOpen);
   EXPECT_FALSE(f.ctx().Run.Paused);
   EXPECT_TRUE(f.ctx().Ui.BalloonHidden);
@@ -44,11 +44,11 @@ TEST(CharacterInfoKey, WithBonusPointsTheOpenPanelPausesAndAsksForThem) {
 
 TEST(CharacterInfoKey, WithoutPointsThePanelNeitherPausesNorAsks) {
   InfoKeys f;
-  f.Key(kInfoKey);
+  f.Key(binding::kCharacterInfo);
   EXPECT_TRUE(f.ctx().Ui.InfoPanelOpen);
   EXPECT_FALSE(f.ctx().Run.Paused);
   EXPECT_TRUE(f.calls.empty());
-  for (const size_t k : {kUp, kDown, kConfirm}) f.Key(k);
+  for (const size_t k : {binding::kMenuUp, binding::kMenuDown, binding::kConfirm}) f.Key(k);
   EXPECT_EQ(f.Selection(), 0);
   EXPECT_TRUE(f.calls.empty()) << "no sound, no change";
 }
@@ -56,7 +56,7 @@ TEST(CharacterInfoKey, WithoutPointsThePanelNeitherPausesNorAsks) {
 TEST(CharacterInfoKey, TheItemInformationBoxKeepsThePanelAsItIs) {
   InfoKeys f;
   f.ctx().Ui.ItemInfoShown = true;
-  f.Key(kInfoKey);
+  f.Key(binding::kCharacterInfo);
   EXPECT_FALSE(f.ctx().Ui.InfoPanelOpen);
 }
 
@@ -66,11 +66,11 @@ TEST(BonusPoints, TheCursorWrapsAndEachPointRaisesTheSelectedStat) {
   p.BonusPoints = 4;
   p.Offense = 7;
   p.Defense = 3;
-  f.Key(kInfoKey);
+  f.Key(binding::kCharacterInfo);
   f.calls.clear();
-  f.Key(kUp);
+  f.Key(binding::kMenuUp);
   EXPECT_EQ(f.Selection(), 3) << "up from the first: the fourth";
-  f.Key(kDown);
+  f.Key(binding::kMenuDown);
   EXPECT_EQ(f.Selection(), 0) << "down from the fourth: the first";
   EXPECT_EQ(f.Sounds(), (std::vector<std::string>{"move.wav", "move.wav"}));
 
@@ -83,9 +83,9 @@ TEST(BonusPoints, TheCursorWrapsAndEachPointRaisesTheSelectedStat) {
                         {1, &PlayerRecord::Offense, 7}, {1, &PlayerRecord::Defense, 3}};
   int16_t left = 4;
   for (const Step& s : steps) {
-    for (size_t i = 0; i < s.moves_down; ++i) f.Key(kDown);
+    for (size_t i = 0; i < s.moves_down; ++i) f.Key(binding::kMenuDown);
     f.calls.clear();
-    f.Key(kConfirm);
+    f.Key(binding::kConfirm);
     --left;
     EXPECT_EQ(p.*s.field, s.before + 1);
     EXPECT_EQ(p.BonusPoints, left);
@@ -95,7 +95,7 @@ TEST(BonusPoints, TheCursorWrapsAndEachPointRaisesTheSelectedStat) {
   EXPECT_TRUE(f.ctx().Run.WaitKeyRelease) << "the last point waits for the key's release";
   EXPECT_TRUE(f.ctx().Ui.InfoPanelOpen) << "the panel stays open";
   f.calls.clear();
-  f.Key(kConfirm);
+  f.Key(binding::kConfirm);
   EXPECT_EQ(p.Defense, 4);
   EXPECT_TRUE(f.calls.empty());
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/widgets/menu_window.h"
 #include "tests/runtime/gameplay/gameplay_fixture.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 using testing::GameplayFixture;
 using Calls = std::vector<std::string>;
-constexpr size_t kUp = 17;
-constexpr size_t kDown = 18;
-constexpr size_t kConfirm = 19;
-constexpr size_t kClose = 20;
 
 // The game menu open with `rows` rows; the player answers every question with `answer`.
 struct GameMenu : GameplayFixture {
@@ -52,7 +49,7 @@ struct GameMenu : GameplayFixture {
   }
   void Choose(uint8_t choice) {
     ctx().Widgets.MessageWindowChoice = choice;
-    SystemMenuKey(kConfirm);
+    SystemMenuKey(binding::kConfirm);
   }
   Calls calls;
 };
@@ -156,11 +153,11 @@ TEST(GameMenuKeys, AMenuEventClosesTheMenuFirst) {
 TEST(GameMenuKeys, UpAndDownWrap) {
   GameMenu f(5);
   f.ctx().Game.GameInfo.MenuMoveSound = "menuhit.wav";
-  f.SystemMenuKey(kUp);
+  f.SystemMenuKey(binding::kMenuUp);
   EXPECT_EQ(f.ctx().Widgets.MessageWindowChoice, 5);
-  f.SystemMenuKey(kDown);
+  f.SystemMenuKey(binding::kMenuDown);
   EXPECT_EQ(f.ctx().Widgets.MessageWindowChoice, 1);
-  f.SystemMenuKey(kDown);
+  f.SystemMenuKey(binding::kMenuDown);
   EXPECT_EQ(f.ctx().Widgets.MessageWindowChoice, 2);
   EXPECT_EQ(f.calls, (Calls{"sound menuhit.wav", "sound menuhit.wav", "sound menuhit.wav"}));
   EXPECT_EQ(f.ctx().Widgets.LastMessageWindowChoice, 2);
@@ -169,13 +166,13 @@ TEST(GameMenuKeys, UpAndDownWrap) {
 TEST(GameMenuKeys, CloseKey) {
   {
     GameMenu f(3);
-    f.SystemMenuKey(kClose);
+    f.SystemMenuKey(binding::kCancel);
     EXPECT_TRUE(f.ctx().Ui.SystemMenuOpen) << "the death menu cannot be closed";
     EXPECT_TRUE(f.ctx().Run.Paused);
   }
   {
     GameMenu f(4);
-    f.SystemMenuKey(kClose);
+    f.SystemMenuKey(binding::kCancel);
     EXPECT_FALSE(f.ctx().Ui.SystemMenuOpen);
     EXPECT_FALSE(f.ctx().Run.Paused);
   }
@@ -183,7 +180,7 @@ TEST(GameMenuKeys, CloseKey) {
     GameMenu f(4);
     f.ctx().Ui.InfoPanelOpen = true;
     f.P().BonusPoints = 2;
-    f.SystemMenuKey(kClose);
+    f.SystemMenuKey(binding::kCancel);
     EXPECT_FALSE(f.ctx().Ui.SystemMenuOpen);
     EXPECT_TRUE(f.ctx().Run.Paused) << "bonus points wait on the open panel";
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "runtime/core/hook_indexes.h"
 #include "runtime/world/player_actions.h"
 #include "tests/runtime/interpreter/game_commands_fixture.h"
 
@@ -14,13 +15,12 @@ namespace velna::runtime {
 namespace {
 
 using testing::GameCommandsFixture;
-using Shots = std::vector<std::string>;
-constexpr size_t kHitHook = 3;
+using ShotRows = std::vector<std::string>;
 
 // The skill 찌르기 (index 1) flies 3 and reaches 6 and costs 5 mana; NPC 0 (slot 8) is of
 // level 4 and attacks every 20, NPC 1 (slot 9) of level 7 every 90000 (beyond 16 bits).
-struct ShotFixture : GameCommandsFixture {
-  ShotFixture() {
+struct ShotCommandFixture : GameCommandsFixture {
+  ShotCommandFixture() {
     SkillRecord& s = ctx().Game.Skills[1];
     s.MoveInterval = 3;
     s.Range = 6;
@@ -47,7 +47,7 @@ TEST(SetHostile, ReadsATruthValue) {
 TEST(ShotSkill, TheNumbersOfEachShot) {
   const struct {
     const char* line;
-    Shots shots;
+    ShotRows shots;
   } cases[] = {
       // skill caster level delay speed range kind ally die motion
       {"SHOTSKILL 0, 찌르기, TRUE", {"1 0 5 0 3 6 0 0 die -1"}},
@@ -59,7 +59,7 @@ TEST(ShotSkill, TheNumbersOfEachShot) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
-    ShotFixture f;
+    ShotCommandFixture f;
     EXPECT_TRUE(f.RunLines({k.line}));
     EXPECT_EQ(f.shots, k.shots);
     EXPECT_EQ(f.ctx().Session.MyAction.Action, 0) << "nothing goes through the player's preparation";
@@ -81,7 +81,7 @@ TEST(ShotSkill, ThePlayersPreparation) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
-    ShotFixture f;
+    ShotCommandFixture f;
     EXPECT_TRUE(f.RunLines({k.line}));
     EXPECT_TRUE(f.shots.empty());
     const PlayerActionRecord& a = f.ctx().Session.MyAction;
@@ -93,11 +93,11 @@ TEST(ShotSkill, ThePlayersPreparation) {
 }
 
 TEST(ShotSkill, AnUnknownSkillIsReportedAndSkillZeroFires) {
-  ShotFixture f;
+  ShotCommandFixture f;
   f.ExpectBoxes(1);
   EXPECT_TRUE(f.RunLines({"SHOTSKILL 8, 없는 기술, TRUE"}));
   EXPECT_NE(f.LastBox().find("[없는 기술]"), std::string::npos);
-  EXPECT_EQ(f.shots, Shots{"0 8 4 20 0 0 0 0 die -1"});
+  EXPECT_EQ(f.shots, ShotRows{"0 8 4 20 0 0 0 0 die -1"});
 }
 
 TEST(ShotSkill, FaultsAfterTheEntriesBefore) {
@@ -112,14 +112,14 @@ TEST(ShotSkill, FaultsAfterTheEntriesBefore) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
-    ShotFixture f;
+    ShotCommandFixture f;
     f.ExpectFault();
     f.RunLines({k.line, "SETCNT L1, after"});
     EXPECT_EQ(f.shots.size(), k.shots);
     EXPECT_NE(f.LastBox().find(k.fault), std::string::npos) << f.LastBox();
     EXPECT_EQ(f.ctx().Map.LocalCounters[1], "") << "the event ends";
   }
-  ShotFixture f;
+  ShotCommandFixture f;
   f.P().Level = 300;
   f.ExpectFault();
   f.RunLines({"SHOTSKILL 0, 찌르기, TRUE"});
@@ -218,7 +218,7 @@ TEST(Damage, ReplacesTheDamageOfTheHitInsideItsHook) {
     GameCommandsFixture f;
     f.Npc(0, "A").Visible(true);
     f.Record(0).CurrentVital = 30;
-    f.Hook(kHitHook, k.hook);
+    f.Hook(hook::kHit, k.hook);
     EXPECT_FALSE(f.ctx().Systems.DamageNPC(f.ctx(), 0, 0, 1, false));
     EXPECT_EQ(f.Record(0).CurrentVital, k.vital);
   }

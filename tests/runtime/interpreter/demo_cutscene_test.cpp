@@ -15,11 +15,11 @@ namespace {
 
 namespace cs = demo::cutscene;
 
-constexpr int kPasses = 40;
+constexpr int kCutscenePasses = 40;
 constexpr int kNorthTo = 20;  // passes with the north key held
 // The player's body box (4 x 2 fine cells) stands 6 cells below the start; it meets the
 // step when its top row reaches the step's lower fine row.
-constexpr int32_t kStartY = demo::kStartY + 6;
+constexpr int32_t kCutsceneStartY = demo::kStartY + 6;
 constexpr int32_t kStepRow = 2 * cs::kStepHY + 1;
 // NPC slots of the town: the merchant is NPC 0, the elder NPC 4.
 constexpr size_t kMerchant = 8, kElder = 12;
@@ -55,7 +55,7 @@ TEST(DemoCutscene, TheSquaresWelcomePlaysOnceAndTheGameGoesOn) {
       last_scene_pass = pass;
     }
     real(x, skip);
-    if (pass >= kPasses) x.Run.QuitRequested = true;
+    if (pass >= kCutscenePasses) x.Run.QuitRequested = true;
   };
 
   EXPECT_EQ(h.Run(""), 0);
@@ -63,15 +63,15 @@ TEST(DemoCutscene, TheSquaresWelcomePlaysOnceAndTheGameGoesOn) {
   EXPECT_EQ(ctx.Map.CurrentMapName, "town.map");
   EXPECT_EQ(ctx.Game.GlobalCounters[cs::kSeen], "1");
   EXPECT_EQ(player_y_at_start, kStepRow) << "it starts in the pass whose step met the cell";
-  EXPECT_EQ(scene_pass, 1 + (kStartY - kStepRow)) << "a key read in pass n moves the player in pass n + 1";
+  EXPECT_EQ(scene_pass, 1 + (kCutsceneStartY - kStepRow)) << "a key read in pass n moves the player in pass n + 1";
   EXPECT_EQ(passes_with_scene, 1) << "it plays once, inside one pass";
   EXPECT_GT(wait_frames, 20);
-  EXPECT_EQ(pass, kPasses) << "the game went on";
+  EXPECT_EQ(pass, kCutscenePasses) << "the game went on";
 
   const clsCharacters& player = *ctx.Engine.Characters[0];
   const clsCharacters& elder = *ctx.Engine.Characters[kElder];
   const clsCharacters& merchant = *ctx.Engine.Characters[kMerchant];
-  EXPECT_EQ(player.Y(), kStartY - kNorthTo) << "each north pass moved it once, the scene in between";
+  EXPECT_EQ(player.Y(), kCutsceneStartY - kNorthTo) << "each north pass moved it once, the scene in between";
   EXPECT_EQ(player.CurrentAnimationIndex(), -1);
   EXPECT_EQ(std::make_pair(elder.X() - elder.CrashX(), elder.Y() - elder.CrashY()),
             std::make_pair(cs::kElderHomeX, cs::kElderHomeY))

@@ -10,6 +10,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "runtime/core/runtime_calls.h"
+#include "runtime/gameplay/screen_mode.h"
 #include "runtime/startup/key_bindings.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_settings.h"
@@ -20,19 +21,29 @@ namespace {
 
 namespace show = demo::show;
 
-constexpr int kPasses = 70;
-constexpr int kSouthTo = 60;  // passes with the south key held
+constexpr int kShowPasses = 70;
+constexpr int kShowSouthTo = 60;  // passes with the south key held
 // Where the box's lower row meets the step's upper fine row, and the row beyond the gate.
 constexpr int32_t kStepY = 2 * show::kStepHY - 1;
 constexpr int32_t kBeyondY = 2 * show::kBeyondHY - 1;
 
-struct Seen {
+struct GateSeen {
   bool scene_in_letterbox = false;
   bool snow_in_letterbox = false;
   bool sky_in_letterbox = false;
   bool dusk_target = false;
   int scene_passes = 0;
+  int scene_frames = 0;          // frames presented with the scene in the letterbox
+  int frames_with_open_bars = 0;  // of those, frames whose bar rows are not all black
 };
+
+// Whether rows [from, from + count) of a presented frame are black across the screen.
+bool RowsBlack(const gfx::Surface& frame, int32_t from, int32_t count) {
+  for (int32_t y = from; y < from + count; ++y)
+    for (int32_t x = 0; x < frame.Width(); ++x)
+      if ((frame.GetPixel(x, y) & 0xFFFFFFu) != 0) return false;
+  return true;
+}
 
 TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
   testing::DemoHarness h(7);
@@ -52,10 +63,10 @@ TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
     h.window.keys.ReleaseAll();
     // Onto the row beyond the gate, and no further: the road on leaves the town.
     const bool beyond = x.Engine.Characters[0]->Y() >= kBeyondY;
-    if (pass <= kSouthTo && !beyond) h.window.keys.SetKey(x.Resources.KeyCodes[binding::kSouth], true);
+    if (pass <= kShowSouthTo && !beyond) h.window.keys.SetKey(x.Resources.KeyCodes[binding::kSouth], true);
     real(x);
   };
-  Seen seen;
+  GateSeen seen;
   int last_scene_pass = 0;
   calls.RenderFrame = [&, real = calls.RenderFrame](RuntimeContext& x, bool skip) {
     if (x.Layers.LetterboxOn) {
@@ -68,7 +79,15 @@ TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
     if (const clsDirectDraw* primary = x.Screen.PrimarySurface.get())
       seen.dusk_target |= primary->Fading() && primary->TargetEntries()[7].red == dusk_red;
     real(x, skip);
-    if (pass >= kPasses) x.Run.QuitRequested = true;
+    if (pass >= kShowPasses) x.Run.QuitRequested = true;
+  };
+
+  // The scene covers the letterbox's bars (and the map's title on them) with its own.
+  h.window.on_present = [&](const gfx::Surface& frame) {
+    if (!ctx.Layers.LetterboxOn || !ctx.Ui.VisualSceneShown) return;
+    ++seen.scene_frames;
+    const int32_t bar = kLetterboxBar;
+    if (!RowsBlack(frame, 0, bar) || !RowsBlack(frame, frame.Height() - bar, bar)) ++seen.frames_with_open_bars;
   };
 
   EXPECT_EQ(h.Run(""), 0);
@@ -80,6 +99,8 @@ TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
   EXPECT_TRUE(seen.snow_in_letterbox);
   EXPECT_TRUE(seen.sky_in_letterbox);
   EXPECT_TRUE(seen.dusk_target);
+  EXPECT_GT(seen.scene_frames, 0);
+  EXPECT_EQ(seen.frames_with_open_bars, 0) << "of " << seen.scene_frames;
 
   // The bars grew and withdrew: 81 presents 5 ms apart each way.
   int steps = 0;
@@ -113,7 +134,7 @@ TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
   EXPECT_GE(player.Y(), kBeyondY);
   EXPECT_GE(std::stoi(ctx.Game.GlobalCounters[show::kBeyond]), 1);
   EXPECT_LT(kStepY, kBeyondY);
-  EXPECT_EQ(pass, kPasses) << "the game went on";
+  EXPECT_EQ(pass, kShowPasses) << "the game went on";
   EXPECT_FALSE(ctx.Run.InTriggerLoop);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "runtime/core/hook_indexes.h"
 #include "tests/runtime/interpreter/game_commands_fixture.h"
 
 namespace velna::runtime {
@@ -14,7 +15,6 @@ namespace {
 
 using testing::GameCommandsFixture;
 using Lines = std::vector<std::string>;
-constexpr size_t kGetHook = 6;
 
 TEST(AddItem, AddsThroughTheGetHookAndLogsAnUnknownName) {
   GameCommandsFixture f;
@@ -25,7 +25,7 @@ TEST(AddItem, AddsThroughTheGetHookAndLogsAnUnknownName) {
   EXPECT_EQ(f.ctx().Game.InventoryCount, 3);
 
   GameCommandsFixture g;
-  g.Hook(kGetHook, "CANCEL");
+  g.Hook(hook::kGet, "CANCEL");
   EXPECT_TRUE(g.RunLines({"ADDITEM 검"}));
   EXPECT_TRUE(g.Rows().empty()) << "the hook refused it";
   EXPECT_TRUE(g.LogLines().empty());

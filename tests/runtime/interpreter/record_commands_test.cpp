@@ -8,6 +8,7 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/keys/key_define.h"
+#include "runtime/core/hook_indexes.h"
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/skills.h"
 #include "tests/runtime/interpreter/game_commands_fixture.h"
@@ -16,7 +17,6 @@ namespace velna::runtime {
 namespace {
 
 using Lines = std::vector<std::string>;
-constexpr size_t kGetHook = 6;
 
 // Two character sheets, "hero.bmp" and "mage.bmp" (64 pixels high, 2 x 2 boxes); the player
 // of level 5 knows 베기 and 찌르기 (찌르기 on the first shortcut key), carries a sword and an
@@ -133,7 +133,7 @@ TEST(LoadStat, TheGetHookSeesEveryItemAndMayRefuseOne) {
     const std::string refuse =
         refused == "*" ? "CANCEL"
                        : "SETCNT L1, %1\r\nIF GETCNT(L1) = " + (refused.empty() ? "없음" : refused) + " THEN\r\nCANCEL\r\nENDIF";
-    f.Hook(kGetHook, "SETCNT P1, %P1[%1]\r\n" + refuse);
+    f.Hook(hook::kGet, "SETCNT P1, %P1[%1]\r\n" + refuse);
     EXPECT_TRUE(f.RunLines({"SAVESTAT 3", "SETCLASS 2", "LOADSTAT 3"}));
     EXPECT_EQ(f.ctx().Game.GlobalCounters[1], "[검][약초][약초][갑옷][반지]");
     EXPECT_EQ(f.Rows(), c.rows);

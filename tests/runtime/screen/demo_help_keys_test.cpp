@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "engine/keys/key_define.h"
+#include "runtime/startup/binding_indexes.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_database.h"
 
 namespace velna::runtime {
 namespace {
-
-constexpr size_t kSkip = 14;
-constexpr size_t kKeyEvent1 = 37;
 
 // How the help names a key: the arrows together, as "화살표 키"; every other key by its name.
 std::string HelpName(uint8_t action, int16_t code) {
@@ -34,9 +32,9 @@ TEST(DemoHelp, F1NamesEveryKeyTheGameBinds) {
     ++frames;
     const bool box = x.Ui.DescriptShown;
     if (box && (pages.empty() || pages.back() != x.Widgets.RevealText)) pages.push_back(x.Widgets.RevealText);
-    h.window.keys.SetKey(x.Resources.KeyCodes[kSkip], box);
+    h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
     if (frames == 5) {
-      const int vk = x.Resources.KeyCodes[kKeyEvent1];
+      const int vk = x.Resources.KeyCodes[binding::kFirstWindowEventKey];
       const int64_t now = h.clock.Peek();
       h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
       h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
@@ -47,7 +45,7 @@ TEST(DemoHelp, F1NamesEveryKeyTheGameBinds) {
   h.Run("/W");
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
   ASSERT_EQ(pages.size(), std::size(demo::kHelpPages)) << "F1 pages through the help: " << ::testing::PrintToString(pages);
-  EXPECT_EQ(VbKeyName(c.Resources.KeyCodes[kKeyEvent1]), "F1");
+  EXPECT_EQ(VbKeyName(c.Resources.KeyCodes[binding::kFirstWindowEventKey]), "F1");
   std::string help;
   for (const std::string& page : pages) help += page + "\n";
   for (uint8_t action = 0; action < kKeyActionCount; ++action) {

@@ -24,7 +24,7 @@
 namespace velna::runtime {
 namespace {
 
-constexpr int kFrames = 60;
+constexpr int kScreenFrames = 60;
 
 // Draws a frame and writes it into the folder VELNA_FRAME_DUMP names, when it names one.
 void DumpFrame(RuntimeContext& ctx, const std::string& name) {
@@ -35,7 +35,7 @@ void DumpFrame(RuntimeContext& ctx, const std::string& name) {
                       gfx::WriteBmp24(*ctx.Screen.BackBuffer->Surface(), ctx.Screen.Palette));
 }
 
-std::vector<std::string> Shots(const testing::RuntimeHarness& h) {
+std::vector<std::string> DemoShots(const testing::RuntimeHarness& h) {
   std::vector<std::string> shots;
   for (const std::string& name : h.game.List())
     if (name.ends_with(".bmp") && name.size() >= 16) shots.push_back(name);
@@ -58,10 +58,10 @@ TEST(DemoScreen, OneShotAKeyPressAndAKoreanChatLineInTheLog) {
     if (frame == 10 || frame == 20) key(kScreenshotKey, true);
     if (frame == 13 || frame == 21) key(kScreenshotKey, false);
     real(x, skip);
-    const size_t shots = Shots(h).size();
+    const size_t shots = DemoShots(h).size();
     if (shots == 1 && shots_seen == 0) at_first_shot = *x.Screen.BackBuffer->Surface();
     shots_seen = shots;
-    if (frame >= kFrames) x.Run.QuitRequested = true;
+    if (frame >= kScreenFrames) x.Run.QuitRequested = true;
   };
   // The chat key, the text as the input method commits it, Enter.
   const int chat_vk = DefaultKeyCode(static_cast<uint8_t>(binding::kChat));
@@ -75,7 +75,7 @@ TEST(DemoScreen, OneShotAKeyPressAndAKoreanChatLineInTheLog) {
   EXPECT_EQ(h.Run(""), 0);
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
 
-  EXPECT_EQ(Shots(h), (std::vector<std::string>{"260309210507.bmp", "260309210507_2.bmp"}));
+  EXPECT_EQ(DemoShots(h), (std::vector<std::string>{"260309210507.bmp", "260309210507_2.bmp"}));
   DumpFrame(ctx, "demo chat");
   gfx::Bmp8 shot;
   ASSERT_EQ(gfx::ReadBmp8(h.game.Read("260309210507.bmp"), shot), gfx::BmpError::None);

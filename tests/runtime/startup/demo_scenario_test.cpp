@@ -25,7 +25,7 @@
 namespace velna::runtime {
 namespace {
 
-constexpr int kFrames = 200;
+constexpr int kScenarioFrames = 200;
 
 struct DemoRun {
   int code = -1;
@@ -52,13 +52,13 @@ DemoRun RunDemo(const char* command_line) {
   int frames = 0;
   h.ctx->Calls.RenderFrame = [&frames, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
     render(c, skip);
-    if (++frames >= kFrames) c.Run.QuitRequested = true;
+    if (++frames >= kScenarioFrames) c.Run.QuitRequested = true;
   };
   DemoRun run;
   run.code = h.Run(command_line);
   RuntimeContext& c = *h.ctx;
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
-  EXPECT_EQ(frames, kFrames);
+  EXPECT_EQ(frames, kScenarioFrames);
   EXPECT_EQ(c.Map.CurrentMapName, "town.map");
   EXPECT_EQ(c.Map.CurrentMapTitle, "평화로운 마을");
   EXPECT_EQ(c.Map.NPCCount, 6);

@@ -16,6 +16,7 @@
 #include "runtime/interpreter/event_runner.h"
 #include "runtime/screen/render_frame.h"
 #include "runtime/screen/window_input.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/startup/new_game.h"
 #include "runtime/world/main_loop.h"
 #include "tests/runtime/core/runtime_harness.h"
@@ -25,8 +26,6 @@ namespace velna::runtime {
 namespace {
 
 using testing::WidgetFixture;
-
-constexpr size_t kUp = 17, kDown = 18;
 
 std::string Script(std::initializer_list<std::string> lines) {
   std::string script;
@@ -56,7 +55,7 @@ struct ChoiceTest : ::testing::Test {
 
 TEST_F(ChoiceTest, TheChosenItemsNumberGoesIntoTheCounter) {
   P(5) = "0";
-  Keys({kDown, kDown, binding::kConfirm});
+  Keys({binding::kMenuDown, binding::kMenuDown, binding::kConfirm});
   RunLines(ctx(), {"SELECTION P5, \"고르세요\", -1, \"첫째\", \"둘째\", \"셋째\""});
   EXPECT_EQ(P(5), "3");
   EXPECT_FALSE(ctx().Ui.MenuWindowOpen);
@@ -80,11 +79,11 @@ TEST_F(ChoiceTest, TheCancelKeyChoosesAsTheThirdArgumentSays) {
        {binding::kCancel, binding::kConfirm}, "1"},
       {"\"0\": the last item", "SELECTION P5, \"t\", 0, \"가\", \"나\", \"다\"", {binding::kCancel}, "3"},
       {"\"2\": item 2 whatever is highlighted", "SELECTION P5, \"t\", 2, \"가\", \"나\", \"다\"",
-       {kDown, kDown, binding::kCancel}, "2"},
-      {"\"-1\": no cancel", "SELECTION P5, \"t\", -1, \"가\", \"나\"", {binding::kCancel, kDown, binding::kConfirm},
+       {binding::kMenuDown, binding::kMenuDown, binding::kCancel}, "2"},
+      {"\"-1\": no cancel", "SELECTION P5, \"t\", -1, \"가\", \"나\"", {binding::kCancel, binding::kMenuDown, binding::kConfirm},
        "2"},
       {"items end at the first empty text", "SELECTION P5, \"t\", 0, \"가\", \"\", \"다\"", {binding::kCancel}, "1"},
-      {"a local counter", "SELECTION L3, \"t\", 0, \"가\", \"나\"", {kDown, binding::kConfirm}, nullptr},
+      {"a local counter", "SELECTION L3, \"t\", 0, \"가\", \"나\"", {binding::kMenuDown, binding::kConfirm}, nullptr},
   };
   for (const CancelCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -10,22 +10,22 @@
 #include "platform/input/vk_codes.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/screen/window_input.h"
+#include "runtime/startup/binding_indexes.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_introduction.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kChoiceDown = 18;
-
 // Answers whatever the game asks, one key at a time, from the frames it draws.
-struct Player {
-  explicit Player(testing::RuntimeHarness& harness) : h(harness) {}
+struct IntroPlayer {
+  explicit IntroPlayer(testing::RuntimeHarness& harness) : h(harness) {}
   testing::RuntimeHarness& h;
   int64_t busy_until = 0;
   std::vector<std::string> notices;  // each once, in the order shown
   std::string wait_notice;           // what the screen said during the key wait
   int arrows_in_wait = 0;
+  bool walk_notice_over_words = false;  // the walk notice shown while a message waits
 
   void Press(int vk) {
     const int64_t now = h.clock.Peek();
@@ -43,6 +43,7 @@ struct Player {
     const std::string shown = c.Ui.BalloonShown && c.Widgets.BalloonLabel.Visible() ? c.Widgets.BalloonLabel.Caption() : "";
     if (!shown.empty() && (notices.empty() || notices.back() != shown)) notices.push_back(shown);
     if (c.Ui.KeyWaitActive) wait_notice = shown;
+    if (shown == demo::kWalkNotice && (c.Ui.ConvMsgShown || c.Ui.DescriptShown)) walk_notice_over_words = true;
     if (h.clock.Peek() < busy_until) return;
     const auto& keys = c.Resources.KeyCodes;
     const InterfaceState& ui = c.Ui;
@@ -53,7 +54,7 @@ struct Player {
       else if (!text.empty()) Press(input::vk::Back);
       else Type("용사");
     } else if (ui.MenuWindowOpen && !ui.MenuAnswered) {
-      Press(keys[ui.MenuSelected < 2 ? kChoiceDown : binding::kConfirm]);
+      Press(keys[ui.MenuSelected < 2 ? binding::kMenuDown : binding::kConfirm]);
     } else if ((ui.ConvMsgShown || ui.DescriptShown) && typed) {
       Press(keys[binding::kCloseMessage1]);
     } else if (ui.KeyWaitActive && arrows_in_wait < 2) {
@@ -69,7 +70,7 @@ TEST(DemoIntroduction, TheTownWelcomesThePlayerOnceAndLearnsItsName) {
   testing::DemoHarness h(5, {.Introduction = true});
   ASSERT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   RuntimeContext& ctx = *h.ctx;
-  Player player{h};
+  IntroPlayer player{h};
   int passes = 0;
   std::string last_words;
   ctx.Calls.ApplyRemoteCommands = [&, real = ctx.Calls.ApplyRemoteCommands](RuntimeContext& x) {
@@ -98,7 +99,10 @@ TEST(DemoIntroduction, TheTownWelcomesThePlayerOnceAndLearnsItsName) {
   EXPECT_NE(player.wait_notice.find("Enter"), std::string::npos) << player.wait_notice;
   EXPECT_NE(player.wait_notice.find("스페이스 바"), std::string::npos) << player.wait_notice;
   // Once the player can walk, the last notice says so.
-  EXPECT_NE(player.notices.back().find("방향키"), std::string::npos) << player.notices.back();
+  ASSERT_GE(player.notices.size(), 2u);
+  EXPECT_EQ(player.notices.back(), demo::kWalkNotice);
+  EXPECT_EQ(player.notices.end()[-2], demo::kKeyWaitPrompt) << "the greeting waits for the message keys";
+  EXPECT_FALSE(player.walk_notice_over_words) << "the arrows do nothing while the elder's words wait";
   EXPECT_EQ(ctx.Game.PlayerRecords[0].Name, "용사");
   EXPECT_EQ(last_words, "반갑네, 용사. 편히 쉬다 가게나.");
   EXPECT_GT(h.audio.Effects().size(), 0u);

@@ -21,10 +21,10 @@ namespace {
 
 using testing::WidgetFixture;
 
-constexpr int64_t kStart = 1000;  // the fake clock when a case begins
+constexpr int64_t kCaseStart = 1000;  // the fake clock when a case begins
 // The second counted: one second into the wait, so the text is typed and the box drawn.
-constexpr int64_t kFrom = kStart + 1000;
-constexpr int64_t kTo = kStart + 2000;
+constexpr int64_t kFrom = kCaseStart + 1000;
+constexpr int64_t kTo = kCaseStart + 2000;
 
 void RunLine(RuntimeContext& c, const std::string& line) {
   c.Map.BackupLocalEvents.assign(1, EventRecord{"t", "", line + "\r\n"});
@@ -59,7 +59,7 @@ TEST(QuietWaits, AWaitPresentsOnlyFramesThatChangedAndDrawsAtTheFrameRate) {
     SCOPED_TRACE(k.name);
     WidgetFixture f;
     RuntimeContext& c = f.ctx();
-    ASSERT_EQ(f.h.clock.Peek(), kStart);
+    ASSERT_EQ(f.h.clock.Peek(), kCaseStart);
     c.Map.BackupLocalEvents.clear();
     c.Map.BackupLocalEventCount = 0;
     int composed = 0;

@@ -14,12 +14,11 @@
 #include "platform/gfx/bmp24.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/screen/window_input.h"
+#include "runtime/startup/binding_indexes.h"
 #include "tests/runtime/core/demo_harness.h"
 
 namespace velna::runtime {
 namespace {
-
-constexpr size_t kChoiceDown = 18;
 
 uint64_t Hash(const gfx::Surface& s) {
   uint64_t h = 1469598103934665603ull;
@@ -83,8 +82,8 @@ TEST(WidgetScenario, AConversationAChoiceAndANoticeOnTheDemoGame) {
       seen.text = x.Widgets.ConvMsgLabels[0].Caption();
     });
     tap(t0 + 100, binding::kCloseMessage2);
-    tap(t0 + 150, kChoiceDown);
-    tap(t0 + 200, kChoiceDown);
+    tap(t0 + 150, binding::kMenuDown);
+    tap(t0 + 200, binding::kMenuDown);
     h.window.At(t0 + 240, [&](window::WindowEvents&) {
       shoot("choice open");
       seen.choice = std::to_string(x.Ui.MenuSelected);

@@ -10,12 +10,12 @@
 
 #include "engine/characters/cls_characters.h"
 #include "platform/text/cp949.h"
+#include "runtime/startup/binding_indexes.h"
 #include "tests/runtime/core/demo_harness.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr size_t kKeyEvent1 = 37;  // F1: the demo's help
 constexpr int kStill = 200;        // frames looked at while nothing changes
 
 // What the runtime did between two marks.
@@ -147,7 +147,7 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
     switch (phase) {
       case Phase::Arrive:
         if (run.Arrived()) {
-          const int vk = x.Resources.KeyCodes[kKeyEvent1];
+          const int vk = x.Resources.KeyCodes[binding::kFirstWindowEventKey];
           const int64_t now = run.h.clock.Peek();
           run.h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
           run.h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });

@@ -25,16 +25,16 @@ namespace {
 namespace c = demo::counters;
 namespace b = binding;
 
-constexpr int kPasses = 100;
+constexpr int kWorldPasses = 100;
 
 // The player's body box (4 x 2 fine cells) stands 2 cells right of and 6 below the start.
 constexpr int32_t kStartX = demo::kStartX + 2;
-constexpr int32_t kStartY = demo::kStartY + 6;
+constexpr int32_t kWorldStartY = demo::kStartY + 6;
 // East until its box touches the guard's (4 fine cells a tile), then the next step is blocked.
 constexpr int kEastSteps = 4 * demo::town::kGuardTileX - 4 - kStartX;
 // South until the box's bottom row, two cells further down, meets the bell-tower step's
 // upper row.
-constexpr int kSouthSteps = 2 * demo::town::kBellTowerHY - (kStartY + 1);
+constexpr int kSouthSteps = 2 * demo::town::kBellTowerHY - (kWorldStartY + 1);
 constexpr int kWestSteps = 6;
 
 // Keys held in a main-loop pass (counted from 1), as the input step of that pass reads them.
@@ -54,19 +54,19 @@ const Span kTimeline[] = {
     {kKey6Pass, kKey6Pass, b::kFirstEventKey + 1},
 };
 
-struct DemoRun {
+struct WorldRun {
   std::map<size_t, std::vector<int>> changes;  // counter -> passes in which it went up
   int32_t x = 0, y = 0;
   int timer_steps = 0;
   int bell_tower_timer_step = 0;
 };
 
-DemoRun PlayDemo() {
+WorldRun PlayDemo() {
   testing::DemoHarness h(7);
   EXPECT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
   RuntimeContext& ctx = *h.ctx;
   RuntimeCalls& calls = ctx.Calls;
-  DemoRun run;
+  WorldRun run;
   // Passes are counted by their first step; start-up draws a frame before the first.
   int pass = 0;
   calls.ApplyRemoteCommands = [&pass, real = calls.ApplyRemoteCommands](RuntimeContext& x) {
@@ -93,7 +93,7 @@ DemoRun PlayDemo() {
     }
     if (x.Game.GlobalCounters[c::kBellTower] == "1" && !run.bell_tower_timer_step)
       run.bell_tower_timer_step = run.timer_steps;
-    if (pass >= kPasses) x.Run.QuitRequested = true;
+    if (pass >= kWorldPasses) x.Run.QuitRequested = true;
   };
   // New game sets every counter to "0" before the first pass.
   before.fill("0");
@@ -107,7 +107,7 @@ DemoRun PlayDemo() {
 }
 
 TEST(DemoWorld, WalksTouchesStepsOnAndPassesOnAScriptedKeyTimeline) {
-  const DemoRun run = PlayDemo();
+  const WorldRun run = PlayDemo();
   const int guard_pass = kEastTo + 1;
   const int bell_tower_pass = kSouthTo + 1;
   auto passes = [&](size_t counter) {
@@ -124,9 +124,9 @@ TEST(DemoWorld, WalksTouchesStepsOnAndPassesOnAScriptedKeyTimeline) {
   EXPECT_EQ(passes(c::kTimeTicks), std::vector<int>{95}) << "the periodic event at timer step 95";
   EXPECT_EQ(passes(c::kKeyEvent5 + 1), std::vector<int>{kKey6Pass});
   EXPECT_EQ(passes(c::kVillagerBumps), std::vector<int>{});
-  EXPECT_EQ(run.timer_steps, kPasses);
+  EXPECT_EQ(run.timer_steps, kWorldPasses);
   EXPECT_EQ(run.x, 4 * demo::town::kGuardTileX - 4 - kWestSteps);
-  EXPECT_EQ(run.y, kStartY + kSouthSteps);
+  EXPECT_EQ(run.y, kWorldStartY + kSouthSteps);
 }
 
 // A way off a map across a road: walked on every row where the player's body box lies on

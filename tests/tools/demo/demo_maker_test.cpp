@@ -26,6 +26,7 @@
 #include "platform/gfx/bmp.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_game.h"
+#include "tools/demo/demo_maps.h"
 
 namespace velna::demo {
 namespace {
@@ -206,6 +207,21 @@ TEST_F(DemoFolder, MapsLoadAndTheirNamesPointAtFilesThatExist) {
   }
   EXPECT_EQ(move_types, (std::set<int>{0, 1, 2, 3, 4, 5, 6})) << "NPCs of every movement type";
   EXPECT_TRUE(delegate_tier && restore);
+}
+
+// The cave's chest stands beside its path: walking the path back never touches it again.
+TEST_F(DemoFolder, TheCaveChestStandsOffThePath) {
+  const MapObjectPart m = Objects("cave.map");
+  int chest_cells = 0;
+  for (int32_t i = 0; i < m.LocationCount; ++i) {
+    const LocationRecord& l = m.Locations[static_cast<size_t>(i)];
+    if (l.CrashEvent != "보물 상자") continue;
+    ++chest_cells;
+    const int32_t tile_y = l.Y / 2;
+    EXPECT_TRUE(tile_y < demo::cave::kPathTileY || tile_y >= demo::cave::kPathTileY + demo::cave::kPathRows)
+        << l.X << "," << l.Y;
+  }
+  EXPECT_EQ(chest_cells, 4);
 }
 
 // A game disk carries the runtime's files from fixed places: seven folders (their own files),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "runtime/core/hook_indexes.h"
 #include "runtime/gameplay/combat/damage.h"
 #include "runtime/world/timers.h"
 #include "tests/runtime/gameplay/gameplay_fixture.h"
@@ -14,8 +15,6 @@ namespace velna::runtime {
 namespace {
 
 using testing::GameplayFixture;
-constexpr size_t kHitTakenHook = 2;
-constexpr size_t kHitHook = 3;
 
 // The gameplay fixture with one NPC (record 0, character 8) named "늑대" at 40/40 HP,
 // sounds and status-panel redraws recorded.
@@ -106,7 +105,7 @@ TEST(DamagePlayer, HookSeesTheHitAndMayCancelOrReplaceIt) {
   {
     DamageFixture f;
     f.P().Defense = 8;
-    f.DoubleHook(kHitTakenHook, false);
+    f.DoubleHook(hook::kHitTaken, false);
     DamagePlayer(f.ctx(), 0, f.Skill(0));
     EXPECT_EQ(f.hook_texts, (std::vector<std::string>{"늑대", " 8", " 12", "불꽃", " 0", " 38", "", "", "", ""}));
     EXPECT_EQ(f.P().Vital, 38);
@@ -114,7 +113,7 @@ TEST(DamagePlayer, HookSeesTheHitAndMayCancelOrReplaceIt) {
   {
     SCOPED_TRACE("cancel");
     DamageFixture f;
-    f.DoubleHook(kHitTakenHook, true);
+    f.DoubleHook(hook::kHitTaken, true);
     DamagePlayer(f.ctx(), 0, f.Skill(0));
     EXPECT_EQ(f.P().Vital, 50);
     EXPECT_TRUE(f.sounds.empty());
@@ -124,7 +123,7 @@ TEST(DamagePlayer, HookSeesTheHitAndMayCancelOrReplaceIt) {
     SCOPED_TRACE("DAMAGE 0: no HP change, no sound");
     DamageFixture f;
     const int32_t zero = 0;
-    f.DoubleHook(kHitTakenHook, false, &zero);
+    f.DoubleHook(hook::kHitTaken, false, &zero);
     DamagePlayer(f.ctx(), 0, f.Skill(0));
     EXPECT_EQ(f.P().Vital, 50);
     EXPECT_TRUE(f.sounds.empty());
@@ -133,7 +132,7 @@ TEST(DamagePlayer, HookSeesTheHitAndMayCancelOrReplaceIt) {
     SCOPED_TRACE("a negative DAMAGE heals up to the maximum");
     DamageFixture f;
     const int32_t heal = -80;
-    f.DoubleHook(kHitTakenHook, false, &heal);
+    f.DoubleHook(hook::kHitTaken, false, &heal);
     DamagePlayer(f.ctx(), 0, f.Skill(0));
     EXPECT_EQ(f.P().Vital, 100);
   }
@@ -145,10 +144,10 @@ TEST(DamagePlayer, ADamageOverrideHoldsForItsOwnHitOnly) {
   f.P().Defense = 8;
   const int16_t k = f.Skill(0);
   const int32_t five = 5;
-  f.DoubleHook(kHitTakenHook, false, &five);
+  f.DoubleHook(hook::kHitTaken, false, &five);
   DamagePlayer(f.ctx(), 0, k);
   EXPECT_EQ(f.P().Vital, 45);
-  f.DoubleHook(kHitTakenHook, false);
+  f.DoubleHook(hook::kHitTaken, false);
   DamagePlayer(f.ctx(), 0, k);
   EXPECT_EQ(f.P().Vital, 33);
 }
@@ -158,7 +157,7 @@ TEST(DamagePlayer, AHitBeyondSixteenBitsIsCutTo32767) {
   DamageFixture f;
   f.Npc().Offense = 30000;
   const int32_t one = 1;  // the player lives on
-  f.DoubleHook(kHitTakenHook, false, &one);
+  f.DoubleHook(hook::kHitTaken, false, &one);
   DamagePlayer(f.ctx(), 0, f.Skill(1));
   ASSERT_GE(f.hook_texts.size(), 6u);
   EXPECT_EQ(f.hook_texts[2], " 32767");
@@ -274,7 +273,7 @@ TEST(DamageNPC, PeacefulNpcsAndCancelledHooksAreUntouched) {
   }
   {
     DamageFixture f;
-    f.DoubleHook(kHitHook, true);
+    f.DoubleHook(hook::kHit, true);
     EXPECT_FALSE(DamageNPC(f.ctx(), 0, f.Skill(0, 10), 1, false));
     EXPECT_EQ(f.Npc().CurrentVital, 40);
     EXPECT_TRUE(f.sounds.empty());
@@ -286,7 +285,7 @@ TEST(DamageNPC, HookTextsAndDamageZeroStillMarks) {
   DamageFixture f;
   f.Npc().Defense = 4;
   const int32_t zero = 0;
-  f.DoubleHook(kHitHook, false, &zero);
+  f.DoubleHook(hook::kHit, false, &zero);
   EXPECT_FALSE(DamageNPC(f.ctx(), 0, f.Skill(0, 10), 1, false));
   EXPECT_EQ(f.hook_texts, (std::vector<std::string>{"늑대", " 8", " 6", "불꽃", " 0", " 34", "", "", "", ""}));
   EXPECT_EQ(f.Npc().CurrentVital, 40);
@@ -298,7 +297,7 @@ TEST(DamageNPC, HookTextsAndDamageZeroStillMarks) {
 TEST(DamageNPC, QuietSkipsTheHookAndCannotKill) {
   DamageFixture f;
   f.Npc().CurrentVital = 5;
-  f.DoubleHook(kHitHook, true);
+  f.DoubleHook(hook::kHit, true);
   EXPECT_FALSE(DamageNPC(f.ctx(), 0, f.Skill(0, 5), 1, true));
   EXPECT_TRUE(f.hook_texts.empty());
   EXPECT_EQ(f.Npc().CurrentVital, 0);

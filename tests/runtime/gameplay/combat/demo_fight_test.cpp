@@ -13,6 +13,7 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/startup/key_bindings.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tests/runtime/gameplay/combat/demo_fighter.h"
@@ -21,12 +22,10 @@
 namespace velna::runtime {
 namespace {
 
-namespace names = demo::fight_names;
-namespace counters = demo::fight_counters;
+namespace fight = demo::fight_names;
+namespace fight_counters = demo::fight_counters;
 
 // Key bindings the scene presses besides the four directions.
-constexpr size_t kSkip = 14, kChoiceDown = 18, kConfirm = 19, kClose = 20, kInfo = 24, kExamine = 25,
-                 kInventory = 27;
 constexpr size_t kKnightSlot = 9, kArcherSlot = 10;
 constexpr size_t kScarecrowSlots[] = {kKnightSlot, kArcherSlot};
 constexpr int kFrameLimit = 3000;
@@ -65,8 +64,8 @@ struct Player : testing::DemoFighter {
     const auto keep = [](std::vector<std::string>& texts, const std::string& text) {
       if (!text.empty() && text != "0" && (texts.empty() || texts.back() != text)) texts.push_back(text);
     };
-    keep(seen.hits, c.Game.GlobalCounters[counters::kLastHit]);
-    keep(seen.hits_taken, c.Game.GlobalCounters[counters::kLastHitTaken]);
+    keep(seen.hits, c.Game.GlobalCounters[fight_counters::kLastHit]);
+    keep(seen.hits_taken, c.Game.GlobalCounters[fight_counters::kLastHitTaken]);
     if (--cooldown > 0) return;
     switch (phase) {
       case Phase::Walk:
@@ -74,17 +73,17 @@ struct Player : testing::DemoFighter {
         Hold(binding::kNorth, true);
         if (Me().Y() == last_y && ++still > 3) {
           Hold(binding::kNorth, false);
-          Tap(kExamine);
-          Hold(kSkip, true);
+          Tap(binding::kInvestigate);
+          Hold(binding::kFastMove, true);
           phase = Phase::Talk;
           cooldown = 2;
         }
         last_y = Me().Y();
         break;
       case Phase::Talk:
-        if (c.Game.GlobalCounters[counters::kTalks] == "1" && !c.Ui.ConvMsgShown) {
-          Hold(kSkip, false);
-          Tap(kInventory);
+        if (c.Game.GlobalCounters[fight_counters::kTalks] == "1" && !c.Ui.ConvMsgShown) {
+          Hold(binding::kFastMove, false);
+          Tap(binding::kInventoryWindow);
           phase = Phase::Equip;
           cooldown = 2;
         }
@@ -92,9 +91,9 @@ struct Player : testing::DemoFighter {
       case Phase::Equip:
         if (c.Ui.MenuPage == 2 && p.Equipment[0].empty()) {
           seen.docked_clip_width = static_cast<int16_t>(c.Map.MapLayer->ClipWidth());
-          Tap(kConfirm);
+          Tap(binding::kConfirm);
         } else if (c.Ui.MenuPage == 2) {
-          Tap(kClose);
+          Tap(binding::kCancel);
         } else if (!p.Equipment[0].empty()) {
           seen.still_before_ready = !c.Game.BattleMode && c.Engine.Characters[kKnightSlot]->MoveType() == 0;
           phase = Phase::Ready;
@@ -103,16 +102,16 @@ struct Player : testing::DemoFighter {
         break;
       case Phase::Ready:
         // Armed, the player talks again and answers the instructor's question: yes.
-        if (c.Game.GlobalCounters[counters::kFightBegun] == "1") {
+        if (c.Game.GlobalCounters[fight_counters::kFightBegun] == "1") {
           if (!c.Ui.ConvMsgShown) {
-            Hold(kSkip, false);
+            Hold(binding::kFastMove, false);
             phase = Phase::Fight;
           }
         } else if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
-          Tap(c.Ui.MenuSelected == 1 ? kConfirm : kChoiceDown);
+          Tap(c.Ui.MenuSelected == 1 ? binding::kConfirm : binding::kMenuDown);
         } else if (!c.Ui.ConvMsgShown) {
-          Tap(kExamine);
-          Hold(kSkip, true);
+          Tap(binding::kInvestigate);
+          Hold(binding::kFastMove, true);
         }
         cooldown = 2;
         break;
@@ -122,11 +121,11 @@ struct Player : testing::DemoFighter {
         break;
       case Phase::Spend:
         if (!c.Ui.InfoPanelOpen && p.BonusPoints > 0) {
-          Tap(kInfo);
+          Tap(binding::kCharacterInfo);
         } else if (p.BonusPoints > 0) {
-          Tap(kConfirm);
+          Tap(binding::kConfirm);
         } else if (c.Ui.InfoPanelOpen) {
-          Tap(kInfo);
+          Tap(binding::kCharacterInfo);
         } else {
           phase = Phase::Done;
           c.Run.QuitRequested = true;
@@ -163,7 +162,7 @@ TEST(DemoFight, TalkFightLootLevelUpAndSpend) {
 
   // The talk: the borrowed class came and went; the gifts stayed.
   EXPECT_TRUE(seen.borrowed_class);
-  EXPECT_EQ(seen.borrowed_sheet, names::kLentBodySheet) << "the borrowed body shows";
+  EXPECT_EQ(seen.borrowed_sheet, fight::kLentBodySheet) << "the borrowed body shows";
   EXPECT_EQ(c.Engine.Characters[0]->ImageName(), "hero.bmp") << "and the player's own again";
   EXPECT_EQ(p.ClassIndex, 0);
   EXPECT_EQ(p.Name, "견습 기사");
@@ -174,7 +173,7 @@ TEST(DemoFight, TalkFightLootLevelUpAndSpend) {
   // The fight: both scarecrows hit the player and died; the player's hits did 7 each.
   EXPECT_TRUE(c.Engine.Characters[kKnightSlot]->Died());
   EXPECT_TRUE(c.Engine.Characters[kArcherSlot]->Died());
-  EXPECT_EQ(g.GlobalCounters[counters::kKnightDeaths], "1") << "the knight's death event";
+  EXPECT_EQ(g.GlobalCounters[fight_counters::kKnightDeaths], "1") << "the knight's death event";
   EXPECT_LT(seen.lowest_vital, 40) << "hits cost HP";
   // The knight's tackle: offense 5 against defence 3. The hook sees the damage of the rule
   // (%3) and the HP that would leave (%6); its DAMAGE makes each of the player's hits 7.
@@ -200,7 +199,7 @@ TEST(DemoFight, TalkFightLootLevelUpAndSpend) {
 
   // Two kills of 300 experience each: two levels, each with its balloon, and the points spent.
   EXPECT_EQ(p.Level, 3);
-  EXPECT_EQ(g.GlobalCounters[counters::kLastLevel], " 3");
+  EXPECT_EQ(g.GlobalCounters[fight_counters::kLastLevel], " 3");
   EXPECT_EQ(seen.balloons, (std::vector<std::string>{" 2 레벨이 되었습니다", " 3 레벨이 되었습니다"}));
   EXPECT_EQ(p.BonusPoints, 0);
   EXPECT_EQ(p.MaxVital, 40 + 2 + 6) << "two levels' gains and the six points on HP";

@@ -17,27 +17,28 @@
 #include "engine/characters/cls_characters.h"
 #include "runtime/gameplay/player_stats.h"
 #include "runtime/gameplay/system_menu_keys.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/startup/key_bindings.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tests/runtime/gameplay/combat/demo_fighter.h"
 #include "tools/demo/demo_database.h"
 #include "tools/demo/demo_fight.h"
+#include "tools/demo/demo_maps.h"
 
 namespace velna::runtime {
 namespace {
 
 namespace fight = demo::fight_names;
 
-constexpr size_t kSkip = 14, kChoiceDown = 18, kConfirm = 19, kExamine = 25, kInventory = 27;
 // The field's two blue slimes are its first NPCs; the arena's scarecrows its second and
 // third; the cave's three bats all its NPCs.
 constexpr size_t kSlimeSlots[] = {8, 9};
-constexpr size_t kScarecrowSlots[] = {9, 10};
+constexpr size_t kScarecrows[] = {9, 10};
 constexpr size_t kBatSlots[] = {8, 9, 10};
-constexpr int kFrameLimit = 4000;
+constexpr int kNewPlayerFrameLimit = 4000;
 // Where the cave's chest is reached from below and the town's locked door likewise (fine
 // cells of the body box; the walk goes on north until the chest or the door stops it).
-constexpr int32_t kChestX = 104, kChestBelowY = 40;
+constexpr int32_t kChestX = 4 * demo::cave::kChestTileX, kChestBelowY = 4 * (demo::cave::kChestTileY + 1);
 constexpr int32_t kDoorX = 28, kDoorBelowY = 28;
 
 enum class Step {
@@ -101,7 +102,7 @@ struct NewPlayer : testing::DemoFighter {
     Listen();
     // A box is read to its end with the skip key, whatever the step; the walk stops for it.
     const bool box = c.Ui.ConvMsgShown || c.Ui.DescriptShown;
-    Hold(kSkip, box);
+    Hold(binding::kFastMove, box);
     if (box && (step == Step::Chest || step == Step::Door)) {
       said_at_the_end = c.Widgets.RevealText;
       for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast}) Hold(b, false);
@@ -109,7 +110,7 @@ struct NewPlayer : testing::DemoFighter {
     // Asked whether ready: the player's answer.
     if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
       if (--cooldown > 0) return;
-      Tap(c.Ui.MenuSelected == answer ? kConfirm : kChoiceDown);
+      Tap(c.Ui.MenuSelected == answer ? binding::kConfirm : binding::kMenuDown);
       cooldown = 3;
       return;
     }
@@ -131,7 +132,7 @@ struct NewPlayer : testing::DemoFighter {
         Hold(binding::kNorth, true);
         if (Me().Y() == last_y && ++still > 3) {
           Hold(binding::kNorth, false);
-          Tap(kExamine);
+          Tap(binding::kInvestigate);
           step = Step::Talk;
           cooldown = 3;
         }
@@ -142,7 +143,7 @@ struct NewPlayer : testing::DemoFighter {
         break;
       case Step::OpenBag:
         // As the instructor said: V opens the bag.
-        if (Said("V 키로 소지품 창을 열고")) Tap(kInventory);
+        if (Said("V 키로 소지품 창을 열고")) Tap(binding::kInventoryWindow);
         step = Step::Pick;
         cooldown = 3;
         break;
@@ -159,17 +160,17 @@ struct NewPlayer : testing::DemoFighter {
         cooldown = 1;
         break;
       case Step::Equip:
-        if (Said("Enter 키로 장착하게")) Tap(kConfirm);
+        if (Said("Enter 키로 장착하게")) Tap(binding::kConfirm);
         step = Step::CloseBag;
         cooldown = 3;
         break;
       case Step::CloseBag:
         if (c.Ui.MenuPage == 2) {
-          Tap(kInventory);
+          Tap(binding::kInventoryWindow);
           cooldown = 3;
         } else {
           sword_in_hand = p.Equipment[0];
-          knight_still_while_equipping = c.Engine.Characters[kScarecrowSlots[0]]->MoveType() == 0;
+          knight_still_while_equipping = c.Engine.Characters[kScarecrows[0]]->MoveType() == 0;
           battle_while_equipping = c.Game.BattleMode;
           step = Step::Ready;
         }
@@ -181,17 +182,17 @@ struct NewPlayer : testing::DemoFighter {
         if (c.Game.GlobalCounters[demo::fight_counters::kFightBegun] == "1" ||
             c.Game.GlobalCounters[demo::fight_counters::kReadyAnswer] == "2") {
           // The key that closed the last box comes up: the game takes keys again.
-          Tap(kSkip);
+          Tap(binding::kFastMove);
           battle_after_answer = c.Game.BattleMode;
           step = story ? Step::Train : Step::ToTown;
         } else {
-          Tap(kExamine);
+          Tap(binding::kInvestigate);
         }
         cooldown = 3;
         break;
       case Step::Train:
         // The scarecrows, until none stands; then the field, as the instructor said.
-        if (FightNearest(kScarecrowSlots)) return;
+        if (FightNearest(kScarecrows)) return;
         trained_level = p.Level;
         step = Step::ToTown;
         cooldown = 3;
@@ -272,7 +273,7 @@ void PlayThrough(testing::DemoHarness& h, NewPlayer& player) {
   h.ctx->Calls.RenderFrame = [&player, render = h.ctx->Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     player.Frame();
-    if (player.frames >= kFrameLimit) x.Run.QuitRequested = true;
+    if (player.frames >= kNewPlayerFrameLimit) x.Run.QuitRequested = true;
   };
   EXPECT_EQ(h.Run("/W"), 0);
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
@@ -357,7 +358,7 @@ TEST(DemoNewPlayer, ANewGameAfterDeathTellsTheMorningOverTheTown) {
     if (x.Ui.DescriptShown && x.Widgets.RevealText.find("아침이 밝았습니다") != std::string::npos &&
         morning_on.empty())
       morning_on = x.Map.CurrentMapName;
-    h.window.keys.SetKey(x.Resources.KeyCodes[kSkip], box);
+    h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
     if (running) return;
     if (++frames == 5) {
       running = true;
@@ -366,7 +367,7 @@ TEST(DemoNewPlayer, ANewGameAfterDeathTellsTheMorningOverTheTown) {
       x.Game.PlayerRecords[0].Vital = 0;
       CheckPlayerHP(x);
       // The death menu's first row: a new game.
-      SystemMenuKeyDown(x, x.Resources.KeyCodes[kConfirm]);
+      SystemMenuKeyDown(x, x.Resources.KeyCodes[binding::kConfirm]);
       running = false;
     }
     if (frames == 10) x.Run.QuitRequested = true;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "runtime/core/hook_indexes.h"
 #include "runtime/gameplay/combat/damage.h"
 #include "runtime/gameplay/combat/kills_and_loot.h"
 #include "tests/runtime/gameplay/gameplay_fixture.h"
@@ -14,7 +15,6 @@ namespace velna::runtime {
 namespace {
 
 using testing::GameplayFixture;
-constexpr size_t kLevelUpHook = 1;
 
 // One hostile NPC (record 0, character 8) of level 5 worth 100 experience and 30 money, and
 // three loot items "약초", "검", "방패" (numbers 0 to 2, sounds "get0.wav" ..). The player is
@@ -267,7 +267,7 @@ TEST(RaisePlayerLevel, OneLevelHookAndTop) {
   {
     SCOPED_TRACE("a cancelling hook keeps the level; the next kill tries again");
     KillFixture f;
-    f.Hook(kLevelUpHook, "CANCEL");
+    f.Hook(hook::kLevelUp, "CANCEL");
     f.P().ExpRemaining = 50;
     KillCharacter(f.ctx(), 0, false, false, false);
     EXPECT_EQ(f.P().Level, 5);
@@ -277,7 +277,7 @@ TEST(RaisePlayerLevel, OneLevelHookAndTop) {
   {
     SCOPED_TRACE("the hook sees the new level");
     KillFixture f;
-    f.Hook(kLevelUpHook, "SETCNT P0, %1");
+    f.Hook(hook::kLevelUp, "SETCNT P0, %1");
     RaisePlayerLevel(f.ctx());
     EXPECT_EQ(f.ctx().Game.GlobalCounters[0], " 6");
   }

@@ -25,14 +25,4 @@ struct InventoryFixture : GameplayFixture {
   std::vector<std::string> Sounds() const;
 };
 
-namespace key {
-inline constexpr size_t kUp = 17;
-inline constexpr size_t kConfirm = 19;
-inline constexpr size_t kClose = 20;
-inline constexpr size_t kItemShortcut1 = 29;
-inline constexpr size_t kDrop = 33;
-inline constexpr size_t kItemInfo = 34;
-inline constexpr size_t kSkillInfo = 35;
-}  // namespace key
-
 }  // namespace velna::runtime::testing

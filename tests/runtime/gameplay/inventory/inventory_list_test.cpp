@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/hook_indexes.h"
 #include "runtime/gameplay/inventory/inventory.h"
 #include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
@@ -13,7 +14,6 @@ namespace {
 
 using testing::InventoryFixture;
 using Rows = std::vector<std::string>;
-constexpr size_t kGetHook = 6;
 
 std::vector<std::string> Record(InventoryFixture& f) {
   std::vector<std::string> r;
@@ -84,7 +84,7 @@ TEST(AddItemToInventory, ByNumberAndIntoAShopList) {
 
 TEST(AddItemToInventory, RefusalsChangeNothingAndAskNoHook) {
   InventoryFixture f;
-  f.Hook(kGetHook, "SETCNT P0, %P0[%1]");
+  f.Hook(hook::kGet, "SETCNT P0, %P0[%1]");
   EXPECT_FALSE(AddItemToInventory(f.ctx(), "없는것", "", nullptr, false, false));
   EXPECT_FALSE(AddItemToInventory(f.ctx(), "99", "", nullptr, false, false)) << "a number outside the table";
   EXPECT_FALSE(AddItemToInventory(f.ctx(), "-2", "", nullptr, false, false));
@@ -99,7 +99,7 @@ TEST(AddItemToInventory, RefusalsChangeNothingAndAskNoHook) {
 
 TEST(AddItemToInventory, TheGetHookMayVeto) {
   InventoryFixture f;
-  f.Hook(kGetHook, "CANCEL");
+  f.Hook(hook::kGet, "CANCEL");
   EXPECT_FALSE(AddItemToInventory(f.ctx(), "검", "", nullptr, false, false));
   EXPECT_EQ(f.ctx().Game.InventoryCount, 0);
   EXPECT_TRUE(AddItemToInventory(f.ctx(), "검", "", nullptr, false, true)) << "NoHook";

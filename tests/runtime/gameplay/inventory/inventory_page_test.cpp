@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "runtime/core/hook_indexes.h"
 #include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/widgets/menu_page_lists.h"
 #include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
@@ -15,15 +17,13 @@ namespace {
 
 using testing::InventoryFixture;
 using Rows = std::vector<std::string>;
-namespace key = testing::key;
-constexpr size_t kChangeHook = 7;
 
 TEST(InventoryPage, EquipAWeapon) {
   InventoryFixture f;
   f.Give("약초");
   f.Give("검");
   f.Select(1);
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   const PlayerRecord& p = f.P();
   EXPECT_EQ(p.Equipment[0], "검");
   EXPECT_EQ(f.Rows(), (Rows{"약초||1", "검|장착 중|3"}));
@@ -39,9 +39,9 @@ TEST(InventoryPage, EquipArmourAndARingLeavesTheWeaponAlone) {
   InventoryFixture f;
   f.Give("갑옷");
   f.Give("반지");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   f.Select(1);
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   const PlayerRecord& p = f.P();
   EXPECT_EQ(p.Equipment[1], "갑옷");
   EXPECT_EQ(p.Equipment[2], "반지");
@@ -59,9 +59,9 @@ TEST(InventoryPage, SwapWeapons) {
   InventoryFixture f;
   f.Give("검");
   f.Give("창");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   f.Select(1);
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   const PlayerRecord& p = f.P();
   EXPECT_EQ(f.Rows(), (Rows{"검||3", "창|장착 중|-1"}));
   EXPECT_EQ(p.Equipment[0], "창");
@@ -74,9 +74,9 @@ TEST(InventoryPage, SwapWeapons) {
 TEST(InventoryPage, ConfirmOnTheEquippedRowTakesItOff) {
   InventoryFixture f;
   f.Give("검");
-  f.Hook(kChangeHook, "SETCNT P0, %P0[%1|%2|%3|%4]");
-  f.Press(key::kConfirm);
-  f.Press(key::kConfirm);
+  f.Hook(hook::kChange, "SETCNT P0, %P0[%1|%2|%3|%4]");
+  f.Press(binding::kConfirm);
+  f.Press(binding::kConfirm);
   const PlayerRecord& p = f.P();
   EXPECT_EQ(f.Rows(), (Rows{"검||3"}));
   EXPECT_EQ(p.Equipment[0], "");
@@ -94,8 +94,8 @@ TEST(InventoryPage, ConfirmOnTheEquippedRowTakesItOff) {
 TEST(InventoryPage, AVetoedEquipChangesNothing) {
   InventoryFixture f;
   f.Give("검");
-  f.Hook(kChangeHook, "CANCEL");
-  f.Press(key::kConfirm);
+  f.Hook(hook::kChange, "CANCEL");
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.P().Equipment[0], "");
   EXPECT_EQ(f.P().WeaponSlot, -1);
   EXPECT_TRUE(f.Sounds().empty());
@@ -108,7 +108,7 @@ TEST(InventoryPage, EquipmentWithAnEventEquipsOnlyWhenTheEventGoesOn) {
     f.PublicEvent("검의 맹세", cancel ? "CANCEL" : "SETCNT P2, sworn");
     f.ctx().Game.Items[1].UseEvent = "검의 맹세";
     f.Give("검");
-    f.Press(key::kConfirm);
+    f.Press(binding::kConfirm);
     EXPECT_EQ(f.P().Equipment[0], cancel ? "" : "검");
     EXPECT_EQ(f.ctx().Ui.MenuPage, 2) << "the window is open again";
   }
@@ -118,7 +118,7 @@ TEST(InventoryPage, ItemTooHighForTheLevel) {
   InventoryFixture f;
   f.ctx().Game.GameInfo.BasicSound = "basic.wav";
   f.Give("명검");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.P().Equipment[0], "");
   EXPECT_EQ(f.Message(), "레벨이 모자랍니다");
   EXPECT_EQ(f.Sounds(), (Rows{"basic.wav"}));
@@ -129,15 +129,15 @@ TEST(InventoryPage, UsingAPotionOfAStack) {
   f.Give("약초", 2);
   f.Give("검");
   f.Select(1);
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   f.Select(0);
   ASSERT_EQ(f.P().WeaponSlot, 1);
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.P().Vital, 80);
   EXPECT_EQ(f.Rows(), (Rows{"약초||1", "검|장착 중|3"}));
   EXPECT_EQ(f.P().WeaponSlot, 1) << "a shrunk stack moves no row";
   EXPECT_EQ(f.Message(), "약초을(를) 사용했습니다.");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.P().Vital, 100) << "kept to the maximum";
   EXPECT_EQ(f.Rows(), (Rows{"검|장착 중|3"}));
   EXPECT_EQ(f.P().WeaponSlot, 0) << "the row above went";
@@ -148,7 +148,7 @@ TEST(InventoryPage, UsingAPotionOfAStack) {
 TEST(InventoryPage, UsingTheLastPotionClosesThePage) {
   InventoryFixture f;
   f.Give("마나약");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.P().Mana, 35);
   EXPECT_EQ(f.ctx().Ui.MenuPage, 0);
   EXPECT_EQ(f.ctx().Gameplay.InventoryEmptied, 1);
@@ -166,7 +166,7 @@ TEST(InventoryPage, APotionsEventThatMovesItsRowStillTakesThePotion) {
     RemoveInventoryRow(ctx, 0);
     return true;
   };
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.ctx().Game.InventoryCount, 0);
   EXPECT_EQ(f.ctx().Widgets.InventoryList.GetListsNumber(), -1);
 }
@@ -177,11 +177,11 @@ TEST(InventoryPage, AnItemWhoseEventCancelsIsNotUsed) {
   f.ctx().Game.Items[0].UseEvent = "열쇠사용";
   f.Give("약초");
   f.Give("열쇠");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.P().Vital, 50);
   EXPECT_EQ(f.Rows(), (Rows{"약초||1", "열쇠||1"}));
   f.Select(1);
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.Rows(), (Rows{"약초||1", "열쇠||1"}));
 }
 
@@ -189,7 +189,7 @@ TEST(InventoryPage, AUniqueItemStaysAfterUse) {
   InventoryFixture f;
   f.PublicEvent("열쇠사용", "SETCNT P1, opened");
   f.Give("열쇠");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.ctx().Game.GlobalCounters[1], "opened");
   EXPECT_EQ(f.Rows(), (Rows{"열쇠||1"}));
   EXPECT_EQ(f.Message(), "열쇠을(를) 사용했습니다.");
@@ -200,7 +200,7 @@ TEST(InventoryPage, APotionWithOffenseRaisesTheBaseForGood) {
   f.ctx().Game.Items[0].Offense = 5;
   f.P().Offense = 10;
   f.Give("약초");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.P().Offense, 15);
   EXPECT_EQ(f.P().OffenseBonus, 0);
 }
@@ -209,10 +209,10 @@ TEST(InventoryPage, DropNeedsTheKeyTwice) {
   InventoryFixture f;
   f.Give("반지");
   f.Give("갑옷");
-  f.Press(key::kDrop);
+  f.Press(binding::kDropItem);
   EXPECT_EQ(f.Message(), "완전히 버리시려면 // 다시 Delete 키를 누르십시오");
   EXPECT_EQ(f.Rows().size(), 2u);
-  f.Press(key::kDrop);
+  f.Press(binding::kDropItem);
   EXPECT_EQ(f.Rows(), (Rows{"갑옷||-1"}));
   EXPECT_EQ(f.Message(), "반지을/를 버렸습니다.");
   EXPECT_EQ(f.ctx().Ui.MenuPage, 2);
@@ -222,8 +222,8 @@ TEST(InventoryPage, DropNeedsTheKeyTwice) {
 TEST(InventoryPage, DroppingTheLastItemClosesThePageWithABalloon) {
   InventoryFixture f;
   f.Give("반지");
-  f.Press(key::kDrop);
-  f.Press(key::kDrop);
+  f.Press(binding::kDropItem);
+  f.Press(binding::kDropItem);
   EXPECT_EQ(f.ctx().Ui.MenuPage, 0);
   EXPECT_EQ(f.calls, (Rows{"balloon 아이템을 전부 버렸습니다. 5"}));
   EXPECT_EQ(f.ctx().Gameplay.InventoryEmptied, 1);
@@ -232,10 +232,10 @@ TEST(InventoryPage, DroppingTheLastItemClosesThePageWithABalloon) {
 TEST(InventoryPage, AnotherKeyCancelsTheDrop) {
   InventoryFixture f;
   f.Give("반지");
-  f.Press(key::kDrop);
-  f.Press(key::kUp);
+  f.Press(binding::kDropItem);
+  f.Press(binding::kMenuUp);
   EXPECT_EQ(f.Message(), "인벤토리입니다. // Enter, Space, Esc, V");
-  f.Press(key::kDrop);
+  f.Press(binding::kDropItem);
   EXPECT_EQ(f.Rows().size(), 1u) << "asked again";
   EXPECT_EQ(f.Message(), "완전히 버리시려면 // 다시 Delete 키를 누르십시오");
 }
@@ -254,9 +254,9 @@ TEST(InventoryPage, ItemsThatCannotBeDropped) {
     SCOPED_TRACE(c.item);
     InventoryFixture f;
     f.Give(c.item);
-    if (c.equip) f.Press(key::kConfirm);
-    f.Press(key::kDrop);
-    f.Press(key::kDrop);
+    if (c.equip) f.Press(binding::kConfirm);
+    f.Press(binding::kDropItem);
+    f.Press(binding::kDropItem);
     EXPECT_EQ(f.Message(), c.message);
     EXPECT_EQ(f.Rows().size(), 1u);
   }
@@ -266,28 +266,28 @@ TEST(InventoryPage, ItemShortcutsTakePotionsOnly) {
   InventoryFixture f;
   f.Give("약초");
   f.Give("검");
-  f.Press(key::kItemShortcut1 + 2);
+  f.Press(binding::kFirstItemShortcut + 2);
   EXPECT_EQ(f.P().ItemShortcuts[2], "약초");
   EXPECT_EQ(f.Message(), "약초을(를) 단축키로// 설정했습니다.");
   EXPECT_EQ(f.Sounds(), (Rows{"drink.wav"}));
   f.Select(1);
-  f.Press(key::kItemShortcut1);
+  f.Press(binding::kFirstItemShortcut);
   EXPECT_EQ(f.P().ItemShortcuts[0], "");
 }
 
 TEST(InventoryPage, TheInformationBoxTakesTheCloseKeys) {
   InventoryFixture f;
   f.Give("반지");
-  f.Press(key::kItemInfo);
+  f.Press(binding::kItemInfo);
   EXPECT_TRUE(f.ctx().Ui.ItemInfoShown);
-  f.Press(key::kDrop);
+  f.Press(binding::kDropItem);
   EXPECT_TRUE(f.ctx().Ui.ItemInfoShown) << "other keys do nothing";
   EXPECT_FALSE(f.ctx().Gameplay.DropPending);
-  f.Press(key::kClose);
+  f.Press(binding::kCancel);
   EXPECT_FALSE(f.ctx().Ui.ItemInfoShown);
   EXPECT_EQ(f.ctx().Ui.MenuPage, 2) << "the close key closed the box, not the page";
   EXPECT_EQ(f.Message(), "인벤토리입니다. // Enter, Space, Esc, V");
-  f.Press(key::kClose);
+  f.Press(binding::kCancel);
   EXPECT_EQ(f.ctx().Ui.MenuPage, 0);
 }
 
@@ -295,26 +295,26 @@ TEST(InventoryPage, RechargeNeedsAWeaponOfItsType) {
   InventoryFixture f;
   f.ctx().Game.GameInfo.BasicSound = "basic.wav";
   f.Give("충전석");
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.Message(), "무기가 잘못되었습니다");
   EXPECT_EQ(f.Sounds(), (Rows{"basic.wav"}));
   EXPECT_EQ(f.Rows(), (Rows{"충전석||1"})) << "not used";
 
   f.Give("검");
   f.Select(1);
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   f.ctx().Widgets.InventoryList.SetListTag(1, 0);
   f.Select(0);
-  f.Press(key::kConfirm);
+  f.Press(binding::kConfirm);
   EXPECT_EQ(f.Rows(), (Rows{"검|장착 중|3"})) << "the weapon's uses are back";
   EXPECT_EQ(f.P().WeaponSlot, 0);
 }
 
 TEST(InventoryPage, CloseKeysCloseThePage) {
-  for (size_t k : {key::kClose, size_t{26}, size_t{27}}) {
+  for (size_t k : {binding::kCancel, size_t{26}, size_t{27}}) {
     InventoryFixture f;
     f.Give("반지");
-    f.Press(key::kDrop);
+    f.Press(binding::kDropItem);
     f.Press(k);
     EXPECT_EQ(f.ctx().Ui.MenuPage, 0) << k;
     EXPECT_FALSE(f.ctx().Gameplay.DropPending);
@@ -411,7 +411,7 @@ TEST(ItemBonuses, TakingOffLeavesHpAndManaAtTheirBoundsUntouched) {
     ApplyItemBonuses(f.ctx(), c.item);
     f.P().Vital = c.vital;
     f.P().Mana = c.mana;
-    f.Hook(kChangeHook, "SETCNT P0, %P0[%1|%2|%3|%4]");
+    f.Hook(hook::kChange, "SETCNT P0, %P0[%1|%2|%3|%4]");
     RemoveItemBonuses(f.ctx(), c.item);
     const std::string& hooks = f.ctx().Game.GlobalCounters[0];
     EXPECT_FALSE(hooks.empty()) << "the bonuses went through the hook";

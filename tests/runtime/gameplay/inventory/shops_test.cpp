@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/startup/binding_indexes.h"
 #include "runtime/widgets/menu_window.h"
 #include "tests/runtime/gameplay/inventory/inventory_fixture.h"
 
 namespace velna::runtime {
 namespace {
-
-constexpr size_t kListDown = 13;
-constexpr size_t kConfirm = 19;
-constexpr size_t kClose = 20;
-constexpr size_t kItemInfo = 34;
 
 struct Shop : ::testing::Test, testing::InventoryFixture {
   Shop() {
@@ -29,11 +25,11 @@ struct Shop : ::testing::Test, testing::InventoryFixture {
         questions.push_back(c.Widgets.MenuTitleLabel.Caption());
         c.Ui.MenuSelected = static_cast<int16_t>(answers.empty() ? 2 : answers.front());
         if (!answers.empty()) answers.pop_front();
-        MenuWindowKeyDown(c, c.Resources.KeyCodes[kConfirm]);
+        MenuWindowKeyDown(c, c.Resources.KeyCodes[binding::kConfirm]);
         return;
       }
       if (c.Ui.MenuPage == 0) return;
-      const size_t key = keys.empty() ? kClose : keys.front();
+      const size_t key = keys.empty() ? binding::kCancel : keys.front();
       if (!keys.empty()) keys.pop_front();
       const int16_t code = c.Resources.KeyCodes[key];
       if (c.Ui.MenuPage == 3) StorePageKeyDown(c, code);
@@ -80,7 +76,7 @@ TEST_F(Shop, ListsTheNamedItemsWithoutGapsAndReportsUnknownOnes) {
 
 TEST_F(Shop, BuyingChargesOnlyWhatWasAdded) {
   ctx().Game.Money = 110;
-  keys = {kConfirm, kListDown, kConfirm, kConfirm};
+  keys = {binding::kConfirm, binding::kListDown, binding::kConfirm, binding::kConfirm};
   answers = {1, 1, 2};
   Buy({"약초", "검"});
   EXPECT_EQ(ctx().Game.Money, 0) << "a price equal to the money can be paid";
@@ -94,7 +90,7 @@ TEST_F(Shop, BuyingChargesOnlyWhatWasAdded) {
 
 TEST_F(Shop, TooLittleMoneyChangesNothingButTheMessage) {
   ctx().Game.Money = 9;
-  keys = {kConfirm};
+  keys = {binding::kConfirm};
   answers = {1};
   Buy({"약초"});
   EXPECT_EQ(ctx().Game.Money, 9);
@@ -106,20 +102,20 @@ TEST_F(Shop, AGetHookThatCancelsKeepsTheMoney) {
   ctx().Game.Money = 100;
   Buy({"약초"});  // listed while the hook agrees
   Hook(6, "CANCEL");
-  keys = {kConfirm};
+  keys = {binding::kConfirm};
   answers = {1};
   OpenShopBuy(ctx(), {"약초"});
   EXPECT_TRUE(ShopRows().empty()) << "the hook refuses the listing too";
   ctx().Widgets.ShopList.AddItem("약초", "");
   ctx().Ui.MenuPage = 3;
-  StorePageKeyDown(ctx(), ctx().Resources.KeyCodes[kConfirm]);
+  StorePageKeyDown(ctx(), ctx().Resources.KeyCodes[binding::kConfirm]);
   EXPECT_EQ(ctx().Game.Money, 100);
   EXPECT_TRUE(ctx().Game.PlayerRecords[0].Inventory[0].empty());
   EXPECT_TRUE(ItemSounds().empty());
 }
 
 TEST_F(Shop, TheInformationBoxHoldsTheListKeys) {
-  keys = {kItemInfo, kListDown, kConfirm, kListDown};
+  keys = {binding::kItemInfo, binding::kListDown, binding::kConfirm, binding::kListDown};
   Buy({"약초", "검"});
   EXPECT_EQ(ctx().Widgets.ShopList.SelectedIndex(), 1) << "the list key under the box did nothing; the last moved";
   EXPECT_TRUE(questions.empty()) << "confirm only closed the box";
@@ -135,7 +131,7 @@ TEST_F(Shop, SellingPaysHalfOnceThePieceHasLeft) {
   Give("조개");
   Give("돌");
   ctx().Game.Money = 0;
-  keys = {kConfirm, kConfirm};
+  keys = {binding::kConfirm, binding::kConfirm};
   answers = {1};
   OpenShopSell(ctx());
   EXPECT_EQ(ctx().Game.Money, 3) << "price 7 sells for 3";
@@ -147,7 +143,7 @@ TEST_F(Shop, SellingPaysHalfOnceThePieceHasLeft) {
 
 TEST_F(Shop, SellingTheLastItemClosesTheWindowAndSaysSo) {
   Give("약초");
-  keys = {kConfirm};
+  keys = {binding::kConfirm};
   answers = {1};
   OpenShopSell(ctx());
   EXPECT_EQ(ctx().Game.Money, 5);
@@ -157,7 +153,7 @@ TEST_F(Shop, SellingTheLastItemClosesTheWindowAndSaysSo) {
 
 TEST_F(Shop, DecliningASaleKeepsTheItem) {
   Give("약초");
-  keys = {kConfirm};
+  keys = {binding::kConfirm};
   answers = {2};
   OpenShopSell(ctx());
   EXPECT_EQ(ctx().Game.Money, 0);
