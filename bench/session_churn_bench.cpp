@@ -164,8 +164,6 @@ enum class Way { Honest, Cheap };
 bool ReadJoin(uint16_t port, const std::string& from, size_t rate, Way way, const std::atomic<bool>& stop) {
   const int fd = ConnectFrom(from, port);
   if (fd < 0) return false;
-  const int small = 4096;
-  if (rate > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
   const timeval wait{0, 20000};
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   net::FrameReader reader;

@@ -109,8 +109,8 @@ TEST(JoinFlood, AtTheDescriptorLimitEachPollReturnsAndAnHonestJoinerJoins) {
   }
 }
 
-// In a child whose descriptor limit (soft and hard) leaves the master room for 40 links
-// beyond what it keeps for itself, while 300 links that never answer keep coming: the master
+// In a child whose hard descriptor limit leaves the master room for 40 links beyond what it
+// keeps for itself (and whose soft limit is lower still), while 300 links that never answer keep coming: the master
 // never holds more links than its bound, and an honest joiner that tries again when it is
 // turned away takes every file of the game and plays.
 std::string JoinWhileLinksFloodTheDescriptors() {
@@ -120,7 +120,9 @@ std::string JoinWhileLinksFloodTheDescriptors() {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++open_now;
   // What the master keeps for itself: its own descriptors, the files being sent, a poll's
   // accepts.
-  lowered.rlim_cur = lowered.rlim_max = static_cast<rlim_t>(open_now + 64 + kMostPlaces + net::kAcceptsPerPoll + kRoom);
+  lowered.rlim_max = static_cast<rlim_t>(open_now + 64 + kMostPlaces + net::kAcceptsPerPoll + kRoom);
+  // The soft limit below what the master needs: it raises it to the hard one at its start.
+  lowered.rlim_cur = static_cast<rlim_t>(open_now + 40);
   int to_flood[2];
   if (::pipe(to_flood) != 0) return "no pipe";
   const pid_t flooder = ::fork();
@@ -136,6 +138,8 @@ std::string JoinWhileLinksFloodTheDescriptors() {
     RuntimeContext& mc = f.master->ctx();
     for (int i = 0; i < 30; ++i) f.master->h.game.Write("maps/m" + std::to_string(i) + ".map", std::string(5000, 'm'));
     SessionLink& link = *mc.Session.Link;
+    rlimit now{};
+    ::getrlimit(RLIMIT_NOFILE, &now);
     auto links_held = [&] {
       size_t n = link.Joining.size();
       for (const PeerLink& p : link.Peers) n += p.Id != net::kNoPeer;
@@ -165,11 +169,12 @@ std::string JoinWhileLinksFloodTheDescriptors() {
     // The information file, the game's files and the current-users file.
     const long game_files = static_cast<long>(GameDataFilesToSend(mc, nullptr).size());
     if (sent != sizeof port) said = "the port did not reach the flood";
+    else if (now.rlim_cur != lowered.rlim_max) said = "the soft limit was not raised";
     else if (link.MostLinks == 0 || link.MostLinks > kRoom) said = "bound " + std::to_string(link.MostLinks);
     else if (most > link.MostLinks) said = "held " + std::to_string(most) + " links";
     else if (!honest->Heard("JOINOK")) said = "no join in " + std::to_string(tries) + " tries";
     else if (headers != game_files + 2) said = std::to_string(headers) + " headers of " + std::to_string(game_files + 2);
-    else if (f.master->h.log.str().contains("not sent")) said = "a file was not sent";
+    else if (f.master->h.log.str().find("not sent") != std::string::npos) said = "a file was not sent";
     else said = "ok";
   }
   ::kill(flooder, SIGKILL);

@@ -75,7 +75,7 @@ TEST(JoinPlaces, JoinsAnsweringEachHeaderLateLeaveRoomForANewcomer) {
     EXPECT_EQ(refusals, 0);
     EXPECT_LT(slowest, 2000) << "it took a place beside them at once";
     EXPECT_EQ(slow.joined, 0) << "the slow ones still download";
-    EXPECT_FALSE(f.master->h.log.str().contains("gives its place")) << "none of them gave way";
+    EXPECT_EQ(f.master->h.log.str().find("gives its place"), std::string::npos) << "none of them gave way";
   }
 }
 
