@@ -127,8 +127,9 @@ TEST(JoinEndsUnderAttack, ChainedStallsFromFreshAddressesLetAnHonestJoinerIn) {
   EXPECT_FALSE(mc.Session.PeerActive[2] && mc.Session.PeerActive[3]) << "the stalls never became players";
 }
 
-// Four peers from new addresses answer every header 1.2 s late, so each of their ends may
-// take 5 s, and come back once they joined: their ends queue. An honest joiner whose files
+// Four peers from new addresses answer every header 1.2 s late and the current-users file
+// 4.5 s late, so each of their ends takes nearly 5 s, and come back once they joined: their
+// ends queue. An honest joiner whose files
 // are whole is not kept behind them: its end comes within a minute, each time, and the
 // pause share holds.
 TEST(JoinEndsUnderAttack, AQuickJoinerIsNotKeptBehindSlowEnds) {
@@ -141,7 +142,7 @@ TEST(JoinEndsUnderAttack, AQuickJoinerIsNotKeptBehindSlowEnds) {
   bool queued = false;
   const auto paused = RunFrames(f, 200000, [&](int64_t t) {
     slow.Poll();
-    AnswerLate(slow, f.master->h.clock.Peek(), 1200, 1200);
+    AnswerLate(slow, f.master->h.clock.Peek(), 1200, 4500);
     const auto& joining = mc.Session.Link->Joining;
     queued = queued || std::count_if(joining.begin(), joining.end(), [](const auto& j) {
                          return j->step == JoiningPeer::Step::WaitTurn && JoinEndDeadlineMs(*j) == kJoinEndMs;

@@ -3,6 +3,7 @@
 // joins that answer each step just in time.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -127,6 +128,8 @@ std::string JoinWhileLinksFloodTheDescriptors() {
   if (::pipe(to_flood) != 0) return "no pipe";
   const pid_t flooder = ::fork();
   if (flooder == 0) {
+    // It holds the child's pipe to the test too: it goes when the child goes, however that ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     uint16_t port = 0;
     if (::read(to_flood[0], &port, sizeof port) != sizeof port) ::_exit(0);
     Flood(port, 300);
