@@ -1,11 +1,12 @@
 // The master's side of joining. Every connection on its way in keeps its own step and
 // deadline, so its download runs beside the game and beside other joins and waits on no one;
 // a step that is not answered in time fails that join alone. No join is failed for being
-// slow while it moves on: when a newcomer finds every place held, the join making the least
-// progress gives way. The end of a join ("JOIN", the current-users file, "JOINOK") pauses
-// everyone: one joiner at a time, in the order they became ready, within a share of any
-// minute. No rule looks at the address, so no one is kept out for what a neighbour did,
-// except a kicked player's address, which the master chose to keep out.
+// slow while it moves on: a newcomer that finds every place held takes only the place of a
+// join that made no progress. The end of a join ("JOIN", the current-users file, "JOINOK")
+// pauses everyone: one joiner at a time, those that took their files first and quick ends
+// before slow ones, within a share of any minute. No rule looks at the address, so no one is
+// kept out for what a neighbour did, except a kicked player's address, which the master chose
+// to keep out.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -55,6 +56,14 @@ uint8_t FreePlayerIndex(RuntimeContext& ctx) {
     if (!s.PeerActive[i] && s.NetPlayers[i].Slot == kFreeNetSlot && s.Link->Peers[i].Id == net::kNoPeer && i != ending)
       return i;
   return 0;
+}
+
+// Every link the master holds: its players' and those on their way in.
+size_t LinksHeld(const RuntimeContext& ctx) {
+  const SessionLink& link = *ctx.Session.Link;
+  size_t n = link.Joining.size();
+  for (const PeerLink& p : link.Peers) n += p.Id != net::kNoPeer;
+  return n;
 }
 
 size_t FreePlayerIndexes(RuntimeContext& ctx) {
@@ -184,32 +193,30 @@ void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   SendHeader(ctx, j);
 }
 
-// The join whose files were done first takes the next end, when no end is under way and the
-// pause share allows its deadline; the ones behind it wait their turn.
+// The first join in the order of EndsBefore takes the next end, when no end is under way and
+// the pause share allows its deadline; the ones behind it wait their turn.
 void StartNextEnd(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   if (EndingJoinPlayer(ctx) != 0) return;
   JoiningPeer* next = nullptr;
   for (const auto& j : link.Joining)
-    if (j->step == Step::WaitTurn && (!next || j->ReadySince < next->ReadySince)) next = j.get();
+    if (j->step == Step::WaitTurn && (!next || EndsBefore(*j, *next))) next = j.get();
   if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
 }
 
-// The join that made the least progress for the time it held its place, past its grace, or
-// null. A join whose files are all done waits for its end and keeps its place.
-JoiningPeer* LeastProgress(RuntimeContext& ctx) {
+// A placed join that made no more progress than a newcomer, who has made none: it answered
+// nothing past its grace, or its files are done and it waited for its end past the while it
+// may hold its place. The one placed first of them, or null.
+JoiningPeer* NoProgress(RuntimeContext& ctx) {
   const int64_t now = ctx.Clock().NowMs();
-  JoiningPeer* least = nullptr;
-  double least_rate = 0;
+  JoiningPeer* first = nullptr;
   for (const auto& j : Link(ctx).Joining) {
-    if (!Holds(*j) || j->step == Step::WaitTurn || now - j->PlacedAt < kJoinGraceMs) continue;
-    const double rate = static_cast<double>(JoinProgress(ctx, *j)) / static_cast<double>(now - j->PlacedAt);
-    if (!least || rate < least_rate) {
-      least = j.get();
-      least_rate = rate;
-    }
+    if (!Holds(*j)) continue;
+    const bool idle = JoinProgress(ctx, *j) == 0 && now - j->PlacedAt >= kIdleGraceMs;
+    const bool held_too_long = j->step == Step::WaitTurn && now - j->ReadySince >= kReadyHoldMs;
+    if ((idle || held_too_long) && (!first || j->PlacedAt < first->PlacedAt)) first = j.get();
   }
-  return least;
+  return first;
 }
 
 // The join takes its place: the information file goes out first.
@@ -232,8 +239,8 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
 }
 
 // The joins that wait for a place take them in the order they answered their greeting, as
-// places free or as the join making the least progress gives way. With no player index free
-// at all they cannot end, and are closed.
+// places free or as a join that made no progress gives way. With no player index free at all
+// they cannot end, and are closed.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
@@ -245,10 +252,10 @@ void PlaceWaiting(RuntimeContext& ctx) {
     if (free == 0) return Fail(ctx, *next, "no player index is free for a joiner, its join ends");
     const size_t held = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(),
                                                           [](const auto& p) { return Holds(*p); }));
-    if (held >= free) {
-      JoiningPeer* gives_way = LeastProgress(ctx);
+    if (held >= kMostPlaces) {
+      JoiningPeer* gives_way = NoProgress(ctx);
       if (!gives_way) return;
-      Fail(ctx, *gives_way, "a join making the least progress gives its place to a newcomer");
+      Fail(ctx, *gives_way, "a join that made no progress gives its place to a newcomer");
     }
     Place(ctx, *next);
   }
@@ -325,6 +332,13 @@ std::string Late(const JoiningPeer& j, int64_t now) {
 
 }  // namespace
 
+bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b) {
+  if (a.Queued != b.Queued) return a.Queued > b.Queued;
+  const int64_t da = JoinEndDeadlineMs(a), db = JoinEndDeadlineMs(b);
+  if (da != db) return da < db;
+  return a.ReadySince < b.ReadySince;
+}
+
 int64_t JoinEndDeadlineMs(const JoiningPeer& j) {
   return std::clamp(kJoinEndBaseMs + 4 * std::max<int64_t>(j.Quickest, 0), kJoinEndBaseMs, kJoinEndMs);
 }
@@ -350,6 +364,9 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   const std::string address = link.Transport.RemoteAddress(Peer);
   if (s.JoinClosed || IsKickedOut(ctx, address)) return Refuse(ctx, Peer, "-3");
   if (FreePlayerIndexes(ctx) == 0) return Refuse(ctx, Peer, "-1");
+  // At the bound the newest unanswered link goes first, and that is this one: the links that
+  // came before it keep their seconds.
+  if (LinksHeld(ctx) >= link.MostLinks) return Refuse(ctx, Peer, "-2");
   const size_t waiting = static_cast<size_t>(
       std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) { return j->step == Step::Waiting; }));
   if (waiting >= kMostWaiting) return Refuse(ctx, Peer, "-2");

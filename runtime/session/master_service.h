@@ -23,16 +23,27 @@ inline constexpr int64_t kJoinStallMs = 15000;
 // that answered quickly and stalls at its end pauses everyone only a moment.
 inline constexpr int64_t kJoinEndBaseMs = 500;
 inline constexpr int64_t kJoinEndMs = 5000;
+// How many joins may take their files at once (each holds a link, a file being sent and what
+// is queued for it). Player indexes are taken only at the ends, so joins under way never
+// take each other's index.
+inline constexpr size_t kMostPlaces = 16;
 // How many joins may wait for a place (each answered its greeting; the joiner waits for its
 // files as long as it takes).
 inline constexpr size_t kMostWaiting = 64;
-// How long a join holds its place before it may be made to give way to a newcomer.
-inline constexpr int64_t kJoinGraceMs = 3000;
+// How long a placed join that has answered nothing holds its place against a newcomer.
+inline constexpr int64_t kIdleGraceMs = 1000;
+// How long a join whose files are done holds its place against a newcomer while it waits
+// for its end.
+inline constexpr int64_t kReadyHoldMs = 90000;
 // What an answered step counts for against file bytes when the joins' progress is compared.
 inline constexpr uint64_t kStepWork = 4096;
 // How long a kicked player's address is kept out unless the master opens joining again.
 inline constexpr int64_t kKickedOutMs = 10 * 60000;
 
+// Whether the join a, its files done, ends before b: the one that took more file bytes, then
+// the one whose end may take less, then the one ready first. So joins that took their files
+// are not kept behind links that take none, nor a quick joiner behind slow ends.
+bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b);
 // The deadline of the end of this join.
 int64_t JoinEndDeadlineMs(const JoiningPeer& j);
 // The file bytes the joiner took and the steps it answered, in bytes.
@@ -40,8 +51,10 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 
 // A connection reached the master's listener: it is refused and closed ("-3" joining is
 // closed or its address was kicked, "-1" no free index, "-2" as many joins as may wait
-// already wait for a place), or greeted with "%CON_WITH_HOST". Once it answers it waits for
-// a place: a free one, or the one of the join making the least progress, which gives way.
+// already wait for a place, or the master holds as many links as its descriptors allow), or
+// greeted with "%CON_WITH_HOST". Once it answers it waits for a place: a free one, or that
+// of a join that made no progress (nothing answered past its grace, or its files done and
+// held past kReadyHoldMs), which gives way. A join that made progress keeps its place.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
 // is dropped, an answer out of turn or a frame too long fails it. False when Peer is no such
@@ -50,9 +63,8 @@ bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t>
 // A connection on its way in went away. False when Peer is no such connection.
 bool JoiningLost(RuntimeContext& ctx, net::PeerId Peer);
 // Once a poll: fails the steps past their deadlines, sends the file bytes each joiner may
-// take now, places the joins that wait as places free, starts the end of the join
-// that became ready first when the pause share allows, and lets the readers of the joining
-// connections take what they may.
+// take now, places the joins that wait as places free, starts the next end (EndsBefore) when
+// the pause share allows, and lets the readers of the joining connections take what they may.
 void ServiceJoins(RuntimeContext& ctx);
 // The player index a join in its end holds (0: none is in its end).
 uint8_t EndingJoinPlayer(const RuntimeContext& ctx);

@@ -4,11 +4,20 @@
 
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/session/descriptor_room.h"
+#include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
 
 namespace velna::runtime {
+namespace {
+
+// The descriptors the master keeps for itself beyond the files being sent and a poll's
+// accepts: the game's files it opens while it plays, chat.log, a folder listing's levels.
+constexpr size_t kOwnDescriptors = 64;
+
+}  // namespace
 
 // The master listens before its game starts, so a taken port ends the start with the port
 // message and leaves NetRole empty, which start-up reads as a failed master start.
@@ -23,6 +32,7 @@ void StartMaster(RuntimeContext& ctx) {
     ctx.Interface.GameMessageBox(ctx, std::string(kPortTakenTitle), std::string(kPortTakenText), false);
     return;
   }
+  link.MostLinks = LinksTheDescriptorsAllow(kOwnDescriptors + kMostPlaces + net::kAcceptsPerPoll);
   s.NetRole = "1";
   s.JoinClosed = 0;
   s.NetConnected = true;

@@ -106,6 +106,8 @@ struct SessionLink {
   // Master: addresses of kicked players, with the clock until which they are kept out.
   std::map<std::string, int64_t> KickedUntil;
   std::string LastInfoStamp;  // master: the stamp the information file was last sent with
+  // Master: how many links (players and joins) it may hold and keep descriptors for its own.
+  size_t MostLinks = SIZE_MAX;
 };
 
 }  // namespace velna::runtime

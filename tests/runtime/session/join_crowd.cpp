@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "runtime/session/current_users_file.h"
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
@@ -72,13 +73,36 @@ bool EndsGoInTurn(RuntimeContext& master, uint8_t& last_ending) {
   const auto& joining = master.Session.Link->Joining;
   const auto it = std::find_if(joining.begin(), joining.end(), [&](const auto& j) { return j->Player == ending; });
   if (it == joining.end()) return true;
+  const JoiningPeer& e = **it;
   for (const auto& j : joining) {
-    if (j->step == JoiningPeer::Step::WaitTurn && j->ReadySince < (*it)->ReadySince) {
+    if (j->step != JoiningPeer::Step::WaitTurn) continue;
+    const int64_t jd = JoinEndDeadlineMs(*j), ed = JoinEndDeadlineMs(e);
+    const bool first = j->Queued > e.Queued || (j->Queued == e.Queued && jd < ed) ||
+                       (j->Queued == e.Queued && jd == ed && j->ReadySince < e.ReadySince);
+    if (first) {
       ADD_FAILURE() << "an end went out of turn";
       return false;
     }
   }
   return true;
+}
+
+void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms) {
+  for (size_t i = 0; i < c.links.size(); ++i) {
+    const std::string& held = c.links[i]->Held();
+    if (held.empty()) continue;
+    if (c.held_since[i] < 0) c.held_since[i] = now;
+    const int64_t late = held.ends_with(std::string(kCurrentUsersFile)) ? users_ms : others_ms;
+    if (now - c.held_since[i] >= late) {
+      c.links[i]->AnswerHeld();
+      c.held_since[i] = -1;
+    }
+  }
+}
+
+std::function<std::string()> FreshAddresses() {
+  auto n = std::make_shared<int>(0);
+  return [n] { return "127.0.0." + std::to_string(10 + (*n)++ % 200); };
 }
 
 }  // namespace velna::runtime::testing

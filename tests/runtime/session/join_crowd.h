@@ -12,6 +12,10 @@ namespace velna::runtime::testing {
 
 inline constexpr int64_t kCrowdFrameMs = 45;
 
+// The master's clock is the harness's fake clock, standing in for the steady clock: it moves
+// 45 ms a frame as the main loop paces its frames, and the session is polled a few times
+// within a frame as the window's pumps poll it. The links are real loopback sockets, so what
+// the system buffers, sends and acknowledges is as it is between real runtimes.
 // Runs the master's frames for `ms` of its clock, 45 ms apart, polling it `polls` times a
 // frame with `each`(time since the start) after each poll, until `each` returns false.
 // Returns for each frame whether the master was paused.
@@ -35,8 +39,16 @@ struct Crowd {
   int joined = 0;                   // joins that reached "JOINOK"
 };
 
-// Whenever an end starts, no join whose files were done earlier still waits for its turn.
-// False (with a test failure) when one was passed over.
+// Held headers of the crowd's links are answered late on the master's clock `now`: the
+// current-users file after `users_ms`, the others after `others_ms`.
+void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms);
+
+// A new local address each call: 127.0.0.10 to 127.0.0.209, round again.
+std::function<std::string()> FreshAddresses();
+
+// Whenever an end starts, no join that should end before it still waits for its turn: one
+// that took more file bytes, or as many with a shorter end, or as many with as short an end
+// that was ready earlier. False (with a test failure) when one was passed over.
 bool EndsGoInTurn(RuntimeContext& master, uint8_t& last_ending);
 
 }  // namespace velna::runtime::testing

@@ -3,6 +3,7 @@
 // a join pauses everyone, for a few seconds at most.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "runtime/session/master_service.h"
@@ -130,9 +131,9 @@ TEST(JoinDeadlines, AJoinerThatStopsInTheEndOfItsJoinIsFailedInTime) {
   EXPECT_TRUE(mc.Session.PeerActive[1]);
 }
 
-// When every free index is held by a join under way, the next joiner waits for its files,
-// and once the join that makes no progress has had its few seconds it gives way.
-TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexTheOneMakingNoProgressGivesWay) {
+// With one free index and a join under way that answers nothing, the next joiner takes its
+// files beside it at once and takes the index; the silent one is closed at its deadline.
+TEST(JoinDeadlines, WithOneFreeIndexASilentJoinUnderWayKeepsNoOneWaiting) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
@@ -151,9 +152,14 @@ TEST(JoinDeadlines, WhenJoinsUnderWayHoldEveryFreeIndexTheOneMakingNoProgressGiv
   });
   ASSERT_TRUE(f.Join(j));
   EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
-  EXPECT_GE(waited, kJoinGraceMs) << "the silent one had its grace";
-  EXPECT_TRUE(silent.Closed());
+  EXPECT_LT(waited, kIdleGraceMs) << "it did not wait for the silent one";
   EXPECT_FALSE(j.boxes.empty() || j.boxes.back().starts_with("접속이 거부되었습니다")) << "no refusal";
+  f.master->h.clock.Advance(kJoinStepMs);
+  f.Settle([&] {
+    silent.Poll();
+    return silent.Closed();
+  });
+  EXPECT_TRUE(silent.Closed());
 }
 
 // What a joiner wrote right behind its last answer, in the same write, is its first word as a
@@ -190,6 +196,8 @@ TEST(JoinDeadlines, AGarbageGreetingIsClosedAtOnceAndLogged) {
     poll();
     return !heard.empty();
   });
+  const std::string before = f.master->h.log.str();
+  const auto logged_before = std::count(before.begin(), before.end(), '\n');
   const std::string garbage("garbage", 8);
   peer.Send(id, std::span(reinterpret_cast<const uint8_t*>(garbage.data()), garbage.size()));
   f.Settle([&] {
@@ -198,7 +206,9 @@ TEST(JoinDeadlines, AGarbageGreetingIsClosedAtOnceAndLogged) {
   });
   EXPECT_TRUE(closed) << "no clock went by";
   EXPECT_TRUE(mc.Session.Link->Joining.empty());
-  EXPECT_NE(f.master->h.log.str().find("did not answer its greeting and is closed: garbage"), std::string::npos);
+  const std::string log = f.master->h.log.str();
+  EXPECT_NE(log.find("did not answer its greeting and is closed: garbage"), std::string::npos);
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), logged_before + 1) << "one line, and no other: " << log;
 }
 
 }  // namespace

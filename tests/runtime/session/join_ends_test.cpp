@@ -4,6 +4,7 @@
 // peer on the same address did.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -17,29 +18,8 @@
 namespace velna::runtime::testing {
 namespace {
 
-// A new address each call: 127.0.0.10 to 127.0.0.209, round again.
-std::function<std::string()> FreshAddresses() {
-  auto n = std::make_shared<int>(0);
-  return [n] { return "127.0.0." + std::to_string(10 + (*n)++ % 200); };
-}
-
 std::function<std::string()> OneAddress(const std::string& a) {
   return [a] { return a; };
-}
-
-// Held headers are answered late on the master's clock: the current-users file after
-// `users_ms`, the others after `others_ms`.
-void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms) {
-  for (size_t i = 0; i < c.links.size(); ++i) {
-    const std::string& held = c.links[i]->Held();
-    if (held.empty()) continue;
-    if (c.held_since[i] < 0) c.held_since[i] = now;
-    const int64_t late = held.ends_with(std::string(kCurrentUsersFile)) ? users_ms : others_ms;
-    if (now - c.held_since[i] >= late) {
-      c.links[i]->AnswerHeld();
-      c.held_since[i] = -1;
-    }
-  }
 }
 
 struct EndCase {
@@ -145,6 +125,47 @@ TEST(JoinEndsUnderAttack, ChainedStallsFromFreshAddressesLetAnHonestJoinerIn) {
   EXPECT_LE(slowest, 60000) << "at most a minute behind the stalls that were ready before it";
   EXPECT_LE(WorstMinuteShare(paused), 0.20);
   EXPECT_FALSE(mc.Session.PeerActive[2] && mc.Session.PeerActive[3]) << "the stalls never became players";
+}
+
+// Four peers from new addresses answer every header 1.2 s late and the current-users file
+// 4.5 s late, so each of their ends takes nearly 5 s, and come back once they joined: their
+// ends queue. An honest joiner whose files
+// are whole is not kept behind them: its end comes within a minute, each time, and the
+// pause share holds.
+TEST(JoinEndsUnderAttack, AQuickJoinerIsNotKeptBehindSlowEnds) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  Crowd slow(f, 4, RawJoiner::Stop::HoldHeaders, FreshAddresses(), true);
+  std::unique_ptr<RawJoiner> honest;
+  int64_t came = 0, slowest = 0;
+  int joins = 0;
+  bool queued = false;
+  const auto paused = RunFrames(f, 200000, [&](int64_t t) {
+    slow.Poll();
+    AnswerLate(slow, f.master->h.clock.Peek(), 1200, 4500);
+    const auto& joining = mc.Session.Link->Joining;
+    queued = queued || std::count_if(joining.begin(), joining.end(), [](const auto& j) {
+                         return j->step == JoiningPeer::Step::WaitTurn && JoinEndDeadlineMs(*j) == kJoinEndMs;
+                       }) >= 2;
+    if (honest) honest->Poll();
+    if (honest && honest->Heard("JOINOK")) {
+      ++joins;
+      slowest = std::max(slowest, t - came);
+      honest.reset();
+    } else if (honest && honest->Closed()) {
+      honest.reset();
+    }
+    if (!honest && t >= 30000 + 40000 * joins) {
+      came = t;
+      honest = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.1");
+    }
+    return true;
+  });
+  EXPECT_TRUE(queued) << "slow ends did queue";
+  EXPECT_GE(slow.joined, 2) << "slow ends succeed";
+  EXPECT_GE(joins, 3);
+  EXPECT_LE(slowest, 60000);
+  EXPECT_LE(WorstMinuteShare(paused), 0.20);
 }
 
 // A peer on the honest player's own address fails its end again and again: the honest player

@@ -2,8 +2,14 @@
 // everyone paused with joins that stall at their end, or hold every free player index with
 // joins that answer each step just in time.
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +23,7 @@
 #include "runtime/session/session_link.h"
 #include "tests/runtime/session/raw_joiner.h"
 #include "tests/runtime/session/session_fixture.h"
+#include "tests/support/limited_child.h"
 
 namespace velna::runtime::testing {
 namespace {
@@ -85,13 +92,112 @@ TEST(JoinFlood, AtTheDescriptorLimitEachPollReturnsAndAnHonestJoinerJoins) {
       ::testing::ExitedWithCode(0), "");
 }
 
-// Links of one address that hold every place, answering nothing after their first header,
-// give way to a joiner from another address once they had their few seconds.
+// Keeps `links` connections to the port open from the addresses 127.0.1.x, each opened again
+// as soon as the master closes it, none ever answering: a flood that never lets up. Runs in
+// its own process, so its descriptors are not the master's, until killed.
+[[noreturn]] void Flood(uint16_t port, size_t links) {
+  std::vector<int> fds(links, -1);
+  for (unsigned n = 0;; ++n) {
+    for (int& fd : fds) {
+      char c[64];
+      if (fd >= 0) {
+        const ssize_t got = ::recv(fd, c, sizeof c, MSG_DONTWAIT);
+        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))) continue;
+        ::close(fd);
+      }
+      fd = ConnectFrom("127.0.1." + std::to_string(1 + n++ % 250), port);
+    }
+  }
+}
+
+// In a child whose hard descriptor limit leaves the master room for 40 links beyond what it
+// keeps for itself (and whose soft limit is lower still), while 300 links that never answer keep coming: the master
+// never holds more links than its bound, and an honest joiner that tries again when it is
+// turned away takes every file of the game and plays.
+std::string JoinWhileLinksFloodTheDescriptors() {
+  constexpr size_t kRoom = 40;
+  rlimit lowered{};
+  size_t open_now = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++open_now;
+  // What the master keeps for itself: its own descriptors, the files being sent, a poll's
+  // accepts.
+  lowered.rlim_max = static_cast<rlim_t>(open_now + 64 + kMostPlaces + net::kAcceptsPerPoll + kRoom);
+  // The soft limit below what the master needs: it raises it to the hard one at its start.
+  lowered.rlim_cur = static_cast<rlim_t>(open_now + 40);
+  int to_flood[2];
+  if (::pipe(to_flood) != 0) return "no pipe";
+  const pid_t flooder = ::fork();
+  if (flooder == 0) {
+    // It holds the child's pipe to the test too: it goes when the child goes, however that ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    uint16_t port = 0;
+    if (::read(to_flood[0], &port, sizeof port) != sizeof port) ::_exit(0);
+    Flood(port, 300);
+  }
+  if (flooder < 0 || ::setrlimit(RLIMIT_NOFILE, &lowered) != 0) return "no flooder or no limit";
+  std::string said;
+  {
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    for (int i = 0; i < 30; ++i) f.master->h.game.Write("maps/m" + std::to_string(i) + ".map", std::string(5000, 'm'));
+    SessionLink& link = *mc.Session.Link;
+    rlimit now{};
+    ::getrlimit(RLIMIT_NOFILE, &now);
+    auto links_held = [&] {
+      size_t n = link.Joining.size();
+      for (const PeerLink& p : link.Peers) n += p.Id != net::kNoPeer;
+      return n;
+    };
+    const uint16_t port = MasterPort(f);
+    const ssize_t sent = ::write(to_flood[1], &port, sizeof port);
+    size_t most = 0;
+    // The flood fills the master's bound first.
+    for (int i = 0; i < 2000000 && links_held() < link.MostLinks; ++i) PollSession(mc);
+    most = links_held();
+    std::unique_ptr<RawJoiner> honest;
+    int tries = 0;
+    for (int i = 0; i < 200000 && !(honest && honest->Heard("JOINOK")); ++i) {
+      f.master->h.clock.Advance(50);
+      PollSession(mc);
+      most = std::max(most, links_held());
+      if (honest) honest->Poll();
+      if (honest && honest->Closed()) honest.reset();
+      if (!honest) {
+        ++tries;
+        honest = std::make_unique<RawJoiner>(port, RawJoiner::Stop::Never, "127.0.0.1");
+      }
+    }
+    const auto headers = std::count_if(honest->Words().begin(), honest->Words().end(),
+                                       [](const std::string& w) { return w.find('\\') != std::string::npos; });
+    // The information file, the game's files and the current-users file.
+    const long game_files = static_cast<long>(GameDataFilesToSend(mc, nullptr).size());
+    if (sent != sizeof port) said = "the port did not reach the flood";
+    else if (now.rlim_cur != lowered.rlim_max) said = "the soft limit was not raised";
+    else if (link.MostLinks == 0 || link.MostLinks > kRoom) said = "bound " + std::to_string(link.MostLinks);
+    else if (most > link.MostLinks) said = "held " + std::to_string(most) + " links";
+    else if (!honest->Heard("JOINOK")) said = "no join in " + std::to_string(tries) + " tries";
+    else if (headers != game_files + 2) said = std::to_string(headers) + " headers of " + std::to_string(game_files + 2);
+    else if (f.master->h.log.str().find("not sent") != std::string::npos) said = "a file was not sent";
+    else said = "ok";
+  }
+  ::kill(flooder, SIGKILL);
+  ::waitpid(flooder, nullptr, 0);
+  return said;
+}
+
+TEST(JoinFlood, WithItsDescriptorsFloodedTheMasterKeepsToItsBoundAndSendsTheWholeGame) {
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(uint64_t{8} << 30, JoinWhileLinksFloodTheDescriptors);
+  EXPECT_TRUE(child.exited_ok);
+  EXPECT_EQ(child.said, "ok");
+}
+
+// Links of one address that hold every place, answering not even their first header, give way
+// to a joiner from another address once they had their grace, one of them for the one joiner.
 TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   std::vector<std::unique_ptr<RawJoiner>> slow;
-  for (int i = 0; i < 7; ++i) slow.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kFlooder));
+  for (size_t i = 0; i < kMostPlaces; ++i) slow.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kFlooder));
   auto poll_slow = [&] {
     for (auto& s : slow) s->Poll();
   };
@@ -99,7 +205,8 @@ TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
     poll_slow();
     return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); });
   });
-  EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); }), 7)
+  EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); }),
+            static_cast<long>(kMostPlaces))
       << "each holds a place";
 
   SessionPeer& j = f.AddJoiner();

@@ -1,6 +1,6 @@
-// Places for joins: a newcomer who finds every place held waits for one and the join making
-// the least progress gives way, from whatever addresses the others come; a join that keeps
-// taking its files, however slowly, is never failed for its pace; a kicked player's address
+// Places for joins: a newcomer takes a place beside the joins under way, from whatever
+// addresses the others come, and takes no place from a join that made progress; a join that
+// keeps taking its files, however slowly, is never failed for its pace; a kicked player's address
 // stays out until joining is opened again; churn on the listener does not keep a join long.
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -32,10 +33,11 @@ std::function<std::string()> Addresses(const std::string& one) {
 
 bool Refused(const RawJoiner& r) { return r.Heard("-1") || r.Heard("-2") || r.Heard("-3"); }
 
-// Seven joins answer each header 4.8 s late and so hold every place for minutes; they come
+// Seven joins answer each header 4.8 s late and so take their files for minutes; they come
 // back when closed. From the honest player's own address, from one other or from many, an
-// honest joiner who comes is never refused, and joins within seconds, again and again.
-TEST(JoinPlaces, JoinsAnsweringEachHeaderLateGiveWayToANewcomer) {
+// honest joiner who comes is never refused, and joins within moments, again and again,
+// while the slow ones keep their places.
+TEST(JoinPlaces, JoinsAnsweringEachHeaderLateLeaveRoomForANewcomer) {
   for (const char* from : {"127.0.0.1", "127.0.0.2", ""}) {
     SCOPED_TRACE(from);
     SessionFixture f;
@@ -71,69 +73,11 @@ TEST(JoinPlaces, JoinsAnsweringEachHeaderLateGiveWayToANewcomer) {
     });
     EXPECT_GE(joins, 3);
     EXPECT_EQ(refusals, 0);
-    EXPECT_LE(slowest, kJoinGraceMs + 1000) << "a slow join past its grace gave way at once";
+    EXPECT_LT(slowest, 2000) << "it took a place beside them at once";
     EXPECT_EQ(slow.joined, 0) << "the slow ones still download";
+    EXPECT_EQ(f.master->h.log.str().find("gives its place"), std::string::npos) << "none of them gave way";
   }
 }
-
-// An honest joiner that reads its files slowly: at most `per_frame` bytes a frame, through a
-// small receive buffer, so the bytes wait at the master as on a slow link.
-class SlowReader {
- public:
-  explicit SlowReader(uint16_t port) : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
-    const int small = 4096;
-    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(port);
-    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
-    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
-  }
-  ~SlowReader() { ::close(fd_); }
-
-  bool Connected() const { return connected_; }
-  bool Closed() const { return closed_; }
-  bool Joined() const { return joined_; }
-
-  void Poll(size_t per_frame) {
-    if (per_frame == 0) return;
-    std::vector<uint8_t> bytes(per_frame);
-    const ssize_t n = ::recv(fd_, bytes.data(), bytes.size(), 0);
-    if (n == 0) closed_ = true;
-    if (n <= 0) return;
-    bytes.resize(static_cast<size_t>(n));
-    reader_.Append(bytes);
-    for (auto item = reader_.Next(); item.kind != net::FrameReader::Kind::None; item = reader_.Next()) {
-      if (item.kind == net::FrameReader::Kind::Raw) {
-        if (!reader_.InRawMode()) Say("%RECEIVEOK", "9");
-        continue;
-      }
-      const auto f = ParseFrame(std::string_view(reinterpret_cast<const char*>(item.Data.data()), item.Data.size()));
-      if (!f) continue;
-      if (f->Command == "%CON_WITH_HOST") Say("%CON_READY_OK", "21");
-      if (f->Command == "%Proc1") Say("%PROC_2", "1");
-      if (f->Command == "JOINOK") joined_ = true;
-      if (f->Command.size() > 15 && f->Command.front() == '%' && f->Command.find('\\') != std::string::npos) {
-        const uint64_t size = std::stoull(f->Parameter);
-        Say("%RECEIVEOK", "9");
-        if (size > 0) reader_.ExpectRaw(size);
-      }
-    }
-  }
-
- private:
-  void Say(const std::string& word, const std::string& parameter) {
-    const std::string frame = *BuildFrame(word, parameter);
-    ::send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL);
-  }
-
-  int fd_;
-  bool connected_ = false;
-  bool closed_ = false;
-  bool joined_ = false;
-  net::FrameReader reader_;
-};
 
 // Four friends share a slow upload, each taking about 12 KiB a second of a 1 MiB game: their
 // joins take about a minute and a half, and every one of them ends as a player.
@@ -141,15 +85,15 @@ TEST(JoinPlaces, JoinsSharingASlowUploadAllComplete) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   for (int i = 0; i < 4; ++i) f.master->h.game.Write("maps/big" + std::to_string(i) + ".map", std::string(256 * 1024, 'b'));
-  std::vector<std::unique_ptr<SlowReader>> friends;
+  std::vector<std::unique_ptr<SteadyReader>> friends;
   for (int i = 0; i < 4; ++i) {
-    friends.push_back(std::make_unique<SlowReader>(MasterPort(f)));
+    friends.push_back(std::make_unique<SteadyReader>(MasterPort(f)));
     ASSERT_TRUE(friends.back()->Connected());
   }
   const size_t per_frame = 12 * 1024 * kCrowdFrameMs / 1000;
   int64_t done_at = 0, last = -1;
   RunFrames(f, 200000, [&](int64_t t) {
-    for (auto& r : friends) r->Poll(t != last ? per_frame : 0);
+    for (auto& r : friends) r->Read(t != last ? per_frame : 0);
     last = t;
     const bool all = std::all_of(friends.begin(), friends.end(), [](const auto& r) { return r->Joined(); });
     if (all && done_at == 0) done_at = t;
@@ -162,6 +106,261 @@ TEST(JoinPlaces, JoinsSharingASlowUploadAllComplete) {
   EXPECT_GT(done_at, 80000) << "they did take their time";
   for (uint8_t i = 1; i <= 4; ++i) EXPECT_TRUE(mc.Session.PeerActive[i]);
   EXPECT_FALSE(f.master->ChatHas("2" + mc.Game.SystemCaptions[116])) << "no join failed";
+}
+
+// The game of the joins below: 48 maps of 64 KiB, 3 MiB in all.
+void WriteBigGame(SessionFixture& f) {
+  for (int i = 0; i < 48; ++i) f.master->h.game.Write("maps/big" + std::to_string(i) + ".map", std::string(64 * 1024, 'b'));
+}
+
+size_t PerFrame(size_t bytes_a_second) { return bytes_a_second * kCrowdFrameMs / 1000; }
+
+enum class Attack { None, CancelAndStall, FasterReaders, GreetingOnly, LateHeaders };
+
+// Eight links from new addresses each time, all coming back as soon as they are closed (the
+// faster readers and the late ones also once they joined).
+class Attackers {
+ public:
+  Attackers(SessionFixture& f, Attack kind, size_t honest_rate) : f_(f), kind_(kind), rate_(2 * honest_rate) {
+    const auto from = FreshAddresses();
+    if (kind == Attack::CancelAndStall) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::CancelAndStall, from);
+    if (kind == Attack::GreetingOnly) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::AfterGreeting, from);
+    if (kind == Attack::LateHeaders) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::HoldHeaders, from, true);
+    if (kind == Attack::FasterReaders) {
+      from_ = from;
+      for (int i = 0; i < 8; ++i) readers_.push_back(std::make_unique<SteadyReader>(MasterPort(f), from_()));
+    }
+  }
+  // Once a poll; `new_frame` on the first poll of each frame.
+  void Poll(bool new_frame) {
+    if (crowd_) crowd_->Poll();
+    if (kind_ == Attack::LateHeaders) AnswerLate(*crowd_, f_.master->h.clock.Peek(), 1200, 1200);
+    for (auto& r : readers_) {
+      r->Read(new_frame ? PerFrame(rate_) : 0);
+      if (r->Joined() || r->Closed()) r = std::make_unique<SteadyReader>(MasterPort(f_), from_());
+    }
+  }
+
+ private:
+  SessionFixture& f_;
+  Attack kind_;
+  size_t rate_;
+  std::unique_ptr<Crowd> crowd_;
+  std::function<std::string()> from_;
+  std::vector<std::unique_ptr<SteadyReader>> readers_;
+};
+
+struct HonestRun {
+  int64_t join_ms = -1;  // from its first try to "JOINOK"; -1: it did not join
+  int tries = 0;
+  double worst_share = 0;
+};
+
+// The attack runs from the start; an honest joiner reading `rate` bytes a second comes at 5 s
+// and comes again whenever it is refused or closed, until it joins or `ms` of the master's
+// clock passed.
+HonestRun RunHonest(Attack kind, size_t rate, int64_t ms) {
+  SessionFixture f;
+  WriteBigGame(f);
+  Attackers attack(f, kind, rate);
+  std::unique_ptr<SteadyReader> honest;
+  HonestRun run;
+  int64_t came = -1, last = -1;
+  const auto paused = RunFrames(f, ms, [&](int64_t t) {
+    const bool new_frame = t != last;
+    last = t;
+    attack.Poll(new_frame);
+    if (honest) honest->Read(new_frame ? PerFrame(rate) : 0);
+    if (honest && honest->Joined()) {
+      run.join_ms = t - came;
+      return false;
+    }
+    if (honest && honest->Closed()) honest.reset();
+    if (!honest && t >= 5000) {
+      if (came < 0) came = t;
+      ++run.tries;
+      honest = std::make_unique<SteadyReader>(MasterPort(f));
+    }
+    return true;
+  }, 2);
+  run.worst_share = WorstMinuteShare(paused);
+  return run;
+}
+
+struct AttackCase {
+  const char* name;
+  Attack kind;
+  size_t honest_rate;
+};
+
+class JoinUnderAttack : public ::testing::TestWithParam<AttackCase> {};
+
+// Whatever up to eight links from any addresses do, an honest joiner taking the whole game
+// at a steady rate joins within three times as long as it takes alone.
+TEST_P(JoinUnderAttack, AnHonestJoinerJoinsWithinThreeTimesItsTimeAlone) {
+  const AttackCase& c = GetParam();
+  const HonestRun alone = RunHonest(Attack::None, c.honest_rate, 300000);
+  ASSERT_GT(alone.join_ms, 0);
+  const HonestRun attacked = RunHonest(c.kind, c.honest_rate, 5000 + 3 * alone.join_ms + 1);
+  EXPECT_GT(attacked.join_ms, 0) << "alone " << alone.join_ms << " ms, tries " << attacked.tries;
+  EXPECT_LE(attacked.join_ms, 3 * alone.join_ms);
+  EXPECT_LE(attacked.worst_share, 0.20);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, JoinUnderAttack,
+    ::testing::Values(AttackCase{"CancelEverythingAndStallAtTheEnd", Attack::CancelAndStall, 200 * 1024},
+                      AttackCase{"DownloadTwiceAsFastAndComeBack", Attack::FasterReaders, 100 * 1024},
+                      AttackCase{"AnswerOnlyTheGreeting", Attack::GreetingOnly, 200 * 1024},
+                      AttackCase{"AnswerEachHeaderLate", Attack::LateHeaders, 100 * 1024}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Seventy links that answer their greeting and then sit, coming back at once when closed,
+// cannot hold the waiting line: an honest joiner joins in under ten seconds, each time.
+TEST(JoinPlaces, LinksThatAnswerTheirGreetingAndSitCannotHoldTheLine) {
+  SessionFixture f;
+  Crowd sit(f, 70, RawJoiner::Stop::AfterGreeting, FreshAddresses());
+  std::unique_ptr<RawJoiner> honest;
+  int64_t round_start = -1, slowest = 0;
+  int joins = 0, refusals = 0;
+  RunFrames(f, 80000, [&](int64_t t) {
+    sit.Poll();
+    if (honest) honest->Poll();
+    if (honest && honest->Heard("JOINOK")) {
+      ++joins;
+      slowest = std::max(slowest, t - round_start);
+      round_start = -1;
+      honest.reset();
+    } else if (honest && honest->Closed()) {
+      refusals += Refused(*honest);
+      honest.reset();
+    }
+    if (!honest && t >= 10000 + 20000 * joins) {
+      if (round_start < 0) round_start = t;
+      honest = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.1");
+    }
+    return joins < 3;
+  });
+  EXPECT_EQ(joins, 3);
+  EXPECT_EQ(refusals, 0);
+  EXPECT_LT(slowest, 10000);
+}
+
+// With one player index left, the join under way finishes: neither a link that answers only
+// its greeting, coming every 8 seconds, nor a second honest player who comes for the same
+// index half way takes its place.
+TEST(JoinPlaces, WithOneIndexLeftTheJoinUnderWayFinishes) {
+  for (const bool second_player : {false, true}) {
+    SCOPED_TRACE(second_player ? "a second player" : "greetings every 8 s");
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    WriteBigGame(f);
+    for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+    const size_t per_frame = PerFrame(200 * 1024);
+    SteadyReader first(MasterPort(f));
+    std::unique_ptr<SteadyReader> second;
+    std::vector<std::unique_ptr<RawJoiner>> greeters;
+    int64_t last = -1, next_greeting = 0;
+    RunFrames(f, 60000, [&](int64_t t) {
+      const bool new_frame = t != last;
+      last = t;
+      first.Read(new_frame ? per_frame : 0);
+      if (second) second->Read(new_frame ? per_frame : 0);
+      if (second_player && !second && first.FileBytes() >= 3u * 512 * 1024)
+        second = std::make_unique<SteadyReader>(MasterPort(f), "127.0.0.2");
+      if (!second_player && t >= next_greeting && (next_greeting += 8000))
+        greeters.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.3"));
+      for (auto& g : greeters) g->Poll();
+      return !first.Joined() && !first.Closed();
+    }, 2);
+    EXPECT_TRUE(first.Joined());
+    EXPECT_FALSE(first.Closed());
+    EXPECT_TRUE(mc.Session.PeerActive[1]);
+    if (second_player) {
+      ASSERT_TRUE(second);
+      EXPECT_FALSE(second->Joined());
+    }
+  }
+}
+
+// A join whose files are done holds its place against a newcomer only for a while: with
+// every place held by such joins and no end let start, the newcomer waits, and takes the
+// place of the one ready first once that while is up.
+TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  link.Ends.Started(f.master->h.clock.Peek());  // an end that never ends: no other may start
+  std::vector<std::unique_ptr<RawJoiner>> ready;
+  for (size_t i = 0; i < kMostPlaces; ++i)
+    ready.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.2"));
+  auto all_ready = [&] {
+    return std::count_if(link.Joining.begin(), link.Joining.end(),
+                         [](const auto& j) { return j->step == JoiningPeer::Step::WaitTurn; });
+  };
+  f.Settle([&] {
+    for (auto& r : ready) r->Poll();
+    return all_ready() == static_cast<long>(kMostPlaces);
+  });
+  ASSERT_EQ(all_ready(), static_cast<long>(kMostPlaces));
+  RawJoiner newcomer(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
+  auto settle = [&] {
+    f.Settle([&] {
+      for (auto& r : ready) r->Poll();
+      newcomer.Poll();
+      return newcomer.Words().size() > 1;
+    });
+  };
+  settle();
+  EXPECT_TRUE(newcomer.Greeted());
+  EXPECT_EQ(newcomer.Words().size(), 1u) << "it waits";
+  f.master->h.clock.Advance(kReadyHoldMs - 1);
+  settle();
+  EXPECT_EQ(newcomer.Words().size(), 1u) << "it still waits";
+  f.master->h.clock.Advance(1);
+  settle();
+  EXPECT_GT(newcomer.Words().size(), 1u) << "it has a place";
+  EXPECT_EQ(std::count_if(ready.begin(), ready.end(), [](const auto& r) { return r->Closed(); }), 1);
+}
+
+// The "-2" refusal counts the joins that wait for a place: with every place held, as many
+// joins as may wait are greeted and wait, and the next one is told the line is full.
+TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  std::vector<std::unique_ptr<RawJoiner>> links;
+  auto settle = [&](size_t greeted) {
+    f.Settle([&] {
+      for (auto& l : links) l->Poll();
+      return static_cast<size_t>(std::count_if(links.begin(), links.end(), [](const auto& l) {
+               return l->Greeted() || l->Closed();
+             })) >= greeted;
+    });
+  };
+  // The master's clock stands: the places' holders, which answer nothing, keep their grace.
+  const auto from = FreshAddresses();
+  for (size_t i = 0; i < kMostPlaces; ++i)
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from()));
+  settle(kMostPlaces);
+  for (size_t i = 0; i < kMostWaiting; ++i) {
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.4"));
+    settle(links.size());
+  }
+  f.Settle([&] {
+    for (auto& l : links) l->Poll();
+    return false;
+  });
+  const auto waiting = std::count_if(mc.Session.Link->Joining.begin(), mc.Session.Link->Joining.end(),
+                                     [](const auto& j) { return j->step == JoiningPeer::Step::Waiting; });
+  EXPECT_EQ(waiting, static_cast<long>(kMostWaiting));
+  for (const auto& l : links) EXPECT_FALSE(Refused(*l));
+  RawJoiner next(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.5");
+  f.Settle([&] {
+    next.Poll();
+    return next.Closed();
+  });
+  EXPECT_TRUE(next.Heard("-2"));
+  EXPECT_FALSE(next.Greeted());
 }
 
 // A kicked player who comes back is told the master does not want new users, from the same

@@ -1,19 +1,24 @@
 #include "tests/runtime/session/raw_joiner.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "runtime/session/current_users_file.h"
 #include "runtime/session/net_frames.h"
 
 namespace velna::runtime::testing {
 
-int ConnectFrom(const std::string& from, uint16_t port) {
+namespace {
+
+int Connect(const std::string& from, uint16_t port, int receive_buffer) {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd >= 0 && receive_buffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
   sockaddr_in local{};
   local.sin_family = AF_INET;
   ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
@@ -28,6 +33,10 @@ int ConnectFrom(const std::string& from, uint16_t port) {
   }
   return fd;
 }
+
+}  // namespace
+
+int ConnectFrom(const std::string& from, uint16_t port) { return Connect(from, port, 0); }
 
 RawJoiner::RawJoiner(uint16_t port, Stop stop, const std::string& from)
     : id_(transport_.Connect("127.0.0.1", port, from)), stop_(stop) {}
@@ -96,7 +105,10 @@ void RawJoiner::OnFrame(const std::string& command, const std::string& parameter
     closed_ = true;
     return;
   }
+  ++headers_;
   if (stop_ == Stop::AtUsersFile && command.ends_with(std::string(kCurrentUsersFile))) return;
+  if (stop_ == Stop::CancelAndStall && command.ends_with(std::string(kCurrentUsersFile))) return;
+  if (stop_ == Stop::CancelAndStall && headers_ > 1) return Say("%SENDCANCEL", "29");
   if (stop_ == Stop::CancelAll) return Say("%SENDCANCEL", "29");
   const uint64_t size = std::stoull(parameter);
   if (stop_ == Stop::HoldHeaders) {
@@ -106,6 +118,48 @@ void RawJoiner::OnFrame(const std::string& command, const std::string& parameter
     return;
   }
   TakeFile(size);
+}
+
+SteadyReader::SteadyReader(uint16_t port, const std::string& from) : fd_(Connect(from, port, 4096)) {
+  if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  closed_ = fd_ < 0;
+}
+
+SteadyReader::~SteadyReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void SteadyReader::Say(const std::string& word, const std::string& parameter) {
+  const std::string frame = *BuildFrame(word, parameter);
+  ::send(fd_, frame.data(), frame.size(), MSG_NOSIGNAL);
+}
+
+void SteadyReader::Read(size_t bytes) {
+  if (bytes == 0 || closed_) return;
+  std::vector<uint8_t> in(bytes);
+  const ssize_t n = ::recv(fd_, in.data(), in.size(), 0);
+  if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) closed_ = true;
+  if (n <= 0) return;
+  in.resize(static_cast<size_t>(n));
+  reader_.Append(in);
+  for (auto item = reader_.Next(); item.kind != net::FrameReader::Kind::None; item = reader_.Next()) {
+    if (item.kind == net::FrameReader::Kind::Raw) {
+      file_bytes_ += item.Data.size();
+      if (!reader_.InRawMode()) Say("%RECEIVEOK", "9");
+      continue;
+    }
+    const auto f = ParseFrame(std::string_view(reinterpret_cast<const char*>(item.Data.data()), item.Data.size()));
+    if (!f) continue;
+    if (f->Command == "%CON_WITH_HOST") Say("%CON_READY_OK", "21");
+    if (f->Command == "%Proc1") Say("%PROC_2", "1");
+    if (f->Command == "JOINOK") joined_ = true;
+    if (f->Command == "-1" || f->Command == "-2" || f->Command == "-3") refused_ = true;
+    if (f->Command.size() > 15 && f->Command.front() == '%' && f->Command.find('\\') != std::string::npos) {
+      const uint64_t size = std::stoull(f->Parameter);
+      Say("%RECEIVEOK", "9");
+      if (size > 0) reader_.ExpectRaw(size);
+    }
+  }
 }
 
 }  // namespace velna::runtime::testing

@@ -15,6 +15,9 @@ int ConnectFrom(const std::string& from, uint16_t port);
 // A joiner written as bare frames on its own link, so a test can give a master the peer it
 // needs: one that answers its greeting and then nothing more, one that stops before the
 // end of its join, or an honest one that is polled from another runtime's loop.
+// Where it answers, it answers as the runtime's joiner does ("%CON_READY_OK" 21, "%RECEIVEOK"
+// 9 for a header and for a file's last byte, "%SENDCANCEL" 29 for a file it has, "%PROC_2" 1
+// after "%Proc1"): StandInJoiners checks its words against a runtime's through a relay.
 class RawJoiner {
  public:
   enum class Stop {
@@ -24,6 +27,7 @@ class RawJoiner {
     HoldHeaders,     // keeps each header's answer until AnswerHeld
     CancelAll,       // cancels every file, as one that has them all would
     OneHeader,       // answers its greeting, reads the first header and closes
+    CancelAndStall,  // takes the information file, cancels every other and stalls at its end
   };
 
   // `from`: the local address it connects from ("" = 127.0.0.1).
@@ -59,11 +63,44 @@ class RawJoiner {
   bool joined_ = false;
   bool closed_ = false;
   bool file_open_ = false;  // raw bytes of a file are expected
+  int headers_ = 0;
   uint64_t held_size_ = 0;
   bool holding_ = false;
   std::string held_;
   std::string with_progress_;
   std::vector<std::string> words_;
+};
+
+// A joiner that reads its link at a steady rate, as over a slow line: at most a frame's
+// bytes at each Read, through a small receive buffer, so what it has not read waits in the
+// system's buffers and at the master as it does behind a slow line (the link is a real
+// loopback socket). It answers as a runtime that has none of the game's files does, word for
+// word (checked by StandInJoiners).
+class SteadyReader {
+ public:
+  // `from`: the local address it connects from.
+  SteadyReader(uint16_t port, const std::string& from = "127.0.0.1");
+  ~SteadyReader();
+  SteadyReader(const SteadyReader&) = delete;
+  SteadyReader& operator=(const SteadyReader&) = delete;
+
+  bool Connected() const { return fd_ >= 0; }
+  bool Closed() const { return closed_; }
+  bool Joined() const { return joined_; }  // it heard "JOINOK"
+  bool Refused() const { return refused_; }
+  uint64_t FileBytes() const { return file_bytes_; }
+  // Reads at most `bytes` and answers what they complete.
+  void Read(size_t bytes);
+
+ private:
+  void Say(const std::string& word, const std::string& parameter);
+
+  int fd_ = -1;
+  bool closed_ = false;
+  bool joined_ = false;
+  bool refused_ = false;
+  uint64_t file_bytes_ = 0;
+  net::FrameReader reader_;
 };
 
 }  // namespace velna::runtime::testing
