@@ -145,8 +145,11 @@ void SaveWindowPositions(EditorContext& ctx) {
     StoreSetting(ctx, kPositionsSection, "Main_Height", std::to_string(r.Height));
   }
   frmNav& nav = ctx.Forms.Get<frmNav>();
-  StoreSetting(ctx, kPositionsSection, "Navigator_Left", std::to_string(nav.Left()));
-  StoreSetting(ctx, kPositionsSection, "Navigator_Top", std::to_string(nav.Top()));
+  // A navigator never shown has no place of its own yet: the next start places it anew.
+  if (!nav.FirstPlacePending) {
+    StoreSetting(ctx, kPositionsSection, "Navigator_Left", std::to_string(nav.Left()));
+    StoreSetting(ctx, kPositionsSection, "Navigator_Top", std::to_string(nav.Top()));
+  }
   StoreSetting(ctx, kPositionsSection, "Navigator_Width", std::to_string(nav.Width()));
   StoreSetting(ctx, kPositionsSection, "Navigator_Height", std::to_string(nav.Height()));
 }

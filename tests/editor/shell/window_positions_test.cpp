@@ -84,6 +84,18 @@ TEST(WindowPositions, FirstStartPlacesTheNavigatorInTheCanvasCornerWhereTheMainW
   EXPECT_EQ(nav.frameGeometry(), frame);
 }
 
+// A start that ends before the navigator ever showed stores no place for it (it has none of its
+// own): the next start places it anew by the main window.
+TEST(WindowPositions, ANavigatorNeverShownStoresNoPlace) {
+  testing::EditorHarness h;
+  h.Start();
+  SaveWindowPositions(*h.ctx);
+  const auto& v = h.doubles.Settings.values;
+  EXPECT_FALSE(v.count(Key{"Positions", "Navigator_Left"}));
+  EXPECT_FALSE(v.count(Key{"Positions", "Navigator_Top"}));
+  EXPECT_TRUE(v.count(Key{"Positions", "Navigator_Width"}));
+}
+
 TEST(WindowPositions, StoredPlacesAreRestoredKeptOnTheScreenAndNumbersOnly) {
   testing::EditorHarness h;
   auto& v = h.doubles.Settings.values;
