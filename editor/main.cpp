@@ -13,6 +13,7 @@
 #include "editor/shell/termination_signal.h"
 #include "platform/qt/qt_desktop.h"
 #include "platform/qt/qt_message_boxes.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/sdl/sdl_mixer_audio.h"
 #include "platform/sys/clock.h"
 #include "platform/sys/instance_lock.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The editor ends only through its main window's close.
   QApplication::setQuitOnLastWindowClosed(false);
+  if (!qt::InstallKoreanQtTexts(app))
+    std::cerr << "velnamk: Qt's Korean translations are not installed; its file dialogues read in English\n";
 
   std::unique_ptr<editor::EditorContext> ctx;
   qt::QtMessageBoxes boxes(std::string(editor::kEditorTitle), [&ctx]() -> QWidget* {

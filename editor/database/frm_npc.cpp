@@ -15,6 +15,7 @@
 #include "editor/mapeditor/npcs/npc_record_editing.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/pickers/frm_open_mid_and_wav.h"
@@ -616,7 +617,7 @@ void frmNPC::cmdCharImage_Click() {
     if (ctx_.Game().Find("chars\\" + file))
       cmdCharImage.Tag = file;
     else
-      ctx_.Boxes().Show("지정한 파일이 없습니다 - " + (ctx_.EditorFolder() / "chars" / file).string(),
+      ctx_.Boxes().Show("지정한 파일이 없습니다 - " + GameFileName(ctx_, ctx_.EditorFolder() / "chars" / file),
                         ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
   }
   Form_Activate();

@@ -14,6 +14,7 @@
 #include "editor/database/unread_files.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/pickers/database_lists.h"
@@ -339,7 +340,7 @@ void frmPlayerCharacter::cmdCharImage_Click() {
     const std::string& file = names[static_cast<size_t>(picked)];
     const auto path = ctx_.Game().Find("chars\\" + file);
     if (!path) {
-      ctx_.Boxes().Show("지정한 파일이 없습니다 - " + (ctx_.EditorFolder() / "chars" / file).string(),
+      ctx_.Boxes().Show("지정한 파일이 없습니다 - " + GameFileName(ctx_, ctx_.EditorFolder() / "chars" / file),
                         ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
     } else {
       Current().ImageFile = file;

@@ -9,6 +9,7 @@
 #include "editor/scripteditor/script_colouring.h"
 #include "editor/scripteditor/script_text32.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/files/text_lines.h"
 #include "editor/shell/macros_tips.h"
 #include "gamedata/script/command_params.h"
@@ -153,7 +154,7 @@ void frmEditSET::ShowKeywordHelp(const std::string& Word, bool IsFunction) {
     it = help_cache_.emplace(page, std::move(lines)).first;
   }
   if (!it->second) {
-    txtTriggerName.Text("도움말 파일이 없습니다 :" + (ctx_.EditorFolder() / "helps" / page).string());
+    txtTriggerName.Text("도움말 파일이 없습니다 :" + GameFileName(ctx_, ctx_.EditorFolder() / "helps" / page));
     txtTriggerDesc.Text("설명을 볼 수 없습니다");
     cmdHelp.Enabled(false);
     return;

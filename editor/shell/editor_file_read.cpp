@@ -1,6 +1,8 @@
 #include "editor/shell/editor_file_read.h"
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
@@ -9,8 +11,10 @@
 
 namespace velna::editor {
 
-std::string GameFileName(const EditorContext& ctx, const fs::Path& path) {
-  const fs::Path inside = path.lexically_normal().lexically_relative(ctx.Game().Root().lexically_normal());
+std::string GameFileName(const EditorContext& ctx, const fs::Path& path) { return GameFileName(ctx.Game().Root(), path); }
+
+std::string GameFileName(const fs::Path& root, const fs::Path& path) {
+  const fs::Path inside = path.lexically_normal().lexically_relative(root.lexically_normal());
   if (inside.empty() || *inside.begin() == "..") return path.string();
   std::string name;
   for (const fs::Path& part : inside) {
@@ -23,8 +27,8 @@ std::string GameFileName(const EditorContext& ctx, const fs::Path& path) {
 
 void ShowFileNotRead(EditorContext& ctx, const fs::Path& path, const fs::FileBytes& read) {
   ctx.Log(path.string() + " not read: " + fs::ReadFailureText(read));
-  ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + path.string(), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
-                   kEditorTitle);
+  ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + GameFileName(ctx, path), ui::MsgIcon::Exclamation,
+                   ui::MsgButtons::Ok, kEditorTitle);
 }
 
 std::optional<std::vector<uint8_t>> ReadEditorFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,
@@ -49,8 +53,12 @@ void ShowSettingsRefused(EditorContext& ctx) {
   const auto refused = ctx.Settings().Refused();
   if (!refused) return;
   ctx.Log("settings " + refused->File.string() + " not read: " + refused->Why);
+  // A link that leads back to itself names no file: the author is told which link to mend.
+  std::error_code ec;
+  const bool loop = std::filesystem::is_symlink(refused->File, ec) && !fs::RealPath(refused->File);
   ctx.Boxes().Show("다음 설정 파일을 읽지 못했습니다. 설정은 처음 값으로 쓰고, 이 파일은 바꾸지 않습니다.\r\n\r\n" +
-                       refused->File.string(),
+                       refused->File.string() +
+                       (loop ? "\r\n\r\n이 파일의 링크가 고리를 이루어 어떤 파일에도 닿지 않습니다. 링크를 고쳐 주십시오." : ""),
                    ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
 }
 

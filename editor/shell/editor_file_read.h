@@ -20,6 +20,8 @@ inline constexpr uint64_t kMaxTextFileBytes = uint64_t{4} << 20;
 // A file as a box names it to the author: its place in the game folder, in the data's own
 // form ("npc\마을\상인.npc"); the whole path for a file outside it.
 std::string GameFileName(const EditorContext& ctx, const fs::Path& path);
+// The same for the game folder `root`.
+std::string GameFileName(const fs::Path& root, const fs::Path& path);
 
 // The box for a file that is there but was not read (past its limit, no regular file,
 // unreadable, too large for memory): it names the file; the log says why.

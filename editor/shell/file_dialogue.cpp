@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "platform/fs/files.h"
 #include "platform/fs/game_folder.h"
@@ -59,6 +60,13 @@ bool CopyInto(const stdfs::path& source, const stdfs::path& target) {
   const auto bytes = fs::ReadWholeFile(source);
   if (!bytes) return false;
   return fs::WriteFileAtomic(target, std::span<const uint8_t>(*bytes));
+}
+
+// A folder of the game as the boxes name it: its place in the game folder, or the game
+// folder itself by that name.
+std::string FolderName(const EditorContext& ctx, const stdfs::path& folder) {
+  if (SameFolder(folder, ctx.Game().Root())) return "게임 폴더";
+  return GameFileName(ctx, folder);
 }
 
 }  // namespace
@@ -121,12 +129,12 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
     if (SameFolder(chosen.parent_path(), folder)) return true;
 
     if (IsSave) {
-      ctx.Boxes().Show("경로가 잘못되었습니다.\r\n\r\n" + InitDir + "에서 저장시켜야 합니다.", ui::MsgIcon::Exclamation,
+      ctx.Boxes().Show("경로가 잘못되었습니다.\r\n\r\n" + FolderName(ctx, folder) + "에서 저장시켜야 합니다.", ui::MsgIcon::Exclamation,
                        ui::MsgButtons::Ok, kEditorTitle);
       continue;
     }
     const ui::MsgAnswer copy =
-        ctx.Boxes().Show(dialog.FilePath() + "\r\n\r\n이 파일을 " + InitDir + "(으)로 복사시키겠습니까?",
+        ctx.Boxes().Show(GameFileName(ctx, chosen) + "\r\n\r\n이 파일을 " + FolderName(ctx, folder) + "(으)로 복사시키겠습니까?",
                          ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo, kEditorTitle);
     if (copy != ui::MsgAnswer::Yes) return false;
 
@@ -141,7 +149,7 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
     }
     if (!CopyInto(chosen, target)) {
       ctx.Log("file copy failed: " + chosen.string() + " -> " + target.string());
-      ctx.Boxes().Show("파일을 복사하지 못했습니다 : " + dialog.FilePath(), ui::MsgIcon::Critical, ui::MsgButtons::Ok,
+      ctx.Boxes().Show("파일을 복사하지 못했습니다 : " + GameFileName(ctx, chosen), ui::MsgIcon::Critical, ui::MsgButtons::Ok,
                        kEditorTitle);
       return false;
     }

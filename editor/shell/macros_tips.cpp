@@ -36,7 +36,7 @@ void LoadTips(EditorContext& ctx) {
   const auto bytes = path ? ReadEditorFile(ctx, *path, kMaxTextFileBytes, &missing) : std::nullopt;
   if (!bytes && !missing) return;  // named in its own box
   if (!bytes) {
-    const std::string where = (ctx.EditorFolder() / "helps" / "release" / "tips.txt").string();
+    const std::string where = GameFileName(ctx, ctx.EditorFolder() / "helps" / "release" / "tips.txt");
     ctx.Boxes().Show("팁 파일이 없습니다. 팁을 표시할 수 없습니다.\r\n\r\n" + where, ui::MsgIcon::Exclamation,
                      ui::MsgButtons::Ok, kEditorTitle);
     return;

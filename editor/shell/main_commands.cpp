@@ -6,6 +6,7 @@
 
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/map_chip_info.h"
 #include "editor/shell/pickers/database_lists.h"
@@ -81,15 +82,13 @@ void mnuEvent_Click(EditorContext& ctx) {
 }
 
 void mnuSET_Click(EditorContext& ctx) {
-  // Opening the event window counts as a change of the map.
-  ctx.State.MapChanged = true;
+  // Looking changes nothing: the window's 확인 marks the map changed when its events changed.
   bool cancelled = false, is_public = false;
   SelectEvent(ctx, kScriptName, false, cancelled, is_public, "");
 }
 
 void mnuSETHistorys_Click(EditorContext& ctx, int16_t Index) {
   if (Index < 0 || static_cast<size_t>(Index) >= ctx.State.SETHistory.size()) return;
-  ctx.State.MapChanged = true;
   ctx.Forms.Get<frmMain>().mnuEvent.Tag = std::to_string(Index);
   SelectEventName(ctx, kScriptName, ctx.State.SETHistory[static_cast<size_t>(Index)].Label);
 }
@@ -155,10 +154,10 @@ void WebItem_Click(EditorContext& ctx, std::string_view Name) {
   const std::string_view page = WebItemPage(Name);
   if (page.empty()) return;
   const auto path = ctx.Game().Find(page);
-  if (!path) return MissingFileBox(ctx, (ctx.EditorFolder() / std::string(page)).string());
+  if (!path) return MissingFileBox(ctx, GameFileName(ctx, ctx.EditorFolder() / std::string(page)));
   const std::string url = "file://" + path->string();
   if (!ctx.Services.Urls || !ctx.Services.Urls->OpenUrl(url))
-    ctx.Boxes().Show("페이지를 열 수 없습니다 : " + path->string(), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
+    ctx.Boxes().Show("페이지를 열 수 없습니다 : " + GameFileName(ctx, *path), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
                      std::string(kEditorTitle));
 }
 
@@ -178,7 +177,7 @@ void mnuAllReload_Click(EditorContext& ctx) {
   const std::string map_sheet = NormalizeMapChipFile(s.MapOpen ? s.MapChipFile : std::string("mapchips.bmp"));
   for (const std::string& name : {map_sheet, std::string(sheets[0].second), std::string(sheets[1].second),
                                   std::string(sheets[2].second), std::string(sheets[3].second)}) {
-    if (!ctx.Game().Find(name)) return MissingFileBox(ctx, (ctx.EditorFolder() / name).string());
+    if (!ctx.Game().Find(name)) return MissingFileBox(ctx, GameFileName(ctx, ctx.EditorFolder() / name));
   }
   ctx.Hourglass(true);
   // The open map's own sheet, not always mapchips.bmp: the palette must show the map's tiles.

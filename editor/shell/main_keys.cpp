@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "editor/mapeditor/canvas/drawing_tools.h"
+#include "editor/mapeditor/templates/label_edit_keys.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/characters/cls_characters.h"
@@ -237,8 +238,17 @@ int32_t TreeStepTarget(const std::vector<int32_t>& parents, int32_t selected, bo
   return found == 0 ? 1 : found;
 }
 
-void frmMain_KeyDown(EditorContext& ctx, int16_t KeyCode, int16_t Shift) {
+void frmMain_KeyDown(EditorContext& ctx, int16_t& KeyCode, int16_t Shift) {
   frmMain& main = ctx.Forms.Get<frmMain>();
+  // Typing a name and saving is one gesture: the save must not be swallowed by the label box.
+  int16_t save_code = 0, save_shift = 0;
+  if (main.LabelEditActive && ParseMenuShortcut(main.mnuSaveMap->Shortcut, save_code, save_shift) &&
+      KeyCode == save_code && Shift == save_shift) {
+    KeyCode = 0;
+    EndLabelEdit(ctx);
+    if (main.mnuSaveMap->Enabled()) main.mnuSaveMap->RunClick();
+    return;
+  }
   // A menu's key runs its command alone (Ctrl+S must not also scroll).
   if (IsMenuShortcut(main, KeyCode, Shift)) return;
   EditorState& s = ctx.State;

@@ -66,6 +66,7 @@ bool ParseMenuShortcut(std::string_view shortcut, int16_t& KeyCode, int16_t& Shi
 int32_t TreeStepTarget(const std::vector<int32_t>& parents, int32_t selected, bool backward);
 
 // The main window's key handler: a menu's shortcut never gets here; the rest runs as decided.
-void frmMain_KeyDown(EditorContext& ctx, int16_t KeyCode, int16_t Shift);
+// While a tree label is edited only the save key is heard: it ends the edit, then saves.
+void frmMain_KeyDown(EditorContext& ctx, int16_t& KeyCode, int16_t Shift);
 
 }  // namespace velna::editor

@@ -4,6 +4,7 @@
 
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/windows/frm_main.h"
 #include "gamedata/map/map_files.h"
@@ -63,12 +64,12 @@ void RunGame(EditorContext& ctx, bool SingleRun) {
   const fs::Path program = ctx.EditorFolder() / std::string(kRuntimeProgram);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(program, ec)) {
-    Box(ctx, "실행 파일이 없습니다 : " + program.string(), ui::MsgIcon::Critical);
+    Box(ctx, "실행 파일이 없습니다 : " + GameFileName(ctx, program), ui::MsgIcon::Critical);
     return;
   }
   std::string error;
   if (!ctx.Services.Processes->Start(program, args, ctx.EditorFolder(), error))
-    Box(ctx, "실행 파일을 시작할 수 없습니다 : " + program.string() + "\r\n\r\n" + error, ui::MsgIcon::Critical);
+    Box(ctx, "실행 파일을 시작할 수 없습니다 : " + GameFileName(ctx, program) + "\r\n\r\n" + error, ui::MsgIcon::Critical);
 }
 
 }  // namespace velna::editor

@@ -1,6 +1,7 @@
 #include "editor/shell/window_positions.h"
 
 #include <QGuiApplication>
+#include <QMargins>
 #include <QScreen>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_nav.h"
 #include "platform/sys/settings_store.h"
+#include "platform/qt/qt_picture_box.h"
 #include "platform/ui/picture_box.h"
 
 namespace velna::editor {
@@ -54,7 +56,9 @@ int32_t StoredTwips(sys::SettingsStore& store, const char* key, int32_t fallback
 }
 
 void StoreSetting(EditorContext& ctx, const char* section, const char* key, const std::string& value) {
-  if (!ctx.Settings().Set(section, key, value)) ctx.Log(std::string("settings: ") + key + " not stored");
+  // A settings file that cannot be read was named once at start; each value it refuses is not.
+  if (!ctx.Settings().Set(section, key, value) && !ctx.Settings().Refused())
+    ctx.Log(std::string("settings: ") + key + " not stored");
 }
 
 std::optional<double> StoredNumber(std::string_view text) {
@@ -85,11 +89,12 @@ void RestoreWindowPositions(EditorContext& ctx) {
                    StoredTwips(store, "Main_Width", main.Width()), StoredTwips(store, "Main_Height", main.Height())});
   }
   frmNav& nav = ctx.Forms.Get<frmNav>();
-  // With no place stored it opens in the main window's lower right corner: where both would
-  // open at the screen's corner, it covered the main window's menus.
-  const int32_t first_left = main.Left() + main.Width() - nav.Width();
-  const int32_t first_top = main.Top() + main.Height() - nav.Height();
-  const TwipsRect stored{StoredTwips(store, "Navigator_Left", first_left), StoredTwips(store, "Navigator_Top", first_top),
+  // With no place stored it takes its first place as it first shows, once the desktop has
+  // placed the main window (PlaceNavigatorInMainCorner).
+  const bool placed = StoredNumber(store.GetOr(kPositionsSection, "Navigator_Left", "")) &&
+                      StoredNumber(store.GetOr(kPositionsSection, "Navigator_Top", ""));
+  nav.FirstPlacePending = !placed;
+  const TwipsRect stored{StoredTwips(store, "Navigator_Left", nav.Left()), StoredTwips(store, "Navigator_Top", nav.Top()),
                          StoredTwips(store, "Navigator_Width", nav.Width()),
                          StoredTwips(store, "Navigator_Height", nav.Height())};
   const TwipsRect r = KeepOnScreen(stored, ScreenOf(nav));
@@ -100,6 +105,29 @@ void RestoreWindowPositions(EditorContext& ctx) {
   nav.Width(r.Width);
   nav.Tag = "D";
   nav.Height(r.Height);
+}
+
+void PlaceNavigatorInMainCorner(EditorContext& ctx) {
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  frmNav& nav = ctx.Forms.Get<frmNav>();
+  if (!main.picTiles) return;
+  // The frame the desktop draws round a window: the navigator's own once it has one, else
+  // the main window's as the nearest guess.
+  const auto margins = [](const QWidget& w) {
+    const QRect g = w.geometry(), f = w.frameGeometry();
+    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+  };
+  const QMargins frame = nav.frameGeometry() != nav.geometry() ? margins(nav) : margins(main);
+  // Inside the map canvas, in its lower right corner: the canvas's scroll bars and their
+  // buttons lie beyond its right and bottom edges, the menus and toolbars above its top.
+  constexpr int kGap = 8;
+  const QWidget& canvas = *main.picTiles;
+  const QRect area(canvas.mapToGlobal(QPoint(0, 0)), canvas.size());
+  int left = area.right() - kGap - frame.right() - nav.width() + 1;
+  int top = area.bottom() - kGap - frame.bottom() - nav.height() + 1;
+  left = std::max(left, area.left() + frame.left());
+  top = std::max(top, area.top() + frame.top());
+  nav.move(left, top);
 }
 
 void SaveWindowPositions(EditorContext& ctx) {
@@ -117,8 +145,11 @@ void SaveWindowPositions(EditorContext& ctx) {
     StoreSetting(ctx, kPositionsSection, "Main_Height", std::to_string(r.Height));
   }
   frmNav& nav = ctx.Forms.Get<frmNav>();
-  StoreSetting(ctx, kPositionsSection, "Navigator_Left", std::to_string(nav.Left()));
-  StoreSetting(ctx, kPositionsSection, "Navigator_Top", std::to_string(nav.Top()));
+  // A navigator never shown has no place of its own yet: the next start places it anew.
+  if (!nav.FirstPlacePending) {
+    StoreSetting(ctx, kPositionsSection, "Navigator_Left", std::to_string(nav.Left()));
+    StoreSetting(ctx, kPositionsSection, "Navigator_Top", std::to_string(nav.Top()));
+  }
   StoreSetting(ctx, kPositionsSection, "Navigator_Width", std::to_string(nav.Width()));
   StoreSetting(ctx, kPositionsSection, "Navigator_Height", std::to_string(nav.Height()));
 }

@@ -24,6 +24,9 @@ inline constexpr const char* kPositionsSection = "Positions";
 // The main window's state and rectangle, and the navigator's rectangle, as stored; each
 // rectangle is kept on the screen.
 void RestoreWindowPositions(EditorContext& ctx);
+// The navigator's first place, when none is stored: once the main window has its place, over
+// the lower right corner of the map canvas, clear of its scroll bars and the menus.
+void PlaceNavigatorInMainCorner(EditorContext& ctx);
 // Stores them as the main window closes. A minimised main window is stored as normal with
 // its normal rectangle (a start never opens minimised); a maximised one stores only its
 // state, so its normal rectangle stays as stored.

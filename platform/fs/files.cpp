@@ -94,10 +94,18 @@ bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
   int fd = mkstemp(tmpl.data());
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-  // Files of the game are shared data, not secrets: the permissions a plain create would give.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
+  // A file replaced keeps its permissions (one kept private stays private); a new one gets
+  // what a plain create would give: files of the game are shared data, not secrets.
+  struct stat old {};
+  mode_t mode = 0;
+  if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    mode = old.st_mode & 0777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::fchmod(fd, mode);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(tmpl.c_str());

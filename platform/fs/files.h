@@ -20,7 +20,8 @@ std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path);
 std::optional<Path> RealPath(const Path& path);
 
 // Writes the bytes to a temporary file in the target's folder and renames it over the
-// target, so a failed write keeps the old file. Stale temporaries of the same target are
+// target, so a failed write keeps the old file; the new file keeps the old one's permissions
+// (a new target gets the usual ones). Stale temporaries of the same target are
 // removed first (RemoveStaleTemporaries). False on any failure.
 bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes);
 bool WriteFileAtomic(const Path& path, std::string_view bytes);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/fs/bounded_read.h"
 #include "platform/fs/files.h"
@@ -144,8 +145,13 @@ class IniSettingsStore final : public SettingsStore {
     if (!file_) return nullptr;
     struct stat st {};
     if (::stat(file_->c_str(), &st) != 0) {
+      const int error = errno;
       cache_.reset();
-      if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+      if (error != ENOENT && error != ENOTDIR) {
+        // There but out of reach (a loop of links, no permission): named as a file not read.
+        refusal_ = SettingsRefusal{*file_, error == ELOOP ? "its links go round in a loop" : std::strerror(error)};
+        return nullptr;
+      }
       missing_ = SettingsIni{};
       return &missing_;
     }

@@ -59,7 +59,7 @@ void LoadAreaFile(EditorContext& ctx, const std::string& FilePath) {
   if (!bytes) return;  // named in its own box
   if (!area) {
     ctx.Log("area file " + FilePath + " refused: " + why);
-    ctx.Boxes().Show("잘못된 영역 파일입니다 : " + FilePath, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
+    ctx.Boxes().Show("잘못된 영역 파일입니다 : " + GameFileName(ctx, FilePath), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
                      kEditorTitle);
     return;
   }

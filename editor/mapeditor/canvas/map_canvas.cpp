@@ -271,7 +271,8 @@ void MapCanvas::SelectNPCsInDrag(int16_t Shift) {
   map.DraggingStartY(-1);
   ctx_.Calls.UpdateNPCMenuCaptions(ctx_);
   UpdateEditCommands(ctx_);
-  m.lblNotice.Caption("NPC를 선택했습니다");
+  // As for a click: the notice only when the box took in an NPC.
+  m.lblNotice.Caption(seen.empty() ? "" : "NPC를 선택했습니다");
 }
 
 void MapCanvas::EndRightDrag() {

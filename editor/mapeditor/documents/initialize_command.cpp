@@ -2,6 +2,7 @@
 
 #include "editor/mapeditor/documents/wipe_game_data.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "gamedata/database/skills_file.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
@@ -27,7 +28,7 @@ void mnuInitialize_Click(EditorContext& ctx) {
   const DataFileResult saved = SaveSkills(ctx.Game(), SkillTable{s.SkillCount, s.Skills});
   if (!saved) {
     ctx.Log(saved.message);
-    boxes.Show("다음 파일을 저장하지 못했습니다.\r\n\r\n" + ctx.FilePath("Skills.dat").string(), ui::MsgIcon::Critical);
+    boxes.Show("다음 파일을 저장하지 못했습니다.\r\n\r\n" + GameFileName(ctx, ctx.FilePath("Skills.dat")), ui::MsgIcon::Critical);
     throw sys::ProgramEnd(1, "Skills.dat not written after the wipe");
   }
   boxes.Show("초기화되었습니다. [확인] 버튼을 누르면 프로그램이 종료됩니다.", ui::MsgIcon::Information);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "editor/shell/editor_file_read.h"
 #include "engine/layer5/map_file_format.h"
 #include "platform/fs/bounded_read.h"
 #include "platform/sys/local_time.h"
@@ -66,16 +67,19 @@ fs::Path Folder(const fs::GameFolder& game, std::string_view name) {
 }
 
 // The copy of `from` as dir/prefix+name+"(DEL)", the folder made first; never over a file.
-std::string CopyForBackup(const stdfs::path& from, const stdfs::path& dir, const std::string& name) {
+// The reason it fails names the files by their places in the game folder (a box shows it).
+std::string CopyForBackup(const fs::GameFolder& game, const stdfs::path& from, const stdfs::path& dir,
+                          const std::string& name) {
+  const auto in_game = [&game](const stdfs::path& p) { return GameFileName(game.Root(), p); };
   std::error_code ec;
   if (!stdfs::is_directory(dir, ec)) {
     stdfs::create_directory(dir, ec);
-    if (ec) return "cannot make " + dir.string() + ": " + ec.message();
+    if (ec) return "cannot make " + in_game(dir) + ": " + ec.message();
   }
   const stdfs::path to = dir / (name + "(DEL)");
-  if (stdfs::exists(stdfs::symlink_status(to, ec))) return to.string() + " exists already";
+  if (stdfs::exists(stdfs::symlink_status(to, ec))) return in_game(to) + " exists already";
   stdfs::copy_file(from, to, stdfs::copy_options::none, ec);
-  if (ec) return "cannot copy " + from.string() + " to " + to.string() + ": " + ec.message();
+  if (ec) return "cannot copy " + in_game(from) + " to " + in_game(to) + ": " + ec.message();
   return {};
 }
 
@@ -110,19 +114,20 @@ std::string MapRegistry::Delete(const std::string& FileName, bool Backup, sys::L
     return "not a file name of the maps folder: " + FileName;
   const stdfs::path map = MapsFolder() / FileName;
   std::error_code ec;
-  if (!stdfs::exists(stdfs::symlink_status(map, ec))) return "missing: " + map.string();
+  if (!stdfs::exists(stdfs::symlink_status(map, ec))) return "missing: " + GameFileName(game_.Root(), map);
   const std::string events_name = FileName.substr(0, FileName.size() - std::min<size_t>(3, FileName.size())) + "evt";
   std::optional<fs::Path> events = game_.Find("events\\" + events_name);
   if (events && !stdfs::is_regular_file(*events, ec)) events.reset();
   if (Backup) {
     // Every copy first: a deletion that could not be backed up deletes nothing.
     const auto prefix = [&Clock] { return DeletedBackupPrefix(Clock.Now(), Clock.SecondsSinceMidnight()); };
-    std::string why = CopyForBackup(map, MapBackupFolder(), prefix() + FileName);
-    if (why.empty() && events) why = CopyForBackup(*events, Folder(game_, "_EVTBAK"), prefix() + events_name);
+    std::string why = CopyForBackup(game_, map, MapBackupFolder(), prefix() + FileName);
+    if (why.empty() && events) why = CopyForBackup(game_, *events, Folder(game_, "_EVTBAK"), prefix() + events_name);
     if (!why.empty()) return why;
-    if (events && !stdfs::remove(*events, ec)) return "cannot delete " + events->string() + ": " + ec.message();
+    if (events && !stdfs::remove(*events, ec))
+      return "cannot delete " + GameFileName(game_.Root(), *events) + ": " + ec.message();
   }
-  if (!stdfs::remove(map, ec)) return "cannot delete " + map.string() + ": " + ec.message();
+  if (!stdfs::remove(map, ec)) return "cannot delete " + GameFileName(game_.Root(), map) + ": " + ec.message();
   return {};
 }
 

@@ -214,13 +214,16 @@ void ClearNPCSelection(EditorContext& ctx) {
 void SelectNPCAtCursor(EditorContext& ctx, int16_t Shift) {
   EditorState& s = ctx.State;
   const int16_t c = s.MapLayer().CharCursorChar();
-  if (c != -1 && c != 0) {
+  // An NPC is hit by its stand area, not its body: the notice says so only for a hit, so it
+  // never reports a selection that did not happen.
+  const bool hit = c != -1 && c != 0;
+  if (hit) {
     if (Shift != 1) ClearNPCSelection(ctx);
     ToggleNPCSelection(ctx, c, false);
   }
   ctx.Calls.UpdateNPCMenuCaptions(ctx);
   UpdateEditCommands(ctx);
-  ctx.Forms.Get<frmMain>().lblNotice.Caption("NPC를 선택했습니다");
+  ctx.Forms.Get<frmMain>().lblNotice.Caption(hit ? "NPC를 선택했습니다" : "");
   s.Canvas.LeftDown = false;
 }
 

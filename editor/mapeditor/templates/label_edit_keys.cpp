@@ -1,9 +1,13 @@
 #include "editor/mapeditor/templates/label_edit_keys.h"
 
 #include <QAction>
+#include <QTreeWidget>
 #include <QVariant>
 
+#include <utility>
+
 #include "editor/shell/editor_context.h"
+#include "editor/shell/forms/qt_binders.h"
 #include "editor/shell/windows/frm_main.h"
 
 namespace velna::editor {
@@ -27,6 +31,19 @@ void SetLabelEditActive(EditorContext& ctx, bool active) {
       a->setProperty(kMutedShortcut, QVariant());
     }
   }
+}
+
+void EndLabelEdit(EditorContext& ctx) {
+  frmMain& m = ctx.Forms.Get<frmMain>();
+  const std::pair<TreeView*, const char*> trees[] = {{&m.tvNPC, "tvNPC"}, {&m.tvTempletes, "tvTempletes"}};
+  for (const auto& [tree, name] : trees) {
+    const int32_t node = tree->Editing();
+    if (node == 0) continue;
+    auto* widget = m.findChild<QTreeWidget*>(name);
+    // With no editor on screen the node keeps the name it has.
+    if (!widget || !CommitTreeLabelEdit(*widget, node)) tree->FinishLabelEdit(tree->Nodes(node).Text);
+  }
+  SetLabelEditActive(ctx, false);
 }
 
 }  // namespace velna::editor

@@ -133,7 +133,7 @@ void TempleteAttributes(EditorContext& ctx) {
   const fs::Path file = TempleteNodeFile(ctx, sel);
   auto own = ReadTempleteFile(file);
   if (!own) {
-    ctx.Boxes().Show("이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\n" + S.Key, ui::MsgIcon::Critical);
+    ctx.Boxes().Show("이 파일은 벨르나 템플릿이 아닙니다. : \r\n\r\n" + GameFileName(ctx, file), ui::MsgIcon::Critical);
     return;
   }
   // A template made on the map or the palette is current: the click did not load this file,

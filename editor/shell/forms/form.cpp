@@ -1,5 +1,6 @@
 #include "editor/shell/forms/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QWindow>
 
@@ -43,6 +44,15 @@ void Form::Show(Form* owner) {
     if (windowHandle() && owner->windowHandle()) windowHandle()->setTransientParent(owner->windowHandle());
   }
   show();
+  // A window that comes up while a modal box is open (a tool window put back) stays under the
+  // box: the box is raised over it and keeps the keyboard.
+  if (windowModality() == Qt::NonModal) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this) {
+      modal->raise();
+      modal->activateWindow();
+    }
+  }
 }
 
 void Form::Hide() {

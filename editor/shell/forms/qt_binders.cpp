@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "editor/shell/forms/surface_icon.h"
 #include "editor/shell/forms/toolbar_pictures.h"
@@ -247,6 +248,20 @@ class TreeLabelDelegate : public QStyledItemDelegate {
 };
 
 }  // namespace
+
+bool CommitTreeLabelEdit(QTreeWidget& widget, int32_t node) {
+  for (QTreeWidgetItemIterator it(&widget); *it; ++it) {
+    if ((*it)->data(0, Qt::UserRole).toInt() != node) continue;
+    QPointer<QWidget> editor = widget.itemWidget(*it, 0);
+    if (!editor) return false;
+    QAbstractItemDelegate* delegate = widget.itemDelegate();
+    emit delegate->commitData(editor);
+    // Taking the text may have rebuilt the tree, which closed the editor already.
+    if (editor) emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return true;
+  }
+  return false;
+}
 
 void BindTreeView(TreeView& model, QTreeWidget& widget, qt::EventGuard* guard) {
   widget.setHeaderHidden(true);

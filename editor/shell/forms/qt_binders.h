@@ -45,6 +45,9 @@ void BindCommandButton(CommandButton& model, QPushButton& widget, qt::EventGuard
 void BindComboBox(ComboBox& model, QComboBox& widget, qt::EventGuard* guard);
 void BindTabStrip(TabStrip& model, QTabBar& widget, qt::EventGuard* guard);
 void BindTreeView(TreeView& model, QTreeWidget& widget, qt::EventGuard* guard);
+// Ends the label edit open on `node` as Enter does: the editor hands its text to the model.
+// False when no editor is open on it.
+bool CommitTreeLabelEdit(QTreeWidget& widget, int32_t node);
 void BindListView(ListView& model, QTreeWidget& widget, qt::EventGuard* guard);
 void BindToolbar(Toolbar& model, QToolBar& widget, qt::EventGuard* guard);
 // The menus in order; a menu's opening runs its Click, an item's choice its Click.

@@ -133,7 +133,7 @@ void ShowTextFileInViewer(EditorContext& ctx, const std::string& Path, Form* Own
   bool missing = false;
   const auto bytes = ReadEditorFile(ctx, Path, kMaxTextFileBytes, &missing);
   if (!bytes) {
-    if (missing) ctx.Boxes().Show("파일이 없습니다 : " + Path, ui::MsgIcon::Critical);
+    if (missing) ctx.Boxes().Show("파일이 없습니다 : " + GameFileName(ctx, Path), ui::MsgIcon::Critical);
     return;
   }
   const std::string text = PageText(*bytes);

@@ -1,5 +1,7 @@
 #include "editor/shell/pickers/map_position_picker.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <optional>
 
@@ -170,7 +172,9 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
   picker.HearAfterView();
   ctx.Modal().ShowModal(picker, OwnerForm);
   if (saved_nav) RestoreNavigatorAfterPicker(ctx, *saved_nav);
-  if (nav_shown) nav.Show(&main);
+  // Under a modal box that stays open (the picker's owner) the navigator comes back when the
+  // main window is active again: a tool window would stand over the box.
+  if (nav_shown && !QApplication::activeModalWidget()) nav.Show(&main);
 
   ViewX = picker.hsTiles->Value();
   ViewY = picker.vsTiles->Value();

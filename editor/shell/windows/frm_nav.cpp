@@ -8,6 +8,7 @@
 
 #include "editor/mapeditor/canvas/navigator.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/window_positions.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_view_windows.h"
@@ -114,6 +115,15 @@ void frmNav::Form_MouseUp(int16_t /*Button*/) { BackToMainWindow(); }
 void frmNav::mouseReleaseEvent(QMouseEvent* event) {
   Form::mouseReleaseEvent(event);
   Kit().Run([this] { Form_MouseUp(ui::kLeftButton); });
+}
+
+void frmNav::showEvent(QShowEvent* event) {
+  // Placed before the desktop maps it; the position picker places the window itself.
+  if (FirstPlacePending && !PositionPickerShowing(ctx_)) {
+    FirstPlacePending = false;
+    PlaceNavigatorInMainCorner(ctx_);
+  }
+  Form::showEvent(event);
 }
 
 void frmNav::picNav_MouseDown(int16_t Button, int16_t Shift, float X, float Y) {

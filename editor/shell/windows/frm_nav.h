@@ -28,6 +28,8 @@ class frmNav : public Form, private ui::PictureBoxEvents {
   StatusBar StatusBar1{"StatusBar1"};
   // The left button went down in the picture and is not released yet.
   bool Dragging = false;
+  // No place was stored: the first showing places the window by the main window's.
+  bool FirstPlacePending = false;
 
   // The inner size and the status bar's height, in pixels.
   int32_t ScaleWidth() const;
@@ -47,6 +49,7 @@ class frmNav : public Form, private ui::PictureBoxEvents {
 
  protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void MouseDown(int16_t Button, int16_t Shift, float X, float Y) override { picNav_MouseDown(Button, Shift, X, Y); }

@@ -5,6 +5,7 @@
 
 #include "editor/mapeditor/documents/registered_maps.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/ui/message_box.h"
@@ -91,7 +92,7 @@ void frmResistedMaps::cmdDelete_Click() {
   const bool backup = chkNoBackup.Value() != 1;
   const std::string question =
       backup ? "[" + description + "]\r\n이 맵을 삭제하겠습니다. 계속 하시겠습니까?\r\n\r\n삭제된 맵은 " +
-                   registry.MapBackupFolder().string() + "으로 백업됩니다"
+                   GameFileName(ctx_, registry.MapBackupFolder()) + "으로 백업됩니다"
              : "[" + description + "]\r\n이 맵을 삭제하겠습니다. 계속 하시겠습니까?\r\n\r\n\r\n\r\n\r\n"
                "(주의 : 백업 파일을 만들지 않도록 설정되었습니다. 지워졌다 하더라도 복구할 수 없습니다)";
   if (ctx_.Boxes().Show(question, backup ? ui::MsgIcon::Exclamation : ui::MsgIcon::Critical, ui::MsgButtons::YesNo,

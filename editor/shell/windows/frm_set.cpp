@@ -9,6 +9,7 @@
 #include "editor/scripteditor/frm_edit_set.h"
 #include "editor/scripteditor/script_box.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/forms/window_fit.h"
@@ -233,7 +234,7 @@ void frmSET::cmdAccept_Click() {
       std::string why;
       if (!Events.CommitPublic(ctx_.Game(), why)) {
         ctx_.Log(why);
-        ctx_.Boxes().Show("전역 이벤트 파일을 저장하지 못했습니다 : " + ctx_.FilePath("public.evt").string(),
+        ctx_.Boxes().Show("전역 이벤트 파일을 저장하지 못했습니다 : " + GameFileName(ctx_, ctx_.FilePath("public.evt")),
                           ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
         return;
       }

@@ -147,7 +147,7 @@ TEST_F(Help, AMissingPageGetsACriticalBoxAndNoViewer) {
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   ShowTextFileInViewer(*h.ctx, path, &h.Main(), false);
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
-  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "파일이 없습니다 : " + path);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "파일이 없습니다 : helps\\fadeto.txt") << "by its place in the game folder";
   EXPECT_EQ(h.doubles.Boxes.Shown()[0].icon, ui::MsgIcon::Critical);
   EXPECT_FALSE(Viewer().Visible());
 }

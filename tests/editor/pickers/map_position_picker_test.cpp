@@ -11,7 +11,9 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/gfx/surface.h"
 #include "editor/shell/pickers/map_position_picker.h"
+#include "editor/shell/main_activation.h"
 #include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/frm_nav.h"
 #include "editor/shell/windows/frm_view_windows.h"
 #include "engine/layer5/cls_layer5.h"
 #include "engine/layer5/map_file_format.h"
@@ -313,6 +315,43 @@ TEST(MapTail, NamesTheSheetNormalised) {
     file.Seek(LayerPartBytes(20, 15));
     EXPECT_EQ(ReadMapTail(file), expected);
   }
+}
+
+// A picker opened from a modal box (the game information's start position) closes into that
+// box: the navigator does not come back over it (a tool window stands over its owner's other
+// windows, the box's buttons included); it comes back with the main window.
+TEST_F(Picker, TheNavigatorStaysOffTheModalBoxThePickerClosesInto) {
+  frmNav& nav = h.ctx->Forms.Get<frmNav>();
+  ASSERT_TRUE(nav.Visible()) << "the open map shows it";
+  QWidget box;
+  box.setWindowModality(Qt::ApplicationModal);
+  box.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &box);
+  Then([](frmSelectPosition& w) {
+    bool cancel = false;
+    w.Form_QueryUnload(cancel, 0);
+  });
+  Pick("cave.map", kPickTile);
+  EXPECT_FALSE(nav.Visible()) << "not over the box still open";
+  box.hide();
+  frmMain_Form_Activate(*h.ctx);
+  EXPECT_TRUE(nav.Visible()) << "back with the main window";
+}
+
+// Whatever shows a window while a modal box is open, the box stays the active window, on top.
+TEST_F(Picker, AWindowShownUnderAModalBoxLeavesTheBoxActive) {
+  frmNav& nav = h.ctx->Forms.Get<frmNav>();
+  nav.Hide();
+  QWidget box;
+  box.setWindowModality(Qt::ApplicationModal);
+  box.show();
+  box.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &box);
+  nav.Show(&h.Main());
+  QApplication::processEvents();
+  EXPECT_TRUE(nav.isVisible());
+  EXPECT_EQ(QApplication::activeWindow(), &box);
 }
 
 }  // namespace

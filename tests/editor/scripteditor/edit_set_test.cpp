@@ -312,8 +312,7 @@ TEST_F(EditSet, AShortHelpPageIsReportedAndDisablesHelp) {
   WriteHelpPage(h.dir.Path(), "exitevt.txt", {"ExitEvent"});
   Open("2", "Start", "EXITEVENT");
   box.Click(3);
-  EXPECT_EQ(e().txtTriggerName.Text().rfind("도움말 파일이 없습니다 :", 0), 0u);
-  EXPECT_NE(e().txtTriggerName.Text().find("exitevt.txt"), std::string::npos);
+  EXPECT_EQ(e().txtTriggerName.Text(), "도움말 파일이 없습니다 :helps\\exitevt.txt");
   EXPECT_EQ(e().txtTriggerDesc.Text(), "설명을 볼 수 없습니다");
   EXPECT_FALSE(e().cmdHelp.Enabled());
   e().Hide();

@@ -3,6 +3,7 @@
 // a box naming it, and the editor goes on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -97,7 +98,10 @@ TEST(BoundedReads, AFilePastItsLimitIsRefusedWithABoxNamingIt) {
     h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     c.read(h, file);
     ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
-    EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "다음 파일을 읽지 못했습니다.\r\n\r\n" + file.string());
+    // Named by its place in the game folder, as the data names its files.
+    std::string in_game = c.file;
+    std::replace(in_game.begin(), in_game.end(), '/', '\\');
+    EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "다음 파일을 읽지 못했습니다.\r\n\r\n" + in_game);
     EXPECT_NE(h.Log().find(std::to_string(c.size) + " bytes"), std::string::npos) << h.Log();
     c.after(h);
   }

@@ -330,8 +330,7 @@ TEST(EditorStart, MissingTipsGetTheirBoxAndOneEmptyTip) {
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   h.Start();
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
-  const std::string want = "팁 파일이 없습니다. 팁을 표시할 수 없습니다.\r\n\r\n" +
-                           (h.dir.Path() / "helps" / "release" / "tips.txt").string();
+  const std::string want = "팁 파일이 없습니다. 팁을 표시할 수 없습니다.\r\n\r\nhelps\\release\\tips.txt";
   EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, want);
   EXPECT_EQ(h.ctx->State.Tips.size(), 1u);
   EXPECT_EQ(h.ctx->State.LastTipCount, 0);

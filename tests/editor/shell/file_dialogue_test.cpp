@@ -68,8 +68,8 @@ TEST_F(GameFileDialog, AFileElsewhereIsCopiedInWhenTheAuthorAgrees) {
   EXPECT_TRUE(Open(name));
   EXPECT_EQ(name, "b.ara");
   ASSERT_EQ(Boxes().size(), 1u);
-  EXPECT_EQ(Boxes()[0].text, (datas / "sub" / "b.ara").string() + "\r\n\r\n이 파일을 " + datas.string() +
-                                 "(으)로 복사시키겠습니까?");
+  EXPECT_EQ(Boxes()[0].text, "datas\\sub\\b.ara\r\n\r\n이 파일을 datas(으)로 복사시키겠습니까?")
+      << "game files and folders by their places in the game folder";
   EXPECT_EQ(Boxes()[0].title, kEditorTitle);
   EXPECT_EQ(h.dir.Read("datas/b.ara"), std::vector<uint8_t>({'e', 'l', 's', 'e', 'w', 'h', 'e', 'r', 'e'}));
 
@@ -138,7 +138,7 @@ TEST_F(GameFileDialog, MissingFilesAndSavesElsewhereAreAskedAgain) {
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   h.doubles.FileDialogs.ExpectFile(std::nullopt);
   EXPECT_FALSE(Save(name));
-  EXPECT_EQ(Boxes().at(1).text, "경로가 잘못되었습니다.\r\n\r\n" + datas.string() + "에서 저장시켜야 합니다.");
+  EXPECT_EQ(Boxes().at(1).text, "경로가 잘못되었습니다.\r\n\r\ndatas에서 저장시켜야 합니다.");
   EXPECT_EQ(h.doubles.FileDialogs.Requests().back().DefaultExtension, "ara");
 
   h.doubles.FileDialogs.ExpectFile(datas / "new.ara  ");

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/main_commands.h"
 #include "editor/shell/pickers/frm_help.h"
 #include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/frm_set.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_picture_box.h"
@@ -421,6 +423,40 @@ TEST(MainCommands, EventMenuWithoutRecentEventsCreatesNothing) {
   EXPECT_FALSE(m.mnuEditLocation->Enabled()) << "location mode is off";
 }
 
+// Looking changes nothing: the event list opened (Ctrl+F) and left with 취소, or with 확인 and
+// nothing edited, leaves the map as it was; an edit of its events accepted marks it changed.
+TEST(MainCommands, TheEventListMarksTheMapChangedOnlyForAnEdit) {
+  EditorHarness h;
+  testing::WriteMap(h.dir, "town.map", "마을", 20, 15);
+  h.Start();
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+  ASSERT_FALSE(h.ctx->State.MapChanged);
+  const struct {
+    const char* what;
+    std::function<void(frmSET&)> leave;
+    bool changed;
+  } cases[] = {
+      {"취소", [](frmSET& f) { f.cmdCancel_Click(); }, false},
+      {"the close box", [](frmSET& f) { f.close(); }, false},
+      {"확인 with nothing edited", [](frmSET& f) { f.cmdAccept_Click(); }, false},
+      {"확인 after an edit",
+       [&h](frmSET& f) {
+         f.Events.Changed(true) = true;
+         h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+         f.cmdAccept_Click();
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.ctx->State.MapChanged = false;
+    h.doubles.Modal.Expect("frmSET", [&c](Form& f) { c.leave(static_cast<frmSET&>(f)); });
+    h.Main().mnuSET->RunClick();
+    EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
+    EXPECT_EQ(h.ctx->State.MapChanged, c.changed);
+  }
+}
+
 TEST(MainCommands, EventMenuCaptionsTellTheMapOfEachRecentEvent) {
   EditorHarness h;
   h.Start();
@@ -455,7 +491,7 @@ TEST(MainCommands, WebItemsOpenTheKitsPagesOrSayWhy) {
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   home->RunClick();
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
-  EXPECT_NE(h.doubles.Boxes.Shown()[0].text.find("README.md"), std::string::npos);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "파일이 없습니다 : README.md");
   EXPECT_TRUE(h.doubles.Desktop.urls.empty());
 
   h.dir.Write("README.md", "# kit");
@@ -471,7 +507,7 @@ TEST(MainCommands, WebItemsOpenTheKitsPagesOrSayWhy) {
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   home->RunClick();
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 2u);
-  EXPECT_EQ(h.doubles.Boxes.Shown()[1].text.rfind("페이지를 열 수 없습니다 : ", 0), 0u);
+  EXPECT_EQ(h.doubles.Boxes.Shown()[1].text, "페이지를 열 수 없습니다 : README.md");
   EXPECT_TRUE(h.doubles.Processes.started.empty()) << "no shell, no browser path";
 }
 
@@ -482,7 +518,7 @@ TEST(MainCommands, ReloadWithAMissingSheetKeepsEverything) {
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   h.Main().mnuAllReload->RunClick();
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
-  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "파일이 없습니다 : " + (h.dir / "skillimg.bmp").string());
+  EXPECT_EQ(h.doubles.Boxes.Shown()[0].text, "파일이 없습니다 : skillimg.bmp");
   EXPECT_EQ(h.doubles.Boxes.Shown()[0].icon, ui::MsgIcon::Critical);
 }
 

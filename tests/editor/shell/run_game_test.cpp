@@ -136,7 +136,7 @@ TEST_F(RunGameTest, MissingOrFailingRuntimeGetsABoxNamingIt) {
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   RunGame(*h.ctx, false);
   EXPECT_TRUE(Starts().started.empty());
-  EXPECT_EQ(h.doubles.Boxes.Shown().back().text, "실행 파일이 없습니다 : " + (h.dir.Path() / "velnarun").string());
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().text, "실행 파일이 없습니다 : velnarun");
   h.dir.Write("velnarun", "x");
   h.doubles.Processes.succeed = false;
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);

@@ -11,6 +11,8 @@
 #include "editor/shell/window_positions.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_nav.h"
+#include "platform/qt/qt_picture_box.h"
+#include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/picture_box.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -45,21 +47,53 @@ TEST(WindowPositions, FirstStartOpensWiderThanTheDesignToHoldEveryControl) {
   EXPECT_EQ((h.doubles.Settings.values[{"Settings", "Total_Count"}]), "1");
 }
 
-// On a first start the navigator opens over the main window but well below its menu bar,
-// its own title bar included.
-TEST(WindowPositions, FirstStartPutsTheNavigatorClearOfTheMainMenus) {
+// On a first start the navigator takes its place once the main window has its own (the
+// desktop centres the main window as it shows): over the lower right corner of the map canvas,
+// clear of the canvas's scroll bars and their buttons and of the menus. Read back after show.
+TEST(WindowPositions, FirstStartPlacesTheNavigatorInTheCanvasCornerWhereTheMainWindowStands) {
   testing::EditorHarness h;
+  testing::WriteMap(h.dir, "town.map", "마을", 40, 30);
   h.Start();
   frmMain& m = h.Main();
+  // Where the desktop put it after the start: centred on a 1280 x 1024 screen.
+  m.setGeometry(132, 155, 1016, 728);
+  m.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+  QApplication::processEvents();
   const frmNav& nav = h.ctx->Forms.Get<frmNav>();
+  ASSERT_TRUE(nav.isVisible());
+  const QRect frame = nav.frameGeometry();
+  const QRect canvas(m.picTiles->mapToGlobal(QPoint(0, 0)), m.picTiles->size());
+  EXPECT_TRUE(canvas.contains(frame)) << "inside the canvas: " << frame.x() << "," << frame.y() << " "
+                                      << frame.width() << "x" << frame.height();
+  EXPECT_LE(canvas.right() - frame.right(), 16) << "at its right edge";
+  EXPECT_LE(canvas.bottom() - frame.bottom(), 16) << "at its bottom edge";
+  for (QWidget* bar : {static_cast<QWidget*>(m.vsTiles), static_cast<QWidget*>(m.hsTiles)}) {
+    const QRect r(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+    EXPECT_FALSE(r.intersects(frame)) << "clear of " << bar->objectName().toStdString();
+  }
   const auto* menus = m.findChild<QMenuBar*>();
   ASSERT_NE(menus, nullptr);
-  const int32_t menus_bottom = m.Top() + (menus->geometry().bottom() + 1) * ui::kTwipsPerPixel;
-  constexpr int32_t kTitleBar = 40 * ui::kTwipsPerPixel;
-  EXPECT_GE(nav.Top() - kTitleBar, menus_bottom);
-  EXPECT_GE(nav.Left(), m.Left());
-  EXPECT_LE(nav.Left() + nav.Width(), m.Left() + m.Width());
-  EXPECT_LE(nav.Top() + nav.Height(), m.Top() + m.Height());
+  EXPECT_GT(frame.top(), menus->mapToGlobal(QPoint(0, menus->height())).y()) << "below the menus";
+
+  // A place of its own, once shown, is kept: the next showing does not move it.
+  mnuNav_Click(*h.ctx);
+  mnuNav_Click(*h.ctx);
+  QApplication::processEvents();
+  EXPECT_EQ(nav.frameGeometry(), frame);
+}
+
+// A start that ends before the navigator ever showed stores no place for it (it has none of its
+// own): the next start places it anew by the main window.
+TEST(WindowPositions, ANavigatorNeverShownStoresNoPlace) {
+  testing::EditorHarness h;
+  h.Start();
+  SaveWindowPositions(*h.ctx);
+  const auto& v = h.doubles.Settings.values;
+  EXPECT_FALSE(v.count(Key{"Positions", "Navigator_Left"}));
+  EXPECT_FALSE(v.count(Key{"Positions", "Navigator_Top"}));
+  EXPECT_TRUE(v.count(Key{"Positions", "Navigator_Width"}));
 }
 
 TEST(WindowPositions, StoredPlacesAreRestoredKeptOnTheScreenAndNumbersOnly) {

@@ -152,7 +152,7 @@ TEST_F(AreaCommands, RefusedAreaFilesLeaveTheFloatingAreaAlone) {
   LoadAreaFile(*h.ctx, (datas / "big.ara").string());
   const auto& boxes = h.doubles.Boxes.Shown();
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "잘못된 영역 파일입니다 : " + (datas / "bad.ara").string());
+  EXPECT_EQ(boxes[0].text, "잘못된 영역 파일입니다 : datas\\bad.ara");
   EXPECT_EQ(boxes[0].title, kEditorTitle);
   EXPECT_EQ(boxes[1].text, "이 파일의 영역이 현재 맵보다 크기가 더 큽니다.");
   EXPECT_EQ(s().AreaBuffer, before);

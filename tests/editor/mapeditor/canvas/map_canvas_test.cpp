@@ -315,7 +315,7 @@ TEST_F(NPCDrag, DragReachingPastTheMapReadsOnlyItsCells) {
   Map().DragHeight(40);
   Handlers().picTiles_MouseUp(kLeft, 0, 0, 0);
   EXPECT_TRUE(Selected().empty());
-  EXPECT_EQ(Notice(), "NPC를 선택했습니다");
+  EXPECT_EQ(Notice(), "") << "a box that took in no NPC says nothing of a selection";
 }
 
 }  // namespace

@@ -171,7 +171,7 @@ TEST_F(Wipe, AFailedSkillsWriteGetsACriticalBoxBeforeTheEnd) {
   const auto& shown = h.doubles.Boxes.Shown();
   ASSERT_EQ(shown.size(), 4u);
   EXPECT_EQ(shown[3].icon, ui::MsgIcon::Critical);
-  EXPECT_NE(shown[3].text.find((h.dir / "Skills.dat").string()), std::string::npos) << shown[3].text;
+  EXPECT_EQ(shown[3].text, "다음 파일을 저장하지 못했습니다.\r\n\r\nSkills.dat");
   EXPECT_TRUE(stdfs::is_directory(h.dir / "Skills.dat"));
   EXPECT_FALSE(stdfs::exists(h.dir / "counters.dat"));
 }

@@ -2,8 +2,14 @@
 // template, the toolbar commands and renaming.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+
 #include <filesystem>
 
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/mapeditor/npcs/npc_templete_tree.h"
 #include "editor/shell/windows/frm_main.h"
 #include "gamedata/map/npc_record.h"
@@ -101,7 +107,8 @@ TEST_F(NPCLibrary, AFilePastTheLargestTemplateIsRefusedUnread) {
   Click(Node("마을", "영"));
   EXPECT_EQ(s().CurrentNPC, before) << "not offered as a template";
   ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
-  EXPECT_EQ(LastBox().text, "다음 파일을 읽지 못했습니다.\r\n\r\n" + (lib / "마을" / "영.npc").string());
+  EXPECT_EQ(LastBox().text, "다음 파일을 읽지 못했습니다.\r\n\r\nnpc\\마을\\영.npc")
+      << "named by its place in the game folder, as the other template boxes name theirs";
   EXPECT_NE(h.Log().find("3221225472 bytes"), std::string::npos) << "the log says why";
 }
 
@@ -141,6 +148,31 @@ TEST_F(NPCLibrary, NewTemplateAndStaleTargets) {
   Tree().SelectedIndex(Node("마을"));
   NPCToolBar_ButtonClick(*h.ctx, "tbrNew");
   EXPECT_EQ(LastBox().text, "이미 NPC 템플릿이 있습니다 - 새NPC.npc");
+}
+
+// Naming a new template, then Ctrl+S, is one gesture: the rename box takes the key as the end
+// of the rename (what was typed is kept) and the map is saved, with keys routed as in the
+// program.
+TEST_F(NPCLibrary, CtrlSInTheRenameBoxEndsTheRenameAndSaves) {
+  testing::WriteMap(h.dir, "town.map", "마을", 20, 15);
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+  s().MapChanged = true;
+  h.ctx->Kit.InstallKeyRouter();
+  Click(Node("마을", "상인"));
+  NPCToolBar_ButtonClick(*h.ctx, "tbrNew");
+  ASSERT_TRUE(Main().LabelEditActive);
+  QApplication::processEvents();
+  auto* tree = Main().findChild<QTreeWidget*>("tvNPC");
+  ASSERT_NE(tree, nullptr);
+  auto* box = tree->viewport()->findChild<QLineEdit*>();
+  ASSERT_NE(box, nullptr) << "the rename box is open";
+  box->setText("경비");
+  QTest::keyClick(box, Qt::Key_S, Qt::ControlModifier);
+  QApplication::processEvents();
+  EXPECT_FALSE(Main().LabelEditActive) << "the rename ended";
+  EXPECT_TRUE(stdfs::exists(lib / "마을" / "경비.npc")) << "with the name typed";
+  EXPECT_FALSE(stdfs::exists(lib / "마을" / "새NPC.npc"));
+  EXPECT_FALSE(s().MapChanged) << "and the map was saved";
 }
 
 TEST_F(NPCLibrary, RenamesAndAttributes) {

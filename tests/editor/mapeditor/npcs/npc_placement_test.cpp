@@ -174,8 +174,23 @@ TEST_F(Selection, ClicksReplaceShiftAddsAndEmptyMapKeeps) {
   EXPECT_EQ(Char(3).StandAreaColor(), 0);
   ClickOn(70, 40, 0);
   EXPECT_EQ(Selected(), (std::vector<int16_t>{1}));
-  EXPECT_EQ(Notice(), "NPC를 선택했습니다");
+  EXPECT_EQ(Notice(), "") << "a click on no NPC says nothing of a selection";
   EXPECT_FALSE(s().Canvas.LeftDown);
+}
+
+// An NPC is taken by its stand area (its feet), as the map holds it: a click on its picture
+// outside that area selects nothing, and the notice does not say it selected one.
+TEST_F(Selection, AClickOnTheBodyNotTheFeetSelectsNothingAndSaysSo) {
+  ASSERT_EQ(Map().GetChar(9, 9), 1) << "the feet of NPC 1";
+  ASSERT_EQ(Map().GetChar(9, 12), -1) << "its picture below its feet holds no one";
+  Main().lblNotice.Caption("NPC를 배치했습니다");
+  ClickOn(9, 12, 0);
+  EXPECT_TRUE(NoNPCSelected(*h.ctx));
+  EXPECT_EQ(Char(1).StandAreaColor(), 0);
+  EXPECT_EQ(Notice(), "");
+  ClickOn(9, 9, 0);
+  EXPECT_EQ(Selected(), (std::vector<int16_t>{1}));
+  EXPECT_EQ(Notice(), "NPC를 선택했습니다");
 }
 
 TEST_F(Selection, AfterADeleteSlotZeroIsReused) {
