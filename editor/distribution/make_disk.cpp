@@ -82,8 +82,8 @@ std::optional<StagedSource> GameFile(EditorContext& ctx, const char* name) {
   return ChooseStaged(*found);
 }
 
-// Folder errors that mean the game has no such folder to stage: none, a link, a file.
-bool NoFolderThere(int error) { return error == ENOENT || error == ELOOP || error == ENOTDIR; }
+// Folder errors that mean the game has no such folder to stage: none, or a link or file.
+bool NoFolderThere(int error) { return error == ENOENT || error == ENOTDIR; }
 
 bool StageGame(EditorContext& ctx, const sfs::path& stage, const StagedSource& runtime, const std::string& name,
                const std::vector<sfs::path>& sheets, std::string& error) {

@@ -46,8 +46,8 @@ bool WriteStaged(const std::filesystem::path& to, std::span<const char> data, co
 bool CopyStaged(const StagedSource& from, const std::filesystem::path& to, std::string& error);
 
 // The folder `name` below the open folder `at` (AT_FDCWD: `name` is a whole path), opened now
-// without following a link in its place. Not open for a link, a missing name or a file, with
-// errno telling which; what is below it is then read through the descriptor, so a link put
+// without following a link in its place. Not open for a link or a file (errno ENOTDIR) or a
+// missing name (ENOENT); what is below it is then read through the descriptor, so a link put
 // in its place later leads nowhere else.
 fs::FileHandle OpenFolderNoLinks(int at, const std::filesystem::path& name);
 

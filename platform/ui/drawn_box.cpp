@@ -36,7 +36,8 @@ size_t CharLength(std::string_view text, size_t at) {
 }
 
 // The text's lines (at CR LF, CR or LF), each broken where it would pass `width`: after
-// its last space when it has one, else between characters. At most `max_lines` of them.
+// its last space when it has one, else between characters. Stops once `max_lines` are
+// broken: the caller cuts what passes them.
 std::vector<std::string> BreakLines(const gfx::FontSpec& font, std::string_view text, int32_t width,
                                     size_t max_lines) {
   std::vector<std::string> out;
@@ -65,7 +66,7 @@ std::vector<std::string> BreakLines(const gfx::FontSpec& font, std::string_view 
         finish(rest + std::string(c));
       } else {
         finish(std::move(rest));
-        if (out.size() < max_lines) finish(std::string(c));
+        finish(std::string(c));
       }
     } else {
       finish(std::string(c));

@@ -126,8 +126,8 @@ TEST(StagedCopy, AFolderIsReadThroughItsOwnDescriptor) {
   const fs::FileHandle root(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   ASSERT_TRUE(root.IsOpen());
 
-  // A link or a file where a folder was: not opened, and errno says which.
-  for (const auto& [name, why] : {std::pair{"linked", ELOOP}, std::pair{"file", ENOTDIR}, std::pair{"none", ENOENT}}) {
+  // A link or a file where a folder was is no folder; nothing there is missing.
+  for (const auto& [name, why] : {std::pair{"linked", ENOTDIR}, std::pair{"file", ENOTDIR}, std::pair{"none", ENOENT}}) {
     errno = 0;
     EXPECT_FALSE(OpenFolderNoLinks(root.Fd(), name).IsOpen()) << name;
     EXPECT_EQ(errno, why) << name;

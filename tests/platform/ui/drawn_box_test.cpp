@@ -163,9 +163,14 @@ TEST(DrawnBox, EveryLineFitsItsTextAreaOverASweepOfWidths) {
   std::string words, mixed;
   for (int i = 1; i < 40; ++i) words += std::string(static_cast<size_t>(i % 13 + 1), 'w') + ' ';
   for (int i = 0; i < 12; ++i) mixed += "[/J] 멀티플레이-플레이어로, 지정한 IP 주소나 iiiiiiiiiiiiiiiiiiii 접속합니다. ";
+  std::string narrow_then_wide = "i ", narrow_then_caps = "l ";
+  for (int i = 0; i < 60; ++i) narrow_then_wide += "가";
+  for (int i = 0; i < 90; ++i) narrow_then_caps += "W";
   const std::string texts[] = {
       words,
       mixed,
+      narrow_then_wide + " " + narrow_then_wide,
+      narrow_then_caps,
       "velnarun [/?] [/D] [/W] [/M] [/S:맵파일이름] [/T] [/J:IP주소] [/K]\r\n\r\n[/?] 이 화면을 띄웁니다. 이 옵션이 "
       "들어가게 되면 다른 모든 옵션은 무시됩니다.",
       "a bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb c",
@@ -176,8 +181,14 @@ TEST(DrawnBox, EveryLineFitsItsTextAreaOverASweepOfWidths) {
     for (int32_t width = 90; width <= 700; width += 4) {
       DrawnBox box("t", text, MsgButtons::Ok, font, {width, 2000});
       const int32_t area = box.TextArea().Width();
-      for (const std::string& line : box.Lines())
+      size_t shown = 0;
+      for (const std::string& line : box.Lines()) {
         ASSERT_TRUE(FitsArea(font, line, area)) << width << ": [" << line << "] in " << area;
+        shown += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char ch) { return ch != ' '; }));
+      }
+      if (text.find('\r') == std::string::npos)
+        EXPECT_EQ(shown, static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch != ' '; })))
+            << width << ": every character is on a line";
       ++boxes;
     }
   }
@@ -191,10 +202,13 @@ TEST(DrawnBox, ALongTextTakesTheScreensWidthBeforeItIsCut) {
   for (int i = 0; i < 40; ++i) text += "지정한 맵을 싱글 모드로 실행시킵니다. ";
   const gfx::FontSpec font{};
   gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  // On a screen tall enough the text keeps its preferred width.
+  const DrawnBox tall("t", text, MsgButtons::Ok, font, {640, 2000});
   bool widened_whole = false;
-  for (int32_t height = 120; height <= 600; height += 12) {
+  for (int32_t height = 120; height <= 600; height += 8) {
     SCOPED_TRACE(height);
     DrawnBox box("t", text, MsgButtons::Ok, font, {640, height});
+    if (height - 4 >= tall.Bounds().Height()) EXPECT_EQ(box.Lines(), tall.Lines()) << "widened with room enough";
     const bool cut = box.Lines().back().ends_with("...");
     int32_t widest = 0;
     for (const std::string& line : box.Lines()) widest = std::max(widest, fonts.MeasureText(font, line).cx);
