@@ -219,5 +219,34 @@ TEST(StagedCopy, ASheetIsTakenFromInsideTheGameFolderOnly) {
   }
 }
 
+// A file of several reads is copied whole by each way of copying.
+TEST(StagedCopy, AFileOfManyReadsIsCopiedWhole) {
+  std::string big(3 * (size_t{1} << 20) + 17, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 23);
+  testsupport::TempDir game;
+  game.Write("maps/big.map", big);
+  game.Write("big.bmp", big);
+  const fs::FileHandle root(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const fs::FileHandle maps = OpenFolderNoLinks(root.Fd(), "maps");
+  const auto chosen = ChooseStaged(game / "big.bmp");
+  ASSERT_TRUE(chosen);
+  const struct {
+    const char* what;
+    std::function<bool(const testsupport::TempDir& stage, std::string& error)> copy;
+  } rows[] = {
+      {"a chosen file", [&](auto& stage, auto& error) { return CopyStaged(*chosen, stage / "big", error); }},
+      {"a folder's file", [&](auto& stage, auto& error) { return CopyFolderFilesAt(maps.Fd(), game / "maps", stage.Path(), error); }},
+      {"a sheet", [&](auto& stage, auto& error) { return CopyInside(root.Fd(), "big.bmp", game / "big.bmp", stage / "big", error); }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    testsupport::TempDir stage;
+    std::string error;
+    ASSERT_TRUE(r.copy(stage, error)) << error;
+    ASSERT_EQ(stage.List().size(), 1u);
+    EXPECT_TRUE(Text(stage, stage.List()[0]) == big) << "the copy differs";
+  }
+}
+
 }  // namespace
 }  // namespace velna::editor
