@@ -2,13 +2,16 @@
 
 #include <stdlib.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "editor/distribution/map_sheets.h"
@@ -79,9 +82,19 @@ std::optional<StagedSource> GameFile(EditorContext& ctx, const char* name) {
   return ChooseStaged(*found);
 }
 
+// Folder errors that mean the game has no such folder to stage: none, or a link or file.
+bool NoFolderThere(int error) { return error == ENOENT || error == ENOTDIR; }
+
 bool StageGame(EditorContext& ctx, const sfs::path& stage, const StagedSource& runtime, const std::string& name,
                const std::vector<sfs::path>& sheets, std::string& error) {
   std::error_code ec;
+  // Folders and sheets are read below the game folder opened once: a link put in their
+  // place after the checks leads nowhere outside it. The folder itself may be a link.
+  const fs::FileHandle root(::open(ctx.Game().Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root.IsOpen()) {
+    error = ctx.Game().Root().string() + "\r\n" + std::strerror(errno);
+    return false;
+  }
   for (const char* folder : kStagedFolders) {
     sfs::create_directory(stage / folder, ec);
     if (ec) {
@@ -89,21 +102,21 @@ bool StageGame(EditorContext& ctx, const sfs::path& stage, const StagedSource& r
       return false;
     }
     const auto source = ctx.Game().Find(folder);
-    if (source && sfs::is_directory(sfs::symlink_status(*source, ec)) && !CopyFolderFiles(*source, stage / folder, error))
+    if (!source) continue;
+    const fs::FileHandle opened = OpenFolderNoLinks(root.Fd(), source->filename());
+    if (!opened.IsOpen() && NoFolderThere(errno)) continue;
+    if (!opened.IsOpen()) {
+      error = source->string() + "\r\n" + std::strerror(errno);
       return false;
+    }
+    if (!CopyFolderFilesAt(opened.Fd(), *source, stage / folder, error)) return false;
   }
   for (const char* file : kStagedPictures)
     if (auto source = GameFile(ctx, file); source && !CopyStaged(*source, stage / file, error)) return false;
   // The tile sheets the maps name, under their own spelling: the runtime finds them so.
   for (const auto& sheet : sheets) {
     const std::string n = sheet.filename().string();
-    if (IsStagedName(n)) continue;
-    const auto source = ChooseStagedThroughLinks(sheet);
-    if (!source) {
-      error = sheet.string() + "\r\nno regular file";
-      return false;
-    }
-    if (!CopyStaged(*source, stage / n, error)) return false;
+    if (!IsStagedName(n) && !CopyInside(root.Fd(), n, sheet, stage / n, error)) return false;
   }
   // The player gets the runtime without its debug information.
   if (!CopyShippedRuntime(runtime, stage / name, error)) return false;
@@ -151,24 +164,6 @@ std::string PackagerIniText(const MakeDiskRequest& request) {
         "VolumeSize=" + (request.Single ? std::string("-1") : request.VolumeText + "M"), std::string("[DLL files]")})
     s += line + "\r\n";
   return s;
-}
-
-bool CopyFolderFiles(const sfs::path& from, const sfs::path& to, std::string& error) {
-  std::error_code ec;
-  std::vector<StagedSource> files;
-  for (const auto& e : sfs::directory_iterator(from, ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.front() == '.') continue;
-    if (auto file = ChooseStaged(e.path())) files.push_back(std::move(*file));
-  }
-  if (ec) {
-    error = from.string() + "\r\n" + ec.message();
-    return false;
-  }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.Path < b.Path; });
-  for (const auto& f : files)
-    if (!CopyStaged(f, to / f.Path.filename(), error)) return false;
-  return true;
 }
 
 bool ShellAndWait(EditorContext& ctx, const sfs::path& program, const std::vector<std::string>& args,

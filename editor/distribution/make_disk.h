@@ -33,10 +33,6 @@ bool IsVolumeNumber(std::string_view text);
 // the library section stays empty.
 std::string PackagerIniText(const MakeDiskRequest& request);
 
-// Copies the ordinary files of `from` (not its sub-folders, dot files or links) into `to`,
-// keeping their times; false at the first that fails.
-bool CopyFolderFiles(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error);
-
 // Starts the command and returns once it has ended; false when it could not be started.
 bool ShellAndWait(EditorContext& ctx, const std::filesystem::path& program, const std::vector<std::string>& args,
                   const std::filesystem::path& working_folder, std::string& error);

@@ -61,16 +61,24 @@ OpenedFile OpenForAppending(const std::filesystem::path& path) {
 }
 
 std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path) {
+  return RegularFileIdentityAt(AT_FDCWD, path);
+}
+
+std::optional<FileIdentity> RegularFileIdentityAt(int at, const std::filesystem::path& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (::fstatat(at, path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
   return IdentityOf(st);
 }
 
 ListedFile OpenListedFile(const std::filesystem::path& path, const FileIdentity& listed) {
+  return OpenListedFileAt(AT_FDCWD, path, listed);
+}
+
+ListedFile OpenListedFileAt(int at, const std::filesystem::path& path, const FileIdentity& listed) {
   ListedFile out;
   // O_NOFOLLOW: a link put in the file's place fails the open (ELOOP) instead of reading
   // what it names; O_NONBLOCK: a FIFO there never holds the open.
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  FileHandle file(::openat(at, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file.IsOpen()) {
     const int error = errno;
     out.Problem = error == ELOOP     ? "it is a link now"

@@ -63,6 +63,8 @@ struct FileIdentity {
 // The identity of the regular file that `path` itself is (a link is not followed); nullopt
 // for a link, FIFO, device, socket, folder or a missing file.
 std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path);
+// The same for `path` below the open folder `at`.
+std::optional<FileIdentity> RegularFileIdentityAt(int at, const std::filesystem::path& path);
 
 struct ListedFile {
   FileHandle File;      // open only when Problem is empty
@@ -75,5 +77,7 @@ struct ListedFile {
 // device, inode and size) is kept. A file swapped, replaced or changed since it was listed
 // is not opened.
 ListedFile OpenListedFile(const std::filesystem::path& path, const FileIdentity& listed);
+// The same for `path` below the open folder `at`.
+ListedFile OpenListedFileAt(int at, const std::filesystem::path& path, const FileIdentity& listed);
 
 }  // namespace velna::fs

@@ -36,7 +36,8 @@ size_t CharLength(std::string_view text, size_t at) {
 }
 
 // The text's lines (at CR LF, CR or LF), each broken where it would pass `width`: after
-// its last space when it has one, else between characters. At most `max_lines` of them.
+// its last space when it has one, else between characters. Stops once `max_lines` are
+// broken: the caller cuts what passes them.
 std::vector<std::string> BreakLines(const gfx::FontSpec& font, std::string_view text, int32_t width,
                                     size_t max_lines) {
   std::vector<std::string> out;
@@ -58,9 +59,15 @@ std::vector<std::string> BreakLines(const gfx::FontSpec& font, std::string_view 
     } else if (c == " ") {
       finish({});
     } else if (const size_t space = line.rfind(' '); space != std::string::npos && space > 0) {
-      std::string rest = line.substr(space + 1) + std::string(c);
+      std::string rest = line.substr(space + 1);
       line.resize(space);
-      finish(std::move(rest));
+      // The word carried over may fill its new line already: then the character starts the next.
+      if (TextWidth(font, rest + std::string(c)) <= width) {
+        finish(rest + std::string(c));
+      } else {
+        finish(std::move(rest));
+        finish(std::string(c));
+      }
     } else {
       finish(std::string(c));
     }
@@ -83,7 +90,8 @@ std::string FitLine(const gfx::FontSpec& font, std::string_view text, int32_t wi
   return kept + std::string(kCut);
 }
 
-void Outline(gfx::Surface& s, gfx::Rect r, uint32_t raw) { gfx::DrawBox(s, r.left, r.top, r.right - 1, r.bottom - 1, raw, 1); }
+// A one-pixel frame on the rectangle's own edge pixels (the pen covers left..right-1).
+void Outline(gfx::Surface& s, gfx::Rect r, uint32_t raw) { gfx::DrawBox(s, r.left, r.top, r.right, r.bottom, raw, 1); }
 
 }  // namespace
 
@@ -110,6 +118,8 @@ DrawnBox::DrawnBox(std::string_view title, std::string_view text, MsgButtons but
   const int32_t fixed = title_height_ + 3 * kPad + kButtonHeight;
   const size_t room = static_cast<size_t>(std::max<int32_t>((max_height - fixed) / line_height_, 1));
   lines_ = BreakLines(font_, text, std::min(kPreferredTextWidth, inner), room + 1);
+  // A text too long for the screen takes the screen's whole width before any of it is cut.
+  if (lines_.size() > room && kPreferredTextWidth < inner) lines_ = BreakLines(font_, text, inner, room + 1);
   if (lines_.size() > room) {
     lines_.resize(room);
     lines_.back() = FitLine(font_, lines_.back(), inner, true);

@@ -102,7 +102,7 @@ std::string WrappedOptionHelpText(size_t columns) {
 
 std::string OptionHelpText() {
   static constexpr std::string_view kParagraphs[] = {
-      "runtime.exe [/?] [/D] [/W] [/S:맵파일이름] [/M] [/J:IP주소]",
+      "velnarun [/?] [/D] [/W] [/M] [/S:맵파일이름] [/T] [/J:IP주소] [/K]",
       "[/?] 이 화면을 띄웁니다. 이 옵션이 들어가게 되면 다른 모든 옵션은 무시됩니다.",
       "[/D] 디버깅 모드로 실행합니다.",
       "[/W] 창 모드로 게임을 실행합니다. 창모드에서는 팔레트 관련 트리거가 무시됩니다.",

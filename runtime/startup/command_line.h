@@ -34,10 +34,10 @@ CommandLineOptions ParseCommandLine(std::string_view command_line);
 // The program's arguments joined by single blanks, as the platform hands over one line.
 std::string JoinArguments(int argc, const char* const* argv);
 
-// The text of the option help box.
+// The text of the option help box: its paragraphs unbroken, for the box to break at its width.
 std::string OptionHelpText();
 // The option help with its paragraphs broken at blanks into lines of at most `columns`
-// (a Korean syllable takes two), so the box fits a small screen and a terminal alike.
+// (a Korean syllable takes two), as a terminal shows it.
 std::string WrappedOptionHelpText(size_t columns = 80);
 
 }  // namespace velna::runtime

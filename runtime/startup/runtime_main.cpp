@@ -92,13 +92,13 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
 
   const CommandLineOptions options = ParseCommandLine(command_line);
   if (options.Help) {
-    const std::string help = WrappedOptionHelpText();
     if (ctx.MessageBoxes().CanShow()) {
-      ctx.MessageBoxes().Show(help, ui::MsgIcon::Information, ui::MsgButtons::Ok, kRuntimeTitle);
+      // The box breaks the paragraphs where its own width ends.
+      ctx.MessageBoxes().Show(OptionHelpText(), ui::MsgIcon::Information, ui::MsgButtons::Ok, kRuntimeTitle);
     } else {
       // From a terminal the help is read as any program's command-line help.
       std::string lines;
-      for (char c : help)
+      for (char c : WrappedOptionHelpText())
         if (c != '\r') lines += c;
       std::fwrite(lines.data(), 1, lines.size(), stdout);
       std::fflush(stdout);

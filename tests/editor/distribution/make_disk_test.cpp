@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
 #include "editor/distribution/frm_make_disk.h"
@@ -259,6 +262,74 @@ TEST(MakeDiskStaging, ARuntimeSwappedAfterItsCheckIsNotStaged) {
       EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
                 "게임 파일을 복사할 수 없습니다.\r\n\r\n" + chosen.string() + "\r\n" + row.why);
     EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "the staging goes";
+  }
+}
+
+// Between the checks and the copy (the moment the windows are disabled) a game file is
+// swapped: a tile sheet for a link out of the game folder or for a FIFO, a staged folder for
+// a link to a folder outside. No byte from outside is staged, no open waits, and a sheet
+// that cannot be copied stops the build at its box.
+TEST(MakeDiskStaging, NothingFromOutsideTheGameFolderIsStaged) {
+  struct Row {
+    const char* what;
+    const char* swapped;  // the game's entry swapped
+    bool fifo;            // for a FIFO, else for a link to the same name outside
+    const char* why;      // the box's reason, or nullptr when the build goes on
+  } const rows[] = {
+      {"a sheet swapped for a link out", "cave.bmp", false, "it leads out of the game folder"},
+      {"a sheet swapped for a FIFO", "cave.bmp", true, "it is no regular file now"},
+      {"a folder swapped for a link out", "maps", false, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    DiskGame t;
+    testsupport::TempDir outside;
+    outside.Write("cave.bmp", "SECRET!");
+    outside.Write("maps/cave.map", "SECRET!");
+    MapObjectPart objects;
+    objects.MapChipFile = "cave.bmp";
+    testing::WriteMap(t.h.dir, "cave.map", "동굴", 4, 3, objects);
+    t.h.dir.Write("cave.bmp", "sheet");
+    const sfs::path swapped = t.h.dir / r.swapped;
+    MakeDiskRequest request;
+    request.GameName = "Quest";
+    request.Destination = (t.dest / "out").string();
+    request.FallbackFolder = t.form().HomeFolder;
+    const auto busy = [&](bool on) {
+      if (!on) return;
+      sfs::rename(swapped, swapped.string() + ".old");
+      if (r.fifo)
+        ASSERT_EQ(::mkfifo(swapped.c_str(), 0644), 0);
+      else
+        sfs::create_symlink(outside / r.swapped, swapped);
+    };
+    bool secret_staged = false;
+    t.processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
+      std::string unix_source = s.args[0].substr(2, s.args[0].find('|') - 2);
+      std::replace(unix_source.begin(), unix_source.end(), '\\', '/');
+      for (const auto& e : sfs::recursive_directory_iterator(unix_source)) {
+        if (!e.is_regular_file()) continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find("SECRET!") != std::string::npos) secret_staged = true;
+      }
+    };
+    if (r.why) t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    bool ran = false;
+    EXPECT_FALSE(testsupport::WaitedOnFifo(swapped, [&] { ran = BuildGameDisk(*t.h.ctx, request, busy); }))
+        << "the staging waited on the FIFO";
+    EXPECT_FALSE(secret_staged);
+    EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "the staging goes";
+    if (!r.why) {
+      EXPECT_TRUE(ran);
+      EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty());
+      continue;
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(t.processes().started.empty());
+    ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+    EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
+              "게임 파일을 복사할 수 없습니다.\r\n\r\n" + swapped.string() + "\r\n" + r.why);
   }
 }
 

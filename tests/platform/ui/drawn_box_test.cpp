@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/gfx/blit.h"
 #include "platform/gfx/font.h"
 #include "platform/input/vk_codes.h"
+#include "platform/text/cp949.h"
+#include "platform/ui/box_buttons.h"
 
 namespace velna::ui {
 namespace {
@@ -145,6 +148,146 @@ TEST(DrawnBox, LinesBreakBetweenWordsAndACutTextSaysSo) {
 
   DrawnBox trailing("t", "한 줄\r\n\r\n", MsgButtons::Ok, gfx::FontSpec{}, {640, 480});
   EXPECT_EQ(trailing.Lines(), std::vector<std::string>{"한 줄"}) << "no empty band above the buttons";
+}
+
+// The widest a line may be drawn: a single character wider than its area stands alone.
+bool FitsArea(const gfx::FontSpec& font, const std::string& line, int32_t width) {
+  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  if (fonts.MeasureText(font, line).cx <= width) return true;
+  return line.size() <= 4 && text::Utf8SeqLength(static_cast<unsigned char>(line[0])) == line.size();
+}
+
+// Over a sweep of screen widths and texts of words of every length, each line fits the text
+// area it is drawn in: a word carried over to a new line never pushes a character past it.
+TEST(DrawnBox, EveryLineFitsItsTextAreaOverASweepOfWidths) {
+  std::string words, mixed;
+  for (int i = 1; i < 40; ++i) words += std::string(static_cast<size_t>(i % 13 + 1), 'w') + ' ';
+  for (int i = 0; i < 12; ++i) mixed += "[/J] 멀티플레이-플레이어로, 지정한 IP 주소나 iiiiiiiiiiiiiiiiiiii 접속합니다. ";
+  std::string narrow_then_wide = "i ", narrow_then_caps = "l ";
+  for (int i = 0; i < 60; ++i) narrow_then_wide += "가";
+  for (int i = 0; i < 90; ++i) narrow_then_caps += "W";
+  const std::string texts[] = {
+      words,
+      mixed,
+      narrow_then_wide + " " + narrow_then_wide,
+      narrow_then_caps,
+      "velnarun [/?] [/D] [/W] [/M] [/S:맵파일이름] [/T] [/J:IP주소] [/K]\r\n\r\n[/?] 이 화면을 띄웁니다. 이 옵션이 "
+      "들어가게 되면 다른 모든 옵션은 무시됩니다.",
+      "a bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb c",
+  };
+  const gfx::FontSpec font{};
+  int boxes = 0;
+  for (const std::string& text : texts) {
+    for (int32_t width = 90; width <= 700; width += 4) {
+      DrawnBox box("t", text, MsgButtons::Ok, font, {width, 2000});
+      const int32_t area = box.TextArea().Width();
+      size_t shown = 0;
+      for (const std::string& line : box.Lines()) {
+        ASSERT_TRUE(FitsArea(font, line, area)) << width << ": [" << line << "] in " << area;
+        shown += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char ch) { return ch != ' '; }));
+      }
+      if (text.find('\r') == std::string::npos)
+        EXPECT_EQ(shown, static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch != ' '; })))
+            << width << ": every character is on a line";
+      ++boxes;
+    }
+  }
+  EXPECT_GT(boxes, 600);
+}
+
+// On the game's 640-pixel screen a text too long for the screen's height takes its whole
+// width before anything is cut; what is cut still is on a box as wide as the screen allows.
+TEST(DrawnBox, ALongTextTakesTheScreensWidthBeforeItIsCut) {
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "지정한 맵을 싱글 모드로 실행시킵니다. ";
+  const gfx::FontSpec font{};
+  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  // On a screen tall enough the text keeps its preferred width.
+  const DrawnBox tall("t", text, MsgButtons::Ok, font, {640, 2000});
+  bool widened_whole = false;
+  for (int32_t height = 120; height <= 600; height += 8) {
+    SCOPED_TRACE(height);
+    DrawnBox box("t", text, MsgButtons::Ok, font, {640, height});
+    if (height - 4 >= tall.Bounds().Height()) EXPECT_EQ(box.Lines(), tall.Lines()) << "widened with room enough";
+    const bool cut = box.Lines().back().ends_with("...");
+    int32_t widest = 0;
+    for (const std::string& line : box.Lines()) widest = std::max(widest, fonts.MeasureText(font, line).cx);
+    if (cut) EXPECT_GT(widest, 560) << "cut on a box of its preferred width";
+    if (!cut && widest > 560) widened_whole = true;
+  }
+  EXPECT_TRUE(widened_whole) << "no height where the whole width holds what its preferred width could not";
+}
+
+bool Ring(const gfx::Surface& s, const gfx::Rect& r, uint32_t raw, std::string& where) {
+  for (int32_t x = r.left; x < r.right; ++x)
+    for (const int32_t y : {r.top, r.bottom - 1})
+      if (s.GetPixel(x, y) != raw) return where = std::to_string(x) + "," + std::to_string(y), false;
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    for (const int32_t x : {r.left, r.right - 1})
+      if (s.GetPixel(x, y) != raw) return where = std::to_string(x) + "," + std::to_string(y), false;
+  return true;
+}
+
+// The box's dark outline, one pixel wide, and each button's bevel: a dark outline, inside it
+// a light ring, dark for the chosen button; the face inside them.
+TEST(DrawnBox, TheOutlineAndTheButtonBevels) {
+  constexpr uint32_t kEdge = 0x404040, kLight = 0xFFFFFF, kFace = 0xD4D0C8;
+  for (const MsgDefault chosen : {MsgDefault::Button1, MsgDefault::Button2, MsgDefault::Button3}) {
+    DrawnBox box("제목", "본문입니다.", MsgButtons::YesNoCancel, gfx::FontSpec{}, {640, 480}, chosen);
+    auto frame = gfx::MakeSurface(640, 480, gfx::PixelFormat::Rgb32);
+    gfx::ColorFill(*frame, frame->Bounds(), kOutside);
+    box.Draw(*frame);
+    const gfx::Rect b = box.Bounds();
+    std::string where;
+    EXPECT_TRUE(Ring(*frame, b, kEdge, where)) << "the outline at " << where;
+    const int32_t below_title = box.TextArea().top;
+    EXPECT_EQ(frame->GetPixel(b.left + 1, below_title), kFace);
+    EXPECT_EQ(frame->GetPixel(b.right - 2, below_title), kFace);
+    EXPECT_EQ(frame->GetPixel(b.left + 1, b.bottom - 2), kFace);
+    for (size_t i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const gfx::Rect r = box.ButtonRect(i);
+      EXPECT_TRUE(Ring(*frame, r, kEdge, where)) << "the button's outline at " << where;
+      EXPECT_TRUE(Ring(*frame, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1},
+                       i == static_cast<size_t>(chosen) ? kInk : kLight, where))
+          << "the bevel at " << where;
+      EXPECT_EQ(frame->GetPixel(r.left + 2, r.top + 2), kFace);
+      EXPECT_EQ(frame->GetPixel(r.right - 3, r.bottom - 3), kFace);
+      EXPECT_EQ(frame->GetPixel(r.left - 1, r.top), kFace) << "nothing drawn beside a button";
+    }
+  }
+}
+
+// Buttons are as wide as their words (76 pixels at least) where the screen has room; on a
+// narrow screen they share its width out evenly, 10 pixels apart, inside the box's margins.
+TEST(DrawnBox, ButtonWidthsOnWideAndNarrowScreens) {
+  const gfx::FontSpec font{};
+  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  const std::vector<BoxButton> labels = ButtonsOf(MsgButtons::YesNoCancel);
+  for (int32_t width = 100; width <= 640; width += 2) {
+    SCOPED_TRACE(width);
+    DrawnBox box("t", "x", MsgButtons::YesNoCancel, font, {width, 480});
+    const gfx::Rect b = box.Bounds();
+    std::vector<int32_t> widths;
+    for (size_t i = 0; i < 3; ++i) {
+      const gfx::Rect r = box.ButtonRect(i);
+      widths.push_back(r.Width());
+      EXPECT_GE(r.left, b.left + 14);
+      EXPECT_LE(r.right, b.right - 14);
+      if (i > 0) EXPECT_EQ(r.left, box.ButtonRect(i - 1).right + 10);
+    }
+    int32_t natural = 20;
+    for (const BoxButton& l : labels) natural += std::max(76, fonts.MeasureText(font, l.label).cx + 24);
+    const int32_t inner = width - 4 - 28;
+    if (natural <= inner) {
+      for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(widths[i], std::max(76, fonts.MeasureText(font, labels[i].label).cx + 24)) << i;
+    } else {
+      EXPECT_EQ(widths[0], widths[1]);
+      EXPECT_EQ(widths[1], widths[2]);
+      EXPECT_EQ(widths[0], std::max((inner - 20) / 3, 8));
+    }
+  }
 }
 
 }  // namespace

@@ -82,7 +82,21 @@ TEST(CommandLineTest, ArgumentsJoinWithSingleBlanks) {
 
 TEST(CommandLineTest, HelpTextIsNineParagraphsEachFollowedByTwoLineBreaks) {
   const std::string text = OptionHelpText();
-  EXPECT_EQ(text.rfind("runtime.exe [/?] [/D] [/W] [/S:맵파일이름] [/M] [/J:IP주소]\r\n\r\n", 0), 0u);
+  EXPECT_EQ(text.rfind("velnarun [/?] [/D] [/W] [/M] [/S:맵파일이름] [/T] [/J:IP주소] [/K]\r\n\r\n", 0), 0u);
+  // The usage line names every option the paragraphs describe, in their order.
+  const std::string usage = text.substr(0, text.find("\r\n"));
+  size_t described = 0;
+  for (size_t at = text.find("\r\n\r\n["); at != std::string::npos; at = text.find("\r\n\r\n[", at + 4)) {
+    const size_t end = text.find_first_of(":]", at + 5);
+    const std::string option = text.substr(at + 4, end - at - 4);
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+    ++described;
+  }
+  EXPECT_EQ(described, 8u);
+  // A paragraph holds no line break of its own: the box breaks it at its width.
+  EXPECT_EQ(text.find("\n"), text.find("\r\n") + 1);
+  for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos; at += 4)
+    EXPECT_EQ(text.compare(at, 4, "\r\n\r\n"), 0) << text.substr(0, at);
   size_t breaks = 0;
   for (size_t at = text.find("\r\n\r\n"); at != std::string::npos; at = text.find("\r\n\r\n", at + 4)) ++breaks;
   EXPECT_EQ(breaks, 9u);

@@ -123,7 +123,8 @@ TEST(StartupTest, AQuestionMarkAnywhereShowsTheHelpAndEnds) {
     h.boxes.Expect(ui::MsgAnswer::Ok);
     EXPECT_EQ(h.Run(line), 0);
     ASSERT_EQ(h.boxes.Shown().size(), 1u);
-    EXPECT_EQ(h.boxes.Shown()[0].text, WrappedOptionHelpText());
+    // Unbroken paragraphs: the box breaks them at its own width.
+    EXPECT_EQ(h.boxes.Shown()[0].text, OptionHelpText());
     EXPECT_EQ(h.boxes.Shown()[0].end_code, 0) << "the help is no failure";
     EXPECT_EQ(h.boxes.Shown()[0].icon, ui::MsgIcon::Information);
     EXPECT_EQ(h.boxes.Shown()[0].title, kTitle);
