@@ -73,6 +73,7 @@ ListedFile OpenListedFile(const std::filesystem::path& path, const FileIdentity&
   FileHandle file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file.IsOpen()) {
     const int error = errno;
+    out.Why = error == ELOOP ? ListedProblem::Link : error == ENOENT ? ListedProblem::Gone : ListedProblem::Unopenable;
     out.Problem = error == ELOOP     ? "it is a link now"
                   : error == ENOENT  ? "it is gone"
                                      : std::string("it cannot be opened (") + std::strerror(error) + ")";
@@ -80,23 +81,28 @@ ListedFile OpenListedFile(const std::filesystem::path& path, const FileIdentity&
   }
   struct stat st {};
   if (::fstat(file.Fd(), &st) != 0) {
+    out.Why = ListedProblem::Unreadable;
     out.Problem = "it cannot be read";
     return out;
   }
   if (!S_ISREG(st.st_mode)) {
+    out.Why = ListedProblem::NotRegular;
     out.Problem = "it is no regular file now";
     return out;
   }
   const FileIdentity now = IdentityOf(st);
   if (now.Device != listed.Device || now.Inode != listed.Inode) {
+    out.Why = ListedProblem::Replaced;
     out.Problem = "another file stands in its place now";
     return out;
   }
   if (now.Size != listed.Size) {
+    out.Why = ListedProblem::Resized;
     out.Problem = "its size changed from " + std::to_string(listed.Size) + " to " + std::to_string(now.Size) + " bytes";
     return out;
   }
   if (!MakeBlocking(file.Fd())) {
+    out.Why = ListedProblem::Unreadable;
     out.Problem = "it cannot be read";
     return out;
   }

@@ -64,9 +64,13 @@ struct FileIdentity {
 // for a link, FIFO, device, socket, folder or a missing file.
 std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path);
 
+// Why a listed file was not opened, for callers that tell it in their own words.
+enum class ListedProblem { None, Link, Gone, Unopenable, NotRegular, Replaced, Resized, Unreadable };
+
 struct ListedFile {
   FileHandle File;      // open only when Problem is empty
   std::string Problem;  // why it was not opened, in words for the log
+  ListedProblem Why = ListedProblem::None;
   bool Ok() const { return File.IsOpen(); }
 };
 
