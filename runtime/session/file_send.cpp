@@ -57,11 +57,11 @@ std::string LineFor(RuntimeContext& ctx, const OutgoingFile& f, Unsendable why, 
   return UnsendableLine(ShownGamePath(f.Path), why);
 }
 
-// The file open for sending is still the one opened, and its name still names it.
-bool Unchanged(const JoiningPeer& j, const OutgoingFile& f) {
-  struct stat open_now {}, named_now {};
-  if (::fstat(j.Source.Fd(), &open_now) != 0 || ::lstat(f.Source.c_str(), &named_now) != 0) return false;
-  return StateOf(open_now) == j.SourceBefore && StateOf(named_now) == j.SourceBefore;
+// The file open for sending is still as it was opened. Its change time moves with any write,
+// resize or time change, and with its name going (a file renamed over it).
+bool Unchanged(const JoiningPeer& j) {
+  struct stat now {};
+  return ::fstat(j.Source.Fd(), &now) == 0 && StateOf(now) == j.SourceBefore;
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ std::string ReadFileToSend(RuntimeContext& ctx, JoiningPeer& j, std::vector<uint
   }
   // Bytes read before and after a change would make a torn file: each chunk goes out only
   // while the file is the one opened, so the last one never follows a change.
-  if (!Unchanged(j, f)) return LineFor(ctx, f, Unsendable::ChangedWhileSent, "it changed while it was sent");
+  if (!Unchanged(j)) return LineFor(ctx, f, Unsendable::ChangedWhileSent, "it changed while it was sent");
   return {};
 }
 

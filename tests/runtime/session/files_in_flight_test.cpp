@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -151,6 +152,9 @@ TEST(FilesInFlight, AFileThatCannotBeSentWholeFailsTheJoinInWords) {
     ASSERT_FALSE(j.boxes.empty());
     EXPECT_EQ(j.boxes.back(), "접속할 수 없습니다 - 127.0.0.1|마스터가 보낸 게임을 받을 수 없습니다.//" + heard);
     EXPECT_TRUE(j.ChatHas("3" + heard)) << ::testing::PrintToString(j.ChatLines());
+    const auto lines = j.ChatLines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find(kShown) != std::string::npos; }), 1)
+        << "said once: " << ::testing::PrintToString(lines);
 
     // Nothing torn, partial or from outside reaches the joiner.
     const stdfs::path remote = j.h.game.Path() / "remotes" / "시험";

@@ -196,6 +196,21 @@ TEST(SessionScenario, RefusalsEndTheJoinWithTheirBoxes) {
   for (const std::string& line : j.ChatLines()) EXPECT_EQ(line.find("접속이 끊어졌습니다"), std::string::npos) << line;
 }
 
+// The master's refusal and the end of its link reach the joiner together: the refusal's box
+// is all it shows, with no line that a link was lost.
+TEST(SessionScenario, ARefusalArrivingWithItsCloseShowsNoLostLinkLine) {
+  SessionFixture f;
+  SessionPeer& j = f.AddJoiner();
+  f.master->ctx().Session.JoinClosed = 1;
+  j.h.window.EachPump([&] {
+    // The master refuses and closes before the joiner reads a byte.
+    for (int i = 0; i < 5; ++i) PollSession(f.master->ctx());
+  });
+  EXPECT_FALSE(f.Join(j));
+  EXPECT_EQ(j.boxes.back(), "접속이 거부되었습니다 - 127.0.0.1|마스터가 새 사용자의 접속을 원치 않는 상태입니다.");
+  for (const std::string& line : j.ChatLines()) EXPECT_EQ(line.find("접속이 끊어졌습니다"), std::string::npos) << line;
+}
+
 // The master's user menu tells its players apart: two without names yet show their index and
 // address.
 TEST(SessionScenario, UserMenuEntriesTellPlayersApart) {
