@@ -81,6 +81,7 @@ ListedFile OpenListedFileAt(int at, const std::filesystem::path& path, const Fil
   FileHandle file(::openat(at, path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file.IsOpen()) {
     const int error = errno;
+    out.Why = error == ELOOP ? ListedProblem::Link : error == ENOENT ? ListedProblem::Gone : ListedProblem::Unopenable;
     out.Problem = error == ELOOP     ? "it is a link now"
                   : error == ENOENT  ? "it is gone"
                                      : std::string("it cannot be opened (") + std::strerror(error) + ")";
@@ -88,23 +89,28 @@ ListedFile OpenListedFileAt(int at, const std::filesystem::path& path, const Fil
   }
   struct stat st {};
   if (::fstat(file.Fd(), &st) != 0) {
+    out.Why = ListedProblem::Unreadable;
     out.Problem = "it cannot be read";
     return out;
   }
   if (!S_ISREG(st.st_mode)) {
+    out.Why = ListedProblem::NotRegular;
     out.Problem = "it is no regular file now";
     return out;
   }
   const FileIdentity now = IdentityOf(st);
   if (now.Device != listed.Device || now.Inode != listed.Inode) {
+    out.Why = ListedProblem::Replaced;
     out.Problem = "another file stands in its place now";
     return out;
   }
   if (now.Size != listed.Size) {
+    out.Why = ListedProblem::Resized;
     out.Problem = "its size changed from " + std::to_string(listed.Size) + " to " + std::to_string(now.Size) + " bytes";
     return out;
   }
   if (!MakeBlocking(file.Fd())) {
+    out.Why = ListedProblem::Unreadable;
     out.Problem = "it cannot be read";
     return out;
   }

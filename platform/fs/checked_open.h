@@ -66,9 +66,13 @@ std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& pat
 // The same for `path` below the open folder `at`.
 std::optional<FileIdentity> RegularFileIdentityAt(int at, const std::filesystem::path& path);
 
+// Why a listed file was not opened, for callers that tell it in their own words.
+enum class ListedProblem { None, Link, Gone, Unopenable, NotRegular, Replaced, Resized, Unreadable };
+
 struct ListedFile {
   FileHandle File;      // open only when Problem is empty
   std::string Problem;  // why it was not opened, in words for the log
+  ListedProblem Why = ListedProblem::None;
   bool Ok() const { return File.IsOpen(); }
 };
 

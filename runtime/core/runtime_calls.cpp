@@ -9,6 +9,7 @@
 #include "runtime/screen/window_close.h"
 #include "runtime/screen/window_keys.h"
 #include "runtime/screen/window_mouse.h"
+#include "runtime/session/file_send.h"
 #include "runtime/session/join_flow.h"
 #include "runtime/session/master_start.h"
 #include "runtime/startup/game_resources.h"
@@ -53,6 +54,7 @@ RuntimeCalls DefaultRuntimeCalls() {
   c.txtInput_Text = &txtInput_Text;
   c.txtInput_Composition = &txtInput_Composition;
   c.DrawPlayerMark = &DrawPlayerMark;
+  c.ReadFileToSend = &ReadFileToSend;
   return c;
 }
 

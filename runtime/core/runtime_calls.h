@@ -7,6 +7,7 @@
 namespace velna::runtime {
 
 class RuntimeContext;
+struct JoiningPeer;
 
 // Further arguments of RunEvent: up to ten parameter texts (%1 to %10) and the names of
 // "me" and "him" (character slots as decimal text, or empty).
@@ -54,6 +55,9 @@ struct RuntimeCalls {
   std::function<void(RuntimeContext&, const std::string&)> txtInput_Composition;
 
   std::function<void(RuntimeContext&)> DrawPlayerMark;
+
+  // The master reads the bytes of a game file it sends to a joiner.
+  std::function<std::string(RuntimeContext&, JoiningPeer&, std::vector<uint8_t>&, uint64_t)> ReadFileToSend;
 };
 
 // Every entry set to the free function of the same name.

@@ -67,7 +67,7 @@ void Finish(RuntimeContext& ctx) {
   r.Out = fs::FileHandle();
   // The rename replaces whatever now stands at the target's name (a link too, never followed).
   if (::renameat(r.Folder.Fd(), r.TempName.c_str(), r.Folder.Fd(), r.TargetName.c_str()) != 0) {
-    RefuseDownload(ctx, "the file could not be written: " + s.Transfer.FileName);
+    RefuseDownload(ctx, "파일을 쓸 수 없습니다 : " + s.Transfer.FileName);
     return;
   }
   r.TempName.clear();
@@ -93,6 +93,12 @@ bool IsSafeComponent(std::string_view c) {
   if (std::any_of(c.begin(), c.end(), [](unsigned char ch) { return IsForbiddenByte(ch); })) return false;
   if (c.back() == ' ' || c.back() == '.') return false;
   return !IsDeviceName(c) && !HoldsUndecodedBytes(c);
+}
+
+std::string ShownGamePath(std::string_view Path) {
+  size_t at = 0;
+  for (int i = 0; i < 3 && at != std::string_view::npos; ++i) at = Path.find('\\', i == 0 ? 0 : at + 1);
+  return std::string(at == std::string_view::npos || at + 1 >= Path.size() ? Path : Path.substr(at + 1));
 }
 
 std::optional<std::vector<std::string>> CheckReceivedPath(std::string_view Path, std::string_view Title) {
@@ -136,32 +142,32 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
   AbandonFileReceive(ctx);
 
   const std::optional<uint64_t> size = ParseSize(SizeText);
-  if (!size) return RefuseDownload(ctx, "a file size is not a number"), false;
-  if (*size > fs::kMaxGameFileBytes) return RefuseDownload(ctx, "a file is larger than 64 MiB"), false;
-  if (r.TotalBytes + *size > kMaxReceivedTotal) return RefuseDownload(ctx, "the game is larger than 1 GiB"), false;
-  if (r.FileCount + 1 > kMaxReceivedFiles) return RefuseDownload(ctx, "the game has more than 10000 files"), false;
+  if (!size) return RefuseDownload(ctx, "파일 크기가 숫자가 아닙니다"), false;
+  if (*size > fs::kMaxGameFileBytes) return RefuseDownload(ctx, "파일이 64 MiB보다 큽니다"), false;
+  if (r.TotalBytes + *size > kMaxReceivedTotal) return RefuseDownload(ctx, "게임이 1 GiB보다 큽니다"), false;
+  if (r.FileCount + 1 > kMaxReceivedFiles) return RefuseDownload(ctx, "게임의 파일이 10000개보다 많습니다"), false;
   if (Header.size() <= kStampLength || !IsValidStamp(Header.substr(0, kStampLength)))
-    return RefuseDownload(ctx, "a file's time stamp is not valid"), false;
+    return RefuseDownload(ctx, "파일의 시각이 올바르지 않습니다"), false;
   const std::string_view path = Header.substr(kStampLength);
   const auto parts = CheckReceivedPath(path, r.TitleFolder);
-  if (!parts) return RefuseDownload(ctx, "a file lies outside the game's folder"), false;
+  if (!parts) return RefuseDownload(ctx, "게임 폴더 밖의 파일입니다"), false;
 
   // Each folder on the way must be a real folder, never a link; missing ones are made one by
   // one. The last is held open: the file is made in the folder checked here.
   fs::FileHandle folder = fs::OpenFolder(ctx.Resources.ProgramFolder);
-  if (!folder.IsOpen()) return RefuseDownload(ctx, "a folder cannot be made"), false;
+  if (!folder.IsOpen()) return RefuseDownload(ctx, "폴더를 만들 수 없습니다 : " + ShownGamePath(path)), false;
   for (size_t i = 0; i + 1 < parts->size(); ++i) {
     fs::FileHandle next = fs::OpenSubfolder(folder.Fd(), (*parts)[i], true);
     if (!next.IsOpen() && (errno == ELOOP || errno == ENOTDIR))
-      return RefuseDownload(ctx, "a folder of the path is a link or no folder"), false;
-    if (!next.IsOpen()) return RefuseDownload(ctx, "a folder cannot be made"), false;
+      return RefuseDownload(ctx, "경로의 폴더가 링크이거나 폴더가 아닙니다 : " + ShownGamePath(path)), false;
+    if (!next.IsOpen()) return RefuseDownload(ctx, "폴더를 만들 수 없습니다 : " + ShownGamePath(path)), false;
     folder = std::move(next);
   }
   const std::string& name = parts->back();
   struct stat st {};
   const bool exists = ::fstatat(folder.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (exists && !S_ISREG(st.st_mode))
-    return RefuseDownload(ctx, "a file of the path is a link or no file"), false;
+    return RefuseDownload(ctx, "경로의 파일이 링크이거나 일반 파일이 아닙니다 : " + ShownGamePath(path)), false;
 
   if (r.TitleFolder.empty()) r.TitleFolder = (*parts)[1];
   r.TotalBytes += *size;
@@ -184,7 +190,7 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
   // Made anew: a link or FIFO planted at the temporary name is removed, never written through.
   const std::string temp = "." + name + ".part";
   r.Out = fs::CreateFreshAt(folder.Fd(), temp);
-  if (!r.Out.IsOpen()) return RefuseDownload(ctx, "a file cannot be written: " + t.FileName), false;
+  if (!r.Out.IsOpen()) return RefuseDownload(ctx, "파일을 쓸 수 없습니다 : " + t.FileName), false;
   r.Folder = std::move(folder);
   r.TempName = temp;
   r.TargetName = name;
@@ -206,7 +212,7 @@ void ReceiveFileBytes(RuntimeContext& ctx, std::span<const uint8_t> Bytes) {
   const bool written = !r.Out.IsOpen() || fs::WriteAll(r.Out.Fd(), Bytes.first(n));
   t.Received += static_cast<uint32_t>(n);
   if (!written) {
-    RefuseDownload(ctx, "a file cannot be written: " + t.FileName);
+    RefuseDownload(ctx, "파일을 쓸 수 없습니다 : " + t.FileName);
     return;
   }
   if (t.Received >= t.FileSize) Finish(ctx);

@@ -29,6 +29,10 @@ std::string RemoteTitleFolder(std::string_view Title);
 // "..", no separator, ":", control or wildcard character, no device name.
 bool IsSafeComponent(std::string_view Component);
 
+// The part of a sent path under the game's folder: "maps\arena.map" of
+// "\remotes\<title>\maps\arena.map"; the path itself when it has no such part.
+std::string ShownGamePath(std::string_view Path);
+
 // The elements of a header's path when it is "\remotes\<title>\...\name" with safe
 // elements, no deeper than a download holds (Title empty: any safe title, as for the
 // first file); nullopt otherwise.

@@ -25,13 +25,29 @@ constexpr int kLastYear = 2261;
 
 }  // namespace
 
+namespace {
+
+std::optional<std::string> StampOfWritten(std::filesystem::file_time_type written) {
+  // In whole seconds, so a file time the system clock cannot hold does not overflow.
+  const auto sys = std::chrono::file_clock::to_sys(std::chrono::time_point_cast<std::chrono::seconds>(written));
+  return WrittenStampText(static_cast<std::time_t>(sys.time_since_epoch().count()));
+}
+
+}  // namespace
+
 std::optional<std::string> FileStampText(const fs::Path& Path) {
   std::error_code ec;
   const auto written = std::filesystem::last_write_time(Path, ec);
   if (ec) return std::nullopt;
-  // In whole seconds, so a file time the system clock cannot hold does not overflow.
-  const auto sys = std::chrono::file_clock::to_sys(std::chrono::time_point_cast<std::chrono::seconds>(written));
-  return WrittenStampText(static_cast<std::time_t>(sys.time_since_epoch().count()));
+  return StampOfWritten(written);
+}
+
+std::optional<std::string> FileStampText(int Fd) {
+  struct stat st {};
+  if (::fstat(Fd, &st) != 0) return std::nullopt;
+  using namespace std::chrono;
+  const sys_time<nanoseconds> sys{seconds{st.st_mtim.tv_sec} + nanoseconds{st.st_mtim.tv_nsec}};
+  return StampOfWritten(time_point_cast<std::filesystem::file_time_type::duration>(file_clock::from_sys(sys)));
 }
 
 std::optional<std::string> WrittenStampText(std::time_t t) {

@@ -38,6 +38,9 @@ constexpr size_t kMaxAddressChars = 25;
 constexpr size_t kWelcomeCaption = 120;
 constexpr std::string_view kJoinIpKey = "JoinIP";
 constexpr std::string_view kDefaultJoinIp = "127.0.0.1";
+// How long no header may follow a file before the joiner says it waits for its turn.
+constexpr int64_t kQuietBeforeTurnMs = 1000;
+constexpr std::string_view kWaitingForTurnText = "게임이 잠시 멈추고 들여보내 주기를 기다리는 중...";
 
 void Box(RuntimeContext& ctx, std::string_view Title, std::string_view Text, bool NoWait = false) {
   ctx.Interface.GameMessageBox(ctx, std::string(Title), std::string(Text), NoWait);
@@ -83,6 +86,19 @@ bool ReadRemoteGameInfo(RuntimeContext& ctx) {
   return true;
 }
 
+// Why the download ended without the game, in words for the joiner; empty when it was
+// cancelled. A link that went away amid a file's bytes names the file: the master ends a
+// send that it cannot finish whole so (its reason reaches only its own chat and log).
+std::string DownloadFailure(RuntimeContext& ctx) {
+  const SessionLink& link = *ctx.Session.Link;
+  const NetTransferState& t = ctx.Session.Transfer;
+  if (!link.Receive.Refusal.empty()) return link.Receive.Refusal;
+  if (!link.MasterLost) return {};
+  if (t.State == 2 && t.Received < t.FileSize)
+    return "파일을 받는 중에 마스터와의 접속이 끊어졌습니다 : " + ShownGamePath(t.Path);
+  return "게임을 받는 중에 마스터와의 접속이 끊어졌습니다";
+}
+
 }  // namespace
 
 bool IsAcceptableName(std::string_view Name) {
@@ -94,10 +110,20 @@ bool WaitTransfer(RuntimeContext& ctx) {
   SessionState& s = ctx.Session;
   NetTransferState& t = s.Transfer;
   t.State = 255;
+  const int64_t since = ctx.Clock().NowMs();
+  bool told = false;
   while (t.State != 0 && t.DownloadDone != 1) {
     PumpWindowEvents(ctx, kMaxPumpWaitMs);
     const SessionLink* link = s.Link.get();
     if (CancelHeld(ctx) || !link || link->MasterLost || !link->Receive.Refusal.empty()) return false;
+    // The next file follows the last at once; a wait after files came is the end of the
+    // join, which waits for the game's pause: the joiner says so instead of looking stuck.
+    if (!told && t.State == 255 && link->Receive.FileCount > 0 && ctx.Clock().NowMs() - since >= kQuietBeforeTurnMs &&
+        ctx.Ui.MenuWindowOpen) {
+      told = true;
+      SetStatusCaption(ctx, "파일 " + std::to_string(link->Receive.FileCount) + "개를 받았습니다 - " +
+                                std::string(kWaitingForTurnText));
+    }
     switch (t.Reply) {
       case 1: SendNet(ctx, 0, "%CON_READY_OK", "21"); break;
       case 2: SendNet(ctx, 0, "%RECEIVEOK", "9"); break;
@@ -118,7 +144,7 @@ bool DownloadGame(RuntimeContext& ctx) {
   if (st.type() == std::filesystem::file_type::not_found) {
     std::filesystem::create_directory(remotes, ec);
   } else if (st.type() != std::filesystem::file_type::directory) {
-    RefuseDownload(ctx, "remotes is no folder");
+    RefuseDownload(ctx, "remotes가 폴더가 아닙니다");
     return false;
   }
   link.Downloading = true;
@@ -128,7 +154,7 @@ bool DownloadGame(RuntimeContext& ctx) {
     if (!WaitTransfer(ctx)) return false;
     if (!first || s.Transfer.DownloadDone == 1) continue;
     if (!ReadRemoteGameInfo(ctx)) {
-      RefuseDownload(ctx, "the first file holds no game information of its folder");
+      RefuseDownload(ctx, "첫 파일에 게임 정보가 없습니다");
       return false;
     }
     Box(ctx, "마스터와 접속되었습니다. 게임 :『" + s.RemoteGameInfo.Title + "』버전 " + ChatLogVersion(s.RemoteGameInfo.Version),
@@ -200,8 +226,11 @@ bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
   s.NetRole.clear();
   s.NetConnected = false;
   if (!DownloadGame(ctx)) {
-    if (!link.Receive.Refusal.empty())
-      Box(ctx, std::string(kUnreachableTitle) + address, "마스터가 보낸 게임을 받을 수 없습니다.//" + link.Receive.Refusal);
+    const std::string why = DownloadFailure(ctx);
+    if (!why.empty()) {
+      AddChatLine(ctx, why, kChatNotice);
+      Box(ctx, std::string(kUnreachableTitle) + address, "마스터가 보낸 게임을 받을 수 없습니다.//" + why);
+    }
     return EndJoin(ctx);
   }
 

@@ -64,25 +64,34 @@ bool CarriedName(const std::string& name) {
   return name.find(';') == std::string::npos && IsSafeComponent(name) && text::ToCp949(name).has_value();
 }
 
-// Files that are not sent: the first three kinds quietly (links, hidden and the runtime's
-// own files), the others named to both sides.
-enum class Fit { Send, NotAFile, OwnFile, NoFrame, TooLarge, TooDeep };
+// What an entry of the game folder is to the download. Hidden and the runtime's own files
+// stay out quietly; names a frame cannot carry, files over the size cap and folders deeper
+// than a download holds stay out and are named to both sides; a link, a FIFO or device, or
+// an entry that cannot be looked at fails the join, since the game would lack it unsaid.
+enum class Fit { Send, Folder, OwnFile, NoFrame, TooLarge, TooDeep, Link, NotAFile, Unlisted };
+
+bool OwnName(const std::string& name) {
+  if (name.empty() || name.front() == '.') return true;
+  std::string lower = name;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  return lower.ends_with(".log") || name == kCurrentUsersFile;
+}
 
 Fit FitOf(const std::filesystem::directory_entry& e) {
   std::error_code ec;
-  if (!e.is_regular_file(ec) || e.is_symlink(ec)) return Fit::NotAFile;
+  const std::filesystem::file_status st = e.symlink_status(ec);
+  if (ec) return Fit::Unlisted;
   const std::string name = e.path().filename().string();
-  if (name.empty() || name.front() == '.') return Fit::OwnFile;
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.ends_with(".log") || name == kCurrentUsersFile) return Fit::OwnFile;
+  const bool folder = std::filesystem::is_directory(st);
+  if (!folder && OwnName(name)) return Fit::OwnFile;
+  if (std::filesystem::is_symlink(st)) return Fit::Link;
+  if (folder) return Fit::Folder;
+  if (!std::filesystem::is_regular_file(st)) return Fit::NotAFile;
   if (!CarriedName(name)) return Fit::NoFrame;
   const uint64_t size = e.file_size(ec);
-  if (ec) return Fit::NotAFile;
+  if (ec) return Fit::Unlisted;
   return size <= fs::kMaxGameFileBytes ? Fit::Send : Fit::TooLarge;
 }
-
-bool Sendable(const std::filesystem::directory_entry& e) { return FitOf(e) == Fit::Send; }
 
 // The line that names a file or folder left out of the download.
 std::string LeftOutLine(const std::string& path, Fit why) {
@@ -92,58 +101,74 @@ std::string LeftOutLine(const std::string& path, Fit why) {
   return "게임 전송에서 빠진 파일 : " + path + reason;
 }
 
-void NoteLeftOut(std::vector<std::string>* left_out, const std::string& path, Fit why) {
-  if (left_out && (why == Fit::NoFrame || why == Fit::TooLarge || why == Fit::TooDeep))
-    left_out->push_back(LeftOutLine(path, why));
-}
+// The game's files as they are listed, and the first thing that keeps the game from being
+// sent whole.
+struct Listing {
+  std::vector<OutgoingFile> files;
+  std::vector<std::string>* left_out = nullptr;
+  std::string problem;
 
-std::vector<std::filesystem::directory_entry> SortedEntries(const fs::Path& dir) {
+  void Fail(const std::string& shown, Unsendable why) {
+    if (problem.empty()) problem = UnsendableLine(shown, why);
+  }
+  // An entry that is not sent: named, quietly passed over, or failing the join.
+  void NotSent(const std::string& shown, Fit why) {
+    if (why == Fit::Link) return Fail(shown, Unsendable::Link);
+    if (why == Fit::NotAFile) return Fail(shown, Unsendable::NotAFile);
+    if (why == Fit::Unlisted) return Fail(shown, Unsendable::Unopenable);
+    if (left_out && (why == Fit::NoFrame || why == Fit::TooLarge || why == Fit::TooDeep))
+      left_out->push_back(LeftOutLine(shown, why));
+  }
+};
+
+// The folder's entries in order; a folder that cannot be listed (for want of descriptors,
+// say) fails the join rather than sending the game short.
+std::vector<std::filesystem::directory_entry> SortedEntries(Listing& l, const fs::Path& dir, const std::string& shown) {
   std::vector<std::filesystem::directory_entry> out;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
+  if (ec) l.Fail(shown, Unsendable::Unlisted);
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.path() < b.path(); });
   return out;
 }
 
 // The file as it is now: when it is sent, only this same file is.
-void AddFile(std::vector<OutgoingFile>& files, const std::string& prefix, const std::filesystem::directory_entry& e) {
+void AddFile(Listing& l, const std::string& prefix, const std::string& shown,
+             const std::filesystem::directory_entry& e) {
   const std::optional<fs::FileIdentity> listed = fs::RegularFileIdentity(e.path());
+  if (!listed) return l.Fail(shown, Unsendable::Gone);
   const std::optional<std::string> stamp = FileStampText(e.path());
-  if (!listed || !stamp) return;
+  if (!stamp) return l.Fail(shown, Unsendable::NoStamp);
   OutgoingFile f;
   f.Path = prefix + e.path().filename().string();
   f.Stamp = *stamp;
   f.Source = e.path();
   f.Listed = *listed;
   f.Size = listed->Size;
-  files.push_back(std::move(f));
+  l.files.push_back(std::move(f));
 }
 
-// A data folder with its subfolders, parents first; links are left out, and files and
-// folders whose names cannot be sent, or that lie deeper than a download holds, are named in
-// left_out (shown as `shown` + name).
-void AddFolder(std::vector<OutgoingFile>& files, const std::string& prefix, const std::string& shown,
-               const fs::Path& dir, int depth, std::vector<std::string>* left_out) {
+// A data folder with its subfolders, parents first (shown as `shown` + name).
+void AddFolder(Listing& l, const std::string& prefix, const std::string& shown, const fs::Path& dir, int depth) {
   std::vector<std::filesystem::directory_entry> folders;
-  for (const auto& e : SortedEntries(dir)) {
-    std::error_code ec;
+  for (const auto& e : SortedEntries(l, dir, shown)) {
     const std::string name = e.path().filename().string();
     const Fit fit = FitOf(e);
     if (fit == Fit::Send) {
-      AddFile(files, prefix, e);
-    } else if (fit != Fit::NotAFile || e.is_symlink(ec) || !e.is_directory(ec)) {
-      NoteLeftOut(left_out, shown + name, fit);
+      AddFile(l, prefix, shown + name, e);
+    } else if (fit != Fit::Folder) {
+      l.NotSent(shown + name, fit);
     } else if (!CarriedName(name)) {
-      NoteLeftOut(left_out, shown + name + "\\", Fit::NoFrame);
+      l.NotSent(shown + name + "\\", Fit::NoFrame);
     } else if (depth >= kMaxSentFolderDepth) {
-      NoteLeftOut(left_out, shown + name + "\\", Fit::TooDeep);
+      l.NotSent(shown + name + "\\", Fit::TooDeep);
     } else {
       folders.push_back(e);
     }
   }
   for (const auto& f : folders) {
     const std::string name = f.path().filename().string();
-    AddFolder(files, prefix + name + "\\", shown + name + "\\", f.path(), depth + 1, left_out);
+    AddFolder(l, prefix + name + "\\", shown + name + "\\", f.path(), depth + 1);
   }
 }
 
@@ -171,28 +196,44 @@ OutgoingFile GameInfoFileToSend(RuntimeContext& ctx) {
 std::vector<OutgoingFile> GameDataFilesToSend(RuntimeContext& ctx, std::vector<std::string>* LeftOut) {
   const fs::Path root = ctx.Run.GamePath;
   const std::string prefix = Prefix(ctx);
-  std::vector<OutgoingFile> files;
-  const auto entries = SortedEntries(root);
+  Listing l;
+  l.left_out = LeftOut;
+  const auto entries = SortedEntries(l, root, "게임 폴더");
   for (const auto& e : entries)
-    if (Sendable(e) && fs::EqualsNoCase(e.path().filename().string(), "game.inf")) AddFile(files, prefix, e);
+    if (FitOf(e) == Fit::Send && fs::EqualsNoCase(e.path().filename().string(), "game.inf"))
+      AddFile(l, prefix, e.path().filename().string(), e);
   for (const auto& e : entries) {
     const std::string name = e.path().filename().string();
     if (fs::EqualsNoCase(name, "game.inf") || fs::EqualsNoCase(name, kGameInfoFile)) continue;
     const Fit fit = FitOf(e);
+    std::error_code ec;
     if (fit == Fit::Send)
-      AddFile(files, prefix, e);
+      AddFile(l, prefix, name, e);
+    else if (fit == Fit::Folder || (fit == Fit::Link && std::filesystem::is_directory(e.path(), ec)))
+      continue;  // folders beside the data folders are not the game's; a data folder is walked below
     else
-      NoteLeftOut(LeftOut, name, fit);
+      l.NotSent(name, fit);
   }
   for (std::string_view folder : kDataFolders) {
-    const auto dir = fs::FindEntryNoCase(root, folder);
-    std::error_code ec;
-    if (!dir || std::filesystem::is_symlink(*dir, ec) || !std::filesystem::is_directory(*dir, ec)) continue;
     if (std::find(kNeverSent.begin(), kNeverSent.end(), folder) != kNeverSent.end()) continue;
-    const std::string name = dir->filename().string();
-    AddFolder(files, prefix + std::string(folder) + "\\", name + "\\", *dir, 0, LeftOut);
+    // The folder as the listing above found it: the same name, in any case.
+    const std::filesystem::directory_entry* dir = nullptr;
+    for (const auto& e : entries)
+      if (fs::EqualsNoCase(e.path().filename().string(), folder) && (!dir || e.path().filename() == folder)) dir = &e;
+    if (!dir) continue;
+    const Fit fit = FitOf(*dir);
+    const std::string name = dir->path().filename().string();
+    if (fit == Fit::Link || fit == Fit::Unlisted)
+      l.NotSent(name + "\\", fit);
+    else if (fit == Fit::Folder)
+      AddFolder(l, prefix + std::string(folder) + "\\", name + "\\", dir->path(), 0);
   }
-  return files;
+  if (l.problem.empty()) return std::move(l.files);
+  // Nothing is sent of a game that cannot be sent whole: the join fails at its first file.
+  OutgoingFile unsendable;
+  unsendable.Path = prefix;
+  unsendable.Problem = l.problem;
+  return {std::move(unsendable)};
 }
 
 OutgoingFile CurrentUsersFileToSend(RuntimeContext& ctx, uint8_t Player) {

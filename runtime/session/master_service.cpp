@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/sys/clock.h"
+#include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"
 #include "runtime/session/file_send.h"
@@ -95,14 +96,27 @@ bool IsKickedOut(RuntimeContext& ctx, const std::string& address) {
 
 // The join ends without a player: its link goes, and when "JOIN" was sent "JOINFAILED"
 // tells everyone.
-void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why) {
+void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, bool flush = false) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
   ctx.Log(why);
   if (player != 0) link.Ends.Ended(ctx.Clock().NowMs(), true);
-  link.Transport.Close(j.Id);
+  if (flush)
+    link.Transport.CloseWhenSent(j.Id);
+  else
+    link.Transport.Close(j.Id);
   std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
   if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
+}
+
+// A file of the game cannot reach the joiner whole: the join fails, and both sides are told
+// which and why. Amid a file's bytes a frame would be taken for them: the link then ends at
+// once and the joiner drops the part it holds.
+void FailUnsendable(RuntimeContext& ctx, JoiningPeer& j, const std::string& line) {
+  AddChatLine(ctx, line, kChatNotice);
+  const bool between_files = j.step != Step::SendingData;
+  if (between_files) Say(ctx, j.Id, kChatWord, line);
+  Fail(ctx, j, "a file of the game cannot be sent, the join fails: " + LogSafe(line), between_files);
 }
 
 void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
@@ -115,10 +129,12 @@ void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
 
 void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   j.Source = fs::FileHandle();
-  // A file that is no longer the one listed is left out; the joiner never hears of it.
   ++j.Next;
-  while (j.Next < j.Files.size() && !OpenFileToSend(ctx, j)) ++j.Next;
-  if (j.Next < j.Files.size()) return SendHeader(ctx, j);
+  if (j.Next < j.Files.size()) {
+    const std::string unsendable = OpenFileToSend(ctx, j);
+    if (!unsendable.empty()) return FailUnsendable(ctx, j, unsendable);
+    return SendHeader(ctx, j);
+  }
   if (j.Player == 0) {
     j.step = Step::WaitTurn;
     j.Deadline = kNever;
@@ -158,9 +174,8 @@ void SendData(RuntimeContext& ctx, JoiningPeer& j) {
       j.MemoryOffset += n;
     } else {
       chunk.resize(n);
-      // The file changed since its size was announced: the joiner cannot get what it was told.
-      if (!ReadFileToSend(j, chunk, f.Size - j.Left))
-        return Fail(ctx, j, "a file changed while it was sent, the join fails: " + LogSafe(f.Path));
+      const std::string unsendable = ctx.Calls.ReadFileToSend(ctx, j, chunk, f.Size - j.Left);
+      if (!unsendable.empty()) return FailUnsendable(ctx, j, unsendable);
       link.Transport.Send(j.Id, chunk);
     }
     j.Left -= n;

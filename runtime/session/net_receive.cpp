@@ -95,6 +95,10 @@ void FromMaster(RuntimeContext& ctx, const NetFrame& f) {
     if (!ParsePlayerIndex(f.Parameter, 1, kNetPlayerCount - 1)) return Drop(ctx, 0, f, "player index");
     return SendNet(ctx, 0, kVersionAnswer, kVersionBanner);
   }
+  // The master names a file of its game that it cannot send: the download fails with it
+  // (its box and chat line say so).
+  if (link.Downloading && !IsVocabularyWord(c) && f.Parameter.starts_with(kUnsendablePrefix))
+    return RefuseDownload(ctx, f.Parameter);
   DispatchNetCommand(ctx, c, f.Parameter);
 }
 
@@ -189,7 +193,9 @@ void PeerLost(RuntimeContext& ctx, uint8_t PeerIndex) {
   if (PeerIndex != 0) return;
   link->MasterLost = true;
   AbandonFileReceive(ctx);
-  if (link->Connecting || link->Downloading || s.NetRole.empty()) return;
+  // A join refused or not yet downloading: its own box tells of it.
+  const bool joining = s.NetRole == "255" || s.NetRole == "-1" || s.NetRole == "-2" || s.NetRole == "-3";
+  if (link->Connecting || link->Downloading || s.NetRole.empty() || joining) return;
   // The master is gone: its "DIS" line, then this runtime plays alone.
   const std::string old = s.NetPlayers[0].Name;
   AddChatLine(ctx, (old.empty() ? std::string("누군가와") : old + " 님과") + "의 접속이 끊어졌습니다", kChatPlayerLeft);

@@ -10,6 +10,7 @@
 #include "platform/fs/game_folder.h"
 #include "platform/net/frame_reader.h"
 #include "platform/net/tcp_transport.h"
+#include "runtime/session/file_send.h"
 #include "runtime/session/join_end_budget.h"
 #include "runtime/session/session_state.h"
 
@@ -52,6 +53,7 @@ struct OutgoingFile {
   fs::FileIdentity Listed;      // what Source was when the list was made
   std::vector<uint8_t> Bytes;   // files built in memory
   uint64_t Size = 0;
+  std::string Problem;  // not empty: the game cannot be sent whole, and the line that says why
 };
 
 // A connection on its way to a player index, from the master's greeting to its "JOINOK".
@@ -86,6 +88,7 @@ struct JoiningPeer {
   std::vector<std::string> LeftOut;  // what could not be sent, told to the joiner at the end
   size_t Next = 0;  // the file whose header was sent last
   fs::FileHandle Source;  // the file being sent, opened when its header goes out
+  SourceState SourceBefore;  // what Source was when it was opened
   uint64_t Left = 0;  // raw bytes of the current file still to send
   size_t MemoryOffset = 0;
   size_t LastUnsent = 0;  // what waited for it at the last look

@@ -10,6 +10,7 @@
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
+#include "runtime/session/session_link.h"
 #include "runtime/widgets/menu_window.h"
 #include "runtime/world/main_loop.h"
 
@@ -55,6 +56,19 @@ void PlayerMenu(RuntimeContext& ctx, uint8_t player) {
   SendNetCommand(ctx, "DIS", std::to_string(player));
 }
 
+// A player's entry: its index and address beside its name, so players who have none yet, or
+// the same one, are told apart.
+std::string PlayerEntry(RuntimeContext& ctx, uint8_t player) {
+  const SessionState& s = ctx.Session;
+  std::string entry = std::to_string(player) + "번 " +
+                      (s.NetPlayers[player].Name.empty() ? "(이름이 아직 지정 안된 사용자)" : s.NetPlayers[player].Name);
+  if (const SessionLink* link = s.Link.get()) {
+    const std::string address = link->Transport.RemoteAddress(link->Peers[player].Id);
+    if (!address.empty()) entry += " " + address;
+  }
+  return entry;
+}
+
 }  // namespace
 
 void ShowUserMenu(RuntimeContext& ctx) {
@@ -63,7 +77,7 @@ void ShowUserMenu(RuntimeContext& ctx) {
   std::vector<uint8_t> players;
   for (uint8_t i = 1; i < kNetPlayerCount; ++i) {
     if (s.NetPlayers[i].Slot == kFreeNetSlot) continue;
-    items.push_back(s.NetPlayers[i].Name.empty() ? "(이름이 아직 지정 안된 사용자)" : s.NetPlayers[i].Name);
+    items.push_back(PlayerEntry(ctx, i));
     players.push_back(i);
   }
   const int16_t choice = AskMenu(ctx, items, std::string(kUserMenuTitle));

@@ -34,6 +34,11 @@ std::string Frame(std::string_view command, std::string_view parameter) {
       .value_or(std::string(command) + ";" + std::string(parameter) + std::string(1, '\0'));
 }
 
+// The joiner's boxes are in Korean: a refusal opens with a Hangul syllable (U+AC00..U+D7A3).
+bool InKorean(const std::string& text) {
+  return text.size() >= 3 && static_cast<unsigned char>(text[0]) >= 0xEA && static_cast<unsigned char>(text[0]) <= 0xED;
+}
+
 // A joiner in the middle of a download from a master that is only a stream of bytes.
 struct Downloading {
   Downloading() {
@@ -133,7 +138,7 @@ TEST(JoinerReceive, RefusedHeaders) {
     SCOPED_TRACE(row.why);
     Downloading d;
     d.Feed(row.bytes + "1");
-    EXPECT_FALSE(d.link().Receive.Refusal.empty());
+    EXPECT_TRUE(InKorean(d.link().Receive.Refusal)) << d.link().Receive.Refusal;
     EXPECT_FALSE(d.link().Peers[0].Reader.InRawMode());
     d.ExpectNothingOutside();
     EXPECT_TRUE(FilesUnder(d.peer.h.game.Path()).empty());
@@ -166,7 +171,7 @@ TEST(JoinerReceive, PlantedLinksAreNeverFollowed) {
     stdfs::create_directories(title);
     stdfs::create_directory_symlink(outside.Path(), title / "maps");
     d.Feed(Frame("%" + kStamp + "\\remotes\\시험\\maps\\x.map", "2") + "ab");
-    EXPECT_FALSE(d.link().Receive.Refusal.empty());
+    EXPECT_EQ(d.link().Receive.Refusal, "경로의 폴더가 링크이거나 폴더가 아닙니다 : maps\\x.map");
     EXPECT_TRUE(outside.List().empty());
   }
   {
@@ -176,7 +181,7 @@ TEST(JoinerReceive, PlantedLinksAreNeverFollowed) {
     outside.Write("victim", "keep");
     stdfs::create_symlink(outside.Path() / "victim", title / "x");
     d.Feed(Frame("%" + kStamp + "\\remotes\\시험\\x", "2") + "ab");
-    EXPECT_FALSE(d.link().Receive.Refusal.empty());
+    EXPECT_EQ(d.link().Receive.Refusal, "경로의 파일이 링크이거나 일반 파일이 아닙니다 : x");
     EXPECT_EQ(outside.Read("victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
   }
   {
@@ -184,7 +189,7 @@ TEST(JoinerReceive, PlantedLinksAreNeverFollowed) {
     Downloading d;
     stdfs::create_directory_symlink(outside.Path(), d.peer.h.game.Path() / "remotes");
     d.Feed(Frame("%" + kStamp + "\\remotes\\시험\\y", "2") + "ab");
-    EXPECT_FALSE(d.link().Receive.Refusal.empty());
+    EXPECT_EQ(d.link().Receive.Refusal, "경로의 폴더가 링크이거나 폴더가 아닙니다 : y");
     EXPECT_FALSE(stdfs::exists(outside.Path() / "시험"));
   }
 }

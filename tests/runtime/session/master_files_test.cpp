@@ -2,6 +2,11 @@
 // game folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
@@ -15,19 +20,54 @@ namespace {
 namespace stdfs = std::filesystem;
 
 // A data folder that is a link to a folder elsewhere is not walked: nothing under it reaches
-// the joiner.
-TEST(MasterFiles, ADataFolderThatIsALinkSendsNothing) {
+// the joiner, and the join fails in words rather than leave the game's maps out unsaid.
+TEST(MasterFiles, ADataFolderThatIsALinkFailsTheJoin) {
   SessionFixture f;
   testsupport::TempDir elsewhere;
   elsewhere.Write("secret.map", "secret");
   const stdfs::path game = f.master->h.game.Path();
   stdfs::remove_all(game / "maps");
   stdfs::create_directory_symlink(elsewhere.Path(), game / "maps");
-  for (const OutgoingFile& file : GameFilesToSend(f.master->ctx())) EXPECT_EQ(file.Path.find("secret"), std::string::npos);
+  const std::vector<OutgoingFile> files = GameFilesToSend(f.master->ctx());
+  for (const OutgoingFile& file : files) EXPECT_EQ(file.Path.find("secret"), std::string::npos);
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[1].Problem, std::string(kUnsendablePrefix) + "maps\\ - 링크입니다");
 
   SessionPeer& j = f.AddJoiner();
-  ASSERT_TRUE(f.Join(j));
+  EXPECT_FALSE(f.Join(j));
   for (const std::string& name : FilesUnder(j.h.game.Path() / "remotes")) EXPECT_EQ(name.find("secret"), std::string::npos);
+  ASSERT_FALSE(j.boxes.empty());
+  EXPECT_NE(j.boxes.back().find(files[1].Problem), std::string::npos) << j.boxes.back();
+}
+
+// The game folder cannot be listed for want of descriptors (in a child whose every descriptor
+// is taken): the list says so instead of sending the information file alone.
+TEST(MasterFiles, AListingThatFailsForWantOfDescriptorsSaysSo) {
+  SessionFixture f;
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int highest = 0;
+    for (const auto& e : stdfs::directory_iterator("/proc/self/fd")) highest = std::max(highest, std::stoi(e.path().filename()));
+    const rlimit lowered{static_cast<rlim_t>(highest + 1), static_cast<rlim_t>(highest + 1)};
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+    while (::open("/dev/null", O_RDONLY) >= 0) {
+    }
+    const std::vector<OutgoingFile> files = GameDataFilesToSend(f.master->ctx());
+    const std::string said = files.size() == 1 ? files[0].Problem : "files: " + std::to_string(files.size());
+    (void)!::write(out[1], said.data(), said.size());
+    ::_exit(0);
+  }
+  ::close(out[1]);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  ::close(out[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_EQ(said, std::string(kUnsendablePrefix) + "게임 폴더 - 폴더의 목록을 읽을 수 없습니다");
 }
 
 // Two files beside game.inf: every root file is sent once, the information record first and

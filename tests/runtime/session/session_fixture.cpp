@@ -43,9 +43,10 @@ SessionPeer::SessionPeer(bool master) : h(master) {
     boxes.push_back(title + "|" + text);
     return true;
   };
-  c.Interface.ShowMenuWindow = [this](RuntimeContext&, std::vector<std::string>&, const std::string& title, uint8_t,
-                                      bool, bool, bool) {
+  c.Interface.ShowMenuWindow = [this](RuntimeContext&, std::vector<std::string>& items, const std::string& title,
+                                      uint8_t, bool, bool, bool) {
     menus.push_back(title);
+    menu_items.push_back(items);
     return 0;
   };
   c.Interface.OpenGameMenu = [this](RuntimeContext&, int16_t, int16_t) { ++game_menus_opened; };

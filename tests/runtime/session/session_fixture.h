@@ -24,6 +24,7 @@ struct SessionPeer {
   RuntimeHarness h;
   std::vector<std::string> boxes;      // "title|text" of GameMessageBox
   std::vector<std::string> menus;      // titles of the menus shown
+  std::vector<std::vector<std::string>> menu_items;  // and their items
   std::deque<int16_t> menu_answers;    // 0 cancels
   int game_menus_opened = 0;
   std::vector<SessionPeer*> others;    // polled at each of this runtime's pumps

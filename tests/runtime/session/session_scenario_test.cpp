@@ -10,6 +10,7 @@
 #include "runtime/core/runtime_calls.h"
 #include "runtime/session/file_stamp.h"
 #include "runtime/session/join_flow.h"
+#include "runtime/session/master_files.h"
 #include "runtime/session/master_service.h"
 #include "runtime/session/master_start.h"
 #include "runtime/session/net_session.h"
@@ -191,6 +192,66 @@ TEST(SessionScenario, RefusalsEndTheJoinWithTheirBoxes) {
   for (uint8_t i = 1; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = i;
   EXPECT_FALSE(f.Join(j));
   EXPECT_EQ(j.boxes.back(), "접속이 거부되었습니다 - 127.0.0.1|사용자가 너무 많습니다.");
+  // The refusal is its box alone: no line says a link was lost.
+  for (const std::string& line : j.ChatLines()) EXPECT_EQ(line.find("접속이 끊어졌습니다"), std::string::npos) << line;
+}
+
+// The master's refusal and the end of its link reach the joiner together: the refusal's box
+// is all it shows, with no line that a link was lost.
+TEST(SessionScenario, ARefusalArrivingWithItsCloseShowsNoLostLinkLine) {
+  SessionFixture f;
+  SessionPeer& j = f.AddJoiner();
+  f.master->ctx().Session.JoinClosed = 1;
+  j.h.window.EachPump([&] {
+    // The master refuses and closes before the joiner reads a byte.
+    for (int i = 0; i < 5; ++i) PollSession(f.master->ctx());
+  });
+  EXPECT_FALSE(f.Join(j));
+  EXPECT_EQ(j.boxes.back(), "접속이 거부되었습니다 - 127.0.0.1|마스터가 새 사용자의 접속을 원치 않는 상태입니다.");
+  for (const std::string& line : j.ChatLines()) EXPECT_EQ(line.find("접속이 끊어졌습니다"), std::string::npos) << line;
+}
+
+// The master's user menu tells its players apart: two without names yet show their index and
+// address.
+TEST(SessionScenario, UserMenuEntriesTellPlayersApart) {
+  SessionFixture f;
+  ASSERT_TRUE(f.JoinTwo());
+  f.master->menu_answers = {0};
+  ShowUserMenu(f.master->ctx());
+  ASSERT_FALSE(f.master->menu_items.empty());
+  EXPECT_EQ(f.master->menu_items.back(),
+            (std::vector<std::string>{"(이 게임에 접속 가능)", "1번 (이름이 아직 지정 안된 사용자) 127.0.0.1",
+                                      "2번 (이름이 아직 지정 안된 사용자) 127.0.0.1"}));
+}
+
+// Once its files are whole, the joiner waits for the game's pause to let it in, and its
+// status line says so instead of showing the last file's counter.
+TEST(SessionScenario, AJoinerWaitingForItsEndSaysSo) {
+  SessionFixture f;
+  SessionPeer& j = f.AddJoiner();
+  RuntimeContext& mc = f.master->ctx();
+  const size_t game_files = GameFilesToSend(mc).size();
+  bool held = false;
+  std::string shown;
+  int64_t held_since = 0;
+  j.h.window.EachPump([&] {
+    RuntimeContext& jc = j.ctx();
+    jc.Ui.MenuWindowOpen = true;  // the join's box, as the real one leaves it
+    const SessionLink* link = jc.Session.Link.get();
+    // The master is held (as by a pause share spent) once the joiner has the game's files.
+    if (!held && link && link->Receive.FileCount == game_files && jc.Session.Transfer.State == 255) {
+      held = true;
+      held_since = j.h.clock.Peek();
+    }
+    if (held && j.h.clock.Peek() - held_since < 3000) {
+      shown = jc.Widgets.MenuLabels[0].Caption();
+      return;
+    }
+    PollSession(mc);
+  });
+  ASSERT_TRUE(f.Join(j));
+  EXPECT_TRUE(held);
+  EXPECT_EQ(shown, "파일 " + std::to_string(game_files) + "개를 받았습니다 - 게임이 잠시 멈추고 들여보내 주기를 기다리는 중...");
 }
 
 TEST(SessionScenario, NoAnswerInTenSecondsGivesTheUnreachableBox) {
