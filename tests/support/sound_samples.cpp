@@ -55,9 +55,10 @@ std::vector<uint8_t> Mp3Frames(uint64_t frames, uint32_t tag_bytes) {
   if (tag_bytes > 0) {
     out = {'I', 'D', '3', 3, 0, 0};
     for (int shift = 21; shift >= 0; shift -= 7) out.push_back(static_cast<uint8_t>((tag_bytes >> shift) & 0x7F));
-    out.resize(out.size() + tag_bytes, 0xFF);  // a tag's bytes may look like frame headers
   }
   const std::vector<uint8_t> frame = Mp3Frame();
+  // A tag's bytes may look like frames (a picture, a copy of the sound): none of them count.
+  for (uint32_t i = 0; i < tag_bytes; ++i) out.push_back(frame[i % frame.size()]);
   out.reserve(out.size() + frame.size() * frames);
   for (uint64_t i = 0; i < frames; ++i) out.insert(out.end(), frame.begin(), frame.end());
   return out;

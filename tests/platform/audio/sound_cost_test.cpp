@@ -94,7 +94,7 @@ TEST(SoundCost, MidiInARiffWrapperIsCountedToo) {
 // last frame go, so nothing uncounted is decoded.
 TEST(SoundCost, AnMp3KeepsOnlyTheFramesCounted) {
   const Bytes frame = Mp3Frame();
-  Bytes mp3 = Mp3Frames(0, 300);
+  Bytes mp3 = Mp3Frames(0, 1000);
   for (int i = 0; i < 3; ++i) {
     mp3.insert(mp3.end(), {0xFF, 0xFB, 0x00, 'j', 'u', 'n', 'k'});  // a header of no bitrate
     mp3.insert(mp3.end(), frame.begin(), frame.end());
