@@ -168,5 +168,5 @@ BENCHMARK_CAPTURE(LoadAs, mp3_64mib, audio::SoundUse::Mp3, [] { return FieldRepe
     ->Name("Load/mp3_64mib")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAs, midi_49k_notes, audio::SoundUse::Music, [] { return Midi(49'000, "long.mid"); })
     ->Name("Load/midi_49k_notes")->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadAs, midi_64mib, audio::SoundUse::Music, [] { return Midi(kMiB64 / 7, "big.mid"); })
+BENCHMARK_CAPTURE(LoadAs, midi_64mib, audio::SoundUse::Music, [] { return Midi((kMiB64 - 64) / 7, "big.mid"); })
     ->Name("Load/midi_64mib")->Iterations(1)->Unit(benchmark::kMillisecond);
