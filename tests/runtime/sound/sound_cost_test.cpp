@@ -127,11 +127,12 @@ TEST(SoundCost, WhatIsNoFileAsAnEffectIsNamedAndPlaysNothing) {
   struct Odd {
     std::string what;
     std::function<bool(const std::filesystem::path&)> make;
+    bool link_out = false;  // the game folder's own box names a link leading out
   };
   std::vector<Odd> odds;
   for (const OddFile& odd : OddFiles())
     odds.push_back({odd.what, [kind = odd.kind](const auto& p) { return MakeOddFile(p, kind); }});
-  odds.push_back({"a link to /dev/zero", [](const auto& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }});
+  odds.push_back({"a link to /dev/zero", [](const auto& p) { return ::symlink("/dev/zero", p.c_str()) == 0; }, true});
   for (const Odd& odd : odds) {
     SCOPED_TRACE(odd.what);
     RuntimeHarness h(false);
@@ -140,16 +141,26 @@ TEST(SoundCost, WhatIsNoFileAsAnEffectIsNamedAndPlaysNothing) {
     const std::filesystem::path file = h.game / "sounds/type.wav";
     ASSERT_TRUE(odd.make(file));
     FifoWaitBreaker breaker(file);
+    if (odd.link_out) h.boxes.Expect(ui::MsgAnswer::Ok);
     InitDirectSound(*h.ctx);
     LoadSoundList(*h.ctx);
     EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
-    EXPECT_NE(h.log.str().find("sound effect cannot be played: " + file.string() + ": it is no regular file"),
-              std::string::npos)
-        << h.log.str();
+    if (odd.link_out) {
+      ASSERT_EQ(h.boxes.Shown().size(), 1u);
+      EXPECT_NE(h.boxes.Shown()[0].text.find(file.string()), std::string::npos) << h.boxes.Shown()[0].text;
+    } else {
+      EXPECT_NE(h.log.str().find("sound effect cannot be played: " + file.string() + ": it is no regular file"),
+                std::string::npos)
+          << h.log.str();
+    }
     ASSERT_EQ(h.audio.Effects().size(), 1u) << "bell.wav only";
+    // A link leading out is refused by the game folder as any such link is, so it is not
+    // among the game's sounds; what is no file keeps its name and plays nothing.
+    const size_t boxes = h.boxes.Shown().size();
+    if (odd.link_out) h.boxes.Expect(ui::MsgAnswer::Ok);
     PlaySound(*h.ctx, "TYPE.WAV");
     PlaySound(*h.ctx, "bell.wav");
-    EXPECT_TRUE(h.boxes.Shown().empty());
+    EXPECT_EQ(h.boxes.Shown().size(), boxes + (odd.link_out ? 1 : 0)) << "no \"file not found\" for what is listed";
     EXPECT_TRUE(h.audio.Effects()[0].playing);
   }
 }
