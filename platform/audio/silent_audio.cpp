@@ -112,8 +112,10 @@ bool SilentAudio::PlayMp3(const SoundFile& file) {
   mp3_playing_ = false;
   mp3_ended_ = false;
   mp3_.clear();
+  mp3_bytes_.clear();
   if (!open_ || Fails(file.Path)) return false;
   mp3_ = file.Path;
+  mp3_bytes_ = file.Bytes;
   mp3_playing_ = true;
   ++mp3_starts_;
   return true;

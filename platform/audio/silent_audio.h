@@ -40,6 +40,8 @@ class SilentAudio final : public AudioDevice {
   const std::filesystem::path& Mp3() const { return mp3_playing_ ? mp3_ : kNone; }
   // The bytes the music playing was handed.
   const std::vector<uint8_t>& MusicBytes() const { return music_bytes_; }
+  // The bytes the MP3 playing was handed.
+  const std::vector<uint8_t>& Mp3Bytes() const { return mp3_bytes_; }
   int MusicStarts() const { return music_starts_; }
   int Mp3Starts() const { return mp3_starts_; }
   // The values that SetVolume accepted, in order.
@@ -83,6 +85,7 @@ class SilentAudio final : public AudioDevice {
   bool music_ended_ = false;
   int music_starts_ = 0;
   std::filesystem::path mp3_;
+  std::vector<uint8_t> mp3_bytes_;
   bool mp3_playing_ = false;
   bool mp3_ended_ = false;
   int mp3_starts_ = 0;

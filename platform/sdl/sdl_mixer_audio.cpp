@@ -47,7 +47,7 @@ void SdlMixerAudio::Close() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     effects_.clear();
-    mp3_.reset();
+    mp3_ = {};
     music_.reset();
     music_bytes_.clear();
     Mix_CloseAudio();
@@ -95,14 +95,9 @@ audio::EffectId SdlMixerAudio::LoadEffect(const audio::SoundFile& wav, std::stri
     error = "the sound device is not open";
     return -1;
   }
-  SDL_RWops* rw = SoundStream(wav.Path, wav.Bytes, error);
-  if (!rw) return -1;
-  ChunkPtr chunk(Mix_LoadWAV_RW(rw, 1));
-  if (!chunk) {
-    error = "cannot read " + wav.Path.string() + ": " + Mix_GetError();
-    return -1;
-  }
-  effects_.push_back(std::move(chunk));
+  std::optional<DecodedChunk> effect = DecodeChunk(wav, true, stop_, error);
+  if (!effect) return -1;
+  effects_.push_back(std::move(*effect));
   Mix_AllocateChannels(static_cast<int>(effects_.size()) + 1);
   return static_cast<audio::EffectId>(effects_.size() - 1);
 }
@@ -111,7 +106,7 @@ void SdlMixerAudio::PlayEffect(audio::EffectId id, bool loop) {
   const int ch = ChannelOf(id);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
-  Mix_PlayChannel(ch, effects_[static_cast<size_t>(id)].get(), loop ? -1 : 0);
+  Mix_PlayChannel(ch, effects_[static_cast<size_t>(id)].Chunk.get(), loop ? -1 : 0);
 }
 
 void SdlMixerAudio::StopEffect(audio::EffectId id) {
@@ -175,14 +170,14 @@ bool SdlMixerAudio::PlayMp3(const audio::SoundFile& file) {
     return false;
   }
   Mix_HaltChannel(kMp3Channel);
-  mp3_.reset();
+  mp3_ = {};
   // Decoded whole: the bytes are not needed once it is a chunk.
-  SDL_RWops* rw = SoundStream(file.Path, file.Bytes, error_);
-  if (!rw) return false;
-  mp3_.reset(Mix_LoadWAV_RW(rw, 1));
-  if (!mp3_ || Mix_PlayChannel(kMp3Channel, mp3_.get(), 0) < 0) {
+  std::optional<DecodedChunk> mp3 = DecodeChunk(file, false, stop_, error_);
+  if (!mp3) return false;
+  mp3_ = std::move(*mp3);
+  if (Mix_PlayChannel(kMp3Channel, mp3_.Chunk.get(), 0) < 0) {
     error_ = "cannot play " + file.Path.string() + ": " + Mix_GetError();
-    mp3_.reset();
+    mp3_ = {};
     return false;
   }
   mp3_running_ = true;
@@ -191,14 +186,14 @@ bool SdlMixerAudio::PlayMp3(const audio::SoundFile& file) {
 
 // Played again after its end, the MP3 is not decoded again.
 void SdlMixerAudio::RewindMp3() {
-  if (mp3_ && Mix_PlayChannel(kMp3Channel, mp3_.get(), 0) >= 0) mp3_running_ = true;
+  if (mp3_.Chunk && Mix_PlayChannel(kMp3Channel, mp3_.Chunk.get(), 0) >= 0) mp3_running_ = true;
 }
 
 void SdlMixerAudio::StopMp3() {
   mp3_running_ = false;
   if (!open_) return;
   Mix_HaltChannel(kMp3Channel);
-  mp3_.reset();
+  mp3_ = {};
 }
 
 bool SdlMixerAudio::TakeMp3Ended() {

@@ -7,17 +7,21 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/sdl/sdl_chunk_decoder.h"
+#include "platform/sys/termination_signals.h"
 
 namespace velna::sdl {
 
 // The sound device on SDL_mixer: each effect a chunk on a channel of its own, so playing it
 // again restarts only it; MIDI on the music stream (FluidSynth with the General MIDI sound
 // font Debian installs); an MP3 decoded whole into a chunk on channel 0, kept apart for it,
-// so it sounds beside the music. Each is decoded from the bytes it is handed: the mixer never
-// opens a file. The mixer is one per process: a second device cannot open.
+// so it sounds beside the music. Each is decoded from the bytes it is handed, whose cost the
+// caller measured (platform/audio/sound_cost.h): the mixer never opens a file. A decode asks
+// `stop` between its pieces and ends with sys::EndedDuringRead when it says so. The mixer is
+// one per process: a second device cannot open.
 class SdlMixerAudio final : public audio::AudioDevice {
  public:
-  SdlMixerAudio() = default;
+  explicit SdlMixerAudio(StopAsked stop = &sys::TerminationSignals::Arrived) : stop_(std::move(stop)) {}
   ~SdlMixerAudio() override;
   SdlMixerAudio(const SdlMixerAudio&) = delete;
   SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
@@ -43,26 +47,21 @@ class SdlMixerAudio final : public audio::AudioDevice {
   bool SetVolume(int32_t value) override;
 
  private:
-  struct MixDeleter {
-    void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-    void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
-  };
-  using ChunkPtr = std::unique_ptr<Mix_Chunk, MixDeleter>;
-
   // The channel an effect plays on (channel 0 is the MP3's); -1 for no effect.
   int ChannelOf(audio::EffectId id) const;
   void ApplyVolume() const;
   void Close();
 
+  StopAsked stop_;
   bool open_ = false;
   bool audio_started_ = false;
   std::string error_;
-  std::vector<ChunkPtr> effects_;
+  std::vector<DecodedChunk> effects_;
   // The music's bytes: the stream reads them while it plays, so they go after it.
   std::vector<uint8_t> music_bytes_;
   std::unique_ptr<Mix_Music, MixDeleter> music_;
   bool music_running_ = false;
-  ChunkPtr mp3_;
+  DecodedChunk mp3_;
   bool mp3_running_ = false;
   int32_t volume_ = audio::kVolumeMax;
 };

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_cost.h"
 #include "platform/audio/sound_file.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/game_files.h"
@@ -21,12 +22,15 @@ fs::Path FindSound(RuntimeContext& ctx, const std::string& FileName) {
 }
 
 // The file read once, whole and within its bound, for the device: a folder, FIFO, device or
-// huge file named as music is named in the log with the reason and never reaches a decoder.
-std::optional<audio::SoundFile> ReadForDevice(RuntimeContext& ctx, const fs::Path& path, const char* what) {
+// huge file named as music, or one that would cost more than a sound may once decoded, is
+// named in the log with the reason and never reaches a decoder.
+std::optional<audio::SoundFile> ReadForDevice(RuntimeContext& ctx, const fs::Path& path, audio::SoundUse use,
+                                              const char* what) {
   fs::FileBytes read;
   audio::SoundFile file = audio::ReadSoundFile(path, read);
-  if (read.Ok()) return file;
-  ctx.Log(std::string(what) + " cannot be played: " + path.string() + ": " + fs::ReadFailureText(read));
+  std::string why = read.Ok() ? audio::CheckSoundCost(use, file.Bytes) : fs::ReadFailureText(read);
+  if (why.empty()) return file;
+  ctx.Log(std::string(what) + " cannot be played: " + path.string() + ": " + why);
   return std::nullopt;
 }
 
@@ -49,7 +53,7 @@ void PlayBgm(RuntimeContext& ctx, const std::string& FileName) {
     ctx.Log("music not found: " + FileName);
     return;
   }
-  std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, "music");
+  std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, audio::SoundUse::Music, "music");
   if (!file) return;
   if (!audio.PlayMusic(std::move(*file))) {
     ctx.Log("music cannot be played: " + path.string());
@@ -72,7 +76,7 @@ void PlayMp3(RuntimeContext& ctx, const std::string& FileName) {
   ctx.Audio().TakeMp3Ended();
   s.CurrentMp3 = FileName;
   s.CurrentMp3Path.clear();
-  const std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, "MP3");
+  std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, audio::SoundUse::Mp3, "MP3");
   if (!file) return;
   if (!ctx.Audio().PlayMp3(*file)) {
     ctx.Log("MP3 cannot be played: " + path.string());

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_cost.h"
 #include "platform/audio/sound_file.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
@@ -23,20 +24,32 @@ bool IsWavName(const fs::Path& p) {
   return fs::EqualsNoCase(p.extension().string(), ".wav");
 }
 
-// The WAV files directly inside the sounds folder, sorted by name; one that a link takes out
-// of the game folder is left out.
+// What a WAV name of the sounds folder names, sorted by name: regular files and whatever else
+// bears the name (a FIFO, a device, a folder), so that each is named; one that a link takes
+// out of the game folder is left out.
 std::vector<fs::Path> ListWavFiles(RuntimeContext& ctx) {
   std::vector<fs::Path> files;
   auto folder = ResolveGameFile(ctx, "sounds");
   std::error_code ec;
   if (!folder || !std::filesystem::is_directory(*folder, ec)) return files;
   for (const auto& entry : std::filesystem::directory_iterator(*folder, ec)) {
-    std::error_code type_ec;
-    if (!entry.is_regular_file(type_ec) || !IsWavName(entry.path())) continue;
+    if (!IsWavName(entry.path())) continue;
     if (ResolveGameFile(ctx, "sounds\\" + entry.path().filename().string())) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   return files;
+}
+
+// An effect that would cost more than a sound may once decoded ends the start as an
+// unreadable one does, named with the reason.
+[[noreturn]] void EndOnCostlySound(RuntimeContext& ctx, const fs::Path& file, const std::string& why) {
+  ctx.Log(file.string() + ": " + why);
+  ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +
+                                       "\r\n\r\n이 사운드는 너무 길어서 읽을 수 없습니다 (최대 " +
+                                       std::to_string(audio::kMaxSoundSeconds) +
+                                       "초). 이 파일을 줄이거나 삭제하십시오.",
+                                   ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
+  throw sys::ProgramEnd(1, "costly sound " + file.string());
 }
 
 }  // namespace
@@ -60,12 +73,21 @@ void LoadSoundList(RuntimeContext& ctx) {
       s.SoundBuffers.push_back(-1);
     }
     s.SoundFiles.back() = file;
+    // No regular file (a FIFO, a link to a device, a folder) is never opened: it is named in
+    // the log and its name plays nothing, so a later PLAYSOUND does not call it missing.
+    std::error_code type_ec;
+    if (!std::filesystem::is_regular_file(file, type_ec)) {
+      ctx.Log("sound effect cannot be played: " + file.string() + ": it is no regular file");
+      continue;
+    }
     // Read within its bound before the device sees it; one that cannot be read is named as
     // any damaged data file is.
     fs::FileBytes read;
-    const audio::SoundFile wav = audio::ReadSoundFile(file, read);
+    audio::SoundFile wav = audio::ReadSoundFile(file, read);
     if (read.Status == fs::ReadStatus::OutOfMemory) EndOutOfMemory(ctx, file.string());
     if (!read.Ok()) EndOnDamagedFile(ctx, file.string(), fs::ReadFailureText(read));
+    if (const std::string why = audio::CheckSoundCost(audio::SoundUse::Effect, wav.Bytes); !why.empty())
+      EndOnCostlySound(ctx, file, why);
     std::string error;
     s.SoundBuffers.back() = ctx.Audio().LoadEffect(wav, error);
     if (s.SoundBuffers.back() < 0) {

@@ -41,10 +41,11 @@ void PlayMidi(CommandCall& c) {
   ctx.Sound.BgmStopped = false;
 }
 
-// A name of no file stops the MP3: that is how scripts stop it.
+// A name of no file stops the MP3: that is how scripts stop it. One that names something
+// else than a file (a FIFO) goes to PlayMp3, which names it in the log.
 void PlayMp3Command(CommandCall& c) {
   const std::string& name = c.Arg(1);
-  if (FindGameFile(c.ctx, "sounds", name))
+  if (IsPlainFileName(name))
     PlayMp3(c.ctx, name);
   else
     StopMp3(c.ctx);

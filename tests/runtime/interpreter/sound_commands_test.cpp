@@ -9,6 +9,7 @@
 #include "runtime/sound/volume.h"
 #include "tests/runtime/interpreter/scene_fixture.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::runtime {
 namespace {
@@ -21,8 +22,8 @@ struct SoundCommands : ::testing::Test {
     f.h.WriteFile("sounds/bell.wav", "RIFF");
     f.h.WriteFile("sounds/rain.WAV", "RIFF");
     f.h.WriteFile("sounds/theme.mid", "MThd");
-    f.h.WriteFile("sounds/Song.mp3", "ID3");
-    f.h.WriteFile("song2.mp3", "ID3");
+    f.h.WriteFile("sounds/Song.mp3", testsupport::Mp3Text(2));
+    f.h.WriteFile("song2.mp3", testsupport::Mp3Text(2));
     InitDirectSound(ctx());
     InitMixer(ctx());
     LoadSoundList(ctx());
@@ -85,7 +86,7 @@ TEST_F(SoundCommands, PlayMidiAndPlayMp3TakeOneFileNameOfTheSoundsFolder) {
 
 // Music named by a script that is a folder, a FIFO or a device node never reaches the device
 // (a decoder crashed on a folder, read a device without end, a FIFO's open waited for ever):
-// music is logged and skipped, an MP3 stopped, and the script goes on.
+// each is logged and skipped, an MP3 stopped, and the script goes on.
 TEST_F(SoundCommands, MusicThatIsNoFileIsSkippedAndTheGameGoesOn) {
   for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
     for (const char* name : {"odd.mid", "odd.mp3"}) {
@@ -99,10 +100,9 @@ TEST_F(SoundCommands, MusicThatIsNoFileIsSkippedAndTheGameGoesOn) {
       EXPECT_FALSE(breaker.Waited()) << "the open waited for a writer";
       EXPECT_EQ(f.h.audio.Music(), midi ? fs::Path() : fs::Path(Sound("theme.mid")));
       EXPECT_EQ(f.h.audio.Mp3(), fs::Path());
-      // PLAYMP3 takes a name of no regular file as one of no file: it stops the MP3, unsaid.
-      if (midi) {
-        EXPECT_NE(f.h.log.str().find("music cannot be played: " + Sound(name)), std::string::npos) << f.h.log.str();
-      }
+      // Each is named in the log, the MP3 as the music.
+      const std::string said = std::string(midi ? "music" : "MP3") + " cannot be played: " + Sound(name);
+      EXPECT_NE(f.h.log.str().find(said), std::string::npos) << f.h.log.str();
       EXPECT_EQ(f.h.audio.Log().back(), "PlayEffect bell.wav") << "the script went on";
     }
   }

@@ -10,6 +10,7 @@
 #include "runtime/sound/sound_effects.h"
 #include "runtime/sound/volume.h"
 #include "tests/runtime/core/runtime_harness.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::runtime {
 namespace {
@@ -24,7 +25,7 @@ struct SoundRig {
     h.WriteFile("sounds/notes.txt", "not a sound");
     h.WriteFile("sounds/theme.mid", "MThd");
     h.WriteFile("sounds/other.mid", "MThd");
-    h.WriteFile("sounds/song.mp3", "ID3");
+    h.WriteFile("sounds/song.mp3", testsupport::Mp3Text(2));
     h.ctx->Run.GamePath = h.game.Path();
     InitDirectSound(*h.ctx);
     InitMixer(*h.ctx);

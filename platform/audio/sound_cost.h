@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velna::audio {
+
+// What a sound may cost once decoded or parsed. Its file's size says little: a small WAV
+// or MP3 can decode to gigabytes, and a MIDI file's events are all parsed at once on the
+// mixer's thread, which the game's thread then waits for. So each is measured from its
+// bytes before the device sees it. The kit's own sounds last seconds and hold a few hundred
+// notes.
+inline constexpr uint32_t kMaxSoundSeconds = 360;                 // a sound decoded whole
+inline constexpr uint64_t kMaxDecodedSoundBytes = uint64_t{64} << 20;  // its decoder's own output
+inline constexpr uint64_t kMaxMidiEvents = 100'000;               // parsed at once, holding the mixer
+// Events the synthesizer takes within kMidiBurstMs; more overrun its queue, and each
+// callback of the mixer then runs for seconds.
+inline constexpr uint32_t kMaxMidiEventsAtOnce = 256;
+inline constexpr uint32_t kMidiBurstMs = 50;
+
+// How a sound is used: an effect (a WAV file), music on the stream (MIDI is measured; any
+// other format streams as it plays), or the MP3 decoded whole (an MP3, or a WAV).
+enum class SoundUse { Effect, Music, Mp3 };
+
+// "" when the sound may go to the device; otherwise why not, in words for the log. A format
+// that cannot be measured is left to the device, which refuses what it cannot decode; only
+// the MP3 slot refuses bytes that are neither a WAV nor MP3 frames, since any other format
+// would be decoded whole unmeasured. An MP3 keeps only the frames counted (tags and bytes
+// between frames go), so its decoder decodes no more than was measured.
+std::string CheckSoundCost(SoundUse use, std::vector<uint8_t>& bytes);
+
+}  // namespace velna::audio

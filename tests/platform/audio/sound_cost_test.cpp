@@ -1,0 +1,108 @@
+// What a sound costs once decoded is known before a decoder sees it: a WAV's header, an MP3's
+// frames and a MIDI file's events say it, whatever the file's size.
+#include "platform/audio/sound_cost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/sound_samples.h"
+
+namespace velna::audio {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using namespace velna::testsupport;
+
+Bytes Sized(Bytes head, uint64_t size) {
+  head.resize(size, 0);
+  return head;
+}
+
+struct CostRow {
+  const char* what;
+  SoundUse use;
+  Bytes bytes;
+  std::string refusal;  // "" when the sound may go to the device
+};
+
+// Kinds and sizes: the kit's own sounds, the bound, just past it, and the files,
+// 64 MiB that decoded to gigabytes.
+std::vector<CostRow> Rows() {
+  constexpr uint32_t kMiB64 = 64u << 20;
+  return {
+      {"a kit-sized WAV", SoundUse::Effect, SilentWav(8000, 2), ""},
+      {"a WAV of the longest length", SoundUse::Effect, SilentWav(8000, kMaxSoundSeconds), ""},
+      {"a WAV a second longer", SoundUse::Effect, SilentWav(8000, kMaxSoundSeconds + 1),
+       "it lasts 361 s, longer than the 360 s a sound may last"},
+      {"a 64 MiB WAV at 8 kHz", SoundUse::Effect, Sized(WavHead(1, 1, 8000, 8, kMiB64), kMiB64 + 44),
+       "it lasts 8389 s, longer than the 360 s a sound may last"},
+      {"4-bit ADPCM counts two samples a byte", SoundUse::Effect,
+       Sized(WavHead(2, 1, 8000, 4, 1'500'000), 1'500'044), "it lasts 375 s, longer than the 360 s a sound may last"},
+      {"24-bit samples decode to four bytes", SoundUse::Effect,
+       Sized(WavHead(1, 2, 48000, 24, 300 * 48000 * 6), 300 * 48000 * 6 + 44),
+       "it decodes to 115200000 bytes, more than the 67108864 a sound may take"},
+      {"data declared past the file counts as far as it goes", SoundUse::Effect,
+       Sized(WavHead(1, 1, 8000, 8, 0xFFFFFFF0), 8000 + 44), ""},
+      {"a format the mixer refuses itself", SoundUse::Effect, Sized(WavHead(0x55, 1, 8000, 0, kMiB64), 4096), ""},
+      {"an MP3 of some frames", SoundUse::Mp3, Mp3Frames(100), ""},
+      {"an MP3 of the longest length", SoundUse::Mp3, Mp3Frames(13781), ""},
+      {"an MP3 a frame longer", SoundUse::Mp3, Mp3Frames(13782),
+       "it lasts 361 s, longer than the 360 s a sound may last"},
+      {"an MP3 repeated to 64 MiB", SoundUse::Mp3, Mp3Frames(kMiB64 / 417),
+       "it lasts 4204 s, longer than the 360 s a sound may last"},
+      {"an MP3 behind an ID3 tag", SoundUse::Mp3, Mp3Frames(100, 5000), ""},
+      {"no MP3 frame at all", SoundUse::Mp3, Bytes(5000, 'x'), "it holds no MP3 frame"},
+      {"a WAV in the MP3's place", SoundUse::Mp3, SilentWav(8000, kMaxSoundSeconds + 1),
+       "it lasts 361 s, longer than the 360 s a sound may last"},
+      {"a kit-sized MIDI file", SoundUse::Music, MidiNotes(200, 48), ""},
+      {"MIDI of the most events", SoundUse::Music, MidiNotes(49'999, 48), ""},
+      {"MIDI of more events", SoundUse::Music, MidiNotes(50'000, 48),
+       "it holds more than the 100000 MIDI events music may hold"},
+      {"MIDI of a million notes", SoundUse::Music, MidiNotes(1'000'000, 48),
+       "it holds more than the 100000 MIDI events music may hold"},
+      {"a chord the synthesizer takes at once", SoundUse::Music, MidiNotes(127, 0), ""},
+      {"one note more at once", SoundUse::Music, MidiNotes(128, 0),
+       "it plays 258 MIDI events within 50 ms, more than the 256 the synthesizer takes at once"},
+      {"notes a tick apart at a walking tempo", SoundUse::Music, MidiNotes(400, 1), ""},
+      {"the same notes at a tempo that packs them together", SoundUse::Music, MidiNotes(400, 1, 1000),
+       "it plays 802 MIDI events within 50 ms, more than the 256 the synthesizer takes at once"},
+      {"music that streams", SoundUse::Music, Sized({'O', 'g', 'g', 'S'}, 1 << 20), ""},
+  };
+}
+
+TEST(SoundCost, EachKindIsMeasuredBeforeItIsDecoded) {
+  for (CostRow& row : Rows()) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(CheckSoundCost(row.use, row.bytes), row.refusal);
+  }
+}
+
+// A MIDI file in a RIFF wrapper is the same file to the synthesizer.
+TEST(SoundCost, MidiInARiffWrapperIsCountedToo) {
+  for (const uint32_t notes : {127u, 128u}) {
+    const Bytes midi = MidiNotes(notes, 0);
+    Bytes riff = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a'};
+    for (int i = 0; i < 4; ++i) riff.push_back(static_cast<uint8_t>(midi.size() >> (8 * i)));
+    riff.insert(riff.end(), midi.begin(), midi.end());
+    EXPECT_EQ(CheckSoundCost(SoundUse::Music, riff).empty(), notes == 127) << notes;
+  }
+}
+
+// The decoder is handed only the frames counted: a tag, bytes between frames and a cut-off
+// last frame go, so nothing uncounted is decoded.
+TEST(SoundCost, AnMp3KeepsOnlyTheFramesCounted) {
+  const Bytes frame = Mp3Frame();
+  Bytes mp3 = Mp3Frames(0, 1000);
+  for (int i = 0; i < 3; ++i) {
+    mp3.insert(mp3.end(), {0xFF, 0xFB, 0x00, 'j', 'u', 'n', 'k'});  // a header of no bitrate
+    mp3.insert(mp3.end(), frame.begin(), frame.end());
+  }
+  mp3.insert(mp3.end(), frame.begin(), frame.begin() + 100);
+  ASSERT_EQ(CheckSoundCost(SoundUse::Mp3, mp3), "");
+  EXPECT_EQ(mp3, Mp3Frames(3));
+}
+
+}  // namespace
+}  // namespace velna::audio

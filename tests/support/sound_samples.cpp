@@ -1,0 +1,98 @@
+#include "tests/support/sound_samples.h"
+
+namespace velna::testsupport {
+namespace {
+
+void Le(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Be(std::vector<uint8_t>& out, uint32_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void Tag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void Vlq(std::vector<uint8_t>& out, uint32_t v) {
+  int shift = 0;
+  while (shift < 28 && (v >> (shift + 7)) != 0) shift += 7;
+  for (; shift > 0; shift -= 7) out.push_back(static_cast<uint8_t>(0x80 | ((v >> shift) & 0x7F)));
+  out.push_back(static_cast<uint8_t>(v & 0x7F));
+}
+
+}  // namespace
+
+std::vector<uint8_t> WavHead(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t data_bytes) {
+  std::vector<uint8_t> w;
+  Tag(w, "RIFF");
+  Le(w, 36 + data_bytes, 4);
+  Tag(w, "WAVE");
+  Tag(w, "fmt ");
+  Le(w, 16, 4);
+  Le(w, tag, 2);
+  Le(w, channels, 2);
+  Le(w, rate, 4);
+  const uint32_t block = tag == 1 ? channels * bits / 8u : 256u * channels;
+  Le(w, rate * block, 4);
+  Le(w, block, 2);
+  Le(w, bits, 2);
+  Tag(w, "data");
+  Le(w, data_bytes, 4);
+  return w;
+}
+
+std::vector<uint8_t> SilentWav(uint32_t rate, uint32_t seconds) {
+  std::vector<uint8_t> w = WavHead(1, 1, rate, 8, rate * seconds);
+  w.resize(w.size() + size_t{rate} * seconds, 0x80);
+  return w;
+}
+
+std::vector<uint8_t> Mp3Frame() {
+  std::vector<uint8_t> f{0xFF, 0xFB, 0x90, 0xC0};  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, mono
+  f.resize(144 * 128000 / 44100, 0);
+  return f;
+}
+
+std::vector<uint8_t> Mp3Frames(uint64_t frames, uint32_t tag_bytes) {
+  std::vector<uint8_t> out;
+  if (tag_bytes > 0) {
+    out = {'I', 'D', '3', 3, 0, 0};
+    for (int shift = 21; shift >= 0; shift -= 7) out.push_back(static_cast<uint8_t>((tag_bytes >> shift) & 0x7F));
+  }
+  const std::vector<uint8_t> frame = Mp3Frame();
+  // A tag's bytes may look like frames (a picture, a copy of the sound): none of them count.
+  for (uint32_t i = 0; i < tag_bytes; ++i) out.push_back(frame[i % frame.size()]);
+  out.reserve(out.size() + frame.size() * frames);
+  for (uint64_t i = 0; i < frames; ++i) out.insert(out.end(), frame.begin(), frame.end());
+  return out;
+}
+
+std::string Mp3Text(uint64_t frames) {
+  const std::vector<uint8_t> bytes = Mp3Frames(frames);
+  return {bytes.begin(), bytes.end()};
+}
+
+double Mp3Seconds(uint64_t frames) { return static_cast<double>(frames) * 1152 / 44100; }
+
+std::vector<uint8_t> MidiNotes(uint32_t notes, uint32_t ticks_apart, uint32_t tempo_us) {
+  std::vector<uint8_t> track;
+  track.reserve(size_t{notes} * 7 + 16);
+  Vlq(track, 0);
+  track.insert(track.end(), {0xFF, 0x51, 3});
+  Be(track, tempo_us, 3);
+  for (uint32_t i = 0; i < notes; ++i) {
+    Vlq(track, i == 0 ? 0 : ticks_apart);
+    for (const uint8_t b : {0x90, 0x3C, 0x64, 0x00, 0x3C, 0x00}) track.push_back(b);  // running status: a note-on of velocity 0 ends it
+  }
+  Vlq(track, 0);
+  track.insert(track.end(), {0xFF, 0x2F, 0x00});
+  std::vector<uint8_t> m;
+  Tag(m, "MThd");
+  Be(m, 6, 4);
+  Be(m, 0, 2);
+  Be(m, 1, 2);
+  Be(m, 96, 2);
+  Tag(m, "MTrk");
+  Be(m, static_cast<uint32_t>(track.size()), 4);
+  m.insert(m.end(), track.begin(), track.end());
+  return m;
+}
+
+}  // namespace velna::testsupport

@@ -1,0 +1,31 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Sound files made in memory for the tests: headers that say what a decoder would make of
+// them, and bodies of silence.
+namespace velna::testsupport {
+
+// A RIFF WAVE header whose format chunk says `tag` (1 PCM, 2 MS ADPCM …), and a data chunk
+// that declares `data_bytes`; the data itself is not included.
+std::vector<uint8_t> WavHead(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, uint32_t data_bytes);
+// A whole 8-bit mono PCM WAV file at `rate` of `seconds` (silence).
+std::vector<uint8_t> SilentWav(uint32_t rate, uint32_t seconds);
+
+// One MPEG-1 layer III frame at 44.1 kHz, 128 kbit/s, mono, without CRC: 417 bytes of which
+// all past the header are zero, which decodes to 1152 samples of silence.
+std::vector<uint8_t> Mp3Frame();
+// `frames` such frames back to back, after an ID3v2 tag of `tag_bytes` (none when 0).
+std::vector<uint8_t> Mp3Frames(uint64_t frames, uint32_t tag_bytes = 0);
+// The same as a file's text, for writing.
+std::string Mp3Text(uint64_t frames);
+// Seconds that many frames last.
+double Mp3Seconds(uint64_t frames);
+
+// A format-0 MIDI file: `notes` notes (on and off, two events each, plus the track's end)
+// of middle C, each `ticks_apart` ticks after the one before, at 96 ticks a quarter note
+// and `tempo_us` microseconds a quarter note.
+std::vector<uint8_t> MidiNotes(uint32_t notes, uint32_t ticks_apart, uint32_t tempo_us = 500000);
+
+}  // namespace velna::testsupport
