@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/fs/checked_create.h"
+#include "platform/fs/write_all.h"
 
 namespace velna::editor {
 namespace {

@@ -45,14 +45,4 @@ FileHandle CreateFresh(const std::filesystem::path& path, mode_t mode) {
   return CreateFreshAt(dir.Fd(), path.filename().string(), mode);
 }
 
-bool WriteAll(int fd, std::span<const uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes = bytes.subspan(static_cast<size_t>(n));
-  }
-  return true;
-}
-
 }  // namespace velna::fs

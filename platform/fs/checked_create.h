@@ -1,9 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
-#include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
 
 #include "platform/fs/checked_open.h"
@@ -30,8 +28,5 @@ FileHandle CreateFreshAt(int dir, const std::string& name, mode_t mode = 0666);
 
 // CreateFreshAt in the folder that holds `path`.
 FileHandle CreateFresh(const std::filesystem::path& path, mode_t mode = 0666);
-
-// Writes all the bytes; false on the first failure (errno set).
-bool WriteAll(int fd, std::span<const uint8_t> bytes);
 
 }  // namespace velna::fs

@@ -13,7 +13,7 @@
 #include <system_error>
 
 #include "platform/fs/bounded_read.h"
-#include "platform/fs/checked_create.h"
+#include "platform/fs/write_all.h"
 
 namespace velna::fs {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
-#include "platform/fs/checked_create.h"
 #include "platform/fs/checked_open.h"
 #include "platform/fs/game_folder.h"
+#include "platform/fs/write_all.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/game_files.h"

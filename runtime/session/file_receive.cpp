@@ -14,6 +14,7 @@
 #include <charconv>
 
 #include "platform/fs/checked_create.h"
+#include "platform/fs/write_all.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/session/file_stamp.h"

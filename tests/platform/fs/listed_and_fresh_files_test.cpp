@@ -11,6 +11,7 @@
 
 #include "platform/fs/checked_create.h"
 #include "platform/fs/checked_open.h"
+#include "platform/fs/write_all.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 
