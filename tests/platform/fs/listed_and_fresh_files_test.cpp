@@ -11,6 +11,7 @@
 
 #include "platform/fs/checked_create.h"
 #include "platform/fs/checked_open.h"
+#include "tests/support/name_racer.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -146,6 +147,67 @@ TEST(FreshFile, SubfoldersAreMadeButNeverALink) {
   EXPECT_TRUE(CreateFreshAt(made.Fd(), "x").IsOpen());
   EXPECT_TRUE(sfs::exists(dir / "moved" / "x"));
   EXPECT_TRUE(outside.List().empty());
+}
+
+// A file put back at the name while it is made anew is removed again, but only so often: a
+// racer that keeps at it gets a failure (EEXIST), never its own file taken for the fresh one.
+TEST(FreshFile, ARacerThatKeepsPuttingItsFileBackGetsAFailure) {
+  const struct {
+    int put_back;  // how often the racer wins the race after a removal
+    bool made;
+    int removals;  // how often the maker removed what stood there
+  } rows[] = {
+      {0, true, 1},
+      {1, true, 2},
+      {2, false, 3},
+      {1000, false, 3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.put_back);
+    TempDir dir;
+    dir.Write("new", "left over");
+    const FileHandle folder = OpenFolder(dir.Path());
+    ASSERT_TRUE(folder.IsOpen());
+    FileHandle made;
+    int removals = 0;
+    {
+      testsupport::NameRacer racer(folder.Fd(), "new", row.put_back);
+      errno = 0;
+      made = CreateFreshAt(folder.Fd(), "new");
+      const int error = errno;
+      removals = racer.Removals();
+      EXPECT_EQ(made.IsOpen() ? 0 : error, row.made ? 0 : EEXIST);
+    }
+    EXPECT_EQ(made.IsOpen(), row.made);
+    EXPECT_EQ(removals, row.removals);
+    if (made.IsOpen()) {
+      EXPECT_EQ(Contents(made.Fd()), "") << "the racer's file is not the one made";
+    }
+  }
+}
+
+// A fresh file whose folder cannot be opened fails with the reason why, as open(2) gives it.
+TEST(FreshFile, AFolderThatCannotBeOpenedGivesItsReason) {
+  TempDir dir;
+  dir.Write("file", "f");
+  sfs::create_directory(dir / "folder");
+  const struct {
+    sfs::path path;
+    int error;
+  } rows[] = {
+      {dir / "missing" / "new", ENOENT},
+      {dir / "missing" / "deeper" / "new", ENOENT},
+      {dir / "file" / "new", ENOTDIR},
+      {dir / "folder", EISDIR},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path.string());
+    errno = 0;
+    EXPECT_FALSE(CreateFresh(row.path).IsOpen());
+    EXPECT_EQ(errno, row.error);
+  }
+  EXPECT_FALSE(sfs::exists(dir / "missing"));
+  EXPECT_TRUE(sfs::is_directory(dir / "folder"));
 }
 
 }  // namespace
