@@ -2,6 +2,7 @@
 // open: no link is followed, no open waits on a FIFO, and a file that changed is refused.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 
 #include "platform/fs/checked_create.h"
 #include "platform/fs/checked_open.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/name_racer.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
@@ -184,6 +186,43 @@ TEST(FreshFile, ARacerThatKeepsPuttingItsFileBackGetsAFailure) {
       EXPECT_EQ(Contents(made.Fd()), "") << "the racer's file is not the one made";
     }
   }
+}
+
+// A racer that removes what stood at the name before the maker does is no failure: the name is
+// free, and the file is made there.
+TEST(FreshFile, ARacerThatRemovesTheNameFirstLeavesItFree) {
+  TempDir dir;
+  dir.Write("new", "left over");
+  const FileHandle folder = OpenFolder(dir.Path());
+  ASSERT_TRUE(folder.IsOpen());
+  testsupport::NameRacer racer(folder.Fd(), "new", 1, testsupport::NameRacer::Race::TakesAway);
+  const FileHandle made = CreateFreshAt(folder.Fd(), "new");
+  EXPECT_TRUE(made.IsOpen()) << errno;
+  EXPECT_EQ(racer.Won(), 1);
+  EXPECT_EQ(sfs::symlink_status(dir / "new").type(), sfs::file_type::regular);
+  EXPECT_EQ(sfs::file_size(dir / "new"), 0u);
+}
+
+// When the file cannot be opened for another reason than something standing there (here: no
+// descriptor left), that reason is told and what stands there is kept.
+TEST(FreshFile, AnotherOpenFailureKeepsWhatStandsThere) {
+  TempDir dir;
+  dir.Write("new", "kept");
+  const FileHandle folder = OpenFolder(dir.Path());
+  ASSERT_TRUE(folder.IsOpen());
+  const auto child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&]() -> std::string {
+    const rlimit few{64, 64};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) return "no limit";
+    while (::dup(folder.Fd()) >= 0) {
+    }
+    if (errno != EMFILE) return "no EMFILE";
+    const FileHandle made = CreateFreshAt(folder.Fd(), "new");
+    return made.IsOpen() ? "made" : std::to_string(errno);
+  });
+  ASSERT_TRUE(child.exited_ok) << child.said;
+  EXPECT_EQ(child.said, std::to_string(EMFILE));
+  const auto kept = dir.Read("new");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "kept");
 }
 
 // A fresh file whose folder cannot be opened fails with the reason why, as open(2) gives it.

@@ -23,6 +23,8 @@
 namespace velna::sys {
 namespace {
 
+namespace sfs = std::filesystem;
+
 class ProgramRun : public ::testing::Test {
  protected:
   ProgramRun() {
@@ -122,8 +124,17 @@ TEST_F(ProgramRun, FindOnPathLooksOnlyInAbsoluteFolders) {
   EXPECT_EQ(FindOnPath("zenity"), here + "/zenity");
   EXPECT_EQ(FindOnPath("absent"), std::nullopt);
   EXPECT_EQ(FindOnPath("../zenity"), std::nullopt);
-  setenv("PATH", ":.", 1);
-  EXPECT_EQ(FindOnPath("zenity"), std::nullopt);
+  // From the folder that holds it, every way PATH can name the working folder finds nothing.
+  sfs::create_directory(dir / "sub");
+  std::ofstream(dir / "sub" / "zenity") << "#!/bin/sh\n";
+  chmod((dir / "sub" / "zenity").c_str(), 0755);
+  const sfs::path was = sfs::current_path();
+  sfs::current_path(dir.Path());
+  for (const char* path : {":.", ".", "", ":", "sub", "./sub", "sub:" , "relative::sub"}) {
+    setenv("PATH", path, 1);
+    EXPECT_EQ(FindOnPath("zenity"), std::nullopt) << "PATH=" << path;
+  }
+  sfs::current_path(was);
   std::ofstream(dir / "plain") << "x";
   setenv("PATH", here.c_str(), 1);
   EXPECT_EQ(FindOnPath("plain"), std::nullopt) << "not executable";
