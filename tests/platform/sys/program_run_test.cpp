@@ -130,7 +130,7 @@ TEST_F(ProgramRun, FindOnPathLooksOnlyInAbsoluteFolders) {
   chmod((dir / "sub" / "zenity").c_str(), 0755);
   const sfs::path was = sfs::current_path();
   sfs::current_path(dir.Path());
-  for (const char* path : {":.", ".", "", ":", "sub", "./sub", "sub:" , "relative::sub"}) {
+  for (const char* path : {":.", ".", "", ":", "sub", "./sub", "sub:", "relative::sub"}) {
     setenv("PATH", path, 1);
     EXPECT_EQ(FindOnPath("zenity"), std::nullopt) << "PATH=" << path;
   }
