@@ -2,6 +2,7 @@
 // open: no link is followed, no open waits on a FIFO, and a file that changed is refused.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include "platform/fs/checked_create.h"
 #include "platform/fs/checked_open.h"
 #include "platform/fs/write_all.h"
+#include "tests/support/limited_child.h"
+#include "tests/support/name_racer.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -147,6 +150,104 @@ TEST(FreshFile, SubfoldersAreMadeButNeverALink) {
   EXPECT_TRUE(CreateFreshAt(made.Fd(), "x").IsOpen());
   EXPECT_TRUE(sfs::exists(dir / "moved" / "x"));
   EXPECT_TRUE(outside.List().empty());
+}
+
+// A file put back at the name while it is made anew is removed again, but only so often: a
+// racer that keeps at it gets a failure (EEXIST), never its own file taken for the fresh one.
+TEST(FreshFile, ARacerThatKeepsPuttingItsFileBackGetsAFailure) {
+  const struct {
+    int put_back;  // how often the racer wins the race after a removal
+    bool made;
+    int removals;  // how often the maker removed what stood there
+  } rows[] = {
+      {0, true, 1},
+      {1, true, 2},
+      {2, false, 3},
+      {1000, false, 3},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.put_back);
+    TempDir dir;
+    dir.Write("new", "left over");
+    const FileHandle folder = OpenFolder(dir.Path());
+    ASSERT_TRUE(folder.IsOpen());
+    FileHandle made;
+    int removals = 0;
+    {
+      testsupport::NameRacer racer(folder.Fd(), "new", row.put_back);
+      errno = 0;
+      made = CreateFreshAt(folder.Fd(), "new");
+      const int error = errno;
+      removals = racer.Removals();
+      EXPECT_EQ(made.IsOpen() ? 0 : error, row.made ? 0 : EEXIST);
+    }
+    EXPECT_EQ(made.IsOpen(), row.made);
+    EXPECT_EQ(removals, row.removals);
+    if (made.IsOpen()) {
+      EXPECT_EQ(Contents(made.Fd()), "") << "the racer's file is not the one made";
+    }
+  }
+}
+
+// A racer that removes what stood at the name before the maker does is no failure: the name is
+// free, and the file is made there.
+TEST(FreshFile, ARacerThatRemovesTheNameFirstLeavesItFree) {
+  TempDir dir;
+  dir.Write("new", "left over");
+  const FileHandle folder = OpenFolder(dir.Path());
+  ASSERT_TRUE(folder.IsOpen());
+  testsupport::NameRacer racer(folder.Fd(), "new", 1, testsupport::NameRacer::Race::TakesAway);
+  const FileHandle made = CreateFreshAt(folder.Fd(), "new");
+  EXPECT_TRUE(made.IsOpen()) << errno;
+  EXPECT_EQ(racer.Won(), 1);
+  EXPECT_EQ(sfs::symlink_status(dir / "new").type(), sfs::file_type::regular);
+  EXPECT_EQ(sfs::file_size(dir / "new"), 0u);
+}
+
+// When the file cannot be opened for another reason than something standing there (here: no
+// descriptor left), that reason is told and what stands there is kept.
+TEST(FreshFile, AnotherOpenFailureKeepsWhatStandsThere) {
+  TempDir dir;
+  dir.Write("new", "kept");
+  const FileHandle folder = OpenFolder(dir.Path());
+  ASSERT_TRUE(folder.IsOpen());
+  const auto child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&]() -> std::string {
+    const rlimit few{64, 64};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) return "no limit";
+    while (::dup(folder.Fd()) >= 0) {
+    }
+    if (errno != EMFILE) return "no EMFILE";
+    const FileHandle made = CreateFreshAt(folder.Fd(), "new");
+    return made.IsOpen() ? "made" : std::to_string(errno);
+  });
+  ASSERT_TRUE(child.exited_ok) << child.said;
+  EXPECT_EQ(child.said, std::to_string(EMFILE));
+  const auto kept = dir.Read("new");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "kept");
+}
+
+// A fresh file whose folder cannot be opened fails with the reason why, as open(2) gives it.
+TEST(FreshFile, AFolderThatCannotBeOpenedGivesItsReason) {
+  TempDir dir;
+  dir.Write("file", "f");
+  sfs::create_directory(dir / "folder");
+  const struct {
+    sfs::path path;
+    int error;
+  } rows[] = {
+      {dir / "missing" / "new", ENOENT},
+      {dir / "missing" / "deeper" / "new", ENOENT},
+      {dir / "file" / "new", ENOTDIR},
+      {dir / "folder", EISDIR},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path.string());
+    errno = 0;
+    EXPECT_FALSE(CreateFresh(row.path).IsOpen());
+    EXPECT_EQ(errno, row.error);
+  }
+  EXPECT_FALSE(sfs::exists(dir / "missing"));
+  EXPECT_TRUE(sfs::is_directory(dir / "folder"));
 }
 
 }  // namespace

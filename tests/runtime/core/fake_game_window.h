@@ -17,6 +17,9 @@ namespace velna::runtime::testing {
 // A game window on the fake clock. A pump delivers the scripted events that are due; when
 // none is, it "sleeps" by moving the clock on by the wait it was allowed, or up to the next
 // scripted event, which it then delivers. It records what the runtime asked of it.
+// It copies the real window's pump (an event wait bounded by the allowed wait): it returns at
+// once with the events that are waiting, else at the first event to come, else when the wait
+// is over; a wait of 0 only takes what is waiting. Time passes only on the fake clock.
 class FakeGameWindow final : public window::GameWindow {
  public:
   struct Pump {
