@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -28,7 +29,7 @@ uint32_t GetPathAttributes(const char* path) {
   struct stat st;
   if (!SystemPathOf(path, sys) || sys[0] == '\0' || stat(sys, &st) != 0) return kInvalidAttributes;
   if (S_ISDIR(st.st_mode)) return kAttributeDirectory;
-  return access(sys, W_OK) == 0 ? kAttributeNormal : kAttributeReadOnly;
+  return KernelAccess(sys, W_OK) == 0 ? kAttributeNormal : kAttributeReadOnly;
 }
 
 int FileExists(const char* path) {
@@ -74,7 +75,7 @@ int OpenForWrite(const char* path, bool empty, unsigned mode) {
   return open(sys, flags, static_cast<mode_t>(mode));
 }
 
-int OpenChecked(const char* sys_path, int flags, bool own) {
+int OpenRegularOrSetAside(const char* sys_path, int flags, bool own) {
   const int fd = open(sys_path, flags | O_CLOEXEC | O_NONBLOCK | (own ? O_NOFOLLOW : 0));
   struct stat st;
   if (fd < 0 && errno != ELOOP) return -1;

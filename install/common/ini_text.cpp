@@ -50,7 +50,7 @@ int IniLoad(const char* sys_path, IniText* text, bool* missing) {
   text->data = nullptr;
   text->length = 0;
   *missing = false;
-  const int fd = OpenChecked(sys_path, O_RDONLY, kSettingsAreOwnState);
+  const int fd = OpenRegularOrSetAside(sys_path, O_RDONLY, kSettingsAreOwnState);
   if (fd < 0) {
     *missing = errno == ENOENT;
     return *missing ? 1 : 0;

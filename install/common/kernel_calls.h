@@ -1,6 +1,7 @@
 #pragma once
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -14,8 +15,15 @@ namespace velna::install {
 inline int KernelLink(const char* from, const char* to) {
   return static_cast<int>(syscall(SYS_link, from, to));
 }
+// Renames only when nothing holds the new name (EEXIST otherwise).
+inline int KernelRenameNoReplace(const char* from, const char* to) {
+  return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+}
 inline long KernelReadLink(const char* path, char* out, unsigned long size) {
   return syscall(SYS_readlink, path, out, size);
+}
+inline int KernelAccess(const char* path, int mode) {
+  return static_cast<int>(syscall(SYS_access, path, mode));
 }
 inline int KernelMakeFolder(const char* path, mode_t mode) {
   return static_cast<int>(syscall(SYS_mkdir, path, mode));
@@ -47,6 +55,11 @@ inline int KernelStatx(int folder, const char* path, int flags, unsigned mask, s
 // Flushes the file system that holds the file open as `fd`; or every one (KernelSyncAll).
 inline void KernelSyncFileSystem(int fd) { syscall(SYS_syncfs, fd); }
 inline void KernelSyncAll() { syscall(SYS_sync); }
+// Takes one of the signals (blocked) when it is pending or arrives within `wait`: its number, or
+// -1 (EAGAIN when none came).
+inline int KernelWaitSignals(const sigset_t* set, const struct timespec* wait) {
+  return static_cast<int>(syscall(SYS_rt_sigtimedwait, set, nullptr, wait, 8));
+}
 // Adds the signals to those blocked (the kernel's signal set is 64 bits).
 inline void KernelBlockSignals(const sigset_t* set) {
   syscall(SYS_rt_sigprocmask, SIG_BLOCK, set, nullptr, 8);

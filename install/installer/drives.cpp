@@ -10,6 +10,7 @@
 #include "install/archive/archive_format.h"
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -33,7 +34,7 @@ bool ExistingSystemFolder(const char* path, char* sys, size_t size) {
   char folder[kPathSize];
   CopyBounded(kPathSize, folder, path);
   for (int depth = 0; depth < 64; ++depth) {
-    if (ToSystemPath(folder, sys, size) && access(sys, F_OK) == 0) return true;
+    if (ToSystemPath(folder, sys, size) && KernelAccess(sys, F_OK) == 0) return true;
     char parent[kPathSize];
     GetPathFolder(folder, parent);
     if (strcmp(parent, folder) == 0 || parent[0] == '\0') return false;
@@ -108,7 +109,7 @@ int IsWindowsNT() { return 1; }
 int IsAdmin(const InstallerState* state) {
   if (geteuid() == 0) return 1;
   char sys[kSystemPathSize];
-  return ToSystemPath(state->variables[kWinDir], sys, sizeof sys) && access(sys, W_OK) == 0 ? 1 : 0;
+  return ToSystemPath(state->variables[kWinDir], sys, sizeof sys) && KernelAccess(sys, W_OK) == 0 ? 1 : 0;
 }
 
 int AskForVolume(void* user, uint32_t number) {

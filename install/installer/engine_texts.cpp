@@ -27,8 +27,9 @@ const char* EngineTextOf(const InstallerState* state, EngineText which) {
   return InstallerText(state, false, static_cast<int>(which));
 }
 
-void ShowArchiveError(const InstallerState* state) {
+void ShowArchiveError(InstallerState* state) {
   if (state->abort_requested) return;
+  state->setup_damaged = true;
   ShowError(state, EngineTextOf(state, EngineText::ArchiveError));
 }
 

@@ -31,8 +31,8 @@ const char* FormatWithPath(const char* format, const char* path, char* out);
 // The same with two; `out` holds 2 * kSystemPathSize too.
 const char* FormatWithPaths(const char* format, const char* first, const char* second, char* out);
 
-// Unless an abort was asked for, the archive error box.
-void ShowArchiveError(const InstallerState* state);
+// Unless an abort was asked for, marks the setup damaged and shows the archive error box.
+void ShowArchiveError(InstallerState* state);
 // Unless an abort was asked for, the file error box with the path; with a `blocker`, the box
 // refusing the path for that link or file on its way.
 void ShowInstallFileError(const InstallerState* state, const char* path, const char* blocker = "");

@@ -65,6 +65,22 @@ struct Placement {
   char sys_backup[kSystemPathSize];
 };
 
+// The log learns of the backup that keeps what stands at the target now, marked "*" with the old
+// file's identity so that only that backup is ever put back; its name (a name nothing holds,
+// in `p`) holds the offset of the target's record.
+bool PlanBackup(InstallerState* state, const char* target, const char* sys_target, uint64_t made,
+                Placement* p) {
+  char marked[kPathSize + 1];
+  snprintf(marked, sizeof marked, "%s*", target);
+  FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
+  const off_t serial = LogSerial(state);
+  while (!RunSiblingName(sys_target, serial, r.tag, p->sys_backup, sizeof p->sys_backup) ||
+         IdentityAt(p->sys_backup) != 0) {
+    if (++r.tag == kBackupTag + 100) return false;
+  }
+  return InstallLogAddFile(state, marked, r, true);
+}
+
 // Before any data is written, the log learns with one flush what the run made and will change:
 // the temporary file (only once the exclusive create has made the name the run's, so that a
 // rollback never takes a file of that name for it), and with `record` the target, marked "*"
@@ -78,31 +94,37 @@ bool PlanPlacement(InstallerState* state, const char* target, const char* sys_te
   if (p->exists && S_ISDIR(facts.st_mode)) return false;
   p->backed = p->exists && record != ExtractRecord::None && !in_use;
   const bool target_logged = !in_use && (p->backed || (!p->exists && record == ExtractRecord::All));
-  char temp[kPathSize], marked[kPathSize + 1];
+  char temp[kPathSize];
   if (record == ExtractRecord::None) return true;
   if (!FromSystemPath(sys_temp, temp) ||
       !InstallLogAddFile(state, temp, {made, 0, 0}, !target_logged))
     return false;
-  snprintf(marked, sizeof marked, p->exists ? "%s*" : "%s", target);
-  // The backup's name holds the offset of the target's record.
-  FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
-  const off_t serial = LogSerial(state);
-  while (p->backed && (!RunSiblingName(sys_target, serial, r.tag, p->sys_backup,
-                                       sizeof p->sys_backup) ||
-                       IdentityAt(p->sys_backup) != 0)) {
-    if (++r.tag == kBackupTag + 100) return false;
-  }
-  return !target_logged || InstallLogAddFile(state, marked, r, true);
+  if (p->backed) return PlanBackup(state, target, sys_target, made, p);
+  return !target_logged || InstallLogAddFile(state, target, {made, 0, kBackupTag}, true);
 }
 
-// Puts the new file in place as planned: the old one kept as a second name (a link to it), so
-// the target holds the old or the new content whole at every moment.
-bool PutInPlace(const Placement& p, const char* sys_temp, const char* sys_target) {
-  if (p.backed && KernelLink(sys_target, p.sys_backup) != 0 &&
-      (errno == EEXIST || rename(sys_target, p.sys_backup) != 0))
+// Puts the new file (identity `made`) in place as planned: the old one kept as a second name (a
+// link to it), so the target holds the old or the new content whole at every moment. A target
+// that was free when planned is looked at again at the rename: something that appeared there
+// meanwhile is kept as a backup too (the log learns of it first), never replaced unseen. (Its
+// data need no flush first: until the installation is flushed whole and marked finished, a
+// rollback puts the backup back.)
+bool PutInPlace(InstallerState* state, const char* target, uint64_t made, ExtractRecord record,
+                Placement* p, const char* sys_temp, const char* sys_target) {
+  if (!p->exists && record != ExtractRecord::None) {
+    if (KernelRenameNoReplace(sys_temp, sys_target) == 0) return true;
+    // A file system without it (EINVAL) renames as it can below, where any other failure
+    // shows again.
+    if (errno == EEXIST) {
+      if (!PlanBackup(state, target, sys_target, made, p)) return false;
+      p->exists = p->backed = true;
+    }
+  }
+  if (p->backed && KernelLink(sys_target, p->sys_backup) != 0 &&
+      (errno == EEXIST || rename(sys_target, p->sys_backup) != 0))
     return false;
   if (rename(sys_temp, sys_target) == 0) return true;
-  if (p.backed) RestoreReplacedFile(p.sys_backup, sys_target);
+  if (p->backed) RestoreReplacedFile(p->sys_backup, sys_target);
   return false;
 }
 
@@ -211,11 +233,11 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     NoteWrittenFile(state, fd);
   }
   if (close(fd) != 0) write_failed = true;
-  *replaced = placement.exists;
   if (!archive_failed && !write_failed &&
       (in_use ? !DeferReplacement(state, target, sys_temp)
-              : !PutInPlace(placement, sys_temp, sys_target)))
+              : !PutInPlace(state, target, made, record, &placement, sys_temp, sys_target)))
     write_failed = true;
+  *replaced = placement.exists;
   if (archive_failed || write_failed) {
     unlink(sys_temp);
     if (state->messages_enabled) {

@@ -26,7 +26,7 @@ enum InstallVariable {
 struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
-constexpr size_t kTextsRoom = 4608;
+constexpr size_t kTextsRoom = 5120;
 // The file systems a run keeps track of having written to; beyond them every one is flushed.
 constexpr int kWrittenFileSystems = 8;
 
@@ -68,6 +68,7 @@ struct InstallerState {
   bool extract_deferred;   // the last extraction waits in a "_qb" file for the next start
   int32_t server_count, type_library_count;  // deferred registrations so far
   bool installed;  // the installation is whole: nothing of it is undone at the end
+  bool setup_damaged;  // extraction found the setup file damaged (ShowArchiveError)
   InstallerReports reports;
   // The file systems this run wrote files to, each held by a descriptor of one of them, to be
   // flushed before the run is marked whole (written_file_systems.h); all of them when

@@ -214,7 +214,7 @@ void UiProgress(InstallerUi* ui, const char* caption, const char* text, const ch
     ui->shown_percent = -1;
     // A Ctrl-C typed at an earlier question is not an abort.
     const struct timespec now = {0, 0};
-    while (ui->kind == UiKind::Terminal && sigtimedwait(&ui->interrupt, nullptr, &now) > 0) {
+    while (ui->kind == UiKind::Terminal && KernelWaitSignals(&ui->interrupt, &now) > 0) {
     }
   }
   if (file != nullptr) Out("[file] %s\n", file);
@@ -240,7 +240,7 @@ int UiAbortAsked(InstallerUi* ui) {
     }
     case UiKind::Terminal: {
       const struct timespec now = {0, 0};
-      return sigtimedwait(&ui->interrupt, nullptr, &now) > 0 ? 1 : 0;
+      return KernelWaitSignals(&ui->interrupt, &now) > 0 ? 1 : 0;
     }
     case UiKind::Zenity:
       return ZenityCancelled(ui);

@@ -46,7 +46,8 @@ bool IsRunFolder(const InstallerState* state, const char* folder) {
   char name[kPathSize], expected[kPathSize];
   GetPathFileName(folder, name);
   JoinPath(state->variables[kWinDir], name, expected);
-  return strncmp(name, kRunPrefix, 3) == 0 && strlen(name) == 9 && strcmp(expected, folder) == 0;
+  return strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && strlen(name) == 9 &&
+         strcmp(expected, folder) == 0;
 }
 
 // In the Windows folder: a temporary of the installer ("_qb" and six characters: a stub being
@@ -57,10 +58,10 @@ int RemoveLeftover(const char* path, const struct stat*, int kind, FTW* at) {
   const char* name = path + at->base;
   const size_t length = strlen(name);
   const char* ini = length > 11 ? name + length - 11 : name;
-  if (kind == FTW_F && ((strncmp(name, kRunPrefix, 3) == 0 && length == 9) ||
+  if (kind == FTW_F && ((strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && length == 9) ||
                         (ini[0] == '.' && (ini[1] | 0x20) == 'i' && (ini[2] | 0x20) == 'n' &&
                          (ini[3] | 0x20) == 'i' && ini[4] == '.'))) {
-    const int fd = OpenChecked(path, O_RDONLY, true);
+    const int fd = OpenRegularOrSetAside(path, O_RDONLY, true);
     if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path);
     CloseFile(fd);
   }
@@ -85,11 +86,11 @@ int VisitRun(void* user, const char* folder, const char*) {
   }
   int fd = -1;
   bool finished = false;
-  if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenChecked(list, O_RDWR, true);
+  if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenRegularOrSetAside(list, O_RDWR, true);
   if (fd < 0) {
     JoinPath(folder, RunFileName(kRunDone), state->log_list);
     finished = ToSystemPath(state->log_list, list, sizeof list) &&
-               (fd = OpenChecked(list, O_RDWR, true)) >= 0;
+               (fd = OpenRegularOrSetAside(list, O_RDWR, true)) >= 0;
   }
   if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);  // the run is still going

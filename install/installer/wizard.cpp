@@ -11,6 +11,7 @@
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
 #include "install/common/ini_file.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/run_program.h"
 #include "install/common/string_utils.h"
@@ -208,7 +209,7 @@ void WizardWait(const Wizard* w, long ms) {
   // Waiting for no signal at all is a plain wait.
   const struct timespec wait = {ms / 1000, (ms % 1000) * 1000000};
   const sigset_t none = {};
-  sigtimedwait(&none, nullptr, &wait);
+  KernelWaitSignals(&none, &wait);
 }
 
 void StartThread(Wizard* w, void (*proc)(Wizard*)) { proc(w); }
@@ -314,6 +315,9 @@ void WelcomePageProc(Wizard* w) {
 void ProgressPageProc(Wizard* w) {
   InstallerState* state = w->state;
   ProgressBarInit(&w->bar, 100);
+  // The progress window's buttons read as the wizard's.
+  w->ui->progress_buttons[0] = Text(w, WizardText::Ok);
+  w->ui->progress_buttons[1] = Text(w, WizardText::Cancel);
   if (state->space_needed == 0) ProgressBarSetFraction(&w->bar, 1, 1);
   ShowProgress(w, nullptr);
   w->worker_running = true;
@@ -348,7 +352,7 @@ void ShowCompletion(Wizard* w) {
   // After a restart, the run's private temporary folder goes with its last file.
   GetPathFolder(state->end_install_file, folder);
   GetPathFileName(folder, sys);
-  if (w->completion_mode && strncmp(sys, kRunPrefix, 3) == 0) RemoveEmptyFolder(folder);
+  if (w->completion_mode && strncmp(sys, kRunPrefix, kRunPrefixLength) == 0) RemoveEmptyFolder(folder);
   // After a restart the install folder is not known: nothing opens then.
   if (!w->completion_mode && !IsBlank(state->variables[kInstallDir])) {
     CopyBounded(kPathSize, folder, state->variables[kInstallDir]);
@@ -393,6 +397,18 @@ const char* ShortenPath(const char* path, int width, char* out, size_t size) {
 
 void ShowInitError(Wizard* w) { UiTell(w->ui, "error", w->caption, Text(w, WizardText::InitError)); }
 
-void ShowCorruptSetupError(Wizard* w) { UiTell(w->ui, "error", w->caption, Text(w, WizardText::CorruptSetup)); }
+void ShowAlreadyRunning(Wizard* w) {
+  UiTell(w->ui, "error", w->caption, Text(w, WizardText::AlreadyRunning));
+}
+
+void ShowCorruptSetupError(Wizard* w, const char* sys_path) {
+  char text[2 * kSystemPathSize];
+  const char* shown = Text(w, WizardText::CorruptSetup);
+  if (sys_path[0] != '\0') {
+    snprintf(text, sizeof text, "%s\n\n%s", shown, sys_path);
+    shown = text;
+  }
+  UiTell(w->ui, "error", w->caption, shown);
+}
 
 }  // namespace velna::install

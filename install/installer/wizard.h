@@ -61,7 +61,10 @@ int RestartWindows(const InstallerState* state, InstallerUi* ui);
 // characters; a wide (non-ASCII) character counts two.
 const char* ShortenPath(const char* path, int width, char* out, size_t size);
 void ShowInitError(Wizard* w);
-void ShowCorruptSetupError(Wizard* w);
+// Another wizard of this game's setup holds its lock.
+void ShowAlreadyRunning(Wizard* w);
+// The damaged-setup box; `sys_path` (system form), when not empty, names the file at fault.
+void ShowCorruptSetupError(Wizard* w, const char* sys_path = "");
 // The abort confirmation; 1 for Yes (the abort flag is then set).
 int ConfirmAbort(Wizard* w);
 // A box with the state's texts; `icon` "error", "warning" or "question". Question boxes give

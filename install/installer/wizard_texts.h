@@ -42,6 +42,7 @@ enum class WizardText {
   CorruptSetup,
   NoEndInstallFile,
   MustBeInvoked,
+  AlreadyRunning,
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);
