@@ -24,16 +24,17 @@ void RunEach(InstallerState* state, const char* file, const char* section,
 
 }  // namespace
 
-void DeleteRunOnceValue(InstallerState* state) {
+int DeleteRunOnceValue(InstallerState* state) {
   char raw[kLineSize];
-  if (StoreGet(state, kRunOnceKey, state->title, raw))
-    StoreSet(state, kRunOnceKey, state->title, nullptr, true);
+  return !StoreGet(state, kRunOnceKey, state->title, raw) ||
+         StoreSet(state, kRunOnceKey, state->title, nullptr, true);
 }
 
 int WriteEndInstallInfo(InstallerState* state) {
   const char* file = state->end_install_file;
-  IniWriteString("General", "Title", state->title, file);
-  IniWriteInt("General", "Language", state->language, file);
+  if (!IniWriteString("General", "Title", state->title, file) ||
+      !IniWriteInt("General", "Language", state->language, file))
+    return 0;
   if (!state->restart_needed) return 1;
   char program[kPathSize], command[2 * kPathSize + 8];
   if (IsBlank(state->program_path)) {

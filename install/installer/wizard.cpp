@@ -155,14 +155,23 @@ int OnInUse(void* user, const char* path) {
 
 // Whole now: marked so, then the old contents go, then the list. A later run finishes what a
 // kill leaves of this, and rolls nothing back.
-void CommitInstall(InstallerState* state) {
+// 0 when what it wrote never reached the disk whole: nothing is marked, all is to be undone.
+int CommitInstall(InstallerState* state) {
   // The new files reach the disk before the installation counts as whole (each was written
   // without waiting for the disk).
-  ReleaseWrittenFiles(state, true);
+  if (!ReleaseWrittenFiles(state, true) || !InstallLogFlush(state)) return 0;
   InstallLogMarkFinished(state);
   InstallLogDiscardBackups(state);
   InstallLogCommit(state);
   state->installed = true;
+  return 1;
+}
+
+// A finishing step failed: the box names the install folder, and everything is to be undone.
+void Fail(Wizard* w) {
+  ShowInstallFileError(w->state, w->state->variables[kInstallDir]);
+  w->state->abort_requested = true;
+  w->status = kInstallFailed;
 }
 
 }  // namespace
@@ -242,6 +251,8 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
       }
       break;
     case kWorkerDone:
+      // A stale record of this game's would run again at the next start: the install fails.
+      if (!state->abort_requested && !DeleteRunOnceValue(state)) Fail(w);
       if (state->abort_requested) {
         if (w->status == kInstalled) w->status = kInstallCancelled;
         WizardWait(w, 100);
@@ -255,7 +266,6 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
         break;
       }
       UiProgress(w->ui, w->caption, Text(w, WizardText::SystemUpdates), nullptr, -1);
-      DeleteRunOnceValue(state);
       if (!WriteEndInstallInfo(state))
         WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);
       StartThread(w, FinishDelayThread);
@@ -267,13 +277,16 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
               ? WizardBox(w, "question", Text(w, WizardText::RestartQuestion), true, false,
                           kUnanswered)
               : 0;
-      if (restart == kUnanswered) {
-        state->abort_requested = true;
-        w->status = kInstallCancelled;
+      if (restart == kUnanswered || !CommitInstall(state)) {
+        if (restart == kUnanswered) {
+          state->abort_requested = true;
+          w->status = kInstallCancelled;
+        } else {
+          Fail(w);
+        }
         InstallerWndProc(w, kWorkerDone, 1);
         break;
       }
-      CommitInstall(state);
       if (!state->restart_needed) {
         UiProgressClose(w->ui);
         w->completion_mode = false;
