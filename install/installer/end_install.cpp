@@ -35,7 +35,8 @@ int WriteEndInstallInfo(InstallerState* state) {
   if (!IniWriteString("General", "Title", state->title, file) ||
       !IniWriteInt("General", "Language", state->language, file))
     return 0;
-  if (!state->restart_needed) return 1;
+  // A record of this game's that an earlier run left would run at the next start.
+  if (!state->restart_needed) return DeleteRunOnceValue(state);
   char program[kPathSize], command[2 * kPathSize + 8];
   if (IsBlank(state->program_path)) {
     JoinPath(state->variables[kWinDir], "VlnInst10.exe", program);

@@ -8,7 +8,8 @@ namespace velna::install {
 // 0 when it is there and cannot be removed.
 int DeleteRunOnceValue(InstallerState* state);
 // Writes the title and language into the end-install file; when a restart is needed, also the
-// RunOnce record that runs "-i" with it at the next start. 0 when any of it cannot be written.
+// RunOnce record that runs "-i" with it at the next start, and else removes the one an earlier
+// run left (DeleteRunOnceValue). 0 when any of it cannot be written.
 int WriteEndInstallInfo(InstallerState* state);
 // Reads [General] Title and Language of an install information or end-install file.
 void ReadPackageNames(InstallerState* state, const char* file);

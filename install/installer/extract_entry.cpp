@@ -39,8 +39,8 @@ off_t LogSerial(const InstallerState* state) {
 
 // The temporary file "_qb…" in the target's folder, opened for writing; -1 when it cannot be
 // made. A name another file holds is passed over. With `record`, the list names it before it is
-// made (and forgets it again when the name was another's): a kill after the create leaves no
-// name that the next start does not find.
+// made, as not yet made (and forgets it again when the name was another's), and then with what
+// it is: a kill between the two leaves an empty file that the next start finds.
 int MakeSiblingTemp(InstallerState* state, const char* sys_target, bool record, char* sys_temp,
                     size_t size, uint64_t* made) {
   const off_t serial = LogSerial(state);
@@ -57,7 +57,7 @@ int MakeSiblingTemp(InstallerState* state, const char* sys_target, bool record, 
       return -1;
     }
     *made = IdentityOf(fd, "");
-    if (*made != 0) return fd;
+    if (*made != 0 && (!record || InstallLogAddFile(state, temp, {*made, 0, 0}, false))) return fd;
     close(fd);
     unlink(sys_temp);
     return -1;

@@ -110,8 +110,9 @@ void RollbackSourceFiles(InstallerState* state, bool folders_only) {
     if (folders_only || !MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) continue;
     const uint64_t now = IdentityAt(sys);
     if (!replaced) {
-      // A temporary file goes whatever it holds: its name was the run's.
-      if (now == r.made || r.made == 0) unlink(sys);
+      // A name the list holds as not yet made goes while it is what the exclusive create made:
+      // an empty file (the run was killed before it recorded the file).
+      if (now == r.made || (r.made == 0 && GetFileFacts(name).size == 0)) unlink(sys);
     } else if (RunSiblingName(sys, offsets[i - 1], r.tag, backup, sizeof backup) &&
                IdentityAt(backup) == r.old && (now == 0 || now == r.made || now == r.old)) {
       RestoreReplacedFile(backup, sys);
@@ -177,7 +178,7 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   char key[16];
   // A folder goes to the list, marked by its "\\": appended, never a rewrite of the log file
   // (a game may make thousands), and undone in its place among the files.
-  if (strcmp(section, kLogFolder) == 0) {
+  if (section[0] == kLogFolder[0]) {  // no other section begins with its letter
     if (!InstallLogAddFile(state, text, {0, 0, 0}, false, '\\')) return 0;
     ++*count;
     return 1;
@@ -188,8 +189,9 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   return IniWriteString(section, key, text, state->log_file);
 }
 
-int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record,
-                      bool flushed, char mark) {
+// One copy for its many callers: the stub's size is bounded.
+[[gnu::noinline]] int InstallLogAddFile(InstallerState* state, const char* name,
+                                        const FileRecord& record, bool flushed, char mark) {
   // The length is one byte: a longer name is refused, never cut.
   const size_t length = strlen(name) + (mark != '\0' ? 1 : 0);
   if (length > kMaxListName || state->log_list_fd < 0) return 0;

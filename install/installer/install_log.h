@@ -23,8 +23,8 @@ constexpr char kLogRename[] = "Rename";
 constexpr char kLogInstallDir[] = "InstallDir";
 
 // What tells a name the run made from a later one of the same name: the identity (IdentityOf)
-// of the file it was made with; none (0) for a temporary file, whose name was the run's by its
-// exclusive create, recorded just before it. A replaced target also has the old file's identity and the tag
+// of the file it was made with; none (0) for a temporary file's name recorded just before its
+// exclusive create (and again, with the identity, just after it). A replaced target also has the old file's identity and the tag
 // of its backup's name.
 struct FileRecord {
   uint64_t made, old;

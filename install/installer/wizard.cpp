@@ -167,12 +167,6 @@ int CommitInstall(InstallerState* state) {
   return 1;
 }
 
-// A finishing step failed: the box names the install folder, and everything is to be undone.
-void Fail(Wizard* w) {
-  ShowInstallFileError(w->state, w->state->variables[kInstallDir]);
-  w->state->abort_requested = true;
-  w->status = kInstallFailed;
-}
 
 }  // namespace
 
@@ -251,8 +245,13 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
       }
       break;
     case kWorkerDone:
-      // A stale record of this game's would run again at the next start: the install fails.
-      if (!state->abort_requested && !DeleteRunOnceValue(state)) Fail(w);
+      // Without its next-start record (or with a stale one of this game's left to run again)
+      // the installation is not whole: it fails and is undone.
+      if (!state->abort_requested && !WriteEndInstallInfo(state)) {
+        WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);
+        state->abort_requested = true;
+        w->status = kInstallFailed;
+      }
       if (state->abort_requested) {
         if (w->status == kInstalled) w->status = kInstallCancelled;
         WizardWait(w, 100);
@@ -266,8 +265,6 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
         break;
       }
       UiProgress(w->ui, w->caption, Text(w, WizardText::SystemUpdates), nullptr, -1);
-      if (!WriteEndInstallInfo(state))
-        WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);
       StartThread(w, FinishDelayThread);
       break;
     case kFinishDelayed: {
@@ -282,7 +279,9 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
           state->abort_requested = true;
           w->status = kInstallCancelled;
         } else {
-          Fail(w);
+          ShowInstallFileError(state, state->variables[kInstallDir]);
+          state->abort_requested = true;
+          w->status = kInstallFailed;
         }
         InstallerWndProc(w, kWorkerDone, 1);
         break;

@@ -7,6 +7,9 @@
 //   fsync, fdatasync and syncfs of any file or folder on it end -1 with EIO (syncfs through
 //   any descriptor of that file system, not only the file that failed), and stat of what it
 //   holds shows a device number of its own, as a mount does.
+// VELNA_FAULT_FSYNC=<path>  A file whose pages failed their writeback: fsync and fdatasync of
+//   it end -1 with EIO, as they do on Linux for the file that lost its writes. Matched by the
+//   beginning of its path, so that the temporary a settings file is rewritten through counts.
 // VELNA_FAULT_RECORD=<file>  Appends a line per flush ("fsync <path>", "syncfs <path>") and per
 //   open of a file whose name holds "_qblog" ("open <path>"): what a tracer of the calls shows.
 // VELNA_FAULT_SWEEP_RENAMES=1  Another setup's start-up clean-up at the worst moment: just
@@ -82,7 +85,9 @@ int Flush(const char* what, int fd, long number) {
   char path[4096];
   FdPath(fd, path, sizeof path);
   Record(what, path);
-  if (OnFaultyFileSystem(fd)) {
+  const char* file = getenv("VELNA_FAULT_FSYNC");
+  if (OnFaultyFileSystem(fd) ||
+      (number != SYS_syncfs && file != nullptr && strncmp(path, file, strlen(file)) == 0)) {
     errno = EIO;
     return -1;
   }
