@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -53,12 +54,18 @@ struct Game {
           .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
     }
     if (shape == Shape::Demo && !demo::MakeDemoGame(src)) std::abort();
+    // The entries as the builder names them: the Windows form (CP949) below "Src", an empty
+    // folder with its "\\".
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    char win_src[kPathSize], win[kPathSize];
+    if (!FromSystemPath(src.c_str(), win_src)) std::abort();
     for (const auto& e : fs::recursive_directory_iterator(src)) {
+      if (!FromSystemPath(e.path().c_str(), win)) std::abort();
+      const std::string name = "Src" + std::string(win + std::strlen(win_src));
+      if (e.is_directory() && fs::is_empty(e.path())) files.emplace_back(name + "\\", std::vector<uint8_t>{});
       if (!e.is_regular_file()) continue;
       std::ifstream in(e.path(), std::ios::binary);
-      files.emplace_back(fs::relative(e.path(), src).string(),
-                         std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
+      files.emplace_back(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     }
     setup = root / "Game.exe";
     const auto stub = InstallerStubModule();
@@ -75,11 +82,7 @@ struct Game {
         std::abort();
     };
     entry("QBII", {info.begin(), info.end()});
-    for (const auto& [rel, data] : files) {
-      std::string name = "Src\\" + rel;
-      for (char& c : name) c = c == '/' ? '\\' : c;
-      entry(name, data);
-    }
+    for (const auto& [name, data] : files) entry(name, data);
     if (ArchiveFinish(w) != 0) std::abort();
     fs::permissions(setup, fs::perms::owner_all);
     tarball = root / "game.tar.gz";
@@ -142,7 +145,10 @@ void TimeRuns(benchmark::State& state, const std::string& folder, const char* fa
     const fs::path box = game.root / (folder + std::to_string(n++));
     fs::create_directories(box);
     const Game::Ran ran = run(game, box);
-    if (ran.status != 0) state.SkipWithError(failed);
+    if (ran.status != 0) {
+      state.SkipWithError(failed);
+      break;
+    }
     state.SetIterationTime(ran.wall);
     cpu += ran.cpu;
     state.PauseTiming();
