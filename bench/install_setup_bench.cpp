@@ -57,11 +57,11 @@ struct Game {
     // The entries as the builder names them: the Windows form (CP949) below "Src", an empty
     // folder with its "\\".
     std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    char win_src[kPathSize], win[kPathSize];
+    char win_src[kPathSize], win_name[kPathSize];
     if (!FromSystemPath(src.c_str(), win_src)) std::abort();
     for (const auto& e : fs::recursive_directory_iterator(src)) {
-      if (!FromSystemPath(e.path().c_str(), win)) std::abort();
-      const std::string name = "Src" + std::string(win + std::strlen(win_src));
+      if (!FromSystemPath(e.path().c_str(), win_name)) std::abort();
+      const std::string name = "Src" + std::string(win_name + std::strlen(win_src));
       if (e.is_directory() && fs::is_empty(e.path())) files.emplace_back(name + "\\", std::vector<uint8_t>{});
       if (!e.is_regular_file()) continue;
       std::ifstream in(e.path(), std::ios::binary);
