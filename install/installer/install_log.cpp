@@ -58,7 +58,6 @@ int32_t* CountOf(InstallerState* state, const char* section) {
 
 void NumberKey(int32_t number, char* out) { snprintf(out, 16, "%d", number); }
 
-
 // Reads the list's record at `offset`: its name into `buf` (kPathSize) and what follows it; the
 // offset of the next record, or -1 when none could be read whole.
 off_t ReadListRecord(int fd, off_t offset, char* buf, FileRecord* record) {
@@ -203,8 +202,8 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   memcpy(bytes + 1, name, length);
   bytes[length] = static_cast<unsigned char>(mark != '\0' ? mark : bytes[length]);
   memcpy(bytes + 1 + length, &record, kRecordSize);
-  // On disk before the change it records is made, so a kill or a power loss never leaves
-  // a change the log does not know.
+  // Written before the change it records is made, so a kill never leaves a change the log does
+  // not know; with `flushed` on disk, so neither does a power loss.
   return lseek(state->log_list_fd, 0, SEEK_END) >= 0 &&
                  WriteExact(state->log_list_fd, bytes,
                             static_cast<uint32_t>(1 + length + kRecordSize)) &&
