@@ -158,21 +158,19 @@ int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t e
   }
   char temp[kSystemPathSize + 8];
   if (strlen(sys_path) + 8 > sizeof temp) return 0;
+  // Locked while it lives, until it has its place: another setup's start-up clean-up removes
+  // only a temporary nobody holds, which a killed write left.
   snprintf(temp, sizeof temp, "%s.XXXXXX", sys_path);
-  // Locked while it lives: a start's clean-up removes only what a killed write left.
   const int fd = mkstemp(temp);
   if (fd < 0) return 0;
   flock(fd, LOCK_EX);
   struct stat st;
   // Never a mode that lets others write: the file would no longer be trusted.
   fchmod(fd, stat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
-  const bool written = write_text(fd) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temp, sys_path) != 0) {
-    unlink(temp);
-    return 0;
-  }
-  return 1;
+  const bool placed = write_text(fd) && fsync(fd) == 0 && rename(temp, sys_path) == 0;
+  if (!placed) unlink(temp);
+  close(fd);
+  return placed ? 1 : 0;
 }
 
 }  // namespace velna::install

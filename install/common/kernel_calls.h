@@ -31,6 +31,10 @@ inline int KernelMakeFolder(const char* path, mode_t mode) {
 inline int KernelRemoveFolder(const char* path) {
   return static_cast<int>(syscall(SYS_rmdir, path));
 }
+// Renames `from` to `to`, both in the folder open as `folder`.
+inline int KernelRenameAt(int folder, const char* from, const char* to) {
+  return static_cast<int>(syscall(SYS_renameat, folder, from, folder, to));
+}
 // Removes the file `name` (never a folder) from the folder open as `folder`.
 inline int KernelUnlinkAt(int folder, const char* name) {
   return static_cast<int>(syscall(SYS_unlinkat, folder, name, 0));
@@ -52,9 +56,10 @@ inline int KernelSetTimes(int fd, const struct timespec times[2]) {
 inline int KernelStatx(int folder, const char* path, int flags, unsigned mask, struct statx* out) {
   return static_cast<int>(syscall(SYS_statx, folder, path, flags, mask, out));
 }
-// Flushes the file system that holds the file open as `fd`; or every one (KernelSyncAll).
-inline void KernelSyncFileSystem(int fd) { syscall(SYS_syncfs, fd); }
-inline void KernelSyncAll() { syscall(SYS_sync); }
+// Flushes the file system that holds the file open as `fd`: 0, or -1 with errno when the file
+// system reports that something written to it since the descriptor was opened never reached
+// the disk. (No flush of every file system: sync() cannot report one.)
+inline int KernelSyncFileSystem(int fd) { return static_cast<int>(syscall(SYS_syncfs, fd)); }
 // Takes one of the signals (blocked) when it is pending or arrives within `wait`: its number, or
 // -1 (EAGAIN when none came).
 inline int KernelWaitSignals(const sigset_t* set, const struct timespec* wait) {

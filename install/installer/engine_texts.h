@@ -16,6 +16,7 @@ enum class EngineText {
   EndInstallError,
   Finishing,  // dialog 1058
   BlockedPath,  // %s: the path, %s: the link or file on its way
+  HalfUpdated,  // %s: the game folder a killed run left half updated
 };
 
 // The n-th of texts packed one after the other, each ended by a NUL.

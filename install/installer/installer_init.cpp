@@ -144,6 +144,8 @@ void CleanupInstaller(InstallerState* state) {
   if (state->log_list_fd >= 0) close(state->log_list_fd);
   state->log_list_fd = -1;
   ReleaseWrittenFiles(state, false);
+  if (state->run_folder_fd > 0) close(state->run_folder_fd);
+  state->run_folder_fd = -1;
   char sys[kSystemPathSize];
   if (state->temp_folder[0] == '\0' || !ToSystemPath(state->temp_folder, sys, sizeof sys)) return;
   // The run's files go from inside its folder, never through a link put in its place. The

@@ -23,6 +23,7 @@
 #include "install/installer/entry_info.h"
 #include "install/installer/extract_entry.h"
 #include "install/installer/installer_init.h"
+#include "install/installer/library_install.h"
 #include "install/installer/next_start.h"
 #include "install/installer/wizard.h"
 #include "install/installer/wizard_texts.h"
@@ -98,6 +99,8 @@ int Install(Wizard* w, const char* rest) {
   }
   ReadPackageNames(state, state->info_file);
   UpdateCaption(w);
+  if (state->half_updated[0] != '\0')
+    WarnWithPath(state, EngineText::HalfUpdated, state->half_updated);
   // This game's setup already running is no success: nothing was installed.
   int status = -1;
   if (HoldSingleInstance(w)) {

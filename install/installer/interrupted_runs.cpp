@@ -76,17 +76,33 @@ int VisitRun(void* user, const char* folder, const char*) {
   InstallerState* state = static_cast<InstallerState*>(user);
   CopyBounded(kPathSize, state->temp_folder, folder);
   NameRunFiles(state);
-  char sys[kSystemPathSize], list[kSystemPathSize];
+  char sys[kSystemPathSize], list[kSystemPathSize] = "";
   struct stat facts;
-  if (!IsRunFolder(state, folder) || !ToSystemPath(folder, sys, sizeof sys) ||
-      lstat(sys, &facts) != 0 || (facts.st_mode & (S_IFMT | 022)) != S_IFDIR ||
+  // Judged and undone through the folder as it was opened: one swapped for a link meanwhile
+  // loses nothing behind the link.
+  const int run = IsRunFolder(state, folder) && ToSystemPath(folder, sys, sizeof sys)
+                      ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                      : -1;
+  if (run < 0 || fstat(run, &facts) != 0 || (facts.st_mode & 022) != 0 ||
       facts.st_uid != geteuid()) {
+    CloseFile(run);
     AddToRunIndex(state, false);
     return 1;
   }
+  // Undone only inside the folder it installed to (and the installer's own).
+  IniReadString(kLogFolder, kLogInstallDir, "", state->variables[kInstallDir], kPathSize,
+                state->log_file);
   int fd = -1;
   bool finished = false;
   if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenRegularOrSetAside(list, O_RDWR, true);
+  if (fd < 0 && lstat(list, &facts) == 0) {
+    // A list that is there but cannot be trusted: the run is neither undone nor dropped, so
+    // its backups stay, and the user learns which folder it left half updated.
+    if (state->half_updated[0] == '\0')
+      CopyBounded(kPathSize, state->half_updated, state->variables[kInstallDir]);
+    close(run);
+    return 1;
+  }
   if (fd < 0) {
     JoinPath(folder, RunFileName(kRunDone), state->log_list);
     finished = ToSystemPath(state->log_list, list, sizeof list) &&
@@ -94,13 +110,12 @@ int VisitRun(void* user, const char* folder, const char*) {
   }
   if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);  // the run is still going
+    close(run);
     return 1;
   }
   state->log_list_fd = fd;
+  state->run_folder_fd = run;
   state->restart_needed = false;
-  // Undone only inside the folder it installed to (and the installer's own).
-  IniReadString(kLogFolder, kLogInstallDir, "", state->variables[kInstallDir], kPathSize,
-                state->log_file);
   if (fd >= 0 && !finished) {
     RollbackWorker(state);
   } else {
@@ -114,7 +129,6 @@ int VisitRun(void* user, const char* folder, const char*) {
   }
   CleanupInstaller(state);
   state->installed = false;
-  state->variables[kInstallDir][0] = '\0';
   return 1;
 }
 
@@ -184,6 +198,7 @@ void RollBackInterruptedRuns(InstallerState* state) {
   RunIndexPath(state, index);
   IniForEachEntry(index, kRunsSection, VisitRun, state);
   state->temp_folder[0] = '\0';
+  state->variables[kInstallDir][0] = '\0';
 }
 
 }  // namespace velna::install

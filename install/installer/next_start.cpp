@@ -33,9 +33,9 @@ int ApplyRename(void*, const char* target, const char* temp) {
 
 int RunRecord(void* user, const char* name, const char* raw) {
   InstallerState* state = static_cast<InstallerState*>(user);
-  // Removed before it runs, so that a record that fails is not run at every start.
-  StoreSet(state, kRunOnceKey, name, nullptr, false);
-  if (strncmp(raw, "sz:", 3) != 0) return 1;
+  // Removed before it runs, so that a record that fails is not run at every start; one that
+  // cannot be removed now is left to a later start, never run twice.
+  if (!StoreSet(state, kRunOnceKey, name, nullptr, false) || strncmp(raw, "sz:", 3) != 0) return 1;
   char command[kLineSize];
   CopyBounded(sizeof command, command, raw + 3);
   char* program = command;

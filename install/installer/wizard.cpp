@@ -156,15 +156,18 @@ int OnInUse(void* user, const char* path) {
 
 // Whole now: marked so, then the old contents go, then the list. A later run finishes what a
 // kill leaves of this, and rolls nothing back.
-void CommitInstall(InstallerState* state) {
+// 0 when what it wrote never reached the disk whole: nothing is marked, all is to be undone.
+int CommitInstall(InstallerState* state) {
   // The new files reach the disk before the installation counts as whole (each was written
   // without waiting for the disk).
-  ReleaseWrittenFiles(state, true);
+  if (!ReleaseWrittenFiles(state, true) || !InstallLogFlush(state)) return 0;
   InstallLogMarkFinished(state);
   InstallLogDiscardBackups(state);
   InstallLogCommit(state);
   state->installed = true;
+  return 1;
 }
+
 
 }  // namespace
 
@@ -243,6 +246,13 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
       }
       break;
     case kWorkerDone:
+      // Without its next-start record (or with a stale one of this game's left to run again)
+      // the installation is not whole: it fails and is undone.
+      if (!state->abort_requested && !WriteEndInstallInfo(state)) {
+        WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);
+        state->abort_requested = true;
+        w->status = kInstallFailed;
+      }
       if (state->abort_requested) {
         if (w->status == kInstalled) w->status = kInstallCancelled;
         WizardWait(w, 100);
@@ -256,9 +266,6 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
         break;
       }
       UiProgress(w->ui, w->caption, Text(w, WizardText::SystemUpdates), nullptr, -1);
-      DeleteRunOnceValue(state);
-      if (!WriteEndInstallInfo(state))
-        WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);
       StartThread(w, FinishDelayThread);
       break;
     case kFinishDelayed: {
@@ -268,13 +275,18 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
               ? WizardBox(w, "question", Text(w, WizardText::RestartQuestion), true, false,
                           kUnanswered)
               : 0;
-      if (restart == kUnanswered) {
-        state->abort_requested = true;
-        w->status = kInstallCancelled;
+      if (restart == kUnanswered || !CommitInstall(state)) {
+        if (restart == kUnanswered) {
+          state->abort_requested = true;
+          w->status = kInstallCancelled;
+        } else {
+          ShowInstallFileError(state, state->variables[kInstallDir]);
+          state->abort_requested = true;
+          w->status = kInstallFailed;
+        }
         InstallerWndProc(w, kWorkerDone, 1);
         break;
       }
-      CommitInstall(state);
       if (!state->restart_needed) {
         UiProgressClose(w->ui);
         w->completion_mode = false;
