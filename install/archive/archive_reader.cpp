@@ -1,4 +1,5 @@
 #include "install/archive/archive_reader.h"
+#include "install/common/kernel_calls.h"
 
 #include <errno.h>
 #include <stdlib.h>
@@ -166,7 +167,7 @@ ArchiveReader* ArchiveOpen(const char* setup_path, uint32_t offset) {
   r->file = OpenVolumeFile(r, setup_path);
   struct stat st;
   bool ok = r->buffer != nullptr && r->file >= 0 && fstat(r->file, &st) == 0 &&
-            S_ISREG(st.st_mode) && lseek(r->file, offset, SEEK_SET) == static_cast<off_t>(offset);
+            S_ISREG(st.st_mode) && KernelSeek(r->file, offset, SEEK_SET) == static_cast<off_t>(offset);
   r->position = offset;
   // The header lies in the setup file whatever V is.
   r->volume_size = kSingleFile;
@@ -287,7 +288,7 @@ int ArchiveNextEntry(ArchiveReader* r) {
   if (volume >= r->volume_count) return -1;
   r->extracting = false;
   if (volume != r->volume_index && OpenVolume(r, static_cast<uint32_t>(volume)) != 0) return -1;
-  if (lseek(r->file, static_cast<off_t>(position), SEEK_SET) != static_cast<off_t>(position))
+  if (KernelSeek(r->file, static_cast<off_t>(position), SEEK_SET) != static_cast<off_t>(position))
     return -1;
   DropCache(r);
   r->position = position;

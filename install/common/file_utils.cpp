@@ -80,7 +80,7 @@ int OpenRegularOrSetAside(const char* sys_path, int flags, bool own) {
   struct stat st;
   if (fd < 0 && errno != ELOOP) return -1;
   if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      (!own || (st.st_uid == geteuid() && (st.st_mode & 022) == 0)))
+      (!own || (st.st_uid == KernelOwnUser() && (st.st_mode & 022) == 0)))
     return fd;
   CloseFile(fd);
   // Said, never read.

@@ -1,4 +1,5 @@
 #include "install/common/ini_text.h"
+#include "install/common/kernel_calls.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -153,7 +154,7 @@ int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t e
     const int fd = open(sys_path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return 0;
     const off_t length = static_cast<off_t>(start + insert_length + (text->length - end));
-    const bool written = write_text(fd) && ftruncate(fd, length) == 0;
+    const bool written = write_text(fd) && KernelTruncate(fd, length) == 0;
     return close(fd) == 0 && written ? 1 : 0;
   }
   char temp[kSystemPathSize + 8];
@@ -163,11 +164,11 @@ int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t e
   snprintf(temp, sizeof temp, "%s.XXXXXX", sys_path);
   const int fd = mkstemp(temp);
   if (fd < 0) return 0;
-  flock(fd, LOCK_EX);
+  KernelLock(fd, LOCK_EX);
   struct stat st;
   // Never a mode that lets others write: the file would no longer be trusted.
-  fchmod(fd, stat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
-  const bool placed = write_text(fd) && fsync(fd) == 0 && rename(temp, sys_path) == 0;
+  KernelChangeMode(fd, stat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
+  const bool placed = write_text(fd) && KernelFlushFile(fd) == 0 && rename(temp, sys_path) == 0;
   if (!placed) unlink(temp);
   close(fd);
   return placed ? 1 : 0;

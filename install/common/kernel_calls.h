@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -48,6 +49,35 @@ inline int KernelPipe(int fds[2], int flags) {
 // A copy of the descriptor, closed on exec.
 inline int KernelDuplicate(int fd) {
   return static_cast<int>(syscall(SYS_fcntl, fd, F_DUPFD_CLOEXEC, 0));
+}
+inline int KernelTruncate(int fd, off_t length) {
+  return static_cast<int>(syscall(SYS_ftruncate, fd, length));
+}
+inline int KernelChangeMode(int fd, mode_t mode) {
+  return static_cast<int>(syscall(SYS_fchmod, fd, mode));
+}
+inline int KernelLock(int fd, int operation) {
+  return static_cast<int>(syscall(SYS_flock, fd, operation));
+}
+// The file's data and facts on disk (fsync).
+inline int KernelFlushFile(int fd) { return static_cast<int>(syscall(SYS_fsync, fd)); }
+inline uid_t KernelOwnUser() { return static_cast<uid_t>(syscall(SYS_geteuid)); }
+inline off_t KernelSeek(int fd, off_t offset, int whence) {
+  return static_cast<off_t>(syscall(SYS_lseek, fd, offset, whence));
+}
+inline ssize_t KernelReadAt(int fd, void* out, size_t size, off_t offset) {
+  return static_cast<ssize_t>(syscall(SYS_pread64, fd, out, size, offset));
+}
+inline pid_t KernelWaitChild(pid_t child, int* status, int options) {
+  return static_cast<pid_t>(syscall(SYS_wait4, child, status, options, nullptr));
+}
+// Runs the program in place of this one, with this one's environment; returns only on failure.
+inline void KernelExecute(const char* path, char* const argv[]) {
+  syscall(SYS_execve, path, argv, __environ);
+}
+// What statvfs tells, in the kernel's own form (f_frsize, f_bavail alike).
+inline int KernelFileSystemFacts(const char* path, struct statfs* out) {
+  return static_cast<int>(syscall(SYS_statfs, path, out));
 }
 // Sets the file's times (both given, or UTIME_OMIT).
 inline int KernelSetTimes(int fd, const struct timespec times[2]) {

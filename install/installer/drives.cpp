@@ -4,7 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "install/archive/archive_format.h"
@@ -80,8 +80,9 @@ int IsRemovableDrive(const char* path) {
 
 uint32_t GetFreeBytes(const char* path) {
   char sys[kSystemPathSize];
-  struct statvfs facts;
-  if (!ExistingSystemFolder(path, sys, sizeof sys) || statvfs(sys, &facts) != 0) return 0;
+  struct statfs facts;
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || KernelFileSystemFacts(sys, &facts) != 0)
+    return 0;
   // Clipped to 32 bits; checked by division so the product never overflows.
   const uint64_t blocks = facts.f_bavail, block_size = facts.f_frsize;
   if (block_size != 0 && blocks > 0xFFFFFFFFull / block_size) return 0xFFFFFFFFu;
@@ -107,7 +108,7 @@ int GetMountFolder(const char* path, char* out) {
 int IsWindowsNT() { return 1; }
 
 int IsAdmin(const InstallerState* state) {
-  if (geteuid() == 0) return 1;
+  if (KernelOwnUser() == 0) return 1;
   char sys[kSystemPathSize];
   return ToSystemPath(state->variables[kWinDir], sys, sizeof sys) && KernelAccess(sys, W_OK) == 0 ? 1 : 0;
 }

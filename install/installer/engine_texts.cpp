@@ -52,6 +52,14 @@ const char* FormatWithPaths(const char* format, const char* first, const char* s
   return out;
 }
 
+int WarnWithPath(const InstallerState* state, EngineText which, const char* path) {
+  if (state->abort_requested || state->reports.ask == nullptr) return 0;
+  char text[2 * kSystemPathSize];
+  state->reports.ask(state->reports.user, FormatWithPath(EngineTextOf(state, which), path, text),
+                     false);
+  return 0;
+}
+
 void ShowInstallFileError(const InstallerState* state, const char* path, const char* blocker) {
   if (state->abort_requested) return;
   char text[2 * kSystemPathSize];

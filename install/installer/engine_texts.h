@@ -34,6 +34,8 @@ const char* FormatWithPaths(const char* format, const char* first, const char* s
 
 // Unless an abort was asked for, marks the setup damaged and shows the archive error box.
 void ShowArchiveError(InstallerState* state);
+// Unless an abort was asked for, the warning `which` with the path (and OK). 0.
+int WarnWithPath(const InstallerState* state, EngineText which, const char* path);
 // Unless an abort was asked for, the file error box with the path; with a `blocker`, the box
 // refusing the path for that link or file on its way.
 void ShowInstallFileError(const InstallerState* state, const char* path, const char* blocker = "");

@@ -34,7 +34,7 @@ bool IsProgramData(const unsigned char* data, int32_t count) {
 
 // The list's length: every name recorded makes it longer. (No list is never standard input.)
 off_t LogSerial(const InstallerState* state) {
-  return state->log_list_fd > 0 ? lseek(state->log_list_fd, 0, SEEK_END) : 0;
+  return state->log_list_fd > 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
 }
 
 // The temporary file "_qb…" in the target's folder, opened for writing; -1 when it cannot be
@@ -53,7 +53,7 @@ int MakeSiblingTemp(InstallerState* state, const char* sys_target, bool record, 
       return -1;
     const int fd = open(sys_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-      if (errno == EEXIST && (!record || ftruncate(state->log_list_fd, at) == 0)) continue;
+      if (errno == EEXIST && (!record || KernelTruncate(state->log_list_fd, at) == 0)) continue;
       return -1;
     }
     *made = IdentityOf(fd, "");
@@ -145,11 +145,8 @@ bool DeferReplacement(InstallerState* state, const char* target, const char* sys
         !IniWriteString("Rename", target, temp, wininit))
       return false;
     state->restart_needed = true;
-  } else if (!state->abort_requested && state->reports.ask != nullptr) {
-    char text[2 * kSystemPathSize];
-    state->reports.ask(state->reports.user,
-                       FormatWithPath(EngineTextOf(state, EngineText::AdminWarning), target, text),
-                       false);
+  } else {
+    WarnWithPath(state, EngineText::AdminWarning, target);
   }
   return true;
 }
@@ -177,16 +174,14 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
   *replaced = false;
   state->extract_deferred = false;
   char sys_target[kSystemPathSize], sys_temp[kSystemPathSize];
-  if (!ToSystemPath(target, sys_target, sizeof sys_target)) {
-    if (state->messages_enabled) ShowInstallFileError(state, target);
-    return -1;
-  }
   uint64_t made = 0;
   const bool in_use =
       state->reports.in_use != nullptr && state->reports.in_use(state->reports.user, target);
   Placement placement;
-  const int fd = MakeSiblingTemp(state, sys_target, record != ExtractRecord::None, sys_temp,
-                                 sizeof sys_temp, &made);
+  const int fd = ToSystemPath(target, sys_target, sizeof sys_target)
+                     ? MakeSiblingTemp(state, sys_target, record != ExtractRecord::None,
+                                       sys_temp, sizeof sys_temp, &made)
+                     : -1;
   if (fd < 0) {
     if (state->messages_enabled) ShowInstallFileError(state, target);
     return -1;
@@ -230,8 +225,8 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     // loss never leaves a replaced file empty. A new file is in the log before it is in place,
     // so a power loss that leaves it half-written leaves it to the rollback; the installation
     // is flushed whole before it is marked finished.
-    if (fchmod(fd, mode) != 0 || KernelSetTimes(fd, times) != 0 ||
-        (placement.exists && fsync(fd) != 0))
+    if (KernelChangeMode(fd, mode) != 0 || KernelSetTimes(fd, times) != 0 ||
+        (placement.exists && KernelFlushFile(fd) != 0))
       write_failed = true;
     if (!NoteWrittenFile(state, fd)) write_failed = true;
   }

@@ -62,9 +62,9 @@ void NumberKey(int32_t number, char* out) { snprintf(out, 16, "%d", number); }
 // offset of the next record, or -1 when none could be read whole.
 off_t ReadListRecord(int fd, off_t offset, char* buf, FileRecord* record) {
   unsigned char length = 0;
-  if (pread(fd, &length, 1, offset) != 1) return -1;
-  if (pread(fd, buf, length, offset + 1) != static_cast<ssize_t>(length) ||
-      pread(fd, record, kRecordSize, offset + 1 + length) != static_cast<ssize_t>(kRecordSize))
+  if (KernelReadAt(fd, &length, 1, offset) != 1) return -1;
+  if (KernelReadAt(fd, buf, length, offset + 1) != static_cast<ssize_t>(length) ||
+      KernelReadAt(fd, record, kRecordSize, offset + 1 + length) != static_cast<ssize_t>(kRecordSize))
     return -1;
   buf[length] = '\0';
   return offset + 1 + length + kRecordSize;
@@ -84,7 +84,7 @@ bool TakeMark(char* name) {
 // still holds what the run made; a folder (its name ends in "\\") only while it is empty. With
 // `folders_only`, the files stay.
 void RollbackSourceFiles(InstallerState* state, bool folders_only) {
-  const off_t size = state->log_list_fd >= 0 ? lseek(state->log_list_fd, 0, SEEK_END) : 0;
+  const off_t size = state->log_list_fd >= 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
   // A record is a byte at least.
   off_t* offsets = static_cast<off_t*>(malloc(sizeof(off_t) * (static_cast<size_t>(size) + 1)));
   if (size <= 0 || offsets == nullptr) {
@@ -169,7 +169,7 @@ int InstallLogOpen(InstallerState* state) {
   if (state->run_folder_fd < 0) return 0;
   state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   // Held while this run lives: a later run that gets the lock knows the run was killed.
-  return state->log_list_fd >= 0 && flock(state->log_list_fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+  return state->log_list_fd >= 0 && KernelLock(state->log_list_fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
 }
 
 int InstallLogAdd(InstallerState* state, const char* section, const char* text) {
@@ -204,15 +204,15 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   memcpy(bytes + 1 + length, &record, kRecordSize);
   // Written before the change it records is made, so a kill never leaves a change the log does
   // not know; with `flushed` on disk, so neither does a power loss.
-  return lseek(state->log_list_fd, 0, SEEK_END) >= 0 &&
+  return KernelSeek(state->log_list_fd, 0, SEEK_END) >= 0 &&
                  WriteExact(state->log_list_fd, bytes,
                             static_cast<uint32_t>(1 + length + kRecordSize)) &&
-                 (!flushed || fsync(state->log_list_fd) == 0)
+                 (!flushed || KernelFlushFile(state->log_list_fd) == 0)
              ? 1
              : 0;
 }
 
-int InstallLogFlush(InstallerState* state) { return fsync(state->log_list_fd) == 0 ? 1 : 0; }
+int InstallLogFlush(InstallerState* state) { return KernelFlushFile(state->log_list_fd) == 0 ? 1 : 0; }
 
 uint64_t IdentityOf(int fd, const char* sys_path) {
   struct statx facts;

@@ -23,7 +23,6 @@
 #include "install/installer/entry_info.h"
 #include "install/installer/extract_entry.h"
 #include "install/installer/installer_init.h"
-#include "install/installer/library_install.h"
 #include "install/installer/next_start.h"
 #include "install/installer/wizard.h"
 #include "install/installer/wizard_texts.h"
@@ -60,7 +59,7 @@ int HoldSingleInstance(const Wizard* w) {
                      ? open(sys, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
                      : -1;
   if (fd < 0) return 1;  // no lock to be had: nothing tells of another wizard
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;  // held until this process ends
+  if (KernelLock(fd, LOCK_EX | LOCK_NB) == 0) return 1;  // held until this process ends
   close(fd);
   return 0;
 }
@@ -94,7 +93,7 @@ int Install(Wizard* w, const char* rest) {
     if (state->reader != nullptr) ArchiveClose(state->reader);
     state->reader = nullptr;
     CleanupInstaller(state);
-    ShowCorruptSetupError(w, refused);
+    ShowStartError(w, WizardText::CorruptSetup, refused);
     return -1;
   }
   ReadPackageNames(state, state->info_file);
@@ -109,7 +108,7 @@ int Install(Wizard* w, const char* rest) {
     // A setup found damaged while its files were extracted ends as a damaged setup does.
     status = state->setup_damaged ? -1 : w->status;
   } else {
-    ShowAlreadyRunning(w);
+    ShowStartError(w, WizardText::AlreadyRunning);
   }
   ArchiveClose(state->reader);
   state->reader = nullptr;
@@ -137,7 +136,7 @@ int AfterRestart(Wizard* w, const char* line, const char* rest) {
   next[0] = '~';
   UiHandOver(w->ui);
   char* argv[] = {sys, next, nullptr};
-  execv(sys, argv);
+  KernelExecute(sys, argv);
   return 0;
 }
 
@@ -163,7 +162,7 @@ int BareStart(Wizard* w) {
   // A path without a Windows form (":" or "\" in it) still names the file.
   const int named = OwnPath(own, sys, sizeof sys);
   if (sys[0] != '/' || stat(sys, &facts) != 0) {
-    ShowInitError(w);
+    ShowStartError(w, WizardText::InitError);
     return -1;
   }
   if (facts.st_size == StubSize) {
@@ -172,12 +171,12 @@ int BareStart(Wizard* w) {
     return -1;
   }
   if (facts.st_size < StubSize) {
-    ShowCorruptSetupError(w);
+    ShowStartError(w, WizardText::CorruptSetup);
     return -1;
   }
   char target[kSystemPathSize];
   if (!PlaceStubCopy(w->state, sys, target, sizeof target)) {
-    ShowInitError(w);
+    ShowStartError(w, WizardText::InitError);
     return -1;
   }
   char line[kSystemPathSize + 32];
@@ -192,7 +191,7 @@ int BareStart(Wizard* w) {
   const bool answers_left = w->ui->has_next;
   UiHandOver(w->ui);
   char* argv[] = {target, line, nullptr};
-  execv(target, argv);
+  KernelExecute(target, argv);
   // The Windows folder lies on a file system that runs nothing (noexec): this process installs,
   // with the answers the copy would have taken.
   w->ui->has_next = answers_left;

@@ -13,7 +13,7 @@
 #include "install/common/kernel_calls.h"
 #include "install/installer/installer_ui.h"
 
-extern char** environ;
+
 
 namespace velna::install {
 namespace {
@@ -62,7 +62,7 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[side], side);
-  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, environ);
+  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
   if (input != nullptr && r == 0) {
@@ -79,7 +79,7 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   out[strcspn(out, "\n")] = '\0';
   close(fds[1 - side]);
   int status = -1;
-  while (r == 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (r == 0 && KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
   }
   return r == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -226,12 +226,12 @@ void ZenityProgressClose(InstallerUi* ui) {
   }
   close(ui->progress_fd);
   ui->progress_fd = -1;
-  while (waitpid(ui->progress_pid, nullptr, 0) < 0 && errno == EINTR) {
+  while (KernelWaitChild(ui->progress_pid, nullptr, 0) < 0 && errno == EINTR) {
   }
 }
 
 int ZenityCancelled(InstallerUi* ui) {
-  if (ui->progress_fd < 0 || waitpid(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid)
+  if (ui->progress_fd < 0 || KernelWaitChild(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid)
     return 0;
   // Its window was closed or cancelled; a new one opens at the next report.
   close(ui->progress_fd);

@@ -62,7 +62,7 @@ int RemoveLeftover(const char* path, const struct stat*, int kind, FTW* at) {
                         (ini[0] == '.' && (ini[1] | 0x20) == 'i' && (ini[2] | 0x20) == 'n' &&
                          (ini[3] | 0x20) == 'i' && ini[4] == '.'))) {
     const int fd = OpenRegularOrSetAside(path, O_RDONLY, true);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path);
+    if (fd >= 0 && KernelLock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path);
     CloseFile(fd);
   }
   return kind == FTW_D ? FTW_SKIP_SUBTREE : FTW_CONTINUE;
@@ -84,7 +84,7 @@ int VisitRun(void* user, const char* folder, const char*) {
                       ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
                       : -1;
   if (run < 0 || fstat(run, &facts) != 0 || (facts.st_mode & 022) != 0 ||
-      facts.st_uid != geteuid()) {
+      facts.st_uid != KernelOwnUser()) {
     CloseFile(run);
     AddToRunIndex(state, false);
     return 1;
@@ -108,7 +108,7 @@ int VisitRun(void* user, const char* folder, const char*) {
     finished = ToSystemPath(state->log_list, list, sizeof list) &&
                (fd = OpenRegularOrSetAside(list, O_RDWR, true)) >= 0;
   }
-  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  if (fd >= 0 && KernelLock(fd, LOCK_EX | LOCK_NB) != 0) {
     close(fd);  // the run is still going
     close(run);
     return 1;
@@ -151,11 +151,11 @@ int HoldWindowsFolder(const InstallerState* state) {
   // A folder of its own is made private; the mode of what a link points to is left alone.
   int fd = open(sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
   if (fd >= 0) {
-    fchmod(fd, 0700);
+    KernelChangeMode(fd, 0700);
   } else {
     fd = open(sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
-  if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+  if (fd >= 0 && KernelLock(fd, LOCK_EX) != 0) {
     close(fd);
     fd = -1;
   }

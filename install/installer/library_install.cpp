@@ -94,14 +94,6 @@ int Defer(InstallerState* state, const char* section, int32_t* counter, const ch
 
 }  // namespace
 
-int WarnWithPath(const InstallerState* state, EngineText which, const char* path) {
-  if (state->abort_requested || state->reports.ask == nullptr) return 0;
-  char text[2 * kSystemPathSize];
-  state->reports.ask(state->reports.user, FormatWithPath(EngineTextOf(state, which), path, text),
-                     false);
-  return 0;
-}
-
 int InstallDllFiles(InstallerState* state) {
   for (int32_t n = 1; !state->abort_requested; ++n) {
     char key[16], value[kLibraryLineSize];

@@ -27,8 +27,6 @@ int UnregisterFileTypeLibrary(InstallerState* state, const char* path);
 // [RegisterTypeLibrary] of the end-install file; 0 when it could not be written.
 int DeferRegisterServer(InstallerState* state, const char* path);
 int DeferRegisterTypeLibrary(InstallerState* state, const char* path);
-// Unless an abort was asked for, the warning `which` with the path (and OK). 0.
-int WarnWithPath(const InstallerState* state, EngineText which, const char* path);
 // Unless an abort was asked for, the register warning with the path.
 void ShowRegisterError(const InstallerState* state, const char* path);
 

@@ -25,7 +25,7 @@
 #include "install/installer/wizard_texts.h"
 #include "install/installer/written_file_systems.h"
 
-extern char** environ;
+
 
 namespace velna::install {
 namespace {
@@ -377,7 +377,7 @@ void ShowCompletion(Wizard* w) {
         char* argv[] = {opener, sys, nullptr};
         pid_t pid;
         if (FindProgram("xdg-open", opener))
-          posix_spawn(&pid, opener, nullptr, nullptr, argv, environ);
+          posix_spawn(&pid, opener, nullptr, nullptr, argv, __environ);
       }
     }
   }
@@ -407,20 +407,10 @@ const char* ShortenPath(const char* path, int width, char* out, size_t size) {
   return out;
 }
 
-void ShowInitError(Wizard* w) { UiTell(w->ui, "error", w->caption, Text(w, WizardText::InitError)); }
-
-void ShowAlreadyRunning(Wizard* w) {
-  UiTell(w->ui, "error", w->caption, Text(w, WizardText::AlreadyRunning));
-}
-
-void ShowCorruptSetupError(Wizard* w, const char* sys_path) {
-  char text[2 * kSystemPathSize];
-  const char* shown = Text(w, WizardText::CorruptSetup);
-  if (sys_path[0] != '\0') {
-    snprintf(text, sizeof text, "%s\n\n%s", shown, sys_path);
-    shown = text;
-  }
-  UiTell(w->ui, "error", w->caption, shown);
+void ShowStartError(Wizard* w, WizardText which, const char* detail) {
+  char text[3 * kSystemPathSize];
+  snprintf(text, sizeof text, detail[0] != '\0' ? "%s\n\n%s" : "%s", Text(w, which), detail);
+  UiTell(w->ui, "error", w->caption, text);
 }
 
 }  // namespace velna::install

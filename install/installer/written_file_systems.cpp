@@ -21,7 +21,7 @@ int NoteWrittenFile(InstallerState* state, int fd) {
       return 1;
     }
   }
-  return fsync(fd) == 0 ? 1 : 0;
+  return KernelFlushFile(fd) == 0 ? 1 : 0;
 }
 
 int ReleaseWrittenFiles(InstallerState* state, bool flush) {
