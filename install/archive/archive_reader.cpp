@@ -1,5 +1,4 @@
 #include "install/archive/archive_reader.h"
-#include "install/common/kernel_calls.h"
 
 #include <errno.h>
 #include <stdlib.h>
@@ -10,6 +9,7 @@
 
 #include "install/common/binary_file.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 
@@ -41,7 +41,7 @@ int OpenVolumeFile(ArchiveReader* r, const char* path) {
   if (!ToSystemPath(path, sys, sizeof r->refused)) return -1;
   const int fd = OpenRegularOrSetAside(sys, O_RDONLY | O_NOFOLLOW, false);
   struct stat st;
-  if (fd >= 0 || lstat(sys, &st) != 0) sys[0] = '\0';
+  if (fd >= 0 || KernelLinkStat(sys, &st) != 0) sys[0] = '\0';
   return fd;
 }
 
@@ -74,7 +74,7 @@ int OpenVolume(ArchiveReader* r, uint32_t index) {
 // Reads up to `count` bytes of the current file; the number read, 0 at its end, -1 on error.
 int64_t ReadSome(int fd, void* out, uint32_t count) {
   for (;;) {
-    const ssize_t n = read(fd, out, count);
+    const ssize_t n = KernelRead(fd, out, count);
     if (n < 0 && errno == EINTR) continue;
     return n;
   }

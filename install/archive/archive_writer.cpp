@@ -1,5 +1,4 @@
 #include "install/archive/archive_writer.h"
-#include "install/common/kernel_calls.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -7,6 +6,7 @@
 #include <unistd.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
 
 namespace velna::install {

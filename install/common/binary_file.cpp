@@ -1,11 +1,11 @@
 #include "install/common/binary_file.h"
-#include "install/common/kernel_calls.h"
 
 #include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 
 namespace velna::install {
 

@@ -1,5 +1,4 @@
 #include "install/common/ini_text.h"
-#include "install/common/kernel_calls.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -13,6 +12,7 @@
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
 #include "install/common/install_limits.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
 
 namespace velna::install {
@@ -167,7 +167,7 @@ int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t e
   KernelLock(fd, LOCK_EX);
   struct stat st;
   // Never a mode that lets others write: the file would no longer be trusted.
-  KernelChangeMode(fd, stat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
+  KernelChangeMode(fd, KernelStat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
   const bool placed = write_text(fd) && KernelFlushFile(fd) == 0 && rename(temp, sys_path) == 0;
   if (!placed) unlink(temp);
   close(fd);

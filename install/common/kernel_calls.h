@@ -79,6 +79,19 @@ inline void KernelExecute(const char* path, char* const argv[]) {
 inline int KernelFileSystemFacts(const char* path, struct statfs* out) {
   return static_cast<int>(syscall(SYS_statfs, path, out));
 }
+inline ssize_t KernelRead(int fd, void* out, size_t size) {
+  return static_cast<ssize_t>(syscall(SYS_read, fd, out, size));
+}
+inline ssize_t KernelWrite(int fd, const void* data, size_t size) {
+  return static_cast<ssize_t>(syscall(SYS_write, fd, data, size));
+}
+// stat and lstat (the kernel's struct stat is the C library's on x86-64).
+inline int KernelStat(const char* path, struct stat* out) {
+  return static_cast<int>(syscall(SYS_stat, path, out));
+}
+inline int KernelLinkStat(const char* path, struct stat* out) {
+  return static_cast<int>(syscall(SYS_lstat, path, out));
+}
 // Sets the file's times (both given, or UTIME_OMIT).
 inline int KernelSetTimes(int fd, const struct timespec times[2]) {
   return static_cast<int>(syscall(SYS_utimensat, fd, nullptr, times, 0));

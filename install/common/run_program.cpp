@@ -1,5 +1,4 @@
 #include "install/common/run_program.h"
-#include "install/common/kernel_calls.h"
 
 #include <errno.h>
 #include <spawn.h>
@@ -7,6 +6,7 @@
 
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"

@@ -24,7 +24,7 @@ bool SysFlagSet(const char* file) {
   const int fd = open(file, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char c = 0;
-  const bool set = read(fd, &c, 1) == 1 && c == '1';
+  const bool set = KernelRead(fd, &c, 1) == 1 && c == '1';
   close(fd);
   return set;
 }
@@ -62,7 +62,7 @@ int Ask(const InstallerState* state, const char* text, bool retry_cancel) {
 int IsRemovableDrive(const char* path) {
   char sys[kSystemPathSize];
   struct stat facts;
-  if (!ExistingSystemFolder(path, sys, sizeof sys) || stat(sys, &facts) != 0) return 0;
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || KernelStat(sys, &facts) != 0) return 0;
   char attribute[96];
   // The device numbers as the kernel splits them (what major() and minor() compute).
   const uint64_t dev = facts.st_dev;
@@ -93,13 +93,13 @@ int GetMountFolder(const char* path, char* out) {
   char sys[kSystemPathSize], above[kSystemPathSize];
   struct stat facts, up;
   out[0] = '\0';
-  if (!ExistingSystemFolder(path, sys, sizeof sys) || stat(sys, &facts) != 0) return 0;
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || KernelStat(sys, &facts) != 0) return 0;
   for (;;) {
     CopyBounded(sizeof above, above, sys);
     char* slash = strrchr(above, '/');
     if (slash == nullptr) return 0;
     slash[slash == above ? 1 : 0] = '\0';  // the root above a folder in it
-    if (strcmp(above, sys) == 0 || stat(above, &up) != 0 || up.st_dev != facts.st_dev) break;
+    if (strcmp(above, sys) == 0 || KernelStat(above, &up) != 0 || up.st_dev != facts.st_dev) break;
     CopyBounded(sizeof sys, sys, above);
   }
   return FromSystemPath(sys, out);

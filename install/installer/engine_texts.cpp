@@ -52,6 +52,11 @@ const char* FormatWithPaths(const char* format, const char* first, const char* s
   return out;
 }
 
+const char* WithDetail(const char* text, const char* detail, char* out) {
+  snprintf(out, 3 * kSystemPathSize, detail[0] != '\0' ? "%s\n\n%s" : "%s", text, detail);
+  return out;
+}
+
 int WarnWithPath(const InstallerState* state, EngineText which, const char* path) {
   if (state->abort_requested || state->reports.ask == nullptr) return 0;
   char text[2 * kSystemPathSize];

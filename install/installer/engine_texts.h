@@ -34,6 +34,8 @@ const char* FormatWithPaths(const char* format, const char* first, const char* s
 
 // Unless an abort was asked for, marks the setup damaged and shows the archive error box.
 void ShowArchiveError(InstallerState* state);
+// The text with the `detail`, when not empty, below it; `out` holds 3 * kSystemPathSize.
+const char* WithDetail(const char* text, const char* detail, char* out);
 // Unless an abort was asked for, the warning `which` with the path (and OK). 0.
 int WarnWithPath(const InstallerState* state, EngineText which, const char* path);
 // Unless an abort was asked for, the file error box with the path; with a `blocker`, the box

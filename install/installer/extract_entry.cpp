@@ -95,7 +95,7 @@ bool PlanBackup(InstallerState* state, const char* target, const char* sys_targe
 bool PlanPlacement(InstallerState* state, const char* target, const char* sys_target,
                    ExtractRecord record, uint64_t made, bool in_use, Placement* p) {
   struct stat facts;
-  p->exists = lstat(sys_target, &facts) == 0;
+  p->exists = KernelLinkStat(sys_target, &facts) == 0;
   if (p->exists && S_ISDIR(facts.st_mode)) return false;
   p->backed = p->exists && record != ExtractRecord::None && !in_use;
   const bool target_logged = !in_use && (p->backed || (!p->exists && record == ExtractRecord::All));

@@ -76,7 +76,7 @@ int Install(Wizard* w, const char* rest) {
   refused[0] = '\0';
   struct stat facts;
   bool sound =
-      state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) && stat(sys, &facts) == 0;
+      state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) && KernelStat(sys, &facts) == 0;
   if (sound) {
     ArchiveSetVolumeCallback(state->reader, AskForVolume, state);
     const uint64_t needed =
@@ -161,7 +161,7 @@ int BareStart(Wizard* w) {
   sys[0] = '\0';
   // A path without a Windows form (":" or "\" in it) still names the file.
   const int named = OwnPath(own, sys, sizeof sys);
-  if (sys[0] != '/' || stat(sys, &facts) != 0) {
+  if (sys[0] != '/' || KernelStat(sys, &facts) != 0) {
     ShowStartError(w, WizardText::InitError);
     return -1;
   }
@@ -176,7 +176,7 @@ int BareStart(Wizard* w) {
   }
   char target[kSystemPathSize];
   if (!PlaceStubCopy(w->state, sys, target, sizeof target)) {
-    ShowStartError(w, WizardText::InitError);
+    ReportInitError(w->state);
     return -1;
   }
   char line[kSystemPathSize + 32];

@@ -8,8 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "install/common/string_utils.h"
 #include "install/common/kernel_calls.h"
+#include "install/common/string_utils.h"
 
 namespace velna::install {
 namespace {
@@ -40,7 +40,7 @@ int LoadAnswers(InstallerUi* ui, const char* path) {
   ui->answers = static_cast<char*>(malloc(kMaxAnswers + 1));
   ssize_t got = 0, n = 0;
   while (fd >= 0 && ui->answers != nullptr && got < static_cast<ssize_t>(kMaxAnswers) &&
-         (n = read(fd, ui->answers + got, kMaxAnswers - static_cast<size_t>(got))) > 0)
+         (n = KernelRead(fd, ui->answers + got, kMaxAnswers - static_cast<size_t>(got))) > 0)
     got += n;
   if (fd >= 0) close(fd);
   if (fd < 0 || n < 0 || ui->answers == nullptr) return 0;
@@ -76,7 +76,7 @@ int ReadTyped(char* line, size_t size) {
   size_t n = 0;
   char c;
   ssize_t r;
-  while ((r = read(0, &c, 1)) == 1 && c != '\n') {
+  while ((r = KernelRead(0, &c, 1)) == 1 && c != '\n') {
     if (n + 1 < size) line[n++] = c;
   }
   line[n] = '\0';
@@ -267,7 +267,7 @@ void Out(const char* format, ...) {
                         : n >= static_cast<int>(sizeof text) ? sizeof text - 1
                                                              : static_cast<size_t>(n);
   for (size_t done = 0; done < length;) {
-    const ssize_t w = write(1, text + done, length - done);
+    const ssize_t w = KernelWrite(1, text + done, length - done);
     if (w <= 0) return;
     done += static_cast<size_t>(w);
   }

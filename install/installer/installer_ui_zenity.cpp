@@ -9,8 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "install/common/string_utils.h"
 #include "install/common/kernel_calls.h"
+#include "install/common/string_utils.h"
 #include "install/installer/installer_ui.h"
 
 
@@ -72,7 +72,7 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   }
   ssize_t got = 0, n;
   while (r == 0 && got < static_cast<ssize_t>(kLineSize) - 1 &&
-         ((n = read(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
+         ((n = KernelRead(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
           (n < 0 && errno == EINTR)))
     got += n > 0 ? n : 0;
   out[got] = '\0';
@@ -206,7 +206,7 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     // window is shown: more empty lines (NULs, which it passes over) than a pipe holds are
     // written, and the write ends once it has read (at once when it was closed meanwhile).
     char blanks[kMaxPipeSize + 1] = {};
-    if (write(ui->progress_fd, blanks, sizeof blanks) < 0) {
+    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) < 0) {
     }
   }
   char line[kLineSize];
@@ -214,7 +214,7 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
   if (percent >= 0 && percent != ui->shown_percent)
     n += snprintf(line + n, sizeof line - static_cast<size_t>(n), "%d\n", percent);
   ui->shown_percent = percent;
-  if (n > 0 && write(ui->progress_fd, line, static_cast<size_t>(n)) < 0) {
+  if (n > 0 && KernelWrite(ui->progress_fd, line, static_cast<size_t>(n)) < 0) {
     // a window closed meanwhile: its Cancel is seen at the next look
   }
 }
@@ -222,7 +222,7 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
 void ZenityProgressClose(InstallerUi* ui) {
   if (ui->progress_fd < 0) return;
   // At 100 % the window closes itself.
-  if (write(ui->progress_fd, "100\n", 4) < 0) {
+  if (KernelWrite(ui->progress_fd, "100\n", 4) < 0) {
   }
   close(ui->progress_fd);
   ui->progress_fd = -1;

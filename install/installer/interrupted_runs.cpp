@@ -95,7 +95,7 @@ int VisitRun(void* user, const char* folder, const char*) {
   int fd = -1;
   bool finished = false;
   if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenRegularOrSetAside(list, O_RDWR, true);
-  if (fd < 0 && lstat(list, &facts) == 0) {
+  if (fd < 0 && KernelLinkStat(list, &facts) == 0) {
     // A list that is there but cannot be trusted: the run is neither undone nor dropped, so
     // its backups stay, and the user learns which folder it left half updated.
     if (state->half_updated[0] == '\0')

@@ -1,5 +1,4 @@
 #include "install/installer/next_start.h"
-#include "install/common/kernel_calls.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -11,6 +10,7 @@
 
 #include "install/archive/archive_format.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/known_folders.h"
 #include "install/common/path_utils.h"
 #include "install/common/run_program.h"

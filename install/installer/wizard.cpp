@@ -409,8 +409,7 @@ const char* ShortenPath(const char* path, int width, char* out, size_t size) {
 
 void ShowStartError(Wizard* w, WizardText which, const char* detail) {
   char text[3 * kSystemPathSize];
-  snprintf(text, sizeof text, detail[0] != '\0' ? "%s\n\n%s" : "%s", Text(w, which), detail);
-  UiTell(w->ui, "error", w->caption, text);
+  UiTell(w->ui, "error", w->caption, WithDetail(Text(w, which), detail, text));
 }
 
 }  // namespace velna::install

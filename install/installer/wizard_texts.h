@@ -43,6 +43,7 @@ enum class WizardText {
   NoEndInstallFile,
   MustBeInvoked,
   AlreadyRunning,
+  PathTaken,  // %s: the path
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);
