@@ -68,5 +68,35 @@ TEST_F(OddFolders, APerUserFolderOnANoexecMountInstalls) {
   EXPECT_EQ(testing::ReadBytes(game / "a"), std::vector<uint8_t>{'a'}) << run.out;
 }
 
+// Where the setup truly cannot start, its box says why and names the path: a name in the
+// per-user folder that holds the other kind than the installer keeps there.
+TEST_F(OddFolders, ANameTakenInThePerUserFolderIsNamedInTheBox) {
+  struct Case {
+    const char* name;
+    bool folder;  // planted as a folder (else as a file)
+  };
+  for (const Case& c : {Case{"installs.ini", true}, Case{"VlnInst10.exe", true},
+                        Case{"system", false}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(sandbox.windows);
+    fs::create_directories(sandbox.windows);
+    const fs::path taken = sandbox.windows / c.name;
+    if (c.folder) {
+      fs::create_directories(taken / "inside");
+    } else {
+      testing::WriteBytes(taken, std::vector<uint8_t>{'x'});
+    }
+    const auto run = sandbox.Run({MakeSetupIn("cd").string()}, kAnswers);
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+    EXPECT_NE(run.out.find("Can't initialize installation."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("'" + taken.string() + "'"), std::string::npos) << run.out;
+    const bool why = run.out.find("is taken by a file or folder of another kind") !=
+                         std::string::npos ||
+                     run.out.find("다른 종류의 파일이나 폴더가 차지하고") != std::string::npos;
+    EXPECT_TRUE(why) << run.out;
+    EXPECT_FALSE(fs::exists(game / "a"));
+  }
+}
+
 }  // namespace
 }  // namespace velna::install

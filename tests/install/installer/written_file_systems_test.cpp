@@ -76,5 +76,22 @@ TEST_F(WrittenFileSystems, MoreThanItHoldsFlushesTheFileAtOnce) {
   EXPECT_FALSE(IsOpen(last));
 }
 
+// Beyond the file systems it holds, a file whose own flush fails fails the install (the kernel
+// refuses to flush a pipe: EINVAL).
+TEST_F(WrittenFileSystems, AFailedFlushBeyondThoseHeldIsAFailure) {
+  for (int i = 0; i < kWrittenFileSystems; ++i) {
+    state.written_fds[i] = dup(files[0]);
+    state.written_devices[i] = ~0ull - i;
+  }
+  state.written_count = kWrittenFileSystems;
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  files.insert(files.end(), {ends[0], ends[1]});
+  EXPECT_EQ(NoteWrittenFile(&state, ends[1]), 0);
+  EXPECT_EQ(NoteWrittenFile(&state, files[1]), 1);
+  EXPECT_EQ(state.written_count, kWrittenFileSystems);
+  ReleaseWrittenFiles(&state, false);
+}
+
 }  // namespace
 }  // namespace velna::install
