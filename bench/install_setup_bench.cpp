@@ -1,6 +1,7 @@
 // A whole installation by the installer stub (the setup file started as the player starts it,
 // answered from a script) beside `tar xzf` of the same files: 120 files of game-like data in
-// twelve folders. Wall time per run; the children's CPU time and flushes as counters.
+// twelve folders, the demo game, and 2,000 folders of a small file each. Wall time per run;
+// the children's CPU time as a counter.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "install/archive/archive_writer.h"
 #include "install/common/system_paths.h"
 #include "install/packager/stub_module.h"
+#include "tools/demo/demo_game.h"
 
 extern char** environ;
 
@@ -30,21 +33,39 @@ namespace fs = std::filesystem;
 
 using bench::GameLikeData;
 
-// The game's files, its setup file and its tar.gz, made once.
+enum class Shape { Files120, Demo, Folders2000 };
+
+// The game's files, its setup file and its tar.gz, made once a shape.
 struct Game {
-  Game() {
+  explicit Game(Shape shape) {
     std::string tmpl = (fs::temp_directory_path() / "velna-setup-bench-XXXXXX").string();
     if (mkdtemp(tmpl.data()) == nullptr) std::abort();
     root = tmpl;
     const fs::path src = root / "src";
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
-    for (int i = 0; i < 120; ++i) {
-      const std::string rel = "d" + std::to_string(i % 12) + "/f" + std::to_string(i) + ".dat";
-      files.emplace_back(rel, GameLikeData(4096 + (i * 7919) % 65536, static_cast<uint32_t>(i)));
+    const int count = shape == Shape::Files120 ? 120 : shape == Shape::Folders2000 ? 2000 : 0;
+    for (int i = 0; i < count; ++i) {
+      const std::string rel = shape == Shape::Files120
+                                  ? "d" + std::to_string(i % 12) + "/f" + std::to_string(i) + ".dat"
+                                  : "m" + std::to_string(i) + "/f.dat";
+      const auto data = GameLikeData(shape == Shape::Files120 ? 4096 + (i * 7919) % 65536 : 1024,
+                                     static_cast<uint32_t>(i));
       fs::create_directories((src / rel).parent_path());
       std::ofstream(src / rel, std::ios::binary)
-          .write(reinterpret_cast<const char*>(files.back().second.data()),
-                 static_cast<std::streamsize>(files.back().second.size()));
+          .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    }
+    if (shape == Shape::Demo && !demo::MakeDemoGame(src)) std::abort();
+    // The entries as the builder names them: the Windows form (CP949) below "Src", an empty
+    // folder with its "\\".
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
+    char win_src[kPathSize], win_name[kPathSize];
+    if (!FromSystemPath(src.c_str(), win_src)) std::abort();
+    for (const auto& e : fs::recursive_directory_iterator(src)) {
+      if (!FromSystemPath(e.path().c_str(), win_name)) std::abort();
+      const std::string name = "Src" + std::string(win_name + std::strlen(win_src));
+      if (e.is_directory() && fs::is_empty(e.path())) files.emplace_back(name + "\\", std::vector<uint8_t>{});
+      if (!e.is_regular_file()) continue;
+      std::ifstream in(e.path(), std::ios::binary);
+      files.emplace_back(name, std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}));
     }
     setup = root / "Game.exe";
     const auto stub = InstallerStubModule();
@@ -61,11 +82,7 @@ struct Game {
         std::abort();
     };
     entry("QBII", {info.begin(), info.end()});
-    for (const auto& [rel, data] : files) {
-      std::string name = "Src\\" + rel;
-      for (char& c : name) c = c == '/' ? '\\' : c;
-      entry(name, data);
-    }
+    for (const auto& [name, data] : files) entry(name, data);
     if (ArchiveFinish(w) != 0) std::abort();
     fs::permissions(setup, fs::perms::owner_all);
     tarball = root / "game.tar.gz";
@@ -112,23 +129,26 @@ struct Game {
   fs::path root, setup, tarball;
 };
 
-Game& TheGame() {
-  static Game game;
-  return game;
+Game& TheGame(Shape shape) {
+  static Game files(Shape::Files120), demo(Shape::Demo), folders(Shape::Folders2000);
+  return shape == Shape::Files120 ? files : shape == Shape::Demo ? demo : folders;
 }
 
 // Runs `run` once an iteration in a fresh folder under the game's root, timed by its child's
 // wall time; the children's CPU time as a counter.
 template <typename RunIn>
 void TimeRuns(benchmark::State& state, const std::string& folder, const char* failed, RunIn run) {
-  Game& game = TheGame();
+  Game& game = TheGame(static_cast<Shape>(state.range(0)));
   double cpu = 0;
   int n = 0;
   for (auto _ : state) {
     const fs::path box = game.root / (folder + std::to_string(n++));
     fs::create_directories(box);
     const Game::Ran ran = run(game, box);
-    if (ran.status != 0) state.SkipWithError(failed);
+    if (ran.status != 0) {
+      state.SkipWithError(failed);
+      break;
+    }
     state.SetIterationTime(ran.wall);
     cpu += ran.cpu;
     state.PauseTiming();
@@ -152,14 +172,15 @@ void BM_SetupInstallsTheGame(benchmark::State& state) {
          "VLNINST_ANSWERS=" + (box / "answers").string()});
   });
 }
-BENCHMARK(BM_SetupInstallsTheGame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+// 0: 120 files, 1: the demo, 2: 2,000 folders.
+BENCHMARK(BM_SetupInstallsTheGame)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_TarExtractsTheSameFiles(benchmark::State& state) {
   TimeRuns(state, "tar", "tar failed", [](const Game& game, const fs::path& out) {
     return Game::Run({"/bin/tar", "xzf", game.tarball.string(), "-C", out.string()}, {});
   });
 }
-BENCHMARK(BM_TarExtractsTheSameFiles)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TarExtractsTheSameFiles)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace velna::install

@@ -3,12 +3,15 @@
 #include <errno.h>
 #include <stdlib.h>
 #include <string.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "install/common/binary_file.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
 
 namespace velna::install {
 namespace {
@@ -31,6 +34,17 @@ void DropCache(ArchiveReader* r) {
   r->cache_length = 0;
 }
 
+// A volume opened to read: a regular file only, never a wait (a FIFO's open would wait for a
+// writer for good), never through a link. One that is there but cannot be had so is noted.
+int OpenVolumeFile(ArchiveReader* r, const char* path) {
+  char* sys = r->refused;  // the path stays there only when refused
+  if (!ToSystemPath(path, sys, sizeof r->refused)) return -1;
+  const int fd = OpenRegularOrSetAside(sys, O_RDONLY | O_NOFOLLOW, false);
+  struct stat st;
+  if (fd >= 0 || KernelLinkStat(sys, &st) != 0) sys[0] = '\0';
+  return fd;
+}
+
 // Opens volume `index` (the setup file for 0) after asking the callback, and checks its size.
 int OpenVolume(ArchiveReader* r, uint32_t index) {
   CloseFile(r->file);
@@ -44,7 +58,7 @@ int OpenVolume(ArchiveReader* r, uint32_t index) {
   } else if (!ArchiveVolumePath(r->path, index, path)) {
     return -1;
   }
-  const int fd = OpenForRead(path);
+  const int fd = OpenVolumeFile(r, path);
   struct stat st;
   if (fd < 0) return -1;
   if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != VolumeLength(r, index)) {
@@ -60,7 +74,7 @@ int OpenVolume(ArchiveReader* r, uint32_t index) {
 // Reads up to `count` bytes of the current file; the number read, 0 at its end, -1 on error.
 int64_t ReadSome(int fd, void* out, uint32_t count) {
   for (;;) {
-    const ssize_t n = read(fd, out, count);
+    const ssize_t n = KernelRead(fd, out, count);
     if (n < 0 && errno == EINTR) continue;
     return n;
   }
@@ -150,10 +164,10 @@ ArchiveReader* ArchiveOpen(const char* setup_path, uint32_t offset) {
   if (r == nullptr) return nullptr;
   r->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
   CopyBounded(kPathSize, r->path, setup_path);
-  r->file = OpenForRead(setup_path);
+  r->file = OpenVolumeFile(r, setup_path);
   struct stat st;
   bool ok = r->buffer != nullptr && r->file >= 0 && fstat(r->file, &st) == 0 &&
-            S_ISREG(st.st_mode) && lseek(r->file, offset, SEEK_SET) == static_cast<off_t>(offset);
+            S_ISREG(st.st_mode) && KernelSeek(r->file, offset, SEEK_SET) == static_cast<off_t>(offset);
   r->position = offset;
   // The header lies in the setup file whatever V is.
   r->volume_size = kSingleFile;
@@ -274,7 +288,7 @@ int ArchiveNextEntry(ArchiveReader* r) {
   if (volume >= r->volume_count) return -1;
   r->extracting = false;
   if (volume != r->volume_index && OpenVolume(r, static_cast<uint32_t>(volume)) != 0) return -1;
-  if (lseek(r->file, static_cast<off_t>(position), SEEK_SET) != static_cast<off_t>(position))
+  if (KernelSeek(r->file, static_cast<off_t>(position), SEEK_SET) != static_cast<off_t>(position))
     return -1;
   DropCache(r);
   r->position = position;
@@ -283,7 +297,7 @@ int ArchiveNextEntry(ArchiveReader* r) {
   return 0;
 }
 
-int ArchiveCheckEntries(const char* setup_path, uint32_t offset) {
+int ArchiveCheckEntries(const char* setup_path, uint32_t offset, char* refused) {
   // Without a callback no volume is asked for: one that is not there just fails to open.
   ArchiveReader* r = ArchiveOpen(setup_path, offset);
   if (r == nullptr) return 0;
@@ -292,8 +306,9 @@ int ArchiveCheckEntries(const char* setup_path, uint32_t offset) {
   // A volume that could not be had (missing, or not of its size) leaves the reader without a
   // file: that tells nothing of the data.
   const bool open = r->file >= 0;
+  CopyBounded(kSystemPathSize, refused, r->refused);
   ArchiveClose(r);
-  return next == -2 ? 1 : open ? 0 : -1;
+  return next == -2 ? 1 : open || refused[0] != '\0' ? 0 : -1;
 }
 
 int ArchiveClose(ArchiveReader* r) {

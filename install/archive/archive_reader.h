@@ -44,6 +44,8 @@ struct ArchiveReader {
   uint64_t position;
   unsigned char cache[4096];
   uint32_t cache_at, cache_length;
+  // A volume that is there but is no regular file (a link, a FIFO): its path (system form).
+  char refused[kSystemPathSize];
 };
 
 // Opens the setup file at `offset` (the stub's size) and checks its header against the file:
@@ -64,8 +66,10 @@ int ArchiveNextEntry(ArchiveReader* r);
 int ArchiveClose(ArchiveReader* r);
 // Walks every entry header of the setup from the first to the last the header counts, through
 // the volumes that are there: 1 when the entries end exactly at the header's total, 0 when they
-// do not (a damaged header or entry), -1 when a missing volume leaves it open.
-int ArchiveCheckEntries(const char* setup_path, uint32_t offset);
+// do not (a damaged header or entry, or a volume that is no regular file: its path, system
+// form, then in `refused`, kSystemPathSize, else ""; left as it is when the setup cannot be
+// opened), -1 when a missing volume leaves it open.
+int ArchiveCheckEntries(const char* setup_path, uint32_t offset, char* refused);
 
 // The steps the layout depends on: every byte passes the volume check.
 int ArchiveGetByte(ArchiveReader* r, unsigned char* byte);

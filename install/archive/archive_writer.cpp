@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
 
 namespace velna::install {
@@ -171,7 +172,7 @@ ArchiveWriter* ArchiveCreate(const char* setup_path, uint32_t stub_size, uint32_
   if (w == nullptr) return nullptr;
   w->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
   w->file = OpenForWrite(setup_path, false);
-  const off_t end = w->file >= 0 ? lseek(w->file, 0, SEEK_END) : -1;
+  const off_t end = w->file >= 0 ? KernelSeek(w->file, 0, SEEK_END) : -1;
   if (w->buffer != nullptr && end >= 0 && static_cast<uint64_t>(end) <= kMaxStream) {
     CopyBounded(kPathSize, w->path, setup_path);
     w->header_position = static_cast<uint32_t>(end);

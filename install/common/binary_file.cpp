@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 
 namespace velna::install {
 
@@ -31,7 +32,7 @@ int BinaryReadAt(const BinaryFile* file, uint64_t offset, void* buf, uint32_t co
   char* at = static_cast<char*>(buf);
   uint32_t left = count;
   while (left > 0) {
-    const ssize_t n = pread(file->fd, at, left, static_cast<off_t>(offset));
+    const ssize_t n = KernelReadAt(file->fd, at, left, static_cast<off_t>(offset));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return 0;
     at += n;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -26,9 +27,9 @@ int SystemPathOf(const char* path, char* out) {
 uint32_t GetPathAttributes(const char* path) {
   char sys[kSystemPathSize];
   struct stat st;
-  if (!SystemPathOf(path, sys) || sys[0] == '\0' || stat(sys, &st) != 0) return kInvalidAttributes;
+  if (!SystemPathOf(path, sys) || sys[0] == '\0' || KernelStat(sys, &st) != 0) return kInvalidAttributes;
   if (S_ISDIR(st.st_mode)) return kAttributeDirectory;
-  return access(sys, W_OK) == 0 ? kAttributeNormal : kAttributeReadOnly;
+  return KernelAccess(sys, W_OK) == 0 ? kAttributeNormal : kAttributeReadOnly;
 }
 
 int FileExists(const char* path) {
@@ -46,7 +47,7 @@ FileFacts GetFileFacts(const char* path, bool follow_links) {
   char sys[kSystemPathSize];
   struct stat st;
   if (!SystemPathOf(path, sys) || sys[0] == '\0') return facts;
-  if ((follow_links ? stat(sys, &st) : lstat(sys, &st)) != 0) return facts;
+  if ((follow_links ? KernelStat(sys, &st) : KernelLinkStat(sys, &st)) != 0) return facts;
   if (S_ISREG(st.st_mode)) {
     facts.kind = FileKind::File;
   } else if (S_ISDIR(st.st_mode)) {
@@ -74,17 +75,17 @@ int OpenForWrite(const char* path, bool empty, unsigned mode) {
   return open(sys, flags, static_cast<mode_t>(mode));
 }
 
-int OpenChecked(const char* sys_path, int flags, bool own) {
+int OpenRegularOrSetAside(const char* sys_path, int flags, bool own) {
   const int fd = open(sys_path, flags | O_CLOEXEC | O_NONBLOCK | (own ? O_NOFOLLOW : 0));
   struct stat st;
   if (fd < 0 && errno != ELOOP) return -1;
   if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      (!own || (st.st_uid == geteuid() && (st.st_mode & 022) == 0)))
+      (!own || (st.st_uid == KernelOwnUser() && (st.st_mode & 022) == 0)))
     return fd;
   CloseFile(fd);
   // Said, never read.
-  if (write(2, "[set aside] ", 12) < 0 || write(2, sys_path, strlen(sys_path)) < 0 ||
-      write(2, "\n", 1) < 0) {
+  if (KernelWrite(2, "[set aside] ", 12) < 0 || KernelWrite(2, sys_path, strlen(sys_path)) < 0 ||
+      KernelWrite(2, "\n", 1) < 0) {
   }
   errno = ENOENT;
   return -1;
@@ -104,7 +105,7 @@ int ReadExact(int fd, void* buf, uint32_t count) {
   char* at = static_cast<char*>(buf);
   uint32_t left = count;
   while (left > 0) {
-    const ssize_t n = read(fd, at, left);
+    const ssize_t n = KernelRead(fd, at, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return 0;
     at += n;
@@ -117,7 +118,7 @@ int WriteExact(int fd, const void* buf, uint32_t count) {
   const char* at = static_cast<const char*>(buf);
   uint32_t left = count;
   while (left > 0) {
-    const ssize_t n = write(fd, at, left);
+    const ssize_t n = KernelWrite(fd, at, left);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return 0;
     at += n;

@@ -35,8 +35,8 @@ int OpenForWrite(const char* path, bool empty, unsigned mode = 0644);
 // stand-in, scheduled renames, run logs and lists) it is never reached through a link, and is
 // kept only when it is the user's own and no one else may write it. A file not kept is set
 // aside unread (said on standard error) and counts as missing (ENOENT). The descriptor or -1.
-int OpenChecked(const char* sys_path, int flags, bool own);
-// Whether the settings files this program reads are its own state (OpenChecked's `own`): in
+int OpenRegularOrSetAside(const char* sys_path, int flags, bool own);
+// Whether the settings files this program reads are its own state (OpenRegularOrSetAside's `own`): in
 // the installer stub every one is (it reads nothing but what it wrote: its per-user folder's
 // files and the install information it extracted); the builder reads the editor's.
 #ifdef VELNA_INSTALLER_STUB

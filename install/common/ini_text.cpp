@@ -12,6 +12,7 @@
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
 #include "install/common/install_limits.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
 
 namespace velna::install {
@@ -50,7 +51,7 @@ int IniLoad(const char* sys_path, IniText* text, bool* missing) {
   text->data = nullptr;
   text->length = 0;
   *missing = false;
-  const int fd = OpenChecked(sys_path, O_RDONLY, kSettingsAreOwnState);
+  const int fd = OpenRegularOrSetAside(sys_path, O_RDONLY, kSettingsAreOwnState);
   if (fd < 0) {
     *missing = errno == ENOENT;
     return *missing ? 1 : 0;
@@ -153,26 +154,24 @@ int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t e
     const int fd = open(sys_path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
     if (fd < 0) return 0;
     const off_t length = static_cast<off_t>(start + insert_length + (text->length - end));
-    const bool written = write_text(fd) && ftruncate(fd, length) == 0;
+    const bool written = write_text(fd) && KernelTruncate(fd, length) == 0;
     return close(fd) == 0 && written ? 1 : 0;
   }
   char temp[kSystemPathSize + 8];
   if (strlen(sys_path) + 8 > sizeof temp) return 0;
+  // Locked while it lives, until it has its place: another setup's start-up clean-up removes
+  // only a temporary nobody holds, which a killed write left.
   snprintf(temp, sizeof temp, "%s.XXXXXX", sys_path);
-  // Locked while it lives: a start's clean-up removes only what a killed write left.
   const int fd = mkstemp(temp);
   if (fd < 0) return 0;
-  flock(fd, LOCK_EX);
+  KernelLock(fd, LOCK_EX);
   struct stat st;
   // Never a mode that lets others write: the file would no longer be trusted.
-  fchmod(fd, stat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
-  const bool written = write_text(fd) && fsync(fd) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temp, sys_path) != 0) {
-    unlink(temp);
-    return 0;
-  }
-  return 1;
+  KernelChangeMode(fd, KernelStat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
+  const bool placed = write_text(fd) && KernelFlushFile(fd) == 0 && rename(temp, sys_path) == 0;
+  if (!placed) unlink(temp);
+  close(fd);
+  return placed ? 1 : 0;
 }
 
 }  // namespace velna::install

@@ -6,11 +6,12 @@
 
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 
-extern char** environ;
+
 
 namespace velna::install {
 
@@ -33,12 +34,12 @@ int RunProgram(const char* path, const char* arguments, bool wait) {
   }
   char* argv[3] = {sys_program, has_arguments ? sys_arguments : nullptr, nullptr};
   pid_t pid = 0;
-  const int r = posix_spawn(&pid, sys_program, &actions, nullptr, argv, environ);
+  const int r = posix_spawn(&pid, sys_program, &actions, nullptr, argv, __environ);
   posix_spawn_file_actions_destroy(&actions);
   if (r != 0) return 0;
   if (wait) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (KernelWaitChild(pid, &status, 0) < 0 && errno == EINTR) {
     }
   }
   return 1;

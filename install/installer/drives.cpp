@@ -4,12 +4,13 @@
 #include <stdio.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include "install/archive/archive_format.h"
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -23,7 +24,7 @@ bool SysFlagSet(const char* file) {
   const int fd = open(file, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   char c = 0;
-  const bool set = read(fd, &c, 1) == 1 && c == '1';
+  const bool set = KernelRead(fd, &c, 1) == 1 && c == '1';
   close(fd);
   return set;
 }
@@ -33,7 +34,7 @@ bool ExistingSystemFolder(const char* path, char* sys, size_t size) {
   char folder[kPathSize];
   CopyBounded(kPathSize, folder, path);
   for (int depth = 0; depth < 64; ++depth) {
-    if (ToSystemPath(folder, sys, size) && access(sys, F_OK) == 0) return true;
+    if (ToSystemPath(folder, sys, size) && KernelAccess(sys, F_OK) == 0) return true;
     char parent[kPathSize];
     GetPathFolder(folder, parent);
     if (strcmp(parent, folder) == 0 || parent[0] == '\0') return false;
@@ -61,7 +62,7 @@ int Ask(const InstallerState* state, const char* text, bool retry_cancel) {
 int IsRemovableDrive(const char* path) {
   char sys[kSystemPathSize];
   struct stat facts;
-  if (!ExistingSystemFolder(path, sys, sizeof sys) || stat(sys, &facts) != 0) return 0;
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || KernelStat(sys, &facts) != 0) return 0;
   char attribute[96];
   // The device numbers as the kernel splits them (what major() and minor() compute).
   const uint64_t dev = facts.st_dev;
@@ -79,8 +80,9 @@ int IsRemovableDrive(const char* path) {
 
 uint32_t GetFreeBytes(const char* path) {
   char sys[kSystemPathSize];
-  struct statvfs facts;
-  if (!ExistingSystemFolder(path, sys, sizeof sys) || statvfs(sys, &facts) != 0) return 0;
+  struct statfs facts;
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || KernelFileSystemFacts(sys, &facts) != 0)
+    return 0;
   // Clipped to 32 bits; checked by division so the product never overflows.
   const uint64_t blocks = facts.f_bavail, block_size = facts.f_frsize;
   if (block_size != 0 && blocks > 0xFFFFFFFFull / block_size) return 0xFFFFFFFFu;
@@ -91,13 +93,13 @@ int GetMountFolder(const char* path, char* out) {
   char sys[kSystemPathSize], above[kSystemPathSize];
   struct stat facts, up;
   out[0] = '\0';
-  if (!ExistingSystemFolder(path, sys, sizeof sys) || stat(sys, &facts) != 0) return 0;
+  if (!ExistingSystemFolder(path, sys, sizeof sys) || KernelStat(sys, &facts) != 0) return 0;
   for (;;) {
     CopyBounded(sizeof above, above, sys);
     char* slash = strrchr(above, '/');
     if (slash == nullptr) return 0;
     slash[slash == above ? 1 : 0] = '\0';  // the root above a folder in it
-    if (strcmp(above, sys) == 0 || stat(above, &up) != 0 || up.st_dev != facts.st_dev) break;
+    if (strcmp(above, sys) == 0 || KernelStat(above, &up) != 0 || up.st_dev != facts.st_dev) break;
     CopyBounded(sizeof sys, sys, above);
   }
   return FromSystemPath(sys, out);
@@ -106,9 +108,9 @@ int GetMountFolder(const char* path, char* out) {
 int IsWindowsNT() { return 1; }
 
 int IsAdmin(const InstallerState* state) {
-  if (geteuid() == 0) return 1;
+  if (KernelOwnUser() == 0) return 1;
   char sys[kSystemPathSize];
-  return ToSystemPath(state->variables[kWinDir], sys, sizeof sys) && access(sys, W_OK) == 0 ? 1 : 0;
+  return ToSystemPath(state->variables[kWinDir], sys, sizeof sys) && KernelAccess(sys, W_OK) == 0 ? 1 : 0;
 }
 
 int AskForVolume(void* user, uint32_t number) {

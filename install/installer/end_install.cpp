@@ -24,17 +24,19 @@ void RunEach(InstallerState* state, const char* file, const char* section,
 
 }  // namespace
 
-void DeleteRunOnceValue(InstallerState* state) {
+int DeleteRunOnceValue(InstallerState* state) {
   char raw[kLineSize];
-  if (StoreGet(state, kRunOnceKey, state->title, raw))
-    StoreSet(state, kRunOnceKey, state->title, nullptr, true);
+  return !StoreGet(state, kRunOnceKey, state->title, raw) ||
+         StoreSet(state, kRunOnceKey, state->title, nullptr, true);
 }
 
 int WriteEndInstallInfo(InstallerState* state) {
   const char* file = state->end_install_file;
-  IniWriteString("General", "Title", state->title, file);
-  IniWriteInt("General", "Language", state->language, file);
-  if (!state->restart_needed) return 1;
+  if (!IniWriteString("General", "Title", state->title, file) ||
+      !IniWriteInt("General", "Language", state->language, file))
+    return 0;
+  // A record of this game's that an earlier run left would run at the next start.
+  if (!state->restart_needed) return DeleteRunOnceValue(state);
   char program[kPathSize], command[2 * kPathSize + 8];
   if (IsBlank(state->program_path)) {
     JoinPath(state->variables[kWinDir], "VlnInst10.exe", program);

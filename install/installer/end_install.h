@@ -5,9 +5,11 @@ namespace velna::install {
 
 // The finishing steps after a worker that ended without an abort.
 // Removes the RunOnce record named by the title, left by an earlier run that never finished.
-void DeleteRunOnceValue(InstallerState* state);
+// 0 when it is there and cannot be removed.
+int DeleteRunOnceValue(InstallerState* state);
 // Writes the title and language into the end-install file; when a restart is needed, also the
-// RunOnce record that runs "-i" with it at the next start. 0 when that record cannot be written.
+// RunOnce record that runs "-i" with it at the next start, and else removes the one an earlier
+// run left (DeleteRunOnceValue). 0 when any of it cannot be written.
 int WriteEndInstallInfo(InstallerState* state);
 // Reads [General] Title and Language of an install information or end-install file.
 void ReadPackageNames(InstallerState* state, const char* file);

@@ -27,8 +27,9 @@ const char* EngineTextOf(const InstallerState* state, EngineText which) {
   return InstallerText(state, false, static_cast<int>(which));
 }
 
-void ShowArchiveError(const InstallerState* state) {
+void ShowArchiveError(InstallerState* state) {
   if (state->abort_requested) return;
+  state->setup_damaged = true;
   ShowError(state, EngineTextOf(state, EngineText::ArchiveError));
 }
 
@@ -49,6 +50,19 @@ const char* FormatWithPaths(const char* format, const char* first, const char* s
   snprintf(out, 2 * kSystemPathSize, format, ShownText(first, shown_first),
            ShownText(second, shown_second));
   return out;
+}
+
+const char* WithDetail(const char* text, const char* detail, char* out) {
+  snprintf(out, 3 * kSystemPathSize, detail[0] != '\0' ? "%s\n\n%s" : "%s", text, detail);
+  return out;
+}
+
+int WarnWithPath(const InstallerState* state, EngineText which, const char* path) {
+  if (state->abort_requested || state->reports.ask == nullptr) return 0;
+  char text[2 * kSystemPathSize];
+  state->reports.ask(state->reports.user, FormatWithPath(EngineTextOf(state, which), path, text),
+                     false);
+  return 0;
 }
 
 void ShowInstallFileError(const InstallerState* state, const char* path, const char* blocker) {

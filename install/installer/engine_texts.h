@@ -16,6 +16,7 @@ enum class EngineText {
   EndInstallError,
   Finishing,  // dialog 1058
   BlockedPath,  // %s: the path, %s: the link or file on its way
+  HalfUpdated,  // %s: the game folder a killed run left half updated
 };
 
 // The n-th of texts packed one after the other, each ended by a NUL.
@@ -31,8 +32,12 @@ const char* FormatWithPath(const char* format, const char* path, char* out);
 // The same with two; `out` holds 2 * kSystemPathSize too.
 const char* FormatWithPaths(const char* format, const char* first, const char* second, char* out);
 
-// Unless an abort was asked for, the archive error box.
-void ShowArchiveError(const InstallerState* state);
+// Unless an abort was asked for, marks the setup damaged and shows the archive error box.
+void ShowArchiveError(InstallerState* state);
+// The text with the `detail`, when not empty, below it; `out` holds 3 * kSystemPathSize.
+const char* WithDetail(const char* text, const char* detail, char* out);
+// Unless an abort was asked for, the warning `which` with the path (and OK). 0.
+int WarnWithPath(const InstallerState* state, EngineText which, const char* path);
 // Unless an abort was asked for, the file error box with the path; with a `blocker`, the box
 // refusing the path for that link or file on its way.
 void ShowInstallFileError(const InstallerState* state, const char* path, const char* blocker = "");

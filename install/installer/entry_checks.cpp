@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "install/common/cp949_text.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
@@ -96,7 +97,7 @@ int StaysInsideFolder(const char* base, const char* path, char* blocker) {
     if (sys_path[i] != '/') continue;
     sys_path[i] = '\0';
     struct stat facts;
-    const int rc = lstat(sys_path, &facts);
+    const int rc = KernelLinkStat(sys_path, &facts);
     if (rc == 0 && !S_ISDIR(facts.st_mode)) {
       if (blocker != nullptr) FromSystemPath(sys_path, blocker);
       return 0;

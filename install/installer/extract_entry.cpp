@@ -34,23 +34,30 @@ bool IsProgramData(const unsigned char* data, int32_t count) {
 
 // The list's length: every name recorded makes it longer. (No list is never standard input.)
 off_t LogSerial(const InstallerState* state) {
-  return state->log_list_fd > 0 ? lseek(state->log_list_fd, 0, SEEK_END) : 0;
+  return state->log_list_fd > 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
 }
 
 // The temporary file "_qb…" in the target's folder, opened for writing; -1 when it cannot be
-// made. A name another file holds is passed over.
-int MakeSiblingTemp(InstallerState* state, const char* sys_target, char* sys_temp, size_t size,
-                    uint64_t* made) {
+// made. A name another file holds is passed over. With `record`, the list names it before it is
+// made, as not yet made (and forgets it again when the name was another's), and then with what
+// it is: a kill between the two leaves an empty file that the next start finds.
+int MakeSiblingTemp(InstallerState* state, const char* sys_target, bool record, char* sys_temp,
+                    size_t size, uint64_t* made) {
   const off_t serial = LogSerial(state);
+  char temp[kPathSize];
   for (int tag = 0; tag < 100; ++tag) {
-    if (!RunSiblingName(sys_target, serial, tag, sys_temp, size)) return -1;
+    const off_t at = LogSerial(state);
+    if (!RunSiblingName(sys_target, serial, tag, sys_temp, size) ||
+        (record && (!FromSystemPath(sys_temp, temp) ||
+                    !InstallLogAddFile(state, temp, {0, 0, 0}, false))))
+      return -1;
     const int fd = open(sys_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-      if (errno == EEXIST) continue;
+      if (errno == EEXIST && (!record || KernelTruncate(state->log_list_fd, at) == 0)) continue;
       return -1;
     }
     *made = IdentityOf(fd, "");
-    if (*made != 0) return fd;
+    if (*made != 0 && (!record || InstallLogAddFile(state, temp, {*made, 0, 0}, false))) return fd;
     close(fd);
     unlink(sys_temp);
     return -1;
@@ -65,44 +72,61 @@ struct Placement {
   char sys_backup[kSystemPathSize];
 };
 
-// Before any data is written, the log learns with one flush what the run made and will change:
-// the temporary file (only once the exclusive create has made the name the run's, so that a
-// rollback never takes a file of that name for it), and with `record` the target, marked "*"
-// when it replaces something, with the old file's identity so that only that backup is ever put
-// back. A kill or a power loss never leaves a change the log does not know.
-bool PlanPlacement(InstallerState* state, const char* target, const char* sys_temp,
-                   const char* sys_target, ExtractRecord record, uint64_t made, bool in_use,
-                   Placement* p) {
+// The log learns of the backup that keeps what stands at the target now, marked "*" with the old
+// file's identity so that only that backup is ever put back, and the list reaches the disk
+// before the old file is moved; the backup's name (a name nothing holds, in `p`) holds the
+// offset of the target's record.
+bool PlanBackup(InstallerState* state, const char* target, const char* sys_target, uint64_t made,
+                Placement* p) {
+  FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
+  const off_t serial = LogSerial(state);
+  while (!RunSiblingName(sys_target, serial, r.tag, p->sys_backup, sizeof p->sys_backup) ||
+         IdentityAt(p->sys_backup) != 0) {
+    if (++r.tag == kBackupTag + 100) return false;
+  }
+  return InstallLogAddFile(state, target, r, true, '*');
+}
+
+// Before any data is written, the log learns what the run will change: with `record` the target,
+// marked "*" when it replaces something (PlanBackup) (the temporary file is in it already). The
+// list reaches the disk before an old file is moved or a rename is scheduled: a kill or a power
+// loss never leaves a change to the player's files that the log does not know. (A new file the
+// log lost to a power loss only stays.)
+bool PlanPlacement(InstallerState* state, const char* target, const char* sys_target,
+                   ExtractRecord record, uint64_t made, bool in_use, Placement* p) {
   struct stat facts;
-  p->exists = lstat(sys_target, &facts) == 0;
+  p->exists = KernelLinkStat(sys_target, &facts) == 0;
   if (p->exists && S_ISDIR(facts.st_mode)) return false;
   p->backed = p->exists && record != ExtractRecord::None && !in_use;
   const bool target_logged = !in_use && (p->backed || (!p->exists && record == ExtractRecord::All));
-  char temp[kPathSize], marked[kPathSize + 1];
   if (record == ExtractRecord::None) return true;
-  if (!FromSystemPath(sys_temp, temp) ||
-      !InstallLogAddFile(state, temp, {made, 0, 0}, !target_logged))
-    return false;
-  snprintf(marked, sizeof marked, p->exists ? "%s*" : "%s", target);
-  // The backup's name holds the offset of the target's record.
-  FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
-  const off_t serial = LogSerial(state);
-  while (p->backed && (!RunSiblingName(sys_target, serial, r.tag, p->sys_backup,
-                                       sizeof p->sys_backup) ||
-                       IdentityAt(p->sys_backup) != 0)) {
-    if (++r.tag == kBackupTag + 100) return false;
-  }
-  return !target_logged || InstallLogAddFile(state, marked, r, true);
+  if (!target_logged) return !in_use || InstallLogFlush(state);
+  if (p->backed) return PlanBackup(state, target, sys_target, made, p);
+  return InstallLogAddFile(state, target, {made, 0, kBackupTag}, false);
 }
 
-// Puts the new file in place as planned: the old one kept as a second name (a link to it), so
-// the target holds the old or the new content whole at every moment.
-bool PutInPlace(const Placement& p, const char* sys_temp, const char* sys_target) {
-  if (p.backed && KernelLink(sys_target, p.sys_backup) != 0 &&
-      (errno == EEXIST || rename(sys_target, p.sys_backup) != 0))
+// Puts the new file (identity `made`) in place as planned: the old one kept as a second name (a
+// link to it), so the target holds the old or the new content whole at every moment. A target
+// that was free when planned is looked at again at the rename: something that appeared there
+// meanwhile is kept as a backup too (the log learns of it first), never replaced unseen. (Its
+// data need no flush first: until the installation is flushed whole and marked finished, a
+// rollback puts the backup back.)
+bool PutInPlace(InstallerState* state, const char* target, uint64_t made, ExtractRecord record,
+                Placement* p, const char* sys_temp, const char* sys_target) {
+  if (!p->exists && record != ExtractRecord::None) {
+    if (KernelRenameNoReplace(sys_temp, sys_target) == 0) return true;
+    // A file system without it (EINVAL) renames as it can below, where any other failure
+    // shows again.
+    if (errno == EEXIST) {
+      if (!PlanBackup(state, target, sys_target, made, p)) return false;
+      p->exists = p->backed = true;
+    }
+  }
+  if (p->backed && KernelLink(sys_target, p->sys_backup) != 0 &&
+      (errno == EEXIST || rename(sys_target, p->sys_backup) != 0))
     return false;
   if (rename(sys_temp, sys_target) == 0) return true;
-  if (p.backed) RestoreReplacedFile(p.sys_backup, sys_target);
+  if (p->backed) RestoreReplacedFile(p->sys_backup, sys_target);
   return false;
 }
 
@@ -121,11 +145,8 @@ bool DeferReplacement(InstallerState* state, const char* target, const char* sys
         !IniWriteString("Rename", target, temp, wininit))
       return false;
     state->restart_needed = true;
-  } else if (!state->abort_requested && state->reports.ask != nullptr) {
-    char text[2 * kSystemPathSize];
-    state->reports.ask(state->reports.user,
-                       FormatWithPath(EngineTextOf(state, EngineText::AdminWarning), target, text),
-                       false);
+  } else {
+    WarnWithPath(state, EngineText::AdminWarning, target);
   }
   return true;
 }
@@ -153,15 +174,14 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
   *replaced = false;
   state->extract_deferred = false;
   char sys_target[kSystemPathSize], sys_temp[kSystemPathSize];
-  if (!ToSystemPath(target, sys_target, sizeof sys_target)) {
-    if (state->messages_enabled) ShowInstallFileError(state, target);
-    return -1;
-  }
   uint64_t made = 0;
   const bool in_use =
       state->reports.in_use != nullptr && state->reports.in_use(state->reports.user, target);
   Placement placement;
-  const int fd = MakeSiblingTemp(state, sys_target, sys_temp, sizeof sys_temp, &made);
+  const int fd = ToSystemPath(target, sys_target, sizeof sys_target)
+                     ? MakeSiblingTemp(state, sys_target, record != ExtractRecord::None,
+                                       sys_temp, sizeof sys_temp, &made)
+                     : -1;
   if (fd < 0) {
     if (state->messages_enabled) ShowInstallFileError(state, target);
     return -1;
@@ -169,7 +189,7 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
   // Every failure from here on removes the temporary file and leaves the target alone.
   bool archive_failed = false,
        write_failed =
-           !PlanPlacement(state, target, sys_temp, sys_target, record, made, in_use, &placement);
+           !PlanPlacement(state, target, sys_target, record, made, in_use, &placement);
   int64_t total = 0;
   mode_t mode = 0644;
   if (write_failed) {
@@ -205,17 +225,17 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     // loss never leaves a replaced file empty. A new file is in the log before it is in place,
     // so a power loss that leaves it half-written leaves it to the rollback; the installation
     // is flushed whole before it is marked finished.
-    if (fchmod(fd, mode) != 0 || KernelSetTimes(fd, times) != 0 ||
-        (placement.exists && fsync(fd) != 0))
+    if (KernelChangeMode(fd, mode) != 0 || KernelSetTimes(fd, times) != 0 ||
+        (placement.exists && KernelFlushFile(fd) != 0))
       write_failed = true;
-    NoteWrittenFile(state, fd);
+    if (!NoteWrittenFile(state, fd)) write_failed = true;
   }
   if (close(fd) != 0) write_failed = true;
-  *replaced = placement.exists;
   if (!archive_failed && !write_failed &&
       (in_use ? !DeferReplacement(state, target, sys_temp)
-              : !PutInPlace(placement, sys_temp, sys_target)))
+              : !PutInPlace(state, target, made, record, &placement, sys_temp, sys_target)))
     write_failed = true;
+  *replaced = placement.exists;
   if (archive_failed || write_failed) {
     unlink(sys_temp);
     if (state->messages_enabled) {

@@ -62,9 +62,9 @@ void NumberKey(int32_t number, char* out) { snprintf(out, 16, "%d", number); }
 // offset of the next record, or -1 when none could be read whole.
 off_t ReadListRecord(int fd, off_t offset, char* buf, FileRecord* record) {
   unsigned char length = 0;
-  if (pread(fd, &length, 1, offset) != 1) return -1;
-  if (pread(fd, buf, length, offset + 1) != static_cast<ssize_t>(length) ||
-      pread(fd, record, kRecordSize, offset + 1 + length) != static_cast<ssize_t>(kRecordSize))
+  if (KernelReadAt(fd, &length, 1, offset) != 1) return -1;
+  if (KernelReadAt(fd, buf, length, offset + 1) != static_cast<ssize_t>(length) ||
+      KernelReadAt(fd, record, kRecordSize, offset + 1 + length) != static_cast<ssize_t>(kRecordSize))
     return -1;
   buf[length] = '\0';
   return offset + 1 + length + kRecordSize;
@@ -79,10 +79,12 @@ bool TakeMark(char* name) {
 }
 
 // Every record of the list, to its end, newest first (a file written twice gets its first
-// content back last): a run that was killed never wrote its count, and a record cut by the
-// kill ends the list. A name is undone only while it still holds what the run made.
-void RollbackSourceFiles(InstallerState* state) {
-  const off_t size = state->log_list_fd >= 0 ? lseek(state->log_list_fd, 0, SEEK_END) : 0;
+// content back last; a folder goes after what was made in it): a run that was killed never
+// wrote its count, and a record cut by the kill ends the list. A name is undone only while it
+// still holds what the run made; a folder (its name ends in "\\") only while it is empty. With
+// `folders_only`, the files stay.
+void RollbackSourceFiles(InstallerState* state, bool folders_only) {
+  const off_t size = state->log_list_fd >= 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
   // A record is a byte at least.
   off_t* offsets = static_cast<off_t*>(malloc(sizeof(off_t) * (static_cast<size_t>(size) + 1)));
   if (size <= 0 || offsets == nullptr) {
@@ -97,11 +99,19 @@ void RollbackSourceFiles(InstallerState* state) {
   --found;  // the last offset holds no whole record
   for (size_t i = found; i > 0; --i) {
     ReadListRecord(state->log_list_fd, offsets[i - 1], name, &r);
+    const size_t length = strlen(name);
+    if (length > 0 && name[length - 1] == '\\') {
+      name[length - 1] = '\0';
+      if (MayUndo(state, name)) RemoveEmptyFolder(name);
+      continue;
+    }
     const bool replaced = TakeMark(name);
-    if (!MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) continue;
+    if (folders_only || !MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) continue;
     const uint64_t now = IdentityAt(sys);
     if (!replaced) {
-      if (now == r.made) unlink(sys);
+      // A name the list holds as not yet made goes while it is what the exclusive create made:
+      // an empty file (the run was killed before it recorded the file).
+      if (now == r.made || (r.made == 0 && GetFileFacts(name).size == 0)) unlink(sys);
     } else if (RunSiblingName(sys, offsets[i - 1], r.tag, backup, sizeof backup) &&
                IdentityAt(backup) == r.old && (now == 0 || now == r.made || now == r.old)) {
       RestoreReplacedFile(backup, sys);
@@ -111,28 +121,35 @@ void RollbackSourceFiles(InstallerState* state) {
 }
 
 // Puts back the store values (newest first) and withdraws the renames this run scheduled. Each
-// record is "key\x1Fname\x1Fold form" or "target\x1Ftemporary file".
+// record is "key\x1Fname\x1Fold form" or "target\x1Ftemporary file". Only the records there
+// are read, whatever the counts say: the numbers run from 1 without a gap.
 void RollbackStoreAndRenames(InstallerState* state) {
   char record[3 * kLineSize], store[kPathSize], wininit[kPathSize], key[16], pending[kLineSize];
   StorePath(state, store);
   JoinPath(state->variables[kWinDir], "WININIT.INI", wininit);
-  for (int32_t n = state->log_counts[kStoreIndex] + state->log_counts[kRenameIndex]; n > 0; --n) {
-    const bool is_store = n <= state->log_counts[kStoreIndex];
-    NumberKey(is_store ? n : n - state->log_counts[kStoreIndex], key);
-    IniReadString(is_store ? kLogStore : kLogRename, key, "", record, sizeof record,
-                  state->log_file);
-    char* name = strchr(record, '\x1F');
-    char* old = name != nullptr ? strchr(++name, '\x1F') : nullptr;
-    if (old != nullptr) *old++ = '\0';
-    if (is_store && old != nullptr) {
-      name[-1] = '\0';
-      // The values are written raw: the old form goes back exactly.
-      IniWriteString(record, name, old[0] != '\0' ? old : nullptr, store);
-    } else if (!is_store && name != nullptr) {
-      name[-1] = '\0';
-      if (IniReadString("Rename", record, nullptr, pending, sizeof pending, wininit) != nullptr &&
-          strcmp(pending, name) == 0)
-        IniWriteString("Rename", record, nullptr, wininit);
+  for (int section = kRenameIndex; section >= kStoreIndex; --section) {
+    const char* name_of = NthText(kSections, section);
+    int32_t n = 0;
+    do NumberKey(++n, key);
+    while (IniKeyExists(name_of, key, state->log_file));
+    --n;
+    for (; n > 0; --n) {
+      NumberKey(n, key);
+      IniReadString(name_of, key, "", record, sizeof record, state->log_file);
+      char* name = strchr(record, '\x1F');
+      char* old = name != nullptr ? strchr(++name, '\x1F') : nullptr;
+      if (old != nullptr) *old++ = '\0';
+      if (section == kStoreIndex && old != nullptr) {
+        name[-1] = '\0';
+        // The values are written raw: the old form goes back exactly.
+        IniWriteString(record, name, old[0] != '\0' ? old : nullptr, store);
+      } else if (section == kRenameIndex && name != nullptr) {
+        name[-1] = '\0';
+        if (IniReadString("Rename", record, nullptr, pending, sizeof pending, wininit) !=
+                nullptr &&
+            strcmp(pending, name) == 0)
+          IniWriteString("Rename", record, nullptr, wininit);
+      }
     }
   }
 }
@@ -144,24 +161,38 @@ int InstallLogOpen(InstallerState* state) {
   memset(state->log_counts, 0, sizeof state->log_counts);
   state->log_list_fd = -1;
   if (!ToSystemPath(state->log_list, sys, sizeof sys)) return 0;
+  // The folder that holds it, through which the run's files are renamed and removed.
+  char* slash = strrchr(sys, '/');
+  *slash = '\0';
+  state->run_folder_fd = open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  *slash = '/';
+  if (state->run_folder_fd < 0) return 0;
   state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   // Held while this run lives: a later run that gets the lock knows the run was killed.
-  return state->log_list_fd >= 0 && flock(state->log_list_fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+  return state->log_list_fd >= 0 && KernelLock(state->log_list_fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
 }
 
 int InstallLogAdd(InstallerState* state, const char* section, const char* text) {
   int32_t* count = CountOf(state, section);
   char key[16];
+  // A folder goes to the list, marked by its "\\": appended, never a rewrite of the log file
+  // (a game may make thousands), and undone in its place among the files.
+  if (section[0] == kLogFolder[0]) {  // no other section begins with its letter
+    if (!InstallLogAddFile(state, text, {0, 0, 0}, false, '\\')) return 0;
+    ++*count;
+    return 1;
+  }
   NumberKey(*count + 1, key);
   if (!IniWriteInt(section, CountKey(section), *count + 1, state->log_file)) return 0;
   ++*count;
   return IniWriteString(section, key, text, state->log_file);
 }
 
-int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record,
-                      bool flushed) {
+// One copy for its many callers: the stub's size is bounded.
+[[gnu::noinline]] int InstallLogAddFile(InstallerState* state, const char* name,
+                                        const FileRecord& record, bool flushed, char mark) {
   // The length is one byte: a longer name is refused, never cut.
-  const size_t length = strlen(name);
+  const size_t length = strlen(name) + (mark != '\0' ? 1 : 0);
   if (length > kMaxListName || state->log_list_fd < 0) return 0;
   // No count in the log file: the rollback reads the list to its end (a killed run could not
   // have written one), and a rewrite of the log file per installed file would cost more than
@@ -169,16 +200,19 @@ int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord&
   unsigned char bytes[1 + kMaxListName + kRecordSize];
   bytes[0] = static_cast<unsigned char>(length);
   memcpy(bytes + 1, name, length);
+  bytes[length] = static_cast<unsigned char>(mark != '\0' ? mark : bytes[length]);
   memcpy(bytes + 1 + length, &record, kRecordSize);
-  // On disk before the change it records is made, so a kill or a power loss never leaves
-  // a change the log does not know.
-  return lseek(state->log_list_fd, 0, SEEK_END) >= 0 &&
+  // Written before the change it records is made, so a kill never leaves a change the log does
+  // not know; with `flushed` on disk, so neither does a power loss.
+  return KernelSeek(state->log_list_fd, 0, SEEK_END) >= 0 &&
                  WriteExact(state->log_list_fd, bytes,
                             static_cast<uint32_t>(1 + length + kRecordSize)) &&
-                 (!flushed || fsync(state->log_list_fd) == 0)
+                 (!flushed || KernelFlushFile(state->log_list_fd) == 0)
              ? 1
              : 0;
 }
+
+int InstallLogFlush(InstallerState* state) { return KernelFlushFile(state->log_list_fd) == 0 ? 1 : 0; }
 
 uint64_t IdentityOf(int fd, const char* sys_path) {
   struct statx facts;
@@ -207,16 +241,6 @@ int MayUndo(const InstallerState* state, const char* path) {
   return 0;
 }
 
-int InstallLogNext(InstallerState* state, const char* section, char* buf) {
-  int32_t* count = CountOf(state, section);
-  if (*count <= 0) return 0;
-  char key[16];
-  NumberKey(*count, key);
-  IniReadString(section, key, "", buf, kPathSize + 10, state->log_file);
-  --*count;
-  return 1;
-}
-
 void InstallLogDiscardBackups(InstallerState* state) {
   char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
   FileRecord r;
@@ -229,10 +253,10 @@ void InstallLogDiscardBackups(InstallerState* state) {
 }
 
 void InstallLogMarkFinished(InstallerState* state) {
-  char done[kPathSize], sys_list[kSystemPathSize], sys_done[kSystemPathSize];
+  char done[kPathSize];
   JoinPath(state->temp_folder, RunFileName(kRunDone), done);
-  if (ToSystemPath(state->log_list, sys_list, sizeof sys_list) &&
-      ToSystemPath(done, sys_done, sizeof sys_done) && rename(sys_list, sys_done) == 0) {
+  if (state->run_folder_fd > 0 && KernelRenameAt(state->run_folder_fd, RunFileName(kRunList),
+                                                 RunFileName(kRunDone)) == 0) {
     CopyBounded(kPathSize, state->log_list, done);
     return;
   }
@@ -241,16 +265,22 @@ void InstallLogMarkFinished(InstallerState* state) {
 }
 
 void InstallLogCommit(InstallerState* state) {
-  if (state->log_list[0] != '\0') RemoveFile(state->log_list);
+  if (state->log_list[0] != '\0') RemoveRunFile(state, state->log_list);
+}
+
+void RemoveRunFile(const InstallerState* state, const char* path) {
+  // A run's file has a full path.
+  KernelUnlinkAt(state->run_folder_fd, strrchr(path, '\\') + 1);
 }
 
 void InstallLogClose(InstallerState* state) {
   // The list first: a log without its list is never rolled back by a later run.
-  RemoveFile(state->log_list);
+  RemoveRunFile(state, state->log_list);
   if (state->log_list_fd >= 0) close(state->log_list_fd);
   state->log_list_fd = -1;
-  IniFlush(state->log_file);
-  RemoveFile(state->log_file);
+  RemoveRunFile(state, state->log_file);
+  if (state->run_folder_fd > 0) close(state->run_folder_fd);
+  state->run_folder_fd = -1;
 }
 
 int RestoreReplacedFile(const char* sys_backup, const char* sys_path) {
@@ -269,27 +299,19 @@ int RemoveEmptyFolder(const char* path) {
 }
 
 void RemoveLoggedFolders(InstallerState* state) {
-  char folder[kPathSize + 10];
-  while (InstallLogNext(state, kLogFolder, folder)) {
-    if (MayUndo(state, folder)) RemoveEmptyFolder(folder);
-  }
+  // None made, or a rollback has taken them already.
+  if (state->log_counts[0] != 0) RollbackSourceFiles(state, true);
+  state->log_counts[0] = 0;
 }
 
 void RollbackWorker(InstallerState* state) {
-  // Read back from the log file, which has each record's count (the written files are read
-  // from the list to its end). A record takes five bytes at least ("1=x" and a line break): no
-  // count goes beyond what the file can hold.
-  const int32_t most = static_cast<int32_t>(GetFileFacts(state->log_file, false).size / 5);
-  for (int i = 0; i < kSectionCount; ++i) {
-    const int32_t count =
-        IniReadInt(NthText(kSections, i), NthText(kCountKeys, i), 0, state->log_file);
-    state->log_counts[i] = count < 0 ? 0 : count < most ? count : most;
-  }
-  RollbackSourceFiles(state);
+  // Each record is read once: the list to its end, the store's and the renames' as far as
+  // they go.
+  RollbackSourceFiles(state, false);
   RollbackStoreAndRenames(state);
   // Deferred registrations wait there for a next start that must not come.
-  if (state->end_install_file[0] != '\0') RemoveFile(state->end_install_file);
-  RemoveLoggedFolders(state);
+  if (state->end_install_file[0] != '\0') RemoveRunFile(state, state->end_install_file);
+  memset(state->log_counts, 0, sizeof state->log_counts);
   state->restart_needed = false;
 }
 

@@ -6,8 +6,8 @@
 
 namespace velna::install {
 
-// The install log: an INI file of counts, created folders and library lines, and a list of the
-// names the run made (a length byte, the name, then a FileRecord). A replaced file's record
+// The install log: an INI file of counts, library lines, store values and renames, and a list
+// of the names the run made, the folders it created among them (behind a "\\") (a length byte, the name, then a FileRecord). A replaced file's record
 // ends in "*"; the old file waits beside it in the "_qb" backup that RunSiblingName names by the
 // record's offset and tag.
 constexpr char kLogFolder[] = "Folder";
@@ -23,7 +23,8 @@ constexpr char kLogRename[] = "Rename";
 constexpr char kLogInstallDir[] = "InstallDir";
 
 // What tells a name the run made from a later one of the same name: the identity (IdentityOf)
-// of the file it was made with. A replaced target also has the old file's identity and the tag
+// of the file it was made with; none (0) for a temporary file's name recorded just before its
+// exclusive create (and again, with the identity, just after it). A replaced target also has the old file's identity and the tag
 // of its backup's name.
 struct FileRecord {
   uint64_t made, old;
@@ -32,15 +33,20 @@ struct FileRecord {
 // Backup names take tags from here on; temporary files the ones below.
 constexpr int kBackupTag = 0x80;
 
-// Creates the list anew and opens it. 1 or 0.
+// Creates the list anew and opens it, and the folder that holds it (run_folder_fd). 1 or 0.
 int InstallLogOpen(InstallerState* state);
 // Adds one record of "Folder", "DLLFiles", "Store" or "Rename"; 0 when it could not be written.
+// A folder's goes to the list (not flushed); every other record is on disk before the call
+// returns.
 int InstallLogAdd(InstallerState* state, const char* section, const char* text);
-// Adds a name the run has made (Windows form, "*" behind a replaced target) to the list; with
-// `flushed`, on disk (with every record before it) before anything is done with it; 0 when it
-// could not be written (a name over 255 bytes among them).
+// Adds a name the run has made (Windows form) to the list, with the `mark` behind it when there
+// is one ("*" for a replaced target); with `flushed`, on disk (with every record before it)
+// before anything is done with it; 0 when it could not be written (a name over 255 bytes among
+// them).
 int InstallLogAddFile(InstallerState* state, const char* name, const FileRecord& record,
-                      bool flushed = true);
+                      bool flushed = true, char mark = '\0');
+// The list on disk with every record so far. 0 when the flush failed.
+int InstallLogFlush(InstallerState* state);
 // What a file is, apart from its name: its inode number and, where the file system keeps it,
 // its birth time (so that a later file given a freed inode number differs); of the open file
 // `fd`, or of what a name (system form) is when `fd` is AT_FDCWD, a link not followed. 0 when
@@ -52,9 +58,6 @@ uint64_t IdentityAt(const char* sys_path);
 // made for it (undo_scope) or the installer's own per-user folder (the Windows folder's parent),
 // with no ".." and through no link.
 int MayUndo(const InstallerState* state, const char* path);
-// The next record of "Folder" or "DLLFiles", newest first; 0 when there are no more. `buf`
-// holds kPathSize + 10. (The rollback reads the written files from the list itself.)
-int InstallLogNext(InstallerState* state, const char* section, char* buf);
 // The installation is whole: the list takes its finished name (kRunDone; or goes, when it
 // cannot), so a run killed while it drops the backups is finished, never undone, by a later run.
 void InstallLogMarkFinished(InstallerState* state);
@@ -63,6 +66,9 @@ void InstallLogMarkFinished(InstallerState* state);
 void InstallLogDiscardBackups(InstallerState* state);
 // The installation is whole: its list goes, so no later run rolls it back.
 void InstallLogCommit(InstallerState* state);
+// Removes one of the run's files (its path) from inside the run's folder as it was opened; with
+// none open (run_folder_fd), nothing.
+void RemoveRunFile(const InstallerState* state, const char* path);
 // Closes the list and deletes both files.
 void InstallLogClose(InstallerState* state);
 
@@ -70,7 +76,7 @@ void InstallLogClose(InstallerState* state);
 // file put back, while the name still holds what the run made (a library the run brought is
 // one of them); store values (counts, registrations) put back as they were; renames scheduled
 // for the next start and the end-install file withdrawn; created folders removed when empty,
-// innermost first. Shows nothing and never stops early.
+// innermost first. Reads each record once. Shows nothing and never stops early.
 void RollbackWorker(InstallerState* state);
 // Removes the folders the log records, newest first, when they are empty: those a rollback may
 // touch (a folder the log names outside what the run made stays).

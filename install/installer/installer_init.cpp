@@ -14,6 +14,7 @@
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
+#include "install/installer/engine_texts.h"
 #include "install/installer/install_log.h"
 #include "install/installer/interrupted_runs.h"
 #include "install/installer/registry_store.h"
@@ -49,13 +50,31 @@ void InitSpecialFolder(InstallerState* state, char* value, const char* registry_
     InstallLogAdd(state, kLogFolder, value);
 }
 
-int Fail(InstallerState* state) {
-  if (state->reports.error != nullptr)
-    state->reports.error(state->reports.user, WizardTextOf(state, WizardText::InitError));
-  return 0;
-}
 
 }  // namespace
+
+const char* TakenNameText(const InstallerState* state, char* out) {
+  // The folder "system", the files "installs.ini" and "VlnInst10.exe": a name that holds the
+  // other kind stops every start.
+  static const char* const kNames[] = {"system", "installs.ini", "VlnInst10.exe"};
+  char path[kPathSize];
+  for (const char* name : kNames) {
+    JoinPath(state->variables[kWinDir], name, path);
+    const FileKind kind = GetFileFacts(path, true).kind;
+    if (kind != FileKind::Missing && (kind == FileKind::Folder) != (name[0] == 's'))
+      return FormatWithPath(WizardTextOf(state, WizardText::PathTaken), path, out);
+  }
+  return "";
+}
+
+int ReportInitError(const InstallerState* state) {
+  char detail[2 * kSystemPathSize], text[3 * kSystemPathSize];
+  if (state->reports.error != nullptr)
+    state->reports.error(state->reports.user,
+                         WithDetail(WizardTextOf(state, WizardText::InitError),
+                                    TakenNameText(state, detail), text));
+  return 0;
+}
 
 void InitProgramFilesFolder(InstallerState* state) {
   // The stand-in system is the user's: its "Program Files" lies beside its Windows folder, not
@@ -97,7 +116,7 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   // folder and list are made, so that no other run takes them for a killed run's.
   char sys[kSystemPathSize];
   const int held = GetWindowsFolder(state->variables[kWinDir]) ? HoldWindowsFolder(state) : -1;
-  if (held < 0) return Fail(state);
+  if (held < 0) return ReportInitError(state);
   state->holds_folder = true;
   GetPathRoot(state->variables[kWinDir], state->variables[kWinDrive]);
   JoinPath(state->variables[kWinDir], "system", state->variables[kWinSysDir]);
@@ -128,7 +147,7 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   state->holds_folder = false;
   if (!made) {
     CleanupInstaller(state);
-    return Fail(state);
+    return ReportInitError(state);
   }
   InitProgramFilesFolder(state);
   InitCommonFilesFolder(state);
@@ -144,6 +163,8 @@ void CleanupInstaller(InstallerState* state) {
   if (state->log_list_fd >= 0) close(state->log_list_fd);
   state->log_list_fd = -1;
   ReleaseWrittenFiles(state, false);
+  if (state->run_folder_fd > 0) close(state->run_folder_fd);
+  state->run_folder_fd = -1;
   char sys[kSystemPathSize];
   if (state->temp_folder[0] == '\0' || !ToSystemPath(state->temp_folder, sys, sizeof sys)) return;
   // The run's files go from inside its folder, never through a link put in its place. The

@@ -13,6 +13,11 @@ void CleanupInstaller(InstallerState* state);
 // A new empty file "_qb…" in the run's private temporary folder; its name in `out`
 // (kPathSize). 1 or 0.
 int MakeTempFileName(const InstallerState* state, char* out);
+// Why no setup can start, when it is a name in the per-user (Windows) folder held by something
+// of another kind: the text naming it (`out`, 2 * kSystemPathSize), else "".
+const char* TakenNameText(const InstallerState* state, char* out);
+// The start-up error box, with TakenNameText below it when that is why. 0.
+int ReportInitError(const InstallerState* state);
 // Creates the folder and its missing parents; 1 when it exists afterwards.
 int MakeFolders(const char* folder);
 // {ProgramFiles} and {CommonFiles}, each created when missing.

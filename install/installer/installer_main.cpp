@@ -59,7 +59,7 @@ int HoldSingleInstance(const Wizard* w) {
                      ? open(sys, O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600)
                      : -1;
   if (fd < 0) return 1;  // no lock to be had: nothing tells of another wizard
-  if (flock(fd, LOCK_EX | LOCK_NB) == 0) return 1;  // held until this process ends
+  if (KernelLock(fd, LOCK_EX | LOCK_NB) == 0) return 1;  // held until this process ends
   close(fd);
   return 0;
 }
@@ -71,9 +71,12 @@ int Install(Wizard* w, const char* rest) {
   if (!InitInstaller(state, setup)) return -1;
   OwnPath(state->program_path, sys, sizeof sys);
   state->reader = ArchiveOpen(setup, StubSize);
+  // A volume that is no regular file (a link, a FIFO) is named in the box.
+  char refused[kSystemPathSize];
+  refused[0] = '\0';
   struct stat facts;
   bool sound =
-      state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) && stat(sys, &facts) == 0;
+      state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) && KernelStat(sys, &facts) == 0;
   if (sound) {
     ArchiveSetVolumeCallback(state->reader, AskForVolume, state);
     const uint64_t needed =
@@ -82,7 +85,7 @@ int Install(Wizard* w, const char* rest) {
     // A setup whose header disagrees with its entries, or that holds nothing but its install
     // information, is refused before anything is made.
     sound = static_cast<uint64_t>(facts.st_size) >= needed && state->reader->entry_count > 1 &&
-            ArchiveCheckEntries(setup, StubSize) != 0 && IsCurrentEntry(state, "QBII") &&
+            ArchiveCheckEntries(setup, StubSize, refused) != 0 && IsCurrentEntry(state, "QBII") &&
             GetEntryInfo(state, &info) && info.size <= kMaxInfoSize &&
             ExtractEntryToFile(state, state->info_file) >= 0;
   }
@@ -90,20 +93,28 @@ int Install(Wizard* w, const char* rest) {
     if (state->reader != nullptr) ArchiveClose(state->reader);
     state->reader = nullptr;
     CleanupInstaller(state);
-    ShowCorruptSetupError(w);
+    ShowStartError(w, WizardText::CorruptSetup, refused);
     return -1;
   }
   ReadPackageNames(state, state->info_file);
   UpdateCaption(w);
+  if (state->half_updated[0] != '\0')
+    WarnWithPath(state, EngineText::HalfUpdated, state->half_updated);
+  // This game's setup already running is no success: nothing was installed.
+  int status = -1;
   if (HoldSingleInstance(w)) {
     state->messages_enabled = true;
     RunWizard(w);
+    // A setup found damaged while its files were extracted ends as a damaged setup does.
+    status = state->setup_damaged ? -1 : w->status;
+  } else {
+    ShowStartError(w, WizardText::AlreadyRunning);
   }
   ArchiveClose(state->reader);
   state->reader = nullptr;
   CleanupInstaller(state);
   if (w->restart_requested) RestartWindows(state, w->ui);
-  return w->status;
+  return status;
 }
 
 int AfterRestart(Wizard* w, const char* line, const char* rest) {
@@ -125,7 +136,7 @@ int AfterRestart(Wizard* w, const char* line, const char* rest) {
   next[0] = '~';
   UiHandOver(w->ui);
   char* argv[] = {sys, next, nullptr};
-  execv(sys, argv);
+  KernelExecute(sys, argv);
   return 0;
 }
 
@@ -147,8 +158,11 @@ int Completion(Wizard* w, const char* rest) {
 int BareStart(Wizard* w) {
   char own[kPathSize], sys[kSystemPathSize];
   struct stat facts;
-  if (!OwnPath(own, sys, sizeof sys) || stat(sys, &facts) != 0) {
-    ShowInitError(w);
+  sys[0] = '\0';
+  // A path without a Windows form (":" or "\" in it) still names the file.
+  const int named = OwnPath(own, sys, sizeof sys);
+  if (sys[0] != '/' || KernelStat(sys, &facts) != 0) {
+    ShowStartError(w, WizardText::InitError);
     return -1;
   }
   if (facts.st_size == StubSize) {
@@ -157,21 +171,31 @@ int BareStart(Wizard* w) {
     return -1;
   }
   if (facts.st_size < StubSize) {
-    ShowCorruptSetupError(w);
+    ShowStartError(w, WizardText::CorruptSetup);
     return -1;
   }
   char target[kSystemPathSize];
   if (!PlaceStubCopy(w->state, sys, target, sizeof target)) {
-    ShowInitError(w);
+    ReportInitError(w->state);
     return -1;
   }
-  char line[kSystemPathSize + 2];
+  char line[kSystemPathSize + 32];
   snprintf(line, sizeof line, "-I%s", sys);
+  if (!named) {
+    // The setup is read through its folder, held open for the copy to inherit.
+    char* name = strrchr(sys, '/');
+    *name = '\0';
+    snprintf(line, sizeof line, "-I/proc/self/fd/%d/%s",
+             open(sys[0] != '\0' ? sys : "/", O_PATH | O_DIRECTORY), name + 1);
+  }
+  const bool answers_left = w->ui->has_next;
   UiHandOver(w->ui);
   char* argv[] = {target, line, nullptr};
-  execv(target, argv);
-  ShowInitError(w);
-  return -1;
+  KernelExecute(target, argv);
+  // The Windows folder lies on a file system that runs nothing (noexec): this process installs,
+  // with the answers the copy would have taken.
+  w->ui->has_next = answers_left;
+  return Install(w, line + 2);
 }
 
 }  // namespace

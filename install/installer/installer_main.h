@@ -8,7 +8,8 @@ namespace velna::install {
 // the next start itself (scheduled renames, then the RunOnce records), anything else is the
 // setup file started by the player. 0 for a normal end, 1 after a failed installation that was
 // undone, 2 after one the player aborted or cancelled, 3 when the answers file cannot be read or
-// left a question unanswered, -1 after a fatal error.
+// left a question unanswered, -1 after a fatal error (a damaged setup, found before or while
+// extracting; a start that failed; this game's setup already running).
 int InstallerMain(int argc, char** argv);
 
 }  // namespace velna::install

@@ -26,7 +26,7 @@ enum InstallVariable {
 struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
-constexpr size_t kTextsRoom = 4608;
+constexpr size_t kTextsRoom = 5120;
 // The file systems a run keeps track of having written to; beyond them every one is flushed.
 constexpr int kWrittenFileSystems = 8;
 
@@ -52,6 +52,9 @@ struct InstallerState {
   // The small fields first: the installer stub reaches them with short offsets.
   int32_t language;  // 0 Korean, any other value English
   int log_list_fd;
+  // The run's private folder (temp_folder) as it was opened, through which its files are
+  // renamed and removed, whatever its path names meanwhile; 0 or below: none.
+  int run_folder_fd;
   bool holds_folder;  // this run holds the Windows folder's lock (HoldWindowsFolder)
   // The install log's record counts, in the order of its sections (Folder, SourceFile,
   // DLLFiles, Store, Rename).
@@ -68,17 +71,19 @@ struct InstallerState {
   bool extract_deferred;   // the last extraction waits in a "_qb" file for the next start
   int32_t server_count, type_library_count;  // deferred registrations so far
   bool installed;  // the installation is whole: nothing of it is undone at the end
+  bool setup_damaged;  // extraction found the setup file damaged (ShowArchiveError)
   InstallerReports reports;
   // The file systems this run wrote files to, each held by a descriptor of one of them, to be
-  // flushed before the run is marked whole (written_file_systems.h); all of them when
-  // `flush_everything`.
+  // flushed before the run is marked whole (written_file_systems.h).
   int32_t written_count;
-  bool flush_everything;
   int written_fds[kWrittenFileSystems];
   uint64_t written_devices[kWrittenFileSystems];
   char title[kPathSize];
   char variables[kVariableCount][kPathSize];
   char setup_path[kPathSize];
+  // The install folder of a killed run that could not be undone (its list is not to be trusted)
+  // and is kept, with its backups, for the user to be told of; empty when there is none.
+  char half_updated[kPathSize];
   // The outermost folder this run made for its install folder (kLogInstallDir of its log).
   char undo_scope[kPathSize];
   char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)

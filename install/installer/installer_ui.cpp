@@ -8,8 +8,8 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "install/common/string_utils.h"
 #include "install/common/kernel_calls.h"
+#include "install/common/string_utils.h"
 
 namespace velna::install {
 namespace {
@@ -40,7 +40,7 @@ int LoadAnswers(InstallerUi* ui, const char* path) {
   ui->answers = static_cast<char*>(malloc(kMaxAnswers + 1));
   ssize_t got = 0, n = 0;
   while (fd >= 0 && ui->answers != nullptr && got < static_cast<ssize_t>(kMaxAnswers) &&
-         (n = read(fd, ui->answers + got, kMaxAnswers - static_cast<size_t>(got))) > 0)
+         (n = KernelRead(fd, ui->answers + got, kMaxAnswers - static_cast<size_t>(got))) > 0)
     got += n;
   if (fd >= 0) close(fd);
   if (fd < 0 || n < 0 || ui->answers == nullptr) return 0;
@@ -76,7 +76,7 @@ int ReadTyped(char* line, size_t size) {
   size_t n = 0;
   char c;
   ssize_t r;
-  while ((r = read(0, &c, 1)) == 1 && c != '\n') {
+  while ((r = KernelRead(0, &c, 1)) == 1 && c != '\n') {
     if (n + 1 < size) line[n++] = c;
   }
   line[n] = '\0';
@@ -214,7 +214,7 @@ void UiProgress(InstallerUi* ui, const char* caption, const char* text, const ch
     ui->shown_percent = -1;
     // A Ctrl-C typed at an earlier question is not an abort.
     const struct timespec now = {0, 0};
-    while (ui->kind == UiKind::Terminal && sigtimedwait(&ui->interrupt, nullptr, &now) > 0) {
+    while (ui->kind == UiKind::Terminal && KernelWaitSignals(&ui->interrupt, &now) > 0) {
     }
   }
   if (file != nullptr) Out("[file] %s\n", file);
@@ -240,7 +240,7 @@ int UiAbortAsked(InstallerUi* ui) {
     }
     case UiKind::Terminal: {
       const struct timespec now = {0, 0};
-      return sigtimedwait(&ui->interrupt, nullptr, &now) > 0 ? 1 : 0;
+      return KernelWaitSignals(&ui->interrupt, &now) > 0 ? 1 : 0;
     }
     case UiKind::Zenity:
       return ZenityCancelled(ui);
@@ -267,7 +267,7 @@ void Out(const char* format, ...) {
                         : n >= static_cast<int>(sizeof text) ? sizeof text - 1
                                                              : static_cast<size_t>(n);
   for (size_t done = 0; done < length;) {
-    const ssize_t w = write(1, text + done, length - done);
+    const ssize_t w = KernelWrite(1, text + done, length - done);
     if (w <= 0) return;
     done += static_cast<size_t>(w);
   }

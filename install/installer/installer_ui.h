@@ -32,6 +32,7 @@ struct InstallerUi {
   int progress_fd;        // zenity's progress window: its input, and the process
   pid_t progress_pid;
   int shown_percent;
+  const char* progress_buttons[2];  // the progress window's OK and Cancel, as the wizard reads
   char zenity[kSystemPathSize];  // the program found on the search path
 };
 

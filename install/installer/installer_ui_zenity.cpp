@@ -9,11 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "install/common/string_utils.h"
 #include "install/common/kernel_calls.h"
+#include "install/common/string_utils.h"
 #include "install/installer/installer_ui.h"
 
-extern char** environ;
+
 
 namespace velna::install {
 namespace {
@@ -21,6 +21,8 @@ namespace {
 // zenity's status for a window closed by Escape or its close box (ZENITY_ESC).
 constexpr int kEscapeCode = 50;
 constexpr char kEscapeStatus[] = "50";
+// The most a pipe holds unless raised (the kernel's default).
+constexpr size_t kMaxPipeSize = 65536;
 
 // Up to ten options, each "--name=value" (or a bare word when the value is none).
 struct Args {
@@ -60,7 +62,7 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[side], side);
-  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, environ);
+  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
   if (input != nullptr && r == 0) {
@@ -70,14 +72,14 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   }
   ssize_t got = 0, n;
   while (r == 0 && got < static_cast<ssize_t>(kLineSize) - 1 &&
-         ((n = read(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
+         ((n = KernelRead(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
           (n < 0 && errno == EINTR)))
     got += n > 0 ? n : 0;
   out[got] = '\0';
   out[strcspn(out, "\n")] = '\0';
   close(fds[1 - side]);
   int status = -1;
-  while (r == 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  while (r == 0 && KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
   }
   return r == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -88,7 +90,7 @@ int FindProgram(const char* name, char* out) {
   for (const char* at = getenv("PATH"); at != nullptr && *at != '\0';) {
     const size_t length = strcspn(at, ":");
     snprintf(out, kSystemPathSize, "%.*s/%s", static_cast<int>(length), at, name);
-    if (length > 0 && access(out, X_OK) == 0) return 1;
+    if (length > 0 && KernelAccess(out, X_OK) == 0) return 1;
     at += length + (at[length] == ':' ? 1 : 0);
   }
   return 0;
@@ -109,12 +111,12 @@ bool ZenityAvailable(InstallerUi* ui) {
 int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const char* text,
                  const UiChoice* choices, int count, int fallback, bool no_default) {
   Args args;
-  char kind[16];
-  snprintf(kind, sizeof kind, "--%s",
-           count > 1                                                    ? "question"
-           : strcmp(icon, "error") == 0 || strcmp(icon, "warning") == 0 ? icon
-                                                                        : "info");
-  Start(&args, kind, caption);
+  Start(&args,
+        count > 1                      ? "--question"
+        : strcmp(icon, "error") == 0   ? "--error"
+        : strcmp(icon, "warning") == 0 ? "--warning"
+                                       : "--info",
+        caption);
   Add(&args, "--no-markup");
   Add(&args, "text", text);
   Add(&args, "ok-label", choices[0].label);
@@ -123,12 +125,13 @@ int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const c
   if (no_default && count > 1) Add(&args, "--default-cancel");
   char out[kLineSize];
   const int code = Run(ui, &args, out);
-  for (int i = 2; code == 1 && i < count; ++i) {
+  // zenity ends every extra button with ZENITY_ESC's status (1 without it) and prints its label;
+  // Escape and the close box end with that status too, printing nothing (as do OK and Cancel).
+  for (int i = 2; i < count; ++i) {
     if (strcmp(out, choices[i].label) == 0) return i;
   }
   if (code < 0) return kUnanswered;  // no window could be shown
-  if (code == kEscapeCode) return fallback;
-  return code == 0 ? 0 : code == 1 && count > 1 && out[0] == '\0' ? 1 : fallback;
+  return code == 0 ? 0 : code == 1 && count > 1 ? 1 : fallback;
 }
 
 int ZenityFolder(InstallerUi* ui, const char* caption, const char* text, const UiChoice* choices,
@@ -151,7 +154,8 @@ int ZenityFolder(InstallerUi* ui, const char* caption, const char* text, const U
   char out[kLineSize];
   int code = Run(ui, &args, out);
   if (code == 0) *typed = strcmp(out, folder) != 0;
-  if (code == 1 && strcmp(out, choices[1].label) == 0) {
+  // Browse ends as an extra button does (see ZenityChoose); OK prints the folder.
+  if (code > 0 && strcmp(out, choices[1].label) == 0) {
     Start(&args, "--file-selection", browse_title);
     Add(&args, "--directory");
     Add(&args, "filename", folder);
@@ -194,14 +198,23 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     EscapeMarkup(text, escaped, sizeof escaped);
     Add(&args, "text", escaped);
     Add(&args, "--auto-close");
+    Add(&args, "ok-label", ui->progress_buttons[0]);
+    Add(&args, "cancel-label", ui->progress_buttons[1]);
     if (Run(ui, &args, nullptr, &ui->progress_fd, &ui->progress_pid) != 0) return;
+    // Without a window manager a window opens over those already shown: a question asked while
+    // this one is still starting would open under it. zenity reads its input only once its
+    // window is shown: more empty lines (NULs, which it passes over) than a pipe holds are
+    // written, and the write ends once it has read (at once when it was closed meanwhile).
+    char blanks[kMaxPipeSize + 1] = {};
+    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) < 0) {
+    }
   }
   char line[kLineSize];
   int n = file != nullptr ? snprintf(line, sizeof line, "# %s\n", file) : 0;
   if (percent >= 0 && percent != ui->shown_percent)
     n += snprintf(line + n, sizeof line - static_cast<size_t>(n), "%d\n", percent);
   ui->shown_percent = percent;
-  if (n > 0 && write(ui->progress_fd, line, static_cast<size_t>(n)) < 0) {
+  if (n > 0 && KernelWrite(ui->progress_fd, line, static_cast<size_t>(n)) < 0) {
     // a window closed meanwhile: its Cancel is seen at the next look
   }
 }
@@ -209,16 +222,16 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
 void ZenityProgressClose(InstallerUi* ui) {
   if (ui->progress_fd < 0) return;
   // At 100 % the window closes itself.
-  if (write(ui->progress_fd, "100\n", 4) < 0) {
+  if (KernelWrite(ui->progress_fd, "100\n", 4) < 0) {
   }
   close(ui->progress_fd);
   ui->progress_fd = -1;
-  while (waitpid(ui->progress_pid, nullptr, 0) < 0 && errno == EINTR) {
+  while (KernelWaitChild(ui->progress_pid, nullptr, 0) < 0 && errno == EINTR) {
   }
 }
 
 int ZenityCancelled(InstallerUi* ui) {
-  if (ui->progress_fd < 0 || waitpid(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid)
+  if (ui->progress_fd < 0 || KernelWaitChild(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid)
     return 0;
   // Its window was closed or cancelled; a new one opens at the next report.
   close(ui->progress_fd);

@@ -46,7 +46,8 @@ bool IsRunFolder(const InstallerState* state, const char* folder) {
   char name[kPathSize], expected[kPathSize];
   GetPathFileName(folder, name);
   JoinPath(state->variables[kWinDir], name, expected);
-  return strncmp(name, kRunPrefix, 3) == 0 && strlen(name) == 9 && strcmp(expected, folder) == 0;
+  return strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && strlen(name) == 9 &&
+         strcmp(expected, folder) == 0;
 }
 
 // In the Windows folder: a temporary of the installer ("_qb" and six characters: a stub being
@@ -57,11 +58,11 @@ int RemoveLeftover(const char* path, const struct stat*, int kind, FTW* at) {
   const char* name = path + at->base;
   const size_t length = strlen(name);
   const char* ini = length > 11 ? name + length - 11 : name;
-  if (kind == FTW_F && ((strncmp(name, kRunPrefix, 3) == 0 && length == 9) ||
+  if (kind == FTW_F && ((strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && length == 9) ||
                         (ini[0] == '.' && (ini[1] | 0x20) == 'i' && (ini[2] | 0x20) == 'n' &&
                          (ini[3] | 0x20) == 'i' && ini[4] == '.'))) {
-    const int fd = OpenChecked(path, O_RDONLY, true);
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path);
+    const int fd = OpenRegularOrSetAside(path, O_RDONLY, true);
+    if (fd >= 0 && KernelLock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path);
     CloseFile(fd);
   }
   return kind == FTW_D ? FTW_SKIP_SUBTREE : FTW_CONTINUE;
@@ -75,31 +76,46 @@ int VisitRun(void* user, const char* folder, const char*) {
   InstallerState* state = static_cast<InstallerState*>(user);
   CopyBounded(kPathSize, state->temp_folder, folder);
   NameRunFiles(state);
-  char sys[kSystemPathSize], list[kSystemPathSize];
+  char sys[kSystemPathSize], list[kSystemPathSize] = "";
   struct stat facts;
-  if (!IsRunFolder(state, folder) || !ToSystemPath(folder, sys, sizeof sys) ||
-      lstat(sys, &facts) != 0 || (facts.st_mode & (S_IFMT | 022)) != S_IFDIR ||
-      facts.st_uid != geteuid()) {
+  // Judged and undone through the folder as it was opened: one swapped for a link meanwhile
+  // loses nothing behind the link.
+  const int run = IsRunFolder(state, folder) && ToSystemPath(folder, sys, sizeof sys)
+                      ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                      : -1;
+  if (run < 0 || fstat(run, &facts) != 0 || (facts.st_mode & 022) != 0 ||
+      facts.st_uid != KernelOwnUser()) {
+    CloseFile(run);
     AddToRunIndex(state, false);
     return 1;
   }
-  int fd = -1;
-  bool finished = false;
-  if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenChecked(list, O_RDWR, true);
-  if (fd < 0) {
-    JoinPath(folder, RunFileName(kRunDone), state->log_list);
-    finished = ToSystemPath(state->log_list, list, sizeof list) &&
-               (fd = OpenChecked(list, O_RDWR, true)) >= 0;
-  }
-  if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);  // the run is still going
-    return 1;
-  }
-  state->log_list_fd = fd;
-  state->restart_needed = false;
   // Undone only inside the folder it installed to (and the installer's own).
   IniReadString(kLogFolder, kLogInstallDir, "", state->variables[kInstallDir], kPathSize,
                 state->log_file);
+  int fd = -1;
+  bool finished = false;
+  if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenRegularOrSetAside(list, O_RDWR, true);
+  if (fd < 0 && KernelLinkStat(list, &facts) == 0) {
+    // A list that is there but cannot be trusted: the run is neither undone nor dropped, so
+    // its backups stay, and the user learns which folder it left half updated.
+    if (state->half_updated[0] == '\0')
+      CopyBounded(kPathSize, state->half_updated, state->variables[kInstallDir]);
+    close(run);
+    return 1;
+  }
+  if (fd < 0) {
+    JoinPath(folder, RunFileName(kRunDone), state->log_list);
+    finished = ToSystemPath(state->log_list, list, sizeof list) &&
+               (fd = OpenRegularOrSetAside(list, O_RDWR, true)) >= 0;
+  }
+  if (fd >= 0 && KernelLock(fd, LOCK_EX | LOCK_NB) != 0) {
+    close(fd);  // the run is still going
+    close(run);
+    return 1;
+  }
+  state->log_list_fd = fd;
+  state->run_folder_fd = run;
+  state->restart_needed = false;
   if (fd >= 0 && !finished) {
     RollbackWorker(state);
   } else {
@@ -113,7 +129,6 @@ int VisitRun(void* user, const char* folder, const char*) {
   }
   CleanupInstaller(state);
   state->installed = false;
-  state->variables[kInstallDir][0] = '\0';
   return 1;
 }
 
@@ -136,11 +151,11 @@ int HoldWindowsFolder(const InstallerState* state) {
   // A folder of its own is made private; the mode of what a link points to is left alone.
   int fd = open(sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
   if (fd >= 0) {
-    fchmod(fd, 0700);
+    KernelChangeMode(fd, 0700);
   } else {
     fd = open(sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   }
-  if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+  if (fd >= 0 && KernelLock(fd, LOCK_EX) != 0) {
     close(fd);
     fd = -1;
   }
@@ -183,6 +198,7 @@ void RollBackInterruptedRuns(InstallerState* state) {
   RunIndexPath(state, index);
   IniForEachEntry(index, kRunsSection, VisitRun, state);
   state->temp_folder[0] = '\0';
+  state->variables[kInstallDir][0] = '\0';
 }
 
 }  // namespace velna::install

@@ -83,20 +83,13 @@ int WriteLibrary(InstallerState* state, const char* path, bool removable, bool* 
              : 1;
 }
 
-int Warn(const InstallerState* state, EngineText which, const char* path) {
-  if (state->abort_requested || state->reports.ask == nullptr) return 0;
-  char text[2 * kSystemPathSize];
-  state->reports.ask(state->reports.user, FormatWithPath(EngineTextOf(state, which), path, text),
-                     false);
-  return 0;
-}
 
 bool Logged(const InstallerState* state) { return state->log_file[0] != '\0'; }
 
-void Defer(InstallerState* state, const char* section, int32_t* counter, const char* path) {
+int Defer(InstallerState* state, const char* section, int32_t* counter, const char* path) {
   char key[16];
   snprintf(key, sizeof key, "%d", ++*counter);
-  IniWriteString(section, key, path, state->end_install_file);
+  return IniWriteString(section, key, path, state->end_install_file);
 }
 
 }  // namespace
@@ -141,12 +134,20 @@ int InstallDllFiles(InstallerState* state) {
       ArchiveEntryInfo entry;
       ReportBytes(state, GetEntryInfo(state, &entry) ? entry.size : 0);
     }
-    if (line.shared) AddSharedDllRef(state, line.path, existed);
+    // A count or a registration for the next start that was not written fails the install:
+    // the library would be removed by another's uninstall, or never registered.
+    if (line.shared && !AddSharedDllRef(state, line.path, existed)) {
+      ShowInstallFileError(state, line.path);
+      return 0;
+    }
     int registered = 0, type_registered = 0;
     if (line.self_register) {
       registered = 1;
       if (state->restart_needed) {
-        DeferRegisterServer(state, line.path);
+        if (!DeferRegisterServer(state, line.path)) {
+          ShowInstallFileError(state, state->end_install_file);
+          return 0;
+        }
       } else {
         registered = RunDllRegisterServer(state, line.path);
       }
@@ -154,7 +155,10 @@ int InstallDllFiles(InstallerState* state) {
     if (line.type_library) {
       type_registered = 1;
       if (state->restart_needed) {
-        DeferRegisterTypeLibrary(state, line.path);
+        if (!DeferRegisterTypeLibrary(state, line.path)) {
+          ShowInstallFileError(state, state->end_install_file);
+          return 0;
+        }
       } else {
         type_registered = RegisterFileTypeLibrary(state, line.path);
       }
@@ -199,13 +203,13 @@ int RunDllRegisterServer(InstallerState* state, const char* path) {
   if (LibraryExportsFunction(path, "DllRegisterServer") &&
       StoreSet(state, kRegisteredServersKey, path, "dword:1", Logged(state)))
     return 1;
-  return Warn(state, EngineText::RegisterError, path);
+  return WarnWithPath(state, EngineText::RegisterError, path);
 }
 
 int RegisterFileTypeLibrary(InstallerState* state, const char* path) {
   if (FileExists(path) && StoreSet(state, kRegisteredTypeLibsKey, path, "dword:1", Logged(state)))
     return 1;
-  return Warn(state, EngineText::RegisterError, path);
+  return WarnWithPath(state, EngineText::RegisterError, path);
 }
 
 int RunDllUnregisterServer(InstallerState* state, const char* path) {
@@ -225,16 +229,16 @@ int UnregisterFileTypeLibrary(InstallerState* state, const char* path) {
              : 0;
 }
 
-void DeferRegisterServer(InstallerState* state, const char* path) {
-  Defer(state, "RegisterServer", &state->server_count, path);
+int DeferRegisterServer(InstallerState* state, const char* path) {
+  return Defer(state, "RegisterServer", &state->server_count, path);
 }
 
-void DeferRegisterTypeLibrary(InstallerState* state, const char* path) {
-  Defer(state, "RegisterTypeLibrary", &state->type_library_count, path);
+int DeferRegisterTypeLibrary(InstallerState* state, const char* path) {
+  return Defer(state, "RegisterTypeLibrary", &state->type_library_count, path);
 }
 
 void ShowRegisterError(const InstallerState* state, const char* path) {
-  Warn(state, EngineText::RegisterError, path);
+  WarnWithPath(state, EngineText::RegisterError, path);
 }
 
 }  // namespace velna::install

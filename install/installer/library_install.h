@@ -1,4 +1,5 @@
 #pragma once
+#include "install/installer/engine_texts.h"
 #include "install/installer/installer_state.h"
 
 namespace velna::install {
@@ -23,9 +24,9 @@ int RegisterFileTypeLibrary(InstallerState* state, const char* path);
 int RunDllUnregisterServer(InstallerState* state, const char* path);
 int UnregisterFileTypeLibrary(InstallerState* state, const char* path);
 // Registrations put off to the next start: the next number of [RegisterServer] or
-// [RegisterTypeLibrary] of the end-install file.
-void DeferRegisterServer(InstallerState* state, const char* path);
-void DeferRegisterTypeLibrary(InstallerState* state, const char* path);
+// [RegisterTypeLibrary] of the end-install file; 0 when it could not be written.
+int DeferRegisterServer(InstallerState* state, const char* path);
+int DeferRegisterTypeLibrary(InstallerState* state, const char* path);
 // Unless an abort was asked for, the register warning with the path.
 void ShowRegisterError(const InstallerState* state, const char* path);
 

@@ -10,6 +10,7 @@
 
 #include "install/archive/archive_format.h"
 #include "install/common/file_utils.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/known_folders.h"
 #include "install/common/path_utils.h"
 #include "install/common/run_program.h"
@@ -33,9 +34,9 @@ int ApplyRename(void*, const char* target, const char* temp) {
 
 int RunRecord(void* user, const char* name, const char* raw) {
   InstallerState* state = static_cast<InstallerState*>(user);
-  // Removed before it runs, so that a record that fails is not run at every start.
-  StoreSet(state, kRunOnceKey, name, nullptr, false);
-  if (strncmp(raw, "sz:", 3) != 0) return 1;
+  // Removed before it runs, so that a record that fails is not run at every start; one that
+  // cannot be removed now is left to a later start, never run twice.
+  if (!StoreSet(state, kRunOnceKey, name, nullptr, false) || strncmp(raw, "sz:", 3) != 0) return 1;
   char command[kLineSize];
   CopyBounded(sizeof command, command, raw + 3);
   char* program = command;
@@ -90,9 +91,9 @@ int PlaceStubCopy(InstallerState* state, const char* own, char* target, size_t s
   snprintf(temp, sizeof temp, "%s%s", sys_folder, kRunTemplate);
   const int in = open(own, O_RDONLY | O_CLOEXEC);
   const int out = mkstemp(temp);
-  bool done = stub != nullptr && in >= 0 && out >= 0 && flock(out, LOCK_EX) == 0 &&
+  bool done = stub != nullptr && in >= 0 && out >= 0 && KernelLock(out, LOCK_EX) == 0 &&
               ReadExact(in, stub, StubSize) &&
-              WriteExact(out, stub, StubSize) && fchmod(out, 0700) == 0;
+              WriteExact(out, stub, StubSize) && KernelChangeMode(out, 0700) == 0;
   if (in >= 0) close(in);
   if (out >= 0 && close(out) != 0) done = false;
   done = done && rename(temp, target) == 0;
@@ -100,7 +101,7 @@ int PlaceStubCopy(InstallerState* state, const char* own, char* target, size_t s
   // Only a copy that holds exactly this stub is started.
   const int check = done ? open(target, O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
   done = check >= 0 && ReadExact(check, stub + StubSize, StubSize) &&
-         memcmp(stub, stub + StubSize, StubSize) == 0 && lseek(check, 0, SEEK_END) == StubSize;
+         memcmp(stub, stub + StubSize, StubSize) == 0 && KernelSeek(check, 0, SEEK_END) == StubSize;
   if (check >= 0) close(check);
   close(held);
   free(stub);

@@ -13,7 +13,7 @@ const char* RunFileName(RunFile which) { return NthText(kRunFiles, which); }
 bool IsRunFileName(const char* name) {
   // Inside a run's own folder every "_qb" name is the run's: the fixed ones, the rewrites of
   // them, its temporary and sibling files.
-  return strncmp(name, kRunPrefix, 3) == 0 && strcmp(name, RunFileName(kRunEnd)) != 0;
+  return strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && strcmp(name, RunFileName(kRunEnd)) != 0;
 }
 
 int RunSiblingName(const char* sys_path, unsigned long serial, int tag, char* out, size_t size) {

@@ -13,6 +13,7 @@ namespace velna::install {
 constexpr char kRunFiles[] = "_qbinfo\0_qblog\0_qblist\0_qbdone\0_qbend\0";
 enum RunFile { kRunInfo, kRunLog, kRunList, kRunDone, kRunEnd };
 constexpr char kRunPrefix[] = "_qb";
+constexpr size_t kRunPrefixLength = sizeof kRunPrefix - 1;
 // The template of a temporary file (mkstemp), behind a folder's path.
 constexpr char kRunTemplate[] = "/_qbXXXXXX";
 

@@ -11,6 +11,7 @@
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
 #include "install/common/ini_file.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/run_program.h"
 #include "install/common/string_utils.h"
@@ -24,7 +25,7 @@
 #include "install/installer/wizard_texts.h"
 #include "install/installer/written_file_systems.h"
 
-extern char** environ;
+
 
 namespace velna::install {
 namespace {
@@ -155,15 +156,18 @@ int OnInUse(void* user, const char* path) {
 
 // Whole now: marked so, then the old contents go, then the list. A later run finishes what a
 // kill leaves of this, and rolls nothing back.
-void CommitInstall(InstallerState* state) {
+// 0 when what it wrote never reached the disk whole: nothing is marked, all is to be undone.
+int CommitInstall(InstallerState* state) {
   // The new files reach the disk before the installation counts as whole (each was written
   // without waiting for the disk).
-  ReleaseWrittenFiles(state, true);
+  if (!ReleaseWrittenFiles(state, true) || !InstallLogFlush(state)) return 0;
   InstallLogMarkFinished(state);
   InstallLogDiscardBackups(state);
   InstallLogCommit(state);
   state->installed = true;
+  return 1;
 }
+
 
 }  // namespace
 
@@ -208,7 +212,7 @@ void WizardWait(const Wizard* w, long ms) {
   // Waiting for no signal at all is a plain wait.
   const struct timespec wait = {ms / 1000, (ms % 1000) * 1000000};
   const sigset_t none = {};
-  sigtimedwait(&none, nullptr, &wait);
+  KernelWaitSignals(&none, &wait);
 }
 
 void StartThread(Wizard* w, void (*proc)(Wizard*)) { proc(w); }
@@ -242,6 +246,13 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
       }
       break;
     case kWorkerDone:
+      // Without its next-start record (or with a stale one of this game's left to run again)
+      // the installation is not whole: it fails and is undone.
+      if (!state->abort_requested && !WriteEndInstallInfo(state)) {
+        WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);
+        state->abort_requested = true;
+        w->status = kInstallFailed;
+      }
       if (state->abort_requested) {
         if (w->status == kInstalled) w->status = kInstallCancelled;
         WizardWait(w, 100);
@@ -255,9 +266,6 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
         break;
       }
       UiProgress(w->ui, w->caption, Text(w, WizardText::SystemUpdates), nullptr, -1);
-      DeleteRunOnceValue(state);
-      if (!WriteEndInstallInfo(state))
-        WizardBox(w, "warning", EngineTextOf(state, EngineText::EndInstallError), false, false);
       StartThread(w, FinishDelayThread);
       break;
     case kFinishDelayed: {
@@ -267,13 +275,18 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
               ? WizardBox(w, "question", Text(w, WizardText::RestartQuestion), true, false,
                           kUnanswered)
               : 0;
-      if (restart == kUnanswered) {
-        state->abort_requested = true;
-        w->status = kInstallCancelled;
+      if (restart == kUnanswered || !CommitInstall(state)) {
+        if (restart == kUnanswered) {
+          state->abort_requested = true;
+          w->status = kInstallCancelled;
+        } else {
+          ShowInstallFileError(state, state->variables[kInstallDir]);
+          state->abort_requested = true;
+          w->status = kInstallFailed;
+        }
         InstallerWndProc(w, kWorkerDone, 1);
         break;
       }
-      CommitInstall(state);
       if (!state->restart_needed) {
         UiProgressClose(w->ui);
         w->completion_mode = false;
@@ -314,6 +327,9 @@ void WelcomePageProc(Wizard* w) {
 void ProgressPageProc(Wizard* w) {
   InstallerState* state = w->state;
   ProgressBarInit(&w->bar, 100);
+  // The progress window's buttons read as the wizard's.
+  w->ui->progress_buttons[0] = Text(w, WizardText::Ok);
+  w->ui->progress_buttons[1] = Text(w, WizardText::Cancel);
   if (state->space_needed == 0) ProgressBarSetFraction(&w->bar, 1, 1);
   ShowProgress(w, nullptr);
   w->worker_running = true;
@@ -348,7 +364,7 @@ void ShowCompletion(Wizard* w) {
   // After a restart, the run's private temporary folder goes with its last file.
   GetPathFolder(state->end_install_file, folder);
   GetPathFileName(folder, sys);
-  if (w->completion_mode && strncmp(sys, kRunPrefix, 3) == 0) RemoveEmptyFolder(folder);
+  if (w->completion_mode && strncmp(sys, kRunPrefix, kRunPrefixLength) == 0) RemoveEmptyFolder(folder);
   // After a restart the install folder is not known: nothing opens then.
   if (!w->completion_mode && !IsBlank(state->variables[kInstallDir])) {
     CopyBounded(kPathSize, folder, state->variables[kInstallDir]);
@@ -361,7 +377,7 @@ void ShowCompletion(Wizard* w) {
         char* argv[] = {opener, sys, nullptr};
         pid_t pid;
         if (FindProgram("xdg-open", opener))
-          posix_spawn(&pid, opener, nullptr, nullptr, argv, environ);
+          posix_spawn(&pid, opener, nullptr, nullptr, argv, __environ);
       }
     }
   }
@@ -391,8 +407,9 @@ const char* ShortenPath(const char* path, int width, char* out, size_t size) {
   return out;
 }
 
-void ShowInitError(Wizard* w) { UiTell(w->ui, "error", w->caption, Text(w, WizardText::InitError)); }
-
-void ShowCorruptSetupError(Wizard* w) { UiTell(w->ui, "error", w->caption, Text(w, WizardText::CorruptSetup)); }
+void ShowStartError(Wizard* w, WizardText which, const char* detail) {
+  char text[3 * kSystemPathSize];
+  UiTell(w->ui, "error", w->caption, WithDetail(Text(w, which), detail, text));
+}
 
 }  // namespace velna::install

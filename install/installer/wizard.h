@@ -4,6 +4,7 @@
 #include "install/common/progress_model.h"
 #include "install/installer/installer_state.h"
 #include "install/installer/installer_ui.h"
+#include "install/installer/wizard_texts.h"
 
 namespace velna::install {
 
@@ -60,8 +61,9 @@ int RestartWindows(const InstallerState* state, InstallerUi* ui);
 // The path (system form) cut from the left (".../rest") until it is narrower than `width`
 // characters; a wide (non-ASCII) character counts two.
 const char* ShortenPath(const char* path, int width, char* out, size_t size);
-void ShowInitError(Wizard* w);
-void ShowCorruptSetupError(Wizard* w);
+// The error box of a setup that cannot start (InitError, CorruptSetup, AlreadyRunning); the
+// `detail` (UTF-8), when not empty, below the text: the file at fault and why.
+void ShowStartError(Wizard* w, WizardText which, const char* detail = "");
 // The abort confirmation; 1 for Yes (the abort flag is then set).
 int ConfirmAbort(Wizard* w);
 // A box with the state's texts; `icon` "error", "warning" or "question". Question boxes give

@@ -42,6 +42,8 @@ enum class WizardText {
   CorruptSetup,
   NoEndInstallFile,
   MustBeInvoked,
+  AlreadyRunning,
+  PathTaken,  // %s: the path
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);

@@ -11,6 +11,7 @@
 #include "install/common/known_folders.h"
 #include "install/common/path_utils.h"
 #include "install/common/system_paths.h"
+#include "install/installer/run_files.h"
 #include "install/packager/folder_listing.h"
 #include "install/packager/packager_workers.h"
 
@@ -20,7 +21,7 @@ int CreateInfoFile(PackagerContext& ctx) {
   char temp[kPathSize];
   char sys[kSystemPathSize];
   if (!GetTempFolder(temp) || !ToSystemPath(temp, sys, sizeof sys - 16)) return 0;
-  std::string name = std::string(sys) + "/_qbXXXXXX";
+  std::string name = std::string(sys) + kRunTemplate;
   const int fd = mkstemp(name.data());
   if (fd < 0) return 0;
   close(fd);

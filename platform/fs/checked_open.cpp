@@ -20,7 +20,7 @@ bool MakeBlocking(int fd) {
   return fl >= 0 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0;
 }
 
-OpenedFile OpenChecked(const std::filesystem::path& path, int flags, mode_t mode) {
+OpenedFile OpenRegularWithoutWaiting(const std::filesystem::path& path, int flags, mode_t mode) {
   OpenedFile opened;
   // Without O_NONBLOCK a FIFO's open waits for its other end, for ever.
   opened.File = FileHandle(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
@@ -53,11 +53,11 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
   return *this;
 }
 
-OpenedFile OpenForReading(const std::filesystem::path& path) { return OpenChecked(path, O_RDONLY, 0); }
+OpenedFile OpenForReading(const std::filesystem::path& path) { return OpenRegularWithoutWaiting(path, O_RDONLY, 0); }
 
 OpenedFile OpenForAppending(const std::filesystem::path& path) {
   // A FIFO with no reader fails here (ENXIO) instead of waiting for one.
-  return OpenChecked(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
+  return OpenRegularWithoutWaiting(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
 }
 
 std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path) {

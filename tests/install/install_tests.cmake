@@ -11,14 +11,27 @@ set_target_properties(install_constructor_library PROPERTIES OUTPUT_NAME "regist
 add_library(install_plain_library SHARED ${CMAKE_CURRENT_SOURCE_DIR}/install/fixtures/plain_library.c)
 set_target_properties(install_plain_library PROPERTIES OUTPUT_NAME "plain" PREFIX "")
 
+# Preloaded into the installer stub (built without sanitizers, as the stub is): file system
+# faults and events where a test wants them.
+add_library(install_file_system_faults MODULE ${CMAKE_CURRENT_SOURCE_DIR}/support_preload/file_system_faults.cpp)
+target_link_libraries(install_file_system_faults PRIVATE ${CMAKE_DL_LIBS})
+foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+  get_target_property(options install_file_system_faults ${property})
+  if(options)
+    list(FILTER options EXCLUDE REGEX "sanitize|omit-frame-pointer")
+    set_target_properties(install_file_system_faults PROPERTIES ${property} "${options}")
+  endif()
+endforeach()
+
 add_dependencies(velna_install_tests packager vlninst10 velnarun install_constructor_library
-  install_plain_library)
+  install_plain_library install_file_system_faults)
 target_compile_definitions(velna_install_tests PRIVATE
   VELNA_PACKAGER_PROGRAM="$<TARGET_FILE:packager>"
   VELNA_STUB_PROGRAM="$<TARGET_FILE:vlninst10>"
   VELNA_RUNTIME_PROGRAM="$<TARGET_FILE:velnarun>"
   VELNA_REGISTER_LIBRARY="$<TARGET_FILE:install_constructor_library>"
   VELNA_PLAIN_LIBRARY="$<TARGET_FILE:install_plain_library>"
+  VELNA_FILE_SYSTEM_FAULTS="$<TARGET_FILE:install_file_system_faults>"
   VELNA_CMAKE_COMMAND="${CMAKE_COMMAND}"
   VELNA_STUB_BLOB_SCRIPT="${PROJECT_SOURCE_DIR}/install/installer/stub_blob.cmake"
   VELNA_READELF="${CMAKE_READELF}")

@@ -222,3 +222,24 @@ TEST_F(ExtractFixture, ExistingFileInfoAndCurrentEntry) {
 
 }  // namespace
 }  // namespace velna::install
+
+namespace velna::install {
+namespace {
+
+// An entry whose target is a folder (the player's, with files in it) is refused with the file
+// error: the folder is never moved aside for the file, and nothing of the run is left.
+TEST_F(ExtractFixture, AnEntryWhoseTargetIsAFolderIsRefused) {
+  Open({{"Src\\a", testing::GameLikeData(3000, 2)}});
+  const fs::path target = dir_ / "taken";
+  fs::create_directories(target / "inside");
+  const std::vector<uint8_t> mine = {'m', 'i', 'n', 'e'};
+  testing::WriteBytes(target / "inside" / "keep.txt", mine);
+  EXPECT_EQ(ExtractEntryToFile(&state_, Win(target).c_str()), -1);
+  EXPECT_TRUE(fs::is_directory(target));
+  EXPECT_EQ(testing::ReadBytes(target / "inside" / "keep.txt"), mine);
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+}
+
+}  // namespace
+}  // namespace velna::install

@@ -122,6 +122,38 @@ TEST_F(Replacing, ALinkIsReplacedAndKeptAsTheBackupARollbackPutsBack) {
   }
 }
 
+// A file that appears at a free target while the entry is extracted is looked at again at the
+// rename: kept as a backup (the rollback puts it back), never replaced unseen.
+TEST_F(Replacing, AFileThatAppearsAtTheTargetMeanwhileIsKeptAsABackup) {
+  for (const ExtractRecord record : {ExtractRecord::All, ExtractRecord::Replaced}) {
+    SCOPED_TRACE(record == ExtractRecord::All ? "all" : "replaced");
+    TearDown();
+    state_ = InstallerState{};
+    SetUp();
+    OpenLog();
+    const fs::path target = dir_ / "game" / "late";
+    fs::remove(target);
+    static fs::path appearing;
+    appearing = target;
+    state_.reports.bytes_done = [](void*, uint32_t) {
+      if (!fs::exists(appearing)) testing::WriteBytes(appearing, {'l', 'a', 't', 'e'});
+    };
+    bool replaced = false;
+    ASSERT_EQ(ExtractEntryToFile(&state_, Win(target).c_str(), record, &replaced), 3);
+    EXPECT_TRUE(replaced);
+    EXPECT_TRUE(testing::ReadBytes(target) == kNew);
+    const auto backups = Temporaries();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(testing::ReadBytes(backups[0]) == std::vector<uint8_t>({'l', 'a', 't', 'e'}));
+
+    state_.abort_requested = true;
+    RollbackWorker(&state_);
+    EXPECT_TRUE(testing::ReadBytes(target) == std::vector<uint8_t>({'l', 'a', 't', 'e'}));
+    EXPECT_TRUE(Temporaries().empty());
+    EXPECT_TRUE(errors_.empty());
+  }
+}
+
 // Runs ExtractEntryToFile on a target in use without administrator rights, in a child process
 // that gives up root when it has it (the Windows folder is not writable to it either way).
 // What the child's asks said come back through a pipe; the child's result is its exit status.

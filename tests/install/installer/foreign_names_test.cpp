@@ -115,8 +115,9 @@ TEST_F(ForeignNames, TakenNamesArePassedOverAndNeverUndone) {
     testing::WriteBytes(target, Bytes("the player's xy"));
     for (int tag = 0; tag < 99; ++tag)
       testing::WriteBytes(Sibling(target, 0, tag), Bytes("planted " + std::to_string(tag)));
-    // The backup's record follows the record of the temporary file that got the 100th name.
-    const size_t backup_serial = RecordLength(Sibling(target, 0, 99));
+    // The backup's record follows the two records of the temporary file that got the 100th name
+    // (before its create, and with what it is after).
+    const size_t backup_serial = 2 * RecordLength(Sibling(target, 0, 99));
     testing::WriteBytes(Sibling(target, backup_serial, kBackupTag), Bytes("planted backup"));
     const auto before = GameFolder();
 
@@ -186,7 +187,7 @@ TEST_F(ForeignNames, ANameThatNoLongerHoldsWhatTheRunMadeIsLeftAlone) {
     const fs::path target = game_ / "t.txt";
     if (c.existed) testing::WriteBytes(target, Bytes("the player's old"));
     const fs::path temp = Sibling(target, 0, 0);
-    const fs::path backup = Sibling(target, RecordLength(temp), kBackupTag);
+    const fs::path backup = Sibling(target, 2 * RecordLength(temp), kBackupTag);
     ASSERT_EQ(ExtractEntryToFile(&state_, Win(target).c_str(), ExtractRecord::All), 3);
     ASSERT_EQ(fs::exists(backup), c.existed);
     c.change(target, backup, temp);

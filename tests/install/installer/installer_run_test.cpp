@@ -357,7 +357,7 @@ TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
       {"no separator",
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Srcx", Bytes("evil")}},
        {},
-       1,
+       255,
        kArchiveError},
       {"a planted link",
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Src\\link\\victim", Bytes("evil")}},
@@ -376,29 +376,29 @@ TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
         {"Src\\fine", Bytes("fine")},
         {"DLL1", Bytes("evil")}},
        {},
-       1,
+       255,
        kArchiveError},
       {"a library climbing out",
        {{"QBII", Info("DLL1={InstallDir}\\..\\outside\\victim,2,1,0,0,0\r\n")},
         {"Src\\fine", Bytes("fine")},
         {"DLL1", Bytes("evil")}},
        {},
-       1,
+       255,
        kArchiveError},
       {"a library entry missing",
        {{"QBII", Info("DLL1={InstallDir}\\a.so,2,1,0,0,0\r\n")}, {"Src\\fine", Bytes("fine")}},
        {},
-       1,
+       255,
        kArchiveError},
       {"data past its size",
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Src\\old.txt", Bytes("new content")}},
        [](HostileSetup& h) { h.Patch(2, 4, 3); },
-       1,
+       255,
        kArchiveError},
       {"a CRC mismatch keeps the old file",
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Src\\old.txt", Bytes("new content")}},
        [](HostileSetup& h) { h.Patch(2, 12, 0x12345678); },
-       1,
+       255,
        kArchiveError},
       {"install information over 1 MiB",
        {{"QBII", std::vector<uint8_t>((1u << 20) + 1, ';')}, {"Src\\fine", Bytes("fine")}},
@@ -413,7 +413,7 @@ TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
       {"a short last volume",
        {{"QBII", info}, {"Src\\fine", Bytes("fine")}, {"Src\\big", testing::RandomData(90000, 7)}},
        [](HostileSetup& h) { fs::resize_file(h.dir / "Evil.001", 100); },
-       1,
+       255,
        kArchiveError},
   };
   for (const Case& c : cases) {
@@ -424,7 +424,7 @@ TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
     const auto before = box.Snapshot();
     const bool replaces = c.entries.back().name == "Src\\old.txt";
     const auto run =
-        box.Run({setup.string()}, c.exit_code == 255 ? ""
+        box.Run({setup.string()}, c.box_text == kCorruptBox ? ""
                                   : replaces         ? "welcome next\nfolder install\nreplace yes\n"
                                                      : "welcome next\nfolder install\n");
     EXPECT_EQ(run.exit_code, c.exit_code) << run.out;

@@ -64,6 +64,7 @@ class InterruptedInstall : public ::testing::Test {
     entries = {{"QBII", Bytes(info)},
                {"Src\\first.txt", Bytes("first")},
                {"Src\\data\\big.bin", testing::RandomData(3u << 20, 11)},
+               {"Src\\empty\\", {}},
                {"Src\\old.txt", kNew},
                {"Src\\data\\after.txt", Bytes("after")}};
     ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile, entries), 0);
@@ -128,8 +129,13 @@ class InterruptedInstall : public ::testing::Test {
   }
   // Every file of the setup is in the game folder as the setup holds it.
   void ExpectTheSetupsFiles() const {
-    for (const auto& e : entries)
-      if (e.name != "QBII") EXPECT_EQ(testing::ReadBytes(InstalledPath(e.name)), e.data) << e.name;
+    for (const auto& e : entries) {
+      if (e.name.ends_with("\\")) {
+        EXPECT_TRUE(fs::is_directory(InstalledPath(e.name))) << e.name;
+      } else if (e.name != "QBII") {
+        EXPECT_EQ(testing::ReadBytes(InstalledPath(e.name)), e.data) << e.name;
+      }
+    }
   }
 
   testsupport::TempDir dir;
@@ -202,7 +208,7 @@ TEST_F(InterruptedInstall, AKillWhileTheBackupsGoIsFinishedNotUndoneByTheNextSta
   for (const size_t gone : {0u, 2u, 4u}) {
     SCOPED_TRACE(std::to_string(gone) + " of 4 backups gone");
     for (const auto& e : entries) {
-      if (e.name == "QBII") continue;
+      if (e.name == "QBII" || e.name.ends_with("\\")) continue;
       fs::create_directories(InstalledPath(e.name).parent_path());
       testing::WriteBytes(InstalledPath(e.name), kOld);
     }

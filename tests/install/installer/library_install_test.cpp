@@ -209,9 +209,12 @@ TEST_F(LibraryInstall, ARollbackUndoesEverySectionAndLeavesNoRegistrationWaiting
   ASSERT_EQ(CreateLoggedFolders(&state_, Win(dir_ / "game" / "made").c_str()), 1);
   ASSERT_TRUE(state_.restart_needed);
   const auto log = testing::IniValues(dir_ / "tmp" / "_qblog");
-  for (const char* count : {"Folder/FolderCount=1", "DLLFiles/DLLFileCount=1",
-                            "Store/StoreCount=1", "Rename/RenameCount=1"})
-    EXPECT_NE(std::find(log.begin(), log.end(), count), log.end()) << count;
+  // (The folder is recorded in the list, with the files.)
+  for (const char* section : {"DLLFiles/1=", "Store/1=", "Rename/1="})
+    EXPECT_NE(std::find_if(log.begin(), log.end(),
+                           [&](const std::string& v) { return v.starts_with(section); }),
+              log.end())
+        << section;
   EXPECT_EQ(testing::IniValues(dir_ / "tmp" / "_qbend"),
             (std::vector<std::string>{"RegisterServer/1=" + Win(dir_ / "common" / "reg.so"),
                                       "RegisterTypeLibrary/1=" + Win(dir_ / "common" / "reg.so")}));

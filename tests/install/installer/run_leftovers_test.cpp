@@ -175,3 +175,23 @@ TEST_F(RunLeftovers, ASecondSetupNeverTakesARunThatIsStartingForAKilledOne) {
 
 }  // namespace
 }  // namespace velna::install
+
+namespace velna::install {
+namespace {
+
+// The start's sweep of the Windows folder takes only what the installer names its temporaries
+// ("_qb" and six characters, "….ini.XXXXXX") and nobody holds; names a character off stay.
+TEST_F(RunLeftovers, TheSweepTakesOnlyTheInstallersOwnTemporaryNames) {
+  const std::vector<std::string> taken = {"_qbAb12Cd", "registry.ini.x1Y2z3", "Game.INI.abcdef"};
+  const std::vector<std::string> kept = {"_qbAb12C",        "_qbAb12Cde",        ".icons",
+                                         "x.i123456789",    "registry.ini.x1Y2z", "registry.ini.x1Y2z3a",
+                                         "registry.inx.x1Y2z3", "registry_ini.x1Y2z3", "_qAb12Cde"};
+  for (const auto& n : taken) testing::WriteBytes(box.windows / n, Bytes("left by a kill"));
+  for (const auto& n : kept) testing::WriteBytes(box.windows / n, Bytes("the player's"));
+  EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
+  for (const auto& n : taken) EXPECT_FALSE(fs::exists(box.windows / n)) << n;
+  for (const auto& n : kept) EXPECT_EQ(testing::ReadBytes(box.windows / n), Bytes("the player's")) << n;
+}
+
+}  // namespace
+}  // namespace velna::install

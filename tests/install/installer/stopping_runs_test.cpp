@@ -128,21 +128,34 @@ TEST_F(StoppingRun, ASetupWithNothingToInstallIsRefused) {
   ExpectUntouched(run);
 }
 
-// A failed installation says so (1) even when the answers file holds answers it never reached.
-TEST_F(StoppingRun, AFailedInstallationEndsWithOneWhateverAnswersAreLeft) {
-  auto entries = Entries();
-  Write(entries);
-  std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-  // The CRC of the last entry no longer matches its data.
-  const std::string text(bytes.begin(), bytes.end());
-  const size_t last = text.rfind("QBFH");
-  ASSERT_NE(last, std::string::npos);
-  bytes[last + 12] ^= 0xFF;
-  testing::WriteBytes(setup, bytes);
-  const auto run =
-      box.Run({setup.string()}, "welcome next\nfolder install\nreplace yes\ncompletion ok\n");
-  EXPECT_EQ(run.exit_code, 1) << run.out;
-  ExpectUntouched(run);
+// A failed installation says so even when the answers file holds answers it never reached: 1
+// for a file that cannot be installed (a link planted on its way), 255 for a setup found damaged
+// only while its files are extracted (the CRC of its last entry).
+TEST_F(StoppingRun, AFailedInstallationSaysSoWhateverAnswersAreLeft) {
+  for (const bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged" : "a link on the way");
+    auto entries = Entries();
+    entries.back().name = "Src\\sub\\last.txt";
+    Write(entries);
+    std::vector<uint8_t> bytes = testing::ReadBytes(setup);
+    if (damaged) {
+      const std::string text(bytes.begin(), bytes.end());
+      const size_t last = text.rfind("QBFH");
+      ASSERT_NE(last, std::string::npos);
+      bytes[last + 12] ^= 0xFF;
+    } else {
+      fs::create_directories(dir / "elsewhere");
+      fs::create_directory_symlink(dir / "elsewhere", game / "sub");
+    }
+    testing::WriteBytes(setup, bytes);
+    before = box.Snapshot();
+    const auto run =
+        box.Run({setup.string()}, "welcome next\nfolder install\nreplace yes\ncompletion ok\n");
+    EXPECT_EQ(run.exit_code, damaged ? 255 : 1) << run.out;
+    ExpectUntouched(run);
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere")) << run.out;
+    fs::remove(game / "sub");
+  }
 }
 
 }  // namespace

@@ -115,5 +115,35 @@ TEST(TerminalInstall, AMissingVolumeIsPlacedAndRetriedOverAPipe) {
   EXPECT_EQ(testing::ReadBytes(game / "big"), big);
 }
 
+// A second start of the same setup while its wizard waits for the player says so and is no
+// success; the first goes on.
+TEST(TerminalInstall, ASecondStartWhileTheWizardIsOpenSaysItIsRunning) {
+  testsupport::TempDir dir;
+  const fs::path setup = dir / "Twice.exe", game = dir / "game";
+  const std::string info =
+      "[General]\r\nTitle=Twice\r\nLanguage=1\r\nDefInstallFolder=" + testing::Win(game) + "\r\n";
+  ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
+                                        {{"QBII", {info.begin(), info.end()}}, {"Src\\a", {'a'}}}),
+            0);
+  fs::create_directories(dir / "tmp");
+  const std::vector<std::string> env = {"HOME=" + (dir / "home").string(),
+                                        "XDG_DATA_HOME=" + (dir / "data").string(),
+                                        "TEMP=" + (dir / "tmp").string(), "PATH=/usr/bin:/bin"};
+  Typed first({setup.string()}, env);
+  ASSERT_TRUE(first.WaitFor("[next] Next  [cancel] Cancel  > ")) << first.Shown();
+  testing::WriteBytes(dir / "answers.txt", {});
+  std::vector<std::string> second_env = env;
+  second_env.push_back("VLNINST_ANSWERS=" + (dir / "answers.txt").string());
+  Typed second({setup.string()}, second_env);
+  EXPECT_TRUE(second.WaitFor("[error] Installation of Twice\nSetup is already running.\n"))
+      << second.Shown();
+  EXPECT_EQ(second.End(), 255) << second.Shown();
+  first.Type("next\n\n");
+  ASSERT_TRUE(first.WaitFor("[ok] Ok  > ")) << first.Shown();
+  first.Type("ok\n");
+  EXPECT_EQ(first.End(), 0) << first.Shown();
+  EXPECT_EQ(testing::ReadBytes(game / "a"), std::vector<uint8_t>{'a'});
+}
+
 }  // namespace
 }  // namespace velna::install

@@ -41,7 +41,6 @@ TEST_F(WrittenFileSystems, EachIsHeldOnceAndLetGoAtTheEnd) {
   files.push_back(elsewhere);
   for (const int fd : {files[0], files[1], elsewhere, files[0]}) NoteWrittenFile(&state, fd);
   ASSERT_EQ(state.written_count, 2);
-  EXPECT_FALSE(state.flush_everything);
   const std::vector<int> held(state.written_fds, state.written_fds + 2);
   for (const int fd : held) {
     EXPECT_TRUE(IsOpen(fd));
@@ -62,20 +61,36 @@ TEST_F(WrittenFileSystems, EachIsHeldOnceAndLetGoAtTheEnd) {
 }
 
 // A state already holding as many file systems as it can: one more is not held (nothing is
-// written past the table), and every file system is then flushed.
-TEST_F(WrittenFileSystems, MoreThanItHoldsFlushesEveryOne) {
+// written past the table); the file is flushed by itself at once instead.
+TEST_F(WrittenFileSystems, MoreThanItHoldsFlushesTheFileAtOnce) {
   for (int i = 0; i < kWrittenFileSystems; ++i) {
     state.written_fds[i] = dup(files[0]);
     state.written_devices[i] = ~0ull - i;  // none is the temporary folder's
   }
   state.written_count = kWrittenFileSystems;
-  NoteWrittenFile(&state, files[1]);
+  EXPECT_EQ(NoteWrittenFile(&state, files[1]), 1);
   EXPECT_EQ(state.written_count, kWrittenFileSystems);
-  EXPECT_TRUE(state.flush_everything);
   const int last = state.written_fds[kWrittenFileSystems - 1];
-  ReleaseWrittenFiles(&state, false);
-  EXPECT_FALSE(state.flush_everything);
+  EXPECT_EQ(ReleaseWrittenFiles(&state, false), 1);
+  EXPECT_EQ(state.written_count, 0);
   EXPECT_FALSE(IsOpen(last));
+}
+
+// Beyond the file systems it holds, a file whose own flush fails fails the install (the kernel
+// refuses to flush a pipe: EINVAL).
+TEST_F(WrittenFileSystems, AFailedFlushBeyondThoseHeldIsAFailure) {
+  for (int i = 0; i < kWrittenFileSystems; ++i) {
+    state.written_fds[i] = dup(files[0]);
+    state.written_devices[i] = ~0ull - i;
+  }
+  state.written_count = kWrittenFileSystems;
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  files.insert(files.end(), {ends[0], ends[1]});
+  EXPECT_EQ(NoteWrittenFile(&state, ends[1]), 0);
+  EXPECT_EQ(NoteWrittenFile(&state, files[1]), 1);
+  EXPECT_EQ(state.written_count, kWrittenFileSystems);
+  ReleaseWrittenFiles(&state, false);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
-// The wizard's windows as zenity shows them, through a stand-in "zenity" that records how it
-// was called and answers from a queue: Enter answers No to the abort question, the "No more
-// query." button shows whether it is on, and "_" in the game's name stays on the folder page.
+// The wizard's windows as zenity shows them, through the stand-in "zenity" (zenity_stand_in.h)
+// that records how it was called and answers from a queue as zenity does: every button of every
+// page does what its label says, Enter answers No to the abort question, the "No more query."
+// button shows whether it is on, and "_" in the game's name stays on the folder page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
+#include "tests/install/support/zenity_stand_in.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::install {
@@ -24,41 +26,18 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-// Each call appends "call" and its arguments, a line each, to "calls" in one write (the progress
-// window runs beside the questions: lines written one by one would mix); the progress window
-// reads its input to the end; every other window takes the first line of "queue" ("<exit
-// code>" or "<exit code> <output>", or "esc" for Escape).
-constexpr char kFakeZenity[] = R"(#!/bin/sh
-dir=$(/usr/bin/dirname "$0")
-record='call
-'
-for a in "$@"; do record="$record$a
-"; done
-printf '%s' "$record" >> "$dir/calls"
-if [ "$1" = "--progress" ]; then exec /bin/cat > /dev/null; fi
-line=$(/usr/bin/head -n 1 "$dir/queue")
-/bin/sed -i 1d "$dir/queue"
-# Escape (or the close box) ends the window with ZENITY_ESC's status, as zenity does.
-[ "$line" = esc ] && exit "${ZENITY_ESC:-1}"
-code=${line%% *}
-[ "$line" != "$code" ] && printf '%s\n' "${line#* }"
-exit "$code"
-)";
-
 class ZenityWizard : public ::testing::Test {
  protected:
   void SetUp() override {
-    fs::create_directories(fake);
-    std::ofstream(fake / "zenity") << kFakeZenity;
-    fs::permissions(fake / "zenity", fs::perms::owner_all);
+    testing::WriteZenityStandIn(fake);
     fs::create_directories(game);
     testing::WriteBytes(game / "old.txt", Bytes("the player's"));
     MakeSetup("My_Game");
   }
 
-  void MakeSetup(const std::string& title) {
-    const std::string info = "[General]\r\nTitle=" + title +
-                             "\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" + Win(game) +
+  void MakeSetup(const std::string& title, int language = 1) {
+    const std::string info = "[General]\r\nTitle=" + title + "\r\nLanguage=" +
+                             std::to_string(language) + "\r\nSpaceNeeded=10\r\nDefInstallFolder=" + Win(game) +
                              "\r\n";
     ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
                                           {{"QBII", Bytes(info)}, {"Src\\old.txt", Bytes("new")},
@@ -68,10 +47,7 @@ class ZenityWizard : public ::testing::Test {
 
   // Runs the setup with a display and the stand-in as the only program on the search path.
   testing::CommandResult Run(const std::vector<std::string>& queue) {
-    std::ofstream out(fake / "queue");
-    for (const auto& line : queue) out << line << "\n";
-    out.close();
-    fs::remove(fake / "calls");
+    testing::QueueZenityAnswers(fake, queue);
     return testing::RunCommand(
         {setup.string()},
         {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
@@ -80,19 +56,7 @@ class ZenityWizard : public ::testing::Test {
          "PATH=" + fake.string()});
   }
 
-  // The calls the stand-in recorded, each its arguments joined by line breaks.
-  std::vector<std::string> Calls() const {
-    std::ifstream in(fake / "calls");
-    std::vector<std::string> calls;
-    for (std::string line; std::getline(in, line);) {
-      if (line == "call") {
-        calls.emplace_back();
-      } else if (!calls.empty()) {
-        calls.back() += line + "\n";
-      }
-    }
-    return calls;
-  }
+  std::vector<std::string> Calls() const { return testing::ZenityCalls(fake); }
 
   testsupport::TempDir dir;
   fs::path fake = dir / "bin", game = dir / "game", setup = dir / "My_Game.exe";
@@ -103,7 +67,7 @@ bool Has(const std::string& call, const std::string& part) {
 }
 
 TEST_F(ZenityWizard, TheGamesNameKeepsItsUnderscoreAndNoMoreQueryShowsItsState) {
-  const auto run = Run({"0", "0 " + game.string(), "1 [ ] No more query.", "0", "0"});
+  const auto run = Run({"ok", "ok " + game.string(), "extra 2", "ok", "ok"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   // The progress window runs beside the questions: the calls in their order, but for it.
   std::vector<std::string> calls;
@@ -125,7 +89,7 @@ TEST_F(ZenityWizard, TheGamesNameKeepsItsUnderscoreAndNoMoreQueryShowsItsState) 
 // (the other windows show their text as it is).
 TEST_F(ZenityWizard, TheProgressTextKeepsATitleWithMarkupCharacters) {
   MakeSetup("Tom & Jerry <Deluxe> >");
-  const auto run = Run({"0", "0 " + game.string(), "0", "0"});
+  const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   std::vector<std::string> progress, welcome;
   for (const auto& call : Calls()) {
@@ -140,10 +104,29 @@ TEST_F(ZenityWizard, TheProgressTextKeepsATitleWithMarkupCharacters) {
       << welcome[0];
 }
 
+// The progress window's buttons read in the wizard's language, as its other windows do.
+TEST_F(ZenityWizard, TheProgressWindowsButtonsReadAsTheWizards) {
+  for (const auto& [language, labels] :
+       std::vector<std::pair<int, std::string>>{{0, "--ok-label=확인\n--cancel-label=취소\n"},
+                                                {1, "--ok-label=Ok\n--cancel-label=Cancel\n"}}) {
+    SCOPED_TRACE(language);
+    MakeSetup("My_Game", language);
+    testing::WriteBytes(game / "old.txt", Bytes("the player's"));
+    fs::remove(game / "more.txt");
+    const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"});
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    std::vector<std::string> progress;
+    for (const auto& call : Calls())
+      if (Has(call, "--progress\n")) progress.push_back(call);
+    ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
+    EXPECT_TRUE(Has(progress[0], labels)) << progress[0];
+  }
+}
+
 // Escape does not close the replace question: it is asked again, and the answer then given
 // counts.
 TEST_F(ZenityWizard, EscapeOnTheReplaceQuestionAsksAgain) {
-  const auto run = Run({"0", "0 " + game.string(), "esc", "0", "0"});
+  const auto run = Run({"ok", "ok " + game.string(), "esc", "ok", "ok"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   size_t asked = 0;
   for (const auto& call : Calls()) asked += Has(call, "--text=Following file already exists") ? 1 : 0;
@@ -154,7 +137,7 @@ TEST_F(ZenityWizard, EscapeOnTheReplaceQuestionAsksAgain) {
 // The progress window's text reads "\" escapes: a "\" in the title is doubled to stay.
 TEST_F(ZenityWizard, TheProgressTextKeepsABackslashOfTheTitle) {
   MakeSetup("Back\\slash");
-  const auto run = Run({"0", "0 " + game.string(), "0", "0"});
+  const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   std::vector<std::string> progress;
   for (const auto& call : Calls())
@@ -165,7 +148,7 @@ TEST_F(ZenityWizard, TheProgressTextKeepsABackslashOfTheTitle) {
 
 TEST_F(ZenityWizard, EnterAnswersNoToTheAbortQuestion) {
   // Cancel on the folder page asks; No keeps the page, Yes ends the run as cancelled.
-  const auto run = Run({"0", "1", "1", "1", "0"});
+  const auto run = Run({"ok", "cancel", "cancel", "cancel", "ok"});
   EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 5u) << ::testing::PrintToString(calls);
@@ -178,6 +161,88 @@ TEST_F(ZenityWizard, EnterAnswersNoToTheAbortQuestion) {
   EXPECT_FALSE(Has(calls[0], "--default-cancel")) << calls[0];
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
 }
+
+// The page a call showed: welcome, folder, browse, replace, abort, done (the progress window is
+// left out).
+std::string PageOf(const std::string& call) {
+  if (Has(call, "--progress\n")) return "";
+  if (Has(call, "--text=This will install")) return "welcome";
+  if (Has(call, "--entry\n")) return "folder";
+  if (Has(call, "--file-selection\n")) return "browse";
+  if (Has(call, "--text=Following file already exists")) return "replace";
+  if (Has(call, "Abort installation?")) return "abort";
+  if (Has(call, "completed.")) return "done";
+  return "other: " + call;
+}
+
+struct ButtonsCase {
+  const char* what;
+  std::vector<std::string> queue;  // "{game}" stands for the game's folder
+  const char* pages;               // the pages shown, in order
+  int status;
+  const char* old_file;  // old.txt afterwards (more.txt follows the same answer)
+};
+
+// Both files of the setup are there already: each is asked about unless "No more query." was on.
+const ButtonsCase kButtonsByPage[] = {
+    {"welcome Next", {"ok", "ok {game}", "ok", "ok", "ok"}, "welcome folder replace replace done", 0, "new"},
+    {"welcome Cancel", {"cancel"}, "welcome", 2, "the player's"},
+    {"welcome Escape", {"esc"}, "welcome", 2, "the player's"},
+    {"folder Browse, browser cancelled",
+     {"ok", "extra 1", "cancel", "ok {game}", "ok", "ok", "ok"},
+     "welcome folder browse folder replace replace done", 0, "new"},
+    {"folder Browse, a folder chosen",
+     {"ok", "extra 1", "ok {game}", "ok", "ok", "ok", "ok"},
+     "welcome folder browse folder replace replace done", 0, "new"},
+    {"folder Cancel, then Yes", {"ok", "cancel", "ok"}, "welcome folder abort", 2, "the player's"},
+    {"folder Escape, then Yes", {"ok", "esc", "ok"}, "welcome folder abort", 2, "the player's"},
+    {"folder Cancel, then No",
+     {"ok", "cancel", "cancel", "ok {game}", "ok", "ok", "ok"},
+     "welcome folder abort folder replace replace done", 0, "new"},
+    {"replace No", {"ok", "ok {game}", "cancel", "cancel", "ok"},
+     "welcome folder replace replace done", 0, "the player's"},
+    {"replace Abort, then Yes", {"ok", "ok {game}", "extra 1", "ok"},
+     "welcome folder replace abort", 2, "the player's"},
+    {"replace Abort, then No",
+     {"ok", "ok {game}", "extra 1", "cancel", "ok", "ok", "ok"},
+     "welcome folder replace abort replace replace done", 0, "new"},
+    {"replace No more query, then Yes", {"ok", "ok {game}", "extra 2", "ok", "ok"},
+     "welcome folder replace replace done", 0, "new"},
+    {"replace No more query, then No", {"ok", "ok {game}", "extra 2", "cancel", "ok"},
+     "welcome folder replace replace done", 0, "the player's"},
+    {"replace No more query twice, then Yes",
+     {"ok", "ok {game}", "extra 2", "extra 2", "ok", "ok", "ok"},
+     "welcome folder replace replace replace replace done", 0, "new"},
+    {"replace Escape", {"ok", "ok {game}", "esc", "ok", "ok", "ok"},
+     "welcome folder replace replace replace done", 0, "new"},
+};
+
+class ZenityButtons : public ZenityWizard, public ::testing::WithParamInterface<ButtonsCase> {};
+
+TEST_P(ZenityButtons, EveryButtonDoesWhatItsLabelSays) {
+  const ButtonsCase& c = GetParam();
+  testing::WriteBytes(game / "more.txt", Bytes("the player's"));
+  std::vector<std::string> queue;
+  for (std::string line : c.queue) {
+    const size_t at = line.find("{game}");
+    if (at != std::string::npos) line.replace(at, 6, game.string());
+    queue.push_back(line);
+  }
+  const auto run = Run(queue);
+  std::string pages;
+  for (const auto& call : Calls()) {
+    const std::string page = PageOf(call);
+    if (!page.empty()) pages += (pages.empty() ? "" : " ") + page;
+  }
+  EXPECT_EQ(pages, c.pages) << c.what;
+  EXPECT_EQ(run.exit_code, c.status) << c.what << "\n" << run.out << run.err;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes(c.old_file)) << c.what;
+  EXPECT_EQ(testing::ReadBytes(game / "more.txt"),
+            Bytes(std::string(c.old_file) == "new" ? "more" : "the player's"))
+      << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(ByPage, ZenityButtons, ::testing::ValuesIn(kButtonsByPage));
 
 }  // namespace
 }  // namespace velna::install

@@ -1,0 +1,208 @@
+// The installer under file system faults and events put where they hurt (a preloaded stand-in,
+// tests/support_preload/file_system_faults.cpp): a flush that fails, another setup's clean-up
+// beside a settings write, a kill right after a file is made, a run folder swapped for a link,
+// a run whose list cannot be trusted.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "install/archive/archive_format.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/installer_sandbox.h"
+#include "tests/install/support/stub_runs.h"
+#include "tests/install/support/win_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+using testing::Win;
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+constexpr char kInstall[] = "welcome next\nfolder install\nreplace yes\ncompletion ok\n";
+constexpr char kRunOnce[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+
+class FileSystemFaults : public ::testing::Test {
+ protected:
+  FileSystemFaults() : box(dir / "box") {}
+  void SetUp() override {
+    fs::create_directories(game);
+    testing::WriteBytes(game / "old.txt", Bytes("the player's old file"));
+    const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" +
+                             Win(game) + "\r\n[DLLFiles]\r\n";
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
+                                          {{"QBII", Bytes(info)},
+                                           {"Src\\first.txt", Bytes("first")},
+                                           {"Src\\empty\\", {}},
+                                           {"Src\\old.txt", Bytes("the new content")},
+                                           {"Src\\data\\after.txt", Bytes("after")}}),
+              0);
+    // The first run puts the stub in place; the picture of the machine is taken after it.
+    ASSERT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
+    before = box.Snapshot();
+  }
+  testing::CommandResult Run(const std::string& answers, std::vector<std::string> env) const {
+    env.push_back(std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS);
+    return box.Run({setup.string()}, answers, env);
+  }
+  void PlantStaleRunOnce() const {
+    std::ofstream(box.windows / "registry.ini", std::ios::binary)
+        << "[" << kRunOnce << "]\r\nQuest=sz:\"" << Win(box.windows / "gone.exe") << "\"\r\n";
+  }
+  std::vector<std::string> RunFolders() const {
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(box.windows))
+      if (e.is_directory() && e.path().filename().string().starts_with("_qb"))
+        found.push_back(e.path().filename());
+    return found;
+  }
+
+  testsupport::TempDir dir;
+  testing::InstallerSandbox box;
+  fs::path game = dir / "box" / "game", setup = dir / "Quest.exe";
+  std::map<std::string, std::string> before;
+};
+
+// A flush that fails, by the kind of file whose file system reports it: the install fails
+// (status 1) and is undone, and nothing of it stays.
+TEST_F(FileSystemFaults, AFailedFlushFailsTheInstallAndUndoesIt) {
+  struct Case {
+    const char* what;
+    std::string fault;  // a folder whose file system fails its flushes, or a file's own
+    bool stale_run_once;
+  };
+  const fs::path run_folder = box.windows / "_qb000000";  // as the first run names it
+  const Case cases[] = {
+      {"the game files", "VELNA_FAULT_FLUSH=" + game.string(), false},
+      {"a folder the install made, with what it holds", "VELNA_FAULT_FLUSH=" + (game / "data").string(), false},
+      {"the run's list", "VELNA_FAULT_FSYNC=" + (run_folder / "_qblist").string(), false},
+      {"the run's end-install file", "VELNA_FAULT_FSYNC=" + (run_folder / "_qbend").string(), false},
+      {"a settings file (registry.ini)", "VELNA_FAULT_FSYNC=" + (box.windows / "registry.ini").string(), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.stale_run_once) PlantStaleRunOnce();
+    const auto expected = box.Snapshot();
+    const auto run = Run(kInstall, {c.fault});
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_EQ(testing::SnapshotDiff(expected, box.Snapshot()), "") << run.out;
+    EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+    fs::remove(box.windows / "registry.ini");
+  }
+  // Without a fault the same install is whole, and the file system it wrote to (the game's and
+  // the run's here) was flushed, once, through a file written there.
+  const fs::path record = dir / "flushes.txt";
+  const auto run = Run(kInstall, {"VELNA_FAULT_RECORD=" + record.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
+  std::ifstream in(record);
+  int flushes = 0;
+  for (std::string line; std::getline(in, line);) flushes += line.starts_with("syncfs ") ? 1 : 0;
+  EXPECT_EQ(flushes, 1);
+}
+
+// Another setup's start-up clean-up runs at the moment each settings temporary is renamed into
+// place: a temporary still held is never taken, so the stale next-start record of this game
+// goes and the install is whole.
+TEST_F(FileSystemFaults, AnotherSetupsCleanUpNeverTakesASettingsWriteInProgress) {
+  PlantStaleRunOnce();
+  const auto run = Run(kInstall, {"VELNA_FAULT_SWEEP_RENAMES=1"});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
+  for (const auto& v : box.Store()) EXPECT_EQ(v.find("RunOnce"), std::string::npos) << v;
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+}
+
+// Killed right after a file beside a target was made (at the statx that reads what it is,
+// before the list knows it), for a new file and for one that replaces the player's: the next
+// start leaves no "_qb" file anywhere and the machine as it was.
+TEST_F(FileSystemFaults, AKillRightAfterATemporaryIsMadeLeavesNothingForTheNextStart) {
+  // The files made, in turn: the install information, first.txt, old.txt, data\after.txt.
+  for (const char* nth : {"2", "3"}) {
+    SCOPED_TRACE(std::string("at the file made ") + nth);
+    const auto killed = Run(kInstall, {std::string("VELNA_FAULT_KILL_STATX=") + nth});
+    EXPECT_NE(killed.exit_code, 0) << killed.out;
+    const auto next = box.Run({setup.string()}, "welcome cancel\n");
+    EXPECT_EQ(next.exit_code, 2) << next.out;
+    EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+    EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+  }
+}
+
+// A killed run's folder swapped for a link to the home while the next start undoes the run:
+// the run's own files go from the folder as it was opened, none of the home's.
+TEST_F(FileSystemFaults, ARunFolderSwappedForALinkDuringItsRollbackLosesNothingOfTheHome) {
+  const auto killed = Run(kInstall, {"VELNA_FAULT_KILL_STATX=3"});
+  ASSERT_NE(killed.exit_code, 0) << killed.out;
+  const auto runs = RunFolders();
+  ASSERT_EQ(runs.size(), 1u);
+  const fs::path run = box.windows / runs[0];
+  testing::WriteBytes(run / "_qbend", Bytes("[General]\r\nTitle=Quest\r\n"));
+  const std::vector<std::string> names = {"_qbend", "_qblog", "_qblist", "_qbinfo"};
+  for (const auto& n : names) testing::WriteBytes(box.home / n, Bytes("the player's " + n));
+  // The swap comes when the rollback deletes the first file the killed run made.
+  const auto next = Run("welcome cancel\n", {"VELNA_FAULT_SWAP=" + (game / "first.txt").string() +
+                                                 "|" + run.string() + "|" + box.home.string()});
+  EXPECT_EQ(next.exit_code, 2) << next.out;
+  for (const auto& n : names) EXPECT_EQ(testing::ReadBytes(box.home / n), Bytes("the player's " + n)) << n;
+  EXPECT_FALSE(fs::exists(fs::path(run.string() + ".moved") / "_qbend"));
+}
+
+// A killed update whose list cannot be trusted (others may write it) is neither undone nor
+// dropped: its backups stay, the run stays in the index, and the user is told which game
+// folder it left half updated.
+TEST_F(FileSystemFaults, AKilledUpdateWhoseListIsNotTrustedKeepsItsBackupsAndIsNamed) {
+  const auto killed = Run(kInstall, {"VELNA_FAULT_KILL_STATX=4"});  // data\after.txt
+  ASSERT_NE(killed.exit_code, 0) << killed.out;
+  ASSERT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
+  const auto runs = RunFolders();
+  ASSERT_EQ(runs.size(), 1u);
+  fs::permissions(box.windows / runs[0] / "_qblist", fs::perms::group_write, fs::perm_options::add);
+  std::vector<std::string> backups;
+  for (const auto& e : fs::directory_iterator(game))
+    if (e.path().filename().string().starts_with("_qb")) backups.push_back(e.path().filename());
+  ASSERT_FALSE(backups.empty());
+
+  const auto next = box.Run({setup.string()}, "welcome cancel\n");
+  EXPECT_EQ(next.exit_code, 2) << next.out;
+  EXPECT_NE(next.out.find("An install into '" + game.string()), std::string::npos) << next.out;
+  for (const auto& b : backups) EXPECT_TRUE(fs::exists(game / b)) << b;
+  EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
+            std::vector<std::string>{"Runs/" + Win(box.windows / runs[0]) + "=1"});
+}
+
+// A run log of a killed run of 1 MB with counts far beyond what it holds: the next start reads
+// it a few times, never once a record.
+TEST_F(FileSystemFaults, AHugeRunLogIsReadAFewTimesNotOnceARecord) {
+  const fs::path killed = box.windows / "_qb000007";
+  fs::create_directories(killed);
+  fs::permissions(killed, fs::perms::owner_all);
+  testing::WriteBytes(killed / "_qblist", {});
+  std::string log = "[Folder]\r\nInstallDir=" + Win(game) + "\r\nFolderCount=2000000000\r\n";
+  log += "[Store]\r\nStoreCount=2147483647\r\n[Rename]\r\nRenameCount=2147483647\r\n[DLLFiles]\r\n";
+  for (int i = 0; log.size() < (1u << 20) - 64; ++i) log += "x" + std::to_string(i) + "=y\r\n";
+  testing::WriteBytes(killed / "_qblog", Bytes(log));
+  std::ofstream(box.windows / "installs.ini", std::ios::binary) << "[Runs]\r\n" << Win(killed) << "=1\r\n";
+  const fs::path record = dir / "opens.txt";
+  const auto start = box.Run({"/usr/bin/timeout", "60", setup.string()}, "welcome cancel\n",
+                             {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS,
+                              "VELNA_FAULT_RECORD=" + record.string()});
+  EXPECT_EQ(start.exit_code, 2) << start.out;
+  EXPECT_FALSE(fs::exists(killed));
+  std::ifstream in(record);
+  int opens = 0;
+  for (std::string line; std::getline(in, line);) opens += line.starts_with("open ") ? 1 : 0;
+  EXPECT_LE(opens, 8);
+}
+
+}  // namespace
+}  // namespace velna::install

@@ -1,0 +1,119 @@
+// The zenity stand-in against the real program: each button kind the wizard's windows use,
+// pressed in real zenity under Xvfb (keys sent with xdotool), with and without ZENITY_ESC, must
+// give the status and output the stand-in gives for that button.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/install/support/run_command.h"
+#include "tests/install/support/scoped_env.h"
+#include "tests/install/support/zenity_stand_in.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FindOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    const std::string candidate = folder + "/" + name;
+    if (!folder.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+
+std::string Quoted(const std::string& s) {
+  std::string q = "'";
+  for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+struct ButtonCase {
+  const char* what;
+  std::vector<std::string> args;  // after the program's name; the title is added
+  const char* keys;               // pressed in the real window
+  const char* answer;             // the stand-in's queue line for the same button
+};
+
+// Mnemonics ("_") let a key press each button; zenity prints a label as it was given.
+const std::vector<std::string> kQuestion = {
+    "--question", "--no-markup", "--text=q", "--ok-label=_Yes", "--cancel-label=_No",
+    "--extra-button=_Abort", "--extra-button=_More"};
+const std::vector<std::string> kEntry = {"--entry", "--text=e", "--entry-text=/x/y",
+                                         "--ok-label=Install", "--cancel-label=Cancel",
+                                         "--extra-button=_Browse"};
+const std::vector<std::string> kInfo = {"--info", "--no-markup", "--text=i", "--ok-label=OK"};
+
+const ButtonCase kCases[] = {
+    {"question OK", kQuestion, "alt+y", "ok"},
+    {"question Cancel", kQuestion, "alt+n", "cancel"},
+    {"question first extra", kQuestion, "alt+a", "extra 1"},
+    {"question second extra", kQuestion, "alt+m", "extra 2"},
+    {"question Escape", kQuestion, "Escape", "esc"},
+    {"entry OK", kEntry, "Return", "ok"},
+    {"entry extra", kEntry, "alt+b", "extra 1"},
+    {"entry Escape", kEntry, "Escape", "esc"},
+    {"box OK", kInfo, "Return", "ok"},
+    {"box Escape", kInfo, "Escape", "esc"},
+};
+
+TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
+  const std::string zenity = FindOnPath("zenity"), xvfb = FindOnPath("xvfb-run"),
+                    xdotool = FindOnPath("xdotool");
+  if (zenity.empty() || xvfb.empty() || xdotool.empty())
+    GTEST_SKIP() << "zenity, xvfb-run and xdotool are needed to compare the stand-in with zenity";
+  testsupport::TempDir dir;
+  const fs::path fake = dir / "bin";
+  testing::WriteZenityStandIn(fake);
+  // One display for all cases: each window is found by its title, a key sent, its answer kept.
+  std::string script = "cd " + Quoted(dir.Path().string()) + "\n";
+  int n = 0;
+  for (const char* esc : {"50", ""}) {
+    for (const ButtonCase& c : kCases) {
+      const std::string title = "StandInProbe" + std::to_string(n);
+      std::string call = "timeout 30 " + Quoted(zenity) + " --title=" + title;
+      for (const auto& a : c.args) call += " " + Quoted(a);
+      script += std::string(*esc != '\0' ? "export ZENITY_ESC=" + std::string(esc) : "unset ZENITY_ESC") +
+                "\n" + call + " > out" + std::to_string(n) + " 2>/dev/null &\n" +
+                "w=$(xdotool search --sync --name '^" + title + "$' | head -n 1)\n" +
+                "xdotool windowfocus --sync \"$w\" 2>/dev/null\nxdotool key " + c.keys +
+                "\nwait $!; echo $? > status" + std::to_string(n) + "\n";
+      ++n;
+    }
+  }
+  const auto real = testing::RunCommand({xvfb, "-a", "/bin/sh", "-c", script});
+  ASSERT_EQ(real.exit_code, 0) << real.out << real.err;
+  n = 0;
+  for (const char* esc : {"50", ""}) {
+    for (const ButtonCase& c : kCases) {
+      std::ifstream status_file(dir / ("status" + std::to_string(n)));
+      std::ifstream out_file(dir / ("out" + std::to_string(n)));
+      std::string real_status, real_out((std::istreambuf_iterator<char>(out_file)), {});
+      status_file >> real_status;
+      testing::QueueZenityAnswers(fake, {c.answer});
+      std::vector<std::string> argv = {(fake / "zenity").string()};
+      argv.insert(argv.end(), c.args.begin(), c.args.end());
+      testing::ScopedEnv env;
+      env.Set("ZENITY_ESC", *esc != '\0' ? std::optional<std::string>(esc) : std::nullopt);
+      const auto stand_in = testing::RunCommand(argv);
+      const std::string shown = std::string(c.what) + (*esc != '\0' ? " with" : " without") +
+                                " ZENITY_ESC";
+      EXPECT_EQ(std::to_string(stand_in.exit_code), real_status) << shown;
+      EXPECT_EQ(stand_in.out, real_out) << shown;
+      ++n;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velna::install

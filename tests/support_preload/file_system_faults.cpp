@@ -1,0 +1,202 @@
+// Preloaded into the installer stub: file system faults and events put where a test wants them,
+// each chosen by an environment variable and answered as the real system answers. Unset, every
+// call goes straight to the C library.
+//
+// VELNA_FAULT_FLUSH=<folder>  A file system mounted at the folder whose writes never reached
+//   the disk (a disk that failed its writes, a full thin volume): as on Linux since 5.8,
+//   fsync, fdatasync and syncfs of any file or folder on it end -1 with EIO (syncfs through
+//   any descriptor of that file system, not only the file that failed), and stat of what it
+//   holds shows a device number of its own, as a mount does.
+// VELNA_FAULT_FSYNC=<path>  A file whose pages failed their writeback: fsync and fdatasync of
+//   it end -1 with EIO, as they do on Linux for the file that lost its writes. Matched by the
+//   beginning of its path, so that the temporary a settings file is rewritten through counts.
+// VELNA_FAULT_RECORD=<file>  Appends a line per flush ("fsync <path>", "syncfs <path>") and per
+//   open of a file whose name holds "_qblog" ("open <path>"): what a tracer of the calls shows.
+// VELNA_FAULT_SWEEP_RENAMES=1  Another setup's start-up clean-up at the worst moment: just
+//   before each rename of a settings file's temporary ("….ini.XXXXXX") into place, it opens
+//   the temporary and, when it gets its lock (flock, exclusive, without waiting), deletes it,
+//   as the clean-up does with a killed write's leftover.
+// VELNA_FAULT_SWAP=<trigger>|<folder>|<target>  Another program of the user's at work between
+//   two calls: at the first unlink of <trigger>, the folder is moved aside (to <folder>.moved)
+//   and a link to <target> is put in its place.
+// VELNA_FAULT_KILL_STATX=<n>  A kill -9 at the n-th (from 1) statx of an open "_qb…_…" file,
+//   the call that follows the exclusive create of a file beside a target.
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+template <typename F>
+F Real(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+long RealSyscall(long n, long a, long b, long c, long d, long e, long f) {
+  static auto real = Real<long (*)(long, ...)>("syscall");
+  return real(n, a, b, c, d, e, f);
+}
+
+// The path of an open descriptor (empty when it has none).
+void FdPath(int fd, char* out, size_t size) {
+  char link[64];
+  snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  const long n = RealSyscall(SYS_readlink, reinterpret_cast<long>(link),
+                             reinterpret_cast<long>(out), static_cast<long>(size - 1), 0, 0, 0);
+  out[n > 0 ? n : 0] = '\0';
+}
+
+bool Below(const char* path, const char* folder) {
+  const size_t length = strlen(folder);
+  return length > 0 && strncmp(path, folder, length) == 0 &&
+         (path[length] == '/' || path[length] == '\0');
+}
+
+bool OnFaultyFileSystem(int fd) {
+  const char* folder = getenv("VELNA_FAULT_FLUSH");
+  if (folder == nullptr) return false;
+  char path[4096];
+  FdPath(fd, path, sizeof path);
+  return Below(path, folder);
+}
+
+void Record(const char* what, const char* path) {
+  const char* file = getenv("VELNA_FAULT_RECORD");
+  if (file == nullptr) return;
+  char line[4200];
+  const int n = snprintf(line, sizeof line, "%s %s\n", what, path);
+  const long fd = RealSyscall(SYS_open, reinterpret_cast<long>(file),
+                              O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600, 0, 0, 0);
+  if (fd < 0) return;
+  RealSyscall(SYS_write, fd, reinterpret_cast<long>(line), n, 0, 0, 0);
+  RealSyscall(SYS_close, fd, 0, 0, 0, 0, 0);
+}
+
+int Flush(const char* what, int fd, long number) {
+  char path[4096];
+  FdPath(fd, path, sizeof path);
+  Record(what, path);
+  const char* file = getenv("VELNA_FAULT_FSYNC");
+  if (OnFaultyFileSystem(fd) ||
+      (number != SYS_syncfs && file != nullptr && strncmp(path, file, strlen(file)) == 0)) {
+    errno = EIO;
+    return -1;
+  }
+  return static_cast<int>(RealSyscall(number, fd, 0, 0, 0, 0, 0));
+}
+
+void MarkDevice(int fd, dev_t* device) {
+  if (OnFaultyFileSystem(fd)) *device ^= 0x5EED0000;
+}
+
+void NoteOpen(const char* path) {
+  if (path != nullptr && strstr(path, "_qblog") != nullptr) Record("open", path);
+}
+
+bool IsSettingsTemporary(const char* path) {
+  const size_t length = strlen(path);
+  return length > 11 && strncasecmp(path + length - 11, ".ini.", 5) == 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int fsync(int fd) { return Flush("fsync", fd, SYS_fsync); }
+int fdatasync(int fd) { return Flush("fsync", fd, SYS_fdatasync); }
+int syncfs(int fd) { return Flush("syncfs", fd, SYS_syncfs); }
+
+long syscall(long number, ...) {
+  va_list args;
+  va_start(args, number);
+  long a[6];
+  for (long& v : a) v = va_arg(args, long);
+  va_end(args);
+  if (number == SYS_syncfs || number == SYS_fsync)
+    return Flush(number == SYS_syncfs ? "syncfs" : "fsync", static_cast<int>(a[0]), number);
+  if (number == SYS_statx && (a[2] & AT_EMPTY_PATH) != 0 && getenv("VELNA_FAULT_KILL_STATX")) {
+    char path[4096];
+    FdPath(static_cast<int>(a[0]), path, sizeof path);
+    const char* name = strrchr(path, '/');
+    static long seen = 0;
+    if (name != nullptr && strncmp(name, "/_qb", 4) == 0 && strchr(name + 4, '_') != nullptr &&
+        ++seen == atol(getenv("VELNA_FAULT_KILL_STATX")))
+      raise(SIGKILL);
+  }
+  return RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+}
+
+int fstat(int fd, struct stat* st) {
+  static auto real = Real<int (*)(int, struct stat*)>("fstat");
+  const int r = real(fd, st);
+  if (r == 0) MarkDevice(fd, &st->st_dev);
+  return r;
+}
+int fstat64(int fd, struct stat64* st) {
+  static auto real = Real<int (*)(int, struct stat64*)>("fstat64");
+  const int r = real(fd, st);
+  if (r == 0) MarkDevice(fd, &st->st_dev);
+  return r;
+}
+
+int open(const char* path, int flags, ...) {
+  static auto real = Real<int (*)(const char*, int, ...)>("open");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
+  va_end(args);
+  NoteOpen(path);
+  return real(path, flags, mode);
+}
+int open64(const char* path, int flags, ...) {
+  static auto real = Real<int (*)(const char*, int, ...)>("open64");
+  va_list args;
+  va_start(args, flags);
+  const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(args, mode_t) : 0;
+  va_end(args);
+  NoteOpen(path);
+  return real(path, flags, mode);
+}
+
+int rename(const char* from, const char* to) {
+  static auto real = Real<int (*)(const char*, const char*)>("rename");
+  if (getenv("VELNA_FAULT_SWEEP_RENAMES") != nullptr && IsSettingsTemporary(from)) {
+    const int fd = static_cast<int>(
+        RealSyscall(SYS_open, reinterpret_cast<long>(from), O_RDONLY | O_CLOEXEC | O_NOFOLLOW,
+                    0, 0, 0, 0));
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(from);
+    if (fd >= 0) close(fd);
+  }
+  return real(from, to);
+}
+
+int unlink(const char* path) {
+  static auto real = Real<int (*)(const char*)>("unlink");
+  const char* swap = getenv("VELNA_FAULT_SWAP");
+  static bool swapped = false;
+  if (swap != nullptr && !swapped) {
+    char trigger[4096], folder[4096], target[4096];
+    if (sscanf(swap, "%4095[^|]|%4095[^|]|%4095s", trigger, folder, target) == 3 &&
+        strcmp(path, trigger) == 0) {
+      swapped = true;
+      char aside[4200];
+      snprintf(aside, sizeof aside, "%s.moved", folder);
+      RealSyscall(SYS_rename, reinterpret_cast<long>(folder), reinterpret_cast<long>(aside), 0,
+                  0, 0, 0);
+      RealSyscall(SYS_symlink, reinterpret_cast<long>(target), reinterpret_cast<long>(folder), 0,
+                  0, 0, 0);
+    }
+  }
+  return real(path);
+}
+
+}  // extern "C"
