@@ -66,6 +66,14 @@ bool Has(const std::string& call, const std::string& part) {
   return call.find(part) != std::string::npos;
 }
 
+// The progress windows among the calls.
+std::vector<std::string> ProgressWindows(const std::vector<std::string>& calls) {
+  std::vector<std::string> progress;
+  for (const auto& call : calls)
+    if (Has(call, "--progress\n")) progress.push_back(call);
+  return progress;
+}
+
 TEST_F(ZenityWizard, TheGamesNameKeepsItsUnderscoreAndNoMoreQueryShowsItsState) {
   const auto run = Run({"ok", "ok " + game.string(), "extra 2", "ok", "ok"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
@@ -115,9 +123,7 @@ TEST_F(ZenityWizard, TheProgressWindowsButtonsReadAsTheWizards) {
     fs::remove(game / "more.txt");
     const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"});
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-    std::vector<std::string> progress;
-    for (const auto& call : Calls())
-      if (Has(call, "--progress\n")) progress.push_back(call);
+    const std::vector<std::string> progress = ProgressWindows(Calls());
     ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
     EXPECT_TRUE(Has(progress[0], labels)) << progress[0];
   }
@@ -139,9 +145,7 @@ TEST_F(ZenityWizard, TheProgressTextKeepsABackslashOfTheTitle) {
   MakeSetup("Back\\slash");
   const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  std::vector<std::string> progress;
-  for (const auto& call : Calls())
-    if (Has(call, "--progress\n")) progress.push_back(call);
+  const std::vector<std::string> progress = ProgressWindows(Calls());
   ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
   EXPECT_TRUE(Has(progress[0], "--text=Installing Back\\\\slash.\n")) << progress[0];
 }
