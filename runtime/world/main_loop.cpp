@@ -1,6 +1,7 @@
 #include "runtime/world/main_loop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/session/net_session.h"
 #include "runtime/sound/music.h"
+#include "runtime/world/quiet_passes.h"
 
 namespace velna::runtime {
 
@@ -78,11 +80,23 @@ void WorldStep(RuntimeContext& ctx) {
     Statement(ctx, [&] { ctx.Calls.RemoveSkills(ctx, ctx.Loop.FinishedSkills); });
 }
 
-void OnePass(RuntimeContext& ctx) {
+// How a pass waits for its frame: pumping the window as it waits; not at all, as a quiet
+// pass the loop slept through (at its own tick, the events that came meanwhile left for the
+// pass that follows); or not again, after a rest that slept until it was due and in which
+// no event came.
+enum class PassWait { Pump, Quiet, Rested };
+
+void OnePass(RuntimeContext& ctx, PassWait how) {
+  const bool quiet = how == PassWait::Quiet;
   ctx.Loop.HasFocus = ctx.Session.NetRole.empty() ? ctx.Window().HasFocus() : true;
   Statement(ctx, [&] { ctx.Calls.ApplyRemoteCommands(ctx); });
   WorldStep(ctx);
-  Statement(ctx, [&] { WaitForNextFrame(ctx); });
+  if (quiet)
+    ctx.Frame.CurrentTick = ctx.Frame.NextFrameTick;
+  else if (how == PassWait::Rested)
+    ctx.Frame.CurrentTick = ctx.Clock().NowMs();
+  else
+    Statement(ctx, [&] { WaitForNextFrame(ctx); });
   if (ctx.Loop.HasFocus) Statement(ctx, [&] { ctx.Calls.ProcessTimers(ctx); });
   if (!ctx.Ui.VisualSceneShown) Statement(ctx, [&] { ctx.Calls.ProcessPlayerInput(ctx); });
   // The first pass in which more than a second has gone by, not every 1000 ms exactly.
@@ -93,9 +107,38 @@ void OnePass(RuntimeContext& ctx) {
     f.FrameCounter = 0;
     Statement(ctx, [&] { ctx.Calls.ProcessSecondTick(ctx); });
   }
-  ScheduleNextFrame(ctx);
+  if (quiet)
+    ctx.Frame.NextFrameTick = ctx.Frame.CurrentTick + kFrameMs;
+  else
+    ScheduleNextFrame(ctx);
   if (ctx.Run.WaitKeyRelease && ctx.Run.LastKeyDown == -1) ctx.Run.WaitKeyRelease = false;
   Statement(ctx, [&] { ctx.Calls.RenderFrame(ctx, false); });
+}
+
+// While the coming passes would only count, sleeps until an event comes or the first pass
+// that may act is due, then runs the passes whose time went by at their own ticks. A pass
+// later than the sleep planned is dropped, as a late frame is. True when it slept until the
+// next pass was due and no event came.
+bool RestWhileQuiet(RuntimeContext& ctx) {
+  FrameTiming& f = ctx.Frame;
+  while (!ctx.Run.QuitRequested) {
+    const int64_t quiet = QuietPassesAhead(ctx);
+    if (quiet <= 0) return false;
+    const int64_t until = quiet > (INT64_MAX - f.NextFrameTick) / kFrameMs ? INT64_MAX : f.NextFrameTick + quiet * kFrameMs;
+    int64_t now = ctx.Clock().NowMs();
+    bool pending = false;
+    if (now < until) {
+      pending = ctx.Window().WaitForEvent(static_cast<int>(std::min<int64_t>(until - now, kRestSliceMs)));
+      EndIfTerminationRequested(ctx);
+      ServiceAudioEvents(ctx);
+      now = ctx.Clock().NowMs();
+    }
+    for (int64_t run = 0; run < quiet && f.NextFrameTick <= now && !ctx.Run.QuitRequested; ++run)
+      OnePass(ctx, PassWait::Quiet);
+    if (pending) return false;
+    if (now >= until) return f.NextFrameTick <= now;
+  }
+  return false;
 }
 
 }  // namespace
@@ -123,10 +166,15 @@ void PumpUntilEventOrFrame(RuntimeContext& ctx) {
 
 void WaitForNextFrame(RuntimeContext& ctx) {
   FrameTiming& f = ctx.Frame;
+  bool slept_to_due = false;
   while (f.CurrentTick < f.NextFrameTick) {
     f.CurrentTick = ctx.Clock().NowMs();
     const int64_t left = f.NextFrameTick - f.CurrentTick;
-    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(left, 0, FrameWaitSliceMs(ctx))));
+    // A pump that slept until the frame was due read the events as it began and none came
+    // since: reading them again at once would find none.
+    if (left <= 0 && slept_to_due) break;
+    const int wait = static_cast<int>(std::clamp<int64_t>(left, 0, FrameWaitSliceMs(ctx)));
+    slept_to_due = PumpWindowEvents(ctx, wait) == 0 && wait > 0 && wait == left;
   }
 }
 
@@ -141,7 +189,10 @@ void MainLoop(RuntimeContext& ctx) {
   f.NextFrameTick = f.CurrentTick;
   f.LastFpsTick = f.CurrentTick;
   ctx.Map.BltedCharacters.assign(1, -1);
-  while (!ctx.Run.QuitRequested) OnePass(ctx);
+  for (bool rested = false; !ctx.Run.QuitRequested;) {
+    OnePass(ctx, rested ? PassWait::Rested : PassWait::Pump);
+    rested = RestWhileQuiet(ctx);
+  }
 }
 
 }  // namespace velna::runtime

@@ -74,6 +74,18 @@ class FakeGameWindow final : public window::GameWindow {
     clock_.Advance(std::max<int64_t>(wait, 0));
     DeliverDue(sink);
   }
+  // Sleeps as a pump does, up to the next scripted event, and delivers nothing (as
+  // SDL_WaitEventTimeout with no event to fill in leaves the event queued).
+  bool WaitForEvent(int max_wait_ms) override {
+    waits.push_back({clock_.Peek(), max_wait_ms});
+    if (each_pump_) each_pump_();
+    if (trace_ && (trace_->empty() || trace_->back() != "pump")) trace_->push_back("pump");
+    int64_t wait = std::max(max_wait_ms, 0);
+    for (const Scripted& s : script_)
+      if (!s.done) wait = std::min(wait, s.at - clock_.Peek());
+    clock_.Advance(std::max<int64_t>(wait, 0));
+    return std::any_of(script_.begin(), script_.end(), [this](const Scripted& s) { return !s.done && s.at <= clock_.Peek(); });
+  }
   bool IsMinimized() const override { return minimized_; }
   bool HasFocus() const override { return focused_; }
   void SetCursorVisible(bool visible) override { cursor_changes.push_back(visible); }
@@ -97,6 +109,7 @@ class FakeGameWindow final : public window::GameWindow {
   // The bytes of the picture the window shows: what the presents put there.
   std::vector<uint8_t> picture;
   std::vector<Pump> pumps;
+  std::vector<Pump> waits;  // the waits that delivered nothing (WaitForEvent)
   std::vector<bool> cursor_changes;
   input::KeyStateTable keys;
   std::function<void(const gfx::Surface&)> on_present;  // sees every presented frame
