@@ -5,7 +5,6 @@
 #include "runtime/world/quiet_passes.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "engine/characters/cls_characters.h"
@@ -122,8 +121,10 @@ int64_t TimersQuiet(const RuntimeContext& ctx) {
   const auto& timers = ctx.Game.Timers;
   if (!ctx.Loop.HasFocus || timers.empty() || timers[0].Kind == kFreeTimer) return kQuietForEver;
   int64_t quiet = kQuietForEver;
+  // Slots of other kinds do nothing when they run down.
   for (const TimerRecord& t : timers)
-    if (t.Kind != kFreeTimer) quiet = std::min<int64_t>(quiet, std::max(t.Count - 1, 0));
+    if (t.Kind == kHitMarkTimer || t.Kind == kPeriodicTimer || t.Kind == kEventTimer)
+      quiet = std::min<int64_t>(quiet, std::max(t.Count - 1, 0));
   return quiet;
 }
 

@@ -1,7 +1,8 @@
 // The runtime rests when nothing changes: on the demo game, with the town's people told to
-// stand, frames go by without being composed or presented and the loop wakes once a frame;
-// a step of one of them is drawn and shown. The help box (F1) is shown while it types, and
-// once its text stands, its frames are neither composed nor presented either.
+// stand, frames go by without being composed or presented and the loop wakes about twice a
+// second of game time; a step of one of them is drawn and shown. The help box (F1) is shown
+// while it types, and once its text stands, its frames are neither composed nor presented
+// either, and its wait wakes as seldom.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "engine/characters/cls_characters.h"
 #include "platform/text/cp949.h"
+#include "runtime/world/main_loop.h"
 #include "tests/runtime/core/demo_harness.h"
 
 namespace velna::runtime {
@@ -22,8 +24,9 @@ constexpr int kStill = 200;        // frames looked at while nothing changes
 struct Work {
   int64_t composed = 0;
   size_t presented = 0;
-  size_t sleeps = 0;      // pumps that could wait
+  size_t wakes = 0;       // pumps that could wait, and waits that delivered nothing
   uint64_t drawn = 0;     // changes to any picture
+  int64_t ms = 0;         // game time
 };
 
 struct RestRun {
@@ -37,11 +40,14 @@ struct RestRun {
   }
 
   Work Since(const Work& mark) const {
-    size_t sleeps = 0;
-    for (const auto& p : h.window.pumps) sleeps += p.max_wait > 0 ? 1 : 0;
+    size_t wakes = h.window.waits.size();
+    for (const auto& p : h.window.pumps) wakes += p.max_wait > 0 ? 1 : 0;
     return {c.Render.FramesComposed - mark.composed, h.window.present_ticks.size() - mark.presented,
-            sleeps - mark.sleeps, c.DirectDraw.SurfaceChanges() - mark.drawn};
+            wakes - mark.wakes, c.DirectDraw.SurfaceChanges() - mark.drawn, h.clock.Peek() - mark.ms};
   }
+  // At rest a wait wakes every kRestSliceMs, and for the few passes that act (the game's
+  // periodic timer).
+  static size_t RestWakes(const Work& w) { return static_cast<size_t>(w.ms / kRestSliceMs) + 4; }
   Work Now() const { return Since({}); }
 
   // Everyone but the player stands, once any walk under way has ended.
@@ -121,7 +127,8 @@ TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
   EXPECT_EQ(still.composed, 0) << "a still town is not composed again";
   EXPECT_EQ(still.presented, 0u) << "nor presented";
   EXPECT_EQ(still.drawn, 0u) << "nothing is drawn";
-  EXPECT_LE(still.sleeps, kStill + 1u) << "the loop sleeps once a frame";
+  EXPECT_GE(still.ms, kStill * 45) << "the frames kept their time";
+  EXPECT_LE(still.wakes, RestWakes(still)) << "the loop sleeps through still frames, " << still.ms << " ms";
   ASSERT_NE(walker, nullptr);
   EXPECT_GE(stepped.composed, 4) << "each step of the walk is composed";
   EXPECT_GE(stepped.presented, 4u) << "and shown";
@@ -183,7 +190,7 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
   EXPECT_EQ(still.composed, 0) << "a box whose text stands is not composed again";
   EXPECT_EQ(still.presented, 0u) << "nor presented";
   EXPECT_EQ(still.drawn, 0u) << "nor drawn over";
-  EXPECT_LE(still.sleeps, kStill + 1u) << "its wait sleeps once a frame";
+  EXPECT_LE(still.wakes, RestWakes(still)) << "its wait sleeps until a key, " << still.ms << " ms";
   EXPECT_TRUE(box_stood) << "the box stayed open";
 }
 

@@ -25,6 +25,7 @@ constexpr int kTenSeconds = 223;  // passes of 45 ms
 struct RestTest : ::testing::Test {
   RestTest() {
     h.MakeBackBuffer();
+    h.ctx->Render.CheckRest = false;  // frames left as they were, as in a player's game
     // As start-up leaves it: the loop can see that no key is held.
     h.window.keys.Acquire();
     h.TraceFrameParts(kTenSeconds);
