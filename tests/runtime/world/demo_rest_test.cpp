@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/characters/cls_characters.h"
 #include "platform/text/cp949.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/world/quiet_passes.h"
+#include "runtime/world/timers.h"
 #include "tests/runtime/core/demo_harness.h"
 
 namespace velna::runtime {
@@ -192,6 +195,91 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
   EXPECT_EQ(still.drawn, 0u) << "nor drawn over";
   EXPECT_LE(still.wakes, RestWakes(still)) << "its wait sleeps until a key, " << still.ms << " ms";
   EXPECT_TRUE(box_stood) << "the box stayed open";
+}
+
+// How many coming passes the loop may sleep through, for one of the town's people in each
+// state its step reads (the rest of the town standing, no timer, no balloon, no chat).
+TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
+  RestRun run;
+  ASSERT_TRUE(run.h.made);
+  struct Case {
+    const char* what;
+    std::function<void(clsCharacters&, RuntimeContext&)> set;
+    int64_t quiet;
+  };
+  const std::vector<Case> cases = {
+      {"standing", [](clsCharacters&, RuntimeContext&) {}, kQuietForEver},
+      {"walking at random, 3 frames to skip",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.MoveType(2);
+         n.SetLeftSkipCount(3);
+       },
+       3},
+      {"walking at random, none to skip", [](clsCharacters& n, RuntimeContext&) { n.MoveType(2); }, 0},
+      {"a chaser's legs move while it skips",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.MoveType(3);
+         n.SetLeftSkipCount(2);
+       },
+       0},
+      {"a pause of 5 frames",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.MoveType(2);
+         n.LeftPausePhase(5);
+       },
+       5},
+      {"a pause that lasts",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.MoveType(2);
+         n.LeftPausePhase(-1);
+       },
+       kQuietForEver},
+      {"a scripted walk, 2 frames to skip",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.StartWalkTo(3, 4, false, 0, 1);
+         n.SetLeftSkipCount(2);
+       },
+       2},
+      {"a contact to run", [](clsCharacters& n, RuntimeContext&) { n.Crashed(1); }, 0},
+      {"a timer due in 10 passes",
+       [](clsCharacters&, RuntimeContext& x) { AddTimer(x, kEventTimer, 10, 0, "종"); }, 9},
+      {"a key held", [&run](clsCharacters&, RuntimeContext&) { run.h.window.keys.SetKey(0x1E, true); }, 0},
+      // Last: nothing ends a pulse from outside.
+      {"its light pulsing", [](clsCharacters& n, RuntimeContext&) { n.StartRadiusAni(2); }, 0},
+  };
+  bool looked = false;
+  run.step = [&](RuntimeContext& x) {
+    if (looked || !run.Arrived()) return;
+    looked = true;
+    x.Run.QuitRequested = true;
+    clsCharacters* npc = nullptr;
+    for (size_t i = 1; i < x.Engine.Characters.size() && !npc; ++i) {
+      clsCharacters* c = x.Engine.Characters[i].get();
+      if (c && c->Visible() && c->BltedInThisLoop()) npc = c;
+    }
+    ASSERT_NE(npc, nullptr) << "someone of the town is drawn";
+    x.Game.Timers.clear();
+    const bool walk = npc->CurrentWalkDirection() != 0;
+    ASSERT_FALSE(walk);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const int64_t x0 = npc->X(), y0 = npc->Y();
+      c.set(*npc, x);
+      EXPECT_EQ(QuietPassesAhead(x), c.quiet);
+      // Back to standing.
+      npc->MoveType(0);
+      npc->SetLeftSkipCount(0);
+      npc->LeftPausePhase(0);
+      npc->CurrentWalkDirection(0);
+      npc->Crashed(0);
+      npc->X(static_cast<int32_t>(x0));
+      npc->Y(static_cast<int32_t>(y0));
+      x.Game.Timers.clear();
+      run.h.window.keys.SetKey(0x1E, false);
+    }
+  };
+  run.h.Run("/W");
+  EXPECT_TRUE(looked);
 }
 
 }  // namespace
