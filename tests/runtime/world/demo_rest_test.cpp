@@ -5,6 +5,7 @@
 // either, and its wait wakes as seldom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -202,6 +203,7 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
 TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
   RestRun run;
   ASSERT_TRUE(run.h.made);
+  constexpr int64_t kUntilSecondTick = -2;
   struct Case {
     const char* what;
     std::function<void(clsCharacters&, RuntimeContext&)> set;
@@ -243,6 +245,27 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
       {"a contact to run", [](clsCharacters& n, RuntimeContext&) { n.Crashed(1); }, 0},
       {"a timer due in 10 passes",
        [](clsCharacters&, RuntimeContext& x) { AddTimer(x, kEventTimer, 10, 0, "종"); }, 9},
+      {"facing the player already",
+       [](clsCharacters& n, RuntimeContext& x) {
+         n.MoveType(6);
+         const clsCharacters& p = *x.Engine.Characters[0];
+         n.Direction(n.DirectionByThere(p.X(), p.Y(), -1, -1, true));
+         n.SetLeftSkipCount(2);
+       },
+       kQuietForEver},
+      {"to turn to the player after 2 frames",
+       [](clsCharacters& n, RuntimeContext& x) {
+         n.MoveType(6);
+         const clsCharacters& p = *x.Engine.Characters[0];
+         n.Direction(n.DirectionByThere(p.X(), p.Y(), -1, -1, true) == 1 ? 2 : 1);
+         n.SetLeftSkipCount(2);
+       },
+       2},
+      {"a balloon's time running", [](clsCharacters&, RuntimeContext& x) {
+         x.Ui.BalloonShown = true;
+         x.Ui.BalloonTimer = 3;
+       }, kUntilSecondTick},
+      {"a volume fade", [](clsCharacters&, RuntimeContext& x) { x.Sound.FadeStep = 10; }, 0},
       {"a key held", [&run](clsCharacters&, RuntimeContext&) { run.h.window.keys.SetKey(0x1E, true); }, 0},
       // Last: nothing ends a pulse from outside.
       {"its light pulsing", [](clsCharacters& n, RuntimeContext&) { n.StartRadiusAni(2); }, 0},
@@ -264,8 +287,11 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       const int64_t x0 = npc->X(), y0 = npc->Y();
+      const uint8_t facing = npc->Direction();
       c.set(*npc, x);
-      EXPECT_EQ(QuietPassesAhead(x), c.quiet);
+      // The once-a-second step comes with the first pass more than a second after the last.
+      const int64_t second = std::max<int64_t>(0, (x.Frame.LastFpsTick + 1000 - x.Frame.NextFrameTick) / 45);
+      EXPECT_EQ(QuietPassesAhead(x), c.quiet == kUntilSecondTick ? second : c.quiet);
       // Back to standing.
       npc->MoveType(0);
       npc->SetLeftSkipCount(0);
@@ -274,7 +300,11 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
       npc->Crashed(0);
       npc->X(static_cast<int32_t>(x0));
       npc->Y(static_cast<int32_t>(y0));
+      npc->Direction(facing);
       x.Game.Timers.clear();
+      x.Ui.BalloonShown = false;
+      x.Ui.BalloonTimer = 0;
+      x.Sound.FadeStep = 0;
       run.h.window.keys.SetKey(0x1E, false);
     }
   };
