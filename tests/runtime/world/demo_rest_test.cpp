@@ -49,9 +49,9 @@ struct RestRun {
     return {c.Render.FramesComposed - mark.composed, h.window.present_ticks.size() - mark.presented,
             wakes - mark.wakes, c.DirectDraw.SurfaceChanges() - mark.drawn, h.clock.Peek() - mark.ms};
   }
-  // At rest a wait wakes every kRestSliceMs, and for the few passes that act (the game's
-  // periodic timer).
-  static size_t RestWakes(const Work& w) { return static_cast<size_t>(w.ms / kRestSliceMs) + 4; }
+  // At rest a wait wakes every kRestSliceMs, and for the passes that act: the game's
+  // periodic timer, every 95 frames.
+  static size_t RestWakes(const Work& w) { return static_cast<size_t>(w.ms / kRestSliceMs + w.ms / (95 * 45) + 3); }
   Work Now() const { return Since({}); }
 
   // Everyone but the player stands, once any walk under way has ended.
