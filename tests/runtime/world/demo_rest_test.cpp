@@ -132,7 +132,7 @@ TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
   EXPECT_EQ(still.presented, 0u) << "nor presented";
   EXPECT_EQ(still.drawn, 0u) << "nothing is drawn";
   EXPECT_GE(still.ms, kStill * 45) << "the frames kept their time";
-  EXPECT_LE(still.wakes, RestWakes(still)) << "the loop sleeps through still frames, " << still.ms << " ms";
+  EXPECT_LE(still.wakes, RestRun::RestWakes(still)) << "the loop sleeps through still frames, " << still.ms << " ms";
   ASSERT_NE(walker, nullptr);
   EXPECT_GE(stepped.composed, 4) << "each step of the walk is composed";
   EXPECT_GE(stepped.presented, 4u) << "and shown";
@@ -194,7 +194,7 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
   EXPECT_EQ(still.composed, 0) << "a box whose text stands is not composed again";
   EXPECT_EQ(still.presented, 0u) << "nor presented";
   EXPECT_EQ(still.drawn, 0u) << "nor drawn over";
-  EXPECT_LE(still.wakes, RestWakes(still)) << "its wait sleeps until a key, " << still.ms << " ms";
+  EXPECT_LE(still.wakes, RestRun::RestWakes(still)) << "its wait sleeps until a key, " << still.ms << " ms";
   EXPECT_TRUE(box_stood) << "the box stayed open";
 }
 
