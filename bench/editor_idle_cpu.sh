@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The editor at rest on a real X server, beside a bare Qt window that waits for events:
 # % of a core over SECONDS from /proc/PID/stat, with the demo game's first registered map
-# open (Ctrl+O, Enter) and nothing happening; the window's title is printed to show the map.
+# open (Ctrl+O, 열기) and nothing happening; the window's title is printed to show the map.
 # Usage: DISPLAY=:58 bench/editor_idle_cpu.sh [BUILD_DIR] [SECONDS]
 #   BUILD_DIR  a build with the demo_game and velnamk targets built (default build/rel,
 #              made with cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release)
@@ -17,6 +17,7 @@ work="$(mktemp -d)"
 pids=()
 finish() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
   rm -rf "$work"
 }
 trap finish EXIT
@@ -47,14 +48,18 @@ ln -sf "$build/editor/velnamk" "$copy/velnamk"
 (cd "$copy" && exec ./velnamk >/dev/null 2>&1) &
 editor=$!
 pids+=("$editor")
-sleep 8  # started, its splash gone
-win="$(xdotool search --pid "$editor" --onlyvisible 2>/dev/null | tail -1)"
-[ -n "$win" ] && xdotool windowfocus --sync "$win" 2>/dev/null || true
+sleep 8  # started, its tip shown
+main="$(xdotool search --pid "$editor" --onlyvisible --name 'Kestrovane Games Velna' 2>/dev/null | head -1)"
+xdotool key Escape  # the tip window goes
+sleep 1
+xdotool windowfocus "$main" 2>/dev/null || true
 xdotool key ctrl+o
 sleep 2
-xdotool key Return
+# The first registered map: the picker's 열기 button (the list has the first map chosen).
+picker="$(xdotool search --pid "$editor" --onlyvisible --name '맵 열기' 2>/dev/null | head -1)"
+xdotool mousemove --window "$picker" 398 353 click 1
 sleep 4  # the map drawn; nothing happens from now on
-title="$(xdotool getwindowname "$(xdotool getactivewindow 2>/dev/null || echo "$win")" 2>/dev/null || true)"
+title="$(xdotool getwindowname "$main" 2>/dev/null || true)"
 
 l0="$(cut -d' ' -f1-3 /proc/loadavg)"
 e0="$(ticks /proc/$editor/stat)"; b0="$(ticks /proc/$bare/stat)"
