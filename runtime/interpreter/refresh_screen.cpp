@@ -30,7 +30,9 @@ int64_t NextRefreshDue(const RuntimeContext& ctx) {
 }
 
 int RefreshWaitMs(RuntimeContext& ctx) {
-  if (!WindowsHaveWork(ctx) && ScreenStill(ctx)) return kRestSliceMs;
+  // A frame that came due is composed by the next pass at once.
+  const bool frame_due = ctx.Frame.CurrentTick >= ctx.Frame.NextFrameTick;
+  if (!frame_due && !WindowsHaveWork(ctx) && ScreenStill(ctx)) return kRestSliceMs;
   return static_cast<int>(std::clamp<int64_t>(NextRefreshDue(ctx) - ctx.Clock().NowMs(), 0, FrameWaitSliceMs(ctx)));
 }
 
