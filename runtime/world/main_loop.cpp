@@ -133,8 +133,12 @@ bool RestWhileQuiet(RuntimeContext& ctx) {
       ServiceAudioEvents(ctx);
       now = ctx.Clock().NowMs();
     }
-    for (int64_t run = 0; run < quiet && f.NextFrameTick <= now && !ctx.Run.QuitRequested; ++run)
+    // A pass that leaves the next one no longer quiet (a key came into the table) ends the
+    // catching up: the passes still due run as passes that pump.
+    for (int64_t run = 0; run < quiet && f.NextFrameTick <= now && !ctx.Run.QuitRequested; ++run) {
+      if (run > 0 && QuietPassesAhead(ctx) <= 0) return false;
       OnePass(ctx, PassWait::Quiet);
+    }
     if (pending) return false;
     if (now >= until) return f.NextFrameTick <= now;
   }
