@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/input/sdl_key_table.h"
 #include "platform/sdl/sdl_game_window.h"
 #include "platform/sdl/sdl_input_codes.h"
@@ -43,6 +45,12 @@ bool SdlGameWindow::WaitForEvent(int max_wait_ms) {
   }
   // With no event to fill in, the event stays queued for the next pump.
   return SDL_WaitEventTimeout(nullptr, max_wait_ms) == 1;
+}
+
+int SdlGameWindow::EventsQueued() {
+  if (!window_) return 0;
+  // With no array, a peek counts what SDL's queue holds and pumps nothing.
+  return std::max(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
 }
 
 bool SdlGameWindow::Ours(uint32_t window_id) const { return window_id == 0 || window_id == WindowId(); }

@@ -81,13 +81,13 @@ void WorldStep(RuntimeContext& ctx) {
 }
 
 // How a pass waits for its frame: pumping the window as it waits; not at all, as a quiet
-// pass the loop slept through (at its own tick, the events that came meanwhile left for the
-// pass that follows); or not again, after a rest that slept until it was due and in which
-// no event came.
-enum class PassWait { Pump, Quiet, Rested };
+// pass the loop slept through (at its own tick, the events that woke the loop left for the
+// pass that follows); taking, at its own tick, the events that came while the loop caught
+// up; or not again, after a rest that slept until it was due and in which no event came.
+enum class PassWait { Pump, Quiet, QuietTakingEvents, Rested };
 
 void OnePass(RuntimeContext& ctx, PassWait how) {
-  const bool quiet = how == PassWait::Quiet;
+  const bool quiet = how == PassWait::Quiet || how == PassWait::QuietTakingEvents;
   ctx.Loop.HasFocus = ctx.Session.NetRole.empty() ? ctx.Window().HasFocus() : true;
   Statement(ctx, [&] { ctx.Calls.ApplyRemoteCommands(ctx); });
   WorldStep(ctx);
@@ -97,6 +97,7 @@ void OnePass(RuntimeContext& ctx, PassWait how) {
     ctx.Frame.CurrentTick = ctx.Clock().NowMs();
   else
     Statement(ctx, [&] { WaitForNextFrame(ctx); });
+  if (how == PassWait::QuietTakingEvents) Statement(ctx, [&] { PumpWindowEvents(ctx, 0); });
   if (ctx.Loop.HasFocus) Statement(ctx, [&] { ctx.Calls.ProcessTimers(ctx); });
   if (!ctx.Ui.VisualSceneShown) Statement(ctx, [&] { ctx.Calls.ProcessPlayerInput(ctx); });
   // The first pass in which more than a second has gone by, not every 1000 ms exactly.
@@ -118,9 +119,10 @@ void OnePass(RuntimeContext& ctx, PassWait how) {
 // While the coming passes would only count, sleeps until an event comes or the first pass
 // that may act is due, then runs the passes whose time went by at their own ticks. A pass
 // later than the sleep planned is dropped, as a late frame is. True when it slept until the
-// next pass was due and no event came.
+// next pass was due and no event came or waits.
 bool RestWhileQuiet(RuntimeContext& ctx) {
   FrameTiming& f = ctx.Frame;
+  window::GameWindow& window = ctx.Window();
   while (!ctx.Run.QuitRequested) {
     const int64_t quiet = QuietPassesAhead(ctx);
     if (quiet <= 0) return false;
@@ -128,19 +130,26 @@ bool RestWhileQuiet(RuntimeContext& ctx) {
     int64_t now = ctx.Clock().NowMs();
     bool pending = false;
     if (now < until) {
-      pending = ctx.Window().WaitForEvent(static_cast<int>(std::min<int64_t>(until - now, kRestSliceMs)));
+      pending = window.WaitForEvent(static_cast<int>(std::min<int64_t>(until - now, kRestSliceMs)));
       EndIfTerminationRequested(ctx);
       ServiceAudioEvents(ctx);
       now = ctx.Clock().NowMs();
     }
     // A pass that leaves the next one no longer quiet (a key came into the table) ends the
-    // catching up: the passes still due run as passes that pump.
+    // catching up: the passes still due run as passes that pump. An event that comes while
+    // catching up (another thread's, or a key a pass's hook pressed) is taken by the next
+    // pass, as in a loop that never rests; those that woke the loop wait for the passes due
+    // before them.
+    int queued = window.EventsQueued();
     for (int64_t run = 0; run < quiet && f.NextFrameTick <= now && !ctx.Run.QuitRequested; ++run) {
       if (run > 0 && QuietPassesAhead(ctx) <= 0) return false;
-      OnePass(ctx, PassWait::Quiet);
+      const int waiting = window.EventsQueued();
+      const bool came = waiting > queued;
+      OnePass(ctx, came ? PassWait::QuietTakingEvents : PassWait::Quiet);
+      queued = came ? 0 : waiting;
     }
     if (pending) return false;
-    if (now >= until) return f.NextFrameTick <= now;
+    if (now >= until) return f.NextFrameTick <= now && window.EventsQueued() == 0;
   }
   return false;
 }

@@ -14,9 +14,13 @@
 
 namespace velna::runtime::testing {
 
-// A game window on the fake clock. A pump delivers the scripted events that are due; when
-// none is, it "sleeps" by moving the clock on by the wait it was allowed, or up to the next
-// scripted event, which it then delivers. It records what the runtime asked of it.
+// A game window on the fake clock, copying the SDL window. A pump delivers the scripted
+// events that are due; when none is, it "sleeps" by moving the clock on by the wait it was
+// allowed, or up to the next scripted event, which it then delivers. It records what the
+// runtime asked of it. It has no window system behind its queue: a scripted event is in the
+// queue from its time on, as an event SDL has read already or another thread pushed (the
+// end of the music), which EventsQueued counts without a read. A key a frame's hook presses
+// is so one that comes while the game runs that frame: the next pass takes it.
 class FakeGameWindow final : public window::GameWindow {
  public:
   struct Pump {
@@ -84,7 +88,12 @@ class FakeGameWindow final : public window::GameWindow {
     for (const Scripted& s : script_)
       if (!s.done) wait = std::min(wait, s.at - clock_.Peek());
     clock_.Advance(std::max<int64_t>(wait, 0));
-    return std::any_of(script_.begin(), script_.end(), [this](const Scripted& s) { return !s.done && s.at <= clock_.Peek(); });
+    return EventsQueued() > 0;
+  }
+  // Counts, as SDL_PeepEvents does with no array, and pumps nothing.
+  int EventsQueued() override {
+    return static_cast<int>(std::count_if(script_.begin(), script_.end(),
+                                          [this](const Scripted& s) { return !s.done && s.at <= clock_.Peek(); }));
   }
   bool IsMinimized() const override { return minimized_; }
   bool HasFocus() const override { return focused_; }
