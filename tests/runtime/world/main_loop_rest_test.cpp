@@ -22,8 +22,9 @@ using testing::RuntimeHarness;
 
 constexpr int kTenSeconds = 223;  // passes of 45 ms
 
-struct RestTest : ::testing::Test {
-  RestTest() {
+// A runtime whose loop rests, with the tick of each pass it ran.
+struct RestRun {
+  RestRun() {
     h.MakeBackBuffer();
     h.ctx->Render.CheckRest = false;  // frames left as they were, as in a player's game
     // As start-up leaves it: the loop can see that no key is held.
@@ -46,6 +47,8 @@ struct RestTest : ::testing::Test {
   RuntimeHarness h{false};
   std::vector<int64_t> pass_ticks;
 };
+
+struct RestTest : ::testing::Test, RestRun {};
 
 TEST_F(RestTest, AStillScreenWakesTwiceASecondAndEveryPassRunsAtItsTick) {
   MainLoop(*h.ctx);
@@ -97,6 +100,40 @@ TEST_F(RestTest, ATimerWakesTheLoopForThePassThatFiresIt) {
   EXPECT_EQ(runs[0].first, 1000 + 39 * 45);
   EXPECT_EQ(runs[0].second, 1000 + 39 * 45);
   EXPECT_LE(Wakes(), 10'000u / kRestSliceMs + 2);
+}
+
+// A key pressed while the loop catches up (by a hook of a pass it slept through) is taken by
+// the next pass, as in a loop that never rests, and no pass is dropped for it.
+TEST_F(RestTest, AKeyPressedWhileCatchingUpIsTakenByTheNextPass) {
+  struct Case {
+    const char* what;
+    size_t pressed_in;  // the pass whose hook presses it, counted from 1
+    bool timer;         // an event timer fires in the 40th pass
+  };
+  const Case cases[] = {
+      {"amid the passes caught up after half a second", 5, false},
+      {"in the last of them", 12, false},
+      {"in the last before the pass that fires a timer", 39, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    RestRun t;
+    size_t taken_in = 0;
+    t.h.ctx->Calls.ProcessPlayerInput = [&](RuntimeContext& x) {
+      t.pass_ticks.push_back(x.Frame.CurrentTick);
+      if (t.pass_ticks.size() != k.pressed_in) return;
+      t.h.window.At(t.h.clock.Peek(), [&](window::WindowEvents&) { taken_in = t.pass_ticks.size() + 1; });
+    };
+    if (k.timer) {
+      t.h.ctx->Calls.ProcessTimers = [](RuntimeContext& x) { ProcessTimers(x); };
+      t.h.ctx->Calls.RunEvent = [](RuntimeContext&, const std::string&, const RunEventArgs&) { return true; };
+      AddTimer(*t.h.ctx, kEventTimer, 40, 0, "종");
+    }
+    MainLoop(*t.h.ctx);
+    EXPECT_EQ(taken_in, k.pressed_in + 1);
+    EXPECT_EQ(t.pass_ticks, EveryFrameFrom(1000, kTenSeconds));
+    EXPECT_LE(t.Wakes(), 10'000u / kRestSliceMs + 3);
+  }
 }
 
 TEST_F(RestTest, AnEndAskedFromOutsideIsTakenWithinARestSlice) {
