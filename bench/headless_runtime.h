@@ -25,6 +25,12 @@ class NoWindow final : public window::GameWindow {
     ++pumps;
     if (on_pump) on_pump(max_wait_ms);
   }
+  // No event ever comes: the whole wait goes by.
+  bool WaitForEvent(int max_wait_ms) override {
+    ++waits;
+    if (on_pump) on_pump(max_wait_ms);
+    return false;
+  }
   bool IsMinimized() const override { return false; }
   bool HasFocus() const override { return true; }
   void SetCursorVisible(bool) override {}
@@ -37,6 +43,7 @@ class NoWindow final : public window::GameWindow {
   std::function<void(int)> on_pump;
   int64_t presents = 0;
   int64_t pumps = 0;
+  int64_t waits = 0;
 };
 
 class NoLock final : public sys::InstanceLock {

@@ -1,11 +1,12 @@
 // The runtime at rest, on the demo game under a fake clock (nothing sleeps in real time):
 // standing in the town while its people go about, and the elder's first words standing in
-// their box. Each run plays 30 s of game time (667 frames of 45 ms) after the scene settled;
+// their box. Each run plays 667 frames after the scene settled (30 s of game time where every
+// frame is due; a wait that rests lets more time go by between frames);
 // "core_%" is the CPU the runtime's loop spent per second of game time, in percent of one
-// core. Beside it, a bare SDL window (dummy driver) that is woken once a frame and finds no
-// event: the least a loop that keeps a 45 ms step can cost. Targets: standing <= 2.5 %, a
-// still conversation <= 2 % of a core (optimised build). The real process, with its audio
-// thread, under an X server: bench/idle_cpu.sh.
+// core, "wakes_per_s" the times it woke per second of game time. Beside it, a bare SDL
+// window (dummy driver) that is woken once a frame and finds no event. Targets: standing
+// <= 1 %, a still conversation <= 0.3 % of a core (optimised build). The real process, with
+// its audio thread, under an X server: bench/idle_cpu.sh.
 #include <benchmark/benchmark.h>
 #include <SDL2/SDL.h>
 
@@ -59,7 +60,8 @@ struct Measured {
   double cpu_seconds = 0;
   int64_t composed = 0;
   int64_t presents = 0;
-  int64_t pumps = 0;
+  int64_t wakes = 0;
+  double game_seconds = 0;  // by the fake clock: a wait that rests draws fewer frames a second
   bool reached = false;  // the scene was there and the frames were played
 };
 
@@ -87,7 +89,7 @@ Measured PlayStill(const DemoFolder& folder, Ready ready) {
   Measured m;
   int frames = 0, settled_at = -1;
   double cpu_start = 0;
-  int64_t composed = 0, presents = 0, pumps = 0;
+  int64_t composed = 0, presents = 0, wakes = 0, start_ms = 0;
   ctx->Calls.RenderFrame = [&, render = ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
     render(c, skip);
     ++frames;
@@ -96,7 +98,8 @@ Measured PlayStill(const DemoFolder& folder, Ready ready) {
         settled_at = frames;
         composed = c.Render.FramesComposed;
         presents = window.presents;
-        pumps = window.pumps;
+        wakes = window.pumps + window.waits;
+        start_ms = clock.Peek();
         cpu_start = bench::CpuSeconds();
       } else if (frames > 20 * kSettleFrames) {
         c.Run.QuitRequested = true;
@@ -107,7 +110,8 @@ Measured PlayStill(const DemoFolder& folder, Ready ready) {
     m.cpu_seconds = bench::CpuSeconds() - cpu_start;
     m.composed = c.Render.FramesComposed - composed;
     m.presents = window.presents - presents;
-    m.pumps = window.pumps - pumps;
+    m.wakes = window.pumps + window.waits - wakes;
+    m.game_seconds = static_cast<double>(clock.Peek() - start_ms) / 1000;
     m.reached = true;
     c.Run.QuitRequested = true;
   };
@@ -125,10 +129,10 @@ void Report(benchmark::State& state, const Measured& m) {
     return;
   }
   state.SetIterationTime(m.cpu_seconds);
-  state.counters["core_%"] = m.cpu_seconds / kGameSeconds * 100;
+  state.counters["core_%"] = m.cpu_seconds / m.game_seconds * 100;
   state.counters["composed"] = static_cast<double>(m.composed);
   state.counters["presents"] = static_cast<double>(m.presents);
-  state.counters["wakes_per_frame"] = static_cast<double>(m.pumps) / kMeasuredFrames;
+  state.counters["wakes_per_s"] = static_cast<double>(m.wakes) / m.game_seconds;
 }
 
 // Standing in the town: the player stands; the town's people walk their ways.

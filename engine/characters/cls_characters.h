@@ -232,6 +232,8 @@ class clsCharacters : public GridOccupant {
   // ------------------------------------------------------------------ images (images.cpp)
   // Pulses the light radius up by Plus and back; with WithFade it ends at 0.
   void StartRadiusAni(uint8_t Plus, bool WithFade = false);
+  // Whether the light radius pulses (it moves on each processed frame).
+  bool RadiusAniActive() const { return RadiusAniActive_; }
 
   // ----------------------------------------------------------- movement (movement.cpp)
   // One frame: 1 when a pause ended, the animation's return value on its second frame,

@@ -33,6 +33,8 @@ class SdlGameWindow final : public window::GameWindow {
   void PresentRows(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first,
                    int32_t count) override;
   void PumpEvents(window::WindowEvents& sink, int max_wait_ms) override;
+  bool WaitForEvent(int max_wait_ms) override;
+  int EventsQueued() override;
   bool IsMinimized() const override { return minimized_; }
   bool HasFocus() const override { return focused_; }
   void SetCursorVisible(bool visible) override;

@@ -38,12 +38,25 @@ SDL_RWops* SoundStream(const std::filesystem::path& path, const std::vector<uint
   return rw;
 }
 
+// The end of the music or the MP3 is an event of its own: a game that sleeps until an event
+// comes wakes and starts it again (SDL_PushEvent may be called from the mixer's thread).
+void WakeEventWaiters() {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  SDL_PushEvent(&e);
+}
+void WakeOnMp3End(int channel) {
+  if (channel == kMp3Channel) WakeEventWaiters();
+}
+
 }  // namespace
 
 SdlMixerAudio::~SdlMixerAudio() { Close(); }
 
 void SdlMixerAudio::Close() {
   if (open_) {
+    Mix_HookMusicFinished(nullptr);
+    Mix_ChannelFinished(nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     effects_.clear();
@@ -80,6 +93,8 @@ bool SdlMixerAudio::Open() {
   }
   Mix_AllocateChannels(1);
   Mix_ReserveChannels(1);
+  Mix_HookMusicFinished(WakeEventWaiters);
+  Mix_ChannelFinished(WakeOnMp3End);
   open_ = true;
   ApplyVolume();
   return true;

@@ -1,5 +1,7 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "platform/input/sdl_key_table.h"
 #include "platform/sdl/sdl_game_window.h"
 #include "platform/sdl/sdl_input_codes.h"
@@ -10,19 +12,45 @@ namespace {
 // A flood of events (a fast mouse) is left for the next pump rather than stalling a frame.
 constexpr int kMaxEventsPerPump = 256;
 
+// SDL's queue alone: the window system is read where the pump waits or, without a wait, once.
+bool TakeQueued(SDL_Event& e) { return SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1; }
+
 }  // namespace
 
+// The window system is read once a call (each read of X11 costs several socket reads):
+// the wait reads as it begins and as it wakes, and what it found is taken from SDL's queue.
 void SdlGameWindow::PumpEvents(window::WindowEvents& sink, int max_wait_ms) {
   if (!window_) return;
   SDL_Event e;
-  bool have = SDL_PollEvent(&e) == 1;
-  if (!have && max_wait_ms > 0) have = SDL_WaitEventTimeout(&e, max_wait_ms) == 1;
+  bool have = false;
+  if (max_wait_ms > 0) {
+    have = SDL_WaitEventTimeout(&e, max_wait_ms) == 1;
+  } else {
+    SDL_PumpEvents();
+    have = TakeQueued(e);
+  }
   // One event at a time: a handler may run a loop that pumps again.
   for (int n = 1; have; ++n) {
     HandleEvent(e, sink);
     if (n == kMaxEventsPerPump) break;
-    have = SDL_PollEvent(&e) == 1;
+    have = TakeQueued(e);
   }
+}
+
+bool SdlGameWindow::WaitForEvent(int max_wait_ms) {
+  if (!window_) return true;
+  if (max_wait_ms <= 0) {
+    SDL_PumpEvents();
+    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
+  }
+  // With no event to fill in, the event stays queued for the next pump.
+  return SDL_WaitEventTimeout(nullptr, max_wait_ms) == 1;
+}
+
+int SdlGameWindow::EventsQueued() {
+  if (!window_) return 0;
+  // With no array, a peek counts what SDL's queue holds and pumps nothing.
+  return std::max(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
 }
 
 bool SdlGameWindow::Ours(uint32_t window_id) const { return window_id == 0 || window_id == WindowId(); }

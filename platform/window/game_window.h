@@ -47,6 +47,12 @@ class GameWindow {
   // Delivers pending events to `sink`; when none is pending, waits for one at most
   // `max_wait_ms` (0 = do not wait).
   virtual void PumpEvents(WindowEvents& sink, int max_wait_ms) = 0;
+  // Waits until an event is pending or `max_wait_ms` has gone by, and delivers nothing:
+  // whether one is pending. A window that cannot wait so says one is, at once.
+  virtual bool WaitForEvent(int /*max_wait_ms*/) { return true; }
+  // How many events wait in the window's own queue (read from the window system by an
+  // earlier pump or wait, or put there by another thread), without reading it again.
+  virtual int EventsQueued() { return 0; }
   virtual bool IsMinimized() const = 0;
   virtual bool HasFocus() const = 0;
   virtual void SetCursorVisible(bool visible) = 0;

@@ -8,14 +8,32 @@
 #include "runtime/screen/present_frame.h"
 #include "runtime/screen/render_frame.h"
 #include "runtime/screen/window_drawing.h"
+#include "runtime/world/main_loop.h"
+#include "runtime/world/quiet_passes.h"
 
 namespace velna::runtime {
-int64_t NextRefreshDue(const RuntimeContext& ctx) {
+namespace {
+
+// Whether the windows' next redraw has work: a box typing, or a picture not yet shown.
+bool WindowsHaveWork(const RuntimeContext& ctx) {
   const RenderState& r = ctx.Render;
   const bool typing = (ctx.Ui.ConvMsgShown || ctx.Ui.DescriptShown) && !MessageTextTypedOut(ctx);
   const bool unshown = !r.ChangesShownKnown || r.ChangesShown != ctx.DirectDraw.SurfaceChanges();
+  return typing || unshown;
+}
+
+}  // namespace
+
+int64_t NextRefreshDue(const RuntimeContext& ctx) {
   const int64_t frame = ctx.Frame.NextFrameTick;
-  return typing || unshown ? std::min(ctx.Interpreter.NextWindowTick, frame) : frame;
+  return WindowsHaveWork(ctx) ? std::min(ctx.Interpreter.NextWindowTick, frame) : frame;
+}
+
+int RefreshWaitMs(RuntimeContext& ctx) {
+  // A frame that came due is composed by the next pass at once.
+  const bool frame_due = ctx.Frame.CurrentTick >= ctx.Frame.NextFrameTick;
+  if (!frame_due && !WindowsHaveWork(ctx) && ScreenStill(ctx)) return kRestSliceMs;
+  return static_cast<int>(std::clamp<int64_t>(NextRefreshDue(ctx) - ctx.Clock().NowMs(), 0, FrameWaitSliceMs(ctx)));
 }
 
 void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts) {

@@ -14,4 +14,9 @@ void RefreshScreenNow(RuntimeContext& ctx, bool CheckContacts);
 // back buffer holds a picture not yet shown, else the next frame. Waits sleep until then.
 int64_t NextRefreshDue(const RuntimeContext& ctx);
 
+// How long a modal wait may sleep in the window's pump after RefreshScreenNow: until
+// NextRefreshDue; while the boxes stand typed out and shown over a still screen
+// (ScreenStill), until an event comes (kRestSliceMs at a time).
+int RefreshWaitMs(RuntimeContext& ctx);
+
 }  // namespace velna::runtime

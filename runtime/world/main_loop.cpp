@@ -1,6 +1,7 @@
 #include "runtime/world/main_loop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "runtime/interpreter/script_fault.h"
 #include "runtime/session/net_session.h"
 #include "runtime/sound/music.h"
+#include "runtime/world/quiet_passes.h"
 
 namespace velna::runtime {
 
@@ -78,11 +80,24 @@ void WorldStep(RuntimeContext& ctx) {
     Statement(ctx, [&] { ctx.Calls.RemoveSkills(ctx, ctx.Loop.FinishedSkills); });
 }
 
-void OnePass(RuntimeContext& ctx) {
+// How a pass waits for its frame: pumping the window as it waits; not at all, as a quiet
+// pass the loop slept through (at its own tick, the events that woke the loop left for the
+// pass that follows); taking, at its own tick, the events that came while the loop caught
+// up; or not again, after a rest that slept until it was due and in which no event came.
+enum class PassWait { Pump, Quiet, QuietTakingEvents, Rested };
+
+void OnePass(RuntimeContext& ctx, PassWait how) {
+  const bool quiet = how == PassWait::Quiet || how == PassWait::QuietTakingEvents;
   ctx.Loop.HasFocus = ctx.Session.NetRole.empty() ? ctx.Window().HasFocus() : true;
   Statement(ctx, [&] { ctx.Calls.ApplyRemoteCommands(ctx); });
   WorldStep(ctx);
-  Statement(ctx, [&] { WaitForNextFrame(ctx); });
+  if (quiet)
+    ctx.Frame.CurrentTick = ctx.Frame.NextFrameTick;
+  else if (how == PassWait::Rested)
+    ctx.Frame.CurrentTick = ctx.Clock().NowMs();
+  else
+    Statement(ctx, [&] { WaitForNextFrame(ctx); });
+  if (how == PassWait::QuietTakingEvents) Statement(ctx, [&] { PumpWindowEvents(ctx, 0); });
   if (ctx.Loop.HasFocus) Statement(ctx, [&] { ctx.Calls.ProcessTimers(ctx); });
   if (!ctx.Ui.VisualSceneShown) Statement(ctx, [&] { ctx.Calls.ProcessPlayerInput(ctx); });
   // The first pass in which more than a second has gone by, not every 1000 ms exactly.
@@ -93,9 +108,50 @@ void OnePass(RuntimeContext& ctx) {
     f.FrameCounter = 0;
     Statement(ctx, [&] { ctx.Calls.ProcessSecondTick(ctx); });
   }
-  ScheduleNextFrame(ctx);
+  if (quiet)
+    ctx.Frame.NextFrameTick = ctx.Frame.CurrentTick + kFrameMs;
+  else
+    ScheduleNextFrame(ctx);
   if (ctx.Run.WaitKeyRelease && ctx.Run.LastKeyDown == -1) ctx.Run.WaitKeyRelease = false;
   Statement(ctx, [&] { ctx.Calls.RenderFrame(ctx, false); });
+}
+
+// While the coming passes would only count, sleeps until an event comes or the first pass
+// that may act is due, then runs the passes whose time went by at their own ticks. A pass
+// later than the sleep planned is dropped, as a late frame is. True when it slept until the
+// next pass was due and no event came or waits.
+bool RestWhileQuiet(RuntimeContext& ctx) {
+  FrameTiming& f = ctx.Frame;
+  window::GameWindow& window = ctx.Window();
+  while (!ctx.Run.QuitRequested) {
+    const int64_t quiet = QuietPassesAhead(ctx);
+    if (quiet <= 0) return false;
+    const int64_t until = quiet > (INT64_MAX - f.NextFrameTick) / kFrameMs ? INT64_MAX : f.NextFrameTick + quiet * kFrameMs;
+    int64_t now = ctx.Clock().NowMs();
+    bool pending = false;
+    if (now < until) {
+      pending = window.WaitForEvent(static_cast<int>(std::min<int64_t>(until - now, kRestSliceMs)));
+      EndIfTerminationRequested(ctx);
+      ServiceAudioEvents(ctx);
+      now = ctx.Clock().NowMs();
+    }
+    // A pass that leaves the next one no longer quiet (a key came into the table) ends the
+    // catching up: the passes still due run as passes that pump. An event that comes while
+    // catching up (another thread's, or a key a pass's hook pressed) is taken by the next
+    // pass, as in a loop that never rests; those that woke the loop wait for the passes due
+    // before them.
+    int queued = window.EventsQueued();
+    for (int64_t run = 0; run < quiet && f.NextFrameTick <= now && !ctx.Run.QuitRequested; ++run) {
+      if (run > 0 && QuietPassesAhead(ctx) <= 0) return false;
+      const int waiting = window.EventsQueued();
+      const bool came = waiting > queued;
+      OnePass(ctx, came ? PassWait::QuietTakingEvents : PassWait::Quiet);
+      queued = came ? 0 : waiting;
+    }
+    if (pending) return false;
+    if (now >= until) return f.NextFrameTick <= now && window.EventsQueued() == 0;
+  }
+  return false;
 }
 
 }  // namespace
@@ -123,10 +179,15 @@ void PumpUntilEventOrFrame(RuntimeContext& ctx) {
 
 void WaitForNextFrame(RuntimeContext& ctx) {
   FrameTiming& f = ctx.Frame;
+  bool slept_to_due = false;
   while (f.CurrentTick < f.NextFrameTick) {
     f.CurrentTick = ctx.Clock().NowMs();
     const int64_t left = f.NextFrameTick - f.CurrentTick;
-    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(left, 0, FrameWaitSliceMs(ctx))));
+    // A pump that slept until the frame was due read the events as it began and none came
+    // since: reading them again at once would find none.
+    if (left <= 0 && slept_to_due) break;
+    const int wait = static_cast<int>(std::clamp<int64_t>(left, 0, FrameWaitSliceMs(ctx)));
+    slept_to_due = PumpWindowEvents(ctx, wait) == 0 && wait > 0 && wait == left;
   }
 }
 
@@ -141,7 +202,10 @@ void MainLoop(RuntimeContext& ctx) {
   f.NextFrameTick = f.CurrentTick;
   f.LastFpsTick = f.CurrentTick;
   ctx.Map.BltedCharacters.assign(1, -1);
-  while (!ctx.Run.QuitRequested) OnePass(ctx);
+  for (bool rested = false; !ctx.Run.QuitRequested;) {
+    OnePass(ctx, rested ? PassWait::Rested : PassWait::Pump);
+    rested = RestWhileQuiet(ctx);
+  }
 }
 
 }  // namespace velna::runtime

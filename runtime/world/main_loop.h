@@ -12,6 +12,10 @@ inline constexpr int kMaxPumpWaitMs = 1;
 // the frame is due (or an event comes) in one.
 inline constexpr int kIdlePumpWaitMs = 45;
 
+// Longest sleep of a still screen between two looks at an end asked from outside: a
+// signal cuts no wait of SDL's short. (The end of the music wakes it as an event does.)
+inline constexpr int kRestSliceMs = 500;
+
 // How long one pump of a frame wait may wait: kIdlePumpWaitMs alone, kMaxPumpWaitMs while
 // a network session is open (its peers are read in the pump).
 int FrameWaitSliceMs(const RuntimeContext& ctx);
@@ -26,12 +30,15 @@ int PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms);
 void PumpUntilEventOrFrame(RuntimeContext& ctx);
 
 // The frame wait of every loop: while CurrentTick < NextFrameTick, read the tick and pump
-// the window. The first frame after NextFrameTick := CurrentTick neither waits nor pumps.
+// the window; a pump that slept until the frame was due and found nothing is not followed
+// by another. The first frame after NextFrameTick := CurrentTick neither waits nor pumps.
 void WaitForNextFrame(RuntimeContext& ctx);
 // After the frame's work: CurrentTick := now, NextFrameTick := CurrentTick + 45.
 void ScheduleNextFrame(RuntimeContext& ctx);
 
-// Runs 45 ms frames until QuitRequested.
+// Runs 45 ms frames until QuitRequested. Passes that would only count (QuietPassesAhead) are
+// slept through and run when the loop wakes, at their own ticks, before the events that
+// woke it are delivered.
 void MainLoop(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

@@ -58,8 +58,7 @@ void Selection(CommandCall& c) {
   ui.MenuAnswered = false;
   while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
     RefreshScreenNow(ctx, false);
-    const int64_t due = NextRefreshDue(ctx);
-    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - ctx.Clock().NowMs(), 0, FrameWaitSliceMs(ctx))));
+    PumpWindowEvents(ctx, RefreshWaitMs(ctx));
   }
   ui.MenuWindowOpen = false;
   c.run.KeyWaitHappened = true;

@@ -94,9 +94,7 @@ void WaitForBox(RuntimeContext& ctx, const bool& done) {
       break;
     }
     RefreshScreenNow(ctx, false);
-    const int64_t now = ctx.Clock().NowMs();
-    const int64_t due = NextRefreshDue(ctx);
-    PumpWindowEvents(ctx, static_cast<int>(std::clamp<int64_t>(due - now, 0, FrameWaitSliceMs(ctx))));
+    PumpWindowEvents(ctx, RefreshWaitMs(ctx));
   }
 }
 

@@ -14,12 +14,16 @@
 
 namespace velna::runtime::testing {
 
-// A game window on the fake clock. A pump delivers the scripted events that are due; when
-// none is, it "sleeps" by moving the clock on by the wait it was allowed, or up to the next
-// scripted event, which it then delivers. It records what the runtime asked of it.
-// It copies the real window's pump (an event wait bounded by the allowed wait): it returns at
-// once with the events that are waiting, else at the first event to come, else when the wait
-// is over; a wait of 0 only takes what is waiting. Time passes only on the fake clock.
+// A game window on the fake clock, copying the SDL window. A pump delivers the scripted
+// events that are due; when none is, it "sleeps" by moving the clock on by the wait it was
+// allowed, or up to the next scripted event, which it then delivers. It records what the
+// runtime asked of it. Like the real window's pump (an event wait bounded by the allowed
+// wait) it returns at once with the events that are waiting, else at the first event to come,
+// else when the wait is over; a wait of 0 only takes what is waiting. It has no window system
+// behind its queue: a scripted event is in the queue from its time on, as an event SDL has
+// read already or another thread pushed (the end of the music), which EventsQueued counts
+// without a read. A key a frame's hook presses is so one that comes while the game runs that
+// frame: the next pass takes it. Time passes only on the fake clock.
 class FakeGameWindow final : public window::GameWindow {
  public:
   struct Pump {
@@ -77,6 +81,23 @@ class FakeGameWindow final : public window::GameWindow {
     clock_.Advance(std::max<int64_t>(wait, 0));
     DeliverDue(sink);
   }
+  // Sleeps as a pump does, up to the next scripted event, and delivers nothing (as
+  // SDL_WaitEventTimeout with no event to fill in leaves the event queued).
+  bool WaitForEvent(int max_wait_ms) override {
+    waits.push_back({clock_.Peek(), max_wait_ms});
+    if (each_pump_) each_pump_();
+    if (trace_ && (trace_->empty() || trace_->back() != "pump")) trace_->push_back("pump");
+    int64_t wait = std::max(max_wait_ms, 0);
+    for (const Scripted& s : script_)
+      if (!s.done) wait = std::min(wait, s.at - clock_.Peek());
+    clock_.Advance(std::max<int64_t>(wait, 0));
+    return EventsQueued() > 0;
+  }
+  // Counts, as SDL_PeepEvents does with no array, and pumps nothing.
+  int EventsQueued() override {
+    return static_cast<int>(std::count_if(script_.begin(), script_.end(),
+                                          [this](const Scripted& s) { return !s.done && s.at <= clock_.Peek(); }));
+  }
   bool IsMinimized() const override { return minimized_; }
   bool HasFocus() const override { return focused_; }
   void SetCursorVisible(bool visible) override { cursor_changes.push_back(visible); }
@@ -100,6 +121,7 @@ class FakeGameWindow final : public window::GameWindow {
   // The bytes of the picture the window shows: what the presents put there.
   std::vector<uint8_t> picture;
   std::vector<Pump> pumps;
+  std::vector<Pump> waits;  // the waits that delivered nothing (WaitForEvent)
   std::vector<bool> cursor_changes;
   input::KeyStateTable keys;
   std::function<void(const gfx::Surface&)> on_present;  // sees every presented frame

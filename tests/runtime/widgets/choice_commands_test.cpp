@@ -63,7 +63,8 @@ TEST_F(ChoiceTest, TheChosenItemsNumberGoesIntoTheCounter) {
   EXPECT_EQ(ctx().Widgets.MenuLabels[0].Caption(), "●첫째") << "items carry the mark";
   EXPECT_EQ(ctx().Widgets.MenuTitleLabel.Caption(), "고르세요");
   EXPECT_TRUE(ctx().Run.WaitKeyRelease);
-  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kIdlePumpWaitMs);
+  // Typed out over a still screen, the wait sleeps until a key, a rest slice at a time.
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kRestSliceMs);
 }
 
 struct CancelCase {

@@ -113,7 +113,8 @@ TEST_F(MessageCommandTest, TheTextIsTypedAtTheRedrawsAndACloseKeyWorksOnlyWhenIt
   EXPECT_EQ(f.Plays("type.wav"), 3) << "at 1010, then after each end; never restarted while sounding";
   EXPECT_EQ(player.X(), x);
   EXPECT_EQ(player.Y(), y);
-  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kIdlePumpWaitMs);
+  // Typed out over a still screen, the wait sleeps until a key, a rest slice at a time.
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kRestSliceMs);
   EXPECT_FALSE(c.Ui.DescriptShown);
   EXPECT_FALSE(w().DescriptDone);
   EXPECT_TRUE(c.Run.WaitKeyRelease) << "the run waited for a key";

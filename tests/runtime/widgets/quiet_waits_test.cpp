@@ -1,6 +1,7 @@
 // The waits for the player on the fake clock once their text is all shown: frames keep
-// being composed at the frame rate, but one goes to the window only when its picture
-// changed, and a wait nobody acts in draws no faster than the frame rate.
+// being composed at the frame rate while the world moves (and a still choice rests until a
+// key comes), but one goes to the window only when its picture changed, and a wait nobody
+// acts in draws no faster than the frame rate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "runtime/screen/render_frame.h"
 #include "runtime/screen/text_prompt.h"
 #include "runtime/screen/window_input.h"
+#include "runtime/world/main_loop.h"
 #include "tests/runtime/widgets/widget_fixture.h"
 
 namespace velna::runtime {
@@ -38,18 +40,21 @@ struct QuietCase {
   size_t close;      // the binding that ends the wait, tapped just after the counted second
   bool world_moves;  // every composed frame differs from the one before
   int least, most;   // presents in the counted second
+  int composed_least = 22, composed_most = 23;
 };
 
 TEST(QuietWaits, AWaitPresentsOnlyFramesThatChangedAndDrawsAtTheFrameRate) {
   auto line = [](std::string l) { return [l](RuntimeContext& c) { RunLine(c, l); }; };
   auto prompt = [](RuntimeContext& c) { InputString(c, "이름", "", 8, 0); };
-  // 22 or 23 frames are composed in a second of 45 ms frames. The message and choice
-  // windows present what changed; WAITKEY and the prompt present each frame they draw.
+  // 22 or 23 frames are composed in a second of 45 ms frames; a still choice composes one
+  // as it wakes, a rest slice at a time. The message and choice windows present what
+  // changed; WAITKEY and the prompt present each frame they draw.
   const QuietCase cases[] = {
       {"CONVMSG, still world", line("CONVMSG 1, \"[누구] // 다 보입니다\", 0"), binding::kCloseMessage1, false, 0, 0},
       {"CONVMSG, moving world", line("CONVMSG 1, \"[누구] // 다 보입니다\", 0"), binding::kCloseMessage1, true, 22, 23},
       {"DESCRIPT, still world", line("DESCRIPT \"다 보입니다\", 0"), binding::kCloseMessage1, false, 0, 0},
-      {"SELECTION, still world", line("SELECTION P1, \"고르세요\", -1, \"가\", \"나\""), binding::kConfirm, false, 0, 0},
+      {"SELECTION, still world", line("SELECTION P1, \"고르세요\", -1, \"가\", \"나\""), binding::kConfirm, false, 0, 0,
+       1000 / kRestSliceMs, 1000 / kRestSliceMs + 1},
       {"SELECTION, moving world", line("SELECTION P1, \"고르세요\", -1, \"가\", \"나\""), binding::kConfirm, true,
        22, 23},
       {"WAITKEY", line("WAITKEY"), binding::kCloseMessage1, false, 22, 23},
@@ -63,6 +68,8 @@ TEST(QuietWaits, AWaitPresentsOnlyFramesThatChangedAndDrawsAtTheFrameRate) {
     c.Map.BackupLocalEvents.clear();
     c.Map.BackupLocalEventCount = 0;
     int composed = 0;
+    // A world in motion as the runtime sees it: the weather is on (its drops drawn below).
+    c.Weather.WeatherOn = k.world_moves;
     c.Calls.RenderFrame = [&](RuntimeContext& x, bool skip) {
       const int64_t now = f.h.clock.Peek();
       composed += now >= kFrom && now < kTo;
@@ -78,8 +85,8 @@ TEST(QuietWaits, AWaitPresentsOnlyFramesThatChangedAndDrawsAtTheFrameRate) {
     const auto presents = std::count_if(ticks.begin(), ticks.end(), [](int64_t t) { return t >= kFrom && t < kTo; });
     EXPECT_GE(presents, k.least);
     EXPECT_LE(presents, k.most);
-    EXPECT_GE(composed, 22) << "the world is still composed at the frame rate";
-    EXPECT_LE(composed, 23) << "and no faster";
+    EXPECT_GE(composed, k.composed_least) << "the world is still composed at the frame rate";
+    EXPECT_LE(composed, k.composed_most) << "and no faster";
   }
 }
 

@@ -1,16 +1,22 @@
 // The runtime rests when nothing changes: on the demo game, with the town's people told to
-// stand, frames go by without being composed or presented and the loop wakes once a frame;
-// a step of one of them is drawn and shown. The help box (F1) is shown while it types, and
-// once its text stands, its frames are neither composed nor presented either.
+// stand, frames go by without being composed or presented and the loop wakes about twice a
+// second of game time; a step of one of them is drawn and shown. The help box (F1) is shown
+// while it types, and once its text stands, its frames are neither composed nor presented
+// either, and its wait wakes as seldom.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/characters/cls_characters.h"
 #include "platform/text/cp949.h"
 #include "runtime/startup/binding_indexes.h"
+#include "runtime/world/main_loop.h"
+#include "runtime/world/quiet_passes.h"
+#include "runtime/world/timers.h"
 #include "tests/runtime/core/demo_harness.h"
 
 namespace velna::runtime {
@@ -22,8 +28,9 @@ constexpr int kStill = 200;        // frames looked at while nothing changes
 struct Work {
   int64_t composed = 0;
   size_t presented = 0;
-  size_t sleeps = 0;      // pumps that could wait
+  size_t wakes = 0;       // pumps that could wait, and waits that delivered nothing
   uint64_t drawn = 0;     // changes to any picture
+  int64_t ms = 0;         // game time
 };
 
 struct RestRun {
@@ -37,11 +44,14 @@ struct RestRun {
   }
 
   Work Since(const Work& mark) const {
-    size_t sleeps = 0;
-    for (const auto& p : h.window.pumps) sleeps += p.max_wait > 0 ? 1 : 0;
+    size_t wakes = h.window.waits.size();
+    for (const auto& p : h.window.pumps) wakes += p.max_wait > 0 ? 1 : 0;
     return {c.Render.FramesComposed - mark.composed, h.window.present_ticks.size() - mark.presented,
-            sleeps - mark.sleeps, c.DirectDraw.SurfaceChanges() - mark.drawn};
+            wakes - mark.wakes, c.DirectDraw.SurfaceChanges() - mark.drawn, h.clock.Peek() - mark.ms};
   }
+  // At rest a wait wakes every kRestSliceMs, and for the passes that act: the game's
+  // periodic timer, every 95 frames.
+  static size_t RestWakes(const Work& w) { return static_cast<size_t>(w.ms / kRestSliceMs + w.ms / (95 * 45) + 3); }
   Work Now() const { return Since({}); }
 
   // Everyone but the player stands, once any walk under way has ended.
@@ -121,7 +131,8 @@ TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
   EXPECT_EQ(still.composed, 0) << "a still town is not composed again";
   EXPECT_EQ(still.presented, 0u) << "nor presented";
   EXPECT_EQ(still.drawn, 0u) << "nothing is drawn";
-  EXPECT_LE(still.sleeps, kStill + 1u) << "the loop sleeps once a frame";
+  EXPECT_GE(still.ms, kStill * 45) << "the frames kept their time";
+  EXPECT_LE(still.wakes, RestRun::RestWakes(still)) << "the loop sleeps through still frames, " << still.ms << " ms";
   ASSERT_NE(walker, nullptr);
   EXPECT_GE(stepped.composed, 4) << "each step of the walk is composed";
   EXPECT_GE(stepped.presented, 4u) << "and shown";
@@ -183,8 +194,122 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
   EXPECT_EQ(still.composed, 0) << "a box whose text stands is not composed again";
   EXPECT_EQ(still.presented, 0u) << "nor presented";
   EXPECT_EQ(still.drawn, 0u) << "nor drawn over";
-  EXPECT_LE(still.sleeps, kStill + 1u) << "its wait sleeps once a frame";
+  EXPECT_LE(still.wakes, RestRun::RestWakes(still)) << "its wait sleeps until a key, " << still.ms << " ms";
   EXPECT_TRUE(box_stood) << "the box stayed open";
+}
+
+// How many coming passes the loop may sleep through, for one of the town's people in each
+// state its step reads (the rest of the town standing, no timer, no balloon, no chat).
+TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
+  RestRun run;
+  ASSERT_TRUE(run.h.made);
+  constexpr int64_t kUntilSecondTick = -2;
+  struct Case {
+    const char* what;
+    std::function<void(clsCharacters&, RuntimeContext&)> set;
+    int64_t quiet;
+  };
+  const std::vector<Case> cases = {
+      {"standing", [](clsCharacters&, RuntimeContext&) {}, kQuietForEver},
+      {"walking at random, 3 frames to skip",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.MoveType(2);
+         n.SetLeftSkipCount(3);
+       },
+       3},
+      {"walking at random, none to skip", [](clsCharacters& n, RuntimeContext&) { n.MoveType(2); }, 0},
+      {"a chaser's legs move while it skips",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.MoveType(3);
+         n.SetLeftSkipCount(2);
+       },
+       0},
+      {"a pause of 5 frames",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.MoveType(2);
+         n.LeftPausePhase(5);
+       },
+       5},
+      {"a pause that lasts",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.MoveType(2);
+         n.LeftPausePhase(-1);
+       },
+       kQuietForEver},
+      {"a scripted walk, 2 frames to skip",
+       [](clsCharacters& n, RuntimeContext&) {
+         n.StartWalkTo(3, 4, false, 0, 1);
+         n.SetLeftSkipCount(2);
+       },
+       2},
+      {"a contact to run", [](clsCharacters& n, RuntimeContext&) { n.Crashed(1); }, 0},
+      {"a timer due in 10 passes",
+       [](clsCharacters&, RuntimeContext& x) { AddTimer(x, kEventTimer, 10, 0, "종"); }, 9},
+      {"facing the player already",
+       [](clsCharacters& n, RuntimeContext& x) {
+         n.MoveType(6);
+         const clsCharacters& p = *x.Engine.Characters[0];
+         n.Direction(n.DirectionByThere(p.X(), p.Y(), -1, -1, true));
+         n.SetLeftSkipCount(2);
+       },
+       kQuietForEver},
+      {"to turn to the player after 2 frames",
+       [](clsCharacters& n, RuntimeContext& x) {
+         n.MoveType(6);
+         const clsCharacters& p = *x.Engine.Characters[0];
+         n.Direction(n.DirectionByThere(p.X(), p.Y(), -1, -1, true) == 1 ? 2 : 1);
+         n.SetLeftSkipCount(2);
+       },
+       2},
+      {"a balloon's time running", [](clsCharacters&, RuntimeContext& x) {
+         x.Ui.BalloonShown = true;
+         x.Ui.BalloonTimer = 3;
+       }, kUntilSecondTick},
+      {"a volume fade", [](clsCharacters&, RuntimeContext& x) { x.Sound.FadeStep = 10; }, 0},
+      {"a key held", [&run](clsCharacters&, RuntimeContext&) { run.h.window.keys.SetKey(0x1E, true); }, 0},
+      // Last: nothing ends a pulse from outside.
+      {"its light pulsing", [](clsCharacters& n, RuntimeContext&) { n.StartRadiusAni(2); }, 0},
+  };
+  bool looked = false;
+  run.step = [&](RuntimeContext& x) {
+    if (looked || !run.Arrived()) return;
+    looked = true;
+    x.Run.QuitRequested = true;
+    clsCharacters* npc = nullptr;
+    for (size_t i = 1; i < x.Engine.Characters.size() && !npc; ++i) {
+      clsCharacters* c = x.Engine.Characters[i].get();
+      if (c && c->Visible() && c->BltedInThisLoop()) npc = c;
+    }
+    ASSERT_NE(npc, nullptr) << "someone of the town is drawn";
+    x.Game.Timers.clear();
+    const bool walk = npc->CurrentWalkDirection() != 0;
+    ASSERT_FALSE(walk);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      const int64_t x0 = npc->X(), y0 = npc->Y();
+      const uint8_t facing = npc->Direction();
+      c.set(*npc, x);
+      // The once-a-second step comes with the first pass more than a second after the last.
+      const int64_t second = std::max<int64_t>(0, (x.Frame.LastFpsTick + 1000 - x.Frame.NextFrameTick) / 45);
+      EXPECT_EQ(QuietPassesAhead(x), c.quiet == kUntilSecondTick ? second : c.quiet);
+      // Back to standing.
+      npc->MoveType(0);
+      npc->SetLeftSkipCount(0);
+      npc->LeftPausePhase(0);
+      npc->CurrentWalkDirection(0);
+      npc->Crashed(0);
+      npc->X(static_cast<int32_t>(x0));
+      npc->Y(static_cast<int32_t>(y0));
+      npc->Direction(facing);
+      x.Game.Timers.clear();
+      x.Ui.BalloonShown = false;
+      x.Ui.BalloonTimer = 0;
+      x.Sound.FadeStep = 0;
+      run.h.window.keys.SetKey(0x1E, false);
+    }
+  };
+  run.h.Run("/W");
+  EXPECT_TRUE(looked);
 }
 
 }  // namespace

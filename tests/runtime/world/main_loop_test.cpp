@@ -24,7 +24,9 @@ size_t Count(const std::vector<std::string>& trace, const std::string& name) {
   return static_cast<size_t>(std::count(trace.begin(), trace.end(), name));
 }
 
-// Everything the loop reads is set, then `frames` passes run.
+// Everything the loop reads is set, then `frames` passes run. The key table is not acquired
+// (start-up does that), so the loop cannot know that no key is held and runs every pass at
+// its time; main_loop_rest_test.cpp has the loop at rest.
 struct LoopTest : ::testing::Test {
   LoopTest() { h.MakeBackBuffer(); }
   void Run(int frames) {
@@ -67,21 +69,22 @@ TEST_F(LoopTest, ASlowFrameIsFollowedAtOnceWithOnePump) {
   MainLoop(*h.ctx);
   EXPECT_EQ(h.frame_ticks, (std::vector<int64_t>{1000, 1045, 1105, 1150}));
   // The late wait reads the tick once, pumps once without waiting and goes on.
-  EXPECT_EQ(h.pumps_per_frame, (std::vector<int>{0, 2, 1, 2}));
-  EXPECT_EQ(h.window.pumps[2].at, 1105);
-  EXPECT_EQ(h.window.pumps[2].max_wait, 0);
+  EXPECT_EQ(h.pumps_per_frame, (std::vector<int>{0, 1, 1, 1}));
+  EXPECT_EQ(h.window.pumps[1].at, 1105);
+  EXPECT_EQ(h.window.pumps[1].max_wait, 0);
 }
 
 TEST_F(LoopTest, TheWaitSleepsInThePumpAndNeverSpins) {
   Run(50);
-  // Each of the 49 waits pumps twice: once sleeping the whole 45 ms while the frame is not
-  // due, and once finding it due. An idle runtime wakes once a frame.
+  // Each of the 49 waits pumps once, sleeping the whole 45 ms while the frame is not due;
+  // the events it read as it began are not read again when it wakes to find the frame due.
+  // A runtime whose frames move wakes once a frame.
   const auto& pumps = h.window.pumps;
-  std::vector<int> per_frame(50, 2);
+  std::vector<int> per_frame(50, 1);
   per_frame[0] = 0;  // the first frame is due at once
   EXPECT_EQ(h.pumps_per_frame, per_frame);
   const auto not_waiting = std::count_if(pumps.begin(), pumps.end(), [](const auto& p) { return p.max_wait == 0; });
-  EXPECT_EQ(not_waiting, 49);
+  EXPECT_EQ(not_waiting, 0);
   int64_t slept = 0;
   for (const auto& p : pumps) {
     EXPECT_LE(p.max_wait, kIdlePumpWaitMs);
