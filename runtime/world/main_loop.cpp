@@ -45,8 +45,6 @@ class CountingEvents final : public window::WindowEvents {
   uint64_t& total_;
 };
 
-bool NoneListed(const std::vector<int16_t>& list) { return list.empty() || list.front() == -1; }
-
 // One statement of a pass. A fault in it shows the fatal-error box; Retry goes on with the
 // statement after it, so the rest of the pass (its wait, input and frame) still runs.
 template <class Body>

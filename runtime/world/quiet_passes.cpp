@@ -90,7 +90,6 @@ bool PositionEventDue(RuntimeContext& ctx) {
   return !(d >= 1 && d <= 4 && l->Directions.find(kFacingLetters[d - 1]) != std::string::npos);
 }
 
-bool NoneListed(const std::vector<int16_t>& list) { return list.empty() || list.front() == -1; }
 
 // The world step's characters (CheckCharacterContacts): those drawn in the last frame.
 int64_t CharactersQuiet(RuntimeContext& ctx) {
@@ -139,6 +138,8 @@ int64_t SecondTickQuiet(const RuntimeContext& ctx) {
 }
 
 }  // namespace
+
+bool NoneListed(const std::vector<int16_t>& list) { return list.empty() || list.front() == -1; }
 
 bool ScreenStill(RuntimeContext& ctx) {
   if (FrameAnimates(ctx) || ctx.Sound.FadeStep != 0) return false;

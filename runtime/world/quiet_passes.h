@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace velna::runtime {
 
@@ -18,5 +19,8 @@ bool ScreenStill(RuntimeContext& ctx);
 // counts, the once-a-second step). The loop may sleep through them and run them when it
 // wakes. 0: the next pass may act; kQuietForEver: none will until something happens.
 int64_t QuietPassesAhead(RuntimeContext& ctx);
+
+// Whether a list of character or skill indexes names none (empty, or the -1 that marks none).
+bool NoneListed(const std::vector<int16_t>& list);
 
 }  // namespace velna::runtime

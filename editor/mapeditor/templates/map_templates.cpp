@@ -4,7 +4,6 @@
 
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/mapeditor/documents/undo_recording.h"
-#include "editor/mapeditor/templates/templete_tree.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
@@ -139,7 +138,6 @@ void ShowTempleteInfo(EditorContext& ctx) {
   frmMain& m = ctx.Forms.Get<frmMain>();
   m.lblDesc.Caption(TempleteInfoText(s.CurrentTemplete.Author, s.CurrentTemplete.Description));
   m.FitTempleteLine();
-  SyncTempleteLineTimer(m);
   const int32_t node = m.tvTempletes.SelectedIndex();
   m.lblTempleteName.Caption(node > 0 && node <= m.tvTempletes.Count() ? m.tvTempletes.Nodes(node).Text : std::string());
 }

@@ -249,18 +249,6 @@ void Timer1_Timer(EditorContext& ctx) {
   label->move(left / ui::kTwipsPerPixel, label->y());
 }
 
-void SyncTempleteLineTimer(frmMain& m) {
-  if (!m.picTempleteOwner) return;
-  auto* timer = m.picTempleteOwner->findChild<QTimer*>("Timer1");
-  if (!timer) return;
-  const auto* label = m.picTempleteOwner->findChild<QLabel*>("lblDesc");
-  const bool scrolls = label && !label->wordWrap() && !label->text().isEmpty();
-  if (!scrolls)
-    timer->stop();
-  else if (!timer->isActive())
-    timer->start();
-}
-
 void BindTempletePanel(EditorContext& ctx, frmMain& m) {
   TreeView& tree = m.tvTempletes;
   tree.NodeClick = [&ctx](TreeView::Node& n) {
@@ -279,8 +267,7 @@ void BindTempletePanel(EditorContext& ctx, frmMain& m) {
     auto* timer = new QTimer(m.picTempleteOwner);
     timer->setObjectName("Timer1");
     QObject::connect(timer, &QTimer::timeout, timer, [&ctx] { Timer1_Timer(ctx); });
-    // Started by the first line too long for its box: a line that stands still wakes nobody.
-    timer->setInterval(200);
+    timer->start(200);
   }
 }
 

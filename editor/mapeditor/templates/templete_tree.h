@@ -74,10 +74,7 @@ void tvTempletes_LostFocus(EditorContext& ctx);
 // the right once wholly out. Returns the new left edge.
 int32_t ScrollTempleteLine(int32_t left, int32_t width, int32_t owner_width);
 void Timer1_Timer(EditorContext& ctx);
-// Timer1 runs only while the line is too long for its box (it scrolls); a line that reads
-// whole, or none, stops it.
-void SyncTempleteLineTimer(frmMain& m);
-// Hooks the tree's and the toolbar's events to these handlers and makes Timer1 (stopped).
+// Hooks the tree's and the toolbar's events to these handlers and starts Timer1.
 // Runs while the main window is being made: it is handed over.
 void BindTempletePanel(EditorContext& ctx, frmMain& m);
 
