@@ -15,13 +15,7 @@ set_target_properties(install_plain_library PROPERTIES OUTPUT_NAME "plain" PREFI
 # faults and events where a test wants them.
 add_library(install_file_system_faults MODULE ${CMAKE_CURRENT_SOURCE_DIR}/support_preload/file_system_faults.cpp)
 target_link_libraries(install_file_system_faults PRIVATE ${CMAKE_DL_LIBS})
-foreach(property COMPILE_OPTIONS LINK_OPTIONS)
-  get_target_property(options install_file_system_faults ${property})
-  if(options)
-    list(FILTER options EXCLUDE REGEX "sanitize|omit-frame-pointer")
-    set_target_properties(install_file_system_faults PROPERTIES ${property} "${options}")
-  endif()
-endforeach()
+velna_without_sanitizers(install_file_system_faults)
 
 add_dependencies(velna_install_tests packager vlninst10 velnarun install_constructor_library
   install_plain_library install_file_system_faults)
