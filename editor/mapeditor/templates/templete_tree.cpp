@@ -242,8 +242,11 @@ void Timer1_Timer(EditorContext& ctx) {
   frmMain& m = ctx.Forms.Get<frmMain>();
   if (!m.picTempleteOwner) return;
   auto* label = m.picTempleteOwner->findChild<QLabel*>("lblDesc");
-  // A line that reads whole in its box stands still.
-  if (!label || label->wordWrap()) return;
+  // A line that reads whole in its box, or none, stands still: the timer has nothing to do.
+  if (!label || label->wordWrap() || label->text().isEmpty()) {
+    RunTempleteLineTimer(m, false);
+    return;
+  }
   const int32_t left = ScrollTempleteLine(label->x() * ui::kTwipsPerPixel, label->width() * ui::kTwipsPerPixel,
                                           m.picTempleteOwner->width() * ui::kTwipsPerPixel);
   label->move(left / ui::kTwipsPerPixel, label->y());
@@ -267,8 +270,18 @@ void BindTempletePanel(EditorContext& ctx, frmMain& m) {
     auto* timer = new QTimer(m.picTempleteOwner);
     timer->setObjectName("Timer1");
     QObject::connect(timer, &QTimer::timeout, timer, [&ctx] { Timer1_Timer(ctx); });
-    timer->start(200);
+    // Started by a line too long for its box: a line that stands still wakes nobody.
+    timer->setInterval(200);
   }
+}
+
+void RunTempleteLineTimer(frmMain& m, bool scrolls) {
+  auto* timer = m.picTempleteOwner ? m.picTempleteOwner->findChild<QTimer*>("Timer1") : nullptr;
+  if (!timer) return;
+  if (!scrolls)
+    timer->stop();
+  else if (!timer->isActive())
+    timer->start();
 }
 
 }  // namespace velna::editor

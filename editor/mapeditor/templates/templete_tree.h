@@ -73,8 +73,12 @@ void tvTempletes_LostFocus(EditorContext& ctx);
 // The scrolling author/name line: one step of 50 twips to the left, entering again from
 // the right once wholly out. Returns the new left edge.
 int32_t ScrollTempleteLine(int32_t left, int32_t width, int32_t owner_width);
+// One step of the line; stops Timer1 once the line reads whole or is gone.
 void Timer1_Timer(EditorContext& ctx);
-// Hooks the tree's and the toolbar's events to these handlers and starts Timer1.
+// Timer1 runs exactly while the line scrolls: frmMain::FitTempleteLine says so each time it
+// fits the line (another template, the box laid out or resized, the line emptied).
+void RunTempleteLineTimer(frmMain& m, bool scrolls);
+// Hooks the tree's and the toolbar's events to these handlers and makes Timer1, stopped.
 // Runs while the main window is being made: it is handed over.
 void BindTempletePanel(EditorContext& ctx, frmMain& m);
 

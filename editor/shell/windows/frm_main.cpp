@@ -102,8 +102,10 @@ void frmMain::FitTempleteLine() {
   for (qreal size = full; size >= 6.0; size -= 0.5) {
     type.setPointSizeF(size);
     line->setFont(type);
-    if (line->heightForWidth(room.width()) <= room.height()) {
+    // A word wider than the room is never broken: the box would cut it.
+    if (line->heightForWidth(room.width()) <= room.height() && line->minimumSizeHint().width() <= room.width()) {
       line->setGeometry(room);
+      RunTempleteLineTimer(*this, false);
       return;
     }
   }
@@ -111,6 +113,7 @@ void frmMain::FitTempleteLine() {
   line->setWordWrap(false);
   line->adjustSize();
   line->move(picTempleteOwner->width() / 2, top);
+  RunTempleteLineTimer(*this, true);
 }
 
 void frmMain::OpenWhole() {

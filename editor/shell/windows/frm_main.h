@@ -132,7 +132,7 @@ class frmMain : public Form {
 
   // The template's author line under its name: wrapped over the box's room below the name,
   // in smaller type where need be, so it reads whole; a line that cannot fit even so scrolls
-  // through the box from its middle, moved by the window's timer.
+  // through the box from its middle, moved by the window's timer, which runs only then.
   void FitTempleteLine();
 
  private:
