@@ -32,10 +32,13 @@ struct TempleteLineTimer : DemoGameSuite {
     ctx->LogStream = &log;
     EditorMain(*ctx);
     ASSERT_TRUE(OpenMapFile(*ctx, "town.map")) << log.str();
-    Main().Show();
-    Resize(kNarrow);
     ASSERT_NE(Timer(), nullptr);
     ASSERT_NE(Line(), nullptr);
+    // Started on the test platform's small screen: the line the editor starts with may be
+    // too long for that box, and then scrolls.
+    EXPECT_EQ(Timer()->isActive(), Scrolls()) << "after the start, " << Main().width() << " wide";
+    Main().Show();
+    Resize(kNarrow);
   }
   void TearDown() override {
     ctx.reset();
@@ -97,15 +100,23 @@ TEST_F(TempleteLineTimer, ALongLineOfManyWordsStartsTheTimerAndScrolls) {
   Timer1_Timer(*ctx);
   EXPECT_LT(Line()->x(), left) << "a tick moves it left";
   EXPECT_TRUE(Timer()->isActive());
+  ShowTempleteInfo(*ctx);
+  EXPECT_TRUE(Timer()->isActive()) << "fitted again, still too long";
   // Wholly out on the left, it enters again from the right.
   Line()->move(-Line()->width() - 1, Line()->y());
   Timer1_Timer(*ctx);
   EXPECT_EQ(Line()->x(), Main().picTempleteOwner->width());
 }
 
-// A word longer than the box cannot be wrapped: the box would cut it.
+// A word longer than the box cannot be wrapped: the box would cut it. The word is just
+// wider than the box in the smallest type.
 TEST_F(TempleteLineTimer, ALineWithAWordLongerThanTheBoxScrolls) {
-  ShowTemplete("작성자", std::string(200, 'W'));
+  QFont small = Main().picTempleteOwner->font();
+  small.setPointSizeF(6.0);
+  const QFontMetrics metrics(small);
+  std::string word = "W";
+  while (metrics.horizontalAdvance(QString::fromStdString(word)) <= Main().picTempleteOwner->width()) word += 'W';
+  ShowTemplete("작성자", word);
   EXPECT_TRUE(Scrolls());
   EXPECT_TRUE(Timer()->isActive());
 }
