@@ -89,6 +89,21 @@ TEST_F(TempleteLineTimer, AShortLineLeavesTheTimerStopped) {
   EXPECT_FALSE(Timer()->isActive());
 }
 
+// The box's room below the name just as tall as the line: it reads whole in its full type.
+TEST_F(TempleteLineTimer, ALineJustAsTallAsItsRoomStandsInItsFullType) {
+  ShowTemplete("작성자", "짧은 설명");
+  ASSERT_FALSE(Scrolls());
+  QWidget& box = *Main().picTempleteOwner;
+  const QRect room = Line()->geometry();  // the room the fit gave it
+  Line()->setFont(box.font());
+  const int tall = Line()->heightForWidth(room.width());
+  box.resize(box.width(), box.height() + tall - room.height());
+  Main().FitTempleteLine();
+  EXPECT_FALSE(Scrolls());
+  EXPECT_EQ(Line()->font().pointSizeF(), box.font().pointSizeF());
+  EXPECT_FALSE(Timer()->isActive());
+}
+
 TEST_F(TempleteLineTimer, ALongLineOfManyWordsStartsTheTimerAndScrolls) {
   ShowTemplete("작성자", "짧은 설명");
   EXPECT_FALSE(Timer()->isActive());
