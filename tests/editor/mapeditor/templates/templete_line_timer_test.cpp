@@ -142,7 +142,7 @@ TEST_F(TempleteLineTimer, AResizeThatLetsTheLineFitStopsTheTimer) {
   ASSERT_TRUE(Scrolls());
   ASSERT_TRUE(Timer()->isActive());
   Resize(WideFor(words));
-  ASSERT_FALSE(Scrolls()) << "wrapped in the wider box";
+  ASSERT_FALSE(Scrolls()) << "it reads whole in the wider box";
   EXPECT_FALSE(Timer()->isActive());
 }
 
