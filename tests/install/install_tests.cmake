@@ -1,8 +1,8 @@
 # The install packaging's tests: one program for the Qt-free parts (utility library, archive,
 # builder core, installer stub) and one for the builder's dialog.
-velna_tests(velna_install_tests ${CMAKE_CURRENT_SOURCE_DIR}/install EXCLUDE packager/qt
+velna_tests(velna_install_tests ${CMAKE_CURRENT_SOURCE_DIR}/install EXCLUDE packager/qt BATCHES
   DEPS velna_packager velna_installer velna_demo)
-velna_tests(velna_packager_qt_tests ${CMAKE_CURRENT_SOURCE_DIR}/install/packager/qt
+velna_tests(velna_packager_qt_tests ${CMAKE_CURRENT_SOURCE_DIR}/install/packager/qt BATCHES
   DEPS velna_packager_qt velna_test_support_qt)
 
 # A shared library whose constructor aborts: reading its exports must never load it.

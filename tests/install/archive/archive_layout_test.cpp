@@ -1,8 +1,6 @@
 // The archive's bytes as the format fixes them.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "install/archive/archive_reader.h"
 #include "install/archive/archive_writer.h"
 #include "tests/install/support/archive_builder.h"
@@ -13,36 +11,36 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
 using testing::EntrySpec;
 using testing::ReadBytes;
 using testing::StubPattern;
 using testing::Win;
 using testsupport::TempDir;
 
-std::vector<uint8_t> Bytes(std::initializer_list<std::vector<uint8_t>> parts) {
+// The parts' bytes one after another.
+std::vector<uint8_t> Joined(std::initializer_list<std::vector<uint8_t>> parts) {
   std::vector<uint8_t> all;
   for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
   return all;
 }
-
-std::vector<uint8_t> Text(const char* s) { return std::vector<uint8_t>(s, s + std::strlen(s)); }
 
 TEST(ArchiveLayout, SingleFileSetupIsStubHeaderAndEntriesByteForByte) {
   TempDir dir;
   const auto setup = dir / "Game.exe";
   ASSERT_EQ(testing::WriteSetup(
                 setup, 10, kSingleFile,
-                {{"a", {}, 0x5A8C6000}, {"QBII", Text("abc"), 0x5A8C6000, 0x00010002, 0x00030004}}),
+                {{"a", {}, 0x5A8C6000}, {"QBII", Bytes("abc"), 0x5A8C6000, 0x00010002, 0x00030004}}),
             0);
-  const std::vector<uint8_t> want = Bytes({
+  const std::vector<uint8_t> want = Joined({
       StubPattern(10),
-      Text("QBAH"),
+      Bytes("QBAH"),
       {97, 0, 0, 0},
       {0xFF, 0xFF, 0xFF, 0xFF},
       {1},
       {2, 0, 0, 0},
       // An empty entry: no data, CRC 0, the two bytes of an empty deflate stream.
-      Text("QBFH"),
+      Bytes("QBFH"),
       {0, 0, 0, 0},
       {2, 0, 0, 0},
       {0, 0, 0, 0},
@@ -50,9 +48,9 @@ TEST(ArchiveLayout, SingleFileSetupIsStubHeaderAndEntriesByteForByte) {
       {0xFF, 0xFF, 0xFF, 0xFF},
       {0xFF, 0xFF, 0xFF, 0xFF},
       {1},
-      Text("a"),
+      Bytes("a"),
       {0x03, 0x00},
-      Text("QBFH"),
+      Bytes("QBFH"),
       {3, 0, 0, 0},
       {5, 0, 0, 0},
       {0xC2, 0x41, 0x24, 0x35},
@@ -60,7 +58,7 @@ TEST(ArchiveLayout, SingleFileSetupIsStubHeaderAndEntriesByteForByte) {
       {0x02, 0x00, 0x01, 0x00},
       {0x04, 0x00, 0x03, 0x00},
       {4},
-      Text("QBII"),
+      Bytes("QBII"),
       {0x4B, 0x4C, 0x4A, 0x06, 0x00},
   });
   EXPECT_EQ(ReadBytes(setup), want);
@@ -73,23 +71,23 @@ TEST(ArchiveLayout, AHeaderCutByAVolumeBoundaryContinuesAtTheNextVolumesStart) {
   // V = 30: the archive header ends at 27, so "QBF" stays in the setup file and the entry's
   // header goes on in Game.001, where its sizes and CRC are patched.
   ASSERT_EQ(testing::WriteSetup(setup, 10, 30, {{"a", {}, 0x5A8C6000}}), 0);
-  EXPECT_EQ(ReadBytes(setup), Bytes({StubPattern(10),
-                                     Text("QBAH"),
-                                     {59, 0, 0, 0},
-                                     {30, 0, 0, 0},
-                                     {2},
-                                     {1, 0, 0, 0},
-                                     Text("QBF")}));
-  EXPECT_EQ(ReadBytes(dir / "Game.001"), Bytes({Text("H"),
-                                                {0, 0, 0, 0},
-                                                {2, 0, 0, 0},
-                                                {0, 0, 0, 0},
-                                                {0x00, 0x60, 0x8C, 0x5A},
-                                                {0xFF, 0xFF, 0xFF, 0xFF},
-                                                {0xFF, 0xFF, 0xFF, 0xFF},
-                                                {1},
-                                                Text("a"),
-                                                {0x03, 0x00}}));
+  EXPECT_EQ(ReadBytes(setup), Joined({StubPattern(10),
+                                      Bytes("QBAH"),
+                                      {59, 0, 0, 0},
+                                      {30, 0, 0, 0},
+                                      {2},
+                                      {1, 0, 0, 0},
+                                      Bytes("QBF")}));
+  EXPECT_EQ(ReadBytes(dir / "Game.001"), Joined({Bytes("H"),
+                                                 {0, 0, 0, 0},
+                                                 {2, 0, 0, 0},
+                                                 {0, 0, 0, 0},
+                                                 {0x00, 0x60, 0x8C, 0x5A},
+                                                 {0xFF, 0xFF, 0xFF, 0xFF},
+                                                 {0xFF, 0xFF, 0xFF, 0xFF},
+                                                 {1},
+                                                 Bytes("a"),
+                                                 {0x03, 0x00}}));
   ArchiveReader* r = ArchiveOpen(Win(setup).c_str(), 10);
   ASSERT_NE(r, nullptr);
   ArchiveEntryHeader h;
@@ -105,8 +103,8 @@ TEST(ArchiveLayout, TheArchiveHeaderItselfMayLieInTheNextVolume) {
   // V equal to the stub: the header begins Game.001 and is patched there.
   ASSERT_EQ(testing::WriteSetup(setup, 10, 10, {}), 0);
   EXPECT_EQ(ReadBytes(setup), StubPattern(10));
-  EXPECT_EQ(ReadBytes(dir / "Game.001"), Bytes({Text("QBAH"), {27, 0, 0, 0}, {10, 0}}));
-  EXPECT_EQ(ReadBytes(dir / "Game.002"), Bytes({{0, 0}, {3}, {0, 0, 0, 0}}));
+  EXPECT_EQ(ReadBytes(dir / "Game.001"), Joined({Bytes("QBAH"), {27, 0, 0, 0}, {10, 0}}));
+  EXPECT_EQ(ReadBytes(dir / "Game.002"), Joined({{0, 0}, {3}, {0, 0, 0, 0}}));
   // The installer reads the header from the setup file only.
   EXPECT_EQ(ArchiveOpen(Win(setup).c_str(), 10), nullptr);
 }

@@ -19,14 +19,14 @@ namespace velna::install {
 namespace {
 
 using testing::EntrySpec;
+using testing::kFirstEntry;
+using testing::kStub;
 using testing::ReadBytes;
 using testing::Win;
 using testing::WriteBytes;
 using testsupport::TempDir;
 
-constexpr uint32_t kStub = 64;
 constexpr uint32_t kHeaderAt = kStub;         // the archive header
-constexpr uint32_t kFirstEntry = kStub + 17;  // the first entry's "QBFH"
 
 void PutLe32(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(v >> (8 * i));

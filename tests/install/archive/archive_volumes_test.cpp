@@ -14,10 +14,9 @@ namespace velna::install {
 namespace {
 
 using testing::EntrySpec;
+using testing::kStub;
 using testing::Win;
 using testsupport::TempDir;
-
-constexpr uint32_t kStub = 64;
 
 struct SizeCase {
   const char* name;

@@ -6,11 +6,12 @@
 
 #include "install/common/cp949_text.h"
 #include "platform/text/cp949.h"
+#include "tests/install/support/win_paths.h"
 
 namespace velna::install {
 namespace {
 
-std::string Cp(const std::string& utf8) { return text::ToCp949(utf8).value(); }
+using testing::Cp;
 
 TEST(SystemPaths, WindowsFormToTheSystemsForm) {
   struct Row {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,11 +13,14 @@
 #include "install/archive/archive_format.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/setup_stream.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tools/demo/demo_game.h"
 
 namespace velna::install {
 namespace {
+
+using testing::InstallerSibling;
 
 namespace fs = std::filesystem;
 
@@ -87,13 +89,6 @@ TEST_F(DemoInstall, AnAbortHalfWayPutsEverythingBack) {
   EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
 }
 
-// "_qb<serial>_<tag>" beside `file`, as the installer names its temporary files and backups.
-fs::path Sibling(const fs::path& file, size_t serial, int tag) {
-  char name[40];
-  std::snprintf(name, sizeof name, "_qb%zx_%x", serial, tag);
-  return file.parent_path() / name;
-}
-
 // A player's folder that already holds the game's folders, a file of the player's that the
 // game also has, and 1,536 files named as the installer names its temporary files and backups:
 // the very names it tries first, found by following its log as it grows. An aborted install
@@ -130,10 +125,10 @@ TEST_F(DemoInstall, APlayersFolderOfInstallerNamesIsLeftAsItWas) {
     // The first file's backup takes one of its names.
     const size_t taken = i == 0 ? per_file + kPlanted % files.size() - 1 : per_file;
     for (size_t tag = 0; tag < taken; ++tag, ++planted)
-      testing::WriteBytes(Sibling(files[i], serial, static_cast<int>(tag)), mine);
-    serial += 1 + testing::Win(Sibling(files[i], serial, static_cast<int>(taken))).size() + kRecordBytes;
+      testing::WriteBytes(InstallerSibling(files[i], serial, static_cast<int>(tag)), mine);
+    serial += 1 + testing::Win(InstallerSibling(files[i], serial, static_cast<int>(taken))).size() + kRecordBytes;
     if (i == 0) {
-      testing::WriteBytes(Sibling(files[i], serial, 0x80), mine);
+      testing::WriteBytes(InstallerSibling(files[i], serial, 0x80), mine);
       ++planted;
     }
     serial += 1 + testing::Win(files[i]).size() + (i == 0 ? 1 : 0) + kRecordBytes;

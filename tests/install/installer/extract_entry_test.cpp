@@ -21,12 +21,11 @@ namespace velna::install {
 namespace {
 
 using testing::EntrySpec;
+using testing::kFirstEntry;
+using testing::kStub;
 using testing::Win;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
-
-constexpr uint32_t kStub = 64;
-constexpr uint32_t kFirstEntry = kStub + 17;
 
 // A setup of the given entries opened for the engine; reports collected.
 class ExtractFixture : public ::testing::Test {

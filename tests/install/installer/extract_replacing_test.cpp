@@ -24,12 +24,11 @@ namespace velna::install {
 namespace {
 
 using testing::EntrySpec;
+using testing::kNew;
+using testing::kStub;
 using testing::Win;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
-
-constexpr uint32_t kStub = 64;
-const std::vector<uint8_t> kNew = {'n', 'e', 'w'};
 
 // A setup of one entry "new" opened for the engine, a game folder and a Windows folder; the
 // asks and errors collected.

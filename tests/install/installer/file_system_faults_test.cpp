@@ -23,10 +23,9 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
 using testing::Win;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 constexpr char kInstall[] = "welcome next\nfolder install\nreplace yes\ncompletion ok\n";
 constexpr char kRunOnce[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";

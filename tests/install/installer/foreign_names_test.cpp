@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -18,28 +17,22 @@
 #include "install/installer/extract_entry.h"
 #include "install/installer/install_log.h"
 #include "tests/install/support/archive_builder.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
+using testing::InstallerSibling;
+using testing::kNew;
+using testing::kStub;
 using testing::Win;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
-constexpr uint32_t kStub = 64;
 constexpr size_t kRecordBytes = 17;  // behind each name of the log's list
-const std::vector<uint8_t> kNew = {'n', 'e', 'w'};
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-// "_qb<serial>_<tag>" beside `file`, as the installer names its temporary files and backups.
-fs::path Sibling(const fs::path& file, size_t serial, int tag) {
-  char name[40];
-  std::snprintf(name, sizeof name, "_qb%zx_%x", serial, tag);
-  return file.parent_path() / name;
-}
 
 // One entry "new" to extract into the game folder, with the install log open; the Windows
 // folder lies below the installer's own folder, apart from the game folder and from "outside".
@@ -114,11 +107,11 @@ TEST_F(ForeignNames, TakenNamesArePassedOverAndNeverUndone) {
     const fs::path target = game_ / "xy.txt";
     testing::WriteBytes(target, Bytes("the player's xy"));
     for (int tag = 0; tag < 99; ++tag)
-      testing::WriteBytes(Sibling(target, 0, tag), Bytes("planted " + std::to_string(tag)));
+      testing::WriteBytes(InstallerSibling(target, 0, tag), Bytes("planted " + std::to_string(tag)));
     // The backup's record follows the two records of the temporary file that got the 100th name
     // (before its create, and with what it is after).
-    const size_t backup_serial = 2 * RecordLength(Sibling(target, 0, 99));
-    testing::WriteBytes(Sibling(target, backup_serial, kBackupTag), Bytes("planted backup"));
+    const size_t backup_serial = 2 * RecordLength(InstallerSibling(target, 0, 99));
+    testing::WriteBytes(InstallerSibling(target, backup_serial, kBackupTag), Bytes("planted backup"));
     const auto before = GameFolder();
 
     bool replaced = false;
@@ -133,7 +126,7 @@ TEST_F(ForeignNames, TakenNamesArePassedOverAndNeverUndone) {
       }
     }
     // The run's own backup holds the player's file.
-    EXPECT_EQ(after[Sibling(target, backup_serial, kBackupTag + 1).filename().string()],
+    EXPECT_EQ(after[InstallerSibling(target, backup_serial, kBackupTag + 1).filename().string()],
               Bytes("the player's xy"));
 
     if (finished) {
@@ -186,8 +179,8 @@ TEST_F(ForeignNames, ANameThatNoLongerHoldsWhatTheRunMadeIsLeftAlone) {
     OpenSetup();
     const fs::path target = game_ / "t.txt";
     if (c.existed) testing::WriteBytes(target, Bytes("the player's old"));
-    const fs::path temp = Sibling(target, 0, 0);
-    const fs::path backup = Sibling(target, 2 * RecordLength(temp), kBackupTag);
+    const fs::path temp = InstallerSibling(target, 0, 0);
+    const fs::path backup = InstallerSibling(target, 2 * RecordLength(temp), kBackupTag);
     ASSERT_EQ(ExtractEntryToFile(&state_, Win(target).c_str(), ExtractRecord::All), 3);
     ASSERT_EQ(fs::exists(backup), c.existed);
     c.change(target, backup, temp);

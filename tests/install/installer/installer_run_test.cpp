@@ -14,6 +14,7 @@
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
 #include "tests/install/support/packager_fixture.h"
+#include "tests/install/support/run_command.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
@@ -22,12 +23,15 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
+using testing::Contains;
 using testing::InstallerSandbox;
+using testing::kCorruptBox;
 using testing::PackagerFixture;
 using testing::Win;
 namespace fs = std::filesystem;
 
-bool Has(const std::vector<std::string>& lines, const std::string& line) {
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
@@ -36,10 +40,6 @@ fs::path HostOf(const std::string& win) {
   std::string host = testing::Utf(win).substr(2);
   std::replace(host.begin(), host.end(), '\\', '/');
   return host;
-}
-
-bool Contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // The packager's fixture game with a program, a script and a library in it, built into
@@ -103,12 +103,12 @@ TEST_F(InstallerRun, InstallsTheGameWithItsLibrariesAndEndsOnTheCompletionPage) 
   const fs::path two = box.windows / "system" / "two.dll";
   EXPECT_TRUE(fs::exists(two));
   const auto store = box.Store();
-  EXPECT_TRUE(Has(store, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Velna\\RegisteredServers/" +
+  EXPECT_TRUE(HasLine(store, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Velna\\RegisteredServers/" +
                              Win(game / "Lib" / "one.so") + "=dword:1"))
       << ::testing::PrintToString(store);
-  EXPECT_TRUE(Has(
+  EXPECT_TRUE(HasLine(
       store, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Velna\\RegisteredServers/" + Win(two) + "=dword:1"));
-  EXPECT_TRUE(Has(store,
+  EXPECT_TRUE(HasLine(store,
                   "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\"
                   "SharedDLLs/" +
                       Win(two) + "=dword:1"));
@@ -215,9 +215,9 @@ TEST_F(InstallerRun, AFileInUseWaitsForTheNextStartWhichFinishesTheInstallation)
   ASSERT_EQ(run_once.rfind(expected, 0), 0u) << run_once;
   const fs::path end_file = HostOf(run_once.substr(expected.size()));
   const auto end_values = testing::IniValues(end_file);
-  EXPECT_TRUE(Has(end_values, "RegisterServer/1=" + Win(game / "Lib" / "one.so")));
-  EXPECT_TRUE(Has(end_values, "RegisterServer/2=" + Win(box.windows / "system" / "two.dll")));
-  EXPECT_TRUE(Has(end_values, "General/Language=0"));
+  EXPECT_TRUE(HasLine(end_values, "RegisterServer/1=" + Win(game / "Lib" / "one.so")));
+  EXPECT_TRUE(HasLine(end_values, "RegisterServer/2=" + Win(box.windows / "system" / "two.dll")));
+  EXPECT_TRUE(HasLine(end_values, "General/Language=0"));
 
   // The next start: the rename, then "-i" (registrations), then "~i" (the completion page).
   const auto next = box.Run({(box.windows / "VlnInst10.exe").string(), "-B"}, "completion ok\n");
@@ -227,7 +227,7 @@ TEST_F(InstallerRun, AFileInUseWaitsForTheNextStartWhichFinishesTheInstallation)
             "완료했습니다.\n> completion ok\n");
   EXPECT_EQ(testing::ReadBytes(map), testing::ReadBytes(pack.src / "maps" / "first.map"));
   const auto after = box.Store();
-  EXPECT_TRUE(Has(after, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Velna\\RegisteredServers/" +
+  EXPECT_TRUE(HasLine(after, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Velna\\RegisteredServers/" +
                              Win(game / "Lib" / "one.so") + "=dword:1"));
   for (const auto& v : after) EXPECT_EQ(v.find("\\RunOnce/"), std::string::npos) << v;
   // Nothing is left pending.
@@ -314,14 +314,9 @@ class HostileSetup : public ::testing::Test {
   fs::path setup = dir / "Evil.exe";
 };
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
 constexpr char kArchiveError[] =
     "[error] Installation of Evil\nThis install file was corrupted or truncated, There were some "
     "errors while extracting files from archive.\n\nAborting Installation.\n";
-constexpr char kCorruptBox[] =
-    "[error] Velna installer\nThis install file was corrupted or truncated, Please get a new copy "
-    "of install file.\n\nAborting installation.\n";
 
 TEST_F(HostileSetup, RefusedWithTheirBoxLeavingEverythingAsItWas) {
   struct Case {

@@ -32,13 +32,12 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
 using testing::Win;
 namespace fs = std::filesystem;
 
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
 const std::vector<uint8_t> kOld = Bytes("the player's own file");
-const std::vector<uint8_t> kNew = Bytes("the new content of the file");
+const std::vector<uint8_t> kNewContent = Bytes("the new content of the file");
 
 // Where the run is killed: at the report that names `name` (before that file is touched), in
 // the middle of the large entry, with the replacing file's data written and the old file about
@@ -65,7 +64,7 @@ class InterruptedInstall : public ::testing::Test {
                {"Src\\first.txt", Bytes("first")},
                {"Src\\data\\big.bin", testing::RandomData(3u << 20, 11)},
                {"Src\\empty\\", {}},
-               {"Src\\old.txt", kNew},
+               {"Src\\old.txt", kNewContent},
                {"Src\\data\\after.txt", Bytes("after")}};
     ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile, entries), 0);
     // The first run puts the stub in place; the picture of the machine is taken after it.
@@ -154,7 +153,7 @@ TEST_F(InterruptedInstall, TheNextRunUndoesWhatAKilledRunLeftThenInstallsWhole) 
   const Case cases[] = {
       {"during a large entry", {KillAt::MidEntry, ""}, kOld},
       {"with a file about to be replaced", {KillAt::Replacing, "old.txt"}, kOld},
-      {"after a file was replaced", {KillAt::FileName, "data\\after.txt"}, kNew},
+      {"after a file was replaced", {KillAt::FileName, "data\\after.txt"}, kNewContent},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -247,7 +246,7 @@ TEST_F(InterruptedInstall, AKilledUpdateIsUndoneWhateverTheWindowsFolderBecame) 
                     fs::perms::others_read | fs::perms::others_exec;
   fs::permissions(elsewhere, open);
   RunKilled({KillAt::FileName, "data\\after.txt"});
-  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kNew);
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kNewContent);
   const auto linked = box.Run({setup.string()}, "welcome cancel\n");
   EXPECT_EQ(linked.exit_code, 2) << linked.out;
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);

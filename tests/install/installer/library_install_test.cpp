@@ -24,14 +24,13 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
 using testing::EntrySpec;
+using testing::kStub;
 using testing::Win;
 namespace fs = std::filesystem;
 
-constexpr uint32_t kStub = 64;
 constexpr uint32_t kEntryStamp = 0x5A8C6000;  // the entries' time stamp
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 class LibraryInstall : public ::testing::Test {
  protected:

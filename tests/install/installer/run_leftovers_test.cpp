@@ -27,10 +27,9 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
 using testing::Win;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 class RunLeftovers : public ::testing::Test {
  protected:

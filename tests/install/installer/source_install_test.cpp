@@ -17,13 +17,13 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
 using testing::Cp;
 using testing::EntrySpec;
+using testing::kStub;
 using testing::Win;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
-
-constexpr uint32_t kStub = 64;
 
 // Everything below a folder: files with their bytes, folders and links marked.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
@@ -42,8 +42,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& root) {
   }
   return seen;
 }
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 class SourceInstall : public ::testing::Test {
  protected:

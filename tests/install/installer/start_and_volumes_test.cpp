@@ -25,11 +25,10 @@ namespace velna::install {
 namespace {
 
 using testing::EntrySpec;
+using testing::kStub;
 using testing::Win;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
-
-constexpr uint32_t kStub = 64;
 
 TEST(InstallerStart, FillsTheVariablesAndKeepsItsTemporaryFilesPrivate) {
   TempDir dir;

@@ -18,14 +18,10 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
+using testing::kCorruptBox;
 using testing::Win;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
-
-constexpr char kCorruptBox[] =
-    "[error] Velna installer\nThis install file was corrupted or truncated, Please get a new copy "
-    "of install file.\n\nAborting installation.\n";
 
 // A game folder holding the player's old.txt, and a setup that replaces it among two new files.
 class StoppingRun : public ::testing::Test {

@@ -28,10 +28,9 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
 using testing::Win;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 TEST(WizardCommit, TheRunIsMarkedFinishedBeforeTheBackupsGo) {
   testsupport::TempDir dir;

@@ -21,10 +21,10 @@
 namespace velna::install {
 namespace {
 
+using testing::Bytes;
+using testing::Contains;
 using testing::Win;
 namespace fs = std::filesystem;
-
-std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
 class ZenityWizard : public ::testing::Test {
  protected:
@@ -62,15 +62,11 @@ class ZenityWizard : public ::testing::Test {
   fs::path fake = dir / "bin", game = dir / "game", setup = dir / "My_Game.exe";
 };
 
-bool Has(const std::string& call, const std::string& part) {
-  return call.find(part) != std::string::npos;
-}
-
 // The progress windows among the calls.
 std::vector<std::string> ProgressWindows(const std::vector<std::string>& calls) {
   std::vector<std::string> progress;
   for (const auto& call : calls)
-    if (Has(call, "--progress\n")) progress.push_back(call);
+    if (Contains(call, "--progress\n")) progress.push_back(call);
   return progress;
 }
 
@@ -80,14 +76,14 @@ TEST_F(ZenityWizard, TheGamesNameKeepsItsUnderscoreAndNoMoreQueryShowsItsState) 
   // The progress window runs beside the questions: the calls in their order, but for it.
   std::vector<std::string> calls;
   for (const auto& call : Calls())
-    if (!Has(call, "--progress\n")) calls.push_back(call);
+    if (!Contains(call, "--progress\n")) calls.push_back(call);
   ASSERT_EQ(calls.size(), 5u) << ::testing::PrintToString(Calls());
   EXPECT_EQ(Calls().size(), 6u) << ::testing::PrintToString(Calls());
   // The entry's label reads "__" as one "_".
-  EXPECT_TRUE(Has(calls[1], "--entry\n")) << calls[1];
-  EXPECT_TRUE(Has(calls[1], "--text=My__Game will be installed to following folder.")) << calls[1];
-  EXPECT_TRUE(Has(calls[2], "--extra-button=[ ] No more query.\n")) << calls[2];
-  EXPECT_TRUE(Has(calls[3], "--extra-button=[x] No more query.\n")) << calls[3];
+  EXPECT_TRUE(Contains(calls[1], "--entry\n")) << calls[1];
+  EXPECT_TRUE(Contains(calls[1], "--text=My__Game will be installed to following folder.")) << calls[1];
+  EXPECT_TRUE(Contains(calls[2], "--extra-button=[ ] No more query.\n")) << calls[2];
+  EXPECT_TRUE(Contains(calls[3], "--extra-button=[x] No more query.\n")) << calls[3];
   // "Yes" with "No more query." on: the second file is replaced without a question.
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
   EXPECT_EQ(testing::ReadBytes(game / "more.txt"), Bytes("more"));
@@ -101,14 +97,14 @@ TEST_F(ZenityWizard, TheProgressTextKeepsATitleWithMarkupCharacters) {
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   std::vector<std::string> progress, welcome;
   for (const auto& call : Calls()) {
-    if (Has(call, "--progress\n")) progress.push_back(call);
-    if (Has(call, "--text=This will install")) welcome.push_back(call);
+    if (Contains(call, "--progress\n")) progress.push_back(call);
+    if (Contains(call, "--text=This will install")) welcome.push_back(call);
   }
   ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
-  EXPECT_TRUE(Has(progress[0], "--text=Installing Tom &amp; Jerry &lt;Deluxe&gt; &gt;.\n"))
+  EXPECT_TRUE(Contains(progress[0], "--text=Installing Tom &amp; Jerry &lt;Deluxe&gt; &gt;.\n"))
       << progress[0];
   ASSERT_EQ(welcome.size(), 1u) << ::testing::PrintToString(Calls());
-  EXPECT_TRUE(Has(welcome[0], "--no-markup\n--text=This will install Tom & Jerry <Deluxe> > on"))
+  EXPECT_TRUE(Contains(welcome[0], "--no-markup\n--text=This will install Tom & Jerry <Deluxe> > on"))
       << welcome[0];
 }
 
@@ -125,7 +121,7 @@ TEST_F(ZenityWizard, TheProgressWindowsButtonsReadAsTheWizards) {
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     const std::vector<std::string> progress = ProgressWindows(Calls());
     ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
-    EXPECT_TRUE(Has(progress[0], labels)) << progress[0];
+    EXPECT_TRUE(Contains(progress[0], labels)) << progress[0];
   }
 }
 
@@ -135,7 +131,7 @@ TEST_F(ZenityWizard, EscapeOnTheReplaceQuestionAsksAgain) {
   const auto run = Run({"ok", "ok " + game.string(), "esc", "ok", "ok"});
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   size_t asked = 0;
-  for (const auto& call : Calls()) asked += Has(call, "--text=Following file already exists") ? 1 : 0;
+  for (const auto& call : Calls()) asked += Contains(call, "--text=Following file already exists") ? 1 : 0;
   EXPECT_EQ(asked, 2u) << ::testing::PrintToString(Calls());
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
 }
@@ -147,7 +143,7 @@ TEST_F(ZenityWizard, TheProgressTextKeepsABackslashOfTheTitle) {
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   const std::vector<std::string> progress = ProgressWindows(Calls());
   ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
-  EXPECT_TRUE(Has(progress[0], "--text=Installing Back\\\\slash.\n")) << progress[0];
+  EXPECT_TRUE(Contains(progress[0], "--text=Installing Back\\\\slash.\n")) << progress[0];
 }
 
 TEST_F(ZenityWizard, EnterAnswersNoToTheAbortQuestion) {
@@ -157,25 +153,25 @@ TEST_F(ZenityWizard, EnterAnswersNoToTheAbortQuestion) {
   const auto calls = Calls();
   ASSERT_EQ(calls.size(), 5u) << ::testing::PrintToString(calls);
   for (const size_t i : {2u, 4u}) {
-    EXPECT_TRUE(Has(calls[i], "--text=Installation is not yet completed.\n\nAbort installation?"))
+    EXPECT_TRUE(Contains(calls[i], "--text=Installation is not yet completed.\n\nAbort installation?"))
         << calls[i];
-    EXPECT_TRUE(Has(calls[i], "--default-cancel\n")) << calls[i];
+    EXPECT_TRUE(Contains(calls[i], "--default-cancel\n")) << calls[i];
   }
   // The welcome page's Next stays the default.
-  EXPECT_FALSE(Has(calls[0], "--default-cancel")) << calls[0];
+  EXPECT_FALSE(Contains(calls[0], "--default-cancel")) << calls[0];
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
 }
 
 // The page a call showed: welcome, folder, browse, replace, abort, done (the progress window is
 // left out).
 std::string PageOf(const std::string& call) {
-  if (Has(call, "--progress\n")) return "";
-  if (Has(call, "--text=This will install")) return "welcome";
-  if (Has(call, "--entry\n")) return "folder";
-  if (Has(call, "--file-selection\n")) return "browse";
-  if (Has(call, "--text=Following file already exists")) return "replace";
-  if (Has(call, "Abort installation?")) return "abort";
-  if (Has(call, "completed.")) return "done";
+  if (Contains(call, "--progress\n")) return "";
+  if (Contains(call, "--text=This will install")) return "welcome";
+  if (Contains(call, "--entry\n")) return "folder";
+  if (Contains(call, "--file-selection\n")) return "browse";
+  if (Contains(call, "--text=Following file already exists")) return "replace";
+  if (Contains(call, "Abort installation?")) return "abort";
+  if (Contains(call, "completed.")) return "done";
   return "other: " + call;
 }
 

@@ -10,6 +10,8 @@
 
 namespace velna::install::testing {
 
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
 std::vector<uint8_t> StubPattern(uint32_t size) {
   std::vector<uint8_t> stub(size);
   for (uint32_t i = 0; i < size; ++i) stub[i] = static_cast<uint8_t>(i * 7 + 1);

@@ -8,6 +8,16 @@
 
 namespace velna::install::testing {
 
+// The stub size of a test setup whose stub is a pattern, and where its first entry's "QBFH"
+// starts: after the 17-byte archive header.
+inline constexpr uint32_t kStub = 64;
+inline constexpr uint32_t kFirstEntry = kStub + 17;
+
+// Text as an entry's bytes, as they are.
+std::vector<uint8_t> Bytes(const std::string& text);
+// The data of the one entry "new" that the extraction tests install.
+inline const std::vector<uint8_t> kNew = {'n', 'e', 'w'};
+
 struct EntrySpec {
   std::string name;  // CP949
   std::vector<uint8_t> data;

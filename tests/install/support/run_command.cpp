@@ -74,4 +74,8 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
   return result;
 }
 
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
 }  // namespace velna::install::testing

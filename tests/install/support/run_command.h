@@ -15,4 +15,7 @@ struct CommandResult {
 CommandResult RunCommand(const std::vector<std::string>& argv,
                          const std::vector<std::string>& env = {});
 
+// Whether `text` (a run's output, a recorded call) holds `part`.
+bool Contains(const std::string& text, const std::string& part);
+
 }  // namespace velna::install::testing

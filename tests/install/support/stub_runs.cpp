@@ -1,6 +1,7 @@
 #include "tests/install/support/stub_runs.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "install/archive/archive_format.h"
 #include "install/packager/stub_module.h"
@@ -29,6 +30,12 @@ std::string ListRecord(const std::string& name, uint64_t made) {
   record.append(reinterpret_cast<const char*>(&made), sizeof made);
   record.append(9, '\0');
   return record;
+}
+
+fs::path InstallerSibling(const fs::path& file, size_t serial, int tag) {
+  char name[40];
+  std::snprintf(name, sizeof name, "_qb%zx_%x", serial, tag);
+  return file.parent_path() / name;
 }
 
 }  // namespace velna::install::testing

@@ -22,4 +22,12 @@ int WriteRunnableSetup(const std::filesystem::path& setup, uint32_t volume_size,
 // file's identity and the backup's tag.
 std::string ListRecord(const std::string& name, uint64_t made);
 
+// "_qb<serial>_<tag>" beside `file`, as the installer names its temporary files and backups.
+std::filesystem::path InstallerSibling(const std::filesystem::path& file, size_t serial, int tag);
+
+// The start of what a headless run prints when it finds its setup damaged before installing.
+inline constexpr char kCorruptBox[] =
+    "[error] Velna installer\nThis install file was corrupted or truncated, Please get a new copy "
+    "of install file.\n\nAborting installation.\n";
+
 }  // namespace velna::install::testing

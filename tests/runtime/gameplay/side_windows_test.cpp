@@ -19,7 +19,7 @@ namespace {
 using testing::InventoryFixture;
 
 // The visible map area: x, y, width, height.
-using Clip = std::array<int32_t, 4>;
+using MapArea = std::array<int32_t, 4>;
 
 struct SideWindows : InventoryFixture {
   SideWindows() {
@@ -37,17 +37,17 @@ struct SideWindows : InventoryFixture {
     full = Now();
   }
   ScreenComponentRecord& C(int16_t k) { return ctx().Game.GameInfo.Components[static_cast<size_t>(k)]; }
-  Clip Now() {
+  MapArea Now() {
     const clsLayer5& m = *ctx().Map.MapLayer;
     return {m.ClipX(), m.ClipY(), m.ClipWidth(), m.ClipHeight()};
   }
-  Clip full;
+  MapArea full;
 };
 
 TEST(SideWindowDocking, EachContainerTakesItsSideAndGivesItBack) {
   struct Case {
     int16_t container;
-    Clip docked;                  // relative to the full clip of 640 x 480 at (0, 0)
+    MapArea docked;               // relative to the full clip of 640 x 480 at (0, 0)
     std::array<int16_t, 2> at;    // where the window stands
   };
   const Case cases[] = {
@@ -60,7 +60,7 @@ TEST(SideWindowDocking, EachContainerTakesItsSideAndGivesItBack) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.container);
     SideWindows f;
-    ASSERT_EQ(f.full, (Clip{0, 0, 640, 480}));
+    ASSERT_EQ(f.full, (MapArea{0, 0, 640, 480}));
     ScreenComponentRecord& c = f.C(kInfoPanelComponent);
     c.Container = k.container;
     c.X = 33;
@@ -84,7 +84,7 @@ TEST(SideWindowDocking, AGivenSizeIsKeptAndCutsTheMap) {
   c.Container = 3;
   c.Width = 150;
   OpenInfoPanel(f.ctx());
-  EXPECT_EQ(f.Now(), (Clip{150, 0, 490, 480}));
+  EXPECT_EQ(f.Now(), (MapArea{150, 0, 490, 480}));
   EXPECT_EQ(c.Width, 150);
   EXPECT_EQ(c.Height, 120);
 }
@@ -98,9 +98,9 @@ TEST(SideWindowDocking, ABottomWindowAfterALeftOneStartsAtTheMapsLeftEdge) {
   EXPECT_EQ(f.ctx().Ui.MenuPage, 1);
   EXPECT_EQ(f.C(kSkillsWindowComponent).X, 200);
   EXPECT_EQ(f.C(kSkillsWindowComponent).Y, 380);
-  EXPECT_EQ(f.Now(), (Clip{200, 0, 440, 380}));
+  EXPECT_EQ(f.Now(), (MapArea{200, 0, 440, 380}));
   CloseInfoPanel(f.ctx());
-  EXPECT_EQ(f.Now(), (Clip{0, 0, 640, 380}));
+  EXPECT_EQ(f.Now(), (MapArea{0, 0, 640, 380}));
   CloseSkillsWindow(f.ctx());
   EXPECT_EQ(f.Now(), f.full);
   EXPECT_EQ(f.ctx().Ui.MenuPage, 0);
@@ -113,13 +113,13 @@ TEST(SideWindowDocking, OpeningTwiceCutsOnceAndEachCloseGivesBackItsOwnCut) {
   f.C(kInventoryWindowComponent).Container = 3;
   OpenInfoPanel(f.ctx());
   OpenInfoPanel(f.ctx());
-  EXPECT_EQ(f.Now(), (Clip{200, 0, 440, 480}));
+  EXPECT_EQ(f.Now(), (MapArea{200, 0, 440, 480}));
   OpenInventoryWindow(f.ctx());
-  EXPECT_EQ(f.Now(), (Clip{406, 0, 234, 480}));
+  EXPECT_EQ(f.Now(), (MapArea{406, 0, 234, 480}));
   CloseInfoPanel(f.ctx());
-  EXPECT_EQ(f.Now(), (Clip{206, 0, 434, 480})) << "the inventory's cut stays";
+  EXPECT_EQ(f.Now(), (MapArea{206, 0, 434, 480})) << "the inventory's cut stays";
   CloseInfoPanel(f.ctx());
-  EXPECT_EQ(f.Now(), (Clip{206, 0, 434, 480})) << "a closed window gives back nothing";
+  EXPECT_EQ(f.Now(), (MapArea{206, 0, 434, 480})) << "a closed window gives back nothing";
   CloseInventoryWindow(f.ctx());
   EXPECT_EQ(f.Now(), f.full);
 }
@@ -132,12 +132,12 @@ TEST(SideWindowDocking, ANewGameClearsTheCutsAndReopensTheStartWindowsOnce) {
   f.C(kInfoPanelComponent).Container = 3;
   OpenInventoryWindow(f.ctx());
   OpenInfoPanel(f.ctx());
-  EXPECT_EQ(f.Now(), (Clip{200, 0, 234, 480}));
+  EXPECT_EQ(f.Now(), (MapArea{200, 0, 234, 480}));
   f.h.boxes.Expect(ui::MsgAnswer::Ok);  // the fixture has no player sheet
   StartNewGame(f.ctx(), true, false, false);
   EXPECT_EQ(f.ctx().Ui.MenuPage, 2);
   EXPECT_FALSE(f.ctx().Ui.InfoPanelOpen) << "the new game closes the panel";
-  EXPECT_EQ(f.Now(), (Clip{0, 0, 434, 480})) << "the inventory cut once";
+  EXPECT_EQ(f.Now(), (MapArea{0, 0, 434, 480})) << "the inventory cut once";
   CloseInventoryWindow(f.ctx());
   EXPECT_EQ(f.Now(), f.full);
 }
@@ -152,7 +152,7 @@ TEST(SideWindowDocking, AWindowLeftOpenByANewGameGivesBackNothingOnClosing) {
   CloseInventoryWindow(f.ctx());
   EXPECT_EQ(f.Now(), f.full);
   OpenInventoryWindow(f.ctx());
-  EXPECT_EQ(f.Now(), (Clip{0, 0, 434, 480}));
+  EXPECT_EQ(f.Now(), (MapArea{0, 0, 434, 480}));
 }
 
 TEST(SideWindows, TheInventoryWindowOpensOnItsStandingMessage) {

@@ -110,7 +110,7 @@ TEST(JoinEndsUnderAttack, ChainedStallsFromFreshAddressesLetAnHonestJoinerIn) {
       honest.reset();  // it leaves and comes back a little later
       tried = t;
     } else if (honest && honest->Closed()) {
-      refusals += honest->Heard("-1") || honest->Heard("-2") || honest->Heard("-3");
+      refusals += honest->HeardRefusal();
       honest.reset();
     }
     if (!honest && t >= 10000 && t - tried >= 3000) {

@@ -31,8 +31,6 @@ std::function<std::string()> Addresses(const std::string& one) {
   return [n] { return "127.0.0." + std::to_string(30 + (*n)++ % 200); };
 }
 
-bool Refused(const RawJoiner& r) { return r.Heard("-1") || r.Heard("-2") || r.Heard("-3"); }
-
 // Seven joins answer each header 4.8 s late and so take their files for minutes; they come
 // back when closed. From the honest player's own address, from one other or from many, an
 // honest joiner who comes is never refused, and joins within moments, again and again,
@@ -62,7 +60,7 @@ TEST(JoinPlaces, JoinsAnsweringEachHeaderLateLeaveRoomForANewcomer) {
         slowest = std::max(slowest, t - came);
         honest.reset();
       } else if (honest && honest->Closed()) {
-        refusals += Refused(*honest);
+        refusals += honest->HeardRefusal();
         honest.reset();
       }
       if (!honest && t >= 10000 + 20000 * joins) {
@@ -232,7 +230,7 @@ TEST(JoinPlaces, LinksThatAnswerTheirGreetingAndSitCannotHoldTheLine) {
       round_start = -1;
       honest.reset();
     } else if (honest && honest->Closed()) {
-      refusals += Refused(*honest);
+      refusals += honest->HeardRefusal();
       honest.reset();
     }
     if (!honest && t >= 10000 + 20000 * joins) {
@@ -353,7 +351,7 @@ TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   const auto waiting = std::count_if(mc.Session.Link->Joining.begin(), mc.Session.Link->Joining.end(),
                                      [](const auto& j) { return j->step == JoiningPeer::Step::Waiting; });
   EXPECT_EQ(waiting, static_cast<long>(kMostWaiting));
-  for (const auto& l : links) EXPECT_FALSE(Refused(*l));
+  for (const auto& l : links) EXPECT_FALSE(l->HeardRefusal());
   RawJoiner next(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.5");
   f.Settle([&] {
     next.Poll();
@@ -455,7 +453,7 @@ TEST(JoinPlaces, ChurnOnTheListenerDoesNotHoldAJoinUp) {
       churn();
       honest->Poll();
     }
-    EXPECT_FALSE(Refused(*honest));
+    EXPECT_FALSE(honest->HeardRefusal());
     EXPECT_TRUE(honest->Heard("JOINOK"));
     f.master->h.clock.Advance(10000);  // the next end may come
     return polls;

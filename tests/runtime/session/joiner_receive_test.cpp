@@ -18,6 +18,7 @@
 #include "runtime/session/net_session.h"
 #include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/session_link.h"
+#include "tests/runtime/session/link_bytes.h"
 #include "tests/runtime/session/session_fixture.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
@@ -27,12 +28,6 @@ namespace {
 
 namespace stdfs = std::filesystem;
 constexpr net::PeerId kFakeMaster = 991;  // no connection: what is sent to it goes nowhere
-
-// A frame as the master sends it: code page 949 (a text with no such form as it is).
-std::string Frame(std::string_view command, std::string_view parameter) {
-  return BuildFrame(command, parameter)
-      .value_or(std::string(command) + ";" + std::string(parameter) + std::string(1, '\0'));
-}
 
 // The joiner's boxes are in Korean: a refusal opens with a Hangul syllable (U+AC00..U+D7A3).
 bool InKorean(const std::string& text) {
@@ -93,14 +88,14 @@ TEST(JoinerReceive, AnEmptyFileIsCompleteAtItsHeader) {
   EXPECT_EQ(d.ctx().Session.Transfer.DownloadDone, 1);
 }
 
-struct Refused {
+struct RefusedHeader {
   const char* why;
   std::string bytes;
 };
 
 TEST(JoinerReceive, RefusedHeaders) {
   const std::string p = "%" + kStamp;
-  const std::vector<Refused> rows = {
+  const std::vector<RefusedHeader> rows = {
       {"parent", Frame(p + "\\remotes\\시험\\..\\x", "1")},
       {"parent deeper", Frame(p + "\\remotes\\시험\\sub\\..\\..\\..\\x", "1")},
       {"drive", Frame(p + "C:\\x", "1")},
@@ -134,7 +129,7 @@ TEST(JoinerReceive, RefusedHeaders) {
          return Frame(deep + "\\x", "1");
        }()},
   };
-  for (const Refused& row : rows) {
+  for (const RefusedHeader& row : rows) {
     SCOPED_TRACE(row.why);
     Downloading d;
     d.Feed(row.bytes + "1");

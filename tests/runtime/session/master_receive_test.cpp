@@ -8,18 +8,13 @@
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
+#include "tests/runtime/session/link_bytes.h"
 #include "tests/runtime/session/session_fixture.h"
 
 namespace velna::runtime::testing {
 namespace {
 
 constexpr net::PeerId kFakeJoiner = 881;
-
-// A frame as the master sends it: code page 949 (a text with no such form as it is).
-std::string Frame(std::string_view command, std::string_view parameter) {
-  return BuildFrame(command, parameter)
-      .value_or(std::string(command) + ";" + std::string(parameter) + std::string(1, '\0'));
-}
 
 struct MasterWithJoiner {
   MasterWithJoiner() {

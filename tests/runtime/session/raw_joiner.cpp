@@ -66,6 +66,8 @@ bool RawJoiner::Heard(const std::string& word) const {
   return std::find(words_.begin(), words_.end(), word) != words_.end();
 }
 
+bool RawJoiner::HeardRefusal() const { return Heard("-1") || Heard("-2") || Heard("-3"); }
+
 void RawJoiner::Poll() {
   for (const net::NetEvent& e : transport_.Poll()) {
     if (e.peer != id_) continue;

@@ -49,6 +49,9 @@ class RawJoiner {
   // The command words received, in order (file headers as "%header").
   const std::vector<std::string>& Words() const { return words_; }
   bool Heard(const std::string& word) const;
+  // It was refused: "-1" (no player's place free), "-2" (too many links) or "-3" (joins
+  // closed, or its address put out).
+  bool HeardRefusal() const;
 
  private:
   void Say(const std::string& word, const std::string& parameter);

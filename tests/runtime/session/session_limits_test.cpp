@@ -13,14 +13,13 @@
 #include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/session_link.h"
 #include "runtime/world/player_actions.h"
+#include "tests/runtime/session/link_bytes.h"
 #include "tests/runtime/session/session_fixture.h"
 
 namespace velna::runtime::testing {
 namespace {
 
 namespace stdfs = std::filesystem;
-
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 // Bytes straight onto a runtime's link to the master, as a peer that ignores the game's
 // pace would write them.

@@ -19,6 +19,7 @@
 #include "runtime/widgets/message_windows.h"
 #include "runtime/world/player_actions.h"
 #include "runtime/world/player_name.h"
+#include "tests/runtime/session/link_bytes.h"
 #include "tests/runtime/session/session_fixture.h"
 
 namespace velna::runtime::testing {
@@ -336,8 +337,6 @@ TEST(SessionScenario, JoinerActionsReachTheOthersThroughTheMaster) {
 
 namespace velna::runtime::testing {
 namespace {
-
-std::span<const uint8_t> Bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 // A joiner that answers once and then falls silent: after its step's deadline on the
 // master's clock it is closed; it never joined, so no one was paused or told.

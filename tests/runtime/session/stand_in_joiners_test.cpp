@@ -2,6 +2,7 @@
 // joiner does: each joins through a relay that keeps what it said to the master.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/net/frame_reader.h"
 #include "platform/net/tcp_transport.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+#include "runtime/session/session_state.h"
 #include "tests/runtime/session/join_crowd.h"
 #include "tests/runtime/session/raw_joiner.h"
 
@@ -110,6 +113,32 @@ TEST(StandInJoiners, AnswerTheMasterAsTheRuntimesJoinerDoes) {
     return mc.Session.PeerActive[3];
   });
   EXPECT_EQ(relay.Said(), real) << "the steady reader";
+}
+
+// Each word the master refuses a join with counts as a refusal to the stand-in joiners.
+TEST(StandInJoiners, HearEachRefusalAsOne) {
+  struct Case {
+    const char* word;
+    std::function<void(SessionState&)> refuse;
+  };
+  const Case cases[] = {
+      {"-1", [](SessionState& s) { for (uint8_t i = 1; i < kNetPlayerCount; ++i) s.NetPlayers[i].Slot = i; }},
+      {"-2", [](SessionState& s) { s.Link->MostLinks = 0; }},
+      {"-3", [](SessionState& s) { s.JoinClosed = 1; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.word);
+    SessionFixture f;
+    k.refuse(f.master->ctx().Session);
+    RawJoiner raw(MasterPort(f), RawJoiner::Stop::Never);
+    f.Settle([&] {
+      raw.Poll();
+      return raw.Closed();
+    });
+    EXPECT_TRUE(raw.Heard(k.word));
+    EXPECT_TRUE(raw.HeardRefusal());
+    EXPECT_FALSE(raw.Greeted());
+  }
 }
 
 }  // namespace

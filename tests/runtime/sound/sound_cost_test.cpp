@@ -24,7 +24,15 @@ namespace {
 
 using testing::RuntimeHarness;
 using Bytes = std::vector<uint8_t>;
-using namespace velna::testsupport;
+using testsupport::FifoWaitBreaker;
+using testsupport::MakeOddFile;
+using testsupport::MakeSparseFile;
+using testsupport::MidiNotes;
+using testsupport::Mp3Frames;
+using testsupport::OddFile;
+using testsupport::OddFiles;
+using testsupport::SilentWav;
+using testsupport::WavHead;
 
 constexpr uint64_t kMiB64 = uint64_t{64} << 20;
 

@@ -17,18 +17,18 @@ using testing::WorldFixture;
 
 const std::vector<std::string> kOpen = {"........", "........", "........", "........", "........"};
 
-struct Event {
+struct ContactEvent {
   std::string event, me, him;
-  bool operator==(const Event&) const = default;
+  bool operator==(const ContactEvent&) const = default;
 };
 
-std::vector<Event> Events(const WorldFixture& f) {
-  std::vector<Event> out;
+std::vector<ContactEvent> Events(const WorldFixture& f) {
+  std::vector<ContactEvent> out;
   for (const auto& e : f.events) out.push_back({e.event, e.me, e.him});
   return out;
 }
 
-void PrintTo(const Event& e, std::ostream* os) { *os << e.event << " me=\"" << e.me << "\" him=\"" << e.him << '"'; }
+void PrintTo(const ContactEvent& e, std::ostream* os) { *os << e.event << " me=\"" << e.me << "\" him=\"" << e.him << '"'; }
 
 TEST(CheckCharacterContacts, AnInvisibleDrawnNpcIsNeitherMovedNorChecked) {
   WorldFixture f;
@@ -49,7 +49,7 @@ TEST(CheckCharacterContacts, AnInvisibleDrawnNpcIsNeitherMovedNorChecked) {
   EXPECT_TRUE(CheckCharacterContacts(f.Ctx()));
   EXPECT_NE(f.Ctx().Engine.Characters[9]->Direction(), 1) << "the visible one turned";
   EXPECT_EQ(hidden.Direction(), 1);
-  EXPECT_EQ(Events(f), (std::vector<Event>{{"bump", "12", "9"}}));
+  EXPECT_EQ(Events(f), (std::vector<ContactEvent>{{"bump", "12", "9"}}));
   EXPECT_EQ(f.Ctx().Engine.Characters[9]->Crashed(), 0);
   EXPECT_EQ(hidden.Crashed(), 3) << "its contact waits until it is visible";
 }
@@ -115,7 +115,7 @@ TEST(CheckCharacterContacts, AnActiveContactWaitsWhileAScriptedMovementRuns) {
   EXPECT_EQ(player.CrashedChar(), 9);
   f.Ctx().Run.InTriggerLoop = false;
   EXPECT_TRUE(CheckCharacterContacts(f.Ctx()));
-  EXPECT_EQ(Events(f), (std::vector<Event>{{"greet", "9", ""}}));
+  EXPECT_EQ(Events(f), (std::vector<ContactEvent>{{"greet", "9", ""}}));
   EXPECT_EQ(npc.Crashed(), 0);
   EXPECT_EQ(player.CrashedChar(), -1) << "the player's side does not fire too";
 }
@@ -124,7 +124,7 @@ TEST(CheckCharacterContacts, ContactEventsNameTheirCharactersAsDecimalText) {
   struct Case {
     const char* name;
     int walker;       // slot of the NPC that walks east into something
-    Event expected;
+    ContactEvent expected;
   };
   const Case cases[] = {
       {"onto a location", 9, {"trap", "", "9"}},
@@ -148,7 +148,7 @@ TEST(CheckCharacterContacts, ContactEventsNameTheirCharactersAsDecimalText) {
     ASSERT_NE(walker.Crashed(), 0);
     f.Drawn({0, 9, 10, 12});
     EXPECT_TRUE(CheckCharacterContacts(f.Ctx()));
-    EXPECT_EQ(Events(f), std::vector<Event>{k.expected});
+    EXPECT_EQ(Events(f), std::vector<ContactEvent>{k.expected});
     EXPECT_EQ(walker.Crashed(), 0);
   }
 }
@@ -174,7 +174,7 @@ TEST(CheckCharacterContacts, AnEventThatEntersAnotherMapEndsTheCheck) {
   };
   f.Drawn({9, 10});
   EXPECT_FALSE(CheckCharacterContacts(f.Ctx()));
-  EXPECT_EQ(Events(f), (std::vector<Event>{{"warp", "10", "9"}}));
+  EXPECT_EQ(Events(f), (std::vector<ContactEvent>{{"warp", "10", "9"}}));
   EXPECT_EQ(second.Direction(), 1) << "the rest of the list belongs to the map that was left";
   EXPECT_EQ(second.Crashed(), 3);
 }
@@ -204,7 +204,7 @@ TEST(CheckCharacterContacts, TheMainLoopSkipsThePositionEventsAfterAMapChange) {
     if (++frames == 2) c.Run.QuitRequested = true;
   };
   MainLoop(ctx);
-  EXPECT_EQ(Events(f), (std::vector<Event>{{"warp", "10", "9"}}));
+  EXPECT_EQ(Events(f), (std::vector<ContactEvent>{{"warp", "10", "9"}}));
   EXPECT_FALSE(ctx.Loop.ContactsCompleted);
   EXPECT_EQ(position_checks, std::vector<int>{}) << "not in the frame whose contacts changed the map";
 }
@@ -259,7 +259,8 @@ TEST(CheckPositionEvents, ALocationLetsThePlayerPassInTheFacingsItNames) {
     ASSERT_EQ(player.WalkStep(k.walk), 0);
     if (k.turn_after) player.Direction(k.turn_after);
     CheckPositionEvents(f.Ctx());
-    const std::vector<Event> expected = k.fires ? std::vector<Event>{{"cross", "", ""}} : std::vector<Event>{};
+    const std::vector<ContactEvent> expected =
+        k.fires ? std::vector<ContactEvent>{{"cross", "", ""}} : std::vector<ContactEvent>{};
     EXPECT_EQ(Events(f), expected);
     if (k.fires) {
       EXPECT_EQ(player.CrashedTileTag(), -1);
@@ -297,7 +298,7 @@ TEST(CheckPositionEvents, AnNpcOrLocationWithoutAnEventLeavesThePlayersContactAl
   player.WalkStep(4);  // into character 12, whose NPC has one
   ASSERT_EQ(player.CrashedChar(), 12);
   CheckPositionEvents(f.Ctx());
-  EXPECT_EQ(Events(f), (std::vector<Event>{{"hello", "12", ""}}));
+  EXPECT_EQ(Events(f), (std::vector<ContactEvent>{{"hello", "12", ""}}));
   EXPECT_EQ(player.CrashedChar(), -1);
 }
 

@@ -33,8 +33,8 @@ struct Work {
   int64_t ms = 0;         // game time
 };
 
-struct RestRun {
-  explicit RestRun() {
+struct DemoRest {
+  explicit DemoRest() {
     c.Render.CheckRest = false;  // the runtime's own frames, as a player's
     c.Calls.RenderFrame = [this, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
       render(x, skip);
@@ -84,7 +84,7 @@ struct RestRun {
 };
 
 TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
-  RestRun run;
+  DemoRest run;
   ASSERT_TRUE(run.h.made);
   enum class Phase { Arrive, Still, Step, Done } phase = Phase::Arrive;
   Work mark, still, stepped;
@@ -132,7 +132,7 @@ TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
   EXPECT_EQ(still.presented, 0u) << "nor presented";
   EXPECT_EQ(still.drawn, 0u) << "nothing is drawn";
   EXPECT_GE(still.ms, kStill * 45) << "the frames kept their time";
-  EXPECT_LE(still.wakes, RestRun::RestWakes(still)) << "the loop sleeps through still frames, " << still.ms << " ms";
+  EXPECT_LE(still.wakes, DemoRest::RestWakes(still)) << "the loop sleeps through still frames, " << still.ms << " ms";
   ASSERT_NE(walker, nullptr);
   EXPECT_GE(stepped.composed, 4) << "each step of the walk is composed";
   EXPECT_GE(stepped.presented, 4u) << "and shown";
@@ -140,7 +140,7 @@ TEST(DemoRest, StandingInTheTownComposesAndPresentsNothingUntilSomeoneSteps) {
 }
 
 TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
-  RestRun run;
+  DemoRest run;
   ASSERT_TRUE(run.h.made);
   enum class Phase { Arrive, Typing, Still, Done } phase = Phase::Arrive;
   Work mark, typing, still;
@@ -194,14 +194,14 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
   EXPECT_EQ(still.composed, 0) << "a box whose text stands is not composed again";
   EXPECT_EQ(still.presented, 0u) << "nor presented";
   EXPECT_EQ(still.drawn, 0u) << "nor drawn over";
-  EXPECT_LE(still.wakes, RestRun::RestWakes(still)) << "its wait sleeps until a key, " << still.ms << " ms";
+  EXPECT_LE(still.wakes, DemoRest::RestWakes(still)) << "its wait sleeps until a key, " << still.ms << " ms";
   EXPECT_TRUE(box_stood) << "the box stayed open";
 }
 
 // How many coming passes the loop may sleep through, for one of the town's people in each
 // state its step reads (the rest of the town standing, no timer, no balloon, no chat).
 TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
-  RestRun run;
+  DemoRest run;
   ASSERT_TRUE(run.h.made);
   constexpr int64_t kUntilSecondTick = -2;
   struct Case {
