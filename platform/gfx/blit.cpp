@@ -69,6 +69,7 @@ void CopyBlock(Surface& dst, int64_t dx, int64_t dy, const Surface& src, int64_t
     src_base = src.Row(static_cast<int32_t>(sy)) + static_cast<size_t>(sx) * bpp;
   }
   const OpaqueRuns* runs = key && &dst != &src ? src.KeyedRuns(*key) : nullptr;
+  if (runs && !runs->WorthCopying()) runs = nullptr;
   for (int64_t y = 0; y < height; ++y) {
     const uint8_t* s = src_base + static_cast<size_t>(y) * src_pitch;
     if (runs) {

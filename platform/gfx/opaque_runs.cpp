@@ -1,5 +1,6 @@
 #include "platform/gfx/opaque_runs.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/gfx/surface.h"
@@ -43,12 +44,45 @@ OpaqueRuns::OpaqueRuns(const Surface& surface, uint32_t key) : key_(key) {
     CollectRuns<uint8_t>(surface, static_cast<uint8_t>(key), runs_, row_first_, opaque);
   else
     CollectRuns<uint32_t>(surface, key, runs_, row_first_, opaque);
-  worth_using_ = opaque >= static_cast<int64_t>(runs_.size()) * kShortestWorthwhileRun;
-  if (!worth_using_) runs_ = {};
+  worth_copying_ = opaque >= static_cast<int64_t>(runs_.size()) * kShortestWorthwhileRun;
+}
+
+Rect OpaqueRuns::Bounds(const Rect& within) const {
+  Rect b{within.right, within.bottom, within.left, within.top};
+  for (int32_t y = within.top; y < within.bottom; ++y) {
+    for (const Run& r : Row(y)) {
+      const int32_t l = std::max(r.begin, within.left), e = std::min(r.end, within.right);
+      if (l >= e) continue;
+      b.left = std::min(b.left, l);
+      b.right = std::max(b.right, e);
+      b.top = std::min(b.top, y);
+      b.bottom = y + 1;
+    }
+  }
+  return b.Empty() ? Rect{} : b;
+}
+
+Rect OpaqueBounds(const Surface& surface, const Rect& within) {
+  const Rect r{std::max(within.left, 0), std::max(within.top, 0), std::min(within.right, surface.Width()),
+               std::min(within.bottom, surface.Height())};
+  if (r.Empty()) return {};
+  const auto key = surface.ColorKey();
+  if (!key) return r;
+  if (const OpaqueRuns* runs = surface.KeyedRuns(*key)) return runs->Bounds(r);
+  Rect b{r.right, r.bottom, r.left, r.top};
+  for (int32_t y = r.top; y < r.bottom; ++y)
+    for (int32_t x = r.left; x < r.right; ++x) {
+      if (surface.GetPixel(x, y) == *key) continue;
+      b.left = std::min(b.left, x);
+      b.right = std::max(b.right, x + 1);
+      b.top = std::min(b.top, y);
+      b.bottom = y + 1;
+    }
+  return b.Empty() ? Rect{} : b;
 }
 
 const OpaqueRuns* OpaqueRunsSlot::For(const Surface& surface, uint32_t key, uint64_t version) const {
-  if (runs_ && runs_version_ == version && runs_->Key() == key) return runs_->WorthUsing() ? runs_.get() : nullptr;
+  if (runs_ && runs_version_ == version && runs_->Key() == key) return runs_.get();
   if (!seen_ || seen_version_ != version) {
     seen_ = true;
     seen_version_ = version;
@@ -56,7 +90,7 @@ const OpaqueRuns* OpaqueRunsSlot::For(const Surface& surface, uint32_t key, uint
   }
   runs_ = std::make_unique<const OpaqueRuns>(surface, key);
   runs_version_ = version;
-  return runs_->WorthUsing() ? runs_.get() : nullptr;
+  return runs_.get();
 }
 
 }  // namespace velna::gfx

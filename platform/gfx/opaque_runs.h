@@ -4,6 +4,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/gfx/geometry.h"
+
 namespace velna::gfx {
 
 class Surface;
@@ -25,14 +27,17 @@ class OpaqueRuns {
   std::span<const Run> Row(int32_t y) const {
     return {runs_.data() + row_first_[static_cast<size_t>(y)], runs_.data() + row_first_[static_cast<size_t>(y) + 1]};
   }
+  // The smallest rectangle holding every non-key pixel of `within` (a rectangle inside the
+  // surface); empty when there is none.
+  Rect Bounds(const Rect& within) const;
   // Runs this short on average cost more to copy one by one than a pixel loop does.
-  bool WorthUsing() const { return worth_using_; }
+  bool WorthCopying() const { return worth_copying_; }
 
  private:
   uint32_t key_;
   std::vector<Run> runs_;
   std::vector<uint32_t> row_first_;
-  bool worth_using_ = false;
+  bool worth_copying_ = false;
 };
 
 // A surface's runs for its current pixels and key, kept between blits. Copying a surface
@@ -46,8 +51,8 @@ class OpaqueRunsSlot {
     return *this;
   }
 
-  // The runs for `key` at pixel version `version`. Built at the second keyed blit of the
-  // same pixels: a picture redrawn before every blit never pays for them. Null: none (yet).
+  // The runs for `key` at pixel version `version`. Built at the second use of the same
+  // pixels: a picture redrawn before every blit never pays for them. Null: none (yet).
   const OpaqueRuns* For(const Surface& surface, uint32_t key, uint64_t version) const;
 
  private:
@@ -61,5 +66,9 @@ class OpaqueRunsSlot {
   mutable uint64_t seen_version_ = 0;
   mutable bool seen_ = false;
 };
+
+// The smallest rectangle holding every pixel a keyed blit of `within` from `surface` would
+// copy (all of it, cut to the surface, when the surface has no key); empty when none.
+Rect OpaqueBounds(const Surface& surface, const Rect& within);
 
 }  // namespace velna::gfx

@@ -81,8 +81,8 @@ class Surface {
   // Moved on by every write access: the same version means the same pixels and key.
   uint64_t Version() const { return version_; }
 
-  // The runs a keyed blit from here copies, for these pixels and `key`; null while not
-  // worth keeping (see OpaqueRunsSlot).
+  // The runs a keyed blit from here copies, for these pixels and `key`; null until they
+  // are worth keeping (see OpaqueRunsSlot).
   const OpaqueRuns* KeyedRuns(uint32_t key) const { return runs_.For(*this, key, version_); }
 
  private:

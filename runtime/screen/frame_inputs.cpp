@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/opaque_runs.h"
 #include "runtime/core/runtime_context.h"
 
 namespace velna::runtime {
@@ -67,7 +69,15 @@ bool OutOfSight(const clsLayer5& map, const clsCharacters& c, const gfx::SeeThro
     return skin && skin->Covers({static_cast<int32_t>(l + dx), static_cast<int32_t>(t + dy),
                                  static_cast<int32_t>(r + dx), static_cast<int32_t>(b + dy)});
   };
-  if (!hidden(x, y, x + 64, y + 64)) return false;
+  // Only the sprite's drawn pixels count; a frame reaching past its sheet draws nothing
+  // where the sheet ends.
+  if (const clsDirectDraw* image = c.GetCharImage(); image && image->Surface()) {
+    const gfx::Rect frame{c.ClipX(), c.ClipY(), c.ClipX() + 64, c.ClipY() + 64};
+    const gfx::Rect drawn = gfx::OpaqueBounds(*image->Surface(), frame);
+    if (!drawn.Empty() && !hidden(x + drawn.left - frame.left, y + drawn.top - frame.top,
+                                  x + drawn.right - frame.left, y + drawn.bottom - frame.top))
+      return false;
+  }
   if (c.StandAreaColor() == 0) return true;
   // The box's lines include its right and lower edges.
   const int64_t bx = x + int64_t{c.CrashX()} * 8, by = y + int64_t{c.CrashY()} * 8;
