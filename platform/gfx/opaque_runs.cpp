@@ -50,9 +50,12 @@ OpaqueRuns::OpaqueRuns(const Surface& surface, uint32_t key) : key_(key) {
 Rect OpaqueRuns::Bounds(const Rect& within) const {
   Rect b{within.right, within.bottom, within.left, within.top};
   for (int32_t y = within.top; y < within.bottom; ++y) {
-    for (const Run& r : Row(y)) {
+    const auto row = Row(y);
+    // From the first run that ends past the left edge to the first that begins past the right.
+    for (auto it = std::partition_point(row.begin(), row.end(), [&](const Run& r) { return r.end <= within.left; });
+         it != row.end() && it->begin < within.right; ++it) {
+      const Run& r = *it;
       const int32_t l = std::max(r.begin, within.left), e = std::min(r.end, within.right);
-      if (l >= e) continue;
       b.left = std::min(b.left, l);
       b.right = std::max(b.right, e);
       b.top = std::min(b.top, y);
