@@ -65,6 +65,8 @@ class clsDirectDraw {
   bool Primary() const { return Primary_; }
   void Primary(bool value) { Primary_ = value; }
   WindowHandle ClippingHwnd() const { return ClippingHwnd_; }
+  // Whether blits land in Surface() at the places asked: no window and no clipper.
+  bool PlainTarget() const { return ClippingHwnd_ == 0 && !ClipperAttached_; }
   void ClippingHwnd(WindowHandle hwnd);
 
   const std::shared_ptr<gfx::Surface>& Surface() const { return Surface_; }

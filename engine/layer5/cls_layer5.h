@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/layer5/base_tiles_cache.h"
 #include "engine/layer5/bound_controls.h"
 #include "engine/layer5/cursor_block.h"
 #include "engine/layer5/drawn_object.h"
@@ -703,6 +704,7 @@ class clsLayer5 {
   // The map: tile grid (X fastest) and fine grid, 4 x 4 fine cells a tile. The grids' own
   // sizes index them; WidthNumber / HeightNumber are the properties.
   std::vector<TileRecord> Tiles_;
+  BaseTilesCache BaseTiles_;
   FineGrid Fine_;
   int32_t GridWidth_ = 0;
   int32_t GridHeight_ = 0;

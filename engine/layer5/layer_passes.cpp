@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "engine/directdraw/cls_direct_draw.h"
+#include "engine/layer5/base_tiles_cache.h"
 #include "engine/layer5/cls_layer5.h"
 
 namespace velna {
@@ -33,8 +34,45 @@ void clsLayer5::BltBaseTiles(bool vTransparent) {
   clsDirectDraw& surface = GetVisibleSurface();
   const clsDirectDraw& sheet = GetTileImageSurface();
   const int32_t tw = TileWidth_;
-  ForEachDrawnTile(DrawX_, DrawY_, DrawWidth_, DrawHeight_, std::min<int32_t>(WidthNumber_, GridWidth_),
-                   std::min<int32_t>(HeightNumber_, GridHeight_), [&](int32_t c, int32_t r, int32_t X, int32_t Y) {
+  const int32_t map_w = std::min<int32_t>(WidthNumber_, GridWidth_), map_h = std::min<int32_t>(HeightNumber_, GridHeight_);
+  auto add_objects = [&](int32_t c, int32_t r, int32_t X, int32_t Y, const TileRecord& t) {
+    if (t.Layer2B != 0)
+      AddDrawnObject(t.Layer2B, static_cast<int16_t>(c), static_cast<int16_t>(r), static_cast<int16_t>(X),
+                     static_cast<int16_t>(Y), 0);
+    if (t.Layer2C != 0)
+      AddDrawnObject(t.Layer2C, static_cast<int16_t>(c), static_cast<int16_t>(r), static_cast<int16_t>(X),
+                     static_cast<int16_t>(Y), 32);
+  };
+
+  // Opaque tiles over no background draw the same pixels from the same tiles.
+  BaseTilesCache::Inputs in;
+  const bool keepable = !vTransparent && MapBackImage_.empty() && surface.PlainTarget() && surface.Surface() &&
+                        sheet.Surface();
+  if (keepable) {
+    const int32_t cols = std::max(0, std::min<int32_t>(DrawWidth_, map_w - DrawX_));
+    const int32_t rows = std::max(0, std::min<int32_t>(DrawHeight_, map_h - DrawY_));
+    in.target = surface.Surface();
+    in.sheet = sheet.Surface();
+    in.width = static_cast<int32_t>(std::min<int64_t>(int64_t{cols} * tw, surface.Surface()->Width()));
+    in.height = static_cast<int32_t>(std::min<int64_t>(int64_t{rows} * tw, surface.Surface()->Height()));
+    in.places = {tw, cols, rows};
+    in.places.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rows) * 4 + 3);
+    ForEachDrawnTile(DrawX_, DrawY_, DrawWidth_, DrawHeight_, map_w, map_h, [&](int32_t, int32_t, int32_t X, int32_t Y) {
+      const TileRecord& t = Tile(X, Y);
+      const bool fill = SkipLayer1_ || t.Layer1 == 0;
+      in.places.push_back(fill ? -1 : GetTileImageX(t.Layer1));
+      in.places.push_back(fill ? -1 : GetTileImageY(t.Layer1));
+      in.places.push_back(t.Layer2A == 0 ? -1 : GetTileImageX(t.Layer2A));
+      in.places.push_back(t.Layer2A == 0 ? -1 : GetTileImageY(t.Layer2A));
+    });
+    if (BaseTiles_.Restore(*surface.Surface(), in)) {
+      ForEachDrawnTile(DrawX_, DrawY_, DrawWidth_, DrawHeight_, map_w, map_h,
+                       [&](int32_t c, int32_t r, int32_t X, int32_t Y) { add_objects(c, r, X, Y, Tile(X, Y)); });
+      return;
+    }
+  }
+
+  ForEachDrawnTile(DrawX_, DrawY_, DrawWidth_, DrawHeight_, map_w, map_h, [&](int32_t c, int32_t r, int32_t X, int32_t Y) {
     const int32_t px = c * tw, py = r * tw;
     const TileRecord& t = Tile(X, Y);
     if (SkipLayer1_ || (t.Layer1 == 0 && MapBackImage_.empty())) {
@@ -45,13 +83,12 @@ void clsLayer5::BltBaseTiles(bool vTransparent) {
     }
     if (t.Layer2A != 0)
       surface.BLTFast(sheet, px, py, tw, tw, GetTileImageX(t.Layer2A), GetTileImageY(t.Layer2A), true);
-    if (t.Layer2B != 0)
-      AddDrawnObject(t.Layer2B, static_cast<int16_t>(c), static_cast<int16_t>(r), static_cast<int16_t>(X),
-                     static_cast<int16_t>(Y), 0);
-    if (t.Layer2C != 0)
-      AddDrawnObject(t.Layer2C, static_cast<int16_t>(c), static_cast<int16_t>(r), static_cast<int16_t>(X),
-                     static_cast<int16_t>(Y), 32);
+    add_objects(c, r, X, Y, t);
   });
+  if (keepable)
+    BaseTiles_.Keep(std::move(in));
+  else
+    BaseTiles_.Forget();
 }
 
 void clsLayer5::BltCeilingTiles(bool vTransparent) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace velna::gfx {
@@ -35,6 +36,19 @@ inline uint32_t Load32(const uint8_t* p) {
   return v;
 }
 
+// Copies the runs of a source row that fall within [from, to): `s` points at pixel `from`
+// of the source row, `d` where it goes.
+void CopyRuns(uint8_t* d, const uint8_t* s, std::span<const OpaqueRuns::Run> runs, int64_t from, int64_t to,
+              size_t bpp) {
+  // The first run that ends past `from`.
+  auto it = std::partition_point(runs.begin(), runs.end(), [&](const OpaqueRuns::Run& r) { return r.end <= from; });
+  for (; it != runs.end() && it->begin < to; ++it) {
+    const int64_t b = std::max<int64_t>(it->begin, from), e = std::min<int64_t>(it->end, to);
+    const size_t off = static_cast<size_t>(b - from) * bpp;
+    std::memcpy(d + off, s + off, static_cast<size_t>(e - b) * bpp);
+  }
+}
+
 // Copies a width x height block whose rectangles are already inside both surfaces.
 void CopyBlock(Surface& dst, int64_t dx, int64_t dy, const Surface& src, int64_t sx, int64_t sy,
                int64_t width, int64_t height, std::optional<uint32_t> key) {
@@ -54,8 +68,15 @@ void CopyBlock(Surface& dst, int64_t dx, int64_t dy, const Surface& src, int64_t
   } else {
     src_base = src.Row(static_cast<int32_t>(sy)) + static_cast<size_t>(sx) * bpp;
   }
+  const OpaqueRuns* runs = key && &dst != &src ? src.KeyedRuns(*key) : nullptr;
+  if (runs && !runs->WorthCopying()) runs = nullptr;
   for (int64_t y = 0; y < height; ++y) {
     const uint8_t* s = src_base + static_cast<size_t>(y) * src_pitch;
+    if (runs) {
+      uint8_t* d = dst.Row(static_cast<int32_t>(dy + y));
+      CopyRuns(d + static_cast<size_t>(dx) * bpp, s, runs->Row(static_cast<int32_t>(sy + y)), sx, sx + width, bpp);
+      continue;
+    }
     uint8_t* d = dst.Row(static_cast<int32_t>(dy + y)) + static_cast<size_t>(dx) * bpp;
     if (!key) {
       std::memcpy(d, s, row_bytes);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/geometry.h"
+#include "platform/gfx/opaque_runs.h"
 #include "platform/gfx/palette.h"
 
 namespace velna::gfx {
@@ -77,8 +78,16 @@ class Surface {
   }
   const std::shared_ptr<uint64_t>& ChangeCount() const { return changes_; }
 
+  // Moved on by every write access: the same version means the same pixels and key.
+  uint64_t Version() const { return version_; }
+
+  // The runs a keyed blit from here copies, for these pixels and `key`; null until they
+  // are worth keeping (see OpaqueRunsSlot).
+  const OpaqueRuns* KeyedRuns(uint32_t key) const { return runs_.For(*this, key, version_); }
+
  private:
   void Changed() {
+    ++version_;
     if (changes_) ++*changes_;
   }
 
@@ -91,6 +100,8 @@ class Surface {
   std::shared_ptr<Palette> palette_;
   std::shared_ptr<Surface> attached_;
   std::shared_ptr<uint64_t> changes_;
+  uint64_t version_ = 0;  // moved on by every write access, as changes_ is
+  OpaqueRunsSlot runs_;
 };
 
 // Largest side and pixel memory a surface may have; larger requests fail like a platform

@@ -40,6 +40,7 @@ SdlGameWindow::~SdlGameWindow() {
   texture_.reset();
   renderer_.reset();
   window_.reset();
+  KeepDrawnOn(nullptr);
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -48,6 +49,7 @@ bool SdlGameWindow::Fail(const std::string& what) {
   texture_.reset();
   renderer_.reset();
   window_.reset();
+  KeepDrawnOn(nullptr);
   return false;
 }
 
@@ -72,19 +74,23 @@ bool SdlGameWindow::Create(const std::string& caption, bool full_screen) {
   // No vertical sync: the frame clock paces the game, and a present must never block it.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) return Fail("cannot draw into the game window");
-  if (RasterisesInSoftware(renderer_.get())) {
-    // OpenGL drawn by the processor costs several milliseconds a present; SDL's own software
-    // renderer puts the picture into the window's shared memory for a fraction of that.
+  SDL_RendererInfo info{};
+  const bool software = SDL_GetRendererInfo(renderer_.get(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (software || RasterisesInSoftware(renderer_.get())) {
+    // The processor puts the picture together either way: OpenGL drawn by it costs several
+    // milliseconds a present, and a software renderer copies the whole picture for each.
+    // Drawn straight into the window's shared memory, a frame sends only its changed rows.
     renderer_.reset();
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!renderer_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (!renderer_) return Fail("cannot draw into the game window");
+    framebuffer_ = true;
+    picture_.assign(static_cast<size_t>(kPictureWidth) * kPictureHeight, 0);
+    if (!Framebuffer()) return Fail("cannot draw into the game window");
+  } else {
+    texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                     kPictureWidth, kPictureHeight));
+    if (!texture_) return Fail("cannot make the picture texture");
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
   }
-  texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   kPictureWidth, kPictureHeight));
-  if (!texture_) return Fail("cannot make the picture texture");
-  SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
 
   // SDL turns text input on with the video; the input method would take the game's keys.
   SDL_StopTextInput();
@@ -127,9 +133,15 @@ window::OutputSize SdlGameWindow::WindowSize() const {
 
 window::OutputSize SdlGameWindow::DrawSize() const {
   window::OutputSize s;
+  if (framebuffer_) {
+    if (const SDL_Surface* f = Framebuffer()) s = {f->w, f->h};
+    return s;
+  }
   if (renderer_ && SDL_GetRendererOutputSize(renderer_.get(), &s.width, &s.height) != 0) s = {};
   return s;
 }
+
+SDL_Surface* SdlGameWindow::Framebuffer() const { return window_ ? SDL_GetWindowSurface(window_.get()) : nullptr; }
 
 void SdlGameWindow::Present(const gfx::Surface& frame, const gfx::PaletteEntries& palette) {
   Upload(frame, palette, 0, kPictureHeight);
@@ -147,7 +159,7 @@ void SdlGameWindow::PresentRows(const gfx::Surface& frame, const gfx::PaletteEnt
 
 void SdlGameWindow::Upload(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first,
                            int32_t count) {
-  if (!texture_) return;
+  if (!texture_ && !framebuffer_) return;
   if (frame.Width() != kPictureWidth || frame.Height() != kPictureHeight) {
     if (!size_warned_)
       std::fprintf(stderr, "velna: a %dx%d frame cannot be shown; the game window shows %dx%d\n",
@@ -158,6 +170,13 @@ void SdlGameWindow::Upload(const gfx::Surface& frame, const gfx::PaletteEntries&
   first = std::clamp(first, 0, kPictureHeight);
   count = std::clamp(count, 0, kPictureHeight - first);
   if (count == 0) return;
+  if (framebuffer_) {
+    gfx::PresentRowsTo32(frame, palette, first, count, picture_.data() + static_cast<size_t>(first) * kPictureWidth,
+                         kPictureWidth);
+    presented_ = true;
+    ShowRowsInFramebuffer(first, count);
+    return;
+  }
   // Only the changed band goes into the streaming texture.
   const SDL_Rect band{0, first, kPictureWidth, count};
   void* pixels = nullptr;
@@ -169,7 +188,53 @@ void SdlGameWindow::Upload(const gfx::Surface& frame, const gfx::PaletteEntries&
   Redraw();
 }
 
+void SdlGameWindow::ShowRowsInFramebuffer(int32_t first, int32_t count) {
+  SDL_Surface* f = Framebuffer();
+  if (!f) return;
+  const window::PictureFit fit = window::FitPicture({f->w, f->h});
+  const bool whole_fits = fit.scale == 1 && fit.left >= 0 && fit.top >= 0 && fit.left + kPictureWidth <= f->w &&
+                          fit.top + kPictureHeight <= f->h;
+  // Rows alone only onto the memory drawn whole last, in the picture's own format.
+  if (f != drawn_on_ || !whole_fits || f->format->format != SDL_PIXELFORMAT_RGB888) return DrawWholeFramebuffer(f);
+  if (SDL_MUSTLOCK(f) && SDL_LockSurface(f) != 0) return;
+  auto* pixels = static_cast<uint8_t*>(f->pixels);
+  for (int32_t y = first; y < first + count; ++y)
+    std::memcpy(pixels + static_cast<size_t>(fit.top + y) * static_cast<size_t>(f->pitch) + static_cast<size_t>(fit.left) * 4,
+                picture_.data() + static_cast<size_t>(y) * kPictureWidth, static_cast<size_t>(kPictureWidth) * 4);
+  if (SDL_MUSTLOCK(f)) SDL_UnlockSurface(f);
+  const SDL_Rect band{fit.left, fit.top + first, kPictureWidth, count};
+  SDL_UpdateWindowSurfaceRects(window_.get(), &band, 1);
+}
+
+void SdlGameWindow::KeepDrawnOn(SDL_Surface* f) {
+  if (f == drawn_on_) return;
+  // Held, so window memory made anew after a resize can never come at the same address.
+  // The window lets go of its own first: a surface it still holds is freed with it.
+  if (f) ++f->refcount;
+  if (drawn_on_) SDL_FreeSurface(drawn_on_);
+  drawn_on_ = f;
+}
+
+void SdlGameWindow::DrawWholeFramebuffer(SDL_Surface* f) {
+  if (!f) return;
+  const window::PictureFit fit = window::FitPicture({f->w, f->h});
+  SDL_Rect dst{fit.left, fit.top, kPictureWidth * fit.scale, kPictureHeight * fit.scale};
+  // The black around a picture that does not fill the window.
+  if (dst.w < f->w || dst.h < f->h || dst.x != 0 || dst.y != 0) SDL_FillRect(f, nullptr, SDL_MapRGB(f->format, 0, 0, 0));
+  SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(picture_.data(), kPictureWidth, kPictureHeight, 32,
+                                                             kPictureWidth * 4, SDL_PIXELFORMAT_RGB888);
+  if (!picture) return;
+  // Whole-number scales sample the nearest pixel.
+  const int drawn = fit.scale == 1 ? SDL_BlitSurface(picture, nullptr, f, &dst) : SDL_BlitScaled(picture, nullptr, f, &dst);
+  SDL_FreeSurface(picture);
+  if (drawn == 0 && SDL_UpdateWindowSurface(window_.get()) == 0) KeepDrawnOn(f);
+}
+
 void SdlGameWindow::Redraw() {
+  if (framebuffer_) {
+    DrawWholeFramebuffer(Framebuffer());
+    return;
+  }
   SDL_Renderer* r = renderer_.get();
   const window::OutputSize out = DrawSize();
   const window::PictureFit fit = window::FitPicture(out);
@@ -187,6 +252,14 @@ bool SdlGameWindow::ReadShown(std::vector<uint32_t>& pixels, window::OutputSize&
   size = DrawSize();
   if (size.width <= 0 || size.height <= 0) return false;
   pixels.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height), 0);
+  if (framebuffer_) {
+    SDL_Surface* f = Framebuffer();
+    if (!f || SDL_ConvertPixels(f->w, f->h, f->format->format, f->pixels, f->pitch, SDL_PIXELFORMAT_RGB888,
+                                pixels.data(), size.width * 4) != 0)
+      return false;
+    for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
+    return true;
+  }
   if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB888, pixels.data(), size.width * 4) != 0)
     return false;
   for (uint32_t& p : pixels) p &= 0x00FFFFFFu;  // the format leaves the top byte undefined

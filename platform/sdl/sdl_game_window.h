@@ -11,6 +11,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 union SDL_Event;
 
 namespace velna::sdl {
@@ -65,6 +66,12 @@ class SdlGameWindow final : public window::GameWindow {
   // Converts rows [first, first + count) of the frame into the texture and shows it.
   void Upload(const gfx::Surface& frame, const gfx::PaletteEntries& palette, int32_t first, int32_t count);
   void Redraw();
+  // Drawing straight into the window's own memory (where the picture is put together by the
+  // processor anyway): rows of the picture, or all of it with its border.
+  void ShowRowsInFramebuffer(int32_t first, int32_t count);
+  void DrawWholeFramebuffer(SDL_Surface* surface);
+  SDL_Surface* Framebuffer() const;
+  void KeepDrawnOn(SDL_Surface* surface);
   bool Ours(uint32_t window_id) const;
   void HandleEvent(const SDL_Event& e, window::WindowEvents& sink);
   window::GamePoint ToGame(int32_t x, int32_t y) const;
@@ -73,6 +80,11 @@ class SdlGameWindow final : public window::GameWindow {
   std::unique_ptr<SDL_Window, SdlDeleter> window_;
   std::unique_ptr<SDL_Renderer, SdlDeleter> renderer_;
   std::unique_ptr<SDL_Texture, SdlDeleter> texture_;
+  // Without a renderer: the picture as last shown, and the window memory it was last drawn
+  // on whole (another one after a resize is drawn whole again).
+  bool framebuffer_ = false;
+  std::vector<uint32_t> picture_;
+  SDL_Surface* drawn_on_ = nullptr;
   bool presented_ = false;
   bool size_warned_ = false;
   bool focused_ = false;

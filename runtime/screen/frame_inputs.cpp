@@ -1,9 +1,13 @@
 #include "runtime/screen/frame_inputs.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 #include "engine/characters/cls_characters.h"
+#include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/opaque_runs.h"
 #include "runtime/core/runtime_context.h"
 
 namespace velna::runtime {
@@ -41,7 +45,46 @@ void MixCharacter(KeyMix& k, const clsCharacters& c) {
     << static_cast<uint64_t>(c.Index()) << c.CrashX() << c.CrashY() << c.WidthArea() << c.HeightArea();
 }
 
-void MixMap(KeyMix& k, const clsLayer5& map) {
+// Whether what the compositor draws of a character in the composed area (its 64-pixel
+// sprite, its stand box) falls wholly outside the part of the layer the screen shows, or
+// under the opaque part of the main skin (`skin`, null when no skin is drawn): its steps
+// there change no pixel. Its mark is drawn at the mark's own size and a fallen one's box
+// elsewhere: those always count as seen.
+bool OutOfSight(const clsLayer5& map, const clsCharacters& c, const gfx::SeeThrough* skin) {
+  if (c.VisibleCharMark() || c.Died()) return false;
+  const int64_t tw = map.GetTileWidth(), cell = tw / 4;
+  // The compositor's own sums (ResetSuggestPos) and the 16-bit places it draws at.
+  const int64_t x = static_cast<int16_t>(std::clamp<int64_t>(
+      (int64_t{c.X()} - c.CrashX() - 4 * int64_t{map.GetDrawX()}) * cell, INT32_MIN, INT32_MAX));
+  const int64_t y = static_cast<int16_t>(std::clamp<int64_t>(
+      (int64_t{c.Y()} - c.CrashY() - 4 * int64_t{map.GetDrawY()}) * cell, INT32_MIN, INT32_MAX));
+  // The part of the layer copied to the screen (BltToBindedSurface), and where it goes.
+  const int64_t left = std::max<int64_t>(int64_t{map.GetPrintX()} - map.GetDrawX() * tw, 0);
+  const int64_t top = std::max<int64_t>(int64_t{map.GetPrintY()} - map.GetDrawY() * tw, 0);
+  const int64_t right = left + map.GetPrintWidth(), bottom = top + map.GetPrintHeight();
+  auto hidden = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
+    l = std::max(l, left), t = std::max(t, top), r = std::min(r, right), b = std::min(b, bottom);
+    if (l >= r || t >= b) return true;
+    const int64_t dx = int64_t{map.ClipX()} - left, dy = int64_t{map.ClipY()} - top;
+    return skin && skin->Covers({static_cast<int32_t>(l + dx), static_cast<int32_t>(t + dy),
+                                 static_cast<int32_t>(r + dx), static_cast<int32_t>(b + dy)});
+  };
+  // Only the sprite's drawn pixels count; a frame reaching past its sheet draws nothing
+  // where the sheet ends.
+  if (const clsDirectDraw* image = c.GetCharImage(); image && image->Surface()) {
+    const gfx::Rect frame{c.ClipX(), c.ClipY(), c.ClipX() + 64, c.ClipY() + 64};
+    const gfx::Rect drawn = gfx::OpaqueBounds(*image->Surface(), frame);
+    if (!drawn.Empty() && !hidden(x + drawn.left - frame.left, y + drawn.top - frame.top,
+                                  x + drawn.right - frame.left, y + drawn.bottom - frame.top))
+      return false;
+  }
+  if (c.StandAreaColor() == 0) return true;
+  // The box's lines include its right and lower edges.
+  const int64_t bx = x + int64_t{c.CrashX()} * 8, by = y + int64_t{c.CrashY()} * 8;
+  return hidden(bx, by, bx + int64_t{c.WidthArea()} * 8 + 1, by + int64_t{c.HeightArea()} * 8 + 1);
+}
+
+void MixMap(KeyMix& k, const clsLayer5& map, const gfx::SeeThrough* skin) {
   k << map.Visible() << static_cast<uint64_t>(map.GetPrintX()) << static_cast<uint64_t>(map.GetPrintY())
     << static_cast<uint64_t>(map.GetDrawX()) << static_cast<uint64_t>(map.GetDrawY())
     << static_cast<uint64_t>(map.GetDrawWidth()) << static_cast<uint64_t>(map.GetDrawHeight())
@@ -65,8 +108,12 @@ void MixMap(KeyMix& k, const clsLayer5& map) {
     const auto* c = dynamic_cast<const clsCharacters*>(map.BoundCharacter(i));
     k << c;
     if (!c) continue;
+    // Off the composed area the compositor does not list it among the drawn characters;
+    // out of sight it does: the key tells the two apart.
     if (!lights && c->Visible() && outside(*c))
       k << uint64_t{1} << c->Field3() << c->Died() << c->MoveType();
+    else if (!lights && c->Visible() && OutOfSight(map, *c, skin))
+      k << uint64_t{2} << c->Field3() << c->Died() << c->MoveType();
     else
       MixCharacter(k, *c);
   }
@@ -119,7 +166,10 @@ uint64_t FrameInputsKey(const RuntimeContext& ctx) {
 
   const clsLayer5* map = ctx.Map.MapLayer.get();
   k << map;
-  if (map) MixMap(k, *map);
+  // The skin the frame draws over the map, as DrawMainSkin decides.
+  const bool skin_drawn = r.MainSkin && map && !map->SkipLayer1() && !l.MainSkinHidden &&
+                          !(ui.VisualSceneShown && !l.VisualSceneTransparent);
+  if (map) MixMap(k, *map, skin_drawn ? &ctx.Render.SkinSeeThrough : nullptr);
   return k.Key();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/gfx/palette.h"
+#include "platform/gfx/see_through.h"
 #include "platform/gfx/surface.h"
 
 namespace velna::runtime {
@@ -35,6 +36,9 @@ struct RenderState {
   bool ComposedKeyKnown = false;
   uint64_t ComposedKey = 0;
   int64_t FramesComposed = 0;  // frames RenderFrame composed; the rest it left as they were
+  // Where the main skin drawn last lets the map show: a character wholly under it is out of
+  // sight.
+  gfx::SeeThrough SkinSeeThrough;
   // The count of picture changes after the message boxes of a modal wait were last drawn
   // over the frame.
   bool BoxesDrawnKnown = false;

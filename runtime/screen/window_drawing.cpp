@@ -26,8 +26,10 @@ void DrawMainSkin(RuntimeContext& ctx) {
   const bool scene_covers = ctx.Ui.VisualSceneShown && !ctx.Layers.VisualSceneTransparent;
   clsDirectDraw* back = ctx.Screen.BackBuffer.get();
   const clsDirectDraw* skin = ctx.Resources.MainSkin.get();
-  if (back && skin && !(map && map->SkipLayer1()) && !ctx.Layers.MainSkinHidden && !scene_covers)
+  if (back && skin && !(map && map->SkipLayer1()) && !ctx.Layers.MainSkinHidden && !scene_covers) {
     back->BLTFast(*skin, 0, 0, 640, 480, 0, 0, true);
+    ctx.Render.SkinSeeThrough.Follow(skin->Surface());
+  }
   ctx.Interface.RefreshLocationLabel(ctx);
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/input/dik_codes.h"
 #include "platform/input/vk_codes.h"
 #include "tests/platform/sdl/sdl_test_env.h"
+#include "tests/support/temp_dir.h"
 
 namespace velna::sdl {
 namespace {
@@ -173,6 +177,64 @@ TEST_F(SdlGameWindowTest, ABandOfChangedRowsShowsTheWholeNewFrame) {
     ASSERT_TRUE(w.ReadShown(shown, size)) << SDL_GetError();
     EXPECT_EQ(Mismatches(shown, size, {1, 0, 0}, *frame, pal), 0);
   }
+}
+
+// Window memory made anew (a resize) holds nothing of the picture: a band presented next
+// must still show the whole frame.
+TEST_F(SdlGameWindowTest, AfterTheWindowMemoryIsMadeAnewABandShowsTheWholeFrame) {
+  Open(false);
+  const gfx::PaletteEntries pal = Ramp(30);
+  auto frame = Pattern8();
+  win.Present(*frame, pal);
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{640, 480}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    SDL_SetWindowSize(win.Handle(), w, h);
+    for (int32_t x = 0; x < 640; ++x) frame->SetPixel(x, 240, static_cast<uint32_t>((x * 5 + w) & 0xFF));
+    win.PresentRows(*frame, pal, 240, 1);  // before the window's own events are taken
+    std::vector<uint32_t> shown;
+    window::OutputSize size;
+    ASSERT_TRUE(win.ReadShown(shown, size));
+    ASSERT_EQ(size.width, w);
+    EXPECT_EQ(Mismatches(shown, size, window::FitPicture(size), *frame, pal), 0);
+  }
+}
+
+// What reaches the screen: the dummy display writes each update of the window's memory to
+// a picture file when asked to, as a real display shows it.
+TEST_F(SdlGameWindowTest, EveryPresentSendsThePictureToTheDisplay) {
+  testsupport::TempDir dir;
+  const std::filesystem::path was = std::filesystem::current_path();
+  std::filesystem::current_path(dir.Path());
+  // Read as a hint or from the environment, by SDL's version.
+  SDL_SetHint("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1");
+  setenv("SDL_VIDEO_DUMMY_SAVE_FRAMES", "1", 1);
+  Open(false);
+  const gfx::PaletteEntries pal = Ramp(90);
+  auto frame = Pattern8();
+  auto sent = [&] {
+    std::vector<std::filesystem::path> files;
+    for (const auto& e : std::filesystem::directory_iterator(dir.Path())) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const size_t before = sent().size();
+  win.Present(*frame, pal);
+  for (int32_t x = 0; x < 640; ++x) frame->SetPixel(x, 100, static_cast<uint32_t>((x * 11) & 0xFF));
+  win.PresentRows(*frame, pal, 100, 1);
+  SDL_SetHint("SDL_VIDEO_DUMMY_SAVE_FRAMES", "0");
+  unsetenv("SDL_VIDEO_DUMMY_SAVE_FRAMES");
+  std::filesystem::current_path(was);
+  const auto files = sent();
+  ASSERT_EQ(files.size(), before + 2) << "one update a present";
+  SDL_Surface* last = SDL_LoadBMP(files.back().c_str());
+  ASSERT_NE(last, nullptr) << SDL_GetError();
+  std::vector<uint32_t> shown(static_cast<size_t>(last->w) * static_cast<size_t>(last->h));
+  ASSERT_EQ(SDL_ConvertPixels(last->w, last->h, last->format->format, last->pixels, last->pitch,
+                              SDL_PIXELFORMAT_RGB888, shown.data(), last->w * 4), 0);
+  for (uint32_t& p : shown) p &= 0x00FFFFFFu;
+  const window::OutputSize size{last->w, last->h};
+  SDL_FreeSurface(last);
+  EXPECT_EQ(Mismatches(shown, size, {1, 0, 0}, *frame, pal), 0) << "the band's row and the rest";
 }
 
 TEST_F(SdlGameWindowTest, TrueColourFramesAreCopied) {

@@ -13,6 +13,8 @@
 
 #include "engine/characters/cls_characters.h"
 #include "platform/text/cp949.h"
+#include "runtime/screen/frame_inputs.h"
+#include "runtime/screen/render_frame.h"
 #include "runtime/startup/binding_indexes.h"
 #include "runtime/world/main_loop.h"
 #include "runtime/world/quiet_passes.h"
@@ -310,6 +312,63 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
   };
   run.h.Run("/W");
   EXPECT_TRUE(looked);
+}
+
+// One of the town's people is carried a fine cell a frame from where it stands to well past
+// the screen's right edge, then past its left edge. Every frame is composed and compared
+// (CheckRest): a frame left as it was never shows another picture, and while the figure is
+// still in the composed area but none of its pixels reach the screen (past the edge, under
+// the skin, only its sprite's see-through part in view), its steps leave the frame as it was.
+TEST(DemoRest, AFigureSteppingOutOfSightLeavesTheFrameAsItWas) {
+  RestRun run;
+  ASSERT_TRUE(run.h.made);
+  run.c.Render.CheckRest = true;
+  enum class Phase { Arrive, Right, Left, Done } phase = Phase::Arrive;
+  clsCharacters* walker = nullptr;
+  int32_t home = 0, step = 0;
+  int rests_while_listed = 0, rests_in_view_area = 0, steps = 0;
+  run.step = [&](RuntimeContext& x) {
+    if (phase == Phase::Arrive) {
+      if (!run.Arrived()) return;
+      for (size_t i = 1; i < x.Engine.Characters.size() && !walker; ++i) {
+        clsCharacters* npc = x.Engine.Characters[i].get();
+        if (npc && npc->Visible() && npc->BltedInThisLoop() && !npc->VisibleCharMark()) walker = npc;
+      }
+      if (!walker) {
+        phase = Phase::Done;
+        x.Run.QuitRequested = true;
+        return;
+      }
+      home = walker->X();
+      phase = Phase::Right;
+    }
+    if (phase == Phase::Done) return;
+    // The frame just drawn had the walker at its last place; the next one moves it on.
+    const bool listed = walker->BltedInThisLoop();
+    const int32_t screen_x = walker->SuggestX() - x.Map.MapLayer->ClipToScreenX();
+    step += phase == Phase::Right ? 1 : -1;
+    walker->X(home + step);
+    const bool rests = FrameAsComposed(x);
+    ++steps;
+    if (rests && listed) ++rests_while_listed;
+    // Its 64-pixel box overlapped the screen, yet the frame rests: the skin or the sprite's
+    // see-through columns hide it.
+    if (rests && listed && screen_x + 64 > 0 && screen_x < 640) ++rests_in_view_area;
+    if (phase == Phase::Right && step >= 120) {
+      phase = Phase::Left;
+      step = 0;
+    } else if (phase == Phase::Left && step <= -120) {
+      phase = Phase::Done;
+      x.Run.QuitRequested = true;
+    }
+  };
+  run.h.Run("/W");
+  EXPECT_TRUE(run.h.boxes.Shown().empty()) << run.h.boxes.Shown().front().text;
+  ASSERT_NE(walker, nullptr) << "someone of the town stands in view";
+  ASSERT_EQ(phase, Phase::Done);
+  EXPECT_EQ(run.c.Render.RestBroken, 0) << "a frame left as it was would have shown another picture";
+  EXPECT_GE(rests_while_listed, 4) << "steps in the composed area but out of sight rest, of " << steps;
+  EXPECT_GE(rests_in_view_area, 1) << "a figure hidden where its box meets the screen rests";
 }
 
 }  // namespace

@@ -1,0 +1,196 @@
+// Keyed blits copy a source's non-key pixels run by run once the same pixels are blitted
+// again; the picture must be the one the pixel-by-pixel copy gives, whatever changed in
+// between. The see-through counts of a skin say which rectangles it covers.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/blit.h"
+#include "platform/gfx/opaque_runs.h"
+#include "platform/gfx/see_through.h"
+#include "platform/gfx/surface.h"
+
+namespace velna {
+namespace {
+
+using gfx::PixelFormat;
+using gfx::Rect;
+using gfx::Surface;
+
+constexpr uint32_t kKey = 7;
+
+// A source painted by `opaque(x, y)`: true gives a pixel of its own, false the key.
+std::shared_ptr<Surface> Painted(int32_t w, int32_t h, PixelFormat f, const std::function<bool(int32_t, int32_t)>& opaque) {
+  auto s = gfx::MakeSurface(w, h, f);
+  s->SetColorKey(kKey);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) s->SetPixel(x, y, opaque(x, y) ? 20 + static_cast<uint32_t>((x * 3 + y) % 200) : kKey);
+  return s;
+}
+
+// The keyed blit done by hand, pixel by pixel.
+std::vector<uint32_t> Expected(const Surface& src, Rect from, int32_t dx, int32_t dy, int32_t w, int32_t h, uint32_t under) {
+  std::vector<uint32_t> out(static_cast<size_t>(w) * static_cast<size_t>(h), under);
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) {
+      const int32_t sx = x - dx + from.left, sy = y - dy + from.top;
+      if (sx < from.left || sx >= from.right || sy < from.top || sy >= from.bottom) continue;
+      const uint32_t v = src.GetPixel(sx, sy);
+      if (!src.ColorKey() || v != *src.ColorKey()) out[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = v;
+    }
+  return out;
+}
+
+std::vector<uint32_t> Blitted(const Surface& src, Rect from, int32_t dx, int32_t dy, int32_t w, int32_t h, uint32_t under) {
+  auto dst = gfx::MakeSurface(w, h, src.Format());
+  gfx::ColorFill(*dst, {}, under);
+  gfx::BltFast(*dst, dx, dy, src, from, true);
+  std::vector<uint32_t> out;
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) out.push_back(dst->GetPixel(x, y));
+  return out;
+}
+
+class KeyedRuns : public ::testing::TestWithParam<PixelFormat> {};
+
+TEST_P(KeyedRuns, RepeatedBlitsGiveThePixelCopysPicture) {
+  const struct {
+    const char* what;
+    std::function<bool(int32_t, int32_t)> opaque;
+  } sources[] = {
+      {"a frame around a see-through middle (a skin)", [](int32_t x, int32_t y) { return x < 9 || x >= 55 || y < 5 || y >= 40; }},
+      {"a figure on the key (a sprite)", [](int32_t x, int32_t y) { return x >= 20 && x < 41 && y > 3 && y < 30; }},
+      {"all solid", [](int32_t, int32_t) { return true; }},
+      {"all key", [](int32_t, int32_t) { return false; }},
+      {"noise: runs of one or two pixels", [](int32_t x, int32_t y) { return ((x * 7 + y * 13) % 5) < 2; }},
+      {"stripes ending at the row's end", [](int32_t x, int32_t) { return (x / 6) % 2 == 1; }},
+  };
+  const struct {
+    Rect from;
+    int32_t dx, dy;
+  } blits[] = {
+      {{0, 0, 64, 48}, 0, 0},    // the whole source
+      {{5, 3, 30, 20}, 2, 1},    // starting and ending inside runs
+      {{8, 0, 10, 48}, 0, 0},    // a column one pixel before the skin's middle
+      {{54, 10, 64, 47}, 7, 3},  // the right edge
+  };
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.what);
+    auto src = Painted(64, 48, GetParam(), source.opaque);
+    for (const auto& b : blits) {
+      SCOPED_TRACE("from " + std::to_string(b.from.left) + "," + std::to_string(b.from.top));
+      const auto expected = Expected(*src, b.from, b.dx, b.dy, 70, 52, 3);
+      // The first blit of these pixels copies them one by one, the second keeps their runs,
+      // the third uses them.
+      for (int round = 0; round < 3; ++round) EXPECT_EQ(Blitted(*src, b.from, b.dx, b.dy, 70, 52, 3), expected) << "round " << round;
+    }
+  }
+}
+
+TEST_P(KeyedRuns, PixelsOrKeyChangedAfterTheRunsWereKeptAreCopiedAsTheyAreNow) {
+  const struct {
+    const char* what;
+    std::function<void(Surface&)> change;
+  } changes[] = {
+      {"a key pixel made solid", [](Surface& s) { s.SetPixel(30, 20, 99); }},
+      {"a solid pixel made key", [](Surface& s) { s.SetPixel(2, 2, kKey); }},
+      {"a row written through its memory", [](Surface& s) { s.Row(10)[40] = 0; }},
+      {"another key", [](Surface& s) { s.SetColorKey(20 + 3 % 200); }},
+      {"no key", [](Surface& s) { s.SetColorKey(std::nullopt); }},
+  };
+  for (const auto& c : changes) {
+    SCOPED_TRACE(c.what);
+    auto src = Painted(64, 48, GetParam(), [](int32_t x, int32_t y) { return x < 9 || x >= 55 || y < 5 || y >= 40; });
+    const Rect all{0, 0, 64, 48};
+    for (int round = 0; round < 3; ++round) Blitted(*src, all, 0, 0, 64, 48, 3);
+    c.change(*src);
+    for (int round = 0; round < 3; ++round)
+      EXPECT_EQ(Blitted(*src, all, 0, 0, 64, 48, 3), Expected(*src, all, 0, 0, 64, 48, 3)) << "round " << round;
+  }
+}
+
+TEST_P(KeyedRuns, ACopiedSurfaceChangedOnItsOwnIsCopiedAsItIs) {
+  auto original = Painted(64, 48, GetParam(), [](int32_t x, int32_t) { return x < 32; });
+  const Rect all{0, 0, 64, 48};
+  for (int round = 0; round < 3; ++round) Blitted(*original, all, 0, 0, 64, 48, 3);
+  Surface copy = *original;
+  // Both take the same number of writes, so a version alone could not tell them apart.
+  copy.SetPixel(50, 5, 123);
+  original->SetPixel(10, 5, kKey);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(Blitted(copy, all, 0, 0, 64, 48, 3), Expected(copy, all, 0, 0, 64, 48, 3)) << "the copy, round " << round;
+    EXPECT_EQ(Blitted(*original, all, 0, 0, 64, 48, 3), Expected(*original, all, 0, 0, 64, 48, 3))
+        << "the original, round " << round;
+  }
+}
+
+TEST_P(KeyedRuns, OpaqueBoundsHoldEveryPixelAKeyedBlitCopies) {
+  auto figure = Painted(64, 48, GetParam(), [](int32_t x, int32_t y) { return (x >= 20 && x < 41 && y > 3 && y < 30) || (x == 60 && y == 47); });
+  const struct {
+    Rect within;
+    Rect bounds;
+  } cases[] = {
+      {{0, 0, 64, 48}, {20, 4, 61, 48}},
+      {{0, 0, 40, 40}, {20, 4, 40, 30}},
+      {{25, 10, 30, 12}, {25, 10, 30, 12}},  // wholly solid
+      {{0, 31, 59, 47}, {}},                 // wholly key: nothing
+      {{-10, -10, 22, 6}, {20, 4, 22, 6}},   // cut to the surface
+      {{64, 0, 80, 48}, {}},                 // outside it
+  };
+  // Without the runs (first look), with them kept and used.
+  for (int round = 0; round < 3; ++round)
+    for (const auto& c : cases) {
+      const Rect b = gfx::OpaqueBounds(*figure, c.within);
+      EXPECT_EQ(std::vector<int32_t>({b.left, b.top, b.right, b.bottom}),
+                std::vector<int32_t>({c.bounds.left, c.bounds.top, c.bounds.right, c.bounds.bottom}))
+          << "within " << c.within.left << "," << c.within.top << "," << c.within.right << "," << c.within.bottom
+          << " round " << round;
+    }
+  figure->SetColorKey(std::nullopt);
+  const Rect whole = gfx::OpaqueBounds(*figure, {-5, 0, 10, 100});
+  EXPECT_EQ(std::vector<int32_t>({whole.left, whole.top, whole.right, whole.bottom}), std::vector<int32_t>({0, 0, 10, 48}))
+      << "without a key every pixel is copied";
+}
+
+INSTANTIATE_TEST_SUITE_P(Both, KeyedRuns, ::testing::Values(PixelFormat::Indexed8, PixelFormat::Rgb32));
+
+TEST(SeeThrough, CoversOnlyWhereEveryPixelIsSolidAndFollowsChanges) {
+  auto skin = Painted(64, 48, PixelFormat::Rgb32, [](int32_t x, int32_t y) { return x < 9 || x >= 55 || y < 5 || y >= 40; });
+  gfx::SeeThrough see;
+  EXPECT_FALSE(see.Covers({0, 0, 4, 4})) << "nothing followed: nothing covered";
+  see.Follow(skin);
+  const struct {
+    Rect r;
+    bool covered;
+  } cases[] = {
+      {{0, 0, 9, 48}, true},      // the left frame
+      {{0, 0, 10, 48}, false},    // one column into the middle
+      {{55, 6, 64, 39}, true},    // the right frame
+      {{20, 41, 50, 48}, true},   // the bottom
+      {{60, 40, 65, 48}, false},  // past the skin's edge: not drawn there
+      {{-1, 0, 4, 4}, false},
+      {{3, 3, 3, 9}, false},  // empty
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(see.Covers(c.r), c.covered) << c.r.left << "," << c.r.top << "," << c.r.right << "," << c.r.bottom;
+  skin->SetPixel(2, 30, kKey);  // a hole in the left frame
+  see.Follow(skin);
+  EXPECT_FALSE(see.Covers({0, 0, 9, 48})) << "the hole is seen through";
+  EXPECT_TRUE(see.Covers({0, 31, 9, 48}));
+  auto other = Painted(64, 48, PixelFormat::Indexed8, [](int32_t, int32_t) { return true; });
+  see.Follow(other);
+  EXPECT_TRUE(see.Covers({0, 0, 64, 48})) << "another skin, wholly solid";
+  other->SetColorKey(std::nullopt);
+  other->SetPixel(12, 12, 0);
+  other->SetPixel(13, 12, kKey);
+  see.Follow(other);
+  EXPECT_TRUE(see.Covers({10, 10, 20, 20})) << "without a key every pixel is drawn";
+  see.Follow(nullptr);
+  EXPECT_FALSE(see.Covers({10, 10, 20, 20})) << "no skin drawn";
+}
+
+}  // namespace
+}  // namespace velna
