@@ -320,7 +320,7 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
 // still in the composed area but none of its pixels reach the screen (past the edge, under
 // the skin, only its sprite's see-through part in view), its steps leave the frame as it was.
 TEST(DemoRest, AFigureSteppingOutOfSightLeavesTheFrameAsItWas) {
-  RestRun run;
+  DemoRest run;
   ASSERT_TRUE(run.h.made);
   run.c.Render.CheckRest = true;
   enum class Phase { Arrive, Right, Left, Done } phase = Phase::Arrive;
