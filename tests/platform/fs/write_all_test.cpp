@@ -83,6 +83,7 @@ TEST(WriteAll, AWriteInterruptedByASignalIsWrittenAgain) {
   std::thread writer([&] {
     writer_tid = ::gettid();
     written = WriteAll(ends[1], bytes);
+    ::close(ends[1]);  // the reader's end of file, whether all was written or not
   });
   while (writer_tid == 0 || !WaitsInWrite(writer_tid)) sched_yield();
   ASSERT_EQ(::pthread_kill(writer.native_handle(), SIGUSR1), 0);
@@ -93,7 +94,6 @@ TEST(WriteAll, AWriteInterruptedByASignalIsWrittenAgain) {
   for (ssize_t n; have < got.size() && (n = ::read(ends[0], got.data() + have, got.size() - have)) > 0;)
     have += static_cast<size_t>(n);
   writer.join();
-  ::close(ends[1]);
   ::close(ends[0]);
   ::sigaction(SIGUSR1, &before, nullptr);
   EXPECT_TRUE(written);
