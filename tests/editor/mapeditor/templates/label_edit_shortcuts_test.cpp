@@ -1,10 +1,15 @@
 // While a node's name is typed, the main window's shortcut keys are muted (a letter typed
 // goes to the name, not to a menu), those of nested menus too; once the typing ends each
-// action has its own key again.
+// action has its own key again. Ended from outside its tree, the edit keeps the name typed
+// in its own tree's box, in either tree.
 #include <QAction>
+#include <QApplication>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 
 #include "editor/mapeditor/templates/label_edit_keys.h"
@@ -35,6 +40,39 @@ TEST(LabelEditShortcuts, ShortcutsAreMutedWhileANameIsTypedAndComeBackAfter) {
       EXPECT_TRUE(key.isEmpty()) << action->text().toStdString() << " still has " << key.toString().toStdString();
     SetLabelEditActive(*h.ctx, false);
     EXPECT_EQ(Shortcuts(m), before);
+  }
+}
+
+TEST(LabelEditShortcuts, AnEditEndedFromOutsideKeepsTheNameTypedInEitherTree) {
+  testing::EditorHarness h;
+  std::filesystem::create_directories(h.dir.Path() / "templete" / "숲");
+  std::filesystem::create_directories(h.dir.Path() / "npc" / "마을");
+  h.Start();
+  frmMain& m = h.Main();
+  const struct {
+    const char* widget;
+    TreeView* tree;
+    const char* folder;
+    const char* typed;
+  } rows[] = {{"tvTempletes", &m.tvTempletes, "숲", "들판"}, {"tvNPC", &m.tvNPC, "마을", "도시"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.widget);
+    int32_t node = 0;
+    for (const auto& n : row.tree->All())
+      if (n.Parent > 0 && n.Text == row.folder) node = n.Index;
+    ASSERT_NE(node, 0);
+    row.tree->SelectedIndex(node);
+    ASSERT_TRUE(row.tree->StartLabelEdit());
+    QApplication::processEvents();
+    auto* widget = m.findChild<QTreeWidget*>(row.widget);
+    ASSERT_NE(widget, nullptr);
+    auto* box = widget->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(box, nullptr) << "the rename box is open";
+    box->setText(QString::fromStdString(row.typed));
+    EndLabelEdit(*h.ctx);
+    QApplication::processEvents();
+    EXPECT_EQ(row.tree->Nodes(node).Text, row.typed);
+    EXPECT_FALSE(m.LabelEditActive);
   }
 }
 
