@@ -21,6 +21,12 @@ constexpr uint16_t kBitrates[5][15] = {
     {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
 };
 constexpr uint32_t kRates[3] = {44100, 48000, 32000};
+// Lengths are summed in ticks of which a second holds a multiple of every rate (and its halves
+// and quarters): a sum of fractions of a second in floating point ends above a whole length,
+// and an MP3 of exactly the longest length would be refused.
+constexpr uint64_t kTicksASecond = 14'112'000;
+static_assert(kTicksASecond % 44100 == 0 && kTicksASecond % 48000 == 0 && kTicksASecond % 32000 == 0 &&
+              kTicksASecond % 11025 == 0 && kTicksASecond % 12000 == 0 && kTicksASecond % 8000 == 0);
 
 // The frame whose header starts at p; nullopt when the four bytes are no frame header (free
 // format, with no length in its header, counts as none).
@@ -54,6 +60,7 @@ size_t Id3Length(const std::vector<uint8_t>& b) {
 Mp3Length KeepMp3Frames(std::vector<uint8_t>& bytes) {
   Mp3Length out;
   size_t kept = 0;
+  uint64_t ticks = 0;
   for (size_t at = Id3Length(bytes); at + 4 <= bytes.size();) {
     const std::optional<Mp3Frame> frame = Mp3FrameAt(&bytes[at]);
     if (!frame || frame->length > bytes.size() - at) {
@@ -64,8 +71,9 @@ Mp3Length KeepMp3Frames(std::vector<uint8_t>& bytes) {
     kept += frame->length;
     at += frame->length;
     ++out.Frames;
-    out.Seconds += static_cast<double>(frame->samples) / frame->rate;
+    ticks += frame->samples * (kTicksASecond / frame->rate);
   }
+  out.Seconds = static_cast<double>(ticks) / kTicksASecond;
   bytes.resize(kept);
   return out;
 }

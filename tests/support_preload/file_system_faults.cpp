@@ -10,8 +10,9 @@
 // VELNA_FAULT_FSYNC=<path>  A file whose pages failed their writeback: fsync and fdatasync of
 //   it end -1 with EIO, as they do on Linux for the file that lost its writes. Matched by the
 //   beginning of its path, so that the temporary a settings file is rewritten through counts.
-// VELNA_FAULT_RECORD=<file>  Appends a line per flush ("fsync <path>", "syncfs <path>") and per
-//   open of a file whose name holds "_qblog" ("open <path>"): what a tracer of the calls shows.
+// VELNA_FAULT_RECORD=<file>  Appends a line per flush ("fsync <path>", "syncfs <path>"), per
+//   open of a file whose name holds "_qblog" ("open <path>") and per link made through
+//   syscall() ("link <existing path>"), in the order made: what a tracer of the calls shows.
 // VELNA_FAULT_SWEEP_RENAMES=1  Another setup's start-up clean-up at the worst moment: just
 //   before each rename of a settings file's temporary ("….ini.XXXXXX") into place, it opens
 //   the temporary and, when it gets its lock (flock, exclusive, without waiting), deletes it,
@@ -123,6 +124,7 @@ long syscall(long number, ...) {
   va_end(args);
   if (number == SYS_syncfs || number == SYS_fsync)
     return Flush(number == SYS_syncfs ? "syncfs" : "fsync", static_cast<int>(a[0]), number);
+  if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
   if (number == SYS_statx && (a[2] & AT_EMPTY_PATH) != 0 && getenv("VELNA_FAULT_KILL_STATX")) {
     char path[4096];
     FdPath(static_cast<int>(a[0]), path, sizeof path);

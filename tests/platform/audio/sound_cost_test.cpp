@@ -20,6 +20,16 @@ Bytes Sized(Bytes head, uint64_t size) {
   return head;
 }
 
+// `frames` MPEG-1 layer III frames at 48 kHz, 128 kbit/s, mono: 24 ms each.
+Bytes Mp3FramesAt48k(uint64_t frames) {
+  Bytes frame{0xFF, 0xFB, 0x94, 0xC0};
+  frame.resize(144 * 128000 / 48000, 0);
+  Bytes out;
+  out.reserve(frame.size() * frames);
+  for (uint64_t i = 0; i < frames; ++i) out.insert(out.end(), frame.begin(), frame.end());
+  return out;
+}
+
 struct CostRow {
   const char* what;
   SoundUse use;
@@ -43,12 +53,20 @@ std::vector<CostRow> Rows() {
       {"24-bit samples decode to four bytes", SoundUse::Effect,
        Sized(WavHead(1, 2, 48000, 24, 300 * 48000 * 6), 300 * 48000 * 6 + 44),
        "it decodes to 115200000 bytes, more than the 67108864 a sound may take"},
+      {"a WAV that decodes to the most bytes", SoundUse::Effect, Sized(WavHead(1, 2, 48000, 16, kMiB64), kMiB64 + 44),
+       ""},
+      {"a WAV that decodes to a frame more", SoundUse::Effect,
+       Sized(WavHead(1, 2, 48000, 16, kMiB64 + 4), kMiB64 + 48),
+       "it decodes to 67108868 bytes, more than the 67108864 a sound may take"},
       {"data declared past the file counts as far as it goes", SoundUse::Effect,
        Sized(WavHead(1, 1, 8000, 8, 0xFFFFFFF0), 8000 + 44), ""},
       {"a format the mixer refuses itself", SoundUse::Effect, Sized(WavHead(0x55, 1, 8000, 0, kMiB64), 4096), ""},
       {"an MP3 of some frames", SoundUse::Mp3, Mp3Frames(100), ""},
       {"an MP3 of the longest length", SoundUse::Mp3, Mp3Frames(13781), ""},
       {"an MP3 a frame longer", SoundUse::Mp3, Mp3Frames(13782),
+       "it lasts 361 s, longer than the 360 s a sound may last"},
+      {"an MP3 of exactly the longest length", SoundUse::Mp3, Mp3FramesAt48k(15000), ""},
+      {"an MP3 of exactly the longest length and a frame", SoundUse::Mp3, Mp3FramesAt48k(15001),
        "it lasts 361 s, longer than the 360 s a sound may last"},
       {"an MP3 repeated to 64 MiB", SoundUse::Mp3, Mp3Frames(kMiB64 / 417),
        "it lasts 4204 s, longer than the 360 s a sound may last"},

@@ -1,0 +1,76 @@
+// A WAV decoded for the mixer lasts as long as its file says: every frame is converted to the
+// mixer's rate, the last piece and what the resampler holds back at the end included, and an
+// empty one plays a frame of silence rather than failing.
+#include "platform/sdl/sdl_chunk_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_mixer.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_mixer_audio.h"
+#include "tests/platform/sdl/sdl_test_env.h"
+#include "tests/support/sound_samples.h"
+
+namespace velna::sdl {
+namespace chunk_lengths {
+
+TEST(SdlChunkLengths, AWavDecodesToItsWholeLengthAtTheMixersRate) {
+  testing::UseDummyDrivers();
+  SdlMixerAudio audio([] { return false; });
+  ASSERT_TRUE(audio.Open()) << audio.LastError();
+  int mixer_rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&mixer_rate, &format, &channels), 0);
+  const uint64_t frame_bytes = SDL_AUDIO_BITSIZE(format) / 8 * static_cast<uint64_t>(channels);
+  const struct {
+    const char* what;
+    uint32_t rate;
+    uint32_t frames;
+  } rows[] = {
+      // A last piece of 64 KiB and a few bytes more.
+      {"at the mixer's rate, pieces and a rest", static_cast<uint32_t>(mixer_rate), 65536 * 2 + 3001},
+      // Held back by the resampler until the end of the input is told.
+      {"a short one at 8 kHz, resampled", 8000, 100},
+      {"one frame", static_cast<uint32_t>(mixer_rate), 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<uint8_t> wav = testsupport::WavHead(1, 1, row.rate, 8, row.frames);
+    wav.resize(wav.size() + row.frames, 0x80);
+    std::string error;
+    const auto decoded = DecodeChunk({"sound.wav", wav}, true, [] { return false; }, error);
+    ASSERT_TRUE(decoded) << error;
+    ASSERT_EQ(decoded->Samples.size() % frame_bytes, 0u);
+    const double want = static_cast<double>(row.frames) * mixer_rate / row.rate;
+    EXPECT_NEAR(static_cast<double>(decoded->Samples.size() / frame_bytes), want, 2.0);
+  }
+  // An empty WAV plays one frame of silence.
+  const std::vector<uint8_t> empty = testsupport::WavHead(1, 1, 8000, 8, 0);
+  std::string error;
+  const auto decoded = DecodeChunk({"empty.wav", empty}, true, [] { return false; }, error);
+  ASSERT_TRUE(decoded) << error;
+  EXPECT_EQ(decoded->Samples.size(), frame_bytes);
+  ASSERT_TRUE(decoded->Chunk);
+  EXPECT_EQ(decoded->Chunk->alen, frame_bytes);
+}
+
+// Bytes no decoder takes are refused, named, whatever the slot: never a chunk of nothing.
+TEST(SdlChunkLengths, BytesNoDecoderTakesAreRefusedNamed) {
+  testing::UseDummyDrivers();
+  SdlMixerAudio audio([] { return false; });
+  ASSERT_TRUE(audio.Open()) << audio.LastError();
+  const std::vector<uint8_t> junk(4096, 'j');
+  for (const bool wav_only : {false, true}) {
+    SCOPED_TRACE(wav_only ? "an effect" : "the MP3");
+    std::string error;
+    EXPECT_FALSE(DecodeChunk({"junk.snd", junk}, wav_only, [] { return false; }, error));
+    EXPECT_EQ(error.rfind("cannot read junk.snd: ", 0), 0u) << error;
+  }
+}
+
+}  // namespace chunk_lengths
+}  // namespace velna::sdl
