@@ -12,6 +12,7 @@ namespace {
 
 // Input bytes converted between two looks at stop(): a few milliseconds of work.
 constexpr size_t kPiece = 64 * 1024;
+constexpr uint64_t kLongestResampledPut = 512;  // frames
 
 // The file's bytes as a stream for the mixer's decoders; it reads as ended once stop() is
 // true, so a decoder that reads as it decodes comes back soon after a signal.
@@ -99,9 +100,14 @@ std::optional<std::vector<uint8_t>> ConvertWav(const audio::SoundFile& file, con
       out.resize(had + static_cast<size_t>(std::max(0, SDL_AudioStreamGet(stream.get(), out.data() + had, n))));
     }
   };
-  for (Uint32 at = 0; at < length; at += kPiece) {
+  // SDL's resampler drops what it holds back from a put of more than 512 frames (up to 512
+  // frames at the end of the sound, 64 ms at 8 kHz): a sound that changes rate goes in
+  // pieces no longer than that.
+  const Uint32 piece = spec.freq == rate ? static_cast<Uint32>(kPiece)
+                                          : static_cast<Uint32>(std::min<uint64_t>(kPiece, kLongestResampledPut * in_frame));
+  for (Uint32 at = 0; at < length; at += piece) {
     if (stop()) throw sys::EndedDuringRead();
-    if (SDL_AudioStreamPut(stream.get(), raw + at, static_cast<int>(std::min<Uint32>(kPiece, length - at))) != 0) {
+    if (SDL_AudioStreamPut(stream.get(), raw + at, static_cast<int>(std::min<Uint32>(piece, length - at))) != 0) {
       error = CannotRead(file);
       return std::nullopt;
     }

@@ -35,6 +35,9 @@ TEST(SdlChunkLengths, AWavDecodesToItsWholeLengthAtTheMixersRate) {
       {"at the mixer's rate, pieces and a rest", static_cast<uint32_t>(mixer_rate), 65536 * 2 + 3001},
       // Held back by the resampler until the end of the input is told.
       {"a short one at 8 kHz, resampled", 8000, 100},
+      // Many pieces through the resampler: its held-back rest is taken at the end.
+      {"a long one at 8 kHz, resampled", 8000, 24017},
+      {"a long one at 11025 Hz, resampled", 11025, 70001},
       {"one frame", static_cast<uint32_t>(mixer_rate), 1},
   };
   for (const auto& row : rows) {
@@ -46,7 +49,9 @@ TEST(SdlChunkLengths, AWavDecodesToItsWholeLengthAtTheMixersRate) {
     ASSERT_TRUE(decoded) << error;
     ASSERT_EQ(decoded->Samples.size() % frame_bytes, 0u);
     const double want = static_cast<double>(row.frames) * mixer_rate / row.rate;
-    EXPECT_NEAR(static_cast<double>(decoded->Samples.size() / frame_bytes), want, 2.0);
+    // The resampler's filter keeps up to 4 input frames of the very end (under 0.5 ms).
+    const double slack = row.rate == static_cast<uint32_t>(mixer_rate) ? 2.0 : 2.0 + 4.0 * mixer_rate / row.rate;
+    EXPECT_NEAR(static_cast<double>(decoded->Samples.size() / frame_bytes), want, slack);
   }
   // An empty WAV plays one frame of silence.
   const std::vector<uint8_t> empty = testsupport::WavHead(1, 1, 8000, 8, 0);
