@@ -1,6 +1,5 @@
 // The navigator's first place: taken anew by the main window unless both of its stored
-// coordinates are numbers, and never beyond the map canvas's left or top edge, however small
-// the main window is.
+// coordinates are numbers (where it is placed: WindowPositions).
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -39,24 +38,6 @@ TEST(NavigatorFirstPlace, OnlyBothStoredCoordinatesGiveItAPlace) {
   }
 }
 
-TEST(NavigatorFirstPlace, ASmallMainWindowKeepsItInsideTheCanvasCorner) {
-  testing::EditorHarness h;
-  testing::WriteMap(h.dir, "town.map", "마을", 40, 30);
-  h.Start();
-  frmMain& m = h.Main();
-  m.setGeometry(100, 100, 420, 360);
-  m.show();
-  QApplication::processEvents();
-  ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
-  QApplication::processEvents();
-  const frmNav& nav = h.ctx->Forms.Get<frmNav>();
-  ASSERT_TRUE(nav.isVisible());
-  const QRect frame = nav.frameGeometry();
-  const QRect canvas(m.picTiles->mapToGlobal(QPoint(0, 0)), m.picTiles->size());
-  ASSERT_LT(canvas.width(), frame.width()) << "a canvas narrower than the navigator";
-  EXPECT_GE(frame.left(), canvas.left()) << "not beyond the canvas's left edge";
-  EXPECT_GE(frame.top(), canvas.top()) << "below the canvas's top edge";
-}
 
 }  // namespace navigator_first_place
 }  // namespace velna::editor

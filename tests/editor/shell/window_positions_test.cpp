@@ -47,24 +47,34 @@ TEST(WindowPositions, FirstStartOpensWiderThanTheDesignToHoldEveryControl) {
   EXPECT_EQ((h.doubles.Settings.values[{"Settings", "Total_Count"}]), "1");
 }
 
+// Shows the main window at `at` and opens a 40 x 30 map in it: true when the navigator then
+// shows over the map canvas.
+bool ShowNavigatorOverMap(testing::EditorHarness& h, const QRect& at) {
+  testing::WriteMap(h.dir, "town.map", "마을", 40, 30);
+  h.Start();
+  frmMain& m = h.Main();
+  m.setGeometry(at);
+  m.show();
+  QApplication::processEvents();
+  if (!OpenMapFile(*h.ctx, "town.map")) return false;
+  QApplication::processEvents();
+  return h.ctx->Forms.Get<frmNav>().isVisible();
+}
+
+// The map canvas on the screen.
+QRect MapCanvasOnScreen(frmMain& m) { return QRect(m.picTiles->mapToGlobal(QPoint(0, 0)), m.picTiles->size()); }
+
 // On a first start the navigator takes its place once the main window has its own (the
 // desktop centres the main window as it shows): over the lower right corner of the map canvas,
 // clear of the canvas's scroll bars and their buttons and of the menus. Read back after show.
 TEST(WindowPositions, FirstStartPlacesTheNavigatorInTheCanvasCornerWhereTheMainWindowStands) {
   testing::EditorHarness h;
-  testing::WriteMap(h.dir, "town.map", "마을", 40, 30);
-  h.Start();
-  frmMain& m = h.Main();
   // Where the desktop put it after the start: centred on a 1280 x 1024 screen.
-  m.setGeometry(132, 155, 1016, 728);
-  m.show();
-  QApplication::processEvents();
-  ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
-  QApplication::processEvents();
+  ASSERT_TRUE(ShowNavigatorOverMap(h, QRect(132, 155, 1016, 728)));
+  frmMain& m = h.Main();
   const frmNav& nav = h.ctx->Forms.Get<frmNav>();
-  ASSERT_TRUE(nav.isVisible());
   const QRect frame = nav.frameGeometry();
-  const QRect canvas(m.picTiles->mapToGlobal(QPoint(0, 0)), m.picTiles->size());
+  const QRect canvas = MapCanvasOnScreen(m);
   EXPECT_TRUE(canvas.contains(frame)) << "inside the canvas: " << frame.x() << "," << frame.y() << " "
                                       << frame.width() << "x" << frame.height();
   EXPECT_LE(canvas.right() - frame.right(), 16) << "at its right edge";
@@ -82,6 +92,16 @@ TEST(WindowPositions, FirstStartPlacesTheNavigatorInTheCanvasCornerWhereTheMainW
   mnuNav_Click(*h.ctx);
   QApplication::processEvents();
   EXPECT_EQ(nav.frameGeometry(), frame);
+}
+
+TEST(WindowPositions, ASmallMainWindowKeepsTheNavigatorInsideTheCanvasCorner) {
+  testing::EditorHarness h;
+  ASSERT_TRUE(ShowNavigatorOverMap(h, QRect(100, 100, 420, 360)));
+  const QRect frame = h.ctx->Forms.Get<frmNav>().frameGeometry();
+  const QRect canvas = MapCanvasOnScreen(h.Main());
+  ASSERT_LT(canvas.width(), frame.width()) << "a canvas narrower than the navigator";
+  EXPECT_GE(frame.left(), canvas.left()) << "not beyond the canvas's left edge";
+  EXPECT_GE(frame.top(), canvas.top()) << "below the canvas's top edge";
 }
 
 // A start that ends before the navigator ever showed stores no place for it (it has none of its

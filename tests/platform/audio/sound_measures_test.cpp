@@ -143,8 +143,8 @@ TEST(SoundMeasures, EachMpegVersionAndLayerIsMeasured) {
 }
 
 // A standard MIDI file of the tracks given (each its events, without the track's end), at
-// `division`.
-Bytes Midi(std::initializer_list<Bytes> tracks, uint16_t division = 96) {
+// `division`; `ended`: each track closed by its end event, else cut where its bytes stop.
+Bytes Midi(std::initializer_list<Bytes> tracks, uint16_t division = 96, bool ended = true) {
   Bytes m;
   PutTag(m, "MThd");
   PutBe(m, 6, 4);
@@ -152,7 +152,7 @@ Bytes Midi(std::initializer_list<Bytes> tracks, uint16_t division = 96) {
   PutBe(m, static_cast<uint32_t>(tracks.size()), 2);
   PutBe(m, division, 2);
   for (Bytes track : tracks) {
-    track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
+    if (ended) track.insert(track.end(), {0x00, 0xFF, 0x2F, 0x00});
     PutTag(m, "MTrk");
     PutBe(m, static_cast<uint32_t>(track.size()), 4);
     m.insert(m.end(), track.begin(), track.end());
@@ -196,15 +196,7 @@ TEST(SoundMeasures, MidiEventsAreCountedAndTimedAsTheSynthesizerGetsThem) {
 // A track whose last event is cut at the file's end ends there: nothing past it is read.
 TEST(SoundMeasures, AMidiTrackCutAtTheFilesEndIsReadNoFurther) {
   for (const Bytes& cut : {Bytes{0x00, 0x90, 0x3C, 0x40, 0x81}, Bytes{0x00, 0x90, 0x3C, 0x40, 0x00, 0xFF, 0x51}}) {
-    Bytes m;
-    PutTag(m, "MThd");
-    PutBe(m, 6, 4);
-    PutBe(m, 0, 2);
-    PutBe(m, 1, 2);
-    PutBe(m, 96, 2);
-    PutTag(m, "MTrk");
-    PutBe(m, static_cast<uint32_t>(cut.size()), 4);
-    m.insert(m.end(), cut.begin(), cut.end());
+    Bytes m = Midi({cut}, 96, false);
     m.shrink_to_fit();
     const std::optional<MidiLoad> got = MeasureMidi(m, 1000, 50);
     ASSERT_TRUE(got);
