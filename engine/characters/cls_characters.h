@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/layer5/grid_occupant.h"
@@ -222,6 +223,8 @@ class clsCharacters : public GridOccupant {
 
   // ------------------------------------------------------------------ images (images.cpp)
   void ResetSuggestPos();
+  // Where ResetSuggestPos would put the sprite's upper-left corner on its view now (x, y).
+  std::pair<int32_t, int32_t> SuggestedPos() const;
 
   // ----------------------------------------------------------- movement (movement.cpp)
   // A scripted walk of Count acting frames with Rate steps each. WithTransparent: 0 plain,

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/characters/cls_characters.h"
+
+#include <tuple>
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 
@@ -102,10 +104,14 @@ void clsCharacters::GetTargets(std::vector<int16_t>& out) {
 }
 
 void clsCharacters::ResetSuggestPos() {
-  if (!Layer_) return;
+  if (Layer_) std::tie(SuggestX_, SuggestY_) = SuggestedPos();
+}
+
+std::pair<int32_t, int32_t> clsCharacters::SuggestedPos() const {
+  if (!Layer_) return {SuggestX_, SuggestY_};
   const int64_t cell = Layer_->GetTileWidth() / 4;
-  SuggestX_ = ClampToInt32((int64_t{X_} - CrashX_ - 4 * int64_t{Layer_->GetDrawX()}) * cell);
-  SuggestY_ = ClampToInt32((int64_t{Y_} - CrashY_ - 4 * int64_t{Layer_->GetDrawY()}) * cell);
+  return {ClampToInt32((int64_t{X_} - CrashX_ - 4 * int64_t{Layer_->GetDrawX()}) * cell),
+          ClampToInt32((int64_t{Y_} - CrashY_ - 4 * int64_t{Layer_->GetDrawY()}) * cell)};
 }
 
 void clsCharacters::SetFocus() {

@@ -17,30 +17,32 @@ bool BaseTilesCache::Restore(gfx::Surface& target, const Inputs& in) const {
   // An expired pointer never equals a live one: a surface made where a dropped one was is
   // another surface.
   if (target_.lock() != in.target || sheet_.lock() != in.sheet || sheet_version_ != in.sheet->Version()) return false;
-  if (kept_.width != in.width || kept_.height != in.height || kept_.places != in.places) return false;
+  if (pixels_->Width() != in.width || pixels_->Height() != in.height || places_ != in.places) return false;
   if (target.Format() != pixels_->Format() || target.Width() < in.width || target.Height() < in.height) return false;
   CopyArea(target, *pixels_, in.width, in.height);
   return true;
 }
 
 void BaseTilesCache::Keep(Inputs in) {
-  Forget();
-  if (!in.target || !in.sheet || in.width <= 0 || in.height <= 0) return;
+  const bool keepable = in.target && in.sheet && in.width > 0 && in.height > 0 &&
+                        in.target->Width() >= in.width && in.target->Height() >= in.height;
+  if (!keepable) return Forget();
   const gfx::Surface& target = *in.target;
-  if (target.Width() < in.width || target.Height() < in.height) return;
-  pixels_ = std::make_unique<gfx::Surface>(in.width, in.height, target.Format());
+  // A view that scrolls keeps a drawing every frame: the same memory serves.
+  if (!pixels_ || pixels_->Width() != in.width || pixels_->Height() != in.height || pixels_->Format() != target.Format())
+    pixels_ = std::make_unique<gfx::Surface>(in.width, in.height, target.Format());
   CopyArea(*pixels_, target, in.width, in.height);
   target_ = in.target;
   sheet_ = in.sheet;
   sheet_version_ = in.sheet->Version();
-  kept_ = std::move(in);
+  places_ = std::move(in.places);
 }
 
 void BaseTilesCache::Forget() {
   pixels_.reset();
   target_.reset();
   sheet_.reset();
-  kept_ = {};
+  places_.clear();
 }
 
 }  // namespace velna

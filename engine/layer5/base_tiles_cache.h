@@ -28,11 +28,12 @@ class BaseTilesCache {
   void Forget();
 
  private:
+  // What the kept drawing came from; the surfaces are only watched, never held.
   std::weak_ptr<const gfx::Surface> target_;
   std::weak_ptr<const gfx::Surface> sheet_;
   uint64_t sheet_version_ = 0;
-  Inputs kept_;
-  std::unique_ptr<gfx::Surface> pixels_;
+  std::vector<int32_t> places_;
+  std::unique_ptr<gfx::Surface> pixels_;  // the drawing, width x height
 };
 
 }  // namespace velna

@@ -71,6 +71,10 @@ class clsLayer5 {
   void CharMark(int16_t v) { CharMark_ = v; }
   int16_t ClipX() const { return ClipX_; }
   void ClipX(int16_t v) { ClipX_ = v; }
+  // Where the part of the visible surface the screen shows begins, for the view as it is
+  // now (Refresh keeps it as ClipToScreenX / Y).
+  int32_t ShownLeft() const { return std::max(PrintX_ - DrawX_ * TileWidth_, 0); }
+  int32_t ShownTop() const { return std::max(PrintY_ - DrawY_ * TileWidth_, 0); }
   int16_t ClipToScreenX() const { return static_cast<int16_t>(ClipToScreenX_); }
   void ClipToScreenX(int16_t v) { ClipToScreenX_ = v; }
   int16_t ClipToScreenY() const { return static_cast<int16_t>(ClipToScreenY_); }

@@ -19,8 +19,8 @@ void clsLayer5::Refresh(bool SkipBltToBindedSurface) {
   DrawnObjectCount_ = 0;
   CharMarks_.clear();
   const int32_t tw = TileWidth_;
-  ClipToScreenX_ = std::max(PrintX_ - DrawX_ * tw, 0);
-  ClipToScreenY_ = std::max(PrintY_ - DrawY_ * tw, 0);
+  ClipToScreenX_ = ShownLeft();
+  ClipToScreenY_ = ShownTop();
 
   BltBackground();
   uint8_t pass = 0;

@@ -52,15 +52,11 @@ void MixCharacter(KeyMix& k, const clsCharacters& c) {
 // elsewhere: those always count as seen.
 bool OutOfSight(const clsLayer5& map, const clsCharacters& c, const gfx::SeeThrough* skin) {
   if (c.VisibleCharMark() || c.Died()) return false;
-  const int64_t tw = map.GetTileWidth(), cell = tw / 4;
-  // The compositor's own sums (ResetSuggestPos) and the 16-bit places it draws at.
-  const int64_t x = static_cast<int16_t>(std::clamp<int64_t>(
-      (int64_t{c.X()} - c.CrashX() - 4 * int64_t{map.GetDrawX()}) * cell, INT32_MIN, INT32_MAX));
-  const int64_t y = static_cast<int16_t>(std::clamp<int64_t>(
-      (int64_t{c.Y()} - c.CrashY() - 4 * int64_t{map.GetDrawY()}) * cell, INT32_MIN, INT32_MAX));
+  // Where the compositor would draw it, in the 16 bits it draws at.
+  const auto [suggested_x, suggested_y] = c.SuggestedPos();
+  const int64_t x = static_cast<int16_t>(suggested_x), y = static_cast<int16_t>(suggested_y);
   // The part of the layer copied to the screen (BltToBindedSurface), and where it goes.
-  const int64_t left = std::max<int64_t>(int64_t{map.GetPrintX()} - map.GetDrawX() * tw, 0);
-  const int64_t top = std::max<int64_t>(int64_t{map.GetPrintY()} - map.GetDrawY() * tw, 0);
+  const int64_t left = map.ShownLeft(), top = map.ShownTop();
   const int64_t right = left + map.GetPrintWidth(), bottom = top + map.GetPrintHeight();
   auto hidden = [&](int64_t l, int64_t t, int64_t r, int64_t b) {
     l = std::max(l, left), t = std::max(t, top), r = std::min(r, right), b = std::min(b, bottom);
