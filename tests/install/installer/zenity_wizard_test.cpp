@@ -273,6 +273,8 @@ const FolderCase kFolderCases[] = {
      "{other}"},
 };
 
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.what; }
+
 class ZenityFolderPage : public ZenityWizard, public ::testing::WithParamInterface<FolderCase> {
  protected:
   std::string Expand(std::string line) const {
