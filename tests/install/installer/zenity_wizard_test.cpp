@@ -257,6 +257,10 @@ struct FolderCase {
 const FolderCase kFolderCases[] = {
     {"the default folder, not there yet, taken as shown: not asked about", false,
      {"ok", "ok", "ok"}, "welcome folder done", "game", nullptr},
+    {"the default folder, not there yet, after Cancel and No: still not asked about", false,
+     {"ok", "cancel", "cancel", "ok", "ok"}, "welcome folder abort folder done", "game", "{game}"},
+    {"the default folder, not there yet, after a closed browser: still not asked about", false,
+     {"ok", "extra 1", "esc", "ok", "ok"}, "welcome folder browse folder done", "game", "{game}"},
     {"a typed folder that is not there: asked about, Yes", true,
      {"ok", "ok {fresh}", "ok", "ok"}, "welcome folder missing done", "fresh", nullptr},
     {"a typed folder that is not there: asked about, No keeps it on the page", true,
@@ -308,6 +312,11 @@ TEST_P(ZenityFolderPage, AsksAboutATypedFolderThatIsNotThereAndKeepsItsFolderOve
     const std::string page = PageOf(call);
     if (!page.empty()) pages += (pages.empty() ? "" : " ") + page;
     if (page == "folder") folder_pages.push_back(call);
+    // The browser opens at the folder shown and shows only folders.
+    if (page == "browse") {
+      EXPECT_EQ(call, "--file-selection\n--title=Select install folder.\n--directory\n--filename=" +
+                          game.string() + "\n");
+    }
   }
   EXPECT_EQ(pages, c.pages);
   ASSERT_GE(folder_pages.size(), 1u);
