@@ -22,6 +22,8 @@
 //   and a link to <target> is put in its place.
 // VELNA_FAULT_KILL_STATX=<n>  A kill -9 at the n-th (from 1) statx of an open "_qb…_…" file,
 //   the call that follows the exclusive create of a file beside a target.
+// VELNA_FAULT_NO_LINKS=<folder>  A file system mounted at the folder that has no hard links
+//   (vfat, exFAT: a USB stick): a link made there ends -1 with EPERM, as it does on those.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -103,6 +105,11 @@ void NoteOpen(const char* path) {
   if (path != nullptr && strstr(path, "_qblog") != nullptr) Record("open", path);
 }
 
+bool WithoutLinks(const char* path) {
+  const char* folder = getenv("VELNA_FAULT_NO_LINKS");
+  return folder != nullptr && path != nullptr && Below(path, folder);
+}
+
 bool IsSettingsTemporary(const char* path) {
   const size_t length = strlen(path);
   return length > 11 && strncasecmp(path + length - 11, ".ini.", 5) == 0;
@@ -125,6 +132,11 @@ long syscall(long number, ...) {
   if (number == SYS_syncfs || number == SYS_fsync)
     return Flush(number == SYS_syncfs ? "syncfs" : "fsync", static_cast<int>(a[0]), number);
   if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
+  if ((number == SYS_link && WithoutLinks(reinterpret_cast<const char*>(a[1]))) ||
+      (number == SYS_linkat && WithoutLinks(reinterpret_cast<const char*>(a[3])))) {
+    errno = EPERM;
+    return -1;
+  }
   if (number == SYS_statx && (a[2] & AT_EMPTY_PATH) != 0 && getenv("VELNA_FAULT_KILL_STATX")) {
     char path[4096];
     FdPath(static_cast<int>(a[0]), path, sizeof path);
@@ -177,6 +189,15 @@ int rename(const char* from, const char* to) {
                     0, 0, 0, 0));
     if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(from);
     if (fd >= 0) close(fd);
+  }
+  return real(from, to);
+}
+
+int link(const char* from, const char* to) {
+  static auto real = Real<int (*)(const char*, const char*)>("link");
+  if (WithoutLinks(to)) {
+    errno = EPERM;
+    return -1;
   }
   return real(from, to);
 }

@@ -147,11 +147,18 @@ TEST_F(ExtractFixture, TheEntrysDosStampIsTheFilesLocalTime) {
   }
 }
 
+// Run from the test's folder, as the installer runs from the player's: no name appears there
+// but the target's.
 TEST_F(ExtractFixture, ReplacesAnOldFileAndALinkWithoutFollowingIt) {
   Open({{"Src\\a", {'n', 'e', 'w'}}});
   dir_.Write("outside", "keep");
   fs::create_symlink(dir_ / "outside", dir_ / "target");
-  ASSERT_EQ(ExtractEntryToFile(&state_, Win(dir_ / "target").c_str()), 3);
+  const fs::path started_in = fs::current_path();
+  fs::current_path(dir_.Path());
+  const int64_t written = ExtractEntryToFile(&state_, Win(dir_ / "target").c_str());
+  fs::current_path(started_in);
+  ASSERT_EQ(written, 3);
+  EXPECT_EQ(dir_.List(), (std::vector<std::string>{"Game.exe", "outside", "target"}));
   EXPECT_FALSE(fs::is_symlink(dir_ / "target"));
   EXPECT_EQ(dir_.Read("target"), (std::vector<uint8_t>{'n', 'e', 'w'}));
   EXPECT_EQ(dir_.Read("outside"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));

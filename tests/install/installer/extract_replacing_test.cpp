@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -155,7 +156,10 @@ TEST_F(Replacing, AFileThatAppearsAtTheTargetMeanwhileIsKeptAsABackup) {
 
 // Runs ExtractEntryToFile on a target in use without administrator rights, in a child process
 // that gives up root when it has it (the Windows folder is not writable to it either way).
-// What the child's asks said come back through a pipe; the child's result is its exit status.
+// What the child's asks said come back through a pipe; the child's result is its exit status,
+// kCannotGiveUpRoot (with the reason in `asks`) where root has no other user to become, as in
+// a user namespace that maps only root (a rootless container).
+constexpr int kCannotGiveUpRoot = 90;
 struct ChildRun {
   int status = -1;
   std::string asks;
@@ -168,7 +172,12 @@ ChildRun ExtractInUseWithoutAdmin(InstallerState* state, const fs::path& target,
   const pid_t child = fork();
   if (child == 0) {
     close(out[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+      const std::string why = std::string("root cannot become user 65534 here: ") + std::strerror(errno);
+      if (write(out[1], why.data(), why.size()) < 0) {
+      }
+      _exit(kCannotGiveUpRoot);
+    }
     static int fd;
     fd = out[1];
     state->abort_requested = abort_requested;
@@ -209,6 +218,7 @@ TEST_F(Replacing, AFileInUseWithoutAdministratorRightsWarnsWithItsPath) {
                                           fs::perms::others_exec);
     const ChildRun run = ExtractInUseWithoutAdmin(&state_, target, aborting);
     fs::permissions(dir_ / "windows", fs::perms::owner_all);
+    if (run.status == kCannotGiveUpRoot) GTEST_SKIP() << run.asks;
     EXPECT_EQ(run.status, 0) << "the new content is kept for later, no restart scheduled";
     const std::string warning = "ok: As current user does not have admin privileges, can't install file '" +
                                 target.string() +

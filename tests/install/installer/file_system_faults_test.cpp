@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -107,6 +108,50 @@ TEST_F(FileSystemFaults, AFailedFlushFailsTheInstallAndUndoesIt) {
   int flushes = 0;
   for (std::string line; std::getline(in, line);) flushes += line.starts_with("syncfs ") ? 1 : 0;
   EXPECT_EQ(flushes, 1);
+}
+
+// The game folder on a file system without hard links (vfat, exFAT: a game installed onto a USB
+// stick): the player's file is kept aside by renaming it instead, so the install is whole, and
+// one that fails later, or is killed and undone by the next start, still puts it back.
+TEST_F(FileSystemFaults, WithoutHardLinksThePlayersFileIsKeptAsideByRenaming) {
+  struct Case {
+    const char* what;
+    std::string fault;  // what ends the run after old.txt was replaced; none for a whole run
+    int status;         // -1: killed
+  };
+  const Case cases[] = {
+      {"failed later (data\\after.txt's file system fails its flush)",
+       "VELNA_FAULT_FLUSH=" + (game / "data").string(), 1},
+      {"killed later (at data\\after.txt), undone by the next start", "VELNA_FAULT_KILL_STATX=4", -1},
+      {"installed whole", "", 0},
+  };
+  const fs::path record = dir / "links.txt";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(record);
+    std::vector<std::string> env = {"VELNA_FAULT_NO_LINKS=" + game.string(),
+                                    "VELNA_FAULT_RECORD=" + record.string()};
+    if (!c.fault.empty()) env.push_back(c.fault);
+    const auto run = Run(kInstall, env);
+    // The replace tried a second name first.
+    std::ifstream in(record);
+    const std::string calls((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(calls.find("link " + (game / "old.txt").string() + "\n"), std::string::npos) << calls;
+    if (c.status < 0) {
+      EXPECT_NE(run.exit_code, 0) << run.out;
+      EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
+      EXPECT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
+    } else {
+      EXPECT_EQ(run.exit_code, c.status) << run.out;
+    }
+    if (c.status == 0) {
+      EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
+      EXPECT_EQ(testing::ReadBytes(game / "data" / "after.txt"), Bytes("after"));
+    } else {
+      EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "") << run.out;
+    }
+    EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+  }
 }
 
 // Another setup's start-up clean-up runs at the moment each settings temporary is renamed into

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -335,7 +336,18 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
       {"a folder others may write to", Win(shared), fs::perms::all, false, false},
       {"a folder of no system form", "D:\\x", fs::perms::owner_all, false, false},
   };
-  if (geteuid() == 0) cases.push_back({"another user's folder", Win(shared), fs::perms::owner_all, true, false});
+  // Another user's folder needs the right to give a folder away: where it is missing (no root,
+  // or a user namespace that maps only root) that case is left out and the test says so.
+  std::string missing_right;
+  const fs::path probe = dir / "given_away";
+  fs::create_directories(probe);
+  if (chown(probe.c_str(), 65534, 65534) == 0) {
+    cases.push_back({"another user's folder", Win(shared), fs::perms::owner_all, true, false});
+  } else {
+    missing_right = std::string("the other cases held; \"another user's folder\" was left out: ") +
+                    "a folder cannot be given to user 65534 here (" + std::strerror(errno) + ")";
+  }
+  fs::remove_all(probe);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     testing::WriteBytes(game / "old.txt", kOld);
@@ -359,6 +371,7 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
         << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));
     fs::remove_all(folder);
   }
+  if (!missing_right.empty()) GTEST_SKIP() << missing_right;
 }
 
 // Killed at the completion prompt: the install is whole and its list gone, its end-install file

@@ -125,32 +125,50 @@ TEST_F(StoppingRun, ASetupWithNothingToInstallIsRefused) {
 }
 
 // A failed installation says so even when the answers file holds answers it never reached: 1
-// for a file that cannot be installed (a link planted on its way), 255 for a setup found damaged
-// only while its files are extracted (the CRC of its last entry).
+// for a file that cannot be installed (a link planted on its way, a folder of the player's in
+// its place: never moved aside for it), 255 for a setup found damaged only while its files are
+// extracted (the CRC of its last entry).
 TEST_F(StoppingRun, AFailedInstallationSaysSoWhateverAnswersAreLeft) {
-  for (const bool damaged : {false, true}) {
-    SCOPED_TRACE(damaged ? "damaged" : "a link on the way");
+  enum class Fault { LinkOnTheWay, FolderInItsPlace, Damaged };
+  struct Case {
+    const char* what;
+    Fault fault;
+    int status;
+  };
+  const Case cases[] = {
+      {"a link on the way", Fault::LinkOnTheWay, 1},
+      {"a folder of the player's in its place", Fault::FolderInItsPlace, 1},
+      {"damaged", Fault::Damaged, 255},
+  };
+  fs::create_directories(dir / "elsewhere");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     auto entries = Entries();
     entries.back().name = "Src\\sub\\last.txt";
     Write(entries);
     std::vector<uint8_t> bytes = testing::ReadBytes(setup);
-    if (damaged) {
+    if (c.fault == Fault::Damaged) {
       const std::string text(bytes.begin(), bytes.end());
       const size_t last = text.rfind("QBFH");
       ASSERT_NE(last, std::string::npos);
       bytes[last + 12] ^= 0xFF;
-    } else {
-      fs::create_directories(dir / "elsewhere");
+    } else if (c.fault == Fault::LinkOnTheWay) {
       fs::create_directory_symlink(dir / "elsewhere", game / "sub");
+    } else {
+      dir.Write("box/game/sub/last.txt/saves/slot1.sav", "the player's save");
     }
     testing::WriteBytes(setup, bytes);
     before = box.Snapshot();
     const auto run =
         box.Run({setup.string()}, "welcome next\nfolder install\nreplace yes\ncompletion ok\n");
-    EXPECT_EQ(run.exit_code, damaged ? 255 : 1) << run.out;
+    EXPECT_EQ(run.exit_code, c.status) << run.out;
     ExpectUntouched(run);
     EXPECT_TRUE(fs::is_empty(dir / "elsewhere")) << run.out;
-    fs::remove(game / "sub");
+    if (c.fault == Fault::FolderInItsPlace) {
+      EXPECT_NE(run.out.find("'" + (game / "sub" / "last.txt").string() + "'"), std::string::npos)
+          << run.out;
+    }
+    fs::remove_all(game / "sub");
   }
 }
 

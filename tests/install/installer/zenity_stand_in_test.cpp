@@ -53,6 +53,8 @@ const std::vector<std::string> kEntry = {"--entry", "--text=e", "--entry-text=/x
                                          "--ok-label=Install", "--cancel-label=Cancel",
                                          "--extra-button=_Browse"};
 const std::vector<std::string> kInfo = {"--info", "--no-markup", "--text=i", "--ok-label=OK"};
+// The folder page's browser, closed without a choice.
+const std::vector<std::string> kBrowse = {"--file-selection", "--directory", "--filename=/x/y"};
 
 const ButtonCase kCases[] = {
     {"question OK", kQuestion, "alt+y", "ok"},
@@ -65,6 +67,8 @@ const ButtonCase kCases[] = {
     {"entry Escape", kEntry, "Escape", "esc"},
     {"box OK", kInfo, "Return", "ok"},
     {"box Escape", kInfo, "Escape", "esc"},
+    {"browser Cancel", kBrowse, "alt+c", "cancel"},
+    {"browser Escape", kBrowse, "Escape", "esc"},
 };
 
 TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {

@@ -162,8 +162,8 @@ TEST_F(ZenityWizard, EnterAnswersNoToTheAbortQuestion) {
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
 }
 
-// The page a call showed: welcome, folder, browse, replace, abort, done (the progress window is
-// left out).
+// The page a call showed: welcome, folder, browse, replace, abort, missing (the question about
+// a folder that is not there), done (the progress window is left out).
 std::string PageOf(const std::string& call) {
   if (Contains(call, "--progress\n")) return "";
   if (Contains(call, "--text=This will install")) return "welcome";
@@ -171,6 +171,7 @@ std::string PageOf(const std::string& call) {
   if (Contains(call, "--file-selection\n")) return "browse";
   if (Contains(call, "--text=Following file already exists")) return "replace";
   if (Contains(call, "Abort installation?")) return "abort";
+  if (Contains(call, "does not exists.\n\nCreate this folder?")) return "missing";
   if (Contains(call, "completed.")) return "done";
   return "other: " + call;
 }
@@ -243,6 +244,98 @@ TEST_P(ZenityButtons, EveryButtonDoesWhatItsLabelSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ByPage, ZenityButtons, ::testing::ValuesIn(kButtonsByPage));
+
+struct FolderCase {
+  const char* what;
+  bool game_there;  // the default folder, "game", is there with the player's files
+  std::vector<std::string> queue;  // "{game}", "{fresh}" (not there), "{other}" (there, empty)
+  const char* pages;
+  const char* installed_in;  // "game", "fresh" or "other"
+  const char* shown_again;   // what the folder page shows when it comes again, if it does
+};
+
+const FolderCase kFolderCases[] = {
+    {"the default folder, not there yet, taken as shown: not asked about", false,
+     {"ok", "ok", "ok"}, "welcome folder done", "game", nullptr},
+    {"the default folder, not there yet, after Cancel and No: still not asked about", false,
+     {"ok", "cancel", "cancel", "ok", "ok"}, "welcome folder abort folder done", "game", "{game}"},
+    {"the default folder, not there yet, after a closed browser: still not asked about", false,
+     {"ok", "extra 1", "esc", "ok", "ok"}, "welcome folder browse folder done", "game", "{game}"},
+    {"a typed folder that is not there: asked about, Yes", true,
+     {"ok", "ok {fresh}", "ok", "ok"}, "welcome folder missing done", "fresh", nullptr},
+    {"a typed folder that is not there: asked about, No keeps it on the page", true,
+     {"ok", "ok {fresh}", "cancel", "ok {game}", "ok", "ok", "ok"},
+     "welcome folder missing folder replace replace done", "game", "{fresh}"},
+    {"Browse closed by Cancel keeps the folder shown", true,
+     {"ok", "extra 1", "cancel", "ok", "ok", "ok", "ok"},
+     "welcome folder browse folder replace replace done", "game", "{game}"},
+    {"Browse closed by Escape keeps the folder shown", true,
+     {"ok", "extra 1", "esc", "ok", "ok", "ok", "ok"},
+     "welcome folder browse folder replace replace done", "game", "{game}"},
+    {"Browse, another folder chosen: shown, and taken as shown", true,
+     {"ok", "extra 1", "ok {other}", "ok", "ok"}, "welcome folder browse folder done", "other",
+     "{other}"},
+};
+
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.what; }
+
+class ZenityFolderPage : public ZenityWizard, public ::testing::WithParamInterface<FolderCase> {
+ protected:
+  std::string Expand(std::string line) const {
+    for (const auto& [name, folder] : {std::pair<std::string, fs::path>{"{game}", game},
+                                       {"{fresh}", dir / "fresh"}, {"{other}", dir / "other"}}) {
+      const size_t at = line.find(name);
+      if (at != std::string::npos) line.replace(at, name.size(), folder.string());
+    }
+    return line;
+  }
+};
+
+// The folder page as the player meets it in zenity: a folder typed that is not there is asked
+// about, the default one shown is not (a first install), and a folder browser closed without a
+// choice leaves the page showing what it showed.
+TEST_P(ZenityFolderPage, AsksAboutATypedFolderThatIsNotThereAndKeepsItsFolderOverBrowse) {
+  const FolderCase& c = GetParam();
+  if (c.game_there) {
+    testing::WriteBytes(game / "more.txt", Bytes("the player's"));
+  } else {
+    fs::remove_all(game);
+  }
+  fs::create_directories(dir / "other");
+  std::vector<std::string> queue;
+  for (const auto& line : c.queue) queue.push_back(Expand(line));
+  const auto run = Run(queue);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  std::string pages;
+  std::vector<std::string> folder_pages;
+  for (const auto& call : Calls()) {
+    const std::string page = PageOf(call);
+    if (!page.empty()) pages += (pages.empty() ? "" : " ") + page;
+    if (page == "folder") folder_pages.push_back(call);
+    // The browser opens at the folder shown and shows only folders.
+    if (page == "browse") {
+      EXPECT_EQ(call, "--file-selection\n--title=Select install folder.\n--directory\n--filename=" +
+                          game.string() + "\n");
+    }
+  }
+  EXPECT_EQ(pages, c.pages);
+  ASSERT_GE(folder_pages.size(), 1u);
+  EXPECT_TRUE(Contains(folder_pages[0], "--entry-text=" + game.string() + "\n")) << folder_pages[0];
+  if (c.shown_again != nullptr) {
+    ASSERT_GE(folder_pages.size(), 2u);
+    EXPECT_TRUE(Contains(folder_pages[1], "--entry-text=" + Expand(c.shown_again) + "\n"))
+        << folder_pages[1];
+  }
+  const fs::path installed = Expand(std::string("{") + c.installed_in + "}");
+  EXPECT_EQ(testing::ReadBytes(installed / "old.txt"), Bytes("new"));
+  EXPECT_EQ(testing::ReadBytes(installed / "more.txt"), Bytes("more"));
+  EXPECT_EQ(fs::exists(dir / "fresh"), installed == dir / "fresh");
+  if (c.game_there && installed != game) {
+    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, ZenityFolderPage, ::testing::ValuesIn(kFolderCases));
 
 }  // namespace
 }  // namespace velna::install

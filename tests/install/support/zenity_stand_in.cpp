@@ -42,7 +42,9 @@ extra)
   done
   exit "$esc" ;;
 esac
+# A run that asks more than the test queued is ended, rather than left going round its pages.
 echo "zenity stand-in: no answer queued for $1" >&2
+kill -KILL "$PPID"
 exit 99
 )";
 

@@ -18,6 +18,7 @@ namespace velna::install::testing {
 //                       ZENITY_ESC names (1 when it is not set), as for Escape.
 //   "esc"               Escape or the close box: ZENITY_ESC's status (1 without it), nothing
 //                       printed.
+// A window with no answer queued ends the program that opened it (SIGKILL).
 // ZenityAgreesWithStandIn (zenity_stand_in_test.cpp) checks these against the real program.
 void WriteZenityStandIn(const std::filesystem::path& folder);
 
