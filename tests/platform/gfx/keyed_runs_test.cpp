@@ -186,6 +186,11 @@ TEST_P(KeyedRuns, RunsAreCopiedOnlyWhereTheyCostLessThanThePixelLoop) {
         return (seed >> 16) % 4 != 0;
       },
       [](int32_t x, int32_t) { return x % 40 < 30; },  // 5: runs of 30 with gaps of 10
+      [](int32_t x, int32_t) {  // 6: 22 runs of 300 pixels in all, 15 apart: in 32 bits, cost alike
+        for (int32_t i = 0, at = 0; i < 22; at += (i < 14 ? 14 : 13) + 15, ++i)
+          if (x >= at && x < at + (i < 14 ? 14 : 13)) return true;
+        return false;
+      },
   };
   auto src = Painted(640, static_cast<int32_t>(rows.size()), GetParam(),
                      [&](int32_t x, int32_t y) { return rows[static_cast<size_t>(y)](x, y); });
@@ -203,6 +208,7 @@ TEST_P(KeyedRuns, RunsAreCopiedOnlyWhereTheyCostLessThanThePixelLoop) {
       {1, 640, true},   {1, 16, false},  {2, 640, true},  {2, 64, false},
       {3, 640, false},  {4, 640, false}, {4, 100000, false},
       {5, 640, !eight},  // 16 runs a row: only 32-bit pixels cost enough
+      {6, 640, false},   {6, 100000, false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(runs->CheaperThanPixels(c.row, c.width), c.runs) << "row " << c.row << ", " << c.width << " pixels wide";
