@@ -458,6 +458,19 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
          ASSERT_EQ(road->CrashEvent, demo::market_names::kToMarket);
        },
        0},
+      {"the same, turned since to face east, a way the road lets cross",
+       [](clsCharacters&, RuntimeContext& x) {
+         clsCharacters& p = *x.Engine.Characters[0];
+         p.X(78);
+         p.Y(0);
+         p.Direction(2);
+         p.CheckThereByDirection(2, -1, -1, false, false, false, false, false);
+         x.Loop.ContactsCompleted = true;
+         ASSERT_TRUE(MapLocation(x, p.CrashedTileTag()));
+         x.Engine.Locations[static_cast<size_t>(p.CrashedTileTag())].Directions = "E";
+         p.Direction(4);
+       },
+       kQuietForEver},
       {"a volume fade", [](clsCharacters&, RuntimeContext& x) { x.Sound.FadeStep = 10; }, 0},
       {"a key held", [&run](clsCharacters&, RuntimeContext&) { run.h.window.keys.SetKey(0x1E, true); }, 0},
   };
@@ -518,6 +531,7 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
     const bool contacts = x.Loop.ContactsCompleted;
     const clsCharacters& player = *x.Engine.Characters[0];
     const std::array<int32_t, 3> player_at{player.X(), player.Y(), player.Direction()};
+    const std::vector<LocationRecord> locations = x.Engine.Locations;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       const int64_t x0 = npc->X(), y0 = npc->Y();
@@ -552,6 +566,7 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
       player.Y(player_at[1]);
       player.Direction(static_cast<uint8_t>(player_at[2]));
       player.CheckThereByDirection(player.Direction(), -1, -1, false, false, false, false, true);
+      x.Engine.Locations = locations;
     }
   };
   run.h.Run("/W");
