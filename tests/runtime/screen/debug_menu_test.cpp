@@ -246,6 +246,22 @@ TEST_F(DebugMenuTest, WhileServedItWaitsInThePumpOnEveryPass) {
   EXPECT_GE(frames, 5);
 }
 
+// On a master the key opens the user menu: the session is polled every millisecond while it
+// waits, and frames are drawn at the frame rate, not at every poll.
+TEST_F(DebugMenuTest, OnAMasterTheUserMenuDrawsAtTheFrameRateWhileTheSessionIsPolled) {
+  RuntimeContext& c = f.ctx();
+  c.Session.NetRole = "1";
+  c.Session.NetConnected = true;
+  int frames = 0;
+  c.Calls.RenderFrame = [&frames](RuntimeContext&, bool) { ++frames; };
+  Serve({kCancel}, 450);
+  ASSERT_EQ(titles.size(), 1u) << "the user menu was shown";
+  EXPECT_GE(f.h.window.pumps.size(), 400u) << "polled every millisecond";
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, 1);
+  EXPECT_GE(frames, 9);
+  EXPECT_LE(frames, 11) << "a frame every 45 ms";
+}
+
 TEST(DebugMenu, WithoutTheMenuWindowTheKeyReturnsAtOnce) {
   ScreenFixture f;
   RuntimeContext& c = f.ctx();
