@@ -18,7 +18,6 @@ void clsLayer5::Refresh(bool SkipBltToBindedSurface) {
 
   DrawnObjectCount_ = 0;
   CharMarks_.clear();
-  const int32_t tw = TileWidth_;
   ClipToScreenX_ = ShownLeft();
   ClipToScreenY_ = ShownTop();
 

@@ -68,11 +68,10 @@ void CopyBlock(Surface& dst, int64_t dx, int64_t dy, const Surface& src, int64_t
   } else {
     src_base = src.Row(static_cast<int32_t>(sy)) + static_cast<size_t>(sx) * bpp;
   }
-  const OpaqueRuns* runs = key && &dst != &src ? src.KeyedRuns(*key) : nullptr;
-  if (runs && !runs->WorthCopying()) runs = nullptr;
+  const OpaqueRuns* runs = key && &dst != &src && width >= kNarrowestRunsBlit ? src.KeyedRuns(*key) : nullptr;
   for (int64_t y = 0; y < height; ++y) {
     const uint8_t* s = src_base + static_cast<size_t>(y) * src_pitch;
-    if (runs) {
+    if (runs && runs->CheaperThanPixels(static_cast<int32_t>(sy + y), width)) {
       uint8_t* d = dst.Row(static_cast<int32_t>(dy + y));
       CopyRuns(d + static_cast<size_t>(dx) * bpp, s, runs->Row(static_cast<int32_t>(sy + y)), sx, sx + width, bpp);
       continue;

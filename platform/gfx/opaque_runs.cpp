@@ -2,18 +2,38 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <tuple>
 
 #include "platform/gfx/surface.h"
 
 namespace velna::gfx {
 namespace {
 
-// Below this many pixels a run, a memcpy per run loses to the select loop.
-constexpr int64_t kShortestWorthwhileRun = 8;
+// What copying a row costs, in tenths of what the select loop takes for one byte: the loop
+// runs over every byte; the runs pay for finding the first run and a copy call per run,
+// then little per byte. Measured on rows 64 and 640 pixels wide, hot in the cache: one run
+// per 64-pixel row already loses to the 32-bit loop, and noise with a quarter of key pixels
+// loses at any width.
+constexpr int64_t kLoopPerByte = 10;
+constexpr int64_t kRunsPerRow = 2200;
+constexpr int64_t kRunsPerRun = 1000;
+constexpr int64_t kRunsPerByte = 3;
+
+// Rectangles whose bounds a surface keeps: a sheet's frames, several times over.
+constexpr size_t kBoundsKept = 1024;
+
+// The narrowest blit of a row `width` pixels wide, with `runs` runs of `opaque` pixels in
+// all, where copying the runs costs less than the loop; a blit holds its share of both.
+int64_t ShortestBlit(int64_t width, int64_t runs, int64_t opaque, int64_t bpp) {
+  const int64_t gain = kLoopPerByte * bpp * width - kRunsPerRun * runs - kRunsPerByte * bpp * opaque;
+  if (gain <= 0) return std::numeric_limits<int64_t>::max();
+  return kRunsPerRow * width / gain + 1;
+}
 
 template <class Pixel>
 void CollectRuns(const Surface& s, Pixel key, std::vector<OpaqueRuns::Run>& runs, std::vector<uint32_t>& row_first,
-                 int64_t& opaque) {
+                 std::vector<int64_t>& shortest_blit) {
   const int32_t w = s.Width();
   for (int32_t y = 0; y < s.Height(); ++y) {
     row_first.push_back(static_cast<uint32_t>(runs.size()));
@@ -23,6 +43,8 @@ void CollectRuns(const Surface& s, Pixel key, std::vector<OpaqueRuns::Run>& runs
       std::memcpy(&v, row + static_cast<size_t>(x) * sizeof(Pixel), sizeof(Pixel));
       return v;
     };
+    int64_t opaque = 0;
+    const size_t first = runs.size();
     for (int32_t x = 0; x < w;) {
       while (x < w && at(x) == key) ++x;
       if (x == w) break;
@@ -31,6 +53,7 @@ void CollectRuns(const Surface& s, Pixel key, std::vector<OpaqueRuns::Run>& runs
       runs.push_back({begin, x});
       opaque += x - begin;
     }
+    shortest_blit.push_back(ShortestBlit(w, static_cast<int64_t>(runs.size() - first), opaque, sizeof(Pixel)));
   }
   row_first.push_back(static_cast<uint32_t>(runs.size()));
 }
@@ -39,15 +62,24 @@ void CollectRuns(const Surface& s, Pixel key, std::vector<OpaqueRuns::Run>& runs
 
 OpaqueRuns::OpaqueRuns(const Surface& surface, uint32_t key) : key_(key) {
   row_first_.reserve(static_cast<size_t>(surface.Height()) + 1);
-  int64_t opaque = 0;
+  shortest_blit_.reserve(static_cast<size_t>(surface.Height()));
   if (surface.Format() == PixelFormat::Indexed8)
-    CollectRuns<uint8_t>(surface, static_cast<uint8_t>(key), runs_, row_first_, opaque);
+    CollectRuns<uint8_t>(surface, static_cast<uint8_t>(key), runs_, row_first_, shortest_blit_);
   else
-    CollectRuns<uint32_t>(surface, key, runs_, row_first_, opaque);
-  worth_copying_ = opaque >= static_cast<int64_t>(runs_.size()) * kShortestWorthwhileRun;
+    CollectRuns<uint32_t>(surface, key, runs_, row_first_, shortest_blit_);
 }
 
 Rect OpaqueRuns::Bounds(const Rect& within) const {
+  auto order = [](const Rect& a, const Rect& b) {
+    return std::tie(a.left, a.top, a.right, a.bottom) < std::tie(b.left, b.top, b.right, b.bottom);
+  };
+  auto at = std::partition_point(bounds_.begin(), bounds_.end(), [&](const auto& e) { return order(e.first, within); });
+  if (at != bounds_.end() && at->first == within) return at->second;
+  // A surface asked about ever new rectangles starts over rather than growing.
+  if (bounds_.size() >= kBoundsKept) {
+    bounds_.clear();
+    at = bounds_.end();
+  }
   Rect b{within.right, within.bottom, within.left, within.top};
   for (int32_t y = within.top; y < within.bottom; ++y) {
     const auto row = Row(y);
@@ -62,7 +94,9 @@ Rect OpaqueRuns::Bounds(const Rect& within) const {
       b.bottom = y + 1;
     }
   }
-  return b.Empty() ? Rect{} : b;
+  const Rect answer = b.Empty() ? Rect{} : b;
+  bounds_.insert(at, {within, answer});
+  return answer;
 }
 
 Rect OpaqueBounds(const Surface& surface, const Rect& within) {

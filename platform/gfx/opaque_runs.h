@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/geometry.h"
@@ -10,9 +11,13 @@ namespace velna::gfx {
 
 class Surface;
 
+// Keyed blits narrower than this copy pixel by pixel and never ask for runs: measured, a
+// sprite's 64-pixel rows copy faster that way even where a row is one run.
+constexpr int64_t kNarrowestRunsBlit = 128;
+
 // The pixels a keyed blit copies from a surface, as runs of non-key pixels row by row, so
-// a picture that is mostly key or mostly solid (a skin, a sprite sheet) is copied a run at
-// a time instead of pixel by pixel.
+// wide rows of few runs (a skin's frame, a blank strip) are copied a run at a time instead
+// of pixel by pixel. Rows of many short runs (noise, dithered sprites) keep the pixel loop.
 class OpaqueRuns {
  public:
   struct Run {
@@ -28,16 +33,19 @@ class OpaqueRuns {
     return {runs_.data() + row_first_[static_cast<size_t>(y)], runs_.data() + row_first_[static_cast<size_t>(y) + 1]};
   }
   // The smallest rectangle holding every non-key pixel of `within` (a rectangle inside the
-  // surface); empty when there is none.
+  // surface); empty when there is none. Answers are kept: the same sprite frames are asked
+  // about every frame.
   Rect Bounds(const Rect& within) const;
-  // Runs this short on average cost more to copy one by one than a pixel loop does.
-  bool WorthCopying() const { return worth_copying_; }
+  // Whether copying row y's runs within a blit `width` pixels wide costs less than the
+  // pixel loop does, judged by the row's count of runs and non-key pixels.
+  bool CheaperThanPixels(int32_t y, int64_t width) const { return width >= shortest_blit_[static_cast<size_t>(y)]; }
 
  private:
   uint32_t key_;
   std::vector<Run> runs_;
   std::vector<uint32_t> row_first_;
-  bool worth_copying_ = false;
+  std::vector<int64_t> shortest_blit_;  // per row: the narrowest blit the runs win in
+  mutable std::vector<std::pair<Rect, Rect>> bounds_;  // asked, answer; sorted by what was asked
 };
 
 // A surface's runs for its current pixels and key, kept between blits. Copying a surface

@@ -16,10 +16,8 @@ namespace {
 
 // Whether the windows' next redraw has work: a box typing, or a picture not yet shown.
 bool WindowsHaveWork(const RuntimeContext& ctx) {
-  const RenderState& r = ctx.Render;
   const bool typing = (ctx.Ui.ConvMsgShown || ctx.Ui.DescriptShown) && !MessageTextTypedOut(ctx);
-  const bool unshown = !r.ChangesShownKnown || r.ChangesShown != ctx.DirectDraw.SurfaceChanges();
-  return typing || unshown;
+  return typing || !PictureShown(ctx);
 }
 
 }  // namespace
@@ -32,7 +30,7 @@ int64_t NextRefreshDue(const RuntimeContext& ctx) {
 int RefreshWaitMs(RuntimeContext& ctx) {
   // A frame that came due is composed by the next pass at once.
   const bool frame_due = ctx.Frame.CurrentTick >= ctx.Frame.NextFrameTick;
-  if (!frame_due && !WindowsHaveWork(ctx) && ScreenStill(ctx)) return kRestSliceMs;
+  if (!frame_due && PictureStandsStill(ctx)) return kRestSliceMs;
   return static_cast<int>(std::clamp<int64_t>(NextRefreshDue(ctx) - ctx.Clock().NowMs(), 0, FrameWaitSliceMs(ctx)));
 }
 

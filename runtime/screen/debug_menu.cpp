@@ -127,7 +127,7 @@ void ShowDebugMenu(RuntimeContext& ctx, bool RefreshOnly) {
     ui.ModalMenuActive = true;
     while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
       ctx.Calls.RenderFrame(ctx, false);
-      PumpWindowEvents(ctx, kMaxPumpWaitMs);
+      PumpUntilEventOrFrame(ctx);
     }
     ui.ModalMenuActive = false;
     if (ui.MenuCancelled || !ui.MenuAnswered) {

@@ -35,7 +35,7 @@ int16_t AskMenu(RuntimeContext& ctx, std::vector<std::string> items, const std::
   ui.ModalMenuActive = true;
   while (!ui.MenuAnswered && !ctx.Run.QuitRequested) {
     ctx.Calls.RenderFrame(ctx, false);
-    PumpWindowEvents(ctx, kMaxPumpWaitMs);
+    PumpUntilEventOrFrame(ctx);
   }
   ui.ModalMenuActive = false;
   if (ui.MenuCancelled || !ui.MenuAnswered) return kCancelled;

@@ -168,10 +168,16 @@ int FrameWaitSliceMs(const RuntimeContext& ctx) {
 }
 
 void PumpUntilEventOrFrame(RuntimeContext& ctx) {
+  // Nothing but an event changes a still picture.
+  if (PictureStandsStill(ctx)) {
+    PumpWindowEvents(ctx, kRestSliceMs);
+    return;
+  }
   const int64_t until = ctx.Clock().NowMs() + kFrameMs;
   for (int64_t now = ctx.Clock().NowMs(); !ctx.Run.QuitRequested; now = ctx.Clock().NowMs()) {
     const int wait = static_cast<int>(std::clamp<int64_t>(until - now, 0, FrameWaitSliceMs(ctx)));
-    if (PumpWindowEvents(ctx, wait) > 0 || wait == 0) return;
+    // A pump that waited until the frame time found no event: none came since.
+    if (PumpWindowEvents(ctx, wait) > 0 || wait == 0 || wait == until - now) return;
   }
 }
 

@@ -27,6 +27,7 @@ int PumpWindowEvents(RuntimeContext& ctx, int max_wait_ms);
 // The pump of a loop that draws a frame on every pass: pumps, FrameWaitSliceMs at a time,
 // until an event has been delivered or a frame time (45 ms) has gone by, so a wait nobody
 // acts in draws at the frame rate and what a key or typed text changes is drawn at once.
+// Over a still picture (PictureStandsStill) it waits for an event, kRestSliceMs at most.
 void PumpUntilEventOrFrame(RuntimeContext& ctx);
 
 // The frame wait of every loop: while CurrentTick < NextFrameTick, read the tick and pump

@@ -147,6 +147,13 @@ bool ScreenStill(RuntimeContext& ctx) {
   return !AnyKeyDown(ctx);
 }
 
+bool PictureShown(const RuntimeContext& ctx) {
+  const RenderState& r = ctx.Render;
+  return r.ChangesShownKnown && r.ChangesShown == ctx.DirectDraw.SurfaceChanges();
+}
+
+bool PictureStandsStill(RuntimeContext& ctx) { return PictureShown(ctx) && ScreenStill(ctx); }
+
 int64_t QuietPassesAhead(RuntimeContext& ctx) {
   if (!ScreenStill(ctx) || ActionQueued(ctx)) return 0;
   return std::min({CharactersQuiet(ctx), TimersQuiet(ctx), SecondTickQuiet(ctx)});

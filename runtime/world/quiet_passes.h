@@ -14,6 +14,14 @@ inline constexpr int64_t kQuietForEver = INT64_MAX;
 // may then sleep until an event comes.
 bool ScreenStill(RuntimeContext& ctx);
 
+// Whether the picture the window shows is the back buffer as last drawn: nothing was drawn
+// since the last present.
+bool PictureShown(const RuntimeContext& ctx);
+
+// Whether a wait that draws frames may sleep until an event comes: the screen stands still
+// (ScreenStill) and its picture is shown; the next frame would draw the same.
+bool PictureStandsStill(RuntimeContext& ctx);
+
 // How many of the main loop's passes, from the next one on, are sure to run nothing and
 // change nothing on the screen: they only count (the timers, the characters' skip and pause
 // counts, the once-a-second step). The loop may sleep through them and run them when it

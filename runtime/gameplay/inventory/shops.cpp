@@ -9,6 +9,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/sys/clock.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/world/quiet_passes.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/widgets/message_windows.h"
@@ -81,6 +82,12 @@ void RunShopPump(RuntimeContext& ctx) {
     if (ctx.Ui.MenuPage == 0 || ctx.Run.QuitRequested) break;
     ctx.Calls.ReadListKeys(ctx);
     ctx.Calls.RenderFrame(ctx, false);
+    // Nothing but an event changes a still picture; the frame after the wait is due at once.
+    if (PictureStandsStill(ctx)) {
+      PumpWindowEvents(ctx, kRestSliceMs);
+      ctx.Frame.CurrentTick = ctx.Frame.NextFrameTick = ctx.Clock().NowMs();
+      continue;
+    }
     PumpWindowEvents(ctx, 0);
     ScheduleNextFrame(ctx);
   }

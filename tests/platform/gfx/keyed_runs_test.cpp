@@ -149,10 +149,69 @@ TEST_P(KeyedRuns, OpaqueBoundsHoldEveryPixelAKeyedBlitCopies) {
           << "within " << c.within.left << "," << c.within.top << "," << c.within.right << "," << c.within.bottom
           << " round " << round;
     }
+  // More rectangles than a surface keeps the answers of, each asked twice: every answer is
+  // the one the pixels give.
+  auto by_pixels = [&](const Rect& r) {
+    Rect b{r.right, r.bottom, r.left, r.top};
+    for (int32_t y = r.top; y < r.bottom; ++y)
+      for (int32_t x = r.left; x < r.right; ++x)
+        if (figure->GetPixel(x, y) != kKey) b = {std::min(b.left, x), std::min(b.top, y), std::max(b.right, x + 1), y + 1};
+    return b.Empty() ? Rect{} : b;
+  };
+  int wrong = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (int32_t i = 0; i < 1100; ++i) {
+      const Rect r{i % 31, (i / 31) % 20, 33 + i % 31, 20 + (i / 31) % 28};
+      const Rect b = gfx::OpaqueBounds(*figure, r);
+      if (!(b == by_pixels(r))) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0) << "rectangles whose bounds differ from the pixels'";
   figure->SetColorKey(std::nullopt);
   const Rect whole = gfx::OpaqueBounds(*figure, {-5, 0, 10, 100});
   EXPECT_EQ(std::vector<int32_t>({whole.left, whole.top, whole.right, whole.bottom}), std::vector<int32_t>({0, 0, 10, 48}))
       << "without a key every pixel is copied";
+}
+
+// Copying runs costs a search and a call per run, the pixel loop a little per pixel: rows
+// of many short runs keep the loop at any width; wide rows of few runs, or none, copy runs.
+TEST_P(KeyedRuns, RunsAreCopiedOnlyWhereTheyCostLessThanThePixelLoop) {
+  uint32_t seed = 7;
+  const std::vector<std::function<bool(int32_t, int32_t)>> rows = {
+      [](int32_t x, int32_t) { return x < 9 || x >= 631; },  // 0: a skin's frame beside its see-through middle
+      [](int32_t, int32_t) { return false; },                // 1: all key
+      [](int32_t, int32_t) { return true; },                 // 2: all solid
+      [](int32_t x, int32_t) { return x % 2 == 0; },         // 3: dithered
+      [&seed](int32_t, int32_t) {                            // 4: noise, a quarter of it key
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % 4 != 0;
+      },
+      [](int32_t x, int32_t) { return x % 40 < 30; },  // 5: runs of 30 with gaps of 10
+      [](int32_t x, int32_t) {  // 6: 22 runs of 300 pixels in all, 15 apart: in 32 bits, cost alike
+        for (int32_t i = 0, at = 0; i < 22; at += (i < 14 ? 14 : 13) + 15, ++i)
+          if (x >= at && x < at + (i < 14 ? 14 : 13)) return true;
+        return false;
+      },
+  };
+  auto src = Painted(640, static_cast<int32_t>(rows.size()), GetParam(),
+                     [&](int32_t x, int32_t y) { return rows[static_cast<size_t>(y)](x, y); });
+  const Rect all{0, 0, 640, static_cast<int32_t>(rows.size())};
+  for (int round = 0; round < 2; ++round) Blitted(*src, all, 0, 0, 640, all.bottom, 3);
+  const gfx::OpaqueRuns* runs = src->KeyedRuns(kKey);
+  ASSERT_NE(runs, nullptr) << "the runs are kept at the second blit";
+  const bool eight = GetParam() == PixelFormat::Indexed8;
+  const struct {
+    int32_t row;
+    int64_t width;
+    bool runs;
+  } cases[] = {
+      {0, 640, true},   {0, 32, false},  // a sprite-wide blit of the frame row: the loop
+      {1, 640, true},   {1, 16, false},  {2, 640, true},  {2, 64, false},
+      {3, 640, false},  {4, 640, false}, {4, 100000, false},
+      {5, 640, !eight},  // 16 runs a row: only 32-bit pixels cost enough
+      {6, 640, false},   {6, 100000, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(runs->CheaperThanPixels(c.row, c.width), c.runs) << "row " << c.row << ", " << c.width << " pixels wide";
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, KeyedRuns, ::testing::Values(PixelFormat::Indexed8, PixelFormat::Rgb32));

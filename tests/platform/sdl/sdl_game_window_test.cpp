@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_game_window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,65 @@
 #include "platform/input/vk_codes.h"
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/support/temp_dir.h"
+
+// What the display shows of a window drawn into its own memory: an update hands it the
+// memory's rows within the rectangles named, and the rest of its picture stays as it was.
+// The game window's updates pass through here on their way to SDL.
+namespace {
+
+struct DisplaySeen {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB
+  std::vector<SDL_Rect> bands;   // the rectangles of the updates that named some, in order
+  int whole_updates = 0;
+};
+
+DisplaySeen& ShownByDisplay() {
+  static DisplaySeen seen;
+  return seen;
+}
+
+void TakeFromWindow(SDL_Window* window, const SDL_Rect* rects, int count) {
+  SDL_Surface* s = SDL_GetWindowSurface(window);
+  if (!s) return;
+  DisplaySeen& d = ShownByDisplay();
+  if (d.width != s->w || d.height != s->h) {
+    d.width = s->w;
+    d.height = s->h;
+    d.pixels.assign(static_cast<size_t>(s->w) * static_cast<size_t>(s->h), 0xFF00FFu);  // never shown yet
+  }
+  std::vector<uint32_t> memory(d.pixels.size());
+  if (SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGB888, memory.data(),
+                        s->w * 4) != 0)
+    return;
+  const SDL_Rect whole{0, 0, s->w, s->h};
+  for (int i = 0; i < (rects ? count : 1); ++i) {
+    SDL_Rect r = whole;
+    if (rects && !SDL_IntersectRect(&rects[i], &whole, &r)) continue;
+    for (int y = r.y; y < r.y + r.h; ++y)
+      for (int x = r.x; x < r.x + r.w; ++x) {
+        const size_t at = static_cast<size_t>(y) * static_cast<size_t>(s->w) + static_cast<size_t>(x);
+        d.pixels[at] = memory[at] & 0x00FFFFFFu;
+      }
+  }
+}
+
+}  // namespace
+
+extern "C" int SDL_UpdateWindowSurface(SDL_Window* window) {
+  static const auto real = reinterpret_cast<int (*)(SDL_Window*)>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface"));
+  TakeFromWindow(window, nullptr, 0);
+  ++ShownByDisplay().whole_updates;
+  return real(window);
+}
+
+extern "C" int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+  static const auto real =
+      reinterpret_cast<int (*)(SDL_Window*, const SDL_Rect*, int)>(dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects"));
+  TakeFromWindow(window, rects, count);
+  for (int i = 0; i < count; ++i) ShownByDisplay().bands.push_back(rects[i]);
+  return real(window, rects, count);
+}
 
 namespace velna::sdl {
 namespace {
@@ -196,6 +256,69 @@ TEST_F(SdlGameWindowTest, AfterTheWindowMemoryIsMadeAnewABandShowsTheWholeFrame)
     ASSERT_TRUE(win.ReadShown(shown, size));
     ASSERT_EQ(size.width, w);
     EXPECT_EQ(Mismatches(shown, size, window::FitPicture(size), *frame, pal), 0);
+  }
+}
+
+// A window of any size drawn into its own memory: after a whole frame, a band of changed rows
+// reaches the display where the picture sits (shifted below black at scale 1 in a taller
+// window, every row doubled at scale 2), and the display's picture is the frame's, on black.
+TEST_F(SdlGameWindowTest, ABandReachesTheDisplayWhereThePictureSitsAtEveryScale) {
+  const struct {
+    const char* what;
+    int width, height;
+  } windows[] = {
+      {"the picture's size", 640, 480},
+      {"taller than the picture, scale 1", 640, 600},
+      {"wider and taller, scale 1", 800, 600},
+      {"scale 2", 1280, 960},
+      {"scale 2 on black", 1400, 1000},
+      {"scale 3", 1920, 1440},
+  };
+  const gfx::PaletteEntries pal = Ramp(60);
+  for (const auto& k : windows) {
+    SCOPED_TRACE(k.what);
+    SdlGameWindow w;
+    ASSERT_TRUE(w.Create("Velna test", false)) << w.LastError();
+    w.Show();
+    SDL_SetWindowSize(w.Handle(), k.width, k.height);
+    EventLog ignored;
+    w.PumpEvents(ignored, 0);
+    auto frame = Pattern8();
+    w.Present(*frame, pal);
+    ShownByDisplay().bands.clear();
+    ShownByDisplay().whole_updates = 0;
+    for (int32_t y = 300; y < 310; ++y)
+      for (int32_t x = 0; x < 640; ++x) frame->SetPixel(x, y, static_cast<uint32_t>((x * 7 + y) & 0xFF));
+    w.PresentRows(*frame, pal, 300, 10);
+
+    const window::OutputSize size = w.DrawSize();
+    ASSERT_EQ(size.width, k.width);
+    ASSERT_EQ(size.height, k.height);
+    const window::PictureFit fit = window::FitPicture(size);
+    const DisplaySeen& d = ShownByDisplay();
+    ASSERT_EQ(d.width, k.width);
+    int wrong = 0;
+    for (int32_t y = 0; y < k.height; ++y)
+      for (int32_t x = 0; x < k.width; ++x) {
+        const int32_t gx = (x - fit.left) / fit.scale, gy = (y - fit.top) / fit.scale;
+        const bool on = x >= fit.left && y >= fit.top && gx < 640 && gy < 480;
+        const uint32_t want = on ? Rgb(pal[frame->GetPixel(gx, gy)]) : 0;
+        if (d.pixels[static_cast<size_t>(y) * static_cast<size_t>(k.width) + static_cast<size_t>(x)] != want) ++wrong;
+      }
+    EXPECT_EQ(wrong, 0) << "pixels the display shows unlike the frame";
+    std::vector<uint32_t> shown;
+    window::OutputSize read;
+    ASSERT_TRUE(w.ReadShown(shown, read));
+    EXPECT_EQ(Mismatches(shown, read, fit, *frame, pal), 0) << "the window's memory";
+    // At scale 1 only the band goes; scaled, the whole picture is drawn again.
+    if (fit.scale == 1) {
+      ASSERT_EQ(d.bands.size(), 1u);
+      EXPECT_EQ(std::vector<int>({d.bands[0].x, d.bands[0].y, d.bands[0].w, d.bands[0].h}),
+                std::vector<int>({fit.left, fit.top + 300, 640, 10}));
+      EXPECT_EQ(d.whole_updates, 0);
+    } else {
+      EXPECT_EQ(d.whole_updates, 1);
+    }
   }
 }
 

@@ -67,10 +67,11 @@ struct DebugMenuTest : ::testing::Test {
     c.Calls.LoadGameResources = [this](RuntimeContext&) { calls.push_back("LoadGameResources"); };
   }
 
-  // Opens the menu with the debug key and answers it with `answers`, one key a frame apart.
-  void Serve(std::vector<int> answers) {
+  // Opens the menu with the debug key and answers it with `answers`, one key a frame apart,
+  // the first `first_ms` from now.
+  void Serve(std::vector<int> answers, int64_t first_ms = 5) {
     choices.assign(answers.begin(), answers.end());
-    int64_t at = f.h.clock.Peek() + 5;
+    int64_t at = f.h.clock.Peek() + first_ms;
     for (size_t i = 0; i < answers.size(); ++i, at += 5)
       f.h.window.At(at, [](window::WindowEvents& e) {
         e.OnKeyDown(vk::Return, 0);
@@ -228,16 +229,37 @@ TEST_F(DebugMenuTest, QuitEndsAtOnce) {
   EXPECT_TRUE(f.h.boxes.Shown().empty()) << "nothing is asked";
 }
 
+// A frame drawn, then one wait in the pump until an event or the next frame (the frames here
+// are never shown, so the picture never stands still).
 TEST_F(DebugMenuTest, WhileServedItWaitsInThePumpOnEveryPass) {
   int frames = 0;
   f.ctx().Calls.RenderFrame = [&frames](RuntimeContext&, bool skip) {
     EXPECT_FALSE(skip);
     ++frames;
   };
-  Serve({kCancel});
+  Serve({kCancel}, 300);
   ASSERT_EQ(static_cast<int>(f.h.window.pumps.size()), frames);
-  for (const auto& p : f.h.window.pumps) EXPECT_EQ(p.max_wait, 1);
+  for (const auto& p : f.h.window.pumps) {
+    EXPECT_GE(p.max_wait, 1);
+    EXPECT_LE(p.max_wait, 45);
+  }
   EXPECT_GE(frames, 5);
+}
+
+// On a master the key opens the user menu: the session is polled every millisecond while it
+// waits, and frames are drawn at the frame rate, not at every poll.
+TEST_F(DebugMenuTest, OnAMasterTheUserMenuDrawsAtTheFrameRateWhileTheSessionIsPolled) {
+  RuntimeContext& c = f.ctx();
+  c.Session.NetRole = "1";
+  c.Session.NetConnected = true;
+  int frames = 0;
+  c.Calls.RenderFrame = [&frames](RuntimeContext&, bool) { ++frames; };
+  Serve({kCancel}, 450);
+  ASSERT_EQ(titles.size(), 1u) << "the user menu was shown";
+  EXPECT_GE(f.h.window.pumps.size(), 400u) << "polled every millisecond";
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, 1);
+  EXPECT_GE(frames, 9);
+  EXPECT_LE(frames, 11) << "a frame every 45 ms";
 }
 
 TEST(DebugMenu, WithoutTheMenuWindowTheKeyReturnsAtOnce) {

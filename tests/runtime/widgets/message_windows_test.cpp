@@ -127,7 +127,8 @@ TEST_F(MessageWindowTest, AMessageBoxWaitsForTheConfirmKeyUnlessAskedNotTo) {
   EXPECT_FALSE(c.Ui.MenuWindowOpen);
   EXPECT_FALSE(c.Ui.ModalMenuActive);
   EXPECT_EQ(f.h.clock.Peek(), start + 100);
-  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kIdlePumpWaitMs) << "it waits in the pump";
+  // Over a still picture a wait sleeps until the key, a rest slice at a time.
+  for (const auto& p : f.h.window.pumps) EXPECT_LE(p.max_wait, kRestSliceMs) << "it waits in the pump";
 
   // Holding key binding 15 ends the wait too.
   f.Hold(f.h.clock.Peek() + 50, f.h.clock.Peek() + 200, 15);

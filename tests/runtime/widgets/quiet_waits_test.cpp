@@ -46,9 +46,9 @@ struct QuietCase {
 TEST(QuietWaits, AWaitPresentsOnlyFramesThatChangedAndDrawsAtTheFrameRate) {
   auto line = [](std::string l) { return [l](RuntimeContext& c) { RunLine(c, l); }; };
   auto prompt = [](RuntimeContext& c) { InputString(c, "이름", "", 8, 0); };
-  // 22 or 23 frames are composed in a second of 45 ms frames; a still choice composes one
-  // as it wakes, a rest slice at a time. The message and choice windows present what
-  // changed; WAITKEY and the prompt present each frame they draw.
+  // 22 or 23 frames are composed in a second of 45 ms frames; a still choice, WAITKEY or
+  // prompt composes one as it wakes, a rest slice at a time. The message and choice windows
+  // present what changed; WAITKEY and the prompt present each frame they draw.
   const QuietCase cases[] = {
       {"CONVMSG, still world", line("CONVMSG 1, \"[누구] // 다 보입니다\", 0"), binding::kCloseMessage1, false, 0, 0},
       {"CONVMSG, moving world", line("CONVMSG 1, \"[누구] // 다 보입니다\", 0"), binding::kCloseMessage1, true, 22, 23},
@@ -57,8 +57,12 @@ TEST(QuietWaits, AWaitPresentsOnlyFramesThatChangedAndDrawsAtTheFrameRate) {
        1000 / kRestSliceMs, 1000 / kRestSliceMs + 1},
       {"SELECTION, moving world", line("SELECTION P1, \"고르세요\", -1, \"가\", \"나\""), binding::kConfirm, true,
        22, 23},
-      {"WAITKEY", line("WAITKEY"), binding::kCloseMessage1, false, 22, 23},
-      {"name prompt", prompt, binding::kConfirm, false, 22, 23},
+      {"WAITKEY, still world", line("WAITKEY"), binding::kCloseMessage1, false, 1000 / kRestSliceMs,
+       1000 / kRestSliceMs + 1, 1000 / kRestSliceMs, 1000 / kRestSliceMs + 1},
+      {"WAITKEY, moving world", line("WAITKEY"), binding::kCloseMessage1, true, 22, 23},
+      {"name prompt, still world", prompt, binding::kConfirm, false, 1000 / kRestSliceMs, 1000 / kRestSliceMs + 1,
+       1000 / kRestSliceMs, 1000 / kRestSliceMs + 1},
+      {"name prompt, moving world", prompt, binding::kConfirm, true, 22, 23},
   };
   for (const QuietCase& k : cases) {
     SCOPED_TRACE(k.name);

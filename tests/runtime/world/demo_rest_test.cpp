@@ -6,20 +6,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "gamedata/map/npc_record.h"
 #include "platform/text/cp949.h"
+#include "records/location_record.h"
 #include "runtime/screen/frame_inputs.h"
 #include "runtime/screen/render_frame.h"
 #include "runtime/startup/binding_indexes.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/world/map_entry_state.h"
 #include "runtime/world/quiet_passes.h"
 #include "runtime/world/timers.h"
+#include "runtime/world/world_lookups.h"
 #include "tests/runtime/core/demo_harness.h"
+#include "tools/demo/demo_shop.h"
 
 namespace velna::runtime {
 namespace {
@@ -200,6 +206,161 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
   EXPECT_TRUE(box_stood) << "the box stayed open";
 }
 
+// The screens a player waits on, reached as a player reaches them: each stands still with
+// nothing typing, and its wait wakes no more often than the conversation's does (about twice
+// a second) until a key comes. Each step presses its keys once its screen has stood for a
+// few frames; the last screen is watched for 5 s of game time.
+TEST(DemoRest, StillScreensWaitForAKeyAsTheConversationDoes) {
+  namespace market = demo::market_names;
+  using Stands = std::function<bool(const RuntimeContext&)>;
+  const Stands words = [](const RuntimeContext& x) {
+    const WidgetState& w = x.Widgets;
+    return x.Ui.ConvMsgShown && w.RevealPosition > static_cast<int32_t>(text::CharCount(w.RevealText));
+  };
+  const Stands shop_list = [](const RuntimeContext& x) {
+    return x.Ui.MenuPage != 0 && !x.Ui.MenuWindowOpen && !x.Ui.ConvMsgShown;
+  };
+  const Stands question = [](const RuntimeContext& x) {
+    return x.Ui.MenuWindowOpen && !x.Ui.MenuAnswered && !x.Ui.ConvMsgShown;
+  };
+  const Stands game_menu = [](const RuntimeContext& x) { return x.Ui.SystemMenuOpen; };
+  const Stands prompt = [](const RuntimeContext& x) { return x.Ui.InputBoxShown; };
+  struct Step {
+    Stands stands;
+    std::vector<size_t> then;  // the bindings pressed once it stands
+  };
+  struct Case {
+    const char* what;
+    const char* command_line;
+    std::vector<const char*> events;  // run in turn at the start
+    std::vector<size_t> keys;         // pressed at the start
+    std::vector<Step> steps;          // the last is watched
+  };
+  const Case cases[] = {
+      {"the shopkeeper's words, typed out", "/W", {market::kToMarket, market::kShopTalk}, {}, {{words, {}}}},
+      {"the shop's list", "/W", {market::kToMarket, market::kShopTalk}, {}, {{words, {binding::kConfirm}}, {shop_list, {}}}},
+      {"the shop's question: buy it?",
+       "/W",
+       {market::kToMarket, market::kShopTalk},
+       {},
+       {{words, {binding::kConfirm}}, {shop_list, {binding::kConfirm}}, {question, {}}}},
+      {"the innkeeper's question", "/W", {market::kToMarket, market::kInnTalk}, {}, {{words, {binding::kConfirm}}, {question, {}}}},
+      {"the game menu", "/W", {}, {binding::kGameMenu}, {{game_menu, {}}}},
+      {"the name prompt from the game menu",
+       "/W",
+       {},
+       {binding::kGameMenu},
+       {{game_menu, {binding::kMenuDown, binding::kMenuDown, binding::kMenuDown, binding::kConfirm}}, {prompt, {}}}},
+      {"the debug menu", "/W /D", {}, {binding::kDebugWindow}, {{question, {}}}},
+  };
+  constexpr int64_t kWatchedMs = 5000;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    DemoRest run;
+    ASSERT_TRUE(run.h.made);
+    RuntimeContext& c = run.c;
+    // Presses the bindings one after another, 20 ms apart.
+    auto press = [&](const std::vector<size_t>& bindings) {
+      int64_t at = run.h.clock.Peek();
+      for (const size_t b : bindings) {
+        const int vk = c.Resources.KeyCodes[b];
+        run.h.window.At(at, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
+        run.h.window.At(at + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
+        at += 20;
+      }
+    };
+    bool started = false, watched = false;
+    size_t step = 0;
+    int standing = 0;
+    Work mark, still;
+    run.step = [&](RuntimeContext& x) {
+      if (!started) {
+        if (run.frames < 40) return;
+        started = true;
+        press(k.keys);
+        for (const char* e : k.events) x.Calls.RunEvent(x, e, {});
+        return;
+      }
+      if (watched || step >= k.steps.size()) return;
+      standing = k.steps[step].stands(x) ? standing + 1 : 0;
+      if (standing < 3) return;
+      standing = 0;
+      if (step + 1 < k.steps.size()) {
+        press(k.steps[step++].then);
+        return;
+      }
+      watched = true;
+      mark = run.Now();
+      run.h.window.At(run.h.clock.Peek() + kWatchedMs, [&](window::WindowEvents&) {
+        still = run.Since(mark);
+        c.Run.QuitRequested = true;
+      });
+    };
+    // Ends a run whose screen never came.
+    run.h.window.At(run.h.clock.Peek() + 60000, [&](window::WindowEvents&) { c.Run.QuitRequested = true; });
+    run.h.Run(k.command_line);
+    EXPECT_TRUE(run.h.boxes.Shown().empty()) << run.h.boxes.Shown().front().text;
+    ASSERT_TRUE(watched) << "the screen came, after step " << step;
+    EXPECT_GE(still.ms, kWatchedMs);
+    EXPECT_EQ(still.presented, 0u) << "nothing changes on a still screen";
+    EXPECT_LE(still.wakes, DemoRest::RestWakes(still)) << "its wait sleeps until a key, " << still.ms << " ms";
+  }
+}
+
+// One of the town's people of a movement type from 7 up, with a skip rate of 2: its legs move
+// in the two frames of every three it skips, frame by frame at the frame rate, never caught
+// up in a burst after the loop slept.
+TEST(DemoRest, ACharacterOfAHostTypeKeepsMovingItsLegsFrameByFrame) {
+  DemoRest run;
+  ASSERT_TRUE(run.h.made);
+  const std::vector<uint8_t> types = {7, 200};
+  constexpr int kWatched = 30;
+  clsCharacters* npc = nullptr;
+  size_t at = 0;
+  int watched = 0;
+  std::vector<int64_t> ticks;
+  std::vector<int16_t> clips;
+  std::vector<std::vector<int64_t>> ticks_of(types.size());
+  std::vector<int> flips_of(types.size());
+  run.step = [&](RuntimeContext& x) {
+    if (!npc) {
+      if (!run.Arrived()) return;
+      for (size_t i = 1; i < x.Engine.Characters.size() && !npc; ++i) {
+        clsCharacters* c = x.Engine.Characters[i].get();
+        if (c && c->Visible() && c->BltedInThisLoop()) npc = c;
+      }
+      if (!npc) {
+        x.Run.QuitRequested = true;
+        return;
+      }
+      npc->MoveType(types[at]);
+      npc->SkipRate(2);
+      return;
+    }
+    ticks_of[at].push_back(run.h.clock.Peek());
+    if (!clips.empty() && npc->ClipX() != clips.back()) ++flips_of[at];
+    clips.push_back(npc->ClipX());
+    if (++watched < kWatched) return;
+    watched = 0;
+    clips.clear();
+    if (++at == types.size()) {
+      x.Run.QuitRequested = true;
+      return;
+    }
+    npc->MoveType(types[at]);
+    npc->SkipRate(2);
+  };
+  run.h.Run("/W");
+  ASSERT_NE(npc, nullptr) << "someone of the town is drawn";
+  for (size_t i = 0; i < types.size(); ++i) {
+    SCOPED_TRACE("movement type " + std::to_string(types[i]));
+    ASSERT_EQ(ticks_of[i].size(), static_cast<size_t>(kWatched));
+    for (size_t f = 1; f < ticks_of[i].size(); ++f)
+      EXPECT_EQ(ticks_of[i][f] - ticks_of[i][f - 1], 45) << "frame " << f << ": one frame time after the last";
+    EXPECT_GE(flips_of[i], 2 * (kWatched - 1) / 3 - 1) << "its legs move in two frames of three";
+  }
+}
+
 // How many coming passes the loop may sleep through, for one of the town's people in each
 // state its step reads (the rest of the town standing, no timer, no balloon, no chat).
 TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
@@ -207,11 +368,11 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
   ASSERT_TRUE(run.h.made);
   constexpr int64_t kUntilSecondTick = -2;
   struct Case {
-    const char* what;
+    std::string what;
     std::function<void(clsCharacters&, RuntimeContext&)> set;
     int64_t quiet;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"standing", [](clsCharacters&, RuntimeContext&) {}, kQuietForEver},
       {"walking at random, 3 frames to skip",
        [](clsCharacters& n, RuntimeContext&) {
@@ -267,11 +428,91 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
          x.Ui.BalloonShown = true;
          x.Ui.BalloonTimer = 3;
        }, kUntilSecondTick},
+      {"a balloon's last second", [](clsCharacters&, RuntimeContext& x) {
+         x.Ui.BalloonShown = true;
+         x.Ui.BalloonTimer = 1;
+       }, kUntilSecondTick},
+      {"skills that ended, to be taken away", [](clsCharacters&, RuntimeContext& x) { x.Loop.FinishedSkills = {0}; }, 0},
+      {"a hostile NPC in battle",
+       [](clsCharacters& n, RuntimeContext& x) {
+         x.Game.BattleMode = true;
+         NpcRecord(x, n.Index() - kPlayerSlots)->Hostile = true;
+       },
+       0},
+      {"a hostile NPC out of battle",
+       [](clsCharacters& n, RuntimeContext& x) { NpcRecord(x, n.Index() - kPlayerSlots)->Hostile = true; },
+       kQuietForEver},
+      {"the player's action queued after its key went up",
+       [](clsCharacters&, RuntimeContext& x) { x.Session.MyAction.Action = 1; }, 0},
+      {"another player's action queued", [](clsCharacters&, RuntimeContext& x) { x.Session.PlayerActions[2].Action = 2; }, 0},
+      {"a position event ahead: the market road, walked into facing north",
+       [](clsCharacters&, RuntimeContext& x) {
+         clsCharacters& p = *x.Engine.Characters[0];
+         p.X(78);
+         p.Y(0);
+         p.Direction(2);
+         p.CheckThereByDirection(2, -1, -1, false, false, false, false, false);
+         x.Loop.ContactsCompleted = true;
+         const LocationRecord* road = MapLocation(x, p.CrashedTileTag());
+         ASSERT_NE(road, nullptr) << "the player stands on the road's location";
+         ASSERT_EQ(road->CrashEvent, demo::market_names::kToMarket);
+       },
+       0},
+      {"the same, turned since to face east, a way the road lets cross",
+       [](clsCharacters&, RuntimeContext& x) {
+         clsCharacters& p = *x.Engine.Characters[0];
+         p.X(78);
+         p.Y(0);
+         p.Direction(2);
+         p.CheckThereByDirection(2, -1, -1, false, false, false, false, false);
+         x.Loop.ContactsCompleted = true;
+         ASSERT_TRUE(MapLocation(x, p.CrashedTileTag()));
+         x.Engine.Locations[static_cast<size_t>(p.CrashedTileTag())].Directions = "E";
+         p.Direction(4);
+       },
+       kQuietForEver},
       {"a volume fade", [](clsCharacters&, RuntimeContext& x) { x.Sound.FadeStep = 10; }, 0},
       {"a key held", [&run](clsCharacters&, RuntimeContext&) { run.h.window.keys.SetKey(0x1E, true); }, 0},
-      // Last: nothing ends a pulse from outside.
-      {"its light pulsing", [](clsCharacters& n, RuntimeContext&) { n.StartRadiusAni(2); }, 0},
   };
+  // Every movement type in four states: acting in the next pass (no skip rate), a skip rate
+  // of 2 about to begin, 2 frames to skip, and a pause of 5 while 2 frames are to skip.
+  // Types 3, 4 and 7 up move their legs in every skipped frame, paused or not; 7 up do nothing
+  // else.
+  const struct {
+    uint8_t type;
+    int64_t acting, rate, skipping, paused;
+  } types[] = {
+      {0, kQuietForEver, kQuietForEver, kQuietForEver, 5},
+      {1, 0, 0, 2, 5}, {2, 0, 0, 2, 5}, {3, 0, 0, 0, 0}, {4, 0, 0, 0, 0}, {5, 0, 0, 2, 5},
+      {7, kQuietForEver, 0, 0, 0}, {8, kQuietForEver, 0, 0, 0}, {255, kQuietForEver, 0, 0, 0},
+  };
+  for (const auto& t : types) {
+    const std::string type = "movement type " + std::to_string(t.type);
+    cases.push_back({type + ", acting", [t](clsCharacters& n, RuntimeContext&) { n.MoveType(t.type); }, t.acting});
+    cases.push_back({type + ", a skip rate of 2",
+                     [t](clsCharacters& n, RuntimeContext&) {
+                       n.MoveType(t.type);
+                       n.SkipRate(2);
+                     },
+                     t.rate});
+    cases.push_back({type + ", 2 frames to skip",
+                     [t](clsCharacters& n, RuntimeContext&) {
+                       n.MoveType(t.type);
+                       n.SkipRate(2);
+                       n.SetLeftSkipCount(2);
+                     },
+                     t.skipping});
+    cases.push_back({type + ", paused 5 with 2 to skip",
+                     [t](clsCharacters& n, RuntimeContext&) {
+                       n.MoveType(t.type);
+                       n.SkipRate(2);
+                       n.LeftPausePhase(5);
+                       n.SetLeftSkipCount(2);
+                     },
+                     t.paused});
+  }
+  // Last: nothing ends a pulse from outside.
+  cases.push_back({"its light pulsing", [](clsCharacters& n, RuntimeContext&) { n.StartRadiusAni(2); }, 0});
   bool looked = false;
   run.step = [&](RuntimeContext& x) {
     if (looked || !run.Arrived()) return;
@@ -286,6 +527,11 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
     x.Game.Timers.clear();
     const bool walk = npc->CurrentWalkDirection() != 0;
     ASSERT_FALSE(walk);
+    ASSERT_FALSE(NpcRecord(x, npc->Index() - kPlayerSlots)->Hostile) << "the town's people are friendly";
+    const bool contacts = x.Loop.ContactsCompleted;
+    const clsCharacters& player = *x.Engine.Characters[0];
+    const std::array<int32_t, 3> player_at{player.X(), player.Y(), player.Direction()};
+    const std::vector<LocationRecord> locations = x.Engine.Locations;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.what);
       const int64_t x0 = npc->X(), y0 = npc->Y();
@@ -296,6 +542,7 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
       EXPECT_EQ(QuietPassesAhead(x), c.quiet == kUntilSecondTick ? second : c.quiet);
       // Back to standing.
       npc->MoveType(0);
+      npc->SkipRate(0);
       npc->SetLeftSkipCount(0);
       npc->LeftPausePhase(0);
       npc->CurrentWalkDirection(0);
@@ -308,6 +555,18 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
       x.Ui.BalloonTimer = 0;
       x.Sound.FadeStep = 0;
       run.h.window.keys.SetKey(0x1E, false);
+      x.Loop.FinishedSkills = {-1};
+      x.Game.BattleMode = false;
+      NpcRecord(x, npc->Index() - kPlayerSlots)->Hostile = false;
+      x.Session.MyAction.Action = 0;
+      x.Session.PlayerActions[2].Action = 0;
+      x.Loop.ContactsCompleted = contacts;
+      clsCharacters& player = *x.Engine.Characters[0];
+      player.X(player_at[0]);
+      player.Y(player_at[1]);
+      player.Direction(static_cast<uint8_t>(player_at[2]));
+      player.CheckThereByDirection(player.Direction(), -1, -1, false, false, false, false, true);
+      x.Engine.Locations = locations;
     }
   };
   run.h.Run("/W");
