@@ -85,6 +85,21 @@ uint64_t Megabytes(uint64_t bytes) { return bytes >> 20; }
   throw sys::ProgramEnd(1, "too many effects at " + file.string());
 }
 
+// The effect read within its bound and measured converted for the device, `total` counting all
+// so far; one that cannot be read is named as any damaged data file is, one past a bound ends
+// the start named.
+audio::SoundFile ReadMeasuredEffect(RuntimeContext& ctx, const fs::Path& file, uint64_t& total) {
+  fs::FileBytes read;
+  audio::SoundFile wav = audio::ReadSoundFile(file, read);
+  if (read.Status == fs::ReadStatus::OutOfMemory) EndOutOfMemory(ctx, file.string());
+  if (!read.Ok()) EndOnDamagedFile(ctx, file.string(), fs::ReadFailureText(read));
+  const audio::SoundCost cost = audio::MeasureSoundCost(audio::SoundUse::Effect, wav.Bytes, ctx.Audio().Output());
+  if (cost.Refusal != audio::CostRefusal::None) EndOnCostlySound(ctx, file, cost);
+  total += cost.ConvertedBytes;
+  if (total > audio::kMaxEffectsBytes) EndOnTooManyEffects(ctx, file, total);
+  return wav;
+}
+
 }  // namespace
 
 void InitDirectSound(RuntimeContext& ctx) {
@@ -100,9 +115,16 @@ void LoadSoundList(RuntimeContext& ctx) {
   SoundState& s = ctx.Sound;
   s.SoundFiles.assign(1, fs::Path());
   s.SoundBuffers.assign(1, -1);
-  const audio::OutputFormat output = ctx.Audio().Output();
+  const std::vector<fs::Path> files = ListWavFiles(ctx);
+  // All are measured before any is converted (a long one takes a second): one past a bound, or
+  // past the bound of all together, ends the start at once.
   uint64_t total = 0;
-  for (const fs::Path& file : ListWavFiles(ctx)) {
+  for (const fs::Path& file : files) {
+    std::error_code type_ec;
+    if (std::filesystem::is_regular_file(file, type_ec)) ReadMeasuredEffect(ctx, file, total);
+  }
+  total = 0;
+  for (const fs::Path& file : files) {
     if (!s.SoundFiles.back().empty()) {
       s.SoundFiles.emplace_back();
       s.SoundBuffers.push_back(-1);
@@ -115,16 +137,8 @@ void LoadSoundList(RuntimeContext& ctx) {
       ctx.Log("sound effect cannot be played: " + file.string() + ": it is no regular file");
       continue;
     }
-    // Read within its bound before the device sees it; one that cannot be read is named as
-    // any damaged data file is.
-    fs::FileBytes read;
-    audio::SoundFile wav = audio::ReadSoundFile(file, read);
-    if (read.Status == fs::ReadStatus::OutOfMemory) EndOutOfMemory(ctx, file.string());
-    if (!read.Ok()) EndOnDamagedFile(ctx, file.string(), fs::ReadFailureText(read));
-    const audio::SoundCost cost = audio::MeasureSoundCost(audio::SoundUse::Effect, wav.Bytes, output);
-    if (cost.Refusal != audio::CostRefusal::None) EndOnCostlySound(ctx, file, cost);
-    total += cost.ConvertedBytes;
-    if (total > audio::kMaxEffectsBytes) EndOnTooManyEffects(ctx, file, total);
+    // Read and measured again: what the device sees is what was measured.
+    const audio::SoundFile wav = ReadMeasuredEffect(ctx, file, total);
     std::string error;
     s.SoundBuffers.back() = ctx.Audio().LoadEffect(wav, error);
     if (s.SoundBuffers.back() < 0) {
