@@ -167,6 +167,7 @@ TEST_F(SdlMixerAudioTest, EndsAreReportedOnceAndTheMusicPlaysAgain) {
   EXPECT_TRUE(Mix_PlayingMusic());
   audio.RewindMp3();
   EXPECT_TRUE(Mix_Playing(0)) << "played again without its bytes";
+  EXPECT_FALSE(audio.TakeMusicEnded()) << "the end before is not this start's";
   EXPECT_FALSE(audio.TakeMp3Ended());
 }
 

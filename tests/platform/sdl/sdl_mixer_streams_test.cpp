@@ -108,8 +108,8 @@ TEST(SdlMixerStreams, MusicTheSynthesizerRefusesStopsBeforeItSoundsAndWakesTheGa
     SDL_FlushEvent(SDL_USEREVENT);
     ASSERT_TRUE(audio.PlayMusic({"town.mid", row.bytes})) << "the synthesizer reads the file as it plays";
     ASSERT_TRUE(testing::WaitForWholeMix());
-    SDL_Event e;
-    const int wakes = SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT);
+    SDL_Event e[8];
+    const int wakes = SDL_PeepEvents(e, 8, SDL_GETEVENT, SDL_USEREVENT, SDL_USEREVENT);
     EXPECT_EQ(audio.TakeMusicRefused(), row.refused);
     EXPECT_FALSE(audio.TakeMusicRefused()) << "once";
     EXPECT_FALSE(audio.TakeMusicEnded()) << "no end to start again";
