@@ -30,6 +30,12 @@ Bytes Mp3FramesAt48k(uint64_t frames) {
   return out;
 }
 
+// The file with its header's length field set to 0x01000006.
+Bytes MisstatedHeader(Bytes midi) {
+  midi[4] = 1;
+  return midi;
+}
+
 struct CostRow {
   const char* what;
   SoundUse use;
@@ -97,6 +103,8 @@ std::vector<CostRow> Rows() {
       {"notes a tick apart at a walking tempo", SoundUse::Music, MidiNotes(400, 1), ""},
       {"the same notes at a tempo that packs them together", SoundUse::Music, MidiNotes(400, 1, 1000),
        "it plays 802 MIDI events within 50 ms, more than the 256 the synthesizer takes at once"},
+      {"MIDI whose header misstates its length", SoundUse::Music, MisstatedHeader(MidiNotes(10, 48)),
+       "its header gives a length of 16777222, where a MIDI header has 6"},
       {"music that streams", SoundUse::Music, Sized({'O', 'g', 'g', 'S'}, 1 << 20), ""},
   };
 }
