@@ -77,17 +77,55 @@ stdfs::path Wav8k(uint32_t data, const char* name) {
   return Folder() / name;
 }
 
-// A one-track MIDI file of `notes` notes a tick apart, written a note at a time.
-stdfs::path Midi(uint32_t notes, const char* name) {
-  const uint64_t track = uint64_t{notes} * 7 + 4;
-  Bytes head = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'};
-  for (int i = 3; i >= 0; --i) head.push_back(static_cast<uint8_t>(track >> (8 * i)));
-  std::ofstream out(Folder() / name, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+// A one-track MIDI file of `notes` notes a tick apart (or all at tick 0 when `chord`), written
+// a note at a time, behind a header that gives `header_length` and a track that gives
+// `track_length` (its true length when 0), in a RIFF wrapper when `rmid`.
+struct MidiShape {
+  uint32_t header_length = 6;
+  bool chord = false;
+  uint32_t track_length = 0;
+  bool rmid = false;
+};
+stdfs::path Midi(uint32_t notes, const char* name, MidiShape shape = {}) {
   const char note[] = {1, char(0x90), 0x3C, 0x64, 0, 0x3C, 0};
-  for (uint32_t i = 0; i < notes; ++i) out.write(note, sizeof note);
+  const char chord[] = {0, char(0x90), 0x3C, 0x64, 0, 0x3C, 0};
+  const uint64_t track = uint64_t{notes} * sizeof note + 4;
+  Bytes head = {'M', 'T', 'h', 'd'};
+  for (int i = 3; i >= 0; --i) head.push_back(static_cast<uint8_t>(shape.header_length >> (8 * i)));
+  head.insert(head.end(), {0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k'});
+  const uint64_t stated = shape.track_length ? shape.track_length : track;
+  for (int i = 3; i >= 0; --i) head.push_back(static_cast<uint8_t>(stated >> (8 * i)));
+  std::ofstream out(Folder() / name, std::ios::binary);
+  if (shape.rmid) {
+    const uint64_t midi = head.size() + track;
+    const auto le = [](uint64_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    out << "RIFF" << le(midi + 12) << "RMIDdata" << le(midi);
+  }
+  out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+  for (uint32_t i = 0; i < notes; ++i) out.write(shape.chord ? chord : note, sizeof note);
   out.write("\0\xFF\x2F\0", 4);
   return Folder() / name;
+}
+
+// `count` copies of an 8-bit mono WAV at `rate` of `frames` frames (sparse silence).
+std::vector<stdfs::path> Wavs(uint32_t rate, uint32_t frames, int count) {
+  std::vector<stdfs::path> files;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "fx" + std::to_string(rate) + "_" + std::to_string(10 + i) + ".wav";
+    Bytes w = {'R', 'I', 'F', 'F'};
+    const auto le = [&](uint32_t v, int n) {
+      for (int k = 0; k < n; ++k) w.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    };
+    le(36 + frames, 4);
+    for (char c : std::string("WAVEfmt ")) w.push_back(static_cast<uint8_t>(c));
+    le(16, 4), le(1, 2), le(1, 2), le(rate, 4), le(rate, 4), le(1, 2), le(8, 2);
+    for (char c : std::string("data")) w.push_back(static_cast<uint8_t>(c));
+    le(frames, 4);
+    Write(Folder() / name, w);
+    stdfs::resize_file(Folder() / name, w.size() + frames);
+    files.push_back(Folder() / name);
+  }
+  return files;
 }
 
 // Reads, measures and hands the file to the device as the runtime does; the label says what
@@ -104,7 +142,8 @@ void LoadAs(benchmark::State& state, audio::SoundUse use, stdfs::path (*make)())
   for (auto _ : state) {
     fs::FileBytes read;
     audio::SoundFile file = audio::ReadSoundFile(path, read);
-    const std::string why = read.Ok() ? audio::CheckSoundCost(use, file.Bytes) : fs::ReadFailureText(read);
+    const std::string why =
+        read.Ok() ? audio::CheckSoundCost(use, file.Bytes, device.Output()) : fs::ReadFailureText(read);
     if (!why.empty()) {
       said = "refused: " + why;
       continue;
@@ -114,6 +153,43 @@ void LoadAs(benchmark::State& state, audio::SoundUse use, stdfs::path (*make)())
                     : use == audio::SoundUse::Mp3  ? device.PlayMp3(file)
                                                    : device.PlayMusic(std::move(file));
     said = ok ? "played" : "failed: " + error + device.LastError();
+  }
+  state.SetLabel(said);
+}
+
+// Loads effects as the runtime's start does: all measured converted for the device first,
+// each and all together within their bounds (the first past them ends the load before any is
+// converted), then each read, measured and converted again.
+void LoadEffects(benchmark::State& state, std::vector<stdfs::path> (*make)()) {
+  const std::vector<stdfs::path> files = make();
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  sdl::SdlMixerAudio device;
+  if (!device.Open()) return state.SkipWithError(device.LastError().c_str());
+  std::string said;
+  for (auto _ : state) {
+    size_t loaded = 0;
+    said.clear();
+    for (const bool convert : {false, true}) {
+      uint64_t total = 0;
+      for (const stdfs::path& path : files) {
+        fs::FileBytes read;
+        audio::SoundFile file = audio::ReadSoundFile(path, read);
+        const audio::SoundCost cost = audio::MeasureSoundCost(audio::SoundUse::Effect, file.Bytes, device.Output());
+        total += cost.ConvertedBytes;
+        if (!read.Ok() || !cost.Why.empty() || total > audio::kMaxEffectsBytes) {
+          said = path.filename().string() + " refused: " + (cost.Why.empty() ? "all effects past their bound" : cost.Why);
+          break;
+        }
+        std::string error;
+        if (convert && device.LoadEffect(file, error) < 0) {
+          said = "failed: " + error;
+          break;
+        }
+        loaded += convert;
+      }
+      if (!said.empty()) break;
+    }
+    said = std::to_string(loaded) + " loaded" + (said.empty() ? "" : ", " + said);
   }
   state.SetLabel(said);
 }
@@ -170,3 +246,36 @@ BENCHMARK_CAPTURE(LoadAs, midi_49k_notes, audio::SoundUse::Music, [] { return Mi
     ->Name("Load/midi_49k_notes")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAs, midi_64mib, audio::SoundUse::Music, [] { return Midi((kMiB64 - 64) / 7, "big.mid"); })
     ->Name("Load/midi_64mib")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The table: each refused before a decoder or the synthesizer sees it, or loaded within
+// the bound of all effects together.
+constexpr uint32_t kChordNotes = 2'000'000;  // 14 MB at once
+BENCHMARK_CAPTURE(LoadAs, midi_header_0x01000006, audio::SoundUse::Music,
+                  [] { return Midi(kChordNotes, "h16m.mid", {.header_length = 0x01000006, .chord = true}); })
+    ->Name("Load/midi_header_0x01000006")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAs, midi_header_0, audio::SoundUse::Music,
+                  [] { return Midi(kChordNotes, "h0.mid", {.header_length = 0, .chord = true}); })
+    ->Name("Load/midi_header_0")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAs, midi_header_5, audio::SoundUse::Music,
+                  [] { return Midi(kChordNotes, "h5.mid", {.header_length = 5, .chord = true}); })
+    ->Name("Load/midi_header_5")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAs, midi_header_7, audio::SoundUse::Music,
+                  [] { return Midi(kChordNotes, "h7.mid", {.header_length = 7, .chord = true}); })
+    ->Name("Load/midi_header_7")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAs, midi_track_says_short, audio::SoundUse::Music,
+                  [] { return Midi(kChordNotes, "short.mid", {.chord = true, .track_length = 70}); })
+    ->Name("Load/midi_track_says_short")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAs, midi_track_says_past_the_end, audio::SoundUse::Music,
+                  [] { return Midi(kChordNotes, "long.mid", {.chord = true, .track_length = 0x7FFFFFFF}); })
+    ->Name("Load/midi_track_says_past_the_end")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAs, midi_rmid, audio::SoundUse::Music,
+                  [] { return Midi(kChordNotes, "wrapped.rmi", {.chord = true, .rmid = true}); })
+    ->Name("Load/midi_rmid")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadEffects, wav_1hz_x20, [] { return Wavs(1, 359, 20); })
+    ->Name("Load/wav_1hz_x20")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadEffects, wav_8khz_359s_x20, [] { return Wavs(8000, 8000 * 359, 20); })
+    ->Name("Load/wav_8khz_359s_x20")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadEffects, wav_11025hz_359s_x20, [] { return Wavs(11025, 11025 * 359, 20); })
+    ->Name("Load/wav_11025hz_359s_x20")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadEffects, wav_100hz_359s_x20, [] { return Wavs(100, 100 * 359, 20); })
+    ->Name("Load/wav_100hz_359s_x20")->Iterations(1)->Unit(benchmark::kMillisecond);

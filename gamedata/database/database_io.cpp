@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/fs/bounded_read.h"
+#include "platform/fs/files.h"
 
 namespace velna::database {
 
@@ -41,7 +42,7 @@ std::string LinkOutText(const fs::Path& link) {
   std::error_code ec;
   const fs::Path target = std::filesystem::read_symlink(link, ec);
   return "the link " + link.string() + (ec ? std::string() : " -> " + target.string()) +
-         " leads out of the game folder";
+         (fs::LinksGoRound(link) ? " goes round in a loop" : " leads out of the game folder");
 }
 
 DataFileResult ReaderResult(const records::RecordReader& r, std::string_view name, bool missing) {

@@ -26,7 +26,7 @@ using RecordParse = std::function<void(records::RecordReader&)>;
 DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, uint64_t max_bytes,
                             std::vector<uint8_t>& bytes, const RecordParse& parse);
 
-// Says that a link of the game folder leads out of it, and where.
+// Says that a link of the game folder leads out of it, or goes round in a loop, and where.
 std::string LinkOutText(const fs::Path& link);
 
 // The reader's verdict once every value is read.

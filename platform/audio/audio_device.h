@@ -16,6 +16,13 @@ struct SoundFile {
   std::vector<uint8_t> Bytes;
 };
 
+// What the device plays: frames a second and bytes a frame. A sound decoded whole (an effect,
+// the MP3) is kept converted to it, which is what it costs in memory.
+struct OutputFormat {
+  uint32_t Rate = 44100;
+  uint32_t FrameBytes = 4;  // 16-bit stereo
+};
+
 // The master volume's range, 0..kVolumeMax: a 16-bit control, as the runtime's volume
 // arithmetic expects.
 inline constexpr int32_t kVolumeMax = 65535;
@@ -29,6 +36,8 @@ class AudioDevice {
 
   // False when the device cannot be opened (no sound system).
   virtual bool Open() = 0;
+  // The format it plays in once open.
+  virtual OutputFormat Output() const = 0;
 
   // Loads a WAV file; -1 with `error` set when it cannot be decoded.
   virtual EffectId LoadEffect(const SoundFile& wav, std::string& error) = 0;
@@ -42,8 +51,12 @@ class AudioDevice {
   virtual bool PlayMusic(SoundFile file) = 0;
   virtual void StopMusic() = 0;
   // True once after the music reached its end since the last call (the runtime restarts it);
-  // stopping or replacing it is no end.
+  // stopping or replacing it is no end. Never waits on the device: it is asked every frame.
   virtual bool TakeMusicEnded() = 0;
+  // True once after the music stopped before any of it sounded (the synthesizer refused the
+  // file, or it holds nothing to play): that stop is no end, and playing it again would only
+  // stop again.
+  virtual bool TakeMusicRefused() = 0;
   // Plays the current music again from its start (after it ended); nothing when none.
   virtual void RewindMusic() = 0;
 
@@ -53,6 +66,7 @@ class AudioDevice {
   virtual void RewindMp3() = 0;
   virtual void StopMp3() = 0;
   // True once after the MP3 reached its end since the last call; stopping it is no end.
+  // Never waits on the device.
   virtual bool TakeMp3Ended() = 0;
 
   // Master volume of this application only, 0..VolumeMax(); never the system's. It starts

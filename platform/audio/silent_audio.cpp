@@ -8,6 +8,12 @@ void SilentAudio::EndMusic() {
   music_ended_ = true;
 }
 
+void SilentAudio::RefuseMusic() {
+  if (!music_playing_) return;
+  music_playing_ = false;
+  music_refused_ = true;
+}
+
 void SilentAudio::EndMp3() {
   if (!mp3_playing_) return;
   mp3_playing_ = false;
@@ -75,6 +81,7 @@ bool SilentAudio::PlayMusic(SoundFile file) {
   log_.push_back("PlayMusic " + file.Path.string());
   music_playing_ = false;
   music_ended_ = false;
+  music_refused_ = false;
   music_.clear();
   music_bytes_.clear();
   if (!open_ || Fails(file.Path)) return false;
@@ -89,6 +96,7 @@ void SilentAudio::StopMusic() {
   log_.push_back("StopMusic");
   music_playing_ = false;
   music_ended_ = false;
+  music_refused_ = false;
   music_.clear();
   music_bytes_.clear();
 }
@@ -97,6 +105,12 @@ bool SilentAudio::TakeMusicEnded() {
   const bool ended = music_ended_;
   music_ended_ = false;
   return ended;
+}
+
+bool SilentAudio::TakeMusicRefused() {
+  const bool refused = music_refused_;
+  music_refused_ = false;
+  return refused;
 }
 
 void SilentAudio::RewindMusic() {

@@ -28,6 +28,8 @@ class SilentAudio final : public AudioDevice {
   void RefuseVolume(bool refuse) { refuse_volume_ = refuse; }
   // The music or MP3 reached its end: it stops, and the next Take…Ended reports it.
   void EndMusic();
+  // The music stopped before any of it sounded: the next TakeMusicRefused reports it.
+  void RefuseMusic();
   void EndMp3();
   // A one-shot effect finished; a looping one never does.
   void EndEffect(EffectId id);
@@ -50,6 +52,7 @@ class SilentAudio final : public AudioDevice {
   void ClearLog() { log_.clear(); }
 
   bool Open() override;
+  OutputFormat Output() const override { return {}; }
   EffectId LoadEffect(const SoundFile& wav, std::string& error) override;
   void PlayEffect(EffectId id, bool loop) override;
   void StopEffect(EffectId id) override;
@@ -57,6 +60,7 @@ class SilentAudio final : public AudioDevice {
   bool PlayMusic(SoundFile file) override;
   void StopMusic() override;
   bool TakeMusicEnded() override;
+  bool TakeMusicRefused() override;
   void RewindMusic() override;
   bool PlayMp3(const SoundFile& file) override;
   void RewindMp3() override;
@@ -83,6 +87,7 @@ class SilentAudio final : public AudioDevice {
   std::vector<uint8_t> music_bytes_;
   bool music_playing_ = false;
   bool music_ended_ = false;
+  bool music_refused_ = false;
   int music_starts_ = 0;
   std::filesystem::path mp3_;
   std::vector<uint8_t> mp3_bytes_;

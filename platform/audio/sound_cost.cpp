@@ -9,49 +9,76 @@
 namespace velna::audio {
 namespace {
 
-std::string TooLongText(double seconds) {
-  return "it lasts " + std::to_string(static_cast<uint64_t>(std::ceil(seconds))) + " s, longer than the " +
-         std::to_string(kMaxSoundSeconds) + " s a sound may last";
+SoundCost Refused(CostRefusal kind, std::string why) { return SoundCost{kind, std::move(why), 0}; }
+
+SoundCost TooLong(double seconds) {
+  return Refused(CostRefusal::TooLong, "it lasts " + std::to_string(static_cast<uint64_t>(std::ceil(seconds))) +
+                                           " s, longer than the " + std::to_string(kMaxSoundSeconds) +
+                                           " s a sound may last");
 }
 
-std::string WavCost(std::span<const uint8_t> bytes) {
+// Within the bound, what a sound of `converted` bytes in the device's format costs.
+SoundCost Converted(uint64_t converted) {
+  if (converted > kMaxDecodedSoundBytes)
+    return Refused(CostRefusal::TooLarge, "it takes " + std::to_string(converted) +
+                                              " bytes once converted for the device, more than the " +
+                                              std::to_string(kMaxDecodedSoundBytes) + " a sound may take");
+  return SoundCost{CostRefusal::None, "", converted};
+}
+
+SoundCost WavCost(std::span<const uint8_t> bytes, const OutputFormat& out) {
   const std::optional<WavLength> wav = MeasureWav(bytes);
-  if (!wav) return "";
+  if (!wav) return {};
+  if (wav->Rate < kMinSoundRate || wav->Rate > kMaxSoundRate)
+    return Refused(CostRefusal::Unplayable, "its rate of " + std::to_string(wav->Rate) + " Hz is outside the " +
+                                                std::to_string(kMinSoundRate) + " to " +
+                                                std::to_string(kMaxSoundRate) + " Hz a sound may have");
   const double seconds = static_cast<double>(wav->Frames) / wav->Rate;
-  if (seconds > kMaxSoundSeconds) return TooLongText(seconds);
+  if (seconds > kMaxSoundSeconds) return TooLong(seconds);
   if (wav->DecodedBytes > kMaxDecodedSoundBytes)
-    return "it decodes to " + std::to_string(wav->DecodedBytes) + " bytes, more than the " +
-           std::to_string(kMaxDecodedSoundBytes) + " a sound may take";
-  return "";
+    return Refused(CostRefusal::TooLarge, "it decodes to " + std::to_string(wav->DecodedBytes) +
+                                              " bytes, more than the " + std::to_string(kMaxDecodedSoundBytes) +
+                                              " a sound may take");
+  const uint64_t frames = (wav->Frames * out.Rate + wav->Rate - 1) / wav->Rate;
+  return Converted(frames * out.FrameBytes);
 }
 
-std::string MidiCost(std::span<const uint8_t> bytes) {
+SoundCost MidiCost(std::span<const uint8_t> bytes) {
   const std::optional<MidiLoad> midi = MeasureMidi(bytes, kMaxMidiEvents + 1, kMidiBurstMs);
-  if (!midi) return "";
+  if (!midi) return {};
+  if (!midi->Refusal.empty()) return Refused(CostRefusal::Unplayable, midi->Refusal);
   if (midi->Events > kMaxMidiEvents)
-    return "it holds more than the " + std::to_string(kMaxMidiEvents) + " MIDI events music may hold";
+    return Refused(CostRefusal::TooLarge,
+                   "it holds more than the " + std::to_string(kMaxMidiEvents) + " MIDI events music may hold");
   if (midi->AtOnce > kMaxMidiEventsAtOnce)
-    return "it plays " + std::to_string(midi->AtOnce) + " MIDI events within " + std::to_string(kMidiBurstMs) +
-           " ms, more than the " + std::to_string(kMaxMidiEventsAtOnce) + " the synthesizer takes at once";
-  return "";
+    return Refused(CostRefusal::TooLarge, "it plays " + std::to_string(midi->AtOnce) + " MIDI events within " +
+                                              std::to_string(kMidiBurstMs) + " ms, more than the " +
+                                              std::to_string(kMaxMidiEventsAtOnce) +
+                                              " the synthesizer takes at once");
+  return {};
 }
 
-std::string Mp3Cost(std::vector<uint8_t>& bytes) {
-  if (MeasureWav(bytes)) return WavCost(bytes);
+SoundCost Mp3Cost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
+  if (MeasureWav(bytes)) return WavCost(bytes, out);
   const Mp3Length mp3 = KeepMp3Frames(bytes);
-  if (mp3.Frames == 0) return "it holds no MP3 frame";
-  return mp3.Seconds > kMaxSoundSeconds ? TooLongText(mp3.Seconds) : "";
+  if (mp3.Frames == 0) return Refused(CostRefusal::Unplayable, "it holds no MP3 frame");
+  if (mp3.Seconds > kMaxSoundSeconds) return TooLong(mp3.Seconds);
+  return Converted(static_cast<uint64_t>(std::ceil(mp3.Seconds * out.Rate)) * out.FrameBytes);
 }
 
 }  // namespace
 
-std::string CheckSoundCost(SoundUse use, std::vector<uint8_t>& bytes) {
+SoundCost MeasureSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const OutputFormat& out) {
   switch (use) {
-    case SoundUse::Effect: return WavCost(bytes);
+    case SoundUse::Effect: return WavCost(bytes, out);
     case SoundUse::Music: return MidiCost(bytes);
-    case SoundUse::Mp3: return Mp3Cost(bytes);
+    case SoundUse::Mp3: return Mp3Cost(bytes, out);
   }
-  return "";
+  return {};
+}
+
+std::string CheckSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const OutputFormat& out) {
+  return MeasureSoundCost(use, bytes, out).Why;
 }
 
 }  // namespace velna::audio

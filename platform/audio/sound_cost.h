@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/audio_device.h"
+
 namespace velna::audio {
 
 // What a sound may cost once decoded or parsed. Its file's size says little: a small WAV
@@ -11,7 +13,14 @@ namespace velna::audio {
 // bytes before the device sees it. The kit's own sounds last seconds and hold a few hundred
 // notes.
 inline constexpr uint32_t kMaxSoundSeconds = 360;                 // a sound decoded whole
-inline constexpr uint64_t kMaxDecodedSoundBytes = uint64_t{64} << 20;  // its decoder's own output
+inline constexpr uint64_t kMaxDecodedSoundBytes = uint64_t{64} << 20;  // its decoder's own output,
+                                                                       // and what it is converted to
+// All effects together, converted to the device's format: they stay loaded for the whole game.
+inline constexpr uint64_t kMaxEffectsBytes = uint64_t{96} << 20;
+// The rates a WAV may have: a rate far from the device's makes its converter work on
+// hundreds of megabytes for a few bytes of file.
+inline constexpr uint32_t kMinSoundRate = 100;
+inline constexpr uint32_t kMaxSoundRate = 200'000;
 inline constexpr uint64_t kMaxMidiEvents = 100'000;               // parsed at once, holding the mixer
 // Events the synthesizer takes within kMidiBurstMs; more overrun its queue, and each
 // callback of the mixer then runs for seconds.
@@ -22,11 +31,30 @@ inline constexpr uint32_t kMidiBurstMs = 50;
 // other format streams as it plays), or the MP3 decoded whole (an MP3, or a WAV).
 enum class SoundUse { Effect, Music, Mp3 };
 
-// "" when the sound may go to the device; otherwise why not, in words for the log. A format
-// that cannot be measured is left to the device, which refuses what it cannot decode; only
-// the MP3 slot refuses bytes that are neither a WAV nor MP3 frames, since any other format
-// would be decoded whole unmeasured. An MP3 keeps only the frames counted (tags and bytes
-// between frames go), so its decoder decodes no more than was measured.
-std::string CheckSoundCost(SoundUse use, std::vector<uint8_t>& bytes);
+// Why a sound may not go to the device.
+enum class CostRefusal {
+  None,
+  TooLong,     // it lasts longer than kMaxSoundSeconds
+  TooLarge,    // it decodes or converts to more than kMaxDecodedSoundBytes
+  Unplayable,  // the device would not play it as it is (a rate out of range, a MIDI file the
+               // synthesizer refuses or reads otherwise than it says)
+};
+
+struct SoundCost {
+  CostRefusal Refusal = CostRefusal::None;
+  std::string Why;  // in words for the log; "" when it may go
+  // What it takes converted to the device's format once decoded whole; 0 for music.
+  uint64_t ConvertedBytes = 0;
+};
+
+// Measures the sound for a device playing in `out`. A format that cannot be measured is left
+// to the device, which refuses what it cannot decode; only the MP3 slot refuses bytes that are
+// neither a WAV nor MP3 frames, since any other format would be decoded whole unmeasured. An
+// MP3 keeps only the frames counted (tags and bytes between frames go), so its decoder decodes
+// no more than was measured.
+SoundCost MeasureSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const OutputFormat& out);
+
+// The same in words: "" when the sound may go to the device; otherwise why not.
+std::string CheckSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const OutputFormat& out = {});
 
 }  // namespace velna::audio

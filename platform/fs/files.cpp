@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -30,6 +31,19 @@ bool IsTempOf(std::string_view name, std::string_view prefix) {
   for (char c : name.substr(prefix.size()))
     if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
   return true;
+}
+
+// ".name.XXXXXX" for any name.
+bool IsTempName(std::string_view name) {
+  const size_t dot = name.size() - std::min(name.size(), kTempSuffix.size() + 1);
+  return dot > 1 && name[0] == '.' && name[dot] == '.' && IsTempOf(name, name.substr(0, dot + 1));
+}
+
+// A temporary as the write makes it: private to this user, and of one name.
+bool IsOwnTemporary(const Path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
+         (st.st_mode & 07777) == 0600;
 }
 
 }  // namespace
@@ -84,6 +98,24 @@ std::optional<Path> RealPath(const Path& path) {
     done = std::move(next);
   }
   return done;
+}
+
+void RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_type now) {
+  std::error_code ec;
+  auto it = std::filesystem::recursive_directory_iterator(
+      folder, std::filesystem::directory_options::skip_permission_denied, ec);
+  for (const auto end = std::filesystem::recursive_directory_iterator(); !ec && it != end; it.increment(ec)) {
+    if (!IsTempName(it->path().filename().string()) || !IsOwnTemporary(it->path())) continue;
+    std::error_code entry_ec;
+    const auto written = it->last_write_time(entry_ec);
+    // Best effort: one that cannot be removed stays for the next start.
+    if (!entry_ec && now - written > kStaleAfter) std::filesystem::remove(it->path(), entry_ec);
+  }
+}
+
+bool LinksGoRound(const Path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) != 0 && errno == ELOOP;
 }
 
 bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {

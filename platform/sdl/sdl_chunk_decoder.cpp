@@ -5,13 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/audio/sound_cost.h"
 #include "platform/sys/termination_signals.h"
 
 namespace velna::sdl {
 namespace {
 
-// Input bytes converted between two looks at stop(): a few milliseconds of work.
-constexpr size_t kPiece = 64 * 1024;
+// Output bytes made between two looks at stop(): a few milliseconds of work.
+constexpr uint64_t kPiece = 64 * 1024;
 constexpr uint64_t kLongestResampledPut = 512;  // frames
 
 // The file's bytes as a stream for the mixer's decoders; it reads as ended once stop() is
@@ -80,6 +81,13 @@ std::optional<std::vector<uint8_t>> ConvertWav(const audio::SoundFile& file, con
     return std::nullopt;
   }
   std::unique_ptr<Uint8, void (*)(Uint8*)> wav(raw, SDL_FreeWAV);
+  // Far from the mixer's rate, the converter's own buffers grow with the ratio (hundreds of
+  // megabytes for a WAV at 1 Hz, however short): such a rate is refused, as its cost was.
+  if (spec.freq < static_cast<int>(audio::kMinSoundRate) || spec.freq > static_cast<int>(audio::kMaxSoundRate)) {
+    error = "cannot read " + file.Path.string() + ": its rate of " + std::to_string(spec.freq) +
+            " Hz is outside what a sound may have";
+    return std::nullopt;
+  }
   std::unique_ptr<SDL_AudioStream, void (*)(SDL_AudioStream*)> stream(
       SDL_NewAudioStream(spec.format, spec.channels, static_cast<int>(spec.freq), format,
                          static_cast<Uint8>(channels), rate),
@@ -100,11 +108,14 @@ std::optional<std::vector<uint8_t>> ConvertWav(const audio::SoundFile& file, con
       out.resize(had + static_cast<size_t>(std::max(0, SDL_AudioStreamGet(stream.get(), out.data() + had, n))));
     }
   };
-  // SDL's resampler drops what it holds back from a put of more than 512 frames (up to 512
-  // frames at the end of the sound, 64 ms at 8 kHz): a sound that changes rate goes in
-  // pieces no longer than that.
-  const Uint32 piece = spec.freq == rate ? static_cast<Uint32>(kPiece)
-                                          : static_cast<Uint32>(std::min<uint64_t>(kPiece, kLongestResampledPut * in_frame));
+  // Pieces of input that make kPiece of output, so a low rate converts in as many pieces as
+  // a high one. SDL's resampler drops what it holds back from a put of more than 512 frames
+  // (up to 512 frames at the end of the sound, 64 ms at 8 kHz): a sound that changes rate
+  // goes in pieces no longer than that.
+  uint64_t piece_frames = std::max<uint64_t>(1, kPiece / out_frame * static_cast<uint64_t>(spec.freq) /
+                                                    static_cast<uint64_t>(rate));
+  if (spec.freq != rate) piece_frames = std::min(piece_frames, kLongestResampledPut);
+  const Uint32 piece = static_cast<Uint32>(piece_frames * in_frame);
   for (Uint32 at = 0; at < length; at += piece) {
     if (stop()) throw sys::EndedDuringRead();
     if (SDL_AudioStreamPut(stream.get(), raw + at, static_cast<int>(std::min<Uint32>(piece, length - at))) != 0) {

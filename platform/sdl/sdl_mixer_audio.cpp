@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <system_error>
-
+#include <utility>
 
 namespace velna::sdl {
 namespace {
@@ -45,9 +45,6 @@ void WakeEventWaiters() {
   e.type = SDL_USEREVENT;
   SDL_PushEvent(&e);
 }
-void WakeOnMp3End(int channel) {
-  if (channel == kMp3Channel) WakeEventWaiters();
-}
 
 }  // namespace
 
@@ -55,8 +52,7 @@ SdlMixerAudio::~SdlMixerAudio() { Close(); }
 
 void SdlMixerAudio::Close() {
   if (open_) {
-    Mix_HookMusicFinished(nullptr);
-    Mix_ChannelFinished(nullptr);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     effects_.clear();
@@ -91,13 +87,24 @@ bool SdlMixerAudio::Open() {
     Close();
     return false;
   }
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&rate, &format, &channels);
+  output_ = {static_cast<uint32_t>(rate), SDL_AUDIO_BITSIZE(format) / 8u * static_cast<uint32_t>(channels)};
   Mix_AllocateChannels(1);
   Mix_ReserveChannels(1);
-  Mix_HookMusicFinished(WakeEventWaiters);
-  Mix_ChannelFinished(WakeOnMp3End);
+  Mix_SetPostMix(AfterMix, this);
   open_ = true;
   ApplyVolume();
   return true;
+}
+
+// Inside the mixer's lock, which a query of its own takes again without waiting.
+void SdlMixerAudio::AfterMix(void* self, Uint8*, int) {
+  auto& audio = *static_cast<SdlMixerAudio*>(self);
+  const bool music_stopped = audio.music_watch_.Saw(Mix_PlayingMusic() != 0);
+  const bool mp3_stopped = audio.mp3_watch_.Saw(Mix_Playing(kMp3Channel) != 0);
+  if (music_stopped || mp3_stopped) WakeEventWaiters();
 }
 
 int SdlMixerAudio::ChannelOf(audio::EffectId id) const {
@@ -134,9 +141,7 @@ bool SdlMixerAudio::EffectPlaying(audio::EffectId id) {
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
-// The mixer's end-of-music hooks take no context, so the ends are read from the mixer's
-// playing state on the caller's thread instead: a stream that was started and no longer
-// plays, without having been stopped, has ended.
+// A stream that was started and no longer plays, without having been stopped, has ended.
 bool SdlMixerAudio::PlayMusic(audio::SoundFile file) {
   StopMusic();
   if (!open_) {
@@ -156,26 +161,43 @@ bool SdlMixerAudio::PlayMusic(audio::SoundFile file) {
     music_bytes_.clear();
     return false;
   }
+  music_watch_.Started();
   music_running_ = true;
   return true;
 }
 
 void SdlMixerAudio::StopMusic() {
   music_running_ = false;
+  music_ended_ = false;
+  music_refused_ = false;
   if (!open_) return;
   Mix_HaltMusic();
   music_.reset();
   music_bytes_.clear();
 }
 
-bool SdlMixerAudio::TakeMusicEnded() {
-  if (!music_running_ || Mix_PlayingMusic() != 0) return false;
+void SdlMixerAudio::LookAtMusic() {
+  if (!music_running_) return;
+  const std::optional<StreamWatch::Seen> seen = music_watch_.Look();
+  if (!seen || seen->Playing) return;
   music_running_ = false;
-  return true;
+  (seen->Sounded ? music_ended_ : music_refused_) = true;
+}
+
+bool SdlMixerAudio::TakeMusicEnded() {
+  LookAtMusic();
+  return std::exchange(music_ended_, false);
+}
+
+bool SdlMixerAudio::TakeMusicRefused() {
+  LookAtMusic();
+  return std::exchange(music_refused_, false);
 }
 
 void SdlMixerAudio::RewindMusic() {
-  if (music_ && Mix_PlayMusic(music_.get(), 0) == 0) music_running_ = true;
+  if (!music_ || Mix_PlayMusic(music_.get(), 0) != 0) return;
+  music_watch_.Started();
+  music_running_ = true;
 }
 
 bool SdlMixerAudio::PlayMp3(const audio::SoundFile& file) {
@@ -195,13 +217,16 @@ bool SdlMixerAudio::PlayMp3(const audio::SoundFile& file) {
     mp3_ = {};
     return false;
   }
+  mp3_watch_.Started();
   mp3_running_ = true;
   return true;
 }
 
 // Played again after its end, the MP3 is not decoded again.
 void SdlMixerAudio::RewindMp3() {
-  if (mp3_.Chunk && Mix_PlayChannel(kMp3Channel, mp3_.Chunk.get(), 0) >= 0) mp3_running_ = true;
+  if (!mp3_.Chunk || Mix_PlayChannel(kMp3Channel, mp3_.Chunk.get(), 0) < 0) return;
+  mp3_watch_.Started();
+  mp3_running_ = true;
 }
 
 void SdlMixerAudio::StopMp3() {
@@ -212,7 +237,9 @@ void SdlMixerAudio::StopMp3() {
 }
 
 bool SdlMixerAudio::TakeMp3Ended() {
-  if (!mp3_running_ || Mix_Playing(kMp3Channel) != 0) return false;
+  if (!mp3_running_) return false;
+  const std::optional<StreamWatch::Seen> seen = mp3_watch_.Look();
+  if (!seen || seen->Playing) return false;
   mp3_running_ = false;
   return true;
 }

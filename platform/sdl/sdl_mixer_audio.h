@@ -8,6 +8,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/sdl/sdl_chunk_decoder.h"
+#include "platform/sdl/sdl_stream_watch.h"
 #include "platform/sys/termination_signals.h"
 
 namespace velna::sdl {
@@ -17,8 +18,10 @@ namespace velna::sdl {
 // font Debian installs); an MP3 decoded whole into a chunk on channel 0, kept apart for it,
 // so it sounds beside the music. Each is decoded from the bytes it is handed, whose cost the
 // caller measured (platform/audio/sound_cost.h): the mixer never opens a file. A decode asks
-// `stop` between its pieces and ends with sys::EndedDuringRead when it says so. The mixer is
-// one per process: a second device cannot open.
+// `stop` between its pieces and ends with sys::EndedDuringRead when it says so. Whether the
+// music and the MP3 still play is read from what the mixer's thread saw after its last mix,
+// never by waiting on it; a stream seen stopping wakes the event waiters. The mixer is one
+// per process: a second device cannot open.
 class SdlMixerAudio final : public audio::AudioDevice {
  public:
   explicit SdlMixerAudio(StopAsked stop = &sys::TerminationSignals::Arrived) : stop_(std::move(stop)) {}
@@ -30,6 +33,7 @@ class SdlMixerAudio final : public audio::AudioDevice {
   const std::string& LastError() const { return error_; }
 
   bool Open() override;
+  audio::OutputFormat Output() const override { return output_; }
   audio::EffectId LoadEffect(const audio::SoundFile& wav, std::string& error) override;
   void PlayEffect(audio::EffectId id, bool loop) override;
   void StopEffect(audio::EffectId id) override;
@@ -37,6 +41,7 @@ class SdlMixerAudio final : public audio::AudioDevice {
   bool PlayMusic(audio::SoundFile file) override;
   void StopMusic() override;
   bool TakeMusicEnded() override;
+  bool TakeMusicRefused() override;
   void RewindMusic() override;
   bool PlayMp3(const audio::SoundFile& file) override;
   void RewindMp3() override;
@@ -51,6 +56,10 @@ class SdlMixerAudio final : public audio::AudioDevice {
   int ChannelOf(audio::EffectId id) const;
   void ApplyVolume() const;
   void Close();
+  // On the mixer's thread after each mix.
+  static void AfterMix(void* self, Uint8* stream, int length);
+  // Turns what the mixer saw of the music into an end or a refusal, once.
+  void LookAtMusic();
 
   StopAsked stop_;
   bool open_ = false;
@@ -61,8 +70,13 @@ class SdlMixerAudio final : public audio::AudioDevice {
   std::vector<uint8_t> music_bytes_;
   std::unique_ptr<Mix_Music, MixDeleter> music_;
   bool music_running_ = false;
+  bool music_ended_ = false;
+  bool music_refused_ = false;
+  StreamWatch music_watch_;
   DecodedChunk mp3_;
   bool mp3_running_ = false;
+  StreamWatch mp3_watch_;
+  audio::OutputFormat output_;
   int32_t volume_ = audio::kVolumeMax;
 };
 

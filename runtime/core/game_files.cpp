@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/fs/files.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
@@ -15,7 +16,9 @@ namespace velna::runtime {
 std::string LinkText(const fs::Path& link) {
   std::error_code ec;
   const fs::Path target = std::filesystem::read_symlink(link, ec);
-  std::string text = "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " + link.string();
+  std::string text = (fs::LinksGoRound(link) ? "고리를 이루는 링크는 쓰지 않습니다 : "
+                                               : "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : ") +
+                     link.string();
   if (!ec) text += " -> " + target.string();
   return text;
 }

@@ -25,7 +25,8 @@ fs::Path RequireGameFile(RuntimeContext& ctx, std::string_view name);
 // RequireGameFile for a file of another folder of the game (the program's own).
 fs::Path RequireFileIn(RuntimeContext& ctx, const fs::Path& folder, std::string_view name);
 
-// The player's words for a link that leads out of the game folder, naming it and its target.
+// The player's words for a link that leads out of the game folder, or whose links go round
+// in a loop, naming it and its target.
 std::string LinkText(const fs::Path& link);
 
 }  // namespace velna::runtime

@@ -28,7 +28,7 @@ std::optional<audio::SoundFile> ReadForDevice(RuntimeContext& ctx, const fs::Pat
                                               const char* what) {
   fs::FileBytes read;
   audio::SoundFile file = audio::ReadSoundFile(path, read);
-  std::string why = read.Ok() ? audio::CheckSoundCost(use, file.Bytes) : fs::ReadFailureText(read);
+  std::string why = read.Ok() ? audio::CheckSoundCost(use, file.Bytes, ctx.Audio().Output()) : fs::ReadFailureText(read);
   if (why.empty()) return file;
   ctx.Log(std::string(what) + " cannot be played: " + path.string() + ": " + why);
   return std::nullopt;
@@ -95,6 +95,12 @@ void StopMp3(RuntimeContext& ctx) {
 void ServiceAudioEvents(RuntimeContext& ctx) {
   SoundState& s = ctx.Sound;
   audio::AudioDevice& audio = ctx.Audio();
+  // Music that stopped before any of it sounded would stop again at once each time it was
+  // started again: it is named once and left silent.
+  if (audio.TakeMusicRefused() && !s.CurrentBgmPath.empty()) {
+    ctx.Log("music cannot be played: " + s.CurrentBgmPath.string() + ": it stopped before any of it sounded");
+    s.CurrentBgmPath.clear();
+  }
   if (audio.TakeMusicEnded() && s.BgmHooked && !s.BgmStopped && !s.CurrentBgmPath.empty())
     audio.RewindMusic();
   if (audio.TakeMp3Ended() && !s.CurrentMp3Path.empty()) audio.RewindMp3();

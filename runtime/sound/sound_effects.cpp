@@ -40,16 +40,64 @@ std::vector<fs::Path> ListWavFiles(RuntimeContext& ctx) {
   return files;
 }
 
+constexpr std::string_view kUnreadableFormat =
+    "이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 변환하십시오.";
+
+uint64_t Megabytes(uint64_t bytes) { return bytes >> 20; }
+
 // An effect that would cost more than a sound may once decoded ends the start as an
-// unreadable one does, named with the reason.
-[[noreturn]] void EndOnCostlySound(RuntimeContext& ctx, const fs::Path& file, const std::string& why) {
-  ctx.Log(file.string() + ": " + why);
-  ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +
-                                       "\r\n\r\n이 사운드는 너무 길어서 읽을 수 없습니다 (최대 " +
-                                       std::to_string(audio::kMaxSoundSeconds) +
-                                       "초). 이 파일을 줄이거나 삭제하십시오.",
+// unreadable one does, named with the reason: a rate the device does not play is an
+// unreadable format, as it always was.
+[[noreturn]] void EndOnCostlySound(RuntimeContext& ctx, const fs::Path& file, const audio::SoundCost& cost) {
+  ctx.Log(file.string() + ": " + cost.Why);
+  std::string reason;
+  switch (cost.Refusal) {
+    case audio::CostRefusal::TooLong:
+      reason = "이 사운드는 너무 길어서 읽을 수 없습니다 (최대 " + std::to_string(audio::kMaxSoundSeconds) +
+               "초). 이 파일을 줄이거나 삭제하십시오.";
+      break;
+    case audio::CostRefusal::TooLarge:
+    case audio::CostRefusal::None:
+      reason = "이 사운드는 너무 커서 읽을 수 없습니다 (재생 형식으로 최대 " +
+               std::to_string(Megabytes(audio::kMaxDecodedSoundBytes)) + "MB). 이 파일을 줄이거나 삭제하십시오.";
+      break;
+    case audio::CostRefusal::Unplayable:
+      reason = kUnreadableFormat;
+      break;
+  }
+  ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() + "\r\n\r\n" + reason,
                                    ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
   throw sys::ProgramEnd(1, "costly sound " + file.string());
+}
+
+// The effects stay loaded for the whole game: the one that would take them past their
+// bound together ends the start, named.
+[[noreturn]] void EndOnTooManyEffects(RuntimeContext& ctx, const fs::Path& file, uint64_t total) {
+  ctx.Log(file.string() + ": with it the effects take " + std::to_string(total) +
+          " bytes once converted for the device, more than the " + std::to_string(audio::kMaxEffectsBytes) +
+          " all effects together may take");
+  ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +
+                                       "\r\n\r\n효과음이 모두 합쳐 너무 커서 이 사운드를 더 읽을 수 없습니다 (모두 "
+                                       "합쳐 최대 " +
+                                       std::to_string(Megabytes(audio::kMaxEffectsBytes)) +
+                                       "MB). 효과음을 줄이거나 삭제하십시오.",
+                                   ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
+  throw sys::ProgramEnd(1, "too many effects at " + file.string());
+}
+
+// The effect read within its bound and measured converted for the device, `total` counting all
+// so far; one that cannot be read is named as any damaged data file is, one past a bound ends
+// the start named.
+audio::SoundFile ReadMeasuredEffect(RuntimeContext& ctx, const fs::Path& file, uint64_t& total) {
+  fs::FileBytes read;
+  audio::SoundFile wav = audio::ReadSoundFile(file, read);
+  if (read.Status == fs::ReadStatus::OutOfMemory) EndOutOfMemory(ctx, file.string());
+  if (!read.Ok()) EndOnDamagedFile(ctx, file.string(), fs::ReadFailureText(read));
+  const audio::SoundCost cost = audio::MeasureSoundCost(audio::SoundUse::Effect, wav.Bytes, ctx.Audio().Output());
+  if (cost.Refusal != audio::CostRefusal::None) EndOnCostlySound(ctx, file, cost);
+  total += cost.ConvertedBytes;
+  if (total > audio::kMaxEffectsBytes) EndOnTooManyEffects(ctx, file, total);
+  return wav;
 }
 
 }  // namespace
@@ -67,7 +115,16 @@ void LoadSoundList(RuntimeContext& ctx) {
   SoundState& s = ctx.Sound;
   s.SoundFiles.assign(1, fs::Path());
   s.SoundBuffers.assign(1, -1);
-  for (const fs::Path& file : ListWavFiles(ctx)) {
+  const std::vector<fs::Path> files = ListWavFiles(ctx);
+  // All are measured before any is converted (a long one takes a second): one past a bound, or
+  // past the bound of all together, ends the start at once.
+  uint64_t total = 0;
+  for (const fs::Path& file : files) {
+    std::error_code type_ec;
+    if (std::filesystem::is_regular_file(file, type_ec)) ReadMeasuredEffect(ctx, file, total);
+  }
+  total = 0;
+  for (const fs::Path& file : files) {
     if (!s.SoundFiles.back().empty()) {
       s.SoundFiles.emplace_back();
       s.SoundBuffers.push_back(-1);
@@ -80,21 +137,14 @@ void LoadSoundList(RuntimeContext& ctx) {
       ctx.Log("sound effect cannot be played: " + file.string() + ": it is no regular file");
       continue;
     }
-    // Read within its bound before the device sees it; one that cannot be read is named as
-    // any damaged data file is.
-    fs::FileBytes read;
-    audio::SoundFile wav = audio::ReadSoundFile(file, read);
-    if (read.Status == fs::ReadStatus::OutOfMemory) EndOutOfMemory(ctx, file.string());
-    if (!read.Ok()) EndOnDamagedFile(ctx, file.string(), fs::ReadFailureText(read));
-    if (const std::string why = audio::CheckSoundCost(audio::SoundUse::Effect, wav.Bytes); !why.empty())
-      EndOnCostlySound(ctx, file, why);
+    // Read and measured again: what the device sees is what was measured.
+    const audio::SoundFile wav = ReadMeasuredEffect(ctx, file, total);
     std::string error;
     s.SoundBuffers.back() = ctx.Audio().LoadEffect(wav, error);
     if (s.SoundBuffers.back() < 0) {
       if (!error.empty()) ctx.Log(file.string() + ": " + error);
-      ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +
-                                           "\r\n\r\n이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 "
-                                           "변환하십시오.",
+      ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() + "\r\n\r\n" +
+                                           std::string(kUnreadableFormat),
                                        ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
       throw sys::ProgramEnd(1, "unreadable sound " + file.string());
     }

@@ -30,6 +30,12 @@ Bytes Mp3FramesAt48k(uint64_t frames) {
   return out;
 }
 
+// The file with its header's length field set to 0x01000006.
+Bytes MisstatedHeader(Bytes midi) {
+  midi[4] = 1;
+  return midi;
+}
+
 struct CostRow {
   const char* what;
   SoundUse use;
@@ -61,6 +67,17 @@ std::vector<CostRow> Rows() {
       {"data declared past the file counts as far as it goes", SoundUse::Effect,
        Sized(WavHead(1, 1, 8000, 8, 0xFFFFFFF0), 8000 + 44), ""},
       {"a format the mixer refuses itself", SoundUse::Effect, Sized(WavHead(0x55, 1, 8000, 0, kMiB64), 4096), ""},
+      // 403 bytes that converted to 63 MB through hundreds of megabytes of the converter's own.
+      {"a WAV at 1 Hz", SoundUse::Effect, SilentWav(1, 359),
+       "its rate of 1 Hz is outside the 100 to 200000 Hz a sound may have"},
+      {"a WAV at 99 Hz", SoundUse::Effect, SilentWav(99, 2),
+       "its rate of 99 Hz is outside the 100 to 200000 Hz a sound may have"},
+      {"a WAV at 100 Hz of the longest length", SoundUse::Effect, SilentWav(100, kMaxSoundSeconds), ""},
+      {"a WAV at 200000 Hz", SoundUse::Effect, SilentWav(200000, 1), ""},
+      {"a WAV at 200001 Hz", SoundUse::Effect, SilentWav(200001, 1),
+       "its rate of 200001 Hz is outside the 100 to 200000 Hz a sound may have"},
+      {"a WAV at 1 Hz in the MP3's place", SoundUse::Mp3, SilentWav(1, 359),
+       "its rate of 1 Hz is outside the 100 to 200000 Hz a sound may have"},
       {"an MP3 of some frames", SoundUse::Mp3, Mp3Frames(100), ""},
       {"an MP3 of the longest length", SoundUse::Mp3, Mp3Frames(13781), ""},
       {"an MP3 a frame longer", SoundUse::Mp3, Mp3Frames(13782),
@@ -86,6 +103,8 @@ std::vector<CostRow> Rows() {
       {"notes a tick apart at a walking tempo", SoundUse::Music, MidiNotes(400, 1), ""},
       {"the same notes at a tempo that packs them together", SoundUse::Music, MidiNotes(400, 1, 1000),
        "it plays 802 MIDI events within 50 ms, more than the 256 the synthesizer takes at once"},
+      {"MIDI whose header misstates its length", SoundUse::Music, MisstatedHeader(MidiNotes(10, 48)),
+       "its header gives a length of 16777222, where a MIDI header has 6"},
       {"music that streams", SoundUse::Music, Sized({'O', 'g', 'g', 'S'}, 1 << 20), ""},
   };
 }
@@ -95,6 +114,24 @@ TEST(SoundCost, EachKindIsMeasuredBeforeItIsDecoded) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(CheckSoundCost(row.use, row.bytes), row.refusal);
   }
+}
+
+// What a sound takes converted for the device is measured at the device's own format: the
+// same WAV fits one device and not another.
+TEST(SoundCost, AWavIsMeasuredConvertedForTheDevice) {
+  Bytes wav = SilentWav(8000, 359);
+  const SoundCost at_44k = MeasureSoundCost(SoundUse::Effect, wav, {44100, 4});
+  EXPECT_EQ(at_44k.Refusal, CostRefusal::None);
+  EXPECT_EQ(at_44k.ConvertedBytes, 359u * 44100 * 4);
+  const SoundCost at_48k = MeasureSoundCost(SoundUse::Effect, wav, {48000, 4});
+  EXPECT_EQ(at_48k.Refusal, CostRefusal::TooLarge);
+  EXPECT_EQ(at_48k.Why, "it takes 68928000 bytes once converted for the device, more than the 67108864 a sound "
+                        "may take");
+  Bytes mp3 = Mp3Frames(13000);
+  EXPECT_EQ(MeasureSoundCost(SoundUse::Mp3, mp3, {44100, 4}).Refusal, CostRefusal::None);
+  EXPECT_EQ(MeasureSoundCost(SoundUse::Mp3, mp3, {44100, 12}).Refusal, CostRefusal::TooLarge) << "six channels";
+  Bytes midi = MidiNotes(10, 48);
+  EXPECT_EQ(MeasureSoundCost(SoundUse::Music, midi, {44100, 4}).ConvertedBytes, 0u) << "music streams";
 }
 
 // A MIDI file in a RIFF wrapper is the same file to the synthesizer.

@@ -38,6 +38,7 @@ TEST(SdlChunkLengths, AWavDecodesToItsWholeLengthAtTheMixersRate) {
       // Many pieces through the resampler: its held-back rest is taken at the end.
       {"a long one at 8 kHz, resampled", 8000, 24017},
       {"a long one at 11025 Hz, resampled", 11025, 70001},
+      {"one at the lowest rate, resampled", 100, 2001},
       {"one frame", static_cast<uint32_t>(mixer_rate), 1},
   };
   for (const auto& row : rows) {
@@ -61,6 +62,28 @@ TEST(SdlChunkLengths, AWavDecodesToItsWholeLengthAtTheMixersRate) {
   EXPECT_EQ(decoded->Samples.size(), frame_bytes);
   ASSERT_TRUE(decoded->Chunk);
   EXPECT_EQ(decoded->Chunk->alen, frame_bytes);
+}
+
+// A low rate converts in as many pieces of output as a high one, each between two looks at
+// stop(): the pieces were of input, and a few bytes at 100 Hz became megabytes at once. A rate
+// whose converter would cost hundreds of megabytes is refused, named.
+TEST(SdlChunkLengths, ALowRateConvertsInPiecesOfOutput) {
+  testing::UseDummyDrivers();
+  SdlMixerAudio audio([] { return false; });
+  ASSERT_TRUE(audio.Open()) << audio.LastError();
+  const audio::OutputFormat out = audio.Output();
+  std::vector<uint8_t> wav = testsupport::SilentWav(100, 20);
+  int looks = 0;
+  std::string error;
+  const auto decoded = DecodeChunk({"low.wav", wav}, true, [&] { return ++looks, false; }, error);
+  ASSERT_TRUE(decoded) << error;
+  const uint64_t pieces = decoded->Samples.size() / (64 * 1024);
+  EXPECT_GE(static_cast<uint64_t>(looks), pieces) << decoded->Samples.size() << " bytes, 20 s at " << out.Rate;
+  wav = testsupport::SilentWav(1, 359);
+  looks = 0;
+  EXPECT_FALSE(DecodeChunk({"slow.wav", wav}, true, [&] { return ++looks, false; }, error));
+  EXPECT_EQ(error, "cannot read slow.wav: its rate of 1 Hz is outside what a sound may have");
+  EXPECT_EQ(looks, 0);
 }
 
 // Bytes no decoder takes are refused, named, whatever the slot: never a chunk of nothing.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/sound_file.h"
+#include "tests/platform/sdl/mixer_mixes.h"
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/platform/sdl/sound_files.h"
 #include "tests/support/odd_files.h"
@@ -146,14 +147,19 @@ TEST_F(SdlMixerAudioTest, MidiHasASoundFontAndMp3ADecoder) {
   EXPECT_TRUE(Mix_HasChunkDecoder("MP3")) << "an MP3 is decoded whole into a chunk";
 }
 
-// The mixer halting a stream on its own is what its end looks like from here.
+// The mixer halting a stream on its own is what its end looks like from here. The ends are
+// read from what the mixer's thread saw at the end of a mix, so a mix is let pass after each
+// change.
 TEST_F(SdlMixerAudioTest, EndsAreReportedOnceAndTheMusicPlaysAgain) {
   ASSERT_TRUE(audio.PlayMusic(Read(dir / "tune.mid"))) << audio.LastError();
   ASSERT_TRUE(audio.PlayMp3(Read(dir / "song.wav")));
+  ASSERT_TRUE(testing::WaitForWholeMix());
   Mix_HaltMusic();
   Mix_HaltChannel(0);
+  ASSERT_TRUE(testing::WaitForWholeMix());
   EXPECT_TRUE(audio.TakeMusicEnded());
   EXPECT_FALSE(audio.TakeMusicEnded());
+  EXPECT_FALSE(audio.TakeMusicRefused()) << "it sounded before its end";
   EXPECT_TRUE(audio.TakeMp3Ended());
   EXPECT_FALSE(audio.TakeMp3Ended());
 
@@ -161,6 +167,7 @@ TEST_F(SdlMixerAudioTest, EndsAreReportedOnceAndTheMusicPlaysAgain) {
   EXPECT_TRUE(Mix_PlayingMusic());
   audio.RewindMp3();
   EXPECT_TRUE(Mix_Playing(0)) << "played again without its bytes";
+  EXPECT_FALSE(audio.TakeMusicEnded()) << "the end before is not this start's";
   EXPECT_FALSE(audio.TakeMp3Ended());
 }
 

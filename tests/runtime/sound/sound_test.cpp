@@ -276,6 +276,7 @@ TEST_F(SoundTest, AFadeTheDeviceRefusesEndsAtItsTarget) {
 class SmallVolumeAudio final : public audio::AudioDevice {
  public:
   bool Open() override { return true; }
+  audio::OutputFormat Output() const override { return {}; }
   audio::EffectId LoadEffect(const audio::SoundFile&, std::string&) override { return 0; }
   void PlayEffect(audio::EffectId, bool) override {}
   void StopEffect(audio::EffectId) override {}
@@ -283,6 +284,7 @@ class SmallVolumeAudio final : public audio::AudioDevice {
   bool PlayMusic(audio::SoundFile) override { return true; }
   void StopMusic() override {}
   bool TakeMusicEnded() override { return false; }
+  bool TakeMusicRefused() override { return false; }
   void RewindMusic() override {}
   bool PlayMp3(const audio::SoundFile&) override { return true; }
   void RewindMp3() override {}
