@@ -157,7 +157,9 @@ std::string PackagerIniText(const MakeDiskRequest& request) {
 
 bool ShellAndWait(EditorContext& ctx, const sfs::path& program, const std::vector<std::string>& args,
                   const sfs::path& working_folder, std::string& error) {
-  return ctx.Services.Processes->RunAndWait(program, args, working_folder, error);
+  // An end asked for meanwhile (a termination signal) ends the install builder too.
+  return ctx.Services.Processes->RunAndWait(program, args, working_folder, error,
+                                            [&ctx] { return ctx.Kit.EndPending(); });
 }
 
 bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std::function<void(bool)>& busy) {

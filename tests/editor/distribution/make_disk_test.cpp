@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "editor/distribution/frm_make_disk.h"
 #include "editor/distribution/make_disk.h"
 #include "editor/distribution/shipped_runtime.h"
+#include "editor/shell/editor_end.h"
+#include "editor/shell/termination_signal.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/editor/editor_fixture.h"
@@ -697,6 +700,31 @@ TEST(MakeDiskRuntime, TheShippedRuntimeLosesWhatOnlyADebuggerReads) {
   EXPECT_FALSE(sfs::exists(dir / "out2"));
 }
 
+// SIGTERM while the install builder runs, one that never ends (its box left open, say): the
+// editor ends as on any signal, at once, and the builder is gone with it. The stand-in
+// builder sends the signal itself once it runs, ignores SIGTERM and waits for ever.
+TEST_F(MakeDiskTest, ATerminationSignalEndsTheEditorAndTheBuilderItWaitsFor) {
+  h.dir.Write("packager/packager", "#!/bin/sh\ntrap '' TERM\necho $$ > pid\nkill -TERM $PPID\nread x\n");
+  auto watch = EndOnTerminationSignals(*h.ctx);
+  ASSERT_TRUE(watch->Installed());
+  qt::QtEventPump pump;
+  qt::QtProcessStarter real(&pump);
+  processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
+    std::string error;
+    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error, processes().give_up)) << error;
+  };
+  form().txtGameName.Text("Quest");
+  form().txtDest.Text((dest / "out").string());
+  Build();
+  ASSERT_EQ(processes().waited.size(), 1u);
+  EXPECT_TRUE(h.ctx->Kit.EndPending()) << "the editor ends";
+  const auto pid = h.dir.Read("packager/pid");
+  ASSERT_FALSE(pid.empty());
+  EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(std::string(pid.begin(), pid.end()))), 0), -1) << "the builder is gone";
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty()) << "nothing asked, nothing reported";
+  EXPECT_FALSE(sfs::exists(h.dir / "Temp")) << "the staging goes";
+}
+
 // The install builder itself, its boxes answered from its answer list.
 TEST_F(MakeDiskTest, TheRealBuilderMakesTheSetup) {
   sfs::remove(h.dir / "packager/packager");
@@ -709,7 +737,7 @@ TEST_F(MakeDiskTest, TheRealBuilderMakesTheSetup) {
   // The harness's starter records the run; this one runs the program for real.
   processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
     std::string error;
-    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error)) << error;
+    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error, {})) << error;
   };
   form().txtGameName.Text("Quest");
   form().txtDest.Text((dest / "out").string());
