@@ -29,6 +29,9 @@ class AudioDevice {
 
   // False when the device cannot be opened (no sound system).
   virtual bool Open() = 0;
+  // Closes the device, stopping what plays: its effects and streams go, its thread ends
+  // (nothing wakes for sound any more). Open opens it again; the volume stays.
+  virtual void Close() {}
 
   // Loads a WAV file; -1 with `error` set when it cannot be decoded.
   virtual EffectId LoadEffect(const SoundFile& wav, std::string& error) = 0;

@@ -50,6 +50,7 @@ class SilentAudio final : public AudioDevice {
   void ClearLog() { log_.clear(); }
 
   bool Open() override;
+  void Close() override;
   EffectId LoadEffect(const SoundFile& wav, std::string& error) override;
   void PlayEffect(EffectId id, bool loop) override;
   void StopEffect(EffectId id) override;

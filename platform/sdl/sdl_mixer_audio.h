@@ -30,6 +30,7 @@ class SdlMixerAudio final : public audio::AudioDevice {
   const std::string& LastError() const { return error_; }
 
   bool Open() override;
+  void Close() override;
   audio::EffectId LoadEffect(const audio::SoundFile& wav, std::string& error) override;
   void PlayEffect(audio::EffectId id, bool loop) override;
   void StopEffect(audio::EffectId id) override;
@@ -50,7 +51,6 @@ class SdlMixerAudio final : public audio::AudioDevice {
   // The channel an effect plays on (channel 0 is the MP3's); -1 for no effect.
   int ChannelOf(audio::EffectId id) const;
   void ApplyVolume() const;
-  void Close();
 
   StopAsked stop_;
   bool open_ = false;
