@@ -55,15 +55,27 @@ ln -sf "$build/editor/velnamk" "$copy/velnamk"
 (cd "$copy" && exec ./velnamk >/dev/null 2>&1) &
 editor=$!
 pids+=("$editor")
-sleep 8  # started, its tip shown
-main="$(xdotool search --pid "$editor" --onlyvisible --name 'Kestrovane Games Velna' 2>/dev/null | head -1)"
+# Each window is waited for, up to a minute (a loaded machine starts the editor slowly).
+window() {
+  local found="" i
+  for i in $(seq 120); do
+    found="$(xdotool search --all --pid "$editor" --onlyvisible --name "$1" 2>/dev/null | head -1)"
+    [ -n "$found" ] && break
+    sleep 0.5
+  done
+  echo "$found"
+}
+main="$(window 'Kestrovane Games Velna')"
+tip="$(window 'ESC키를')"
+sleep 1
+xdotool windowfocus "$tip" 2>/dev/null || true
 xdotool key Escape  # the tip window goes, with its sound
 sleep 1
 xdotool windowfocus "$main" 2>/dev/null || true
 xdotool key ctrl+o
-sleep 2
 # The first registered map: Enter in the picker (the list has the first map chosen).
-picker="$(xdotool search --pid "$editor" --onlyvisible --name '맵 열기' 2>/dev/null | head -1)"
+picker="$(window '맵 열기')"
+sleep 1
 xdotool windowfocus "$picker" 2>/dev/null || true
 xdotool key Return
 sleep 4  # the map drawn; nothing happens from now on

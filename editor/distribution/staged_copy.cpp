@@ -142,9 +142,7 @@ fs::FileHandle OpenInside(int root, const std::filesystem::path& name, int flags
     errno = ec.value() == ENOENT ? ENOENT : EXDEV;
     return in;
   }
-  in = OpenBelow(root, inside, flags, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
-  if (!in.IsOpen() && errno == ELOOP) errno = EXDEV;
-  return in;
+  return OpenBelow(root, inside, flags, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
 }
 
 // Why OpenInside failed, in the author's words.

@@ -151,6 +151,7 @@ struct DiskGame {
     d.Write("game.inf", "g");
     d.Write("Items.DAT", "i");
     d.Write("ReadMe.TXT", "r");
+    d.Write(".hidden.txt", "h");
     d.Write("notes.dat", "not staged");
     sfs::create_directories(dest / "out");
     form().HomeFolder = dest / "home";
@@ -202,7 +203,7 @@ TEST_F(MakeDiskTest, TheStagingFolderHoldsTheGameAndTheRuntimeUnderTheGamesName)
     EXPECT_TRUE(staged.count(in)) << in;
   // A folder's own files only, no dot files; the runtime only as the game's name.
   for (const char* out : {"maps/.hidden", "maps/old/", "maps/old/b.map", "notes.dat", "velnarun", "packager/",
-                          "FACES.bmp"})
+                          "FACES.bmp", ".hidden.txt"})
     EXPECT_FALSE(staged.count(out)) << out;
   EXPECT_TRUE(windows_disabled);
   EXPECT_TRUE(form().isEnabled());

@@ -2,6 +2,8 @@
 // reopened, commands by MapOpen) and its tabs (panels, drag mode, NPC commands).
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <array>
 
 #include "editor/shell/files/history_file.h"
@@ -104,6 +106,17 @@ TEST(MainActivation, TheTipAndTheMapsListOpenOverTheMiddleOfTheMainWindow) {
   const QPoint middle = h.Main().frameGeometry().center();
   EXPECT_LE((tip_centre - middle).manhattanLength(), 8) << "within the frame a desktop may add";
   EXPECT_LE((maps_centre - middle).manhattanLength(), 8);
+
+  // A main window at the screen's edge: the window stays whole on the screen.
+  const QRect screen = h.Main().screen()->availableGeometry();
+  h.Main().setGeometry(screen.right() - 100, screen.bottom() - 80, 300, 200);
+  QRect maps_place;
+  h.doubles.Modal.Expect("frmResistedMaps", [&](Form& f) {
+    maps_place = f.frameGeometry();
+    f.Hide();
+  });
+  ChooseRegisteredMap(*h.ctx, "열기", "맵 열기");
+  EXPECT_TRUE(screen.contains(maps_place)) << maps_place.x() << "," << maps_place.y();
 }
 
 TEST(MainActivation, WithoutAMapTheCommandsWaitAndTipsTurnedOffStayOff) {

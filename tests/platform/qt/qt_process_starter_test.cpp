@@ -19,7 +19,7 @@ TEST(QtProcessStarter, AWaitGivenUpEndsTheProgramWaitedFor) {
     const char* what;
     const char* script;  // writes its process id to the file named by $1, then never ends
   } const rows[] = {
-      {"one that ends on SIGTERM", "echo $$ > \"$1\"; read x"},
+      {"one that ends on SIGTERM", "trap 'echo asked > \"$1.term\"; exit' TERM; echo $$ > \"$1\"; read x"},
       {"one that ignores SIGTERM", "trap '' TERM; echo $$ > \"$1\"; read x"},
   };
   for (const Row& r : rows) {
@@ -40,6 +40,8 @@ TEST(QtProcessStarter, AWaitGivenUpEndsTheProgramWaitedFor) {
     ASSERT_FALSE(pid_text.empty());
     EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(pid_text)), 0), -1) << "the program is gone";
     EXPECT_EQ(errno, ESRCH);
+    // Asked first: a program that ends on SIGTERM gets to end by itself.
+    if (std::string(r.what) == "one that ends on SIGTERM") EXPECT_TRUE(std::filesystem::exists(dir / "pid.term"));
   }
 }
 

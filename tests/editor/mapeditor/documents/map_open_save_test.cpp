@@ -44,11 +44,13 @@ TEST_F(OpenSave, EnterOpensTheChosenMapAndEscapeCloses) {
       {"Enter of the keypad in the list", "lvMapsList", Qt::Key_Enter, "cave.map"},
       {"Enter on 열기", "cmdAccept", Qt::Key_Return, "cave.map"},
       {"Enter on 닫기", "cmdCancel", Qt::Key_Return, ""},
+      {"Enter on 삭제, not answered yes", "cmdDelete", Qt::Key_Return, ""},
       {"Escape", "lvMapsList", Qt::Key_Escape, ""},
   };
   for (const Row& r : rows) {
     for (const char* caption : {"열기", "선택"}) {
       SCOPED_TRACE(std::string(r.what) + ", " + caption);
+      if (std::string(r.focus) == "cmdDelete") h.doubles.Boxes.Expect(ui::MsgAnswer::No);
       h.doubles.Modal.Expect("frmResistedMaps", [&r](Form& f) {
         auto& m = static_cast<frmResistedMaps&>(f);
         for (int32_t i = 1; i <= m.lvMapsList.Count(); ++i)
