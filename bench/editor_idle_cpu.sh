@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The editor at rest on a real X server, beside a bare Qt window that waits for events:
 # % of a core over SECONDS from /proc/PID/stat, with the demo game's first registered map
-# open (Ctrl+O, 열기) and nothing happening, twice in a row; the window's title is printed to
-# show the map.
+# open (Ctrl+O, Enter) and nothing happening, twice in a row, after the tip of the day has
+# played its sound (Esc); the window's title is printed to show the map, and a map that did
+# not open ends the run without a figure.
 # Usage: DISPLAY=:61 bench/editor_idle_cpu.sh [BUILD_DIR] [SECONDS]
 #   BUILD_DIR  a build with the demo_editor target built (default build/rel,
 #              made with cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release)
 # Needs an X server (Xvfb :61 -screen 0 1024x768x24 & will do), xdotool, a C++ compiler and
-# Qt 6's headers. The editor works in a copy of the demo folder.
+# Qt 6's headers. The editor works in a copy of the demo folder, with a settings file of its
+# own (the user's is never read or written), in which the first-start notices were seen.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/rel}" && pwd)"
@@ -43,24 +45,46 @@ ticks() { awk '{print $14 + $15}' "$1"; }
 bare=$!
 pids+=("$bare")
 
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME"
+printf '[Settings]\nNotice_Unicode=Viewed\n' >"$XDG_CONFIG_HOME/kestrovane-games-velna.ini"
+
 copy="$work/demo"
 cp -a "$build/demo" "$copy"
 ln -sf "$build/editor/velnamk" "$copy/velnamk"
 (cd "$copy" && exec ./velnamk >/dev/null 2>&1) &
 editor=$!
 pids+=("$editor")
-sleep 8  # started, its tip shown
-main="$(xdotool search --pid "$editor" --onlyvisible --name 'Kestrovane Games Velna' 2>/dev/null | head -1)"
-xdotool key Escape  # the tip window goes
+# Each window is waited for, up to a minute (a loaded machine starts the editor slowly).
+window() {
+  local found="" i
+  for i in $(seq 120); do
+    found="$(xdotool search --all --pid "$editor" --onlyvisible --name "$1" 2>/dev/null | head -1)"
+    [ -n "$found" ] && break
+    sleep 0.5
+  done
+  echo "$found"
+}
+main="$(window 'Kestrovane Games Velna')"
+tip="$(window 'ESC키를')"
+sleep 1
+xdotool windowfocus "$tip" 2>/dev/null || true
+xdotool key Escape  # the tip window goes, with its sound
 sleep 1
 xdotool windowfocus "$main" 2>/dev/null || true
 xdotool key ctrl+o
-sleep 2
-# The first registered map: the picker's 열기 button (the list has the first map chosen).
-picker="$(xdotool search --pid "$editor" --onlyvisible --name '맵 열기' 2>/dev/null | head -1)"
-xdotool mousemove --window "$picker" 398 353 click 1
+# The first registered map: Enter in the picker (the list has the first map chosen).
+picker="$(window '맵 열기')"
+sleep 1
+xdotool windowfocus "$picker" 2>/dev/null || true
+xdotool key Return
 sleep 4  # the map drawn; nothing happens from now on
 title="$(xdotool getwindowname "$main" 2>/dev/null || true)"
+# An open map names its file in the title: "... - [town.map (Map)]".
+case "$title" in
+  *".map ("*) ;;
+  *) echo "no map opened (window \"$title\"): no figure" >&2; exit 1 ;;
+esac
 
 # Two windows of SECONDS each: the first from 4 s after the map opened (the start's worker
 # threads still waiting out their idle time), the second after it.

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<editor::TerminationSignal> termination;
   int code = 0;
   try {
-    ctx = std::make_unique<editor::EditorContext>(services, sys::ProgramFolder(argc > 0 ? argv[0] : ""));
+    ctx = std::make_unique<editor::EditorContext>(services, sys::ProgramFolder(argc > 0 ? argv[0] : ""),
+                                                  sys::RunningProgramFolder());
     modal.SetKit(ctx->Kit);
     ctx->Kit.InstallKeyRouter();
     // A logout or `kill` ends the editor as File > 종료 does, asking nothing. This takes over

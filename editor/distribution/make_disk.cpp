@@ -42,7 +42,6 @@ constexpr std::array<const char*, 13> kStagedPictures = {
     "intrface.bmp", "mask.bmp", "radius.bmp", "cursor.bmp", "public.evt", "game.inf"};
 constexpr std::array<const char*, 6> kStagedData = {"charimgs.dat", "initchar.dat", "items.dat",
                                                     "Skills.dat", "syscapt.dat", "delegate.dat"};
-constexpr const char* kRuntimeName = "velnarun";
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -73,64 +72,54 @@ std::optional<std::string> WindowsForm(const sfs::path& p) {
   return text::FromCp949(out);
 }
 
-// A game file by its name, found without regard to case; nullopt when the game has none or
-// it is no regular file. Each file is chosen when it is checked and copied only while it is
-// still that file: nothing is copied through a link or waits on a FIFO put in its place.
-std::optional<StagedSource> GameFile(EditorContext& ctx, const char* name) {
-  auto found = ctx.Game().Find(name);
-  if (!found) return std::nullopt;
-  return ChooseStaged(*found);
+// A game file's place in the game folder, as the author names it ("maps\\a.map").
+std::string Shown(const sfs::path& name) {
+  std::string s = name.generic_string();
+  std::replace(s.begin(), s.end(), '/', '\\');
+  return s;
 }
 
-// Folder errors that mean the game has no such folder to stage: none, or a link or file.
-bool NoFolderThere(int error) { return error == ENOENT || error == ENOTDIR; }
-
-bool StageGame(EditorContext& ctx, const sfs::path& stage, const StagedSource& runtime, const std::string& name,
-               const std::vector<sfs::path>& sheets, std::string& error) {
+// Stages the game from below the game folder opened once: a link is followed only while it
+// stays inside it (the runtime plays such a game), and anything the game holds that cannot
+// be staged (a link out, a FIFO, a link to nothing) stops the build, naming it: a setup that
+// lacks part of the game is no finished one. What the game does not hold is not staged.
+bool StageGame(EditorContext& ctx, int root, const sfs::path& stage, const StagedSource& runtime,
+               const std::string& name, const std::vector<sfs::path>& sheets, std::string& error) {
+  const sfs::path& game = ctx.Game().Root();
   std::error_code ec;
-  // Folders and sheets are read below the game folder opened once: a link put in their
-  // place after the checks leads nowhere outside it. The folder itself may be a link.
-  const fs::FileHandle root(::open(ctx.Game().Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!root.IsOpen()) {
-    error = ctx.Game().Root().string() + "\r\n" + std::strerror(errno);
-    return false;
-  }
   for (const char* folder : kStagedFolders) {
     sfs::create_directory(stage / folder, ec);
     if (ec) {
       error = (stage / folder).string() + "\r\n" + ec.message();
       return false;
     }
-    const auto source = ctx.Game().Find(folder);
-    if (!source) continue;
-    const fs::FileHandle opened = OpenFolderNoLinks(root.Fd(), source->filename());
-    if (!opened.IsOpen() && NoFolderThere(errno)) continue;
-    if (!opened.IsOpen()) {
-      error = source->string() + "\r\n" + std::strerror(errno);
+    const auto source = fs::FindEntryNoCase(game, folder);
+    if (source && !CopyFolderFiles(root, source->filename(), Shown(source->filename()), stage / folder, error))
       return false;
-    }
-    if (!CopyFolderFilesAt(opened.Fd(), *source, stage / folder, error)) return false;
   }
+  const auto copy_file = [&](const char* file) {
+    const auto source = fs::FindEntryNoCase(game, file);
+    return !source || CopyInside(root, source->filename(), Shown(source->filename()), stage / file, error);
+  };
   for (const char* file : kStagedPictures)
-    if (auto source = GameFile(ctx, file); source && !CopyStaged(*source, stage / file, error)) return false;
+    if (!copy_file(file)) return false;
   // The tile sheets the maps name, under their own spelling: the runtime finds them so.
   for (const auto& sheet : sheets) {
-    const std::string n = sheet.filename().string();
-    if (!IsStagedName(n) && !CopyInside(root.Fd(), n, sheet, stage / n, error)) return false;
+    const sfs::path n = sheet.filename();
+    if (!IsStagedName(n.string()) && !CopyInside(root, n, Shown(n), stage / n, error)) return false;
   }
   // The player gets the runtime without its debug information.
   if (!CopyShippedRuntime(runtime, stage / name, error)) return false;
   for (const char* file : kStagedData)
-    if (auto source = GameFile(ctx, file); source && !CopyStaged(*source, stage / file, error)) return false;
-  std::vector<StagedSource> texts;
-  for (const auto& e : sfs::directory_iterator(ctx.EditorFolder(), ec)) {
-    const std::string n = e.path().filename().string();
-    if (n.front() == '.' || !EndsWithNoCase(n, ".txt")) continue;
-    if (auto text = ChooseStaged(e.path())) texts.push_back(std::move(*text));
+    if (!copy_file(file)) return false;
+  std::vector<sfs::path> texts;
+  for (const auto& e : sfs::directory_iterator(game, ec)) {
+    const sfs::path n = e.path().filename();
+    if (n.string().front() != '.' && EndsWithNoCase(n.string(), ".txt")) texts.push_back(n);
   }
-  std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.Path < b.Path; });
+  std::sort(texts.begin(), texts.end());
   for (const auto& t : texts)
-    if (!CopyStaged(t, stage / t.Path.filename(), error)) return false;
+    if (!CopyInside(root, t, Shown(t), stage / t, error)) return false;
   return true;
 }
 
@@ -168,7 +157,9 @@ std::string PackagerIniText(const MakeDiskRequest& request) {
 
 bool ShellAndWait(EditorContext& ctx, const sfs::path& program, const std::vector<std::string>& args,
                   const sfs::path& working_folder, std::string& error) {
-  return ctx.Services.Processes->RunAndWait(program, args, working_folder, error);
+  // An end asked for meanwhile (a termination signal) ends the install builder too.
+  return ctx.Services.Processes->RunAndWait(program, args, working_folder, error,
+                                            [&ctx] { return ctx.Kit.EndPending(); });
 }
 
 bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std::function<void(bool)>& busy) {
@@ -191,11 +182,9 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
                   "없습니다.");
     return false;
   }
-  // The runtime is the editor's neighbour, often a link to where it was built.
-  const auto runtime_path = fs::FindEntryNoCase(ctx.EditorFolder(), kRuntimeName);
-  const auto runtime = runtime_path ? ChooseStagedThroughLinks(*runtime_path) : std::nullopt;
-  if (!runtime) {
-    Warn(ctx, "게임 실행 파일을 찾을 수 없습니다.\r\n\r\n" + (ctx.EditorFolder() / kRuntimeName).string());
+  const RuntimeChoice runtime = ChooseShippedRuntime(ctx.KitFolder(), ctx.Game().Root());
+  if (!runtime.Runtime) {
+    Warn(ctx, runtime.Refusal);
     return false;
   }
   // Every tile sheet a map names must come along, or the installed game ends on that map.
@@ -246,7 +235,10 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   busy(true);
   std::string error;
   bool ran = false;
-  if (!StageGame(ctx, stage, *runtime, *name, sheets.Found, error)) {
+  // The folder itself may be a link; below it nothing leads out.
+  const fs::FileHandle root(::open(ctx.Game().Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!root.IsOpen()) error = ctx.Game().Root().string() + "\r\n" + std::strerror(errno);
+  if (!root.IsOpen() || !StageGame(ctx, root.Fd(), stage, *runtime.Runtime, *name, sheets.Found, error)) {
     Warn(ctx, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + error);
   } else {
     const std::string fields = *stage_form + "|" + *name + "|{ProgramFiles}\\" + *name + "|" + *dest_form + "\\" +

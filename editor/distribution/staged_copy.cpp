@@ -20,13 +20,35 @@ namespace {
 
 constexpr size_t kStagedChunk = size_t{1} << 20;
 
-std::string Failure(const std::filesystem::path& path, const std::string& why) { return path.string() + "\r\n" + why; }
+// The reasons, as the author reads them in the refusal's box.
+constexpr const char* kLeadsOut = "게임 폴더 밖을 가리킵니다.";
+constexpr const char* kNotThere = "찾을 수 없습니다. (없는 파일을 가리키는 링크이거나 지워졌습니다)";
+constexpr const char* kNoFile = "보통 파일이 아닙니다.";
+constexpr const char* kNoFolder = "폴더가 아닙니다.";
+
+std::string Failure(const std::string& shown, const std::string& why) { return shown + "\r\n" + why; }
+std::string Failure(const std::filesystem::path& path, const std::string& why) { return Failure(path.string(), why); }
+
+// A reason the system gives, after the author's words for what failed.
+std::string SystemReason(const char* what, int error) { return std::string(what) + " (" + std::strerror(error) + ")"; }
+
+// The checked open's problem in the author's words.
+std::string ListedReason(const fs::ListedFile& opened) {
+  switch (opened.Why) {
+    case fs::ListedProblem::Link: return "확인한 뒤 링크로 바뀌었습니다.";
+    case fs::ListedProblem::Gone: return kNotThere;
+    case fs::ListedProblem::NotRegular: return kNoFile;
+    case fs::ListedProblem::Replaced: return "확인한 뒤 다른 파일로 바뀌었습니다.";
+    case fs::ListedProblem::Resized: return "확인한 뒤 크기가 바뀌었습니다.";
+    default: return "읽을 수 없습니다. (" + opened.Problem + ")";
+  }
+}
 
 // The mode and time of the open file `in`.
-bool ModeOf(int in, StagedMode& mode, const std::filesystem::path& from, std::string& error) {
+bool ModeOf(int in, StagedMode& mode, const std::string& shown, std::string& error) {
   struct stat st {};
   if (::fstat(in, &st) != 0) {
-    error = Failure(from, std::strerror(errno));
+    error = Failure(shown, SystemReason("읽을 수 없습니다.", errno));
     return false;
   }
   mode.Mode = st.st_mode & 07777;
@@ -34,31 +56,25 @@ bool ModeOf(int in, StagedMode& mode, const std::filesystem::path& from, std::st
   return true;
 }
 
-// The chosen file (`name` below the open folder `at`) opened now, with its mode and time.
-bool OpenChosenAt(int at, const std::filesystem::path& name, const StagedSource& from, fs::FileHandle& file,
-                  StagedMode& mode, std::string& error) {
-  fs::ListedFile opened = fs::OpenListedFileAt(at, name, from.Identity);
+bool OpenChosen(const StagedSource& from, fs::FileHandle& file, StagedMode& mode, std::string& error) {
+  fs::ListedFile opened = fs::OpenListedFileAt(AT_FDCWD, from.Path, from.Identity);
   if (!opened.Ok()) {
-    error = Failure(from.Path, opened.Problem);
+    error = Failure(from.Path, ListedReason(opened));
     return false;
   }
-  if (!ModeOf(opened.File.Fd(), mode, from.Path, error)) return false;
+  if (!ModeOf(opened.File.Fd(), mode, from.Path.string(), error)) return false;
   file = std::move(opened.File);
   return true;
 }
 
-bool OpenChosen(const StagedSource& from, fs::FileHandle& file, StagedMode& mode, std::string& error) {
-  return OpenChosenAt(AT_FDCWD, from.Path, from, file, mode, error);
-}
-
 // The next bytes of `in` into `chunk`; its size is what was read, 0 at the end.
-bool ReadChunk(int in, std::vector<char>& chunk, const std::filesystem::path& from, std::string& error) {
+bool ReadChunk(int in, std::vector<char>& chunk, const std::string& shown, std::string& error) {
   chunk.resize(kStagedChunk);
   for (;;) {
     const ssize_t n = ::read(in, chunk.data(), chunk.size());
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = Failure(from, std::strerror(errno));
+      error = Failure(shown, SystemReason("읽을 수 없습니다.", errno));
       return false;
     }
     chunk.resize(static_cast<size_t>(n));
@@ -68,13 +84,13 @@ bool ReadChunk(int in, std::vector<char>& chunk, const std::filesystem::path& fr
 
 bool WriteChunk(int out, std::span<const char> data, const std::filesystem::path& to, std::string& error) {
   if (fs::WriteAll(out, std::span(reinterpret_cast<const uint8_t*>(data.data()), data.size()))) return true;
-  error = Failure(to, std::strerror(errno));
+  error = Failure(to, SystemReason("쓸 수 없습니다.", errno));
   return false;
 }
 
 fs::FileHandle MakeNew(const std::filesystem::path& to, std::string& error) {
   fs::FileHandle out = fs::CreateFresh(to, 0600);
-  if (!out.IsOpen()) error = Failure(to, std::strerror(errno));
+  if (!out.IsOpen()) error = Failure(to, SystemReason("만들 수 없습니다.", errno));
   return out;
 }
 
@@ -84,22 +100,115 @@ bool Settle(fs::FileHandle& out, const std::filesystem::path& to, const StagedMo
   const bool ok = ::fchmod(out.Fd(), mode.Mode) == 0 && ::futimens(out.Fd(), times) == 0;
   const int closed = ::close(out.Release());
   if (!ok || closed != 0) {
-    error = Failure(to, std::strerror(errno));
+    error = Failure(to, SystemReason("쓸 수 없습니다.", errno));
     return false;
   }
   return true;
 }
 
 // The rest of the open file `in` as `to`, made anew, with `mode`.
-bool CopyOpened(int in, const StagedMode& mode, const std::filesystem::path& from, const std::filesystem::path& to,
+bool CopyOpened(int in, const StagedMode& mode, const std::string& shown, const std::filesystem::path& to,
                 std::string& error) {
   fs::FileHandle out = MakeNew(to, error);
   if (!out.IsOpen()) return false;
   std::vector<char> chunk;
   do {
-    if (!ReadChunk(in, chunk, from, error) || !WriteChunk(out.Fd(), chunk, to, error)) return false;
+    if (!ReadChunk(in, chunk, shown, error) || !WriteChunk(out.Fd(), chunk, to, error)) return false;
   } while (!chunk.empty());
   return Settle(out, to, mode, error);
+}
+
+fs::FileHandle OpenBelow(int root, const std::filesystem::path& name, int flags, uint64_t resolve) {
+  struct open_how how {};
+  how.flags = static_cast<uint64_t>(flags | O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  how.resolve = resolve;
+  return fs::FileHandle(static_cast<int>(::syscall(SYS_openat2, root, name.c_str(), &how, sizeof how)));
+}
+
+// `name` below `root`, links followed only while they stay below it; never waits on a FIFO.
+// A kernel without openat2 follows no link at all.
+fs::FileHandle OpenInside(int root, const std::filesystem::path& name, int flags) {
+  fs::FileHandle in = OpenBelow(root, name, flags, RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS);
+  if (!in.IsOpen() && errno == ENOSYS)
+    return fs::FileHandle(::openat(root, name.c_str(), flags | O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (in.IsOpen() || errno != EXDEV) return in;
+  // An absolute link, or one out and back in by "..": where the whole path leads, when that
+  // lies below the folder, opened with no link on the way (one swapped in meanwhile leads out).
+  std::error_code ec;
+  const std::filesystem::path root_path = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(root), ec);
+  const std::filesystem::path target = ec ? root_path : std::filesystem::canonical(root_path / name, ec);
+  const std::filesystem::path inside = target.lexically_relative(root_path);
+  if (ec || inside.empty() || *inside.begin() == "..") {
+    errno = ec.value() == ENOENT ? ENOENT : EXDEV;
+    return in;
+  }
+  return OpenBelow(root, inside, flags, RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS);
+}
+
+// Why OpenInside failed, in the author's words.
+std::string OpenReason(int why) {
+  if (why == EXDEV || why == ELOOP) return kLeadsOut;
+  if (why == ENOENT) return kNotThere;
+  if (why == ENOTDIR) return kNoFolder;
+  return SystemReason("열 수 없습니다.", why);
+}
+
+enum class Found { File, Folder, Failed };
+
+// Opens `name` below `root` as OpenInside does; a regular file is left open in `in` and its
+// mode read, a folder only reported.
+Found OpenFileInside(int root, const std::filesystem::path& name, const std::string& shown, fs::FileHandle& in,
+                     StagedMode& mode, std::string& error) {
+  in = OpenInside(root, name, 0);
+  if (!in.IsOpen()) {
+    error = Failure(shown, OpenReason(errno));
+    return Found::Failed;
+  }
+  struct stat st {};
+  if (::fstat(in.Fd(), &st) != 0) {
+    error = Failure(shown, SystemReason("읽을 수 없습니다.", errno));
+    return Found::Failed;
+  }
+  if (S_ISDIR(st.st_mode)) return Found::Folder;
+  if (!S_ISREG(st.st_mode)) {
+    error = Failure(shown, kNoFile);
+    return Found::Failed;
+  }
+  const int flags = ::fcntl(in.Fd(), F_GETFL);
+  if (flags < 0 || ::fcntl(in.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    error = Failure(shown, SystemReason("읽을 수 없습니다.", errno));
+    return Found::Failed;
+  }
+  return ModeOf(in.Fd(), mode, shown, error) ? Found::File : Found::Failed;
+}
+
+// The names a folder lists, but dot files, in name order.
+bool ListFolder(int folder, const std::string& shown, std::vector<std::string>& names, std::string& error) {
+  // The listing reads its own descriptor of the folder: closedir closes that one.
+  const int listing = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (!dir) {
+    error = Failure(shown, SystemReason("폴더를 읽을 수 없습니다.", errno));
+    if (listing >= 0) ::close(listing);
+    return false;
+  }
+  int listed = 0;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (!e) {
+      listed = errno;
+      break;
+    }
+    if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+  }
+  ::closedir(dir);
+  if (listed != 0) {
+    error = Failure(shown, SystemReason("폴더를 읽을 수 없습니다.", listed));
+    return false;
+  }
+  std::sort(names.begin(), names.end());
+  return true;
 }
 
 }  // namespace
@@ -123,7 +232,7 @@ bool ReadStaged(const StagedSource& from, std::vector<char>& data, StagedMode& m
   data.clear();
   std::vector<char> chunk;
   do {
-    if (!ReadChunk(in.Fd(), chunk, from.Path, error)) return false;
+    if (!ReadChunk(in.Fd(), chunk, from.Path.string(), error)) return false;
     data.insert(data.end(), chunk.begin(), chunk.end());
   } while (!chunk.empty());
   return true;
@@ -138,79 +247,38 @@ bool WriteStaged(const std::filesystem::path& to, std::span<const char> data, co
 bool CopyStaged(const StagedSource& from, const std::filesystem::path& to, std::string& error) {
   fs::FileHandle in;
   StagedMode mode;
-  return OpenChosen(from, in, mode, error) && CopyOpened(in.Fd(), mode, from.Path, to, error);
+  return OpenChosen(from, in, mode, error) && CopyOpened(in.Fd(), mode, from.Path.string(), to, error);
 }
 
-fs::FileHandle OpenFolderNoLinks(int at, const std::filesystem::path& name) {
-  return fs::FileHandle(::openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-}
-
-bool CopyFolderFilesAt(int from, const std::filesystem::path& shown, const std::filesystem::path& to,
-                       std::string& error) {
-  // The listing reads its own descriptor of the same folder: closedir closes that one.
-  const int listing = ::fcntl(from, F_DUPFD_CLOEXEC, 0);
-  DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
-  if (!dir) {
-    error = Failure(shown, std::strerror(errno));
-    if (listing >= 0) ::close(listing);
+bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::string& shown,
+                     const std::filesystem::path& to, std::string& error) {
+  const fs::FileHandle opened = OpenInside(root, folder, O_DIRECTORY);
+  if (!opened.IsOpen()) {
+    error = Failure(shown, OpenReason(errno));
     return false;
   }
-  std::vector<std::pair<std::string, fs::FileIdentity>> files;
-  int listed = 0;
-  for (;;) {
-    errno = 0;
-    const dirent* e = ::readdir(dir);
-    if (!e) {
-      listed = errno;
-      break;
-    }
-    if (e->d_name[0] == '.') continue;
-    if (const auto identity = fs::RegularFileIdentityAt(from, e->d_name)) files.emplace_back(e->d_name, *identity);
-  }
-  ::closedir(dir);
-  if (listed != 0) {
-    error = Failure(shown, std::strerror(listed));
-    return false;
-  }
-  std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [name, identity] : files) {
-    const StagedSource source{shown / name, identity};
+  std::vector<std::string> names;
+  if (!ListFolder(opened.Fd(), shown, names, error)) return false;
+  for (const std::string& name : names) {
+    // Each by its name below the game folder: a link in it may lead anywhere inside.
+    const std::string file_shown = shown + "\\" + name;
     fs::FileHandle in;
     StagedMode mode;
-    if (!OpenChosenAt(from, name, source, in, mode, error) || !CopyOpened(in.Fd(), mode, source.Path, to / name, error))
-      return false;
+    const Found found = OpenFileInside(root, folder / name, file_shown, in, mode, error);
+    if (found == Found::Failed) return false;
+    if (found == Found::Folder) continue;  // sub-folders stay behind
+    if (!CopyOpened(in.Fd(), mode, file_shown, to / name, error)) return false;
   }
   return true;
 }
 
-bool CopyInside(int root, const std::filesystem::path& name, const std::filesystem::path& shown,
-                const std::filesystem::path& to, std::string& error) {
-  struct open_how how {};
-  how.flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;  // a FIFO never holds the open
-  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-  fs::FileHandle in(static_cast<int>(::syscall(SYS_openat2, root, name.c_str(), &how, sizeof how)));
-  // A kernel without it follows no link at all.
-  if (!in.IsOpen() && errno == ENOSYS)
-    in = fs::FileHandle(::openat(root, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!in.IsOpen()) {
-    const int why = errno;
-    error = Failure(shown, why == EXDEV || why == ELOOP ? "it leads out of the game folder"
-                           : why == ENOENT              ? "it is gone"
-                                                        : std::string("it cannot be opened (") + std::strerror(why) + ")");
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(in.Fd(), &st) != 0 || !S_ISREG(st.st_mode)) {
-    error = Failure(shown, "it is no regular file now");
-    return false;
-  }
-  const int flags = ::fcntl(in.Fd(), F_GETFL);
+bool CopyInside(int root, const std::filesystem::path& name, const std::string& shown, const std::filesystem::path& to,
+                std::string& error) {
+  fs::FileHandle in;
   StagedMode mode;
-  if (flags < 0 || ::fcntl(in.Fd(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-    error = Failure(shown, std::strerror(errno));
-    return false;
-  }
-  return ModeOf(in.Fd(), mode, shown, error) && CopyOpened(in.Fd(), mode, shown, to, error);
+  const Found found = OpenFileInside(root, name, shown, in, mode, error);
+  if (found == Found::Folder) error = Failure(shown, kNoFile);
+  return found == Found::File && CopyOpened(in.Fd(), mode, shown, to, error);
 }
 
 }  // namespace velna::editor

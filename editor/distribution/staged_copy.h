@@ -45,22 +45,21 @@ bool WriteStaged(const std::filesystem::path& to, std::span<const char> data, co
 // Copies the chosen file as `to` the same way, with its mode and time.
 bool CopyStaged(const StagedSource& from, const std::filesystem::path& to, std::string& error);
 
-// The folder `name` below the open folder `at` (AT_FDCWD: `name` is a whole path), opened now
-// without following a link in its place. Not open for a link or a file (errno ENOTDIR) or a
-// missing name (ENOENT); what is below it is then read through the descriptor, so a link put
-// in its place later leads nowhere else.
-fs::FileHandle OpenFolderNoLinks(int at, const std::filesystem::path& name);
+// Game files are read below the game folder opened once (`root`), by their names there
+// ("maps/a.map"): a link is followed only while it stays below that folder, so a link put
+// anywhere, at any moment, leads to nothing outside it; no open waits on a FIFO. Errors read
+// `shown` (the file's place in the game folder, as the author names it), CR LF, and the
+// reason in the author's words.
 
-// Copies the ordinary files of the open folder `from` (not its sub-folders, dot files, links
-// or FIFOs) into `to`, in name order, each only while it is the file listed; `shown` is the
-// folder's path for the errors. False at the first that fails.
-bool CopyFolderFilesAt(int from, const std::filesystem::path& shown, const std::filesystem::path& to,
-                       std::string& error);
+// Copies the ordinary files of the folder `folder` (not its sub-folders or dot files) into
+// `to`, in name order. A folder, or a file of it, that leads out of the game folder or is
+// no folder or file (a FIFO, a device, a link to nothing) fails, naming it: the game would
+// lack it.
+bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::string& shown,
+                     const std::filesystem::path& to, std::string& error);
 
-// Copies the regular file `name` of the open folder `root` as `to`, following links only
-// while they stay below that folder: a link leading out, or to no regular file, fails with
-// `shown` and the reason in `error`.
-bool CopyInside(int root, const std::filesystem::path& name, const std::filesystem::path& shown,
-                const std::filesystem::path& to, std::string& error);
+// Copies the regular file `name` as `to` the same way.
+bool CopyInside(int root, const std::filesystem::path& name, const std::string& shown, const std::filesystem::path& to,
+                std::string& error);
 
 }  // namespace velna::editor

@@ -53,6 +53,8 @@ void frmEditSET::ReplaceRange(int32_t start, int32_t length, const std::string& 
 }
 
 void frmEditSET::txtTrigger_Change() {
+  // Any change counts its lines again: a paste from the box's menu comes with no key.
+  UpdateLineCounter();
   const int32_t caret = txtTrigger().SelStart();
   const int32_t d = caret - TypedStart;
   if (TypedStart < 1 || d < 1) {

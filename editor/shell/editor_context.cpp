@@ -21,10 +21,11 @@ EditorForms::~EditorForms() {
   }
 }
 
-EditorContext::EditorContext(const EditorServices& services, fs::Path editor_folder)
+EditorContext::EditorContext(const EditorServices& services, fs::Path editor_folder, fs::Path kit_folder)
     : Services(services),
       LogStream(&std::cerr),
       EditorFolder_(std::move(editor_folder)),
+      KitFolder_(kit_folder.empty() ? EditorFolder_ : std::move(kit_folder)),
       Game_(EditorFolder_),
       DirectDraw(*services.MessageBoxes, services.Fonts),
       Kit(DirectDraw),

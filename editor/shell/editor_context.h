@@ -24,7 +24,9 @@ class ModalHost;
 // boxes they are bound to.
 class EditorContext {
  public:
-  EditorContext(const EditorServices& services, fs::Path editor_folder);
+  // `kit_folder`: where the running editor's program lies, beside the kit's other programs;
+  // empty for the editor's folder.
+  EditorContext(const EditorServices& services, fs::Path editor_folder, fs::Path kit_folder = {});
   ~EditorContext();
   EditorContext(const EditorContext&) = delete;
   EditorContext& operator=(const EditorContext&) = delete;
@@ -36,6 +38,8 @@ class EditorContext {
   // The editor's folder, which is the game's.
   const fs::Path& EditorFolder() const { return EditorFolder_; }
   const fs::GameFolder& Game() const { return Game_; }
+  // The folder of the editor's own program file, whose neighbour is the kit's runtime.
+  const fs::Path& KitFolder() const { return KitFolder_; }
   // A file of the editor's folder by name: found without regard to case, else the name as
   // written (so a file made there keeps one spelling). Empty for a name that leaves it.
   fs::Path FilePath(std::string_view name) const;
@@ -58,6 +62,7 @@ class EditorContext {
 
  private:
   fs::Path EditorFolder_;
+  fs::Path KitFolder_;
   fs::GameFolder Game_;
 
  public:

@@ -90,7 +90,9 @@ void ShowTipDialogue(EditorContext& ctx) {
   for (size_t i = 0; i < std::size(digits) && i < count.size(); ++i)
     digits[i]->Caption(std::string(1, count[count.size() - 1 - i]));
   tip.Tag = "Already";
-  ctx.Modal().ShowModal(tip, &ctx.Forms.Get<frmMain>());
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  if (!tip.Visible()) tip.CentreOn(main);
+  ctx.Modal().ShowModal(tip, &main);
   ctx.Settings().Set(kSection, "Tip_Dialogue", tip.Check1.Value() == 1 ? "Always" : "X");
   if (tip.Tag != "Direct") return;
   // A tip read from a damaged number shows tip 0; its shortcut is that tip's.
@@ -103,7 +105,8 @@ void ShowTipDialogue(EditorContext& ctx) {
 void frmMain_Form_Activate(EditorContext& ctx) {
   EditorState& s = ctx.State;
   frmMain& main = ctx.Forms.Get<frmMain>();
-  if (ctx.Settings().GetOr(kSection, "Notice_Unicode", "") != "Viewed") {
+  if (!s.NoticesShown && ctx.Settings().GetOr(kSection, "Notice_Unicode", "") != "Viewed") {
+    s.NoticesShown = true;
     ctx.Boxes().Show(kKoreanNotice, ui::MsgIcon::Information, ui::MsgButtons::Ok, "Kestrovane Games Velna");
     ctx.Boxes().Show(kEnglishNotice, ui::MsgIcon::Information, ui::MsgButtons::Ok, "Kestrovane Games Velna");
     ctx.Settings().Set(kSection, "Notice_Unicode", "Viewed");

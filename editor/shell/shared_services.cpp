@@ -237,7 +237,9 @@ std::string ChooseRegisteredMap(EditorContext& ctx, std::string_view AcceptCapti
   f.Caption(std::string(FormCaption));
   f.Tag = "2";
   f.FillMapsList();
-  if (ctx.Modal().ShowModal(f, &ctx.Forms.Get<frmMain>()) == ModalResult::AlreadyVisible) return {};
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  if (!f.Visible()) f.CentreOn(main);
+  if (ctx.Modal().ShowModal(f, &main) == ModalResult::AlreadyVisible) return {};
   if (f.Tag != "1") return {};
   const ListView::Item* row = f.lvMapsList.SelectedItem();
   return row ? row->SubItem(1) : std::string();

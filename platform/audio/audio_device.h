@@ -38,6 +38,9 @@ class AudioDevice {
   virtual bool Open() = 0;
   // The format it plays in once open.
   virtual OutputFormat Output() const = 0;
+  // Closes the device, stopping what plays: its effects and streams go, its thread ends
+  // (nothing wakes for sound any more). Open opens it again; the volume stays.
+  virtual void Close() {}
 
   // Loads a WAV file; -1 with `error` set when it cannot be decoded.
   virtual EffectId LoadEffect(const SoundFile& wav, std::string& error) = 0;

@@ -41,6 +41,14 @@ bool SilentAudio::Open() {
   return open_;
 }
 
+void SilentAudio::Close() {
+  log_.push_back("Close");
+  open_ = false;
+  effects_.clear();
+  music_playing_ = mp3_playing_ = false;
+  music_ended_ = mp3_ended_ = false;
+}
+
 EffectId SilentAudio::LoadEffect(const SoundFile& wav, std::string& error) {
   log_.push_back("LoadEffect " + wav.Path.string());
   if (!open_) {

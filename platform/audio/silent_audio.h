@@ -53,6 +53,7 @@ class SilentAudio final : public AudioDevice {
 
   bool Open() override;
   OutputFormat Output() const override { return {}; }
+  void Close() override;
   EffectId LoadEffect(const SoundFile& wav, std::string& error) override;
   void PlayEffect(EffectId id, bool loop) override;
   void StopEffect(EffectId id) override;

@@ -79,7 +79,8 @@ bool QtProcessStarter::Start(const std::filesystem::path& program, const std::ve
 }
 
 bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
-                                  const std::filesystem::path& working_folder, std::string& error) {
+                                  const std::filesystem::path& working_folder, std::string& error,
+                                  const std::function<bool()>& give_up) {
   QProcess process;
   Prepare(process, program, args, working_folder);
   process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -92,6 +93,16 @@ bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const st
   while (process.state() != QProcess::NotRunning) {
     if (process.waitForFinished(10)) break;
     if (pump_) pump_->DoEvents();
+    if (give_up && give_up()) {
+      // The waiting program ends, and the program it waits for goes with it: asked first,
+      // then made to (one that ignores the request, or waits on its own box).
+      process.terminate();
+      if (!process.waitForFinished(kEndGraceMs)) {
+        process.kill();
+        process.waitForFinished(-1);
+      }
+      break;
+    }
   }
   return true;
 }

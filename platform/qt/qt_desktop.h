@@ -46,7 +46,11 @@ class QtProcessStarter final : public sys::ProcessStarter {
   bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
              const std::filesystem::path& working_folder, std::string& error) override;
   bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& working_folder, std::string& error) override;
+                  const std::filesystem::path& working_folder, std::string& error,
+                  const std::function<bool()>& give_up) override;
+
+  // How long a program given up is given to end on SIGTERM before SIGKILL ends it.
+  static constexpr int kEndGraceMs = 200;
 
  private:
   ui::EventPump* pump_;

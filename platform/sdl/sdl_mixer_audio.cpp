@@ -62,6 +62,8 @@ void SdlMixerAudio::Close() {
     Mix_CloseAudio();
     Mix_Quit();
     open_ = false;
+    music_running_ = false;
+    mp3_running_ = false;
   }
   if (audio_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   audio_started_ = false;

@@ -34,6 +34,7 @@ class SdlMixerAudio final : public audio::AudioDevice {
 
   bool Open() override;
   audio::OutputFormat Output() const override { return output_; }
+  void Close() override;
   audio::EffectId LoadEffect(const audio::SoundFile& wav, std::string& error) override;
   void PlayEffect(audio::EffectId id, bool loop) override;
   void StopEffect(audio::EffectId id) override;
@@ -55,7 +56,6 @@ class SdlMixerAudio final : public audio::AudioDevice {
   // The channel an effect plays on (channel 0 is the MP3's); -1 for no effect.
   int ChannelOf(audio::EffectId id) const;
   void ApplyVolume() const;
-  void Close();
   // On the mixer's thread after each mix.
   static void AfterMix(void* self, Uint8* stream, int length);
   // Turns what the mixer saw of the music into an end or a refusal, once.

@@ -15,9 +15,11 @@ class ProcessStarter {
   virtual bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::filesystem::path& working_folder, std::string& error) = 0;
   // Returns once the program has ended (its exit status is not looked at). False when it
-  // could not be started.
+  // could not be started. `give_up` is asked while it runs: once it says yes (the waiting
+  // program is ending) the program is ended too, at once, and the call returns.
   virtual bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
-                          const std::filesystem::path& working_folder, std::string& error) = 0;
+                          const std::filesystem::path& working_folder, std::string& error,
+                          const std::function<bool()>& give_up) = 0;
 };
 
 // Test double: records every start and answers with `succeed`.
@@ -34,17 +36,21 @@ class RecordingProcessStarter final : public ProcessStarter {
     if (!succeed) error = failure;
     return succeed;
   }
-  // Runs `while_running` (if set) as the program would run, then returns.
+  // Runs `while_running` (if set) as the program would run, then returns; `give_up` is kept
+  // for it.
   bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
-                  const std::filesystem::path& working_folder, std::string& error) override {
+                  const std::filesystem::path& working_folder, std::string& error,
+                  const std::function<bool()>& give_up) override {
     if (!Start(program, args, working_folder, error)) return false;
     waited.push_back(started.size() - 1);
+    this->give_up = give_up;
     if (while_running) while_running(started.back());
     return true;
   }
   std::vector<Started> started;
   std::vector<size_t> waited;  // indexes into `started` of the runs waited for
   std::function<void(const Started&)> while_running;
+  std::function<bool()> give_up;  // the last run's
   bool succeed = true;
   std::string failure = "cannot start";
 };

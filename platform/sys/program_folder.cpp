@@ -15,4 +15,10 @@ fs::Path ProgramFolder(std::string_view argv0) {
   return std::filesystem::current_path(ec);
 }
 
+fs::Path RunningProgramFolder() {
+  std::error_code ec;
+  const fs::Path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::Path() : exe.parent_path();
+}
+
 }  // namespace velna::sys

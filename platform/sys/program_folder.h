@@ -10,4 +10,8 @@ namespace velna::sys {
 // on the search path: the folder of the running executable then.
 fs::Path ProgramFolder(std::string_view argv0);
 
+// The folder of the running program's own file, links followed: where a kit's programs lie
+// beside each other. Empty when the system does not say.
+fs::Path RunningProgramFolder();
+
 }  // namespace velna::sys

@@ -71,7 +71,7 @@ NPCRecord PlacedNPC(const std::string& name, int32_t x, int32_t y, uint8_t w, ui
 
 EditorHarness::EditorHarness(const FolderSpec& spec, bool write_folder) {
   if (write_folder) WriteEditorFolder(dir, spec);
-  ctx = std::make_unique<EditorContext>(doubles.Services(), dir.Path());
+  ctx = std::make_unique<EditorContext>(doubles.Services(), dir.Path(), spec.KitFolder);
   ctx->LogStream = &log;
 }
 

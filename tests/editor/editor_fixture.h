@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -24,6 +25,8 @@ struct FolderSpec {
   int32_t columns = 8;
   int32_t rows = 4;
   int tips = 2;
+  // Where the editor's program lies, with the kit's runtime; empty: the editor's folder.
+  std::filesystem::path KitFolder;
 };
 void WriteEditorFolder(const testsupport::TempDir& dir, const FolderSpec& spec = {});
 

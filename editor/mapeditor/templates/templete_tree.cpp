@@ -278,10 +278,17 @@ void BindTempletePanel(EditorContext& ctx, frmMain& m) {
 void RunTempleteLineTimer(frmMain& m, bool scrolls) {
   auto* timer = m.picTempleteOwner ? m.picTempleteOwner->findChild<QTimer*>("Timer1") : nullptr;
   if (!timer) return;
-  if (!scrolls)
+  // Kept for the window's return from its minimised state, when nobody sees the line move.
+  timer->setProperty("scrolls", scrolls);
+  if (!scrolls || m.isMinimized())
     timer->stop();
   else if (!timer->isActive())
     timer->start();
+}
+
+void TempleteLineWindowStateChanged(frmMain& m) {
+  auto* timer = m.picTempleteOwner ? m.picTempleteOwner->findChild<QTimer*>("Timer1") : nullptr;
+  if (timer) RunTempleteLineTimer(m, timer->property("scrolls").toBool());
 }
 
 }  // namespace velna::editor

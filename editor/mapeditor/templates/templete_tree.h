@@ -78,6 +78,8 @@ void Timer1_Timer(EditorContext& ctx);
 // Timer1 runs exactly while the line scrolls: frmMain::FitTempleteLine says so each time it
 // fits the line (another template, the box laid out or resized, the line emptied).
 void RunTempleteLineTimer(frmMain& m, bool scrolls);
+// The main window was minimised or came back: the line's timer stops or runs again.
+void TempleteLineWindowStateChanged(frmMain& m);
 // Hooks the tree's and the toolbar's events to these handlers and makes Timer1, stopped.
 // Runs while the main window is being made: it is handed over.
 void BindTempletePanel(EditorContext& ctx, frmMain& m);

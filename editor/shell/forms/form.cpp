@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 #include "editor/shell/forms/form_kit.h"
 #include "editor/shell/forms/label_mnemonics.h"
@@ -97,6 +100,18 @@ void Form::WindowState(int16_t state) {
   if (state == 1) s |= Qt::WindowMinimized;
   if (state == 2) s |= Qt::WindowMaximized;
   setWindowState(s);
+}
+
+void Form::CentreOn(const QWidget& owner) {
+  const QRect over = owner.frameGeometry();
+  QRect place(QPoint(0, 0), frameGeometry().size());
+  place.moveCenter(over.center());
+  if (const QScreen* screen = owner.screen()) {
+    const QRect room = screen->availableGeometry();
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
+  }
+  move(place.topLeft());
 }
 
 void Form::NormalRect(int32_t& left, int32_t& top, int32_t& width, int32_t& height) const {

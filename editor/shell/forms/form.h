@@ -47,6 +47,9 @@ class Form : public QWidget {
   void Height(int32_t twips);
   int16_t WindowState() const;
   void WindowState(int16_t state);
+  // Puts the window over the middle of `owner`, within the owner's screen, as a box is put:
+  // without a window manager nobody else would, and it would open over the menus at (0,0).
+  void CentreOn(const QWidget& owner);
   // The rectangle the window has when it is neither minimised nor maximised, in twips.
   void NormalRect(int32_t& left, int32_t& top, int32_t& width, int32_t& height) const;
 

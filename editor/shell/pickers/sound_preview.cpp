@@ -1,10 +1,43 @@
 #include "editor/shell/pickers/sound_preview.h"
 
+#include <QTimer>
+
 #include <system_error>
 
 #include "platform/audio/sound_file.h"
 
 namespace velna::editor {
+
+struct SoundPreview::Watch {
+  QTimer Timer;
+};
+
+SoundPreview::SoundPreview(audio::AudioDevice* device) : device_(device), watch_(std::make_unique<Watch>()) {
+  watch_->Timer.setInterval(kSilenceCheckMs);
+  QObject::connect(&watch_->Timer, &QTimer::timeout, [this] { CloseWhenSilent(); });
+}
+
+SoundPreview::~SoundPreview() = default;
+
+bool SoundPreview::Watching() const { return watch_->Timer.isActive(); }
+
+void SoundPreview::CloseWhenSilent() {
+  if (!opened_) {
+    watch_->Timer.stop();
+    return;
+  }
+  if (music_on_ && device_->TakeMusicEnded()) music_on_ = false;
+  if (mp3_on_ && device_->TakeMp3Ended()) mp3_on_ = false;
+  bool playing = music_on_ || mp3_on_;
+  for (const auto& [file, wave] : waves_) playing = playing || device_->EffectPlaying(wave.id);
+  if (playing) return;
+  // Its effects go with it: each is loaded again when next played.
+  device_->Close();
+  opened_ = false;
+  waves_.clear();
+  last_wave_ = -1;
+  watch_->Timer.stop();
+}
 
 // Each preview reads its file once, within the bound every sound file has, before the device
 // sees it.
@@ -25,6 +58,7 @@ bool SoundPreview::Ready() {
     return false;
   }
   opened_ = true;
+  watch_->Timer.start();
   return true;
 }
 
@@ -55,24 +89,28 @@ bool SoundPreview::PlayWave(const std::filesystem::path& file) {
 bool SoundPreview::PlayMidi(const std::filesystem::path& file) {
   audio::SoundFile sound;
   if (!Ready() || !Read(file, sound)) return false;
-  if (device_->PlayMusic(std::move(sound))) return true;
+  music_on_ = device_->PlayMusic(std::move(sound));
+  if (music_on_) return true;
   error_ = "cannot play " + file.string();
   return false;
 }
 
 void SoundPreview::StopMidi() {
+  music_on_ = false;
   if (opened_) device_->StopMusic();
 }
 
 bool SoundPreview::PlayMp3(const std::filesystem::path& file) {
   audio::SoundFile sound;
   if (!Ready() || !Read(file, sound)) return false;
-  if (device_->PlayMp3(sound)) return true;
+  mp3_on_ = device_->PlayMp3(sound);
+  if (mp3_on_) return true;
   error_ = "cannot play " + file.string();
   return false;
 }
 
 void SoundPreview::StopMp3() {
+  mp3_on_ = false;
   if (opened_) device_->StopMp3();
 }
 

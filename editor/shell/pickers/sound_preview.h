@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/audio/audio_device.h"
@@ -13,9 +14,14 @@ namespace velna::editor {
 // first; MP3 on its own stream; a wave file is loaded once (again when it was rewritten) and
 // played without waiting, stopping the wave that played before, as a simple wave player does.
 // A device that cannot be opened leaves every preview silent (said once in `Error`).
+// The device is open only while something plays: once all is silent it is closed, so its
+// thread wakes no more, and the next sound opens it again.
 class SoundPreview {
  public:
-  explicit SoundPreview(audio::AudioDevice* device) : device_(device) {}
+  explicit SoundPreview(audio::AudioDevice* device);
+  ~SoundPreview();
+  SoundPreview(const SoundPreview&) = delete;
+  SoundPreview& operator=(const SoundPreview&) = delete;
 
   bool PlayWave(const std::filesystem::path& file);
   bool PlayMidi(const std::filesystem::path& file);
@@ -28,7 +34,15 @@ class SoundPreview {
   // What the last failing call met; empty when none failed.
   const std::string& Error() const { return error_; }
 
+  // Closes the device when nothing plays any more. A timer calls it twice a second while the
+  // device is open.
+  void CloseWhenSilent();
+  // Whether that timer runs (the device is open).
+  bool Watching() const;
+
  private:
+  static constexpr int kSilenceCheckMs = 500;
+
   bool Ready();
   bool Read(const std::filesystem::path& file, audio::SoundFile& sound);
 
@@ -41,7 +55,11 @@ class SoundPreview {
   };
   std::map<std::filesystem::path, Wave> waves_;
   audio::EffectId last_wave_ = -1;
+  bool music_on_ = false;
+  bool mp3_on_ = false;
   std::string error_;
+  struct Watch;
+  std::unique_ptr<Watch> watch_;
 };
 
 }  // namespace velna::editor

@@ -99,6 +99,9 @@ class EditorState {
   // ---------------------------------------------------------------------- the open map
   bool MapOpen = false;
   bool MapOpenAtActivate = false;
+  // The first-start notices were shown in this run (a settings file that cannot be stored
+  // would not remember it).
+  bool NoticesShown = false;
   bool MapChanged = false;
   std::string CurrentMapName;
   std::string CurrentMapTitle;

@@ -132,6 +132,11 @@ void frmMain::OpenWhole() {
 
 frmMain::~frmMain() = default;
 
+void frmMain::changeEvent(QEvent* event) {
+  Form::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) TempleteLineWindowStateChanged(*this);
+}
+
 void frmMain::BuildMenus() {
   MenuItem& f = mnuFile;
   mnuNewMap = &f.Add("mnuNewMap", "새 맵(&N)", "Ctrl+N");

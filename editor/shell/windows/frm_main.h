@@ -135,6 +135,9 @@ class frmMain : public Form {
   // through the box from its middle, moved by the window's timer, which runs only then.
   void FitTempleteLine();
 
+ protected:
+  void changeEvent(QEvent* event) override;
+
  private:
   void BuildMenus();
   void BindMenuHandlers();

@@ -1,6 +1,7 @@
 #include "editor/shell/windows/frm_resisted_maps.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
 
 #include "editor/mapeditor/documents/registered_maps.h"
@@ -37,9 +38,10 @@ frmResistedMaps::frmResistedMaps(EditorContext& ctx) : Form(ctx.Kit, "frmResiste
   cmdAccept.Caption("커맨드");
   cmdCancel.Caption("닫기");
   cmdCancel.Tag = "2";
-  AddButton(kit, this, cmdDelete, {2640, 5100, 1400, 420});
-  AddButton(kit, this, cmdAccept, {5280, 5100, 1400, 420});
-  AddButton(kit, this, cmdCancel, {6800, 5100, 1400, 420});
+  delete_button_ = AddButton(kit, this, cmdDelete, {2640, 5100, 1400, 420});
+  AddButton(kit, this, cmdAccept, {5280, 5100, 1400, 420})->setDefault(true);
+  cancel_button_ = AddButton(kit, this, cmdCancel, {6800, 5100, 1400, 420});
+  KeyPreview = true;
   txtPath.Text((ctx.Game().Root() / "maps").string());
   cmdAccept.Click = [this] {
     // A choice needs a row: without one the dialogue stays.
@@ -59,6 +61,19 @@ frmResistedMaps::frmResistedMaps(EditorContext& ctx) : Form(ctx.Kit, "frmResiste
 }
 
 void frmResistedMaps::Form_Activate() { FillMapsList(); }
+
+void frmResistedMaps::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+  constexpr int16_t kEnter = 13;
+  if (KeyCode != kEnter) return;
+  KeyCode = 0;
+  QWidget* focused = focusWidget();
+  if (focused == delete_button_)
+    cmdDelete.UserClick();
+  else if (focused == cancel_button_)
+    cmdCancel.UserClick();
+  else if (cmdAccept.Visible() && cmdAccept.Enabled())
+    cmdAccept.UserClick();
+}
 
 void frmResistedMaps::FillMapsList() {
   const MapRegistry registry(ctx_.Game());

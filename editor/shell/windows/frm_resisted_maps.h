@@ -25,10 +25,15 @@ class frmResistedMaps : public Form {
   // Lists the maps anew (also at every activation).
   void FillMapsList();
   void Form_Activate() override;
+  // Enter clicks the accept button (the default button), or another button that has the
+  // focus; Escape closes.
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void cmdDelete_Click();
 
  private:
   EditorContext& ctx_;
+  QWidget* delete_button_ = nullptr;
+  QWidget* cancel_button_ = nullptr;
 };
 
 }  // namespace velna::editor

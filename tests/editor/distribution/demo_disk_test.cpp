@@ -68,7 +68,7 @@ TEST(DemoDisk, TheDemoShipsThroughTheGameDiskAndEveryInstalledMapLoads) {
   qt::QtProcessStarter real(&pump);
   doubles.Processes.while_running = [&](const sys::RecordingProcessStarter::Started& s) {
     std::string error;
-    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error)) << error;
+    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error, {})) << error;
   };
   setenv("PACKAGER_ANSWERS", "ok", 1);
   setenv("TEMP", temp.Path().c_str(), 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <elf.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include "editor/distribution/frm_make_disk.h"
 #include "editor/distribution/make_disk.h"
 #include "editor/distribution/shipped_runtime.h"
+#include "editor/shell/editor_end.h"
+#include "editor/shell/termination_signal.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/editor/editor_fixture.h"
@@ -33,6 +36,36 @@ std::set<std::string> Tree(const sfs::path& root) {
   for (const auto& e : sfs::recursive_directory_iterator(root))
     out.insert(sfs::relative(e.path(), root).generic_string() + (e.is_directory() ? "/" : ""));
   return out;
+}
+
+// A 64-bit program of 256 loaded bytes, then 300 bytes of debug information and a section
+// table at `section_table`.
+std::string ElfProgram(uint64_t section_table = 556) {
+  std::string bytes(256 + 300 + 2 * sizeof(Elf64_Shdr), 'd');
+  Elf64_Ehdr header{};
+  std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+  header.e_ident[EI_CLASS] = ELFCLASS64;
+  header.e_ident[EI_DATA] = ELFDATA2LSB;
+  header.e_type = ET_EXEC;
+  header.e_phoff = sizeof header;
+  header.e_phentsize = sizeof(Elf64_Phdr);
+  header.e_phnum = 1;
+  header.e_shoff = section_table;
+  header.e_shentsize = sizeof(Elf64_Shdr);
+  header.e_shnum = 2;
+  header.e_shstrndx = 1;
+  Elf64_Phdr load{};
+  load.p_type = PT_LOAD;
+  load.p_filesz = 256;
+  std::memcpy(bytes.data(), &header, sizeof header);
+  std::memcpy(bytes.data() + sizeof header, &load, sizeof load);
+  return bytes;
+}
+
+// `bytes` as a file its owner may run.
+void WriteProgram(const testsupport::TempDir& dir, const std::string& name, const std::string& bytes = ElfProgram()) {
+  dir.Write(name, bytes);
+  sfs::permissions(dir / name, sfs::perms::owner_all);
 }
 
 TEST(MakeDiskTexts, GameNames) {
@@ -99,23 +132,26 @@ TEST(MakeDiskTexts, PackagerSettingsNameNoLibrary) {
 
 // A game folder with the install builder, the runtime and some files that are staged and some
 // that are not.
+// The runtime is the kit's, beside the editor's program: in the game folder itself unless
+// `kit` is given.
 struct DiskGame {
-  DiskGame() {
+  explicit DiskGame(const sfs::path& kit = {}) : h(testing::FolderSpec{.KitFolder = kit}) {
     h.Start();
     const auto& d = h.dir;
     sfs::create_directories(d / "packager");
     d.Write("packager/packager", "#!/bin/sh\n");
     sfs::permissions(d / "packager/packager", sfs::perms::owner_all);
-    d.Write("velnarun", "runtime");
+    if (kit.empty()) WriteProgram(d, "velnarun");
     sfs::create_directories(d / "maps/old");
     d.Write("maps/a.map", "m");
     d.Write("maps/.hidden", "h");
     d.Write("maps/old/b.map", "b");
-    sfs::create_symlink(d / "velnarun", d / "maps/link.map");
+    sfs::create_symlink(d / "game.inf", d / "maps/link.map");
     d.Write("FACES.bmp", "f");
     d.Write("game.inf", "g");
     d.Write("Items.DAT", "i");
     d.Write("ReadMe.TXT", "r");
+    d.Write(".hidden.txt", "h");
     d.Write("notes.dat", "not staged");
     sfs::create_directories(dest / "out");
     form().HomeFolder = dest / "home";
@@ -161,12 +197,13 @@ TEST_F(MakeDiskTest, TheStagingFolderHoldsTheGameAndTheRuntimeUnderTheGamesName)
   ASSERT_EQ(processes().waited.size(), 1u);
   EXPECT_EQ(processes().started[0].program, h.dir / "packager/packager");
   EXPECT_EQ(processes().started[0].working_folder, h.dir / "packager");
+  // A link that stays inside the game folder is followed, as the runtime follows it.
   for (const char* in : {"chars/", "maps/", "saves/", "skins/", "vscenes/", "sounds/", "pals/", "maps/a.map",
-                         "faces.bmp", "game.inf", "Quest", "items.dat", "ReadMe.TXT", "chars/hero.bmp"})
+                         "maps/link.map", "faces.bmp", "game.inf", "Quest", "items.dat", "ReadMe.TXT", "chars/hero.bmp"})
     EXPECT_TRUE(staged.count(in)) << in;
-  // A folder's own files only, no dot files or links; the runtime only as the game's name.
-  for (const char* out : {"maps/.hidden", "maps/old/", "maps/old/b.map", "maps/link.map", "notes.dat", "velnarun",
-                          "packager/", "FACES.bmp"})
+  // A folder's own files only, no dot files; the runtime only as the game's name.
+  for (const char* out : {"maps/.hidden", "maps/old/", "maps/old/b.map", "notes.dat", "velnarun", "packager/",
+                          "FACES.bmp", ".hidden.txt"})
     EXPECT_FALSE(staged.count(out)) << out;
   EXPECT_TRUE(windows_disabled);
   EXPECT_TRUE(form().isEnabled());
@@ -233,6 +270,15 @@ TEST_F(MakeDiskTest, RefusalsShowABoxAndBuildNothing) {
   }
 }
 
+// What the author reads for a file swapped after its check.
+std::string KoreanReason(testsupport::SwapKind kind) {
+  switch (kind) {
+    case testsupport::SwapKind::Link: return "확인한 뒤 링크로 바뀌었습니다.";
+    case testsupport::SwapKind::Fifo: return "보통 파일이 아닙니다.";
+    default: return "확인한 뒤 다른 파일로 바뀌었습니다.";
+  }
+}
+
 // The runtime is swapped after its check, as the staging begins: a link to a file outside, a
 // FIFO, another file of the same size. Nothing of it is staged, no open waits on the FIFO,
 // and the build stops at its box, naming the file.
@@ -241,7 +287,9 @@ TEST(MakeDiskStaging, ARuntimeSwappedAfterItsCheckIsNotStaged) {
     SCOPED_TRACE(row.what);
     DiskGame t;
     testsupport::TempDir outside;
-    outside.Write("secret", "SECRET!");  // as long as "runtime"
+    std::string secret = ElfProgram();  // as long as the runtime
+    secret.replace(0, 7, "SECRET!");
+    outside.Write("secret", secret);
     const sfs::path runtime = t.h.dir / "velnarun";
     const sfs::path chosen = sfs::canonical(runtime);  // as the check found it
     MakeDiskRequest request;
@@ -260,15 +308,15 @@ TEST(MakeDiskStaging, ARuntimeSwappedAfterItsCheckIsNotStaged) {
     EXPECT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
     if (!t.h.doubles.Boxes.Shown().empty())
       EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
-                "게임 파일을 복사할 수 없습니다.\r\n\r\n" + chosen.string() + "\r\n" + row.why);
+                "게임 파일을 복사할 수 없습니다.\r\n\r\n" + chosen.string() + "\r\n" + KoreanReason(row.kind));
     EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "the staging goes";
   }
 }
 
 // Between the checks and the copy (the moment the windows are disabled) a game file is
 // swapped: a tile sheet for a link out of the game folder or for a FIFO, a staged folder for
-// a link to a folder outside. No byte from outside is staged, no open waits, and a sheet
-// that cannot be copied stops the build at its box.
+// a link to a folder outside. No byte from outside is staged, no open waits, and what cannot
+// be copied stops the build at its box, named by its place in the game folder.
 TEST(MakeDiskStaging, NothingFromOutsideTheGameFolderIsStaged) {
   struct Row {
     const char* what;
@@ -276,9 +324,9 @@ TEST(MakeDiskStaging, NothingFromOutsideTheGameFolderIsStaged) {
     bool fifo;            // for a FIFO, else for a link to the same name outside
     const char* why;      // the box's reason, or nullptr when the build goes on
   } const rows[] = {
-      {"a sheet swapped for a link out", "cave.bmp", false, "it leads out of the game folder"},
-      {"a sheet swapped for a FIFO", "cave.bmp", true, "it is no regular file now"},
-      {"a folder swapped for a link out", "maps", false, nullptr},
+      {"a sheet swapped for a link out", "cave.bmp", false, "게임 폴더 밖을 가리킵니다."},
+      {"a sheet swapped for a FIFO", "cave.bmp", true, "보통 파일이 아닙니다."},
+      {"a folder swapped for a link out", "maps", false, "게임 폴더 밖을 가리킵니다."},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -314,22 +362,180 @@ TEST(MakeDiskStaging, NothingFromOutsideTheGameFolderIsStaged) {
         if (bytes.find("SECRET!") != std::string::npos) secret_staged = true;
       }
     };
-    if (r.why) t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     bool ran = false;
     EXPECT_FALSE(testsupport::WaitedOnFifo(swapped, [&] { ran = BuildGameDisk(*t.h.ctx, request, busy); }))
         << "the staging waited on the FIFO";
     EXPECT_FALSE(secret_staged);
     EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "the staging goes";
-    if (!r.why) {
-      EXPECT_TRUE(ran);
-      EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty());
-      continue;
-    }
     EXPECT_FALSE(ran);
     EXPECT_TRUE(t.processes().started.empty());
     ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
     EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
-              "게임 파일을 복사할 수 없습니다.\r\n\r\n" + swapped.string() + "\r\n" + r.why);
+              std::string("게임 파일을 복사할 수 없습니다.\r\n\r\n") + r.swapped + "\r\n" + r.why);
+  }
+}
+
+// The staging folder's files, as "folder/name", after a build through the window.
+std::set<std::string> StagedBy(DiskGame& t) {
+  std::set<std::string> staged;
+  t.processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
+    std::string unix_source = s.args[0].substr(2, s.args[0].find('|') - 2);
+    std::replace(unix_source.begin(), unix_source.end(), '\\', '/');
+    staged = Tree(unix_source);
+  };
+  t.form().txtGameName.Text("Quest");
+  t.form().txtDest.Text((t.dest / "out").string());
+  // A refused build leaves the window shown; the author closes it.
+  t.h.doubles.Modal.Expect("frmMakeDisk", [&](Form&) {
+    t.form().cmdView.UserClick();
+    t.form().Hide();
+  });
+  mnuMakeDisk_Click(*t.h.ctx);
+  return staged;
+}
+
+// Only the kit's own runtime ships: the one beside the editor's program, which must be a
+// program; the game folder's `velnarun` only when it is that very file. Anything else stops
+// the build before anything is written, with a box naming it.
+TEST(MakeDiskRuntime, OnlyTheKitsOwnRuntimeShips) {
+  struct Row {
+    const char* what;
+    bool kit_apart;  // the editor's program lies outside the game folder
+    std::function<void(const testsupport::TempDir& game, const sfs::path& kit, const sfs::path& outside)> arrange;
+    const char* box;  // the box's first line, or nullptr when it ships
+  } const rows[] = {
+      {"the kit's, the game folder has none", true, [](auto&, auto&, auto&) {}, nullptr},
+      {"the game folder's a link to the kit's", true,
+       [](auto& g, auto& k, auto&) { sfs::create_symlink(k / "velnarun", g / "velnarun"); }, nullptr},
+      {"the game folder's a link to a file outside", true,
+       [](auto& g, auto&, auto& o) { sfs::create_symlink(o / "secret.txt", g / "velnarun"); },
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다."},
+      {"the game folder's another program", true, [](auto& g, auto&, auto&) { WriteProgram(g, "VelnaRun"); },
+       "게임 폴더의 VelnaRun은(는) 벨르나의 게임 실행 파일이 아닙니다."},
+      {"the game folder's a FIFO", true,
+       [](auto& g, auto&, auto&) { ASSERT_EQ(::mkfifo((g / "velnarun").c_str(), 0644), 0); },
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다."},
+      {"the game folder's a link to nothing", true,
+       [](auto& g, auto&, auto&) { sfs::create_symlink("gone", g / "velnarun"); },
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다."},
+      {"the editor in the game folder, its velnarun a link to a file outside", false,
+       [](auto& g, auto&, auto& o) { sfs::create_symlink(o / "secret.txt", g / "velnarun"); },
+       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다."},
+      {"the kit's a text that may run", true,
+       [](auto&, auto& k, auto&) {
+         std::ofstream(k / "velnarun") << "#!/bin/sh\n";
+         sfs::permissions(k / "velnarun", sfs::perms::owner_all);
+       },
+       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다."},
+      {"the kit's a program nobody may run", true,
+       [](auto&, auto& k, auto&) { sfs::permissions(k / "velnarun", sfs::perms::owner_read); },
+       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다."},
+      {"the kit has none", true, [](auto&, auto& k, auto&) { sfs::remove(k / "velnarun"); },
+       "게임 실행 파일을 찾을 수 없습니다."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    testsupport::TempDir kit, outside;
+    outside.Write("secret.txt", "SECRET!");
+    WriteProgram(kit, "velnarun");
+    DiskGame t(r.kit_apart ? kit.Path() : sfs::path());
+    if (!r.kit_apart) sfs::remove(t.h.dir / "velnarun");
+    r.arrange(t.h.dir, kit.Path(), outside.Path());
+    if (r.box) t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    std::set<std::string> staged;
+    EXPECT_FALSE(testsupport::WaitedOnFifo(t.h.dir / "velnarun", [&] { staged = StagedBy(t); }));
+    if (!r.box) {
+      EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty());
+      ASSERT_TRUE(staged.count("Quest"));
+      continue;
+    }
+    EXPECT_TRUE(t.processes().started.empty());
+    EXPECT_FALSE(sfs::exists(t.h.dir / "packager/packager.ini")) << "nothing is written";
+    ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+    const std::string& text = t.h.doubles.Boxes.Shown()[0].text;
+    EXPECT_EQ(text.rfind(r.box, 0), 0u) << text;
+    // A link is named with where it leads.
+    if (sfs::is_symlink(t.h.dir / "velnarun"))
+      EXPECT_NE(text.find("velnarun → " + sfs::read_symlink(t.h.dir / "velnarun").string()), std::string::npos)
+          << text;
+  }
+}
+
+// A staged folder or file that is a link staying inside the game folder is followed (the
+// runtime plays such a game) and the setup holds all of it; what the game holds and cannot
+// be staged (a link out, a FIFO, a link to nothing) stops the build with a box naming it by
+// its place in the game folder, before the install builder runs.
+TEST(MakeDiskStaging, LinksInsideAreFollowedAndWhatCannotBeStagedStopsTheBuild) {
+  struct Row {
+    const char* what;
+    std::function<void(const testsupport::TempDir& game, const sfs::path& outside)> arrange;
+    std::vector<const char*> staged;  // when it builds
+    const char* refusal;              // else what the box names, and why
+  } const rows[] = {
+      {"maps a link to a folder inside",
+       [](auto& g, auto&) {
+         sfs::rename(g / "maps", g / "data");
+         sfs::create_symlink("data", g / "maps");
+       },
+       {"maps/a.map", "maps/link.map"}, nullptr},
+      {"sounds a link to a folder inside",
+       [](auto& g, auto&) {
+         g.Write("data/sounds/step.wav", "w");
+         sfs::create_symlink("data/sounds", g / "sounds");
+       },
+       {"sounds/step.wav"}, nullptr},
+      {"faces.bmp a link inside",
+       [](auto& g, auto&) {
+         for (const char* n : {"FACES.bmp", "faces.bmp"}) sfs::remove(g / n);
+         g.Write("art/faces.bmp", "f");
+         sfs::create_symlink("art/faces.bmp", g / "faces.bmp");
+       },
+       {"faces.bmp"}, nullptr},
+      {"faces.bmp a link out",
+       [](auto& g, auto& o) {
+         for (const char* n : {"FACES.bmp", "faces.bmp"}) sfs::remove(g / n);
+         sfs::create_symlink(o / "secret", g / "faces.bmp");
+       },
+       {}, "faces.bmp\r\n게임 폴더 밖을 가리킵니다."},
+      {"maps a FIFO",
+       [](auto& g, auto&) {
+         sfs::remove_all(g / "maps");
+         ASSERT_EQ(::mkfifo((g / "maps").c_str(), 0644), 0);
+       },
+       {}, "maps\r\n폴더가 아닙니다."},
+      {"a map a FIFO", [](auto& g, auto&) { ASSERT_EQ(::mkfifo((g / "maps/b.map").c_str(), 0644), 0); }, {},
+       "maps\\b.map\r\n보통 파일이 아닙니다."},
+      {"maps a link out",
+       [](auto& g, auto& o) {
+         sfs::remove_all(g / "maps");
+         sfs::create_symlink(o, g / "maps");
+       },
+       {}, "maps\r\n게임 폴더 밖을 가리킵니다."},
+      {"a map a link to nothing", [](auto& g, auto&) { sfs::create_symlink("gone.map", g / "maps/b.map"); }, {},
+       "maps\\b.map\r\n찾을 수 없습니다. (없는 파일을 가리키는 링크이거나 지워졌습니다)"},
+      {"a text a link out", [](auto& g, auto& o) { sfs::create_symlink(o / "secret", g / "notes.txt"); }, {},
+       "notes.txt\r\n게임 폴더 밖을 가리킵니다."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    DiskGame t;
+    testsupport::TempDir outside;
+    outside.Write("secret", "SECRET!");
+    r.arrange(t.h.dir, outside.Path());
+    if (r.refusal) t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    std::set<std::string> staged;
+    const sfs::path fifo = sfs::is_fifo(t.h.dir / "maps") ? t.h.dir / "maps" : t.h.dir / "maps/b.map";
+    EXPECT_FALSE(testsupport::WaitedOnFifo(fifo, [&] { staged = StagedBy(t); }));
+    EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "the staging goes";
+    if (!r.refusal) {
+      EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty());
+      for (const char* in : r.staged) EXPECT_TRUE(staged.count(in)) << in;
+      continue;
+    }
+    EXPECT_TRUE(t.processes().started.empty()) << "no setup without all of the game";
+    ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+    EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text, std::string("게임 파일을 복사할 수 없습니다.\r\n\r\n") + r.refusal);
   }
 }
 
@@ -450,27 +656,9 @@ TEST_F(MakeDiskTest, TheSheetsTheMapsNameGoAlong) {
 // The runtime as the player gets it: of a program only what is loaded, of anything else all.
 TEST(MakeDiskRuntime, TheShippedRuntimeLosesWhatOnlyADebuggerReads) {
   testsupport::TempDir dir;
-  // A program of 256 loaded bytes, then 300 bytes of debug information and its section table.
   const auto program = [](uint64_t section_table) {
-    std::vector<char> bytes(256 + 300 + 2 * sizeof(Elf64_Shdr), 'd');
-    Elf64_Ehdr header{};
-    std::memcpy(header.e_ident, ELFMAG, SELFMAG);
-    header.e_ident[EI_CLASS] = ELFCLASS64;
-    header.e_ident[EI_DATA] = ELFDATA2LSB;
-    header.e_type = ET_EXEC;
-    header.e_phoff = sizeof header;
-    header.e_phentsize = sizeof(Elf64_Phdr);
-    header.e_phnum = 1;
-    header.e_shoff = section_table;
-    header.e_shentsize = sizeof(Elf64_Shdr);
-    header.e_shnum = 2;
-    header.e_shstrndx = 1;
-    Elf64_Phdr load{};
-    load.p_type = PT_LOAD;
-    load.p_filesz = 256;
-    std::memcpy(bytes.data(), &header, sizeof header);
-    std::memcpy(bytes.data() + sizeof header, &load, sizeof load);
-    return bytes;
+    const std::string bytes = ElfProgram(section_table);
+    return std::vector<char>(bytes.begin(), bytes.end());
   };
   struct Row {
     const char* what;
@@ -513,6 +701,31 @@ TEST(MakeDiskRuntime, TheShippedRuntimeLosesWhatOnlyADebuggerReads) {
   EXPECT_FALSE(sfs::exists(dir / "out2"));
 }
 
+// SIGTERM while the install builder runs, one that never ends (its box left open, say): the
+// editor ends as on any signal, at once, and the builder is gone with it. The stand-in
+// builder sends the signal itself once it runs, ignores SIGTERM and waits for ever.
+TEST_F(MakeDiskTest, ATerminationSignalEndsTheEditorAndTheBuilderItWaitsFor) {
+  h.dir.Write("packager/packager", "#!/bin/sh\ntrap '' TERM\necho $$ > pid\nkill -TERM $PPID\nread x\n");
+  auto watch = EndOnTerminationSignals(*h.ctx);
+  ASSERT_TRUE(watch->Installed());
+  qt::QtEventPump pump;
+  qt::QtProcessStarter real(&pump);
+  processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
+    std::string error;
+    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error, processes().give_up)) << error;
+  };
+  form().txtGameName.Text("Quest");
+  form().txtDest.Text((dest / "out").string());
+  Build();
+  ASSERT_EQ(processes().waited.size(), 1u);
+  EXPECT_TRUE(h.ctx->Kit.EndPending()) << "the editor ends";
+  const auto pid = h.dir.Read("packager/pid");
+  ASSERT_FALSE(pid.empty());
+  EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(std::string(pid.begin(), pid.end()))), 0), -1) << "the builder is gone";
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty()) << "nothing asked, nothing reported";
+  EXPECT_FALSE(sfs::exists(h.dir / "Temp")) << "the staging goes";
+}
+
 // The install builder itself, its boxes answered from its answer list.
 TEST_F(MakeDiskTest, TheRealBuilderMakesTheSetup) {
   sfs::remove(h.dir / "packager/packager");
@@ -525,7 +738,7 @@ TEST_F(MakeDiskTest, TheRealBuilderMakesTheSetup) {
   // The harness's starter records the run; this one runs the program for real.
   processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
     std::string error;
-    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error)) << error;
+    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error, {})) << error;
   };
   form().txtGameName.Text("Quest");
   form().txtDest.Text((dest / "out").string());

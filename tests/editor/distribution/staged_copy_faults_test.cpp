@@ -31,7 +31,6 @@ TEST(StagedCopyFaults, ACopyThatCannotBeMadeIsNamedWithItsReason) {
   std::filesystem::create_directories(stage / "copy");
   std::filesystem::create_directories(stage / "a.map");
   const fs::FileHandle root(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  const fs::FileHandle maps(::open((game / "maps").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const auto chosen = ChooseStaged(game / "maps/a.map");
   ASSERT_TRUE(chosen);
   const std::vector<char> data = {'d'};
@@ -43,9 +42,9 @@ TEST(StagedCopyFaults, ACopyThatCannotBeMadeIsNamedWithItsReason) {
       {"a chosen file", [&](std::string& e) { return CopyStaged(*chosen, stage / "copy", e); }, stage / "copy"},
       {"bytes read before", [&](std::string& e) { return WriteStaged(stage / "copy", data, StagedMode{}, e); },
        stage / "copy"},
-      {"a folder's file", [&](std::string& e) { return CopyFolderFilesAt(maps.Fd(), game / "maps", stage.Path(), e); },
+      {"a folder's file", [&](std::string& e) { return CopyFolderFiles(root.Fd(), "maps", "maps", stage.Path(), e); },
        stage / "a.map"},
-      {"a sheet", [&](std::string& e) { return CopyInside(root.Fd(), "a.bmp", game / "a.bmp", stage / "copy", e); },
+      {"a sheet", [&](std::string& e) { return CopyInside(root.Fd(), "a.bmp", "a.bmp", stage / "copy", e); },
        stage / "copy"},
   };
   for (const auto& row : rows) {
@@ -63,17 +62,17 @@ TEST(StagedCopyFaults, AListingThatFailsFailsTheCopyNamingTheFolder) {
   testsupport::TempDir game, stage;
   game.Write("maps/a.map", "map a");
   game.Write("maps/b.map", "map b");
-  const fs::FileHandle maps(::open((game / "maps").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  ASSERT_TRUE(maps.IsOpen());
+  const fs::FileHandle root(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(root.IsOpen());
   const auto child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&]() -> std::string {
     if (!testsupport::FailCallsFromNowOn({__NR_getdents64}, EIO)) return "no seccomp";
     std::string error;
-    if (CopyFolderFilesAt(maps.Fd(), game / "maps", stage.Path(), error)) return "copied";
+    if (CopyFolderFiles(root.Fd(), "maps", "maps", stage.Path(), error)) return "copied";
     return error;
   });
   if (child.said == "no seccomp") GTEST_SKIP() << "no listing can be made to fail here (no seccomp)";
   ASSERT_TRUE(child.exited_ok) << child.said;
-  EXPECT_EQ(child.said, (game / "maps").string() + "\r\n" + std::strerror(EIO));
+  EXPECT_EQ(child.said, "maps\r\n폴더를 읽을 수 없습니다. (" + std::string(std::strerror(EIO)) + ")");
   EXPECT_TRUE(stage.List().empty());
 }
 
@@ -90,14 +89,13 @@ TEST(StagedCopyFaults, WithoutOpenat2ASheetFollowsNoLink) {
     std::string said;
     for (const char* name : {"cave.bmp", "link.bmp"}) {
       std::string error;
-      said += CopyInside(root.Fd(), name, game / name, stage / name, error) ? std::string(name) + " copied;"
-                                                                            : error + ";";
+      said += CopyInside(root.Fd(), name, name, stage / name, error) ? std::string(name) + " copied;" : error + ";";
     }
     return said;
   });
   if (child.said == "no seccomp") GTEST_SKIP() << "openat2 cannot be taken away here (no seccomp)";
   ASSERT_TRUE(child.exited_ok) << child.said;
-  EXPECT_EQ(child.said, "cave.bmp copied;" + (game / "link.bmp").string() + "\r\nit leads out of the game folder;");
+  EXPECT_EQ(child.said, "cave.bmp copied;link.bmp\r\n게임 폴더 밖을 가리킵니다.;");
   EXPECT_EQ(stage.List(), std::vector<std::string>{"cave.bmp"});
 }
 

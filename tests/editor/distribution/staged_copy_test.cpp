@@ -19,6 +19,15 @@ namespace {
 
 namespace sfs = std::filesystem;
 
+// The reasons the author reads.
+constexpr const char* kLeadsOut = "게임 폴더 밖을 가리킵니다.";
+constexpr const char* kNotThere = "찾을 수 없습니다. (없는 파일을 가리키는 링크이거나 지워졌습니다)";
+constexpr const char* kNoFile = "보통 파일이 아닙니다.";
+
+fs::FileHandle OpenRoot(const testsupport::TempDir& game) {
+  return fs::FileHandle(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
 TEST(StagedCopy, AFileChangedSinceItWasChosenIsNotCopied) {
   const struct {
     const char* what;
@@ -28,18 +37,18 @@ TEST(StagedCopy, AFileChangedSinceItWasChosenIsNotCopied) {
       {"a link to a file outside", [](const testsupport::TempDir& d) {
          sfs::remove(d / "a.map");
          sfs::create_symlink(d / "outside", d / "a.map");
-       }, "it is a link now"},
+       }, "확인한 뒤 링크로 바뀌었습니다."},
       {"a FIFO", [](const testsupport::TempDir& d) {
          sfs::remove(d / "a.map");
          ASSERT_EQ(::mkfifo((d / "a.map").c_str(), 0644), 0);
-       }, "it is no regular file now"},
+       }, "보통 파일이 아닙니다."},
       {"another file renamed over it", [](const testsupport::TempDir& d) {
          d.Write("new.tmp", "other");
          sfs::rename(d / "new.tmp", d / "a.map");
-       }, "another file stands in its place now"},
+       }, "확인한 뒤 다른 파일로 바뀌었습니다."},
       {"written longer", [](const testsupport::TempDir& d) { d.Write("a.map", "map bytes and more"); },
-       "its size changed from 9 to 18 bytes"},
-      {"gone", [](const testsupport::TempDir& d) { sfs::remove(d / "a.map"); }, "it is gone"},
+       "확인한 뒤 크기가 바뀌었습니다."},
+      {"gone", [](const testsupport::TempDir& d) { sfs::remove(d / "a.map"); }, kNotThere},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -108,57 +117,84 @@ std::string Text(const testsupport::TempDir& dir, std::string_view name) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// A staged folder is read through the descriptor opened for it: a link in its place is never
-// opened, and one put there after the open leads nowhere. Of what it holds only the regular
-// files go, each with its mode and time; a FIFO there holds nothing up.
-TEST(StagedCopy, AFolderIsReadThroughItsOwnDescriptor) {
-  testsupport::TempDir game, outside, stage;
-  outside.Write("secret.map", "SECRET");
-  game.Write("maps/a.map", "map a");
-  game.Write("maps/b.map", "map b");
-  game.Write("maps/.hidden", "h");
-  game.Write("maps/sub/c.map", "c");
-  sfs::create_symlink(outside / "secret.map", game / "maps/link.map");
-  ASSERT_EQ(::mkfifo((game / "maps/fifo.map").c_str(), 0644), 0);
-  sfs::last_write_time(game / "maps/a.map", sfs::last_write_time(game / "maps/a.map") - std::chrono::hours(48));
-  sfs::create_symlink(outside.Path(), game / "linked");
-  game.Write("file", "f");
-  const fs::FileHandle root(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  ASSERT_TRUE(root.IsOpen());
-
-  // A link or a file where a folder was is no folder; nothing there is missing.
-  for (const auto& [name, why] : {std::pair{"linked", ENOTDIR}, std::pair{"file", ENOTDIR}, std::pair{"none", ENOENT}}) {
-    errno = 0;
-    EXPECT_FALSE(OpenFolderNoLinks(root.Fd(), name).IsOpen()) << name;
-    EXPECT_EQ(errno, why) << name;
+// A staged folder: its own files go, each with its mode and time, links that stay inside the
+// game folder followed (the folder itself may be one), dot files and sub-folders left. What
+// it holds that cannot be staged (a link out, a FIFO, a link to nothing) stops the copy,
+// named by its place in the game folder, and no open waits on a FIFO.
+TEST(StagedCopy, AFolderIsCopiedFromInsideTheGameFolderOnly) {
+  struct Row {
+    const char* what;
+    std::function<void(const testsupport::TempDir& game, const testsupport::TempDir& outside)> arrange;
+    std::vector<std::string> staged;  // when it copies
+    const char* failure;              // else the error
+  } const rows[] = {
+      {"its own files", [](auto&, auto&) {}, {"a.map", "b.map"}, nullptr},
+      {"a link to a file inside",
+       [](auto& g, auto&) { sfs::create_symlink("../art/c.map", g / "maps/c.map"); }, {"a.map", "b.map", "c.map"},
+       nullptr},
+      {"the folder a link inside",
+       [](auto& g, auto&) {
+         sfs::rename(g / "maps", g / "art/maps");
+         sfs::create_symlink("art/maps", g / "maps");
+       },
+       {"a.map", "b.map"}, nullptr},
+      {"a link to a folder inside", [](auto& g, auto&) { sfs::create_symlink("../art", g / "maps/art"); },
+       {"a.map", "b.map"}, nullptr},
+      {"a link to a file outside",
+       [](auto& g, auto& o) { sfs::create_symlink(o / "secret.map", g / "maps/c.map"); }, {},
+       "maps\\c.map\r\n게임 폴더 밖을 가리킵니다."},
+      {"a FIFO", [](auto& g, auto&) { ASSERT_EQ(::mkfifo((g / "maps/c.map").c_str(), 0644), 0); }, {},
+       "maps\\c.map\r\n보통 파일이 아닙니다."},
+      {"a link to nothing", [](auto& g, auto&) { sfs::create_symlink("gone.map", g / "maps/c.map"); }, {},
+       "maps\\c.map\r\n찾을 수 없습니다. (없는 파일을 가리키는 링크이거나 지워졌습니다)"},
+      {"the folder a link out",
+       [](auto& g, auto& o) {
+         sfs::remove_all(g / "maps");
+         sfs::create_symlink(o.Path(), g / "maps");
+       },
+       {}, "maps\r\n게임 폴더 밖을 가리킵니다."},
+      {"the folder a FIFO",
+       [](auto& g, auto&) {
+         sfs::remove_all(g / "maps");
+         ASSERT_EQ(::mkfifo((g / "maps").c_str(), 0644), 0);
+       },
+       {}, "maps\r\n폴더가 아닙니다."},
+      {"the folder a file",
+       [](auto& g, auto&) {
+         sfs::remove_all(g / "maps");
+         g.Write("maps", "f");
+       },
+       {}, "maps\r\n폴더가 아닙니다."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    testsupport::TempDir game, outside, stage;
+    outside.Write("secret.map", "SECRET");
+    game.Write("maps/a.map", "map a");
+    game.Write("maps/b.map", "map b");
+    game.Write("maps/.hidden", "h");
+    game.Write("maps/sub/d.map", "d");
+    game.Write("art/c.map", "map c");
+    sfs::last_write_time(game / "maps/a.map", sfs::last_write_time(game / "maps/a.map") - std::chrono::hours(48));
+    const auto a_time = sfs::last_write_time(game / "maps/a.map");
+    r.arrange(game, outside);
+    const fs::FileHandle root = OpenRoot(game);
+    std::string error;
+    bool copied = false;
+    EXPECT_FALSE(testsupport::WaitedOnFifo(game / "maps/c.map", [&] {
+      copied = CopyFolderFiles(root.Fd(), "maps", "maps", stage.Path(), error);
+    }));
+    if (r.failure) {
+      EXPECT_FALSE(copied);
+      EXPECT_EQ(error, r.failure);
+      for (const auto& name : stage.List()) EXPECT_NE(Text(stage, name), "SECRET") << name;
+      continue;
+    }
+    ASSERT_TRUE(copied) << error;
+    EXPECT_EQ(stage.List(), r.staged);
+    EXPECT_EQ(Text(stage, "a.map"), "map a");
+    EXPECT_EQ(sfs::last_write_time(stage / "a.map"), a_time);
   }
-
-  const fs::FileHandle maps = OpenFolderNoLinks(root.Fd(), "maps");
-  ASSERT_TRUE(maps.IsOpen());
-  // Swapped for a link to a folder outside once opened.
-  sfs::rename(game / "maps", game / "maps.old");
-  sfs::create_symlink(outside.Path(), game / "maps");
-  std::string error;
-  bool copied = false;
-  EXPECT_FALSE(testsupport::WaitedOnFifo(game / "maps.old/fifo.map", [&] {
-    copied = CopyFolderFilesAt(maps.Fd(), game / "maps", stage.Path(), error);
-  }));
-  ASSERT_TRUE(copied) << error;
-  EXPECT_EQ(stage.List(), (std::vector<std::string>{"a.map", "b.map"}));
-  EXPECT_EQ(Text(stage, "a.map"), "map a");
-  EXPECT_EQ(Text(stage, "b.map"), "map b");
-  EXPECT_EQ(sfs::last_write_time(stage / "a.map"), sfs::last_write_time(game / "maps.old/a.map"));
-}
-
-// A descriptor that can be no listing fails, naming the folder, and copies nothing.
-TEST(StagedCopy, AFolderThatCannotBeListedFails) {
-  testsupport::TempDir game, stage;
-  game.Write("maps/a.map", "a");
-  const fs::FileHandle file(::open((game / "maps/a.map").c_str(), O_RDONLY | O_CLOEXEC));
-  std::string error;
-  EXPECT_FALSE(CopyFolderFilesAt(file.Fd(), game / "maps", stage.Path(), error));
-  EXPECT_EQ(error.rfind((game / "maps").string() + "\r\n", 0), 0u) << error;
-  EXPECT_TRUE(stage.List().empty());
 }
 
 // A sheet is copied from inside the game folder only: a link that stays inside is followed,
@@ -178,23 +214,21 @@ TEST(StagedCopy, ASheetIsTakenFromInsideTheGameFolderOnly) {
        },
        "inner sheet", nullptr},
       {"a link to a file outside",
-       [](auto& g, auto& o) { sfs::create_symlink(o / "secret", g / "cave.bmp"); }, nullptr,
-       "it leads out of the game folder"},
+       [](auto& g, auto& o) { sfs::create_symlink(o / "secret", g / "cave.bmp"); }, nullptr, kLeadsOut},
       {"a link out by ..",
        [](auto& g, auto& o) { sfs::create_symlink("../" + o.Path().filename().string() + "/secret", g / "cave.bmp"); },
-       nullptr, "it leads out of the game folder"},
+       nullptr, kLeadsOut},
       {"a link inside to a link out",
        [](auto& g, auto& o) {
          sfs::create_symlink(o / "secret", g / "other.bmp");
          sfs::create_symlink("other.bmp", g / "cave.bmp");
        },
-       nullptr, "it leads out of the game folder"},
+       nullptr, kLeadsOut},
       {"a link to a folder outside and on",
-       [](auto& g, auto& o) { sfs::create_symlink(o.Path(), g / "art"); }, nullptr, "it leads out of the game folder"},
-      {"a FIFO", [](auto& g, auto&) { ASSERT_EQ(::mkfifo((g / "cave.bmp").c_str(), 0644), 0); }, nullptr,
-       "it is no regular file now"},
-      {"a folder", [](auto& g, auto&) { sfs::create_directory(g / "cave.bmp"); }, nullptr, "it is no regular file now"},
-      {"nothing", [](auto&, auto&) {}, nullptr, "it is gone"},
+       [](auto& g, auto& o) { sfs::create_symlink(o.Path(), g / "art"); }, nullptr, kLeadsOut},
+      {"a FIFO", [](auto& g, auto&) { ASSERT_EQ(::mkfifo((g / "cave.bmp").c_str(), 0644), 0); }, nullptr, kNoFile},
+      {"a folder", [](auto& g, auto&) { sfs::create_directory(g / "cave.bmp"); }, nullptr, kNoFile},
+      {"nothing", [](auto&, auto&) {}, nullptr, kNotThere},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -202,18 +236,18 @@ TEST(StagedCopy, ASheetIsTakenFromInsideTheGameFolderOnly) {
     outside.Write("secret", "SECRET");
     r.arrange(game, outside);
     const std::string name = std::string(r.what) == "a link to a folder outside and on" ? "art/secret" : "cave.bmp";
-    const fs::FileHandle root(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const fs::FileHandle root = OpenRoot(game);
     std::string error;
     bool copied = !r.copied;
     EXPECT_FALSE(testsupport::WaitedOnFifo(game / "cave.bmp", [&] {
-      copied = CopyInside(root.Fd(), name, game / name, stage / "cave.bmp", error);
+      copied = CopyInside(root.Fd(), name, "shown", stage / "cave.bmp", error);
     }));
     if (r.copied) {
       ASSERT_TRUE(copied) << error;
       EXPECT_EQ(Text(stage, "cave.bmp"), r.copied);
     } else {
       EXPECT_FALSE(copied);
-      EXPECT_EQ(error, (game / name).string() + "\r\n" + r.why);
+      EXPECT_EQ(error, std::string("shown\r\n") + r.why);
       EXPECT_TRUE(stage.List().empty());
     }
   }
@@ -226,8 +260,7 @@ TEST(StagedCopy, AFileOfManyReadsIsCopiedWhole) {
   testsupport::TempDir game;
   game.Write("maps/big.map", big);
   game.Write("big.bmp", big);
-  const fs::FileHandle root(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  const fs::FileHandle maps = OpenFolderNoLinks(root.Fd(), "maps");
+  const fs::FileHandle root = OpenRoot(game);
   const auto chosen = ChooseStaged(game / "big.bmp");
   ASSERT_TRUE(chosen);
   const struct {
@@ -235,8 +268,8 @@ TEST(StagedCopy, AFileOfManyReadsIsCopiedWhole) {
     std::function<bool(const testsupport::TempDir& stage, std::string& error)> copy;
   } rows[] = {
       {"a chosen file", [&](auto& stage, auto& error) { return CopyStaged(*chosen, stage / "big", error); }},
-      {"a folder's file", [&](auto& stage, auto& error) { return CopyFolderFilesAt(maps.Fd(), game / "maps", stage.Path(), error); }},
-      {"a sheet", [&](auto& stage, auto& error) { return CopyInside(root.Fd(), "big.bmp", game / "big.bmp", stage / "big", error); }},
+      {"a folder's file", [&](auto& stage, auto& error) { return CopyFolderFiles(root.Fd(), "maps", "maps", stage.Path(), error); }},
+      {"a sheet", [&](auto& stage, auto& error) { return CopyInside(root.Fd(), "big.bmp", "big.bmp", stage / "big", error); }},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);

@@ -180,6 +180,25 @@ TEST_F(SoundPicker, Mp3PreviewAndTheCloseBoxStopIt) {
   EXPECT_FALSE(Picker().Visible());
 }
 
+// Music and MP3 previews keep the device open while they play, and it closes once each has
+// ended or been stopped.
+TEST_F(SoundPicker, TheDeviceClosesOnceMusicAndMp3Ended) {
+  audio::SilentAudio& device = h.doubles.Sound;
+  SoundPreview& sounds = h.ctx->Sounds;
+  ASSERT_TRUE(sounds.PlayMidi(h.dir / "sounds/town.MID"));
+  ASSERT_TRUE(sounds.PlayMp3(h.dir / "sounds/field.mp3"));
+  device.EndMusic();
+  sounds.CloseWhenSilent();
+  EXPECT_TRUE(device.IsOpen()) << "the MP3 plays on";
+  sounds.StopMp3();
+  sounds.CloseWhenSilent();
+  EXPECT_FALSE(device.IsOpen());
+  ASSERT_TRUE(sounds.PlayMidi(h.dir / "sounds/Cave.mid"));
+  sounds.CloseWhenSilent();
+  EXPECT_TRUE(device.IsOpen()) << "the music plays";
+  EXPECT_EQ(device.Music(), h.dir / "sounds/Cave.mid");
+}
+
 TEST_F(SoundPicker, ListenOnlyEnterPlaysAndDoubleClickListens) {
   const std::string answer = Open("WAVS", [&](frmOpenMidAndWav& f) {
     int16_t key = input::vk::Return;

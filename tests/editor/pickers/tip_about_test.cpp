@@ -71,6 +71,24 @@ TEST_F(TipWindow, PagingWrapsStoresTheIndexAndClicks) {
   EXPECT_EQ(Played(), std::vector<std::string>(5, "menusel.wav"));
 }
 
+// The page sound opens the sound device; once it has ended the device is closed, so its
+// thread wakes no more while the editor rests, and the next page opens it again.
+TEST_F(TipWindow, TheSoundDeviceClosesOnceThePageSoundEnded) {
+  audio::SilentAudio& device = h.doubles.Sound;
+  F().imgNextCapture_Click();
+  ASSERT_TRUE(device.IsOpen());
+  EXPECT_TRUE(h.ctx->Sounds.Watching());
+  h.ctx->Sounds.CloseWhenSilent();
+  EXPECT_TRUE(device.IsOpen()) << "still playing";
+  device.EndEffect(0);
+  h.ctx->Sounds.CloseWhenSilent();
+  EXPECT_FALSE(device.IsOpen());
+  EXPECT_FALSE(h.ctx->Sounds.Watching()) << "nothing looks while it is closed";
+  F().imgNextCapture_Click();
+  EXPECT_TRUE(device.IsOpen());
+  EXPECT_EQ(Played(), std::vector<std::string>(2, "menusel.wav"));
+}
+
 TEST_F(TipWindow, TheShortcutShowsOnlyForLinksOneToEighteen) {
   frmTip& f = F();
   struct Case {

@@ -197,6 +197,16 @@ TEST_F(EditSet, OpensAtTheSizeItWasLeft) {
   EXPECT_EQ((stored[{"Positions", "SET_Height"}]), "7800");
 }
 
+// Lines pasted without a key (the box's own menu) are counted at once.
+TEST_F(EditSet, ThePastedLinesAreCountedAtOnce) {
+  Open("2", "Start", "");
+  e().UpdateLineCounter();
+  EXPECT_EQ(e().lblLine.Caption(), "행 : 0  |  (0중)");
+  box.ReplaceSelection("A\r\nB\r\nC");
+  EXPECT_EQ(e().lblLine.Caption(), "행 : 2  |  (2중)");
+  e().Hide();
+}
+
 TEST_F(EditSet, LineCounterAndCurrentLine) {
   Open("2", "Start", "A\r\nB\r\n      C\r\nD\r\nE");
   box.SelStart(8);

@@ -2,12 +2,15 @@
 // reopened, commands by MapOpen) and its tabs (panels, drag mode, NPC commands).
 #include <gtest/gtest.h>
 
+#include <QScreen>
+
 #include <array>
 
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/main_activation.h"
 #include "editor/shell/main_tabs.h"
 #include "editor/shell/pickers/frm_tip.h"
+#include "editor/shell/shared_services.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
 #include "tests/editor/editor_fixture.h"
@@ -60,6 +63,60 @@ TEST(MainActivation, FirstStartShowsBothNoticesThenOneTipAndReopensTheLastMap) {
   h.Main().Form_Activate();
   EXPECT_EQ(h.doubles.Modal.Shown().size(), 1u);
   EXPECT_EQ(h.doubles.Boxes.Shown().size(), 2u);
+}
+
+// A settings file that cannot be stored does not remember the notices: they come once in a
+// start all the same, however often the main window is activated again.
+TEST(MainActivation, NoticesComeOncePerStartWhenTheSettingsCannotBeStored) {
+  EditorHarness h;
+  WriteMap(h.dir, "town.map", "마을", 20, 15);
+  std::array<HistoryRecord, 5> history{HistoryRecord{"마을", "town.map"}};
+  ASSERT_TRUE(WriteHistoryFile(h.dir / "historys.dat", history));
+  h.doubles.Settings.values.clear();
+  h.doubles.Settings.refuse_writes = true;
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  AnswerTip(h, "NORMAL");
+  h.Start();
+  h.Main().Form_Activate();
+  h.Main().Form_Activate();
+  EXPECT_EQ(h.doubles.Boxes.Shown().size(), 2u) << "the Korean and the English notice, once each";
+  EXPECT_EQ(Setting(h, "Notice_Unicode"), "(none)");
+}
+
+// Without a window manager nobody places a window: the tip and the registered maps open over
+// the middle of the main window, as the notices do, not over its menus at (0,0).
+TEST(MainActivation, TheTipAndTheMapsListOpenOverTheMiddleOfTheMainWindow) {
+  EditorHarness h;
+  h.doubles.Settings.values[{"Settings", "Tip_Dialogue"}] = "X";
+  h.doubles.Settings.values[{"Settings", "Notice_Unicode"}] = "Viewed";
+  h.Start();
+  h.Main().setGeometry(120, 90, 700, 500);
+  QPoint tip_centre, maps_centre;
+  h.doubles.Modal.Expect("frmTip", [&](Form& f) {
+    tip_centre = f.frameGeometry().center();
+    f.Hide();
+  });
+  ShowTipDialogue(*h.ctx);
+  h.doubles.Modal.Expect("frmResistedMaps", [&](Form& f) {
+    maps_centre = f.frameGeometry().center();
+    f.Hide();
+  });
+  ChooseRegisteredMap(*h.ctx, "열기", "맵 열기");
+  const QPoint middle = h.Main().frameGeometry().center();
+  EXPECT_LE((tip_centre - middle).manhattanLength(), 8) << "within the frame a desktop may add";
+  EXPECT_LE((maps_centre - middle).manhattanLength(), 8);
+
+  // A main window at the screen's edge: the window stays whole on the screen.
+  const QRect screen = h.Main().screen()->availableGeometry();
+  h.Main().setGeometry(screen.right() - 100, screen.bottom() - 80, 300, 200);
+  QRect maps_place;
+  h.doubles.Modal.Expect("frmResistedMaps", [&](Form& f) {
+    maps_place = f.frameGeometry();
+    f.Hide();
+  });
+  ChooseRegisteredMap(*h.ctx, "열기", "맵 열기");
+  EXPECT_TRUE(screen.contains(maps_place)) << maps_place.x() << "," << maps_place.y();
 }
 
 TEST(MainActivation, WithoutAMapTheCommandsWaitAndTipsTurnedOffStayOff) {

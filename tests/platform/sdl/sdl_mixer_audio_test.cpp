@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_mixer_audio.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
@@ -196,6 +197,25 @@ TEST_F(SdlMixerAudioTest, OneMixerAProcess) {
   std::string error;
   EXPECT_EQ(second.LoadEffect(Read(dir / "long.wav"), error), -1);
   EXPECT_FALSE(second.PlayMusic(Read(dir / "tune.mid")));
+}
+
+// Closed, the device stops what plays, lets go of the mixer and of SDL's sound (its thread
+// ends), keeps the volume, and opens again.
+TEST_F(SdlMixerAudioTest, ClosedItLetsTheSoundSystemGoAndOpensAgain) {
+  std::string error;
+  const audio::EffectId a = audio.LoadEffect(Read(dir / "long.wav"), error);
+  ASSERT_EQ(a, 0) << error;
+  audio.PlayEffect(a, true);
+  ASSERT_TRUE(audio.PlayMusic(Read(dir / "tune.mid")));
+  ASSERT_TRUE(audio.SetVolume(1000));
+  audio.Close();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "no sound thread left";
+  EXPECT_EQ(Mix_QuerySpec(nullptr, nullptr, nullptr), 0);
+  EXPECT_FALSE(audio.EffectPlaying(a)) << "its effects went with it";
+  EXPECT_FALSE(audio.TakeMusicEnded()) << "closing is no end of the music";
+  ASSERT_TRUE(audio.Open()) << audio.LastError();
+  EXPECT_EQ(audio.GetVolume(), 1000);
+  EXPECT_EQ(audio.LoadEffect(Read(dir / "long.wav"), error), 0) << error;
 }
 
 TEST(SdlMixerAudio, NothingPlaysBeforeOpen) {

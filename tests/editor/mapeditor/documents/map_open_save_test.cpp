@@ -1,10 +1,13 @@
 // The open and save commands around the save question, the registered maps and the writer.
 #include "editor/mapeditor/documents/map_open_save.h"
 
+#include <QTest>
+
 #include <chrono>
 #include <filesystem>
 
 #include "editor/mapeditor/documents/map_document.h"
+#include "editor/shell/shared_services.h"
 #include "editor/shell/windows/frm_resisted_maps.h"
 #include "gamedata/map/map_files.h"
 #include "platform/ui/message_box.h"
@@ -25,6 +28,52 @@ struct OpenSave : testing::CanvasFixture {
     });
   }
 };
+
+// Keys as the author presses them in the registered maps (routed to the form as in the
+// program): Enter opens the chosen map from the list, in 맵 열기 and in the position picker's
+// map choice alike; Enter on a button that has the focus is that button's; Escape closes.
+TEST_F(OpenSave, EnterOpensTheChosenMapAndEscapeCloses) {
+  h.ctx->Kit.InstallKeyRouter();
+  struct Row {
+    const char* what;
+    const char* focus;  // the control the key goes to
+    Qt::Key key;
+    const char* chosen;  // the map chosen, "" for none
+  } const rows[] = {
+      {"Enter in the list", "lvMapsList", Qt::Key_Return, "cave.map"},
+      {"Enter of the keypad in the list", "lvMapsList", Qt::Key_Enter, "cave.map"},
+      {"Enter on 열기", "cmdAccept", Qt::Key_Return, "cave.map"},
+      {"Enter on 닫기", "cmdCancel", Qt::Key_Return, ""},
+      {"Enter on 삭제, not answered yes", "cmdDelete", Qt::Key_Return, ""},
+      {"Escape", "lvMapsList", Qt::Key_Escape, ""},
+  };
+  for (const Row& r : rows) {
+    for (const char* caption : {"열기", "선택"}) {
+      SCOPED_TRACE(std::string(r.what) + ", " + caption);
+      if (std::string(r.focus) == "cmdDelete") h.doubles.Boxes.Expect(ui::MsgAnswer::No);
+      h.doubles.Modal.Expect("frmResistedMaps", [&r](Form& f) {
+        auto& m = static_cast<frmResistedMaps&>(f);
+        for (int32_t i = 1; i <= m.lvMapsList.Count(); ++i)
+          if (m.lvMapsList.ListItems(i).SubItem(1) == "cave.map") m.lvMapsList.UserSelect(i);
+        auto* control = f.findChild<QWidget*>(r.focus);
+        ASSERT_NE(control, nullptr);
+        control->setFocus();
+        QTest::keyClick(control, r.key);
+        if (f.Visible()) f.Hide();  // a key that did nothing leaves it to the test
+      });
+      EXPECT_EQ(ChooseRegisteredMap(*h.ctx, caption, "맵 열기"), r.chosen);
+    }
+  }
+  // 맵 열기 itself opens the map the key chose.
+  h.doubles.Modal.Expect("frmResistedMaps", [](Form& f) {
+    auto& m = static_cast<frmResistedMaps&>(f);
+    for (int32_t i = 1; i <= m.lvMapsList.Count(); ++i)
+      if (m.lvMapsList.ListItems(i).SubItem(1) == "cave.map") m.lvMapsList.UserSelect(i);
+    QTest::keyClick(f.findChild<QWidget*>("lvMapsList"), Qt::Key_Return);
+  });
+  mnuOpenMap_Click(*h.ctx);
+  EXPECT_EQ(s().CurrentMapName, "cave.map");
+}
 
 TEST_F(OpenSave, SaveWritesTheMapAndPutsItFirstInTheRecentList) {
   Map().SetLayer1(3, 3, 7);

@@ -157,6 +157,23 @@ TEST_F(TempleteLineTimer, AResizeThatMakesTheLineTooLongStartsTheTimer) {
   EXPECT_TRUE(Timer()->isActive());
 }
 
+// Nobody sees the line while the window is minimised: the timer stops, and runs again when
+// the window comes back (a line that then reads whole leaves it stopped).
+TEST_F(TempleteLineTimer, AMinimisedWindowStopsTheTimerUntilItComesBack) {
+  ShowTemplete("작성자", ManyWords());
+  ASSERT_TRUE(Timer()->isActive());
+  Main().WindowState(1);
+  EXPECT_FALSE(Timer()->isActive());
+  ShowTempleteInfo(*ctx);
+  EXPECT_FALSE(Timer()->isActive()) << "fitted again while minimised";
+  Main().WindowState(0);
+  EXPECT_TRUE(Timer()->isActive());
+  ShowTemplete("작성자", "짧은 설명");
+  Main().WindowState(1);
+  Main().WindowState(0);
+  EXPECT_FALSE(Timer()->isActive());
+}
+
 TEST_F(TempleteLineTimer, NoLineStopsTheTimer) {
   ShowTemplete("작성자", ManyWords());
   ASSERT_TRUE(Timer()->isActive());
