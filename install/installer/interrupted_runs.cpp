@@ -63,19 +63,13 @@ int RemoveRunFileNamed(void* user, int folder, const char* name, bool) {
   return 0;
 }
 
-// A run that cannot be undone: neither undone nor dropped, so that its backups stay and every
-// start tells the user which folder it left half updated.
-int KeepHalfUpdated(InstallerState* state, int run) {
-  CloseFile(run);
-  CopyBounded(kPathSize, state->half_updated, state->variables[kInstallDir]);
-  return 1;
-}
-
 int VisitRun(void* user, const char* folder, const char*) {
   InstallerState* state = static_cast<InstallerState*>(user);
   CopyBounded(kPathSize, state->temp_folder, folder);
-  char sys[kSystemPathSize], list[kSystemPathSize] = "";
+  char sys[kSystemPathSize], list[kSystemPathSize];  // ToSystemPath empties what it refuses
   struct stat facts;
+  int fd = -1;
+  bool finished = false;
   // Only a folder the installer names: "_qb" and six characters (as runs name their folders),
   // right in the Windows folder; for an entry made before its data folder moved, the run folder
   // of its name in this one.
@@ -87,27 +81,27 @@ int VisitRun(void* user, const char* folder, const char*) {
   NameRunFiles(state);
   // Undone only inside the folder it installed to (and the installer's own); without a log that
   // says which, the run folder stands for it.
-  if (ours && ToSystemPath(state->temp_folder, sys, sizeof sys) && KernelLinkStat(sys, &facts) == 0)
+  const bool there =
+      ours && ToSystemPath(state->temp_folder, sys, sizeof sys) && KernelLinkStat(sys, &facts) == 0;
+  if (there)
     IniReadString(kLogFolder, kLogInstallDir, state->temp_folder, state->variables[kInstallDir],
                   kPathSize, state->log_file);
   // Judged and undone through the folder as it was opened: one swapped for a link meanwhile
   // loses nothing behind the link.
-  const int run = ours ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  const int run = there ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
   if (run < 0 || fstat(run, &facts) != 0 || (facts.st_mode & 022) != 0 ||
       facts.st_uid != KernelOwnUser()) {
     // A run folder of this installer that another may have changed (another's, open to
     // others, a link) is kept; any other entry just goes.
-    if (ours && KernelLinkStat(sys, &facts) == 0) return KeepHalfUpdated(state, run);
+    if (there) goto keep;
     CloseFile(run);
     CopyBounded(kPathSize, state->temp_folder, folder);
     AddToRunIndex(state, false);
     return 1;
   }
-  int fd = -1;
-  bool finished = false;
   if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenRegularOrSetAside(list, O_RDWR, true);
   // A list that is there but cannot be trusted.
-  if (fd < 0 && KernelLinkStat(list, &facts) == 0) return KeepHalfUpdated(state, run);
+  if (fd < 0 && KernelLinkStat(list, &facts) == 0) goto keep;
   if (fd < 0) {
     JoinPath(state->temp_folder, RunFileName(kRunDone), state->log_list);
     finished = ToSystemPath(state->log_list, list, sizeof list) &&
@@ -125,7 +119,7 @@ int VisitRun(void* user, const char* folder, const char*) {
     if (RollbackWorker(state, true)) {
       close(fd);
       state->log_list_fd = state->run_folder_fd = -1;
-      return KeepHalfUpdated(state, run);
+      goto keep;
     }
   } else {
     // Whole: what it replaced goes, as it was about to. Its end-install file stays while a
@@ -138,6 +132,12 @@ int VisitRun(void* user, const char* folder, const char*) {
   }
   CleanupInstaller(state);
   state->installed = false;
+  return 1;
+keep:
+  // A run that cannot be undone: neither undone nor dropped, so that its backups stay and every
+  // start tells the user which folder it left half updated.
+  CloseFile(run);
+  CopyBounded(kPathSize, state->half_updated, state->variables[kInstallDir]);
   return 1;
 }
 
