@@ -53,7 +53,7 @@ int ToSystemPath(const char* path, char* out, size_t size) {
 int FromSystemPath(const char* path, char* out) {
   out[0] = '\0';
   char cp949[kSystemPathSize];
-  if (strchr(path, kHeldBackslash) != nullptr || !Utf8ToCp949(path, cp949, sizeof cp949)) return 0;
+  if (!Utf8ToCp949(path, cp949, sizeof cp949)) return 0;
   size_t at = 0;
   const char* p = cp949;
   if (*p == '/') {

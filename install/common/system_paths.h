@@ -20,8 +20,8 @@ constexpr char kHeldBackslash = '\x02';
 int ToSystemPath(const char* path, char* out, size_t size);
 
 // The system's form to the Windows form (kPathSize): "/" is "C:\", ":" and "\" in a name their
-// escapes. Refused (0): a name without a CP949 form (or holding kHeldBackslash), a result over
-// 259 bytes.
+// escapes. Refused (0): a name without a CP949 form, a result over 259 bytes. (A name holding
+// kHeldBackslash gets a form that ToSystemPath refuses.)
 int FromSystemPath(const char* path, char* out);
 
 }  // namespace velna::install

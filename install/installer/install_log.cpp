@@ -62,12 +62,15 @@ void NumberKey(int32_t number, char* out) { snprintf(out, 16, "%d", number); }
 // Reads the list's record at `offset`: its name into `buf` (kPathSize) and what follows it; the
 // offset of the next record, or -1 when none could be read whole.
 off_t ReadListRecord(int fd, off_t offset, char* buf, FileRecord* record) {
-  unsigned char length = 0;
-  if (KernelReadAt(fd, &length, 1, offset) != 1) return -1;
-  if (KernelReadAt(fd, buf, length, offset + 1) != static_cast<ssize_t>(length) ||
-      KernelReadAt(fd, record, kRecordSize, offset + 1 + length) != static_cast<ssize_t>(kRecordSize))
-    return -1;
+  // One read a record, of the most it can be.
+  unsigned char bytes[1 + kMaxListName + kRecordSize];
+  bytes[0] = 0;
+  const ssize_t got = KernelReadAt(fd, bytes, sizeof bytes, offset);
+  const size_t length = bytes[0];
+  if (got < static_cast<ssize_t>(1 + length + kRecordSize)) return -1;
+  memcpy(buf, bytes + 1, length);
   buf[length] = '\0';
+  memcpy(record, bytes + 1 + length, kRecordSize);
   return offset + 1 + length + kRecordSize;
 }
 

@@ -137,9 +137,8 @@ int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* 
     syscall(SYS_execve, path, argv, envp);
     syscall(SYS_exit_group, 127);
   }
-  if (child < 0) return errno;
-  *pid = (pid_t)child;
-  return 0;
+  *pid = (pid_t)child;  /* read only after a start */
+  return child < 0 ? errno : 0;
 }
 
 #pragma GCC visibility pop

@@ -55,7 +55,6 @@ TEST(SystemPaths, TheSystemsFormToWindowsForm) {
       {"rel/a", "rel\\a"},
       {"/게임/맵.map", "C:\\게임\\맵.map"},
       {"/😀", nullptr},  // no CP949 form
-      {"/a\x02", nullptr},  // the byte a "\\" in a name is held as
   };
   for (const Row& r : rows) {
     char out[kPathSize];
