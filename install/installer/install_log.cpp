@@ -214,7 +214,8 @@ int InstallLogOpen(InstallerState* state) {
   state->run_folder_fd = open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   *slash = '/';
   if (state->run_folder_fd < 0) return 0;
-  state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Written only at its end.
+  state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   // Held while this run lives: a later run that gets the lock knows the run was killed.
   return state->log_list_fd >= 0 && KernelLock(state->log_list_fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
 }
@@ -251,9 +252,7 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   memcpy(bytes + 1 + length, &record, kRecordSize);
   // Written before the change it records is made, so a kill never leaves a change the log does
   // not know; with `flushed` on disk, so neither does a power loss.
-  return KernelSeek(state->log_list_fd, 0, SEEK_END) >= 0 &&
-                 WriteExact(state->log_list_fd, bytes,
-                            static_cast<uint32_t>(1 + length + kRecordSize)) &&
+  return WriteExact(state->log_list_fd, bytes, static_cast<uint32_t>(1 + length + kRecordSize)) &&
                  (!flushed || KernelFlushFile(state->log_list_fd) == 0)
              ? 1
              : 0;

@@ -162,7 +162,7 @@ int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* 
 
 void UiTell(InstallerUi* ui, const char* icon, const char* caption, const char* text) {
   if (ui->kind == UiKind::Zenity) {
-    const UiChoice ok = {"ok", "OK"};
+    const UiChoice ok = {"ok", ui->buttons[0]};
     ZenityChoose(ui, icon, caption, text, &ok, 1, 0);
     return;
   }
