@@ -201,7 +201,9 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
     const char* what;
     std::function<void(const fs::path& run)> tamper;
     bool undone;  // else kept: named at each start, its backups left
+    bool game_moved = false;  // the game folder (with the backups) moved to `moved_game`
   };
+  const fs::path moved_game = dir / "box" / "game moved";
   const auto cut_last_record = [&](size_t cut) {
     return [this, cut](const fs::path& run) {
       // The record of the file made beside data\after.txt, cut by a power loss after its
@@ -233,6 +235,7 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
       {"the list cut in half",
        [](const fs::path& run) { fs::resize_file(run / "_qblist", fs::file_size(run / "_qblist") / 2); },
        false},
+      {"the game folder moved", [&](const fs::path&) { fs::rename(game, moved_game); }, false, true},
       {"its last record torn, 3 bytes cut", cut_last_record(3), true},
       {"its last record torn, 10 bytes cut", cut_last_record(10), true},
       {"its last record torn, 40 bytes cut", cut_last_record(40), true},
@@ -267,7 +270,8 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
           if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
         EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
       } else {
-        for (const auto& b : backups) EXPECT_TRUE(fs::exists(b)) << b;
+        for (const auto& b : backups)
+          EXPECT_TRUE(fs::exists(c.game_moved ? moved_game / fs::relative(b, game) : b)) << b;
         EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
                   std::vector<std::string>{"Runs/" + Win(runs[0]) + "=1"});
       }
@@ -276,6 +280,7 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
     if (fs::is_symlink(runs[0])) fs::remove(runs[0]);
     fs::remove_all(runs[0]);
     fs::remove_all(box.root / "copied");
+    fs::remove_all(moved_game);
     fs::remove(box.windows / "installs.ini");
     fs::remove_all(game);
     fs::create_directories(game);
