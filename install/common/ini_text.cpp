@@ -160,12 +160,16 @@ int IniRewrite(const char* sys_path, const IniText* text, size_t start, size_t e
   char temp[kSystemPathSize + 8];
   if (strlen(sys_path) + 8 > sizeof temp) return 0;
   // Locked while it lives, until it has its place: another setup's start-up clean-up removes
-  // only a temporary nobody holds, which a killed write left.
-  snprintf(temp, sizeof temp, "%s.XXXXXX", sys_path);
-  const int fd = mkstemp(temp);
-  if (fd < 0) return 0;
-  KernelLock(fd, LOCK_EX);
+  // only a temporary nobody holds, which a killed write left. One it took between the create
+  // and the lock has no name any more: another is made.
+  int fd;
   struct stat st;
+  do {
+    snprintf(temp, sizeof temp, "%s.XXXXXX", sys_path);
+    fd = mkstemp(temp);
+    if (fd < 0) return 0;
+    KernelLock(fd, LOCK_EX);
+  } while (fstat(fd, &st) == 0 && st.st_nlink == 0 && close(fd) == 0);
   // Never a mode that lets others write: the file would no longer be trusted.
   KernelChangeMode(fd, KernelStat(sys_path, &st) == 0 ? (st.st_mode & 0755) : 0644);
   const bool placed = write_text(fd) && KernelFlushFile(fd) == 0 && rename(temp, sys_path) == 0;

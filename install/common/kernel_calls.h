@@ -40,6 +40,9 @@ inline int KernelRenameAt(int folder, const char* from, const char* to) {
 inline int KernelUnlinkAt(int folder, const char* name) {
   return static_cast<int>(syscall(SYS_unlinkat, folder, name, 0));
 }
+inline int KernelOpenAt(int folder, const char* name, int flags) {
+  return static_cast<int>(syscall(SYS_openat, folder, name, flags, 0));
+}
 inline long KernelReadFolder(int folder, void* out, unsigned long size) {
   return syscall(SYS_getdents64, folder, out, size);
 }

@@ -19,8 +19,21 @@ int ToSystemPath(const char* path, char* out, size_t size) {
     return 0;
   }
   if (strchr(rest, ':') != nullptr) return 0;
+  // The escapes first: ":" stands for itself (no other is left), a "\" in a name for a byte no
+  // path holds until it is put back behind the conversion.
+  char work[kSystemPathSize];
+  size_t n = 0;
+  for (; *rest != '\0' && n + 1 < sizeof work; ++rest) {
+    char c = *rest;
+    if (c == kNameEscapeLead && (rest[1] == kEscapedColon || rest[1] == kEscapedBackslash))
+      c = *++rest == kEscapedColon ? ':' : kHeldBackslash;
+    else if (c == kHeldBackslash)
+      return 0;
+    work[n++] = c;
+  }
+  work[n] = '\0';
   char utf8[kSystemPathSize];
-  if (!Cp949ToUtf8(rest, utf8, sizeof utf8)) return 0;
+  if (*rest != '\0' || !Cp949ToUtf8(work, utf8, sizeof utf8)) return 0;
   size_t at = 0;
   if (rooted && utf8[0] != '\\' && utf8[0] != '/') {
     if (size < 2) return 0;
@@ -31,7 +44,7 @@ int ToSystemPath(const char* path, char* out, size_t size) {
       out[0] = '\0';
       return 0;
     }
-    out[at++] = *p == '\\' ? '/' : *p;
+    out[at++] = *p == '\\' ? '/' : *p == kHeldBackslash ? '\\' : *p;
   }
   out[at] = '\0';
   return 1;
@@ -39,7 +52,6 @@ int ToSystemPath(const char* path, char* out, size_t size) {
 
 int FromSystemPath(const char* path, char* out) {
   out[0] = '\0';
-  if (strchr(path, '\\') != nullptr || strchr(path, ':') != nullptr) return 0;
   char cp949[kSystemPathSize];
   if (!Utf8ToCp949(path, cp949, sizeof cp949)) return 0;
   size_t at = 0;
@@ -50,11 +62,14 @@ int FromSystemPath(const char* path, char* out) {
     while (*p == '/') ++p;
   }
   for (; *p != '\0'; ++p) {
-    if (at + 1 >= kPathSize) {
+    // ":" and "\" in a name take two bytes: their escape, never a drive or a separator.
+    const bool escaped = *p == ':' || *p == '\\';
+    if (at + 1 + escaped >= kPathSize) {
       out[0] = '\0';
       return 0;
     }
-    out[at++] = *p == '/' ? '\\' : *p;
+    if (escaped) out[at++] = kNameEscapeLead;
+    out[at++] = *p == '/' ? '\\' : *p == ':' ? kEscapedColon : *p == '\\' ? kEscapedBackslash : *p;
   }
   out[at] = '\0';
   return 1;

@@ -29,9 +29,11 @@ int PathBox(Wizard* w, const char* icon, WizardText which, const char* path, boo
   return WizardBox(w, icon, FormatWithPath(Text(w, which), path, text), yes_no, no_default);
 }
 
-// What the user gave, in Windows form: a system path ("/…" or relative), or a Windows one.
+// What the user gave, in Windows form: a Windows path ("C:…", or "\" between its parts and no
+// "/"), else a system path ("/…" or relative), whose names may hold ":" and "\".
 bool FromShown(const char* shown, char* out) {
-  if (strchr(shown, '\\') != nullptr || (shown[0] != '\0' && shown[1] == ':'))
+  if ((shown[0] != '\0' && shown[1] == ':') ||
+      (strchr(shown, '\\') != nullptr && strchr(shown, '/') == nullptr))
     return Utf8ToCp949(shown, out, kPathSize) == 1;
   return FromSystemPath(shown, out) == 1;
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/folder_names.h"
 #include "install/common/ini_file.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
@@ -61,12 +62,15 @@ void NumberKey(int32_t number, char* out) { snprintf(out, 16, "%d", number); }
 // Reads the list's record at `offset`: its name into `buf` (kPathSize) and what follows it; the
 // offset of the next record, or -1 when none could be read whole.
 off_t ReadListRecord(int fd, off_t offset, char* buf, FileRecord* record) {
-  unsigned char length = 0;
-  if (KernelReadAt(fd, &length, 1, offset) != 1) return -1;
-  if (KernelReadAt(fd, buf, length, offset + 1) != static_cast<ssize_t>(length) ||
-      KernelReadAt(fd, record, kRecordSize, offset + 1 + length) != static_cast<ssize_t>(kRecordSize))
-    return -1;
+  // One read a record, of the most it can be.
+  unsigned char bytes[1 + kMaxListName + kRecordSize];
+  bytes[0] = 0;
+  const ssize_t got = KernelReadAt(fd, bytes, sizeof bytes, offset);
+  const size_t length = bytes[0];
+  if (got < static_cast<ssize_t>(1 + length + kRecordSize)) return -1;
+  memcpy(buf, bytes + 1, length);
   buf[length] = '\0';
+  memcpy(record, bytes + 1 + length, kRecordSize);
   return offset + 1 + length + kRecordSize;
 }
 
@@ -78,18 +82,47 @@ bool TakeMark(char* name) {
   return true;
 }
 
+// After the rollback of a killed run: the "_qb<serial>_<tag>" files below a folder (its
+// subfolders too, no link followed). A backup left there means the game stays half updated
+// (its record lost to a damaged or cut list): 1. The empty temporary file named by the record
+// a power loss cut at the list's end (`user`) goes (a player's file of such a name is not
+// empty).
+int SweepLostSibling(void* user, int folder, const char* name, bool is_folder) {
+  if (is_folder) {
+    if (name[0] == '.') return 0;
+    // None opened lists nothing.
+    const int sub = KernelOpenAt(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int mixed = ForEachName(sub, SweepLostSibling, user);
+    CloseFile(sub);
+    return mixed;
+  }
+  char *serial_end, *tag_end;
+  const long serial = strtol(name + kRunPrefixLength, &serial_end, 16);
+  const long tag = strtol(serial_end + 1, &tag_end, 16);
+  if (strncmp(name, kRunPrefix, kRunPrefixLength) != 0 || *serial_end != '_' || *tag_end != '\0')
+    return 0;
+  struct statx facts;
+  if (tag >= kBackupTag) return 1;
+  if (serial == *static_cast<off_t*>(user) && KernelStatx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_SIZE, &facts) == 0 &&
+      facts.stx_size == 0)
+    KernelUnlinkAt(folder, name);
+  return 0;
+}
+
 // Every record of the list, to its end, newest first (a file written twice gets its first
 // content back last; a folder goes after what was made in it): a run that was killed never
 // wrote its count, and a record cut by the kill ends the list. A name is undone only while it
 // still holds what the run made; a folder (its name ends in "\\") only while it is empty. With
-// `folders_only`, the files stay.
-void RollbackSourceFiles(InstallerState* state, bool folders_only) {
+// `folders_only`, the files stay. 1 when the game is left half updated: a replaced file not
+// put back (its folder moved, say), or, for a `killed` run, a backup left that the list
+// (damaged, cut) no longer names.
+int RollbackSourceFiles(InstallerState* state, bool folders_only, bool killed = false) {
   const off_t size = state->log_list_fd >= 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
   // A record is a byte at least.
   off_t* offsets = static_cast<off_t*>(malloc(sizeof(off_t) * (static_cast<size_t>(size) + 1)));
   if (size <= 0 || offsets == nullptr) {
     free(offsets);
-    return;
+    return 0;
   }
   char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
   FileRecord r;
@@ -97,6 +130,7 @@ void RollbackSourceFiles(InstallerState* state, bool folders_only) {
   for (off_t at = 0; at >= 0; at = ReadListRecord(state->log_list_fd, at, name, &r))
     offsets[found++] = at;
   --found;  // the last offset holds no whole record
+  int mixed = 0;
   for (size_t i = found; i > 0; --i) {
     ReadListRecord(state->log_list_fd, offsets[i - 1], name, &r);
     const size_t length = strlen(name);
@@ -115,9 +149,22 @@ void RollbackSourceFiles(InstallerState* state, bool folders_only) {
     } else if (RunSiblingName(sys, offsets[i - 1], r.tag, backup, sizeof backup) &&
                IdentityAt(backup) == r.old && (now == 0 || now == r.made || now == r.old)) {
       RestoreReplacedFile(backup, sys);
+    } else {
+      // Not put back, nor the old file still in place: the game stays half updated.
+      mixed |= now != r.old;
     }
   }
+  // What a power loss cut from the list's end may still have made.
+  const int folder =
+      killed && ToSystemPath(state->variables[kInstallDir], sys, sizeof sys)
+          ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+          : -1;
+  if (folder >= 0) {
+    mixed |= ForEachName(folder, SweepLostSibling, &offsets[found]);
+    close(folder);
+  }
   free(offsets);
+  return mixed;
 }
 
 // Puts back the store values (newest first) and withdraws the renames this run scheduled. Each
@@ -167,7 +214,8 @@ int InstallLogOpen(InstallerState* state) {
   state->run_folder_fd = open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   *slash = '/';
   if (state->run_folder_fd < 0) return 0;
-  state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // Written only at its end.
+  state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
   // Held while this run lives: a later run that gets the lock knows the run was killed.
   return state->log_list_fd >= 0 && KernelLock(state->log_list_fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
 }
@@ -204,9 +252,7 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   memcpy(bytes + 1 + length, &record, kRecordSize);
   // Written before the change it records is made, so a kill never leaves a change the log does
   // not know; with `flushed` on disk, so neither does a power loss.
-  return KernelSeek(state->log_list_fd, 0, SEEK_END) >= 0 &&
-                 WriteExact(state->log_list_fd, bytes,
-                            static_cast<uint32_t>(1 + length + kRecordSize)) &&
+  return WriteExact(state->log_list_fd, bytes, static_cast<uint32_t>(1 + length + kRecordSize)) &&
                  (!flushed || KernelFlushFile(state->log_list_fd) == 0)
              ? 1
              : 0;
@@ -304,15 +350,17 @@ void RemoveLoggedFolders(InstallerState* state) {
   state->log_counts[0] = 0;
 }
 
-void RollbackWorker(InstallerState* state) {
+int RollbackWorker(InstallerState* state, bool killed) {
   // Each record is read once: the list to its end, the store's and the renames' as far as
   // they go.
-  RollbackSourceFiles(state, false);
+  // A game left half updated keeps what the run set in the store too, for the run is kept.
+  if (RollbackSourceFiles(state, false, killed) && killed) return 1;
   RollbackStoreAndRenames(state);
   // Deferred registrations wait there for a next start that must not come.
   if (state->end_install_file[0] != '\0') RemoveRunFile(state, state->end_install_file);
   memset(state->log_counts, 0, sizeof state->log_counts);
   state->restart_needed = false;
+  return 0;
 }
 
 }  // namespace velna::install

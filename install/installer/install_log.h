@@ -76,8 +76,11 @@ void InstallLogClose(InstallerState* state);
 // file put back, while the name still holds what the run made (a library the run brought is
 // one of them); store values (counts, registrations) put back as they were; renames scheduled
 // for the next start and the end-install file withdrawn; created folders removed when empty,
-// innermost first. Reads each record once. Shows nothing and never stops early.
-void RollbackWorker(InstallerState* state);
+// innermost first. Reads each record once. Shows nothing. For a `killed` run also what a power
+// loss cut from the list's end; 1 when the install folder is then left half updated (see
+// RollbackSourceFiles): the store and the renames are left as they are, and the run is to be
+// kept.
+int RollbackWorker(InstallerState* state, bool killed = false);
 // Removes the folders the log records, newest first, when they are empty: those a rollback may
 // touch (a folder the log names outside what the run made stays).
 void RemoveLoggedFolders(InstallerState* state);

@@ -4,8 +4,10 @@
 
 #include "install/common/file_utils.h"
 #include "install/common/folder_walk.h"
+#include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
+#include "install/common/system_paths.h"
 #include "install/installer/engine_texts.h"
 #include "install/installer/entry_checks.h"
 #include "install/installer/entry_info.h"
@@ -43,6 +45,11 @@ int AskReplace(InstallerState* state, int32_t kind, const ArchiveEntryInfo& entr
 }
 
 int CreateLoggedFolders(InstallerState* state, const char* folder) {
+  // A file's folder is most often there or one level short: tried first, before a walk that
+  // looks at every level from the root.
+  char sys[kSystemPathSize];
+  if (ToSystemPath(folder, sys, sizeof sys) && KernelMakeFolder(sys, 0755) == 0)
+    return InstallLogAdd(state, kLogFolder, folder);
   FolderWalk walk;
   for (const char* made = CreateNextFolder(&walk, folder); made != nullptr;
        made = CreateNextFolder(&walk, nullptr)) {

@@ -50,7 +50,11 @@ int LoadAnswers(InstallerUi* ui, const char* path) {
 }
 
 // The answer to `tag` when the next line is one: its rest (after the tag and a blank), else none.
+// An answer to a replace question that was not asked (a fresh install) is passed over by the
+// questions that come after it (not by the look for an abort, which comes before it). "replace"
+// and "abort" are the only tags that begin with their letters.
 const char* AnswerFor(InstallerUi* ui, const char* tag) {
+  while (ui->has_next && ui->next[0] == 'r' && tag[0] != 'r' && tag[0] != 'a') ReadNext(ui);
   const size_t length = strlen(tag);
   if (!ui->has_next || strncmp(ui->next, tag, length) != 0) return nullptr;
   if (ui->next[length] == '\0') return ui->next + length;
@@ -123,7 +127,9 @@ int UiOpen(InstallerUi* ui) {
 
 void UiClose(InstallerUi* ui) {
   UiProgressClose(ui);
-  // Answers left over mean the run went otherwise than the script expected.
+  // Answers left over mean the run went otherwise than the script expected (a replace answer no
+  // question took is none).
+  AnswerFor(ui, "");
   if (ui->has_next) Unexpected(ui, "unanswered");
   free(ui->answers);
   ui->answers = nullptr;
@@ -156,7 +162,7 @@ int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* 
 
 void UiTell(InstallerUi* ui, const char* icon, const char* caption, const char* text) {
   if (ui->kind == UiKind::Zenity) {
-    const UiChoice ok = {"ok", "OK"};
+    const UiChoice ok = {"ok", ui->buttons[0]};
     ZenityChoose(ui, icon, caption, text, &ok, 1, 0);
     return;
   }

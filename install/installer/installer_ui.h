@@ -32,7 +32,8 @@ struct InstallerUi {
   int progress_fd;        // zenity's progress window: its input, and the process
   pid_t progress_pid;
   int shown_percent;
-  const char* progress_buttons[2];  // the progress window's OK and Cancel, as the wizard reads
+  const char* buttons[2];  // OK and Cancel of the windows (the progress window's, a box's OK),
+                           // as the wizard reads them
   char zenity[kSystemPathSize];  // the program found on the search path
 };
 

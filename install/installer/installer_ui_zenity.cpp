@@ -198,8 +198,8 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     EscapeMarkup(text, escaped, sizeof escaped);
     Add(&args, "text", escaped);
     Add(&args, "--auto-close");
-    Add(&args, "ok-label", ui->progress_buttons[0]);
-    Add(&args, "cancel-label", ui->progress_buttons[1]);
+    Add(&args, "ok-label", ui->buttons[0]);
+    Add(&args, "cancel-label", ui->buttons[1]);
     if (Run(ui, &args, nullptr, &ui->progress_fd, &ui->progress_pid) != 0) return;
     // Without a window manager a window opens over those already shown: a question asked while
     // this one is still starting would open under it. zenity reads its input only once its

@@ -2,13 +2,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <ftw.h>
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/folder_names.h"
 #include "install/common/ini_file.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
@@ -40,71 +40,70 @@ int NamesEndInstallFile(void* user, const char*, const char* raw) {
   return 1;
 }
 
-// Only a folder the installer names: "_qb" and six characters (as runs name their folders),
-// right in the Windows folder.
-bool IsRunFolder(const InstallerState* state, const char* folder) {
-  char name[kPathSize], expected[kPathSize];
-  GetPathFileName(folder, name);
-  JoinPath(state->variables[kWinDir], name, expected);
-  return strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && strlen(name) == 9 &&
-         strcmp(expected, folder) == 0;
-}
-
 // In the Windows folder: a temporary of the installer ("_qb" and six characters: a stub being
 // copied) or of a rewritten settings file ("….ini.XXXXXX") that nobody holds locked was left by
 // a kill. Run folders are the run index's.
-int RemoveLeftover(const char* path, const struct stat*, int kind, FTW* at) {
-  if (at->level == 0) return FTW_CONTINUE;
-  const char* name = path + at->base;
+int RemoveLeftover(void*, int folder, const char* name, bool is_folder) {
   const size_t length = strlen(name);
   const char* ini = length > 11 ? name + length - 11 : name;
-  if (kind == FTW_F && ((strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && length == 9) ||
-                        (ini[0] == '.' && (ini[1] | 0x20) == 'i' && (ini[2] | 0x20) == 'n' &&
-                         (ini[3] | 0x20) == 'i' && ini[4] == '.'))) {
-    const int fd = OpenRegularOrSetAside(path, O_RDONLY, true);
-    if (fd >= 0 && KernelLock(fd, LOCK_EX | LOCK_NB) == 0) unlink(path);
+  if (!is_folder && ((strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && length == 9) ||
+                     (ini[0] == '.' && (ini[1] | 0x20) == 'i' && (ini[2] | 0x20) == 'n' &&
+                      (ini[3] | 0x20) == 'i' && ini[4] == '.'))) {
+    const int fd = KernelOpenAt(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && KernelLock(fd, LOCK_EX | LOCK_NB) == 0) KernelUnlinkAt(folder, name);
     CloseFile(fd);
   }
-  return kind == FTW_D ? FTW_SKIP_SUBTREE : FTW_CONTINUE;
+  return 0;
 }
 
-// One run of the index: undone when it was killed; its backups dropped when it was killed
-// after it was marked whole; its leftovers removed when it ended; left alone while it runs.
-// An entry that is no run folder of this installer, or whose folder is not this user's own or
-// others may write to, holds nothing to act on: it just goes.
+// A run's own file in its folder (`user`: whether the end-install file goes too).
+int RemoveRunFileNamed(void* user, int folder, const char* name, bool) {
+  if (IsRunFileName(name) || (*static_cast<bool*>(user) && strcmp(name, RunFileName(kRunEnd)) == 0))
+    KernelUnlinkAt(folder, name);
+  return 0;
+}
+
 int VisitRun(void* user, const char* folder, const char*) {
   InstallerState* state = static_cast<InstallerState*>(user);
   CopyBounded(kPathSize, state->temp_folder, folder);
-  NameRunFiles(state);
-  char sys[kSystemPathSize], list[kSystemPathSize] = "";
+  char sys[kSystemPathSize], list[kSystemPathSize];  // ToSystemPath empties what it refuses
   struct stat facts;
+  int fd = -1;
+  bool finished = false;
+  // Only a folder the installer names: "_qb" and six characters (as runs name their folders),
+  // right in the Windows folder; for an entry made before its data folder moved, the run folder
+  // of its name in this one.
+  char name[kPathSize], here[kPathSize];
+  JoinPath(state->variables[kWinDir], GetPathFileName(folder, name), here);
+  const bool ours = strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && strlen(name) == 9 &&
+                    (strcmp(here, folder) == 0 || GetFileFacts(folder).kind == FileKind::Missing);
+  if (ours) CopyBounded(kPathSize, state->temp_folder, here);
+  NameRunFiles(state);
+  // Undone only inside the folder it installed to (and the installer's own); without a log that
+  // says which, the run folder stands for it.
+  const bool there =
+      ours && ToSystemPath(state->temp_folder, sys, sizeof sys) && KernelLinkStat(sys, &facts) == 0;
+  if (there)
+    IniReadString(kLogFolder, kLogInstallDir, state->temp_folder, state->variables[kInstallDir],
+                  kPathSize, state->log_file);
   // Judged and undone through the folder as it was opened: one swapped for a link meanwhile
   // loses nothing behind the link.
-  const int run = IsRunFolder(state, folder) && ToSystemPath(folder, sys, sizeof sys)
-                      ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                      : -1;
+  const int run = there ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
   if (run < 0 || fstat(run, &facts) != 0 || (facts.st_mode & 022) != 0 ||
       facts.st_uid != KernelOwnUser()) {
+    // A run folder of this installer that another may have changed (another's, open to
+    // others, a link) is kept; any other entry just goes.
+    if (there) goto keep;
     CloseFile(run);
+    CopyBounded(kPathSize, state->temp_folder, folder);
     AddToRunIndex(state, false);
     return 1;
   }
-  // Undone only inside the folder it installed to (and the installer's own).
-  IniReadString(kLogFolder, kLogInstallDir, "", state->variables[kInstallDir], kPathSize,
-                state->log_file);
-  int fd = -1;
-  bool finished = false;
   if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenRegularOrSetAside(list, O_RDWR, true);
-  if (fd < 0 && KernelLinkStat(list, &facts) == 0) {
-    // A list that is there but cannot be trusted: the run is neither undone nor dropped, so
-    // its backups stay, and the user learns which folder it left half updated.
-    if (state->half_updated[0] == '\0')
-      CopyBounded(kPathSize, state->half_updated, state->variables[kInstallDir]);
-    close(run);
-    return 1;
-  }
+  // A list that is there but cannot be trusted.
+  if (fd < 0 && KernelLinkStat(list, &facts) == 0) goto keep;
   if (fd < 0) {
-    JoinPath(folder, RunFileName(kRunDone), state->log_list);
+    JoinPath(state->temp_folder, RunFileName(kRunDone), state->log_list);
     finished = ToSystemPath(state->log_list, list, sizeof list) &&
                (fd = OpenRegularOrSetAside(list, O_RDWR, true)) >= 0;
   }
@@ -117,7 +116,11 @@ int VisitRun(void* user, const char* folder, const char*) {
   state->run_folder_fd = run;
   state->restart_needed = false;
   if (fd >= 0 && !finished) {
-    RollbackWorker(state);
+    if (RollbackWorker(state, true)) {
+      close(fd);
+      state->log_list_fd = state->run_folder_fd = -1;
+      goto keep;
+    }
   } else {
     // Whole: what it replaced goes, as it was about to. Its end-install file stays while a
     // next start is to run it.
@@ -129,6 +132,12 @@ int VisitRun(void* user, const char* folder, const char*) {
   }
   CleanupInstaller(state);
   state->installed = false;
+  return 1;
+keep:
+  // A run that cannot be undone: neither undone nor dropped, so that its backups stay and every
+  // start tells the user which folder it left half updated.
+  CloseFile(run);
+  CopyBounded(kPathSize, state->half_updated, state->variables[kInstallDir]);
   return 1;
 }
 
@@ -169,22 +178,16 @@ void RemoveRunFiles(const char* sys_folder, bool with_end) {
 }
 
 void RemoveRunFilesIn(int folder, bool with_end) {
-  alignas(dirent64) char names[2048];
-  for (ssize_t length; (length = KernelReadFolder(folder, names, sizeof names)) > 0;) {
-    for (ssize_t at = 0; at < length;) {
-      const dirent64* entry = reinterpret_cast<const dirent64*>(names + at);
-      at += entry->d_reclen;
-      const char* name = entry->d_name;
-      if (IsRunFileName(name) || (with_end && strcmp(name, RunFileName(kRunEnd)) == 0))
-        KernelUnlinkAt(folder, name);
-    }
-  }
+  ForEachName(folder, RemoveRunFileNamed, &with_end);
 }
 
 void RemoveLeftovers(const InstallerState* state) {
   char sys[kSystemPathSize];
-  if (ToSystemPath(state->variables[kWinDir], sys, sizeof sys))
-    nftw(sys, RemoveLeftover, 4, FTW_PHYS | FTW_ACTIONRETVAL);
+  const int folder = ToSystemPath(state->variables[kWinDir], sys, sizeof sys)
+                         ? open(sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                         : -1;
+  ForEachName(folder, RemoveLeftover, nullptr);
+  CloseFile(folder);
 }
 
 int AddToRunIndex(const InstallerState* state, bool add) {

@@ -186,7 +186,12 @@ void WizardInit(Wizard* w, InstallerState* state, InstallerUi* ui) {
   UpdateCaption(w);
 }
 
-void UpdateCaption(Wizard* w) { InstallerCaption(w->state, w->caption, sizeof w->caption); }
+void UpdateCaption(Wizard* w) {
+  InstallerCaption(w->state, w->caption, sizeof w->caption);
+  // The windows' buttons read as the wizard's, in its language once it is known.
+  w->ui->buttons[0] = Text(w, WizardText::Ok);
+  w->ui->buttons[1] = Text(w, WizardText::Cancel);
+}
 
 int WizardBox(Wizard* w, const char* icon, const char* text, bool yes_no, bool no_default,
               int unanswered) {
@@ -327,9 +332,6 @@ void WelcomePageProc(Wizard* w) {
 void ProgressPageProc(Wizard* w) {
   InstallerState* state = w->state;
   ProgressBarInit(&w->bar, 100);
-  // The progress window's buttons read as the wizard's.
-  w->ui->progress_buttons[0] = Text(w, WizardText::Ok);
-  w->ui->progress_buttons[1] = Text(w, WizardText::Cancel);
   if (state->space_needed == 0) ProgressBarSetFraction(&w->bar, 1, 1);
   ShowProgress(w, nullptr);
   w->worker_running = true;

@@ -30,10 +30,12 @@ bool TakeField(std::string_view field, char* out) {
 }
 
 // A path given in the system's form ("/home/…", as typed by hand) in the Windows form the
-// builder works in ("C:\home\…"); any other text as it is. False when it has no such form.
+// builder works in ("C:\home\…"); any other text as it is. False when it has no such form
+// (nor one with a name holding ":" or "\": a build takes no such names).
 bool TakeSystemForm(char* work) {
   char utf8[kSystemPathSize];
-  return work[0] != '/' || (Cp949ToUtf8(work, utf8, sizeof utf8) && FromSystemPath(utf8, work));
+  return work[0] != '/' || (Cp949ToUtf8(work, utf8, sizeof utf8) &&
+                            std::strpbrk(utf8, ":\\") == nullptr && FromSystemPath(utf8, work));
 }
 
 // Fields 1 and 3: trimmed, trailing backslashes removed, a drive root's one kept.

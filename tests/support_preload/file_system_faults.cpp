@@ -1,6 +1,7 @@
 // Preloaded into the installer stub: file system faults and events put where a test wants them,
 // each chosen by an environment variable and answered as the real system answers. Unset, every
-// call goes straight to the C library.
+// call goes straight to the C library. The stub makes some file calls through syscall() rather
+// than the library's functions of their names: those are caught there alike.
 //
 // VELNA_FAULT_FLUSH=<folder>  A file system mounted at the folder whose writes never reached
 //   the disk (a disk that failed its writes, a full thin volume): as on Linux since 5.8,
@@ -13,10 +14,12 @@
 // VELNA_FAULT_RECORD=<file>  Appends a line per flush ("fsync <path>", "syncfs <path>"), per
 //   open of a file whose name holds "_qblog" ("open <path>") and per link made through
 //   syscall() ("link <existing path>"), in the order made: what a tracer of the calls shows.
-// VELNA_FAULT_SWEEP_RENAMES=1  Another setup's start-up clean-up at the worst moment: just
-//   before each rename of a settings file's temporary ("….ini.XXXXXX") into place, it opens
-//   the temporary and, when it gets its lock (flock, exclusive, without waiting), deletes it,
-//   as the clean-up does with a killed write's leftover.
+// VELNA_FAULT_SWEEP_RENAMES=1  Another setup's start-up clean-up at the worst moments: just
+//   before each rename of a settings file's temporary ("….ini.XXXXXX") into place, and between
+//   its create and its lock (at the lock, of every other temporary, so that a write that makes
+//   a new one is not swept for ever), it opens the temporary and, when it gets its lock (flock,
+//   exclusive, without waiting), deletes it, as the clean-up does with a killed write's
+//   leftover. VELNA_FAULT_RECORD then gets a line "swept <path>" for each it deleted.
 // VELNA_FAULT_SWAP=<trigger>|<folder>|<target>  Another program of the user's at work between
 //   two calls: at the first unlink of <trigger>, the folder is moved aside (to <folder>.moved)
 //   and a link to <target> is put in its place.
@@ -115,6 +118,36 @@ bool IsSettingsTemporary(const char* path) {
   return length > 11 && strncasecmp(path + length - 11, ".ini.", 5) == 0;
 }
 
+// Another setup's start-up clean-up of one settings temporary; whether it deleted it.
+bool Sweep(const char* path) {
+  if (getenv("VELNA_FAULT_SWEEP_RENAMES") == nullptr || !IsSettingsTemporary(path)) return false;
+  const int fd = static_cast<int>(RealSyscall(SYS_open, reinterpret_cast<long>(path),
+                                              O_RDONLY | O_CLOEXEC | O_NOFOLLOW, 0, 0, 0, 0));
+  bool swept = false;
+  if (fd >= 0 && RealSyscall(SYS_flock, fd, LOCK_EX | LOCK_NB, 0, 0, 0, 0) == 0)
+    swept = RealSyscall(SYS_unlink, reinterpret_cast<long>(path), 0, 0, 0, 0, 0) == 0;
+  if (fd >= 0) RealSyscall(SYS_close, fd, 0, 0, 0, 0, 0);
+  if (swept) Record("swept", path);
+  return swept;
+}
+
+// VELNA_FAULT_SWAP at an unlink of its trigger.
+void SwapAt(const char* path) {
+  const char* swap = getenv("VELNA_FAULT_SWAP");
+  static bool swapped = false;
+  if (swap == nullptr || swapped) return;
+  char trigger[4096], folder[4096], target[4096];
+  if (sscanf(swap, "%4095[^|]|%4095[^|]|%4095s", trigger, folder, target) != 3 ||
+      strcmp(path, trigger) != 0)
+    return;
+  swapped = true;
+  char aside[4200];
+  snprintf(aside, sizeof aside, "%s.moved", folder);
+  RealSyscall(SYS_rename, reinterpret_cast<long>(folder), reinterpret_cast<long>(aside), 0, 0, 0, 0);
+  RealSyscall(SYS_symlink, reinterpret_cast<long>(target), reinterpret_cast<long>(folder), 0, 0, 0,
+              0);
+}
+
 }  // namespace
 
 extern "C" {
@@ -131,11 +164,27 @@ long syscall(long number, ...) {
   va_end(args);
   if (number == SYS_syncfs || number == SYS_fsync)
     return Flush(number == SYS_syncfs ? "syncfs" : "fsync", static_cast<int>(a[0]), number);
+  // The stub makes these calls through syscall() (build_tools/stub_libc.c): each goes where the
+  // C library's call of its name goes.
+  if (number == SYS_open) NoteOpen(reinterpret_cast<const char*>(a[0]));
+  if (number == SYS_rename) Sweep(reinterpret_cast<const char*>(a[0]));
+  if (number == SYS_unlink) SwapAt(reinterpret_cast<const char*>(a[0]));
+  if (number == SYS_fstat) {
+    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    if (r == 0) MarkDevice(static_cast<int>(a[0]), &reinterpret_cast<struct stat*>(a[1])->st_dev);
+    return r;
+  }
   if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
   if ((number == SYS_link && WithoutLinks(reinterpret_cast<const char*>(a[1]))) ||
       (number == SYS_linkat && WithoutLinks(reinterpret_cast<const char*>(a[3])))) {
     errno = EPERM;
     return -1;
+  }
+  if (number == SYS_flock && (a[1] & LOCK_NB) == 0) {
+    static bool swept_last = false;
+    char path[4096];
+    FdPath(static_cast<int>(a[0]), path, sizeof path);
+    swept_last = !swept_last && Sweep(path);
   }
   if (number == SYS_statx && (a[2] & AT_EMPTY_PATH) != 0 && getenv("VELNA_FAULT_KILL_STATX")) {
     char path[4096];
@@ -183,13 +232,7 @@ int open64(const char* path, int flags, ...) {
 
 int rename(const char* from, const char* to) {
   static auto real = Real<int (*)(const char*, const char*)>("rename");
-  if (getenv("VELNA_FAULT_SWEEP_RENAMES") != nullptr && IsSettingsTemporary(from)) {
-    const int fd = static_cast<int>(
-        RealSyscall(SYS_open, reinterpret_cast<long>(from), O_RDONLY | O_CLOEXEC | O_NOFOLLOW,
-                    0, 0, 0, 0));
-    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) unlink(from);
-    if (fd >= 0) close(fd);
-  }
+  Sweep(from);
   return real(from, to);
 }
 
@@ -204,21 +247,7 @@ int link(const char* from, const char* to) {
 
 int unlink(const char* path) {
   static auto real = Real<int (*)(const char*)>("unlink");
-  const char* swap = getenv("VELNA_FAULT_SWAP");
-  static bool swapped = false;
-  if (swap != nullptr && !swapped) {
-    char trigger[4096], folder[4096], target[4096];
-    if (sscanf(swap, "%4095[^|]|%4095[^|]|%4095s", trigger, folder, target) == 3 &&
-        strcmp(path, trigger) == 0) {
-      swapped = true;
-      char aside[4200];
-      snprintf(aside, sizeof aside, "%s.moved", folder);
-      RealSyscall(SYS_rename, reinterpret_cast<long>(folder), reinterpret_cast<long>(aside), 0,
-                  0, 0, 0);
-      RealSyscall(SYS_symlink, reinterpret_cast<long>(target), reinterpret_cast<long>(folder), 0,
-                  0, 0, 0);
-    }
-  }
+  SwapAt(path);
   return real(path);
 }
 

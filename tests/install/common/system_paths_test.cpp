@@ -5,6 +5,7 @@
 #include <string>
 
 #include "install/common/cp949_text.h"
+#include "install/common/path_utils.h"
 #include "platform/text/cp949.h"
 #include "tests/install/support/win_paths.h"
 
@@ -53,9 +54,7 @@ TEST(SystemPaths, TheSystemsFormToWindowsForm) {
       {"//home", "C:\\home"},
       {"rel/a", "rel\\a"},
       {"/게임/맵.map", "C:\\게임\\맵.map"},
-      {"/a\\b", nullptr},  // a name with a backslash would split in two
-      {"/a:b", nullptr},   // would read as a drive or a stream
-      {"/😀", nullptr},     // no CP949 form
+      {"/😀", nullptr},  // no CP949 form
   };
   for (const Row& r : rows) {
     char out[kPathSize];
@@ -70,6 +69,44 @@ TEST(SystemPaths, TheSystemsFormToWindowsForm) {
   const std::string long_path = "/" + std::string(300, 'a');
   char out[kPathSize];
   EXPECT_EQ(FromSystemPath(long_path.c_str(), out), 0);
+}
+
+// A name with ":" or "\\" (a download renamed "Game 12:30.exe") has a Windows form whose path
+// functions see neither a drive nor a separator there, and comes back as it was; its
+// extension is replaced as any other's (a volume's name).
+TEST(SystemPaths, ANameWithAColonOrABackslashHasAWindowsFormThatComesBack) {
+  struct Row {
+    const char* sys;
+    const char* name;    // GetPathFileName of the Windows form, in the system's form
+    const char* volume;  // the system form of the name with ".001" for its extension
+  } rows[] = {
+      {"/home/u/Game 12:30.exe", "Game 12:30.exe", "/home/u/Game 12:30.001"},
+      {"/home/u/Game:v2.exe", "Game:v2.exe", "/home/u/Game:v2.001"},
+      {"/home/u/Game\\v3.exe", "Game\\v3.exe", "/home/u/Game\\v3.001"},
+      {"/dl 12:30/a:b\\c/G:1.exe", "G:1.exe", "/dl 12:30/a:b\\c/G:1.001"},
+      {"/게임:2/맵\\1.exe", "맵\\1.exe", "/게임:2/맵\\1.001"},
+      {"rel:1/x.exe", "x.exe", "rel:1/x.001"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.sys);
+    char win[kPathSize], back[kSystemPathSize], part[kPathSize];
+    ASSERT_EQ(FromSystemPath(r.sys, win), 1);
+    EXPECT_EQ(std::string(win).find(':', 2), std::string::npos);
+    EXPECT_EQ(IsFullPath(win), r.sys[0] == '/' ? 1 : 0);
+    ASSERT_EQ(ToSystemPath(win, back, sizeof back), 1);
+    EXPECT_STREQ(back, r.sys);
+    ASSERT_EQ(ToSystemPath(GetPathFileName(win, part), back, sizeof back), 1);
+    EXPECT_STREQ(back, r.name);
+    ASSERT_EQ(ToSystemPath(ReplaceExtension(win, ".001"), back, sizeof back), 1);
+    EXPECT_STREQ(back, r.volume);
+  }
+  // Text from elsewhere holds no escape a CP949 check lets through; a lone or unknown one is
+  // no path.
+  char out[kSystemPathSize];
+  EXPECT_EQ(Cp949ToUtf8("a\xFF" "1b", out, sizeof out), 0);
+  EXPECT_EQ(ToSystemPath("C:\\a\xFF", out, sizeof out), 0);
+  EXPECT_EQ(ToSystemPath("C:\\a\xFF" "3", out, sizeof out), 0);
+  EXPECT_EQ(ToSystemPath("C:\\a\x02", out, sizeof out), 0);
 }
 
 TEST(Cp949Text, CaseBlindComparisonStepsOverDoubleByteCharacters) {

@@ -117,6 +117,8 @@ TEST(SourceEntries, NameTable) {
       {"Src\\a\tb", EntryKind::Refused, ""},
       {"Src\\a\x7F", EntryKind::Refused, ""},
       {"Src\\\xFF\xFF", EntryKind::Refused, ""},
+      {"Src\\a\xFF" "1b", EntryKind::Refused, ""},  // an installer's escape of ":" in a name
+      {"Src\\a\xFF" "2b", EntryKind::Refused, ""},  // and of "\\"
       {"Src\\" + std::string(252, 'n'), EntryKind::TooLong, ""},
       {"Src\\" + std::string(251, 'n'), EntryKind::Source, nullptr},
   };

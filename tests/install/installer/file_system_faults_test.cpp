@@ -155,12 +155,23 @@ TEST_F(FileSystemFaults, WithoutHardLinksThePlayersFileIsKeptAsideByRenaming) {
 }
 
 // Another setup's start-up clean-up runs at the moment each settings temporary is renamed into
-// place: a temporary still held is never taken, so the stale next-start record of this game
-// goes and the install is whole.
+// place, and between its create and its lock: a temporary still held is never taken, one taken
+// before its lock is made again, so the stale next-start record of this game goes and the
+// install is whole.
 TEST_F(FileSystemFaults, AnotherSetupsCleanUpNeverTakesASettingsWriteInProgress) {
   PlantStaleRunOnce();
-  const auto run = Run(kInstall, {"VELNA_FAULT_SWEEP_RENAMES=1"});
+  const fs::path record = dir / "sweeps.txt";
+  const auto run = Run(kInstall, {"VELNA_FAULT_SWEEP_RENAMES=1", "VELNA_FAULT_RECORD=" + record.string()});
   EXPECT_EQ(run.exit_code, 0) << run.out;
+  // The clean-up took temporaries (each before its lock), registry.ini's among them.
+  std::ifstream in(record);
+  int swept = 0, registry = 0;
+  for (std::string line; std::getline(in, line);) {
+    swept += line.starts_with("swept ") ? 1 : 0;
+    registry += line.starts_with("swept " + (box.windows / "registry.ini.").string()) ? 1 : 0;
+  }
+  EXPECT_GT(swept, 1);
+  EXPECT_GE(registry, 1);
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
   for (const auto& v : box.Store()) EXPECT_EQ(v.find("RunOnce"), std::string::npos) << v;
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());

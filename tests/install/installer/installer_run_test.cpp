@@ -150,6 +150,20 @@ TEST_F(InstallerRun, AnUnansweredQuestionEndsWithThree) {
   EXPECT_TRUE(Contains(run.out, "[unexpected] folder\n")) << run.out;
 }
 
+// A generic answers file that answers replace questions too: on a fresh install no such
+// question comes, and the answers no question took are no unanswered question.
+TEST_F(InstallerRun, ReplaceAnswersNoQuestionTookLeaveAFreshInstallWhole) {
+  for (const char* answers : {"welcome next\nfolder install\nreplace yes\nreplace no\ncompletion ok\n",
+                              "welcome next\nfolder install\ncompletion ok\nreplace yes\n"}) {
+    SCOPED_TRACE(answers);
+    fs::remove_all(game);
+    const auto run = box.Run({setup}, answers);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_FALSE(Contains(run.out, "[unexpected]")) << run.out;
+    EXPECT_TRUE(fs::is_regular_file(game / "start.sh"));
+  }
+}
+
 // Aborted after k program files (and in the libraries, and at the volume prompt): everything
 // is as after a run cancelled on the welcome page.
 TEST_F(InstallerRun, AnAbortAfterAnyEntryPutsTheSandboxBackAsItWas) {

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -188,6 +190,121 @@ TEST_F(InterruptedInstall, TheNextRunUndoesWhatAKilledRunLeftThenInstallsWhole) 
     testing::WriteBytes(game / "old.txt", kOld);
     EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
   }
+}
+
+// Killed with old.txt replaced, then its run changed behind its back or its list damaged: each
+// start warns and names the game folder, the backups stay and the game is never put back half
+// (or left mixed) without a word. What a power loss leaves (the last record torn, an empty
+// temporary file it named) and a data folder moved since are undone whole, leaving no "_qb"
+// file.
+TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsItsBackups) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& run)> tamper;
+    bool undone;  // else kept: named at each start, its backups left
+    bool game_moved = false;  // the game folder (with the backups) moved to `moved_game`
+  };
+  const fs::path moved_game = dir / "box" / "game moved";
+  const auto cut_last_record = [&](size_t cut) {
+    return [this, cut](const fs::path& run) {
+      // The record of the file made beside data\after.txt, cut by a power loss after its
+      // exclusive create reached the disk.
+      const size_t end = fs::file_size(run / "_qblist");
+      const fs::path temp = testing::InstallerSibling(game / "data" / "after.txt", end, 0);
+      std::string record = testing::ListRecord(Win(temp), 0);
+      record.resize(record.size() - cut);
+      std::ofstream(run / "_qblist", std::ios::binary | std::ios::app) << record;
+      testing::WriteBytes(temp, {});
+    };
+  };
+  std::vector<Case> cases = {
+      {"the run folder open to the group",
+       [](const fs::path& run) { fs::permissions(run, fs::perms::group_write, fs::perm_options::add); }, false},
+      {"the run folder open to all",
+       [](const fs::path& run) { fs::permissions(run, fs::perms::others_write, fs::perm_options::add); }, false},
+      {"the run folder a link to its copy",
+       [this](const fs::path& run) {
+         fs::rename(run, box.root / "copied");
+         fs::create_directory_symlink(box.root / "copied", run);
+       }, false},
+      {"the list damaged",
+       [](const fs::path& run) {
+         std::fstream list(run / "_qblist", std::ios::binary | std::ios::in | std::ios::out);
+         list.seekp(static_cast<std::streamoff>(fs::file_size(run / "_qblist") / 2));
+         list << std::string(40, 'Z');
+       }, false},
+      {"the list cut in half",
+       [](const fs::path& run) { fs::resize_file(run / "_qblist", fs::file_size(run / "_qblist") / 2); },
+       false},
+      {"the game folder moved", [&](const fs::path&) { fs::rename(game, moved_game); }, false, true},
+      {"its last record torn, 3 bytes cut", cut_last_record(3), true},
+      {"its last record torn, 10 bytes cut", cut_last_record(10), true},
+      {"its last record torn, 40 bytes cut", cut_last_record(40), true},
+  };
+  if (geteuid() == 0) {
+    cases.push_back({"the run folder another user's",
+                     [](const fs::path& run) { ASSERT_EQ(chown(run.c_str(), 65534, 65534), 0); }, false});
+  }
+  const std::string warning = "An install into '" + game.string() + "' was cut off half done.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunKilled({KillAt::FileName, "data\\after.txt"});
+    std::vector<fs::path> runs, backups;
+    for (const auto& e : fs::directory_iterator(box.windows))
+      if (e.is_directory() && e.path().filename().string().starts_with("_qb")) runs.push_back(e.path());
+    ASSERT_EQ(runs.size(), 1u);
+    for (const auto& e : fs::recursive_directory_iterator(game))
+      if (e.path().filename().string().ends_with("_80")) backups.push_back(e.path());
+    ASSERT_EQ(backups.size(), 1u);  // old.txt's
+    c.tamper(runs[0]);
+
+    for (const int start : {1, 2}) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      const auto next = box.Run({setup.string()}, "welcome cancel\n");
+      EXPECT_EQ(next.exit_code, 2) << next.out;
+      EXPECT_EQ(next.out.find(warning) != std::string::npos, !c.undone) << next.out;
+      if (c.undone) {
+        EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
+        EXPECT_FALSE(fs::exists(game / "first.txt"));
+        std::vector<std::string> left;
+        for (const auto& e : fs::recursive_directory_iterator(box.root))
+          if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
+        EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+      } else {
+        for (const auto& b : backups)
+          EXPECT_TRUE(fs::exists(c.game_moved ? moved_game / fs::relative(b, game) : b)) << b;
+        EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
+                  std::vector<std::string>{"Runs/" + Win(runs[0]) + "=1"});
+      }
+    }
+    // The next case starts from the player's machine again.
+    if (fs::is_symlink(runs[0])) fs::remove(runs[0]);
+    fs::remove_all(runs[0]);
+    fs::remove_all(box.root / "copied");
+    fs::remove_all(moved_game);
+    fs::remove(box.windows / "installs.ini");
+    fs::remove_all(game);
+    fs::create_directories(game);
+    testing::WriteBytes(game / "old.txt", kOld);
+  }
+}
+
+// Killed, then the data folder (with the per-user folder, its run index and the run) moved and
+// named anew: the next start finds the run by its name there and undoes it.
+TEST_F(InterruptedInstall, AKilledRunIsUndoneAfterItsDataFolderMoved) {
+  RunKilled({KillAt::FileName, "data\\after.txt"});
+  ASSERT_EQ(testing::ReadBytes(game / "old.txt"), kNewContent);
+  const fs::path moved = box.root / "moved data";
+  fs::rename(box.data, moved);
+  const auto next = box.Run({"/usr/bin/env", "XDG_DATA_HOME=" + moved.string(), setup.string()},
+                            "welcome cancel\n");
+  EXPECT_EQ(next.exit_code, 2) << next.out;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
+  EXPECT_FALSE(fs::exists(game / "first.txt"));
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(box.root))
+    if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
+  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
 }
 
 // Killed in the middle of a large file, then the machine restarts and its temporary folder is

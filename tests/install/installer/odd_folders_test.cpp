@@ -1,5 +1,6 @@
-// The setup starts from any folder a Linux file system allows: its own folder's name may hold
-// ":" or "\", its per-user folder may lie on a file system that runs nothing.
+// The setup starts from any folder a Linux file system allows: its own folder's name and its own
+// name may hold ":" or "\" (so may a folder typed to install to), its per-user folder may lie
+// on a file system that runs nothing.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,20 +23,27 @@ constexpr char kAnswers[] = "welcome next\nfolder install\ncompletion ok\n";
 
 class OddFolders : public ::testing::Test {
  protected:
-  // The setup in `folder` (below the test's own), installing to "game".
-  fs::path MakeSetupIn(const std::string& folder) {
-    // Made where its path has a Windows form, then moved.
+  // The setup in `folder` (below the test's own), installing to "game", saved as `name` (its
+  // volumes named after it, as a player renames a set).
+  fs::path MakeSetupIn(const std::string& folder, const std::string& name = "Game.exe",
+                       uint32_t volume_size = kSingleFile) {
+    // Made where its path has a Windows form, then moved and renamed.
     const fs::path setup = dir / "made" / "Game.exe";
     fs::remove_all(dir / "made");
     fs::create_directories(setup.parent_path());
     const std::string info = "[General]\r\nTitle=Odd\r\nLanguage=1\r\nDefInstallFolder=" +
                              testing::Win(game) + "\r\n";
-    EXPECT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
+    EXPECT_EQ(testing::WriteRunnableSetup(setup, volume_size,
                                           {{"QBII", {info.begin(), info.end()}}, {"Src\\a", {'a'}}}),
               0);
+    const std::string base = name.substr(0, name.rfind('.'));
+    for (const auto& e : fs::directory_iterator(dir / "made")) {
+      const std::string ext = e.path().extension().string();
+      fs::rename(e.path(), dir / "made" / (ext == ".exe" ? name : base + ext));
+    }
     fs::remove_all(dir / folder);
     fs::rename(dir / "made", dir / folder);
-    return dir / folder / "Game.exe";
+    return dir / folder / name;
   }
 
   testsupport::TempDir dir;
@@ -51,6 +59,46 @@ TEST_F(OddFolders, ASetupFolderWhoseNameHasNoWindowsFormInstalls) {
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(testing::ReadBytes(game / "a"), std::vector<uint8_t>{'a'}) << run.out;
   }
+}
+
+// A setup saved under a name with ":" or "\\" (a download renamed), one file or a volume set
+// renamed with it: the same bytes install as under any other name.
+TEST_F(OddFolders, ASetupSavedUnderANameWithAColonOrABackslashInstalls) {
+  struct Case {
+    const char* name;
+    uint32_t volume_size;
+  };
+  // The entries end past the stub and the header: a volume size just behind them splits them.
+  for (const Case& c : {Case{"Game 12:30.exe", kSingleFile}, Case{"Game:v2.exe", kSingleFile},
+                        Case{"Game\\v3.exe", kSingleFile}, Case{"G:1.exe", StubSize + 100},
+                        Case{"G\\2.exe", StubSize + 100}}) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(game);
+    const fs::path setup = MakeSetupIn("cd", c.name, c.volume_size);
+    if (c.volume_size != kSingleFile) {
+      const std::string base = c.name;
+      ASSERT_TRUE(fs::exists(dir / "cd" / (base.substr(0, base.rfind('.')) + ".001")));
+    }
+    const auto run = sandbox.Run({setup.string()}, kAnswers);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(testing::ReadBytes(game / "a"), std::vector<uint8_t>{'a'}) << run.out;
+  }
+}
+
+// A folder typed to install to whose names hold ":" or "\\" is the folder typed: made when it
+// is missing (after asking) and installed to.
+TEST_F(OddFolders, ATypedInstallFolderWithAColonOrABackslashIsTakenAsTyped) {
+  const fs::path setup = MakeSetupIn("cd");
+  for (const char* name : {"Quest: Part 2", "back\\slash"}) {
+    SCOPED_TRACE(name);
+    const fs::path typed = dir / "Games" / name;
+    const auto run = sandbox.Run({setup.string()}, "welcome next\nfolder install " + typed.string() +
+                                                      "\nquestion yes\ncompletion ok\n");
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("'" + typed.string() + "'"), std::string::npos) << run.out;
+    EXPECT_EQ(testing::ReadBytes(typed / "a"), std::vector<uint8_t>{'a'}) << run.out;
+  }
+  EXPECT_FALSE(fs::exists(dir / "Games" / "back"));
 }
 
 // The per-user folder on a noexec mount (in a mount namespace of the test's own): the installer's

@@ -125,6 +125,19 @@ TEST_F(ZenityWizard, TheProgressWindowsButtonsReadAsTheWizards) {
   }
 }
 
+// A box that only tells (a second start's "already running" among them) has its OK in the
+// wizard's language: a drive that is not there, typed on a Korean folder page.
+TEST_F(ZenityWizard, ABoxThatOnlyTellsHasItsOkInTheWizardsLanguage) {
+  MakeSetup("My_Game", 0);
+  const auto run = Run({"ok", "ok D:\\x", "ok", "cancel", "ok"});
+  EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+  std::vector<std::string> warnings;
+  for (const auto& call : Calls())
+    if (Contains(call, "--warning\n")) warnings.push_back(call);
+  ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(Calls());
+  EXPECT_TRUE(Contains(warnings[0], "--ok-label=확인\n")) << warnings[0];
+}
+
 // Escape does not close the replace question: it is asked again, and the answer then given
 // counts.
 TEST_F(ZenityWizard, EscapeOnTheReplaceQuestionAsksAgain) {
