@@ -173,7 +173,8 @@ class Attackers {
       closed_ += r.Closed();
       readers_[i] = std::make_unique<SteadyReader>(MasterPort(f_), from_());
     }
-    for (int& fd : new_frame ? silent_ : none_) {
+    // The silent ones come back every half second.
+    for (int& fd : new_frame && frames_ % 10 == 0 ? silent_ : none_) {
       char c[256];
       ssize_t got = 0;
       while (fd >= 0 && (got = ::recv(fd, c, sizeof c, MSG_DONTWAIT)) > 0) {
