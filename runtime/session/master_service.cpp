@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/sys/clock.h"
+#include "platform/text/cp949.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"
@@ -75,6 +76,18 @@ size_t FreePlayerIndexes(RuntimeContext& ctx) {
   for (uint8_t i = 1; i < kNetPlayerCount; ++i)
     n += !s.PeerActive[i] && s.NetPlayers[i].Slot == kFreeNetSlot && s.Link->Peers[i].Id == net::kNoPeer && i != ending;
   return n;
+}
+
+// A line as a joiner can be told it: what has no code page 949 form shows as "?".
+std::string Carried(std::string_view line) {
+  std::string out;
+  for (size_t i = 0; i < line.size();) {
+    const size_t n = std::min(text::Utf8SeqLength(static_cast<unsigned char>(line[i])), line.size() - i);
+    const std::string_view one = line.substr(i, n);
+    out += text::ToCp949(one) ? std::string(one) : std::string("?");
+    i += n;
+  }
+  return out;
 }
 
 // The connection is told why it is not taken and closed once that is sent.
@@ -154,7 +167,7 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, bool flus
 void FailUnsendable(RuntimeContext& ctx, JoiningPeer& j, const std::string& line) {
   AddChatLine(ctx, line, kChatNotice);
   const bool between_files = j.step != Step::SendingData;
-  if (between_files) Say(ctx, j.Id, kChatWord, line);
+  if (between_files) Say(ctx, j.Id, kChatWord, Carried(line));
   Fail(ctx, j, "a file of the game cannot be sent, the join fails: " + LogSafe(line), between_files);
 }
 
@@ -342,7 +355,7 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   ctx.Session.PeerActive[i] = true;
   SendNetCommand(ctx, "JOINOK", "");
   // Told once the joiner plays, so its loading of the game does not clear the lines.
-  for (const std::string& line : left_out) SendNet(ctx, i, kChatWord, line);
+  for (const std::string& line : left_out) SendNet(ctx, i, kChatWord, Carried(line));
 }
 
 // The greeting answered: the join waits for a place.
