@@ -15,7 +15,7 @@ class JoinEndBudget {
   static constexpr int64_t kShareMs = kWindowMs / 5;
   // What a poll may add to an end beyond its deadline before it is seen to be late.
   static constexpr int64_t kSlackMs = 100;
-  static constexpr int64_t kFailedMs = 700;
+  static constexpr int64_t kFailedMs = 500;
   static constexpr int64_t kRunBetween = kWindowMs / kShareMs - 1;
 
   // Whether an end that may last `deadline_ms` may start at `now` and keep every window

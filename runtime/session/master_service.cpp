@@ -171,10 +171,11 @@ void FailUnsendable(RuntimeContext& ctx, JoiningPeer& j, const std::string& line
   Fail(ctx, j, "a file of the game cannot be sent, the join fails: " + LogSafe(line), between_files);
 }
 
-// The join ends before the joiner plays, and the joiner is told why in words (between files,
-// where a frame can be told from file bytes; amid them the link just ends).
+// The join ends before the joiner plays, and the joiner is told why in words where it reads
+// frames (once a header went out it takes what follows as the file's bytes until the file is
+// whole and answered; there the link just ends).
 void FailInWords(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std::string& why) {
-  const bool between_files = j.step != Step::SendingData;
+  const bool between_files = j.step == Step::Waiting || j.step == Step::WaitTurn || j.step == Step::WaitProgress;
   if (between_files) Say(ctx, j.Id, kChatWord, std::string(kJoinRefusedPrefix) + std::string(words));
   Fail(ctx, j, why, between_files);
 }
@@ -388,12 +389,15 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   const std::string& c = f.Command;
   if (std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) == kJoinAnswers.end())
     return ctx.Log("frame from a joiner dropped (its join is under way): " + LogSafe(c));
-  // A join that answered nothing past its grace counted against no index: waking up when
-  // others took them all, it is told before it takes the game.
-  const int64_t now = ctx.Clock().NowMs();
-  if (j.Player == 0 && !Claims(ctx, j, now) && Claimed(ctx, now) >= FreePlayerIndexes(ctx))
-    return FailInWords(ctx, j, kNoIndexWords, "a join woke up when every free index was claimed, it ends");
   DispatchNetCommand(ctx, c, f.Parameter);
+  // A join that answered nothing within its grace counted against no index: waking up when
+  // others took them all, it is told once it took the information file (it reads frames
+  // again), before the game.
+  if (j.step == Step::WaitFileDone && c == "%RECEIVEOK" && j.Next == 0 && j.Player == 0 && j.Slowest >= kIdleGraceMs &&
+      Claimed(ctx, ctx.Clock().NowMs()) > FreePlayerIndexes(ctx)) {
+    Say(ctx, j.Id, kChatWord, std::string(kJoinRefusedPrefix) + std::string(kNoIndexWords));
+    return Fail(ctx, j, "a join woke up when every free index was claimed, it ends", true);
+  }
   Counted(ctx, j, c);
   // The information file is stamped afresh for each join: a joiner that will not take it
   // takes no game and would only pause everyone at its end.
@@ -426,7 +430,10 @@ bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b) {
 }
 
 int64_t JoinEndDeadlineMs(const JoiningPeer& j) {
-  return std::clamp(kJoinEndBaseMs + 4 * std::max<int64_t>(j.Slowest, 0), kJoinEndBaseMs, kJoinEndMs);
+  // In whole steps of kAnswerStepMs: answers a poll apart make ends alike, so the one ready
+  // first goes first.
+  const int64_t slowest = std::max<int64_t>(j.Slowest, 0) / kAnswerStepMs * kAnswerStepMs;
+  return std::clamp(kJoinEndBaseMs + 4 * slowest, kJoinEndBaseMs, kJoinEndMs);
 }
 
 uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j) {

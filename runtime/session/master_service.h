@@ -24,6 +24,8 @@ inline constexpr int64_t kJoinStallMs = 15000;
 // only a moment.
 inline constexpr int64_t kJoinEndBaseMs = 500;
 inline constexpr int64_t kJoinEndMs = 5000;
+// The answers' times count in steps of this much.
+inline constexpr int64_t kAnswerStepMs = 100;
 // How many joins may take their files at once (each holds a link, a file being sent and what
 // is queued for it). Player indexes are taken only at the ends; no more joins take their
 // files than indexes are free, so none downloads the game for an index another took (a join

@@ -136,34 +136,47 @@ TEST(JoinDeadlines, AJoinerThatStopsInTheEndOfItsJoinIsFailedInTime) {
 
 // With one free index and a join under way that answers nothing, the next joiner takes its
 // files once the silent one had its grace, and takes the index; the silent one is closed at
-// its deadline.
+// its deadline, or, when it wakes with the index taken, told so before it takes the game.
 TEST(JoinDeadlines, WithOneFreeIndexASilentJoinUnderWayKeepsNoOneWaiting) {
-  SessionFixture f;
-  RuntimeContext& mc = f.master->ctx();
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
-  RawJoiner silent(MasterPort(f), RawJoiner::Stop::AfterGreeting);
-  f.Settle([&] {
-    silent.Poll();
-    return silent.Words().size() >= 2;
-  });
-  SessionPeer& j = f.AddJoiner();
-  int64_t waited = 0;
-  j.h.window.EachPump([&] {
-    f.master->h.clock.Advance(1);
-    ++waited;
-    PollSession(mc);
-    silent.Poll();
-  });
-  ASSERT_TRUE(f.Join(j));
-  EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
-  EXPECT_LE(waited, kIdleGraceMs + 100) << "it waited for the silent one's grace only";
-  EXPECT_FALSE(j.boxes.empty() || j.boxes.back().starts_with("접속이 거부되었습니다")) << "no refusal";
-  f.master->h.clock.Advance(kJoinStepMs);
-  f.Settle([&] {
-    silent.Poll();
-    return silent.Closed();
-  });
-  EXPECT_TRUE(silent.Closed());
+  for (const bool wakes : {false, true}) {
+    SCOPED_TRACE(wakes ? "wakes" : "stays silent");
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+    RawJoiner silent(MasterPort(f), wakes ? RawJoiner::Stop::HoldHeaders : RawJoiner::Stop::AfterGreeting);
+    f.Settle([&] {
+      silent.Poll();
+      return silent.Words().size() >= 2;
+    });
+    SessionPeer& j = f.AddJoiner();
+    int64_t waited = 0;
+    j.h.window.EachPump([&] {
+      f.master->h.clock.Advance(1);
+      ++waited;
+      PollSession(mc);
+      silent.Poll();
+    });
+    ASSERT_TRUE(f.Join(j));
+    EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+    EXPECT_LE(waited, kIdleGraceMs + 100) << "it waited for the silent one's grace only";
+    EXPECT_FALSE(j.boxes.empty() || j.boxes.back().starts_with("접속이 거부되었습니다")) << "no refusal";
+    if (wakes) {
+      ASSERT_TRUE(silent.AnswerHeld());
+    } else {
+      f.master->h.clock.Advance(kJoinStepMs);
+    }
+    f.Settle([&] {
+      silent.Poll();
+      return silent.Closed();
+    });
+    EXPECT_TRUE(silent.Closed());
+    if (!wakes) continue;
+    EXPECT_EQ(silent.Told(), std::string(kJoinRefusedPrefix) + std::string(kNoIndexWords)) << f.master->h.log.str();
+    EXPECT_EQ(std::count_if(silent.Words().begin(), silent.Words().end(),
+                            [](const std::string& w) { return w.find('\\') != std::string::npos; }),
+              1)
+        << "no header after the information file's";
+  }
 }
 
 // An end's deadline fits the line the joiner showed: one whose answers came a quarter second
@@ -174,7 +187,7 @@ TEST(JoinDeadlines, AnEndFitsTheLineTheJoinerShowedAndOneThatFailsIsToldWhy) {
     SCOPED_TRACE(stalls ? "stalls" : "congested");
     SessionFixture f;
     for (int i = 0; i < 5; ++i) f.master->h.game.Write("maps/m" + std::to_string(i) + ".map", std::string(3000, 'm'));
-    RawJoiner j(MasterPort(f), stalls ? RawJoiner::Stop::AtUsersFile : RawJoiner::Stop::HoldHeaders, "127.0.0.7");
+    RawJoiner j(MasterPort(f), stalls ? RawJoiner::Stop::AtProgress : RawJoiner::Stop::HoldHeaders, "127.0.0.7");
     int64_t held_since = -1;
     int answered = 0;
     RunFrames(f, 30000, [&](int64_t t) {

@@ -53,8 +53,8 @@ TEST_P(JoinEnds, PauseAtMostAFifthOfAnyMinuteOneAtATimeAndInTurn) {
   if (slow) {
     EXPECT_GE(crowd.joined, 3) << "slow ends succeed";
   } else {
-    // They answered their download within a frame: a stall costs a moment.
-    EXPECT_LE(LongestPauseMs(paused), kJoinEndBaseMs + 4 * kCrowdFrameMs + 2 * kCrowdFrameMs);
+    // They answered their download at once: a stall costs a moment.
+    EXPECT_LE(LongestPauseMs(paused), kJoinEndBaseMs + 2 * kCrowdFrameMs);
     EXPECT_LE(WorstMinuteShare(paused), 0.11) << "failed ends count more";
   }
 }

@@ -359,6 +359,36 @@ TEST(JoinPlaces, WithOneIndexLeftTheJoinUnderWayFinishes) {
   }
 }
 
+// With one index left and a join under way, a runtime that comes for it waits, and once the
+// index is taken its box says so in the refusal's words.
+TEST(JoinPlaces, ARuntimeComingForTheLastIndexIsToldWhenItIsTaken) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  RawJoiner first(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.2");
+  f.Settle([&] {
+    first.Poll();
+    return !first.Held().empty();
+  });
+  ASSERT_TRUE(first.AnswerHeld());  // it made progress: the index is its claim
+  SessionPeer& j = f.AddJoiner();
+  int pumps = 0;
+  j.h.window.EachPump([&] {
+    PollSession(mc);
+    first.Poll();
+    if (++pumps > 50) first.AnswerHeld();  // the runtime waits meanwhile
+  });
+  EXPECT_FALSE(f.Join(j));
+  f.Settle([&] {
+    first.Poll();
+    return first.Heard("JOINOK");
+  });
+  EXPECT_TRUE(first.Heard("JOINOK"));
+  ASSERT_FALSE(j.boxes.empty());
+  EXPECT_EQ(j.boxes.back(), std::string(kRefusedTitle) + "127.0.0.1|" + std::string(kNoIndexWords));
+  EXPECT_TRUE(FilesUnder(j.h.game.Path() / "remotes").empty()) << "it took nothing";
+}
+
 // A join whose files are done holds its place against a newcomer only for a while: with
 // every free index claimed by such joins and no end let start, the newcomer waits, and takes
 // the place of the one ready first once that while is up.

@@ -97,6 +97,7 @@ void RawJoiner::OnFrame(const std::string& command, const std::string& parameter
     return;
   }
   if (stop_ == Stop::AfterGreeting) return;
+  if (command == "%Proc1" && stop_ == Stop::AtProgress) return;
   if (command == "%Proc1") {
     joined_ = true;
     Write(*BuildFrame("%PROC_2", "1") + with_progress_);

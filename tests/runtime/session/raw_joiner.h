@@ -28,6 +28,7 @@ class RawJoiner {
     CancelAll,       // cancels every file, as one that has them all would
     OneHeader,       // answers its greeting, reads the first header and closes
     CancelAndStall,  // takes the information file, cancels every other and stalls at its end
+    AtProgress,      // answers every file but not "%Proc1"
   };
 
   // `from`: the local address it connects from ("" = 127.0.0.1).
