@@ -217,11 +217,14 @@ bool ReadJoin(uint16_t port, const std::string& from, size_t rate, Way way, cons
 // Eight threads, each joining again and again from fresh addresses in its own way.
 class Links {
  public:
-  Links(uint16_t port, Way way, size_t rate) {
-    for (int k = 0; k < kSteadyLinks; ++k)
-      threads_.emplace_back([this, port, way, rate, k] {
+  // `count` links; with `spread`, link k reads at (1 + k % 4) times `rate`.
+  Links(uint16_t port, Way way, size_t rate, int count = kSteadyLinks, bool spread = false) {
+    for (int k = 0; k < count; ++k)
+      threads_.emplace_back([this, port, way, rate, k, spread] {
+        const size_t own = spread ? rate * (1 + k % 4) : rate;
         for (unsigned n = 0; !stop_; ++n) {
-          ReadJoin(port, "127.0.3." + std::to_string(1 + k * 30 + n % 30), rate, way, stop_);
+          ReadJoin(port, std::string(k < 8 ? "127.0.3." : "127.0.5.") + std::to_string(1 + k % 8 * 30 + n % 30), own, way,
+                   stop_);
           ++joins_;
         }
       });
@@ -238,7 +241,7 @@ class Links {
   std::vector<std::thread> threads_;
 };
 
-enum class Beside { Nothing, CheapLinks, FasterReaders };
+enum class Beside { Nothing, CheapLinks, FasterReaders, SlowReaders };
 
 // Honest joins at `rate` bytes a second, each timed from its first try to "JOINOK" (a refused
 // try is made again), while the master is polled every millisecond as a runtime's pumps do.
@@ -251,6 +254,8 @@ void RunSteadyJoins(benchmark::State& state, size_t rate, Beside beside) {
   std::unique_ptr<Links> links;
   if (beside == Beside::CheapLinks) links = std::make_unique<Links>(port, Way::Cheap, 0);
   if (beside == Beside::FasterReaders) links = std::make_unique<Links>(port, Way::Honest, 2 * rate);
+  // Sixteen links reading 1 to 4 KiB a second, coming back whenever they are closed.
+  if (beside == Beside::SlowReaders) links = std::make_unique<Links>(port, Way::Honest, 1 << 10, 16, true);
   std::atomic<bool> stop{false};
   for (auto _ : state) {
     std::atomic<bool> done{false};
@@ -281,10 +286,14 @@ void BM_SteadyJoinAlone100(benchmark::State& state) { RunSteadyJoins(state, 100 
 void BM_SteadyJoinBesideFasterReaders100(benchmark::State& state) {
   RunSteadyJoins(state, 100 << 10, Beside::FasterReaders);
 }
+void BM_SteadyJoinBesideSlowReaders200(benchmark::State& state) { RunSteadyJoins(state, 200 << 10, Beside::SlowReaders); }
+void BM_SteadyJoinBesideSlowReaders100(benchmark::State& state) { RunSteadyJoins(state, 100 << 10, Beside::SlowReaders); }
 BENCHMARK(BM_SteadyJoinAlone200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_SteadyJoinBesideCheapLinks200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_SteadyJoinAlone100)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_SteadyJoinBesideFasterReaders100)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_SteadyJoinBesideSlowReaders200)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_SteadyJoinBesideSlowReaders100)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 
 void BM_JoinAlone(benchmark::State& state) { RunJoins(state, false, false); }
 void BM_JoinUnderResets(benchmark::State& state) { RunJoins(state, true, false); }

@@ -94,8 +94,11 @@ std::string DownloadFailure(RuntimeContext& ctx) {
   const NetTransferState& t = ctx.Session.Transfer;
   if (!link.Receive.Refusal.empty()) return link.Receive.Refusal;
   if (!link.MasterLost) return {};
-  if (t.State == 2 && t.Received < t.FileSize)
+  // The current-users file is the join's end, not a file of the game the joiner knows.
+  const bool users_file = t.FileName == kCurrentUsersFile;
+  if (t.State == 2 && t.Received < t.FileSize && !users_file)
     return "파일을 받는 중에 마스터와의 접속이 끊어졌습니다 : " + ShownGamePath(t.Path);
+  if (users_file) return "참가를 마치는 중에 마스터와의 접속이 끊어졌습니다";
   return "게임을 받는 중에 마스터와의 접속이 끊어졌습니다";
 }
 
@@ -227,7 +230,10 @@ bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
   s.NetConnected = false;
   if (!DownloadGame(ctx)) {
     const std::string why = DownloadFailure(ctx);
-    if (!why.empty()) {
+    if (why.starts_with(kJoinRefusedPrefix)) {
+      AddChatLine(ctx, why, kChatNotice);
+      Box(ctx, refused, why.substr(kJoinRefusedPrefix.size()));
+    } else if (!why.empty()) {
       AddChatLine(ctx, why, kChatNotice);
       Box(ctx, std::string(kUnreachableTitle) + address, "마스터가 보낸 게임을 받을 수 없습니다.//" + why);
     }

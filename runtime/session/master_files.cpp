@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "platform/fs/checked_open.h"
 #include "platform/fs/game_folder.h"
 #include "platform/sys/local_time.h"
@@ -172,6 +174,31 @@ void AddFolder(Listing& l, const std::string& prefix, const std::string& shown, 
   }
 }
 
+// The kit's own programs in the game folder are no game files, whichever way they sit there
+// (links from the build, a plain file in an installed game): the running runtime, known by
+// what it is, and the editor beside it.
+constexpr std::string_view kEditorProgram = "velnamk";
+
+struct Running {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+Running RunningProgram(RuntimeContext& ctx) {
+  const fs::Path& file = ctx.Resources.ProgramFile;
+  struct stat st {};
+  if (::stat(file.empty() ? "/proc/self/exe" : file.c_str(), &st) != 0) return {};
+  return {true, st.st_dev, st.st_ino};
+}
+
+bool KitProgram(const Running& running, const std::filesystem::directory_entry& e) {
+  if (e.path().filename() == kEditorProgram) return true;
+  struct stat st {};
+  return running.known && ::stat(e.path().c_str(), &st) == 0 && st.st_dev == running.device &&
+         st.st_ino == running.inode;
+}
+
 std::string Prefix(RuntimeContext& ctx) { return "\\remotes\\" + RemoteTitleFolder(ctx.Game.GameInfo.Title) + "\\"; }
 
 }  // namespace
@@ -199,12 +226,14 @@ std::vector<OutgoingFile> GameDataFilesToSend(RuntimeContext& ctx, std::vector<s
   Listing l;
   l.left_out = LeftOut;
   const auto entries = SortedEntries(l, root, "게임 폴더");
+  const Running running = RunningProgram(ctx);
   for (const auto& e : entries)
     if (FitOf(e) == Fit::Send && fs::EqualsNoCase(e.path().filename().string(), "game.inf"))
       AddFile(l, prefix, e.path().filename().string(), e);
   for (const auto& e : entries) {
     const std::string name = e.path().filename().string();
     if (fs::EqualsNoCase(name, "game.inf") || fs::EqualsNoCase(name, kGameInfoFile)) continue;
+    if (KitProgram(running, e)) continue;
     const Fit fit = FitOf(e);
     std::error_code ec;
     if (fit == Fit::Send)

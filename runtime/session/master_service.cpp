@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "platform/sys/clock.h"
+#include "platform/text/cp949.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"
@@ -21,6 +22,7 @@
 #include "runtime/session/master_files.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
 
 namespace velna::runtime {
@@ -69,10 +71,23 @@ size_t LinksHeld(const RuntimeContext& ctx) {
 
 size_t FreePlayerIndexes(RuntimeContext& ctx) {
   const SessionState& s = ctx.Session;
+  const uint8_t ending = EndingJoinPlayer(ctx);
   size_t n = 0;
   for (uint8_t i = 1; i < kNetPlayerCount; ++i)
-    n += !s.PeerActive[i] && s.NetPlayers[i].Slot == kFreeNetSlot && s.Link->Peers[i].Id == net::kNoPeer;
+    n += !s.PeerActive[i] && s.NetPlayers[i].Slot == kFreeNetSlot && s.Link->Peers[i].Id == net::kNoPeer && i != ending;
   return n;
+}
+
+// A line as a joiner can be told it: what has no code page 949 form shows as "?".
+std::string Carried(std::string_view line) {
+  std::string out;
+  for (size_t i = 0; i < line.size();) {
+    const size_t n = std::min(text::Utf8SeqLength(static_cast<unsigned char>(line[i])), line.size() - i);
+    const std::string_view one = line.substr(i, n);
+    out += text::ToCp949(one) ? std::string(one) : std::string("?");
+    i += n;
+  }
+  return out;
 }
 
 // The connection is told why it is not taken and closed once that is sent.
@@ -87,6 +102,43 @@ bool Holds(const JoiningPeer& j) {
   return j.Player == 0 && j.step != Step::Greeted && j.step != Step::Waiting;
 }
 
+// A placed join that answered something, or was placed within its grace: it counts against
+// the free indexes.
+bool Claims(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
+  return Holds(j) && (JoinProgress(ctx, j) > 0 || now - j.PlacedAt < kIdleGraceMs);
+}
+
+size_t Claimed(const RuntimeContext& ctx, int64_t now) {
+  const auto& joining = ctx.Session.Link->Joining;
+  return static_cast<size_t>(
+      std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Claims(ctx, *j, now); }));
+}
+
+// What the join has to take: the game's bytes and a step for each header and each file.
+uint64_t JoinWork(const JoiningPeer& j) {
+  uint64_t work = 0;
+  for (const OutgoingFile& f : j.Files) work += f.Size + 2 * kStepWork;
+  return work;
+}
+
+// At the pace it kept since it was placed, the join would not be done within the bound its
+// game's size asks.
+bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
+  const int64_t placed_for = now - j.PlacedAt;
+  // Files done, it waits for its end: that while is bounded by kReadyHoldMs.
+  if (!Holds(j) || j.step == Step::WaitTurn || placed_for < kSlowGraceMs) return false;
+  const uint64_t work = JoinWork(j);
+  const uint64_t bound_ms = kSlowGraceMs + work * 1000 / kSlowestBytesPerSecond;
+  return JoinProgress(ctx, j) * bound_ms < work * static_cast<uint64_t>(placed_for);
+}
+
+// Who a join is, for the master's log: its address, and its index once it has one.
+std::string Who(RuntimeContext& ctx, const JoiningPeer& j) {
+  std::string who = " (" + Link(ctx).Transport.RemoteAddress(j.Id);
+  if (j.Player != 0) who += ", player " + std::to_string(j.Player);
+  return who + ")";
+}
+
 bool IsKickedOut(RuntimeContext& ctx, const std::string& address) {
   auto& kicked = Link(ctx).KickedUntil;
   const int64_t now = ctx.Clock().NowMs();
@@ -99,7 +151,7 @@ bool IsKickedOut(RuntimeContext& ctx, const std::string& address) {
 void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, bool flush = false) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
-  ctx.Log(why);
+  ctx.Log(player != 0 ? why + Who(ctx, j) : why);
   if (player != 0) link.Ends.Ended(ctx.Clock().NowMs(), true);
   if (flush)
     link.Transport.CloseWhenSent(j.Id);
@@ -115,8 +167,17 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, bool flus
 void FailUnsendable(RuntimeContext& ctx, JoiningPeer& j, const std::string& line) {
   AddChatLine(ctx, line, kChatNotice);
   const bool between_files = j.step != Step::SendingData;
-  if (between_files) Say(ctx, j.Id, kChatWord, line);
+  if (between_files) Say(ctx, j.Id, kChatWord, Carried(line));
   Fail(ctx, j, "a file of the game cannot be sent, the join fails: " + LogSafe(line), between_files);
+}
+
+// The join ends before the joiner plays, and the joiner is told why in words where it reads
+// frames (once a header went out it takes what follows as the file's bytes until the file is
+// whole and answered; there the link just ends).
+void FailInWords(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std::string& why) {
+  const bool between_files = j.step == Step::Waiting || j.step == Step::WaitTurn || j.step == Step::WaitProgress;
+  if (between_files) Say(ctx, j.Id, kChatWord, std::string(kJoinRefusedPrefix) + std::string(words));
+  Fail(ctx, j, why, between_files);
 }
 
 void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
@@ -198,7 +259,7 @@ void WatchTaken(RuntimeContext& ctx, JoiningPeer& j) {
 // index, everyone hears "JOIN", and the current-users file goes out.
 void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   const uint8_t i = FreePlayerIndex(ctx);
-  if (i == 0) return Fail(ctx, j, "no player index is free for a joiner, its join ends");
+  if (i == 0) return FailInWords(ctx, j, kNoIndexWords, "no player index is free for a joiner, its join ends");
   const int64_t now = ctx.Clock().NowMs();
   j.Player = i;
   Link(ctx).Ends.Started(now);
@@ -219,17 +280,18 @@ void StartNextEnd(RuntimeContext& ctx) {
   if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
 }
 
-// A placed join that made no more progress than a newcomer, who has made none: it answered
-// nothing past its grace, or its files are done and it waited for its end past the while it
-// may hold its place. The one placed first of them, or null.
-JoiningPeer* NoProgress(RuntimeContext& ctx) {
+// A placed join that gives way to a newcomer: it answered nothing past its grace, its files
+// are done and it waited for its end past the while it may hold its place, or it is too slow
+// to take the game in a bounded time. With `claimer`, only one that counts against the free
+// indexes. The one placed first of them, or null.
+JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
   const int64_t now = ctx.Clock().NowMs();
   JoiningPeer* first = nullptr;
   for (const auto& j : Link(ctx).Joining) {
-    if (!Holds(*j)) continue;
+    if (!Holds(*j) || (claimer && !Claims(ctx, *j, now))) continue;
     const bool idle = JoinProgress(ctx, *j) == 0 && now - j->PlacedAt >= kIdleGraceMs;
     const bool held_too_long = j->step == Step::WaitTurn && now - j->ReadySince >= kReadyHoldMs;
-    if ((idle || held_too_long) && (!first || j->PlacedAt < first->PlacedAt)) first = j.get();
+    if ((idle || held_too_long || TooSlow(ctx, *j, now)) && (!first || j->PlacedAt < first->PlacedAt)) first = j.get();
   }
   return first;
 }
@@ -254,8 +316,8 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
 }
 
 // The joins that wait for a place take them in the order they answered their greeting, as
-// places free or as a join that made no progress gives way. With no player index free at all
-// they cannot end, and are closed.
+// places and indexes free or as a join gives way. With no player index free at all they
+// cannot end, and are told so.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
@@ -264,13 +326,18 @@ void PlaceWaiting(RuntimeContext& ctx) {
       if (j->step == Step::Waiting && (!next || j->WaitingSince < next->WaitingSince)) next = j.get();
     if (!next) return;
     const size_t free = FreePlayerIndexes(ctx);
-    if (free == 0) return Fail(ctx, *next, "no player index is free for a joiner, its join ends");
+    if (free == 0) {
+      FailInWords(ctx, *next, kNoIndexWords, "no player index is free for a joiner, its join ends");
+      continue;
+    }
     const size_t held = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(),
                                                           [](const auto& p) { return Holds(*p); }));
-    if (held >= kMostPlaces) {
-      JoiningPeer* gives_way = NoProgress(ctx);
+    const bool indexes_claimed = Claimed(ctx, ctx.Clock().NowMs()) >= free;
+    if (held >= kMostPlaces || indexes_claimed) {
+      JoiningPeer* gives_way = GivesWay(ctx, indexes_claimed);
       if (!gives_way) return;
-      Fail(ctx, *gives_way, "a join that made no progress gives its place to a newcomer");
+      Fail(ctx, *gives_way, "a join gives its place to a newcomer: it made no progress or too little");
+      continue;
     }
     Place(ctx, *next);
   }
@@ -289,7 +356,7 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   ctx.Session.PeerActive[i] = true;
   SendNetCommand(ctx, "JOINOK", "");
   // Told once the joiner plays, so its loading of the game does not clear the lines.
-  for (const std::string& line : left_out) SendNet(ctx, i, kChatWord, line);
+  for (const std::string& line : left_out) SendNet(ctx, i, kChatWord, Carried(line));
 }
 
 // The greeting answered: the join waits for a place.
@@ -314,7 +381,7 @@ void Counted(RuntimeContext& ctx, JoiningPeer& j, const std::string& c) {
   if (file_done && j.Next == 0 && j.Player == 0) AddGameFiles(ctx, j);
   if (!header) return;
   const int64_t took = ctx.Clock().NowMs() - j.HeaderAt;
-  j.Quickest = j.Quickest < 0 ? took : std::min(j.Quickest, took);
+  j.Slowest = std::max(j.Slowest, took);
 }
 
 void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
@@ -323,6 +390,14 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) == kJoinAnswers.end())
     return ctx.Log("frame from a joiner dropped (its join is under way): " + LogSafe(c));
   DispatchNetCommand(ctx, c, f.Parameter);
+  // A join that answered nothing within its grace counted against no index: waking up when
+  // others took them all, it is told once it took the information file (it reads frames
+  // again), before the game.
+  if (j.step == Step::WaitFileDone && c == "%RECEIVEOK" && j.Next == 0 && j.Player == 0 && j.Slowest >= kIdleGraceMs &&
+      Claimed(ctx, ctx.Clock().NowMs()) > FreePlayerIndexes(ctx)) {
+    Say(ctx, j.Id, kChatWord, std::string(kJoinRefusedPrefix) + std::string(kNoIndexWords));
+    return Fail(ctx, j, "a join woke up when every free index was claimed, it ends", true);
+  }
   Counted(ctx, j, c);
   // The information file is stamped afresh for each join: a joiner that will not take it
   // takes no game and would only pause everyone at its end.
@@ -355,7 +430,10 @@ bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b) {
 }
 
 int64_t JoinEndDeadlineMs(const JoiningPeer& j) {
-  return std::clamp(kJoinEndBaseMs + 4 * std::max<int64_t>(j.Quickest, 0), kJoinEndBaseMs, kJoinEndMs);
+  // In whole steps of kAnswerStepMs: answers a poll apart make ends alike, so the one ready
+  // first goes first.
+  const int64_t slowest = std::max<int64_t>(j.Slowest, 0) / kAnswerStepMs * kAnswerStepMs;
+  return std::clamp(kJoinEndBaseMs + 4 * slowest, kJoinEndBaseMs, kJoinEndMs);
 }
 
 uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j) {
@@ -379,9 +457,15 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   const std::string address = link.Transport.RemoteAddress(Peer);
   if (s.JoinClosed || IsKickedOut(ctx, address)) return Refuse(ctx, Peer, "-3");
   if (FreePlayerIndexes(ctx) == 0) return Refuse(ctx, Peer, "-1");
-  // At the bound the newest unanswered link goes first, and that is this one: the links that
-  // came before it keep their seconds.
-  if (LinksHeld(ctx) >= link.MostLinks) return Refuse(ctx, Peer, "-2");
+  // At the bound the oldest link still to answer its greeting goes: it had the most of its
+  // seconds, and a newcomer that answers at once gets in however many never answer.
+  if (LinksHeld(ctx) >= link.MostLinks) {
+    JoiningPeer* oldest = nullptr;
+    for (const auto& j : link.Joining)
+      if (j->step == Step::Greeted && (!oldest || j->Deadline < oldest->Deadline)) oldest = j.get();
+    if (!oldest) return Refuse(ctx, Peer, "-2");
+    Fail(ctx, *oldest, "the master holds as many links as it may: the oldest that did not answer its greeting is closed");
+  }
   const size_t waiting = static_cast<size_t>(
       std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) { return j->step == Step::Waiting; }));
   if (waiting >= kMostWaiting) return Refuse(ctx, Peer, "-2");
@@ -435,7 +519,11 @@ void ServiceJoins(RuntimeContext& ctx) {
   const int64_t now = ctx.Clock().NowMs();
   for (size_t k = 0; k < link.Joining.size();) {
     JoiningPeer& j = *link.Joining[k];
-    if (now > j.Deadline || now > j.FinishBy) {
+    if (now > j.FinishBy) {
+      FailInWords(ctx, j, kEndLateWords, Late(j, now));
+      continue;
+    }
+    if (now > j.Deadline) {
       Fail(ctx, j, Late(j, now));
       continue;
     }

@@ -19,13 +19,17 @@ inline constexpr int64_t kJoinStepMs = 5000;
 // How long a file's bytes may wait for a joiner that takes none of them.
 inline constexpr int64_t kJoinStallMs = 15000;
 // From "JOIN" (everyone is paused) to the joiner's last answer: a base and four times the
-// joiner's quickest answer to a header during its download, at most kJoinEndMs. So a joiner
-// that answered quickly and stalls at its end pauses everyone only a moment.
+// joiner's slowest answer to a header, at most kJoinEndMs. So the end fits the line the
+// joiner showed, and a joiner that answered quickly and stalls at its end pauses everyone
+// only a moment.
 inline constexpr int64_t kJoinEndBaseMs = 500;
 inline constexpr int64_t kJoinEndMs = 5000;
+// The answers' times count in steps of this much.
+inline constexpr int64_t kAnswerStepMs = 100;
 // How many joins may take their files at once (each holds a link, a file being sent and what
-// is queued for it). Player indexes are taken only at the ends, so joins under way never
-// take each other's index.
+// is queued for it). Player indexes are taken only at the ends; no more joins take their
+// files than indexes are free, so none downloads the game for an index another took (a join
+// that answered nothing past its grace is not counted, and is told so if it wakes).
 inline constexpr size_t kMostPlaces = 16;
 // How many joins may wait for a place (each answered its greeting; the joiner waits for its
 // files as long as it takes).
@@ -35,6 +39,11 @@ inline constexpr int64_t kIdleGraceMs = 1000;
 // How long a join whose files are done holds its place against a newcomer while it waits
 // for its end.
 inline constexpr int64_t kReadyHoldMs = 90000;
+// A placed join too slow to take the game in a bounded time gives way to one that waits: at
+// the pace it kept since it was placed, it would not be done within kSlowGraceMs and the
+// game's bytes at kSlowestBytesPerSecond. It is judged once placed kSlowGraceMs.
+inline constexpr int64_t kSlowGraceMs = 5000;
+inline constexpr uint64_t kSlowestBytesPerSecond = 8 * 1024;
 // What an answered step counts for against file bytes when the joins' progress is compared.
 inline constexpr uint64_t kStepWork = 4096;
 // How long a kicked player's address is kept out unless the master opens joining again.
@@ -51,10 +60,12 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 
 // A connection reached the master's listener: it is refused and closed ("-3" joining is
 // closed or its address was kicked, "-1" no free index, "-2" as many joins as may wait
-// already wait for a place, or the master holds as many links as its descriptors allow), or
+// already wait for a place, or the master holds as many links as its descriptors allow and
+// none of them is still to answer its greeting; else the oldest such link is shed), or
 // greeted with "%CON_WITH_HOST". Once it answers it waits for a place: a free one, or that
-// of a join that made no progress (nothing answered past its grace, or its files done and
-// held past kReadyHoldMs), which gives way. A join that made progress keeps its place.
+// of a join that gives way (nothing answered past its grace, its files done and held past
+// kReadyHoldMs, or too slow to take the game in a bounded time). A waiting join is told in
+// words when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
 // is dropped, an answer out of turn or a frame too long fails it. False when Peer is no such

@@ -95,9 +95,10 @@ void FromMaster(RuntimeContext& ctx, const NetFrame& f) {
     if (!ParsePlayerIndex(f.Parameter, 1, kNetPlayerCount - 1)) return Drop(ctx, 0, f, "player index");
     return SendNet(ctx, 0, kVersionAnswer, kVersionBanner);
   }
-  // The master names a file of its game that it cannot send: the download fails with it
-  // (its box and chat line say so).
-  if (link.Downloading && !IsVocabularyWord(c) && f.Parameter.starts_with(kUnsendablePrefix))
+  // The master names a file of its game that it cannot send, or ends the join for another
+  // reason: the download fails with it (its box and chat line say so).
+  if (link.Downloading && !IsVocabularyWord(c) &&
+      (f.Parameter.starts_with(kUnsendablePrefix) || f.Parameter.starts_with(kJoinRefusedPrefix)))
     return RefuseDownload(ctx, f.Parameter);
   DispatchNetCommand(ctx, c, f.Parameter);
 }

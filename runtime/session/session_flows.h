@@ -25,6 +25,11 @@ inline constexpr std::string_view kPortTakenText =
     "프로그램을 종료, 혹은 시스템을 다시//시작하신 후 시도하십시오.";
 inline constexpr std::string_view kRefusedTitle = "접속이 거부되었습니다 - ";
 inline constexpr std::string_view kUnreachableTitle = "접속할 수 없습니다 - ";
+// A line the master says to a joiner whose join it ends before the joiner plays: the
+// download fails, and the refusal box shows the words after the prefix.
+inline constexpr std::string_view kJoinRefusedPrefix = "참가할 수 없습니다 : ";
+inline constexpr std::string_view kNoIndexWords = "사용자가 너무 많습니다.";
+inline constexpr std::string_view kEndLateWords = "마스터가 기다리는 시간 안에 참가를 마치지 못했습니다.";
 inline constexpr std::string_view kUserMenuTitle = "멀티플레이 전용 명령";
 inline constexpr std::string_view kUserMenuResumeText = "게임을 재개합니다";
 

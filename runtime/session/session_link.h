@@ -80,7 +80,7 @@ struct JoiningPeer {
   int64_t PlacedAt = 0;      // the clock it took a place at
   int64_t ReadySince = 0;  // the clock its files were done at
   int64_t HeaderAt = 0;    // the clock the last header went out at
-  int64_t Quickest = -1;   // its quickest answer to a header (-1: none yet)
+  int64_t Slowest = -1;    // its slowest answer to a header (-1: none yet)
   uint64_t Answers = 0;    // the steps it answered
   uint64_t Queued = 0;     // file bytes handed to the transport for it
   uint8_t Player = 0;    // the index it takes, from "JOIN" on (0: none yet)

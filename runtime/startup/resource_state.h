@@ -25,6 +25,8 @@ struct ResourceState {
   // The runtime's own folder: the game folder as start-up found it. A joined game moves
   // GamePath, not this; delegate.dat and intrface.bmp are always read from here.
   fs::Path ProgramFolder;
+  // The program file this runtime runs from; empty: the executable of this process.
+  fs::Path ProgramFile;
 
   // Character sheets, listing order = sheet number.
   std::vector<std::string> CharImageNames;

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <memory>
 
+#include "runtime/session/current_users_file.h"
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
 #include "runtime/world/main_loop.h"
+#include "tests/runtime/session/join_crowd.h"
 #include "tests/runtime/session/raw_joiner.h"
 #include "tests/runtime/session/session_fixture.h"
 
@@ -132,34 +135,84 @@ TEST(JoinDeadlines, AJoinerThatStopsInTheEndOfItsJoinIsFailedInTime) {
 }
 
 // With one free index and a join under way that answers nothing, the next joiner takes its
-// files beside it at once and takes the index; the silent one is closed at its deadline.
+// files once the silent one had its grace, and takes the index; the silent one is closed at
+// its deadline, or, when it wakes with the index taken, told so before it takes the game.
 TEST(JoinDeadlines, WithOneFreeIndexASilentJoinUnderWayKeepsNoOneWaiting) {
-  SessionFixture f;
-  RuntimeContext& mc = f.master->ctx();
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
-  RawJoiner silent(MasterPort(f), RawJoiner::Stop::AfterGreeting);
-  f.Settle([&] {
-    silent.Poll();
-    return silent.Words().size() >= 2;
-  });
-  SessionPeer& j = f.AddJoiner();
-  int64_t waited = 0;
-  j.h.window.EachPump([&] {
-    f.master->h.clock.Advance(1);
-    ++waited;
-    PollSession(mc);
-    silent.Poll();
-  });
-  ASSERT_TRUE(f.Join(j));
-  EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
-  EXPECT_LT(waited, kIdleGraceMs) << "it did not wait for the silent one";
-  EXPECT_FALSE(j.boxes.empty() || j.boxes.back().starts_with("접속이 거부되었습니다")) << "no refusal";
-  f.master->h.clock.Advance(kJoinStepMs);
-  f.Settle([&] {
-    silent.Poll();
-    return silent.Closed();
-  });
-  EXPECT_TRUE(silent.Closed());
+  for (const bool wakes : {false, true}) {
+    SCOPED_TRACE(wakes ? "wakes" : "stays silent");
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+    RawJoiner silent(MasterPort(f), wakes ? RawJoiner::Stop::HoldHeaders : RawJoiner::Stop::AfterGreeting);
+    f.Settle([&] {
+      silent.Poll();
+      return silent.Words().size() >= 2;
+    });
+    SessionPeer& j = f.AddJoiner();
+    int64_t waited = 0;
+    j.h.window.EachPump([&] {
+      f.master->h.clock.Advance(1);
+      ++waited;
+      PollSession(mc);
+      silent.Poll();
+    });
+    ASSERT_TRUE(f.Join(j));
+    EXPECT_EQ(j.ctx().Session.MyPlayerSlot, 1);
+    EXPECT_LE(waited, kIdleGraceMs + 100) << "it waited for the silent one's grace only";
+    EXPECT_FALSE(j.boxes.empty() || j.boxes.back().starts_with("접속이 거부되었습니다")) << "no refusal";
+    if (wakes) {
+      ASSERT_TRUE(silent.AnswerHeld());
+    } else {
+      f.master->h.clock.Advance(kJoinStepMs);
+    }
+    f.Settle([&] {
+      silent.Poll();
+      return silent.Closed();
+    });
+    EXPECT_TRUE(silent.Closed());
+    if (!wakes) continue;
+    EXPECT_EQ(silent.Told(), std::string(kJoinRefusedPrefix) + std::string(kNoIndexWords)) << f.master->h.log.str();
+    EXPECT_EQ(std::count_if(silent.Words().begin(), silent.Words().end(),
+                            [](const std::string& w) { return w.find('\\') != std::string::npos; }),
+              1)
+        << "no header after the information file's";
+  }
+}
+
+// An end's deadline fits the line the joiner showed: one whose answers came a quarter second
+// late on a busy line (its first at once) ends its join though the end's answer comes a second
+// late. One that stalls at its end is told why in words, and the master's log names it.
+TEST(JoinDeadlines, AnEndFitsTheLineTheJoinerShowedAndOneThatFailsIsToldWhy) {
+  for (const bool stalls : {false, true}) {
+    SCOPED_TRACE(stalls ? "stalls" : "congested");
+    SessionFixture f;
+    for (int i = 0; i < 5; ++i) f.master->h.game.Write("maps/m" + std::to_string(i) + ".map", std::string(3000, 'm'));
+    RawJoiner j(MasterPort(f), stalls ? RawJoiner::Stop::AtProgress : RawJoiner::Stop::HoldHeaders, "127.0.0.7");
+    int64_t held_since = -1;
+    int answered = 0;
+    RunFrames(f, 30000, [&](int64_t t) {
+      j.Poll();
+      if (!j.Held().empty()) {
+        if (held_since < 0) held_since = t;
+        const bool users = j.Held().ends_with(std::string(kCurrentUsersFile));
+        if (t - held_since >= (answered == 0 ? 0 : users ? 1000 : 250)) {
+          j.AnswerHeld();
+          ++answered;
+          held_since = -1;
+        }
+      }
+      return !j.Heard("JOINOK") && !j.Closed();
+    });
+    const std::string log = f.master->h.log.str();
+    if (!stalls) {
+      EXPECT_TRUE(j.Heard("JOINOK")) << log;
+      EXPECT_TRUE(f.master->ctx().Session.PeerActive[1]);
+      continue;
+    }
+    EXPECT_TRUE(j.Closed());
+    EXPECT_EQ(j.Told(), std::string(kJoinRefusedPrefix) + std::string(kEndLateWords));
+    EXPECT_NE(log.find("did not end its join in time, the join fails (127.0.0.7, player 1)"), std::string::npos) << log;
+  }
 }
 
 // What a joiner wrote right behind its last answer, in the same write, is its first word as a

@@ -193,15 +193,21 @@ TEST(JoinFlood, WithItsDescriptorsFloodedTheMasterKeepsToItsBoundAndSendsTheWhol
 
 // Links of one address that hold every place, answering not even their first header, give way
 // to a joiner from another address once they had their grace, one of them for the one joiner.
+// (As many as there are free indexes are placed at a time, the next once those had their grace.)
 TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   std::vector<std::unique_ptr<RawJoiner>> slow;
   for (size_t i = 0; i < kMostPlaces; ++i) slow.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kFlooder));
+  std::vector<int64_t> held_at(slow.size(), -1);  // the master's clock when each took a place
   auto poll_slow = [&] {
-    for (auto& s : slow) s->Poll();
+    for (size_t i = 0; i < slow.size(); ++i) {
+      slow[i]->Poll();
+      if (held_at[i] < 0 && !slow[i]->Held().empty()) held_at[i] = f.master->h.clock.Peek();
+    }
   };
   f.Settle([&] {
+    f.master->h.clock.Advance(1);
     poll_slow();
     return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); });
   });
@@ -220,6 +226,8 @@ TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
   EXPECT_TRUE(mc.Session.PeerActive[1]);
   EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return s->Closed(); }), 1)
       << "one gave way, the others keep their places";
+  for (size_t i = 0; i < slow.size(); ++i)
+    if (slow[i]->Closed()) EXPECT_EQ(held_at[i], *std::min_element(held_at.begin(), held_at.end())) << "the oldest";
 }
 
 // Steps the master's clock through a minute of 45 ms frames, polling at each; returns the

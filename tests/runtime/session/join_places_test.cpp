@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <string>
 
@@ -31,10 +32,10 @@ std::function<std::string()> Addresses(const std::string& one) {
   return [n] { return "127.0.0." + std::to_string(30 + (*n)++ % 200); };
 }
 
-// Seven joins answer each header 4.8 s late and so take their files for minutes; they come
-// back when closed. From the honest player's own address, from one other or from many, an
-// honest joiner who comes is never refused, and joins within moments, again and again,
-// while the slow ones keep their places.
+// Seven joins, as many as there are free indexes, answer each header 4.8 s late and so would
+// take their files for minutes; they come back when closed. From the honest player's own
+// address, from one other or from many, an honest joiner who comes is never refused, and
+// joins within moments, again and again: a join too slow for the game gives way to it.
 TEST(JoinPlaces, JoinsAnsweringEachHeaderLateLeaveRoomForANewcomer) {
   for (const char* from : {"127.0.0.1", "127.0.0.2", ""}) {
     SCOPED_TRACE(from);
@@ -73,7 +74,7 @@ TEST(JoinPlaces, JoinsAnsweringEachHeaderLateLeaveRoomForANewcomer) {
     EXPECT_EQ(refusals, 0);
     EXPECT_LT(slowest, 2000) << "it took a place beside them at once";
     EXPECT_EQ(slow.joined, 0) << "the slow ones still download";
-    EXPECT_EQ(f.master->h.log.str().find("gives its place"), std::string::npos) << "none of them gave way";
+    EXPECT_NE(f.master->h.log.str().find("gives its place"), std::string::npos) << "a slow one gave way";
   }
 }
 
@@ -113,50 +114,111 @@ void WriteBigGame(SessionFixture& f) {
 
 size_t PerFrame(size_t bytes_a_second) { return bytes_a_second * kCrowdFrameMs / 1000; }
 
-enum class Attack { None, CancelAndStall, FasterReaders, GreetingOnly, LateHeaders };
+enum class Attack {
+  None,
+  CancelAndStall,
+  FasterReaders,
+  GreetingOnly,
+  LateHeaders,
+  SlowReaders,
+  SilentAtTheBound,
+  LastIndexRivals
+};
+
+// What a hard descriptor limit of 256 leaves a master for links, beyond its own.
+constexpr size_t kLinksUnderALimitOf256 = 100;
 
 // Eight links from new addresses each time, all coming back as soon as they are closed (the
-// faster readers and the late ones also once they joined).
+// faster readers and the late ones also once they joined); or sixteen that read 1 to 4 KiB a
+// second; or 400 that never answer their greeting at a master whose descriptors allow
+// kLinksUnderALimitOf256; or, with one index left, rivals twice as fast as the honest joiner
+// coming just after it.
 class Attackers {
  public:
   Attackers(SessionFixture& f, Attack kind, size_t honest_rate) : f_(f), kind_(kind), rate_(2 * honest_rate) {
     const auto from = FreshAddresses();
+    from_ = from;
+    if (kind == Attack::SlowReaders)
+      for (size_t i = 0; i < 16; ++i) AddReader(1024 * (1 + i % 4));
+    if (kind == Attack::SilentAtTheBound) {
+      f.master->ctx().Session.Link->MostLinks = kLinksUnderALimitOf256;
+      silent_.assign(400, -1);
+    }
+    if (kind == Attack::LastIndexRivals)
+      for (uint8_t i = 2; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = i;
     if (kind == Attack::CancelAndStall) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::CancelAndStall, from);
     if (kind == Attack::GreetingOnly) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::AfterGreeting, from);
     if (kind == Attack::LateHeaders) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::HoldHeaders, from, true);
-    if (kind == Attack::FasterReaders) {
-      from_ = from;
-      for (int i = 0; i < 8; ++i) readers_.push_back(std::make_unique<SteadyReader>(MasterPort(f), from_()));
-    }
+    if (kind == Attack::FasterReaders)
+      for (int i = 0; i < 8; ++i) AddReader(rate_);
+  }
+  ~Attackers() {
+    for (int fd : silent_)
+      if (fd >= 0) ::close(fd);
   }
   // Once a poll; `new_frame` on the first poll of each frame.
   void Poll(bool new_frame) {
+    frames_ += new_frame;
     if (crowd_) crowd_->Poll();
     if (kind_ == Attack::LateHeaders) AnswerLate(*crowd_, f_.master->h.clock.Peek(), 1200, 1200);
-    for (auto& r : readers_) {
-      r->Read(new_frame ? PerFrame(rate_) : 0);
-      if (r->Joined() || r->Closed()) r = std::make_unique<SteadyReader>(MasterPort(f_), from_());
+    // The rivals come once the honest joiner (at 5 s) is on its way.
+    if (kind_ == Attack::LastIndexRivals && readers_.empty() && frames_ * kCrowdFrameMs >= 5500)
+      for (int i = 0; i < 4; ++i) AddReader(rate_);
+    for (size_t i = 0; i < readers_.size(); ++i) {
+      SteadyReader& r = *readers_[i];
+      r.Read(new_frame ? PerFrame(rates_[i]) : 0);
+      if (!r.Joined() && !r.Closed()) continue;
+      // A join that ends without a player ends before the game's bytes, and says why.
+      if (r.Closed() && (r.FileBytes() > 0 || !r.Refused())) ++dropped_;
+      closed_ += r.Closed();
+      readers_[i] = std::make_unique<SteadyReader>(MasterPort(f_), from_());
+    }
+    // The silent ones come back every half second.
+    for (int& fd : new_frame && frames_ % 10 == 0 ? silent_ : none_) {
+      char c[256];
+      ssize_t got = 0;
+      while (fd >= 0 && (got = ::recv(fd, c, sizeof c, MSG_DONTWAIT)) > 0) {
+      }
+      if (fd >= 0 && got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      if (fd >= 0) ::close(fd);
+      fd = ConnectFrom(from_(), MasterPort(f_));
     }
   }
+  // Rivals closed after taking file bytes, or without a word.
+  int Dropped() const { return kind_ == Attack::LastIndexRivals ? dropped_ : 0; }
+  // Every rival that came was closed: what became of it is known.
+  bool Settled() const { return kind_ != Attack::LastIndexRivals || closed_ >= 4; }
 
  private:
+  void AddReader(size_t rate) {
+    readers_.push_back(std::make_unique<SteadyReader>(MasterPort(f_), from_()));
+    rates_.push_back(rate);
+  }
+
   SessionFixture& f_;
   Attack kind_;
   size_t rate_;
   std::unique_ptr<Crowd> crowd_;
   std::function<std::string()> from_;
   std::vector<std::unique_ptr<SteadyReader>> readers_;
+  std::vector<size_t> rates_;
+  std::vector<int> silent_;
+  std::vector<int> none_;
+  int64_t frames_ = 0;
+  int dropped_ = 0;
+  int closed_ = 0;
 };
 
 struct HonestRun {
   int64_t join_ms = -1;  // from its first try to "JOINOK"; -1: it did not join
   int tries = 0;
   double worst_share = 0;
+  int dropped = 0;  // rivals dropped after taking bytes or without a word
 };
 
 // The attack runs from the start; an honest joiner reading `rate` bytes a second comes at 5 s
 // and comes again whenever it is refused or closed, until it joins or `ms` of the master's
-// clock passed.
+// clock passed; then the attack runs on (at most 30 s) until what became of it is known.
 HonestRun RunHonest(Attack kind, size_t rate, int64_t ms) {
   SessionFixture f;
   WriteBigGame(f);
@@ -169,9 +231,10 @@ HonestRun RunHonest(Attack kind, size_t rate, int64_t ms) {
     last = t;
     attack.Poll(new_frame);
     if (honest) honest->Read(new_frame ? PerFrame(rate) : 0);
+    if (run.join_ms >= 0) return !attack.Settled() && t < came + run.join_ms + 30000;
     if (honest && honest->Joined()) {
       run.join_ms = t - came;
-      return false;
+      return !attack.Settled();
     }
     if (honest && honest->Closed()) honest.reset();
     if (!honest && t >= 5000) {
@@ -182,6 +245,7 @@ HonestRun RunHonest(Attack kind, size_t rate, int64_t ms) {
     return true;
   }, 2);
   run.worst_share = WorstMinuteShare(paused);
+  run.dropped = attack.Dropped();
   return run;
 }
 
@@ -189,12 +253,13 @@ struct AttackCase {
   const char* name;
   Attack kind;
   size_t honest_rate;
+  int most_tries = 0;  // 0: any
 };
 
 class JoinUnderAttack : public ::testing::TestWithParam<AttackCase> {};
 
-// Whatever up to eight links from any addresses do, an honest joiner taking the whole game
-// at a steady rate joins within three times as long as it takes alone.
+// Whatever the links from any addresses do, an honest joiner taking the whole game at a steady
+// rate joins within three times as long as it takes alone.
 TEST_P(JoinUnderAttack, AnHonestJoinerJoinsWithinThreeTimesItsTimeAlone) {
   const AttackCase& c = GetParam();
   const HonestRun alone = RunHonest(Attack::None, c.honest_rate, 300000);
@@ -203,6 +268,8 @@ TEST_P(JoinUnderAttack, AnHonestJoinerJoinsWithinThreeTimesItsTimeAlone) {
   EXPECT_GT(attacked.join_ms, 0) << "alone " << alone.join_ms << " ms, tries " << attacked.tries;
   EXPECT_LE(attacked.join_ms, 3 * alone.join_ms);
   EXPECT_LE(attacked.worst_share, 0.20);
+  if (c.most_tries > 0) EXPECT_LE(attacked.tries, c.most_tries);
+  EXPECT_EQ(attacked.dropped, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AttackCase{"CancelEverythingAndStallAtTheEnd", Attack::CancelAndStall, 200 * 1024},
                       AttackCase{"DownloadTwiceAsFastAndComeBack", Attack::FasterReaders, 100 * 1024},
                       AttackCase{"AnswerOnlyTheGreeting", Attack::GreetingOnly, 200 * 1024},
-                      AttackCase{"AnswerEachHeaderLate", Attack::LateHeaders, 100 * 1024}),
+                      AttackCase{"AnswerEachHeaderLate", Attack::LateHeaders, 100 * 1024},
+                      AttackCase{"SixteenReadSlowlyAndComeBack", Attack::SlowReaders, 200 * 1024},
+                      AttackCase{"SixteenReadSlowlyBesideASlowerJoiner", Attack::SlowReaders, 100 * 1024},
+                      AttackCase{"FourHundredSilentAtALowDescriptorLimit", Attack::SilentAtTheBound, 200 * 1024, 3},
+                      AttackCase{"RivalsForTheLastIndex", Attack::LastIndexRivals, 200 * 1024}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Seventy links that answer their greeting and then sit, coming back at once when closed,
@@ -276,21 +347,59 @@ TEST(JoinPlaces, WithOneIndexLeftTheJoinUnderWayFinishes) {
     EXPECT_TRUE(mc.Session.PeerActive[1]);
     if (second_player) {
       ASSERT_TRUE(second);
+      // It waited, and with the index taken it is told so, having taken nothing.
+      RunFrames(f, 2000, [&](int64_t) {
+        second->Read(per_frame);
+        return !second->Closed();
+      }, 2);
       EXPECT_FALSE(second->Joined());
+      EXPECT_TRUE(second->RefusedInWords());
+      EXPECT_EQ(second->FileBytes(), 0u);
     }
   }
 }
 
+// With one index left and a join under way, a runtime that comes for it waits, and once the
+// index is taken its box says so in the refusal's words.
+TEST(JoinPlaces, ARuntimeComingForTheLastIndexIsToldWhenItIsTaken) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  RawJoiner first(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.2");
+  f.Settle([&] {
+    first.Poll();
+    return !first.Held().empty();
+  });
+  ASSERT_TRUE(first.AnswerHeld());  // it made progress: the index is its claim
+  SessionPeer& j = f.AddJoiner();
+  int pumps = 0;
+  j.h.window.EachPump([&] {
+    PollSession(mc);
+    first.Poll();
+    if (++pumps > 50) first.AnswerHeld();  // the runtime waits meanwhile
+  });
+  EXPECT_FALSE(f.Join(j));
+  f.Settle([&] {
+    first.Poll();
+    return first.Heard("JOINOK");
+  });
+  EXPECT_TRUE(first.Heard("JOINOK"));
+  ASSERT_FALSE(j.boxes.empty());
+  EXPECT_EQ(j.boxes.back(), std::string(kRefusedTitle) + "127.0.0.1|" + std::string(kNoIndexWords));
+  EXPECT_TRUE(FilesUnder(j.h.game.Path() / "remotes").empty()) << "it took nothing";
+}
+
 // A join whose files are done holds its place against a newcomer only for a while: with
-// every place held by such joins and no end let start, the newcomer waits, and takes the
-// place of the one ready first once that while is up.
+// every free index claimed by such joins and no end let start, the newcomer waits, and takes
+// the place of the one ready first once that while is up.
 TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
   link.Ends.Started(f.master->h.clock.Peek());  // an end that never ends: no other may start
   std::vector<std::unique_ptr<RawJoiner>> ready;
-  for (size_t i = 0; i < kMostPlaces; ++i)
+  constexpr long kFree = kNetPlayerCount - 1;
+  for (long i = 0; i < kFree; ++i)
     ready.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.2"));
   auto all_ready = [&] {
     return std::count_if(link.Joining.begin(), link.Joining.end(),
@@ -298,9 +407,9 @@ TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   };
   f.Settle([&] {
     for (auto& r : ready) r->Poll();
-    return all_ready() == static_cast<long>(kMostPlaces);
+    return all_ready() == kFree;
   });
-  ASSERT_EQ(all_ready(), static_cast<long>(kMostPlaces));
+  ASSERT_EQ(all_ready(), kFree);
   RawJoiner newcomer(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
   auto settle = [&] {
     f.Settle([&] {
@@ -321,8 +430,8 @@ TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   EXPECT_EQ(std::count_if(ready.begin(), ready.end(), [](const auto& r) { return r->Closed(); }), 1);
 }
 
-// The "-2" refusal counts the joins that wait for a place: with every place held, as many
-// joins as may wait are greeted and wait, and the next one is told the line is full.
+// The "-2" refusal counts the joins that wait for a place: with every free index claimed, as
+// many joins as may wait are greeted and wait, and the next one is told the line is full.
 TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
@@ -337,9 +446,9 @@ TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   };
   // The master's clock stands: the places' holders, which answer nothing, keep their grace.
   const auto from = FreshAddresses();
-  for (size_t i = 0; i < kMostPlaces; ++i)
+  for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
     links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from()));
-  settle(kMostPlaces);
+  settle(kNetPlayerCount - 1);
   for (size_t i = 0; i < kMostWaiting; ++i) {
     links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.4"));
     settle(links.size());
@@ -416,6 +525,48 @@ TEST(JoinPlaces, AKickedAddressStaysOutUntilJoiningOpensAgainOrAWhile) {
     }
     EXPECT_TRUE(come("127.0.0.3")->Heard("JOINOK"));
   }
+}
+
+// At the bound its descriptors set, the master counts the players' links and its joins', and
+// sheds the oldest link that has not answered its greeting for a newcomer: two players, a
+// bound of four, two silent links and an honest joiner, who joins.
+TEST(JoinPlaces, AtItsLinkBoundTheMasterShedsTheOldestSilentLink) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  std::vector<std::unique_ptr<RawJoiner>> players;
+  for (int i = 0; i < 2; ++i) {
+    players.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never));
+    f.Settle([&] {
+      for (auto& p : players) p->Poll();
+      return mc.Session.PeerActive[i + 1];
+    });
+    f.master->h.clock.Advance(10000);  // the next end may come
+  }
+  ASSERT_TRUE(mc.Session.PeerActive[1] && mc.Session.PeerActive[2]);
+  mc.Session.Link->MostLinks = 4;
+  auto heard = [](int fd) {
+    char c[256];
+    ssize_t n = 0, got = 0;
+    while ((n = ::recv(fd, c, sizeof c, MSG_DONTWAIT)) > 0) got += n;
+    return n == 0 ? -1 : got;  // -1: closed
+  };
+  std::vector<int> silent;
+  for (int i = 0; i < 2; ++i) {
+    silent.push_back(ConnectFrom("127.0.0." + std::to_string(20 + i), MasterPort(f)));
+    f.Settle([&] { return mc.Session.Link->Joining.size() == silent.size(); });
+    f.master->h.clock.Advance(1);
+  }
+  EXPECT_GT(heard(silent[0]), 0) << "greeted";
+  EXPECT_GT(heard(silent[1]), 0) << "greeted";
+  RawJoiner honest(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.30");
+  f.Settle([&] {
+    honest.Poll();
+    return honest.Heard("JOINOK") || honest.Closed();
+  });
+  EXPECT_TRUE(honest.Heard("JOINOK"));
+  EXPECT_EQ(heard(silent[0]), -1) << "the oldest silent link was shed";
+  EXPECT_EQ(heard(silent[1]), 0) << "the newer one keeps its seconds";
+  for (int fd : silent) ::close(fd);
 }
 
 // Closes a connection from `from` with a reset once the system completed it.

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
+#include "platform/fs/game_folder.h"
+#include "runtime/session/file_send.h"
 #include "runtime/session/master_files.h"
 #include "tests/runtime/session/session_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -86,6 +89,35 @@ TEST(MasterFiles, EachRootFileIsSentOnceWithGameInfSecond) {
   std::vector<std::string> sorted = paths;
   std::sort(sorted.begin(), sorted.end());
   EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "no file twice";
+}
+
+// A file of exactly the size cap is sent; one byte more is left out and named.
+TEST(MasterFiles, AFileOfExactlyTheSizeCapIsSent) {
+  SessionFixture f;
+  const stdfs::path maps = f.master->h.game.Path() / "maps";
+  for (const auto& [name, size] : {std::pair{"cap.map", fs::kMaxGameFileBytes}, std::pair{"over.map", fs::kMaxGameFileBytes + 1}}) {
+    std::ofstream(maps / name).close();
+    stdfs::resize_file(maps / name, size);  // sparse: nothing is written
+  }
+  std::vector<std::string> left_out;
+  const std::vector<OutgoingFile> files = GameFilesToSend(f.master->ctx(), &left_out);
+  const auto cap = std::find_if(files.begin(), files.end(), [](const auto& x) { return x.Path.ends_with("\\cap.map"); });
+  ASSERT_NE(cap, files.end());
+  EXPECT_EQ(cap->Size, fs::kMaxGameFileBytes);
+  EXPECT_EQ(std::count_if(files.begin(), files.end(), [](const auto& x) { return x.Path.ends_with("over.map"); }), 0);
+  EXPECT_EQ(left_out, std::vector<std::string>{"게임 전송에서 빠진 파일 : maps\\over.map - 크기가 너무 큽니다"});
+}
+
+// Of two links in the game, the join fails naming the first in the order the game is sent.
+TEST(MasterFiles, TheFirstUnsendableEntryIsNamed) {
+  SessionFixture f;
+  const stdfs::path game = f.master->h.game.Path();
+  f.master->h.game.Write("maps/real.map", "m");
+  stdfs::create_symlink(game / "maps/real.map", game / "maps/a.map");
+  stdfs::create_symlink(game / "maps/real.map", game / "maps/b.map");
+  const std::vector<OutgoingFile> files = GameFilesToSend(f.master->ctx());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[1].Problem, std::string(kUnsendablePrefix) + "maps\\a.map - 링크입니다");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "runtime/session/current_users_file.h"
 #include "runtime/session/net_frames.h"
+#include "runtime/session/session_flows.h"
 
 namespace velna::runtime::testing {
 
@@ -66,7 +67,7 @@ bool RawJoiner::Heard(const std::string& word) const {
   return std::find(words_.begin(), words_.end(), word) != words_.end();
 }
 
-bool RawJoiner::HeardRefusal() const { return Heard("-1") || Heard("-2") || Heard("-3"); }
+bool RawJoiner::HeardRefusal() const { return Heard("-1") || Heard("-2") || Heard("-3") || !told_.empty(); }
 
 void RawJoiner::Poll() {
   for (const net::NetEvent& e : transport_.Poll()) {
@@ -89,12 +90,14 @@ void RawJoiner::Poll() {
 
 void RawJoiner::OnFrame(const std::string& command, const std::string& parameter) {
   words_.push_back(command);
+  if (command == kChatWord && parameter.starts_with(kJoinRefusedPrefix)) told_ = parameter;
   if (command == "%CON_WITH_HOST") {
     greeted_ = true;
     Say("%CON_READY_OK", "21");
     return;
   }
   if (stop_ == Stop::AfterGreeting) return;
+  if (command == "%Proc1" && stop_ == Stop::AtProgress) return;
   if (command == "%Proc1") {
     joined_ = true;
     Write(*BuildFrame("%PROC_2", "1") + with_progress_);
@@ -156,6 +159,7 @@ void SteadyReader::Read(size_t bytes) {
     if (f->Command == "%Proc1") Say("%PROC_2", "1");
     if (f->Command == "JOINOK") joined_ = true;
     if (f->Command == "-1" || f->Command == "-2" || f->Command == "-3") refused_ = true;
+    if (f->Command == kChatWord && f->Parameter.starts_with(kJoinRefusedPrefix)) refused_ = told_ = true;
     if (f->Command.size() > 15 && f->Command.front() == '%' && f->Command.find('\\') != std::string::npos) {
       const uint64_t size = std::stoull(f->Parameter);
       Say("%RECEIVEOK", "9");

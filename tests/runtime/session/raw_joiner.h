@@ -28,6 +28,7 @@ class RawJoiner {
     CancelAll,       // cancels every file, as one that has them all would
     OneHeader,       // answers its greeting, reads the first header and closes
     CancelAndStall,  // takes the information file, cancels every other and stalls at its end
+    AtProgress,      // answers every file but not "%Proc1"
   };
 
   // `from`: the local address it connects from ("" = 127.0.0.1).
@@ -50,8 +51,10 @@ class RawJoiner {
   const std::vector<std::string>& Words() const { return words_; }
   bool Heard(const std::string& word) const;
   // It was refused: "-1" (no player's place free), "-2" (too many links) or "-3" (joins
-  // closed, or its address put out).
+  // closed, or its address put out), or told in words that its join ends.
   bool HeardRefusal() const;
+  // The line that told it its join ends ("" when none came).
+  const std::string& Told() const { return told_; }
 
  private:
   void Say(const std::string& word, const std::string& parameter);
@@ -71,6 +74,7 @@ class RawJoiner {
   bool holding_ = false;
   std::string held_;
   std::string with_progress_;
+  std::string told_;
   std::vector<std::string> words_;
 };
 
@@ -90,7 +94,8 @@ class SteadyReader {
   bool Connected() const { return fd_ >= 0; }
   bool Closed() const { return closed_; }
   bool Joined() const { return joined_; }  // it heard "JOINOK"
-  bool Refused() const { return refused_; }
+  bool Refused() const { return refused_; }  // by a refusal word or in words
+  bool RefusedInWords() const { return told_; }
   uint64_t FileBytes() const { return file_bytes_; }
   // Reads at most `bytes` and answers what they complete.
   void Read(size_t bytes);
@@ -102,6 +107,7 @@ class SteadyReader {
   bool closed_ = false;
   bool joined_ = false;
   bool refused_ = false;
+  bool told_ = false;
   uint64_t file_bytes_ = 0;
   net::FrameReader reader_;
 };

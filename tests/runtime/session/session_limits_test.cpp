@@ -194,6 +194,7 @@ TEST(SessionLimits, FilesAFrameCannotCarryAreLeftOutAndNamedToBothSides) {
   f.master->h.WriteFile("a;b.txt", "semicolon");
   f.master->h.WriteFile("maps/x;y/deep.map", "in a folder with a semicolon");
   f.master->h.WriteFile("huge.dat", "");
+  f.master->h.WriteFile("maps/웃음\U0001F600.map", "a name with no code page 949 form");
   stdfs::resize_file(f.master->h.game.Path() / "huge.dat", (64u << 20) + 1);  // sparse
   ASSERT_TRUE(f.Join(j)) << "the join no longer fails over them";
   const stdfs::path remote = j.h.game.Path() / "remotes" / "시험";
@@ -213,6 +214,12 @@ TEST(SessionLimits, FilesAFrameCannotCarryAreLeftOutAndNamedToBothSides) {
     EXPECT_TRUE(f.master->ChatHas("3" + t));
     EXPECT_TRUE(j.ChatHas("0" + t));
   }
+  // What the joiner's code page cannot show of a name it is told as "?".
+  const std::string unshown = "게임 전송에서 빠진 파일 : maps\\웃음%s.map - 이름에 보낼 수 없는 글자가 있습니다";
+  auto with = [&](const char* c) { return unshown.substr(0, unshown.find("%s")) + c + unshown.substr(unshown.find("%s") + 2); };
+  f.Settle([&] { return j.ChatHas("0" + with("?")); });
+  EXPECT_TRUE(f.master->ChatHas("3" + with("\U0001F600")));
+  EXPECT_TRUE(j.ChatHas("0" + with("?")));
 }
 
 }  // namespace
