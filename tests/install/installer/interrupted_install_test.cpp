@@ -1,5 +1,6 @@
 // An installation killed half-way (kill -9, a power loss) and the next run of a setup: that run
 // finds the killed run's log, undoes it before it installs, and leaves no "_qb" file behind.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -41,6 +42,14 @@ namespace fs = std::filesystem;
 
 const std::vector<uint8_t> kOld = Bytes("the player's own file");
 const std::vector<uint8_t> kNewContent = Bytes("the new content of the file");
+
+// Every "_qb" file or folder left anywhere below `root`: a run undone whole leaves none.
+std::vector<std::string> QbLeftovers(const fs::path& root) {
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
+  return left;
+}
 
 // Where the run is killed: at the report that names `name` (before that file is touched), in
 // the middle of the large entry, with the replacing file's data written and the old file about
@@ -266,10 +275,7 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
       if (c.undone) {
         EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
         EXPECT_FALSE(fs::exists(game / "first.txt"));
-        std::vector<std::string> left;
-        for (const auto& e : fs::recursive_directory_iterator(box.root))
-          if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
-        EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+        EXPECT_THAT(QbLeftovers(box.root), ::testing::IsEmpty());
       } else {
         for (const auto& b : backups)
           EXPECT_TRUE(fs::exists(c.game_moved ? moved_game / fs::relative(b, game) : b)) << b;
@@ -301,10 +307,7 @@ TEST_F(InterruptedInstall, AKilledRunIsUndoneAfterItsDataFolderMoved) {
   EXPECT_EQ(next.exit_code, 2) << next.out;
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
   EXPECT_FALSE(fs::exists(game / "first.txt"));
-  std::vector<std::string> left;
-  for (const auto& e : fs::recursive_directory_iterator(box.root))
-    if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
-  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+  EXPECT_THAT(QbLeftovers(box.root), ::testing::IsEmpty());
 }
 
 // Killed in the middle of a large file, then the machine restarts and its temporary folder is
@@ -369,10 +372,7 @@ TEST_F(InterruptedInstall, AKilledUpdateIsUndoneWhateverTheWindowsFolderBecame) 
   EXPECT_EQ(linked.exit_code, 2) << linked.out;
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
   EXPECT_FALSE(fs::exists(game / "first.txt"));
-  std::vector<std::string> left;
-  for (const auto& e : fs::recursive_directory_iterator(elsewhere))
-    if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
-  EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+  EXPECT_THAT(QbLeftovers(elsewhere), ::testing::IsEmpty());
   EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, open);
 }
 

@@ -363,6 +363,18 @@ TEST(DemoRest, ACharacterOfAHostTypeKeepsMovingItsLegsFrameByFrame) {
 
 // How many coming passes the loop may sleep through, for one of the town's people in each
 // state its step reads (the rest of the town standing, no timer, no balloon, no chat).
+// The player at the north edge of the town, walked into the market road facing north: the
+// contact checks have found the road's location ahead.
+clsCharacters& FacingTheMarketRoad(RuntimeContext& x) {
+  clsCharacters& p = *x.Engine.Characters[0];
+  p.X(78);
+  p.Y(0);
+  p.Direction(2);
+  p.CheckThereByDirection(2, -1, -1, false, false, false, false, false);
+  x.Loop.ContactsCompleted = true;
+  return p;
+}
+
 TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
   DemoRest run;
   ASSERT_TRUE(run.h.made);
@@ -447,12 +459,7 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
       {"another player's action queued", [](clsCharacters&, RuntimeContext& x) { x.Session.PlayerActions[2].Action = 2; }, 0},
       {"a position event ahead: the market road, walked into facing north",
        [](clsCharacters&, RuntimeContext& x) {
-         clsCharacters& p = *x.Engine.Characters[0];
-         p.X(78);
-         p.Y(0);
-         p.Direction(2);
-         p.CheckThereByDirection(2, -1, -1, false, false, false, false, false);
-         x.Loop.ContactsCompleted = true;
+         clsCharacters& p = FacingTheMarketRoad(x);
          const LocationRecord* road = MapLocation(x, p.CrashedTileTag());
          ASSERT_NE(road, nullptr) << "the player stands on the road's location";
          ASSERT_EQ(road->CrashEvent, demo::market_names::kToMarket);
@@ -460,12 +467,7 @@ TEST(DemoRest, QuietPassesFollowWhatTheNextStepOfEachDrawnCharacterDoes) {
        0},
       {"the same, turned since to face east, a way the road lets cross",
        [](clsCharacters&, RuntimeContext& x) {
-         clsCharacters& p = *x.Engine.Characters[0];
-         p.X(78);
-         p.Y(0);
-         p.Direction(2);
-         p.CheckThereByDirection(2, -1, -1, false, false, false, false, false);
-         x.Loop.ContactsCompleted = true;
+         clsCharacters& p = FacingTheMarketRoad(x);
          ASSERT_TRUE(MapLocation(x, p.CrashedTileTag()));
          x.Engine.Locations[static_cast<size_t>(p.CrashedTileTag())].Directions = "E";
          p.Direction(4);
