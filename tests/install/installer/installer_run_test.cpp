@@ -15,6 +15,7 @@
 #include "tests/install/support/installer_sandbox.h"
 #include "tests/install/support/packager_fixture.h"
 #include "tests/install/support/run_command.h"
+#include "tests/install/support/scoped_env.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
@@ -148,6 +149,21 @@ TEST_F(InstallerRun, AnUnansweredQuestionEndsWithThree) {
   const auto run = box.Run({setup}, "welcome next\n");
   EXPECT_EQ(run.exit_code, 3) << run.out;
   EXPECT_TRUE(Contains(run.out, "[unexpected] folder\n")) << run.out;
+}
+
+// Variables whose names begin with one the installer reads, standing before it in the
+// environment, are not taken for it: the answers file and the data folder are the ones named.
+TEST_F(InstallerRun, AVariableNamedLikeAnotherIsNotTakenForIt) {
+  const fs::path elsewhere = pack.root / "elsewhere";
+  testing::ScopedEnv env;
+  env.Set("VLNINST_ANSWERSX", (pack.root / "no-answers.txt").string());
+  env.Set("XDG_DATA_HOMEX", elsewhere.string());
+  env.Set("HOMEX", elsewhere.string());
+  const auto run = box.Run({setup}, kInstallAll);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(fs::is_regular_file(game / "start.sh"));
+  EXPECT_TRUE(fs::exists(box.windows / "VlnInst10.exe"));
+  EXPECT_FALSE(fs::exists(elsewhere));
 }
 
 // A generic answers file that answers replace questions too: on a fresh install no such
