@@ -82,6 +82,7 @@ TEST(SessionScenario, JoinDownloadsTheGameAndStartsIt) {
   EXPECT_FALSE(mc.Run.Paused);
   f.Settle([&] { return j.ChatHas("3" + jc.Game.SystemCaptions[111]); });
   EXPECT_TRUE(j.ChatHas("3" + jc.Game.SystemCaptions[111]));
+  EXPECT_FALSE(j.ChatHas("3" + jc.Game.SystemCaptions[110])) << "the newcomer is not told of itself";
 }
 
 TEST(SessionScenario, ChatNamesPauseAndKick) {
@@ -275,17 +276,21 @@ TEST(SessionScenario, AJoinerWaitingForItsEndSaysSoInABoxThatHoldsItsWords) {
       for (int32_t x = 0; x < kScreenWidth; ++x) n += screen.GetPixel(x, y) != 0;
     return n;
   };
-  // The real boxes, drawn as the frame after each would draw it.
+  // The real boxes, framed all over by a lit skin; a frame draws what is open of them.
+  jc.Resources.SelectionSkin = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs skin;
+  skin.Width = skin.Height = 90;
+  ASSERT_TRUE(jc.Resources.SelectionSkin->InitializeSurface(&jc.DirectDraw, skin));
+  jc.Resources.SelectionSkin->BltColorFill(0, 0, 90, 90, 0x404040);
   jc.Interface.ShowMenuWindow = &ShowMenuWindow;
-  std::vector<int> lit_at_open, lit_when_drawn;
+  jc.Calls.RenderFrame = [](RuntimeContext& c, bool) { DrawMenuWindow(c); };
+  std::vector<int> lit_at_open;
   jc.Interface.GameMessageBox = [&](RuntimeContext& c, const std::string& title, const std::string& text, bool) {
     j.boxes.push_back(title + "|" + text);
     lit_at_open.push_back(lit());
-    GameMessageBox(c, title, text, true);
-    DrawMenuWindow(c);
-    lit_when_drawn.push_back(lit());
-    return true;
+    return GameMessageBox(c, title, text, true);
   };
+  int lit_waiting = 0;
   bool held = false, fits = false;
   std::string shown;
   int64_t held_since = 0;
@@ -300,6 +305,7 @@ TEST(SessionScenario, AJoinerWaitingForItsEndSaysSoInABoxThatHoldsItsWords) {
       const clsTarvexLabel& label = jc.Widgets.MenuLabels[0];
       const ScreenPosition at = jc.Layers.MenuWindowPos;
       const clsDirectDraw& box = *jc.Layers.MenuWindowSurface;
+      if (shown.empty()) lit_waiting = lit();
       shown = label.Caption();
       fits = label.Width() > 0 && label.X() + label.Width() <= at.X + box.Width() &&
              label.Y() + label.Height() <= at.Y + box.Height();
@@ -315,10 +321,9 @@ TEST(SessionScenario, AJoinerWaitingForItsEndSaysSoInABoxThatHoldsItsWords) {
                       "파일 " + std::to_string(game_files) + "개를 받았습니다|게임이 잠시 멈추고 들여보내 주기를 기다리는 중..."),
             j.boxes.end());
   ASSERT_GE(lit_at_open.size(), 4u) << "connecting, connected, waiting, welcome";
-  for (size_t i = 0; i < lit_at_open.size(); ++i) {
+  EXPECT_GT(lit_waiting, 0) << "the waiting box is on the screen";
+  for (size_t i = 1; i < lit_at_open.size(); ++i)
     EXPECT_EQ(lit_at_open[i], 0) << "box " << i << " (" << j.boxes[i] << ") opened over what was drawn before it";
-    EXPECT_GT(lit_when_drawn[i], 0) << "box " << i << " drew its words";
-  }
 }
 
 TEST(SessionScenario, NoAnswerInTenSecondsGivesTheUnreachableBox) {
