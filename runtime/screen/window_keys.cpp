@@ -34,7 +34,6 @@ constexpr uint8_t kNoAfterUseKind = 7;
 constexpr int16_t kChatPromptX = 40;
 constexpr int16_t kChatPromptXBesideWindow = 215;
 constexpr int16_t kChatPromptY = 450;
-constexpr std::string_view kDebugPauseText = "마스터가 잠시 게임을 중지시켰습니다";
 
 bool Is(const RuntimeContext& ctx, int KeyCode, size_t Binding) {
   return KeyCode == ctx.Resources.KeyCodes[Binding];
@@ -153,7 +152,7 @@ void Form_KeyDown(RuntimeContext& ctx, int KeyCode, int Shift) {
   }
   if (Is(ctx, KeyCode, binding::kDebugWindow) && run.DebugMode && !ui.DescriptShown && !ui.ConvMsgShown &&
       !ui.MenuWindowOpen) {
-    SetPause(ctx, true, kDebugPauseText, false);
+    SetPause(ctx, true, kUserMenuPauseText, false);
     if (ctx.Session.NetRole.empty())
       ShowDebugMenu(ctx, false);
     else if (ctx.Session.NetConnected)

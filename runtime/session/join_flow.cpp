@@ -26,7 +26,9 @@
 #include "runtime/session/net_session.h"
 #include "runtime/session/player_characters.h"
 #include "runtime/session/session_link.h"
+#include "runtime/screen/present_frame.h"
 #include "runtime/screen/text_prompt.h"
+#include "runtime/screen/window_drawing.h"
 #include "runtime/startup/binding_indexes.h"
 #include "runtime/session/session_state.h"
 
@@ -42,7 +44,15 @@ constexpr std::string_view kDefaultJoinIp = "127.0.0.1";
 constexpr int64_t kQuietBeforeTurnMs = 1000;
 constexpr std::string_view kWaitingForTurnText = "게임이 잠시 멈추고 들여보내 주기를 기다리는 중...";
 
+// The join's boxes are drawn where no frame part draws again before a map is shown: each
+// wipes the one drawn before it, which may be larger, and is sized to its own text.
 void Box(RuntimeContext& ctx, std::string_view Title, std::string_view Text, bool NoWait = false) {
+  clsDirectDraw* back = ctx.Screen.BackBuffer.get();
+  const clsDirectDraw* shown = ctx.Layers.MenuWindowSurface.get();
+  if (back && shown) {
+    const ScreenPosition at = ctx.Layers.MenuWindowPos;
+    back->BltColorFill(at.X, at.Y, shown->Width(), shown->Height(), 0);
+  }
   ctx.Interface.GameMessageBox(ctx, std::string(Title), std::string(Text), NoWait);
 }
 
@@ -124,8 +134,9 @@ bool WaitTransfer(RuntimeContext& ctx) {
     if (!told && t.State == 255 && link->Receive.FileCount > 0 && ctx.Clock().NowMs() - since >= kQuietBeforeTurnMs &&
         ctx.Ui.MenuWindowOpen) {
       told = true;
-      SetStatusCaption(ctx, "파일 " + std::to_string(link->Receive.FileCount) + "개를 받았습니다 - " +
-                                std::string(kWaitingForTurnText));
+      Box(ctx, "파일 " + std::to_string(link->Receive.FileCount) + "개를 받았습니다", kWaitingForTurnText, true);
+      DrawMenuWindow(ctx);
+      PresentFrame(ctx);
     }
     switch (t.Reply) {
       case 1: SendNet(ctx, 0, "%CON_READY_OK", "21"); break;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr size_t kJoinCaption = 110;
 constexpr size_t kJoinOkCaption = 111;
-constexpr size_t kJoinFailedCaption = 116;
 constexpr size_t kBootCaption = 125;
 constexpr size_t kMaxPlayerIndex = kNetPlayerCount - 1;
 
@@ -61,7 +60,6 @@ void Join(RuntimeContext& ctx, const std::string& Parameter) {
   if (!slot) return Dropped(ctx, "JOIN", "player index");
   SessionState& s = ctx.Session;
   s.JoinInProgress = true;
-  AddChatLine(ctx, ctx.Game.SystemCaptions[kJoinCaption], kChatNotice);
   ctx.Run.Paused = true;
   for (NetPlayerRecord& p : s.NetPlayers) {
     if (p.Slot != kFreeNetSlot) continue;
@@ -126,7 +124,10 @@ void DispatchNetCommand(RuntimeContext& ctx, const std::string& Command, const s
   NetTransferState& t = s.Transfer;
   if (Command == "NAME") return Name(ctx, Parameter);
   if (Command == "JOIN") return Join(ctx, Parameter);
+  // A newcomer is announced to the players once it plays: a try that gives up leaves them
+  // no line. The newcomer itself heard no "JOIN".
   if (Command == "JOINOK") {
+    if (s.JoinInProgress) AddChatLine(ctx, ctx.Game.SystemCaptions[kJoinCaption], kChatNotice);
     AddChatLine(ctx, ctx.Game.SystemCaptions[kJoinOkCaption], kChatNotice);
     ctx.Run.Paused = false;
     s.JoinInProgress = false;
@@ -135,7 +136,6 @@ void DispatchNetCommand(RuntimeContext& ctx, const std::string& Command, const s
   if (Command == "JOINFAILED") {
     const auto n = ParsePlayerIndex(Parameter, 1, kMaxPlayerIndex);
     if (!n) return Dropped(ctx, Command, "player index");
-    AddChatLine(ctx, ctx.Game.SystemCaptions[kJoinFailedCaption], kChatPlayerLeft);
     ctx.Run.Paused = false;
     s.JoinInProgress = false;
     RemovePlayer(ctx, *n);

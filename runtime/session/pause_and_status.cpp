@@ -8,20 +8,22 @@ namespace velna::runtime {
 
 // Single play pauses itself; a master pauses everyone through a "PAUSE" unless the pause
 // came from something that leaves the session running; a joiner cannot pause the session.
+// The players read the message as a chat line: a pause without words (a script's, a
+// window's) tells them what the user menu's does.
 void SetPause(RuntimeContext& ctx, bool Pause, std::string_view Message, bool FromNetwork) {
   SessionState& s = ctx.Session;
   if (Pause) {
     if (s.NetRole.empty()) {
       ctx.Run.Paused = true;
     } else if (s.NetConnected && !FromNetwork) {
-      SendNetCommand(ctx, "PAUSE", std::string(Message));
+      SendNetCommand(ctx, "PAUSE", std::string(Message.empty() ? kUserMenuPauseText : Message));
     }
     return;
   }
   if (!s.NetConnected) {
     ctx.Run.Paused = false;
   } else if (!FromNetwork) {
-    SendNetCommand(ctx, "DEPAUSE", std::string(Message));
+    SendNetCommand(ctx, "DEPAUSE", std::string(Message.empty() ? kUserMenuResumeText : Message));
   }
 }
 

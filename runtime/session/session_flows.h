@@ -31,6 +31,7 @@ inline constexpr std::string_view kJoinRefusedPrefix = "참가할 수 없습니�
 inline constexpr std::string_view kNoIndexWords = "사용자가 너무 많습니다.";
 inline constexpr std::string_view kEndLateWords = "마스터가 기다리는 시간 안에 참가를 마치지 못했습니다.";
 inline constexpr std::string_view kUserMenuTitle = "멀티플레이 전용 명령";
+inline constexpr std::string_view kUserMenuPauseText = "마스터가 잠시 게임을 중지시켰습니다";
 inline constexpr std::string_view kUserMenuResumeText = "게임을 재개합니다";
 
 // A session's user menu (the master's, in place of the debug menu).

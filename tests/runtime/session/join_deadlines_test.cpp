@@ -130,8 +130,68 @@ TEST(JoinDeadlines, AJoinerThatStopsInTheEndOfItsJoinIsFailedInTime) {
   EXPECT_FALSE(a.ctx().Run.Paused);
   EXPECT_TRUE(late.Closed());
   EXPECT_EQ(mc.Session.NetPlayers[2].Slot, kFreeNetSlot);
-  EXPECT_TRUE(a.ChatHas("2" + mc.Game.SystemCaptions[kJoinFailedCaption]));
+  EXPECT_FALSE(a.ChatHas("2" + mc.Game.SystemCaptions[kJoinFailedCaption])) << "a try that gives up is not told";
   EXPECT_TRUE(mc.Session.PeerActive[1]);
+}
+
+// The players hear of a newcomer once it plays: links that reach the end of their join and
+// give up leave no chat line on anyone, however often they come; an honest join leaves its
+// announcement and nothing else.
+TEST(JoinDeadlines, OnlyAJoinThatEndsIsAnnouncedToThePlayers) {
+  constexpr size_t kJoinCaption = 110, kJoinOkCaption = 111;
+  const struct {
+    RawJoiner::Stop stop;
+    const char* what;
+  } cases[] = {
+      {RawJoiner::Stop::AtUsersFile, "stops at the current-users file"},
+      {RawJoiner::Stop::AtProgress, "stops before its last word"},
+      {RawJoiner::Stop::Never, "an honest join"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    SessionPeer& a = f.AddJoiner();
+    ASSERT_TRUE(f.Join(a));
+    f.Settle([&] { return mc.Session.PeerActive[1] && !a.ctx().Run.Paused; });
+    const std::vector<std::string> master_before = f.master->ChatLines(), player_before = a.ChatLines();
+
+    const bool honest = c.stop == RawJoiner::Stop::Never;
+    for (int tries = 0; tries < (honest ? 1 : 3); ++tries) {
+      RawJoiner link(MasterPort(f), c.stop);
+      bool ending = false;
+      f.Settle([&] {
+        link.Poll();
+        ending = ending || a.ctx().Session.JoinInProgress;
+        return ending;
+      });
+      ASSERT_TRUE(ending) << "it reached the end of its join";
+      // Its deadlines pass, and the pause share is spent again before the next try.
+      for (int s = 0; s < 60 && (honest ? !link.Joined() || mc.Session.JoinInProgress : !link.Closed()); ++s) {
+        if (!honest) f.master->h.clock.Advance(1000);
+        f.Settle([&] {
+          link.Poll();
+          return honest ? link.Joined() && !mc.Session.JoinInProgress : link.Closed();
+        });
+      }
+      ASSERT_TRUE(honest ? link.Joined() : link.Closed());
+      f.Settle([&] { return !a.ctx().Run.Paused; });
+      f.master->h.clock.Advance(60000);
+    }
+
+    std::vector<std::string> told;
+    for (size_t i = player_before.size(); i < a.ChatLines().size(); ++i) told.push_back(a.ChatLines()[i]);
+    std::vector<std::string> master_told;
+    for (size_t i = master_before.size(); i < f.master->ChatLines().size(); ++i)
+      master_told.push_back(f.master->ChatLines()[i]);
+    const std::vector<std::string> announced =
+        honest ? std::vector<std::string>{"3" + mc.Game.SystemCaptions[kJoinCaption],
+                                          "3" + mc.Game.SystemCaptions[kJoinOkCaption]}
+               : std::vector<std::string>{};
+    EXPECT_EQ(told, announced);
+    EXPECT_EQ(master_told, announced);
+    EXPECT_FALSE(a.ctx().Run.Paused);
+  }
 }
 
 // With one free index and a join under way that answers nothing, the next joiner takes its

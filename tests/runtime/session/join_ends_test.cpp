@@ -92,6 +92,36 @@ TEST(JoinEndBudget, AnEndStartsOnlyWhenItsDeadlineFitsTheShareOfTheMinuteBehindI
 // Six peers from new addresses each time take the files, stall at their ends and come back,
 // spending the pause share as it frees: an honest joiner who comes every 3 seconds is taken,
 // never refused, and joins within a minute, again and again.
+// Answers a few ms apart differ by the line's noise, not by the joiners: the turn of an end
+// weighs them in whole steps only, so a joiner ready first is not kept behind link after
+// link whose answers happened to come a little sooner.
+TEST(JoinEndOrder, AnswersAFewMsApartKeepTheOrderOfReadiness) {
+  JoiningPeer honest;
+  honest.Slowest = 47;
+  honest.ReadySince = 1000;
+  honest.Queued = 5000;
+  const struct {
+    int64_t slowest;
+    int64_t ready_since;
+    bool honest_first;
+  } cases[] = {
+      {41, 2000, true},    // a few ms quicker, ready later
+      {0, 1500, true},     // answered at once, ready later
+      {-1, 1500, true},    // no answer timed yet, ready later
+      {99, 900, false},    // the same step, ready sooner
+      {100, 900, true},    // a step slower, ready sooner: the quicker end goes first
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.slowest);
+    JoiningPeer other;
+    other.Slowest = c.slowest;
+    other.ReadySince = c.ready_since;
+    other.Queued = honest.Queued;
+    EXPECT_EQ(EndsBefore(honest, other), c.honest_first);
+    EXPECT_EQ(EndsBefore(other, honest), !c.honest_first);
+  }
+}
+
 TEST(JoinEndsUnderAttack, ChainedStallsFromFreshAddressesLetAnHonestJoinerIn) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();

@@ -380,7 +380,9 @@ struct ScriptedMaster {
         Next();
       } else {
         const auto& bytes = files[sent_files].second;
-        Say(std::string(bytes.begin(), bytes.end()));
+        const bool cut = cut_users_file && files[sent_files].first == kCurrentUsersFile;
+        Say(std::string(bytes.begin(), cut ? bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2) : bytes.end()));
+        if (cut) transport.CloseWhenSent(peer);
         data_sent = true;
       }
     }
@@ -391,7 +393,28 @@ struct ScriptedMaster {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
   size_t sent_files = 0;
   bool data_sent = false;
+  bool cut_users_file = false;  // the link ends amid the current-users file's bytes
 };
+
+// The link lost amid the current-users file ends the join in words of the join, naming no
+// internal file.
+TEST(JoinerReceive, ALinkLostAmidTheUsersFileSaysTheJoinCouldNotEnd) {
+  CurrentUsers users;
+  users.Players[0] = {"master", 0, "", {10, 10, 2, 3}};
+  users.Players[1] = {"", 1, "", {10, 10, 2, 3}};
+  users.MyPlayerSlot = 1;
+  ScriptedMaster m(EncodeCurrentUsers(users));
+  m.cut_users_file = true;
+  SessionPeer j{false};
+  j.ctx().Session.NetPort = m.transport.ListenPort();
+  j.h.window.EachPump([&] { m.Poll(); });
+  EXPECT_FALSE(JoinMaster(j.ctx(), "127.0.0.1"));
+  ASSERT_FALSE(j.boxes.empty());
+  EXPECT_EQ(j.boxes.back(),
+            "접속할 수 없습니다 - 127.0.0.1|마스터가 보낸 게임을 받을 수 없습니다.//참가를 마치는 중에 마스터와의 접속이 끊어졌습니다");
+  for (const std::string& line : j.ChatLines())
+    EXPECT_EQ(line.find(std::string(kCurrentUsersFile)), std::string::npos) << line;
+}
 
 // The joiner refuses a current-users file that gives it the master's slot 0, one out of range
 // or one already held, as any damaged file from the master: the join ends with its box.

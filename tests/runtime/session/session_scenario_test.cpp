@@ -17,6 +17,8 @@
 #include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
 #include "runtime/widgets/message_windows.h"
+#include "runtime/widgets/menu_window.h"
+#include "runtime/screen/window_drawing.h"
 #include "runtime/world/player_actions.h"
 #include "runtime/world/player_name.h"
 #include "tests/runtime/session/link_bytes.h"
@@ -80,6 +82,7 @@ TEST(SessionScenario, JoinDownloadsTheGameAndStartsIt) {
   EXPECT_FALSE(mc.Run.Paused);
   f.Settle([&] { return j.ChatHas("3" + jc.Game.SystemCaptions[111]); });
   EXPECT_TRUE(j.ChatHas("3" + jc.Game.SystemCaptions[111]));
+  EXPECT_FALSE(j.ChatHas("3" + jc.Game.SystemCaptions[110])) << "the newcomer is not told of itself";
 }
 
 TEST(SessionScenario, ChatNamesPauseAndKick) {
@@ -155,6 +158,37 @@ TEST(SessionScenario, ChatNamesPauseAndKick) {
   EXPECT_EQ(b.ctx().Session.NetPlayers[1].Slot, kFreeNetSlot);
 }
 
+// The master's pause without words of its own (a game menu entry's script PAUSE, a window
+// that pauses while open) tells the joiners what the user menu's pause does: no empty line.
+TEST(SessionScenario, APauseWithoutWordsTellsThePlayersAsTheUserMenusDoes) {
+  SessionFixture f;
+  SessionPeer& a = f.AddJoiner();
+  ASSERT_TRUE(f.Join(a));
+  RuntimeContext& mc = f.master->ctx();
+  f.Settle([&] { return mc.Session.PeerActive[1] && !a.ctx().Run.Paused; });
+  const struct {
+    bool pause;
+    const char* message;
+    const char* line;
+  } cases[] = {
+      {true, "", "3마스터가 잠시 게임을 중지시켰습니다"},
+      {false, "", "3게임을 재개합니다"},
+      {true, "잠깐 쉽니다", "3잠깐 쉽니다"},
+      {false, "다시 갑니다", "3다시 갑니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const size_t before = a.ChatLines().size();
+    SetPause(mc, c.pause, c.message, false);
+    f.Settle([&] { return a.ChatLines().size() > before; });
+    ASSERT_EQ(a.ChatLines().size(), before + 1);
+    EXPECT_EQ(a.ChatLines().back(), c.line);
+    EXPECT_EQ(f.master->ChatLines().back(), c.line);
+    EXPECT_EQ(a.ctx().Run.Paused, c.pause);
+  }
+  for (const std::string& line : a.ChatLines()) EXPECT_GT(line.size(), 1u) << "an empty chat line";
+}
+
 TEST(SessionScenario, ASecondJoinSkipsUnchangedFiles) {
   SessionFixture f;
   SessionPeer& j = f.AddJoiner();
@@ -225,19 +259,42 @@ TEST(SessionScenario, UserMenuEntriesTellPlayersApart) {
                                       "2번 (이름이 아직 지정 안된 사용자) 127.0.0.1"}));
 }
 
-// Once its files are whole, the joiner waits for the game's pause to let it in, and its
-// status line says so instead of showing the last file's counter.
-TEST(SessionScenario, AJoinerWaitingForItsEndSaysSo) {
+// Once its files are whole, the joiner waits for the game's pause to let it in, and says so
+// in a box of its own, sized to its words. The boxes of the join are drawn where nothing
+// draws again before the game starts: each wipes all the one before it drew.
+TEST(SessionScenario, AJoinerWaitingForItsEndSaysSoInABoxThatHoldsItsWords) {
   SessionFixture f;
   SessionPeer& j = f.AddJoiner();
   RuntimeContext& mc = f.master->ctx();
+  RuntimeContext& jc = j.ctx();
   const size_t game_files = GameFilesToSend(mc).size();
-  bool held = false;
+  j.h.MakeBackBuffer();
+  const gfx::Surface& screen = *jc.Screen.BackBuffer->Surface();
+  auto lit = [&] {
+    int n = 0;
+    for (int32_t y = 0; y < kScreenHeight; ++y)
+      for (int32_t x = 0; x < kScreenWidth; ++x) n += screen.GetPixel(x, y) != 0;
+    return n;
+  };
+  // The real boxes, framed all over by a lit skin; a frame draws what is open of them.
+  jc.Resources.SelectionSkin = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs skin;
+  skin.Width = skin.Height = 90;
+  ASSERT_TRUE(jc.Resources.SelectionSkin->InitializeSurface(&jc.DirectDraw, skin));
+  jc.Resources.SelectionSkin->BltColorFill(0, 0, 90, 90, 0x404040);
+  jc.Interface.ShowMenuWindow = &ShowMenuWindow;
+  jc.Calls.RenderFrame = [](RuntimeContext& c, bool) { DrawMenuWindow(c); };
+  std::vector<int> lit_at_open;
+  jc.Interface.GameMessageBox = [&](RuntimeContext& c, const std::string& title, const std::string& text, bool) {
+    j.boxes.push_back(title + "|" + text);
+    lit_at_open.push_back(lit());
+    return GameMessageBox(c, title, text, true);
+  };
+  int lit_waiting = 0;
+  bool held = false, fits = false;
   std::string shown;
   int64_t held_since = 0;
   j.h.window.EachPump([&] {
-    RuntimeContext& jc = j.ctx();
-    jc.Ui.MenuWindowOpen = true;  // the join's box, as the real one leaves it
     const SessionLink* link = jc.Session.Link.get();
     // The master is held (as by a pause share spent) once the joiner has the game's files.
     if (!held && link && link->Receive.FileCount == game_files && jc.Session.Transfer.State == 255) {
@@ -245,14 +302,28 @@ TEST(SessionScenario, AJoinerWaitingForItsEndSaysSo) {
       held_since = j.h.clock.Peek();
     }
     if (held && j.h.clock.Peek() - held_since < 3000) {
-      shown = jc.Widgets.MenuLabels[0].Caption();
+      const clsTarvexLabel& label = jc.Widgets.MenuLabels[0];
+      const ScreenPosition at = jc.Layers.MenuWindowPos;
+      const clsDirectDraw& box = *jc.Layers.MenuWindowSurface;
+      if (shown.empty()) lit_waiting = lit();
+      shown = label.Caption();
+      fits = label.Width() > 0 && label.X() + label.Width() <= at.X + box.Width() &&
+             label.Y() + label.Height() <= at.Y + box.Height();
       return;
     }
     PollSession(mc);
   });
   ASSERT_TRUE(f.Join(j));
   EXPECT_TRUE(held);
-  EXPECT_EQ(shown, "파일 " + std::to_string(game_files) + "개를 받았습니다 - 게임이 잠시 멈추고 들여보내 주기를 기다리는 중...");
+  EXPECT_EQ(shown, "게임이 잠시 멈추고 들여보내 주기를 기다리는 중...");
+  EXPECT_TRUE(fits) << "the words lie inside their box";
+  EXPECT_NE(std::find(j.boxes.begin(), j.boxes.end(),
+                      "파일 " + std::to_string(game_files) + "개를 받았습니다|게임이 잠시 멈추고 들여보내 주기를 기다리는 중..."),
+            j.boxes.end());
+  ASSERT_GE(lit_at_open.size(), 4u) << "connecting, connected, waiting, welcome";
+  EXPECT_GT(lit_waiting, 0) << "the waiting box is on the screen";
+  for (size_t i = 1; i < lit_at_open.size(); ++i)
+    EXPECT_EQ(lit_at_open[i], 0) << "box " << i << " (" << j.boxes[i] << ") opened over what was drawn before it";
 }
 
 TEST(SessionScenario, NoAnswerInTenSecondsGivesTheUnreachableBox) {
