@@ -9,6 +9,7 @@
 
 #include "install/installer/install_log.h"
 #include "install/installer/install_worker.h"
+#include "install/installer/registry_store.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/win_paths.h"
@@ -222,6 +223,26 @@ TEST_F(SourceInstall, ARollbackPutsBackTheLinksTheInstallReplaced) {
     }
     EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
   }
+}
+
+// A player who stops the install gets the store back as it was even where a replaced file can
+// no longer be put back (another program wrote it meanwhile): only a killed run, which the next
+// start finishes undoing, keeps what it set.
+TEST_F(SourceInstall, AStoppedRunUndoesTheStoreEvenWhereAFileStaysNew) {
+  fs::create_directories(root_ / "windows");
+  Open(kGameEntries);
+  std::strcpy(state_.variables[kWinDir], Win(root_ / "windows").c_str());
+  ASSERT_EQ(StoreSet(&state_, kCurrentVersionKey, "Game", "sz:set by the run", true), 1);
+  EXPECT_EQ(InstallWorker(&state_), 1);
+  // Written over by someone else after the install replaced it: neither the run's nor the old.
+  testing::WriteBytes(root_ / "game" / "old.swap", Bytes("someone else's"));
+  fs::rename(root_ / "game" / "old.swap", root_ / "game" / "old.txt");
+  state_.abort_requested = true;
+  RollbackWorker(&state_);
+  char raw[kLineSize];
+  EXPECT_EQ(StoreGet(&state_, kCurrentVersionKey, "Game", raw), 0) << raw;
+  EXPECT_EQ(Read("game/old.txt"), Bytes("someone else's"));
+  EXPECT_FALSE(fs::exists(root_ / "game" / "a"));
 }
 
 TEST_F(SourceInstall, ALibraryEntryWithoutItsLineIsLeftAloneAndTheRunUndone) {
