@@ -123,7 +123,9 @@ TEST_F(StateTrust, EachStateFileIsObeyedOnlyWhenItIsThePlayersOwnAndNoOneElseMay
     EXPECT_EQ(next.exit_code, 0) << next.out << next.err;
     EXPECT_EQ(fs::exists(marker), obeyed);
     EXPECT_EQ(fs::exists(moved), obeyed);
-    if (!obeyed) EXPECT_NE(next.err.find("[set aside] "), std::string::npos) << next.err;
+    if (!obeyed) {
+      EXPECT_NE(next.err.find("[set aside] "), std::string::npos) << next.err;
+    }
     fs::remove_all(box.windows / "registry.ini");
     fs::remove_all(box.windows / "WININIT.INI");
 
