@@ -288,9 +288,15 @@ int ArchiveNextEntry(ArchiveReader* r) {
   if (volume >= r->volume_count) return -1;
   r->extracting = false;
   if (volume != r->volume_index && OpenVolume(r, static_cast<uint32_t>(volume)) != 0) return -1;
-  if (KernelSeek(r->file, static_cast<off_t>(position), SEEK_SET) != static_cast<off_t>(position))
-    return -1;
-  DropCache(r);
+  // Small entries lie one after the other in what was read ahead: their headers cost no read.
+  const uint64_t ahead = position - r->position;
+  if (ahead <= r->cache_length - r->cache_at) {
+    r->cache_at += static_cast<uint32_t>(ahead);
+  } else {
+    if (KernelSeek(r->file, static_cast<off_t>(position), SEEK_SET) != static_cast<off_t>(position))
+      return -1;
+    DropCache(r);
+  }
   r->position = position;
   r->header_read = false;
   ++r->entry_index;

@@ -32,28 +32,26 @@ bool IsProgramData(const unsigned char* data, int32_t count) {
          (count >= 2 && data[0] == '#' && data[1] == '!');
 }
 
-// The list's length: every name recorded makes it longer. (No list is never standard input.)
-off_t LogSerial(const InstallerState* state) {
-  return state->log_list_fd > 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
-}
-
 // The temporary file "_qb…" in the target's folder, opened for writing; -1 when it cannot be
 // made. A name another file holds is passed over. With `record`, the list names it before it is
 // made, as not yet made (and forgets it again when the name was another's), and then with what
 // it is: a kill between the two leaves an empty file that the next start finds.
 int MakeSiblingTemp(InstallerState* state, const char* sys_target, bool record, char* sys_temp,
                     size_t size, uint64_t* made) {
-  const off_t serial = LogSerial(state);
+  const off_t serial = state->log_list_size;
   char temp[kPathSize];
   for (int tag = 0; tag < 100; ++tag) {
-    const off_t at = LogSerial(state);
+    const off_t at = state->log_list_size;
     if (!RunSiblingName(sys_target, serial, tag, sys_temp, size) ||
         (record && (!FromSystemPath(sys_temp, temp) ||
                     !InstallLogAddFile(state, temp, {0, 0, 0}, false))))
       return -1;
     const int fd = open(sys_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
-      if (errno == EEXIST && (!record || KernelTruncate(state->log_list_fd, at) == 0)) continue;
+      if (errno == EEXIST && (!record || KernelTruncate(state->log_list_fd, at) == 0)) {
+        state->log_list_size = at;
+        continue;
+      }
       return -1;
     }
     *made = IdentityOf(fd, "");
@@ -79,7 +77,8 @@ struct Placement {
 bool PlanBackup(InstallerState* state, const char* target, const char* sys_target, uint64_t made,
                 Placement* p) {
   FileRecord r = {made, IdentityAt(sys_target), kBackupTag};
-  const off_t serial = LogSerial(state);
+  const off_t serial = state->log_list_size;
+  state->backups_kept = true;
   while (!RunSiblingName(sys_target, serial, r.tag, p->sys_backup, sizeof p->sys_backup) ||
          IdentityAt(p->sys_backup) != 0) {
     if (++r.tag == kBackupTag + 100) return false;

@@ -100,9 +100,11 @@ int AcceptFolder(Wizard* w, char* folder, bool typed) {
   CopyBounded(kPathSize, scope, folder);
   // The root is there (checked above): the walk ends there at the latest.
   while (!FolderExists(GetPathFolder(scope, parent))) CopyBounded(kPathSize, scope, parent);
-  if (strlen(folder) + 2 >= kPathSize ||
-      !IniWriteString(kLogFolder, kLogInstallDir, scope, state->log_file) ||
-      !CreateLoggedFolders(state, folder))
+  const bool fits = strlen(folder) + 2 < kPathSize;
+  // The log's first write to the disk: when that fails, the log is what the box names.
+  if (fits && !IniWriteString(kLogFolder, kLogInstallDir, scope, state->log_file))
+    return PathBox(w, "warning", WizardText::LogNotWritten, state->log_file, false, false) * 0;
+  if (!fits || !CreateLoggedFolders(state, folder))
     return PathBox(w, "warning", WizardText::FolderNotCreated, folder, false, false) * 0;
   CopyBounded(kPathSize, state->variables[kInstallDir], folder);
   GetPathRoot(folder, state->variables[kInstallDrive]);

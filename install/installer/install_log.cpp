@@ -207,6 +207,7 @@ int InstallLogOpen(InstallerState* state) {
   char sys[kSystemPathSize];
   memset(state->log_counts, 0, sizeof state->log_counts);
   state->log_list_fd = -1;
+  state->log_list_size = 0;
   if (!ToSystemPath(state->log_list, sys, sizeof sys)) return 0;
   // The folder that holds it, through which the run's files are renamed and removed.
   char* slash = strrchr(sys, '/');
@@ -252,10 +253,10 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   memcpy(bytes + 1 + length, &record, kRecordSize);
   // Written before the change it records is made, so a kill never leaves a change the log does
   // not know; with `flushed` on disk, so neither does a power loss.
-  return WriteExact(state->log_list_fd, bytes, static_cast<uint32_t>(1 + length + kRecordSize)) &&
-                 (!flushed || KernelFlushFile(state->log_list_fd) == 0)
-             ? 1
-             : 0;
+  const uint32_t size = static_cast<uint32_t>(1 + length + kRecordSize);
+  if (!WriteExact(state->log_list_fd, bytes, size)) return 0;
+  state->log_list_size += size;
+  return !flushed || KernelFlushFile(state->log_list_fd) == 0 ? 1 : 0;
 }
 
 int InstallLogFlush(InstallerState* state) { return KernelFlushFile(state->log_list_fd) == 0 ? 1 : 0; }

@@ -201,6 +201,9 @@ int BareStart(Wizard* w) {
 }  // namespace
 
 int InstallerMain(int argc, char** argv) {
+  // Without a zone named, every conversion of a file's time looks at the zone file again (a
+  // system call a file); named as the same file, it is read once.
+  setenv("TZ", ":/etc/localtime", 0);
   InstallerUi ui;
   if (!UiOpen(&ui)) {
     Out("[error] vlninst10: the answers file cannot be read\n");

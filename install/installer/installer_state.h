@@ -1,6 +1,7 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include <sys/types.h>
 #include <time.h>
 
 #include "install/archive/archive_reader.h"
@@ -52,6 +53,8 @@ struct InstallerState {
   // The small fields first: the installer stub reaches them with short offsets.
   int32_t language;  // 0 Korean, any other value English
   int log_list_fd;
+  off_t log_list_size;  // what this run's list holds: each name recorded makes it longer
+  bool backups_kept;    // the run kept an old file aside: there are backups to let go
   // The run's private folder (temp_folder) as it was opened, through which its files are
   // renamed and removed, whatever its path names meanwhile; 0 or below: none.
   int run_folder_fd;

@@ -162,7 +162,8 @@ int CommitInstall(InstallerState* state) {
   // without waiting for the disk).
   if (!ReleaseWrittenFiles(state, true) || !InstallLogFlush(state)) return 0;
   InstallLogMarkFinished(state);
-  InstallLogDiscardBackups(state);
+  // Read record by record: not for a run that kept nothing aside (a first install).
+  if (state->backups_kept) InstallLogDiscardBackups(state);
   InstallLogCommit(state);
   state->installed = true;
   return 1;

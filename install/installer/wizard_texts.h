@@ -44,6 +44,7 @@ enum class WizardText {
   MustBeInvoked,
   AlreadyRunning,
   PathTaken,  // %s: the path
+  LogNotWritten,  // %s: the run's log
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);

@@ -1,5 +1,6 @@
 // Setups written and read back across volumes: every size class, every header byte on a
-// boundary, an end on a boundary, skips over whole volumes.
+// boundary, an end on a boundary, skips over whole volumes, the next header just before, at and
+// just after the end of what the reader read ahead.
 #include <gtest/gtest.h>
 
 #include "install/archive/archive_reader.h"
@@ -160,6 +161,60 @@ TEST(ArchiveVolumes, SkippingAnEntryAsksOnlyForTheVolumeWhereTheNextBegins) {
   EXPECT_EQ(ArchiveEndExtract(r), 0);
   EXPECT_EQ(ArchiveNextEntry(r), -2);
   ArchiveClose(r);
+}
+
+// The reader reads ahead in blocks of its cache from the archive's start; the next entry's header
+// is taken from what was read ahead when it lies there, else read anew. Its header placed a byte
+// before, at and a byte after the block's end, the entry before it extracted or passed over.
+TEST(ArchiveVolumes, TheNextHeaderIsReadRightWhereverItLiesAgainstTheReadAhead) {
+  constexpr uint64_t kBlockEnd = kStub + sizeof(ArchiveReader::cache);
+  const auto entries_of = [](size_t size) {
+    return std::vector<EntrySpec>{{"a", testing::RandomData(size, 3)}, {"b", testing::GameLikeData(900, 4)}};
+  };
+  for (const int64_t delta : {-1, 0, 1}) {
+    // Random data is stored, not deflated: the next header moves with the size byte for byte.
+    size_t size = 3000;
+    for (int tries = 0; tries < 3; ++tries) {
+      TempDir probe;
+      ASSERT_EQ(testing::WriteSetup(probe / "Game.exe", kStub, kSingleFile, entries_of(size)), 0);
+      std::string why;
+      const auto layout = testing::DecodeSetup(probe / "Game.exe", kStub, why);
+      ASSERT_TRUE(layout) << why;
+      size += static_cast<int64_t>(kBlockEnd) + delta - static_cast<int64_t>(layout->entries[1].header_at);
+    }
+    for (const bool extract_first : {false, true}) {
+      SCOPED_TRACE("header at the block's end " + std::to_string(delta) +
+                   (extract_first ? ", first extracted" : ", first passed over"));
+      TempDir dir;
+      const auto setup = dir / "Game.exe";
+      const auto entries = entries_of(size);
+      ASSERT_EQ(testing::WriteSetup(setup, kStub, kSingleFile, entries), 0);
+      std::string why;
+      const auto layout = testing::DecodeSetup(setup, kStub, why);
+      ASSERT_TRUE(layout) << why;
+      ASSERT_EQ(layout->entries[1].header_at, kBlockEnd + delta);
+      ArchiveReader* r = ArchiveOpen(Win(setup).c_str(), kStub);
+      ASSERT_NE(r, nullptr);
+      std::vector<uint8_t> got(8192);
+      ArchiveEntryHeader h;
+      ASSERT_EQ(ArchiveReadEntryHeader(r, &h), 0);
+      if (extract_first) {
+        ASSERT_EQ(ArchiveBeginExtract(r), 0);
+        ASSERT_EQ(ArchiveRead(r, got.data(), 8192), static_cast<int32_t>(size));
+        EXPECT_EQ(ArchiveEndExtract(r), 0);
+      }
+      ASSERT_EQ(ArchiveNextEntry(r), 0);
+      ASSERT_EQ(ArchiveReadEntryHeader(r, &h), 0);
+      EXPECT_STREQ(h.name, "b");
+      ASSERT_EQ(ArchiveBeginExtract(r), 0);
+      ASSERT_EQ(ArchiveRead(r, got.data(), 8192), 900);
+      got.resize(900);
+      EXPECT_TRUE(got == entries[1].data);
+      EXPECT_EQ(ArchiveEndExtract(r), 0);
+      EXPECT_EQ(ArchiveNextEntry(r), -2);
+      ArchiveClose(r);
+    }
+  }
 }
 
 // A volume that cannot be had while skipping is an error, never "no further entry": the

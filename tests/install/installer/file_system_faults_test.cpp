@@ -110,6 +110,21 @@ TEST_F(FileSystemFaults, AFailedFlushFailsTheInstallAndUndoesIt) {
   EXPECT_EQ(flushes, 1);
 }
 
+// The run's log first reaches the disk when the folder is accepted: a flush that fails there is
+// named as the log's, not as a folder that cannot be made (the folder is there), and the page
+// stays with nothing changed.
+TEST_F(FileSystemFaults, AFailedFirstFlushOfTheRunLogNamesTheLog) {
+  const fs::path log = box.windows / "_qb000000" / "_qblog";
+  const auto run = Run("welcome next\nfolder install\nfolder cancel\nquestion yes\n",
+                       {"VELNA_FAULT_FSYNC=" + log.string()});
+  EXPECT_EQ(run.exit_code, 2) << run.out;
+  EXPECT_NE(run.out.find("Can't write install log '" + log.string() + "' to disk."), std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("Can't create folder"), std::string::npos) << run.out;
+  EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+}
+
 // The game folder on a file system without hard links (vfat, exFAT: a game installed onto a USB
 // stick): the player's file is kept aside by renaming it instead, so the install is whole, and
 // one that fails later, or is killed and undone by the next start, still puts it back.
