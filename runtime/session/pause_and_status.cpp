@@ -3,6 +3,7 @@
 #include "runtime/screen/window_drawing.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
+#include "runtime/widgets/menu_window.h"
 
 namespace velna::runtime {
 
@@ -27,8 +28,8 @@ void SetPause(RuntimeContext& ctx, bool Pause, std::string_view Message, bool Fr
   }
 }
 
-void SetStatusCaption(RuntimeContext& ctx, const std::string& Text) {
-  ctx.Widgets.MenuLabels[0].Caption(Text);
+void SetProgressCaption(RuntimeContext& ctx, std::string_view Name, int64_t Done, int64_t Total) {
+  SetFittedFirstItem(ctx, Name, " - " + std::to_string(Done) + "/" + std::to_string(Total));
   DrawMenuWindow(ctx);
   PresentFrame(ctx);
 }

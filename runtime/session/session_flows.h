@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,9 @@ class RuntimeContext;
 // The download steps of a join.
 bool DownloadGame(RuntimeContext& ctx);
 bool WaitTransfer(RuntimeContext& ctx);
-// The first line of the open menu window, drawn and presented at once.
-void SetStatusCaption(RuntimeContext& ctx, const std::string& Text);
+// The open menu window's first line, "<Name> - Done/Total", drawn and presented at once. A
+// long name is cut to the window; the count always shows.
+void SetProgressCaption(RuntimeContext& ctx, std::string_view Name, int64_t Done, int64_t Total);
 // A name a session takes: no ";", no NUL, at most 20 characters.
 bool IsAcceptableName(std::string_view Name);
 
