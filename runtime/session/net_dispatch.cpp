@@ -109,7 +109,7 @@ void FileHeader(RuntimeContext& ctx, const std::string& Command, const std::stri
     link->Peers[0].Reader.ExpectRaw(ctx.Session.Transfer.FileSize);
   const NetTransferState& t = ctx.Session.Transfer;
   if (t.State == 0 && ctx.Ui.MenuWindowOpen && link->Receive.Refusal.empty())
-    SetProgressCaption(ctx, t.FileName, t.FileSize, t.FileSize);
+    SetStatusCaption(ctx, t.FileName + " - " + std::to_string(t.FileSize) + "/" + std::to_string(t.FileSize));
 }
 
 uint8_t SmallNumber(const std::string& text) {

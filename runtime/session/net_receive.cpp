@@ -166,7 +166,8 @@ void HandleReceived(RuntimeContext& ctx, uint8_t PeerIndex, size_t budget) {
   }
   const NetTransferState& t = ctx.Session.Transfer;
   if (file_data && ctx.Ui.MenuWindowOpen && link.Receive.Refusal.empty())
-    SetProgressCaption(ctx, t.FileName, static_cast<int64_t>(t.Received) - 1, t.FileSize);
+    SetStatusCaption(ctx, t.FileName + " - " + std::to_string(static_cast<int64_t>(t.Received) - 1) + "/" +
+                              std::to_string(t.FileSize));
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string_view>
+
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/present_frame.h"
 #include "runtime/screen/window_drawing.h"
@@ -28,8 +31,11 @@ void SetPause(RuntimeContext& ctx, bool Pause, std::string_view Message, bool Fr
   }
 }
 
-void SetProgressCaption(RuntimeContext& ctx, std::string_view Name, int64_t Done, int64_t Total) {
-  SetFittedFirstItem(ctx, Name, " - " + std::to_string(Done) + "/" + std::to_string(Total));
+void SetStatusCaption(RuntimeContext& ctx, const std::string& Text) {
+  // A file's progress, "<name> - n/m": a long name is cut to the box, the count stays whole.
+  const std::string_view text = Text;
+  const size_t count = std::min(text.rfind(" - "), text.size());
+  SetFittedFirstItem(ctx, text.substr(0, count), text.substr(count));
   DrawMenuWindow(ctx);
   PresentFrame(ctx);
 }

@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,9 +13,9 @@ class RuntimeContext;
 // The download steps of a join.
 bool DownloadGame(RuntimeContext& ctx);
 bool WaitTransfer(RuntimeContext& ctx);
-// The open menu window's first line, "<Name> - Done/Total", drawn and presented at once. A
-// long name is cut to the window; the count always shows.
-void SetProgressCaption(RuntimeContext& ctx, std::string_view Name, int64_t Done, int64_t Total);
+// The first line of the open menu window, drawn and presented at once. It is cut to the
+// window; what follows its last " - " (a file's count) stays whole.
+void SetStatusCaption(RuntimeContext& ctx, const std::string& Text);
 // A name a session takes: no ";", no NUL, at most 20 characters.
 bool IsAcceptableName(std::string_view Name);
 

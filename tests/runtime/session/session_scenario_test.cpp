@@ -344,8 +344,9 @@ TEST(SessionScenario, AJoinersProgressLineStaysInItsBoxWithItsCountWhole) {
   SessionPeer& j = f.AddJoiner();
   RuntimeContext& mc = f.master->ctx();
   RuntimeContext& jc = j.ctx();
-  std::string name;
-  for (int i = 0; i < 6; ++i) name += "아주아주긴이름의지도";
+  // The count is what follows the line's last " - ", whatever the name holds.
+  std::string name = "아주아주긴이름의지도 - ";
+  for (int i = 0; i < 5; ++i) name += "아주아주긴이름의지도";
   name += ".dat";
   const std::string size = "200000";
   f.master->h.WriteFile(name, std::string(200000, 'x'));
