@@ -222,7 +222,7 @@ TEST_F(MenuWindowTest, NewCaptionsKeepTheItemsFont) {
 // "...", as little as fits, and the tail stays whole, in the items' font whatever the
 // window's font was left at.
 TEST_F(MenuWindowTest, AFittedFirstItemIsCutToTheWindowWithItsTailWhole) {
-  Items items{"가나다라마바사아자차카타파하"};
+  Items items{"가나다라마바사아자차... - 1/2"};
   Show(items);
   const int32_t room = Window().Width() - 40;
   const int32_t height = Item(0).Height();
@@ -238,6 +238,7 @@ TEST_F(MenuWindowTest, AFittedFirstItemIsCutToTheWindowWithItsTailWhole) {
       {"가나", " - 1/2", "가나 - 1/2"},
       {long_head, " - 12345/67890", ""},
       {"가나다라", " - " + std::string(30, '9'), " - " + std::string(30, '9')},
+      {"가나다라마바사아자차카타", " - 1/2", "가나다라마바사아자차... - 1/2"},  // the kept part fills it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.head + c.tail);
@@ -247,8 +248,11 @@ TEST_F(MenuWindowTest, AFittedFirstItemIsCutToTheWindowWithItsTailWhole) {
     SetFittedFirstItem(ctx(), c.head, c.tail);
     EXPECT_EQ(font.size, 12);
     EXPECT_TRUE(font.bold) << "the window's font is left as it was";
-    const std::string& caption = Item(0).Caption();
+    const std::string caption = Item(0).Caption();
     EXPECT_EQ(Item(0).Height(), height) << "in the items' font";
+    const int lit = Pixels(Item(0), 0xFFC0C0);
+    SetMenuItemCaptions(ctx(), {caption});
+    EXPECT_EQ(lit, Pixels(Item(0), 0xFFC0C0)) << "drawn as the items are";
     if (!c.shown.empty()) {
       EXPECT_EQ(caption, c.shown);
       continue;
