@@ -314,8 +314,8 @@ void Place(RuntimeContext& ctx, JoiningPeer& j) {
 }
 
 // The joiner took the information file: the game's files follow. Listed only now, so links
-// that go after a header cost no look at the game folder.
-// What cannot be sent is logged at every try and said in the master's chat once a set.
+// that go after a header cost no look at the game folder. What cannot be sent is logged at
+// every try and said in the master's chat once for each set of such files.
 void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
   std::vector<OutgoingFile> files = GameDataFilesToSend(ctx, &j.LeftOut);
   std::vector<std::string> listed = j.LeftOut;
