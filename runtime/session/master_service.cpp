@@ -161,11 +161,20 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, bool flus
   if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
 }
 
+// A line that names a file the master cannot send goes to its chat unless it was said since
+// the listing's set of such files last changed.
+void NoteUnsendable(RuntimeContext& ctx, const std::string& line) {
+  std::vector<std::string>& said = Link(ctx).Unsendable.Said;
+  if (std::find(said.begin(), said.end(), line) != said.end()) return;
+  said.push_back(line);
+  AddChatLine(ctx, line, kChatNotice);
+}
+
 // A file of the game cannot reach the joiner whole: the join fails, and both sides are told
 // which and why. Amid a file's bytes a frame would be taken for them: the link then ends at
 // once and the joiner drops the part it holds.
 void FailUnsendable(RuntimeContext& ctx, JoiningPeer& j, const std::string& line) {
-  AddChatLine(ctx, line, kChatNotice);
+  NoteUnsendable(ctx, line);
   const bool between_files = j.step != Step::SendingData;
   if (between_files) Say(ctx, j.Id, kChatWord, Carried(line));
   Fail(ctx, j, "a file of the game cannot be sent, the join fails: " + LogSafe(line), between_files);
@@ -305,12 +314,21 @@ void Place(RuntimeContext& ctx, JoiningPeer& j) {
 }
 
 // The joiner took the information file: the game's files follow. Listed only now, so links
-// that go after a header cost no look at the game folder.
+// that go after a header cost no look at the game folder. What cannot be sent is logged at
+// every try and said in the master's chat once for each set of such files.
 void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
   std::vector<OutgoingFile> files = GameDataFilesToSend(ctx, &j.LeftOut);
+  std::vector<std::string> listed = j.LeftOut;
+  for (const OutgoingFile& f : files)
+    if (!f.Problem.empty()) listed.push_back(f.Problem);
+  UnsendableNotes& notes = Link(ctx).Unsendable;
+  if (listed != notes.Listed) {
+    notes.Listed = std::move(listed);
+    notes.Said.clear();
+  }
   for (const std::string& line : j.LeftOut) {
     ctx.Log(LogSafe(line));
-    AddChatLine(ctx, line, kChatNotice);
+    NoteUnsendable(ctx, line);
   }
   for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
 }

@@ -1,8 +1,12 @@
+#include <algorithm>
+#include <string_view>
+
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/present_frame.h"
 #include "runtime/screen/window_drawing.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
+#include "runtime/widgets/menu_window.h"
 
 namespace velna::runtime {
 
@@ -28,7 +32,10 @@ void SetPause(RuntimeContext& ctx, bool Pause, std::string_view Message, bool Fr
 }
 
 void SetStatusCaption(RuntimeContext& ctx, const std::string& Text) {
-  ctx.Widgets.MenuLabels[0].Caption(Text);
+  // A file's progress, "<name> - n/m": a long name is cut to the box, the count stays whole.
+  const std::string_view text = Text;
+  const size_t count = std::min(text.rfind(" - "), text.size());
+  SetFittedFirstItem(ctx, text.substr(0, count), text.substr(count));
   DrawMenuWindow(ctx);
   PresentFrame(ctx);
 }

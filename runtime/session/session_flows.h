@@ -13,7 +13,8 @@ class RuntimeContext;
 // The download steps of a join.
 bool DownloadGame(RuntimeContext& ctx);
 bool WaitTransfer(RuntimeContext& ctx);
-// The first line of the open menu window, drawn and presented at once.
+// The first line of the open menu window, drawn and presented at once. It is cut to the
+// window; what follows its last " - " (a file's count) stays whole.
 void SetStatusCaption(RuntimeContext& ctx, const std::string& Text);
 // A name a session takes: no ";", no NUL, at most 20 characters.
 bool IsAcceptableName(std::string_view Name);

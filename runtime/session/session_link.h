@@ -94,6 +94,13 @@ struct JoiningPeer {
   size_t LastUnsent = 0;  // what waited for it at the last look
 };
 
+// Master: the lines that name the game's files it cannot send. Joiners may try again and
+// again: its own chat says each line once for each set of such files a listing finds.
+struct UnsendableNotes {
+  std::vector<std::string> Listed;  // what the last listing left out or failed on
+  std::vector<std::string> Said;    // the lines the chat said since Listed last changed
+};
+
 // The session's link: the transport, the peers and the transfers. The context keeps it
 // while a session is open.
 struct SessionLink {
@@ -109,6 +116,7 @@ struct SessionLink {
   // Master: addresses of kicked players, with the clock until which they are kept out.
   std::map<std::string, int64_t> KickedUntil;
   std::string LastInfoStamp;  // master: the stamp the information file was last sent with
+  UnsendableNotes Unsendable;  // master
   // Master: how many links (players and joins) it may hold and keep descriptors for its own.
   size_t MostLinks = SIZE_MAX;
 };

@@ -24,6 +24,9 @@ constexpr int32_t kEdgeFrom = 30;        // edge pieces are taken 30 pixels in
 constexpr int32_t kLabelWidth = 500;
 constexpr int32_t kTitleGap = 8;
 constexpr int32_t kItemGap = 5;
+// The items' font size; the title keeps the field's.
+constexpr double kItemFontSize = 9;
+constexpr std::string_view kEllipsis = "...";
 
 void CopyPiece(clsDirectDraw& dest, const clsDirectDraw& skin, int32_t x, int32_t y, int32_t w, int32_t h,
                int32_t sx, int32_t sy) {
@@ -50,7 +53,7 @@ int32_t ShowMenuWindow(RuntimeContext& ctx, std::vector<std::string>& Items, con
   layers.MenuTitleShown = !Title.empty();
   if (layers.MenuTitleShown) InitializeMenuLabel(ctx, w.MenuTitleLabel, Title, 3, kMenuTitleColor, kMenuTitleShadow);
 
-  font.size = 9;
+  font.size = kItemFontSize;
   font.bold = false;
   for (size_t k = 0; k < kMenuLabelCount && k < Items.size() && !Items[k].empty(); ++k) {
     if (!NoMark) Items[k] = ctx.Game.SystemCaptions[kMarkCaption] + Items[k];
@@ -187,10 +190,37 @@ void SetMenuItemCaptions(RuntimeContext& ctx, const std::vector<std::string>& It
   // The items keep the font they were laid out in.
   gfx::FontSpec& font = ctx.Resources.WindowFont;
   const gfx::FontSpec before = font;
-  font.size = 9;
+  font.size = kItemFontSize;
   font.bold = false;
   for (size_t k = 0; k < ctx.Layers.MenuItemCount && k < kMenuLabelCount && k < Items.size(); ++k)
     ctx.Widgets.MenuLabels[k].Caption(Items[k]);
+  font = before;
+}
+
+void SetFittedFirstItem(RuntimeContext& ctx, std::string_view Head, std::string_view Tail) {
+  gfx::FontSpec& font = ctx.Resources.WindowFont;
+  const gfx::FontSpec before = font;
+  font.size = kItemFontSize;
+  font.bold = false;
+  std::string line = std::string(Head) + std::string(Tail);
+  if (const clsDirectDraw* box = ctx.Layers.MenuWindowSurface.get()) {
+    // A label's width is the sum of its characters' advances.
+    auto width = [&](std::string_view text) { return ctx.DirectDraw.Fonts().MeasureText(font, text).cx; };
+    const int32_t room = box->Width() - 2 * kFrame;
+    if (width(line) > room) {
+      const std::string end = std::string(kEllipsis) + std::string(Tail);
+      const int32_t head_room = room - width(end);
+      const std::vector<size_t> starts = CharStarts(Head);
+      size_t kept = 0;
+      for (int32_t run = 0; kept + 1 < starts.size(); ++kept) {
+        run += width(Head.substr(starts[kept], starts[kept + 1] - starts[kept]));
+        if (run > head_room) break;
+      }
+      // The tail is what the line is for: it stays whole even where nothing of the head fits.
+      line = head_room < 0 ? std::string(Tail) : std::string(Head.substr(0, starts[kept])) + end;
+    }
+  }
+  ctx.Widgets.MenuLabels[0].Caption(line);
   font = before;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velna::runtime {
@@ -39,6 +40,9 @@ int32_t ShowMenuWindow(RuntimeContext& ctx, std::vector<std::string>& Items, con
                        uint8_t CancelItem, bool NoCancel, bool NoMark, bool KeepSelection);
 // Gives the open menu's item labels new captions.
 void SetMenuItemCaptions(RuntimeContext& ctx, const std::vector<std::string>& Items);
+// Gives the open menu's first item the one-line caption Head + Tail, cut to the window: where
+// it would pass the window's edge, Head loses its end to "..." and Tail stays whole.
+void SetFittedFirstItem(RuntimeContext& ctx, std::string_view Head, std::string_view Tail);
 void RefreshMenuTitleLabel(RuntimeContext& ctx);
 void RefreshMenuLabel(RuntimeContext& ctx, int16_t Index);
 void MenuWindowKeyDown(RuntimeContext& ctx, int16_t KeyCode);

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
 #include "platform/net/tcp_transport.h"
+#include "platform/sys/log_limiter.h"
+#include "runtime/session/file_send.h"
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
@@ -220,6 +223,59 @@ TEST(SessionLimits, FilesAFrameCannotCarryAreLeftOutAndNamedToBothSides) {
   f.Settle([&] { return j.ChatHas("0" + with("?")); });
   EXPECT_TRUE(f.master->ChatHas("3" + with("\U0001F600")));
   EXPECT_TRUE(j.ChatHas("0" + with("?")));
+}
+
+// Joiners may try again and again: the master's own chat names the files it cannot send once
+// for each set of them, while each try's joiner and the master's log are told at every try.
+TEST(SessionLimits, TheMastersChatNamesUnsendableFilesOnceForEachSetOfThem) {
+  SessionFixture f;
+  const stdfs::path game = f.master->h.game.Path();
+  f.master->h.WriteFile("a;b.txt", "left out");
+  const std::string ab = "게임 전송에서 빠진 파일 : a;b.txt - 이름에 보낼 수 없는 글자가 있습니다";
+  const std::string cd = "게임 전송에서 빠진 파일 : c;d.txt - 이름에 보낼 수 없는 글자가 있습니다";
+  const std::string link = std::string(kUnsendablePrefix) + "another.inf - 링크입니다";
+  auto said = [&](const std::string& line) {
+    const std::vector<std::string> lines = f.master->ChatLines();
+    return std::count(lines.begin(), lines.end(), "3" + line);
+  };
+  auto logged = [&](const std::string& line) {
+    const std::string log = f.master->h.log.str();
+    int n = 0;
+    for (size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++n;
+    return n;
+  };
+  struct Try {
+    const char* what;
+    std::function<void()> change;
+    bool joins;
+    int ab_said, cd_said, link_said, ab_logged;
+  };
+  const std::vector<Try> tries = {
+      {"first", [] {}, true, 1, 0, 0, 1},
+      {"same files", [] {}, true, 1, 0, 0, 2},
+      {"one more left out", [&] { f.master->h.WriteFile("c;d.txt", "left out too"); }, true, 2, 1, 0, 3},
+      {"same again", [] {}, true, 2, 1, 0, 4},
+      {"a link fails the join", [&] { stdfs::create_symlink(game / "game.inf", game / "another.inf"); }, false, 3, 2, 1, 5},
+      {"the link again", [] {}, false, 3, 2, 1, 6},
+  };
+  for (const Try& t : tries) {
+    SCOPED_TRACE(t.what);
+    // The tries come seconds apart, in windows of their own for the log's bound of repeats.
+    f.master->ctx().Frame.CurrentTick += sys::LogLimits{}.window_ms;
+    t.change();
+    SessionPeer& j = f.AddJoiner();
+    ASSERT_EQ(f.Join(j), t.joins) << (j.boxes.empty() ? "" : j.boxes.back());
+    if (t.joins) {
+      f.Settle([&] { return j.ChatHas("0" + ab); });
+      EXPECT_TRUE(j.ChatHas("0" + ab)) << "the joiner is told";
+    } else {
+      EXPECT_NE(j.boxes.back().find(link), std::string::npos) << "the joiner's box names it: " << j.boxes.back();
+    }
+    EXPECT_EQ(said(ab), t.ab_said);
+    EXPECT_EQ(said(cd), t.cd_said);
+    EXPECT_EQ(said(link), t.link_said);
+    EXPECT_EQ(logged(ab), t.ab_logged);
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/fs/files.h"
 #include "platform/gfx/surface.h"
@@ -34,6 +36,28 @@ const std::vector<std::string> kNotSent = {"chat.log"};
 ino_t Inode(const stdfs::path& p) {
   struct stat st {};
   return ::stat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The joiner's real boxes on a real back buffer, framed all over by a lit skin; a frame draws
+// what is open of them.
+void ShowRealBoxesOverALitSkin(SessionPeer& j) {
+  RuntimeContext& jc = j.ctx();
+  j.h.MakeBackBuffer();
+  jc.Resources.SelectionSkin = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs skin;
+  skin.Width = skin.Height = 90;
+  ASSERT_TRUE(jc.Resources.SelectionSkin->InitializeSurface(&jc.DirectDraw, skin));
+  jc.Resources.SelectionSkin->BltColorFill(0, 0, 90, 90, 0x404040);
+  jc.Interface.ShowMenuWindow = &ShowMenuWindow;
+  jc.Calls.RenderFrame = [](RuntimeContext& c, bool) { DrawMenuWindow(c); };
+}
+
+// The lit pixels of the screen where `counted` says.
+int LitPixels(const gfx::Surface& screen, const std::function<bool(int32_t, int32_t)>& counted) {
+  int n = 0;
+  for (int32_t y = 0; y < kScreenHeight; ++y)
+    for (int32_t x = 0; x < kScreenWidth; ++x) n += counted(x, y) && screen.GetPixel(x, y) != 0;
+  return n;
 }
 
 TEST(SessionScenario, JoinDownloadsTheGameAndStartsIt) {
@@ -268,22 +292,9 @@ TEST(SessionScenario, AJoinerWaitingForItsEndSaysSoInABoxThatHoldsItsWords) {
   RuntimeContext& mc = f.master->ctx();
   RuntimeContext& jc = j.ctx();
   const size_t game_files = GameFilesToSend(mc).size();
-  j.h.MakeBackBuffer();
+  ShowRealBoxesOverALitSkin(j);
   const gfx::Surface& screen = *jc.Screen.BackBuffer->Surface();
-  auto lit = [&] {
-    int n = 0;
-    for (int32_t y = 0; y < kScreenHeight; ++y)
-      for (int32_t x = 0; x < kScreenWidth; ++x) n += screen.GetPixel(x, y) != 0;
-    return n;
-  };
-  // The real boxes, framed all over by a lit skin; a frame draws what is open of them.
-  jc.Resources.SelectionSkin = std::make_unique<clsDirectDraw>();
-  InitializeSurfaceArgs skin;
-  skin.Width = skin.Height = 90;
-  ASSERT_TRUE(jc.Resources.SelectionSkin->InitializeSurface(&jc.DirectDraw, skin));
-  jc.Resources.SelectionSkin->BltColorFill(0, 0, 90, 90, 0x404040);
-  jc.Interface.ShowMenuWindow = &ShowMenuWindow;
-  jc.Calls.RenderFrame = [](RuntimeContext& c, bool) { DrawMenuWindow(c); };
+  auto lit = [&] { return LitPixels(screen, [](int32_t, int32_t) { return true; }); };
   std::vector<int> lit_at_open;
   jc.Interface.GameMessageBox = [&](RuntimeContext& c, const std::string& title, const std::string& text, bool) {
     j.boxes.push_back(title + "|" + text);
@@ -324,6 +335,43 @@ TEST(SessionScenario, AJoinerWaitingForItsEndSaysSoInABoxThatHoldsItsWords) {
   EXPECT_GT(lit_waiting, 0) << "the waiting box is on the screen";
   for (size_t i = 1; i < lit_at_open.size(); ++i)
     EXPECT_EQ(lit_at_open[i], 0) << "box " << i << " (" << j.boxes[i] << ") opened over what was drawn before it";
+}
+
+// Game files may have long Korean names: the line of a file's progress is cut to its box, the
+// count whole.
+TEST(SessionScenario, AJoinersProgressLineStaysInItsBoxWithItsCountWhole) {
+  SessionFixture f;
+  SessionPeer& j = f.AddJoiner();
+  RuntimeContext& mc = f.master->ctx();
+  RuntimeContext& jc = j.ctx();
+  // The count is what follows the line's last " - ", whatever the name holds.
+  std::string name = "아주아주긴이름의지도 - ";
+  for (int i = 0; i < 5; ++i) name += "아주아주긴이름의지도";
+  name += ".dat";
+  const std::string size = "200000";
+  f.master->h.WriteFile(name, std::string(200000, 'x'));
+  ShowRealBoxesOverALitSkin(j);
+  jc.Interface.GameMessageBox = &GameMessageBox;
+  const gfx::Surface& screen = *jc.Screen.BackBuffer->Surface();
+  std::vector<std::string> shown;
+  int lit_outside = 0;
+  j.h.window.EachPump([&] {
+    const std::string& caption = jc.Widgets.MenuLabels[0].Caption();
+    if (caption.ends_with("/" + size) && jc.Layers.MenuWindowSurface) {
+      shown.push_back(caption);
+      const ScreenPosition at = jc.Layers.MenuWindowPos;
+      const int32_t w = jc.Layers.MenuWindowSurface->Width(), h = jc.Layers.MenuWindowSurface->Height();
+      lit_outside = std::max(lit_outside, LitPixels(screen, [&](int32_t x, int32_t y) {
+                               return x < at.X || x >= at.X + w || y < at.Y || y >= at.Y + h;
+                             }));
+    }
+    PollSession(mc);
+  });
+  ASSERT_TRUE(f.Join(j));
+  ASSERT_FALSE(shown.empty()) << "the file's progress was shown";
+  EXPECT_EQ(lit_outside, 0) << "the progress line ran past its box: " << shown.back();
+  for (const std::string& line : shown)
+    EXPECT_TRUE(line.starts_with("아주아주긴이름의") && line.substr(0, line.rfind(" - ")).ends_with("...")) << line;
 }
 
 TEST(SessionScenario, NoAnswerInTenSecondsGivesTheUnreachableBox) {

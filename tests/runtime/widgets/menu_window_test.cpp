@@ -218,5 +218,54 @@ TEST_F(MenuWindowTest, NewCaptionsKeepTheItemsFont) {
   EXPECT_EQ(ctx().Resources.WindowFont.size, 10) << "the window's font is left as it was";
 }
 
+// A status line (a file and its count) is cut to the open window: the head loses its end to
+// "...", as little as fits, and the tail stays whole, in the items' font whatever the
+// window's font was left at.
+TEST_F(MenuWindowTest, AFittedFirstItemIsCutToTheWindowWithItsTailWhole) {
+  Items items{"가나다라마바사아자차... - 1/2"};
+  Show(items);
+  const int32_t room = Window().Width() - 40;
+  const int32_t height = Item(0).Height();
+  gfx::FontSpec item_font = ctx().Resources.WindowFont;
+  item_font.size = 9;
+  item_font.bold = false;
+  auto width = [&](const std::string& text) { return ctx().DirectDraw.Fonts().MeasureText(item_font, text).cx; };
+  const std::string long_head = "하나둘셋넷다섯여섯일곱여덟아홉열하나둘셋넷다섯여섯일곱여덟아홉열";
+  struct Case {
+    std::string head, tail, shown;  // shown empty: cut, checked below
+  };
+  const std::vector<Case> cases = {
+      {"가나", " - 1/2", "가나 - 1/2"},
+      {long_head, " - 12345/67890", ""},
+      {"가나다라", " - " + std::string(30, '9'), " - " + std::string(30, '9')},
+      {"가나다라마바사아자차카타", " - 1/2", "가나다라마바사아자차... - 1/2"},  // the kept part fills it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head + c.tail);
+    gfx::FontSpec& font = ctx().Resources.WindowFont;
+    font.size = 12;
+    font.bold = true;  // as another use of the window's font may leave it
+    SetFittedFirstItem(ctx(), c.head, c.tail);
+    EXPECT_EQ(font.size, 12);
+    EXPECT_TRUE(font.bold) << "the window's font is left as it was";
+    const std::string caption = Item(0).Caption();
+    EXPECT_EQ(Item(0).Height(), height) << "in the items' font";
+    const int lit = Pixels(Item(0), 0xFFC0C0);
+    SetMenuItemCaptions(ctx(), {caption});
+    EXPECT_EQ(lit, Pixels(Item(0), 0xFFC0C0)) << "drawn as the items are";
+    if (!c.shown.empty()) {
+      EXPECT_EQ(caption, c.shown);
+      continue;
+    }
+    ASSERT_TRUE(caption.ends_with("..." + c.tail)) << caption;
+    const std::string kept = caption.substr(0, caption.size() - 3 - c.tail.size());
+    ASSERT_TRUE(c.head.starts_with(kept) && kept.size() < c.head.size()) << caption;
+    EXPECT_LE(Item(0).Width(), room);
+    EXPECT_EQ(width(caption), Item(0).Width());
+    const std::string one_more = c.head.substr(0, kept.size() + 3);  // one Hangul syllable more
+    EXPECT_GT(width(one_more + "..." + c.tail), room) << "as much of the head as fits is kept";
+  }
+}
+
 }  // namespace
 }  // namespace velna::runtime
