@@ -148,17 +148,21 @@ void DrawChat(RuntimeContext& ctx) {
   // font is taller: the newest line is never cut off.
   int32_t bottom = y + 13;
   if (clsDirectDraw* surface = ctx.Resources.ChatSurface.get()) {
+    // The band holds its text and shadow where the font is taller than the 14 pixels it was
+    // made for, up to the next line.
+    const int32_t tall = ctx.DirectDraw.Fonts().MeasureText(surface->Font(), text).cy;
+    const int32_t band = std::clamp(tall + 2, kBoxHeight, kLineSpacing);
     if (kind == kChatText) {
-      if (const clsDirectDraw* mask = ctx.Resources.MaskSkin.get()) surface->BLTFast(*mask, kBoxX, y - 1, w, kBoxHeight);
+      if (const clsDirectDraw* mask = ctx.Resources.MaskSkin.get()) surface->BLTFast(*mask, kBoxX, y - 1, w, band);
     } else {
-      surface->BltColorFill(kBoxX, y - 1, w, kBoxHeight, 0);
+      surface->BltColorFill(kBoxX, y - 1, w, band, 0);
     }
     surface->SettingFontTransparent(true);
     surface->SettingForeColor(kColours[kind].shadow);
     surface->DrawText(kBoxX + 2, y + 1, text);
     surface->SettingForeColor(kColours[kind].text);
     surface->DrawText(kBoxX + 1, y, text);
-    bottom = std::max(bottom, y + 1 + ctx.DirectDraw.Fonts().MeasureText(surface->Font(), text).cy);
+    bottom = std::max(bottom, y + 1 + tall);
   }
   // The used area never passes the surface: a larger one could not be copied at all.
   chat.ChatAreaWidth = static_cast<int16_t>(std::clamp<int32_t>(std::max<int32_t>(chat.ChatAreaWidth, w + 20), 0, 640));

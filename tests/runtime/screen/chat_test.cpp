@@ -154,6 +154,28 @@ TEST(Chat, TextWithoutACodePage949FormIsLoggedAsQuestionMarks) {
   EXPECT_EQ(Log(f), Cp949("웃음 ") + "?!\r\n");
 }
 
+// A notice's black band holds its words whole, the shadow too, whatever the font's height: no
+// row of the words hangs below it onto the map. Every row drawn reaches the band's right end.
+TEST(Chat, ANoticesBandHoldsItsWords) {
+  for (const char* words : {"전송이 끝났습니다.", "gjpqy_ 밝았습니다"}) {
+    SCOPED_TRACE(words);
+    ScreenFixture f;
+    RuntimeContext& c = f.ctx();
+    AddChatLine(c, words, kChatNotice);
+    const clsDirectDraw& surface = *c.Resources.ChatSurface;
+    const int32_t band_end = 14 + (static_cast<int32_t>(text::CharCount(words)) + 2) * 10 + 2 - 1;
+    int rows = 0;
+    for (int32_t y = 0; y < 480; ++y) {
+      bool drawn = false;
+      for (int32_t x = 0; x < 640 && !drawn; ++x) drawn = surface.Surface()->GetPixel(x, y) != c.Engine.ColorKey;
+      if (!drawn) continue;
+      ++rows;
+      EXPECT_NE(surface.Surface()->GetPixel(band_end, y), c.Engine.ColorKey) << "row " << y << " is outside the band";
+    }
+    EXPECT_GE(rows, 14);
+  }
+}
+
 TEST(Chat, TheUsedAreaNeverPassesTheScreen) {
   ScreenFixture f;
   AddChatLine(f.ctx(), std::string(100, 'x'), kChatText);
