@@ -78,7 +78,9 @@ TEST(QtProcessStarter, AWaitGivenUpEndsTheProgramWaitedFor) {
     EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(pid.Text())), 0), -1) << "the program is gone";
     EXPECT_EQ(errno, ESRCH);
     // Asked first: a program that ends on SIGTERM gets to end by itself.
-    if (std::string(r.what) == "one that ends on SIGTERM") EXPECT_TRUE(std::filesystem::exists(dir / "pid.term"));
+    if (std::string(r.what) == "one that ends on SIGTERM") {
+      EXPECT_TRUE(std::filesystem::exists(dir / "pid.term"));
+    }
   }
 }
 
@@ -150,10 +152,11 @@ TEST(QtProcessStarter, TheWaitSleepsUntilTheProgramEnds) {
   constexpr int kWokenByItself = 20;
   const pid_t waiter = ::gettid();
   int passes_asleep = -1;
+  std::atomic<bool> returned{false};
   std::thread releaser([&] {
     // Seen twice in a row with no pass between: asleep, not passing through.
     int seen_at = -1;
-    while (pump.passes < kWokenByItself) {
+    while (pump.passes < kWokenByItself && !returned) {
       const int before = pump.passes;
       if (!SleepsWithoutTimeLimit(waiter)) {
         seen_at = -1;
@@ -170,10 +173,11 @@ TEST(QtProcessStarter, TheWaitSleepsUntilTheProgramEnds) {
   std::string error;
   const bool ran = starter.RunAndWait("/bin/sh", {"-c", "read x < \"$1\"", "sh", fifo.string()}, dir.Path(), error,
                                       [] { return false; });
+  returned = true;
   releaser.join();
   ::close(go);
   ASSERT_TRUE(ran) << error;
-  ASSERT_GE(passes_asleep, 0) << "the wait woke " << pump.passes << " times by itself";
+  ASSERT_GE(passes_asleep, 1) << "not seen asleep in a pass of its pump (" << pump.passes << " passes)";
   EXPECT_LE(pump.passes - passes_asleep, 2) << "woken by the program's end, not by the time it took";
 }
 
