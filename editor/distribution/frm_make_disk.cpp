@@ -166,7 +166,9 @@ void frmMakeDisk::cmdView_Click() {
 
 void mnuMakeDisk_Click(EditorContext& ctx) {
   frmMakeDisk& f = ctx.Forms.Get<frmMakeDisk>();
-  ctx.Modal().ShowModal(f, &ctx.Forms.Get<frmMain>());
+  frmMain& main = ctx.Forms.Get<frmMain>();
+  if (!f.Visible()) f.CentreOn(main);
+  ctx.Modal().ShowModal(f, &main);
 }
 
 }  // namespace velna::editor

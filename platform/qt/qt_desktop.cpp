@@ -38,6 +38,10 @@ void QtEventPump::WaitEvents(int max_wait_ms) {
   loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+void QtEventPump::WaitForEvents() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
 QtBusyPointer::~QtBusyPointer() {
   if (busy_ && qApp) QApplication::restoreOverrideCursor();
 }
@@ -89,10 +93,12 @@ bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const st
     error = process.errorString().toStdString();
     return false;
   }
-  // Blocks in the process wait between passes of the event pump: no spinning.
+  // The program's end reaches the loop as an event (the process's notifier), and so does
+  // anything that may give the wait up (a termination signal comes through a socket the
+  // loop watches): between events the wait sleeps.
+  QtEventPump plain;
+  ui::EventPump& pump = pump_ ? *pump_ : plain;
   while (process.state() != QProcess::NotRunning) {
-    if (process.waitForFinished(10)) break;
-    if (pump_) pump_->DoEvents();
     if (give_up && give_up()) {
       // The waiting program ends, and the program it waits for goes with it: asked first,
       // then made to (one that ignores the request, or waits on its own box).
@@ -103,6 +109,7 @@ bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const st
       }
       break;
     }
+    pump.WaitForEvents();
   }
   return true;
 }

@@ -16,6 +16,7 @@ class QtEventPump final : public ui::EventPump {
  public:
   void DoEvents() override;
   void WaitEvents(int max_wait_ms) override;
+  void WaitForEvents() override;
 };
 
 // Nested busy requests are not counted: the pointer is busy or not.
@@ -39,7 +40,8 @@ class QtUrlOpener final : public ui::UrlOpener {
 };
 
 // Start: detached, the program outlives the editor and is never waited for. RunAndWait:
-// the editor waits for the program, keeping its own events served.
+// the editor waits for the program, keeping its own events served by the pump (a plain Qt
+// pump when none is given); it sleeps between events, as the program's end is one.
 class QtProcessStarter final : public sys::ProcessStarter {
  public:
   explicit QtProcessStarter(ui::EventPump* pump = nullptr) : pump_(pump) {}

@@ -15,8 +15,10 @@ class ProcessStarter {
   virtual bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::filesystem::path& working_folder, std::string& error) = 0;
   // Returns once the program has ended (its exit status is not looked at). False when it
-  // could not be started. `give_up` is asked while it runs: once it says yes (the waiting
-  // program is ending) the program is ended too, at once, and the call returns.
+  // could not be started. `give_up` is asked as the wait starts and after each event the
+  // waiting program serves meanwhile (the wait sleeps between them, so what it answers must
+  // change only by an event): once it says yes (the waiting program is ending) the program
+  // is ended too, at once, and the call returns.
   virtual bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
                           const std::filesystem::path& working_folder, std::string& error,
                           const std::function<bool()>& give_up) = 0;

@@ -14,6 +14,10 @@ class EventPump {
   // Lets the waiting events run; when none is waiting, waits for one at most max_wait_ms,
   // so a loop that waits for the user does not spin. The plain form only pumps.
   virtual void WaitEvents(int /*max_wait_ms*/) { DoEvents(); }
+  // Lets the waiting events run; when none is waiting, waits for one, however long it takes,
+  // so a loop that waits for something the events bring sleeps until it comes. The plain
+  // form only pumps.
+  virtual void WaitForEvents() { DoEvents(); }
 };
 
 // The program-wide mouse pointer: busy (the hourglass) or normal.

@@ -215,6 +215,19 @@ TEST_F(MakeDiskTest, TheStagingFolderHoldsTheGameAndTheRuntimeUnderTheGamesName)
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 
+// Without a window manager nobody places a window: the game-disk window opens over the
+// middle of the main window, as the tip and the maps list do, not over its menus at (0,0).
+TEST_F(MakeDiskTest, TheWindowOpensOverTheMiddleOfTheMainWindow) {
+  h.Main().setGeometry(120, 90, 700, 500);
+  QPoint centre;
+  h.doubles.Modal.Expect("frmMakeDisk", [&](Form& f) {
+    centre = f.frameGeometry().center();
+    f.Hide();
+  });
+  mnuMakeDisk_Click(*h.ctx);
+  EXPECT_LE((centre - h.Main().frameGeometry().center()).manhattanLength(), 8) << "within the frame a desktop may add";
+}
+
 TEST_F(MakeDiskTest, VolumesAndAMissingFolderFallBackToTheHomeFolder) {
   form().txtGameName.Text("Quest");
   form().txtDest.Text((dest / "nowhere").string());

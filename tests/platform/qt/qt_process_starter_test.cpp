@@ -1,12 +1,21 @@
-// Waiting for a program: a wait that is given up ends the program waited for, also one that
-// ignores SIGTERM and would never end by itself.
+// Waiting for a program: the wait sleeps until an event comes (the program's end is one), a
+// wait that is given up ends the program waited for, also one that ignores SIGTERM and would
+// never end by itself.
 #include <gtest/gtest.h>
 
+#include <QSocketNotifier>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "platform/qt/qt_desktop.h"
 #include "tests/support/temp_dir.h"
@@ -14,10 +23,40 @@
 namespace velna::qt {
 namespace {
 
+// A FIFO whose reading end the loop watches: what a program writes to it reaches the loop as
+// an event, as a termination signal reaches the editor's loop through its socket.
+class WatchedFifo {
+ public:
+  explicit WatchedFifo(const std::filesystem::path& path) {
+    if (::mkfifo(path.c_str(), 0600) != 0) return;
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) return;
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+      char bytes[64];
+      ssize_t n;
+      while ((n = ::read(fd_, bytes, sizeof bytes)) > 0) text_.append(bytes, static_cast<size_t>(n));
+      // At the writer's end the FIFO stays readable: one note is all it brings.
+      if (n == 0) notifier_->setEnabled(false);
+    });
+  }
+  ~WatchedFifo() {
+    notifier_.reset();
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool Open() const { return notifier_ != nullptr; }
+  const std::string& Text() const { return text_; }
+
+ private:
+  int fd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::string text_;
+};
+
 TEST(QtProcessStarter, AWaitGivenUpEndsTheProgramWaitedFor) {
   struct Row {
     const char* what;
-    const char* script;  // writes its process id to the file named by $1, then never ends
+    const char* script;  // writes its process id to the FIFO named by $1, then never ends
   } const rows[] = {
       {"one that ends on SIGTERM", "trap 'echo asked > \"$1.term\"; exit' TERM; echo $$ > \"$1\"; read x"},
       {"one that ignores SIGTERM", "trap '' TERM; echo $$ > \"$1\"; read x"},
@@ -26,22 +65,22 @@ TEST(QtProcessStarter, AWaitGivenUpEndsTheProgramWaitedFor) {
     SCOPED_TRACE(r.what);
     testsupport::TempDir dir;
     const std::filesystem::path pid_file = dir / "pid";
+    WatchedFifo pid(pid_file);
+    ASSERT_TRUE(pid.Open());
     QtEventPump pump;
     QtProcessStarter starter(&pump);
-    // Given up once the program runs: it has written its id.
-    std::string pid_text;
-    const auto give_up = [&] {
-      std::ifstream(pid_file) >> pid_text;
-      return !pid_text.empty();
-    };
+    // Given up once the program runs: its id has come.
+    const auto give_up = [&] { return pid.Text().find('\n') != std::string::npos; };
     std::string error;
     ASSERT_TRUE(starter.RunAndWait("/bin/sh", {"-c", r.script, "sh", pid_file.string()}, dir.Path(), error, give_up))
         << error;
-    ASSERT_FALSE(pid_text.empty());
-    EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(pid_text)), 0), -1) << "the program is gone";
+    ASSERT_TRUE(give_up());
+    EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(pid.Text())), 0), -1) << "the program is gone";
     EXPECT_EQ(errno, ESRCH);
     // Asked first: a program that ends on SIGTERM gets to end by itself.
-    if (std::string(r.what) == "one that ends on SIGTERM") EXPECT_TRUE(std::filesystem::exists(dir / "pid.term"));
+    if (std::string(r.what) == "one that ends on SIGTERM") {
+      EXPECT_TRUE(std::filesystem::exists(dir / "pid.term"));
+    }
   }
 }
 
@@ -60,6 +99,86 @@ TEST(QtProcessStarter, AWaitNotGivenUpLastsUntilTheProgramEnds) {
   std::string none;
   EXPECT_FALSE(starter.RunAndWait(dir / "missing", {}, dir.Path(), none, {}));
   EXPECT_FALSE(none.empty());
+}
+
+// The Qt pump, counting its passes.
+class CountingPump final : public ui::EventPump {
+ public:
+  void DoEvents() override {
+    ++passes;
+    qt_.DoEvents();
+  }
+  void WaitEvents(int max_wait_ms) override {
+    ++passes;
+    qt_.WaitEvents(max_wait_ms);
+  }
+  void WaitForEvents() override {
+    ++passes;
+    qt_.WaitForEvents();
+  }
+  std::atomic<int> passes{0};
+
+ private:
+  QtEventPump qt_;
+};
+
+// Whether the thread `tid` of this process sleeps in a poll with no time limit now, as /proc
+// shows its call: such a thread wakes only when one of the things it watches is ready.
+bool SleepsWithoutTimeLimit(pid_t tid) {
+  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  long number = -1;
+  std::string args[3];
+  if (!(in >> number >> args[0] >> args[1] >> args[2])) return false;
+  const uint64_t limit = std::stoull(args[2], nullptr, 16);
+#ifdef SYS_poll
+  if (number == SYS_poll) return static_cast<int32_t>(limit) == -1;  // timeout in ms
+#endif
+  return number == SYS_ppoll && limit == 0;  // no timespec
+}
+
+// While the program runs, the waiting thread sleeps until the program ends: its pump passes do
+// not grow with the time the program takes. The program waits for a line the test writes only
+// once the waiting thread was seen asleep with no time limit; a wait that wakes by itself is
+// let go after a few passes, and fails.
+TEST(QtProcessStarter, TheWaitSleepsUntilTheProgramEnds) {
+  testsupport::TempDir dir;
+  const std::filesystem::path fifo = dir / "go";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Held open, so the program's open returns at once and its read waits for the line.
+  const int go = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(go, 0);
+  CountingPump pump;
+  QtProcessStarter starter(&pump);
+  constexpr int kWokenByItself = 20;
+  const pid_t waiter = ::gettid();
+  int passes_asleep = -1;
+  std::atomic<bool> returned{false};
+  std::thread releaser([&] {
+    // Seen twice in a row with no pass between: asleep, not passing through.
+    int seen_at = -1;
+    while (pump.passes < kWokenByItself && !returned) {
+      const int before = pump.passes;
+      if (!SleepsWithoutTimeLimit(waiter)) {
+        seen_at = -1;
+      } else if (seen_at == before) {
+        passes_asleep = before;
+        break;
+      } else {
+        seen_at = before;
+      }
+      std::this_thread::yield();
+    }
+    [[maybe_unused]] const ssize_t n = ::write(go, "go\n", 3);
+  });
+  std::string error;
+  const bool ran = starter.RunAndWait("/bin/sh", {"-c", "read x < \"$1\"", "sh", fifo.string()}, dir.Path(), error,
+                                      [] { return false; });
+  returned = true;
+  releaser.join();
+  ::close(go);
+  ASSERT_TRUE(ran) << error;
+  ASSERT_GE(passes_asleep, 1) << "not seen asleep in a pass of its pump (" << pump.passes << " passes)";
+  EXPECT_LE(pump.passes - passes_asleep, 2) << "woken by the program's end, not by the time it took";
 }
 
 }  // namespace
