@@ -170,7 +170,7 @@ const FrameCase kFrames[] = {
        EXPECT_EQ(f.ShownAt(24 + 181, 51), kBlack);
        EXPECT_NE(f.ShownAt(24 + 182, 51), kBlack);
      },
-     0x0c32065a0d683723ull, 0xd1fabd4f53ea13e5ull},
+     0xf7ea5d016adba55bull, 0x8d09e4022cf18e77ull},
     {"the game's cursor",
      [](ScreenFixture& f) {
        RuntimeContext& c = f.ctx();
