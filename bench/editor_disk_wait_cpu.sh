@@ -23,30 +23,13 @@ finish() {
 }
 trap finish EXIT
 
-export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_CONFIG_HOME"
-printf '[Settings]\nNotice_Unicode=Viewed\nTip_Dialogue=X\n' >"$XDG_CONFIG_HOME/kestrovane-games-velna.ini"
-
-copy="$work/demo"
-cp -a "$build/demo" "$copy"
-ln -sf "$build/editor/velnamk" "$copy/velnamk"
+. "$root/bench/editor_bench_start.sh"
+editor_copy 'Notice_Unicode=Viewed\nTip_Dialogue=X\n'
 # The stand-in builder notes its process id, then waits until it is ended.
 rm -f "$copy/packager/packager"
 printf '#!/bin/sh\necho $$ > "%s"\nexec sleep 100000\n' "$work/builder.pid" >"$copy/packager/packager"
 chmod 755 "$copy/packager/packager"
-(cd "$copy" && exec ./velnamk >/dev/null 2>&1) &
-editor=$!
-pids+=("$editor")
-# Each window is waited for, up to a minute (a loaded machine starts the editor slowly).
-window() {
-  local found="" i
-  for i in $(seq 120); do
-    found="$(xdotool search --all --pid "$editor" --onlyvisible --name "$1" 2>/dev/null | head -1)"
-    [ -n "$found" ] && break
-    sleep 0.5
-  done
-  echo "$found"
-}
+editor_start
 main="$(window 'Kestrovane Games Velna')"
 sleep 1
 xdotool windowfocus "$main" 2>/dev/null || true

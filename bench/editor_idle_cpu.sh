@@ -45,26 +45,9 @@ ticks() { awk '{print $14 + $15}' "$1"; }
 bare=$!
 pids+=("$bare")
 
-export XDG_CONFIG_HOME="$work/config"
-mkdir -p "$XDG_CONFIG_HOME"
-printf '[Settings]\nNotice_Unicode=Viewed\n' >"$XDG_CONFIG_HOME/kestrovane-games-velna.ini"
-
-copy="$work/demo"
-cp -a "$build/demo" "$copy"
-ln -sf "$build/editor/velnamk" "$copy/velnamk"
-(cd "$copy" && exec ./velnamk >/dev/null 2>&1) &
-editor=$!
-pids+=("$editor")
-# Each window is waited for, up to a minute (a loaded machine starts the editor slowly).
-window() {
-  local found="" i
-  for i in $(seq 120); do
-    found="$(xdotool search --all --pid "$editor" --onlyvisible --name "$1" 2>/dev/null | head -1)"
-    [ -n "$found" ] && break
-    sleep 0.5
-  done
-  echo "$found"
-}
+. "$root/bench/editor_bench_start.sh"
+editor_copy 'Notice_Unicode=Viewed\n'
+editor_start
 main="$(window 'Kestrovane Games Velna')"
 tip="$(window 'ESC키를')"
 sleep 1
