@@ -10,16 +10,12 @@
 #include "gamedata/script/script_text.h"
 
 namespace velna::script {
-namespace {
-
-struct Default {
-  int arg = 0;  // from 1; 0 ends the list
-  const char* text = nullptr;
-};
-
-}  // namespace
 
 struct ParamRule {
+  struct Default {
+    int arg = 0;  // from 1; 0 ends the list
+    const char* text = nullptr;
+  };
   const char* word;
   int min;
   int padded;  // -1: neither padded nor cut

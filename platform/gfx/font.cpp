@@ -40,35 +40,35 @@ char32_t NextCodePoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-struct Glyph {
-  int32_t left = 0;   // from the pen position
-  int32_t top = 0;    // above the baseline
-  int32_t width = 0;
-  int32_t rows = 0;
-  int32_t advance = 0;
-  std::vector<uint8_t> ink;  // width * rows, 1 where the glyph covers the pixel
-};
-
-struct ResolvedFace {
-  std::string file;
-  int index = 0;
-  bool embolden = false;
-};
-
-// One face at one pixel size and style, with its glyph cache.
-struct SizedFace {
-  FT_Face face = nullptr;
-  int32_t px = 0;
-  bool embolden = false;
-  bool italic = false;
-  int32_t ascender = 0;
-  int32_t descender = 0;
-  std::unordered_map<char32_t, Glyph> glyphs;
-};
-
 }  // namespace
 
 struct FontSystem::Impl {
+  struct Glyph {
+    int32_t left = 0;   // from the pen position
+    int32_t top = 0;    // above the baseline
+    int32_t width = 0;
+    int32_t rows = 0;
+    int32_t advance = 0;
+    std::vector<uint8_t> ink;  // width * rows, 1 where the glyph covers the pixel
+  };
+
+  struct ResolvedFace {
+    std::string file;
+    int index = 0;
+    bool embolden = false;
+  };
+
+  // One face at one pixel size and style, with its glyph cache.
+  struct SizedFace {
+    FT_Face face = nullptr;
+    int32_t px = 0;
+    bool embolden = false;
+    bool italic = false;
+    int32_t ascender = 0;
+    int32_t descender = 0;
+    std::unordered_map<char32_t, Glyph> glyphs;
+  };
+
   FT_Library library = nullptr;
   FcConfig* config = nullptr;
   std::map<std::pair<std::string, bool>, ResolvedFace> resolved;
@@ -217,13 +217,13 @@ std::string FontSystem::ResolveFontFile(std::string_view name, bool bold) {
 }
 
 Size FontSystem::MeasureText(const FontSpec& font, std::string_view utf8) {
-  SizedFace* sf = impl_->Get(font);
+  Impl::SizedFace* sf = impl_->Get(font);
   return sf ? impl_->Measure(*sf, utf8) : Size{};
 }
 
 Size FontSystem::DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf8, const FontSpec& font,
                           uint32_t fore, uint32_t back, bool transparent) {
-  SizedFace* sf = impl_->Get(font);
+  Impl::SizedFace* sf = impl_->Get(font);
   if (!sf) return {};
   const Size ext = impl_->Measure(*sf, utf8);
   auto sat = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
@@ -232,7 +232,7 @@ Size FontSystem::DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf
   const int64_t baseline = int64_t{y} + sf->ascender;
   int64_t pen = x;
   for (size_t i = 0; i < utf8.size() && pen < s.Width();) {
-    const Glyph& g = impl_->GlyphOf(*sf, NextCodePoint(utf8, i));
+    const Impl::Glyph& g = impl_->GlyphOf(*sf, NextCodePoint(utf8, i));
     const int64_t gx = pen + g.left, gy = baseline - g.top;
     pen += g.advance;
     if (gx >= s.Width() || gy >= s.Height() || gx + g.width <= 0 || gy + g.rows <= 0) continue;

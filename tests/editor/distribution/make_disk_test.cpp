@@ -310,7 +310,9 @@ TEST(MakeDiskStaging, ARuntimeSwappedAfterItsCheckIsNotStaged) {
     request.Destination = (t.dest / "out").string();
     request.FallbackFolder = t.form().HomeFolder;
     const auto busy = [&](bool on) {
-      if (on) ASSERT_TRUE(testsupport::SwapFile(runtime, row.kind, outside / "secret"));
+      if (on) {
+        ASSERT_TRUE(testsupport::SwapFile(runtime, row.kind, outside / "secret"));
+      }
     };
     t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     bool ran = true;
@@ -319,9 +321,10 @@ TEST(MakeDiskStaging, ARuntimeSwappedAfterItsCheckIsNotStaged) {
     EXPECT_FALSE(ran);
     EXPECT_TRUE(t.processes().started.empty());
     EXPECT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
-    if (!t.h.doubles.Boxes.Shown().empty())
+    if (!t.h.doubles.Boxes.Shown().empty()) {
       EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
                 "게임 파일을 복사할 수 없습니다.\r\n\r\n" + chosen.string() + "\r\n" + KoreanReason(row.kind));
+    }
     EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "the staging goes";
   }
 }
@@ -469,9 +472,10 @@ TEST(MakeDiskRuntime, OnlyTheKitsOwnRuntimeShips) {
     const std::string& text = t.h.doubles.Boxes.Shown()[0].text;
     EXPECT_EQ(text.rfind(r.box, 0), 0u) << text;
     // A link is named with where it leads.
-    if (sfs::is_symlink(t.h.dir / "velnarun"))
+    if (sfs::is_symlink(t.h.dir / "velnarun")) {
       EXPECT_NE(text.find("velnarun → " + sfs::read_symlink(t.h.dir / "velnarun").string()), std::string::npos)
           << text;
+    }
   }
 }
 

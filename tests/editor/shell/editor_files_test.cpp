@@ -176,7 +176,7 @@ MapChipInfo Expected(int32_t stored, int32_t tiles) {
 TEST(MapChipInfoFile, HundredEntriesOnPalettesOf120And80) {
   for (const auto& [columns, rows] : {std::pair{10, 12}, std::pair{10, 8}}) {
     const int32_t tiles = columns * rows;
-    EditorHarness h({columns, rows, 2});
+    EditorHarness h({.columns = columns, .rows = rows, .tips = 2, .KitFolder = {}});
     h.dir.Write("mapchips.inf", HundredEntries());
     h.Start();
     EditorState& s = h.ctx->State;

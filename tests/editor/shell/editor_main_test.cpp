@@ -305,7 +305,7 @@ TEST(EditorStart, CountsTheStartAndPicksTheTip) {
       {"tip past the tips", "1", "40", 2, 2, 0},
   };
   for (const CountRow& r : rows) {
-    EditorHarness h({8, 4, r.tips});
+    EditorHarness h({.columns = 8, .rows = 4, .tips = r.tips, .KitFolder = {}});
     if (r.total) h.doubles.Settings.values[{"Settings", "Total_Count"}] = r.total;
     if (r.last_tip) h.doubles.Settings.values[{"Settings", "Last_Tip_Count"}] = r.last_tip;
     h.Start();
@@ -326,7 +326,7 @@ TEST(EditorStart, MissingSheetEndsWithTheEnginesBox) {
 }
 
 TEST(EditorStart, MissingTipsGetTheirBoxAndOneEmptyTip) {
-  EditorHarness h({8, 4, 0});
+  EditorHarness h({.columns = 8, .rows = 4, .tips = 0, .KitFolder = {}});
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   h.Start();
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);

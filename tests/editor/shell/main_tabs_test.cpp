@@ -53,7 +53,9 @@ TEST(MainTabs, TheRoadWallLayerOnEachTab) {
     f.TabStrip.SelectedIndex(r.tab);
     TabStrip_Click(*h.ctx);
     EXPECT_EQ(map.VisibleLayer5(), r.applied_again);
-    if (r.tree != kAnyTree) EXPECT_EQ(f.tvTempletes.Enabled(), r.tree == kTreeOn);
+    if (r.tree != kAnyTree) {
+      EXPECT_EQ(f.tvTempletes.Enabled(), r.tree == kTreeOn);
+    }
   }
 }
 

@@ -18,8 +18,9 @@ TEST(MidiShapes, EventsAreCountedWhereTheSynthesizerReadsThem) {
     ASSERT_TRUE(got);
     EXPECT_EQ(got->Events, shape.events);
     EXPECT_EQ(got->Refusal, shape.refusal);
-    if (shape.synthesizer == testsupport::Synthesizer::Refuses)
+    if (shape.synthesizer == testsupport::Synthesizer::Refuses) {
       EXPECT_FALSE(got->Refusal.empty()) << "what the synthesizer refuses is never handed on";
+    }
   }
 }
 

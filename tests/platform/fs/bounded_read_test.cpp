@@ -67,7 +67,9 @@ TEST(BoundedRead, ReadsWholeFilesWithinTheLimitAndTellsMissingFromUnreadable) {
   EXPECT_EQ(ReadFileAtMost(dir.Path(), 10).Status, ReadStatus::Unreadable) << "a folder is no file";
   dir.Write("locked.dat", "x");
   std::filesystem::permissions(dir / "locked.dat", std::filesystem::perms::none);
-  if (::geteuid() != 0) EXPECT_EQ(ReadFileAtMost(dir / "locked.dat", 10).Status, ReadStatus::Unreadable);
+  if (::geteuid() != 0) {
+    EXPECT_EQ(ReadFileAtMost(dir / "locked.dat", 10).Status, ReadStatus::Unreadable);
+  }
 }
 
 TEST(BoundedRead, AHeadIsTheStartOfTheFile) {

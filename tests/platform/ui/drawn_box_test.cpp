@@ -123,7 +123,9 @@ TEST(DrawnBox, ItFitsTheScreenWithItsTextInTheGamesFont) {
           ASSERT_EQ(p, kOutside) << x << "," << y;
           continue;
         }
-        if (alone->GetPixel(x, y) == kInk) ASSERT_EQ(p, kInk) << "the first line's glyph pixel " << x << "," << y;
+        if (alone->GetPixel(x, y) == kInk) {
+          ASSERT_EQ(p, kInk) << "the first line's glyph pixel " << x << "," << y;
+        }
         const bool in_text = x >= area.left && x < area.right && y >= area.top && y < area.bottom + 3;
         if (p == kInk && in_text) ++ink_in_text;
       }
@@ -186,9 +188,10 @@ TEST(DrawnBox, EveryLineFitsItsTextAreaOverASweepOfWidths) {
         ASSERT_TRUE(FitsArea(font, line, area)) << width << ": [" << line << "] in " << area;
         shown += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char ch) { return ch != ' '; }));
       }
-      if (text.find('\r') == std::string::npos)
+      if (text.find('\r') == std::string::npos) {
         EXPECT_EQ(shown, static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char ch) { return ch != ' '; })))
             << width << ": every character is on a line";
+      }
       ++boxes;
     }
   }
@@ -208,11 +211,15 @@ TEST(DrawnBox, ALongTextTakesTheScreensWidthBeforeItIsCut) {
   for (int32_t height = 120; height <= 600; height += 8) {
     SCOPED_TRACE(height);
     DrawnBox box("t", text, MsgButtons::Ok, font, {640, height});
-    if (height - 4 >= tall.Bounds().Height()) EXPECT_EQ(box.Lines(), tall.Lines()) << "widened with room enough";
+    if (height - 4 >= tall.Bounds().Height()) {
+      EXPECT_EQ(box.Lines(), tall.Lines()) << "widened with room enough";
+    }
     const bool cut = box.Lines().back().ends_with("...");
     int32_t widest = 0;
     for (const std::string& line : box.Lines()) widest = std::max(widest, fonts.MeasureText(font, line).cx);
-    if (cut) EXPECT_GT(widest, 560) << "cut on a box of its preferred width";
+    if (cut) {
+      EXPECT_GT(widest, 560) << "cut on a box of its preferred width";
+    }
     if (!cut && widest > 560) widened_whole = true;
   }
   EXPECT_TRUE(widened_whole) << "no height where the whole width holds what its preferred width could not";
@@ -274,7 +281,9 @@ TEST(DrawnBox, ButtonWidthsOnWideAndNarrowScreens) {
       widths.push_back(r.Width());
       EXPECT_GE(r.left, b.left + 14);
       EXPECT_LE(r.right, b.right - 14);
-      if (i > 0) EXPECT_EQ(r.left, box.ButtonRect(i - 1).right + 10);
+      if (i > 0) {
+        EXPECT_EQ(r.left, box.ButtonRect(i - 1).right + 10);
+      }
     }
     int32_t natural = 20;
     for (const BoxButton& l : labels) natural += std::max(76, fonts.MeasureText(font, l.label).cx + 24);

@@ -35,7 +35,9 @@ TEST(LinkLoop, ALoopOfLinksIsNamedAsALoop) {
     h.ctx->Run.GamePath = h.game.Path();
     const std::filesystem::path items = h.game / "items.dat";
     ASSERT_EQ(::symlink(row.target, items.c_str()), 0);
-    if (row.next) ASSERT_EQ(::symlink(row.next, (h.game / "items.dat.b").c_str()), 0);
+    if (row.next) {
+      ASSERT_EQ(::symlink(row.next, (h.game / "items.dat.b").c_str()), 0);
+    }
     const std::string named = items.string() + " -> " + row.target;
     h.boxes.Expect(ui::MsgAnswer::Ok);
     EXPECT_THROW(RequireGameFile(*h.ctx, "items.dat"), sys::ProgramEnd);

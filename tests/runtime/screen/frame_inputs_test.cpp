@@ -106,10 +106,14 @@ TEST(FrameInputs, AFigureLeavingTheScreenRestsOnlyOnceNothingOfItShows) {
       const bool rests = FrameAsComposed(f.ctx());
       f.Draw();
       const bool same = f.FrameHash() == before;
-      if (rests) EXPECT_TRUE(same) << "a rested frame would have shown the old picture";
+      if (rests) {
+        EXPECT_TRUE(same) << "a rested frame would have shown the old picture";
+      }
       if (rests && hero.BltedInThisLoop()) ++rests_listed;
     }
-    if (c.rests_in_composed_area) EXPECT_GE(rests_listed, 1) << "steps out of sight in the composed area rest";
+    if (c.rests_in_composed_area) {
+      EXPECT_GE(rests_listed, 1) << "steps out of sight in the composed area rest";
+    }
     // Fine x 79 puts the figure's first two columns (its frame's 22 and 23) on the screen's
     // last two, under the skin's frame: steps down the edge show nothing new, unless the
     // stand box (from the frame's column 16) or the mark reaches past the frame.
@@ -121,7 +125,9 @@ TEST(FrameInputs, AFigureLeavingTheScreenRestsOnlyOnceNothingOfItShows) {
       hero.Y(y);
       const bool rests = FrameAsComposed(f.ctx());
       f.Draw();
-      if (rests) EXPECT_EQ(f.FrameHash(), before) << "fine y " << y;
+      if (rests) {
+        EXPECT_EQ(f.FrameHash(), before) << "fine y " << y;
+      }
       rests_under_skin += rests ? 1 : 0;
     }
     EXPECT_EQ(rests_under_skin, c.rests_under_skin) << "steps down the edge, the figure under the skin's frame";

@@ -227,7 +227,9 @@ TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
   EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return s->Closed(); }), 1)
       << "one gave way, the others keep their places";
   for (size_t i = 0; i < slow.size(); ++i)
-    if (slow[i]->Closed()) EXPECT_EQ(held_at[i], *std::min_element(held_at.begin(), held_at.end())) << "the oldest";
+    if (slow[i]->Closed()) {
+      EXPECT_EQ(held_at[i], *std::min_element(held_at.begin(), held_at.end())) << "the oldest";
+    }
 }
 
 // Steps the master's clock through a minute of 45 ms frames, polling at each; returns the

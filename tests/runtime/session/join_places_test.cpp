@@ -268,7 +268,9 @@ TEST_P(JoinUnderAttack, AnHonestJoinerJoinsWithinThreeTimesItsTimeAlone) {
   EXPECT_GT(attacked.join_ms, 0) << "alone " << alone.join_ms << " ms, tries " << attacked.tries;
   EXPECT_LE(attacked.join_ms, 3 * alone.join_ms);
   EXPECT_LE(attacked.worst_share, 0.20);
-  if (c.most_tries > 0) EXPECT_LE(attacked.tries, c.most_tries);
+  if (c.most_tries > 0) {
+    EXPECT_LE(attacked.tries, c.most_tries);
+  }
   EXPECT_EQ(attacked.dropped, 0);
 }
 

@@ -88,10 +88,13 @@ TEST(SoundFileSize, MusicAndMp3OverTheBoundStaySilentNamingTheFile) {
       const std::filesystem::path playing = midi ? h.audio.Music() : h.audio.Mp3();
       // Read, an MP3 of no frames (these are zeros) is refused by what it would cost, named.
       EXPECT_EQ(playing, row.read && midi ? file : std::filesystem::path());
-      if (!midi && row.read)
+      if (!midi && row.read) {
         EXPECT_NE(h.log.str().find("MP3 cannot be played: " + file.string() + ": it holds no MP3 frame"),
                   std::string::npos) << h.log.str();
-      if (midi && row.read) EXPECT_EQ(h.audio.MusicBytes().size(), row.size);
+      }
+      if (midi && row.read) {
+        EXPECT_EQ(h.audio.MusicBytes().size(), row.size);
+      }
       const std::string said = std::string(midi ? "music" : "MP3") + " cannot be played: " + file.string() + ": " +
                                TooLarge(row.size);
       EXPECT_EQ(h.log.str().find(said) != std::string::npos, !row.read) << h.log.str();

@@ -170,7 +170,9 @@ TEST(CommandLineTest, EachWrappedLineTakesEveryWordThatFits) {
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].empty()) continue;  // a paragraph's end
       const std::string_view words = lines[i].substr(0, lines[i].find_last_not_of(' ') + 1);
-      if (HelpColumns(words) > width) EXPECT_EQ(words.find(' '), std::string_view::npos) << lines[i];
+      if (HelpColumns(words) > width) {
+        EXPECT_EQ(words.find(' '), std::string_view::npos) << lines[i];
+      }
       if (i + 1 < lines.size() && !lines[i + 1].empty()) {
         const std::string_view next_word = lines[i + 1].substr(0, lines[i + 1].find(' '));
         EXPECT_GT(HelpColumns(lines[i]) + 1 + HelpColumns(next_word), width) << lines[i] << " | " << next_word;
