@@ -33,6 +33,14 @@ bool IsTempOf(std::string_view name, std::string_view prefix) {
   return true;
 }
 
+// Removes the entry when it was last written more than kStaleAfter before `now`. Best effort:
+// one that cannot be removed stays for the next look.
+void RemoveIfStale(const std::filesystem::directory_entry& entry, std::filesystem::file_time_type now) {
+  std::error_code ec;
+  const auto written = entry.last_write_time(ec);
+  if (!ec && now - written > kStaleAfter) std::filesystem::remove(entry.path(), ec);
+}
+
 // ".name.XXXXXX" for any name.
 bool IsTempName(std::string_view name) {
   const size_t dot = name.size() - std::min(name.size(), kTempSuffix.size() + 1);
@@ -63,9 +71,7 @@ void RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type 
     if (!IsTempOf(it->path().filename().string(), prefix)) continue;
     std::error_code entry_ec;
     if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
-    const auto written = it->last_write_time(entry_ec);
-    // Best effort: a temporary that cannot be removed does not stop the save.
-    if (!entry_ec && now - written > kStaleAfter) std::filesystem::remove(it->path(), entry_ec);
+    RemoveIfStale(*it, now);  // one that stays does not stop the save
   }
 }
 
@@ -105,11 +111,7 @@ void RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_
   auto it = std::filesystem::recursive_directory_iterator(
       folder, std::filesystem::directory_options::skip_permission_denied, ec);
   for (const auto end = std::filesystem::recursive_directory_iterator(); !ec && it != end; it.increment(ec)) {
-    if (!IsTempName(it->path().filename().string()) || !IsOwnTemporary(it->path())) continue;
-    std::error_code entry_ec;
-    const auto written = it->last_write_time(entry_ec);
-    // Best effort: one that cannot be removed stays for the next start.
-    if (!entry_ec && now - written > kStaleAfter) std::filesystem::remove(it->path(), entry_ec);
+    if (IsTempName(it->path().filename().string()) && IsOwnTemporary(it->path())) RemoveIfStale(*it, now);
   }
 }
 

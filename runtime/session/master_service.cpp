@@ -17,6 +17,7 @@
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/text_files.h"
 #include "runtime/screen/chat.h"
 #include "runtime/session/file_send.h"
 #include "runtime/session/master_files.h"
@@ -78,17 +79,9 @@ size_t FreePlayerIndexes(RuntimeContext& ctx) {
   return n;
 }
 
-// A line as a joiner can be told it: what has no code page 949 form shows as "?".
-std::string Carried(std::string_view line) {
-  std::string out;
-  for (size_t i = 0; i < line.size();) {
-    const size_t n = std::min(text::Utf8SeqLength(static_cast<unsigned char>(line[i])), line.size() - i);
-    const std::string_view one = line.substr(i, n);
-    out += text::ToCp949(one) ? std::string(one) : std::string("?");
-    i += n;
-  }
-  return out;
-}
+// A line as a joiner can be told it: what has no code page 949 form shows as "?", as in the
+// logs.
+std::string Carried(std::string_view line) { return text::FromCp949(ToLogBytes(line)); }
 
 // The connection is told why it is not taken and closed once that is sent.
 void Refuse(RuntimeContext& ctx, net::PeerId id, std::string_view word) {
