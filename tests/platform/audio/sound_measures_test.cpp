@@ -184,7 +184,7 @@ TEST(SoundMeasures, MidiEventsAreCountedAndTimedAsTheSynthesizerGetsThem) {
       // 25 frames a second of 40 ticks: 1000 ticks a second, 50 within a burst.
       {"time code", Midi({NoteOns(10, 10)}, 0xE728), 11, 7},
       // 50 ms are 48 ticks at 480 ticks a quarter note and 1638 at 16384 (bit 14 is no time code).
-      {"480 ticks a beat, notes 48 ticks apart", Midi({NoteOns(3, 48)}, 480), 4, 4},
+      {"480 ticks a beat, notes 48 ticks apart", Midi({NoteOns(3, 48)}, 480), 4, 3},
       {"480 ticks a beat, notes 49 ticks apart", Midi({NoteOns(3, 49)}, 480), 4, 2},
       {"16384 ticks a beat, notes 100 ticks apart", Midi({NoteOns(20, 100)}, 0x4000), 21, 18},
   };

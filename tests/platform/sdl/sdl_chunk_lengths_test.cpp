@@ -85,9 +85,9 @@ TEST(SdlChunkLengths, AnEffectTakesWhatItsMeasureSays) {
     const auto decoded = DecodeChunk({"type.wav", wav}, true, [] { return false; }, error);
     ASSERT_TRUE(decoded) << error;
     EXPECT_EQ(cost.ConvertedBytes, uint64_t{2} * out.Rate * out.FrameBytes);
-    // The resampler keeps a few frames of the very end back.
+    // The resampler's filter keeps up to 4 input frames of the very end.
     EXPECT_NEAR(static_cast<double>(decoded->Samples.size()), static_cast<double>(cost.ConvertedBytes),
-                8.0 * out.FrameBytes);
+                (2.0 + 4.0 * out.Rate / rate) * out.FrameBytes);
   }
 }
 
