@@ -1,6 +1,7 @@
 #include "platform/audio/sound_cost.h"
 
 #include <cmath>
+#include <span>
 
 #include "platform/audio/midi_events.h"
 #include "platform/audio/mp3_frames.h"
@@ -66,12 +67,27 @@ SoundCost Mp3Cost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
   return Converted(static_cast<uint64_t>(std::ceil(mp3.Seconds * out.Rate)) * out.FrameBytes);
 }
 
+// An ID3 tag or an MPEG frame's sync at the start: the music stream opens it as an MP3.
+bool StartsAsMp3(std::span<const uint8_t> b) {
+  if (b.size() >= 3 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
+  return b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0;
+}
+
+// The music stream opens a file by what it holds, whatever its name: a WAV goes through the
+// converter an effect's does, an MP3 through its decoder, MIDI (bare or in RIFF) to the
+// synthesizer.
+SoundCost MusicCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
+  if (MeasureWav(bytes)) return WavCost(bytes, out);
+  if (StartsAsMp3(bytes)) return Mp3Cost(bytes, out);
+  return MidiCost(bytes);
+}
+
 }  // namespace
 
 SoundCost MeasureSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const OutputFormat& out) {
   switch (use) {
     case SoundUse::Effect: return WavCost(bytes, out);
-    case SoundUse::Music: return MidiCost(bytes);
+    case SoundUse::Music: return MusicCost(bytes, out);
     case SoundUse::Mp3: return Mp3Cost(bytes, out);
   }
   return {};

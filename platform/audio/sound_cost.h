@@ -27,8 +27,9 @@ inline constexpr uint64_t kMaxMidiEvents = 100'000;               // parsed at o
 inline constexpr uint32_t kMaxMidiEventsAtOnce = 256;
 inline constexpr uint32_t kMidiBurstMs = 50;
 
-// How a sound is used: an effect (a WAV file), music on the stream (MIDI is measured; any
-// other format streams as it plays), or the MP3 decoded whole (an MP3, or a WAV).
+// How a sound is used: an effect (a WAV file), music on the stream (measured as what the
+// stream opens it as, by its bytes: a WAV, an MP3 or MIDI; any other format streams as it
+// plays), or the MP3 decoded whole (an MP3, or a WAV).
 enum class SoundUse { Effect, Music, Mp3 };
 
 // Why a sound may not go to the device.
@@ -43,7 +44,7 @@ enum class CostRefusal {
 struct SoundCost {
   CostRefusal Refusal = CostRefusal::None;
   std::string Why;  // in words for the log; "" when it may go
-  // What it takes converted to the device's format once decoded whole; 0 for music.
+  // What it takes converted to the device's format once decoded whole; 0 for MIDI.
   uint64_t ConvertedBytes = 0;
 };
 

@@ -143,7 +143,6 @@ bool SdlMixerAudio::EffectPlaying(audio::EffectId id) {
   return ch >= 0 && Mix_Playing(ch) != 0;
 }
 
-// A stream that was started and no longer plays, without having been stopped, has ended.
 bool SdlMixerAudio::PlayMusic(audio::SoundFile file) {
   StopMusic();
   if (!open_) {
@@ -157,12 +156,19 @@ bool SdlMixerAudio::PlayMusic(audio::SoundFile file) {
     return false;
   }
   music_.reset(Mix_LoadMUS_RW(rw, 1));
-  if (!music_ || Mix_PlayMusic(music_.get(), 0) != 0) {
+  if (!music_ || !StartMusic()) {
     error_ = "cannot play " + file.Path.string() + ": " + Mix_GetError();
     music_.reset();
     music_bytes_.clear();
     return false;
   }
+  return true;
+}
+
+bool SdlMixerAudio::StartMusic() {
+  // Only the synthesizer reads its file as it plays, and may stop it having played none of it.
+  music_watch_.Starting(Mix_GetMusicType(music_.get()) == MUS_MID);
+  if (Mix_PlayMusic(music_.get(), 0) != 0) return false;
   music_watch_.Started();
   music_running_ = true;
   return true;
@@ -197,9 +203,7 @@ bool SdlMixerAudio::TakeMusicRefused() {
 }
 
 void SdlMixerAudio::RewindMusic() {
-  if (!music_ || Mix_PlayMusic(music_.get(), 0) != 0) return;
-  music_watch_.Started();
-  music_running_ = true;
+  if (music_) StartMusic();
 }
 
 bool SdlMixerAudio::PlayMp3(const audio::SoundFile& file) {
@@ -214,11 +218,18 @@ bool SdlMixerAudio::PlayMp3(const audio::SoundFile& file) {
   std::optional<DecodedChunk> mp3 = DecodeChunk(file, false, stop_, error_);
   if (!mp3) return false;
   mp3_ = std::move(*mp3);
-  if (Mix_PlayChannel(kMp3Channel, mp3_.Chunk.get(), 0) < 0) {
+  if (!StartMp3()) {
     error_ = "cannot play " + file.Path.string() + ": " + Mix_GetError();
     mp3_ = {};
     return false;
   }
+  return true;
+}
+
+// Decoded whole before, the MP3 cannot be refused as it plays.
+bool SdlMixerAudio::StartMp3() {
+  mp3_watch_.Starting(false);
+  if (Mix_PlayChannel(kMp3Channel, mp3_.Chunk.get(), 0) < 0) return false;
   mp3_watch_.Started();
   mp3_running_ = true;
   return true;
@@ -226,9 +237,7 @@ bool SdlMixerAudio::PlayMp3(const audio::SoundFile& file) {
 
 // Played again after its end, the MP3 is not decoded again.
 void SdlMixerAudio::RewindMp3() {
-  if (!mp3_.Chunk || Mix_PlayChannel(kMp3Channel, mp3_.Chunk.get(), 0) < 0) return;
-  mp3_watch_.Started();
-  mp3_running_ = true;
+  if (mp3_.Chunk) StartMp3();
 }
 
 void SdlMixerAudio::StopMp3() {

@@ -58,7 +58,12 @@ class SdlMixerAudio final : public audio::AudioDevice {
   void ApplyVolume() const;
   // On the mixer's thread after each mix.
   static void AfterMix(void* self, Uint8* stream, int length);
-  // Turns what the mixer saw of the music into an end or a refusal, once.
+  // Play the current music or MP3 from its start, watched from before the play call; false
+  // when the mixer does not start it.
+  bool StartMusic();
+  bool StartMp3();
+  // Turns what the mixer saw of the music into an end or a refusal, once: a stream that was
+  // started and no longer plays, without having been stopped, has ended.
   void LookAtMusic();
 
   StopAsked stop_;

@@ -93,6 +93,15 @@ std::vector<MidiShape> MidiShapes() {
        S::Refuses},
       {"time code timing", Head(6, 0, 1, 0xE728) + Track(a), 21,
        "it is timed in time code frames, which the synthesizer does not play", S::Refuses},
+      // Bit 14 is a count of ticks like any other; only bit 15 says time code.
+      {"16384 ticks a beat", Head(6, 0, 1, 0x4000) + Track(a), 21, "", S::Plays},
+      {"480 ticks a beat", Head(6, 0, 1, 480) + Track(a), 21, "", S::Plays},
+      {"MIDI format 2", Head(6, 2, 2) + Track(a) + Track(b), 27, "", S::Plays},
+      {"an end of track of one byte", Head(6, 0, 1) + Track(a + Bytes{0x00, 0xFF, 0x2F, 0x01, 0x00}, Size(a) + 5), 20,
+       "its track 1 holds a meta event 0x2F of 1 bytes, where the synthesizer takes 0", S::Refuses},
+      // Cut where the status byte of an event would come, after a meta event: no running status.
+      {"a track cut inside an event", Head(6, 0, 1) + Track(Bytes{0x00, 0xFF, 0x01, 0x01, 'a', 0x00}, 100000), 1,
+       "its track 1 runs past the file's end", S::Refuses},
       {"in a RIFF RMID wrapper", Rmid(Head(6, 0, 1) + Track(a)), 21, "", S::NotLoaded},
   };
 }

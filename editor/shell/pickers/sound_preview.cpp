@@ -26,7 +26,12 @@ void SoundPreview::CloseWhenSilent() {
     watch_->Timer.stop();
     return;
   }
-  if (music_on_ && device_->TakeMusicEnded()) music_on_ = false;
+  if (music_on_) {
+    // A tune the synthesizer refused is as silent as one that ended.
+    const bool ended = device_->TakeMusicEnded();
+    const bool refused = device_->TakeMusicRefused();
+    if (ended || refused) music_on_ = false;
+  }
   if (mp3_on_ && device_->TakeMp3Ended()) mp3_on_ = false;
   bool playing = music_on_ || mp3_on_;
   for (const auto& [file, wave] : waves_) playing = playing || device_->EffectPlaying(wave.id);

@@ -199,6 +199,35 @@ TEST_F(SoundPicker, TheDeviceClosesOnceMusicAndMp3Ended) {
   EXPECT_EQ(device.Music(), h.dir / "sounds/Cave.mid");
 }
 
+// However a preview falls silent (played out, refused by the synthesizer, stopped), the next
+// look closes the device and stops its timer, so nothing wakes for sound any more.
+TEST_F(SoundPicker, EachWayAPreviewFallsSilentClosesTheDeviceAndItsTimer) {
+  const struct {
+    const char* what;
+    bool midi;
+    std::function<void(audio::SilentAudio&, SoundPreview&)> silence;
+  } rows[] = {
+      {"music that ended", true, [](audio::SilentAudio& d, SoundPreview&) { d.EndMusic(); }},
+      {"a tune the synthesizer refused", true, [](audio::SilentAudio& d, SoundPreview&) { d.RefuseMusic(); }},
+      {"a stopped MIDI preview", true, [](audio::SilentAudio&, SoundPreview& p) { p.StopMidi(); }},
+      {"an MP3 that ended", false, [](audio::SilentAudio& d, SoundPreview&) { d.EndMp3(); }},
+      {"a stopped MP3 preview", false, [](audio::SilentAudio&, SoundPreview& p) { p.StopMp3(); }},
+  };
+  audio::SilentAudio& device = h.doubles.Sound;
+  SoundPreview& sounds = h.ctx->Sounds;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    ASSERT_TRUE(row.midi ? sounds.PlayMidi(h.dir / "sounds/town.MID") : sounds.PlayMp3(h.dir / "sounds/field.mp3"));
+    sounds.CloseWhenSilent();
+    ASSERT_TRUE(device.IsOpen()) << "it plays";
+    ASSERT_TRUE(sounds.Watching());
+    row.silence(device, sounds);
+    sounds.CloseWhenSilent();
+    EXPECT_FALSE(device.IsOpen());
+    EXPECT_FALSE(sounds.Watching());
+  }
+}
+
 TEST_F(SoundPicker, ListenOnlyEnterPlaysAndDoubleClickListens) {
   const std::string answer = Open("WAVS", [&](frmOpenMidAndWav& f) {
     int16_t key = input::vk::Return;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/midi_shapes.h"
 #include "tests/support/sound_samples.h"
 
 namespace velna::audio {
@@ -106,6 +107,21 @@ std::vector<CostRow> Rows() {
       {"MIDI whose header misstates its length", SoundUse::Music, MisstatedHeader(MidiNotes(10, 48)),
        "its header gives a length of 16777222, where a MIDI header has 6"},
       {"music that streams", SoundUse::Music, Sized({'O', 'g', 'g', 'S'}, 1 << 20), ""},
+      // The music stream opens a file by what it holds: a WAV or an MP3 named town.mid is one.
+      {"a WAV at 1 Hz in the music's place", SoundUse::Music, SilentWav(1, 200),
+       "its rate of 1 Hz is outside the 100 to 200000 Hz a sound may have"},
+      {"a WAV in the music's place a second too long", SoundUse::Music, SilentWav(8000, kMaxSoundSeconds + 1),
+       "it lasts 361 s, longer than the 360 s a sound may last"},
+      {"a kit-sized WAV in the music's place", SoundUse::Music, SilentWav(22050, 2), ""},
+      {"an MP3 in the music's place a frame past the bound", SoundUse::Music, Mp3Frames(13782),
+       "it lasts 361 s, longer than the 360 s a sound may last"},
+      {"an MP3 behind an ID3 tag in the music's place, past the bound", SoundUse::Music, Mp3Frames(13782, 3000),
+       "it lasts 361 s, longer than the 360 s a sound may last"},
+      {"an MP3 in the music's place", SoundUse::Music, Mp3Frames(400), ""},
+      // All note-ons at one tick and the track's end: the synthesizer's queue holds 256.
+      {"a burst of as many events as the synthesizer takes", SoundUse::Music, MidiChordWithHeaderLength(6, 255), ""},
+      {"a burst of one event more", SoundUse::Music, MidiChordWithHeaderLength(6, 256),
+       "it plays 257 MIDI events within 50 ms, more than the 256 the synthesizer takes at once"},
   };
 }
 
@@ -132,6 +148,35 @@ TEST(SoundCost, AWavIsMeasuredConvertedForTheDevice) {
   EXPECT_EQ(MeasureSoundCost(SoundUse::Mp3, mp3, {44100, 12}).Refusal, CostRefusal::TooLarge) << "six channels";
   Bytes midi = MidiNotes(10, 48);
   EXPECT_EQ(MeasureSoundCost(SoundUse::Music, midi, {44100, 4}).ConvertedBytes, 0u) << "music streams";
+}
+
+// A sound just at a bound goes, one a byte or frame past it does not. Measured for a device
+// at 48 kHz, 16-bit stereo, where 360 s reach the 64 MiB bound.
+TEST(SoundCost, ConvertedSizeAtTheBoundGoesAndAFrameOverDoesNot) {
+  const OutputFormat at_48k{48000, 4};
+  const struct {
+    const char* what;
+    uint32_t rate;
+    uint32_t frames;
+    uint64_t converted;  // bytes for the device; 0 when refused
+  } rows[] = {
+      {"converted to exactly the bound", 12000, 4194304, kMaxDecodedSoundBytes},
+      {"a part of a frame under the bound, counted whole", 11025, 3853516, 16777213u * 4},
+      // 16777216.4 frames: a part frame converts to a whole one, past the bound.
+      {"a part of a frame over the bound", 11025, 3853517, 0},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    Bytes wav = Sized(WavHead(1, 1, row.rate, 8, row.frames), 44 + uint64_t{row.frames});
+    const SoundCost cost = MeasureSoundCost(SoundUse::Effect, wav, at_48k);
+    EXPECT_EQ(cost.ConvertedBytes, row.converted);
+    if (row.converted) {
+      EXPECT_EQ(cost.Refusal, CostRefusal::None) << cost.Why;
+    } else {
+      EXPECT_EQ(cost.Why, "it takes 67108868 bytes once converted for the device, more than the 67108864 a sound "
+                          "may take");
+    }
+  }
 }
 
 // A MIDI file in a RIFF wrapper is the same file to the synthesizer.

@@ -183,6 +183,10 @@ TEST(SoundMeasures, MidiEventsAreCountedAndTimedAsTheSynthesizerGetsThem) {
       {"a delta time of four bytes", Midi({{0x00, 0x90, 0x3C, 0x40, 0x8F, 0xFF, 0xFF, 0x7F, 0x3C, 0x40}}), 3, 2},
       // 25 frames a second of 40 ticks: 1000 ticks a second, 50 within a burst.
       {"time code", Midi({NoteOns(10, 10)}, 0xE728), 11, 7},
+      // 50 ms are 48 ticks at 480 ticks a quarter note and 1638 at 16384 (bit 14 is no time code).
+      {"480 ticks a beat, notes 48 ticks apart", Midi({NoteOns(3, 48)}, 480), 4, 3},
+      {"480 ticks a beat, notes 49 ticks apart", Midi({NoteOns(3, 49)}, 480), 4, 2},
+      {"16384 ticks a beat, notes 100 ticks apart", Midi({NoteOns(20, 100)}, 0x4000), 21, 18},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound_cost.h"
 #include "platform/sdl/sdl_mixer_audio.h"
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/support/sound_samples.h"
@@ -40,6 +41,11 @@ TEST(SdlChunkLengths, AWavDecodesToItsWholeLengthAtTheMixersRate) {
       {"a long one at 11025 Hz, resampled", 11025, 70001},
       {"one at the lowest rate, resampled", 100, 2001},
       {"one frame", static_cast<uint32_t>(mixer_rate), 1},
+      // The resampler drops what it holds from a put of more than 512 frames: each piece of a
+      // resampled sound stays within that, the first and the last.
+      {"a put's most frames and one, at 8 kHz", 8000, 513},
+      {"two puts of a frame more each, at 11025 Hz", 11025, 1026},
+      {"under one piece of output, at 8 kHz", 8000, 2900},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -62,6 +68,27 @@ TEST(SdlChunkLengths, AWavDecodesToItsWholeLengthAtTheMixersRate) {
   EXPECT_EQ(decoded->Samples.size(), frame_bytes);
   ASSERT_TRUE(decoded->Chunk);
   EXPECT_EQ(decoded->Chunk->alen, frame_bytes);
+}
+
+// What the measure says an effect takes is what the mixer's decoder makes of it: the bound is
+// on what the device really holds, in its own frames of all its channels.
+TEST(SdlChunkLengths, AnEffectTakesWhatItsMeasureSays) {
+  testing::UseDummyDrivers();
+  SdlMixerAudio audio([] { return false; });
+  ASSERT_TRUE(audio.Open()) << audio.LastError();
+  const audio::OutputFormat out = audio.Output();
+  for (const uint32_t rate : {out.Rate, 22050u, 8000u}) {
+    SCOPED_TRACE(rate);
+    std::vector<uint8_t> wav = testsupport::SilentWav(rate, 2);
+    const audio::SoundCost cost = audio::MeasureSoundCost(audio::SoundUse::Effect, wav, out);
+    std::string error;
+    const auto decoded = DecodeChunk({"type.wav", wav}, true, [] { return false; }, error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(cost.ConvertedBytes, uint64_t{2} * out.Rate * out.FrameBytes);
+    // The resampler's filter keeps up to 4 input frames of the very end.
+    EXPECT_NEAR(static_cast<double>(decoded->Samples.size()), static_cast<double>(cost.ConvertedBytes),
+                (2.0 + 4.0 * out.Rate / rate) * out.FrameBytes);
+  }
 }
 
 // A low rate converts in as many pieces of output as a high one, each between two looks at

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/sound_file.h"
 #include "tests/platform/sdl/mixer_mixes.h"
@@ -216,6 +218,42 @@ TEST_F(SdlMixerAudioTest, ClosedItLetsTheSoundSystemGoAndOpensAgain) {
   ASSERT_TRUE(audio.Open()) << audio.LastError();
   EXPECT_EQ(audio.GetVolume(), 1000);
   EXPECT_EQ(audio.LoadEffect(Read(dir / "long.wav"), error), 0) << error;
+}
+
+// What played before a close is over: once open again, the mixes that see nothing playing
+// report no end and no refusal of it.
+TEST_F(SdlMixerAudioTest, StreamsPlayingAtACloseAreNotReadAsEndedAfterIt) {
+  ASSERT_TRUE(audio.PlayMusic(Read(dir / "tune.mid"))) << audio.LastError();
+  ASSERT_TRUE(audio.PlayMp3(Read(dir / "song.wav"))) << audio.LastError();
+  ASSERT_TRUE(testing::WaitForWholeMix());
+  audio.Close();
+  ASSERT_TRUE(audio.Open()) << audio.LastError();
+  ASSERT_TRUE(testing::WaitForWholeMix());
+  EXPECT_FALSE(audio.TakeMusicEnded());
+  EXPECT_FALSE(audio.TakeMusicRefused());
+  EXPECT_FALSE(audio.TakeMp3Ended());
+}
+
+// A closed device leaves nothing of itself in the mixer: destroyed, and the mixer opened
+// again by another, no mix reaches its memory (the sanitizer build reports a use after free).
+TEST(SdlMixerAudio, ClosedAndDestroyedItLeavesNoHookInTheMixer) {
+  testing::UseDummyDrivers();
+  auto first = std::make_unique<SdlMixerAudio>([] { return false; });
+  ASSERT_TRUE(first->Open()) << first->LastError();
+  ASSERT_TRUE(first->PlayMusic({"tune.mid", [] {
+                                  const std::string m = Midi(120);
+                                  return std::vector<uint8_t>(m.begin(), m.end());
+                                }()}));
+  ASSERT_TRUE(testing::WaitForWholeMix());
+  first->Close();
+  first.reset();
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  ASSERT_EQ(Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048), 0) << Mix_GetError();
+  EXPECT_TRUE(testing::WaitForWholeMix());
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  SdlMixerAudio second([] { return false; });
+  EXPECT_TRUE(second.Open()) << second.LastError();
 }
 
 TEST(SdlMixerAudio, NothingPlaysBeforeOpen) {

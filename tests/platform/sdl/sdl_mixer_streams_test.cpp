@@ -119,5 +119,23 @@ TEST(SdlMixerStreams, MusicTheSynthesizerRefusesStopsBeforeItSoundsAndWakesTheGa
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+// Music that a single mix plays out whole (a WAV of 10 ms named town.mid) sounded: its stop is
+// an end, which starts it again, every time, never a refusal.
+TEST(SdlMixerStreams, MusicPlayedOutWithinOneMixEndsAndPlaysAgain) {
+  testing::UseDummyDrivers();
+  SdlMixerAudio audio([] { return false; });
+  ASSERT_TRUE(audio.Open()) << audio.LastError();
+  ASSERT_TRUE(audio.PlayMusic({"town.mid", Of(testing::Wav(80))})) << audio.LastError();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(testing::WaitForWholeMix());
+    EXPECT_FALSE(audio.TakeMusicRefused()) << "a mix played it";
+    EXPECT_TRUE(audio.TakeMusicEnded());
+    EXPECT_FALSE(audio.TakeMusicEnded()) << "once";
+    audio.RewindMusic();
+  }
+  audio.StopMusic();
+}
+
 }  // namespace mixer_streams
 }  // namespace velna::sdl

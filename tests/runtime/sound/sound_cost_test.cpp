@@ -70,6 +70,23 @@ const SoundRow kRows[] = {
      "it holds more than the 100000 MIDI events music may hold"},
     {"MIDI whose notes come all at once", Kind::Midi, "town.mid", [](const auto& p) { Write(p, MidiNotes(1000, 0)); },
      "it plays 2002 MIDI events within 50 ms, more than the 256 the synthesizer takes at once"},
+    // The music stream opens a file by what it holds: a WAV or an MP3 named town.mid is one.
+    {"a 244-byte WAV at 1 Hz as the town's music", Kind::Midi, "town.mid",
+     [](const auto& p) { Write(p, SilentWav(1, 200)); }, "its rate of 1 Hz is outside the 100 to 200000 Hz a sound may have"},
+    {"the demo's effect as the town's music", Kind::Midi, "town.mid",
+     [](const auto& p) {
+       std::filesystem::create_directories(p.parent_path());
+       std::filesystem::copy_file(std::filesystem::path(VELNA_DEMO_DIR) / "sounds/coin.wav", p);
+     },
+     nullptr},
+    {"an MP3 a frame past the bound as the town's music", Kind::Midi, "town.mid",
+     [](const auto& p) { Write(p, Mp3Frames(13782)); }, "it lasts 361 s, longer than the 360 s a sound may last"},
+    {"the demo's MP3 as the town's music", Kind::Midi, "town.mid",
+     [](const auto& p) {
+       std::filesystem::create_directories(p.parent_path());
+       std::filesystem::copy_file(std::filesystem::path(VELNA_DEMO_DIR) / "sounds/field.mp3", p);
+     },
+     nullptr},
 };
 
 TEST(SoundCost, SoundsPastTheBoundAreNamedAndNeverDecoded) {

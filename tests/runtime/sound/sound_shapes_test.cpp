@@ -74,6 +74,9 @@ TEST(SoundShapes, EffectsAreBoundedByWhatTheyTakeConvertedEachAndAllTogether) {
       {"20 of 359 s at 8 kHz", WavHead(1, 1, 8000, 8, 8000 * 359), 8000 * 359, 0, 1, together},
       {"20 of 359 s at 11025 Hz", WavHead(1, 1, 11025, 8, 11025 * 359), 11025 * 359, 0, 1, together},
       {"20 of 10 s at 8 kHz", WavHead(1, 1, 8000, 8, 8000 * 10), 8000 * 10, 20, 0, ""},
+      // 60 % of the bound together: counted once for the measuring pass and once for the loading
+      // one, they would be 120 %.
+      {"20 of 17 s at 8 kHz, 60 % of the bound together", WavHead(1, 1, 8000, 8, 8000 * 17), 8000 * 17, 20, 0, ""},
       // Within 360 s and a game file's size, but 24-bit stereo at 48 kHz decodes to 77 MB.
       {"20 of 200 s in 24 bits at 48 kHz", WavHead(1, 2, 48000, 24, 200 * 48000 * 6), 200 * 48000 * 6, 0, 0,
        "이 사운드는 너무 커서 읽을 수 없습니다 (재생 형식으로 최대 64MB). 이 파일을 줄이거나 삭제하십시오."},
