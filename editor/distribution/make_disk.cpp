@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -175,6 +174,7 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   // Its folder holds the settings it reads.
   const sfs::path packager_folder = builder.Found.parent_path();
   const sfs::path& packager = builder.Found;
+  std::error_code ec;
   const auto name = CheckedGameName(request.GameName);
   if (!name) {
     Warn(ctx, "이 이름으로는 설치 파일을 만들 수 없습니다.\r\n\r\n[" + request.GameName +

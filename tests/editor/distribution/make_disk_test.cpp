@@ -42,8 +42,11 @@ std::set<std::string> Tree(const sfs::path& root) {
 using testsupport::ElfProgram;
 
 // `bytes` as a file its owner may run.
-void WriteProgram(const testsupport::TempDir& dir, const std::string& name, const std::string& bytes = ElfProgram()) {
+void WriteProgram(const sfs::path& dir, const std::string& name, const std::string& bytes = ElfProgram()) {
   testsupport::WriteProgramFile(dir / name, bytes);
+}
+void WriteProgram(const testsupport::TempDir& dir, const std::string& name, const std::string& bytes = ElfProgram()) {
+  WriteProgram(dir.Path(), name, bytes);
 }
 
 TEST(MakeDiskTexts, GameNames) {
@@ -943,10 +946,10 @@ TEST_F(MakeDiskTest, ATerminationSignalEndsTheEditorAndTheBuildersWholeGroup) {
 // its boxes answered from its answer list.
 TEST(MakeDiskBuilder, TheRealBuilderMakesTheSetup) {
   testsupport::TempDir kit;
-  sfs::create_directories(kit / "packager");
-  sfs::create_symlink(VELNA_PACKAGER_PROGRAM, kit / "packager/packager");
   WriteProgram(kit, "velnarun");
   DiskGame t(kit.Path());
+  sfs::remove(kit / "packager/packager");
+  sfs::create_symlink(VELNA_PACKAGER_PROGRAM, kit / "packager/packager");
   testsupport::TempDir temp;
   setenv("PACKAGER_ANSWERS", "ok", 1);
   setenv("TEMP", temp.Path().c_str(), 1);
