@@ -140,12 +140,12 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
   envp.push_back(nullptr);
   pid_t pid = 0;
   ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-  // Ended once its first volume is being written, under whatever name.
+  // Ended once it writes its fifth volume, under whatever name: more than the next build makes.
   bool writing = false;
   int status = 0;
   while (!writing && ::waitpid(pid, &status, WNOHANG) == 0) {
     for (const auto& e : stdfs::directory_iterator(dir_ / "out"))
-      writing = writing || e.path().filename().string().ends_with(".002");
+      writing = writing || e.path().filename().string().ends_with(".005");
     std::this_thread::yield();
   }
   ASSERT_TRUE(writing) << "the build ended before its volumes were written";
