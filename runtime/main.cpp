@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
 
   try {
     auto ctx = std::make_unique<runtime::RuntimeContext>(services);
+    // The master knows its own file in the game folder by the name it was started as.
+    ctx->Resources.ProgramFile = sys::ProgramFile(argc > 0 ? argv[0] : "");
     // Without a dialog program, a box raised once the game window exists appears in it.
     boxes.SetFallback([game = ctx.get()](std::string_view title, std::string_view text, ui::MsgIcon,
                                          ui::MsgButtons buttons) {

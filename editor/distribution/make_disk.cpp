@@ -3,7 +3,6 @@
 #include <stdlib.h>
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <limits>
 
+#include "editor/distribution/kit_program_choice.h"
 #include "editor/distribution/map_sheets.h"
 #include "editor/distribution/shipped_runtime.h"
 #include "editor/distribution/staged_copy.h"
@@ -118,8 +118,9 @@ bool StageGame(EditorContext& ctx, int root, const sfs::path& stage, const Stage
     if (n.string().front() != '.' && EndsWithNoCase(n.string(), ".txt")) texts.push_back(n);
   }
   std::sort(texts.begin(), texts.end());
+  // A folder named like a text file is no text of the game's.
   for (const auto& t : texts)
-    if (!CopyInside(root, t, Shown(t), stage / t, error)) return false;
+    if (!CopyInside(root, t, Shown(t), stage / t, error, FolderFound::PassOver)) return false;
   return true;
 }
 
@@ -163,18 +164,17 @@ bool ShellAndWait(EditorContext& ctx, const sfs::path& program, const std::vecto
 }
 
 bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std::function<void(bool)>& busy) {
-  // The install builder first: nothing is written without it.
-  const sfs::path packager_folder = ctx.FilePath("packager");
+  // The install builder first: nothing is written without it. The kit's own, never another
+  // that a game someone sent holds.
+  const KitProgramChoice builder = ChooseInstallBuilder(ctx.KitFolder(), ctx.Game().Root());
+  if (!builder.Chosen) {
+    Warn(ctx, builder.Refusal);
+    return false;
+  }
+  // Its folder holds the settings it reads.
+  const sfs::path packager_folder = builder.Found.parent_path();
+  const sfs::path& packager = builder.Found;
   std::error_code ec;
-  if (packager_folder.empty() || !sfs::is_directory(packager_folder, ec)) {
-    Warn(ctx, "벨르나 게임디스크 제작기를 찾을 수 없습니다.\r\n\r\n" + packager_folder.string());
-    return false;
-  }
-  const auto packager = fs::FindEntryNoCase(packager_folder, "packager");
-  if (!packager || !sfs::is_regular_file(*packager, ec) || ::access(packager->c_str(), X_OK) != 0) {
-    Warn(ctx, "벨르나 게임디스크 제작기를 실행할 수 없습니다.\r\n\r\n" + (packager_folder / "packager").string());
-    return false;
-  }
   const auto name = CheckedGameName(request.GameName);
   if (!name) {
     Warn(ctx, "이 이름으로는 설치 파일을 만들 수 없습니다.\r\n\r\n[" + request.GameName +
@@ -182,8 +182,8 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
                   "없습니다.");
     return false;
   }
-  const RuntimeChoice runtime = ChooseShippedRuntime(ctx.KitFolder(), ctx.Game().Root());
-  if (!runtime.Runtime) {
+  const KitProgramChoice runtime = ChooseShippedRuntime(ctx.KitFolder(), ctx.Game().Root());
+  if (!runtime.Chosen) {
     Warn(ctx, runtime.Refusal);
     return false;
   }
@@ -237,14 +237,14 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   bool ran = false;
   // The folder itself may be a link; below it nothing leads out.
   const fs::FileHandle root(::open(ctx.Game().Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!root.IsOpen()) error = ctx.Game().Root().string() + "\r\n" + std::strerror(errno);
-  if (!root.IsOpen() || !StageGame(ctx, root.Fd(), stage, *runtime.Runtime, *name, sheets.Found, error)) {
+  if (!root.IsOpen()) error = ctx.Game().Root().string() + "\r\n폴더를 열 수 없습니다. (" + std::strerror(errno) + ")";
+  if (!root.IsOpen() || !StageGame(ctx, root.Fd(), stage, *runtime.Chosen, *name, sheets.Found, error)) {
     Warn(ctx, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + error);
   } else {
     const std::string fields = *stage_form + "|" + *name + "|{ProgramFiles}\\" + *name + "|" + *dest_form + "\\" +
                                *name + ".exe|0";
-    ran = ShellAndWait(ctx, *packager, {fields}, packager_folder, error);
-    if (!ran) Warn(ctx, "벨르나 게임디스크 제작기를 실행할 수 없습니다.\r\n\r\n" + packager->string() + "\r\n" + error);
+    ran = ShellAndWait(ctx, packager, {fields}, packager_folder, error);
+    if (!ran) Warn(ctx, "벨르나 게임디스크 제작기를 실행할 수 없습니다.\r\n\r\n" + packager.string() + "\r\n" + error);
   }
   sfs::remove_all(stage, ec);
   remove_temp();

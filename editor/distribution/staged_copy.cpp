@@ -273,10 +273,11 @@ bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::s
 }
 
 bool CopyInside(int root, const std::filesystem::path& name, const std::string& shown, const std::filesystem::path& to,
-                std::string& error) {
+                std::string& error, FolderFound folder) {
   fs::FileHandle in;
   StagedMode mode;
   const Found found = OpenFileInside(root, name, shown, in, mode, error);
+  if (found == Found::Folder && folder == FolderFound::PassOver) return true;
   if (found == Found::Folder) error = Failure(shown, kNoFile);
   return found == Found::File && CopyOpened(in.Fd(), mode, shown, to, error);
 }

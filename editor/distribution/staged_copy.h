@@ -58,8 +58,12 @@ bool CopyStaged(const StagedSource& from, const std::filesystem::path& to, std::
 bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::string& shown,
                      const std::filesystem::path& to, std::string& error);
 
+// What CopyInside does when `name` is a folder: fail, naming it (a file the game needs), or
+// pass it over (a folder merely named like a file that is staged).
+enum class FolderFound { Fails, PassOver };
+
 // Copies the regular file `name` as `to` the same way.
 bool CopyInside(int root, const std::filesystem::path& name, const std::string& shown, const std::filesystem::path& to,
-                std::string& error);
+                std::string& error, FolderFound folder = FolderFound::Fails);
 
 }  // namespace velna::editor

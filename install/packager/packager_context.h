@@ -54,6 +54,9 @@ struct PackagerContext {
   std::string PackagerFolder;  // where Packager.ini and the listed libraries are
   std::string IniPath;
   std::string InfoFile;  // the install information file while it exists
+  // The setup's name while it is written (the kit's mark before the output's name); its
+  // volumes are named from it. Renamed to the output once the build has ended well.
+  std::string PartOutput;
   uint32_t VolumeSize = 0;
   ArchiveWriter* Writer = nullptr;
   std::atomic<bool> Cancel{false};

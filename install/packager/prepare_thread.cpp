@@ -9,6 +9,7 @@
 #include "install/packager/builder_paths.h"
 #include "install/packager/folder_listing.h"
 #include "install/packager/library_lines.h"
+#include "install/packager/output_parts.h"
 #include "install/packager/packager_texts.h"
 #include "install/packager/packager_workers.h"
 
@@ -136,6 +137,9 @@ bool ClearEarlierOutput(PackagerContext& ctx) {
     ErrorBox(ctx, texts::kOldOutputStays);
     return false;
   }
+  // What a build that was killed left under the kit's mark goes too.
+  std::string part;
+  if (PartPathOf(ctx.Args.Output, part)) DeleteOutputAndVolumes(part);
   return true;
 }
 

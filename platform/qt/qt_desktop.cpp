@@ -11,6 +11,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include "platform/gfx/color.h"
 
 namespace velna::qt {
@@ -88,6 +91,8 @@ bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const st
   QProcess process;
   Prepare(process, program, args, working_folder);
   process.setProcessChannelMode(QProcess::ForwardedChannels);
+  // A group of its own: what it starts in turn (a wrapper's child) ends with it.
+  process.setChildProcessModifier([] { ::setpgid(0, 0); });
   process.start();
   if (!process.waitForStarted()) {
     error = process.errorString().toStdString();
@@ -100,13 +105,15 @@ bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const st
   ui::EventPump& pump = pump_ ? *pump_ : plain;
   while (process.state() != QProcess::NotRunning) {
     if (give_up && give_up()) {
-      // The waiting program ends, and the program it waits for goes with it: asked first,
-      // then made to (one that ignores the request, or waits on its own box).
-      process.terminate();
-      if (!process.waitForFinished(kEndGraceMs)) {
-        process.kill();
-        process.waitForFinished(-1);
-      }
+      // The waiting program ends, and the program it waits for goes with it, with every
+      // process of its group: asked first, then made to (one that ignores the request, or
+      // waits on its own box).
+      const pid_t group = static_cast<pid_t>(process.processId());
+      ::kill(-group, SIGTERM);
+      if (!process.waitForFinished(kEndGraceMs)) process.kill();
+      // Its children that stayed (SIGTERM ignored) go too.
+      ::kill(-group, SIGKILL);
+      process.waitForFinished(-1);
       break;
     }
     pump.WaitForEvents();

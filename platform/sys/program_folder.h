@@ -10,6 +10,9 @@ namespace velna::sys {
 // on the search path: the folder of the running executable then.
 fs::Path ProgramFolder(std::string_view argv0);
 
+// The program's file as it was invoked, in that folder (a link there keeps its own name).
+fs::Path ProgramFile(std::string_view argv0);
+
 // The folder of the running program's own file, links followed: where a kit's programs lie
 // beside each other. Empty when the system does not say.
 fs::Path RunningProgramFolder();

@@ -8,10 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <sys/stat.h>
-
 #include "platform/fs/checked_open.h"
 #include "platform/fs/game_folder.h"
+#include "platform/sys/kit_programs.h"
 #include "platform/sys/local_time.h"
 #include "platform/text/cp949.h"
 #include "records/record_writer.h"
@@ -175,28 +174,21 @@ void AddFolder(Listing& l, const std::string& prefix, const std::string& shown, 
 }
 
 // The kit's own programs in the game folder are no game files, whichever way they sit there
-// (links from the build, a plain file in an installed game): the running runtime, known by
-// what it is, and the editor beside it.
-constexpr std::string_view kEditorProgram = "velnamk";
-
-struct Running {
-  bool known = false;
-  dev_t device = 0;
-  ino_t inode = 0;
-};
-
-Running RunningProgram(RuntimeContext& ctx) {
+// (links from the build, a plain file in an installed game) and whatever file now has their
+// name (a rebuild or an update replaces the runtime under a running master): an entry of
+// the editor's or the runtime's name, or of the name this runtime runs as, that is a
+// program or a link to one. Anything else of those names is game data like the rest.
+std::string RunningProgramName(RuntimeContext& ctx) {
   const fs::Path& file = ctx.Resources.ProgramFile;
-  struct stat st {};
-  if (::stat(file.empty() ? "/proc/self/exe" : file.c_str(), &st) != 0) return {};
-  return {true, st.st_dev, st.st_ino};
+  if (!file.empty()) return file.filename().string();
+  std::error_code ec;
+  return std::filesystem::read_symlink("/proc/self/exe", ec).filename().string();
 }
 
-bool KitProgram(const Running& running, const std::filesystem::directory_entry& e) {
-  if (e.path().filename() == kEditorProgram) return true;
-  struct stat st {};
-  return running.known && ::stat(e.path().c_str(), &st) == 0 && st.st_dev == running.device &&
-         st.st_ino == running.inode;
+bool KitProgram(const std::string& running, const std::filesystem::directory_entry& e) {
+  const std::string name = e.path().filename().string();
+  return (sys::IsGameFolderProgramName(name) || (!running.empty() && fs::EqualsNoCase(name, running))) &&
+         sys::IsWholeProgramAt(e.path());
 }
 
 std::string Prefix(RuntimeContext& ctx) { return "\\remotes\\" + RemoteTitleFolder(ctx.Game.GameInfo.Title) + "\\"; }
@@ -226,7 +218,7 @@ std::vector<OutgoingFile> GameDataFilesToSend(RuntimeContext& ctx, std::vector<s
   Listing l;
   l.left_out = LeftOut;
   const auto entries = SortedEntries(l, root, "게임 폴더");
-  const Running running = RunningProgram(ctx);
+  const std::string running = RunningProgramName(ctx);
   for (const auto& e : entries)
     if (FitOf(e) == Fit::Send && fs::EqualsNoCase(e.path().filename().string(), "game.inf"))
       AddFile(l, prefix, e.path().filename().string(), e);

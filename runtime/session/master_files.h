@@ -15,7 +15,8 @@ inline constexpr std::string_view kGameInfoFile = "gameinfo.dat";
 
 // The game's files a joiner is sent, in order: the information record, game.inf, the
 // top-level data files, the data folders with their folders, parents first. The kit's own
-// programs (the running runtime, the editor beside it) and logs are no game files. Files a frame
+// programs (an entry of the editor's or the runtime's name, or of this runtime's own, that is
+// a program or a link to one) and logs are no game files. Files a frame
 // cannot carry (a ";" in the path), over the size cap, and folders deeper than a download
 // holds are left out and named in LeftOut with the reason. When the game cannot be sent
 // whole (a link, FIFO or device in it, a folder that cannot be listed) the list is one entry

@@ -9,6 +9,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/fs/files.h"
 #include "platform/sys/instance_lock.h"
+#include "platform/sys/kit_programs.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "platform/window/game_window.h"
@@ -30,7 +31,7 @@ namespace velna::runtime {
 namespace {
 
 // The name the instance lock is keyed by, with the game's folder.
-constexpr std::string_view kProgramName = "velnarun";
+constexpr std::string_view kProgramName = sys::kRuntimeProgram;
 constexpr std::string_view kFullScreenPalette = "mapchips.bmp";
 
 [[noreturn]] void EndWithBox(RuntimeContext& ctx, const std::string& text, int code) {

@@ -51,17 +51,17 @@ int RunProgram(const std::vector<std::string>& argv, const std::vector<std::stri
 }
 
 TEST(DemoDisk, TheDemoShipsThroughTheGameDiskAndEveryInstalledMapLoads) {
-  testsupport::TempDir editor, out, player, temp;
+  testsupport::TempDir editor, kit, out, player, temp;
   const demo::DemoGameResult made = demo::MakeDemoGame(editor.Path());
   ASSERT_TRUE(made) << made.Errors.front();
-  // Beside the editor, as in the build tree: the install builder and the runtime.
-  sfs::create_directories(editor / "packager");
-  sfs::create_symlink(VELNA_PACKAGER_PROGRAM, editor / "packager/packager");
-  sfs::create_symlink(VELNA_RUNTIME_PROGRAM, editor / "velnarun");
+  // Beside the editor's program, as in the build tree: the install builder and the runtime.
+  sfs::create_directories(kit / "packager");
+  sfs::create_symlink(VELNA_PACKAGER_PROGRAM, kit / "packager/packager");
+  sfs::create_symlink(VELNA_RUNTIME_PROGRAM, kit / "velnarun");
 
   EditorTestServices doubles;
   std::ostringstream log;
-  auto ctx = std::make_unique<EditorContext>(doubles.Services(), editor.Path());
+  auto ctx = std::make_unique<EditorContext>(doubles.Services(), editor.Path(), kit.Path());
   ctx->LogStream = &log;
   EditorMain(*ctx);
   qt::QtEventPump pump;

@@ -22,6 +22,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_desktop.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/elf_program.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/swapped_file.h"
 
@@ -38,34 +39,14 @@ std::set<std::string> Tree(const sfs::path& root) {
   return out;
 }
 
-// A 64-bit program of 256 loaded bytes, then 300 bytes of debug information and a section
-// table at `section_table`.
-std::string ElfProgram(uint64_t section_table = 556) {
-  std::string bytes(256 + 300 + 2 * sizeof(Elf64_Shdr), 'd');
-  Elf64_Ehdr header{};
-  std::memcpy(header.e_ident, ELFMAG, SELFMAG);
-  header.e_ident[EI_CLASS] = ELFCLASS64;
-  header.e_ident[EI_DATA] = ELFDATA2LSB;
-  header.e_type = ET_EXEC;
-  header.e_phoff = sizeof header;
-  header.e_phentsize = sizeof(Elf64_Phdr);
-  header.e_phnum = 1;
-  header.e_shoff = section_table;
-  header.e_shentsize = sizeof(Elf64_Shdr);
-  header.e_shnum = 2;
-  header.e_shstrndx = 1;
-  Elf64_Phdr load{};
-  load.p_type = PT_LOAD;
-  load.p_filesz = 256;
-  std::memcpy(bytes.data(), &header, sizeof header);
-  std::memcpy(bytes.data() + sizeof header, &load, sizeof load);
-  return bytes;
-}
+using testsupport::ElfProgram;
 
 // `bytes` as a file its owner may run.
+void WriteProgram(const sfs::path& dir, const std::string& name, const std::string& bytes = ElfProgram()) {
+  testsupport::WriteProgramFile(dir / name, bytes);
+}
 void WriteProgram(const testsupport::TempDir& dir, const std::string& name, const std::string& bytes = ElfProgram()) {
-  dir.Write(name, bytes);
-  sfs::permissions(dir / name, sfs::perms::owner_all);
+  WriteProgram(dir.Path(), name, bytes);
 }
 
 TEST(MakeDiskTexts, GameNames) {
@@ -130,17 +111,14 @@ TEST(MakeDiskTexts, PackagerSettingsNameNoLibrary) {
             "[Install file language]\r\nLanguage=0\r\n[Install file volume size]\r\nVolumeSize=1.4M\r\n[DLL files]\r\n");
 }
 
-// A game folder with the install builder, the runtime and some files that are staged and some
-// that are not.
-// The runtime is the kit's, beside the editor's program: in the game folder itself unless
+// A game folder with some files that are staged and some that are not. The install builder
+// and the runtime are the kit's, beside the editor's program: in the game folder itself unless
 // `kit` is given.
 struct DiskGame {
   explicit DiskGame(const sfs::path& kit = {}) : h(testing::FolderSpec{.KitFolder = kit}) {
     h.Start();
     const auto& d = h.dir;
-    sfs::create_directories(d / "packager");
-    d.Write("packager/packager", "#!/bin/sh\n");
-    sfs::permissions(d / "packager/packager", sfs::perms::owner_all);
+    testsupport::WriteProgramFile((kit.empty() ? d.Path() : kit) / "packager/packager");
     if (kit.empty()) WriteProgram(d, "velnarun");
     sfs::create_directories(d / "maps/old");
     d.Write("maps/a.map", "m");
@@ -412,43 +390,73 @@ std::set<std::string> StagedBy(DiskGame& t) {
 }
 
 // Only the kit's own runtime ships: the one beside the editor's program, which must be a
-// program; the game folder's `velnarun` only when it is that very file. Anything else stops
-// the build before anything is written, with a box naming it.
+// whole program; the game folder's `velnarun` only when it is that very file, and where the
+// editor's folder is the game folder, a file of it, not a link out. Anything else stops the
+// build before anything is written, with a box that names the game's files by their place and
+// no path of the author's machine.
 TEST(MakeDiskRuntime, OnlyTheKitsOwnRuntimeShips) {
   struct Row {
     const char* what;
     bool kit_apart;  // the editor's program lies outside the game folder
     std::function<void(const testsupport::TempDir& game, const sfs::path& kit, const sfs::path& outside)> arrange;
-    const char* box;  // the box's first line, or nullptr when it ships
+    const char* box;      // the box's first line, or nullptr when it ships
+    const char* naming;   // what the box says of the game's entry, when it names one
   } const rows[] = {
-      {"the kit's, the game folder has none", true, [](auto&, auto&, auto&) {}, nullptr},
+      {"the kit's, the game folder has none", true, [](auto&, auto&, auto&) {}, nullptr, nullptr},
       {"the game folder's a link to the kit's", true,
-       [](auto& g, auto& k, auto&) { sfs::create_symlink(k / "velnarun", g / "velnarun"); }, nullptr},
+       [](auto& g, auto& k, auto&) { sfs::create_symlink(k / "velnarun", g / "velnarun"); }, nullptr, nullptr},
       {"the game folder's a link to a file outside", true,
        [](auto& g, auto&, auto& o) { sfs::create_symlink(o / "secret.txt", g / "velnarun"); },
-       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다."},
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.",
+       "velnarun → 게임 폴더 밖의 파일을 가리킵니다."},
+      {"the game folder's a link to another file inside", true,
+       [](auto& g, auto&, auto&) {
+         WriteProgram(g, "tools/other");
+         sfs::create_symlink("tools/other", g / "velnarun");
+       },
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.", "velnarun → 게임 폴더의 tools\\other"},
       {"the game folder's another program", true, [](auto& g, auto&, auto&) { WriteProgram(g, "VelnaRun"); },
-       "게임 폴더의 VelnaRun은(는) 벨르나의 게임 실행 파일이 아닙니다."},
+       "게임 폴더의 VelnaRun은(는) 벨르나의 게임 실행 파일이 아닙니다.", nullptr},
       {"the game folder's a FIFO", true,
        [](auto& g, auto&, auto&) { ASSERT_EQ(::mkfifo((g / "velnarun").c_str(), 0644), 0); },
-       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다."},
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.", nullptr},
       {"the game folder's a link to nothing", true,
        [](auto& g, auto&, auto&) { sfs::create_symlink("gone", g / "velnarun"); },
-       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다."},
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.", "velnarun → 없는 파일을 가리킵니다."},
       {"the editor in the game folder, its velnarun a link to a file outside", false,
        [](auto& g, auto&, auto& o) { sfs::create_symlink(o / "secret.txt", g / "velnarun"); },
-       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다."},
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.",
+       "velnarun → 게임 폴더 밖의 파일을 가리킵니다."},
+      {"the editor in the game folder, its velnarun a link to a program outside", false,
+       [](auto& g, auto&, auto& o) {
+         WriteProgram(o, "program");
+         sfs::create_symlink(o / "program", g / "velnarun");
+       },
+       "게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.",
+       "velnarun → 게임 폴더 밖의 파일을 가리킵니다."},
+      {"the editor in the game folder, its velnarun a link to a program inside", false,
+       [](auto& g, auto&, auto&) {
+         WriteProgram(g, "bin/velnarun");
+         sfs::create_symlink("bin/velnarun", g / "velnarun");
+       },
+       nullptr, nullptr},
       {"the kit's a text that may run", true,
        [](auto&, auto& k, auto&) {
          std::ofstream(k / "velnarun") << "#!/bin/sh\n";
          sfs::permissions(k / "velnarun", sfs::perms::owner_all);
        },
-       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다."},
+       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.", nullptr},
+      {"the kit's cut after its ELF header", true,
+       [](auto&, auto& k, auto&) { testsupport::WriteProgramFile(k / "velnarun", ElfProgram().substr(0, 64)); },
+       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.", nullptr},
+      {"the kit's cut inside what it loads", true,
+       [](auto&, auto& k, auto&) { testsupport::WriteProgramFile(k / "velnarun", ElfProgram().substr(0, 255)); },
+       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.", nullptr},
       {"the kit's a program nobody may run", true,
        [](auto&, auto& k, auto&) { sfs::permissions(k / "velnarun", sfs::perms::owner_read); },
-       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다."},
+       "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.", nullptr},
       {"the kit has none", true, [](auto&, auto& k, auto&) { sfs::remove(k / "velnarun"); },
-       "게임 실행 파일을 찾을 수 없습니다."},
+       "게임 실행 파일을 찾을 수 없습니다.", nullptr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -468,13 +476,96 @@ TEST(MakeDiskRuntime, OnlyTheKitsOwnRuntimeShips) {
     }
     EXPECT_TRUE(t.processes().started.empty());
     EXPECT_FALSE(sfs::exists(t.h.dir / "packager/packager.ini")) << "nothing is written";
+    EXPECT_FALSE(sfs::exists(kit / "packager/packager.ini")) << "nothing is written";
     ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
     const std::string& text = t.h.doubles.Boxes.Shown()[0].text;
     EXPECT_EQ(text.rfind(r.box, 0), 0u) << text;
-    // A link is named with where it leads.
-    if (sfs::is_symlink(t.h.dir / "velnarun")) {
-      EXPECT_NE(text.find("velnarun → " + sfs::read_symlink(t.h.dir / "velnarun").string()), std::string::npos)
-          << text;
+    if (r.naming) {
+      EXPECT_NE(text.find(std::string("\r\n\r\n") + r.naming + "\r\n\r\n"), std::string::npos) << text;
+    }
+    // The game's files by their place: no path of the machine where the game comes from.
+    if (r.box == std::string_view("게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.") ||
+        r.box == std::string_view("게임 폴더의 VelnaRun은(는) 벨르나의 게임 실행 파일이 아닙니다.")) {
+      for (const sfs::path& machine : {kit.Path(), outside.Path(), t.h.dir.Path()})
+        EXPECT_EQ(text.find(machine.string()), std::string::npos) << text;
+      EXPECT_NE(text.find("벨르나의 게임 실행 파일: 편집기 프로그램 옆의 velnarun"), std::string::npos) << text;
+    }
+  }
+}
+
+// Only the kit's own install builder runs: `packager/packager` beside the editor's program,
+// a whole program; the game folder's only where it is that same file. A game someone sent
+// with a script there, or a link out of it, is refused before anything runs or is written.
+TEST(MakeDiskBuilder, OnlyTheKitsOwnInstallBuilderRuns) {
+  struct Row {
+    const char* what;
+    bool kit_apart;
+    std::function<void(const testsupport::TempDir& game, const sfs::path& kit, const sfs::path& outside)> arrange;
+    const char* box;  // the box's first line, or nullptr when the kit's builder runs
+  } const rows[] = {
+      {"the game folder has none", true, [](auto&, auto&, auto&) {}, nullptr},
+      {"the game folder's a link to the kit's", true,
+       [](auto& g, auto& k, auto&) {
+         sfs::create_directories(g / "packager");
+         sfs::create_symlink(k / "packager/packager", g / "packager/packager");
+       },
+       nullptr},
+      {"the game folder's a two-line script", true,
+       [](auto& g, auto&, auto&) {
+         g.Write("Packager/packager", "#!/bin/sh\necho ran > \"$HOME/ran\"\n");
+         sfs::permissions(g / "Packager/packager", sfs::perms::owner_all);
+       },
+       "게임 폴더의 Packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다."},
+      {"the game folder's another program", true,
+       [](auto& g, auto&, auto&) { WriteProgram(g, "packager/packager"); },
+       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다."},
+      {"the editor in the game folder, its builder a script", false,
+       [](auto& g, auto&, auto&) {
+         g.Write("packager/packager", "#!/bin/sh\n");
+         sfs::permissions(g / "packager/packager", sfs::perms::owner_all);
+       },
+       "벨르나 게임디스크 제작기를 실행할 수 없습니다."},
+      {"the editor in the game folder, its builder a link to a program outside", false,
+       [](auto& g, auto&, auto& o) {
+         WriteProgram(o, "program");
+         sfs::remove(g / "packager/packager");
+         sfs::create_symlink(o / "program", g / "packager/packager");
+       },
+       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다."},
+      {"the kit's cut after its ELF header", true,
+       [](auto&, auto& k, auto&) {
+         testsupport::WriteProgramFile(k / "packager/packager", ElfProgram().substr(0, 64));
+       },
+       "벨르나 게임디스크 제작기를 실행할 수 없습니다."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    testsupport::TempDir kit, outside;
+    WriteProgram(kit, "velnarun");
+    DiskGame t(r.kit_apart ? kit.Path() : sfs::path());
+    r.arrange(t.h.dir, kit.Path(), outside.Path());
+    if (r.box) t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    StagedBy(t);
+    const sfs::path kit_folder = r.kit_apart ? kit.Path() : t.h.dir.Path();
+    if (!r.box) {
+      EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty());
+      ASSERT_EQ(t.processes().started.size(), 1u);
+      EXPECT_EQ(t.processes().started[0].program, kit_folder / "packager/packager");
+      EXPECT_EQ(t.processes().started[0].working_folder, kit_folder / "packager");
+      EXPECT_TRUE(sfs::exists(kit_folder / "packager/packager.ini")) << "its settings beside it";
+      continue;
+    }
+    EXPECT_TRUE(t.processes().started.empty());
+    for (const sfs::path& folder : {kit.Path(), t.h.dir.Path()}) {
+      EXPECT_FALSE(sfs::exists(folder / "packager/packager.ini")) << "nothing is written";
+      EXPECT_FALSE(sfs::exists(folder / "Temp")) << "nothing is staged";
+    }
+    ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+    const std::string& text = t.h.doubles.Boxes.Shown()[0].text;
+    EXPECT_EQ(text.rfind(r.box, 0), 0u) << text;
+    if (text.rfind("게임 폴더의", 0) == 0) {
+      for (const sfs::path& machine : {kit.Path(), outside.Path(), t.h.dir.Path()})
+        EXPECT_EQ(text.find(machine.string()), std::string::npos) << text;
     }
   }
 }
@@ -554,6 +645,90 @@ TEST(MakeDiskStaging, LinksInsideAreFollowedAndWhatCannotBeStagedStopsTheBuild) 
     ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
     EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text, std::string("게임 파일을 복사할 수 없습니다.\r\n\r\n") + r.refusal);
   }
+}
+
+// Every "*.txt" of the game folder is staged; a folder named like one (or a link to a folder
+// inside) is no text of the game's, and the build passes it over.
+TEST(MakeDiskStaging, AFolderNamedLikeATextFileIsPassedOver) {
+  struct Row {
+    const char* what;
+    const char* name;
+    void (*arrange)(const testsupport::TempDir& game);
+  } const rows[] = {
+      {"a folder", "notes.txt", [](const testsupport::TempDir& g) { g.Write("notes.txt/inside.txt", "i"); }},
+      {"a link to a folder inside", "docs.txt",
+       [](const testsupport::TempDir& g) {
+         g.Write("docs/a.txt", "a");
+         sfs::create_symlink("docs", g / "docs.txt");
+       }},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    DiskGame t;
+    r.arrange(t.h.dir);
+    const std::set<std::string> staged = StagedBy(t);
+    EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty()) << t.h.doubles.Boxes.Shown()[0].text;
+    ASSERT_EQ(t.processes().started.size(), 1u);
+    EXPECT_TRUE(staged.count("ReadMe.TXT"));
+    EXPECT_FALSE(staged.count(r.name));
+    EXPECT_FALSE(staged.count(std::string(r.name) + "/"));
+  }
+}
+
+// Of several files a staged folder holds that cannot be staged, the box names the first by
+// name, whatever order the folder lists them in: the same refusal each time.
+TEST(MakeDiskStaging, OfTwoRefusalsTheFirstByNameIsNamed) {
+  DiskGame t;
+  // Made last to first: a folder that lists in the order its entries were made, or the
+  // reverse, or by a hash, lists them otherwise than by name.
+  std::vector<std::string> names;
+  for (int i = 19; i >= 0; --i) {
+    const std::string name = "m" + std::to_string(10 + i) + ".map";
+    sfs::create_symlink("gone", t.h.dir / "maps" / name);
+    names.push_back(name);
+  }
+  std::string listed_first;
+  for (const auto& e : sfs::directory_iterator(t.h.dir / "maps")) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("m", 0) == 0) {
+      listed_first = n;
+      break;
+    }
+  }
+  ASSERT_NE(listed_first, "m10.map") << "this folder lists by name; the case shows nothing here";
+  t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  StagedBy(t);
+  ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
+            "게임 파일을 복사할 수 없습니다.\r\n\r\nmaps\\m10.map\r\n찾을 수 없습니다. (없는 파일을 가리키는 링크이거나 "
+            "지워졌습니다)");
+}
+
+// The game folder itself cannot be opened when the staging begins (moved away and a file put
+// in its place): the box names it and says why, and nothing runs.
+TEST(MakeDiskStaging, AGameFolderThatCannotBeOpenedIsNamedWithTheReason) {
+  DiskGame t;
+  const sfs::path game = t.h.dir.Path();
+  const sfs::path aside = game.string() + ".aside";
+  MakeDiskRequest request;
+  request.GameName = "Quest";
+  request.Destination = (t.dest / "out").string();
+  request.FallbackFolder = t.form().HomeFolder;
+  const auto busy = [&](bool on) {
+    if (on) {
+      sfs::rename(game, aside);
+      std::ofstream(game) << "no folder";
+    } else {
+      sfs::remove(game);
+      sfs::rename(aside, game);
+    }
+  };
+  t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_FALSE(BuildGameDisk(*t.h.ctx, request, busy));
+  EXPECT_TRUE(t.processes().started.empty());
+  ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + game.string() +
+                                                   "\r\n폴더를 열 수 없습니다. (" + std::strerror(ENOTDIR) + ")");
 }
 
 TEST_F(MakeDiskTest, AnUnstartableBuilderIsReportedAndTheStagingGoes) {
@@ -718,53 +893,82 @@ TEST(MakeDiskRuntime, TheShippedRuntimeLosesWhatOnlyADebuggerReads) {
   EXPECT_FALSE(sfs::exists(dir / "out2"));
 }
 
-// SIGTERM while the install builder runs, one that never ends (its box left open, say): the
-// editor ends as on any signal, at once, and the builder is gone with it. The stand-in
-// builder sends the signal itself once it runs, ignores SIGTERM and waits for ever.
-TEST_F(MakeDiskTest, ATerminationSignalEndsTheEditorAndTheBuilderItWaitsFor) {
-  h.dir.Write("packager/packager", "#!/bin/sh\ntrap '' TERM\necho $$ > pid\nkill -TERM $PPID\nread x\n");
+// Whether the process `pid` has ended: gone, or a zombie its new parent has not reaped yet.
+bool Ended(pid_t pid) {
+  if (::kill(pid, 0) != 0) return errno == ESRCH;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
+}
+
+pid_t PidIn(const testsupport::TempDir& dir, std::string_view name) {
+  const auto bytes = dir.Read(name);
+  return bytes.empty() ? 0 : static_cast<pid_t>(std::stol(std::string(bytes.begin(), bytes.end())));
+}
+
+// SIGTERM while the install builder runs, one that never ends (its box left open, say) and
+// started a program of its own (a wrapper's child) that ignores SIGTERM too: the editor ends as
+// on any signal, at once, and the builder's whole process group is gone with it. The stand-in
+// builder, run where the kit's builder would be, sends the signal itself once both run.
+TEST_F(MakeDiskTest, ATerminationSignalEndsTheEditorAndTheBuildersWholeGroup) {
+  h.dir.Write("stand-in",
+              "trap '' TERM\n"
+              "sh -c 'trap \"\" TERM; exec sleep 600' &\n"
+              "echo $! > child\necho $$ > pid\nkill -TERM $PPID\nread x\n");
   auto watch = EndOnTerminationSignals(*h.ctx);
   ASSERT_TRUE(watch->Installed());
   qt::QtEventPump pump;
   qt::QtProcessStarter real(&pump);
   processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
     std::string error;
-    EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error, processes().give_up)) << error;
+    EXPECT_TRUE(real.RunAndWait("/bin/sh", {(h.dir / "stand-in").string()}, s.working_folder, error,
+                                processes().give_up))
+        << error;
   };
   form().txtGameName.Text("Quest");
   form().txtDest.Text((dest / "out").string());
   Build();
   ASSERT_EQ(processes().waited.size(), 1u);
   EXPECT_TRUE(h.ctx->Kit.EndPending()) << "the editor ends";
-  const auto pid = h.dir.Read("packager/pid");
-  ASSERT_FALSE(pid.empty());
-  EXPECT_EQ(::kill(static_cast<pid_t>(std::stol(std::string(pid.begin(), pid.end()))), 0), -1) << "the builder is gone";
+  for (const char* which : {"pid", "child"}) {
+    const pid_t pid = PidIn(h.dir, std::string("packager/") + which);
+    ASSERT_GT(pid, 0) << which;
+    EXPECT_TRUE(Ended(pid)) << which << " is gone";
+    if (!Ended(pid)) ::kill(pid, SIGKILL);
+  }
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty()) << "nothing asked, nothing reported";
   EXPECT_FALSE(sfs::exists(h.dir / "Temp")) << "the staging goes";
 }
 
-// The install builder itself, its boxes answered from its answer list.
-TEST_F(MakeDiskTest, TheRealBuilderMakesTheSetup) {
-  sfs::remove(h.dir / "packager/packager");
-  sfs::create_symlink(VELNA_PACKAGER_PROGRAM, h.dir / "packager/packager");
+// The install builder itself beside the editor's program, as the build tree links it there,
+// its boxes answered from its answer list.
+TEST(MakeDiskBuilder, TheRealBuilderMakesTheSetup) {
+  testsupport::TempDir kit;
+  WriteProgram(kit, "velnarun");
+  DiskGame t(kit.Path());
+  sfs::remove(kit / "packager/packager");
+  sfs::create_symlink(VELNA_PACKAGER_PROGRAM, kit / "packager/packager");
   testsupport::TempDir temp;
   setenv("PACKAGER_ANSWERS", "ok", 1);
   setenv("TEMP", temp.Path().c_str(), 1);
   qt::QtEventPump pump;
   qt::QtProcessStarter real(&pump);
   // The harness's starter records the run; this one runs the program for real.
-  processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
+  t.processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
     std::string error;
     EXPECT_TRUE(real.RunAndWait(s.program, s.args, s.working_folder, error, {})) << error;
   };
-  form().txtGameName.Text("Quest");
-  form().txtDest.Text((dest / "out").string());
-  Build();
+  t.form().txtGameName.Text("Quest");
+  t.form().txtDest.Text((t.dest / "out").string());
+  t.Build();
   unsetenv("PACKAGER_ANSWERS");
   unsetenv("TEMP");
-  EXPECT_TRUE(sfs::is_regular_file(dest / "out/Quest.exe"));
-  EXPECT_GT(sfs::file_size(dest / "out/Quest.exe"), 51200u);
-  EXPECT_FALSE(sfs::exists(h.dir / "Temp"));
+  EXPECT_TRUE(sfs::is_regular_file(t.dest / "out/Quest.exe"));
+  EXPECT_GT(sfs::file_size(t.dest / "out/Quest.exe"), 51200u);
+  EXPECT_EQ(t.dest.List("out"), std::vector<std::string>{"Quest.exe"}) << "nothing under the kit's mark stays";
+  EXPECT_FALSE(sfs::exists(t.h.dir / "Temp"));
 }
 
 }  // namespace

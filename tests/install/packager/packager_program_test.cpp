@@ -1,15 +1,22 @@
 // The packager program itself, its boxes answered from PACKAGER_ANSWERS.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+#include <thread>
+
+extern char** environ;
 
 #include "install/archive/archive_format.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/win_paths.h"
+#include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::install {
@@ -113,6 +120,48 @@ TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
   EXPECT_NE(r.err.find("이 폴더를 지금 만드시겠습니까? (no answer left)"), std::string::npos)
       << r.err;
   EXPECT_FALSE(stdfs::exists(dir_ / "out/new"));
+}
+
+// A build ended by SIGTERM while it writes its volumes (a game with a big sound, the editor
+// ended meanwhile): no setup and no volume stands under the names a player runs, only files
+// under the kit's mark, and the next build of that setup clears them and ends with the setup
+// and its volumes alone.
+TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
+  // Zeros pack small: a gigabyte fills the 60K volumes one by one for a while.
+  testsupport::MakeSparseFile(dir_ / "my game/sounds.wav", testing::RandomData(1000, 2), uint64_t{1} << 30);
+  const std::string line = Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0";
+  std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "PACKAGER_ANSWERS=ok",
+                                  "TEMP=" + (dir_ / "temp").string()};
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  const std::string program = (dir_ / "prog/packager").string();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(line.c_str()), nullptr};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+  // Ended once it writes its fifth volume, under whatever name: more than the next build makes.
+  bool writing = false;
+  int status = 0;
+  while (!writing && ::waitpid(pid, &status, WNOHANG) == 0) {
+    for (const auto& e : stdfs::directory_iterator(dir_ / "out"))
+      writing = writing || e.path().filename().string().ends_with(".005");
+    std::this_thread::yield();
+  }
+  ASSERT_TRUE(writing) << "the build ended before its volumes were written";
+  ::kill(pid, SIGTERM);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const std::vector<std::string> left = dir_.List("out");
+  EXPECT_FALSE(left.empty());
+  for (const std::string& name : left) EXPECT_EQ(name.rfind("velna-part~Quest.", 0), 0u) << name;
+
+  stdfs::resize_file(dir_ / "my game/sounds.wav", 1000);
+  const auto r = Run({line}, "ok");
+  EXPECT_EQ(r.exit_code, 255) << r.err;
+  for (const std::string& name : dir_.List("out")) EXPECT_EQ(name.rfind("Quest.", 0), 0u) << name;
+  std::string why;
+  EXPECT_TRUE(testing::DecodeSetup(dir_ / "out/Quest.exe", StubSize, why)) << why;
 }
 
 }  // namespace

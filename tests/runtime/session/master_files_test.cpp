@@ -15,6 +15,7 @@
 #include "runtime/session/file_send.h"
 #include "runtime/session/master_files.h"
 #include "tests/runtime/session/session_fixture.h"
+#include "tests/support/elf_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::runtime::testing {
@@ -118,6 +119,69 @@ TEST(MasterFiles, TheFirstUnsendableEntryIsNamed) {
   const std::vector<OutgoingFile> files = GameFilesToSend(f.master->ctx());
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[1].Problem, std::string(kUnsendablePrefix) + "maps\\a.map - 링크입니다");
+}
+
+// The kit's programs in the game folder are known by their names (the editor's, the runtime's
+// and the one this runtime runs as, in any case) and by being programs: whatever file has
+// such a name now (a runtime rebuilt or updated under the running master) stays out quietly
+// when it is a program or a link to one, and anything else of those names is the game's and
+// goes as the rest goes.
+TEST(MasterFiles, TheKitsProgramsAreKnownByNameAndByBeingPrograms) {
+  struct Row {
+    const char* what;
+    const char* name;  // the root entry
+    // Sets the entry up; `kit` is a folder outside the game holding a program.
+    void (*arrange)(const stdfs::path& entry, const stdfs::path& kit);
+    bool runs_as_it;     // the master runs as this entry
+    bool sent;           // it reaches the joiner
+    const char* fails;   // the join fails naming it, or nullptr
+  } const rows[] = {
+      {"the editor, a program", "velnamk",
+       [](const stdfs::path& e, const stdfs::path&) { testsupport::WriteProgramFile(e); }, false, false, nullptr},
+      {"the runtime in capitals, a link to the kit's program", "VELNARUN",
+       [](const stdfs::path& e, const stdfs::path& k) { stdfs::create_symlink(k / "velnarun", e); }, false, false,
+       nullptr},
+      {"a file named as the editor that is game data", "velnamk",
+       [](const stdfs::path& e, const stdfs::path&) { std::ofstream(e) << "data"; }, false, true, nullptr},
+      {"a runtime cut after its ELF header", "velnarun",
+       [](const stdfs::path& e, const stdfs::path&) {
+         testsupport::WriteProgramFile(e, testsupport::ElfProgram().substr(0, 64));
+       },
+       false, true, nullptr},
+      {"a link of the runtime's name to game data", "velnarun",
+       [](const stdfs::path& e, const stdfs::path&) { stdfs::create_symlink(e.parent_path() / "game.inf", e); },
+       false, false, "velnarun"},
+      {"the installed runtime replaced under the running master", "작은 마을 이야기",
+       [](const stdfs::path& e, const stdfs::path&) {
+         testsupport::WriteProgramFile(e);
+         testsupport::WriteProgramFile(e.string() + ".new");
+         stdfs::rename(e.string() + ".new", e);
+       },
+       true, false, nullptr},
+      {"game data of the running runtime's name", "작은 마을 이야기",
+       [](const stdfs::path& e, const stdfs::path&) { std::ofstream(e) << "data"; }, true, true, nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    SessionFixture f;
+    testsupport::TempDir kit;
+    testsupport::WriteProgramFile(kit / "velnarun");
+    const stdfs::path entry = f.master->h.game.Path() / r.name;
+    r.arrange(entry, kit.Path());
+    if (r.runs_as_it) f.master->ctx().Resources.ProgramFile = entry;
+    std::vector<std::string> left_out;
+    const std::vector<OutgoingFile> files = GameDataFilesToSend(f.master->ctx(), &left_out);
+    EXPECT_TRUE(left_out.empty()) << left_out.front();
+    if (r.fails) {
+      ASSERT_EQ(files.size(), 1u);
+      EXPECT_EQ(files[0].Problem, std::string(kUnsendablePrefix) + r.fails + " - 링크입니다");
+      continue;
+    }
+    const std::string path = std::string("\\remotes\\시험\\") + r.name;
+    EXPECT_EQ(std::count_if(files.begin(), files.end(), [&](const OutgoingFile& x) { return x.Path == path; }),
+              r.sent ? 1 : 0);
+    for (const OutgoingFile& x : files) EXPECT_TRUE(x.Problem.empty()) << x.Problem;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+#include "editor/distribution/kit_program_choice.h"
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "platform/fs/checked_open.h"
+#include "platform/fs/game_folder.h"
+#include "platform/sys/kit_programs.h"
+
+namespace velna::editor {
+
+namespace sfs = std::filesystem;
+
+namespace {
+
+// The words of one program's boxes.
+struct ProgramWords {
+  std::vector<std::string_view> Place;  // below the kit folder and the game folder
+  std::string Named;                    // "벨르나의 게임 실행 파일"
+  std::string Missing;                  // first line when the kit has no folder for it
+  std::string MissingProgram;           // first line when the kit's folder has none
+  std::string NoProgram;                // first line when the kit's is no program
+  std::string NotTheKits;               // after "게임 폴더의 <place>"
+};
+
+const ProgramWords& RuntimeWords() {
+  static const ProgramWords words{{sys::kRuntimeProgram},
+                                  "벨르나의 게임 실행 파일",
+                                  "게임 실행 파일을 찾을 수 없습니다.",
+                                  "게임 실행 파일을 찾을 수 없습니다.",
+                                  "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.",
+                                  "은(는) 벨르나의 게임 실행 파일이 아닙니다. 게임 디스크에는 벨르나의 게임 실행 파일만 "
+                                  "넣습니다."};
+  return words;
+}
+
+const ProgramWords& BuilderWords() {
+  static const ProgramWords words{{sys::kPackagerProgram, sys::kPackagerProgram},
+                                  "벨르나 게임디스크 제작기",
+                                  "벨르나 게임디스크 제작기를 찾을 수 없습니다.",
+                                  "벨르나 게임디스크 제작기를 실행할 수 없습니다.",
+                                  "벨르나 게임디스크 제작기를 실행할 수 없습니다.",
+                                  "은(는) 벨르나 게임디스크 제작기가 아닙니다. 게임 디스크는 벨르나 게임디스크 "
+                                  "제작기로만 만듭니다."};
+  return words;
+}
+
+// The place's entry below `folder`, each step found without regard to case.
+std::optional<sfs::path> FindPlace(const sfs::path& folder, const std::vector<std::string_view>& place) {
+  sfs::path at = folder;
+  for (std::string_view step : place) {
+    const auto next = fs::FindEntryNoCase(at, step);
+    if (!next) return std::nullopt;
+    at = *next;
+  }
+  return at;
+}
+
+// "packager\packager": a place as the author names it.
+std::string Shown(const std::vector<std::string_view>& place) {
+  std::string s;
+  for (std::string_view step : place) s += (s.empty() ? "" : "\\") + std::string(step);
+  return s;
+}
+
+// The place of `path` below `root` ("maps\\a.map"), or nullopt when it lies outside.
+std::optional<std::string> PlaceInside(const sfs::path& root, const sfs::path& path) {
+  const sfs::path inside = path.lexically_relative(root);
+  if (inside.empty() || *inside.begin() == "..") return std::nullopt;
+  std::string s;
+  for (const auto& part : inside) s += (s.empty() ? "" : "\\") + part.string();
+  return s;
+}
+
+// Whether `path` leads, through its links, to a file of the game folder.
+bool StaysInside(const sfs::path& game_folder, const sfs::path& path) {
+  std::error_code ec;
+  const sfs::path root = sfs::canonical(game_folder, ec);
+  const sfs::path target = ec ? sfs::path() : sfs::canonical(path, ec);
+  return !ec && PlaceInside(root, target).has_value();
+}
+
+// The game's entry by its place, and where a link leads, by its place too: never a path of
+// the author's machine.
+std::string NamedByPlace(const sfs::path& game_folder, const sfs::path& path, const std::string& shown) {
+  std::error_code ec;
+  if (!sfs::is_symlink(sfs::symlink_status(path, ec))) return shown;
+  const sfs::path root = sfs::canonical(game_folder, ec);
+  const sfs::path target = ec ? sfs::path() : sfs::canonical(path, ec);
+  if (ec) return shown + " → 없는 파일을 가리킵니다.";
+  const auto place = PlaceInside(root, target);
+  return shown + " → " + (place ? "게임 폴더의 " + *place : std::string("게임 폴더 밖의 파일을 가리킵니다."));
+}
+
+std::string NotTheKits(const ProgramWords& w, const sfs::path& game_folder, const sfs::path& path,
+                       const std::string& shown) {
+  return "게임 폴더의 " + shown + w.NotTheKits + "\r\n\r\n" + NamedByPlace(game_folder, path, shown) + "\r\n\r\n" +
+         w.Named + ": 편집기 프로그램 옆의 " + Shown(w.Place) + "\r\n\r\n게임 디스크를 만들지 않았습니다.";
+}
+
+// Whether the chosen file is a whole program its owner may run: read through the checked
+// open, so a FIFO in its place holds nothing up.
+bool IsProgram(const StagedSource& chosen) {
+  const fs::ListedFile opened = fs::OpenListedFile(chosen.Path, chosen.Identity);
+  return opened.Ok() && sys::IsWholeProgram(opened.File.Fd());
+}
+
+bool SameFolder(const sfs::path& a, const sfs::path& b) {
+  std::error_code ec;
+  return sfs::equivalent(a, b, ec);
+}
+
+KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, const sfs::path& game_folder) {
+  KitProgramChoice choice;
+  const auto kit_path = FindPlace(kit_folder, w.Place);
+  const bool kit_is_game = SameFolder(kit_folder, game_folder);
+  const std::string shown = kit_path ? *PlaceInside(kit_folder, *kit_path) : Shown(w.Place);
+  // The editor in the game folder: its program there is the game's file, and must stay one.
+  if (kit_path && kit_is_game && !StaysInside(game_folder, *kit_path)) {
+    choice.Refusal = NotTheKits(w, game_folder, *kit_path, shown);
+    return choice;
+  }
+  const auto kit = kit_path ? ChooseStagedThroughLinks(*kit_path) : std::nullopt;
+  if (!kit) {
+    const std::vector<std::string_view> folder(w.Place.begin(), w.Place.end() - 1);
+    const auto has_folder = FindPlace(kit_folder, folder);
+    std::error_code ec;
+    const bool folder_there = has_folder && sfs::is_directory(*has_folder, ec);
+    const sfs::path looked = folder_there ? kit_path.value_or(*has_folder / w.Place.back())
+                                          : kit_folder / (folder.empty() ? Shown(w.Place) : Shown(folder));
+    choice.Refusal = (folder_there ? w.MissingProgram : w.Missing) + "\r\n\r\n" + looked.string();
+    return choice;
+  }
+  if (!IsProgram(*kit)) {
+    choice.Refusal = w.NoProgram + "\r\n\r\n" + (kit_is_game ? NamedByPlace(game_folder, *kit_path, shown)
+                                                             : kit_path->string()) +
+                     "\r\n\r\n게임 디스크를 만들지 않았습니다.";
+    return choice;
+  }
+  // The game folder's own: only the kit's program itself may stand there.
+  if (const auto game_path = kit_is_game ? std::nullopt : FindPlace(game_folder, w.Place)) {
+    const auto game = ChooseStagedThroughLinks(*game_path);
+    if (!game || game->Identity != kit->Identity) {
+      choice.Refusal = NotTheKits(w, game_folder, *game_path, *PlaceInside(game_folder, *game_path));
+      return choice;
+    }
+  }
+  choice.Chosen = kit;
+  choice.Found = *kit_path;
+  return choice;
+}
+
+}  // namespace
+
+KitProgramChoice ChooseShippedRuntime(const sfs::path& kit_folder, const sfs::path& game_folder) {
+  return Choose(RuntimeWords(), kit_folder, game_folder);
+}
+
+KitProgramChoice ChooseInstallBuilder(const sfs::path& kit_folder, const sfs::path& game_folder) {
+  return Choose(BuilderWords(), kit_folder, game_folder);
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "editor/distribution/staged_copy.h"
+
+namespace velna::editor {
+
+// One of the kit's programs the game disk uses, or why none. The kit's own is the one beside
+// the running editor's program (its links followed: the build tree links it there), which must
+// be a whole program; where the editor's folder is the game folder, it must be a file of that
+// folder, not a link leading out of it. The game folder's file of the same place is used only
+// when it is that very file: anything else there (a link to another file, a FIFO, another
+// program, a script) refuses the build before anything runs, for a game someone sent may name
+// any file of the author's. The refusal names the game's files by their place.
+struct KitProgramChoice {
+  std::optional<StagedSource> Chosen;  // the file itself
+  std::filesystem::path Found;         // where the kit folder has it: the path to start it by
+  std::string Refusal;                 // the box's text when there is none
+};
+
+// `velnarun`, shipped under the game's name.
+KitProgramChoice ChooseShippedRuntime(const std::filesystem::path& kit_folder, const std::filesystem::path& game_folder);
+
+// `packager/packager`, the install builder. Its folder holds the settings it reads.
+KitProgramChoice ChooseInstallBuilder(const std::filesystem::path& kit_folder, const std::filesystem::path& game_folder);
+
+}  // namespace velna::editor
