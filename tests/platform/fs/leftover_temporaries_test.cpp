@@ -2,11 +2,13 @@
 // the game folder. Only names with the kit's mark are ever taken, and only files that are
 // surely the writes' own; a player's hidden files, whatever their shape, mode or age, stay.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeF
   TempDir dir;
   TempDir elsewhere;
   const auto now = stdfs::file_time_type::clock::now();
-  enum Make { Private, Shared, HardLinked, Link, Folder, OtherUser };
+  enum Make { Private, Shared, HardLinked, Link, Fifo, Folder, OtherUser };
   const struct {
     const char* name;
     Make make;
@@ -51,7 +53,8 @@ TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeF
       {".shown.dat.velnatmp.Ab12Cd", Shared, 11, true},  // killed after it was given its mode
       {".items.dat.velnatmp.Ab12Cd", Private, 9, false},  // a write that may still be running
       {".shop.dat.velnatmp.Ab12Cd", HardLinked, 11, false},  // known by another name too
-      {".link.dat.velnatmp.Ab12Cd", Link, 11, false},
+      {".link.dat.velnatmp.Ab12Cd", Link, 11, false},  // the link itself as old as the rest
+      {".fifo.dat.velnatmp.Ab12Cd", Fifo, 11, false},
       {".dir.dat.velnatmp.Ab12Cd", Folder, 11, false},
       {".their.dat.velnatmp.Ab12Cd", OtherUser, 11, false},
       // Near the mark's shape but not it.
@@ -74,6 +77,7 @@ TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeF
     switch (r.make) {
       case Folder: stdfs::create_directory(p); break;
       case Link: stdfs::create_symlink(elsewhere / ".out.dat.velnatmp.Ab12Cd", p); break;
+      case Fifo: ::mkfifo(p.c_str(), 0600); break;
       default: dir.Write(r.name, "");
     }
     if (r.make == HardLinked) stdfs::create_hard_link(p, dir / "shop.dat");
@@ -82,7 +86,12 @@ TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeF
       unmade.push_back(r.name);
       continue;
     }
-    if (r.make != Link) MakeStale(p, now, r.age_minutes);
+    if (r.make == Link) {
+      const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - r.age_minutes * 60, 0}};
+      ::utimensat(AT_FDCWD, p.c_str(), old, AT_SYMLINK_NOFOLLOW);
+    } else {
+      MakeStale(p, now, r.age_minutes);
+    }
     if (r.make == Shared) ::chmod(p.c_str(), 0644);
     if (r.removed) want_swept.push_back(p);
   }
