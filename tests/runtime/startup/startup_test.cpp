@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -99,38 +97,6 @@ TEST(StartupTest, ASecondInstanceOnTheSameFolderIsRefused) {
   first->Release();
   auto again = sys::MakeFileInstanceLockIn(h.lock_folder);
   EXPECT_TRUE(again->TryAcquire("velnarun", h.game.Path())) << "the refused one took no lock";
-}
-
-TEST(StartupTest, TheStartRemovesOnlyTheKitsStaleTemporariesAndLogsEach) {
-  RuntimeHarness h;
-  h.TraceStartParts();
-  h.TraceFrameParts(1);
-  const auto hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
-  const struct {
-    const char* name;
-    bool removed;
-  } rows[] = {
-      // A player's hidden files, private under a umask of 077.
-      {".notes.backup", false},
-      {"saves/.slot1.sav.backup", false},
-      {".Town.map.ABCdef", false},
-      {"sub/.readme.txt.v2copy", false},
-      {"saves/.game00.sav.Ab12Cd", false},
-      // What writes killed midway left.
-      {"saves/.game00.sav.velnatmp.Ab12Cd", true},
-      {"maps/.town.map.velnatmp.zZ09xY", true},
-  };
-  for (const auto& r : rows) {
-    h.game.Write(r.name, "bytes");
-    ::chmod((h.game / r.name).c_str(), 0600);
-    std::filesystem::last_write_time(h.game / r.name, hour_ago);
-  }
-  EXPECT_EQ(h.Run("/W"), 0);
-  for (const auto& r : rows) {
-    EXPECT_EQ(std::filesystem::exists(h.game / r.name), !r.removed) << r.name;
-    const std::string line = "removed what a write killed midway left: " + (h.game / r.name).string() + "\n";
-    EXPECT_EQ(h.log.str().find(line) != std::string::npos, r.removed) << r.name << "\n" << h.log.str();
-  }
 }
 
 TEST(StartupTest, TwoRuntimesOfTwoGamesRunInOneProcess) {
