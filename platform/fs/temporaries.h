@@ -21,7 +21,8 @@ using SweepStep = std::function<void(const Path& entry)>;
 
 // Removes what writes of `target` killed midway left beside it: its marked temporaries that
 // are regular files of this user with no other name, last written more than ten minutes
-// before `now` (younger ones may belong to a write still running). Links are never followed.
+// before `now` (younger ones may belong to a write still running). No entry that is a link is
+// followed.
 SweptFiles RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type now);
 
 // The same for every marked temporary anywhere under `folder`. Subfolders are entered and
