@@ -17,62 +17,11 @@
 #include "platform/fs/write_all.h"
 
 namespace velna::fs {
-namespace {
-
-// mkstemp replaces these with letters and digits.
-constexpr std::string_view kTempSuffix = "XXXXXX";
-constexpr auto kStaleAfter = std::chrono::minutes(10);
-
-// "." + the target's name + "." : what every temporary of the target starts with.
-std::string TempPrefix(const Path& target) { return "." + target.filename().string() + "."; }
-
-bool IsTempOf(std::string_view name, std::string_view prefix) {
-  if (name.size() != prefix.size() + kTempSuffix.size() || !name.starts_with(prefix)) return false;
-  for (char c : name.substr(prefix.size()))
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
-  return true;
-}
-
-// Removes the entry when it was last written more than kStaleAfter before `now`. Best effort:
-// one that cannot be removed stays for the next look.
-void RemoveIfStale(const std::filesystem::directory_entry& entry, std::filesystem::file_time_type now) {
-  std::error_code ec;
-  const auto written = entry.last_write_time(ec);
-  if (!ec && now - written > kStaleAfter) std::filesystem::remove(entry.path(), ec);
-}
-
-// ".name.XXXXXX" for any name.
-bool IsTempName(std::string_view name) {
-  const size_t dot = name.size() - std::min(name.size(), kTempSuffix.size() + 1);
-  return dot > 1 && name[0] == '.' && name[dot] == '.' && IsTempOf(name, name.substr(0, dot + 1));
-}
-
-// A temporary as the write makes it: private to this user, and of one name.
-bool IsOwnTemporary(const Path& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1 &&
-         (st.st_mode & 07777) == 0600;
-}
-
-}  // namespace
 
 std::optional<std::vector<uint8_t>> ReadWholeFile(const Path& path) {
   FileBytes read = ReadFileAtMost(path, std::numeric_limits<uint64_t>::max());
   if (!read.Ok()) return std::nullopt;
   return std::move(read.Bytes);
-}
-
-void RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type now) {
-  Path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  const std::string prefix = TempPrefix(target);
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!IsTempOf(it->path().filename().string(), prefix)) continue;
-    std::error_code entry_ec;
-    if (!it->is_regular_file(entry_ec) || it->is_symlink(entry_ec)) continue;
-    RemoveIfStale(*it, now);  // one that stays does not stop the save
-  }
 }
 
 std::optional<Path> RealPath(const Path& path) {
@@ -106,25 +55,17 @@ std::optional<Path> RealPath(const Path& path) {
   return done;
 }
 
-void RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_type now) {
-  std::error_code ec;
-  auto it = std::filesystem::recursive_directory_iterator(
-      folder, std::filesystem::directory_options::skip_permission_denied, ec);
-  for (const auto end = std::filesystem::recursive_directory_iterator(); !ec && it != end; it.increment(ec)) {
-    if (IsTempName(it->path().filename().string()) && IsOwnTemporary(it->path())) RemoveIfStale(*it, now);
-  }
-}
-
 bool LinksGoRound(const Path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) != 0 && errno == ELOOP;
 }
 
-bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
+bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes, SweptFiles* swept) {
   Path dir = path.parent_path();
   if (dir.empty()) dir = ".";
-  RemoveStaleTemporaries(path, std::filesystem::file_time_type::clock::now());
-  std::string tmpl = (dir / (TempPrefix(path) + std::string(kTempSuffix))).string();
+  SweptFiles removed = RemoveStaleTemporaries(path, std::filesystem::file_time_type::clock::now());
+  if (swept) *swept = std::move(removed);
+  std::string tmpl = (dir / TemporaryTemplateFor(path)).string();
   int fd = mkstemp(tmpl.data());
   if (fd < 0) return false;
   bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
@@ -146,9 +87,9 @@ bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes) {
   return ok;
 }
 
-bool WriteFileAtomic(const Path& path, std::string_view bytes) {
+bool WriteFileAtomic(const Path& path, std::string_view bytes, SweptFiles* swept) {
   return WriteFileAtomic(
-      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+      path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()), swept);
 }
 
 }  // namespace velna::fs

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fs/temporaries.h"
+
 namespace velna::fs {
 
 using Path = std::filesystem::path;
@@ -24,20 +26,9 @@ bool LinksGoRound(const Path& path);
 
 // Writes the bytes to a temporary file in the target's folder and renames it over the
 // target, so a failed write keeps the old file; the new file keeps the old one's permissions
-// (a new target gets the usual ones). Stale temporaries of the same target are
-// removed first (RemoveStaleTemporaries). False on any failure.
-bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes);
-bool WriteFileAtomic(const Path& path, std::string_view bytes);
-
-// Removes what writes of `target` killed midway left beside it: its temporary files
-// (".name.XXXXXX") last written more than ten minutes before `now`. Younger ones may
-// belong to a write still running.
-void RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type now);
-
-// Removes, anywhere under `folder` (not through links), the temporaries that writes killed
-// midway left there and that are surely their own: named ".name.XXXXXX", a regular file of
-// this user that no other name links to, still private as it was made (the write shares it
-// only just before it takes its place), and last written more than ten minutes before `now`.
-void RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_type now);
+// (a new target gets the usual ones). Stale temporaries of the same target are removed
+// first (RemoveStaleTemporaries), and named in `swept` when given. False on any failure.
+bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes, SweptFiles* swept = nullptr);
+bool WriteFileAtomic(const Path& path, std::string_view bytes, SweptFiles* swept = nullptr);
 
 }  // namespace velna::fs

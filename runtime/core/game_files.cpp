@@ -23,6 +23,17 @@ std::string LinkText(const fs::Path& link) {
   return text;
 }
 
+bool WriteGameFile(RuntimeContext& ctx, const fs::Path& path, std::span<const uint8_t> bytes) {
+  fs::SweptFiles swept;
+  const bool written = fs::WriteFileAtomic(path, bytes, &swept);
+  LogSwept(ctx, swept);
+  return written;
+}
+
+void LogSwept(RuntimeContext& ctx, const fs::SweptFiles& swept) {
+  for (const fs::Path& removed : swept) ctx.Log("removed what a write killed midway left: " + removed.string());
+}
+
 std::string ShownPath(const fs::Path& folder, std::string_view name) {
   std::string host(name);
   std::replace(host.begin(), host.end(), '\\', '/');

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/fs/game_folder.h"
+#include "platform/fs/temporaries.h"
 
 namespace velna::runtime {
 
@@ -24,6 +27,13 @@ fs::Path RequireGameFile(RuntimeContext& ctx, std::string_view name);
 
 // RequireGameFile for a file of another folder of the game (the program's own).
 fs::Path RequireFileIn(RuntimeContext& ctx, const fs::Path& folder, std::string_view name);
+
+// Writes a file of the game atomically (fs::WriteFileAtomic); what the write swept beside it
+// is logged. False when it was not written.
+bool WriteGameFile(RuntimeContext& ctx, const fs::Path& path, std::span<const uint8_t> bytes);
+
+// Logs each temporary a sweep removed.
+void LogSwept(RuntimeContext& ctx, const fs::SweptFiles& swept);
 
 // The player's words for a link that leads out of the game folder, or whose links go round
 // in a loop, naming it and its target.

@@ -334,7 +334,7 @@ bool SaveGame(RuntimeContext& ctx, const fs::Path& Path, std::string* Why) {
   std::error_code ec;
   std::filesystem::create_directories(Path.parent_path(), ec);
   if (ec || !std::filesystem::is_directory(Path.parent_path(), ec)) return fail("folder cannot be made");
-  if (!fs::WriteFileAtomic(Path, bytes)) return fail("file cannot be written");
+  if (!WriteGameFile(ctx, Path, bytes)) return fail("file cannot be written");
   return true;
 }
 

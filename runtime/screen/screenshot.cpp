@@ -49,7 +49,7 @@ void CheckScreenshotKey(RuntimeContext& ctx) {
     return;
   }
   const auto& palette = ctx.DirectDraw.DisplayPalette();
-  if (!fs::WriteFileAtomic(*path, gfx::WriteBmp24(picture, palette ? palette->Entries() : ctx.Screen.Palette)))
+  if (!WriteGameFile(ctx, *path, gfx::WriteBmp24(picture, palette ? palette->Entries() : ctx.Screen.Palette)))
     ctx.Log("screenshot not written: " + path->string());
 }
 

@@ -7,7 +7,7 @@
 #include "engine/characters/cls_characters.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "platform/audio/audio_device.h"
-#include "platform/fs/files.h"
+#include "platform/fs/temporaries.h"
 #include "platform/sys/instance_lock.h"
 #include "platform/sys/kit_programs.h"
 #include "platform/sys/program_end.h"
@@ -86,7 +86,7 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
     ctx.Run.InstanceLockHeld = true;
     // What an earlier run's writes left when it was killed midway; no other runtime of this
     // game writes now.
-    fs::RemoveStaleTemporariesUnder(ctx.Run.GamePath, std::filesystem::file_time_type::clock::now());
+    LogSwept(ctx, fs::RemoveStaleTemporariesUnder(ctx.Run.GamePath, std::filesystem::file_time_type::clock::now()));
   } else if (const std::string why = lock.FailureReason(); !why.empty()) {
     // The test could not be made (no private folder for the lock): that is no other
     // instance, and the game runs unguarded rather than not at all.

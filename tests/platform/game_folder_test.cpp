@@ -1,11 +1,14 @@
 #include "platform/fs/game_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 
+#include "platform/fs/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::fs {
@@ -118,6 +121,33 @@ TEST(GameFolder, FullPathsAreLookedUpComponentByComponent) {
   }
 }
 
+// A link whose target is missing is dangling, not a loop: the words for each differ.
+TEST(Files, OnlyLinksThatGoRoundAreNamedALoop) {
+  TempDir dir;
+  dir.Write("real.dat", "x");
+  const struct {
+    const char* name;
+    const char* target;  // nullptr: no link made here
+    bool loop;
+  } rows[] = {
+      {"self", "self", true},
+      {"round.a", "round.b", true},
+      {"round.b", "round.a", true},
+      {"round.a/inside.dat", nullptr, true},
+      {"dangling", "gone.dat", false},
+      {"dangling.far", "/nonexistent-folder/gone.dat", false},
+      {"to.dangling", "dangling", false},
+      {"to.real", "real.dat", false},
+      {"real.dat", nullptr, false},
+      {"missing.dat", nullptr, false},
+  };
+  for (const auto& r : rows)
+    if (r.target) std::filesystem::create_symlink(r.target, dir / r.name);
+  for (const auto& r : rows) EXPECT_EQ(LinksGoRound(dir / r.name), r.loop) << r.name;
+  EXPECT_EQ(RealPath(dir / "to.dangling"), *RealPath(dir.Path()) / "gone.dat") << "a dangling link leads somewhere";
+  EXPECT_FALSE(RealPath(dir / "round.a"));
+}
+
 TEST(Files, AtomicWriteReplacesAndLeavesNoTemporary) {
   TempDir dir;
   dir.Write("f.dat", "old contents");
@@ -135,7 +165,7 @@ TEST(Files, FailedWriteKeepsTheOldFile) {
   EXPECT_TRUE(dir.List().empty());
 }
 
-TEST(Files, AWriteRemovesStaleTemporariesOfItsOwnTarget) {
+TEST(Files, AWriteRemovesStaleMarkedTemporariesOfItsOwnTargetOnly) {
   TempDir dir;
   using std::chrono::minutes;
   const auto now = std::filesystem::file_time_type::clock::now();
@@ -143,35 +173,49 @@ TEST(Files, AWriteRemovesStaleTemporariesOfItsOwnTarget) {
     const char* name;
     int age_minutes;
     bool removed;
+    mode_t mode = 0600;
   } rows[] = {
-      {".f.dat.Ab12Cd", 11, true},
-      {".f.dat.zzzzzz", 24 * 60, true},
-      {".f.dat.Xy34Zw", 9, false},   // a save that may still be running
-      {".g.dat.Ab12Cd", 11, false},  // another file's
-      {".f.dat.Ab12C", 11, false},   // not the name of a temporary
-      {".f.dat.Ab12Cde", 11, false},
-      {".f.dat.Ab-2Cd", 11, false},
-      {"f.dat.Ab12Cd", 11, false},
+      {".f.dat.velnatmp.Ab12Cd", 11, true},
+      {".f.dat.velnatmp.zzzzzz", 24 * 60, true, 0644},
+      {".f.dat.velnatmp.Xy34Zw", 9, false},   // a save that may still be running
+      {".g.dat.velnatmp.Ab12Cd", 11, false},  // another file's
+      {".f.dat.velnatmp.Ab12C", 11, false},   // not the name of a temporary
+      {".f.dat.velnatmp.Ab12Cde", 11, false},
+      {".f.dat.velnatmp.Ab-2Cd", 11, false},
+      {"f.dat.velnatmp.Ab12Cd", 11, false},
+      // A player's files beside the target, whatever they look like.
+      {".f.dat.Ab12Cd", 11, false},
+      {".f.dat.backup", 60, false, 0644},
+      {".f.dat.OTHER1", 60, false},
   };
   for (const Row& r : rows) {
     dir.Write(r.name, "partial");
+    ::chmod((dir / r.name).c_str(), r.mode);
     std::filesystem::last_write_time(dir / r.name, now - minutes(r.age_minutes));
   }
-  ASSERT_TRUE(WriteFileAtomic(dir / "f.dat", std::string_view("new")));
+  // One file known by two names, one of them a marked temporary's.
+  dir.Write("kept.dat", "twice");
+  std::filesystem::create_hard_link(dir / "kept.dat", dir / ".f.dat.velnatmp.Tw0Nm5");
+  std::filesystem::last_write_time(dir / "kept.dat", now - minutes(60));
+  SweptFiles swept;
+  ASSERT_TRUE(WriteFileAtomic(dir / "f.dat", std::string_view("new"), &swept));
   for (const Row& r : rows) EXPECT_EQ(std::filesystem::exists(dir / r.name), !r.removed) << r.name;
+  EXPECT_EQ(dir.Read(".f.dat.velnatmp.Tw0Nm5"), (std::vector<uint8_t>{'t', 'w', 'i', 'c', 'e'}));
   EXPECT_EQ(dir.Read("f.dat"), (std::vector<uint8_t>{'n', 'e', 'w'}));
+  std::sort(swept.begin(), swept.end());
+  EXPECT_EQ(swept, (SweptFiles{dir / ".f.dat.velnatmp.Ab12Cd", dir / ".f.dat.velnatmp.zzzzzz"}));
 }
 
 TEST(Files, TemporariesAreStaleOnlyPastTenMinutes) {
   TempDir dir;
   using std::chrono::minutes;
   using std::chrono::seconds;
-  dir.Write(".f.dat.Ab12Cd", "partial");
-  const auto written = std::filesystem::last_write_time(dir / ".f.dat.Ab12Cd");
-  RemoveStaleTemporaries(dir / "f.dat", written + minutes(10));
-  EXPECT_TRUE(std::filesystem::exists(dir / ".f.dat.Ab12Cd"));
+  dir.Write(".f.dat.velnatmp.Ab12Cd", "partial");
+  const auto written = std::filesystem::last_write_time(dir / ".f.dat.velnatmp.Ab12Cd");
+  EXPECT_TRUE(RemoveStaleTemporaries(dir / "f.dat", written + minutes(10)).empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / ".f.dat.velnatmp.Ab12Cd"));
   RemoveStaleTemporaries(dir / "f.dat", written + minutes(10) + seconds(1));
-  EXPECT_FALSE(std::filesystem::exists(dir / ".f.dat.Ab12Cd"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".f.dat.velnatmp.Ab12Cd"));
 }
 
 }  // namespace

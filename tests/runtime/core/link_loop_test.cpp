@@ -1,5 +1,5 @@
 // Links of the game folder that go round in a loop are refused as a loop, not as links leading
-// out of the folder; a link leading out is still named as one.
+// out of the folder; a link leading out is still named as one, also when nothing is there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -28,6 +28,8 @@ TEST(LinkLoop, ALoopOfLinksIsNamedAsALoop) {
       {"a link to itself", "items.dat", nullptr, "고리를 이루는 링크는 쓰지 않습니다 : ", " goes round in a loop"},
       {"a link out", "/etc/passwd", nullptr, "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : ",
        " leads out of the game folder"},
+      {"a dangling link out", "/nonexistent-folder/items.dat", nullptr,
+       "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : ", " leads out of the game folder"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

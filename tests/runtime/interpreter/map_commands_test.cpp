@@ -1,7 +1,9 @@
 // MOVEMAP, INN, SAVEGAME and LOADGAME run from events in a small game folder: the map
 // changes under the running event, whose remaining lines go on over the new map.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -140,6 +142,38 @@ TEST_F(MapCommands, SaveGameSlotsAndTheMenuForOtherNumbers) {
   Run("SAVEGAME 9");
   Run("SAVEGAME 0");
   EXPECT_EQ(menus, 2);
+}
+
+TEST_F(MapCommands, ASaveRemovesOnlyItsOwnStaleTemporariesBesideIt) {
+  const std::filesystem::path saves = f.Folder() / "saves";
+  const auto hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const struct {
+    const char* name;
+    mode_t mode;
+    bool removed;
+  } rows[] = {
+      {".game00.sav.backup", 0644, false},  // the player's copy
+      {".game00.sav.OTHER1", 0600, false},
+      {".game00.sav.Ab12Cd", 0600, false},
+      {".game00.sav.velnatmp.Ab12Cd", 0600, true},
+      {".game01.sav.velnatmp.Ab12Cd", 0600, false},  // another slot's
+  };
+  for (const auto& r : rows) {
+    f.h.game.Write("saves/" + std::string(r.name), "bytes");
+    ::chmod((saves / r.name).c_str(), r.mode);
+    std::filesystem::last_write_time(saves / r.name, hour_ago);
+  }
+  // A file of two names, one of them shaped as a temporary of the slot.
+  f.h.game.Write("saves/mine.sav", "mine");
+  std::filesystem::create_hard_link(saves / "mine.sav", saves / ".game00.sav.velnatmp.Tw0Nm5");
+  std::filesystem::last_write_time(saves / "mine.sav", hour_ago);
+  Run("SAVEGAME 1");
+  EXPECT_TRUE(std::filesystem::exists(saves / "game00.sav"));
+  for (const auto& r : rows) EXPECT_EQ(std::filesystem::exists(saves / r.name), !r.removed) << r.name;
+  EXPECT_TRUE(std::filesystem::exists(saves / ".game00.sav.velnatmp.Tw0Nm5"));
+  EXPECT_EQ(testing::CountLog(f.h, "removed what a write killed midway left: " +
+                                       (saves / ".game00.sav.velnatmp.Ab12Cd").string()),
+            1);
 }
 
 TEST_F(MapCommands, ASaveThatFailsIsLogged) {
