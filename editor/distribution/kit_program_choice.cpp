@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/fs/checked_open.h"
+#include "platform/fs/files.h"
 #include "platform/fs/game_folder.h"
 #include "platform/sys/kit_programs.h"
 
@@ -106,15 +107,10 @@ bool IsProgram(const StagedSource& chosen) {
   return opened.Ok() && sys::IsWholeProgram(opened.File.Fd());
 }
 
-bool SameFolder(const sfs::path& a, const sfs::path& b) {
-  std::error_code ec;
-  return sfs::equivalent(a, b, ec);
-}
-
 KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, const sfs::path& game_folder) {
   KitProgramChoice choice;
   const auto kit_path = FindPlace(kit_folder, w.Place);
-  const bool kit_is_game = SameFolder(kit_folder, game_folder);
+  const bool kit_is_game = fs::SameFile(kit_folder, game_folder);
   const std::string shown = kit_path ? *PlaceInside(kit_folder, *kit_path) : Shown(w.Place);
   // The editor in the game folder: its program there is the game's file, and must stay one.
   if (kit_path && kit_is_game && !StaysInside(game_folder, *kit_path)) {

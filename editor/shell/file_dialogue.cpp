@@ -48,12 +48,6 @@ stdfs::path ResolveFolder(const std::string& dir) {
   return stdfs::path(dir);
 }
 
-bool SameFolder(const stdfs::path& a, const stdfs::path& b) {
-  std::error_code ec;
-  const bool same = stdfs::equivalent(a, b, ec);
-  return !ec && same;
-}
-
 // Copies source to target through a temporary file in the target's folder, so a failed copy
 // leaves no half file under the target's name.
 bool CopyInto(const stdfs::path& source, const stdfs::path& target) {
@@ -65,7 +59,7 @@ bool CopyInto(const stdfs::path& source, const stdfs::path& target) {
 // A folder of the game as the boxes name it: its place in the game folder, or the game
 // folder itself by that name.
 std::string FolderName(const EditorContext& ctx, const stdfs::path& folder) {
-  if (SameFolder(folder, ctx.Game().Root())) return "게임 폴더";
+  if (fs::SameFile(folder, ctx.Game().Root())) return "게임 폴더";
   return GameFileName(ctx, folder);
 }
 
@@ -126,7 +120,7 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
     if (FileName.empty()) return false;
 
     const stdfs::path folder = ResolveFolder(InitDir);
-    if (SameFolder(chosen.parent_path(), folder)) return true;
+    if (fs::SameFile(chosen.parent_path(), folder)) return true;
 
     if (IsSave) {
       ctx.Boxes().Show("경로가 잘못되었습니다.\r\n\r\n" + FolderName(ctx, folder) + "에서 저장시켜야 합니다.", ui::MsgIcon::Exclamation,
@@ -140,7 +134,7 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
 
     const stdfs::path target = folder / FileName;
     // The same file reached another way (a link): it already lies there.
-    if (SameFolder(chosen, target)) return true;
+    if (fs::SameFile(chosen, target)) return true;
     if (stdfs::exists(target, ec)) {
       const ui::MsgAnswer replace =
           ctx.Boxes().Show("같은 이름의 파일이 이미 있습니다 : " + FileName + "\r\n\r\n바꾸시겠습니까?",

@@ -40,7 +40,7 @@ bool PartPathOf(const std::string& output, std::string& part) {
   char folder[kPathSize], name[kPathSize];
   GetPathFolder(output.c_str(), folder);
   GetPathFileName(output.c_str(), name);
-  const std::string marked = std::string(kPartMark) + name;
+  const std::string marked = std::string(fs::kKitMark) + kPartSeparator + name;
   std::string joined = folder;
   if (!joined.empty() && joined.back() != '\\') joined += '\\';
   joined += marked;

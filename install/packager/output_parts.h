@@ -3,13 +3,15 @@
 
 #include <string>
 
+#include "platform/fs/temporaries.h"
+
 namespace velna::install {
 
 // The kit's mark on a setup file or volume still being written: a build that does not end
 // (a failure, a cancel, a kill) leaves its files only under such names, never under the ones
-// a player runs. The mark stands before the name, so a part's volumes are named from it as
-// the setup's are ("velna-part~Game.exe", "velna-part~Game.001").
-inline constexpr const char* kPartMark = "velna-part~";
+// a player runs. The kit's mark stands before the name, so a part's volumes are named from it
+// as the setup's are ("velnatmp~Game.exe", "velnatmp~Game.001").
+inline constexpr char kPartSeparator = '~';
 
 // The name `output` (Windows form) is written under until the build ends: the same folder,
 // the mark before the name. False when that path does not fit a path buffer.

@@ -55,6 +55,12 @@ std::optional<Path> RealPath(const Path& path) {
   return done;
 }
 
+bool SameFile(const Path& a, const Path& b) {
+  std::error_code ec;
+  const bool same = std::filesystem::equivalent(a, b, ec);
+  return !ec && same;
+}
+
 bool LinksGoRound(const Path& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) != 0 && errno == ELOOP;

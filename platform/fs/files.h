@@ -24,6 +24,9 @@ std::optional<Path> RealPath(const Path& path);
 // True when following the links on the way to `path` never ends: they go round in a loop.
 bool LinksGoRound(const Path& path);
 
+// Whether both paths lead to one file or folder that exists; false when either cannot be looked at.
+bool SameFile(const Path& a, const Path& b);
+
 // Writes the bytes to a temporary file in the target's folder and renames it over the
 // target, so a failed write keeps the old file; the new file keeps the old one's permissions
 // (a new target gets the usual ones). Stale temporaries of the same target are removed

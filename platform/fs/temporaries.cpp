@@ -11,8 +11,9 @@
 namespace velna::fs {
 namespace {
 
-// Written by nothing but the kit's writes: what tells their temporaries from a player's files.
+// The kit's mark between dots: what tells its temporaries from a player's files.
 constexpr std::string_view kMark = ".velnatmp.";
+static_assert(kMark.substr(1, kMark.size() - 2) == kKitMark);
 // mkstemp replaces these with letters and digits.
 constexpr std::string_view kRandomPart = "XXXXXX";
 constexpr auto kStaleAfter = std::chrono::minutes(10);
@@ -54,7 +55,7 @@ void RemoveIfStaleAt(int at, const char* name, const struct stat& st, const Path
   if (::unlinkat(at, name, 0) == 0) s.removed.push_back(shown);  // one that stays waits for the next look
 }
 
-DIR* OpenFolder(const Path& folder) {
+DIR* OpenFolderToList(const Path& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
   if (!d && fd >= 0) ::close(fd);
@@ -98,7 +99,7 @@ SweptFiles RemoveStaleTemporaries(const Path& target, std::filesystem::file_time
   const std::string prefix = "." + target.filename().string() + std::string(kMark);
   const SweepStep none;
   Sweep s{now, none, ::geteuid(), {}};
-  DIR* d = OpenFolder(dir);
+  DIR* d = OpenFolderToList(dir);
   if (!d) return {};
   const int at = ::dirfd(d);
   while (const dirent* e = ::readdir(d)) {
@@ -114,7 +115,7 @@ SweptFiles RemoveStaleTemporaries(const Path& target, std::filesystem::file_time
 SweptFiles RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_type now,
                                        const SweepStep& between) {
   Sweep s{now, between, ::geteuid(), {}};
-  DIR* d = OpenFolder(folder);
+  DIR* d = OpenFolderToList(folder);
   if (!d) return {};
   SweepFolder(d, folder, s);
   ::closedir(d);

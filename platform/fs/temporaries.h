@@ -2,11 +2,17 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velna::fs {
 
 using Path = std::filesystem::path;
+
+// The kit's mark on every file it writes only to remove or rename later: its temporaries
+// (".NAME" + "." + mark + "." + six letters or digits) and an unfinished setup's parts. Nothing
+// without it is ever taken for the kit's own.
+inline constexpr std::string_view kKitMark = "velnatmp";
 
 // The name a write gives its temporary beside `target`, as an mkstemp template: the target's
 // name hidden, the kit's mark, then the letters and digits mkstemp chooses. Only names with

@@ -154,7 +154,7 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
   ASSERT_TRUE(WIFSIGNALED(status));
   const std::vector<std::string> left = dir_.List("out");
   EXPECT_FALSE(left.empty());
-  for (const std::string& name : left) EXPECT_EQ(name.rfind("velna-part~Quest.", 0), 0u) << name;
+  for (const std::string& name : left) EXPECT_EQ(name.rfind("velnatmp~Quest.", 0), 0u) << name;
 
   stdfs::resize_file(dir_ / "my game/sounds.wav", 1000);
   const auto r = Run({line}, "ok");
