@@ -15,6 +15,11 @@ class RuntimeContext;
 // Runs key event Index (an event index, -1 none) unless a system menu is open, the game
 // is paused, or the local player is in an animation or its pause after one.
 void RunKeyEvent(RuntimeContext& ctx, int16_t Index);
+// Whether a box waits for its own key: a message, a conversation, a key wait, a menu window
+// not yet answered, a scene or a text prompt.
+bool BoxWaitsForKey(const RuntimeContext& ctx);
+// Runs the key event held while a box waited, once no box waits and keys act again.
+void RunHeldKeyEvent(RuntimeContext& ctx);
 // The window is to be drawn again: a lost screen surface is restored.
 void Form_Paint(RuntimeContext& ctx);
 

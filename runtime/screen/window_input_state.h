@@ -11,6 +11,9 @@ struct WindowInputState {
   int16_t PointerY = 0;
   // The debug menu's entry chosen last time (0: none yet).
   uint8_t DebugMenuChoice = 0;
+  // A key event (1 to 4) whose key came while a box waited for its own key: it runs once no
+  // box waits, so the boxes it opens never take the place of one still waiting. -1: none.
+  int16_t HeldKeyEvent = -1;
 };
 
 }  // namespace velna::runtime

@@ -3,6 +3,7 @@
 #include "runtime/screen/window_keys.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/characters/cls_characters.h"
 #include "runtime/core/runtime_calls.h"
@@ -133,10 +134,16 @@ void Form_KeyDown(RuntimeContext& ctx, int KeyCode, int Shift) {
   }
   if (run.KeysBlocked || run.KeyInputSuspended || run.InTriggerLoop) return;
 
-  // Key events 1 to 4 act on every key-down, auto-repeats too.
+  // Key events 1 to 4 act on every key-down, auto-repeats too. Over a box that waits for its
+  // own key the event waits until that box is closed: boxes it opened meanwhile would end
+  // with that box's state and leave it unseen, its wait going on.
   for (size_t i = 0; i < binding::kWindowEventKeyCount; ++i) {
     if (Is(ctx, KeyCode, binding::kFirstWindowEventKey + i)) {
-      RunKeyEvent(ctx, ctx.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + i]);
+      const int16_t index = ctx.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + i];
+      if (index != -1 && BoxWaitsForKey(ctx))
+        ctx.WindowInput.HeldKeyEvent = index;
+      else
+        RunKeyEvent(ctx, index);
       break;
     }
   }
@@ -185,6 +192,19 @@ void Form_KeyUp(RuntimeContext& ctx, int KeyCode, int Shift) {
     return;
   RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[hook::kKeyUp]), {std::to_string(KeyCode)}, "", "",
                      false);
+}
+
+bool BoxWaitsForKey(const RuntimeContext& ctx) {
+  const InterfaceState& ui = ctx.Ui;
+  return ui.DescriptShown || ui.ConvMsgShown || ui.KeyWaitActive || (ui.MenuWindowOpen && !ui.MenuAnswered) ||
+         ui.VisualSceneShown || ui.InputBoxShown;
+}
+
+void RunHeldKeyEvent(RuntimeContext& ctx) {
+  int16_t& held = ctx.WindowInput.HeldKeyEvent;
+  const RunState& run = ctx.Run;
+  if (held == -1 || BoxWaitsForKey(ctx) || run.KeysBlocked || run.KeyInputSuspended || run.InTriggerLoop) return;
+  RunKeyEvent(ctx, std::exchange(held, int16_t{-1}));
 }
 
 void RunKeyEvent(RuntimeContext& ctx, int16_t Index) {
