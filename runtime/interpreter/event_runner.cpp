@@ -70,9 +70,9 @@ class EventRunner {
       }
       try {
         if (!Step()) break;
-        // A key event held while this run's box waited runs as soon as the box is closed,
-        // before the next line opens another.
-        RunHeldKeyEvent(ctx_);
+        // A key event or click held while this run's box waited runs as soon as the box is
+        // closed, before the next line opens another.
+        RunHeldWindowEvent(ctx_);
       } catch (const ScriptFault& fault) {
         // A fault the steps below do not handle themselves ends the event.
         ShowRunFault(ctx_, fault);

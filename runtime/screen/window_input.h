@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "runtime/core/hook_indexes.h"
 #include "runtime/startup/binding_indexes.h"
@@ -18,8 +20,11 @@ void RunKeyEvent(RuntimeContext& ctx, int16_t Index);
 // Whether a box waits for its own key: a message, a conversation, a key wait, a menu window
 // not yet answered, a scene or a text prompt.
 bool BoxWaitsForKey(const RuntimeContext& ctx);
-// Runs the key event held while a box waited, once no box waits and keys act again.
-void RunHeldKeyEvent(RuntimeContext& ctx);
+// Holds a window hook's event (a key event, or the click with its parameters) whose key or
+// click came while a box waits for its own key; false, holding nothing, when none waits.
+bool HoldWhileABoxWaits(RuntimeContext& ctx, int16_t Index, bool KeyEvent, std::vector<std::string> Params = {});
+// Runs the event held while a box waited, once no box waits and keys act again.
+void RunHeldWindowEvent(RuntimeContext& ctx);
 // The window is to be drawn again: a lost screen surface is restored.
 void Form_Paint(RuntimeContext& ctx);
 

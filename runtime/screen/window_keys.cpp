@@ -140,10 +140,7 @@ void Form_KeyDown(RuntimeContext& ctx, int KeyCode, int Shift) {
   for (size_t i = 0; i < binding::kWindowEventKeyCount; ++i) {
     if (Is(ctx, KeyCode, binding::kFirstWindowEventKey + i)) {
       const int16_t index = ctx.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + i];
-      if (index != -1 && BoxWaitsForKey(ctx))
-        ctx.WindowInput.HeldKeyEvent = index;
-      else
-        RunKeyEvent(ctx, index);
+      if (!HoldWhileABoxWaits(ctx, index, true)) RunKeyEvent(ctx, index);
       break;
     }
   }
@@ -200,11 +197,23 @@ bool BoxWaitsForKey(const RuntimeContext& ctx) {
          ui.VisualSceneShown || ui.InputBoxShown;
 }
 
-void RunHeldKeyEvent(RuntimeContext& ctx) {
-  int16_t& held = ctx.WindowInput.HeldKeyEvent;
+bool HoldWhileABoxWaits(RuntimeContext& ctx, int16_t Index, bool KeyEvent, std::vector<std::string> Params) {
+  if (Index == -1 || !BoxWaitsForKey(ctx)) return false;
+  ctx.WindowInput.Held = HeldWindowEvent{Index, KeyEvent, std::move(Params)};
+  return true;
+}
+
+void RunHeldWindowEvent(RuntimeContext& ctx) {
+  HeldWindowEvent& held = ctx.WindowInput.Held;
   const RunState& run = ctx.Run;
-  if (held == -1 || BoxWaitsForKey(ctx) || run.KeysBlocked || run.KeyInputSuspended || run.InTriggerLoop) return;
-  RunKeyEvent(ctx, std::exchange(held, int16_t{-1}));
+  if (held.Index == -1 || BoxWaitsForKey(ctx) || run.InTriggerLoop) return;
+  // Keys blocked or set aside stop key events only: the click hook never heeded them.
+  if (held.KeyEvent && (run.KeysBlocked || run.KeyInputSuspended)) return;
+  const HeldWindowEvent event = std::exchange(held, HeldWindowEvent{});
+  if (event.KeyEvent)
+    RunKeyEvent(ctx, event.Index);
+  else
+    ctx.Calls.RunEvent(ctx, std::to_string(event.Index), RunEventArgs{event.Params, "", ""});
 }
 
 void RunKeyEvent(RuntimeContext& ctx, int16_t Index) {

@@ -97,8 +97,8 @@ void OnePass(RuntimeContext& ctx, PassWait how) {
   else
     Statement(ctx, [&] { WaitForNextFrame(ctx); });
   if (how == PassWait::QuietTakingEvents) Statement(ctx, [&] { PumpWindowEvents(ctx, 0); });
-  // A key event held while a box outside any event waited.
-  Statement(ctx, [&] { RunHeldKeyEvent(ctx); });
+  // A key event or click held while a box outside any event waited.
+  Statement(ctx, [&] { RunHeldWindowEvent(ctx); });
   if (ctx.Loop.HasFocus) Statement(ctx, [&] { ctx.Calls.ProcessTimers(ctx); });
   if (!ctx.Ui.VisualSceneShown) Statement(ctx, [&] { ctx.Calls.ProcessPlayerInput(ctx); });
   // The first pass in which more than a second has gone by, not every 1000 ms exactly.

@@ -155,8 +155,8 @@ bool PictureShown(const RuntimeContext& ctx) {
 bool PictureStandsStill(RuntimeContext& ctx) { return PictureShown(ctx) && ScreenStill(ctx); }
 
 int64_t QuietPassesAhead(RuntimeContext& ctx) {
-  // A key event held until its box closed runs in the next pass.
-  if (!ScreenStill(ctx) || ActionQueued(ctx) || ctx.WindowInput.HeldKeyEvent != -1) return 0;
+  // An event held until its box closed runs in the next pass.
+  if (!ScreenStill(ctx) || ActionQueued(ctx) || ctx.WindowInput.Held.Index != -1) return 0;
   return std::min({CharactersQuiet(ctx), TimersQuiet(ctx), SecondTickQuiet(ctx)});
 }
 

@@ -183,22 +183,22 @@ TEST_F(KeysTest, AKeyEventOverABoxThatWaitsRunsOnceTheBoxIsClosed) {
     SCOPED_TRACE(k.name);
     ctx().Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 9;
     ctx().Ui = InterfaceState{};
-    ctx().WindowInput.HeldKeyEvent = -1;
+    ctx().WindowInput.Held = HeldWindowEvent{};
     k.set(ctx());
     Down(Key(ctx(), binding::kFirstWindowEventKey));
     Down(Key(ctx(), binding::kFirstWindowEventKey));  // an auto-repeat holds it once
     if (!k.held) {
       EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 9", "RunEvent 9"}));
-      EXPECT_EQ(ctx().WindowInput.HeldKeyEvent, -1);
+      EXPECT_EQ(ctx().WindowInput.Held.Index, -1);
       continue;
     }
     EXPECT_EQ(Take(), none);
-    RunHeldKeyEvent(ctx());
+    RunHeldWindowEvent(ctx());
     EXPECT_EQ(Take(), none) << "the box still waits";
     ctx().Ui = InterfaceState{};
-    RunHeldKeyEvent(ctx());
+    RunHeldWindowEvent(ctx());
     EXPECT_EQ(Take(), ran) << "the box was closed";
-    RunHeldKeyEvent(ctx());
+    RunHeldWindowEvent(ctx());
     EXPECT_EQ(Take(), none) << "once";
   }
 }
@@ -218,13 +218,13 @@ TEST_F(KeysTest, AHeldKeyEventWaitsWhileKeysDoNotAct) {
     SCOPED_TRACE(k.name);
     ctx().Run = RunState{};
     ctx().Ui = InterfaceState{};
-    ctx().WindowInput.HeldKeyEvent = 4;
+    ctx().WindowInput.Held = HeldWindowEvent{4, true, {}};
     k.set(ctx());
-    RunHeldKeyEvent(ctx());
+    RunHeldWindowEvent(ctx());
     EXPECT_EQ(Take(), std::vector<std::string>{});
     ctx().Run = RunState{};
     ctx().Ui = InterfaceState{};
-    RunHeldKeyEvent(ctx());
+    RunHeldWindowEvent(ctx());
     EXPECT_EQ(Take(), std::vector<std::string>{"RunEvent 4"});
   }
 }
