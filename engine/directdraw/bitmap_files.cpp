@@ -20,8 +20,6 @@ std::string clsDirectDraw::FindPicture(const std::string& path) {
   return fs::FindPathNoCase(path).value_or(fs::Path()).string();
 }
 
-[[noreturn]] void clsDirectDraw::BadBitmapBox() { FatalBox(kNotBitmap, false); }
-
 [[noreturn]] void clsDirectDraw::UnreadablePictureBox(const std::string& path, const fs::FileBytes& read) {
   if (read.Status == fs::ReadStatus::OutOfMemory) FatalBox("메모리가 부족하여 파일을 읽을 수 없습니다 : " + path, true);
   FatalBox("파일이 손상되어 읽을 수 없습니다 : " + path + "\r\n\r\n" + fs::ReadFailureText(read), true);
