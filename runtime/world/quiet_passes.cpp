@@ -115,12 +115,12 @@ int64_t CharactersQuiet(RuntimeContext& ctx) {
   return quiet;
 }
 
-// ProcessTimers: a slot fires in the pass that counts it down to 0. Under a game menu, a
-// pause or a scripted move no slot counts, so none comes due.
+// ProcessTimers: a slot fires in the pass that counts it down to 0. Under a game menu (the
+// death menu too) no slot counts, so none comes due.
 int64_t TimersQuiet(const RuntimeContext& ctx) {
   const auto& timers = ctx.Game.Timers;
   if (!ctx.Loop.HasFocus || timers.empty() || timers[0].Kind == kFreeTimer) return kQuietForEver;
-  if (ctx.Ui.SystemMenuOpen || ctx.Run.Paused || ctx.Run.InTriggerLoop) return kQuietForEver;
+  if (ctx.Ui.SystemMenuOpen) return kQuietForEver;
   int64_t quiet = kQuietForEver;
   // Slots of other kinds do nothing when they run down.
   for (const TimerRecord& t : timers)

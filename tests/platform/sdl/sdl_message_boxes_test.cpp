@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_video_driver.h"
 #include "platform/sys/program_end.h"
 #include "platform/sys/termination_signals.h"
 #include "tests/platform/sdl/sdl_test_env.h"
@@ -680,6 +681,15 @@ void QueueReturnForTheFirstWindows() {
 void DropQueuedEvents() {
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
   SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// The drivers SDL falls back to when no display answers show nothing; those of a display do.
+TEST(SdlMessageBoxesDisplay, DriversThatShowNothingAreTheHeadlessOnes) {
+  const struct {
+    const char* driver;
+    bool shows_nothing;
+  } cases[] = {{"dummy", true}, {"offscreen", true}, {"x11", false}, {"wayland", false}, {"", false}};
+  for (const auto& k : cases) EXPECT_EQ(DriverShowsNothing(k.driver), k.shows_nothing) << k.driver;
 }
 
 // A display found at the start that shows nothing when the box comes (a display that stopped
