@@ -11,13 +11,14 @@ namespace {
 
 constexpr const char* kNotBitmap = "잘못된 비트맵 파일입니다.";
 
+// The file is named: a game holds many pictures, and the box is all the player learns.
+std::string NotBitmapText(const std::string& path) { return std::string(kNotBitmap) + "\r\n\r\n" + path; }
+
 }  // namespace
 
 std::string clsDirectDraw::FindPicture(const std::string& path) {
   return fs::FindPathNoCase(path).value_or(fs::Path()).string();
 }
-
-[[noreturn]] void clsDirectDraw::BadBitmapBox() { FatalBox(kNotBitmap, false); }
 
 [[noreturn]] void clsDirectDraw::UnreadablePictureBox(const std::string& path, const fs::FileBytes& read) {
   if (read.Status == fs::ReadStatus::OutOfMemory) FatalBox("메모리가 부족하여 파일을 읽을 수 없습니다 : " + path, true);
@@ -43,7 +44,7 @@ void clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, i
     case gfx::BmpError::TooLarge:
       OversizePictureBox(FileName);
     default:  // not a bitmap, or compressed
-      BadBitmapBox();
+      FatalBox(NotBitmapText(FileName), false);
   }
   Width = bmp.width;
   Height = bmp.height;
@@ -58,11 +59,11 @@ void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteE
   gfx::BmpInfo info;
   const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(FindPicture(FileName)));
   const gfx::BmpError err = read.Ok() ? gfx::ParseBmpColors(read.Bytes, info) : gfx::BmpError::NotBitmap;
-  if (err == gfx::BmpError::NotBitmap) FatalBox(kNotBitmap, false);
+  if (err == gfx::BmpError::NotBitmap) FatalBox(NotBitmapText(FileName), false);
   // The depth is judged before the colour table is.
   if (err == gfx::BmpError::Unsupported || info.bit_count != 8)
     FatalBox("팔레트 파일이 잘못되었습니다 : " + FileName, false);
-  if (err != gfx::BmpError::None) FatalBox(kNotBitmap, false);
+  if (err != gfx::BmpError::None) FatalBox(NotBitmapText(FileName), false);
   for (size_t i = 0; i < 256; ++i) {
     vGetPal[i].red = info.colors[i].red;
     vGetPal[i].green = info.colors[i].green;

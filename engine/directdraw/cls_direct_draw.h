@@ -151,7 +151,6 @@ class clsDirectDraw {
   // separators, any letter case); empty when the name is refused.
   static std::string FindPicture(const std::string& path);
   [[noreturn]] void FatalBox(const std::string& text, bool critical);
-  [[noreturn]] void BadBitmapBox();
   // A picture file that exists but whose bytes cannot be read (no regular file, unreadable,
   // over its limit, too large for memory) ends the program with the box naming it, in the
   // words the game's data files use.

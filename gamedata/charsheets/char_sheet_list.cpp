@@ -21,20 +21,26 @@ bool IsBmpName(const std::string& name) {
   return name.size() > 4 && fs::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".bmp");
 }
 
-}  // namespace
-
-std::vector<std::string> ListCharacterSheets(const fs::GameFolder& game) {
+// The ".bmp" names of the chars folder that are regular files (or, with `files` false, are not).
+std::vector<std::string> ListSheetNames(const fs::GameFolder& game, bool files) {
   std::vector<std::string> names;
   auto folder = game.Find("chars");
   if (!folder) return names;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(*folder, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (IsBmpName(name) && it->is_regular_file(ec)) names.push_back(std::move(name));
+    std::error_code type_ec;
+    if (IsBmpName(name) && it->is_regular_file(type_ec) == files) names.push_back(std::move(name));
   }
   std::sort(names.begin(), names.end(), LessNoCase);
   return names;
 }
+
+}  // namespace
+
+std::vector<std::string> ListCharacterSheets(const fs::GameFolder& game) { return ListSheetNames(game, true); }
+
+std::vector<std::string> ListNonFileSheetNames(const fs::GameFolder& game) { return ListSheetNames(game, false); }
 
 bool CharSheetSizeOk(int32_t width, int32_t height) {
   return width == kCharSheetWidth && height >= kCharFrameSize && height % kCharFrameSize == 0;

@@ -16,6 +16,9 @@ inline constexpr int32_t kCharFrameSize = 64;
 // (both without regard to case), sorted without regard to case so sheet numbers do not
 // depend on the order the folder lists them in. Empty when the folder is missing.
 std::vector<std::string> ListCharacterSheets(const fs::GameFolder& game);
+// The names of that folder ending in ".bmp" that are no regular file (a folder, a FIFO, a
+// device, a link to nothing or round in a loop), sorted alike: they are never loaded.
+std::vector<std::string> ListNonFileSheetNames(const fs::GameFolder& game);
 
 bool CharSheetSizeOk(int32_t width, int32_t height);
 

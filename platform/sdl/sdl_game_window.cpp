@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/gfx/present.h"
+#include "platform/sdl/sdl_video_driver.h"
 
 namespace velna::sdl {
 
@@ -111,7 +112,7 @@ void SdlGameWindow::Show() {
   SDL_RaiseWindow(window_.get());
   // Headless drivers send no focus events; their one window is the one in front.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) focused_ = true;
+  if (driver && DriverShowsNothing(driver)) focused_ = true;
 }
 
 void SdlGameWindow::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

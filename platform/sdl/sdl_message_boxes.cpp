@@ -7,6 +7,7 @@
 
 #include "platform/sdl/sdl_box_window.h"
 #include "platform/sdl/sdl_game_window.h"
+#include "platform/sdl/sdl_video_driver.h"
 #include "platform/sdl/sdl_x11_window.h"
 #include "platform/sys/program_end.h"
 #include "platform/sys/termination_signals.h"
@@ -19,8 +20,6 @@ using ui::MsgButtons;
 
 namespace {
 
-bool ShowsNothing(std::string_view driver) { return driver == "dummy" || driver == "offscreen"; }
-
 // Whether every driver of an SDL_VIDEODRIVER list shows nothing.
 bool OnlyDriversShowingNothing(std::string_view list) {
   bool any = false;
@@ -28,7 +27,7 @@ bool OnlyDriversShowingNothing(std::string_view list) {
     const size_t comma = list.find(',');
     const std::string_view name = list.substr(0, comma);
     if (!name.empty()) {
-      if (!ShowsNothing(name)) return false;
+      if (!DriverShowsNothing(name)) return false;
       any = true;
     }
     if (comma == std::string_view::npos) break;
@@ -155,6 +154,9 @@ std::optional<MsgAnswer> SdlMessageBoxes::ShowOwnWindow(std::string_view title, 
                                                         const std::function<void()>& check) {
   SdlBoxWindow window(title, text, buttons, default_button);
   if (!window.Open()) return std::nullopt;
+  // A display that stopped answering since it was found leaves SDL on a driver that shows
+  // nothing: nobody would see the box or answer it.
+  if (!VideoShowsWindows()) return std::nullopt;
   for (;;) {
     if (const auto answer = window.Pump(kOwnWindowWaitMs)) return answer;
     check();
@@ -162,10 +164,7 @@ std::optional<MsgAnswer> SdlMessageBoxes::ShowOwnWindow(std::string_view title, 
 }
 
 bool SdlMessageBoxes::HasDisplay() const {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && !ShowsNothing(driver);
-  }
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return VideoShowsWindows();
   if (display_found_) return *display_found_;
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const char* x11 = SDL_getenv("DISPLAY");
@@ -176,8 +175,7 @@ bool SdlMessageBoxes::HasDisplay() const {
   } else {
     // Whether a display answers is known only by reaching it, as the video start does.
     const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    const char* driver = started ? SDL_GetCurrentVideoDriver() : nullptr;
-    display_found_ = driver && !ShowsNothing(driver);
+    display_found_ = started && VideoShowsWindows();
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   return *display_found_;

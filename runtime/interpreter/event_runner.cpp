@@ -16,6 +16,7 @@
 #include "runtime/interpreter/script_lines.h"
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/interpreter/trigger_functions.h"
+#include "runtime/screen/window_input.h"
 #include "runtime/session/session_flows.h"
 
 namespace velna::runtime {
@@ -69,6 +70,9 @@ class EventRunner {
       }
       try {
         if (!Step()) break;
+        // A key event or click held while this run's box waited runs as soon as the box is
+        // closed, before the next line opens another.
+        RunHeldWindowEvent(ctx_);
       } catch (const ScriptFault& fault) {
         // A fault the steps below do not handle themselves ends the event.
         ShowRunFault(ctx_, fault);

@@ -3,6 +3,7 @@
 #include "runtime/screen/window_keys.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/characters/cls_characters.h"
 #include "runtime/core/runtime_calls.h"
@@ -133,10 +134,13 @@ void Form_KeyDown(RuntimeContext& ctx, int KeyCode, int Shift) {
   }
   if (run.KeysBlocked || run.KeyInputSuspended || run.InTriggerLoop) return;
 
-  // Key events 1 to 4 act on every key-down, auto-repeats too.
+  // Key events 1 to 4 act on every key-down, auto-repeats too. Over a box that waits for its
+  // own key the event waits until that box is closed: boxes it opened meanwhile would end
+  // with that box's state and leave it unseen, its wait going on.
   for (size_t i = 0; i < binding::kWindowEventKeyCount; ++i) {
     if (Is(ctx, KeyCode, binding::kFirstWindowEventKey + i)) {
-      RunKeyEvent(ctx, ctx.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + i]);
+      const int16_t index = ctx.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + i];
+      if (!HoldWhileABoxWaits(ctx, index, true)) RunKeyEvent(ctx, index);
       break;
     }
   }
@@ -185,6 +189,31 @@ void Form_KeyUp(RuntimeContext& ctx, int KeyCode, int Shift) {
     return;
   RunEventWithParams(ctx, std::to_string(ctx.Game.HookEventIndexes[hook::kKeyUp]), {std::to_string(KeyCode)}, "", "",
                      false);
+}
+
+bool BoxWaitsForKey(const RuntimeContext& ctx) {
+  const InterfaceState& ui = ctx.Ui;
+  return ui.DescriptShown || ui.ConvMsgShown || ui.KeyWaitActive || (ui.MenuWindowOpen && !ui.MenuAnswered) ||
+         ui.VisualSceneShown || ui.InputBoxShown;
+}
+
+bool HoldWhileABoxWaits(RuntimeContext& ctx, int16_t Index, bool KeyEvent, std::vector<std::string> Params) {
+  if (Index == -1 || !BoxWaitsForKey(ctx)) return false;
+  ctx.WindowInput.Held = HeldWindowEvent{Index, KeyEvent, std::move(Params)};
+  return true;
+}
+
+void RunHeldWindowEvent(RuntimeContext& ctx) {
+  HeldWindowEvent& held = ctx.WindowInput.Held;
+  const RunState& run = ctx.Run;
+  if (held.Index == -1 || BoxWaitsForKey(ctx) || run.InTriggerLoop) return;
+  // Keys blocked or set aside stop key events only: the click hook never heeded them.
+  if (held.KeyEvent && (run.KeysBlocked || run.KeyInputSuspended)) return;
+  const HeldWindowEvent event = std::exchange(held, HeldWindowEvent{});
+  if (event.KeyEvent)
+    RunKeyEvent(ctx, event.Index);
+  else
+    ctx.Calls.RunEvent(ctx, std::to_string(event.Index), RunEventArgs{event.Params, "", ""});
 }
 
 void RunKeyEvent(RuntimeContext& ctx, int16_t Index) {

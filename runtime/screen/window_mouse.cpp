@@ -65,7 +65,9 @@ void Form_MouseUp(RuntimeContext& ctx, int Button, int, int X, int Y) {
                  "",
                  "",
                  ""};
-  ctx.Calls.RunEvent(ctx, std::to_string(ctx.Game.HookEventIndexes[hook::kClick]), args);
+  // Over a box that waits for its own key the click's event waits with the key events.
+  const int16_t index = ctx.Game.HookEventIndexes[hook::kClick];
+  if (!HoldWhileABoxWaits(ctx, index, false, args.Params)) ctx.Calls.RunEvent(ctx, std::to_string(index), args);
 }
 
 }  // namespace velna::runtime

@@ -111,6 +111,12 @@ void LoadCharImages(RuntimeContext& ctx) {
   const fs::GameFolder game = Game(ctx);
   ResolveGameFile(ctx, "chars");  // a link out of the game folder is named before "no sheets"
   std::vector<std::string> names = ListCharacterSheets(game);
+  // Named as the other data folders name what they pass over: a link out or round in a loop
+  // in a box, anything else that is no file in the log.
+  for (const std::string& passed : ListNonFileSheetNames(game)) {
+    if (const auto path = ResolveGameFile(ctx, "chars\\" + passed))
+      ctx.Log("character sheet passed over: " + path->string() + ": it is no regular file");
+  }
   if (names.size() > static_cast<size_t>(INT16_MAX)) {
     ctx.Log("chars: only the first " + std::to_string(INT16_MAX) + " of " + std::to_string(names.size()) +
             " sheets are loaded (sheet numbers are 16-bit)");

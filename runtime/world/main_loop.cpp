@@ -11,6 +11,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/termination_end.h"
 #include "runtime/interpreter/script_fault.h"
+#include "runtime/screen/window_input.h"
 #include "runtime/session/net_session.h"
 #include "runtime/sound/music.h"
 #include "runtime/world/quiet_passes.h"
@@ -96,6 +97,8 @@ void OnePass(RuntimeContext& ctx, PassWait how) {
   else
     Statement(ctx, [&] { WaitForNextFrame(ctx); });
   if (how == PassWait::QuietTakingEvents) Statement(ctx, [&] { PumpWindowEvents(ctx, 0); });
+  // A key event or click held while a box outside any event waited.
+  Statement(ctx, [&] { RunHeldWindowEvent(ctx); });
   if (ctx.Loop.HasFocus) Statement(ctx, [&] { ctx.Calls.ProcessTimers(ctx); });
   if (!ctx.Ui.VisualSceneShown) Statement(ctx, [&] { ctx.Calls.ProcessPlayerInput(ctx); });
   // The first pass in which more than a second has gone by, not every 1000 ms exactly.

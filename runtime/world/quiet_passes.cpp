@@ -115,10 +115,12 @@ int64_t CharactersQuiet(RuntimeContext& ctx) {
   return quiet;
 }
 
-// ProcessTimers: a slot fires in the pass that counts it down to 0.
+// ProcessTimers: a slot fires in the pass that counts it down to 0. Under a game menu (the
+// death menu too) no slot counts, so none comes due.
 int64_t TimersQuiet(const RuntimeContext& ctx) {
   const auto& timers = ctx.Game.Timers;
   if (!ctx.Loop.HasFocus || timers.empty() || timers[0].Kind == kFreeTimer) return kQuietForEver;
+  if (ctx.Ui.SystemMenuOpen) return kQuietForEver;
   int64_t quiet = kQuietForEver;
   // Slots of other kinds do nothing when they run down.
   for (const TimerRecord& t : timers)
@@ -155,7 +157,8 @@ bool PictureShown(const RuntimeContext& ctx) {
 bool PictureStandsStill(RuntimeContext& ctx) { return PictureShown(ctx) && ScreenStill(ctx); }
 
 int64_t QuietPassesAhead(RuntimeContext& ctx) {
-  if (!ScreenStill(ctx) || ActionQueued(ctx)) return 0;
+  // An event held until its box closed runs in the next pass.
+  if (!ScreenStill(ctx) || ActionQueued(ctx) || ctx.WindowInput.Held.Index != -1) return 0;
   return std::min({CharactersQuiet(ctx), TimersQuiet(ctx), SecondTickQuiet(ctx)});
 }
 

@@ -136,21 +136,23 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   gfx::PaletteEntries pal{};
   for (const auto& [name, bytes] : bad) {
     const std::string path = Put(name, bytes);
-    ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.");
+    ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.\r\n\r\n" + path);
   }
   // The palette reader takes only the headers and the colour table.
   for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"magic.bmp", magic},
                                     {"empty.bmp", {}}}) {
     const std::string path = Put(name, bytes);
-    ExpectFatal([&] { s->GetPalsFromBitmap(path, pal); }, "잘못된 비트맵 파일입니다.");
+    ExpectFatal([&] { s->GetPalsFromBitmap(path, pal); }, "잘못된 비트맵 파일입니다.\r\n\r\n" + path);
   }
   // A missing file: the missing-file box when no size is given, else the reader's box;
   // nothing appears on disk.
   const std::string missing = (dir / "missing.bmp").string();
   ExpectFatal([&] { Direct(missing, false); }, "파일이 없습니다 : " + missing, true);
-  ExpectFatal([&] { Direct(missing, false, 16); }, "잘못된 비트맵 파일입니다.");
-  ExpectFatal([&] { s->GetPalsFromBitmap(missing, pal); }, "잘못된 비트맵 파일입니다.");
-  ExpectFatal([&] { s->MakeFadeInfo(missing, 1, pal); }, "잘못된 비트맵 파일입니다.");
+  // Each box names the file it could not take.
+  const std::string not_bitmap = "잘못된 비트맵 파일입니다.\r\n\r\n" + missing;
+  ExpectFatal([&] { Direct(missing, false, 16); }, not_bitmap);
+  ExpectFatal([&] { s->GetPalsFromBitmap(missing, pal); }, not_bitmap);
+  ExpectFatal([&] { s->MakeFadeInfo(missing, 1, pal); }, not_bitmap);
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/sdl_video_driver.h"
 #include "platform/sys/program_end.h"
 #include "platform/sys/termination_signals.h"
 #include "tests/platform/sdl/sdl_test_env.h"
@@ -648,6 +649,62 @@ TEST(SdlMessageBoxesDisplay, AFreshServiceSeesADisplayOnlyWhereOneAnswers) {
   }
   EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "with the video started";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The kit's own window with no dialog program, where a display was found at the start; what a
+// box nobody could see wrote is kept.
+class OwnWindowBoxes final : public SdlMessageBoxes {
+ public:
+  OwnWindowBoxes() : SdlMessageBoxes("T") {}
+  std::vector<std::string> unshown;
+
+ protected:
+  bool HasDisplay() const override { return true; }
+  std::optional<std::string> FindDialogProgram() const override { return std::nullopt; }
+  void WriteUnshown(const std::string& lines) override { unshown.push_back(lines); }
+};
+
+// Keys for the first windows SDL numbers, queued before the box opens: a box shown where
+// nobody sees it would take one and answer, where it should have written its text.
+void QueueReturnForTheFirstWindows() {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  for (uint32_t id = 1; id <= 4; ++id) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.windowID = id;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = SDL_SCANCODE_RETURN;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+}
+
+void DropQueuedEvents() {
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+// The drivers SDL falls back to when no display answers show nothing; those of a display do.
+TEST(SdlMessageBoxesDisplay, DriversThatShowNothingAreTheHeadlessOnes) {
+  const struct {
+    const char* driver;
+    bool shows_nothing;
+  } cases[] = {{"dummy", true}, {"offscreen", true}, {"x11", false}, {"wayland", false}, {"", false}};
+  for (const auto& k : cases) EXPECT_EQ(DriverShowsNothing(k.driver), k.shows_nothing) << k.driver;
+}
+
+// A display found at the start that shows nothing when the box comes (a display that stopped
+// answering leaves SDL on its offscreen driver): the box writes its text and takes its
+// default, where it would wait for a key nobody can press.
+TEST(SdlMessageBoxesDisplay, ABoxWhereTheVideoShowsNothingIsWrittenAndTakesItsDefault) {
+  testing::UseDummyDrivers();
+  OwnWindowBoxes boxes;
+  QueueReturnForTheFirstWindows();
+  EXPECT_EQ(boxes.Show("저장할까요?", MsgIcon::Question, MsgButtons::YesNo, {}, ui::MsgDefault::Button2),
+            MsgAnswer::No);
+  DropQueuedEvents();
+  ASSERT_EQ(boxes.unshown.size(), 1u);
+  EXPECT_EQ(boxes.unshown[0], "T:\n저장할까요?\n");
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "the box's video is stopped again";
 }
 
 }  // namespace

@@ -162,6 +162,73 @@ TEST_F(KeysTest, KeyEventsAndWhatStopsThem) {
   }
 }
 
+// A key event whose key comes while a box waits for its own key waits until that box is
+// closed, then runs once; over no waiting box it runs at once.
+TEST_F(KeysTest, AKeyEventOverABoxThatWaitsRunsOnceTheBoxIsClosed) {
+  const struct {
+    const char* name;
+    void (*set)(RuntimeContext&);
+    bool held;
+  } cases[] = {
+      {"no box", [](RuntimeContext&) {}, false},
+      {"a description", [](RuntimeContext& c) { c.Ui.DescriptShown = true; }, true},
+      {"a conversation", [](RuntimeContext& c) { c.Ui.ConvMsgShown = true; }, true},
+      {"a key wait", [](RuntimeContext& c) { c.Ui.KeyWaitActive = true; }, true},
+      {"a menu window", [](RuntimeContext& c) { c.Ui.MenuWindowOpen = true; }, true},
+      {"a menu window answered", [](RuntimeContext& c) { c.Ui.MenuWindowOpen = c.Ui.MenuAnswered = true; }, false},
+      {"a visual scene", [](RuntimeContext& c) { c.Ui.VisualSceneShown = true; }, true},
+  };
+  const std::vector<std::string> ran{"RunEvent 9"}, none;
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ctx().Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 9;
+    ctx().Ui = InterfaceState{};
+    ctx().WindowInput.Held = HeldWindowEvent{};
+    k.set(ctx());
+    Down(Key(ctx(), binding::kFirstWindowEventKey));
+    Down(Key(ctx(), binding::kFirstWindowEventKey));  // an auto-repeat holds it once
+    if (!k.held) {
+      EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 9", "RunEvent 9"}));
+      EXPECT_EQ(ctx().WindowInput.Held.Index, -1);
+      continue;
+    }
+    EXPECT_EQ(Take(), none);
+    RunHeldWindowEvent(ctx());
+    EXPECT_EQ(Take(), none) << "the box still waits";
+    ctx().Ui = InterfaceState{};
+    RunHeldWindowEvent(ctx());
+    EXPECT_EQ(Take(), ran) << "the box was closed";
+    RunHeldWindowEvent(ctx());
+    EXPECT_EQ(Take(), none) << "once";
+  }
+}
+
+// What else keeps a held key event waiting: a text prompt, a scripted move, keys blocked.
+TEST_F(KeysTest, AHeldKeyEventWaitsWhileKeysDoNotAct) {
+  const struct {
+    const char* name;
+    void (*set)(RuntimeContext&);
+  } cases[] = {
+      {"a text prompt", [](RuntimeContext& c) { c.Ui.InputBoxShown = true; }},
+      {"a scripted move", [](RuntimeContext& c) { c.Run.InTriggerLoop = true; }},
+      {"keys blocked", [](RuntimeContext& c) { c.Run.KeysBlocked = true; }},
+      {"a walk step's redraw", [](RuntimeContext& c) { c.Run.KeyInputSuspended = true; }},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ctx().Run = RunState{};
+    ctx().Ui = InterfaceState{};
+    ctx().WindowInput.Held = HeldWindowEvent{4, true, {}};
+    k.set(ctx());
+    RunHeldWindowEvent(ctx());
+    EXPECT_EQ(Take(), std::vector<std::string>{});
+    ctx().Run = RunState{};
+    ctx().Ui = InterfaceState{};
+    RunHeldWindowEvent(ctx());
+    EXPECT_EQ(Take(), std::vector<std::string>{"RunEvent 4"});
+  }
+}
+
 TEST_F(KeysTest, TheOpenWindowTakesTheKeyFirst) {
   const int close = Key(ctx(), binding::kCloseMessage2);
   const int other = vk::A + 1;

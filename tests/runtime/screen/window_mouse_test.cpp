@@ -74,6 +74,50 @@ TEST_F(MouseTest, NoClickHookWithoutTheGamesMouseOrDuringAScriptedMove) {
   }
 }
 
+// A click over a box that waits for its own key: its event waits, with what the click found,
+// until the box is closed (the boxes it opens would hide the waiting one for good); keys
+// blocked stop key events, never the click.
+TEST_F(MouseTest, AClickOverABoxThatWaitsRunsOnceTheBoxIsClosed) {
+  const struct {
+    const char* name;
+    void (*set)(RuntimeContext&);
+  } boxes[] = {
+      {"a description", [](RuntimeContext& c) { c.Ui.DescriptShown = true; }},
+      {"a conversation", [](RuntimeContext& c) { c.Ui.ConvMsgShown = true; }},
+      {"a menu window", [](RuntimeContext& c) { c.Ui.MenuWindowOpen = true; }},
+      {"a text prompt", [](RuntimeContext& c) { c.Ui.InputBoxShown = true; }},
+  };
+  RuntimeContext& c = f.ctx();
+  const std::vector<std::string> clicked{"1", "41", "25", "330", "202", "철수", "0", "", "", ""};
+  for (const auto& k : boxes) {
+    SCOPED_TRACE(k.name);
+    runs.clear();
+    params.clear();
+    Form_MouseMove(c, 0, 0, 330, 202);
+    f.Draw();
+    k.set(c);
+    Form_MouseUp(c, 1, 0, 330, 202);
+    Form_MouseMove(c, 0, 0, 100, 50);  // the pointer moves on before the box is closed
+    f.Draw();
+    EXPECT_TRUE(runs.empty()) << "not over the waiting box";
+    RunHeldWindowEvent(c);
+    EXPECT_TRUE(runs.empty()) << "the box still waits";
+    c.Ui = InterfaceState{};
+    c.Ui.MouseControl.On = true;
+    c.Run.KeysBlocked = true;
+    RunHeldWindowEvent(c);
+    ASSERT_EQ(runs, (std::vector<std::string>{"6"}));
+    EXPECT_EQ(params[0], clicked) << "what the click found";
+    RunHeldWindowEvent(c);
+    EXPECT_EQ(runs.size(), 1u) << "once";
+    c.Run.KeysBlocked = false;
+  }
+  // Over no box it runs at once.
+  runs.clear();
+  Form_MouseUp(c, 1, 0, 100, 50);
+  EXPECT_EQ(runs, (std::vector<std::string>{"6"}));
+}
+
 TEST_F(MouseTest, ThePointerIsKeptButTheMapCursorOnlyMovesForTheClickHook) {
   RuntimeContext& c = f.ctx();
   c.Game.HookEventIndexes[hook::kClick] = -1;

@@ -1,6 +1,7 @@
 // Loading a game folder: the boxes of missing and damaged files, sheet numbers, hooks bound
 // by name, and a second load that keeps nothing of the first.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -298,6 +299,28 @@ TEST(LoadGameResourcesTest, SheetNumbersFollowTheCaseBlindSortedListing) {
             "존재하지 않는 NPC 이미지입니다 - ghost.bmp\r\n\r\n임시적으로, 첫번째 캐릭터 이미지인 apple.BMP 파일로 "
             "이 NPC 이미지를 지정하겠습니다.");
   EXPECT_EQ(f.h.boxes.Shown()[0].icon, MsgIcon::Exclamation);
+}
+
+// Names of the chars folder that are no sheet to load are named as the other data folders
+// name theirs: a link round in a loop in a box, a folder or FIFO in the log; none is loaded.
+TEST(LoadGameResourcesTest, SheetNamesThatAreNoFileAreNamed) {
+  GameFixture f;
+  const std::filesystem::path chars = f.Folder() / "chars";
+  std::vector<std::string> logged;
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    const std::string name = "odd" + std::to_string(logged.size()) + ".bmp";
+    ASSERT_TRUE(testsupport::MakeOddFile(chars / name, odd.kind)) << odd.what;
+    logged.push_back("character sheet passed over: " + (chars / name).string() + ": it is no regular file");
+  }
+  ASSERT_EQ(::symlink("loop.bmp", (chars / "loop.bmp").c_str()), 0);
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  f.Load();
+  EXPECT_EQ(f.ctx().Resources.CharImageNames, (std::vector<std::string>{"bat.bmp", "dumchar.bmp", "Hero.bmp"}));
+  ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+  EXPECT_EQ(f.h.boxes.Shown()[0].text, "고리를 이루는 링크는 쓰지 않습니다 : " + (chars / "loop.bmp").string() + " -> loop.bmp");
+  f.ctx().FlushLog();
+  const std::string log = f.h.log.str();
+  for (const std::string& line : logged) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 TEST(LoadGameResourcesTest, HooksAndSkillEventsAreBoundToPublicEventsByName) {

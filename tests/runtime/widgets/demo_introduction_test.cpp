@@ -12,6 +12,7 @@
 #include "runtime/screen/window_input.h"
 #include "runtime/startup/binding_indexes.h"
 #include "tests/runtime/core/demo_harness.h"
+#include "tools/demo/demo_database.h"
 #include "tools/demo/demo_introduction.h"
 
 namespace velna::runtime {
@@ -26,6 +27,10 @@ struct IntroPlayer {
   std::string wait_notice;           // what the screen said during the key wait
   int arrows_in_wait = 0;
   bool walk_notice_over_words = false;  // the walk notice shown while a message waits
+  // F1 is pressed once over each description that holds these words, in turn.
+  std::vector<std::string> f1_over;
+  std::vector<std::string> descriptions_closed;  // by the close key, in order
+  bool name_prompt = false;
 
   void Press(int vk) {
     const int64_t now = h.clock.Peek();
@@ -48,7 +53,11 @@ struct IntroPlayer {
     const auto& keys = c.Resources.KeyCodes;
     const InterfaceState& ui = c.Ui;
     const bool typed = c.Interface.MessageTextRevealed(c);
-    if (ui.InputBoxShown) {
+    if (ui.InputBoxShown) name_prompt = true;
+    if (ui.DescriptShown && typed && !f1_over.empty() && c.Widgets.RevealText.find(f1_over.front()) != std::string::npos) {
+      f1_over.erase(f1_over.begin());
+      Press(keys[binding::kFirstWindowEventKey]);
+    } else if (ui.InputBoxShown) {
       const std::string& text = c.Prompt.InputBoxText;
       if (text == "용사") Press(keys[binding::kConfirm]);
       else if (!text.empty()) Press(input::vk::Back);
@@ -56,6 +65,7 @@ struct IntroPlayer {
     } else if (ui.MenuWindowOpen && !ui.MenuAnswered) {
       Press(keys[ui.MenuSelected < 2 ? binding::kMenuDown : binding::kConfirm]);
     } else if ((ui.ConvMsgShown || ui.DescriptShown) && typed) {
+      if (ui.DescriptShown) descriptions_closed.push_back(c.Widgets.RevealText);
       Press(keys[binding::kCloseMessage1]);
     } else if (ui.KeyWaitActive && arrows_in_wait < 2) {
       // A new player tries to walk first.
@@ -106,6 +116,47 @@ TEST(DemoIntroduction, TheTownWelcomesThePlayerOnceAndLearnsItsName) {
   EXPECT_EQ(ctx.Game.PlayerRecords[0].Name, "용사");
   EXPECT_EQ(last_words, "반갑네, 용사. 편히 쉬다 가게나.");
   EXPECT_GT(h.audio.Effects().size(), 0u);
+}
+
+// F1 over a box that waits for its key: the help's pages come once that box is closed by its
+// own key, and the introduction goes on to the name prompt. F1 inside the help does the same.
+TEST(DemoIntroduction, F1OverAWaitingBoxLeavesItToItsOwnKey) {
+  const std::string intro = "F1을 누르면";
+  std::vector<std::string> help;
+  for (const char* page : demo::kHelpPages) help.push_back(page);
+  const struct {
+    const char* name;
+    std::vector<std::string> f1_over;
+    std::vector<std::string> closed;  // the descriptions closed before the name prompt
+  } cases[] = {
+      {"F1 over the introduction's box", {intro}, {intro, help[0], help[1], help[2], help[3], help[4], help[5]}},
+      {"F1 inside the help",
+       {intro, help[0]},
+       {intro, help[0], help[0], help[1], help[2], help[3], help[4], help[5], help[1], help[2], help[3], help[4],
+        help[5]}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    testing::DemoHarness h(5, {.Introduction = true});
+    ASSERT_TRUE(h.made) << (h.made.Errors.empty() ? "" : h.made.Errors.front());
+    RuntimeContext& ctx = *h.ctx;
+    IntroPlayer player{h};
+    player.f1_over = k.f1_over;
+    ctx.Calls.RenderFrame = [&, real = ctx.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+      real(x, skip);
+      player.Act(x);
+      if (player.name_prompt || h.clock.Peek() > 600'000) x.Run.QuitRequested = true;
+    };
+    h.Run("");
+    EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+    EXPECT_TRUE(player.f1_over.empty()) << "F1 was pressed over each";
+    EXPECT_TRUE(player.name_prompt) << "the introduction went on to the name prompt";
+    ASSERT_EQ(player.descriptions_closed.size(), k.closed.size()) << ::testing::PrintToString(player.descriptions_closed);
+    for (size_t i = 0; i < k.closed.size(); ++i) {
+      EXPECT_NE(player.descriptions_closed[i].find(k.closed[i]), std::string::npos)
+          << i << ": " << player.descriptions_closed[i];
+    }
+  }
 }
 
 }  // namespace

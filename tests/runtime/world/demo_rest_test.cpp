@@ -16,6 +16,7 @@
 #include "gamedata/map/npc_record.h"
 #include "platform/text/cp949.h"
 #include "records/location_record.h"
+#include "runtime/gameplay/player_stats.h"
 #include "runtime/screen/frame_inputs.h"
 #include "runtime/screen/render_frame.h"
 #include "runtime/startup/binding_indexes.h"
@@ -225,6 +226,20 @@ TEST(DemoRest, StillScreensWaitForAKeyAsTheConversationDoes) {
   };
   const Stands game_menu = [](const RuntimeContext& x) { return x.Ui.SystemMenuOpen; };
   const Stands prompt = [](const RuntimeContext& x) { return x.Ui.InputBoxShown; };
+  const Stands narration = [](const RuntimeContext& x) {
+    const WidgetState& w = x.Widgets;
+    return x.Ui.DescriptShown && w.RevealPosition > static_cast<int32_t>(text::CharCount(w.RevealText));
+  };
+  const Stands death_menu = [](const RuntimeContext& x) {
+    return x.Ui.SystemMenuOpen && x.Run.Paused && !x.Ui.DescriptShown;
+  };
+  // The player falls in a fight, the mark of a second blow on a foe about to go (three
+  // frames): no timer counts while the menu is open, so none is due.
+  const auto fall = [](RuntimeContext& x) {
+    AddTimer(x, kHitMarkTimer, 3, static_cast<int16_t>(kPlayerSlots), "");
+    x.Game.PlayerRecords[0].Vital = 0;
+    CheckPlayerHP(x);
+  };
   struct Step {
     Stands stands;
     std::vector<size_t> then;  // the bindings pressed once it stands
@@ -235,6 +250,7 @@ TEST(DemoRest, StillScreensWaitForAKeyAsTheConversationDoes) {
     std::vector<const char*> events;  // run in turn at the start
     std::vector<size_t> keys;         // pressed at the start
     std::vector<Step> steps;          // the last is watched
+    void (*start)(RuntimeContext&) = nullptr;  // run after the events
   };
   const Case cases[] = {
       {"the shopkeeper's words, typed out", "/W", {market::kToMarket, market::kShopTalk}, {}, {{words, {}}}},
@@ -252,6 +268,7 @@ TEST(DemoRest, StillScreensWaitForAKeyAsTheConversationDoes) {
        {binding::kGameMenu},
        {{game_menu, {binding::kMenuDown, binding::kMenuDown, binding::kMenuDown, binding::kConfirm}}, {prompt, {}}}},
       {"the debug menu", "/W /D", {}, {binding::kDebugWindow}, {{question, {}}}},
+      {"the death menu", "/W", {}, {}, {{narration, {binding::kCloseMessage1}}, {death_menu, {}}}, fall},
   };
   constexpr int64_t kWatchedMs = 5000;
   for (const Case& k : cases) {
@@ -279,6 +296,7 @@ TEST(DemoRest, StillScreensWaitForAKeyAsTheConversationDoes) {
         started = true;
         press(k.keys);
         for (const char* e : k.events) x.Calls.RunEvent(x, e, {});
+        if (k.start) k.start(x);
         return;
       }
       if (watched || step >= k.steps.size()) return;
