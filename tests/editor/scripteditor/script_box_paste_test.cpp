@@ -19,10 +19,15 @@ namespace {
 
 // Clipboard data that answers each ask only after a nested event loop has run, as the X11
 // fetch waits for the owner's answer; `during` runs once inside the first of those loops.
+// `listed` false: the list of formats comes back empty (a list the owner did not answer), the
+// text itself comes when asked for.
 class FetchedMime final : public QMimeData {
  public:
-  FetchedMime(QString text, std::function<void()> during) : text_(std::move(text)), during_(std::move(during)) {}
-  QStringList formats() const override { return Fetched(QStringList{QStringLiteral("text/plain")}); }
+  FetchedMime(QString text, std::function<void()> during, bool listed = true)
+      : text_(std::move(text)), during_(std::move(during)), listed_(listed) {}
+  QStringList formats() const override {
+    return Fetched(listed_ ? QStringList{QStringLiteral("text/plain")} : QStringList{});
+  }
   bool hasFormat(const QString& mime) const override { return Fetched(mime.startsWith(QLatin1String("text/plain"))); }
 
  protected:
@@ -46,6 +51,7 @@ class FetchedMime final : public QMimeData {
   }
   QString text_;
   mutable std::function<void()> during_;
+  bool listed_;
 };
 
 QString Lines(int n) {
@@ -64,11 +70,13 @@ TEST(ScriptBoxPaste, AnotherProgramsTextGoesInWholeWhateverRunsWhileItIsFetched)
     const char* name;
     // What runs mid-fetch: given the clipboard, may replace its data (which frees the old).
     std::function<void(QClipboard&)> during;
+    bool listed;
     const char* clipboard_after;  // the clipboard's text once the paste is done
   };
   const Case cases[] = {
-      {"nothing", [](QClipboard&) {}, nullptr},
-      {"the clipboard's data replaced", [](QClipboard& c) { c.setText(QStringLiteral("새 내용")); }, "새 내용"},
+      {"nothing", [](QClipboard&) {}, true, nullptr},
+      {"no format listed", [](QClipboard&) {}, false, nullptr},
+      {"the clipboard's data replaced", [](QClipboard& c) { c.setText(QStringLiteral("새 내용")); }, true, "새 내용"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +87,7 @@ TEST(ScriptBoxPaste, AnotherProgramsTextGoesInWholeWhateverRunsWhileItIsFetched)
     int changes = 0;
     box.Change = [&] { ++changes; };
     const QString text = Lines(400);
-    clipboard.setMimeData(new FetchedMime(text, [&] { c.during(clipboard); }));
+    clipboard.setMimeData(new FetchedMime(text, [&] { c.during(clipboard); }, c.listed));
     PressPaste(box);
     EXPECT_EQ(box.Text(), "' 시작\r\n" + text.toStdString());
     EXPECT_EQ(box.LineCount(), 402);
@@ -110,7 +118,7 @@ TEST(ScriptBoxPaste, TheBoxesMenuAndDropsPasteTheSameWay) {
   QtScriptBox box(nullptr, nullptr);
   box.SetText("ab");
   box.SelStart(1);
-  // Data with no text: nothing goes in.
+  // Data with no format at all: nothing goes in.
   QApplication::clipboard()->setMimeData(new QMimeData);
   box.paste();
   EXPECT_EQ(box.Text(), "ab");
