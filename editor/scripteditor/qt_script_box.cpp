@@ -352,10 +352,8 @@ void QtScriptBox::PasteFrom(const QMimeData* source) {
   const QPointer<QtScriptBox> alive(this);
   const QString text = source->text();
   if (!alive || text.isEmpty()) return;
-  QString plain = text;
-  plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   QTextCursor c = textCursor();
-  c.insertText(plain, TypingFormat(false));
+  c.insertText(text, TypingFormat(false));  // a CR LF is one line break
   setTextCursor(c);
   ensureCursorVisible();
 }

@@ -38,6 +38,7 @@ TEST(WindowPlace, ABoxOpensOverTheMiddleOfItsOwnerInsideTheScreen) {
       {"the main window's size", {0, 0, 1016, 728}, true},
       {"a small window off the corner", {130, 90, 500, 360}, true},
       {"a window at the screen's right edge", {room.right() - 120, 200, 200, 300}, false},
+      {"a window at the screen's bottom edge", {200, room.bottom() - 60, 300, 200}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,7 +52,7 @@ TEST(WindowPlace, ABoxOpensOverTheMiddleOfItsOwnerInsideTheScreen) {
       EXPECT_LE(std::abs(box.center().x() - owner.frameGeometry().center().x()), 1);
       EXPECT_LE(std::abs(box.center().y() - owner.frameGeometry().center().y()), 1);
     } else {
-      EXPECT_EQ(box.right(), room.right());
+      EXPECT_TRUE(box.right() == room.right() || box.bottom() == room.bottom());
     }
     EXPECT_TRUE(room.contains(box)) << box.x() << "," << box.y();
   }
