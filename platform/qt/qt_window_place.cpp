@@ -1,12 +1,67 @@
 #include "platform/qt/qt_window_place.h"
 
-#include <QRect>
+#include <QEvent>
+#include <QObject>
 #include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
 
 namespace velna::qt {
+
+namespace {
+
+QMargins FrameOf(const QWidget& window) {
+  const QRect f = window.frameGeometry(), g = window.geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
+
+// Watches the window's first showing until its frame is known; deletes itself once done.
+class FrameFit final : public QObject {
+ public:
+  explicit FrameFit(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched != &window_ || done_) return false;
+    switch (e->type()) {
+      case QEvent::Show:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::WindowActivate:
+        Check(e->type() == QEvent::WindowActivate);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void Check(bool last_chance) {
+    if (!window_.isVisible()) return;
+    const bool sized_by_desktop = (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen |
+                                                            Qt::WindowMinimized)) != 0;
+    const QMargins frame = FrameOf(window_);
+    if (sized_by_desktop || !frame.isNull() || last_chance) Finish(sized_by_desktop ? QMargins() : frame);
+  }
+
+  void Finish(const QMargins& frame) {
+    done_ = true;
+    window_.removeEventFilter(this);
+    deleteLater();
+    const QScreen* screen = window_.screen();
+    if (frame.isNull() || !screen) return;
+    const QRect inside = window_.geometry();
+    const QRect fitted = FramedInsideWithin(inside, frame, screen->availableGeometry());
+    if (fitted != inside) window_.setGeometry(fitted);
+  }
+
+  QWidget& window_;
+  bool done_ = false;
+};
+
+}  // namespace
 
 QPoint CentredOver(const QWidget& owner, QSize size) {
   const QWidget& over = *owner.window();
@@ -22,5 +77,16 @@ QPoint CentredOver(const QWidget& owner, QSize size) {
   }
   return place.topLeft();
 }
+
+QRect FramedInsideWithin(const QRect& inside, const QMargins& frame, const QRect& room) {
+  const QSize most = room.size().shrunkBy(frame);
+  const QSize size = inside.size().boundedTo(most).expandedTo(QSize(1, 1));
+  QRect framed = QRect(inside.topLeft(), size).marginsAdded(frame);
+  framed.moveLeft(std::max(room.left(), std::min(framed.left(), room.right() + 1 - framed.width())));
+  framed.moveTop(std::max(room.top(), std::min(framed.top(), room.bottom() + 1 - framed.height())));
+  return framed.marginsRemoved(frame);
+}
+
+void KeepFrameOnScreenOnceFramed(QWidget& window) { new FrameFit(window); }
 
 }  // namespace velna::qt

@@ -1,5 +1,7 @@
 #pragma once
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -10,5 +12,16 @@ namespace velna::qt {
 // the owner is framed, kept inside the free area of the owner's screen: the top left of its
 // frame, as QWidget::move takes it. Without a window manager there is no frame to allow for.
 QPoint CentredOver(const QWidget& owner, QSize size);
+
+// The inside of a window framed by `frame`, moved and cut only as far as needed for the whole
+// frame to lie in `room`. A frame too large for the room keeps its top left corner (the title
+// bar) in it.
+QRect FramedInsideWithin(const QRect& inside, const QMargins& frame, const QRect& room);
+
+// Once the desktop has framed `window` (the size of a window manager's frame is known only
+// then), moves and cuts it so that its whole frame lies in the free area of its screen. Done
+// once, at the first framing seen before the window is first activated; a maximised window
+// and one that nothing frames are left as they are.
+void KeepFrameOnScreenOnceFramed(QWidget& window);
 
 }  // namespace velna::qt
