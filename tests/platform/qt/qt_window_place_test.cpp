@@ -87,3 +87,79 @@ TEST(WindowPlace, CentredOverAllowsForTheOwnersFrame) {
 
 }  // namespace
 }  // namespace velna::qt
+
+namespace velna::qt {
+namespace {
+
+TEST(WindowPlace, FramedInsideKeepsTheWholeFrameInTheRoom) {
+  const QRect screen(0, 0, 1024, 768), under_a_panel(0, 24, 1024, 744);
+  const QRect opening(0, 0, 1016, 728);
+  struct Case {
+    const char* name;
+    QRect inside;
+    QMargins frame;  // left, top, right, bottom
+    QRect room;
+    QRect want;
+  };
+  const Case cases[] = {
+      {"no frame", opening, {}, screen, opening},
+      {"the frame the opening size assumes", {4, 36, 1016, 728}, {4, 36, 4, 4}, screen, {4, 36, 1016, 728}},
+      {"a tall title bar, placed by the desktop", {1, 50, 1016, 728}, {1, 50, 1, 5}, screen, {1, 50, 1016, 713}},
+      {"a tall title bar under a panel", {1, 74, 1016, 728}, {1, 50, 1, 5}, under_a_panel, {1, 74, 1016, 689}},
+      {"a thick frame all round", {0, 0, 1016, 728}, {10, 80, 10, 10}, screen, {10, 80, 1004, 678}},
+      {"off the right and bottom, small enough", {700, 600, 400, 300}, {2, 30, 2, 2}, screen, {622, 466, 400, 300}},
+      {"off the left and top", {-50, -10, 400, 300}, {2, 30, 2, 2}, screen, {2, 30, 400, 300}},
+      {"a frame larger than the room", {0, 0, 100, 100}, {600, 500, 600, 500}, screen, {600, 500, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QRect got = FramedInsideWithin(c.inside, c.frame, c.room);
+    EXPECT_EQ(got, c.want) << got.x() << "," << got.y() << " " << got.width() << "x" << got.height();
+    if (c.frame.left() + c.frame.right() < c.room.width() && c.frame.top() + c.frame.bottom() < c.room.height()) {
+      EXPECT_TRUE(c.room.contains(got.marginsAdded(c.frame)));
+    }
+  }
+}
+
+// The offscreen test platform frames a window by a few pixels, known as soon as it shows.
+TEST(WindowPlace, AWindowFramedAsItShowsIsCutToKeepItsFrameOnTheScreen) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  struct Case {
+    const char* name;
+    Qt::WindowStates state;
+    bool framed;
+  };
+  const Case cases[] = {
+      {"framed", Qt::WindowNoState, true},
+      {"maximised", Qt::WindowMaximized, true},
+      {"nothing frames it", Qt::WindowNoState, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QWidget window(nullptr, c.framed ? Qt::Window : Qt::Window | Qt::FramelessWindowHint);
+    window.setGeometry(room);  // as large as the room: any frame runs past its edges
+    KeepFrameOnScreenOnceFramed(window);
+    window.setWindowState(c.state);
+    window.show();
+    QApplication::processEvents();
+    const QRect frame = window.frameGeometry();
+    if (c.state == Qt::WindowNoState) {
+      EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+      EXPECT_EQ(frame.size() == window.size(), !c.framed);
+    }
+    if (c.state == Qt::WindowNoState && c.framed) {
+      // Once fitted the window is the user's: a later place is left as it is.
+      const QRect later(room.topLeft() + QPoint(40, 40), room.size());
+      window.setGeometry(later);
+      QApplication::processEvents();
+      EXPECT_EQ(window.geometry(), later);
+    }
+    if (c.state == Qt::WindowMaximized) {
+      EXPECT_TRUE(window.isMaximized());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velna::qt
