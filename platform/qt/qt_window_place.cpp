@@ -6,20 +6,20 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace velna::qt {
 
 namespace {
 
-QMargins FrameOf(const QWidget& window) {
-  const QRect f = window.frameGeometry(), g = window.geometry();
-  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-}
-
-// Watches the window's first showing until its frame is known; deletes itself once done.
+// Watches the shown window until its frame is known (a window manager tells it with a move once
+// it has framed the window); deletes itself once done. Where nothing frames it, it only watches.
 class FrameFit final : public QObject {
  public:
-  explicit FrameFit(QWidget& window) : QObject(&window), window_(window) { window.installEventFilter(this); }
+  FrameFit(QWidget& window, std::function<QMargins(const QWidget&)> frame_of)
+      : QObject(&window), window_(window), frame_of_(std::move(frame_of)) {
+    window.installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -28,8 +28,7 @@ class FrameFit final : public QObject {
       case QEvent::Show:
       case QEvent::Move:
       case QEvent::Resize:
-      case QEvent::WindowActivate:
-        Check(e->type() == QEvent::WindowActivate);
+        Check();
         break;
       default:
         break;
@@ -38,12 +37,12 @@ class FrameFit final : public QObject {
   }
 
  private:
-  void Check(bool last_chance) {
+  void Check() {
     if (!window_.isVisible()) return;
     const bool sized_by_desktop = (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen |
                                                             Qt::WindowMinimized)) != 0;
-    const QMargins frame = FrameOf(window_);
-    if (sized_by_desktop || !frame.isNull() || last_chance) Finish(sized_by_desktop ? QMargins() : frame);
+    const QMargins frame = frame_of_(window_);
+    if (sized_by_desktop || !frame.isNull()) Finish(sized_by_desktop ? QMargins() : frame);
   }
 
   void Finish(const QMargins& frame) {
@@ -58,10 +57,16 @@ class FrameFit final : public QObject {
   }
 
   QWidget& window_;
+  std::function<QMargins(const QWidget&)> frame_of_;
   bool done_ = false;
 };
 
 }  // namespace
+
+QMargins FrameOf(const QWidget& window) {
+  const QRect f = window.frameGeometry(), g = window.geometry();
+  return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+}
 
 QPoint CentredOver(const QWidget& owner, QSize size) {
   const QWidget& over = *owner.window();
@@ -87,6 +92,8 @@ QRect FramedInsideWithin(const QRect& inside, const QMargins& frame, const QRect
   return framed.marginsRemoved(frame);
 }
 
-void KeepFrameOnScreenOnceFramed(QWidget& window) { new FrameFit(window); }
+void KeepFrameOnScreenOnceFramed(QWidget& window, std::function<QMargins(const QWidget&)> frame_of) {
+  new FrameFit(window, std::move(frame_of));
+}
 
 }  // namespace velna::qt

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 namespace velna::qt {
@@ -18,10 +20,14 @@ QPoint CentredOver(const QWidget& owner, QSize size);
 // bar) in it.
 QRect FramedInsideWithin(const QRect& inside, const QMargins& frame, const QRect& room);
 
+// The frame the desktop draws round `window`: none before a window manager has framed it.
+QMargins FrameOf(const QWidget& window);
+
 // Once the desktop has framed `window` (the size of a window manager's frame is known only
 // then), moves and cuts it so that its whole frame lies in the free area of its screen. Done
-// once, at the first framing seen before the window is first activated; a maximised window
-// and one that nothing frames are left as they are.
-void KeepFrameOnScreenOnceFramed(QWidget& window);
+// once, at the first framing seen: the window is the user's from then on. A window maximised by
+// then is left as it is, as is one that nothing frames. `frame_of` reads the frame.
+void KeepFrameOnScreenOnceFramed(QWidget& window,
+                                  std::function<QMargins(const QWidget&)> frame_of = FrameOf);
 
 }  // namespace velna::qt

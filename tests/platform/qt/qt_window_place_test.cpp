@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <vector>
+
 #include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_window_place.h"
 
@@ -158,6 +160,68 @@ TEST(WindowPlace, AWindowFramedAsItShowsIsCutToKeepItsFrameOnTheScreen) {
     if (c.state == Qt::WindowMaximized) {
       EXPECT_TRUE(window.isMaximized());
     }
+  }
+}
+
+
+// A window manager frames a window some time after it shows; here a fake frame, given at a
+// chosen moment, stands for it. Each step: what happens, then the frame the desktop then has.
+TEST(WindowPlace, TheFitWaitsForTheFrameAndIsDoneOnce) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  const QMargins tall(1, 50, 1, 5);
+  const QRect opening(room.topLeft() + QPoint(1, 50), room.size() - QSize(8, 40));
+  enum class Step { Framed, Activated, Moved, Maximised, Resized };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"framed after showing, told by a move", {Step::Moved}, true},
+      {"activated before any frame, framed later", {Step::Activated, Step::Moved}, true},
+      {"never framed", {Step::Activated, Step::Resized}, false},
+      {"framed, then maximised by the desktop", {Step::Framed, Step::Maximised}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QMargins frame;  // none yet
+    QWidget window(nullptr, Qt::Window | Qt::FramelessWindowHint);
+    window.setGeometry(opening);
+    KeepFrameOnScreenOnceFramed(window, [&](const QWidget&) { return frame; });
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.geometry(), opening) << "nothing to allow for before the frame is known";
+    QRect placed = opening;
+    for (const Step step : c.steps) {
+      switch (step) {
+        case Step::Framed: frame = tall; break;
+        case Step::Activated: {
+          QEvent activate(QEvent::WindowActivate);
+          QApplication::sendEvent(&window, &activate);
+          break;
+        }
+        case Step::Moved:  // the desktop puts the framed window where its frame goes
+          frame = tall;
+          placed.translate(0, 1);
+          window.setGeometry(placed);
+          break;
+        case Step::Resized:
+          placed.setHeight(placed.height() + 20);
+          window.setGeometry(placed);
+          break;
+        case Step::Maximised:
+          window.showMaximized();
+          placed = room;
+          break;
+      }
+      QApplication::processEvents();
+    }
+    const QRect want = c.fits ? FramedInsideWithin(placed, tall, room) : placed;
+    if (c.fits) {
+      ASSERT_NE(want, placed) << "a frame that runs past the screen";
+    }
+    EXPECT_EQ(window.geometry(), want) << window.x() << "," << window.y() << " " << window.width() << "x"
+                                       << window.height();
   }
 }
 
