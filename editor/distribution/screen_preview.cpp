@@ -14,6 +14,7 @@
 #include "engine/helpers/apply_font_style.h"
 #include "engine/keys/key_define.h"
 #include "engine/layer5/cls_layer5.h"
+#include "gamedata/settings/location_label_place.h"
 #include "platform/gfx/bmp_file.h"
 #include "platform/gfx/bmp.h"
 #include "platform/qt/qt_picture_box.h"
@@ -131,7 +132,8 @@ void ScreenLayoutPage::ComposeGroup(int16_t tab) {
       gfx::FontSpec font;
       ApplyFontStyle(font, c[1]);
       const auto size = ctx_.DirectDraw.Fonts().MeasureText(font, text);
-      DrawComponentText(1, text, static_cast<int16_t>(LabelTextX(c[1], size.cx)), c[1].Y);
+      // Placed as the game places it: a title wider than the label runs past its ends there too.
+      DrawComponentText(1, text, static_cast<int16_t>(LocationLabelX(c[1], size.cx)), c[1].Y);
       c[1].Height = static_cast<int16_t>(size.cy);
       break;
     }

@@ -67,10 +67,4 @@ void PlaceItemInfoWindow(ScreenComponentRecord& Window, std::optional<SkinSize> 
   State.PreviewAreaHeight = std::abs(static_cast<int32_t>(Window.Height));
 }
 
-int32_t LabelTextX(const ScreenComponentRecord& Label, int32_t tw) {
-  if (Label.Align == 1) return Label.X;
-  if (Label.Align == 2) return Label.X + Label.Width - tw;
-  return static_cast<int32_t>(std::nearbyint(Label.X + (Label.Width - tw) / 2.0));
-}
-
 }  // namespace velna::editor

@@ -24,8 +24,4 @@ void PlaceCentredSkin(std::optional<SkinSize> Skin, ScreenLayoutState& State);
 // Group 6: the window entry's own place; the skin's size is written into the entry.
 void PlaceItemInfoWindow(ScreenComponentRecord& Window, std::optional<SkinSize> Skin, ScreenLayoutState& State);
 
-// The location label's x for a text tw pixels wide: left, right or centred in its box
-// (centre for any other Align), halves to the even neighbour.
-int32_t LabelTextX(const ScreenComponentRecord& Label, int32_t tw);
-
 }  // namespace velna::editor

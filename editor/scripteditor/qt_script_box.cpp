@@ -1,6 +1,10 @@
 #include "editor/scripteditor/qt_script_box.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
@@ -330,7 +334,28 @@ void QtScriptBox::keyPressEvent(QKeyEvent* e) {
       return;
     }
   }
+  if (e == QKeySequence::Paste) {
+    e->accept();
+    PasteFrom(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+    return;  // the box may be gone
+  }
   QPlainTextEdit::keyPressEvent(e);
+}
+
+void QtScriptBox::insertFromMimeData(const QMimeData* source) { PasteFrom(source); }
+
+void QtScriptBox::PasteFrom(const QMimeData* source) {
+  if (!source || isReadOnly()) return;
+  // Another program's clipboard is fetched while the toolkit waits for its answer, and events
+  // run meanwhile: the data may change or go, and so may the box. The text is taken in one
+  // read before the box is touched, and the data is not asked again.
+  const QPointer<QtScriptBox> alive(this);
+  const QString text = source->text();
+  if (!alive || text.isEmpty()) return;
+  QTextCursor c = textCursor();
+  c.insertText(text, TypingFormat(false));  // a CR LF is one line break
+  setTextCursor(c);
+  ensureCursorVisible();
 }
 
 void QtScriptBox::keyReleaseEvent(QKeyEvent* e) {

@@ -46,9 +46,12 @@ class QtScriptBox final : public QPlainTextEdit, public ScriptBox {
   void keyReleaseEvent(QKeyEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
+  // Pastes and drops go in as plain text in the typing colour.
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   void Guarded(const std::function<void()>& f);
+  void PasteFrom(const QMimeData* source);
   const std::vector<int32_t>& Starts() const;
   int32_t BlockOfChar(int32_t offset) const;
   int ToQt(int32_t offset) const;

@@ -14,6 +14,7 @@
 #include "editor/shell/windows/frm_nav.h"
 #include "platform/sys/settings_store.h"
 #include "platform/qt/qt_picture_box.h"
+#include "platform/qt/qt_window_place.h"
 #include "platform/ui/picture_box.h"
 
 namespace velna::editor {
@@ -113,11 +114,7 @@ void PlaceNavigatorInMainCorner(EditorContext& ctx) {
   if (!main.picTiles) return;
   // The frame the desktop draws round a window: the navigator's own once it has one, else
   // the main window's as the nearest guess.
-  const auto margins = [](const QWidget& w) {
-    const QRect g = w.geometry(), f = w.frameGeometry();
-    return QMargins(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
-  };
-  const QMargins frame = nav.frameGeometry() != nav.geometry() ? margins(nav) : margins(main);
+  const QMargins frame = nav.frameGeometry() != nav.geometry() ? qt::FrameOf(nav) : qt::FrameOf(main);
   // Inside the map canvas, in its lower right corner: the canvas's scroll bars and their
   // buttons lie beyond its right and bottom edges, the menus and toolbars above its top.
   constexpr int kGap = 8;

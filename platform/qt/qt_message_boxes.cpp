@@ -3,12 +3,28 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <vector>
+
+#include "platform/qt/qt_window_place.h"
 
 namespace velna::qt {
 
 namespace {
+
+// A box centred over its owner. The toolkit's own placing guesses the frame from other
+// windows, and where no window manager frames them it allows for one that is not there.
+class CentredBox final : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* e) override {
+    QMessageBox::showEvent(e);  // sizes the box for its text and buttons
+    if (!e->spontaneous() && parentWidget()) move(CentredOver(*parentWidget(), size()));
+  }
+};
 
 struct ButtonSpec {
   ui::MsgAnswer answer;
@@ -75,7 +91,7 @@ ui::MsgAnswer QtMessageBoxes::ShowBoxWithDefault(std::string_view title, std::st
                                                  ui::MsgButtons buttons, ui::MsgDefault default_button) {
   QWidget* owner = owner_ ? owner_() : nullptr;
   if (!owner) owner = QApplication::activeWindow();
-  QMessageBox box(IconOf(icon), QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+  CentredBox box(IconOf(icon), QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
                   BoxText(text), QMessageBox::NoButton, owner);
   std::vector<std::pair<QAbstractButton*, ui::MsgAnswer>> made;
   for (const ButtonSpec& b : ButtonsOf(buttons)) {

@@ -11,6 +11,7 @@
 #include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_object_part.h"
 #include "gamedata/map/map_option.h"
+#include "gamedata/settings/location_label_place.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/startup/data_loading.h"
@@ -140,18 +141,6 @@ clsCharacters& LocalPlayer(RuntimeContext& ctx) {
   if (characters.size() <= slot) characters.resize(slot + 1);
   if (!characters[slot]) characters[slot] = std::make_unique<clsCharacters>(ctx.Engine);
   return *characters[slot];
-}
-
-int32_t LocationLabelX(const ScreenComponentRecord& component, int32_t width) {
-  switch (component.Align) {
-    case 0: {
-      const double x = (static_cast<double>(component.X) + component.Width) - component.Width / 2.0 - width / 2.0;
-      return static_cast<int32_t>(std::nearbyint(x));  // the default rounding: halves to even
-    }
-    case 1: return component.X;
-    case 2: return component.X + component.Width - width;
-    default: return 0;
-  }
 }
 
 void LoadMapChipSheet(RuntimeContext& ctx, std::string_view sheet) {

@@ -33,10 +33,6 @@ void CreateMapNPCs(RuntimeContext& ctx);
 // Shows Title as the location label, placed by screen component 1; "_" hides the label.
 void ShowMapTitle(RuntimeContext& ctx, const std::string& Title);
 
-// Where a label of `width` pixels stands by the component's Align: 0 centred (rounded to
-// the even neighbour on a half), 1 at X, 2 ending at X + Width, any other value at 0.
-int32_t LocationLabelX(const ScreenComponentRecord& component, int32_t width);
-
 // The character of this machine's player (slot MyPlayerSlot), created when the slot is empty.
 clsCharacters& LocalPlayer(RuntimeContext& ctx);
 

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "editor/shell/forms/form_kit.h"
 #include "editor/shell/forms/label_mnemonics.h"
 #include "editor/shell/forms/window_fit.h"
+#include "platform/qt/qt_window_place.h"
 #include "platform/ui/picture_box.h"
 
 namespace velna::editor {
@@ -102,17 +102,7 @@ void Form::WindowState(int16_t state) {
   setWindowState(s);
 }
 
-void Form::CentreOn(const QWidget& owner) {
-  const QRect over = owner.frameGeometry();
-  QRect place(QPoint(0, 0), frameGeometry().size());
-  place.moveCenter(over.center());
-  if (const QScreen* screen = owner.screen()) {
-    const QRect room = screen->availableGeometry();
-    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() + 1 - place.width())));
-    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() + 1 - place.height())));
-  }
-  move(place.topLeft());
-}
+void Form::CentreOn(const QWidget& owner) { move(qt::CentredOver(owner, size())); }
 
 void Form::NormalRect(int32_t& left, int32_t& top, int32_t& width, int32_t& height) const {
   const QRect r = WindowState() == 0 ? geometry() : normalGeometry();

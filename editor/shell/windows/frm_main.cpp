@@ -26,6 +26,7 @@
 #include "editor/shell/windows/form_parts.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
+#include "platform/qt/qt_window_place.h"
 
 namespace velna::editor {
 
@@ -86,6 +87,8 @@ frmMain::frmMain(EditorContext& ctx) : Form(ctx.Kit, "frmMain"), ctx_(ctx) {
   BindTempletePanel(ctx, *this);
   BindNPCPanel(ctx, *this);
   OpenWhole();
+  // The frame assumed above is a guess: a taller title bar would push the bottom off the screen.
+  qt::KeepFrameOnScreenOnceFramed(*this);
 }
 
 void frmMain::FitTempleteLine() {

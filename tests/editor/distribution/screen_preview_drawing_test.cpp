@@ -10,7 +10,9 @@
 #include "editor/distribution/screen_preview_list.h"
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/windows/frm_main.h"
+#include "engine/helpers/apply_font_style.h"
 #include "engine/layer5/cls_layer5.h"
+#include "gamedata/settings/location_label_place.h"
 #include "gamedata/database/item_record.h"
 #include "platform/gfx/bmp.h"
 #include "platform/gfx/palette.h"
@@ -385,6 +387,39 @@ TEST_F(PreviewDrawing, MapViewBehindTheMainScreen) {
     ASSERT_EQ(Boxes(), before + 1);
     EXPECT_EQ(LastBox(), kSmallMap);
     EXPECT_EQ(Pixel(p, 320, 240), 0u);
+  });
+}
+
+
+// The map title stands where the game shows it, by the one rule both use (also for an Align
+// the game does not know), whether it fits the label or not.
+TEST_F(PreviewDrawing, TheMapTitleStandsWhereTheGameShowsIt) {
+  Open([&](ScreenLayoutPage& s) {
+    ScreenComponentRecord& label = s.Components()[1];
+    const uint32_t ink = h.ctx->State.PrimarySurface().GetMatchColor(static_cast<uint32_t>(label.BackColor));
+    const clsDirectDraw& p = s.PreviewBaseSurface;
+    // The leftmost column of the title's own colour on its rows; -1 for none.
+    auto leftmost = [&] {
+      for (int32_t x = 0; x < 640; ++x)
+        for (int32_t y = label.Y; y < label.Y + 16; ++y)
+          if (Pixel(p, x, y) == ink) return x;
+      return -1;
+    };
+    gfx::FontSpec font;
+    ApplyFontStyle(font, label);
+    const int32_t tw = h.ctx->DirectDraw.Fonts().MeasureText(font, "(맵이 없음)").cx;
+    struct Case {
+      int16_t align, width;
+    } cases[] = {{0, 230}, {1, 230}, {2, 230}, {7, 230}, {0, 20}, {2, 20}};
+    for (const Case& c : cases) {
+      label.Align = c.align;
+      label.Width = c.width;
+      s.tabScr.UserSelect(2);
+      s.tabScr.UserSelect(1);
+      const int32_t x = leftmost(), want = LocationLabelX(label, tw);
+      EXPECT_GE(x, want) << "align " << c.align << " width " << c.width;
+      EXPECT_LE(x, want + 2) << "align " << c.align << " width " << c.width;
+    }
   });
 }
 

@@ -82,19 +82,5 @@ TEST(ScreenPreviewPlacement, CentredAndItemInfo) {
   EXPECT_TRUE(s.FreeWindowArea) << "group 6 leaves the flag as it was";
 }
 
-TEST(ScreenPreviewPlacement, LabelAlignment) {
-  ScreenComponentRecord label;
-  label.X = 210;
-  label.Width = 230;
-  struct Case {
-    int16_t align;
-    int32_t tw, x;
-  } cases[] = {{1, 50, 210}, {2, 50, 390}, {2, 300, 140}, {0, 51, 300}, {0, 53, 298}, {7, 50, 300}};
-  for (const Case& c : cases) {
-    label.Align = c.align;
-    EXPECT_EQ(LabelTextX(label, c.tw), c.x) << c.align << " " << c.tw;
-  }
-}
-
 }  // namespace
 }  // namespace velna::editor

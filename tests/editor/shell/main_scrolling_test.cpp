@@ -34,9 +34,10 @@ TEST(MainScrolling, TheNavigatorFrameFollowsTheMapsBars) {
   ASSERT_GT(main.vsTiles->Max(), 0);
   ASSERT_GT(n.NavViewWidth, 0);
 
-  // The bar's value in the image's pixels, the frame kept inside the image.
+  // The bar's value in the image's pixels (a half to the even neighbour), the frame kept
+  // inside the image.
   const auto in_image = [](int32_t value, int32_t map_pixels, int32_t image, int32_t frame) {
-    const auto at = static_cast<int32_t>(std::lround(value * static_cast<double>(image) / map_pixels));
+    const auto at = static_cast<int32_t>(std::nearbyint(value / (static_cast<double>(map_pixels) / image)));
     return std::clamp(at, 0, image - frame);
   };
   const struct {

@@ -2,6 +2,7 @@
 // closes (minimised as normal, maximised keeping the normal rectangle).
 #include <QApplication>
 #include <QMenuBar>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -45,6 +46,20 @@ TEST(WindowPositions, FirstStartOpensWiderThanTheDesignToHoldEveryControl) {
   h.Start();
   EXPECT_GT(h.Main().Width(), 11400) << "the design client width leaves toolbar buttons in the overflow";
   EXPECT_EQ((h.doubles.Settings.values[{"Settings", "Total_Count"}]), "1");
+}
+
+// The opening size allows for a guessed frame; once the desktop's real frame is known the
+// whole of it stays on the screen (the test platform frames windows as they show).
+TEST(WindowPositions, FirstStartKeepsTheMainWindowsWholeFrameOnTheScreen) {
+  testing::EditorHarness h;
+  h.Start();
+  QApplication::processEvents();
+  const frmMain& m = h.Main();
+  ASSERT_TRUE(m.isVisible());
+  const QRect room = m.screen()->availableGeometry(), frame = m.frameGeometry();
+  EXPECT_NE(frame, m.geometry()) << "framed";
+  EXPECT_TRUE(room.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+                                    << " on " << room.width() << "x" << room.height();
 }
 
 // Shows the main window at `at` and opens a 40 x 30 map in it: true when the navigator then

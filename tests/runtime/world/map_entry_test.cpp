@@ -211,26 +211,6 @@ TEST_F(MapEntry, TheTitleShowsWhenTheMapAsks) {
   EXPECT_FALSE(label.Visible) << "option 0 shows no title";
 }
 
-TEST(LocationLabelXTest, PlacedByTheComponentsAlign) {
-  struct Case {
-    int16_t align, x, width;
-    int32_t label;
-    int32_t expected;
-  } cases[] = {
-      {0, 210, 230, 0, 325},  {0, 210, 230, 50, 300}, {0, 0, 101, 0, 50},  // 50.5 to the even 50
-      {0, 0, 103, 0, 52},     {0, 10, 20, 5, 18},     // 17.5 to the even 18
-      {1, 210, 230, 50, 210}, {2, 210, 230, 50, 390}, {7, 210, 230, 50, 0},
-  };
-  for (const Case& c : cases) {
-    ScreenComponentRecord component;
-    component.Align = c.align;
-    component.X = c.x;
-    component.Width = c.width;
-    EXPECT_EQ(LocationLabelX(component, c.label), c.expected)
-        << "align " << c.align << " x " << c.x << " width " << c.width << " label " << c.label;
-  }
-}
-
 TEST_F(MapEntry, ASheetIsReloadedOnlyWhenItsNameChanges) {
   MapObjectPart cave;
   cave.MapChipFile = "Cave.BMP      ";

@@ -1,0 +1,137 @@
+// Pasting into the script box from a clipboard whose data, like another program's, is fetched
+// while events run: the data or the box may change or go before the fetch returns.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+#include "editor/scripteditor/qt_script_box.h"
+
+namespace velna::editor {
+namespace {
+
+// Clipboard data that answers each ask only after a nested event loop has run, as the X11
+// fetch waits for the owner's answer; `during` runs once inside the first of those loops.
+// `listed` false: the list of formats comes back empty (a list the owner did not answer), the
+// text itself comes when asked for.
+class FetchedMime final : public QMimeData {
+ public:
+  FetchedMime(QString text, std::function<void()> during, bool listed = true)
+      : text_(std::move(text)), during_(std::move(during)), listed_(listed) {}
+  QStringList formats() const override {
+    return Fetched(listed_ ? QStringList{QStringLiteral("text/plain")} : QStringList{});
+  }
+  bool hasFormat(const QString& mime) const override { return Fetched(mime.startsWith(QLatin1String("text/plain"))); }
+
+ protected:
+  QVariant retrieveData(const QString& mime, QMetaType) const override {
+    return Fetched(mime.startsWith(QLatin1String("text/plain")) ? QVariant(text_) : QVariant());
+  }
+
+ private:
+  // The answer is made before the loop: the data may be gone when it ends.
+  template <class T>
+  T Fetched(T answer) const {
+    std::function<void()> during = std::move(during_);
+    during_ = nullptr;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      if (during) during();
+      loop.quit();
+    });
+    loop.exec();
+    return answer;
+  }
+  QString text_;
+  mutable std::function<void()> during_;
+  bool listed_;
+};
+
+QString Lines(int n) {
+  QString s;
+  for (int i = 0; i < n; ++i) s += QStringLiteral("MESSAGE \"줄 %1\"\r\n").arg(i);
+  return s;
+}
+
+void PressPaste(QWidget& box) {
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QCoreApplication::sendEvent(&box, &down);
+}
+
+TEST(ScriptBoxPaste, AnotherProgramsTextGoesInWholeWhateverRunsWhileItIsFetched) {
+  struct Case {
+    const char* name;
+    // What runs mid-fetch: given the clipboard, may replace its data (which frees the old).
+    std::function<void(QClipboard&)> during;
+    bool listed;
+    const char* clipboard_after;  // the clipboard's text once the paste is done
+  };
+  const Case cases[] = {
+      {"nothing", [](QClipboard&) {}, true, nullptr},
+      {"no format listed", [](QClipboard&) {}, false, nullptr},
+      {"the clipboard's data replaced", [](QClipboard& c) { c.setText(QStringLiteral("새 내용")); }, true, "새 내용"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QClipboard& clipboard = *QApplication::clipboard();
+    QtScriptBox box(nullptr, nullptr);
+    box.SetText("' 시작\r\n");
+    box.SelStart(box.Length());
+    int changes = 0;
+    box.Change = [&] { ++changes; };
+    const QString text = Lines(400);
+    clipboard.setMimeData(new FetchedMime(text, [&] { c.during(clipboard); }, c.listed));
+    PressPaste(box);
+    EXPECT_EQ(box.Text(), "' 시작\r\n" + text.toStdString());
+    EXPECT_EQ(box.LineCount(), 402);
+    EXPECT_EQ(box.SelStart(), box.Length());
+    EXPECT_GT(changes, 0);
+    // Pasted text is typing: black, not bold.
+    EXPECT_EQ(box.ColourAt(box.Length() - 4), 0u);
+    EXPECT_FALSE(box.BoldAt(box.Length() - 4));
+    if (c.clipboard_after) {
+      EXPECT_EQ(clipboard.text(), QString::fromUtf8(c.clipboard_after));
+    }
+    clipboard.clear();
+  }
+}
+
+TEST(ScriptBoxPaste, ABoxThatGoesWhileTheTextIsFetchedTakesNothing) {
+  QClipboard& clipboard = *QApplication::clipboard();
+  auto* box = new QtScriptBox(nullptr, nullptr);
+  QPointer<QtScriptBox> watch(box);
+  box->SetText("x");
+  clipboard.setMimeData(new FetchedMime(Lines(400), [&] { delete watch.data(); }));
+  PressPaste(*box);
+  EXPECT_TRUE(watch.isNull());
+  clipboard.clear();
+}
+
+TEST(ScriptBoxPaste, TheBoxesMenuAndDropsPasteTheSameWay) {
+  QtScriptBox box(nullptr, nullptr);
+  box.SetText("ab");
+  box.SelStart(1);
+  // Data with no format at all: nothing goes in.
+  QApplication::clipboard()->setMimeData(new QMimeData);
+  box.paste();
+  EXPECT_EQ(box.Text(), "ab");
+  auto* held = new QMimeData;
+  held->setText(QStringLiteral("1\r\n2"));
+  held->setHtml(QStringLiteral("<b>굵게</b>"));
+  QApplication::clipboard()->setMimeData(held);
+  box.paste();
+  // The text, not the markup: one line break per CR LF.
+  EXPECT_EQ(box.Text(), "a1\r\n2b");
+  EXPECT_FALSE(box.BoldAt(1));
+  QApplication::clipboard()->clear();
+}
+
+}  // namespace
+}  // namespace velna::editor
