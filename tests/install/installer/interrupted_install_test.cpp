@@ -435,7 +435,8 @@ uint64_t Identity(const fs::path& p) { return IdentityOf(AT_FDCWD, p.c_str()); }
 // An index entry of a run folder whose list names the player's file (with the file's identity,
 // so that a rollback would take it for the run's) and a file outside the install folder. A log
 // is trusted only in a folder the user owns that no one else may write to, and even then
-// nothing outside its install folder is undone; an entry that cannot be trusted just goes.
+// nothing outside its install folder is undone: such a run is kept and named, for its list is
+// not what it wrote. An entry that cannot be trusted just goes.
 TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstallFolder) {
   struct Case {
     const char* what;
@@ -471,7 +472,7 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
     const fs::path folder = c.folder == Win(run) ? run : shared;
     fs::create_directories(folder);
     testing::WriteBytes(folder / "_qblist",
-                        Bytes(testing::ListRecord(Win(outside), Identity(outside)) +
+                        Bytes(testing::ListHead() + testing::ListRecord(Win(outside), Identity(outside)) +
                               testing::ListRecord(Win(game / "old.txt"), Identity(game / "old.txt"))));
     testing::WriteBytes(folder / "_qblog", Bytes("[Folder]\r\nInstallDir=" + Win(game) + "\r\n"));
     fs::permissions(folder, c.mode);
@@ -484,9 +485,14 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
     EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
     EXPECT_EQ(fs::exists(game / "old.txt"), !c.player_file_undone);
     EXPECT_EQ(testing::ReadBytes(outside), Bytes("outside every folder of the run"));
-    EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty())
-        << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));
+    // The run of the private folder is kept: named, in the index.
+    const bool kept = c.player_file_undone;
+    EXPECT_EQ(testing::Contains(cancelled.out, "An install into '" + game.string() + "' was cut off"), kept)
+        << cancelled.out;
+    EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
+              kept ? std::vector<std::string>{"Runs/" + c.folder + "=1"} : std::vector<std::string>{});
     fs::remove_all(folder);
+    fs::remove(box.windows / "installs.ini");
   }
   if (!missing_right.empty()) GTEST_SKIP() << missing_right;
 }

@@ -98,7 +98,7 @@ TEST_F(RunLeftovers, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
 TEST_F(RunLeftovers, AKilledRunsLogIsReadWithinWhatItHolds) {
   const fs::path outer = dir / "box" / "outer", killed = RunFolder("_qb000006");
   fs::create_directories(outer);
-  testing::WriteBytes(killed / "_qblist", {});
+  testing::WriteBytes(killed / "_qblist", Bytes(testing::ListHead()));
   testing::WriteBytes(killed / "_qblog",
                       Bytes("[Folder]\r\nInstallDir=" + Win(outer / "game") +
                             "\r\nFolderCount=2000000000\r\n1=" + Win(outer) +
