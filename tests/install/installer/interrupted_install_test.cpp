@@ -358,6 +358,34 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
   }
 }
 
+// Killed with the player's files of names like the installer's in the game folder: one that
+// only begins like a backup's name, and a non-empty one of the name that the record a power
+// loss cut names. The run is undone whole and both stay as they were.
+TEST_F(InterruptedInstall, ThePlayersFilesOfInstallerLikeNamesNeitherKeepTheRunNorGo) {
+  const fs::path lookalike = game / "_qb1a_80.txt";
+  testing::WriteBytes(lookalike, Bytes("the player's notes"));
+  RunKilled({KillAt::FileName, "data\\after.txt"});
+  std::vector<fs::path> runs;
+  for (const auto& e : fs::directory_iterator(box.windows))
+    if (e.is_directory() && e.path().filename().string().starts_with("_qb")) runs.push_back(e.path());
+  ASSERT_EQ(runs.size(), 1u);
+  const fs::path list = runs[0] / "_qblist";
+  const fs::path cut = testing::InstallerSibling(game / "data" / "after.txt", fs::file_size(list), 0);
+  std::string record = testing::ListRecord(Win(cut), 0);
+  record.resize(record.size() - 3);
+  std::ofstream(list, std::ios::binary | std::ios::app) << record;
+  testing::WriteBytes(cut, Bytes("the player's own"));
+
+  const auto next = box.Run({setup.string()}, "welcome cancel\n");
+  EXPECT_EQ(next.exit_code, 2) << next.out;
+  EXPECT_FALSE(testing::Contains(next.out, "was cut off half done")) << next.out;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
+  EXPECT_FALSE(fs::exists(game / "first.txt"));
+  EXPECT_EQ(testing::ReadBytes(lookalike), Bytes("the player's notes"));
+  EXPECT_EQ(testing::ReadBytes(cut), Bytes("the player's own"));
+  EXPECT_FALSE(fs::exists(runs[0]));
+}
+
 // Killed, then the data folder (with the per-user folder, its run index and the run) moved and
 // named anew: the next start finds the run by its name there and undoes it.
 TEST_F(InterruptedInstall, AKilledRunIsUndoneAfterItsDataFolderMoved) {
@@ -454,6 +482,7 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
       {"a home", box.home},
       {"a child of the Windows folder with a foreign name", box.windows / "docs"},
       {"a run folder holding the player's files", box.windows / "_qbAb12Cd"},
+      {"a folder of the player's named like the installer's", box.windows / "_qbackup"},
   };
   const fs::perms modes[] = {fs::perms::owner_all, fs::perms::owner_all | fs::perms::group_all,
                              fs::perms::all};
@@ -480,7 +509,7 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
         EXPECT_EQ(testing::ReadBytes(f), Bytes("the player's " + f.filename().string())) << f;
       // Only a run folder loses its own files: the index is the player's own and no one else
       // may write it, so it is trusted whatever the Windows folder's mode was.
-      const bool cleaned = e.folder.filename().string().starts_with("_qb");
+      const bool cleaned = e.folder.filename().string().starts_with("_qb") && e.folder.filename().string().size() == 9;
       EXPECT_EQ(fs::exists(run_file), !cleaned);
       // A run folder that still holds anything keeps its entry; every other entry goes.
       EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
@@ -489,6 +518,8 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
       EXPECT_EQ(fs::status(box.windows).permissions() & fs::perms::all, fs::perms::owner_all);
       fs::remove(run_file);
       for (const auto& f : player) fs::remove(f);
+      // A run folder left in the Windows folder would be found by the next case's start.
+      if (cleaned) fs::remove_all(e.folder);
     }
   }
 }
