@@ -205,7 +205,7 @@ int InstallerMain(int argc, char** argv) {
   // system call a file); named as the same file, it is read once.
   setenv("TZ", ":/etc/localtime", 0);
   InstallerUi ui;
-  if (!UiOpen(&ui)) {
+  if (!UiOpen(&ui, argc > 1)) {
     Out("[error] vlninst10: the answers file cannot be read\n");
     return 3;
   }
@@ -231,6 +231,11 @@ int InstallerMain(int argc, char** argv) {
     result = BareStart(&w);
   }
   UiClose(&ui);
+  // No window could ask, and the terminal gave no answer either: no player's choice.
+  if (ui.unasked && result == kInstallCancelled) {
+    Out("[error] vlninst10: no window can be shown and the terminal gave no answer\n");
+    result = -1;
+  }
   // A damaged setup, an installer that cannot start or a failed installation says so whatever
   // the answers did.
   return result == -1 || result == kInstallFailed || !ui.unexpected ? result : 3;

@@ -76,7 +76,7 @@ void Show(const char* tag, const char* caption, const char* text) {
 }
 
 // A line typed at the terminal, without its line break; 0 at the end of input.
-int ReadTyped(char* line, size_t size) {
+int ReadTyped(InstallerUi* ui, char* line, size_t size) {
   size_t n = 0;
   char c;
   ssize_t r;
@@ -85,7 +85,17 @@ int ReadTyped(char* line, size_t size) {
   }
   line[n] = '\0';
   line[strcspn(line, "\r")] = '\0';
-  return r == 1 || n > 0;
+  if (r == 1 || n > 0) return 1;
+  ui->unasked = ui->lost;
+  return 0;
+}
+
+// zenity could not show its window: the terminal asks this question and the next.
+bool ToTerminal(InstallerUi* ui) {
+  if (!ui->lost) return false;
+  ui->kind = UiKind::Terminal;
+  KernelBlockSignals(&ui->interrupt);
+  return true;
 }
 
 int MatchChoice(const char* typed, const UiChoice* choices, int count) {
@@ -104,7 +114,7 @@ int MatchChoice(const char* typed, const UiChoice* choices, int count) {
 
 }  // namespace
 
-int UiOpen(InstallerUi* ui) {
+int UiOpen(InstallerUi* ui, bool handed_over) {
   memset(ui, 0, sizeof *ui);
   ui->progress_fd = -1;
   ui->shown_percent = -2;
@@ -112,7 +122,8 @@ int UiOpen(InstallerUi* ui) {
   if (answers != nullptr && answers[0] != '\0') {
     ui->kind = UiKind::Answers;
     if (!LoadAnswers(ui, answers)) return 0;
-    const char* at = getenv("VLNINST_ANSWERS_AT");
+    // Where the answers go on is told only by the installer that handed them over.
+    const char* at = handed_over ? getenv("VLNINST_ANSWERS_AT") : nullptr;
     const long offset = at != nullptr ? strtol(at, nullptr, 10) : 0;
     if (offset > 0 && static_cast<size_t>(offset) <= ui->answers_length)
       ui->answers_at = static_cast<size_t>(offset);
@@ -137,8 +148,10 @@ void UiClose(InstallerUi* ui) {
 
 int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* text,
              const UiChoice* choices, int count, int fallback, bool no_default) {
-  if (ui->kind == UiKind::Zenity)
-    return ZenityChoose(ui, tag, caption, text, choices, count, fallback, no_default);
+  if (ui->kind == UiKind::Zenity) {
+    const int chosen = ZenityChoose(ui, tag, caption, text, choices, count, fallback, no_default);
+    if (!ToTerminal(ui)) return chosen;
+  }
   Show(tag, caption, text);
   if (ui->kind == UiKind::Answers) {
     const char* answer = AnswerFor(ui, tag);
@@ -154,7 +167,7 @@ int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* 
     for (int i = 0; i < count; ++i) Out("[%s] %s  ", choices[i].key, choices[i].label);
     Out("> ");
     char line[kLineSize];
-    if (!ReadTyped(line, sizeof line)) return kUnanswered;
+    if (!ReadTyped(ui, line, sizeof line)) return kUnanswered;
     const int chosen = MatchChoice(TrimBlanks(line), choices, count);
     if (chosen >= 0) return chosen;
   }
@@ -164,7 +177,7 @@ void UiTell(InstallerUi* ui, const char* icon, const char* caption, const char* 
   if (ui->kind == UiKind::Zenity) {
     const UiChoice ok = {"ok", ui->buttons[0]};
     ZenityChoose(ui, icon, caption, text, &ok, 1, 0);
-    return;
+    if (!ToTerminal(ui)) return;
   }
   Show(icon, caption, text);
 }
@@ -176,8 +189,10 @@ void UiNote(InstallerUi* ui, const char* tag, const char* text) {
 int UiFolder(InstallerUi* ui, const char* caption, const char* text, const UiChoice* choices,
              const char* browse_title, char* folder, size_t size, bool* typed) {
   *typed = false;
-  if (ui->kind == UiKind::Zenity)
-    return ZenityFolder(ui, caption, text, choices, browse_title, folder, size, typed);
+  if (ui->kind == UiKind::Zenity) {
+    const int chosen = ZenityFolder(ui, caption, text, choices, browse_title, folder, size, typed);
+    if (!ToTerminal(ui)) return chosen;
+  }
   Show("folder", caption, text);
   Out("%s\n", folder);
   if (ui->kind == UiKind::Answers) {
@@ -200,7 +215,7 @@ int UiFolder(InstallerUi* ui, const char* caption, const char* text, const UiCho
   }
   Out("[Enter] %s  [%s] %s  > ", choices[0].label, choices[2].key, choices[2].label);
   char line[kLineSize];
-  if (!ReadTyped(line, sizeof line) || strcmp(TrimBlanks(line), choices[2].key) == 0) return 2;
+  if (!ReadTyped(ui, line, sizeof line) || strcmp(TrimBlanks(line), choices[2].key) == 0) return 2;
   if (line[0] != '\0') {
     CopyBounded(size, folder, line);
     *typed = true;
@@ -249,7 +264,7 @@ int UiAbortAsked(InstallerUi* ui) {
       return KernelWaitSignals(&ui->interrupt, &now) > 0 ? 1 : 0;
     }
     case UiKind::Zenity:
-      return ZenityCancelled(ui);
+      return ui->lost ? -1 : ZenityCancelled(ui);
   }
   return 0;
 }
