@@ -90,14 +90,6 @@ int ReadTyped(InstallerUi* ui, char* line, size_t size) {
   return 0;
 }
 
-// zenity could not show its window: the terminal asks this question and the next.
-bool ToTerminal(InstallerUi* ui) {
-  if (!ui->lost) return false;
-  ui->kind = UiKind::Terminal;
-  KernelBlockSignals(&ui->interrupt);
-  return true;
-}
-
 int MatchChoice(const char* typed, const UiChoice* choices, int count) {
   for (int i = 0; i < count; ++i) {
     if (strcmp(typed, choices[i].key) == 0) return i;
@@ -149,8 +141,9 @@ void UiClose(InstallerUi* ui) {
 int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* text,
              const UiChoice* choices, int count, int fallback, bool no_default) {
   if (ui->kind == UiKind::Zenity) {
+    // A window zenity could not show is asked at the terminal.
     const int chosen = ZenityChoose(ui, tag, caption, text, choices, count, fallback, no_default);
-    if (!ToTerminal(ui)) return chosen;
+    if (ui->kind == UiKind::Zenity) return chosen;
   }
   Show(tag, caption, text);
   if (ui->kind == UiKind::Answers) {
@@ -177,7 +170,7 @@ void UiTell(InstallerUi* ui, const char* icon, const char* caption, const char* 
   if (ui->kind == UiKind::Zenity) {
     const UiChoice ok = {"ok", ui->buttons[0]};
     ZenityChoose(ui, icon, caption, text, &ok, 1, 0);
-    if (!ToTerminal(ui)) return;
+    if (ui->kind == UiKind::Zenity) return;
   }
   Show(icon, caption, text);
 }
@@ -191,7 +184,7 @@ int UiFolder(InstallerUi* ui, const char* caption, const char* text, const UiCho
   *typed = false;
   if (ui->kind == UiKind::Zenity) {
     const int chosen = ZenityFolder(ui, caption, text, choices, browse_title, folder, size, typed);
-    if (!ToTerminal(ui)) return chosen;
+    if (ui->kind == UiKind::Zenity) return chosen;
   }
   Show("folder", caption, text);
   Out("%s\n", folder);
@@ -264,7 +257,7 @@ int UiAbortAsked(InstallerUi* ui) {
       return KernelWaitSignals(&ui->interrupt, &now) > 0 ? 1 : 0;
     }
     case UiKind::Zenity:
-      return ui->lost ? -1 : ZenityCancelled(ui);
+      return ZenityCancelled(ui);
   }
   return 0;
 }

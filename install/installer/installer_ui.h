@@ -27,9 +27,8 @@ struct InstallerUi {
   bool has_next;
   size_t next_at;         // where that line starts
   bool unexpected;        // a question the answers file did not answer: the run ends with 3
-  // zenity could not show a window: the terminal asks from then on; its input ending then ends
-  // the run as one that could not ask (`unasked`), and a progress window lost stops the
-  // installation.
+  // zenity could not show a window: the terminal asks from then on, and its input ending then
+  // ends the run as one that could not ask (`unasked`).
   bool lost, unasked;
   uint32_t file_reports;  // file names shown so far; "abort <k>" asks to abort at the k-th
   sigset_t interrupt;     // the terminal's Ctrl-C, held back and looked for at each report
@@ -65,8 +64,7 @@ int UiFolder(InstallerUi* ui, const char* caption, const char* text, const UiCho
 void UiProgress(InstallerUi* ui, const char* caption, const char* text, const char* file,
                 int percent);
 void UiProgressClose(InstallerUi* ui);
-// 1 when the user asked to abort since the last look (Ctrl-C, Cancel, the script); -1 when the
-// progress window could not be shown (the installation cannot go on unseen).
+// 1 when the user asked to abort since the last look (Ctrl-C, Cancel, the script).
 int UiAbortAsked(InstallerUi* ui);
 // Something the answers transcript records that is no question (a page opened, a folder shown).
 void UiNote(InstallerUi* ui, const char* tag, const char* text);

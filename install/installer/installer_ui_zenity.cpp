@@ -54,7 +54,7 @@ void Start(Args* args, const char* kind, const char* caption) {
 // Runs zenity with a pipe on its output (its input when `input` is given: it then keeps
 // running) and another on its errors. Without `input`: its exit code, its first output line in
 // `out`. -1 when it showed no window: it did not start, or it could not open the display (Gtk
-// says so and ends 1); that is said on standard error, and the run goes on without zenity.
+// says so and ends 1); that is said on standard error, and the terminal wizard takes over.
 int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid = nullptr) {
   int fds[2], errors[2];
   pid_t child = 0;
@@ -96,6 +96,8 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   }
   if (r != 0 || status == -2) {
     ui->lost = true;
+    ui->kind = UiKind::Terminal;
+    KernelBlockSignals(&ui->interrupt);
     status = -1;
     // Told beside the terminal's questions that follow, on standard error.
     char text[2 * kLineSize];
@@ -216,7 +218,7 @@ void EscapeMarkup(const char* text, char* out, size_t size) {
 
 void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, const char* file,
                     int percent) {
-  if (ui->progress_fd < 0 && !ui->lost) {
+  if (ui->progress_fd < 0) {
     Args args;
     Start(&args, "--progress", caption);
     char escaped[2 * kLineSize];
@@ -225,7 +227,11 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     Add(&args, "--auto-close");
     Add(&args, "ok-label", ui->buttons[0]);
     Add(&args, "cancel-label", ui->buttons[1]);
-    if (Run(ui, &args, nullptr, &ui->progress_fd, &ui->progress_pid) != 0) return;
+    // Without a window, the terminal shows the progress from here on.
+    if (Run(ui, &args, nullptr, &ui->progress_fd, &ui->progress_pid) != 0) {
+      UiProgress(ui, caption, text, file, percent);
+      return;
+    }
     // Without a window manager a window opens over those already shown: a question asked while
     // this one is still starting would open under it. zenity reads its input only once its
     // window is shown: more empty lines (NULs, which it passes over) than a pipe holds are

@@ -55,13 +55,7 @@ void ShowProgress(Wizard* w, const char* file) {
 
 // At each report: an abort the user asked for since the last one.
 void LookForAbort(Wizard* w) {
-  const int asked = w->worker_running ? UiAbortAsked(w->ui) : 0;
-  if (asked > 0) ConfirmAbort(w);
-  // No window shows the installation: it stops, and is undone as a failure.
-  if (asked < 0) {
-    w->state->abort_requested = true;
-    w->status = kInstallFailed;
-  }
+  if (w->worker_running && UiAbortAsked(w->ui)) ConfirmAbort(w);
 }
 
 // Names are shown in the system's form: a full path as the system names it, a name below the

@@ -48,7 +48,6 @@ enum class WizardText {
   NoHome,           // why a start fails: no home folder
   DataPathTooLong,  // why a start fails: the per-user folder's path
   FolderUnusable,   // %s: the folder typed or made up
-  SetupNameUnread,  // the setup's own file name has no Windows form
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);

@@ -146,13 +146,13 @@ int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* 
     syscall(SYS_write, fds[1], &error, sizeof error);
     syscall(SYS_exit_group, 127);
   }
+  error = errno;  /* the fork's, when it failed */
   close(fds[1]);
-  if (child < 0) {
-    error = errno;
-  } else if (syscall(SYS_read, fds[0], &error, sizeof error) == sizeof error) {
-    syscall(SYS_wait4, child, NULL, 0, NULL);  /* it ended at once: nothing to wait for later */
-  } else {
-    error = 0;
+  if (child > 0) {
+    if (syscall(SYS_read, fds[0], &error, sizeof error) == sizeof error)
+      syscall(SYS_wait4, child, NULL, 0, NULL);  /* it ended at once: nothing to wait for later */
+    else
+      error = 0;
   }
   close(fds[0]);
   *pid = (pid_t)child;
