@@ -25,9 +25,7 @@ int GetWindowsFolder(char* out) {
     return 0;
   }
   AppendBounded(sizeof sys, sys, "/velna/windows");
-  if (FromSystemPath(sys, out) && strlen(out) + kWindowsFolderRoom < kPathSize) return 1;
-  out[0] = '\0';
-  return 0;
+  return FromSystemPath(sys, out);
 }
 
 int GetTempFolder(char* out) {

@@ -231,11 +231,6 @@ int InstallerMain(int argc, char** argv) {
     result = BareStart(&w);
   }
   UiClose(&ui);
-  // No window could ask, and the terminal gave no answer either: no player's choice.
-  if (ui.unasked && result == kInstallCancelled) {
-    Out("[error] vlninst10: no window can be shown and the terminal gave no answer\n");
-    result = -1;
-  }
   // A damaged setup, an installer that cannot start or a failed installation says so whatever
   // the answers did.
   return result == -1 || result == kInstallFailed || !ui.unexpected ? result : 3;

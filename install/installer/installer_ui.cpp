@@ -76,7 +76,7 @@ void Show(const char* tag, const char* caption, const char* text) {
 }
 
 // A line typed at the terminal, without its line break; 0 at the end of input.
-int ReadTyped(InstallerUi* ui, char* line, size_t size) {
+int ReadTyped(char* line, size_t size) {
   size_t n = 0;
   char c;
   ssize_t r;
@@ -85,9 +85,7 @@ int ReadTyped(InstallerUi* ui, char* line, size_t size) {
   }
   line[n] = '\0';
   line[strcspn(line, "\r")] = '\0';
-  if (r == 1 || n > 0) return 1;
-  ui->unasked = ui->lost;
-  return 0;
+  return r == 1 || n > 0;
 }
 
 int MatchChoice(const char* typed, const UiChoice* choices, int count) {
@@ -140,11 +138,8 @@ void UiClose(InstallerUi* ui) {
 
 int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* text,
              const UiChoice* choices, int count, int fallback, bool no_default) {
-  if (ui->kind == UiKind::Zenity) {
-    // A window zenity could not show is asked at the terminal.
-    const int chosen = ZenityChoose(ui, tag, caption, text, choices, count, fallback, no_default);
-    if (ui->kind == UiKind::Zenity) return chosen;
-  }
+  if (ui->kind == UiKind::Zenity)
+    return ZenityChoose(ui, tag, caption, text, choices, count, fallback, no_default);
   Show(tag, caption, text);
   if (ui->kind == UiKind::Answers) {
     const char* answer = AnswerFor(ui, tag);
@@ -160,7 +155,7 @@ int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* 
     for (int i = 0; i < count; ++i) Out("[%s] %s  ", choices[i].key, choices[i].label);
     Out("> ");
     char line[kLineSize];
-    if (!ReadTyped(ui, line, sizeof line)) return kUnanswered;
+    if (!ReadTyped(line, sizeof line)) return kUnanswered;
     const int chosen = MatchChoice(TrimBlanks(line), choices, count);
     if (chosen >= 0) return chosen;
   }
@@ -170,7 +165,7 @@ void UiTell(InstallerUi* ui, const char* icon, const char* caption, const char* 
   if (ui->kind == UiKind::Zenity) {
     const UiChoice ok = {"ok", ui->buttons[0]};
     ZenityChoose(ui, icon, caption, text, &ok, 1, 0);
-    if (ui->kind == UiKind::Zenity) return;
+    return;
   }
   Show(icon, caption, text);
 }
@@ -182,10 +177,8 @@ void UiNote(InstallerUi* ui, const char* tag, const char* text) {
 int UiFolder(InstallerUi* ui, const char* caption, const char* text, const UiChoice* choices,
              const char* browse_title, char* folder, size_t size, bool* typed) {
   *typed = false;
-  if (ui->kind == UiKind::Zenity) {
-    const int chosen = ZenityFolder(ui, caption, text, choices, browse_title, folder, size, typed);
-    if (ui->kind == UiKind::Zenity) return chosen;
-  }
+  if (ui->kind == UiKind::Zenity)
+    return ZenityFolder(ui, caption, text, choices, browse_title, folder, size, typed);
   Show("folder", caption, text);
   Out("%s\n", folder);
   if (ui->kind == UiKind::Answers) {
@@ -208,7 +201,7 @@ int UiFolder(InstallerUi* ui, const char* caption, const char* text, const UiCho
   }
   Out("[Enter] %s  [%s] %s  > ", choices[0].label, choices[2].key, choices[2].label);
   char line[kLineSize];
-  if (!ReadTyped(ui, line, sizeof line) || strcmp(TrimBlanks(line), choices[2].key) == 0) return 2;
+  if (!ReadTyped(line, sizeof line) || strcmp(TrimBlanks(line), choices[2].key) == 0) return 2;
   if (line[0] != '\0') {
     CopyBounded(size, folder, line);
     *typed = true;

@@ -27,9 +27,6 @@ struct InstallerUi {
   bool has_next;
   size_t next_at;         // where that line starts
   bool unexpected;        // a question the answers file did not answer: the run ends with 3
-  // zenity could not show a window: the terminal asks from then on, and its input ending then
-  // ends the run as one that could not ask (`unasked`).
-  bool lost, unasked;
   uint32_t file_reports;  // file names shown so far; "abort <k>" asks to abort at the k-th
   sigset_t interrupt;     // the terminal's Ctrl-C, held back and looked for at each report
   int progress_fd;        // zenity's progress window: its input, and the process

@@ -52,63 +52,41 @@ void Start(Args* args, const char* kind, const char* caption) {
 }
 
 // Runs zenity with a pipe on its output (its input when `input` is given: it then keeps
-// running) and another on its errors. Without `input`: its exit code, its first output line in
-// `out`. -1 when it showed no window: it did not start, or it could not open the display (Gtk
-// says so and ends 1); that is said on standard error, and the terminal wizard takes over.
+// running). Without `input`: its exit code, its first output line in `out`; -1 when it did
+// not run.
 int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid = nullptr) {
-  int fds[2], errors[2];
+  int fds[2];
   pid_t child = 0;
-  if (KernelPipe(fds, O_CLOEXEC) != 0 || KernelPipe(errors, O_CLOEXEC | O_NONBLOCK) != 0)
-    return -1;
+  if (KernelPipe(fds, O_CLOEXEC) != 0) return -1;
   const int side = input != nullptr ? 0 : 1;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[side], side);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
   const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
-  close(errors[1]);
-  char said[kLineSize];
-  said[0] = '\0';
-  int status = -1;
-  if (r == 0 && input != nullptr) {
+  // A window that did not start has nothing to read or wait for.
+  if (r != 0) {
+    close(fds[1 - side]);
+    return -1;
+  }
+  if (input != nullptr) {
     *input = fds[1];
     *pid = child;
-    status = 0;
-  } else if (r == 0) {
-    ssize_t got = 0, n;
-    while (got < static_cast<ssize_t>(kLineSize) - 1 &&
-           ((n = KernelRead(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
-            (n < 0 && errno == EINTR)))
-      got += n > 0 ? n : 0;
-    out[got] = '\0';
-    out[strcspn(out, "\n")] = '\0';
-    while (KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    // Ended, it has said all it says: what its errors hold is there to be read.
-    got = KernelRead(errors[0], said, sizeof said - 1);
-    said[got > 0 ? got : 0] = '\0';
-    for (const char* c = said; status == 1 && *c != '\0'; ++c) {
-      if (strncmp(c, "open display", 12) == 0) status = -2;
-    }
+    return 0;
   }
-  if (r != 0 || status == -2) {
-    ui->lost = true;
-    ui->kind = UiKind::Terminal;
-    KernelBlockSignals(&ui->interrupt);
-    status = -1;
-    // Told beside the terminal's questions that follow, on standard error.
-    char text[2 * kLineSize];
-    const int n = snprintf(text, sizeof text, "vlninst10: %s cannot show a window: %s\n",
-                           ui->zenity, r != 0 ? "it does not start" : said);
-    if (KernelWrite(2, text, static_cast<size_t>(n)) < 0) {
-    }
+  ssize_t got = 0, n;
+  while (r == 0 && got < static_cast<ssize_t>(kLineSize) - 1 &&
+         ((n = KernelRead(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
+          (n < 0 && errno == EINTR)))
+    got += n > 0 ? n : 0;
+  out[got] = '\0';
+  out[strcspn(out, "\n")] = '\0';
+  close(fds[1 - side]);
+  int status = -1;
+  while (r == 0 && KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
   }
-  close(errors[0]);
-  if (status < 0 || input == nullptr) close(fds[1 - side]);
-  return status;
+  return r == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -227,11 +205,7 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     Add(&args, "--auto-close");
     Add(&args, "ok-label", ui->buttons[0]);
     Add(&args, "cancel-label", ui->buttons[1]);
-    // Without a window, the terminal shows the progress from here on.
-    if (Run(ui, &args, nullptr, &ui->progress_fd, &ui->progress_pid) != 0) {
-      UiProgress(ui, caption, text, file, percent);
-      return;
-    }
+    if (Run(ui, &args, nullptr, &ui->progress_fd, &ui->progress_pid) != 0) return;
     // Without a window manager a window opens over those already shown: a question asked while
     // this one is still starting would open under it. zenity reads its input only once its
     // window is shown: more empty lines (NULs, which it passes over) than a pipe holds are

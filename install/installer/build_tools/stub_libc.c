@@ -100,12 +100,11 @@ int unlink(const char* path) { return (int)syscall(SYS_unlink, path); }
 int rename(const char* from, const char* to) { return (int)syscall(SYS_rename, from, to); }
 int fstat(int fd, struct stat* out) { return (int)syscall(SYS_fstat, fd, out); }
 
-/* Programs are started the way the stub starts them: at most two descriptors put in place, at
- * most a working folder. The actions keep them in the fields of the C library's type: each
- * descriptor and its place (__allocated and __used, then __pad[0] and __pad[1]), the folder. */
+/* Programs are started the way the stub starts them: at most one descriptor put in place, at
+ * most a working folder. The actions keep them in the fields of the C library's type: the
+ * descriptor and its place, the folder. */
 int posix_spawn_file_actions_init(posix_spawn_file_actions_t* actions) {
   actions->__allocated = -1;
-  actions->__pad[0] = -1;
   actions->__actions = NULL;
   return 0;
 }
@@ -116,9 +115,8 @@ int posix_spawn_file_actions_destroy(posix_spawn_file_actions_t* actions) {
 }
 
 int posix_spawn_file_actions_adddup2(posix_spawn_file_actions_t* actions, int fd, int to) {
-  int* slot = actions->__allocated < 0 ? &actions->__allocated : actions->__pad;
-  slot[0] = fd;
-  slot[1] = to;
+  actions->__allocated = fd;
+  actions->__used = to;
   return 0;
 }
 
@@ -127,36 +125,20 @@ int posix_spawn_file_actions_addchdir_np(posix_spawn_file_actions_t* actions, co
   return 0;
 }
 
-/* As the C library's: a program that cannot be started is reported by the error its start
- * failed with (the child tells it through a pipe closed on exec, then ends with 127). */
+/* A program that cannot be started ends at once with status 127, as a shell's would. */
 int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* actions,
                 const posix_spawnattr_t* attributes, char* const argv[], char* const envp[]) {
   (void)attributes;
-  int fds[2], error = 0;
-  if (syscall(SYS_pipe2, fds, O_CLOEXEC) != 0) return errno;
   const long child = syscall(SYS_fork);
   if (child == 0) {
     if (actions != NULL && actions->__allocated >= 0)
       syscall(SYS_dup2, actions->__allocated, actions->__used);
-    if (actions != NULL && actions->__pad[0] >= 0)
-      syscall(SYS_dup2, actions->__pad[0], actions->__pad[1]);
-    if (actions == NULL || actions->__actions == NULL || syscall(SYS_chdir, actions->__actions) == 0)
-      syscall(SYS_execve, path, argv, envp);
-    error = errno;
-    syscall(SYS_write, fds[1], &error, sizeof error);
+    if (actions != NULL && actions->__actions != NULL) syscall(SYS_chdir, actions->__actions);
+    syscall(SYS_execve, path, argv, envp);
     syscall(SYS_exit_group, 127);
   }
-  error = errno;  /* the fork's, when it failed */
-  close(fds[1]);
-  if (child > 0) {
-    if (syscall(SYS_read, fds[0], &error, sizeof error) == sizeof error)
-      syscall(SYS_wait4, child, NULL, 0, NULL);  /* it ended at once: nothing to wait for later */
-    else
-      error = 0;
-  }
-  close(fds[0]);
-  *pid = (pid_t)child;
-  return error;
+  *pid = (pid_t)child;  /* read only after a start */
+  return child < 0 ? errno : 0;
 }
 
 #pragma GCC visibility pop
