@@ -69,10 +69,20 @@ const char* TakenNameText(const InstallerState* state, char* out) {
 
 int ReportInitError(const InstallerState* state) {
   char detail[2 * kSystemPathSize], text[3 * kSystemPathSize];
+  const char* why;
+  if (state->variables[kWinDir][0] != '\0') {
+    why = TakenNameText(state, detail);
+  } else {
+    // No per-user folder: there is no home, or its path does not do.
+    const char* home = getenv("HOME");
+    const char* data = getenv("XDG_DATA_HOME");
+    why = WizardTextOf(state, (home != nullptr && home[0] == '/') || (data != nullptr && data[0] == '/')
+                                  ? WizardText::DataPathTooLong
+                                  : WizardText::NoHome);
+  }
   if (state->reports.error != nullptr)
     state->reports.error(state->reports.user,
-                         WithDetail(WizardTextOf(state, WizardText::InitError),
-                                    TakenNameText(state, detail), text));
+                         WithDetail(WizardTextOf(state, WizardText::InitError), why, text));
   return 0;
 }
 

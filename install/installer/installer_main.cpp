@@ -205,7 +205,7 @@ int InstallerMain(int argc, char** argv) {
   // system call a file); named as the same file, it is read once.
   setenv("TZ", ":/etc/localtime", 0);
   InstallerUi ui;
-  if (!UiOpen(&ui)) {
+  if (!UiOpen(&ui, argc > 1)) {
     Out("[error] vlninst10: the answers file cannot be read\n");
     return 3;
   }

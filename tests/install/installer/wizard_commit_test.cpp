@@ -57,7 +57,7 @@ TEST(WizardCommit, TheRunIsMarkedFinishedBeforeTheBackupsGo) {
   ASSERT_TRUE(IniWriteString(kLogFolder, kLogInstallDir, state.variables[kInstallDir],
                              state.log_file));
   InstallerUi ui;
-  ASSERT_TRUE(UiOpen(&ui));
+  ASSERT_TRUE(UiOpen(&ui, false));
   Wizard w;
   WizardInit(&w, &state, &ui);
   state.reports.replace_query = [](void*, const ReplaceQueryRequest*) { return 1; };
