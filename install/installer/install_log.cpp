@@ -333,8 +333,8 @@ void InstallLogDiscardBackups(InstallerState* state) {
 void InstallLogMarkFinished(InstallerState* state) {
   // Kept to the run's clean-up: a run folder that holds its install information but no list
   // lost it.
-  if (state->run_folder_fd > 0 && KernelRenameAt(state->run_folder_fd, RunFileName(kRunList),
-                                                 RunFileName(kRunDone)) == 0)
+  // (Without a run folder open, the rename fails: the descriptor is not one.)
+  if (KernelRenameAt(state->run_folder_fd, RunFileName(kRunList), RunFileName(kRunDone)) == 0)
     JoinPath(state->temp_folder, RunFileName(kRunDone), state->log_list);
 }
 
@@ -346,10 +346,10 @@ void RemoveRunFile(const InstallerState* state, const char* path) {
 void InstallLogClose(InstallerState* state) {
   // The list first: a log without its list is never rolled back by a later run.
   RemoveRunFile(state, state->log_list);
-  if (state->log_list_fd >= 0) close(state->log_list_fd);
+  CloseFile(state->log_list_fd);
   state->log_list_fd = -1;
   RemoveRunFile(state, state->log_file);
-  if (state->run_folder_fd > 0) close(state->run_folder_fd);
+  CloseFile(state->run_folder_fd);
   state->run_folder_fd = -1;
 }
 

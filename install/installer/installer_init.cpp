@@ -118,7 +118,7 @@ int MakeTempFileName(const InstallerState* state, char* out) {
 
 int InitInstaller(InstallerState* state, const char* setup_path) {
   state->language = 1;
-  state->log_list_fd = -1;
+  state->log_list_fd = state->run_folder_fd = -1;
   CopyBounded(kPathSize, state->setup_path, setup_path);
   GetPathFolder(setup_path, state->variables[kInstallFileDir]);
   GetPathRoot(state->variables[kInstallFileDir], state->variables[kInstallFileDrive]);
@@ -171,7 +171,7 @@ void CleanupInstaller(InstallerState* state) {
   // The folders this run made and nothing was installed into go again (a rollback has taken
   // its own already).
   if (!state->installed) RemoveLoggedFolders(state);
-  if (state->log_list_fd >= 0) close(state->log_list_fd);
+  CloseFile(state->log_list_fd);
   state->log_list_fd = -1;
   ReleaseWrittenFiles(state, false);
   char sys[kSystemPathSize];
@@ -186,10 +186,10 @@ void CleanupInstaller(InstallerState* state) {
     // change to it.)
     const int held = state->holds_folder ? -1 : HoldWindowsFolder(state);
     if (KernelRemoveFolder(sys) == 0 || errno == ENOENT) AddToRunIndex(state, false);
-    if (held >= 0) close(held);
+    CloseFile(held);
   }
   // Its lock held to here: no other start takes the run for a killed one while it ends.
-  if (state->run_folder_fd > 0) close(state->run_folder_fd);
+  CloseFile(state->run_folder_fd);
   state->run_folder_fd = -1;
 }
 

@@ -212,7 +212,7 @@ int InstallerMain(int argc, char** argv) {
   InstallerState state;
   memset(&state, 0, sizeof state);
   state.language = 1;
-  state.log_list_fd = -1;
+  state.log_list_fd = state.run_folder_fd = -1;
   Wizard w;
   WizardInit(&w, &state, &ui);
   const char* line = argc > 1 ? argv[1] : "";

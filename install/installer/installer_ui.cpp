@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "install/common/file_utils.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
 
@@ -42,7 +43,7 @@ int LoadAnswers(InstallerUi* ui, const char* path) {
   while (fd >= 0 && ui->answers != nullptr && got < static_cast<ssize_t>(kMaxAnswers) &&
          (n = KernelRead(fd, ui->answers + got, kMaxAnswers - static_cast<size_t>(got))) > 0)
     got += n;
-  if (fd >= 0) close(fd);
+  CloseFile(fd);
   if (fd < 0 || n < 0 || ui->answers == nullptr) return 0;
   ui->answers[got] = '\0';
   ui->answers_length = strlen(ui->answers);

@@ -95,7 +95,7 @@ class InterruptedInstall : public ::testing::Test {
       h = hooks;
       static InstallerState state;
       memset(&state, 0, sizeof state);
-      state.log_list_fd = -1;
+      state.log_list_fd = state.run_folder_fd = -1;
       if (!InitInstaller(&state, Win(setup).c_str())) _exit(2);
       state.reader = ArchiveOpen(Win(setup).c_str(), StubSize);
       if (state.reader == nullptr || ExtractEntryToFile(&state, state.info_file) < 0) _exit(2);
@@ -630,7 +630,7 @@ TEST_F(InterruptedInstall, ARunThatIsStillGoingIsLeftAlone) {
   testing::ScopedEnv env;
   box.Use(env);
   InstallerState state{};
-  state.log_list_fd = -1;
+  state.log_list_fd = state.run_folder_fd = -1;
   ASSERT_EQ(InitInstaller(&state, Win(setup).c_str()), 1);
   char list[kSystemPathSize];
   ASSERT_EQ(ToSystemPath(state.log_list, list, sizeof list), 1);

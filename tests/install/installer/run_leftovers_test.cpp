@@ -120,7 +120,7 @@ TEST_F(RunLeftovers, ARunFolderSwappedForALinkLosesNothingThroughIt) {
   fs::create_directory_symlink(home, run);
   static InstallerState state;
   std::memset(&state, 0, sizeof state);
-  state.log_list_fd = -1;
+  state.log_list_fd = state.run_folder_fd = -1;
   std::strcpy(state.variables[kWinDir], Win(box.windows).c_str());
   std::strcpy(state.temp_folder, Win(run).c_str());
   NameRunFiles(&state);

@@ -48,7 +48,7 @@ TEST(WizardCommit, TheRunIsMarkedFinishedBeforeTheBackupsGo) {
 
   static InstallerState state;
   memset(&state, 0, sizeof state);
-  state.log_list_fd = -1;
+  state.log_list_fd = state.run_folder_fd = -1;
   ASSERT_TRUE(InitInstaller(&state, Win(setup).c_str()));
   state.reader = ArchiveOpen(Win(setup).c_str(), StubSize);
   ASSERT_NE(state.reader, nullptr);
