@@ -77,19 +77,10 @@ char* IniReadString(const char* section, const char* key, const char* fallback, 
 int32_t IniReadInt(const char* section, const char* key, int32_t fallback, const char* file) {
   char value[kPathSize];
   if (!ReadValue(section, key, file, value, sizeof value) || IsBlank(value)) return fallback;
-  const char* p = value;
-  while (IsBlankChar(*p)) ++p;
-  bool negative = false;
-  if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (*p < '0' || *p > '9') return fallback;
-  int64_t number = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    if (number <= INT32_MAX) number = number * 10 + (*p - '0');
-  }
-  if (negative) number = -number;
-  if (number > INT32_MAX) return INT32_MAX;
-  if (number < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(number);
+  char* end;
+  const long number = strtol(value, &end, 10);  // past leading blanks and one sign
+  if (end == value) return fallback;
+  return number > INT32_MAX ? INT32_MAX : number < INT32_MIN ? INT32_MIN : static_cast<int32_t>(number);
 }
 
 int IniWriteString(const char* section, const char* key, const char* text, const char* file,
@@ -132,20 +123,23 @@ int IniWriteString(const char* section, const char* key, const char* text, const
   // A file whose last line ends in a lone CR needs only the LF: a second CR would join that line.
   const char last_byte = ini.length > 0 ? ini.data[ini.length - 1] : '\n';
   const char* brk = last_byte == '\n' ? "" : last_byte == '\r' ? "\n" : "\r\n";
+  // A new section at the end, a new key where the section's keys end, or the key's line anew.
+  const char *head = "[", *name = section, *head_end = "]\r\n", *end = "\r\n";
+  size_t from = ini.length, to = ini.length;
   if (spot.found) {
-    size_t content_end = spot.line_end;
-    if (content_end > spot.line_start && ini.data[content_end - 1] == '\n') --content_end;
-    if (content_end > spot.line_start && ini.data[content_end - 1] == '\r') --content_end;
-    snprintf(line, room, "%s=%s%.*s%s", key, q, value_length, value, q);
-    result = IniRewrite(sys, &ini, spot.line_start, content_end, line, sync);
+    from = spot.line_start;
+    to = spot.line_end;
+    if (to > from && ini.data[to - 1] == '\n') --to;
+    if (to > from && ini.data[to - 1] == '\r') --to;
+    brk = head = name = head_end = end = "";
   } else if (spot.section_found) {
-    snprintf(line, room, "%s%s=%s%.*s%s\r\n", spot.insert_needs_break ? brk : "", key, q,
-             value_length, value, q);
-    result = IniRewrite(sys, &ini, spot.insert_at, spot.insert_at, line, sync);
-  } else {
-    snprintf(line, room, "%s[%s]\r\n%s=%s%.*s%s\r\n", brk, section, key, q, value_length, value, q);
-    result = IniRewrite(sys, &ini, ini.length, ini.length, line, sync);
+    from = to = spot.insert_at;
+    if (!spot.insert_needs_break) brk = "";
+    head = name = head_end = "";
   }
+  snprintf(line, room, "%s%s%s%s%s=%s%.*s%s%s", brk, head, name, head_end, key, q, value_length,
+           value, q, end);
+  result = IniRewrite(sys, &ini, from, to, line, sync);
   free(line);
   IniFree(&ini);
   return result;

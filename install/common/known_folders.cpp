@@ -25,7 +25,9 @@ int GetWindowsFolder(char* out) {
     return 0;
   }
   AppendBounded(sizeof sys, sys, "/velna/windows");
-  return FromSystemPath(sys, out);
+  if (FromSystemPath(sys, out) && strlen(out) + kWindowsFolderRoom < kPathSize) return 1;
+  out[0] = '\0';
+  return 0;
 }
 
 int GetTempFolder(char* out) {

@@ -139,15 +139,17 @@ char* ReplaceExtension(char* path, const char* extension) {
 }
 
 const char* JoinPath(const char* folder, const char* name, char* out) {
-  char work[kPathSize];
+  char work[2 * kPathSize];
   CopyBounded(kPathSize, work, folder);
   if (!IsBlank(name)) {
     char tail[kPathSize];
     CopyBounded(kPathSize, tail, name);
     StripLeadingBackslashes(tail);
     AddBackslash(work);
-    AppendBounded(kPathSize, work, tail);
+    AppendBounded(sizeof work, work, tail);
   }
+  // A cut name would be another file's: none is given.
+  if (strlen(work) >= kPathSize) work[0] = '\0';
   return CopyBounded(kPathSize, out, work);
 }
 

@@ -19,7 +19,8 @@ const char* GetPathFolder(const char* path, char* out);
 const char* GetPathFileName(const char* path, char* out);
 // Replaces an existing extension (the last "." behind the last ":" and "\"); adds none.
 char* ReplaceExtension(char* path, const char* extension);
-// The folder, a "\" and the name without its leading blanks and backslashes.
+// The folder, a "\" and the name without its leading blanks and backslashes; empty when that
+// does not fit kPathSize (never a cut name).
 const char* JoinPath(const char* folder, const char* name, char* out);
 
 }  // namespace velna::install

@@ -44,7 +44,7 @@ int MakeSiblingTemp(InstallerState* state, const char* sys_target, bool record, 
     const off_t at = state->log_list_size;
     if (!RunSiblingName(sys_target, serial, tag, sys_temp, size) ||
         (record && (!FromSystemPath(sys_temp, temp) ||
-                    !InstallLogAddFile(state, temp, {0, 0, 0}, false))))
+                    !InstallLogAddFile(state, temp, kNoRecord, false))))
       return -1;
     const int fd = open(sys_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {

@@ -100,11 +100,14 @@ int AcceptFolder(Wizard* w, char* folder, bool typed) {
   CopyBounded(kPathSize, scope, folder);
   // The root is there (checked above): the walk ends there at the latest.
   while (!FolderExists(GetPathFolder(scope, parent))) CopyBounded(kPathSize, scope, parent);
-  const bool fits = strlen(folder) + 2 < kPathSize;
+  // The longest is a file made beside a target: "\_qb", a serial of up to 8 and a tag of up to
+  // 2 hex digits with "_" between.
+  const bool fits = strlen(folder) + 15 < kPathSize;
   // The log's first write to the disk: when that fails, the log is what the box names.
   if (fits && !IniWriteString(kLogFolder, kLogInstallDir, scope, state->log_file))
     return PathBox(w, "warning", WizardText::LogNotWritten, state->log_file, false, false) * 0;
-  if (!fits || !CreateLoggedFolders(state, folder))
+  if (!fits) return PathBox(w, "warning", WizardText::FolderUnusable, folder, false, false) * 0;
+  if (!CreateLoggedFolders(state, folder))
     return PathBox(w, "warning", WizardText::FolderNotCreated, folder, false, false) * 0;
   CopyBounded(kPathSize, state->variables[kInstallDir], folder);
   GetPathRoot(folder, state->variables[kInstallDrive]);

@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include "install/common/file_utils.h"
 #include "install/common/folder_names.h"
@@ -28,6 +29,11 @@ constexpr size_t kMaxListName = 255;
 // The bytes of a FileRecord behind each name of the list: the two identities and the tag.
 constexpr size_t kRecordSize = 17;
 static_assert(offsetof(FileRecord, tag) == kRecordSize - 1);
+// Behind them, the CRC-32 of the record up to there: damage anywhere in a whole record shows.
+constexpr size_t kCheckSize = 4;
+// A list begins with a record of no name: one without it (emptied, cut, of an older shape) is
+// not read.
+constexpr off_t kListHeadSize = 1 + kRecordSize + kCheckSize;
 
 // The sections and their count keys, in the order of InstallerState::log_counts.
 constexpr char kSections[] = "Folder\0SourceFile\0DLLFiles\0Store\0Rename\0";
@@ -59,19 +65,28 @@ int32_t* CountOf(InstallerState* state, const char* section) {
 
 void NumberKey(int32_t number, char* out) { snprintf(out, 16, "%d", number); }
 
+// The check of a record's first `size` bytes.
+uint32_t RecordCheck(const unsigned char* bytes, size_t size) {
+  return static_cast<uint32_t>(crc32(0, bytes, static_cast<uInt>(size)));
+}
+
 // Reads the list's record at `offset`: its name into `buf` (kPathSize) and what follows it; the
-// offset of the next record, or -1 when none could be read whole.
+// offset of the next record; -1 when the list ends before the record does (its end, or a record
+// a power loss cut), -2 when the record is there whole but damaged.
 off_t ReadListRecord(int fd, off_t offset, char* buf, FileRecord* record) {
   // One read a record, of the most it can be.
-  unsigned char bytes[1 + kMaxListName + kRecordSize];
+  unsigned char bytes[1 + kMaxListName + kRecordSize + kCheckSize];
   bytes[0] = 0;
   const ssize_t got = KernelReadAt(fd, bytes, sizeof bytes, offset);
-  const size_t length = bytes[0];
-  if (got < static_cast<ssize_t>(1 + length + kRecordSize)) return -1;
+  const size_t length = bytes[0], checked = 1 + length + kRecordSize;
+  if (got < static_cast<ssize_t>(checked + kCheckSize)) return -1;
+  uint32_t check;
+  memcpy(&check, bytes + checked, kCheckSize);
+  if (check != RecordCheck(bytes, checked)) return -2;
   memcpy(buf, bytes + 1, length);
   buf[length] = '\0';
   memcpy(record, bytes + 1 + length, kRecordSize);
-  return offset + 1 + length + kRecordSize;
+  return static_cast<off_t>(offset + checked + kCheckSize);
 }
 
 // A replaced target's name without its "*" (in place); whether it had one.
@@ -120,17 +135,21 @@ int RollbackSourceFiles(InstallerState* state, bool folders_only, bool killed = 
   const off_t size = state->log_list_fd >= 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
   // A record is a byte at least.
   off_t* offsets = static_cast<off_t*>(malloc(sizeof(off_t) * (static_cast<size_t>(size) + 1)));
-  if (size <= 0 || offsets == nullptr) {
+  if (size < 0 || offsets == nullptr) {
     free(offsets);
     return 0;
   }
   char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
   FileRecord r;
   size_t found = 0;
-  for (off_t at = 0; at >= 0; at = ReadListRecord(state->log_list_fd, at, name, &r))
-    offsets[found++] = at;
+  off_t at = kListHeadSize;
+  for (; at >= 0; at = ReadListRecord(state->log_list_fd, at, name, &r)) offsets[found++] = at;
   --found;  // the last offset holds no whole record
-  int mixed = 0;
+  // A killed run whose list is damaged, or has no head (cut, of an older shape), is undone in
+  // nothing: it is kept as it is.
+  int mixed =
+      killed && (at < -1 || ReadListRecord(state->log_list_fd, 0, name, &r) != kListHeadSize);
+  if (mixed) found = 0;
   for (size_t i = found; i > 0; --i) {
     ReadListRecord(state->log_list_fd, offsets[i - 1], name, &r);
     const size_t length = strlen(name);
@@ -140,7 +159,12 @@ int RollbackSourceFiles(InstallerState* state, bool folders_only, bool killed = 
       continue;
     }
     const bool replaced = TakeMark(name);
-    if (folders_only || !MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) continue;
+    // A killed run's name that it may not touch was never made by it: its log or list is not
+    // what it wrote. (Only the run's own rollback takes folders only.)
+    if (folders_only || !MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) {
+      mixed |= killed;
+      continue;
+    }
     const uint64_t now = IdentityAt(sys);
     if (!replaced) {
       // A name the list holds as not yet made goes while it is what the exclusive create made:
@@ -156,7 +180,7 @@ int RollbackSourceFiles(InstallerState* state, bool folders_only, bool killed = 
   }
   // What a power loss cut from the list's end may still have made.
   const int folder =
-      killed && ToSystemPath(state->variables[kInstallDir], sys, sizeof sys)
+      killed && !mixed && ToSystemPath(state->variables[kInstallDir], sys, sizeof sys)
           ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
           : -1;
   if (folder >= 0) {
@@ -215,10 +239,14 @@ int InstallLogOpen(InstallerState* state) {
   state->run_folder_fd = open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   *slash = '/';
   if (state->run_folder_fd < 0) return 0;
-  // Written only at its end.
+  // Written only at its end, behind its head.
   state->log_list_fd = open(sys, O_RDWR | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
-  // Held while this run lives: a later run that gets the lock knows the run was killed.
-  return state->log_list_fd >= 0 && KernelLock(state->log_list_fd, LOCK_EX | LOCK_NB) == 0 ? 1 : 0;
+  // The folder is held while this run lives, to the end of its clean-up: a later run that gets
+  // the lock knows the run was killed.
+  return state->log_list_fd >= 0 && KernelLock(state->run_folder_fd, LOCK_EX | LOCK_NB) == 0 &&
+                 InstallLogAddFile(state, "", kNoRecord, false)
+             ? 1
+             : 0;
 }
 
 int InstallLogAdd(InstallerState* state, const char* section, const char* text) {
@@ -227,7 +255,7 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   // A folder goes to the list, marked by its "\\": appended, never a rewrite of the log file
   // (a game may make thousands), and undone in its place among the files.
   if (section[0] == kLogFolder[0]) {  // no other section begins with its letter
-    if (!InstallLogAddFile(state, text, {0, 0, 0}, false, '\\')) return 0;
+    if (!InstallLogAddFile(state, text, kNoRecord, false, '\\')) return 0;
     ++*count;
     return 1;
   }
@@ -246,14 +274,17 @@ int InstallLogAdd(InstallerState* state, const char* section, const char* text) 
   // No count in the log file: the rollback reads the list to its end (a killed run could not
   // have written one), and a rewrite of the log file per installed file would cost more than
   // the file itself.
-  unsigned char bytes[1 + kMaxListName + kRecordSize];
+  unsigned char bytes[1 + kMaxListName + kRecordSize + kCheckSize];
   bytes[0] = static_cast<unsigned char>(length);
   memcpy(bytes + 1, name, length);
   bytes[length] = static_cast<unsigned char>(mark != '\0' ? mark : bytes[length]);
   memcpy(bytes + 1 + length, &record, kRecordSize);
+  const uint32_t checked = static_cast<uint32_t>(1 + length + kRecordSize);
+  const uint32_t check = RecordCheck(bytes, checked);
+  memcpy(bytes + checked, &check, kCheckSize);
   // Written before the change it records is made, so a kill never leaves a change the log does
   // not know; with `flushed` on disk, so neither does a power loss.
-  const uint32_t size = static_cast<uint32_t>(1 + length + kRecordSize);
+  const uint32_t size = checked + kCheckSize;
   if (!WriteExact(state->log_list_fd, bytes, size)) return 0;
   state->log_list_size += size;
   return !flushed || KernelFlushFile(state->log_list_fd) == 0 ? 1 : 0;
@@ -291,7 +322,7 @@ int MayUndo(const InstallerState* state, const char* path) {
 void InstallLogDiscardBackups(InstallerState* state) {
   char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
   FileRecord r;
-  for (off_t at = 0, next; (next = ReadListRecord(state->log_list_fd, at, name, &r)) >= 0;
+  for (off_t at = kListHeadSize, next; (next = ReadListRecord(state->log_list_fd, at, name, &r)) >= 0;
        at = next) {
     if (TakeMark(name) && MayUndo(state, name) && ToSystemPath(name, sys, sizeof sys) &&
         RunSiblingName(sys, at, r.tag, backup, sizeof backup) && IdentityAt(backup) == r.old)
@@ -300,19 +331,11 @@ void InstallLogDiscardBackups(InstallerState* state) {
 }
 
 void InstallLogMarkFinished(InstallerState* state) {
-  char done[kPathSize];
-  JoinPath(state->temp_folder, RunFileName(kRunDone), done);
-  if (state->run_folder_fd > 0 && KernelRenameAt(state->run_folder_fd, RunFileName(kRunList),
-                                                 RunFileName(kRunDone)) == 0) {
-    CopyBounded(kPathSize, state->log_list, done);
-    return;
-  }
-  // Without its list the run is never undone; its backups are then only left behind.
-  InstallLogCommit(state);
-}
-
-void InstallLogCommit(InstallerState* state) {
-  if (state->log_list[0] != '\0') RemoveRunFile(state, state->log_list);
+  // Kept to the run's clean-up: a run folder that holds its install information but no list
+  // lost it.
+  // (Without a run folder open, the rename fails: the descriptor is not one.)
+  if (KernelRenameAt(state->run_folder_fd, RunFileName(kRunList), RunFileName(kRunDone)) == 0)
+    JoinPath(state->temp_folder, RunFileName(kRunDone), state->log_list);
 }
 
 void RemoveRunFile(const InstallerState* state, const char* path) {
@@ -323,10 +346,10 @@ void RemoveRunFile(const InstallerState* state, const char* path) {
 void InstallLogClose(InstallerState* state) {
   // The list first: a log without its list is never rolled back by a later run.
   RemoveRunFile(state, state->log_list);
-  if (state->log_list_fd >= 0) close(state->log_list_fd);
+  CloseFile(state->log_list_fd);
   state->log_list_fd = -1;
   RemoveRunFile(state, state->log_file);
-  if (state->run_folder_fd > 0) close(state->run_folder_fd);
+  CloseFile(state->run_folder_fd);
   state->run_folder_fd = -1;
 }
 

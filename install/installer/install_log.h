@@ -7,9 +7,10 @@
 namespace velna::install {
 
 // The install log: an INI file of counts, library lines, store values and renames, and a list
-// of the names the run made, the folders it created among them (behind a "\\") (a length byte, the name, then a FileRecord). A replaced file's record
-// ends in "*"; the old file waits beside it in the "_qb" backup that RunSiblingName names by the
-// record's offset and tag.
+// of the names the run made, the folders it created among them (behind a "\\"): a head (a
+// record of no name), then for each a length byte, the name, a FileRecord and a check. A
+// replaced file's record ends in "*"; the old file waits beside it in the "_qb" backup that
+// RunSiblingName names by the record's offset and tag.
 constexpr char kLogFolder[] = "Folder";
 constexpr char kLogLibraries[] = "DLLFiles";
 // Beside the library lines: each registry store value changed ("key\x1Fname\x1Fold form",
@@ -30,6 +31,8 @@ struct FileRecord {
   uint64_t made, old;
   uint8_t tag;
 };
+// The record of a name that holds nothing yet (a folder, a name about to be made).
+inline constexpr FileRecord kNoRecord{0, 0, 0};
 // Backup names take tags from here on; temporary files the ones below.
 constexpr int kBackupTag = 0x80;
 
@@ -58,14 +61,12 @@ uint64_t IdentityAt(const char* sys_path);
 // made for it (undo_scope) or the installer's own per-user folder (the Windows folder's parent),
 // with no ".." and through no link.
 int MayUndo(const InstallerState* state, const char* path);
-// The installation is whole: the list takes its finished name (kRunDone; or goes, when it
-// cannot), so a run killed while it drops the backups is finished, never undone, by a later run.
+// The installation is whole: the list takes its finished name (kRunDone), so a run killed while
+// it drops the backups is finished, never undone, by a later run.
 void InstallLogMarkFinished(InstallerState* state);
 // After a finished installation: the backups of replaced files are no longer needed (each
 // removed only while it is still the old file, and only where a rollback may act).
 void InstallLogDiscardBackups(InstallerState* state);
-// The installation is whole: its list goes, so no later run rolls it back.
-void InstallLogCommit(InstallerState* state);
 // Removes one of the run's files (its path) from inside the run's folder as it was opened; with
 // none open (run_folder_fd), nothing.
 void RemoveRunFile(const InstallerState* state, const char* path);

@@ -69,10 +69,20 @@ const char* TakenNameText(const InstallerState* state, char* out) {
 
 int ReportInitError(const InstallerState* state) {
   char detail[2 * kSystemPathSize], text[3 * kSystemPathSize];
+  const char* why;
+  if (state->variables[kWinDir][0] != '\0') {
+    why = TakenNameText(state, detail);
+  } else {
+    // No per-user folder: there is no home, or its path does not do.
+    const char* home = getenv("HOME");
+    const char* data = getenv("XDG_DATA_HOME");
+    why = WizardTextOf(state, (home != nullptr && home[0] == '/') || (data != nullptr && data[0] == '/')
+                                  ? WizardText::DataPathTooLong
+                                  : WizardText::NoHome);
+  }
   if (state->reports.error != nullptr)
     state->reports.error(state->reports.user,
-                         WithDetail(WizardTextOf(state, WizardText::InitError),
-                                    TakenNameText(state, detail), text));
+                         WithDetail(WizardTextOf(state, WizardText::InitError), why, text));
   return 0;
 }
 
@@ -108,7 +118,7 @@ int MakeTempFileName(const InstallerState* state, char* out) {
 
 int InitInstaller(InstallerState* state, const char* setup_path) {
   state->language = 1;
-  state->log_list_fd = -1;
+  state->log_list_fd = state->run_folder_fd = -1;
   CopyBounded(kPathSize, state->setup_path, setup_path);
   GetPathFolder(setup_path, state->variables[kInstallFileDir]);
   GetPathRoot(state->variables[kInstallFileDir], state->variables[kInstallFileDrive]);
@@ -122,9 +132,10 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   JoinPath(state->variables[kWinDir], "system", state->variables[kWinSysDir]);
   bool made = MakeFolders(state->variables[kWinSysDir]) && GetTempFolder(state->variables[kTempDir]);
   if (made) {
-    // What a killed run left is undone before anything is made.
-    RollBackInterruptedRuns(state);
+    // What a killed run left is undone before anything is made (a run folder the index lost
+    // is named in it first).
     RemoveLeftovers(state);
+    RollBackInterruptedRuns(state);
     // This run's temporary files live in a folder of its own, so no name is ever shared, and a
     // later run finds its log there by name: beside the run index in the private Windows
     // folder, where a restart keeps it (a temporary folder may be emptied by one). The index
@@ -160,23 +171,26 @@ void CleanupInstaller(InstallerState* state) {
   // The folders this run made and nothing was installed into go again (a rollback has taken
   // its own already).
   if (!state->installed) RemoveLoggedFolders(state);
-  if (state->log_list_fd >= 0) close(state->log_list_fd);
+  CloseFile(state->log_list_fd);
   state->log_list_fd = -1;
   ReleaseWrittenFiles(state, false);
-  if (state->run_folder_fd > 0) close(state->run_folder_fd);
-  state->run_folder_fd = -1;
   char sys[kSystemPathSize];
-  if (state->temp_folder[0] == '\0' || !ToSystemPath(state->temp_folder, sys, sizeof sys)) return;
   // The run's files go from inside its folder, never through a link put in its place. The
   // end-install file waits only for a next start that a finished installation asked for; the
   // folder and its place in the run index then stay.
-  RemoveRunFiles(sys, !state->restart_needed);
-  if (KernelRemoveFolder(sys) == 0 || errno == ENOENT) {
-    // The index is rewritten whole: never beside another run's change to it.
+  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys)) {
+    RemoveRunFiles(sys, !state->restart_needed);
+    // The folder and its entry go together under the Windows folder's lock, which every start
+    // holds while it judges runs and names its own: no other run has taken the name meanwhile,
+    // so the entry is this run's. (The index is rewritten whole: never beside another run's
+    // change to it.)
     const int held = state->holds_folder ? -1 : HoldWindowsFolder(state);
-    AddToRunIndex(state, false);
-    if (held >= 0) close(held);
+    if (KernelRemoveFolder(sys) == 0 || errno == ENOENT) AddToRunIndex(state, false);
+    CloseFile(held);
   }
+  // Its lock held to here: no other start takes the run for a killed one while it ends.
+  CloseFile(state->run_folder_fd);
+  state->run_folder_fd = -1;
 }
 
 }  // namespace velna::install

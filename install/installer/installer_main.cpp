@@ -205,14 +205,14 @@ int InstallerMain(int argc, char** argv) {
   // system call a file); named as the same file, it is read once.
   setenv("TZ", ":/etc/localtime", 0);
   InstallerUi ui;
-  if (!UiOpen(&ui)) {
+  if (!UiOpen(&ui, argc > 1)) {
     Out("[error] vlninst10: the answers file cannot be read\n");
     return 3;
   }
   InstallerState state;
   memset(&state, 0, sizeof state);
   state.language = 1;
-  state.log_list_fd = -1;
+  state.log_list_fd = state.run_folder_fd = -1;
   Wizard w;
   WizardInit(&w, &state, &ui);
   const char* line = argc > 1 ? argv[1] : "";

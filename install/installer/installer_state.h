@@ -27,7 +27,7 @@ enum InstallVariable {
 struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
-constexpr size_t kTextsRoom = 5120;
+constexpr size_t kTextsRoom = 6144;
 // The file systems a run keeps track of having written to; beyond them every one is flushed.
 constexpr int kWrittenFileSystems = 8;
 
@@ -56,7 +56,7 @@ struct InstallerState {
   off_t log_list_size;  // what this run's list holds: each name recorded makes it longer
   bool backups_kept;    // the run kept an old file aside: there are backups to let go
   // The run's private folder (temp_folder) as it was opened, through which its files are
-  // renamed and removed, whatever its path names meanwhile; 0 or below: none.
+  // renamed and removed, whatever its path names meanwhile; -1: none.
   int run_folder_fd;
   bool holds_folder;  // this run holds the Windows folder's lock (HoldWindowsFolder)
   // The install log's record counts, in the order of its sections (Folder, SourceFile,

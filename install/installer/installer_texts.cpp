@@ -25,7 +25,7 @@ const char* InstallerText(const InstallerState* state, bool wizard, int pair) {
     }
   }
   return NthText(state->texts,
-                 2 * (pair + (wizard ? kEngineTextPairs : 0)) + (state->language == 0 ? 0 : 1));
+                 pair + (wizard ? kEngineTextPairs : 0) + (state->language == 0 ? 0 : kTextPairs));
 }
 
 }  // namespace velna::install

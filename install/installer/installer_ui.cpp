@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "install/common/file_utils.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
 
@@ -42,7 +43,7 @@ int LoadAnswers(InstallerUi* ui, const char* path) {
   while (fd >= 0 && ui->answers != nullptr && got < static_cast<ssize_t>(kMaxAnswers) &&
          (n = KernelRead(fd, ui->answers + got, kMaxAnswers - static_cast<size_t>(got))) > 0)
     got += n;
-  if (fd >= 0) close(fd);
+  CloseFile(fd);
   if (fd < 0 || n < 0 || ui->answers == nullptr) return 0;
   ui->answers[got] = '\0';
   ui->answers_length = strlen(ui->answers);
@@ -104,7 +105,7 @@ int MatchChoice(const char* typed, const UiChoice* choices, int count) {
 
 }  // namespace
 
-int UiOpen(InstallerUi* ui) {
+int UiOpen(InstallerUi* ui, bool handed_over) {
   memset(ui, 0, sizeof *ui);
   ui->progress_fd = -1;
   ui->shown_percent = -2;
@@ -112,7 +113,8 @@ int UiOpen(InstallerUi* ui) {
   if (answers != nullptr && answers[0] != '\0') {
     ui->kind = UiKind::Answers;
     if (!LoadAnswers(ui, answers)) return 0;
-    const char* at = getenv("VLNINST_ANSWERS_AT");
+    // Where the answers go on is told only by the installer that handed them over.
+    const char* at = handed_over ? getenv("VLNINST_ANSWERS_AT") : nullptr;
     const long offset = at != nullptr ? strtol(at, nullptr, 10) : 0;
     if (offset > 0 && static_cast<size_t>(offset) <= ui->answers_length)
       ui->answers_at = static_cast<size_t>(offset);

@@ -37,8 +37,9 @@ struct InstallerUi {
   char zenity[kSystemPathSize];  // the program found on the search path
 };
 
-// Picks the back-end from the environment. 0 when the answers file cannot be read.
-int UiOpen(InstallerUi* ui);
+// Picks the back-end from the environment. 0 when the answers file cannot be read. Only a run
+// that another run of the installer started (`handed_over`) goes on where its answers stopped.
+int UiOpen(InstallerUi* ui, bool handed_over);
 void UiClose(InstallerUi* ui);
 // What UiChoose gives when nobody is there to answer: the input ended, the answers file holds
 // no answer, no window could be shown. The run then stops.

@@ -65,7 +65,12 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
-  if (input != nullptr && r == 0) {
+  // A window that did not start has nothing to read or wait for.
+  if (r != 0) {
+    close(fds[1 - side]);
+    return -1;
+  }
+  if (input != nullptr) {
     *input = fds[1];
     *pid = child;
     return 0;

@@ -42,13 +42,19 @@ int NamesEndInstallFile(void* user, const char*, const char* raw) {
 
 // In the Windows folder: a temporary of the installer ("_qb" and six characters: a stub being
 // copied) or of a rewritten settings file ("….ini.XXXXXX") that nobody holds locked was left by
-// a kill. Run folders are the run index's.
-int RemoveLeftover(void*, int folder, const char* name, bool is_folder) {
+// a kill. Run folders are the run index's: one it lacks (the index lost or emptied) is added,
+// with an identity no list holds, to be judged as any other run.
+int RemoveLeftover(void* user, int folder, const char* name, bool is_folder) {
   const size_t length = strlen(name);
   const char* ini = length > 11 ? name + length - 11 : name;
-  if (!is_folder && ((strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && length == 9) ||
-                     (ini[0] == '.' && (ini[1] | 0x20) == 'i' && (ini[2] | 0x20) == 'n' &&
-                      (ini[3] | 0x20) == 'i' && ini[4] == '.'))) {
+  const bool ours = strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && length == 9;
+  if (is_folder && ours) {
+    InstallerState* state = static_cast<InstallerState*>(user);
+    JoinPath(state->variables[kWinDir], name, state->temp_folder);
+    AddToRunIndex(state, true);
+  }
+  if (!is_folder && (ours || (ini[0] == '.' && (ini[1] | 0x20) == 'i' && (ini[2] | 0x20) == 'n' &&
+                              (ini[3] | 0x20) == 'i' && ini[4] == '.'))) {
     const int fd = KernelOpenAt(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0 && KernelLock(fd, LOCK_EX | LOCK_NB) == 0) KernelUnlinkAt(folder, name);
     CloseFile(fd);
@@ -66,18 +72,17 @@ int RemoveRunFileNamed(void* user, int folder, const char* name, bool) {
 int VisitRun(void* user, const char* folder, const char*) {
   InstallerState* state = static_cast<InstallerState*>(user);
   CopyBounded(kPathSize, state->temp_folder, folder);
-  char sys[kSystemPathSize], list[kSystemPathSize];  // ToSystemPath empties what it refuses
+  char sys[kSystemPathSize];  // ToSystemPath empties what it refuses
   struct stat facts;
   int fd = -1;
   bool finished = false;
   // Only a folder the installer names: "_qb" and six characters (as runs name their folders),
-  // right in the Windows folder; for an entry made before its data folder moved, the run folder
-  // of its name in this one.
+  // right in the Windows folder. (An entry made before its data folder moved just goes: the run
+  // folder of its name in this one has its own entry, made when it was found there.)
   char name[kPathSize], here[kPathSize];
   JoinPath(state->variables[kWinDir], GetPathFileName(folder, name), here);
-  const bool ours = strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && strlen(name) == 9 &&
-                    (strcmp(here, folder) == 0 || GetFileFacts(folder).kind == FileKind::Missing);
-  if (ours) CopyBounded(kPathSize, state->temp_folder, here);
+  const bool ours =
+      strncmp(name, kRunPrefix, kRunPrefixLength) == 0 && strlen(name) == 9 && strcmp(here, folder) == 0;
   NameRunFiles(state);
   // Undone only inside the folder it installed to (and the installer's own); without a log that
   // says which, the run folder stands for it.
@@ -95,23 +100,23 @@ int VisitRun(void* user, const char* folder, const char*) {
     // others, a link) is kept; any other entry just goes.
     if (there) goto keep;
     CloseFile(run);
-    CopyBounded(kPathSize, state->temp_folder, folder);
     AddToRunIndex(state, false);
     return 1;
   }
-  if (ToSystemPath(state->log_list, list, sizeof list)) fd = OpenRegularOrSetAside(list, O_RDWR, true);
-  // A list that is there but cannot be trusted.
-  if (fd < 0 && KernelLinkStat(list, &facts) == 0) goto keep;
-  if (fd < 0) {
-    JoinPath(state->temp_folder, RunFileName(kRunDone), state->log_list);
-    finished = ToSystemPath(state->log_list, list, sizeof list) &&
-               (fd = OpenRegularOrSetAside(list, O_RDWR, true)) >= 0;
-  }
-  if (fd >= 0 && KernelLock(fd, LOCK_EX | LOCK_NB) != 0) {
-    close(fd);  // the run is still going
-    close(run);
+  // Its owner holds it from the making of its list to the end of its clean-up.
+  if (KernelLock(run, LOCK_EX | LOCK_NB) != 0) {
+    close(run);  // the run is still going
     return 1;
   }
+  if (ToSystemPath(state->log_list, sys, sizeof sys)) fd = OpenRegularOrSetAside(sys, O_RDWR, true);
+  if (fd < 0) {
+    JoinPath(state->temp_folder, RunFileName(kRunDone), state->log_list);
+    finished = ToSystemPath(state->log_list, sys, sizeof sys) &&
+               (fd = OpenRegularOrSetAside(sys, O_RDWR, true)) >= 0;
+  }
+  // Without a list it can trust (one set aside counts as missing), a run whose install
+  // information is still there (it goes before the list at the end) is kept.
+  if (fd < 0 && FileExists(state->info_file)) goto keep;
   state->log_list_fd = fd;
   state->run_folder_fd = run;
   state->restart_needed = false;
@@ -178,15 +183,17 @@ void RemoveRunFiles(const char* sys_folder, bool with_end) {
 }
 
 void RemoveRunFilesIn(int folder, bool with_end) {
+  // The install information before the list: a folder that holds it without a list lost its list.
+  KernelUnlinkAt(folder, RunFileName(kRunInfo));
   ForEachName(folder, RemoveRunFileNamed, &with_end);
 }
 
-void RemoveLeftovers(const InstallerState* state) {
+void RemoveLeftovers(InstallerState* state) {
   char sys[kSystemPathSize];
   const int folder = ToSystemPath(state->variables[kWinDir], sys, sizeof sys)
                          ? open(sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC)
                          : -1;
-  ForEachName(folder, RemoveLeftover, nullptr);
+  ForEachName(folder, RemoveLeftover, state);
   CloseFile(folder);
 }
 

@@ -22,7 +22,8 @@ void RemoveRunFiles(const char* sys_folder, bool with_end);
 void RemoveRunFilesIn(int folder, bool with_end);
 // Removes the temporaries a killed run left in the Windows folder (a stub being copied, a
 // settings file being rewritten) that nobody holds.
-void RemoveLeftovers(const InstallerState* state);
+// A run folder there that the run index lacks (the index lost or emptied) is added to it.
+void RemoveLeftovers(InstallerState* state);
 
 // The runs of this user, by their private folders, in "installs.ini" of the Windows folder: a
 // run adds itself before it makes anything and takes itself out when its folder is gone.

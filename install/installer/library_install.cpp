@@ -140,32 +140,23 @@ int InstallDllFiles(InstallerState* state) {
       ShowInstallFileError(state, line.path);
       return 0;
     }
-    int registered = 0, type_registered = 0;
-    if (line.self_register) {
-      registered = 1;
-      if (state->restart_needed) {
-        if (!DeferRegisterServer(state, line.path)) {
-          ShowInstallFileError(state, state->end_install_file);
-          return 0;
-        }
-      } else {
-        registered = RunDllRegisterServer(state, line.path);
-      }
-    }
-    if (line.type_library) {
-      type_registered = 1;
-      if (state->restart_needed) {
-        if (!DeferRegisterTypeLibrary(state, line.path)) {
-          ShowInstallFileError(state, state->end_install_file);
-          return 0;
-        }
-      } else {
-        type_registered = RegisterFileTypeLibrary(state, line.path);
+    // The server's registration, then the type library's: each now, or deferred to the next
+    // start when a restart is due.
+    int registered[2] = {0, 0};
+    for (int k = 0; k < 2; ++k) {
+      if (!(k == 0 ? line.self_register : line.type_library)) continue;
+      registered[k] = 1;
+      if (!state->restart_needed) {
+        registered[k] = k == 0 ? RunDllRegisterServer(state, line.path)
+                               : RegisterFileTypeLibrary(state, line.path);
+      } else if (!(k == 0 ? DeferRegisterServer : DeferRegisterTypeLibrary)(state, line.path)) {
+        ShowInstallFileError(state, state->end_install_file);
+        return 0;
       }
     }
     char record[kPathSize + 40];
     snprintf(record, sizeof record, "%s,%d,%d,%d,%d,%d", line.path, written ? line.remove : 2,
-             line.shared ? 1 : 0, registered, type_registered,
+             line.shared ? 1 : 0, registered[0], registered[1],
              replaced || (existed && replace == 1) ? 1 : 0);
     if (!InstallLogAdd(state, kLogLibraries, record)) {
       ShowInstallFileError(state, line.path);

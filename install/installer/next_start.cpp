@@ -94,7 +94,7 @@ int PlaceStubCopy(InstallerState* state, const char* own, char* target, size_t s
   bool done = stub != nullptr && in >= 0 && out >= 0 && KernelLock(out, LOCK_EX) == 0 &&
               ReadExact(in, stub, StubSize) &&
               WriteExact(out, stub, StubSize) && KernelChangeMode(out, 0700) == 0;
-  if (in >= 0) close(in);
+  CloseFile(in);
   if (out >= 0 && close(out) != 0) done = false;
   done = done && rename(temp, target) == 0;
   if (!done && out >= 0) unlink(temp);
@@ -102,7 +102,7 @@ int PlaceStubCopy(InstallerState* state, const char* own, char* target, size_t s
   const int check = done ? open(target, O_RDONLY | O_CLOEXEC | O_NOFOLLOW) : -1;
   done = check >= 0 && ReadExact(check, stub + StubSize, StubSize) &&
          memcmp(stub, stub + StubSize, StubSize) == 0 && KernelSeek(check, 0, SEEK_END) == StubSize;
-  if (check >= 0) close(check);
+  CloseFile(check);
   close(held);
   free(stub);
   return done ? 1 : 0;

@@ -154,8 +154,8 @@ int OnInUse(void* user, const char* path) {
   return 0;
 }
 
-// Whole now: marked so, then the old contents go, then the list. A later run finishes what a
-// kill leaves of this, and rolls nothing back.
+// Whole now: marked so, then the old contents go (the list, marked, goes with the run's folder).
+// A later run finishes what a kill leaves of this, and rolls nothing back.
 // 0 when what it wrote never reached the disk whole: nothing is marked, all is to be undone.
 int CommitInstall(InstallerState* state) {
   // The new files reach the disk before the installation counts as whole (each was written
@@ -164,7 +164,6 @@ int CommitInstall(InstallerState* state) {
   InstallLogMarkFinished(state);
   // Read record by record: not for a run that kept nothing aside (a first install).
   if (state->backups_kept) InstallLogDiscardBackups(state);
-  InstallLogCommit(state);
   state->installed = true;
   return 1;
 }

@@ -45,6 +45,9 @@ enum class WizardText {
   AlreadyRunning,
   PathTaken,  // %s: the path
   LogNotWritten,  // %s: the run's log
+  NoHome,           // why a start fails: no home folder
+  DataPathTooLong,  // why a start fails: the per-user folder's path
+  FolderUnusable,   // %s: the folder typed or made up
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);

@@ -57,6 +57,16 @@ bool TakeTextField(std::string_view field, std::string& out, bool path = false) 
   return true;
 }
 
+// A system-form output path whose names hold ":" or "\": refused by name (`name`, UTF-8).
+int RefusedOutputName(std::string_view field, std::string& name) {
+  char work[kPathSize], utf8[kSystemPathSize];
+  if (!TakeField(field, work) || work[0] != '/' || !Cp949ToUtf8(work, utf8, sizeof utf8) ||
+      std::strpbrk(utf8, ":\\") == nullptr)
+    return 0;
+  name = utf8;
+  return kOutputNameRefused;
+}
+
 }  // namespace
 
 int ParsePackagerCommandLine(std::string_view text, PackagerCommandLine& out) {
@@ -73,8 +83,10 @@ int ParsePackagerCommandLine(std::string_view text, PackagerCommandLine& out) {
   if (!next(field) || !TakeFolderField(field, out.Source)) return 0;
   if (!next(field) || !TakeTextField(field, out.Title)) return 0;
   if (!next(field) || !TakeFolderField(field, out.DefInstallFolder)) return 0;
-  if (!next(field)) return TakeTextField(rest, out.Output, true) ? 1 : 0;
-  if (!TakeTextField(field, out.Output, true)) return 0;
+  const bool last = !next(field);
+  if (last) field = rest;
+  if (!TakeTextField(field, out.Output, true)) return RefusedOutputName(field, out.Output);
+  if (last) return 1;
   char owner[16];
   if (!TakeField(rest.substr(0, 9), owner)) return 0;
   uint64_t handle = 0;

@@ -19,9 +19,13 @@ struct PackagerCommandLine {
 // A field longer than this is malformed.
 inline constexpr size_t kMaxCommandField = 259;
 
+// What ParsePackagerCommandLine gives for an output path in the system's form whose names hold
+// ":" or "\" (a setup file takes no such name); its Output then holds that path (UTF-8).
+inline constexpr int kOutputNameRefused = 2;
+
 // 1 when well formed, filling the fields; 0 when malformed: a missing separator, a field blank
 // after normalising or longer than 259 bytes, a control character in a field, or a path in the
-// system's form that has no Windows form.
+// system's form that has no Windows form (kOutputNameRefused for the output's, see there).
 int ParsePackagerCommandLine(std::string_view text, PackagerCommandLine& out);
 
 // Bytes of one volume from a text such as "1.44M", "700K" or "-1" (one file: 0xFFFFFFFF);

@@ -10,6 +10,8 @@ inline constexpr std::string_view kCaption = "설치화일 만들기";
 inline constexpr std::string_view kAbortLine = "설치화일 만들기를 중단합니다.";
 
 inline constexpr std::string_view kMalformedCommandLine = "명령행인수의 형식이 올바르지 않습니다.";
+inline constexpr std::string_view kOutputNameRefused =
+    "설치화일의 이름에는 ':' 또는 '\\' 문자를 쓸 수 없습니다:";
 inline constexpr std::string_view kSourceMissing = "소스폴더를 찾을 수 없습니다.";
 inline constexpr std::string_view kOutputNotAbsolute =
     "설치화일의 경로는 절대경로로 지정되어야 합니다.";

@@ -27,9 +27,14 @@
 //   the call that follows the exclusive create of a file beside a target.
 // VELNA_FAULT_NO_LINKS=<folder>  A file system mounted at the folder that has no hard links
 //   (vfat, exFAT: a USB stick): a link made there ends -1 with EPERM, as it does on those.
+// VELNA_FAULT_GATE=<rmdir|mkdir>|<fifo>  A slow disk, or a tracer's delay, at the moment the
+//   test chooses: at the first rmdir (or mkdir) of a run folder ("_qb" and six characters) the
+//   call waits. It writes a byte to <fifo> (which the test holds open to read), then waits for
+//   a byte on <fifo>.go or for its last writer to close it, and then is made.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -113,6 +118,27 @@ bool WithoutLinks(const char* path) {
   return folder != nullptr && path != nullptr && Below(path, folder);
 }
 
+// VELNA_FAULT_GATE at an rmdir or mkdir of `path`.
+void GateAt(const char* call, const char* path) {
+  const char* gate = getenv("VELNA_FAULT_GATE");
+  const char* name = strrchr(path, '/');
+  static bool passed = false;
+  const size_t length = strlen(call);
+  if (gate == nullptr || passed || name == nullptr || strncmp(name, "/_qb", 4) != 0 ||
+      strlen(name) != 10 || strncmp(gate, call, length) != 0 || gate[length] != '|')
+    return;
+  passed = true;
+  char go[4200];
+  snprintf(go, sizeof go, "%s.go", gate + length + 1);
+  const long wait = RealSyscall(SYS_open, reinterpret_cast<long>(go), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0, 0, 0, 0);
+  const long told = RealSyscall(SYS_open, reinterpret_cast<long>(gate + length + 1), O_WRONLY | O_CLOEXEC, 0, 0, 0, 0);
+  RealSyscall(SYS_write, told, reinterpret_cast<long>("g"), 1, 0, 0, 0);
+  RealSyscall(SYS_close, told, 0, 0, 0, 0, 0);
+  struct pollfd until = {static_cast<int>(wait), POLLIN, 0};
+  RealSyscall(SYS_poll, reinterpret_cast<long>(&until), 1, -1, 0, 0, 0);
+  RealSyscall(SYS_close, wait, 0, 0, 0, 0, 0);
+}
+
 bool IsSettingsTemporary(const char* path) {
   const size_t length = strlen(path);
   return length > 11 && strncasecmp(path + length - 11, ".ini.", 5) == 0;
@@ -175,6 +201,8 @@ long syscall(long number, ...) {
     return r;
   }
   if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
+  if (number == SYS_rmdir) GateAt("rmdir", reinterpret_cast<const char*>(a[0]));
+  if (number == SYS_mkdir) GateAt("mkdir", reinterpret_cast<const char*>(a[0]));
   if ((number == SYS_link && WithoutLinks(reinterpret_cast<const char*>(a[1]))) ||
       (number == SYS_linkat && WithoutLinks(reinterpret_cast<const char*>(a[3])))) {
     errno = EPERM;

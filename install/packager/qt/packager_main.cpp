@@ -20,7 +20,12 @@ int PackagerMain(const PackagerProgram& program, std::string_view command_line,
   ctx.Services.Idle = program.Idle;
   ctx.Services.Stub = program.Stub;
   const std::optional<std::string> cp949 = text::ToCp949(command_line);
-  if (!cp949 || !ParsePackagerCommandLine(*cp949, ctx.Args)) {
+  const int parsed = cp949 ? ParsePackagerCommandLine(*cp949, ctx.Args) : 0;
+  if (parsed == kOutputNameRefused) {
+    ErrorBox(ctx, std::string(texts::kOutputNameRefused) + "\n'" + ctx.Args.Output + "'");
+    return kExitMalformed;
+  }
+  if (parsed != 1) {
     ErrorBox(ctx, texts::kMalformedCommandLine);
     return kExitMalformed;
   }

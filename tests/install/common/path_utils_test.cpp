@@ -117,13 +117,33 @@ TEST(PathUtils, JoinPathStripsTheNamesLeadingBackslashes) {
 }
 
 TEST(PathUtils, LongPathsAreCutNeverOverrun) {
+  // A join never overruns either: it gives no path (AJoinThatDoesNotFitGivesNoPath).
   const std::string folder = "C:\\" + std::string(250, 'a');
   char out[kPathSize];
   JoinPath(folder.c_str(), "0123456789", out);
-  EXPECT_EQ(std::strlen(out), kPathSize - 1);
+  EXPECT_EQ(std::strlen(out), 0u);
   char buf[kPathSize];
   CopyBounded(kPathSize, buf, std::string(300, 'b').c_str());
   EXPECT_EQ(std::strlen(AddBackslash(buf)), kPathSize - 1);
+}
+
+// A joined path that does not fit is no path at all, never one cut to another file's name.
+TEST(PathUtils, AJoinThatDoesNotFitGivesNoPath) {
+  struct Case {
+    size_t folder_length;
+    const char* name;
+    bool fits;
+  };
+  for (const Case& c : {Case{251, "VlnInst10.exe", false}, Case{251, "install", true},
+                        Case{245, "VlnInst10.exe", true}, Case{246, "VlnInst10.exe", false},
+                        Case{259, "", true}}) {
+    SCOPED_TRACE(c.folder_length);
+    const std::string folder = "C:\\" + std::string(c.folder_length - 3, 'f');
+    char out[kPathSize];
+    JoinPath(folder.c_str(), c.name, out);
+    const std::string whole = c.name[0] != '\0' ? folder + "\\" + c.name : folder;
+    EXPECT_EQ(std::string(out), c.fits ? whole : std::string());
+  }
 }
 
 }  // namespace

@@ -109,6 +109,18 @@ TEST(SystemPaths, ANameWithAColonOrABackslashHasAWindowsFormThatComesBack) {
   EXPECT_EQ(ToSystemPath("C:\\a\x02", out, sizeof out), 0);
 }
 
+// A path longer than the conversion's buffer is refused, not cut to a shorter one.
+TEST(SystemPaths, APathLongerThanTheConversionTakesIsRefused) {
+  for (size_t length : {kSystemPathSize - 2, kSystemPathSize - 1, kSystemPathSize + 40}) {
+    SCOPED_TRACE(length);
+    const std::string path = "C:\\" + std::string(length - 3, 'a');
+    char out[4 * kSystemPathSize];
+    const int converted = ToSystemPath(path.c_str(), out, sizeof out);
+    EXPECT_EQ(converted, length < kSystemPathSize ? 1 : 0);
+    EXPECT_EQ(std::string(out), converted ? "/" + path.substr(3) : std::string());
+  }
+}
+
 TEST(Cp949Text, CaseBlindComparisonStepsOverDoubleByteCharacters) {
   EXPECT_TRUE(Cp949EqualsNoCase("Packager.INI", "packager.ini"));
   // 0xB0 0x61 and 0xB0 0x41 are two different characters whose trail bytes are letters.

@@ -117,10 +117,10 @@ TEST_F(DemoInstall, APlayersFolderOfInstallerNamesIsLeftAsItWas) {
   testing::WriteBytes(game / "save.dat", mine);
   // The log's list grows by a record per name: a temporary file's, then the file's (with "*"
   // when it replaced one, whose backup is named by that record's place).
-  constexpr size_t kPlanted = 1536, kRecordBytes = 17;
+  constexpr size_t kPlanted = 1536, kRecordBytes = testing::kListRecordTail;
   const size_t per_file = kPlanted / files.size();
   ASSERT_LT(per_file, 99u);
-  size_t serial = 0, planted = 0;
+  size_t serial = testing::kListHeadBytes, planted = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     // The first file's backup takes one of its names.
     const size_t taken = i == 0 ? per_file + kPlanted % files.size() - 1 : per_file;

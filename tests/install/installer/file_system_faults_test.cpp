@@ -256,7 +256,7 @@ TEST_F(FileSystemFaults, AHugeRunLogIsReadAFewTimesNotOnceARecord) {
   const fs::path killed = box.windows / "_qb000007";
   fs::create_directories(killed);
   fs::permissions(killed, fs::perms::owner_all);
-  testing::WriteBytes(killed / "_qblist", {});
+  testing::WriteBytes(killed / "_qblist", Bytes(testing::ListHead()));
   std::string log = "[Folder]\r\nInstallDir=" + Win(game) + "\r\nFolderCount=2000000000\r\n";
   log += "[Store]\r\nStoreCount=2147483647\r\n[Rename]\r\nRenameCount=2147483647\r\n[DLLFiles]\r\n";
   for (int i = 0; log.size() < (1u << 20) - 64; ++i) log += "x" + std::to_string(i) + "=y\r\n";

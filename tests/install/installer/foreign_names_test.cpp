@@ -32,7 +32,8 @@ using testing::Win;
 using testsupport::TempDir;
 namespace fs = std::filesystem;
 
-constexpr size_t kRecordBytes = 17;  // behind each name of the log's list
+constexpr size_t kRecordBytes = testing::kListRecordTail;  // behind each name of the log's list
+constexpr size_t kFirst = testing::kListHeadBytes;            // the first record's serial
 
 // One entry "new" to extract into the game folder, with the install log open; the Windows
 // folder lies below the installer's own folder, apart from the game folder and from "outside".
@@ -107,10 +108,10 @@ TEST_F(ForeignNames, TakenNamesArePassedOverAndNeverUndone) {
     const fs::path target = game_ / "xy.txt";
     testing::WriteBytes(target, Bytes("the player's xy"));
     for (int tag = 0; tag < 99; ++tag)
-      testing::WriteBytes(InstallerSibling(target, 0, tag), Bytes("planted " + std::to_string(tag)));
+      testing::WriteBytes(InstallerSibling(target, kFirst, tag), Bytes("planted " + std::to_string(tag)));
     // The backup's record follows the two records of the temporary file that got the 100th name
     // (before its create, and with what it is after).
-    const size_t backup_serial = 2 * RecordLength(InstallerSibling(target, 0, 99));
+    const size_t backup_serial = kFirst + 2 * RecordLength(InstallerSibling(target, kFirst, 99));
     testing::WriteBytes(InstallerSibling(target, backup_serial, kBackupTag), Bytes("planted backup"));
     const auto before = GameFolder();
 
@@ -179,8 +180,8 @@ TEST_F(ForeignNames, ANameThatNoLongerHoldsWhatTheRunMadeIsLeftAlone) {
     OpenSetup();
     const fs::path target = game_ / "t.txt";
     if (c.existed) testing::WriteBytes(target, Bytes("the player's old"));
-    const fs::path temp = InstallerSibling(target, 0, 0);
-    const fs::path backup = InstallerSibling(target, 2 * RecordLength(temp), kBackupTag);
+    const fs::path temp = InstallerSibling(target, kFirst, 0);
+    const fs::path backup = InstallerSibling(target, kFirst + 2 * RecordLength(temp), kBackupTag);
     ASSERT_EQ(ExtractEntryToFile(&state_, Win(target).c_str(), ExtractRecord::All), 3);
     ASSERT_EQ(fs::exists(backup), c.existed);
     c.change(target, backup, temp);

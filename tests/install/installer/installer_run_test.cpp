@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -149,6 +150,48 @@ TEST_F(InstallerRun, AnUnansweredQuestionEndsWithThree) {
   const auto run = box.Run({setup}, "welcome next\n");
   EXPECT_EQ(run.exit_code, 3) << run.out;
   EXPECT_TRUE(Contains(run.out, "[unexpected] folder\n")) << run.out;
+}
+
+// A data folder of 235 bytes: its Windows folder's path still fits, the names kept in it do
+// not (the stub's copy and the run index would be cut to "VlnInst" and "install"). The start is
+// refused in words, and the player's own files of those names stay as they were.
+TEST_F(InstallerRun, ADataFolderTooLongForTheNamesInItWritesNothingUnderACutName) {
+  const std::string base = (pack.root.Path() / "").string();
+  ASSERT_LT(base.size(), 235u - 1);
+  const fs::path data = base + std::string(235 - base.size(), 'd');
+  ASSERT_EQ(data.string().size(), 235u);
+  const fs::path windows = data / "velna" / "windows";
+  fs::create_directories(windows);
+  testing::WriteBytes(windows / "VlnInst", Bytes("MY TOOL"));
+  testing::WriteBytes(windows / "install", Bytes("[Mine]\r\nkept=1\r\n"));
+  std::vector<std::string> env;
+  for (const std::string& e : box.Env())
+    env.push_back(e.rfind("XDG_DATA_HOME=", 0) == 0 ? "XDG_DATA_HOME=" + data.string() : e);
+  pack.root.Write("answers.txt", kInstallAll);
+  env.push_back("VLNINST_ANSWERS=" + (pack.root / "answers.txt").string());
+  const auto run = testing::RunCommand({setup}, env);
+  EXPECT_EQ(run.exit_code, 255) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Can't initialize installation.")) << run.out;
+  EXPECT_TRUE(Contains(run.out, "The data folder's path is too long.")) << run.out;
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(windows)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"VlnInst", "install"}));
+  EXPECT_EQ(testing::ReadBytes(windows / "VlnInst"), Bytes("MY TOOL"));
+  EXPECT_EQ(testing::ReadBytes(windows / "install"), Bytes("[Mine]\r\nkept=1\r\n"));
+  EXPECT_FALSE(fs::exists(game));
+}
+
+// Where a handed-over answers file goes on is the installer's own word to its copy: one the
+// player's environment already holds is no such word, and a fresh setup reads its answers from
+// the head.
+TEST_F(InstallerRun, AnInheritedAnswersOffsetIsNotTaken) {
+  // The offset of "folder install": taken, the welcome page would be asked it, and the run end 3.
+  const auto run = box.Run({setup}, kInstallAll,
+                           {"VLNINST_ANSWERS_AT=" + std::to_string(std::strlen("welcome next\n"))});
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_FALSE(Contains(run.out, "[unexpected]")) << run.out;
+  EXPECT_TRUE(fs::exists(game / "bin" / "game"));
 }
 
 // Variables whose names begin with one the installer reads, standing before it in the

@@ -95,7 +95,7 @@ class InterruptedInstall : public ::testing::Test {
       h = hooks;
       static InstallerState state;
       memset(&state, 0, sizeof state);
-      state.log_list_fd = -1;
+      state.log_list_fd = state.run_folder_fd = -1;
       if (!InitInstaller(&state, Win(setup).c_str())) _exit(2);
       state.reader = ArchiveOpen(Win(setup).c_str(), StubSize);
       if (state.reader == nullptr || ExtractEntryToFile(&state, state.info_file) < 0) _exit(2);
@@ -201,17 +201,56 @@ TEST_F(InterruptedInstall, TheNextRunUndoesWhatAKilledRunLeftThenInstallsWhole) 
   }
 }
 
-// Killed with old.txt replaced, then its run changed behind its back or its list damaged: each
-// start warns and names the game folder, the backups stay and the game is never put back half
-// (or left mixed) without a word. What a power loss leaves (the last record torn, an empty
-// temporary file it named) and a data folder moved since are undone whole, leaving no "_qb"
-// file.
+// The records of a run's list, after its head: where each begins and its name's length.
+std::vector<std::pair<size_t, size_t>> ListRecords(const fs::path& list) {
+  const std::vector<uint8_t> bytes = testing::ReadBytes(list);
+  std::vector<std::pair<size_t, size_t>> found;
+  for (size_t at = testing::kListHeadBytes; at < bytes.size(); at += 1 + bytes[at] + testing::kListRecordTail)
+    found.emplace_back(at, bytes[at]);
+  return found;
+}
+
+// Changes `count` bytes of the list at `offset` (each to another value, whatever it was).
+void Overwrite(const fs::path& list, size_t offset, size_t count) {
+  std::vector<uint8_t> bytes = testing::ReadBytes(list);
+  for (size_t i = offset; i < offset + count && i < bytes.size(); ++i) bytes[i] ^= 0x5A;
+  testing::WriteBytes(list, bytes);
+}
+
+// Killed with old.txt replaced, then its run changed behind its back, its list damaged wherever
+// the damage lands, or its list or log lost: each start warns and names the game folder (the
+// run folder, when the log that named the game is lost), the backups stay and the game holds
+// what the killed run left, never put back half without a word. What a power loss leaves (the
+// last record torn, an empty temporary file it named), a data folder moved since and a run
+// index lost are undone whole, leaving no "_qb" file.
 TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsItsBackups) {
   struct Case {
     const char* what;
     std::function<void(const fs::path& run)> tamper;
     bool undone;  // else kept: named at each start, its backups left
     bool game_moved = false;  // the game folder (with the backups) moved to `moved_game`
+    bool log_lost = false;    // the run folder is named, not the game
+    // What the whole records before a cut name is undone (as after a power loss): first.txt.
+    bool cut = false;
+  };
+  // Damage inside one record of the list, the record of `name` (its ending): `count` bytes in
+  // its `part`.
+  enum Part { kLengthByte, kName, kIdentity, kCheck };
+  const auto damage = [](const std::string& name, Part part, size_t count) {
+    return [name, part, count](const fs::path& run) {
+      const fs::path list = run / "_qblist";
+      const std::vector<uint8_t> bytes = testing::ReadBytes(list);
+      for (const auto& [at, length] : ListRecords(list)) {
+        if (!std::string(bytes.begin() + static_cast<long>(at) + 1, bytes.begin() + static_cast<long>(at + 1 + length))
+                 .ends_with(name))
+          continue;
+        const size_t tail = at + 1 + length;  // the identities, the tag, the check
+        const size_t offsets[] = {at, at + 1 + length / 2, tail + 2, tail + 17};
+        Overwrite(list, offsets[part], count);
+        return;
+      }
+      FAIL() << "no record of " << name;
+    };
   };
   const fs::path moved_game = dir / "box" / "game moved";
   const auto cut_last_record = [&](size_t cut) {
@@ -244,8 +283,28 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
        }, false},
       {"the list cut in half",
        [](const fs::path& run) { fs::resize_file(run / "_qblist", fs::file_size(run / "_qblist") / 2); },
+       false, false, false, true},
+      {"the list cut to its head", [](const fs::path& run) { fs::resize_file(run / "_qblist", testing::kListHeadBytes); },
        false},
+      {"the list emptied", [](const fs::path& run) { fs::resize_file(run / "_qblist", 0); }, false},
+      {"the list deleted", [](const fs::path& run) { fs::remove(run / "_qblist"); }, false},
+      {"the list of an older shape (no head)",
+       [](const fs::path& run) {
+         const auto bytes = testing::ReadBytes(run / "_qblist");
+         testing::WriteBytes(run / "_qblist", {bytes.begin() + testing::kListHeadBytes, bytes.end()});
+       }, false},
+      {"the list's head damaged", [](const fs::path& run) { Overwrite(run / "_qblist", 3, 1); }, false},
+      {"the replaced file's name damaged in the list", damage("old.txt*", kName, 4), false},
+      {"a new file's name damaged in the list", damage("first.txt", kName, 4), false},
+      {"a new file's identity damaged in the list", damage("first.txt", kIdentity, 2), false},
+      {"a new file's length byte damaged in the list", damage("first.txt", kLengthByte, 1), false},
+      {"a record's check damaged", damage("first.txt", kCheck, 1), false},
+      {"the log deleted", [](const fs::path& run) { fs::remove(run / "_qblog"); }, false, false, true},
+      {"the log cut to 10 bytes", [](const fs::path& run) { fs::resize_file(run / "_qblog", 10); }, false, false, true},
+      {"the run index deleted", [this](const fs::path&) { fs::remove(box.windows / "installs.ini"); }, true},
+      {"the run index emptied", [this](const fs::path&) { testing::WriteBytes(box.windows / "installs.ini", {}); }, true},
       {"the game folder moved", [&](const fs::path&) { fs::rename(game, moved_game); }, false, true},
+      {"its last record torn, 1 byte cut", cut_last_record(1), true},
       {"its last record torn, 3 bytes cut", cut_last_record(3), true},
       {"its last record torn, 10 bytes cut", cut_last_record(10), true},
       {"its last record torn, 40 bytes cut", cut_last_record(40), true},
@@ -254,7 +313,6 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
     cases.push_back({"the run folder another user's",
                      [](const fs::path& run) { ASSERT_EQ(chown(run.c_str(), 65534, 65534), 0); }, false});
   }
-  const std::string warning = "An install into '" + game.string() + "' was cut off half done.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RunKilled({KillAt::FileName, "data\\after.txt"});
@@ -266,6 +324,8 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
       if (e.path().filename().string().ends_with("_80")) backups.push_back(e.path());
     ASSERT_EQ(backups.size(), 1u);  // old.txt's
     c.tamper(runs[0]);
+    const std::string warning =
+        "An install into '" + (c.log_lost ? runs[0] : game).string() + "' was cut off half done.";
 
     for (const int start : {1, 2}) {
       SCOPED_TRACE("start " + std::to_string(start));
@@ -277,8 +337,11 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
         EXPECT_FALSE(fs::exists(game / "first.txt"));
         EXPECT_THAT(QbLeftovers(box.root), ::testing::IsEmpty());
       } else {
-        for (const auto& b : backups)
-          EXPECT_TRUE(fs::exists(c.game_moved ? moved_game / fs::relative(b, game) : b)) << b;
+        // The game holds what the killed run left: the new files and the backup of the old.
+        const fs::path held = c.game_moved ? moved_game : game;
+        EXPECT_EQ(testing::ReadBytes(held / "old.txt"), kNewContent);
+        EXPECT_EQ(fs::exists(held / "first.txt"), !c.cut);
+        for (const auto& b : backups) EXPECT_EQ(testing::ReadBytes(held / fs::relative(b, game)), kOld) << b;
         EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
                   std::vector<std::string>{"Runs/" + Win(runs[0]) + "=1"});
       }
@@ -293,6 +356,34 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
     fs::create_directories(game);
     testing::WriteBytes(game / "old.txt", kOld);
   }
+}
+
+// Killed with the player's files of names like the installer's in the game folder: one that
+// only begins like a backup's name, and a non-empty one of the name that the record a power
+// loss cut names. The run is undone whole and both stay as they were.
+TEST_F(InterruptedInstall, ThePlayersFilesOfInstallerLikeNamesNeitherKeepTheRunNorGo) {
+  const fs::path lookalike = game / "_qb1a_80.txt";
+  testing::WriteBytes(lookalike, Bytes("the player's notes"));
+  RunKilled({KillAt::FileName, "data\\after.txt"});
+  std::vector<fs::path> runs;
+  for (const auto& e : fs::directory_iterator(box.windows))
+    if (e.is_directory() && e.path().filename().string().starts_with("_qb")) runs.push_back(e.path());
+  ASSERT_EQ(runs.size(), 1u);
+  const fs::path list = runs[0] / "_qblist";
+  const fs::path cut = testing::InstallerSibling(game / "data" / "after.txt", fs::file_size(list), 0);
+  std::string record = testing::ListRecord(Win(cut), 0);
+  record.resize(record.size() - 3);
+  std::ofstream(list, std::ios::binary | std::ios::app) << record;
+  testing::WriteBytes(cut, Bytes("the player's own"));
+
+  const auto next = box.Run({setup.string()}, "welcome cancel\n");
+  EXPECT_EQ(next.exit_code, 2) << next.out;
+  EXPECT_FALSE(testing::Contains(next.out, "was cut off half done")) << next.out;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
+  EXPECT_FALSE(fs::exists(game / "first.txt"));
+  EXPECT_EQ(testing::ReadBytes(lookalike), Bytes("the player's notes"));
+  EXPECT_EQ(testing::ReadBytes(cut), Bytes("the player's own"));
+  EXPECT_FALSE(fs::exists(runs[0]));
 }
 
 // Killed, then the data folder (with the per-user folder, its run index and the run) moved and
@@ -391,6 +482,7 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
       {"a home", box.home},
       {"a child of the Windows folder with a foreign name", box.windows / "docs"},
       {"a run folder holding the player's files", box.windows / "_qbAb12Cd"},
+      {"a folder of the player's named like the installer's", box.windows / "_qbackup"},
   };
   const fs::perms modes[] = {fs::perms::owner_all, fs::perms::owner_all | fs::perms::group_all,
                              fs::perms::all};
@@ -417,7 +509,7 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
         EXPECT_EQ(testing::ReadBytes(f), Bytes("the player's " + f.filename().string())) << f;
       // Only a run folder loses its own files: the index is the player's own and no one else
       // may write it, so it is trusted whatever the Windows folder's mode was.
-      const bool cleaned = e.folder.filename().string().starts_with("_qb");
+      const bool cleaned = e.folder.filename().string().starts_with("_qb") && e.folder.filename().string().size() == 9;
       EXPECT_EQ(fs::exists(run_file), !cleaned);
       // A run folder that still holds anything keeps its entry; every other entry goes.
       EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
@@ -426,6 +518,8 @@ TEST_F(InterruptedInstall, AnIndexEntryRemovesNothingButARunsOwnFiles) {
       EXPECT_EQ(fs::status(box.windows).permissions() & fs::perms::all, fs::perms::owner_all);
       fs::remove(run_file);
       for (const auto& f : player) fs::remove(f);
+      // A run folder left in the Windows folder would be found by the next case's start.
+      if (cleaned) fs::remove_all(e.folder);
     }
   }
 }
@@ -435,7 +529,8 @@ uint64_t Identity(const fs::path& p) { return IdentityOf(AT_FDCWD, p.c_str()); }
 // An index entry of a run folder whose list names the player's file (with the file's identity,
 // so that a rollback would take it for the run's) and a file outside the install folder. A log
 // is trusted only in a folder the user owns that no one else may write to, and even then
-// nothing outside its install folder is undone; an entry that cannot be trusted just goes.
+// nothing outside its install folder is undone: such a run is kept and named, for its list is
+// not what it wrote. An entry that cannot be trusted just goes.
 TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstallFolder) {
   struct Case {
     const char* what;
@@ -471,7 +566,7 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
     const fs::path folder = c.folder == Win(run) ? run : shared;
     fs::create_directories(folder);
     testing::WriteBytes(folder / "_qblist",
-                        Bytes(testing::ListRecord(Win(outside), Identity(outside)) +
+                        Bytes(testing::ListHead() + testing::ListRecord(Win(outside), Identity(outside)) +
                               testing::ListRecord(Win(game / "old.txt"), Identity(game / "old.txt"))));
     testing::WriteBytes(folder / "_qblog", Bytes("[Folder]\r\nInstallDir=" + Win(game) + "\r\n"));
     fs::permissions(folder, c.mode);
@@ -484,9 +579,14 @@ TEST_F(InterruptedInstall, ALogIsTrustedOnlyInAPrivateFolderAndOnlyForItsInstall
     EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out;
     EXPECT_EQ(fs::exists(game / "old.txt"), !c.player_file_undone);
     EXPECT_EQ(testing::ReadBytes(outside), Bytes("outside every folder of the run"));
-    EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty())
-        << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));
+    // The run of the private folder is kept: named, in the index.
+    const bool kept = c.player_file_undone;
+    EXPECT_EQ(testing::Contains(cancelled.out, "An install into '" + game.string() + "' was cut off"), kept)
+        << cancelled.out;
+    EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
+              kept ? std::vector<std::string>{"Runs/" + c.folder + "=1"} : std::vector<std::string>{});
     fs::remove_all(folder);
+    fs::remove(box.windows / "installs.ini");
   }
   if (!missing_right.empty()) GTEST_SKIP() << missing_right;
 }
@@ -530,7 +630,7 @@ TEST_F(InterruptedInstall, ARunThatIsStillGoingIsLeftAlone) {
   testing::ScopedEnv env;
   box.Use(env);
   InstallerState state{};
-  state.log_list_fd = -1;
+  state.log_list_fd = state.run_folder_fd = -1;
   ASSERT_EQ(InitInstaller(&state, Win(setup).c_str()), 1);
   char list[kSystemPathSize];
   ASSERT_EQ(ToSystemPath(state.log_list, list, sizeof list), 1);

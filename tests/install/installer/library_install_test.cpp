@@ -36,6 +36,8 @@ class LibraryInstall : public ::testing::Test {
  protected:
   LibraryInstall() {
     for (const char* f : {"game", "windows/system", "tmp"}) fs::create_directories(dir_ / f);
+    // Nothing open yet: the first case's close of the log before its own open closes nothing.
+    state_.log_list_fd = state_.run_folder_fd = -1;
     std::strcpy(state_.variables[kInstallDir], Win(dir_ / "game").c_str());
     std::strcpy(state_.variables[kWinDir], Win(dir_ / "windows").c_str());
     std::strcpy(state_.variables[kWinSysDir], Win(dir_ / "windows" / "system").c_str());

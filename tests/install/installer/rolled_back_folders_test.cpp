@@ -39,7 +39,7 @@ TEST(RolledBackFolders, OnlyFoldersInsideTheInstallFolderAreRemoved) {
   const fs::path run = box.windows / "_qbkill01";
   fs::create_directories(run);
   fs::permissions(run, fs::perms::owner_all);
-  testing::WriteBytes(run / "_qblist", AsBytes(testing::ListRecord(testing::Win(outside) + "\\", 0) +
+  testing::WriteBytes(run / "_qblist", AsBytes(testing::ListHead() + testing::ListRecord(testing::Win(outside) + "\\", 0) +
                                                testing::ListRecord(testing::Win(made) + "\\", 0)));
   testing::WriteBytes(run / "_qblog", AsBytes("[Folder]\r\nInstallDir=" + testing::Win(game) + "\r\n"));
   testing::WriteBytes(box.windows / "installs.ini", AsBytes("[Runs]\r\n" + testing::Win(run) + "=1\r\n"));

@@ -98,7 +98,7 @@ TEST_F(RunLeftovers, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
 TEST_F(RunLeftovers, AKilledRunsLogIsReadWithinWhatItHolds) {
   const fs::path outer = dir / "box" / "outer", killed = RunFolder("_qb000006");
   fs::create_directories(outer);
-  testing::WriteBytes(killed / "_qblist", {});
+  testing::WriteBytes(killed / "_qblist", Bytes(testing::ListHead()));
   testing::WriteBytes(killed / "_qblog",
                       Bytes("[Folder]\r\nInstallDir=" + Win(outer / "game") +
                             "\r\nFolderCount=2000000000\r\n1=" + Win(outer) +
@@ -120,7 +120,7 @@ TEST_F(RunLeftovers, ARunFolderSwappedForALinkLosesNothingThroughIt) {
   fs::create_directory_symlink(home, run);
   static InstallerState state;
   std::memset(&state, 0, sizeof state);
-  state.log_list_fd = -1;
+  state.log_list_fd = state.run_folder_fd = -1;
   std::strcpy(state.variables[kWinDir], Win(box.windows).c_str());
   std::strcpy(state.temp_folder, Win(run).c_str());
   NameRunFiles(&state);
@@ -141,8 +141,8 @@ bool SomeoneWaitsFor(ino_t inode) {
 }
 
 // A setup started while another is making its run folder (here the test, holding the Windows
-// folder's lock as a starting run does, between making the folder and locking its list) waits
-// for it, and then leaves that run alone.
+// folder's lock as a starting run does, between making the folder and locking it) waits for it,
+// and then leaves that run alone.
 TEST_F(RunLeftovers, ASecondSetupNeverTakesARunThatIsStartingForAKilledOne) {
   const int folder = open(box.windows.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(flock(folder, LOCK_EX), 0);
@@ -159,10 +159,11 @@ TEST_F(RunLeftovers, ASecondSetupNeverTakesARunThatIsStartingForAKilledOne) {
   // Until the second setup waits for the lock (or, were it not to wait, has ended).
   while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE) && !SomeoneWaitsFor(facts.st_ino))
     std::this_thread::yield();
-  // The first run's list, locked: it is running.
-  const int list = open((first / "_qblist").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // The first run's folder, locked, with its list: it is running.
+  const int list = open(first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(list, 0);
   ASSERT_EQ(flock(list, LOCK_EX | LOCK_NB), 0);
+  testing::WriteBytes(first / "_qblist", Bytes(testing::ListHead()));
   close(folder);
   runner.join();
   EXPECT_EQ(second.exit_code, 2) << second.out;

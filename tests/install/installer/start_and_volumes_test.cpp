@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,18 +93,37 @@ TEST(InstallerStart, WithoutARestartCleanUpLeavesNothing) {
   EXPECT_TRUE(fs::is_empty(dir / "tmp"));
 }
 
-TEST(InstallerStart, AHomelessUserGetsTheStartUpError) {
-  testing::ScopedEnv env;
-  env.Set("HOME", std::nullopt);
-  env.Set("XDG_DATA_HOME", std::nullopt);
-  InstallerState state{};
-  std::vector<std::string> errors;
-  state.reports.user = &errors;
-  state.reports.error = [](void* user, const char* text) {
-    static_cast<std::vector<std::string>*>(user)->push_back(text);
+TEST(InstallerStart, AStartWithoutAUsableDataFolderNamesWhy) {
+  const std::string no_home = "HOME is unset or not absolute.",
+                    too_long = "The data folder's path is too long.";
+  // 235 bytes: "/velna/windows" fits a path, the names kept below it do not.
+  const std::string long_data = "/" + std::string(234, 'd');
+  const struct Case {
+    std::optional<std::string> home, data;
+    const std::string& why;
+  } cases[] = {
+      {std::nullopt, std::nullopt, no_home},
+      {"", std::nullopt, no_home},
+      {"home/player", "data/relative", no_home},
+      {std::nullopt, long_data, too_long},
+      {"/" + std::string(220, 'h'), std::nullopt, too_long},
+      {"/home/player", long_data, too_long},
   };
-  EXPECT_EQ(InitInstaller(&state, "C:\\cd\\Setup.exe"), 0);
-  EXPECT_EQ(errors, (std::vector<std::string>{"Can't initialize installation.\n\nAborting installation."}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.home.value_or("(unset)") + " / " + c.data.value_or("(unset)"));
+    testing::ScopedEnv env;
+    env.Set("HOME", c.home);
+    env.Set("XDG_DATA_HOME", c.data);
+    InstallerState state{};
+    std::vector<std::string> errors;
+    state.reports.user = &errors;
+    state.reports.error = [](void* user, const char* text) {
+      static_cast<std::vector<std::string>*>(user)->push_back(text);
+    };
+    EXPECT_EQ(InitInstaller(&state, "C:\\cd\\Setup.exe"), 0);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "Can't initialize installation.\n\nAborting installation.\n\n" + c.why}));
+  }
 }
 
 TEST(Drives, SmallQueries) {

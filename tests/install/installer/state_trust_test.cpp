@@ -90,7 +90,7 @@ class StateTrust : public ::testing::Test {
     fs::permissions(run, fs::perms::owner_all);
     testing::WriteBytes(run / "_qblog", Bytes("[Folder]\r\nInstallDir=" + Win(game) + "\r\n"));
     testing::WriteBytes(run / "_qblist",
-                        Bytes(testing::ListRecord(Win(made), IdentityAt(made.c_str()))));
+                        Bytes(testing::ListHead() + testing::ListRecord(Win(made), IdentityAt(made.c_str()))));
     testing::WriteBytes(box.windows / "installs.ini", Bytes("[Runs]\r\n" + Win(run) + "=1\r\n"));
   }
 
@@ -129,8 +129,9 @@ TEST_F(StateTrust, EachStateFileIsObeyedOnlyWhenItIsThePlayersOwnAndNoOneElseMay
     fs::remove_all(box.windows / "registry.ini");
     fs::remove_all(box.windows / "WININIT.INI");
 
-    // A killed run named by the index, or described by its log and list: undone only when
-    // each of them is trusted.
+    // A killed run named by the index, or described by its log and list: undone only when its
+    // log and list are trusted. An index set aside names nothing, and the run folder is then
+    // found in the Windows folder as one the index lost.
     for (const char* which : {"installs.ini", "_qblog", "_qblist"}) {
       SCOPED_TRACE(which);
       PlantKilledRun();
@@ -141,7 +142,7 @@ TEST_F(StateTrust, EachStateFileIsObeyedOnlyWhenItIsThePlayersOwnAndNoOneElseMay
       // A folder in the index's place leaves no room for the run's own entry: it cannot start.
       const bool no_index = k.kind == Kind::Folder && std::string(which) == "installs.ini";
       EXPECT_EQ(start.exit_code, no_index ? 255 : 2) << start.out << start.err;
-      EXPECT_EQ(fs::exists(made), !obeyed);
+      EXPECT_EQ(fs::exists(made), !obeyed && (std::string(which) != "installs.ini" || no_index));
       fs::remove_all(run);
       fs::remove_all(box.windows / "installs.ini");
       fs::remove_all(box.windows / "installs.ini.linked");

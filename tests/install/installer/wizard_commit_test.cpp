@@ -48,7 +48,7 @@ TEST(WizardCommit, TheRunIsMarkedFinishedBeforeTheBackupsGo) {
 
   static InstallerState state;
   memset(&state, 0, sizeof state);
-  state.log_list_fd = -1;
+  state.log_list_fd = state.run_folder_fd = -1;
   ASSERT_TRUE(InitInstaller(&state, Win(setup).c_str()));
   state.reader = ArchiveOpen(Win(setup).c_str(), StubSize);
   ASSERT_NE(state.reader, nullptr);
@@ -57,7 +57,7 @@ TEST(WizardCommit, TheRunIsMarkedFinishedBeforeTheBackupsGo) {
   ASSERT_TRUE(IniWriteString(kLogFolder, kLogInstallDir, state.variables[kInstallDir],
                              state.log_file));
   InstallerUi ui;
-  ASSERT_TRUE(UiOpen(&ui));
+  ASSERT_TRUE(UiOpen(&ui, false));
   Wizard w;
   WizardInit(&w, &state, &ui);
   state.reports.replace_query = [](void*, const ReplaceQueryRequest*) { return 1; };

@@ -68,11 +68,16 @@ TEST(PackagerCommandLine, MalformedLines) {
       std::string(260, 's') + "|t|d|o",
       "s|t|d|" + std::string(260, 'o'),
       "/a:b|t|d|o",  // a system path with no Windows form
-      "s|t|d|/o\\x",
   };
   for (const std::string& line : lines) {
     PackagerCommandLine cl;
     EXPECT_EQ(ParsePackagerCommandLine(line, cl), 0) << line;
+  }
+  // An output whose name holds ":" or "\\" is refused by that name, with or without an owner.
+  for (const std::string line : {"s|t|d|/o\\x", "s|t|d|/o:x|0", "s|t|d|/a/b:c"}) {
+    PackagerCommandLine cl;
+    EXPECT_EQ(ParsePackagerCommandLine(line, cl), kOutputNameRefused) << line;
+    EXPECT_EQ(cl.Output, line.substr(6, line.find('|', 6) - 6)) << line;
   }
 }
 

@@ -104,6 +104,21 @@ TEST_F(PackagerProgram, AMalformedCommandLineIsReportedAndEndsWithMinusOne) {
   EXPECT_TRUE(stdfs::is_empty(dir_ / "out"));
 }
 
+// An output typed in the system's form whose name holds ":" or "\\" is refused by its name.
+TEST_F(PackagerProgram, AnOutputNamedWithAColonOrABackslashIsNamed) {
+  for (const std::string name : {"Game 12:30", "Game\\v3"}) {
+    SCOPED_TRACE(name);
+    const std::string output = (dir_ / "out" / name).string();
+    const auto r = Run({Source() + "|Quest|D|" + output}, "ok");
+    EXPECT_EQ(r.exit_code, 255);
+    EXPECT_NE(r.err.find("설치화일의 이름에는 ':' 또는 '\\' 문자를 쓸 수 없습니다:\\n'" + output + "'"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("명령행인수의 형식이"), std::string::npos) << r.err;
+    EXPECT_TRUE(stdfs::is_empty(dir_ / "out"));
+  }
+}
+
 TEST_F(PackagerProgram, AFailedBuildEndsWithZero) {
   const auto r = Run({Source() + "|Quest|D|out\\Quest"}, "ok");
   EXPECT_EQ(r.exit_code, 0);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <zlib.h>
+
 #include "install/archive/archive_format.h"
 #include "install/packager/stub_module.h"
 
@@ -24,13 +26,19 @@ int WriteRunnableSetup(const fs::path& setup, uint32_t volume_size, const std::v
   return written;
 }
 
-std::string ListRecord(const std::string& name, uint64_t made) {
+std::string ListRecord(const std::string& name, uint64_t made, uint64_t old, uint8_t tag) {
   std::string record(1, static_cast<char>(name.size()));
   record += name;
   record.append(reinterpret_cast<const char*>(&made), sizeof made);
-  record.append(9, '\0');
+  record.append(reinterpret_cast<const char*>(&old), sizeof old);
+  record += static_cast<char>(tag);
+  const uint32_t check = static_cast<uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(record.data()), static_cast<uInt>(record.size())));
+  record.append(reinterpret_cast<const char*>(&check), sizeof check);
   return record;
 }
+
+std::string ListHead() { return ListRecord("", 0); }
 
 fs::path InstallerSibling(const fs::path& file, size_t serial, int tag) {
   char name[40];

@@ -19,8 +19,14 @@ int WriteRunnableSetup(const std::filesystem::path& setup, uint32_t volume_size,
                        const std::vector<EntrySpec>& entries);
 
 // A list record as the installer writes it: the name, the identity of the file it made, the old
-// file's identity and the backup's tag.
-std::string ListRecord(const std::string& name, uint64_t made);
+// file's identity, the backup's tag and the record's check.
+std::string ListRecord(const std::string& name, uint64_t made, uint64_t old = 0, uint8_t tag = 0);
+// What a list holds before its first record (a record of no name).
+std::string ListHead();
+// The bytes of a record behind its name (ListRecord): its size is 1 + the name's + these.
+inline constexpr size_t kListRecordTail = 21;
+// Where a list's first record begins (the serial of the first sibling a run names).
+inline constexpr size_t kListHeadBytes = 1 + kListRecordTail;
 
 // "_qb<serial>_<tag>" beside `file`, as the installer names its temporary files and backups.
 std::filesystem::path InstallerSibling(const std::filesystem::path& file, size_t serial, int tag);

@@ -1,0 +1,168 @@
+// Two setups of two games at once: one ending while the other starts and is then killed. The
+// ending run never drops the other's place in the run index, and no start takes a run that is
+// still ending for a killed one, so the next start undoes the killed run.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "install/archive/archive_format.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/installer_sandbox.h"
+#include "tests/install/support/run_command.h"
+#include "tests/install/support/stub_runs.h"
+#include "tests/install/support/win_paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+using testing::Bytes;
+using testing::Win;
+namespace fs = std::filesystem;
+
+constexpr char kInstall[] = "welcome next\nfolder install\nreplace yes\ncompletion ok\n";
+
+// A gate of the preloaded faults (VELNA_FAULT_GATE): the test learns when a run stands at it
+// and lets it go on.
+class Gate {
+ public:
+  explicit Gate(const fs::path& fifo) : fifo_(fifo) {
+    mkfifo(fifo.c_str(), 0600);
+    mkfifo((fifo.string() + ".go").c_str(), 0600);
+    told_ = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  }
+  ~Gate() { close(told_); }
+  std::string Env(const char* call) const { return std::string("VELNA_FAULT_GATE=") + call + "|" + fifo_.string(); }
+  // Whether the run stands at the gate, waiting at most `wait_ms` (a guard: -1 never ends).
+  bool Reached(int wait_ms) {
+    if (reached_) return true;
+    struct pollfd p = {told_, POLLIN, 0};
+    char byte;
+    reached_ = poll(&p, 1, wait_ms) == 1 && read(told_, &byte, 1) == 1;
+    return reached_;
+  }
+  void Open() {
+    const int go = open((fifo_.string() + ".go").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(go, 0);
+    ASSERT_EQ(write(go, "o", 1), 1);
+    close(go);
+  }
+
+ private:
+  fs::path fifo_;
+  int told_;
+  bool reached_ = false;
+};
+
+// Whether a process waits for a lock on the file with inode `inode` (/proc/locks marks a waiter
+// with "->").
+bool SomeoneWaitsFor(ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  const std::string mark = ":" + std::to_string(inode) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class RacingRuns : public ::testing::Test {
+ protected:
+  RacingRuns() : box(dir / "box") {}
+  void SetUp() override {
+    for (const char* title : {"First", "Second"}) {
+      const fs::path game = box.root / title;
+      fs::create_directories(game);
+      testing::WriteBytes(game / "old.txt", Bytes("the player's old file"));
+      const std::string info = std::string("[General]\r\nTitle=") + title +
+                               "\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" + Win(game) +
+                               "\r\n[DLLFiles]\r\n";
+      ASSERT_EQ(testing::WriteRunnableSetup(dir / (std::string(title) + ".exe"), kSingleFile,
+                                            {{"QBII", Bytes(info)},
+                                             {"Src\\first.txt", Bytes("first")},
+                                             {"Src\\old.txt", Bytes("the new content")},
+                                             {"Src\\data\\after.txt", Bytes("after")}}),
+                0);
+      const fs::path answers = dir / (std::string(title) + "-answers.txt");
+      std::ofstream(answers, std::ios::binary) << kInstall;
+    }
+    // The first run puts the stub in place.
+    ASSERT_EQ(box.Run({(dir / "First.exe").string()}, "welcome cancel\n").exit_code, 2);
+  }
+  // The setup of `title`, installing to the end, with the faults' environment.
+  testing::CommandResult Start(const std::string& title, std::vector<std::string> env) const {
+    std::vector<std::string> all = box.Env();
+    all.push_back("VLNINST_ANSWERS=" + (dir / (title + "-answers.txt")).string());
+    all.push_back(std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS);
+    all.insert(all.end(), env.begin(), env.end());
+    return testing::RunCommand({(dir / (title + ".exe")).string()}, all);
+  }
+
+  testsupport::TempDir dir;
+  testing::InstallerSandbox box;
+};
+
+// The first game's setup ends (held just before it removes its run folder) while the second's
+// starts (held at the making of its own run folder) and is then killed while it replaces
+// old.txt. Were the ending run to drop the entry of the same name that the second made, the
+// killed run would be lost to every later start; were the second to take the ending run for a
+// killed one, it would reuse its folder's name. Either way round, the next start undoes the
+// second game's install whole and leaves no "_qb" name.
+TEST_F(RacingRuns, AnEndingRunNeverDropsTheRunOfAnotherThatStartsMeanwhile) {
+  Gate ending(dir / "ending"), starting(dir / "starting");
+  std::atomic<bool> first_done{false}, second_done{false};
+  testing::CommandResult first, second;
+  std::thread first_run([&] {
+    first = Start("First", {ending.Env("rmdir")});
+    first_done = true;
+  });
+  ASSERT_TRUE(ending.Reached(120000)) << "the first run never came to remove its run folder";
+  struct stat windows;
+  ASSERT_EQ(stat(box.windows.c_str(), &windows), 0);
+  std::thread second_run([&] {
+    second = Start("Second", {starting.Env("mkdir"), "VELNA_FAULT_KILL_STATX=4"});
+    second_done = true;
+  });
+  // Until the second run makes its folder, or waits for the Windows folder that the ending run
+  // holds.
+  while (!starting.Reached(0) && !second_done && !SomeoneWaitsFor(windows.st_ino)) std::this_thread::yield();
+  ending.Open();
+  // Until the first run has ended, or waits for the lock the held second run has.
+  while (!first_done && !SomeoneWaitsFor(windows.st_ino)) std::this_thread::yield();
+  ASSERT_TRUE(starting.Reached(120000)) << "the second run never came to make its run folder";
+  starting.Open();
+  first_run.join();
+  second_run.join();
+  EXPECT_EQ(first.exit_code, 0) << first.out;
+  EXPECT_EQ(second.exit_code, -1) << "killed: " << second.out;
+  // The second game is left half new, with a backup of the player's file.
+  const fs::path second_game = box.root / "Second";
+  ASSERT_EQ(testing::ReadBytes(second_game / "old.txt"), Bytes("the new content"));
+  // Its run folder, the only one left, keeps its place in the index.
+  std::vector<std::string> runs;
+  for (const auto& e : fs::directory_iterator(box.windows))
+    if (e.is_directory() && e.path().filename().string().starts_with("_qb")) runs.push_back("Runs/" + Win(e.path()) + "=1");
+  EXPECT_EQ(runs.size(), 1u);
+  EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"), runs);
+
+  const auto next = box.Run({(dir / "First.exe").string()}, "welcome cancel\n");
+  EXPECT_EQ(next.exit_code, 2) << next.out;
+  EXPECT_EQ(testing::ReadBytes(second_game / "old.txt"), Bytes("the player's old file"));
+  EXPECT_FALSE(fs::exists(second_game / "first.txt"));
+  EXPECT_EQ(testing::ReadBytes(box.root / "First" / "old.txt"), Bytes("the new content"));
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+  EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty())
+      << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));
+}
+
+}  // namespace
+}  // namespace velna::install
