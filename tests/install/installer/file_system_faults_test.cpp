@@ -28,7 +28,6 @@ using testing::Bytes;
 using testing::Win;
 namespace fs = std::filesystem;
 
-constexpr char kInstall[] = "welcome next\nfolder install\nreplace yes\ncompletion ok\n";
 constexpr char kRunOnce[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
 
 class FileSystemFaults : public ::testing::Test {
@@ -92,7 +91,7 @@ TEST_F(FileSystemFaults, AFailedFlushFailsTheInstallAndUndoesIt) {
     SCOPED_TRACE(c.what);
     if (c.stale_run_once) PlantStaleRunOnce();
     const auto expected = box.Snapshot();
-    const auto run = Run(kInstall, {c.fault});
+    const auto run = Run(testing::kInstallReplacing, {c.fault});
     EXPECT_EQ(run.exit_code, 1) << run.out;
     EXPECT_EQ(testing::SnapshotDiff(expected, box.Snapshot()), "") << run.out;
     EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
@@ -101,7 +100,7 @@ TEST_F(FileSystemFaults, AFailedFlushFailsTheInstallAndUndoesIt) {
   // Without a fault the same install is whole, and the file system it wrote to (the game's and
   // the run's here) was flushed, once, through a file written there.
   const fs::path record = dir / "flushes.txt";
-  const auto run = Run(kInstall, {"VELNA_FAULT_RECORD=" + record.string()});
+  const auto run = Run(testing::kInstallReplacing, {"VELNA_FAULT_RECORD=" + record.string()});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
   std::ifstream in(record);
@@ -147,7 +146,7 @@ TEST_F(FileSystemFaults, WithoutHardLinksThePlayersFileIsKeptAsideByRenaming) {
     std::vector<std::string> env = {"VELNA_FAULT_NO_LINKS=" + game.string(),
                                     "VELNA_FAULT_RECORD=" + record.string()};
     if (!c.fault.empty()) env.push_back(c.fault);
-    const auto run = Run(kInstall, env);
+    const auto run = Run(testing::kInstallReplacing, env);
     // The replace tried a second name first.
     std::ifstream in(record);
     const std::string calls((std::istreambuf_iterator<char>(in)), {});
@@ -176,7 +175,7 @@ TEST_F(FileSystemFaults, WithoutHardLinksThePlayersFileIsKeptAsideByRenaming) {
 TEST_F(FileSystemFaults, AnotherSetupsCleanUpNeverTakesASettingsWriteInProgress) {
   PlantStaleRunOnce();
   const fs::path record = dir / "sweeps.txt";
-  const auto run = Run(kInstall, {"VELNA_FAULT_SWEEP_RENAMES=1", "VELNA_FAULT_RECORD=" + record.string()});
+  const auto run = Run(testing::kInstallReplacing, {"VELNA_FAULT_SWEEP_RENAMES=1", "VELNA_FAULT_RECORD=" + record.string()});
   EXPECT_EQ(run.exit_code, 0) << run.out;
   // The clean-up took temporaries (each before its lock), registry.ini's among them.
   std::ifstream in(record);
@@ -199,7 +198,7 @@ TEST_F(FileSystemFaults, AKillRightAfterATemporaryIsMadeLeavesNothingForTheNextS
   // The files made, in turn: the install information, first.txt, old.txt, data\after.txt.
   for (const char* nth : {"2", "3"}) {
     SCOPED_TRACE(std::string("at the file made ") + nth);
-    const auto killed = Run(kInstall, {std::string("VELNA_FAULT_KILL_STATX=") + nth});
+    const auto killed = Run(testing::kInstallReplacing, {std::string("VELNA_FAULT_KILL_STATX=") + nth});
     EXPECT_NE(killed.exit_code, 0) << killed.out;
     const auto next = box.Run({setup.string()}, "welcome cancel\n");
     EXPECT_EQ(next.exit_code, 2) << next.out;
@@ -211,7 +210,7 @@ TEST_F(FileSystemFaults, AKillRightAfterATemporaryIsMadeLeavesNothingForTheNextS
 // A killed run's folder swapped for a link to the home while the next start undoes the run:
 // the run's own files go from the folder as it was opened, none of the home's.
 TEST_F(FileSystemFaults, ARunFolderSwappedForALinkDuringItsRollbackLosesNothingOfTheHome) {
-  const auto killed = Run(kInstall, {"VELNA_FAULT_KILL_STATX=3"});
+  const auto killed = Run(testing::kInstallReplacing, {"VELNA_FAULT_KILL_STATX=3"});
   ASSERT_NE(killed.exit_code, 0) << killed.out;
   const auto runs = RunFolders();
   ASSERT_EQ(runs.size(), 1u);
@@ -231,7 +230,7 @@ TEST_F(FileSystemFaults, ARunFolderSwappedForALinkDuringItsRollbackLosesNothingO
 // dropped: its backups stay, the run stays in the index, and the user is told which game
 // folder it left half updated.
 TEST_F(FileSystemFaults, AKilledUpdateWhoseListIsNotTrustedKeepsItsBackupsAndIsNamed) {
-  const auto killed = Run(kInstall, {"VELNA_FAULT_KILL_STATX=4"});  // data\after.txt
+  const auto killed = Run(testing::kInstallReplacing, {"VELNA_FAULT_KILL_STATX=4"});  // data\after.txt
   ASSERT_NE(killed.exit_code, 0) << killed.out;
   ASSERT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
   const auto runs = RunFolders();

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> TextBytes(const std::string& s) { return {s.begin(), s.end()}; }
 
-constexpr char kInstallReplacing[] = "welcome next\nfolder install\nreplace yes\ncompletion ok\n";
 
 class ListFlushOrder : public ::testing::Test {
  protected:
@@ -43,7 +42,7 @@ class ListFlushOrder : public ::testing::Test {
   }
   testing::CommandResult RunWith(std::vector<std::string> env) const {
     env.push_back(std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS);
-    return box.Run({setup.string()}, kInstallReplacing, env);
+    return box.Run({setup.string()}, testing::kInstallReplacing, env);
   }
   std::vector<std::string> Calls() const {
     std::vector<std::string> calls;

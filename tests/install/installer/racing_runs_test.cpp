@@ -30,7 +30,6 @@ using testing::Bytes;
 using testing::Win;
 namespace fs = std::filesystem;
 
-constexpr char kInstall[] = "welcome next\nfolder install\nreplace yes\ncompletion ok\n";
 
 // A gate of the preloaded faults (VELNA_FAULT_GATE): the test learns when a run stands at it
 // and lets it go on.
@@ -64,17 +63,6 @@ class Gate {
   bool reached_ = false;
 };
 
-// Whether a process waits for a lock on the file with inode `inode` (/proc/locks marks a waiter
-// with "->").
-bool SomeoneWaitsFor(ino_t inode) {
-  std::ifstream locks("/proc/locks");
-  const std::string mark = ":" + std::to_string(inode) + " ";
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos) return true;
-  }
-  return false;
-}
-
 class RacingRuns : public ::testing::Test {
  protected:
   RacingRuns() : box(dir / "box") {}
@@ -93,7 +81,7 @@ class RacingRuns : public ::testing::Test {
                                              {"Src\\data\\after.txt", Bytes("after")}}),
                 0);
       const fs::path answers = dir / (std::string(title) + "-answers.txt");
-      std::ofstream(answers, std::ios::binary) << kInstall;
+      std::ofstream(answers, std::ios::binary) << testing::kInstallReplacing;
     }
     // The first run puts the stub in place.
     ASSERT_EQ(box.Run({(dir / "First.exe").string()}, "welcome cancel\n").exit_code, 2);
@@ -134,10 +122,10 @@ TEST_F(RacingRuns, AnEndingRunNeverDropsTheRunOfAnotherThatStartsMeanwhile) {
   });
   // Until the second run makes its folder, or waits for the Windows folder that the ending run
   // holds.
-  while (!starting.Reached(0) && !second_done && !SomeoneWaitsFor(windows.st_ino)) std::this_thread::yield();
+  while (!starting.Reached(0) && !second_done && !testing::SomeoneWaitsFor(windows.st_ino)) std::this_thread::yield();
   ending.Open();
   // Until the first run has ended, or waits for the lock the held second run has.
-  while (!first_done && !SomeoneWaitsFor(windows.st_ino)) std::this_thread::yield();
+  while (!first_done && !testing::SomeoneWaitsFor(windows.st_ino)) std::this_thread::yield();
   ASSERT_TRUE(starting.Reached(120000)) << "the second run never came to make its run folder";
   starting.Open();
   first_run.join();

@@ -129,17 +129,6 @@ TEST_F(RunLeftovers, ARunFolderSwappedForALinkLosesNothingThroughIt) {
   EXPECT_TRUE(fs::is_symlink(run));
 }
 
-// Whether a process waits for a lock on the file with inode `inode` (/proc/locks marks a waiter
-// with "->").
-bool SomeoneWaitsFor(ino_t inode) {
-  std::ifstream locks("/proc/locks");
-  const std::string mark = ":" + std::to_string(inode) + " ";
-  for (std::string line; std::getline(locks, line);) {
-    if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // A setup started while another is making its run folder (here the test, holding the Windows
 // folder's lock as a starting run does, between making the folder and locking it) waits for it,
 // and then leaves that run alone.
@@ -157,7 +146,7 @@ TEST_F(RunLeftovers, ASecondSetupNeverTakesARunThatIsStartingForAKilledOne) {
     __atomic_store_n(&done, true, __ATOMIC_RELEASE);
   });
   // Until the second setup waits for the lock (or, were it not to wait, has ended).
-  while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE) && !SomeoneWaitsFor(facts.st_ino))
+  while (!__atomic_load_n(&done, __ATOMIC_ACQUIRE) && !testing::SomeoneWaitsFor(facts.st_ino))
     std::this_thread::yield();
   // The first run's folder, locked, with its list: it is running.
   const int list = open(first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include <zlib.h>
 
@@ -44,6 +46,16 @@ fs::path InstallerSibling(const fs::path& file, size_t serial, int tag) {
   char name[40];
   std::snprintf(name, sizeof name, "_qb%zx_%x", serial, tag);
   return file.parent_path() / name;
+}
+
+// /proc/locks marks a waiter with "->".
+bool SomeoneWaitsFor(ino_t inode) {
+  std::ifstream locks("/proc/locks");
+  const std::string mark = ":" + std::to_string(inode) + " ";
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos) return true;
+  }
+  return false;
 }
 
 }  // namespace velna::install::testing

@@ -1,6 +1,8 @@
 #pragma once
 // What tests of the installer stub run: a setup file the player can start, and the records a
 // run leaves behind.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -30,6 +32,12 @@ inline constexpr size_t kListHeadBytes = 1 + kListRecordTail;
 
 // "_qb<serial>_<tag>" beside `file`, as the installer names its temporary files and backups.
 std::filesystem::path InstallerSibling(const std::filesystem::path& file, size_t serial, int tag);
+
+// The answers of a run that installs everything, replacing what it finds.
+inline constexpr char kInstallReplacing[] = "welcome next\nfolder install\nreplace yes\ncompletion ok\n";
+
+// Whether a process waits for a lock on the file with inode `inode`: a run held at another's lock.
+bool SomeoneWaitsFor(ino_t inode);
 
 // The start of what a headless run prints when it finds its setup damaged before installing.
 inline constexpr char kCorruptBox[] =
