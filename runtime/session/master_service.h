@@ -59,13 +59,14 @@ int64_t JoinEndDeadlineMs(const JoiningPeer& j);
 uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 
 // A connection reached the master's listener: it is refused and closed ("-3" joining is
-// closed or its address was kicked, "-1" no free index, "-2" as many joins as may wait
-// already wait for a place, or the master holds as many links as its descriptors allow and
-// none of them is still to answer its greeting; else the oldest such link is shed), or
-// greeted with "%CON_WITH_HOST". Once it answers it waits for a place: a free one, or that
-// of a join that gives way (nothing answered past its grace, its files done and held past
-// kReadyHoldMs, or too slow to take the game in a bounded time). A waiting join is told in
-// words when the last index is taken.
+// closed or its address was kicked, "-1" players hold every index, "-2" the last index is
+// given to a join in its end, as many joins as may wait already wait for a place, or the
+// master holds as many links as its descriptors allow and none of them is still to answer
+// its greeting; else the oldest such link is shed), or greeted with "%CON_WITH_HOST". Once it
+// answers it waits for a place: a free one, or that of a join that gives way (nothing
+// answered past its grace, its files done and held past kReadyHoldMs, or too slow to take the
+// game in a bounded time). A join the master ends is told why in words wherever it reads
+// frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
 // is dropped, an answer out of turn or a frame too long fails it. False when Peer is no such

@@ -387,13 +387,14 @@ TEST(JoinPlaces, ARuntimeComingForTheLastIndexIsToldWhenItIsTaken) {
   });
   EXPECT_TRUE(first.Heard("JOINOK"));
   ASSERT_FALSE(j.boxes.empty());
-  EXPECT_EQ(j.boxes.back(), std::string(kRefusedTitle) + "127.0.0.1|" + std::string(kNoIndexWords));
+  // Players hold every index but the one the join in its end was given.
+  EXPECT_EQ(j.boxes.back(), std::string(kRefusedTitle) + "127.0.0.1|" + std::string(kLastIndexEndingWords));
   EXPECT_TRUE(FilesUnder(j.h.game.Path() / "remotes").empty()) << "it took nothing";
 }
 
 // A join whose files are done holds its place against a newcomer only for a while: with
 // every free index claimed by such joins and no end let start, the newcomer waits, and takes
-// the place of the one ready first once that while is up.
+// the place of the one ready first once that while is up, which is told why.
 TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
@@ -429,7 +430,16 @@ TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   f.master->h.clock.Advance(1);
   settle();
   EXPECT_GT(newcomer.Words().size(), 1u) << "it has a place";
-  EXPECT_EQ(std::count_if(ready.begin(), ready.end(), [](const auto& r) { return r->Closed(); }), 1);
+  const auto closed = [&] { return std::count_if(ready.begin(), ready.end(), [](const auto& r) { return r->Closed(); }); };
+  f.Settle([&] {
+    for (auto& r : ready) r->Poll();
+    return closed() > 0;
+  });
+  EXPECT_EQ(closed(), 1);
+  for (const auto& r : ready) {
+    if (!r->Closed()) continue;
+    EXPECT_EQ(r->Told(), std::string(kJoinRefusedPrefix) + std::string(kGaveWayHeldWords));
+  }
 }
 
 // The "-2" refusal counts the joins that wait for a place: with every free index claimed, as
