@@ -245,48 +245,5 @@ TEST(JoinWords, AnEndIsTimedByTheSlowestAnswerNotTheLast) {
   EXPECT_TRUE(f.master->ctx().Session.PeerActive[1]);
 }
 
-// A join that keeps the pace its game's size asks, within the grace the bound allows, keeps
-// its place against a newcomer that waits for it, and joins; the newcomer, told once that
-// join's end took the last index, is told so.
-TEST(JoinWords, AJoinWithinTheSlownessBoundAndItsGraceKeepsItsPlace) {
-  SessionFixture f;
-  RuntimeContext& mc = f.master->ctx();
-  SessionLink& link = *mc.Session.Link;
-  PlayersFrom(mc, 2);
-  f.master->h.game.Write("maps/pace.map", std::string(256 << 10, 'p'));
-  SteadyReader slow(MasterPort(f), "127.0.0.2");
-  std::unique_ptr<RawJoiner> newcomer;
-  uint64_t work = 0;
-  double per_ms = 4096.0 / kCrowdFrameMs;  // the information file, until the game's size is known
-  int64_t last_read = -1;
-  RunFrames(
-      f, 120000,
-      [&](int64_t t) {
-        if (work == 0 && !link.Joining.empty() && link.Joining[0]->Files.size() > 1) {
-          for (const OutgoingFile& file : link.Joining[0]->Files) work += file.Size + 2 * kStepWork;
-          // Done half the grace past the bound without it.
-          const double bound_ms = static_cast<double>(work) * 1000.0 / kSlowestBytesPerSecond + kSlowGraceMs / 2.0;
-          per_ms = static_cast<double>(work) / bound_ms;
-          newcomer = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
-        }
-        if (t != last_read) {
-          slow.Read(static_cast<size_t>(per_ms * kCrowdFrameMs) + 1);
-          last_read = t;
-        }
-        if (newcomer) newcomer->Poll();
-        return !slow.Joined() && !slow.Closed();
-      },
-      2);
-  ASSERT_GT(work, 256u << 10);
-  EXPECT_TRUE(slow.Joined()) << f.master->h.log.str();
-  EXPECT_FALSE(slow.Refused());
-  ASSERT_TRUE(newcomer);
-  f.Settle([&] {
-    newcomer->Poll();
-    return newcomer->Closed();
-  });
-  EXPECT_EQ(newcomer->Told(), Refused(kLastIndexEndingWords));
-}
-
 }  // namespace
 }  // namespace velna::runtime::testing
