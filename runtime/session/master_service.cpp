@@ -107,22 +107,17 @@ size_t Claimed(const RuntimeContext& ctx, int64_t now) {
       std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Claims(ctx, *j, now); }));
 }
 
-// What the join has to take: the game's bytes and a step for each header and each file.
-uint64_t JoinWork(const JoiningPeer& j) {
-  uint64_t work = 0;
-  for (const OutgoingFile& f : j.Files) work += f.Size + 2 * kStepWork;
-  return work;
-}
-
-// At the pace it kept since it was placed, the join would not be done within the bound its
-// game's size asks.
+// Past its grace the join is too slow once, even at the slowest pace allowed from now on, it
+// would not be done within the bound its game's size asks (kSlowGraceMs, then every byte and
+// step at kSlowestBytesPerSecond): it took less than that pace gives over its time past the
+// grace. So a join that keeps that pace keeps the grace as its lead, however late in the
+// grace it started and however coarsely the system acknowledges its bytes; a pace averaged
+// since its place would leave it only the grace's share of the whole bound.
 bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  const int64_t placed_for = now - j.PlacedAt;
+  const int64_t past_grace = now - j.PlacedAt - kSlowGraceMs;
   // Files done, it waits for its end: that while is bounded by kReadyHoldMs.
-  if (!Holds(j) || j.step == Step::WaitTurn || placed_for < kSlowGraceMs) return false;
-  const uint64_t work = JoinWork(j);
-  const uint64_t bound_ms = kSlowGraceMs + work * 1000 / kSlowestBytesPerSecond;
-  return JoinProgress(ctx, j) * bound_ms < work * static_cast<uint64_t>(placed_for);
+  if (!Holds(j) || j.step == Step::WaitTurn || past_grace <= 0) return false;
+  return JoinProgress(ctx, j) * 1000 < static_cast<uint64_t>(past_grace) * kSlowestBytesPerSecond;
 }
 
 // Who a join is, for the master's log: its address, and its index once it has one.

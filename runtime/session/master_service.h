@@ -39,9 +39,9 @@ inline constexpr int64_t kIdleGraceMs = 1000;
 // How long a join whose files are done holds its place against a newcomer while it waits
 // for its end.
 inline constexpr int64_t kReadyHoldMs = 90000;
-// A placed join too slow to take the game in a bounded time gives way to one that waits: at
-// the pace it kept since it was placed, it would not be done within kSlowGraceMs and the
-// game's bytes at kSlowestBytesPerSecond. It is judged once placed kSlowGraceMs.
+// A placed join too slow to take the game in a bounded time gives way to one that waits: even
+// at kSlowestBytesPerSecond from now on it would not be done within kSlowGraceMs and the
+// game's bytes (and steps) at that pace. It is judged once placed kSlowGraceMs.
 inline constexpr int64_t kSlowGraceMs = 5000;
 inline constexpr uint64_t kSlowestBytesPerSecond = 8 * 1024;
 // What an answered step counts for against file bytes when the joins' progress is compared.
