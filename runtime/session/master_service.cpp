@@ -127,6 +127,11 @@ std::string Who(RuntimeContext& ctx, const JoiningPeer& j) {
   return who + ")";
 }
 
+// A kicked address stays out until joining is opened again or kKickedOutMs passed.
+void KeepOut(RuntimeContext& ctx, const std::string& address) {
+  if (!address.empty()) Link(ctx).KickedUntil[address] = ctx.Clock().NowMs() + kKickedOutMs;
+}
+
 bool IsKickedOut(RuntimeContext& ctx, const std::string& address) {
   auto& kicked = Link(ctx).KickedUntil;
   const int64_t now = ctx.Clock().NowMs();
@@ -582,8 +587,18 @@ void ServiceJoins(RuntimeContext& ctx) {
 void KeepKickedOut(RuntimeContext& ctx, uint8_t Player) {
   SessionLink* link = ctx.Session.Link.get();
   if (!link || Player >= link->Peers.size()) return;
-  const std::string address = link->Transport.RemoteAddress(link->Peers[Player].Id);
-  if (!address.empty()) link->KickedUntil[address] = ctx.Clock().NowMs() + kKickedOutMs;
+  KeepOut(ctx, link->Transport.RemoteAddress(link->Peers[Player].Id));
+}
+
+bool EndKickedJoin(RuntimeContext& ctx, uint8_t Player) {
+  if (!ctx.Session.Link || Player == 0) return false;
+  for (const auto& j : Link(ctx).Joining) {
+    if (j->Player != Player) continue;
+    KeepOut(ctx, Link(ctx).Transport.RemoteAddress(j->Id));
+    Fail(ctx, *j, kKickedWords, "the master kicked a joiner in its end, the join ends");
+    return true;
+  }
+  return false;
 }
 
 void ForgetKicked(RuntimeContext& ctx) {

@@ -83,6 +83,10 @@ uint8_t EndingJoinPlayer(const RuntimeContext& ctx);
 // The player at index Player is kicked: its address is kept out until joining is opened
 // again or kKickedOutMs passed.
 void KeepKickedOut(RuntimeContext& ctx, uint8_t Player);
+// The master kicked the player at index Player and that index is a join's in its end: the
+// join ends, its joiner told why, and its address is kept out as a kicked player's. False
+// when no join holds that index.
+bool EndKickedJoin(RuntimeContext& ctx, uint8_t Player);
 // The master opened joining again: kicked addresses may come back.
 void ForgetKicked(RuntimeContext& ctx);
 

@@ -44,6 +44,8 @@ inline constexpr std::string_view kInfoRefusedWords = "게임 정보 파일을 �
 inline constexpr std::string_view kGaveWayIdleWords = "답이 없어 자리를 다른 사용자에게 넘겼습니다.";
 inline constexpr std::string_view kGaveWaySlowWords = "게임을 받는 속도가 너무 느려 자리를 다른 사용자에게 넘겼습니다.";
 inline constexpr std::string_view kGaveWayHeldWords = "참가 차례를 오래 기다려 자리를 다른 사용자에게 넘겼습니다.";
+// The master kicked the join in its end.
+inline constexpr std::string_view kKickedWords = "마스터가 강제 퇴장시켰습니다.";
 inline constexpr std::string_view kUserMenuTitle = "멀티플레이 전용 명령";
 inline constexpr std::string_view kUserMenuPauseText = "마스터가 잠시 게임을 중지시켰습니다";
 inline constexpr std::string_view kUserMenuResumeText = "게임을 재개합니다";

@@ -539,6 +539,52 @@ TEST(JoinPlaces, AKickedAddressStaysOutUntilJoiningOpensAgainOrAWhile) {
   }
 }
 
+// A join in its end shows in the master's user menu as a player: kicking it ends that join,
+// its joiner told why, the index it was given free again and the game going on, and its
+// address kept out as a kicked player's.
+TEST(JoinPlaces, KickingAJoinInItsEndEndsItAndKeepsItsAddressOut) {
+  SessionFixture f;
+  SessionPeer& m = *f.master;
+  RuntimeContext& mc = m.ctx();
+  RawJoiner ending(MasterPort(f), RawJoiner::Stop::AtProgress, "127.0.0.5");
+  f.Settle([&] {
+    ending.Poll();
+    return ending.Heard("%Proc1");
+  });
+  ASSERT_EQ(EndingJoinPlayer(mc), 1) << m.h.log.str();
+  ASSERT_NE(mc.Session.NetPlayers[1].Slot, kFreeNetSlot) << "it shows as a player";
+  m.menu_answers = {2, 4};
+  m.h.window.EachPump([&] {
+    if (mc.Ui.ModalMenuActive && !mc.Ui.MenuAnswered && !m.menu_answers.empty()) {
+      mc.Ui.MenuSelected = m.menu_answers.front();
+      mc.Ui.MenuCancelled = false;
+      mc.Ui.MenuAnswered = true;
+      m.menu_answers.pop_front();
+    }
+  });
+  ShowUserMenu(mc);
+  f.Settle([&] {
+    ending.Poll();
+    return ending.Closed();
+  });
+  EXPECT_EQ(ending.Told(), std::string(kJoinRefusedPrefix) + std::string(kKickedWords));
+  EXPECT_FALSE(ending.Joined());
+  EXPECT_EQ(EndingJoinPlayer(mc), 0);
+  EXPECT_EQ(mc.Session.NetPlayers[1].Slot, kFreeNetSlot);
+  EXPECT_FALSE(mc.Session.PeerActive[1]);
+  EXPECT_FALSE(mc.Run.Paused);
+  m.h.clock.Advance(10000);  // the next end may come
+  RawJoiner back(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.5");
+  RawJoiner other(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.6");
+  f.Settle([&] {
+    back.Poll();
+    other.Poll();
+    return back.Closed() && other.Heard("JOINOK");
+  });
+  EXPECT_TRUE(back.Heard("-3"));
+  EXPECT_TRUE(other.Heard("JOINOK")) << "the index is free again";
+}
+
 // At the bound its descriptors set, the master counts the players' links and its joins', and
 // sheds the oldest link that has not answered its greeting for a newcomer: two players, a
 // bound of four, two silent links and an honest joiner, who joins.
