@@ -18,6 +18,7 @@ struct TcpTransport::Impl {
     std::string address;  // the peer's IP address, for links the listener accepted
     std::deque<std::vector<uint8_t>> out;
     size_t unsent = 0;
+    size_t written = 0;  // of out.front(), by writes that took part of it
     size_t window = SIZE_MAX;  // bytes that may still be read
     bool reading = false;
     bool writing = false;
@@ -91,29 +92,40 @@ struct TcpTransport::Impl {
     });
   }
 
-  void StartWrite(PeerId id, const std::shared_ptr<Link>& link) {
-    if (link->out.empty() && link->close_when_sent) {
-      link_closed = true;
+  // Writes what the system takes now, then waits until it takes more. What it took leaves
+  // Unsent at once, so Unsent and InFlight never count a byte twice. A write that fails
+  // outside a poll (from Send) is reported by the next poll, as a lost link always is.
+  void StartWrite(PeerId id, std::shared_ptr<Link> link, bool in_poll = false) {
+    for (;;) {
+      if (link->out.empty() && link->close_when_sent) {
+        link_closed = true;
+        asio::error_code ec;
+        link->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
+        link->socket.close(ec);
+        links.erase(id);
+        return;
+      }
+      if (link->writing || link->out.empty() || !link->open) return;
       asio::error_code ec;
-      link->socket.shutdown(asio::ip::tcp::socket::shutdown_both, ec);
-      link->socket.close(ec);
-      links.erase(id);
-      return;
+      const std::vector<uint8_t>& front = link->out.front();
+      const size_t n = link->socket.write_some(asio::buffer(front) + link->written, ec);
+      if (ec == asio::error::would_block || ec == asio::error::try_again) break;
+      if (ec && in_poll) return Lost(id);
+      if (ec) break;
+      link->unsent -= n;
+      link->written += n;
+      if (link->written == front.size()) {
+        link->out.pop_front();
+        link->written = 0;
+      }
     }
-    if (link->writing || link->out.empty() || !link->open) return;
     link->writing = true;
-    asio::async_write(link->socket, asio::buffer(link->out.front()),
-                      [this, id, link](const asio::error_code& ec, size_t) {
-                        link->writing = false;
-                        if (ec == asio::error::operation_aborted || !links.contains(id)) return;
-                        if (ec) {
-                          Lost(id);
-                          return;
-                        }
-                        link->unsent -= link->out.front().size();
-                        link->out.pop_front();
-                        StartWrite(id, link);
-                      });
+    link->socket.async_wait(asio::socket_base::wait_write, [this, id, link](const asio::error_code& ec) {
+      link->writing = false;
+      if (ec == asio::error::operation_aborted || !links.contains(id)) return;
+      if (ec) return Lost(id);
+      StartWrite(id, link, true);
+    });
   }
 
   // One poll takes at most kAcceptsPerPoll links; more wait in the system's backlog. When

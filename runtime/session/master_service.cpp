@@ -107,22 +107,17 @@ size_t Claimed(const RuntimeContext& ctx, int64_t now) {
       std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Claims(ctx, *j, now); }));
 }
 
-// What the join has to take: the game's bytes and a step for each header and each file.
-uint64_t JoinWork(const JoiningPeer& j) {
-  uint64_t work = 0;
-  for (const OutgoingFile& f : j.Files) work += f.Size + 2 * kStepWork;
-  return work;
-}
-
-// At the pace it kept since it was placed, the join would not be done within the bound its
-// game's size asks.
+// Past its grace the join is too slow once, even at the slowest pace allowed from now on, it
+// would not be done within the bound its game's size asks (kSlowGraceMs, then every byte and
+// step at kSlowestBytesPerSecond): it took less than that pace gives over its time past the
+// grace. So a join that keeps that pace keeps the grace as its lead, however late in the
+// grace it started and however coarsely the system acknowledges its bytes; a pace averaged
+// since its place would leave it only the grace's share of the whole bound.
 bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  const int64_t placed_for = now - j.PlacedAt;
+  const int64_t past_grace = now - j.PlacedAt - kSlowGraceMs;
   // Files done, it waits for its end: that while is bounded by kReadyHoldMs.
-  if (!Holds(j) || j.step == Step::WaitTurn || placed_for < kSlowGraceMs) return false;
-  const uint64_t work = JoinWork(j);
-  const uint64_t bound_ms = kSlowGraceMs + work * 1000 / kSlowestBytesPerSecond;
-  return JoinProgress(ctx, j) * bound_ms < work * static_cast<uint64_t>(placed_for);
+  if (!Holds(j) || j.step == Step::WaitTurn || past_grace <= 0) return false;
+  return JoinProgress(ctx, j) * 1000 < static_cast<uint64_t>(past_grace) * kSlowestBytesPerSecond;
 }
 
 // Who a join is, for the master's log: its address, and its index once it has one.
@@ -132,6 +127,11 @@ std::string Who(RuntimeContext& ctx, const JoiningPeer& j) {
   return who + ")";
 }
 
+// A kicked address stays out until joining is opened again or kKickedOutMs passed.
+void KeepOut(RuntimeContext& ctx, const std::string& address) {
+  if (!address.empty()) Link(ctx).KickedUntil[address] = ctx.Clock().NowMs() + kKickedOutMs;
+}
+
 bool IsKickedOut(RuntimeContext& ctx, const std::string& address) {
   auto& kicked = Link(ctx).KickedUntil;
   const int64_t now = ctx.Clock().NowMs();
@@ -139,19 +139,50 @@ bool IsKickedOut(RuntimeContext& ctx, const std::string& address) {
   return kicked.contains(address);
 }
 
-// The join ends without a player: its link goes, and when "JOIN" was sent "JOINFAILED"
-// tells everyone.
-void Fail(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, bool flush = false) {
+// The file bytes that wait for the joiner: queued here or held by the system unacknowledged.
+size_t Unacknowledged(const RuntimeContext& ctx, const JoiningPeer& j) {
+  const net::TcpTransport& t = ctx.Session.Link->Transport;
+  return t.Unsent(j.Id) + t.InFlight(j.Id);
+}
+
+// Whether a frame sent now reaches the joiner as a frame, and at once. Once a header went out
+// the joiner takes what follows as the file's bytes until the file is whole; after them it
+// reads frames again, and a link whose bytes the joiner all took closes once the frame is
+// written instead of waiting on a joiner that may never read.
+bool TakesAFrame(const RuntimeContext& ctx, const JoiningPeer& j) {
+  switch (j.step) {
+    case Step::Greeted:
+    case Step::Waiting:
+    case Step::WaitTurn:
+    case Step::WaitProgress: return true;
+    case Step::WaitFileDone: return Unacknowledged(ctx, j) == 0;
+    case Step::WaitHeaderAnswer:
+    case Step::SendingData: return false;
+  }
+  return false;
+}
+
+// The join ends without a player: the joiner is told `line` when `tell`, its link goes, and
+// when "JOIN" was sent "JOINFAILED" tells everyone.
+void End(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, const std::string& line, bool tell) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
   ctx.Log(player != 0 ? why + Who(ctx, j) : why);
   if (player != 0) link.Ends.Ended(ctx.Clock().NowMs(), true);
-  if (flush)
+  if (tell) {
+    Say(ctx, j.Id, kChatWord, line);
     link.Transport.CloseWhenSent(j.Id);
-  else
+  } else {
     link.Transport.Close(j.Id);
+  }
   std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
   if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
+}
+
+// The master ends the join: the joiner is told why in `words` where a frame reaches it as one
+// (amid a file's bytes the link just ends, and the joiner names the file it was taking).
+void Fail(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std::string& why) {
+  End(ctx, j, why, std::string(kJoinRefusedPrefix) + std::string(words), TakesAFrame(ctx, j));
 }
 
 // A line that names a file the master cannot send goes to its chat unless it was said since
@@ -164,22 +195,19 @@ void NoteUnsendable(RuntimeContext& ctx, const std::string& line) {
 }
 
 // A file of the game cannot reach the joiner whole: the join fails, and both sides are told
-// which and why. Amid a file's bytes a frame would be taken for them: the link then ends at
-// once and the joiner drops the part it holds.
+// which and why. It is found as a header is about to go out, once the joiner answered the
+// file before (it reads frames), or amid a file's bytes, where the link ends at once and the
+// joiner drops the part it holds.
 void FailUnsendable(RuntimeContext& ctx, JoiningPeer& j, const std::string& line) {
   NoteUnsendable(ctx, line);
-  const bool between_files = j.step != Step::SendingData;
-  if (between_files) Say(ctx, j.Id, kChatWord, Carried(line));
-  Fail(ctx, j, "a file of the game cannot be sent, the join fails: " + LogSafe(line), between_files);
+  End(ctx, j, "a file of the game cannot be sent, the join fails: " + LogSafe(line), Carried(line),
+      j.step != Step::SendingData);
 }
 
-// The join ends before the joiner plays, and the joiner is told why in words where it reads
-// frames (once a header went out it takes what follows as the file's bytes until the file is
-// whole and answered; there the link just ends).
-void FailInWords(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std::string& why) {
-  const bool between_files = j.step == Step::Waiting || j.step == Step::WaitTurn || j.step == Step::WaitProgress;
-  if (between_files) Say(ctx, j.Id, kChatWord, std::string(kJoinRefusedPrefix) + std::string(words));
-  Fail(ctx, j, why, between_files);
+// Words for the players' indexes being all taken: by players, or the last by a join in its
+// end.
+std::string_view NoIndexWords(const RuntimeContext& ctx) {
+  return EndingJoinPlayer(ctx) != 0 ? kLastIndexEndingWords : kNoIndexWords;
 }
 
 void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
@@ -207,12 +235,6 @@ void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   Say(ctx, j.Id, "%Proc1", "");
   j.step = Step::WaitProgress;
   j.Deadline = ctx.Clock().NowMs() + kJoinStepMs;
-}
-
-// The file bytes that wait for the joiner: queued here or held by the system unacknowledged.
-size_t Unacknowledged(const RuntimeContext& ctx, const JoiningPeer& j) {
-  const net::TcpTransport& t = ctx.Session.Link->Transport;
-  return t.Unsent(j.Id) + t.InFlight(j.Id);
 }
 
 void StartData(RuntimeContext& ctx, JoiningPeer& j) {
@@ -261,7 +283,7 @@ void WatchTaken(RuntimeContext& ctx, JoiningPeer& j) {
 // index, everyone hears "JOIN", and the current-users file goes out.
 void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   const uint8_t i = FreePlayerIndex(ctx);
-  if (i == 0) return FailInWords(ctx, j, kNoIndexWords, "no player index is free for a joiner, its join ends");
+  if (i == 0) return Fail(ctx, j, kNoIndexWords, "no player index is free for a joiner, its join ends");
   const int64_t now = ctx.Clock().NowMs();
   j.Player = i;
   Link(ctx).Ends.Started(now);
@@ -282,18 +304,24 @@ void StartNextEnd(RuntimeContext& ctx) {
   if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
 }
 
-// A placed join that gives way to a newcomer: it answered nothing past its grace, its files
-// are done and it waited for its end past the while it may hold its place, or it is too slow
-// to take the game in a bounded time. With `claimer`, only one that counts against the free
-// indexes. The one placed first of them, or null.
+// Why a placed join gives way to a newcomer, in the words it is told (empty: it does not): it
+// answered nothing past its grace, its files are done and it waited for its end past the
+// while it may hold its place, or it is too slow to take the game in a bounded time.
+std::string_view GiveWayWords(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
+  if (JoinProgress(ctx, j) == 0 && now - j.PlacedAt >= kIdleGraceMs) return kGaveWayIdleWords;
+  if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return kGaveWayHeldWords;
+  if (TooSlow(ctx, j, now)) return kGaveWaySlowWords;
+  return {};
+}
+
+// The placed join placed first of those that give way, or null. With `claimer`, only one that
+// counts against the free indexes.
 JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
   const int64_t now = ctx.Clock().NowMs();
   JoiningPeer* first = nullptr;
   for (const auto& j : Link(ctx).Joining) {
     if (!Holds(*j) || (claimer && !Claims(ctx, *j, now))) continue;
-    const bool idle = JoinProgress(ctx, *j) == 0 && now - j->PlacedAt >= kIdleGraceMs;
-    const bool held_too_long = j->step == Step::WaitTurn && now - j->ReadySince >= kReadyHoldMs;
-    if ((idle || held_too_long || TooSlow(ctx, *j, now)) && (!first || j->PlacedAt < first->PlacedAt)) first = j.get();
+    if (!GiveWayWords(ctx, *j, now).empty() && (!first || j->PlacedAt < first->PlacedAt)) first = j.get();
   }
   return first;
 }
@@ -338,7 +366,7 @@ void PlaceWaiting(RuntimeContext& ctx) {
     if (!next) return;
     const size_t free = FreePlayerIndexes(ctx);
     if (free == 0) {
-      FailInWords(ctx, *next, kNoIndexWords, "no player index is free for a joiner, its join ends");
+      Fail(ctx, *next, NoIndexWords(ctx), "no player index is free for a joiner, its join ends");
       continue;
     }
     const size_t held = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(),
@@ -347,7 +375,8 @@ void PlaceWaiting(RuntimeContext& ctx) {
     if (held >= kMostPlaces || indexes_claimed) {
       JoiningPeer* gives_way = GivesWay(ctx, indexes_claimed);
       if (!gives_way) return;
-      Fail(ctx, *gives_way, "a join gives its place to a newcomer: it made no progress or too little");
+      Fail(ctx, *gives_way, GiveWayWords(ctx, *gives_way, ctx.Clock().NowMs()),
+           "a join gives its place to a newcomer: it made no progress or too little");
       continue;
     }
     Place(ctx, *next);
@@ -373,7 +402,7 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
 // The greeting answered: the join waits for a place.
 void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (f.Command != "%CON_READY_OK")
-    return Fail(ctx, j, "a new connection did not answer its greeting and is closed: " + LogSafe(f.Command));
+    return Fail(ctx, j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(f.Command));
   DispatchNetCommand(ctx, f.Command, "21");
   j.step = Step::Waiting;
   j.WaitingSince = ctx.Clock().NowMs();
@@ -402,24 +431,28 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
     return ctx.Log("frame from a joiner dropped (its join is under way): " + LogSafe(c));
   DispatchNetCommand(ctx, c, f.Parameter);
   // A join that answered nothing within its grace counted against no index: waking up when
-  // others took them all, it is told once it took the information file (it reads frames
+  // others claimed them all, it is told once it took the information file (it reads frames
   // again), before the game.
   if (j.step == Step::WaitFileDone && c == "%RECEIVEOK" && j.Next == 0 && j.Player == 0 && j.Slowest >= kIdleGraceMs &&
-      Claimed(ctx, ctx.Clock().NowMs()) > FreePlayerIndexes(ctx)) {
-    Say(ctx, j.Id, kChatWord, std::string(kJoinRefusedPrefix) + std::string(kNoIndexWords));
-    return Fail(ctx, j, "a join woke up when every free index was claimed, it ends", true);
-  }
+      Claimed(ctx, ctx.Clock().NowMs()) > FreePlayerIndexes(ctx))
+    return End(ctx, j, "a join woke up when every free index was claimed, it ends",
+               std::string(kJoinRefusedPrefix) +
+                   std::string(FreePlayerIndexes(ctx) == 0 ? NoIndexWords(ctx) : kIndexesClaimedWords),
+               true);
   Counted(ctx, j, c);
   // The information file is stamped afresh for each join: a joiner that will not take it
   // takes no game and would only pause everyone at its end.
   if (j.step == Step::WaitHeaderAnswer && c == "%SENDCANCEL" && j.Next == 0)
-    return Fail(ctx, j, "a joiner refused the game's information file, its join fails");
+    return Fail(ctx, j, kInfoRefusedWords, "a joiner refused the game's information file, its join fails");
   if (j.step == Step::WaitHeaderAnswer && c == "%SENDCANCEL") return NextFile(ctx, j);
   if (j.step == Step::WaitHeaderAnswer && c == "%RECEIVEOK") return StartData(ctx, j);
   if (j.step == Step::WaitFileDone && c == "%RECEIVEOK") return NextFile(ctx, j);
   if (j.step == Step::WaitProgress && c == "%PROC_2") return Complete(ctx, j);
-  Fail(ctx, j, "join answer out of turn, the join fails: " + LogSafe(c));
+  Fail(ctx, j, kWrongAnswerWords, "join answer out of turn, the join fails: " + LogSafe(c));
 }
+
+// What the joiner is told of a step it did not take in time.
+std::string_view LateWords(const JoiningPeer& j) { return j.Player != 0 ? kEndLateWords : kNoAnswerWords; }
 
 std::string Late(const JoiningPeer& j, int64_t now) {
   if (now > j.FinishBy) return "a joiner did not end its join in time, the join fails";
@@ -467,7 +500,9 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   SessionLink& link = *s.Link;
   const std::string address = link.Transport.RemoteAddress(Peer);
   if (s.JoinClosed || IsKickedOut(ctx, address)) return Refuse(ctx, Peer, "-3");
-  if (FreePlayerIndexes(ctx) == 0) return Refuse(ctx, Peer, "-1");
+  // "-1" says there are too many users: only when players hold every index. The last one
+  // given to a join in its end may free again if that end fails.
+  if (FreePlayerIndexes(ctx) == 0) return Refuse(ctx, Peer, EndingJoinPlayer(ctx) != 0 ? "-2" : "-1");
   // At the bound the oldest link still to answer its greeting goes: it had the most of its
   // seconds, and a newcomer that answers at once gets in however many never answer.
   if (LinksHeld(ctx) >= link.MostLinks) {
@@ -475,7 +510,8 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
     for (const auto& j : link.Joining)
       if (j->step == Step::Greeted && (!oldest || j->Deadline < oldest->Deadline)) oldest = j.get();
     if (!oldest) return Refuse(ctx, Peer, "-2");
-    Fail(ctx, *oldest, "the master holds as many links as it may: the oldest that did not answer its greeting is closed");
+    Fail(ctx, *oldest, kLinksFullWords,
+         "the master holds as many links as it may: the oldest that did not answer its greeting is closed");
   }
   const size_t waiting = static_cast<size_t>(
       std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) { return j->step == Step::Waiting; }));
@@ -500,13 +536,13 @@ bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t>
     const net::FrameReader::Item item = j->Reader.Next();
     if (item.kind == net::FrameReader::Kind::None) break;
     if (item.kind != net::FrameReader::Kind::Frame) {
-      Fail(ctx, *j, "a joiner sent a frame over 4 KiB, its join fails");
+      Fail(ctx, *j, kWrongAnswerWords, "a joiner sent a frame over 4 KiB, its join fails");
       break;
     }
     const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
     const std::optional<NetFrame> f = ParseFrame(text);
     if (!f && j->step == Step::Greeted) {
-      Fail(ctx, *j, "a new connection did not answer its greeting and is closed: " + LogSafe(text));
+      Fail(ctx, *j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(text));
       break;
     }
     if (!f) {
@@ -521,7 +557,7 @@ bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t>
 bool JoiningLost(RuntimeContext& ctx, net::PeerId Peer) {
   JoiningPeer* j = Find(ctx, Peer);
   if (!j) return false;
-  Fail(ctx, *j, "a joiner's link went away during its join");
+  End(ctx, *j, "a joiner's link went away during its join", {}, false);
   return true;
 }
 
@@ -530,12 +566,8 @@ void ServiceJoins(RuntimeContext& ctx) {
   const int64_t now = ctx.Clock().NowMs();
   for (size_t k = 0; k < link.Joining.size();) {
     JoiningPeer& j = *link.Joining[k];
-    if (now > j.FinishBy) {
-      FailInWords(ctx, j, kEndLateWords, Late(j, now));
-      continue;
-    }
-    if (now > j.Deadline) {
-      Fail(ctx, j, Late(j, now));
+    if (now > j.FinishBy || now > j.Deadline) {
+      Fail(ctx, j, LateWords(j), Late(j, now));
       continue;
     }
     const bool sending = j.step == Step::SendingData || j.step == Step::WaitFileDone;
@@ -555,8 +587,18 @@ void ServiceJoins(RuntimeContext& ctx) {
 void KeepKickedOut(RuntimeContext& ctx, uint8_t Player) {
   SessionLink* link = ctx.Session.Link.get();
   if (!link || Player >= link->Peers.size()) return;
-  const std::string address = link->Transport.RemoteAddress(link->Peers[Player].Id);
-  if (!address.empty()) link->KickedUntil[address] = ctx.Clock().NowMs() + kKickedOutMs;
+  KeepOut(ctx, link->Transport.RemoteAddress(link->Peers[Player].Id));
+}
+
+bool EndKickedJoin(RuntimeContext& ctx, uint8_t Player) {
+  if (!ctx.Session.Link || Player == 0) return false;
+  for (const auto& j : Link(ctx).Joining) {
+    if (j->Player != Player) continue;
+    KeepOut(ctx, Link(ctx).Transport.RemoteAddress(j->Id));
+    Fail(ctx, *j, kKickedWords, "the master kicked a joiner in its end, the join ends");
+    return true;
+  }
+  return false;
 }
 
 void ForgetKicked(RuntimeContext& ctx) {

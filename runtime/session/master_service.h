@@ -39,9 +39,9 @@ inline constexpr int64_t kIdleGraceMs = 1000;
 // How long a join whose files are done holds its place against a newcomer while it waits
 // for its end.
 inline constexpr int64_t kReadyHoldMs = 90000;
-// A placed join too slow to take the game in a bounded time gives way to one that waits: at
-// the pace it kept since it was placed, it would not be done within kSlowGraceMs and the
-// game's bytes at kSlowestBytesPerSecond. It is judged once placed kSlowGraceMs.
+// A placed join too slow to take the game in a bounded time gives way to one that waits: even
+// at kSlowestBytesPerSecond from now on it would not be done within kSlowGraceMs and the
+// game's bytes (and steps) at that pace. It is judged once placed kSlowGraceMs.
 inline constexpr int64_t kSlowGraceMs = 5000;
 inline constexpr uint64_t kSlowestBytesPerSecond = 8 * 1024;
 // What an answered step counts for against file bytes when the joins' progress is compared.
@@ -59,13 +59,14 @@ int64_t JoinEndDeadlineMs(const JoiningPeer& j);
 uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 
 // A connection reached the master's listener: it is refused and closed ("-3" joining is
-// closed or its address was kicked, "-1" no free index, "-2" as many joins as may wait
-// already wait for a place, or the master holds as many links as its descriptors allow and
-// none of them is still to answer its greeting; else the oldest such link is shed), or
-// greeted with "%CON_WITH_HOST". Once it answers it waits for a place: a free one, or that
-// of a join that gives way (nothing answered past its grace, its files done and held past
-// kReadyHoldMs, or too slow to take the game in a bounded time). A waiting join is told in
-// words when the last index is taken.
+// closed or its address was kicked, "-1" players hold every index, "-2" the last index is
+// given to a join in its end, as many joins as may wait already wait for a place, or the
+// master holds as many links as its descriptors allow and none of them is still to answer
+// its greeting; else the oldest such link is shed), or greeted with "%CON_WITH_HOST". Once it
+// answers it waits for a place: a free one, or that of a join that gives way (nothing
+// answered past its grace, its files done and held past kReadyHoldMs, or too slow to take the
+// game in a bounded time). A join the master ends is told why in words wherever it reads
+// frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
 // is dropped, an answer out of turn or a frame too long fails it. False when Peer is no such
@@ -82,6 +83,10 @@ uint8_t EndingJoinPlayer(const RuntimeContext& ctx);
 // The player at index Player is kicked: its address is kept out until joining is opened
 // again or kKickedOutMs passed.
 void KeepKickedOut(RuntimeContext& ctx, uint8_t Player);
+// The master kicked the player at index Player and that index is a join's in its end: the
+// join ends, its joiner told why, and its address is kept out as a kicked player's. False
+// when no join holds that index.
+bool EndKickedJoin(RuntimeContext& ctx, uint8_t Player);
 // The master opened joining again: kicked addresses may come back.
 void ForgetKicked(RuntimeContext& ctx);
 

@@ -29,8 +29,23 @@ inline constexpr std::string_view kUnreachableTitle = "접속할 수 없습니�
 // A line the master says to a joiner whose join it ends before the joiner plays: the
 // download fails, and the refusal box shows the words after the prefix.
 inline constexpr std::string_view kJoinRefusedPrefix = "참가할 수 없습니다 : ";
+// Every index is held by a player.
 inline constexpr std::string_view kNoIndexWords = "사용자가 너무 많습니다.";
+// Players hold every index but the one a join in its end was given.
+inline constexpr std::string_view kLastIndexEndingWords = "마지막 자리에 다른 사용자가 들어오는 중입니다.";
+// Indexes are free, but joins that took their files meanwhile claim them all.
+inline constexpr std::string_view kIndexesClaimedWords = "남은 자리를 게임을 받고 있는 다른 사용자들이 차지했습니다.";
 inline constexpr std::string_view kEndLateWords = "마스터가 기다리는 시간 안에 참가를 마치지 못했습니다.";
+inline constexpr std::string_view kNoAnswerWords = "마스터가 기다리는 시간 안에 답하지 않았습니다.";
+inline constexpr std::string_view kLinksFullWords = "인사에 답하기 전에 마스터의 접속이 가득 찼습니다.";
+inline constexpr std::string_view kWrongAnswerWords = "참가 절차에 맞지 않는 답을 보냈습니다.";
+inline constexpr std::string_view kInfoRefusedWords = "게임 정보 파일을 받지 않았습니다.";
+// A join gives its place to a newcomer.
+inline constexpr std::string_view kGaveWayIdleWords = "답이 없어 자리를 다른 사용자에게 넘겼습니다.";
+inline constexpr std::string_view kGaveWaySlowWords = "게임을 받는 속도가 너무 느려 자리를 다른 사용자에게 넘겼습니다.";
+inline constexpr std::string_view kGaveWayHeldWords = "참가 차례를 오래 기다려 자리를 다른 사용자에게 넘겼습니다.";
+// The master kicked the join in its end.
+inline constexpr std::string_view kKickedWords = "마스터가 강제 퇴장시켰습니다.";
 inline constexpr std::string_view kUserMenuTitle = "멀티플레이 전용 명령";
 inline constexpr std::string_view kUserMenuPauseText = "마스터가 잠시 게임을 중지시켰습니다";
 inline constexpr std::string_view kUserMenuResumeText = "게임을 재개합니다";

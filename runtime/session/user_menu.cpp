@@ -1,6 +1,7 @@
 // The master's user menu: joining open or closed, and per player a second menu whose last
-// entry kicks the player, whose address then stays out until joining is opened again. The
-// other three per-player entries are offered and do nothing.
+// entry kicks the player (or ends its join, when it is still in its end), whose address then
+// stays out until joining is opened again. The other three per-player entries are offered and
+// do nothing.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ void PlayerMenu(RuntimeContext& ctx, uint8_t player) {
                                   "이 사용자를 강제 퇴장 시킴"},
                                  title);
   if (choice != kKickEntry) return;
+  // A join in its end shows as a player: kicking it ends that join.
+  if (EndKickedJoin(ctx, player)) return;
   KeepKickedOut(ctx, player);
   SendNet(ctx, player, "BOOT", "_");
   s.PeerActive[player] = false;

@@ -1,6 +1,12 @@
 #include "platform/net/tcp_transport.h"
 #include "tests/platform/net/text_bytes.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +189,69 @@ TEST(TcpTransport, APeerIsReadOnlyAsFarAsItsWindow) {
   server.SetReadWindow(from_client, SIZE_MAX);
   PollUntil(server, client, se, ce, [&] { return Has(se, NetEvent::Kind::Closed); });
   EXPECT_EQ(Received(se, from_client), big);
+}
+
+}  // namespace
+}  // namespace velna::net
+
+namespace velna::net {
+namespace {
+
+// What waits for a peer that reads slowly is counted once: a buffer the system took part of
+// counts in InFlight for that part and in Unsent for the rest, so with what the peer's system
+// holds unread they come to every byte sent, however large the buffers (give or take what
+// the peer's system holds and has not acknowledged yet).
+TEST(TcpTransport, BytesWaitingForASlowPeerAreCountedOnce) {
+  for (const size_t piece : {size_t{1} << 20, size_t{64} << 10}) {
+    SCOPED_TRACE(piece);
+    TcpTransport server;
+    std::string error;
+    ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    constexpr int small = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(server.ListenPort());
+    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+    std::vector<NetEvent> se;
+    PeerId peer = kNoPeer;
+    for (int i = 0; i < 200000 && peer == kNoPeer; ++i)
+      for (auto& e : server.Poll())
+        if (e.kind == NetEvent::Kind::Accepted) peer = e.peer;
+    ASSERT_NE(peer, kNoPeer);
+
+    // More than the system will hold for the peer, so part of it waits here.
+    constexpr size_t kTotal = 12 << 20;
+    server.SetSendLimit(2 * kTotal);
+    // Taken by the peer's system, acknowledged later (its acknowledgements may be delayed).
+    constexpr size_t kAckSlack = 2 * small;
+    const std::string bytes(piece, 'w');
+    for (size_t sent = 0; sent < kTotal; sent += piece) server.Send(peer, Bytes(bytes));
+    size_t read = 0;
+    std::vector<char> in(1500);
+    const auto counted = [&] {
+      int unread = 0;
+      ::ioctl(fd, FIONREAD, &unread);
+      return server.Unsent(peer) + server.InFlight(peer) + static_cast<size_t>(unread) + read;
+    };
+    // The peer reads a little now and then; between its reads the sender's side settles.
+    for (int round = 0; round < 40; ++round) {
+      size_t last = 0;
+      for (int i = 0; i < 2000 && counted() != last; ++i) {
+        last = counted();
+        server.Poll();
+      }
+      EXPECT_GE(counted(), kTotal) << "after " << read << " bytes read";
+      EXPECT_LE(counted(), kTotal + kAckSlack) << "after " << read << " bytes read";
+      if (HasFailure()) break;
+      const ssize_t n = ::recv(fd, in.data(), in.size(), MSG_DONTWAIT);
+      if (n > 0) read += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  }
 }
 
 }  // namespace

@@ -387,13 +387,14 @@ TEST(JoinPlaces, ARuntimeComingForTheLastIndexIsToldWhenItIsTaken) {
   });
   EXPECT_TRUE(first.Heard("JOINOK"));
   ASSERT_FALSE(j.boxes.empty());
-  EXPECT_EQ(j.boxes.back(), std::string(kRefusedTitle) + "127.0.0.1|" + std::string(kNoIndexWords));
+  // Players hold every index but the one the join in its end was given.
+  EXPECT_EQ(j.boxes.back(), std::string(kRefusedTitle) + "127.0.0.1|" + std::string(kLastIndexEndingWords));
   EXPECT_TRUE(FilesUnder(j.h.game.Path() / "remotes").empty()) << "it took nothing";
 }
 
 // A join whose files are done holds its place against a newcomer only for a while: with
 // every free index claimed by such joins and no end let start, the newcomer waits, and takes
-// the place of the one ready first once that while is up.
+// the place of the one ready first once that while is up, which is told why.
 TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
@@ -429,7 +430,16 @@ TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   f.master->h.clock.Advance(1);
   settle();
   EXPECT_GT(newcomer.Words().size(), 1u) << "it has a place";
-  EXPECT_EQ(std::count_if(ready.begin(), ready.end(), [](const auto& r) { return r->Closed(); }), 1);
+  const auto closed = [&] { return std::count_if(ready.begin(), ready.end(), [](const auto& r) { return r->Closed(); }); };
+  f.Settle([&] {
+    for (auto& r : ready) r->Poll();
+    return closed() > 0;
+  });
+  EXPECT_EQ(closed(), 1);
+  for (const auto& r : ready) {
+    if (!r->Closed()) continue;
+    EXPECT_EQ(r->Told(), std::string(kJoinRefusedPrefix) + std::string(kGaveWayHeldWords));
+  }
 }
 
 // The "-2" refusal counts the joins that wait for a place: with every free index claimed, as
@@ -527,6 +537,52 @@ TEST(JoinPlaces, AKickedAddressStaysOutUntilJoiningOpensAgainOrAWhile) {
     }
     EXPECT_TRUE(come("127.0.0.3")->Heard("JOINOK"));
   }
+}
+
+// A join in its end shows in the master's user menu as a player: kicking it ends that join,
+// its joiner told why, the index it was given free again and the game going on, and its
+// address kept out as a kicked player's.
+TEST(JoinPlaces, KickingAJoinInItsEndEndsItAndKeepsItsAddressOut) {
+  SessionFixture f;
+  SessionPeer& m = *f.master;
+  RuntimeContext& mc = m.ctx();
+  RawJoiner ending(MasterPort(f), RawJoiner::Stop::AtProgress, "127.0.0.5");
+  f.Settle([&] {
+    ending.Poll();
+    return ending.Heard("%Proc1");
+  });
+  ASSERT_EQ(EndingJoinPlayer(mc), 1) << m.h.log.str();
+  ASSERT_NE(mc.Session.NetPlayers[1].Slot, kFreeNetSlot) << "it shows as a player";
+  m.menu_answers = {2, 4};
+  m.h.window.EachPump([&] {
+    if (mc.Ui.ModalMenuActive && !mc.Ui.MenuAnswered && !m.menu_answers.empty()) {
+      mc.Ui.MenuSelected = m.menu_answers.front();
+      mc.Ui.MenuCancelled = false;
+      mc.Ui.MenuAnswered = true;
+      m.menu_answers.pop_front();
+    }
+  });
+  ShowUserMenu(mc);
+  f.Settle([&] {
+    ending.Poll();
+    return ending.Closed();
+  });
+  EXPECT_EQ(ending.Told(), std::string(kJoinRefusedPrefix) + std::string(kKickedWords));
+  EXPECT_FALSE(ending.Joined());
+  EXPECT_EQ(EndingJoinPlayer(mc), 0);
+  EXPECT_EQ(mc.Session.NetPlayers[1].Slot, kFreeNetSlot);
+  EXPECT_FALSE(mc.Session.PeerActive[1]);
+  EXPECT_FALSE(mc.Run.Paused);
+  m.h.clock.Advance(10000);  // the next end may come
+  RawJoiner back(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.5");
+  RawJoiner other(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.6");
+  f.Settle([&] {
+    back.Poll();
+    other.Poll();
+    return back.Closed() && other.Heard("JOINOK");
+  });
+  EXPECT_TRUE(back.Heard("-3"));
+  EXPECT_TRUE(other.Heard("JOINOK")) << "the index is free again";
 }
 
 // At the bound its descriptors set, the master counts the players' links and its joins', and

@@ -77,6 +77,7 @@ void RawJoiner::Poll() {
   }
   for (net::FrameReader::Item item = reader_.Next(); item.kind != net::FrameReader::Kind::None; item = reader_.Next()) {
     if (item.kind == net::FrameReader::Kind::Raw) {
+      file_bytes_ += item.Data.size();
       if (!reader_.InRawMode() && file_open_) {
         file_open_ = false;
         Say("%RECEIVEOK", "9");

@@ -55,6 +55,8 @@ class RawJoiner {
   bool HeardRefusal() const;
   // The line that told it its join ends ("" when none came).
   const std::string& Told() const { return told_; }
+  // The bytes it took as files' bytes.
+  uint64_t FileBytes() const { return file_bytes_; }
 
  private:
   void Say(const std::string& word, const std::string& parameter);
@@ -75,6 +77,7 @@ class RawJoiner {
   std::string held_;
   std::string with_progress_;
   std::string told_;
+  uint64_t file_bytes_ = 0;
   std::vector<std::string> words_;
 };
 

@@ -1,0 +1,90 @@
+// How slow a join may be: one that keeps the slowest pace the master allows, after a start
+// within the grace, keeps its place against a newcomer however coarsely the system
+// acknowledges its bytes; one slower than that pace gives way.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_flows.h"
+#include "runtime/session/session_link.h"
+#include "tests/runtime/session/join_crowd.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+struct PaceCase {
+  const char* what;
+  uint64_t per_second;  // the bytes it reads a second once it starts
+  int64_t starts_ms;    // how long after it is placed it starts reading
+  bool keeps_place;
+};
+
+// One index is left and, once the slow join is judged, a newcomer waits for it (a join that
+// answered nothing yet claims no index, so it comes once the slow one started). The slow
+// join reads on its own steady clock from its start, so over any span it reads just what its
+// pace gives.
+TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
+  const PaceCase cases[] = {
+      {"at the pace from its place", kSlowestBytesPerSecond, 0, true},
+      {"at the pace, starting late within the grace", kSlowestBytesPerSecond, kSlowGraceMs * 3 / 4, true},
+      {"a little slower than the pace", kSlowestBytesPerSecond * 9 / 10, 0, false},
+  };
+  for (const PaceCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    SessionLink& link = *mc.Session.Link;
+    for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+    // Large enough that the grace is a small share of the whole bound.
+    for (int i = 0; i < 4; ++i) f.master->h.game.Write("maps/pace" + std::to_string(i) + ".map", std::string(256 << 10, 'p'));
+    SteadyReader slow(MasterPort(f), "127.0.0.2");
+    std::unique_ptr<RawJoiner> newcomer;
+    constexpr int64_t kNewcomerMs = kSlowGraceMs + 1000;
+    int64_t placed = -1, last = -1;
+    uint64_t asked = 0;
+    RunFrames(
+        f, 300000,
+        [&](int64_t t) {
+          const bool new_frame = t != last;
+          last = t;
+          if (placed < 0 && !link.Joining.empty() && link.Joining[0]->step != JoiningPeer::Step::Greeted &&
+              link.Joining[0]->step != JoiningPeer::Step::Waiting)
+            placed = t;
+          if (placed >= 0 && !newcomer && t - placed >= kNewcomerMs)
+            newcomer = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
+          if (placed < 0) {
+            slow.Read(new_frame ? 4096 : 0);  // its greeting
+          } else if (new_frame && t - placed >= c.starts_ms) {
+            const uint64_t due = static_cast<uint64_t>(t - placed - c.starts_ms) * c.per_second / 1000;
+            slow.Read(static_cast<size_t>(due - asked));
+            asked = due;
+          }
+          if (newcomer) newcomer->Poll();
+          return !slow.Joined() && !(newcomer && newcomer->Joined());
+        },
+        2);
+    ASSERT_GE(placed, 0) << f.master->h.log.str();
+    ASSERT_TRUE(newcomer);
+    const bool gave_way = f.master->h.log.str().find("gives its place") != std::string::npos;
+    if (c.keeps_place) {
+      EXPECT_TRUE(slow.Joined()) << f.master->h.log.str();
+      EXPECT_FALSE(gave_way);
+      EXPECT_GT(slow.FileBytes(), 1u << 20);
+      f.Settle([&] {
+        newcomer->Poll();
+        return newcomer->Closed();
+      });
+      EXPECT_EQ(newcomer->Told(), std::string(kJoinRefusedPrefix) + std::string(kLastIndexEndingWords));
+    } else {
+      EXPECT_FALSE(slow.Joined());
+      EXPECT_TRUE(gave_way) << f.master->h.log.str();
+      EXPECT_TRUE(newcomer->Joined()) << "it took the slow one's place";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing

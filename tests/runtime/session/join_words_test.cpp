@@ -1,0 +1,249 @@
+// What a joiner is told when the master ends its join: words that say what happened, wherever
+// it reads frames; amid a file's bytes nothing, the link ends at once. And the bounds that
+// decide it: whose index is free, how slow a join may be, how long its end may take.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "runtime/session/current_users_file.h"
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_flows.h"
+#include "runtime/session/session_link.h"
+#include "tests/runtime/session/join_crowd.h"
+#include "tests/runtime/session/raw_joiner.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+std::string Refused(std::string_view words) { return std::string(kJoinRefusedPrefix) + std::string(words); }
+
+// Players hold the indexes from `first` on.
+void PlayersFrom(RuntimeContext& mc, uint8_t first) {
+  for (uint8_t i = first; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+}
+
+size_t HeadersHeard(const RawJoiner& j) {
+  return static_cast<size_t>(std::count_if(j.Words().begin(), j.Words().end(),
+                                           [](const std::string& w) { return w.find('\\') != std::string::npos; }));
+}
+
+// Answers the headers it holds until it holds the one whose path ends with `name`.
+void AnswerUntilHeld(SessionFixture& f, RawJoiner& j, const std::string& name) {
+  f.Settle([&] {
+    j.Poll();
+    if (j.Held().ends_with(name)) return true;
+    j.AnswerHeld();
+    return false;
+  });
+  ASSERT_TRUE(j.Held().ends_with(name)) << f.master->h.log.str();
+}
+
+// Once a header went out, whatever follows is the file's bytes to the joiner: a join ended
+// there, its answer on its way, amid the file's bytes or with its last bytes still queued, is
+// told nothing and its link closes at once (a link that waits to send words would wait on a
+// joiner that may never read).
+TEST(JoinWords, AJoinEndedWhereAFrameWouldBeTakenForFileBytesIsClosedAtOnceUntold) {
+  const struct {
+    const char* what;
+    size_t big;  // a game file of this size is the one ended in; 0: the end's header
+    JoiningPeer::Step step;
+  } cases[] = {
+      {"its answer to the end's header on its way", 0, JoiningPeer::Step::WaitHeaderAnswer},
+      {"amid a file's bytes", 3 << 20, JoiningPeer::Step::SendingData},
+      {"the file's last bytes queued", 900 << 10, JoiningPeer::Step::WaitFileDone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    SessionLink& link = *mc.Session.Link;
+    if (c.big) f.master->h.game.Write("maps/big.map", std::string(c.big, 'b'));
+    RawJoiner j(MasterPort(f), RawJoiner::Stop::HoldHeaders);
+    AnswerUntilHeld(f, j, c.big ? "big.map" : std::string(kCurrentUsersFile));
+    ASSERT_EQ(link.Joining.size(), 1u);
+    JoiningPeer& jp = *link.Joining[0];
+    const net::PeerId id = jp.Id;
+    const uint64_t taken = j.FileBytes();
+    if (c.big) {
+      // It answers and reads no more: the master queues what it may.
+      j.AnswerHeld();
+      j.Poll();
+      f.Settle([&] { return jp.step == c.step; });
+      ASSERT_EQ(jp.step, c.step);
+      ASSERT_GT(link.Transport.Unsent(id), 0u);
+      f.master->h.clock.Advance(kJoinStallMs + 1);
+      PollSession(mc);
+    } else {
+      // The end's deadline passes as its answer is written, before the master reads it.
+      f.master->h.clock.Advance(jp.FinishBy - f.master->h.clock.Peek() + 1);
+      j.AnswerHeld();
+      ServiceJoins(mc);
+    }
+    EXPECT_TRUE(link.Joining.empty());
+    EXPECT_FALSE(link.Transport.IsOpen(id)) << "closed at once";
+    f.Settle([&] {
+      j.Poll();
+      return j.Closed();
+    });
+    EXPECT_TRUE(j.Closed());
+    EXPECT_EQ(j.Told(), "");
+    if (!c.big) {
+      EXPECT_EQ(j.FileBytes(), taken) << "no frame came as the file's bytes";
+    }
+  }
+}
+
+// With one index left, a join that waits while another takes it is told that a user is coming
+// into the last place, and a newcomer during that end is told to try again shortly: the
+// end may fail, and then the place is free. Once players hold every index, the words say
+// there are too many users.
+TEST(JoinWords, TheLastIndexInAJoinsEndIsNotToldAsTooManyUsers) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  PlayersFrom(mc, 2);
+  RawJoiner first(MasterPort(f), RawJoiner::Stop::AtUsersFile, "127.0.0.2");
+  f.Settle([&] {
+    first.Poll();
+    return HeadersHeard(first) >= 2;
+  });
+  RawJoiner waiting(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
+  f.Settle([&] {
+    first.Poll();
+    waiting.Poll();
+    return waiting.Closed();
+  });
+  ASSERT_TRUE(mc.Session.JoinInProgress) << "the first is in its end";
+  EXPECT_TRUE(waiting.Greeted());
+  EXPECT_EQ(waiting.Told(), Refused(kLastIndexEndingWords));
+  EXPECT_EQ(HeadersHeard(waiting), 0u);
+
+  RawJoiner during(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.4");
+  f.Settle([&] {
+    during.Poll();
+    return during.Closed();
+  });
+  EXPECT_TRUE(during.Heard("-2"));
+  EXPECT_FALSE(during.Heard("-1"));
+
+  // The end fails: the place is free again.
+  f.master->h.clock.Advance(kJoinEndMs + 1);
+  f.Settle([&] {
+    first.Poll();
+    return first.Closed();
+  });
+  f.master->h.clock.Advance(JoinEndBudget::kWindowMs);  // the failed end's pause is behind
+  RawJoiner after(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.5");
+  f.Settle([&] {
+    after.Poll();
+    return after.Heard("JOINOK") || after.Closed();
+  });
+  EXPECT_TRUE(after.Heard("JOINOK"));
+
+  RawJoiner full(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.6");
+  f.Settle([&] {
+    full.Poll();
+    return full.Closed();
+  });
+  EXPECT_TRUE(full.Heard("-1")) << "players hold every index";
+}
+
+// A join whose files are done waits for its end; when players took every index meanwhile, its
+// end cannot start and it is told there are too many users.
+TEST(JoinWords, AReadyJoinWhoseIndexPlayersTookIsToldSo) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  PlayersFrom(mc, 2);
+  const int64_t blocked_at = f.master->h.clock.Peek();
+  link.Ends.Started(blocked_at);  // no end may start yet
+  RawJoiner ready(MasterPort(f), RawJoiner::Stop::Never);
+  f.Settle([&] {
+    ready.Poll();
+    return !link.Joining.empty() && link.Joining[0]->step == JoiningPeer::Step::WaitTurn;
+  });
+  ASSERT_FALSE(link.Joining.empty());
+  ASSERT_EQ(link.Joining[0]->step, JoiningPeer::Step::WaitTurn);
+  mc.Session.NetPlayers[1].Slot = 1;  // a player took the last index
+  f.master->h.clock.Advance(1000);
+  link.Ends.Ended(f.master->h.clock.Peek(), false);
+  f.master->h.clock.Advance(JoinEndBudget::kWindowMs);
+  f.Settle([&] {
+    ready.Poll();
+    return ready.Closed();
+  });
+  EXPECT_TRUE(ready.Closed());
+  EXPECT_FALSE(ready.Heard("JOIN"));
+  EXPECT_EQ(ready.Told(), Refused(kNoIndexWords));
+}
+
+// A join that answered nothing within its grace claims no index; when it wakes it goes on if
+// the joins that claim indexes, itself among them, fit the free ones, and is told the others
+// claimed them if not.
+TEST(JoinWords, AWakingJoinGoesOnWhenTheClaimsFitTheFreeIndexes) {
+  for (const uint8_t free : {2, 1}) {
+    SCOPED_TRACE(std::to_string(free) + " free");
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    PlayersFrom(mc, static_cast<uint8_t>(1 + free));
+    RawJoiner sleeper(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.2");
+    f.Settle([&] {
+      sleeper.Poll();
+      return !sleeper.Held().empty();
+    });
+    f.master->h.clock.Advance(kIdleGraceMs);
+    RawJoiner other(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.3");
+    f.Settle([&] {
+      sleeper.Poll();
+      other.Poll();
+      if (HeadersHeard(other) == 1) other.AnswerHeld();
+      return HeadersHeard(other) >= 2;
+    });
+    ASSERT_GE(HeadersHeard(other), 2u) << "the other took a place and claims an index";
+    ASSERT_TRUE(sleeper.AnswerHeld());
+    f.Settle([&] {
+      sleeper.Poll();
+      other.Poll();
+      return sleeper.Closed() || HeadersHeard(sleeper) >= 2;
+    });
+    if (free == 2) {
+      EXPECT_FALSE(sleeper.Closed());
+      EXPECT_EQ(HeadersHeard(sleeper), 2u) << "it takes the game";
+      EXPECT_EQ(sleeper.Told(), "");
+    } else {
+      EXPECT_TRUE(sleeper.Closed());
+      EXPECT_EQ(sleeper.Told(), Refused(kIndexesClaimedWords));
+    }
+  }
+}
+
+// The end's deadline follows the joiner's slowest answer to a header, not its last: one whose
+// first answer came 0.9 s late and the rest at once may take 3 s over its end.
+TEST(JoinWords, AnEndIsTimedByTheSlowestAnswerNotTheLast) {
+  SessionFixture f;
+  for (int i = 0; i < 3; ++i) f.master->h.game.Write("maps/s" + std::to_string(i) + ".map", std::string(2000, 's'));
+  RawJoiner j(MasterPort(f), RawJoiner::Stop::HoldHeaders);
+  int64_t held_since = -1;
+  int answered = 0;
+  RunFrames(f, 20000, [&](int64_t t) {
+    j.Poll();
+    if (!j.Held().empty()) {
+      if (held_since < 0) held_since = t;
+      const bool users = j.Held().ends_with(std::string(kCurrentUsersFile));
+      if (t - held_since >= (answered == 0 ? 900 : users ? 3000 : 0)) {
+        j.AnswerHeld();
+        ++answered;
+        held_since = -1;
+      }
+    }
+    return !j.Heard("JOINOK") && !j.Closed();
+  });
+  EXPECT_GT(answered, 3);
+  EXPECT_TRUE(j.Heard("JOINOK")) << f.master->h.log.str();
+  EXPECT_TRUE(f.master->ctx().Session.PeerActive[1]);
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
