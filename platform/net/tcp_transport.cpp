@@ -92,9 +92,10 @@ struct TcpTransport::Impl {
     });
   }
 
-  // Writes what the system takes now, then waits until it takes more. What it took leaves
-  // Unsent at once, so Unsent and InFlight never count a byte twice. A write that fails
-  // outside a poll (from Send) is reported by the next poll, as a lost link always is.
+  // Writes what the system takes, then waits until it takes more. What it took leaves Unsent
+  // at once, so Unsent and InFlight never count a byte twice. From Send it writes once and
+  // leaves the rest to the next poll (as a write begun there would), and a failed write is
+  // reported by that poll, as a lost link always is.
   void StartWrite(PeerId id, std::shared_ptr<Link> link, bool in_poll = false) {
     for (;;) {
       if (link->out.empty() && link->close_when_sent) {
@@ -118,6 +119,7 @@ struct TcpTransport::Impl {
         link->out.pop_front();
         link->written = 0;
       }
+      if (!in_poll) break;
     }
     link->writing = true;
     link->socket.async_wait(asio::socket_base::wait_write, [this, id, link](const asio::error_code& ec) {
