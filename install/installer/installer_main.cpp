@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,11 +33,10 @@ namespace {
 
 constexpr uint32_t kMaxInfoSize = 1u << 20;
 
-// This program's own file, in Windows form.
-int OwnPath(char* out, char* sys, size_t size) {
-  const ssize_t n = KernelReadLink("/proc/self/exe", sys, size - 1);
-  if (n <= 0) return 0;
-  sys[n] = '\0';
+// The setup file this program runs from, in Windows form.
+int OwnPath(const InstallerState* state, char* out, char* sys, size_t size) {
+  if (state->setup_file[0] == '\0' || strlen(state->setup_file) >= size) return 0;
+  CopyBounded(size, sys, state->setup_file);
   return FromSystemPath(sys, out);
 }
 
@@ -69,7 +69,7 @@ int Install(Wizard* w, const char* rest) {
   char setup[kPathSize], sys[kSystemPathSize];
   LinePath(rest, setup);
   if (!InitInstaller(state, setup)) return -1;
-  OwnPath(state->program_path, sys, sizeof sys);
+  OwnPath(state, state->program_path, sys, sizeof sys);
   state->reader = ArchiveOpen(setup, StubSize);
   // A volume that is no regular file (a link, a FIFO) is named in the box.
   char refused[kSystemPathSize];
@@ -130,7 +130,7 @@ int AfterRestart(Wizard* w, const char* line, const char* rest) {
     WizardWait(w, 1000);
     EndInstallProc(state, file);
   }
-  if (!OwnPath(own, sys, sizeof sys)) return 0;
+  if (!OwnPath(state, own, sys, sizeof sys)) return 0;
   char next[kSystemPathSize];
   CopyBounded(sizeof next, next, line);
   next[0] = '~';
@@ -160,7 +160,7 @@ int BareStart(Wizard* w) {
   struct stat facts;
   sys[0] = '\0';
   // A path without a Windows form (":" or "\" in it) still names the file.
-  const int named = OwnPath(own, sys, sizeof sys);
+  const int named = OwnPath(w->state, own, sys, sizeof sys);
   if (sys[0] != '/' || KernelStat(sys, &facts) != 0) {
     ShowStartError(w, WizardText::InitError);
     return -1;
@@ -213,6 +213,11 @@ int InstallerMain(int argc, char** argv) {
   memset(&state, 0, sizeof state);
   state.language = 1;
   state.log_list_fd = state.run_folder_fd = -1;
+  // The loader that inflated this program names the setup file in its place.
+  state.setup_file = argc > 0 ? argv[0] : "";
+  // Named in the process list as its setup file, as a program run from its own file is.
+  const char* slash = strrchr(state.setup_file, '/');
+  prctl(PR_SET_NAME, slash != nullptr ? slash + 1 : state.setup_file);
   Wizard w;
   WizardInit(&w, &state, &ui);
   const char* line = argc > 1 ? argv[1] : "";

@@ -64,6 +64,7 @@ struct InstallerState {
   int32_t log_counts[5];
   ArchiveReader* reader;
   unsigned char* buffer;  // kArchiveBufferSize, for extraction
+  const char* setup_file;  // the setup file the loader ran this program from, as the system names it
   bool abort_requested;
   bool restart_needed;
   int32_t source_replace_answer, library_replace_answer;  // 0 ask, 1 replace, -1 keep
