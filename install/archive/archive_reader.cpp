@@ -39,7 +39,9 @@ void DropCache(ArchiveReader* r) {
 int OpenVolumeFile(ArchiveReader* r, const char* path) {
   char* sys = r->refused;  // the path stays there only when refused
   if (!ToSystemPath(path, sys, sizeof r->refused)) return -1;
-  const int fd = OpenRegularOrSetAside(sys, O_RDONLY | O_NOFOLLOW, false);
+  // A held descriptor's name is the system's own link to a file already open (without
+  // following a link): followed, as no other link is.
+  const int fd = OpenRegularOrSetAside(sys, O_RDONLY | (IsHeldDescriptorPath(sys) ? 0 : O_NOFOLLOW), false);
   struct stat st;
   if (fd >= 0 || KernelLinkStat(sys, &st) != 0) sys[0] = '\0';
   return fd;

@@ -69,7 +69,7 @@ size_t SourceReach(const char* setup_path) {
     if (strncmp(header.name, kSourcePrefix, kSourcePrefixLength) != 0) continue;
     const char* rest = header.name + kSourcePrefixLength;
     const size_t length = strlen(rest);
-    size_t need = 1 + length;
+    size_t need = 1 + length + 1;
     if (length > 0 && rest[length - 1] != '\\') {
       const char* sep = strrchr(rest, '\\');
       const size_t beside = (sep != nullptr ? static_cast<size_t>(sep - rest) + 1 : 0) + kBesideTarget;

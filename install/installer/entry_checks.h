@@ -17,10 +17,11 @@ enum class EntryKind {
 // "/", ":", empty parts, "." and "..", control bytes, bytes that are no CP949 text.
 EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* target);
 
-// The most bytes the setup's program files add to the install folder's path: a target's ("\"
-// and its name), or a file's made beside one ("\_qb", a serial of up to 8 and a tag of up to 2
-// hex digits with "_" between, in the target's folder); the setup (Windows form) read for its
-// names as far as its volumes are there.
+// The most bytes a name the install log's list records for the setup's program files adds to
+// the install folder's path: a target's ("\", its name and the mark behind it), or a file's made
+// beside one ("\_qb", a serial of up to 8 and a tag of up to 2 hex digits with "_" between, in
+// the target's folder). The setup (Windows form) is read for its names as far as its volumes
+// are there.
 size_t SourceReach(const char* setup_path);
 
 // Checks an expanded library destination: a file below {InstallDir}, {WinSysDir} or

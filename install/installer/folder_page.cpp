@@ -123,7 +123,7 @@ int AcceptFolder(Wizard* w, char* folder, bool typed, size_t reach) {
   CopyBounded(kPathSize, scope, folder);
   // The root is there (checked above): the walk ends there at the latest.
   while (!FolderExists(GetPathFolder(scope, parent))) CopyBounded(kPathSize, scope, parent);
-  const bool fits = strlen(folder) + reach < kPathSize;
+  const bool fits = strlen(folder) + reach <= kMaxListName;
   // The log's first write to the disk: when that fails, the log is what the box names.
   if (fits && !IniWriteString(kLogFolder, kLogInstallDir, scope, state->log_file))
     return PathBox(w, "warning", WizardText::LogNotWritten, state->log_file, false, false) * 0;
@@ -156,7 +156,8 @@ void FolderPageProc(Wizard* w) {
                               {"browse", Text(w, WizardText::Browse)},
                               {"cancel", Text(w, WizardText::Cancel)}};
   bool modified = false;
-  // The longest name made below the folder: a folder that leaves no room for it is refused here.
+  // The longest name the run records below the folder: a folder that leaves no room for it is
+  // refused here, before anything is made.
   const size_t reach = SourceReach(state->setup_path);
   for (;;) {
     bool typed = false;

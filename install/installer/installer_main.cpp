@@ -51,9 +51,7 @@ int LinePath(const char* rest, char* out) {
 // the descriptor's file is in, when that folder has a Windows form.
 void FindSetupFolder(InstallerState* state, const char* setup) {
   char sys[kSystemPathSize], real[kSystemPathSize], folder[kPathSize];
-  if (!ToSystemPath(setup, sys, sizeof sys) || strncmp(sys, "/proc/self/fd/", 14) != 0 ||
-      strchr(sys + 14, '/') != nullptr)
-    return;
+  if (!ToSystemPath(setup, sys, sizeof sys) || !IsHeldDescriptorPath(sys)) return;
   const ssize_t n = readlink(sys, real, sizeof real - 1);
   if (n <= 0 || real[0] != '/') return;
   real[n] = '\0';
@@ -93,8 +91,12 @@ int Install(Wizard* w, const char* rest) {
   char refused[kSystemPathSize];
   refused[0] = '\0';
   struct stat facts;
-  bool sound =
-      state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) && KernelStat(sys, &facts) == 0;
+  // Volumes are found by the setup's name: one read through a descriptor has none to find them by.
+  char volume[kPathSize];
+  const bool unnamed = state->reader != nullptr && state->reader->volume_count > 1 &&
+                       !ArchiveVolumePath(setup, 1, volume);
+  bool sound = !unnamed && state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) &&
+               KernelStat(sys, &facts) == 0;
   if (sound) {
     ArchiveSetVolumeCallback(state->reader, AskForVolume, state);
     const uint64_t needed =
@@ -107,11 +109,7 @@ int Install(Wizard* w, const char* rest) {
             GetEntryInfo(state, &info) && info.size <= kMaxInfoSize &&
             ExtractEntryToFile(state, state->info_file) >= 0;
   }
-  // Volumes are found by the setup's name: one read through a descriptor has none to find them by.
-  char volume[kPathSize];
-  const bool unnamed =
-      sound && state->reader->volume_count > 1 && !ArchiveVolumePath(setup, 1, volume);
-  if (!sound || unnamed) {
+  if (!sound) {
     if (state->reader != nullptr) ArchiveClose(state->reader);
     state->reader = nullptr;
     CleanupInstaller(state);
@@ -214,7 +212,7 @@ int BareStart(Wizard* w) {
       // Its own name has no Windows form either (bytes that are no text, or too long): it is
       // read through a descriptor of the file itself.
       close(folder);
-      snprintf(line, sizeof line, "-I/proc/self/fd/%d", open(sys, O_RDONLY));
+      snprintf(line, sizeof line, "-I/proc/self/fd/%d", open(sys, O_RDONLY | O_NOFOLLOW));
     }
   }
   const bool answers_left = w->ui->has_next;
