@@ -65,15 +65,17 @@ size_t SourceReach(const char* setup_path) {
   size_t reach = kBesideTarget;
   ArchiveReader* r = ArchiveOpen(setup_path, StubSize);
   ArchiveEntryHeader header;
-  for (int next = 0; next == 0 && ArchiveReadEntryHeader(r, &header) == 0; next = ArchiveNextEntry(r)) {
+  for (int next = 0; next == 0 && ArchiveReadEntryHeader(r, &header) == 0;
+       next = ArchiveNextEntry(r)) {
     if (strncmp(header.name, kSourcePrefix, kSourcePrefixLength) != 0) continue;
     const char* rest = header.name + kSourcePrefixLength;
     const size_t length = strlen(rest);
+    // "\", the name and the list's mark behind it; for a file, one made beside it in its folder.
     size_t need = 1 + length + 1;
     if (length > 0 && rest[length - 1] != '\\') {
       const char* sep = strrchr(rest, '\\');
-      const size_t beside = (sep != nullptr ? static_cast<size_t>(sep - rest) + 1 : 0) + kBesideTarget;
-      if (beside > need) need = beside;
+      const size_t folder = sep != nullptr ? static_cast<size_t>(sep - rest) + 1 : 0;
+      if (folder + kBesideTarget > need) need = folder + kBesideTarget;
     }
     if (need > reach) reach = need;
   }

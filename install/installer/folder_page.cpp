@@ -44,8 +44,11 @@ const char* ReadableText(const char* text, char* out) {
   size_t at = 0;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
        *p != 0 && at + 1 < kSystemPathSize;) {
-    const size_t length = *p < 0x80 ? 1 : *p >= 0xC2 && *p <= 0xDF ? 2 : *p >= 0xE0 && *p <= 0xEF ? 3
-                          : *p >= 0xF0 && *p <= 0xF4 ? 4 : 0;
+    const size_t length = *p < 0x80                 ? 1
+                          : *p >= 0xC2 && *p <= 0xDF ? 2
+                          : *p >= 0xE0 && *p <= 0xEF ? 3
+                          : *p >= 0xF0 && *p <= 0xF4 ? 4
+                                                     : 0;
     size_t whole = length;
     for (size_t i = 1; i < length && whole != 0; ++i) whole = (p[i] & 0xC0) == 0x80 ? whole : 0;
     if (whole == 0 || at + whole >= kSystemPathSize) {

@@ -26,7 +26,6 @@ namespace {
 
 constexpr char kRunsSection[] = "Runs";
 
-
 // A next-start record that runs the end-install file (its line ends with the file's path): the
 // file is still needed.
 int NamesEndInstallFile(void* user, const char*, const char* raw) {
