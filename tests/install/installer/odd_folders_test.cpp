@@ -146,6 +146,8 @@ TEST_F(OddFolders, ATypedFolderWithoutAWindowsFormIsRefusedInWords) {
   const Case cases[] = {
       {(dir / "Games").string() + "/\xB0\xD4\xC0\xD3", (dir / "Games").string() + "/????"},
       {(dir / "Games").string() + "/Quest\xFF", (dir / "Games").string() + "/Quest?"},
+      // "가": a lead byte that is no UTF-8 lead, then a byte that continues a UTF-8 character.
+      {(dir / "Games").string() + "/\xB0\xA1", (dir / "Games").string() + "/??"},
       {long_path, long_path},
   };
   for (const Case& c : cases) {
