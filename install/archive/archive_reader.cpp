@@ -39,7 +39,10 @@ void DropCache(ArchiveReader* r) {
 int OpenVolumeFile(ArchiveReader* r, const char* path) {
   char* sys = r->refused;  // the path stays there only when refused
   if (!ToSystemPath(path, sys, sizeof r->refused)) return -1;
-  const int fd = OpenRegularOrSetAside(sys, O_RDONLY | O_NOFOLLOW, false);
+  // The name of a descriptor this process holds is the system's link to a file it opened
+  // itself (refusing a link there): followed, as no other link is.
+  const int no_link = IsHeldDescriptorPath(sys) ? 0 : O_NOFOLLOW;
+  const int fd = OpenRegularOrSetAside(sys, O_RDONLY | no_link, false);
   struct stat st;
   if (fd >= 0 || KernelLinkStat(sys, &st) != 0) sys[0] = '\0';
   return fd;

@@ -91,6 +91,10 @@ int OpenRegularOrSetAside(const char* sys_path, int flags, bool own) {
   return -1;
 }
 
+bool IsHeldDescriptorPath(const char* sys_path) {
+  return strncmp(sys_path, "/proc/self/fd/", 14) == 0 && strchr(sys_path + 14, '/') == nullptr;
+}
+
 void CloseFile(int fd) {
   if (fd >= 0) close(fd);
 }

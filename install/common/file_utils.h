@@ -36,6 +36,9 @@ int OpenForWrite(const char* path, bool empty, unsigned mode = 0644);
 // kept only when it is the user's own and no one else may write it. A file not kept is set
 // aside unread (said on standard error) and counts as missing (ENOENT). The descriptor or -1.
 int OpenRegularOrSetAside(const char* sys_path, int flags, bool own);
+// Whether a system path is "/proc/self/fd/N": the system's name of a descriptor this process
+// holds (a setup whose own name has no Windows form is read so), not a link someone put there.
+bool IsHeldDescriptorPath(const char* sys_path);
 // Whether the settings files this program reads are its own state (OpenRegularOrSetAside's `own`): in
 // the installer stub every one is (it reads nothing but what it wrote: its per-user folder's
 // files and the install information it extracted); the builder reads the editor's.

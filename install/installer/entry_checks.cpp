@@ -3,6 +3,8 @@
 #include <string.h>
 #include <sys/stat.h>
 
+#include "install/archive/archive_format.h"
+#include "install/archive/archive_reader.h"
 #include "install/common/cp949_text.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
@@ -56,6 +58,29 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
     return EntryKind::TooLong;
   JoinPath(folder, rest, target);
   return EntryKind::Source;
+}
+
+size_t SourceReach(const char* setup_path) {
+  constexpr size_t kBesideTarget = 15;
+  size_t reach = kBesideTarget;
+  ArchiveReader* r = ArchiveOpen(setup_path, StubSize);
+  ArchiveEntryHeader header;
+  for (int next = 0; next == 0 && ArchiveReadEntryHeader(r, &header) == 0;
+       next = ArchiveNextEntry(r)) {
+    if (strncmp(header.name, kSourcePrefix, kSourcePrefixLength) != 0) continue;
+    const char* rest = header.name + kSourcePrefixLength;
+    const size_t length = strlen(rest);
+    // "\", the name and the list's mark behind it; for a file, one made beside it in its folder.
+    size_t need = 1 + length + 1;
+    if (length > 0 && rest[length - 1] != '\\') {
+      const char* sep = strrchr(rest, '\\');
+      const size_t folder = sep != nullptr ? static_cast<size_t>(sep - rest) + 1 : 0;
+      if (folder + kBesideTarget > need) need = folder + kBesideTarget;
+    }
+    if (need > reach) reach = need;
+  }
+  ArchiveClose(r);
+  return reach;
 }
 
 EntryKind CheckLibraryDestination(const InstallerState* state, const char* path, char* blocker) {

@@ -17,6 +17,13 @@ enum class EntryKind {
 // "/", ":", empty parts, "." and "..", control bytes, bytes that are no CP949 text.
 EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* target);
 
+// The most bytes a name the install log's list records for the setup's program files adds to
+// the install folder's path: a target's ("\", its name and the mark behind it), or a file's made
+// beside one ("\_qb", a serial of up to 8 and a tag of up to 2 hex digits with "_" between, in
+// the target's folder). The setup (Windows form) is read for its names as far as its volumes
+// are there.
+size_t SourceReach(const char* setup_path);
+
 // Checks an expanded library destination: a file below {InstallDir}, {WinSysDir} or
 // {CommonFiles} whose relative part passes the program-file name rules, with no link on the
 // way (Blocked, with what lies there in `blocker`, kPathSize). Refused otherwise; TooLong over

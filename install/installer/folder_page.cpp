@@ -10,6 +10,7 @@
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "install/installer/drives.h"
+#include "install/installer/entry_checks.h"
 #include "install/installer/engine_texts.h"
 #include "install/installer/install_log.h"
 #include "install/installer/install_variables.h"
@@ -38,6 +39,31 @@ bool FromShown(const char* shown, char* out) {
   return FromSystemPath(shown, out) == 1;
 }
 
+// The text as typed, each byte that is no part of a UTF-8 character shown as "?".
+const char* ReadableText(const char* text, char* out) {
+  size_t at = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+       *p != 0 && at + 1 < kSystemPathSize;) {
+    const size_t length = *p < 0x80                 ? 1
+                          : *p >= 0xC2 && *p <= 0xDF ? 2
+                          : *p >= 0xE0 && *p <= 0xEF ? 3
+                          : *p >= 0xF0 && *p <= 0xF4 ? 4
+                                                     : 0;
+    size_t whole = length;
+    for (size_t i = 1; i < length && whole != 0; ++i) whole = (p[i] & 0xC0) == 0x80 ? whole : 0;
+    if (whole == 0 || at + whole >= kSystemPathSize) {
+      out[at++] = '?';
+      ++p;
+      continue;
+    }
+    memcpy(out + at, p, whole);
+    at += whole;
+    p += whole;
+  }
+  out[at] = '\0';
+  return out;
+}
+
 // The default folder: a full path as it is; otherwise expanded, and without a variable taken
 // from the setup file's folder (or the Windows drive's root for a setup on removable media).
 // `suffix` gets the part the browser keeps.
@@ -61,7 +87,7 @@ void DefaultFolder(InstallerState* state, char* folder, char* suffix) {
 }
 
 // The checks of Install, in their order; 1 when the folder exists and is taken.
-int AcceptFolder(Wizard* w, char* folder, bool typed) {
+int AcceptFolder(Wizard* w, char* folder, bool typed, size_t reach) {
   InstallerState* state = w->state;
   AddRootBackslash(folder);
   AddBackslash(folder);
@@ -100,9 +126,7 @@ int AcceptFolder(Wizard* w, char* folder, bool typed) {
   CopyBounded(kPathSize, scope, folder);
   // The root is there (checked above): the walk ends there at the latest.
   while (!FolderExists(GetPathFolder(scope, parent))) CopyBounded(kPathSize, scope, parent);
-  // The longest is a file made beside a target: "\_qb", a serial of up to 8 and a tag of up to
-  // 2 hex digits with "_" between.
-  const bool fits = strlen(folder) + 15 < kPathSize;
+  const bool fits = strlen(folder) + reach <= kMaxListName;
   // The log's first write to the disk: when that fails, the log is what the box names.
   if (fits && !IniWriteString(kLogFolder, kLogInstallDir, scope, state->log_file))
     return PathBox(w, "warning", WizardText::LogNotWritten, state->log_file, false, false) * 0;
@@ -135,6 +159,9 @@ void FolderPageProc(Wizard* w) {
                               {"browse", Text(w, WizardText::Browse)},
                               {"cancel", Text(w, WizardText::Cancel)}};
   bool modified = false;
+  // The longest name the run records below the folder: a folder that leaves no room for it is
+  // refused here, before anything is made.
+  const size_t reach = SourceReach(state->setup_path);
   for (;;) {
     bool typed = false;
     const int choice = UiFolder(w->ui, title, text, choices, Text(w, WizardText::BrowseTitle),
@@ -148,7 +175,14 @@ void FolderPageProc(Wizard* w) {
       return;
     }
     char chosen[kPathSize];
-    if (!FromShown(shown, chosen) || IsBlank(chosen)) continue;
+    if (!FromShown(shown, chosen)) {
+      // No Windows form: bytes that are no text, or longer than a path may be.
+      char box[2 * kSystemPathSize], readable[kSystemPathSize];
+      snprintf(box, sizeof box, Text(w, WizardText::FolderUnusable), ReadableText(shown, readable));
+      WizardBox(w, "warning", box, false, false);
+      continue;
+    }
+    if (IsBlank(chosen)) continue;
     if (choice == 1) {
       // The browser's folder with the default's own part behind it.
       char joined[kPathSize];
@@ -160,7 +194,7 @@ void FolderPageProc(Wizard* w) {
       continue;
     }
     if (choice != 0) continue;
-    if (AcceptFolder(w, chosen, modified)) {
+    if (AcceptFolder(w, chosen, modified, reach)) {
       w->posted = kFolderDone;
       w->posted_value = 1;
       return;

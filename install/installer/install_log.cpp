@@ -25,7 +25,6 @@
 namespace velna::install {
 namespace {
 
-constexpr size_t kMaxListName = 255;
 // The bytes of a FileRecord behind each name of the list: the two identities and the tag.
 constexpr size_t kRecordSize = 17;
 static_assert(offsetof(FileRecord, tag) == kRecordSize - 1);

@@ -33,6 +33,8 @@ struct FileRecord {
 };
 // The record of a name that holds nothing yet (a folder, a name about to be made).
 inline constexpr FileRecord kNoRecord{0, 0, 0};
+// The longest name of the list, its mark included: its length is one byte.
+constexpr size_t kMaxListName = 255;
 // Backup names take tags from here on; temporary files the ones below.
 constexpr int kBackupTag = 0x80;
 

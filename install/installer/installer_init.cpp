@@ -67,11 +67,13 @@ const char* TakenNameText(const InstallerState* state, char* out) {
   return "";
 }
 
-int ReportInitError(const InstallerState* state) {
+int ReportInitError(const InstallerState* state, const char* unwritten) {
   char detail[2 * kSystemPathSize], text[3 * kSystemPathSize];
   const char* why;
   if (state->variables[kWinDir][0] != '\0') {
     why = TakenNameText(state, detail);
+    if (why[0] == '\0' && unwritten[0] != '\0')
+      why = FormatWithPath(WizardTextOf(state, WizardText::NotWritten), unwritten, detail);
   } else {
     // No per-user folder: there is no home, or its path does not do.
     const char* home = getenv("HOME");
@@ -124,7 +126,7 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   GetPathRoot(state->variables[kInstallFileDir], state->variables[kInstallFileDrive]);
   // The Windows folder stands in per user, private to them. Its lock is held until this run's
   // folder and list are made, so that no other run takes them for a killed run's.
-  char sys[kSystemPathSize];
+  char sys[kSystemPathSize], unwritten[kPathSize] = "";
   const int held = GetWindowsFolder(state->variables[kWinDir]) ? HoldWindowsFolder(state) : -1;
   if (held < 0) return ReportInitError(state);
   state->holds_folder = true;
@@ -146,8 +148,12 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
       snprintf(name, sizeof name, "%s%06u", kRunPrefix, n);
       JoinPath(state->variables[kWinDir], name, state->temp_folder);
       if (GetFileFacts(state->temp_folder).kind != FileKind::Missing) continue;
-      made = AddToRunIndex(state, true) && ToSystemPath(state->temp_folder, sys, sizeof sys) &&
-             KernelMakeFolder(sys, 0700) == 0;
+      // The index's first write may be the first to reach its disk: a failed one is named.
+      if (!AddToRunIndex(state, true)) {
+        RunIndexPath(state, unwritten);
+        break;
+      }
+      made = ToSystemPath(state->temp_folder, sys, sizeof sys) && KernelMakeFolder(sys, 0700) == 0;
       if (!made) break;
     }
     NameRunFiles(state);
@@ -158,7 +164,7 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   state->holds_folder = false;
   if (!made) {
     CleanupInstaller(state);
-    return ReportInitError(state);
+    return ReportInitError(state, unwritten);
   }
   InitProgramFilesFolder(state);
   InitCommonFilesFolder(state);

@@ -16,8 +16,9 @@ int MakeTempFileName(const InstallerState* state, char* out);
 // Why no setup can start, when it is a name in the per-user (Windows) folder held by something
 // of another kind: the text naming it (`out`, 2 * kSystemPathSize), else "".
 const char* TakenNameText(const InstallerState* state, char* out);
-// The start-up error box, with TakenNameText below it when that is why. 0.
-int ReportInitError(const InstallerState* state);
+// The start-up error box, with why below it: TakenNameText, else `unwritten` (a file the start
+// could not write, "" for none), else nothing known. 0.
+int ReportInitError(const InstallerState* state, const char* unwritten = "");
 // Creates the folder and its missing parents; 1 when it exists afterwards.
 int MakeFolders(const char* folder);
 // {ProgramFiles} and {CommonFiles}, each created when missing.

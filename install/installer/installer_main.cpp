@@ -47,6 +47,21 @@ int LinePath(const char* rest, char* out) {
   return Utf8ToCp949(rest, out, kPathSize);
 }
 
+// A setup read through a descriptor of the file itself ("/proc/self/fd/N") lies in the folder
+// the descriptor's file is in, when that folder has a Windows form.
+void FindSetupFolder(InstallerState* state, const char* setup) {
+  char sys[kSystemPathSize], real[kSystemPathSize], folder[kPathSize];
+  if (!ToSystemPath(setup, sys, sizeof sys) || !IsHeldDescriptorPath(sys)) return;
+  const ssize_t n = readlink(sys, real, sizeof real - 1);
+  if (n <= 0 || real[0] != '/') return;
+  real[n] = '\0';
+  char* slash = strrchr(real, '/');
+  slash[slash == real ? 1 : 0] = '\0';
+  if (!FromSystemPath(real, folder)) return;
+  CopyBounded(kPathSize, state->variables[kInstallFileDir], folder);
+  GetPathRoot(folder, state->variables[kInstallFileDrive]);
+}
+
 // Another wizard of the same package and language runs: it holds this lock.
 int HoldSingleInstance(const Wizard* w) {
   uint32_t hash = 2166136261u;
@@ -70,13 +85,18 @@ int Install(Wizard* w, const char* rest) {
   LinePath(rest, setup);
   if (!InitInstaller(state, setup)) return -1;
   OwnPath(state, state->program_path, sys, sizeof sys);
+  FindSetupFolder(state, setup);
   state->reader = ArchiveOpen(setup, StubSize);
   // A volume that is no regular file (a link, a FIFO) is named in the box.
   char refused[kSystemPathSize];
   refused[0] = '\0';
   struct stat facts;
-  bool sound =
-      state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) && KernelStat(sys, &facts) == 0;
+  // Volumes are found by the setup's name: one read through a descriptor has none to find them by.
+  char volume[kPathSize];
+  const bool unnamed = state->reader != nullptr && state->reader->volume_count > 1 &&
+                       !ArchiveVolumePath(setup, 1, volume);
+  bool sound = !unnamed && state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) &&
+               KernelStat(sys, &facts) == 0;
   if (sound) {
     ArchiveSetVolumeCallback(state->reader, AskForVolume, state);
     const uint64_t needed =
@@ -93,7 +113,7 @@ int Install(Wizard* w, const char* rest) {
     if (state->reader != nullptr) ArchiveClose(state->reader);
     state->reader = nullptr;
     CleanupInstaller(state);
-    ShowStartError(w, WizardText::CorruptSetup, refused);
+    ShowStartError(w, unnamed ? WizardText::NameUnreadable : WizardText::CorruptSetup, refused);
     return -1;
   }
   ReadPackageNames(state, state->info_file);
@@ -185,8 +205,15 @@ int BareStart(Wizard* w) {
     // The setup is read through its folder, held open for the copy to inherit.
     char* name = strrchr(sys, '/');
     *name = '\0';
-    snprintf(line, sizeof line, "-I/proc/self/fd/%d/%s",
-             open(sys[0] != '\0' ? sys : "/", O_PATH | O_DIRECTORY), name + 1);
+    const int folder = open(sys[0] != '\0' ? sys : "/", O_PATH | O_DIRECTORY);
+    snprintf(line, sizeof line, "-I/proc/self/fd/%d/%s", folder, name + 1);
+    *name = '/';
+    if (!FromSystemPath(line + 2, own)) {
+      // Its own name has no Windows form either (bytes that are no text, or too long): it is
+      // read through a descriptor of the file itself.
+      close(folder);
+      snprintf(line, sizeof line, "-I/proc/self/fd/%d", open(sys, O_RDONLY | O_NOFOLLOW));
+    }
   }
   const bool answers_left = w->ui->has_next;
   UiHandOver(w->ui);

@@ -26,10 +26,6 @@ namespace {
 
 constexpr char kRunsSection[] = "Runs";
 
-void RunIndexPath(const InstallerState* state, char* out) {
-  JoinPath(state->variables[kWinDir], "installs.ini", out);
-}
-
 // A next-start record that runs the end-install file (its line ends with the file's path): the
 // file is still needed.
 int NamesEndInstallFile(void* user, const char*, const char* raw) {
@@ -195,6 +191,10 @@ void RemoveLeftovers(InstallerState* state) {
                          : -1;
   ForEachName(folder, RemoveLeftover, state);
   CloseFile(folder);
+}
+
+void RunIndexPath(const InstallerState* state, char* out) {
+  JoinPath(state->variables[kWinDir], "installs.ini", out);
 }
 
 int AddToRunIndex(const InstallerState* state, bool add) {

@@ -28,6 +28,8 @@ void RemoveLeftovers(InstallerState* state);
 // The runs of this user, by their private folders, in "installs.ini" of the Windows folder: a
 // run adds itself before it makes anything and takes itself out when its folder is gone.
 int AddToRunIndex(const InstallerState* state, bool add);
+// The run index's path (kPathSize).
+void RunIndexPath(const InstallerState* state, char* out);
 
 // Finds the runs of the index that were killed (a list of written files whose lock nobody
 // holds), undoes each from its install log and removes its files and folder. A run still going

@@ -48,6 +48,8 @@ enum class WizardText {
   NoHome,           // why a start fails: no home folder
   DataPathTooLong,  // why a start fails: the per-user folder's path
   FolderUnusable,   // %s: the folder typed or made up
+  NameUnreadable,   // the setup's own name has no Windows form and its volumes cannot be found
+  NotWritten,       // why a start fails: %s, a file it could not write
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);

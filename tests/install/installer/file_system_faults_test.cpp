@@ -124,6 +124,20 @@ TEST_F(FileSystemFaults, AFailedFirstFlushOfTheRunLogNamesTheLog) {
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
 }
 
+// The run index's first write of a start fails its flush: the start says it could not write the
+// index, names it, and leaves the machine as it was.
+TEST_F(FileSystemFaults, AFailedFirstFlushOfTheRunIndexNamesTheIndex) {
+  const fs::path index = box.windows / "installs.ini";
+  const auto run = Run(testing::kInstallReplacing, {"VELNA_FAULT_FSYNC=" + index.string()});
+  EXPECT_EQ(run.exit_code, 255) << run.out;
+  EXPECT_NE(run.out.find("Can't initialize installation.\n\nAborting installation.\n\nCan't write '" +
+                         index.string() + "' to disk.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+}
+
 // The game folder on a file system without hard links (vfat, exFAT: a game installed onto a USB
 // stick): the player's file is kept aside by renaming it instead, so the install is whole, and
 // one that fails later, or is killed and undone by the next start, still puts it back.

@@ -182,6 +182,29 @@ TEST_F(InstallerRun, ADataFolderTooLongForTheNamesInItWritesNothingUnderACutName
   EXPECT_FALSE(fs::exists(game));
 }
 
+// Without a home (unset, empty or relative) and no data folder named, the start says so, and
+// nothing is made.
+TEST_F(InstallerRun, AStartWithoutAHomeSaysSo) {
+  for (const char* home : {"(unset)", "", "home/player"}) {
+    SCOPED_TRACE(home);
+    // Taken out of what the test's own environment would pass on.
+    std::vector<std::string> argv = {"/usr/bin/env", "-u", "XDG_DATA_HOME", "-u", "HOME"};
+    if (std::strcmp(home, "(unset)") != 0) argv.push_back(std::string("HOME=") + home);
+    argv.push_back(setup);
+    pack.root.Write("answers.txt", kInstallAll);
+    std::vector<std::string> env = box.Env();
+    env.push_back("VLNINST_ANSWERS=" + (pack.root / "answers.txt").string());
+    const auto before = box.Snapshot();
+    const auto run = testing::RunCommand(argv, env);
+    EXPECT_EQ(run.exit_code, 255) << run.out;
+    EXPECT_TRUE(Contains(run.out, "Can't initialize installation.\n\nAborting installation.\n\n"
+                                  "HOME is unset or not absolute.\n"))
+        << run.out;
+    EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+    EXPECT_FALSE(fs::exists("home"));
+  }
+}
+
 // Where a handed-over answers file goes on is the installer's own word to its copy: one the
 // player's environment already holds is no such word, and a fresh setup reads its answers from
 // the head.

@@ -3,11 +3,13 @@
 // on a file system that runs nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "install/archive/archive_format.h"
+#include "install/installer/install_log.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
 #include "tests/install/support/stub_runs.h"
@@ -25,17 +27,20 @@ class OddFolders : public ::testing::Test {
  protected:
   // The setup in `folder` (below the test's own), installing to "game", saved as `name` (its
   // volumes named after it, as a player renames a set).
+  // `def_folder` (Windows form) is the install folder it offers, "game" when empty; `files` its
+  // program files.
   fs::path MakeSetupIn(const std::string& folder, const std::string& name = "Game.exe",
-                       uint32_t volume_size = kSingleFile) {
+                       uint32_t volume_size = kSingleFile, const std::string& def_folder = "",
+                       const std::vector<testing::EntrySpec>& files = {{"Src\\a", {'a'}}}) {
     // Made where its path has a Windows form, then moved and renamed.
     const fs::path setup = dir / "made" / "Game.exe";
     fs::remove_all(dir / "made");
     fs::create_directories(setup.parent_path());
     const std::string info = "[General]\r\nTitle=Odd\r\nLanguage=1\r\nDefInstallFolder=" +
-                             testing::Win(game) + "\r\n";
-    EXPECT_EQ(testing::WriteRunnableSetup(setup, volume_size,
-                                          {{"QBII", {info.begin(), info.end()}}, {"Src\\a", {'a'}}}),
-              0);
+                             (def_folder.empty() ? testing::Win(game) : def_folder) + "\r\n";
+    std::vector<testing::EntrySpec> entries = {{"QBII", {info.begin(), info.end()}}};
+    entries.insert(entries.end(), files.begin(), files.end());
+    EXPECT_EQ(testing::WriteRunnableSetup(setup, volume_size, entries), 0);
     const std::string base = name.substr(0, name.rfind('.'));
     for (const auto& e : fs::directory_iterator(dir / "made")) {
       const std::string ext = e.path().extension().string();
@@ -82,6 +87,129 @@ TEST_F(OddFolders, ASetupSavedUnderANameWithAColonOrABackslashInstalls) {
     const auto run = sandbox.Run({setup.string()}, kAnswers);
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(testing::ReadBytes(game / "a"), std::vector<uint8_t>{'a'}) << run.out;
+  }
+}
+
+// A setup saved under a name that has no Windows form (bytes that are no UTF-8 text: a name
+// made on a system of another code page; or 255 bytes, past what a Windows path holds with its
+// folder) installs, a copy of it alike; a relative install folder lies beside it as for any
+// setup. Its volumes, named after it, cannot be found: a set so named says to rename it.
+TEST_F(OddFolders, ASetupSavedUnderANameWithoutAWindowsFormInstallsOrSaysToRenameIt) {
+  const std::string cp949 = "\xB0\xD4\xC0\xD3";  // "게임" in CP949
+  struct Case {
+    const char* what;
+    std::string name;
+    uint32_t volume_size;
+    bool relative;  // the install folder offered is relative: beside the setup
+  };
+  const Case cases[] = {
+      {"0xFF", "Game\xFF.exe", kSingleFile, false},
+      {"CP949", cp949 + ".exe", kSingleFile, false},
+      {"a copy, CP949 and 0xFF", cp949 + " copy\xFF.exe", kSingleFile, true},
+      {"255 bytes", std::string(251, 'g') + ".exe", kSingleFile, false},
+      {"255 bytes", std::string(251, 'g') + ".exe", kSingleFile, true},
+      {"0xFF", "G\xFF.exe", StubSize + 100, false},
+      {"CP949", cp949 + ".exe", StubSize + 100, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + (c.volume_size == kSingleFile ? "" : ", volumes") +
+                 (c.relative ? ", relative" : ""));
+    fs::remove_all(game);
+    const fs::path setup = MakeSetupIn("cd", c.name, c.volume_size, c.relative ? "Beside" : "");
+    const fs::path installed = c.relative ? dir / "cd" / "Beside" / "a" : game / "a";
+    const auto run = sandbox.Run({setup.string()}, kAnswers);
+    if (c.volume_size == kSingleFile) {
+      EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+      EXPECT_EQ(testing::ReadBytes(installed), std::vector<uint8_t>{'a'}) << run.out;
+    } else {
+      EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+      EXPECT_NE(run.out.find("[error] Velna installer\nThe name of this install file cannot be read. "
+                             "Rename it (and its volumes, if any) and start it again.\n"),
+                std::string::npos)
+          << run.out;
+      EXPECT_FALSE(fs::exists(installed));
+    }
+    EXPECT_EQ(run.out.find("corrupted"), std::string::npos) << run.out;
+    EXPECT_TRUE(sandbox.Leftovers().empty()) << ::testing::PrintToString(sandbox.Leftovers());
+  }
+}
+
+// A typed folder without a Windows form (bytes that are no text, a path longer than a Windows
+// path may be) is refused at the page in words, the typed bytes that are no text shown as "?".
+TEST_F(OddFolders, ATypedFolderWithoutAWindowsFormIsRefusedInWords) {
+  const fs::path setup = MakeSetupIn("cd");
+  std::string long_path = dir.Path().string();
+  while (long_path.size() < 270) long_path += "/" + std::string(40, 'l');
+  struct Case {
+    std::string typed, shown;
+  };
+  const Case cases[] = {
+      {(dir / "Games").string() + "/\xB0\xD4\xC0\xD3", (dir / "Games").string() + "/????"},
+      {(dir / "Games").string() + "/Quest\xFF", (dir / "Games").string() + "/Quest?"},
+      // "가": a lead byte that is no UTF-8 lead, then a byte that continues a UTF-8 character.
+      {(dir / "Games").string() + "/\xB0\xA1", (dir / "Games").string() + "/??"},
+      {long_path, long_path},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const auto run = sandbox.Run({setup.string()}, "welcome next\nfolder install " + c.typed +
+                                                      "\nfolder cancel\nquestion yes\n");
+    EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("The path '" + c.shown + "' is too long or unreadable."), std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(dir / "Games"));
+    EXPECT_FALSE(fs::exists(game));
+  }
+}
+
+// A folder whose path leaves no room below it for the longest name the run records (a program
+// file's or folder's with its mark in the list, or a file's made beside one in its folder) is
+// refused at the page, before anything is made; one byte shorter, it installs.
+TEST_F(OddFolders, AFolderTooLongForTheSetupsLongestNameIsRefusedAtThePage) {
+  const std::string long_name(40, 'n');
+  struct Case {
+    const char* what;
+    std::vector<testing::EntrySpec> files;
+    size_t reach;  // what the longest name recorded adds to the folder's path
+  };
+  const Case cases[] = {
+      {"a long file name", {{"Src\\a", {'a'}}, {"Src\\" + long_name, {'n'}}}, 1 + 40 + 1},
+      {"a file beside the targets in a subfolder", {{"Src\\a", {'a'}}, {"Src\\d\\x", {'x'}}},
+       1 + 1 + 15},
+      {"a long folder", {{"Src\\a", {'a'}}, {"Src\\" + long_name + "\\", {}}}, 1 + 41 + 1},
+      {"files right in the folder", {{"Src\\a", {'a'}}}, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path setup = MakeSetupIn("cd", "Game.exe", kSingleFile, "", c.files);
+    for (const bool fits : {true, false}) {
+      SCOPED_TRACE(fits ? "fits" : "one byte too long");
+      // The Windows form ("C:\\…") is two bytes longer than the system's ("/…").
+      const size_t length = kMaxListName - c.reach + (fits ? 0 : 1) - 2;
+      std::string folder = (dir / "g").string();
+      while (folder.size() < length) {
+        const size_t room = length - folder.size();
+        size_t take = std::min<size_t>(room - 1, 200);
+        if (room - 1 - take == 1) --take;
+        folder += "/" + std::string(take, 'x');
+      }
+      ASSERT_EQ(testing::Win(folder).size() + c.reach, kMaxListName + (fits ? 0 : 1));
+      fs::remove_all(dir / "g");
+      // The folder is missing: made after asking.
+      const auto run =
+          sandbox.Run({setup.string()}, "welcome next\nfolder install " + folder + "\nquestion yes\n" +
+                                            (fits ? "completion ok\n" : "folder cancel\nquestion yes\n"));
+      if (fits) {
+        EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+        EXPECT_EQ(testing::ReadBytes(fs::path(folder) / "a"), std::vector<uint8_t>{'a'}) << run.out;
+      } else {
+        EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+        EXPECT_NE(run.out.find("The path '" + folder + "' is too long or unreadable."), std::string::npos)
+            << run.out;
+        EXPECT_FALSE(fs::exists(dir / "g")) << run.out;
+      }
+      EXPECT_TRUE(sandbox.Leftovers().empty()) << ::testing::PrintToString(sandbox.Leftovers());
+    }
   }
 }
 

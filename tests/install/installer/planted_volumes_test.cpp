@@ -48,33 +48,49 @@ void Plant(const fs::path& at, const fs::path& aside, Planted kind) {
 
 class PlantedVolumes : public ::testing::TestWithParam<PlantedCase> {};
 
+// In a folder whose path has no Windows form too (the setup then read through the folder's
+// descriptor): its volumes are refused alike.
 TEST_P(PlantedVolumes, AreNamedInTheDamagedSetupBoxWithoutAWait) {
-  testsupport::TempDir dir;
-  const fs::path setup = dir / "Vol.exe", game = dir / "game";
-  const std::string info =
-      "[General]\r\nTitle=Vol\r\nLanguage=1\r\nDefInstallFolder=" + testing::Win(game) + "\r\n";
-  const auto big = testing::RandomData(150000, 4);
-  // The last entry's header lies in the last volume: the check before any window opens it.
-  ASSERT_EQ(testing::WriteRunnableSetup(setup, 60000,
-                                        {{"QBII", {info.begin(), info.end()}},
-                                         {"Src\\big", big},
-                                         {"Src\\after", {'a'}}}),
-            0);
-  // The setup file holds the stub and the first bytes: the last entry begins in Vol.003.
-  ASSERT_TRUE(fs::exists(dir / "Vol.003"));
-  ASSERT_FALSE(fs::exists(dir / "Vol.004"));
-  fs::create_directories(dir / "away");
-  Plant(dir / "Vol.003", dir / "away" / "Vol.003", GetParam().kind);
-  const testing::InstallerSandbox sandbox(dir / "player");
-  // A wait would end only with the time limit (status 124).
-  const auto run = sandbox.Run({"/usr/bin/timeout", "60", setup.string()}, "welcome next\n");
-  EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
-  EXPECT_NE(run.out.find("This install file was corrupted or truncated, Please get a new copy of "
-                         "install file.\n\nAborting installation.\n\n" +
-                         (dir / "Vol.003").string() + "\n"),
-            std::string::npos)
-      << run.out;
-  EXPECT_FALSE(fs::exists(game));
+  for (const std::string folder : {"cd", "dl\xFF"}) {
+    SCOPED_TRACE(folder == "cd" ? "a folder with a Windows form" : "a folder without one");
+    testsupport::TempDir dir;
+    // Made where its path has a Windows form, then moved.
+    const fs::path setup = dir / folder / "Vol.exe", game = dir / "game";
+    const std::string info =
+        "[General]\r\nTitle=Vol\r\nLanguage=1\r\nDefInstallFolder=" + testing::Win(game) + "\r\n";
+    const auto big = testing::RandomData(150000, 4);
+    // The last entry's header lies in the last volume: the check before any window opens it.
+    fs::create_directories(dir / "made");
+    ASSERT_EQ(testing::WriteRunnableSetup(dir / "made" / "Vol.exe", 60000,
+                                          {{"QBII", {info.begin(), info.end()}},
+                                           {"Src\\big", big},
+                                           {"Src\\after", {'a'}}}),
+              0);
+    fs::rename(dir / "made", dir / folder);
+    // The setup file holds the stub and the first bytes: the last entry begins in Vol.003.
+    ASSERT_TRUE(fs::exists(dir / folder / "Vol.003"));
+    ASSERT_FALSE(fs::exists(dir / folder / "Vol.004"));
+    fs::create_directories(dir / "away");
+    Plant(dir / folder / "Vol.003", dir / "away" / "Vol.003", GetParam().kind);
+    const testing::InstallerSandbox sandbox(dir / "player");
+    // A wait would end only with the time limit (status 124).
+    const auto run = sandbox.Run({"/usr/bin/timeout", "60", setup.string()}, "welcome next\n");
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+    // Named as the setup was read (through its folder's descriptor where the folder has no
+    // Windows form).
+    const std::string box = "This install file was corrupted or truncated, Please get a new copy of "
+                            "install file.\n\nAborting installation.\n\n";
+    const size_t at = run.out.find(box);
+    ASSERT_NE(at, std::string::npos) << run.out;
+    const size_t from = at + box.size();
+    const std::string line = run.out.substr(from, run.out.find('\n', from) - from);
+    if (folder == "cd") {
+      EXPECT_EQ(line, (dir / folder / "Vol.003").string());
+    } else {
+      EXPECT_TRUE(line.ends_with("/Vol.003")) << line;
+    }
+    EXPECT_FALSE(fs::exists(game));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
