@@ -27,10 +27,11 @@
 //   the call that follows the exclusive create of a file beside a target.
 // VELNA_FAULT_NO_LINKS=<folder>  A file system mounted at the folder that has no hard links
 //   (vfat, exFAT: a USB stick): a link made there ends -1 with EPERM, as it does on those.
-// VELNA_FAULT_GATE=<rmdir|mkdir>|<fifo>  A slow disk, or a tracer's delay, at the moment the
-//   test chooses: at the first rmdir (or mkdir) of a run folder ("_qb" and six characters) the
-//   call waits. It writes a byte to <fifo> (which the test holds open to read), then waits for
-//   a byte on <fifo>.go or for its last writer to close it, and then is made.
+// VELNA_FAULT_GATE=<rmdir|mkdir|rmdir-made>|<fifo>  A slow disk, or a tracer's delay, at the
+//   moment the test chooses: at the first rmdir (or mkdir) of a run folder ("_qb" and six
+//   characters) the call waits. It writes a byte to <fifo> (which the test holds open to
+//   read), then waits for a byte on <fifo>.go or for its last writer to close it, and then is
+//   made. With "rmdir-made" the first rmdir of a run folder that was made waits so after it.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -201,7 +202,14 @@ long syscall(long number, ...) {
     return r;
   }
   if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
-  if (number == SYS_rmdir) GateAt("rmdir", reinterpret_cast<const char*>(a[0]));
+  if (number == SYS_rmdir) {
+    GateAt("rmdir", reinterpret_cast<const char*>(a[0]));
+    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    const int made = errno;
+    if (r == 0) GateAt("rmdir-made", reinterpret_cast<const char*>(a[0]));
+    errno = made;
+    return r;
+  }
   if (number == SYS_mkdir) GateAt("mkdir", reinterpret_cast<const char*>(a[0]));
   if ((number == SYS_link && WithoutLinks(reinterpret_cast<const char*>(a[1]))) ||
       (number == SYS_linkat && WithoutLinks(reinterpret_cast<const char*>(a[3])))) {
