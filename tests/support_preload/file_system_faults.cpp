@@ -25,6 +25,8 @@
 //   and a link to <target> is put in its place.
 // VELNA_FAULT_KILL_STATX=<n>  A kill -9 at the n-th (from 1) statx of an open "_qb…_…" file,
 //   the call that follows the exclusive create of a file beside a target.
+// VELNA_FAULT_KILL_UNLINK=<name>  A kill -9 right after the file of that name goes from a run
+//   folder ("_qb" and six characters), through unlinkat.
 // VELNA_FAULT_NO_LINKS=<folder>  A file system mounted at the folder that has no hard links
 //   (vfat, exFAT: a USB stick): a link made there ends -1 with EPERM, as it does on those.
 // VELNA_FAULT_GATE=<rmdir|mkdir|rmdir-made>|<fifo>  A slow disk, or a tracer's delay, at the
@@ -221,6 +223,15 @@ long syscall(long number, ...) {
     char path[4096];
     FdPath(static_cast<int>(a[0]), path, sizeof path);
     swept_last = !swept_last && Sweep(path);
+  }
+  if (number == SYS_unlinkat && getenv("VELNA_FAULT_KILL_UNLINK") != nullptr &&
+      strcmp(reinterpret_cast<const char*>(a[1]), getenv("VELNA_FAULT_KILL_UNLINK")) == 0) {
+    char path[4096];
+    FdPath(static_cast<int>(a[0]), path, sizeof path);
+    const char* name = strrchr(path, '/');
+    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    if (r == 0 && name != nullptr && strncmp(name, "/_qb", 4) == 0 && strlen(name) == 10) raise(SIGKILL);
+    return r;
   }
   if (number == SYS_statx && (a[2] & AT_EMPTY_PATH) != 0 && getenv("VELNA_FAULT_KILL_STATX")) {
     char path[4096];
