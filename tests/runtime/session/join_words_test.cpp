@@ -157,6 +157,7 @@ TEST(JoinWords, ALinkEndedBeforeItAnsweredItsGreetingIsToldWhy) {
       {"silent past its seconds", "", false, false, kGreetingMs + 1, kNoAnswerWords},
       {"another answer", bad_answer, false, false, 0, kWrongAnswerWords},
       {"a frame over its bound", too_long, false, false, 0, kWrongAnswerWords},
+      {"words that are no frame", std::string("hello") + '\0', false, false, 0, kWrongAnswerWords},
       {"shed for a newcomer", "", true, false, 0, kLinksFullWords},
       {"shed for a newcomer in the poll that greeted it", "", true, true, 0, kLinksFullWords},
   };
