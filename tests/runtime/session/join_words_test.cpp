@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
