@@ -25,12 +25,15 @@
 //   and a link to <target> is put in its place.
 // VELNA_FAULT_KILL_STATX=<n>  A kill -9 at the n-th (from 1) statx of an open "_qb…_…" file,
 //   the call that follows the exclusive create of a file beside a target.
+// VELNA_FAULT_KILL_UNLINK=<name>  A kill -9 right after the file of that name goes from a run
+//   folder ("_qb" and six characters), through unlinkat.
 // VELNA_FAULT_NO_LINKS=<folder>  A file system mounted at the folder that has no hard links
 //   (vfat, exFAT: a USB stick): a link made there ends -1 with EPERM, as it does on those.
-// VELNA_FAULT_GATE=<rmdir|mkdir>|<fifo>  A slow disk, or a tracer's delay, at the moment the
-//   test chooses: at the first rmdir (or mkdir) of a run folder ("_qb" and six characters) the
-//   call waits. It writes a byte to <fifo> (which the test holds open to read), then waits for
-//   a byte on <fifo>.go or for its last writer to close it, and then is made.
+// VELNA_FAULT_GATE=<rmdir|mkdir|rmdir-made>|<fifo>  A slow disk, or a tracer's delay, at the
+//   moment the test chooses: at the first rmdir (or mkdir) of a run folder ("_qb" and six
+//   characters) the call waits. It writes a byte to <fifo> (which the test holds open to
+//   read), then waits for a byte on <fifo>.go or for its last writer to close it, and then is
+//   made. With "rmdir-made" the first rmdir of a run folder that was made waits so after it.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -201,7 +204,14 @@ long syscall(long number, ...) {
     return r;
   }
   if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
-  if (number == SYS_rmdir) GateAt("rmdir", reinterpret_cast<const char*>(a[0]));
+  if (number == SYS_rmdir) {
+    GateAt("rmdir", reinterpret_cast<const char*>(a[0]));
+    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    const int made = errno;
+    if (r == 0) GateAt("rmdir-made", reinterpret_cast<const char*>(a[0]));
+    errno = made;
+    return r;
+  }
   if (number == SYS_mkdir) GateAt("mkdir", reinterpret_cast<const char*>(a[0]));
   if ((number == SYS_link && WithoutLinks(reinterpret_cast<const char*>(a[1]))) ||
       (number == SYS_linkat && WithoutLinks(reinterpret_cast<const char*>(a[3])))) {
@@ -213,6 +223,15 @@ long syscall(long number, ...) {
     char path[4096];
     FdPath(static_cast<int>(a[0]), path, sizeof path);
     swept_last = !swept_last && Sweep(path);
+  }
+  if (number == SYS_unlinkat && getenv("VELNA_FAULT_KILL_UNLINK") != nullptr &&
+      strcmp(reinterpret_cast<const char*>(a[1]), getenv("VELNA_FAULT_KILL_UNLINK")) == 0) {
+    char path[4096];
+    FdPath(static_cast<int>(a[0]), path, sizeof path);
+    const char* name = strrchr(path, '/');
+    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    if (r == 0 && name != nullptr && strncmp(name, "/_qb", 4) == 0 && strlen(name) == 10) raise(SIGKILL);
+    return r;
   }
   if (number == SYS_statx && (a[2] & AT_EMPTY_PATH) != 0 && getenv("VELNA_FAULT_KILL_STATX")) {
     char path[4096];

@@ -263,6 +263,27 @@ TEST_F(FileSystemFaults, AKilledUpdateWhoseListIsNotTrustedKeepsItsBackupsAndIsN
             std::vector<std::string>{"Runs/" + Win(box.windows / runs[0]) + "=1"});
 }
 
+// A finished install killed as its run's own files go, right after its finished list went: its
+// install information went first, so the next start takes the run for the finished one it is
+// and drops it without a word at every start; the game keeps what was installed.
+TEST_F(FileSystemFaults, AFinishedRunKilledAsItsOwnFilesGoIsDroppedWithoutAWord) {
+  const auto killed = Run(testing::kInstallReplacing, {"VELNA_FAULT_KILL_UNLINK=_qbdone"});
+  EXPECT_NE(killed.exit_code, 0) << killed.out;
+  ASSERT_EQ(RunFolders().size(), 1u) << "the kill came before the run folder went";
+  for (const int start : {1, 2}) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    const auto next = box.Run({setup.string()}, "welcome cancel\n");
+    EXPECT_EQ(next.exit_code, 2) << next.out;
+    EXPECT_EQ(next.out.find("An install into"), std::string::npos) << next.out;
+  }
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
+  EXPECT_EQ(testing::ReadBytes(game / "first.txt"), Bytes("first"));
+  EXPECT_TRUE(RunFolders().empty());
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+  EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty())
+      << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));
+}
+
 // A run log of a killed run of 1 MB with counts far beyond what it holds: the next start reads
 // it a few times, never once a record.
 TEST_F(FileSystemFaults, AHugeRunLogIsReadAFewTimesNotOnceARecord) {

@@ -95,6 +95,28 @@ class RacingRuns : public ::testing::Test {
     return testing::RunCommand({(dir / (title + ".exe")).string()}, all);
   }
 
+  // The second game is left half new, its run folder (the only one left) keeps its place in
+  // the index, and the next start undoes the second game's install whole and leaves no "_qb"
+  // name.
+  void TheKilledSecondIsUndoneByTheNextStart() const {
+    const fs::path second_game = box.root / "Second";
+    ASSERT_EQ(testing::ReadBytes(second_game / "old.txt"), Bytes("the new content"));
+    std::vector<std::string> runs;
+    for (const auto& e : fs::directory_iterator(box.windows))
+      if (e.is_directory() && e.path().filename().string().starts_with("_qb")) runs.push_back("Runs/" + Win(e.path()) + "=1");
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"), runs);
+
+    const auto next = box.Run({(dir / "First.exe").string()}, "welcome cancel\n");
+    EXPECT_EQ(next.exit_code, 2) << next.out;
+    EXPECT_EQ(testing::ReadBytes(second_game / "old.txt"), Bytes("the player's old file"));
+    EXPECT_FALSE(fs::exists(second_game / "first.txt"));
+    EXPECT_EQ(testing::ReadBytes(box.root / "First" / "old.txt"), Bytes("the new content"));
+    EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+    EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty())
+        << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));
+  }
+
   testsupport::TempDir dir;
   testing::InstallerSandbox box;
 };
@@ -132,24 +154,34 @@ TEST_F(RacingRuns, AnEndingRunNeverDropsTheRunOfAnotherThatStartsMeanwhile) {
   second_run.join();
   EXPECT_EQ(first.exit_code, 0) << first.out;
   EXPECT_EQ(second.exit_code, -1) << "killed: " << second.out;
-  // The second game is left half new, with a backup of the player's file.
-  const fs::path second_game = box.root / "Second";
-  ASSERT_EQ(testing::ReadBytes(second_game / "old.txt"), Bytes("the new content"));
-  // Its run folder, the only one left, keeps its place in the index.
-  std::vector<std::string> runs;
-  for (const auto& e : fs::directory_iterator(box.windows))
-    if (e.is_directory() && e.path().filename().string().starts_with("_qb")) runs.push_back("Runs/" + Win(e.path()) + "=1");
-  EXPECT_EQ(runs.size(), 1u);
-  EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"), runs);
+  TheKilledSecondIsUndoneByTheNextStart();
+}
 
-  const auto next = box.Run({(dir / "First.exe").string()}, "welcome cancel\n");
-  EXPECT_EQ(next.exit_code, 2) << next.out;
-  EXPECT_EQ(testing::ReadBytes(second_game / "old.txt"), Bytes("the player's old file"));
-  EXPECT_FALSE(fs::exists(second_game / "first.txt"));
-  EXPECT_EQ(testing::ReadBytes(box.root / "First" / "old.txt"), Bytes("the new content"));
-  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
-  EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty())
-      << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));
+// The first game's setup ends and stands just after its run folder went, before that folder's
+// place in the index goes, while the second's starts and is killed while it replaces old.txt.
+// The ending run holds the Windows folder from before its folder goes, so the second names its
+// run folder (the same name, free again) only once the first's entry is gone, and the first
+// never drops the second's entry for its own.
+TEST_F(RacingRuns, AnEndingRunHoldsTheWindowsFolderFromBeforeItsRunFolderGoes) {
+  Gate ending(dir / "ending");
+  std::atomic<bool> second_done{false};
+  testing::CommandResult first, second;
+  std::thread first_run([&] { first = Start("First", {ending.Env("rmdir-made")}); });
+  ASSERT_TRUE(ending.Reached(120000)) << "the first run never removed its run folder";
+  struct stat windows;
+  ASSERT_EQ(stat(box.windows.c_str(), &windows), 0);
+  std::thread second_run([&] {
+    second = Start("Second", {"VELNA_FAULT_KILL_STATX=4"});
+    second_done = true;
+  });
+  // Until the second run waits for the Windows folder the ending run holds, or has run.
+  while (!second_done && !testing::SomeoneWaitsFor(windows.st_ino)) std::this_thread::yield();
+  ending.Open();
+  first_run.join();
+  second_run.join();
+  EXPECT_EQ(first.exit_code, 0) << first.out;
+  EXPECT_EQ(second.exit_code, -1) << "killed: " << second.out;
+  TheKilledSecondIsUndoneByTheNextStart();
 }
 
 }  // namespace

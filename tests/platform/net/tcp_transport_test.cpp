@@ -71,21 +71,25 @@ TEST(TcpTransport, ATakenPortIsRefused) {
   EXPECT_FALSE(error.empty());
 }
 
+// Closing once sent: what was queued arrives first; a link with nothing waiting closes too.
 TEST(TcpTransport, ALostPeerIsReportedAndCloseWhenSentDeliversFirst) {
-  TcpTransport server, client;
-  std::string error;
-  ASSERT_TRUE(server.Listen("127.0.0.1", 0, error));
-  std::vector<NetEvent> se, ce;
-  const PeerId to_server = client.Connect("127.0.0.1", server.ListenPort());
-  PollUntil(server, client, se, ce, [&] { return Has(se, NetEvent::Kind::Accepted) && Has(ce, NetEvent::Kind::Connected); });
-  const PeerId to_client = se.front().peer;
-  server.Send(to_client, Bytes("BOOT;_"));
-  server.CloseWhenSent(to_client);
-  PollUntil(server, client, se, ce, [&] { return Has(ce, NetEvent::Kind::Closed); });
-  EXPECT_EQ(Received(ce, to_server), "BOOT;_");
-  EXPECT_TRUE(Has(ce, NetEvent::Kind::Closed));
-  EXPECT_FALSE(client.IsOpen(to_server));
-  EXPECT_FALSE(server.IsOpen(to_client));
+  for (const std::string last : {"BOOT;_", ""}) {
+    SCOPED_TRACE(last.empty() ? "nothing queued" : "bytes queued");
+    TcpTransport server, client;
+    std::string error;
+    ASSERT_TRUE(server.Listen("127.0.0.1", 0, error));
+    std::vector<NetEvent> se, ce;
+    const PeerId to_server = client.Connect("127.0.0.1", server.ListenPort());
+    PollUntil(server, client, se, ce, [&] { return Has(se, NetEvent::Kind::Accepted) && Has(ce, NetEvent::Kind::Connected); });
+    const PeerId to_client = se.front().peer;
+    if (!last.empty()) server.Send(to_client, Bytes(last));
+    server.CloseWhenSent(to_client);
+    PollUntil(server, client, se, ce, [&] { return Has(ce, NetEvent::Kind::Closed); });
+    EXPECT_EQ(Received(ce, to_server), last);
+    EXPECT_TRUE(Has(ce, NetEvent::Kind::Closed));
+    EXPECT_FALSE(client.IsOpen(to_server));
+    EXPECT_FALSE(server.IsOpen(to_client));
+  }
 }
 
 TEST(TcpTransport, NobodyListeningFailsTheConnection) {

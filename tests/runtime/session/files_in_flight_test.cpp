@@ -20,6 +20,7 @@
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
+#include "tests/runtime/session/raw_joiner.h"
 #include "tests/runtime/session/session_fixture.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/swapped_file.h"
@@ -168,6 +169,39 @@ TEST(FilesInFlight, AFileThatCannotBeSentWholeFailsTheJoinInWords) {
     }
     EXPECT_TRUE(j.ctx().Session.NetRole.empty());
   }
+}
+
+// Amid a file's bytes the joiner takes whatever comes as the file's: a file that breaks
+// there ends the link with nothing after what was sent of it, no line of the master's among
+// its bytes.
+TEST(FilesInFlight, AFileBrokenAmidItsBytesEndsTheLinkWithNothingAfterThem) {
+  SessionFixture f;
+  f.master->h.WriteFile("maps/" + kArena, kArenaBytes);
+  const stdfs::path arena = f.master->h.game.Path() / "maps" / kArena;
+  RuntimeContext& mc = f.master->ctx();
+  mc.Calls.ReadFileToSend = [&](RuntimeContext& c, JoiningPeer& joining, std::vector<uint8_t>& chunk, uint64_t at) {
+    if (joining.Files[joining.Next].Path.ends_with(kArena) && at == kChunk) stdfs::resize_file(arena, kChunk + 100);
+    return ReadFileToSend(c, joining, chunk, at);
+  };
+  RawJoiner j(MasterPort(f), RawJoiner::Stop::HoldHeaders);
+  f.Settle([&] {
+    j.Poll();
+    if (j.Held().ends_with(kArena)) return true;
+    j.AnswerHeld();
+    return false;
+  });
+  ASSERT_TRUE(j.Held().ends_with(kArena)) << f.master->h.log.str();
+  const uint64_t before = j.FileBytes();
+  j.AnswerHeld();
+  f.Settle([&] {
+    j.Poll();
+    return j.Closed();
+  });
+  EXPECT_TRUE(j.Closed());
+  EXPECT_LE(j.FileBytes() - before, kChunk) << "nothing came after the file's first chunk";
+  EXPECT_EQ(j.Told(), "");
+  EXPECT_TRUE(f.master->ChatHas("3" + std::string(kUnsendablePrefix) + kShown + " - 보내는 중에 짧아졌습니다"))
+      << ::testing::PrintToString(f.master->ChatLines());
 }
 
 // Unchanged, the same file goes whole: the checks on each chunk let an honest file through.

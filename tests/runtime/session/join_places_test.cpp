@@ -501,16 +501,7 @@ TEST(JoinPlaces, AKickedAddressStaysOutUntilJoiningOpensAgainOrAWhile) {
     auto kicked = come("127.0.0.3");
     ASSERT_TRUE(kicked->Heard("JOINOK"));
     f.Settle([&] { return mc.Session.PeerActive[1]; });
-    m.menu_answers = {2, 4};
-    m.others.clear();
-    m.h.window.EachPump([&] {
-      if (mc.Ui.ModalMenuActive && !mc.Ui.MenuAnswered && !m.menu_answers.empty()) {
-        mc.Ui.MenuSelected = m.menu_answers.front();
-        mc.Ui.MenuCancelled = false;
-        mc.Ui.MenuAnswered = true;
-        m.menu_answers.pop_front();
-      }
-    });
+    m.menu_answers = {2, 4};  // in the user menu the first player, in its menu the kick
     ShowUserMenu(mc);
     f.Settle([&] {
       kicked->Poll();
@@ -553,15 +544,7 @@ TEST(JoinPlaces, KickingAJoinInItsEndEndsItAndKeepsItsAddressOut) {
   });
   ASSERT_EQ(EndingJoinPlayer(mc), 1) << m.h.log.str();
   ASSERT_NE(mc.Session.NetPlayers[1].Slot, kFreeNetSlot) << "it shows as a player";
-  m.menu_answers = {2, 4};
-  m.h.window.EachPump([&] {
-    if (mc.Ui.ModalMenuActive && !mc.Ui.MenuAnswered && !m.menu_answers.empty()) {
-      mc.Ui.MenuSelected = m.menu_answers.front();
-      mc.Ui.MenuCancelled = false;
-      mc.Ui.MenuAnswered = true;
-      m.menu_answers.pop_front();
-    }
-  });
+  m.menu_answers = {2, 4};  // in the user menu the first player, in its menu the kick
   ShowUserMenu(mc);
   f.Settle([&] {
     ending.Poll();

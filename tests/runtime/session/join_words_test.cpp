@@ -3,16 +3,26 @@
 // decide it: whose index is free, how slow a join may be, how long its end may take.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <memory>
-#include <string>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/net/frame_reader.h"
 #include "runtime/session/current_users_file.h"
 #include "runtime/session/master_service.h"
+#include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
 #include "tests/runtime/session/join_crowd.h"
+#include "tests/runtime/session/link_bytes.h"
 #include "tests/runtime/session/raw_joiner.h"
 
 namespace velna::runtime::testing {
@@ -92,6 +102,89 @@ TEST(JoinWords, AJoinEndedWhereAFrameWouldBeTakenForFileBytesIsClosedAtOnceUntol
     EXPECT_EQ(j.Told(), "");
     if (!c.big) {
       EXPECT_EQ(j.FileBytes(), taken) << "no frame came as the file's bytes";
+    }
+  }
+}
+
+// A link that never answers: what it hears, read as a joiner reads frames, until the master
+// closes it.
+struct BareLink {
+  explicit BareLink(int socket) : fd(socket) {
+    if (fd >= 0) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  ~BareLink() {
+    if (fd >= 0) ::close(fd);
+  }
+  BareLink(const BareLink&) = delete;
+  BareLink& operator=(const BareLink&) = delete;
+
+  void Write(const std::string& bytes) const { ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  // Reads what arrived; true once the link is closed.
+  bool Read() {
+    uint8_t in[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(fd, in, sizeof in, 0)) > 0) reader.Append(std::span(in, static_cast<size_t>(n)));
+    if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) closed = true;
+    for (auto item = reader.Next(); item.kind == net::FrameReader::Kind::Frame; item = reader.Next()) {
+      const auto f = ParseFrame(std::string_view(reinterpret_cast<const char*>(item.Data.data()), item.Data.size()));
+      if (!f) continue;
+      heard.push_back(f->Command == kChatWord ? f->Parameter : f->Command);
+    }
+    return closed;
+  }
+
+  int fd;
+  net::FrameReader reader;
+  std::vector<std::string> heard;  // words, and chat lines as their text
+  bool closed = false;
+};
+
+// A link the master ends before it answered its greeting is told why after the greeting,
+// whether it stayed silent, said the wrong thing, or was shed for a newcomer at the master's
+// bound of links; so too when it is ended in the very poll that greeted it (its words queue
+// behind the greeting and go out before the link closes).
+TEST(JoinWords, ALinkEndedBeforeItAnsweredItsGreetingIsToldWhy) {
+  const std::string bad_answer = Frame("%RECEIVEOK", "9");
+  const std::string too_long(net::FrameReader::kMaxTextFrame + 100, 'x');
+  const struct {
+    const char* what;
+    std::string says;       // written before the master's first look at the link
+    bool newcomer = false;  // a second link comes, at a bound of one link
+    bool together = false;  // the newcomer reaches the listener before the master looks
+    int64_t silent_ms = 0;  // the master's clock moves on this much once it greeted the link
+    std::string_view words;
+  } cases[] = {
+      {"silent past its seconds", "", false, false, kGreetingMs + 1, kNoAnswerWords},
+      {"another answer", bad_answer, false, false, 0, kWrongAnswerWords},
+      {"a frame over its bound", too_long, false, false, 0, kWrongAnswerWords},
+      {"words that are no frame", std::string("hello") + '\0', false, false, 0, kWrongAnswerWords},
+      {"shed for a newcomer", "", true, false, 0, kLinksFullWords},
+      {"shed for a newcomer in the poll that greeted it", "", true, true, 0, kLinksFullWords},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    SessionLink& link = *mc.Session.Link;
+    if (c.newcomer) link.MostLinks = 1;
+    BareLink first(ConnectFrom("127.0.0.2", MasterPort(f)));
+    ASSERT_GE(first.fd, 0);
+    if (!c.says.empty()) first.Write(c.says);
+    std::unique_ptr<BareLink> second;
+    if (c.together) second = std::make_unique<BareLink>(ConnectFrom("127.0.0.3", MasterPort(f)));
+    if (c.silent_ms > 0 || (c.newcomer && !c.together)) {
+      f.Settle([&] { return !link.Joining.empty(); });
+      ASSERT_EQ(link.Joining.size(), 1u) << "greeted";
+      f.master->h.clock.Advance(c.silent_ms);
+    }
+    if (c.newcomer && !c.together) second = std::make_unique<BareLink>(ConnectFrom("127.0.0.3", MasterPort(f)));
+    f.Settle([&] { return first.Read(); });
+    EXPECT_TRUE(first.closed);
+    EXPECT_EQ(first.heard, (std::vector<std::string>{"%CON_WITH_HOST", Refused(c.words)}));
+    if (second) {
+      second->Read();
+      EXPECT_EQ(second->heard, std::vector<std::string>{"%CON_WITH_HOST"}) << "the newcomer is greeted";
+      EXPECT_FALSE(second->closed);
     }
   }
 }

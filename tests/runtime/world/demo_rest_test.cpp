@@ -207,6 +207,62 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
   EXPECT_TRUE(box_stood) << "the box stayed open";
 }
 
+// F1 over the debug menu: its event waits for the menu, and once the menu is closed by its
+// own key the help's first page comes with the next frame, the loop not resting first.
+TEST(DemoRest, F1OverTheDebugMenuBringsTheHelpAsTheMenuCloses) {
+  DemoRest run;
+  ASSERT_TRUE(run.h.made);
+  RuntimeContext& c = run.c;
+  // A key released `held_ms` after it went down (the demo's key-up event runs on each release).
+  auto press = [&](int64_t at, size_t binding, int64_t held_ms = 10, int64_t* when = nullptr) {
+    const int vk = c.Resources.KeyCodes[binding];
+    run.h.window.At(at, [&run, vk, when](window::WindowEvents& e) {
+      if (when) *when = run.h.clock.Peek();
+      e.OnKeyDown(vk, 0);
+    });
+    run.h.window.At(at + held_ms, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
+  };
+  enum class Phase { Arrive, Menu, Closing, Done } phase = Phase::Arrive;
+  int standing = 0;
+  bool help_over_menu = false;
+  int64_t closed_at = -1, help_at = -1;
+  run.step = [&](RuntimeContext& x) {
+    const int64_t now = run.h.clock.Peek();
+    const bool menu = x.Ui.MenuWindowOpen && !x.Ui.MenuAnswered;
+    help_over_menu |= menu && x.Ui.DescriptShown;
+    switch (phase) {
+      case Phase::Arrive:
+        if (!run.Arrived()) break;
+        press(now, binding::kDebugWindow);
+        phase = Phase::Menu;
+        break;
+      case Phase::Menu:
+        standing = menu ? standing + 1 : 0;
+        if (standing < 3) break;
+        press(now, binding::kFirstWindowEventKey);
+        press(now + 20, binding::kCancel, 1000, &closed_at);
+        phase = Phase::Closing;
+        break;
+      case Phase::Closing:
+        if (x.Ui.DescriptShown && x.Widgets.RevealText.find("[도움말 1/6]") != std::string::npos) {
+          help_at = now;
+          phase = Phase::Done;
+          x.Run.QuitRequested = true;
+        }
+        break;
+      case Phase::Done:
+        break;
+    }
+  };
+  run.h.window.At(run.h.clock.Peek() + 120000, [&](window::WindowEvents&) { c.Run.QuitRequested = true; });
+  run.h.Run("/W /D");
+  EXPECT_TRUE(run.h.boxes.Shown().empty()) << run.h.boxes.Shown().front().text;
+  EXPECT_FALSE(help_over_menu) << "the help waited for the menu";
+  ASSERT_GE(closed_at, 0) << "the menu came";
+  ASSERT_GE(help_at, 0) << "the help came once the menu closed";
+  EXPECT_LE(help_at - closed_at, 2 * kFrameMs) << "with the next frame";
+}
+
 // The screens a player waits on, reached as a player reaches them: each stands still with
 // nothing typing, and its wait wakes no more often than the conversation's does (about twice
 // a second) until a key comes. Each step presses its keys once its screen has stood for a

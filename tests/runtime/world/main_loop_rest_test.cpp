@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sys/program_end.h"
+#include "runtime/screen/window_input_state.h"
 #include "runtime/world/main_loop.h"
 #include "runtime/world/timer_processing.h"
 #include "runtime/world/timers.h"
@@ -133,6 +134,36 @@ TEST_F(RestTest, AKeyPressedWhileCatchingUpIsTakenByTheNextPass) {
     EXPECT_EQ(taken_in, k.pressed_in + 1);
     EXPECT_EQ(t.pass_ticks, EveryFrameFrom(1000, kTenSeconds));
     EXPECT_LE(t.Wakes(), 10'000u / kRestSliceMs + 3);
+  }
+}
+
+// An event held while a box waited (a click over it) that is still held as a pass ends, its
+// box closed, runs in the next pass when that pass is due: the loop does not rest first, also
+// when the pass was the last of those it caught up after a rest.
+TEST(RestRuns, AnEventStillHeldAsAPassEndsRunsInTheNextPassWithoutARest) {
+  for (const int16_t event : {7, 0}) {
+    SCOPED_TRACE("event " + std::to_string(event));
+    RestRun t;
+    std::vector<std::pair<std::string, int64_t>> ran;  // the event and the clock
+    t.h.ctx->Calls.RunEvent = [&](RuntimeContext&, const std::string& name, const RunEventArgs&) {
+      ran.push_back({name, t.h.clock.Peek()});
+      return true;
+    };
+    int64_t held_in = -1;  // the tick of the pass that held it
+    t.h.ctx->Calls.ProcessPlayerInput = [&](RuntimeContext& x) {
+      t.pass_ticks.push_back(x.Frame.CurrentTick);
+      const bool last_due = x.Frame.CurrentTick + 45 > t.h.clock.Peek();
+      if (held_in < 0 && t.pass_ticks.size() >= 30 && last_due) {
+        held_in = x.Frame.CurrentTick;
+        x.WindowInput.Held = HeldWindowEvent{event, false, {"1", "2"}};
+      }
+    };
+    MainLoop(*t.h.ctx);
+    ASSERT_GE(held_in, 0);
+    ASSERT_EQ(ran.size(), 1u);
+    EXPECT_EQ(ran[0].first, std::to_string(event));
+    EXPECT_EQ(ran[0].second, held_in + 45) << "when the next pass is due";
+    EXPECT_EQ(t.pass_ticks, RestRun::EveryFrameFrom(1000, kTenSeconds));
   }
 }
 
