@@ -258,5 +258,42 @@ TEST(TcpTransport, BytesWaitingForASlowPeerAreCountedOnce) {
   }
 }
 
+// A piece larger than the system takes at once goes out in parts: each part follows the one
+// before, so the peer reads the piece as it was sent, byte for byte.
+TEST(TcpTransport, APieceTheSystemTakesInPartsArrivesWhole) {
+  TcpTransport server;
+  std::string error;
+  ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  constexpr int small = 4096;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(server.ListenPort());
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  PeerId peer = kNoPeer;
+  for (int i = 0; i < 200000 && peer == kNoPeer; ++i)
+    for (auto& e : server.Poll())
+      if (e.kind == NetEvent::Kind::Accepted) peer = e.peer;
+  ASSERT_NE(peer, kNoPeer);
+
+  std::vector<uint8_t> piece(4 << 20);
+  for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<uint8_t>(i * 7 % 251);
+  server.SetSendLimit(2 * piece.size());
+  server.Send(peer, piece);
+  std::vector<uint8_t> got;
+  std::vector<uint8_t> in(64 << 10);
+  for (int i = 0; i < 2000000 && got.size() < piece.size(); ++i) {
+    server.Poll();
+    const ssize_t n = ::recv(fd, in.data(), in.size(), MSG_DONTWAIT);
+    if (n > 0) got.insert(got.end(), in.begin(), in.begin() + n);
+  }
+  ::close(fd);
+  ASSERT_EQ(got.size(), piece.size());
+  EXPECT_TRUE(got == piece) << "the parts in order, none sent twice";
+}
+
 }  // namespace
 }  // namespace velna::net

@@ -54,6 +54,18 @@ TEST(KitPrograms, AProgramIsAWholeElfProgramItsOwnerMayRun) {
   const size_t loaded = LoadedEnd(program);
   std::string relocatable = program;
   relocatable[offsetof(Elf64_Ehdr, e_type)] = ET_REL;
+  Elf64_Ehdr header;
+  std::memcpy(&header, program.data(), sizeof header);
+  // No program headers at all: nothing of it would be loaded.
+  std::string no_headers = program;
+  const uint16_t none = 0;
+  std::memcpy(no_headers.data() + offsetof(Elf64_Ehdr, e_phnum), &none, sizeof none);
+  // Its last program header damaged to place a segment past the file's end.
+  std::string past_end = program;
+  const size_t last = header.e_phoff + (header.e_phnum - 1u) * sizeof(Elf64_Phdr);
+  const uint64_t beyond = program.size() + 4096, one = 1;
+  std::memcpy(past_end.data() + last + offsetof(Elf64_Phdr, p_offset), &beyond, sizeof beyond);
+  std::memcpy(past_end.data() + last + offsetof(Elf64_Phdr, p_filesz), &one, sizeof one);
   struct Row {
     const char* what;
     std::string bytes;
@@ -67,6 +79,8 @@ TEST(KitPrograms, AProgramIsAWholeElfProgramItsOwnerMayRun) {
       {"cut one byte short of its loaded bytes", program.substr(0, loaded - 1), sfs::perms::owner_all, false},
       {"whole, but nobody may run it", program, sfs::perms::owner_read | sfs::perms::owner_write, false},
       {"an object file, not a program", relocatable, sfs::perms::owner_all, false},
+      {"without program headers", no_headers, sfs::perms::owner_all, false},
+      {"a segment placed past its end", past_end, sfs::perms::owner_all, false},
       {"a script", "#!/bin/sh\necho hi\n", sfs::perms::owner_all, false},
       {"empty", "", sfs::perms::owner_all, false},
   };

@@ -12,6 +12,7 @@
 #include "platform/sys/program_end.h"
 #include "runtime/screen/window_input_state.h"
 #include "runtime/world/main_loop.h"
+#include "runtime/screen/window_input_state.h"
 #include "runtime/world/timer_processing.h"
 #include "runtime/world/timers.h"
 #include "tests/runtime/core/runtime_harness.h"
@@ -76,6 +77,30 @@ TEST_F(RestTest, AnEventEndsTheRestAndComesAfterThePassesDueBeforeIt) {
   // The passes due at 1000, 1045, ..., 1990 ran before it, as in a loop that never rests.
   EXPECT_EQ(passes_before, 23u);
   EXPECT_EQ(pass_ticks, EveryFrameFrom(1000, kTenSeconds));
+}
+
+// A click held over a box that the game then closes itself (here a timer's event): the loop
+// does not rest on the held click; the next pass runs it, when it is due.
+TEST_F(RestTest, AClickHeldOverABoxRunsInThePassAfterTheBoxClosed) {
+  h.ctx->Calls.ProcessTimers = [](RuntimeContext& x) { ProcessTimers(x); };
+  std::vector<std::pair<int64_t, int64_t>> runs;  // the pass's tick and the clock
+  h.ctx->Calls.RunEvent = [&](RuntimeContext& x, const std::string& name, const RunEventArgs& args) {
+    if (name == "종") {
+      x.Ui.KeyWaitActive = false;
+      return true;
+    }
+    EXPECT_EQ(name, "5");
+    EXPECT_EQ(args.Params, std::vector<std::string>{"330"});
+    runs.push_back({x.Frame.CurrentTick, h.clock.Peek()});
+    return true;
+  };
+  h.ctx->Ui.KeyWaitActive = true;
+  h.ctx->WindowInput.Held = HeldWindowEvent{5, false, {"330"}};
+  AddTimer(*h.ctx, kEventTimer, 40, 0, "종");
+  MainLoop(*h.ctx);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].first, 1000 + 40 * 45) << "the pass after the one whose timer closed the box";
+  EXPECT_EQ(runs[0].second, runs[0].first) << "when it is due, not after a rest";
 }
 
 TEST_F(RestTest, AKeyHeldKeepsEveryPassAtItsTime) {
