@@ -51,32 +51,85 @@ void Start(Args* args, const char* kind, const char* caption) {
   Add(args, "title", caption);
 }
 
+// Gtk's words when zenity cannot open its display. Their first letter comes once in them: a
+// match that breaks starts again at the letter that broke it.
+constexpr char kNoDisplay[] = "cannot open display";
+
+// Passes zenity's standard error on to the installer's, to its end; whether Gtk said there that
+// it cannot open the display.
+bool PassErrors(int fd) {
+  char text[256];
+  size_t matched = 0;
+  bool no_display = false;
+  ssize_t n;
+  while ((n = KernelRead(fd, text, sizeof text)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0 && KernelWrite(2, text, static_cast<size_t>(n)) < 0) {
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      matched = text[i] == kNoDisplay[matched] ? matched + 1 : text[i] == kNoDisplay[0];
+      if (matched == sizeof kNoDisplay - 1) {
+        no_display = true;
+        matched = 0;
+      }
+    }
+  }
+  close(fd);
+  return no_display;
+}
+
+// zenity shows no window: said on standard error, and the terminal asks from here on (its
+// Ctrl-C held back, as a terminal run's is). -1.
+int LoseWindows(InstallerUi* ui, const char* why) {
+  char line[kSystemPathSize + 96];
+  const int n =
+      snprintf(line, sizeof line, "vlninst10: %s %s; the questions go on in the terminal.\n",
+               ui->zenity, why);
+  if (n > 0 && KernelWrite(2, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1) < 0) {
+  }
+  ui->kind = UiKind::Terminal;
+  ui->windows_lost = true;
+  KernelBlockSignals(&ui->interrupt);
+  return -1;
+}
+
 // Runs zenity with a pipe on its output (its input when `input` is given: it then keeps
 // running). Without `input`: its exit code, its first output line in `out`; -1 when it did
-// not run.
+// not run or could not show its window (the terminal then asks).
 int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid = nullptr) {
-  int fds[2];
+  int fds[2], errors[2];
   pid_t child = 0;
   if (KernelPipe(fds, O_CLOEXEC) != 0) return -1;
   const int side = input != nullptr ? 0 : 1;
+  // A question's standard error is read for Gtk's words (the progress window's is left as is).
+  const bool asks = input == nullptr;
+  if (asks && KernelPipe(errors, O_CLOEXEC) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[side], side);
+  if (asks) posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
   const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
+  if (asks) close(errors[1]);
   // A window that did not start has nothing to read or wait for.
   if (r != 0) {
     close(fds[1 - side]);
-    return -1;
+    if (asks) close(errors[0]);
+    return LoseWindows(ui, "could not be started");
   }
   if (input != nullptr) {
     *input = fds[1];
     *pid = child;
     return 0;
   }
+  // Read first: its output is a line, its errors may be more than a pipe holds.
+  const bool no_display = PassErrors(errors[0]);
   ssize_t got = 0, n;
-  while (r == 0 && got < static_cast<ssize_t>(kLineSize) - 1 &&
+  while (got < static_cast<ssize_t>(kLineSize) - 1 &&
          ((n = KernelRead(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
           (n < 0 && errno == EINTR)))
     got += n > 0 ? n : 0;
@@ -84,9 +137,10 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   out[strcspn(out, "\n")] = '\0';
   close(fds[1 - side]);
   int status = -1;
-  while (r == 0 && KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
+  while (KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return r == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (no_display) return LoseWindows(ui, "cannot open the display");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -130,12 +184,12 @@ int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const c
   if (no_default && count > 1) Add(&args, "--default-cancel");
   char out[kLineSize];
   const int code = Run(ui, &args, out);
+  if (code < 0) return kUnanswered;  // no window could be shown
   // zenity ends every extra button with ZENITY_ESC's status (1 without it) and prints its label;
   // Escape and the close box end with that status too, printing nothing (as do OK and Cancel).
   for (int i = 2; i < count; ++i) {
     if (strcmp(out, choices[i].label) == 0) return i;
   }
-  if (code < 0) return kUnanswered;  // no window could be shown
   return code == 0 ? 0 : code == 1 && count > 1 ? 1 : fallback;
 }
 

@@ -1,0 +1,146 @@
+// A zenity that shows no window: it cannot be started (a text file with its run bit, a script
+// whose interpreter is not there, a machine out of processes) or Gtk cannot open the display (the
+// X server of DISPLAY is gone). The setup says so on standard error and its terminal asks the
+// page again and those after it; with nobody at the terminal either it fails in words. It never
+// ends as a player's cancel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "install/archive/archive_format.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/run_command.h"
+#include "tests/install/support/stub_runs.h"
+#include "tests/install/support/win_paths.h"
+#include "tests/install/support/zenity_stand_in.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+using testing::Bytes;
+using testing::Contains;
+namespace fs = std::filesystem;
+
+// What Gtk prints when the display cannot be opened, before zenity ends with 1.
+constexpr char kGtkNoDisplayLine[] =
+    "echo '(zenity:4242): Gtk-WARNING **: 10:00:00.000: cannot open display: :0' >&2; exit 1";
+
+// The "zenity" on the search path: `body` is the whole file; "{stand-in}" in it names the
+// stand-in that answers from its queue (zenity_stand_in.h).
+struct HandoverCase {
+  const char* what;
+  const char* body;
+  std::vector<std::string> queue;   // the stand-in's answers
+  std::string typed;                 // at the terminal, whose input then ends
+  bool no_fork;                      // the machine is out of processes
+  int status;
+  const char* said;          // on standard error: what zenity did ("" for nothing)
+  const char* first_asked;   // the first page the terminal shows ("" for none)
+  bool installed;
+};
+
+const HandoverCase kHandoverCases[] = {
+    {"a text file with its run bit", "these are notes, not a program\n", {}, "next\n\nok\n",
+     false, 0, "could not be started", "[welcome]", true},
+    {"a script whose interpreter is not there", "#!/nonexistent/velna-shell\nexit 0\n", {},
+     "next\n\nok\n", false, 0, "could not be started", "[welcome]", true},
+    {"no process to be had for it", "#!/bin/sh\nexec '{stand-in}' \"$@\"\n", {}, "next\n\nok\n",
+     true, 0, "could not be started", "[welcome]", true},
+    {"Gtk cannot open the display", "#!/bin/sh\n{gtk}\n", {}, "next\n\nok\n", false, 0,
+     "cannot open the display", "[welcome]", true},
+    {"the display gone at the folder page: that page is asked again",
+     "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --entry ] && { {gtk}; }; done\n"
+     "exec '{stand-in}' \"$@\"\n",
+     {"ok"}, "\nok\n", false, 0, "cannot open the display", "[folder]", true},
+    {"cannot be started, nobody at the terminal", "these are notes\n", {}, "", false, 255,
+     "could not be started", "[welcome]", false},
+    {"Gtk cannot open the display, nobody at the terminal", "#!/bin/sh\n{gtk}\n", {}, "", false,
+     255, "cannot open the display", "[welcome]", false},
+    {"Gtk's other words only: the windows go on, its words passed on",
+     "#!/bin/sh\necho 'Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent. "
+     "This is discouraged.' >&2\nexec '{stand-in}' \"$@\"\n",
+     {"ok", "ok", "ok"}, "", false, 0, "", "", true},
+};
+
+void PrintTo(const HandoverCase& c, std::ostream* out) { *out << c.what; }
+
+class ZenityHandover : public ::testing::TestWithParam<HandoverCase> {
+ protected:
+  void SetUp() override {
+    const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" +
+                             testing::Win(game) + "\r\n";
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
+                                          {{"QBII", Bytes(info)}, {"Src\\a.txt", Bytes("the game")}}),
+              0);
+    testing::WriteZenityStandIn(stand_in);
+    fs::create_directories(dir / "tmp");
+  }
+
+  void WriteZenity(std::string body) const {
+    for (const auto& [name, value] : {std::pair<std::string, std::string>{"{stand-in}", (stand_in / "zenity").string()},
+                                      {"{gtk}", kGtkNoDisplayLine}}) {
+      for (size_t at; (at = body.find(name)) != std::string::npos;) body.replace(at, name.size(), value);
+    }
+    fs::create_directories(bin);
+    std::ofstream(bin / "zenity") << body;
+    fs::permissions(bin / "zenity", fs::perms::owner_all);
+  }
+
+  testing::CommandResult Run(const HandoverCase& c) const {
+    testing::QueueZenityAnswers(stand_in, c.queue);
+    std::vector<std::string> env = {
+        "HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+        "TEMP=" + (dir / "tmp").string(),  "TMP=" + (dir / "tmp").string(),
+        "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0",
+        "WAYLAND_DISPLAY=",                 "VLNINST_ANSWERS=",
+        "PATH=" + bin.string()};
+    if (c.no_fork) {
+      env.push_back(std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS);
+      env.push_back("VELNA_FAULT_NO_FORK=1");
+    }
+    return testing::RunCommand({setup.string()}, env, c.typed);
+  }
+
+  testsupport::TempDir dir;
+  fs::path bin = dir / "bin", stand_in = dir / "stand-in", game = dir / "game",
+           setup = dir / "Quest.exe";
+};
+
+TEST_P(ZenityHandover, SaysSoAndTheTerminalAsksThePageAgain) {
+  const HandoverCase& c = GetParam();
+  WriteZenity(c.body);
+  const auto run = Run(c);
+  EXPECT_EQ(run.exit_code, c.status) << run.out << run.err;
+  const std::string said = std::string(c.said);
+  if (said.empty()) {
+    EXPECT_FALSE(Contains(run.err, "the questions go on in the terminal")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "GtkDialog mapped without a transient parent")) << run.err;
+  } else {
+    EXPECT_TRUE(Contains(run.err, "vlninst10: " + (bin / "zenity").string() + " " + said +
+                                      "; the questions go on in the terminal.\n"))
+        << run.err;
+  }
+  // The terminal's first page is the one no window showed; none before it.
+  const std::string asked = c.first_asked;
+  if (asked.empty()) {
+    EXPECT_EQ(run.out, "") << run.out;
+  } else {
+    EXPECT_EQ(run.out.rfind(asked + " Installation of Quest", 0), 0u) << run.out;
+  }
+  EXPECT_EQ(Contains(run.err, "no window can be shown and the terminal's input ended.\n"),
+            c.status == 255)
+      << run.err;
+  EXPECT_EQ(fs::exists(game / "a.txt"), c.installed);
+  if (c.installed) {
+    EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ZenityHandover, ::testing::ValuesIn(kHandoverCases));
+
+}  // namespace
+}  // namespace velna::install
