@@ -75,6 +75,7 @@ int Install(Wizard* w, const char* rest) {
   char refused[kSystemPathSize];
   refused[0] = '\0';
   struct stat facts;
+  int64_t extracted = -1;
   bool sound =
       state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) && KernelStat(sys, &facts) == 0;
   if (sound) {
@@ -87,13 +88,21 @@ int Install(Wizard* w, const char* rest) {
     sound = static_cast<uint64_t>(facts.st_size) >= needed && state->reader->entry_count > 1 &&
             ArchiveCheckEntries(setup, StubSize, refused) != 0 && IsCurrentEntry(state, "QBII") &&
             GetEntryInfo(state, &info) && info.size <= kMaxInfoSize &&
-            ExtractEntryToFile(state, state->info_file) >= 0;
+            (extracted = ExtractEntryToFile(state, state->info_file)) >= 0;
   }
   if (!sound) {
+    // A setup read whole whose information could not be written is no damaged setup.
+    char text[2 * kSystemPathSize];
+    if (extracted == kNotWritten)
+      FormatWithPath(WizardTextOf(state, WizardText::InfoNotWritten), state->info_file, text);
     if (state->reader != nullptr) ArchiveClose(state->reader);
     state->reader = nullptr;
     CleanupInstaller(state);
-    ShowStartError(w, WizardText::CorruptSetup, refused);
+    if (extracted == kNotWritten) {
+      UiTell(w->ui, "error", w->caption, text);
+    } else {
+      ShowStartError(w, WizardText::CorruptSetup, refused);
+    }
     return -1;
   }
   ReadPackageNames(state, state->info_file);

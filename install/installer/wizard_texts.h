@@ -48,6 +48,7 @@ enum class WizardText {
   NoHome,           // why a start fails: no home folder
   DataPathTooLong,  // why a start fails: the per-user folder's path
   FolderUnusable,   // %s: the folder typed or made up
+  InfoNotWritten,   // %s: the run's copy of the install information
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);

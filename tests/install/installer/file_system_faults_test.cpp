@@ -124,6 +124,41 @@ TEST_F(FileSystemFaults, AFailedFirstFlushOfTheRunLogNamesTheLog) {
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
 }
 
+// A flush of the file systems the install wrote to that fails is named as that flush, with the
+// folder the failing file system is mounted at, not as a file of the game that could not be
+// installed.
+// (A file that replaces another is flushed by itself at once: the game folder holds none here.)
+TEST_F(FileSystemFaults, AFailedFlushOfAFileSystemNamesTheFlushAndWhereItIsMounted) {
+  fs::remove(game / "old.txt");
+  before = box.Snapshot();
+  for (const fs::path& mount : {game, game / "data"}) {
+    SCOPED_TRACE(mount.string());
+    const auto run = Run("welcome next\nfolder install\n", {"VELNA_FAULT_FLUSH=" + mount.string()});
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find("\nCan't flush what was installed to the disk mounted at '" + mount.string() +
+                           "'.\n\nAborting installation.\n"),
+              std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("Can't install file"), std::string::npos) << run.out;
+    EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "") << run.out;
+  }
+}
+
+// The run's copy of the install information cannot be written (its disk is full): said so, with
+// the file's name, not as a damaged setup; nothing of the run stays.
+TEST_F(FileSystemFaults, AnInstallInformationThatCannotBeWrittenIsNoDamagedSetup) {
+  const fs::path run_folder = box.windows / "_qb000000";
+  const auto run = Run(testing::kInstallReplacing, {"VELNA_FAULT_FULL=" + run_folder.string()});
+  EXPECT_EQ(run.exit_code, 255) << run.out;
+  EXPECT_NE(run.out.find("Can't write install information '" + (run_folder / "_qbinfo").string() +
+                         "' to disk.\n\nAborting installation.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("corrupted or truncated"), std::string::npos) << run.out;
+  EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "") << run.out;
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+}
+
 // The game folder on a file system without hard links (vfat, exFAT: a game installed onto a USB
 // stick): the player's file is kept aside by renaming it instead, so the install is whole, and
 // one that fails later, or is killed and undone by the next start, still puts it back.
