@@ -78,7 +78,7 @@ bool PassErrors(int fd) {
 }
 
 // zenity shows no window: said on standard error, and the terminal asks from here on (its
-// Ctrl-C held back, as a terminal run's is). -1.
+// Ctrl-C held back, as a terminal run's is) and shows the progress page anew. -1.
 int LoseWindows(InstallerUi* ui, const char* why) {
   char line[kSystemPathSize + 96];
   const int n =
@@ -86,6 +86,8 @@ int LoseWindows(InstallerUi* ui, const char* why) {
                ui->zenity, why);
   if (n > 0 && KernelWrite(2, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1) < 0) {
   }
+  ZenityProgressClose(ui);
+  ui->shown_percent = -2;
   ui->kind = UiKind::Terminal;
   ui->windows_lost = true;
   KernelBlockSignals(&ui->interrupt);

@@ -163,7 +163,10 @@ int CommitInstall(InstallerState* state) {
   // without waiting for the disk).
   if (!ReleaseWrittenFiles(state, true)) return 0;
   if (!InstallLogFlush(state)) {
-    ShowInstallFileError(state, state->variables[kInstallDir]);
+    char text[2 * kSystemPathSize];
+    if (state->reports.error != nullptr)
+      state->reports.error(state->reports.user,
+                           FormatWithPath(WizardTextOf(state, WizardText::LogNotWritten), state->log_list, text));
     return 0;
   }
   InstallLogMarkFinished(state);

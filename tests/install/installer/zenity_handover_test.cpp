@@ -41,6 +41,9 @@ struct HandoverCase {
   const char* said;          // on standard error: what zenity did ("" for nothing)
   const char* first_asked;   // the first page the terminal shows ("" for none)
   bool installed;
+  bool nobody = false;       // the terminal's input ended at a question
+  bool players_file = false;  // the game folder holds a.txt already (the replace question)
+  const char* shown = "";     // more the terminal shows
 };
 
 const HandoverCase kHandoverCases[] = {
@@ -56,10 +59,19 @@ const HandoverCase kHandoverCases[] = {
      "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --entry ] && { {gtk}; }; done\n"
      "exec '{stand-in}' \"$@\"\n",
      {"ok"}, "\nok\n", false, 0, "cannot open the display", "[folder]", true},
+    {"the display gone at the replace question: the terminal shows the progress page anew",
+     "#!/bin/sh\nfor a in \"$@\"; do case $a in *'Following file already exists'*) {gtk};; esac; "
+     "done\nexec '{stand-in}' \"$@\"\n",
+     {"ok", "ok"}, "yes\nok\n", false, 0, "cannot open the display", "[replace]", true, false, true,
+     "[progress] Installation of Quest\nInstalling Quest.\n"},
+    {"cannot be started, the player cancels at the terminal", "these are notes\n", {}, "cancel\n",
+     false, 2, "could not be started", "[welcome]", false},
     {"cannot be started, nobody at the terminal", "these are notes\n", {}, "", false, 255,
-     "could not be started", "[welcome]", false},
+     "could not be started", "[welcome]", false, true},
     {"Gtk cannot open the display, nobody at the terminal", "#!/bin/sh\n{gtk}\n", {}, "", false,
-     255, "cannot open the display", "[welcome]", false},
+     255, "cannot open the display", "[welcome]", false, true},
+    {"cannot be started, nobody at the terminal once installed: installed", "these are notes\n", {},
+     "next\n\n", false, 0, "could not be started", "[welcome]", true, true},
     {"Gtk's other words only: the windows go on, its words passed on",
      "#!/bin/sh\necho 'Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent. "
      "This is discouraged.' >&2\nexec '{stand-in}' \"$@\"\n",
@@ -113,6 +125,10 @@ class ZenityHandover : public ::testing::TestWithParam<HandoverCase> {
 TEST_P(ZenityHandover, SaysSoAndTheTerminalAsksThePageAgain) {
   const HandoverCase& c = GetParam();
   WriteZenity(c.body);
+  if (c.players_file) {
+    fs::create_directories(game);
+    testing::WriteBytes(game / "a.txt", Bytes("the player's"));
+  }
   const auto run = Run(c);
   EXPECT_EQ(run.exit_code, c.status) << run.out << run.err;
   const std::string said = std::string(c.said);
@@ -131,12 +147,13 @@ TEST_P(ZenityHandover, SaysSoAndTheTerminalAsksThePageAgain) {
   } else {
     EXPECT_EQ(run.out.rfind(asked + " Installation of Quest", 0), 0u) << run.out;
   }
-  EXPECT_EQ(Contains(run.err, "no window can be shown and the terminal's input ended.\n"),
-            c.status == 255)
+  EXPECT_TRUE(Contains(run.out, c.shown)) << run.out;
+  EXPECT_EQ(Contains(run.err, "no window can be shown and the terminal's input ended.\n"), c.nobody)
       << run.err;
-  EXPECT_EQ(fs::exists(game / "a.txt"), c.installed);
   if (c.installed) {
     EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
+  } else {
+    EXPECT_FALSE(fs::exists(game));
   }
 }
 
