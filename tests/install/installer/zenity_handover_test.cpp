@@ -80,7 +80,7 @@ const HandoverCase kHandoverCases[] = {
 
 void PrintTo(const HandoverCase& c, std::ostream* out) { *out << c.what; }
 
-class ZenityHandover : public ::testing::TestWithParam<HandoverCase> {
+class ZenityHandoverFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" +
@@ -122,6 +122,9 @@ class ZenityHandover : public ::testing::TestWithParam<HandoverCase> {
            setup = dir / "Quest.exe";
 };
 
+class ZenityHandover : public ZenityHandoverFixture,
+                       public ::testing::WithParamInterface<HandoverCase> {};
+
 TEST_P(ZenityHandover, SaysSoAndTheTerminalAsksThePageAgain) {
   const HandoverCase& c = GetParam();
   WriteZenity(c.body);
@@ -158,6 +161,27 @@ TEST_P(ZenityHandover, SaysSoAndTheTerminalAsksThePageAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ZenityHandover, ::testing::ValuesIn(kHandoverCases));
+
+// The real zenity, its display's X server gone: the terminal installs.
+TEST_F(ZenityHandoverFixture, TheRealZenityWithoutItsDisplayHandsOverToTheTerminal) {
+  const fs::path zenity = "/usr/bin/zenity";
+  if (!fs::exists(zenity)) GTEST_SKIP() << "zenity is needed to see it fail to open a display";
+  // A display no X server serves.
+  int n = 4093;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+  const std::string gone = ":" + std::to_string(n);
+  WriteZenity("#!/bin/sh\nDISPLAY=" + gone + " WAYLAND_DISPLAY= exec " + zenity.string() + " \"$@\"\n");
+  HandoverCase c = {};
+  c.typed = "next\n\nok\n";
+  const auto run = Run(c);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.err, "cannot open display: " + gone)) << run.err;
+  EXPECT_TRUE(Contains(run.err, "vlninst10: " + (bin / "zenity").string() +
+                                    " cannot open the display; the questions go on in the terminal.\n"))
+      << run.err;
+  EXPECT_EQ(run.out.rfind("[welcome] Installation of Quest\n", 0), 0u) << run.out;
+  EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
+}
 
 }  // namespace
 }  // namespace velna::install
