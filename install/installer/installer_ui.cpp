@@ -113,7 +113,7 @@ int MatchChoice(const char* typed, const UiChoice* choices, int count) {
 
 int UiOpen(InstallerUi* ui, bool handed_over) {
   memset(ui, 0, sizeof *ui);
-  ui->progress_fd = -1;
+  ui->progress_fd = ui->progress_errors = -1;
   ui->shown_percent = -2;
   const char* answers = getenv("VLNINST_ANSWERS");
   if (answers != nullptr && answers[0] != '\0') {

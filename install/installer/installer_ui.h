@@ -31,6 +31,8 @@ struct InstallerUi {
   sigset_t interrupt;     // the terminal's Ctrl-C, held back and looked for at each report
   int progress_fd;        // zenity's progress window: its input, and the process
   pid_t progress_pid;
+  int progress_errors;    // its standard error, read without waiting
+
   int shown_percent;
   const char* buttons[2];  // OK and Cancel of the windows (the progress window's, a box's OK),
                            // as the wizard reads them

@@ -55,8 +55,8 @@ void Start(Args* args, const char* kind, const char* caption) {
 // match that breaks starts again at the letter that broke it.
 constexpr char kNoDisplay[] = "cannot open display";
 
-// Passes zenity's standard error on to the installer's, to its end; whether Gtk said there that
-// it cannot open the display.
+// Passes zenity's standard error on to the installer's, to its end (what is there, for the
+// progress window's); whether Gtk said there that it cannot open the display.
 bool PassErrors(int fd) {
   char text[256];
   size_t matched = 0;
@@ -73,7 +73,6 @@ bool PassErrors(int fd) {
       }
     }
   }
-  close(fd);
   return no_display;
 }
 
@@ -94,17 +93,17 @@ int LoseWindows(InstallerUi* ui, const char* why) {
   return -1;
 }
 
-// Runs zenity with a pipe on its output (its input when `input` is given: it then keeps
-// running). Without `input`: its exit code, its first output line in `out`; -1 when it did
-// not run or could not show its window (the terminal then asks).
+// Runs zenity with a pipe on its output and one on its standard error (its input when `input`
+// is given: it then keeps running, its standard error in progress_errors). Without `input`: its
+// exit code, its first output line in `out`; -1 when it did not run or could not show its
+// window (the terminal then asks).
 int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid = nullptr) {
   int fds[2], errors[2];
   pid_t child = 0;
   if (KernelPipe(fds, O_CLOEXEC) != 0) return -1;
   const int side = input != nullptr ? 0 : 1;
-  // A question's standard error is read for Gtk's words (the progress window's is left as is).
-  const bool asks = input == nullptr;
-  if (asks && KernelPipe(errors, O_CLOEXEC) != 0) {
+  // The progress window's standard error is read at each look: it must never wait for that.
+  if (KernelPipe(errors, O_CLOEXEC | (input != nullptr ? O_NONBLOCK : 0)) != 0) {
     close(fds[0]);
     close(fds[1]);
     return -1;
@@ -112,24 +111,26 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[side], side);
-  if (asks) posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
   const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
-  if (asks) close(errors[1]);
+  close(errors[1]);
   // A window that did not start has nothing to read or wait for.
   if (r != 0) {
     close(fds[1 - side]);
-    if (asks) close(errors[0]);
+    close(errors[0]);
     return LoseWindows(ui, "could not be started");
   }
   if (input != nullptr) {
     *input = fds[1];
     *pid = child;
+    ui->progress_errors = errors[0];
     return 0;
   }
   // Read first: its output is a line, its errors may be more than a pipe holds.
   const bool no_display = PassErrors(errors[0]);
+  close(errors[0]);
   ssize_t got = 0, n;
   while (got < static_cast<ssize_t>(kLineSize) - 1 &&
          ((n = KernelRead(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
@@ -266,8 +267,12 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     // this one is still starting would open under it. zenity reads its input only once its
     // window is shown: more empty lines (NULs, which it passes over) than a pipe holds are
     // written, and the write ends once it has read (at once when it was closed meanwhile).
+    // One that ended without reading them all said why before: Gtk cannot open the display.
     char blanks[kMaxPipeSize + 1] = {};
-    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) < 0) {
+    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) != static_cast<ssize_t>(sizeof blanks) &&
+        PassErrors(ui->progress_errors)) {
+      LoseWindows(ui, "cannot open the display");
+      return;
     }
   }
   char line[kLineSize];
@@ -289,14 +294,19 @@ void ZenityProgressClose(InstallerUi* ui) {
   ui->progress_fd = -1;
   while (KernelWaitChild(ui->progress_pid, nullptr, 0) < 0 && errno == EINTR) {
   }
+  PassErrors(ui->progress_errors);
+  close(ui->progress_errors);
 }
 
 int ZenityCancelled(InstallerUi* ui) {
-  if (ui->progress_fd < 0 || KernelWaitChild(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid)
-    return 0;
+  if (ui->progress_fd < 0) return 0;
+  PassErrors(ui->progress_errors);
+  if (KernelWaitChild(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid) return 0;
   // Its window was closed or cancelled; a new one opens at the next report.
   close(ui->progress_fd);
   ui->progress_fd = -1;
+  PassErrors(ui->progress_errors);
+  close(ui->progress_errors);
   return 1;
 }
 

@@ -59,6 +59,9 @@ const HandoverCase kHandoverCases[] = {
      "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --entry ] && { {gtk}; }; done\n"
      "exec '{stand-in}' \"$@\"\n",
      {"ok"}, "\nok\n", false, 0, "cannot open the display", "[folder]", true},
+    {"the display gone at the progress window: the terminal shows the progress",
+     "#!/bin/sh\n[ \"$1\" = --progress ] && { {gtk}; }\nexec '{stand-in}' \"$@\"\n", {"ok", "ok"},
+     "ok\n", false, 0, "cannot open the display", "[progress]", true},
     {"the display gone at the replace question: the terminal shows the progress page anew",
      "#!/bin/sh\nfor a in \"$@\"; do case $a in *'Following file already exists'*) {gtk};; esac; "
      "done\nexec '{stand-in}' \"$@\"\n",
