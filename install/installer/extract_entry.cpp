@@ -183,7 +183,7 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
                      : -1;
   if (fd < 0) {
     if (state->messages_enabled) ShowInstallFileError(state, target);
-    return -1;
+    return kNotWritten;
   }
   // Every failure from here on removes the temporary file and leaves the target alone.
   bool archive_failed = false,
@@ -244,7 +244,7 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
         ShowInstallFileError(state, target);
       }
     }
-    return -1;
+    return archive_failed ? -1 : kNotWritten;
   }
   return total;
 }

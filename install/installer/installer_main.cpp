@@ -95,6 +95,7 @@ int Install(Wizard* w, const char* rest) {
   char volume[kPathSize];
   const bool unnamed = state->reader != nullptr && state->reader->volume_count > 1 &&
                        !ArchiveVolumePath(setup, 1, volume);
+  int64_t extracted = -1;
   bool sound = !unnamed && state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) &&
                KernelStat(sys, &facts) == 0;
   if (sound) {
@@ -107,13 +108,21 @@ int Install(Wizard* w, const char* rest) {
     sound = static_cast<uint64_t>(facts.st_size) >= needed && state->reader->entry_count > 1 &&
             ArchiveCheckEntries(setup, StubSize, refused) != 0 && IsCurrentEntry(state, "QBII") &&
             GetEntryInfo(state, &info) && info.size <= kMaxInfoSize &&
-            ExtractEntryToFile(state, state->info_file) >= 0;
+            (extracted = ExtractEntryToFile(state, state->info_file)) >= 0;
   }
   if (!sound) {
+    // A setup read whole whose information could not be written is no damaged setup.
+    char text[2 * kSystemPathSize];
+    if (extracted == kNotWritten)
+      FormatWithPath(WizardTextOf(state, WizardText::InfoNotWritten), state->info_file, text);
     if (state->reader != nullptr) ArchiveClose(state->reader);
     state->reader = nullptr;
     CleanupInstaller(state);
-    ShowStartError(w, unnamed ? WizardText::NameUnreadable : WizardText::CorruptSetup, refused);
+    if (extracted == kNotWritten) {
+      UiTell(w->ui, "error", w->caption, text);
+    } else {
+      ShowStartError(w, unnamed ? WizardText::NameUnreadable : WizardText::CorruptSetup, refused);
+    }
     return -1;
   }
   ReadPackageNames(state, state->info_file);
@@ -263,6 +272,8 @@ int InstallerMain(int argc, char** argv) {
     result = BareStart(&w);
   }
   UiClose(&ui);
+  // With no window to show and no input left, nobody chose to cancel: the run failed.
+  if (ui.windows_lost && ui.input_ended && result != kInstalled) result = -1;
   // A damaged setup, an installer that cannot start or a failed installation says so whatever
   // the answers did.
   return result == -1 || result == kInstallFailed || !ui.unexpected ? result : 3;

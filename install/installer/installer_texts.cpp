@@ -8,7 +8,7 @@
 namespace velna::install {
 
 static_assert(kTextsSize <= kTextsRoom, "the installer's texts outgrow their room in the state");
-static_assert(kEngineTextPairs == static_cast<int>(EngineText::HalfUpdated) + 1,
+static_assert(kEngineTextPairs == static_cast<int>(EngineText::FlushFailed) + 1,
               "an engine text without its pair");
 
 const char* InstallerText(const InstallerState* state, bool wizard, int pair) {

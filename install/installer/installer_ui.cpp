@@ -77,7 +77,7 @@ void Show(const char* tag, const char* caption, const char* text) {
 }
 
 // A line typed at the terminal, without its line break; 0 at the end of input.
-int ReadTyped(char* line, size_t size) {
+int ReadTyped(InstallerUi* ui, char* line, size_t size) {
   size_t n = 0;
   char c;
   ssize_t r;
@@ -86,7 +86,13 @@ int ReadTyped(char* line, size_t size) {
   }
   line[n] = '\0';
   line[strcspn(line, "\r")] = '\0';
-  return r == 1 || n > 0;
+  if (r == 1 || n > 0) return 1;
+  // Without windows nor a terminal nobody can answer: the run ends in failure, not as cancelled.
+  constexpr char kNobody[] = "vlninst10: no window can be shown and the terminal's input ended.\n";
+  if (ui->windows_lost && !ui->input_ended && KernelWrite(2, kNobody, sizeof kNobody - 1) < 0) {
+  }
+  ui->input_ended = true;
+  return 0;
 }
 
 int MatchChoice(const char* typed, const UiChoice* choices, int count) {
@@ -107,7 +113,7 @@ int MatchChoice(const char* typed, const UiChoice* choices, int count) {
 
 int UiOpen(InstallerUi* ui, bool handed_over) {
   memset(ui, 0, sizeof *ui);
-  ui->progress_fd = -1;
+  ui->progress_fd = ui->progress_errors = -1;
   ui->shown_percent = -2;
   const char* answers = getenv("VLNINST_ANSWERS");
   if (answers != nullptr && answers[0] != '\0') {
@@ -139,8 +145,10 @@ void UiClose(InstallerUi* ui) {
 
 int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* text,
              const UiChoice* choices, int count, int fallback, bool no_default) {
-  if (ui->kind == UiKind::Zenity)
-    return ZenityChoose(ui, tag, caption, text, choices, count, fallback, no_default);
+  if (ui->kind == UiKind::Zenity) {
+    const int chosen = ZenityChoose(ui, tag, caption, text, choices, count, fallback, no_default);
+    if (ui->kind == UiKind::Zenity) return chosen;
+  }
   Show(tag, caption, text);
   if (ui->kind == UiKind::Answers) {
     const char* answer = AnswerFor(ui, tag);
@@ -156,7 +164,7 @@ int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* 
     for (int i = 0; i < count; ++i) Out("[%s] %s  ", choices[i].key, choices[i].label);
     Out("> ");
     char line[kLineSize];
-    if (!ReadTyped(line, sizeof line)) return kUnanswered;
+    if (!ReadTyped(ui, line, sizeof line)) return kUnanswered;
     const int chosen = MatchChoice(TrimBlanks(line), choices, count);
     if (chosen >= 0) return chosen;
   }
@@ -166,7 +174,7 @@ void UiTell(InstallerUi* ui, const char* icon, const char* caption, const char* 
   if (ui->kind == UiKind::Zenity) {
     const UiChoice ok = {"ok", ui->buttons[0]};
     ZenityChoose(ui, icon, caption, text, &ok, 1, 0);
-    return;
+    if (ui->kind == UiKind::Zenity) return;
   }
   Show(icon, caption, text);
 }
@@ -178,8 +186,10 @@ void UiNote(InstallerUi* ui, const char* tag, const char* text) {
 int UiFolder(InstallerUi* ui, const char* caption, const char* text, const UiChoice* choices,
              const char* browse_title, char* folder, size_t size, bool* typed) {
   *typed = false;
-  if (ui->kind == UiKind::Zenity)
-    return ZenityFolder(ui, caption, text, choices, browse_title, folder, size, typed);
+  if (ui->kind == UiKind::Zenity) {
+    const int chosen = ZenityFolder(ui, caption, text, choices, browse_title, folder, size, typed);
+    if (ui->kind == UiKind::Zenity) return chosen;
+  }
   Show("folder", caption, text);
   Out("%s\n", folder);
   if (ui->kind == UiKind::Answers) {
@@ -202,7 +212,7 @@ int UiFolder(InstallerUi* ui, const char* caption, const char* text, const UiCho
   }
   Out("[Enter] %s  [%s] %s  > ", choices[0].label, choices[2].key, choices[2].label);
   char line[kLineSize];
-  if (!ReadTyped(line, sizeof line) || strcmp(TrimBlanks(line), choices[2].key) == 0) return 2;
+  if (!ReadTyped(ui, line, sizeof line) || strcmp(TrimBlanks(line), choices[2].key) == 0) return 2;
   if (line[0] != '\0') {
     CopyBounded(size, folder, line);
     *typed = true;
@@ -215,7 +225,7 @@ void UiProgress(InstallerUi* ui, const char* caption, const char* text, const ch
   if (file != nullptr) ++ui->file_reports;
   if (ui->kind == UiKind::Zenity) {
     ZenityProgress(ui, caption, text, file, percent);
-    return;
+    if (ui->kind == UiKind::Zenity) return;
   }
   if (ui->shown_percent == -2) {
     Show("progress", caption, text);

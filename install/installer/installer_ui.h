@@ -31,10 +31,14 @@ struct InstallerUi {
   sigset_t interrupt;     // the terminal's Ctrl-C, held back and looked for at each report
   int progress_fd;        // zenity's progress window: its input, and the process
   pid_t progress_pid;
+  int progress_errors;    // its standard error, read without waiting
+
   int shown_percent;
   const char* buttons[2];  // OK and Cancel of the windows (the progress window's, a box's OK),
                            // as the wizard reads them
   char zenity[kSystemPathSize];  // the program found on the search path
+  bool windows_lost;  // zenity showed no window: the terminal took over
+  bool input_ended;   // the terminal's input ended at a question
 };
 
 // Picks the back-end from the environment. 0 when the answers file cannot be read. Only a run
@@ -45,6 +49,8 @@ void UiClose(InstallerUi* ui);
 // no answer, no window could be shown. The run then stops.
 constexpr int kUnanswered = -1;
 
+// When zenity cannot show a window (it does not start, or cannot open the display) the run
+// says so on standard error and the terminal asks that question and those after it.
 // A question with `count` buttons; the index chosen. A window closed (Escape, its close box)
 // gives `fallback`; a question nobody answers gives kUnanswered. `tag` names the question in the
 // answers file. With `no_default` the second button, not the first, answers Enter in a window.

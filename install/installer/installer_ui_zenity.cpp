@@ -51,32 +51,88 @@ void Start(Args* args, const char* kind, const char* caption) {
   Add(args, "title", caption);
 }
 
-// Runs zenity with a pipe on its output (its input when `input` is given: it then keeps
-// running). Without `input`: its exit code, its first output line in `out`; -1 when it did
-// not run.
+// Gtk's words when zenity cannot open its display. Their first letter comes once in them: a
+// match that breaks starts again at the letter that broke it.
+constexpr char kNoDisplay[] = "cannot open display";
+
+// Passes zenity's standard error on to the installer's, to its end (what is there, for the
+// progress window's); whether Gtk said there that it cannot open the display.
+bool PassErrors(int fd) {
+  char text[256];
+  size_t matched = 0;
+  bool no_display = false;
+  ssize_t n;
+  while ((n = KernelRead(fd, text, sizeof text)) > 0 || (n < 0 && errno == EINTR)) {
+    if (n > 0 && KernelWrite(2, text, static_cast<size_t>(n)) < 0) {
+    }
+    for (ssize_t i = 0; i < n; ++i) {
+      matched = text[i] == kNoDisplay[matched] ? matched + 1 : text[i] == kNoDisplay[0];
+      if (matched == sizeof kNoDisplay - 1) {
+        no_display = true;
+        matched = 0;
+      }
+    }
+  }
+  return no_display;
+}
+
+// zenity shows no window: said on standard error, and the terminal asks from here on (its
+// Ctrl-C held back, as a terminal run's is) and shows the progress page anew. -1.
+int LoseWindows(InstallerUi* ui, const char* why) {
+  char line[kSystemPathSize + 96];
+  const int n =
+      snprintf(line, sizeof line, "vlninst10: %s %s; the questions go on in the terminal.\n",
+               ui->zenity, why);
+  if (n > 0 && KernelWrite(2, line, static_cast<size_t>(n) < sizeof line ? n : sizeof line - 1) < 0) {
+  }
+  ZenityProgressClose(ui);
+  ui->shown_percent = -2;
+  ui->kind = UiKind::Terminal;
+  ui->windows_lost = true;
+  KernelBlockSignals(&ui->interrupt);
+  return -1;
+}
+
+// Runs zenity with a pipe on its output and one on its standard error (its input when `input`
+// is given: it then keeps running, its standard error in progress_errors). Without `input`: its
+// exit code, its first output line in `out`; -1 when it did not run or could not show its
+// window (the terminal then asks).
 int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid = nullptr) {
-  int fds[2];
+  int fds[2], errors[2];
   pid_t child = 0;
   if (KernelPipe(fds, O_CLOEXEC) != 0) return -1;
   const int side = input != nullptr ? 0 : 1;
+  // The progress window's standard error is read at each look: it must never wait for that.
+  if (KernelPipe(errors, O_CLOEXEC | (input != nullptr ? O_NONBLOCK : 0)) != 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[side], side);
+  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
   const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
+  close(errors[1]);
   // A window that did not start has nothing to read or wait for.
   if (r != 0) {
     close(fds[1 - side]);
-    return -1;
+    close(errors[0]);
+    return LoseWindows(ui, "could not be started");
   }
   if (input != nullptr) {
     *input = fds[1];
     *pid = child;
+    ui->progress_errors = errors[0];
     return 0;
   }
+  // Read first: its output is a line, its errors may be more than a pipe holds.
+  const bool no_display = PassErrors(errors[0]);
+  close(errors[0]);
   ssize_t got = 0, n;
-  while (r == 0 && got < static_cast<ssize_t>(kLineSize) - 1 &&
+  while (got < static_cast<ssize_t>(kLineSize) - 1 &&
          ((n = KernelRead(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
           (n < 0 && errno == EINTR)))
     got += n > 0 ? n : 0;
@@ -84,9 +140,10 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   out[strcspn(out, "\n")] = '\0';
   close(fds[1 - side]);
   int status = -1;
-  while (r == 0 && KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
+  while (KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
   }
-  return r == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (no_display) return LoseWindows(ui, "cannot open the display");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace
@@ -130,12 +187,12 @@ int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const c
   if (no_default && count > 1) Add(&args, "--default-cancel");
   char out[kLineSize];
   const int code = Run(ui, &args, out);
+  if (code < 0) return kUnanswered;  // no window could be shown
   // zenity ends every extra button with ZENITY_ESC's status (1 without it) and prints its label;
   // Escape and the close box end with that status too, printing nothing (as do OK and Cancel).
   for (int i = 2; i < count; ++i) {
     if (strcmp(out, choices[i].label) == 0) return i;
   }
-  if (code < 0) return kUnanswered;  // no window could be shown
   return code == 0 ? 0 : code == 1 && count > 1 ? 1 : fallback;
 }
 
@@ -210,8 +267,12 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     // this one is still starting would open under it. zenity reads its input only once its
     // window is shown: more empty lines (NULs, which it passes over) than a pipe holds are
     // written, and the write ends once it has read (at once when it was closed meanwhile).
+    // One that ended without reading them all said why before: Gtk cannot open the display.
     char blanks[kMaxPipeSize + 1] = {};
-    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) < 0) {
+    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) != static_cast<ssize_t>(sizeof blanks) &&
+        PassErrors(ui->progress_errors)) {
+      LoseWindows(ui, "cannot open the display");
+      return;
     }
   }
   char line[kLineSize];
@@ -233,14 +294,19 @@ void ZenityProgressClose(InstallerUi* ui) {
   ui->progress_fd = -1;
   while (KernelWaitChild(ui->progress_pid, nullptr, 0) < 0 && errno == EINTR) {
   }
+  PassErrors(ui->progress_errors);
+  close(ui->progress_errors);
 }
 
 int ZenityCancelled(InstallerUi* ui) {
-  if (ui->progress_fd < 0 || KernelWaitChild(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid)
-    return 0;
+  if (ui->progress_fd < 0) return 0;
+  PassErrors(ui->progress_errors);
+  if (KernelWaitChild(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid) return 0;
   // Its window was closed or cancelled; a new one opens at the next report.
   close(ui->progress_fd);
   ui->progress_fd = -1;
+  PassErrors(ui->progress_errors);
+  close(ui->progress_errors);
   return 1;
 }
 

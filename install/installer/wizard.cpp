@@ -156,11 +156,19 @@ int OnInUse(void* user, const char* path) {
 
 // Whole now: marked so, then the old contents go (the list, marked, goes with the run's folder).
 // A later run finishes what a kill leaves of this, and rolls nothing back.
-// 0 when what it wrote never reached the disk whole: nothing is marked, all is to be undone.
+// 0 when what it wrote never reached the disk whole (said in a box): nothing is marked, all is
+// to be undone.
 int CommitInstall(InstallerState* state) {
   // The new files reach the disk before the installation counts as whole (each was written
   // without waiting for the disk).
-  if (!ReleaseWrittenFiles(state, true) || !InstallLogFlush(state)) return 0;
+  if (!ReleaseWrittenFiles(state, true)) return 0;
+  if (!InstallLogFlush(state)) {
+    char text[2 * kSystemPathSize];
+    if (state->reports.error != nullptr)
+      state->reports.error(state->reports.user,
+                           FormatWithPath(WizardTextOf(state, WizardText::LogNotWritten), state->log_list, text));
+    return 0;
+  }
   InstallLogMarkFinished(state);
   // Read record by record: not for a run that kept nothing aside (a first install).
   if (state->backups_kept) InstallLogDiscardBackups(state);
@@ -285,7 +293,6 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
           state->abort_requested = true;
           w->status = kInstallCancelled;
         } else {
-          ShowInstallFileError(state, state->variables[kInstallDir]);
           state->abort_requested = true;
           w->status = kInstallFailed;
         }

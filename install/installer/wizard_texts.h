@@ -50,6 +50,7 @@ enum class WizardText {
   FolderUnusable,   // %s: the folder typed or made up
   NameUnreadable,   // the setup's own name has no Windows form and its volumes cannot be found
   NotWritten,       // why a start fails: %s, a file it could not write
+  InfoNotWritten,   // %s: the run's copy of the install information
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);

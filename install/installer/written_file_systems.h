@@ -11,7 +11,8 @@ namespace velna::install {
 // Notes the file system of the file or folder just written, open as `fd`. 0 when it had to be
 // flushed at once and that failed.
 int NoteWrittenFile(InstallerState* state, int fd);
-// Flushes (with `flush`) the file systems noted and lets go of them. 0 when a flush failed.
+// Flushes (with `flush`) the file systems noted and lets go of them. 0 when a flush failed,
+// after the box naming the first that failed (by the folder it is mounted at) was shown.
 int ReleaseWrittenFiles(InstallerState* state, bool flush);
 
 }  // namespace velna::install

@@ -34,6 +34,10 @@
 //   characters) the call waits. It writes a byte to <fifo> (which the test holds open to
 //   read), then waits for a byte on <fifo>.go or for its last writer to close it, and then is
 //   made. With "rmdir-made" the first rmdir of a run folder that was made waits so after it.
+// VELNA_FAULT_FULL=<folder>  A disk that fills up once files are extracted: a write to a file
+//   in the folder named as a temporary beside a target ("_qb…_…") ends -1 with ENOSPC.
+// VELNA_FAULT_NO_FORK=1  A user out of processes (RLIMIT_NPROC reached): a fork made through
+//   syscall() ends -1 with EAGAIN.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -110,6 +114,21 @@ int Flush(const char* what, int fd, long number) {
 
 void MarkDevice(int fd, dev_t* device) {
   if (OnFaultyFileSystem(fd)) *device ^= 0x5EED0000;
+}
+
+void MarkPathDevice(const char* path, dev_t* device) {
+  const char* folder = getenv("VELNA_FAULT_FLUSH");
+  if (folder != nullptr && path != nullptr && Below(path, folder)) *device ^= 0x5EED0000;
+}
+
+bool OnFullDisk(int fd) {
+  const char* folder = getenv("VELNA_FAULT_FULL");
+  if (folder == nullptr) return false;
+  char path[4096];
+  FdPath(fd, path, sizeof path);
+  const char* name = strrchr(path, '/');
+  return Below(path, folder) && strncmp(name, "/_qb", 4) == 0 && strchr(name + 4, '_') != nullptr &&
+         name - path == static_cast<long>(strlen(folder));
 }
 
 void NoteOpen(const char* path) {
@@ -202,6 +221,17 @@ long syscall(long number, ...) {
     const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
     if (r == 0) MarkDevice(static_cast<int>(a[0]), &reinterpret_cast<struct stat*>(a[1])->st_dev);
     return r;
+  }
+  if (number == SYS_stat || number == SYS_lstat) {
+    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    if (r == 0)
+      MarkPathDevice(reinterpret_cast<const char*>(a[0]), &reinterpret_cast<struct stat*>(a[1])->st_dev);
+    return r;
+  }
+  if ((number == SYS_write && OnFullDisk(static_cast<int>(a[0]))) ||
+      (number == SYS_fork && getenv("VELNA_FAULT_NO_FORK") != nullptr)) {
+    errno = number == SYS_write ? ENOSPC : EAGAIN;
+    return -1;
   }
   if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
   if (number == SYS_rmdir) {

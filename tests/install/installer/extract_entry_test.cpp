@@ -198,11 +198,11 @@ TEST_F(ExtractFixture, AnUnwritableTargetIsAFileErrorAndSilentBeforeMessages) {
   Open({{"Src\\a", {'x'}}});
   const std::string target = Win(dir_ / "missing" / "a");
   state_.messages_enabled = false;
-  EXPECT_EQ(ExtractEntryToFile(&state_, target.c_str()), -1);
+  EXPECT_EQ(ExtractEntryToFile(&state_, target.c_str()), kNotWritten);
   EXPECT_TRUE(errors_.empty());
   state_.messages_enabled = true;
   state_.language = 0;
-  EXPECT_EQ(ExtractEntryToFile(&state_, target.c_str()), -1);
+  EXPECT_EQ(ExtractEntryToFile(&state_, target.c_str()), kNotWritten);
   ASSERT_EQ(errors_.size(), 1u);
   EXPECT_EQ(errors_[0], "'" + (dir_ / "missing" / "a").string() +
                             "' 화일을 설치하는 중 오류가 발생했습니다.\n\n설치를 종료합니다.");
@@ -240,7 +240,7 @@ TEST_F(ExtractFixture, AnEntryWhoseTargetIsAFolderIsRefused) {
   fs::create_directories(target / "inside");
   const std::vector<uint8_t> mine = {'m', 'i', 'n', 'e'};
   testing::WriteBytes(target / "inside" / "keep.txt", mine);
-  EXPECT_EQ(ExtractEntryToFile(&state_, Win(target).c_str()), -1);
+  EXPECT_EQ(ExtractEntryToFile(&state_, Win(target).c_str()), kNotWritten);
   EXPECT_TRUE(fs::is_directory(target));
   EXPECT_EQ(testing::ReadBytes(target / "inside" / "keep.txt"), mine);
   EXPECT_EQ(errors_.size(), 1u);

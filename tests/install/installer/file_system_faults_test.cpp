@@ -78,14 +78,21 @@ TEST_F(FileSystemFaults, AFailedFlushFailsTheInstallAndUndoesIt) {
     const char* what;
     std::string fault;  // a folder whose file system fails its flushes, or a file's own
     bool stale_run_once;
+    std::string words;  // what the box says
   };
   const fs::path run_folder = box.windows / "_qb000000";  // as the first run names it
   const Case cases[] = {
-      {"the game files", "VELNA_FAULT_FLUSH=" + game.string(), false},
-      {"a folder the install made, with what it holds", "VELNA_FAULT_FLUSH=" + (game / "data").string(), false},
-      {"the run's list", "VELNA_FAULT_FSYNC=" + (run_folder / "_qblist").string(), false},
-      {"the run's end-install file", "VELNA_FAULT_FSYNC=" + (run_folder / "_qbend").string(), false},
-      {"a settings file (registry.ini)", "VELNA_FAULT_FSYNC=" + (box.windows / "registry.ini").string(), true},
+      {"the game files", "VELNA_FAULT_FLUSH=" + game.string(), false,
+       "Can't install file '" + (game / "old.txt").string() + "'."},
+      {"a folder the install made, with what it holds", "VELNA_FAULT_FLUSH=" + (game / "data").string(), false,
+       "Can't flush what was installed to the disk mounted at '" + (game / "data").string() + "'."},
+      {"the run's list (flushed before the player's file is moved)",
+       "VELNA_FAULT_FSYNC=" + (run_folder / "_qblist").string(), false,
+       "Can't install file '" + (game / "old.txt").string() + "'."},
+      {"the run's end-install file", "VELNA_FAULT_FSYNC=" + (run_folder / "_qbend").string(), false,
+       "Error creating End-install information."},
+      {"a settings file (registry.ini)", "VELNA_FAULT_FSYNC=" + (box.windows / "registry.ini").string(), true,
+       "Error creating End-install information."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -93,6 +100,7 @@ TEST_F(FileSystemFaults, AFailedFlushFailsTheInstallAndUndoesIt) {
     const auto expected = box.Snapshot();
     const auto run = Run(testing::kInstallReplacing, {c.fault});
     EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find(c.words), std::string::npos) << run.out;
     EXPECT_EQ(testing::SnapshotDiff(expected, box.Snapshot()), "") << run.out;
     EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
     fs::remove(box.windows / "registry.ini");
@@ -135,6 +143,48 @@ TEST_F(FileSystemFaults, AFailedFirstFlushOfTheRunIndexNamesTheIndex) {
             std::string::npos)
       << run.out;
   EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+  EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
+}
+
+// A flush of the file systems the install wrote to that fails is named as that flush, with the
+// folder the failing file system is mounted at, and one of the run's list as the log's: not as a
+// file of the game that could not be installed. (A file that replaces another is flushed by
+// itself at once: the game folder holds none here.)
+TEST_F(FileSystemFaults, AFailedFlushAtTheEndNamesWhatWasFlushed) {
+  fs::remove(game / "old.txt");
+  before = box.Snapshot();
+  const fs::path list = box.windows / "_qb000000" / "_qblist";
+  const std::pair<std::string, std::string> cases[] = {
+      {"VELNA_FAULT_FLUSH=" + game.string(),
+       "Can't flush what was installed to the disk mounted at '" + game.string() +
+           "'.\n\nAborting installation."},
+      {"VELNA_FAULT_FLUSH=" + (game / "data").string(),
+       "Can't flush what was installed to the disk mounted at '" + (game / "data").string() +
+           "'.\n\nAborting installation."},
+      {"VELNA_FAULT_FSYNC=" + list.string(), "Can't write install log '" + list.string() + "' to disk."},
+  };
+  for (const auto& [fault, words] : cases) {
+    SCOPED_TRACE(fault);
+    const auto run = Run("welcome next\nfolder install\n", {fault});
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find("\n" + words + "\n"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("Can't install file"), std::string::npos) << run.out;
+    EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "") << run.out;
+  }
+}
+
+// The run's copy of the install information cannot be written (its disk is full): said so, with
+// the file's name, not as a damaged setup; nothing of the run stays.
+TEST_F(FileSystemFaults, AnInstallInformationThatCannotBeWrittenIsNoDamagedSetup) {
+  const fs::path run_folder = box.windows / "_qb000000";
+  const auto run = Run(testing::kInstallReplacing, {"VELNA_FAULT_FULL=" + run_folder.string()});
+  EXPECT_EQ(run.exit_code, 255) << run.out;
+  EXPECT_NE(run.out.find("Can't write install information '" + (run_folder / "_qbinfo").string() +
+                         "' to disk.\n\nAborting installation.\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("corrupted or truncated"), std::string::npos) << run.out;
+  EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "") << run.out;
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
 }
 

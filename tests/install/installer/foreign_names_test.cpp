@@ -233,7 +233,8 @@ TEST_F(ForeignNames, AFailedExtractionLeavesTheTargetAndNoSibling) {
       state_.log_list_fd = open((dir_ / "log" / "_qblist").c_str(), O_RDONLY | O_CLOEXEC);
       ASSERT_GE(state_.log_list_fd, 0);
     }
-    EXPECT_EQ(ExtractEntryToFile(&state_, Win(target).c_str(), ExtractRecord::All), -1);
+    EXPECT_EQ(ExtractEntryToFile(&state_, Win(target).c_str(), ExtractRecord::All),
+              c.fault == Fault::Header ? -1 : kNotWritten);
     EXPECT_EQ(testing::ReadBytes(target), Bytes("the player's"));
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());

@@ -29,7 +29,8 @@ std::string ReadAll(int fd) {
 }  // namespace
 
 CommandResult RunCommand(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env) {
+                         const std::vector<std::string>& env,
+                         const std::optional<std::string>& typed) {
   CommandResult result;
   char out_name[] = "/tmp/velna-run-out-XXXXXX";
   char err_name[] = "/tmp/velna-run-err-XXXXXX";
@@ -57,8 +58,18 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out, 1);
   posix_spawn_file_actions_adddup2(&actions, err, 2);
+  int in = -1;
+  bool ready = true;
+  if (typed.has_value()) {
+    char in_name[] = "/tmp/velna-run-in-XXXXXX";
+    in = mkstemp(in_name);
+    unlink(in_name);
+    ready = write(in, typed->data(), typed->size()) == static_cast<ssize_t>(typed->size()) &&
+            lseek(in, 0, SEEK_SET) == 0;
+    posix_spawn_file_actions_adddup2(&actions, in, 0);
+  }
   pid_t pid = 0;
-  if (posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
+  if (ready && posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data()) == 0) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -71,6 +82,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
   result.err = ReadAll(err);
   close(out);
   close(err);
+  if (in >= 0) close(in);
   return result;
 }
 

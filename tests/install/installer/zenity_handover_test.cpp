@@ -1,0 +1,190 @@
+// A zenity that shows no window: it cannot be started (a text file with its run bit, a script
+// whose interpreter is not there, a machine out of processes) or Gtk cannot open the display (the
+// X server of DISPLAY is gone). The setup says so on standard error and its terminal asks the
+// page again and those after it; with nobody at the terminal either it fails in words. It never
+// ends as a player's cancel.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "install/archive/archive_format.h"
+#include "tests/install/support/archive_builder.h"
+#include "tests/install/support/run_command.h"
+#include "tests/install/support/stub_runs.h"
+#include "tests/install/support/win_paths.h"
+#include "tests/install/support/zenity_stand_in.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+using testing::Bytes;
+using testing::Contains;
+namespace fs = std::filesystem;
+
+// What Gtk prints when the display cannot be opened, before zenity ends with 1.
+constexpr char kGtkNoDisplayLine[] =
+    "echo '(zenity:4242): Gtk-WARNING **: 10:00:00.000: cannot open display: :0' >&2; exit 1";
+
+// The "zenity" on the search path: `body` is the whole file; "{stand-in}" in it names the
+// stand-in that answers from its queue (zenity_stand_in.h).
+struct HandoverCase {
+  const char* what;
+  const char* body;
+  std::vector<std::string> queue;   // the stand-in's answers
+  std::string typed;                 // at the terminal, whose input then ends
+  bool no_fork;                      // the machine is out of processes
+  int status;
+  const char* said;          // on standard error: what zenity did ("" for nothing)
+  const char* first_asked;   // the first page the terminal shows ("" for none)
+  bool installed;
+  bool nobody = false;       // the terminal's input ended at a question
+  bool players_file = false;  // the game folder holds a.txt already (the replace question)
+  const char* shown = "";     // more the terminal shows
+};
+
+const HandoverCase kHandoverCases[] = {
+    {"a text file with its run bit", "these are notes, not a program\n", {}, "next\n\nok\n",
+     false, 0, "could not be started", "[welcome]", true},
+    {"a script whose interpreter is not there", "#!/nonexistent/velna-shell\nexit 0\n", {},
+     "next\n\nok\n", false, 0, "could not be started", "[welcome]", true},
+    {"no process to be had for it", "#!/bin/sh\nexec '{stand-in}' \"$@\"\n", {}, "next\n\nok\n",
+     true, 0, "could not be started", "[welcome]", true},
+    {"Gtk cannot open the display", "#!/bin/sh\n{gtk}\n", {}, "next\n\nok\n", false, 0,
+     "cannot open the display", "[welcome]", true},
+    {"the display gone at the folder page: that page is asked again",
+     "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --entry ] && { {gtk}; }; done\n"
+     "exec '{stand-in}' \"$@\"\n",
+     {"ok"}, "\nok\n", false, 0, "cannot open the display", "[folder]", true},
+    {"the display gone at the progress window: the terminal shows the progress",
+     "#!/bin/sh\n[ \"$1\" = --progress ] && { {gtk}; }\nexec '{stand-in}' \"$@\"\n", {"ok", "ok"},
+     "ok\n", false, 0, "cannot open the display", "[progress]", true},
+    {"the display gone at the replace question: the terminal shows the progress page anew",
+     "#!/bin/sh\nfor a in \"$@\"; do case $a in *'Following file already exists'*) {gtk};; esac; "
+     "done\nexec '{stand-in}' \"$@\"\n",
+     {"ok", "ok"}, "yes\nok\n", false, 0, "cannot open the display", "[replace]", true, false, true,
+     "[progress] Installation of Quest\nInstalling Quest.\n"},
+    {"cannot be started, the player cancels at the terminal", "these are notes\n", {}, "cancel\n",
+     false, 2, "could not be started", "[welcome]", false},
+    {"cannot be started, nobody at the terminal", "these are notes\n", {}, "", false, 255,
+     "could not be started", "[welcome]", false, true},
+    {"Gtk cannot open the display, nobody at the terminal", "#!/bin/sh\n{gtk}\n", {}, "", false,
+     255, "cannot open the display", "[welcome]", false, true},
+    {"cannot be started, nobody at the terminal once installed: installed", "these are notes\n", {},
+     "next\n\n", false, 0, "could not be started", "[welcome]", true, true},
+    {"Gtk's other words only: the windows go on, its words passed on",
+     "#!/bin/sh\necho 'Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent. "
+     "This is discouraged.' >&2\nexec '{stand-in}' \"$@\"\n",
+     {"ok", "ok", "ok"}, "", false, 0, "", "", true},
+};
+
+void PrintTo(const HandoverCase& c, std::ostream* out) { *out << c.what; }
+
+class ZenityHandoverFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" +
+                             testing::Win(game) + "\r\n";
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
+                                          {{"QBII", Bytes(info)}, {"Src\\a.txt", Bytes("the game")}}),
+              0);
+    testing::WriteZenityStandIn(stand_in);
+    fs::create_directories(dir / "tmp");
+  }
+
+  void WriteZenity(std::string body) const {
+    for (const auto& [name, value] : {std::pair<std::string, std::string>{"{stand-in}", (stand_in / "zenity").string()},
+                                      {"{gtk}", kGtkNoDisplayLine}}) {
+      for (size_t at; (at = body.find(name)) != std::string::npos;) body.replace(at, name.size(), value);
+    }
+    fs::create_directories(bin);
+    std::ofstream(bin / "zenity") << body;
+    fs::permissions(bin / "zenity", fs::perms::owner_all);
+  }
+
+  testing::CommandResult Run(const HandoverCase& c) const {
+    testing::QueueZenityAnswers(stand_in, c.queue);
+    std::vector<std::string> env = {
+        "HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+        "TEMP=" + (dir / "tmp").string(),  "TMP=" + (dir / "tmp").string(),
+        "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0",
+        "WAYLAND_DISPLAY=",                 "VLNINST_ANSWERS=",
+        "PATH=" + bin.string()};
+    if (c.no_fork) {
+      env.push_back(std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS);
+      env.push_back("VELNA_FAULT_NO_FORK=1");
+    }
+    return testing::RunCommand({setup.string()}, env, c.typed);
+  }
+
+  testsupport::TempDir dir;
+  fs::path bin = dir / "bin", stand_in = dir / "stand-in", game = dir / "game",
+           setup = dir / "Quest.exe";
+};
+
+class ZenityHandover : public ZenityHandoverFixture,
+                       public ::testing::WithParamInterface<HandoverCase> {};
+
+TEST_P(ZenityHandover, SaysSoAndTheTerminalAsksThePageAgain) {
+  const HandoverCase& c = GetParam();
+  WriteZenity(c.body);
+  if (c.players_file) {
+    fs::create_directories(game);
+    testing::WriteBytes(game / "a.txt", Bytes("the player's"));
+  }
+  const auto run = Run(c);
+  EXPECT_EQ(run.exit_code, c.status) << run.out << run.err;
+  const std::string said = std::string(c.said);
+  if (said.empty()) {
+    EXPECT_FALSE(Contains(run.err, "the questions go on in the terminal")) << run.err;
+    EXPECT_TRUE(Contains(run.err, "GtkDialog mapped without a transient parent")) << run.err;
+  } else {
+    EXPECT_TRUE(Contains(run.err, "vlninst10: " + (bin / "zenity").string() + " " + said +
+                                      "; the questions go on in the terminal.\n"))
+        << run.err;
+  }
+  // The terminal's first page is the one no window showed; none before it.
+  const std::string asked = c.first_asked;
+  if (asked.empty()) {
+    EXPECT_EQ(run.out, "") << run.out;
+  } else {
+    EXPECT_EQ(run.out.rfind(asked + " Installation of Quest", 0), 0u) << run.out;
+  }
+  EXPECT_TRUE(Contains(run.out, c.shown)) << run.out;
+  EXPECT_EQ(Contains(run.err, "no window can be shown and the terminal's input ended.\n"), c.nobody)
+      << run.err;
+  if (c.installed) {
+    EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
+  } else {
+    EXPECT_FALSE(fs::exists(game));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ZenityHandover, ::testing::ValuesIn(kHandoverCases));
+
+// The real zenity, its display's X server gone: the terminal installs.
+TEST_F(ZenityHandoverFixture, TheRealZenityWithoutItsDisplayHandsOverToTheTerminal) {
+  const fs::path zenity = "/usr/bin/zenity";
+  if (!fs::exists(zenity)) GTEST_SKIP() << "zenity is needed to see it fail to open a display";
+  // A display no X server serves.
+  int n = 4093;
+  while (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) ++n;
+  const std::string gone = ":" + std::to_string(n);
+  WriteZenity("#!/bin/sh\nDISPLAY=" + gone + " WAYLAND_DISPLAY= exec " + zenity.string() + " \"$@\"\n");
+  HandoverCase c = {};
+  c.typed = "next\n\nok\n";
+  const auto run = Run(c);
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.err, "cannot open display: " + gone)) << run.err;
+  EXPECT_TRUE(Contains(run.err, "vlninst10: " + (bin / "zenity").string() +
+                                    " cannot open the display; the questions go on in the terminal.\n"))
+      << run.err;
+  EXPECT_EQ(run.out.rfind("[welcome] Installation of Quest\n", 0), 0u) << run.out;
+  EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
+}
+
+}  // namespace
+}  // namespace velna::install
