@@ -3,11 +3,13 @@
 // on a file system that runs nothing.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "install/archive/archive_format.h"
+#include "install/common/install_limits.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
 #include "tests/install/support/stub_runs.h"
@@ -99,6 +101,35 @@ TEST_F(OddFolders, ATypedInstallFolderWithAColonOrABackslashIsTakenAsTyped) {
     EXPECT_EQ(testing::ReadBytes(typed / "a"), std::vector<uint8_t>{'a'}) << run.out;
   }
   EXPECT_FALSE(fs::exists(dir / "Games" / "back"));
+}
+
+// A typed install folder as long as the installer's names beside its files leave room for
+// ("\_qb", a serial of 8 and a tag of 2 hex digits, "_" between) installs; a byte longer is
+// refused by name before anything is made there, and the folder page asks again.
+TEST_F(OddFolders, ATypedInstallFolderIsTakenUpToTheRoomOfTheNamesBesideItsFiles) {
+  const size_t room = std::strlen("\\_qb12345678_80");
+  const fs::path setup = MakeSetupIn("cd");
+  const fs::path games = dir / "Games";
+  const size_t fixed = testing::Win(games).size() + 1;
+  ASSERT_LT(fixed + 20, kPathSize - room) << "the test's folder is too long for this test";
+  for (const size_t length : {kPathSize - room - 1, kPathSize - room}) {
+    SCOPED_TRACE(length);
+    const fs::path typed = games / std::string(length - fixed, 'g');
+    ASSERT_EQ(testing::Win(typed).size(), length);
+    fs::create_directories(typed);
+    const bool fits = length + room < kPathSize;
+    const auto run = sandbox.Run({setup.string()}, "welcome next\nfolder install " + typed.string() +
+                                                      (fits ? "\ncompletion ok\n" : "\nfolder cancel\nquestion yes\n"));
+    EXPECT_EQ(run.exit_code, fits ? 0 : 2) << run.out << run.err;
+    const std::string refusal = "The path '" + typed.string() + "' is too long or unreadable.";
+    EXPECT_EQ(run.out.find(refusal) != std::string::npos, !fits) << run.out;
+    if (fits) {
+      EXPECT_EQ(testing::ReadBytes(typed / "a"), std::vector<uint8_t>{'a'}) << run.out;
+    } else {
+      EXPECT_TRUE(fs::is_empty(typed)) << run.out;
+    }
+    fs::remove_all(games);
+  }
 }
 
 // The per-user folder on a noexec mount (in a mount namespace of the test's own): the installer's
