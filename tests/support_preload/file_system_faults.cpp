@@ -31,6 +31,8 @@
 //   test chooses: at the first rmdir (or mkdir) of a run folder ("_qb" and six characters) the
 //   call waits. It writes a byte to <fifo> (which the test holds open to read), then waits for
 //   a byte on <fifo>.go or for its last writer to close it, and then is made.
+// VELNA_FAULT_NO_FORK=1  A user at their limit of processes: every fork through syscall() ends
+//   -1 with EAGAIN, as it does then.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -199,6 +201,10 @@ long syscall(long number, ...) {
     const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
     if (r == 0) MarkDevice(static_cast<int>(a[0]), &reinterpret_cast<struct stat*>(a[1])->st_dev);
     return r;
+  }
+  if (number == SYS_fork && getenv("VELNA_FAULT_NO_FORK") != nullptr) {
+    errno = EAGAIN;
+    return -1;
   }
   if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
   if (number == SYS_rmdir) GateAt("rmdir", reinterpret_cast<const char*>(a[0]));

@@ -45,15 +45,16 @@ class ZenityWizard : public ::testing::Test {
               0);
   }
 
-  // Runs the setup with a display and the stand-in as the only program on the search path.
-  testing::CommandResult Run(const std::vector<std::string>& queue) {
+  // Runs the setup with a display and the stand-in as the only program on the search path
+  // (and the `extra` environment entries).
+  testing::CommandResult Run(const std::vector<std::string>& queue, const std::vector<std::string>& extra = {}) {
     testing::QueueZenityAnswers(fake, queue);
-    return testing::RunCommand(
-        {setup.string()},
-        {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
-         "TEMP=" + (dir / "tmp").string(), "TMP=" + (dir / "tmp").string(),
-         "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0", "WAYLAND_DISPLAY=", "VLNINST_ANSWERS=",
-         "PATH=" + fake.string()});
+    std::vector<std::string> env = {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+                                    "TEMP=" + (dir / "tmp").string(), "TMP=" + (dir / "tmp").string(),
+                                    "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0", "WAYLAND_DISPLAY=",
+                                    "VLNINST_ANSWERS=", "PATH=" + fake.string()};
+    env.insert(env.end(), extra.begin(), extra.end());
+    return testing::RunCommand({setup.string()}, env);
   }
 
   std::vector<std::string> Calls() const { return testing::ZenityCalls(fake); }
@@ -349,6 +350,18 @@ TEST_P(ZenityFolderPage, AsksAboutATypedFolderThatIsNotThereAndKeepsItsFolderOve
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ZenityFolderPage, ::testing::ValuesIn(kFolderCases));
+
+// A player at their limit of processes: no window can start, and the run stops at the first
+// as when nobody is there to answer. A window that never ran answers nothing: no page goes on,
+// nothing is installed.
+TEST_F(ZenityWizard, AWindowThatCannotStartIsNoAnswer) {
+  const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"},
+                       {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS, "VELNA_FAULT_NO_FORK=1"});
+  EXPECT_NE(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
+  EXPECT_FALSE(fs::exists(game / "more.txt"));
+}
 
 }  // namespace
 }  // namespace velna::install
