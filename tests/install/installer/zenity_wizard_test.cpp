@@ -46,15 +46,18 @@ class ZenityWizard : public ::testing::Test {
   }
 
   // Runs the setup with a display and the stand-in as the only program on the search path
-  // (and the `extra` environment entries).
-  testing::CommandResult Run(const std::vector<std::string>& queue, const std::vector<std::string>& extra = {}) {
+  // (and the `extra` environment entries), started through `before` when given.
+  testing::CommandResult Run(const std::vector<std::string>& queue, const std::vector<std::string>& extra = {},
+                             const std::vector<std::string>& before = {}) {
     testing::QueueZenityAnswers(fake, queue);
     std::vector<std::string> env = {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
                                     "TEMP=" + (dir / "tmp").string(), "TMP=" + (dir / "tmp").string(),
                                     "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0", "WAYLAND_DISPLAY=",
                                     "VLNINST_ANSWERS=", "PATH=" + fake.string()};
     env.insert(env.end(), extra.begin(), extra.end());
-    return testing::RunCommand({setup.string()}, env);
+    std::vector<std::string> argv = before;
+    argv.push_back(setup.string());
+    return testing::RunCommand(argv, env);
   }
 
   std::vector<std::string> Calls() const { return testing::ZenityCalls(fake); }
@@ -355,9 +358,13 @@ INSTANTIATE_TEST_SUITE_P(Folders, ZenityFolderPage, ::testing::ValuesIn(kFolderC
 // as when nobody is there to answer. A window that never ran answers nothing: no page goes on,
 // nothing is installed.
 TEST_F(ZenityWizard, AWindowThatCannotStartIsNoAnswer) {
+  // A bound, not a wait: a run that takes a window's failure for its answer may wait for ever
+  // on a child it never had.
   const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"},
-                       {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS, "VELNA_FAULT_NO_FORK=1"});
-  EXPECT_NE(run.exit_code, 0) << run.out << run.err;
+                       {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS, "VELNA_FAULT_NO_FORK=1"},
+                       {"/usr/bin/timeout", "-s", "KILL", "120"});
+  // Stopped as a cancelled run is, at once.
+  EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
   EXPECT_TRUE(Calls().empty());
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
   EXPECT_FALSE(fs::exists(game / "more.txt"));
