@@ -15,6 +15,7 @@
 #include "install/installer/extract_entry.h"
 #include "install/common/system_paths.h"
 #include "install/common/ini_file.h"
+#include "install/common/install_limits.h"
 #include "install/installer/installer_init.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/scoped_env.h"
@@ -123,6 +124,44 @@ TEST(InstallerStart, AStartWithoutAUsableDataFolderNamesWhy) {
     EXPECT_EQ(InitInstaller(&state, "C:\\cd\\Setup.exe"), 0);
     EXPECT_EQ(errors, (std::vector<std::string>{
                           "Can't initialize installation.\n\nAborting installation.\n\n" + c.why}));
+  }
+}
+
+// The per-user folder may be as long as leaves room for the names a run keeps below it ("\",
+// its run folder, "\" and its list's temporary) and not a byte longer: a start there either
+// works whole or says why it cannot.
+TEST(InstallerStart, TheDataFolderMayBeAsLongAsTheNamesBelowItLeaveRoomFor) {
+  const size_t room = std::strlen("\\_qb000000\\_qblist.XXXXXX");
+  TempDir dir;
+  fs::create_directories(dir / "tmp");
+  const std::string windows_tail = "/velna/windows";
+  const size_t fixed = Win(dir.Path()).size() + 1 + windows_tail.size();
+  ASSERT_LT(fixed + 20, kPathSize - room) << "the test's folder is too long for this test";
+  for (const size_t length : {kPathSize - room - 1, kPathSize - room}) {
+    SCOPED_TRACE(length);
+    const fs::path data = dir / std::string(length - fixed, 'd');
+    ASSERT_EQ(Win(data.string() + windows_tail).size(), length);
+    testing::ScopedEnv env;
+    env.Set("HOME", (dir / "home").string());
+    env.Set("XDG_DATA_HOME", data.string());
+    env.Set("TEMP", (dir / "tmp").string());
+    InstallerState state{};
+    std::vector<std::string> errors;
+    state.reports.user = &errors;
+    state.reports.error = [](void* user, const char* text) {
+      static_cast<std::vector<std::string>*>(user)->push_back(text);
+    };
+    const bool fits = length + room < kPathSize;
+    ASSERT_EQ(InitInstaller(&state, "C:\\cd\\Setup.exe"), fits ? 1 : 0);
+    if (fits) {
+      // Its run folder and list are there by their whole names.
+      EXPECT_TRUE(fs::is_regular_file(data.string() + windows_tail + "/_qb000000/_qblist"));
+      CleanupInstaller(&state);
+    } else {
+      EXPECT_EQ(errors, (std::vector<std::string>{"Can't initialize installation.\n\nAborting installation.\n\n"
+                                                  "The data folder's path is too long."}));
+    }
+    fs::remove_all(data);
   }
 }
 

@@ -45,15 +45,19 @@ class ZenityWizard : public ::testing::Test {
               0);
   }
 
-  // Runs the setup with a display and the stand-in as the only program on the search path.
-  testing::CommandResult Run(const std::vector<std::string>& queue) {
+  // Runs the setup with a display and the stand-in as the only program on the search path
+  // (and the `extra` environment entries), started through `before` when given.
+  testing::CommandResult Run(const std::vector<std::string>& queue, const std::vector<std::string>& extra = {},
+                             const std::vector<std::string>& before = {}) {
     testing::QueueZenityAnswers(fake, queue);
-    return testing::RunCommand(
-        {setup.string()},
-        {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
-         "TEMP=" + (dir / "tmp").string(), "TMP=" + (dir / "tmp").string(),
-         "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0", "WAYLAND_DISPLAY=", "VLNINST_ANSWERS=",
-         "PATH=" + fake.string()});
+    std::vector<std::string> env = {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+                                    "TEMP=" + (dir / "tmp").string(), "TMP=" + (dir / "tmp").string(),
+                                    "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0", "WAYLAND_DISPLAY=",
+                                    "VLNINST_ANSWERS=", "PATH=" + fake.string()};
+    env.insert(env.end(), extra.begin(), extra.end());
+    std::vector<std::string> argv = before;
+    argv.push_back(setup.string());
+    return testing::RunCommand(argv, env);
   }
 
   std::vector<std::string> Calls() const { return testing::ZenityCalls(fake); }
@@ -349,6 +353,25 @@ TEST_P(ZenityFolderPage, AsksAboutATypedFolderThatIsNotThereAndKeepsItsFolderOve
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ZenityFolderPage, ::testing::ValuesIn(kFolderCases));
+
+// A player at their limit of processes: no window can start, the terminal takes the questions
+// and, with nobody typing there, the run fails in words. A window that never ran answers
+// nothing: no page goes on, nothing is installed.
+TEST_F(ZenityWizard, AWindowThatCannotStartIsNoAnswer) {
+  // A bound, not a wait: a run that takes a window's failure for its answer may wait for ever
+  // on a child it never had.
+  const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"},
+                       {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS, "VELNA_FAULT_NO_FORK=1"},
+                       {"/usr/bin/timeout", "-s", "KILL", "120"});
+  // Stopped at once, as a failure: nobody cancelled.
+  EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+  EXPECT_NE(run.err.find("could not be started; the questions go on in the terminal."),
+            std::string::npos)
+      << run.err;
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
+  EXPECT_FALSE(fs::exists(game / "more.txt"));
+}
 
 }  // namespace
 }  // namespace velna::install

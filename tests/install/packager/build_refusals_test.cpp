@@ -144,6 +144,20 @@ const RefusalRow kRows[] = {
        if (phase == 1) stdfs::create_directories(f.out / "Quest.exe/x");
      },
      true},
+    {"a folder put at the setup's name while its volumes are written",
+     [](PackagerFixture& f) {
+       // Volumes enough that some take their names before the setup's fails.
+       f.root.Write("src/noise.bin", testing::RandomData(200 * 1024, 7));
+       WriteVolumeIni(f, "60K");
+       f.reports.on_report = [&f](const std::string& kind, const std::string&) {
+         if (kind == "file" && !stdfs::exists(f.Setup())) stdfs::create_directories(f.Setup() / "x");
+       };
+     },
+     [](PackagerFixture&) { return "설치화일 만들기를 마무리하는 중 오류가 발생했습니다." + kAbort; },
+     {},
+     "설치화일 만들기",
+     {},
+     true},
     {"archive not created",
      [](PackagerFixture&) {},
      [](PackagerFixture&) { return "설치화일을 만드는 중 오류가 발생했습니다." + kAbort; },
@@ -232,6 +246,7 @@ TEST(PackagerRefusals, EachEndsWithItsBoxAndLeavesNothing) {
     if (row.output_stays) {
       EXPECT_TRUE(testing::VolumeFiles(f.Setup()).empty());
       EXPECT_TRUE(f.TempFiles().empty());
+      EXPECT_TRUE(f.PartFiles().empty());
     } else {
       EXPECT_TRUE(f.NothingLeft());
     }

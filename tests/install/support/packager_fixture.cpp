@@ -112,11 +112,20 @@ std::vector<std::string> PackagerFixture::TempFiles() const {
   return names;
 }
 
+std::vector<std::string> PackagerFixture::PartFiles() const {
+  std::vector<std::string> names;
+  for (const auto& e : stdfs::directory_iterator(out))
+    if (e.path().filename().string().starts_with("velnatmp~")) names.push_back(e.path().filename().string());
+  return names;
+}
+
 ::testing::AssertionResult PackagerFixture::NothingLeft() const {
   if (stdfs::exists(Setup()) || stdfs::is_symlink(Setup()))
     return ::testing::AssertionFailure() << "the setup file is there";
   if (!VolumeFiles(Setup()).empty() || stdfs::exists(out / "Quest.001"))
     return ::testing::AssertionFailure() << "a volume is there";
+  if (!PartFiles().empty())
+    return ::testing::AssertionFailure() << "a part of the build is there: " << PartFiles()[0];
   if (!TempFiles().empty())
     return ::testing::AssertionFailure() << "the temp folder holds " << TempFiles()[0];
   if (ctx.Writer != nullptr) return ::testing::AssertionFailure() << "the writer is open";

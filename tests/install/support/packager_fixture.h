@@ -58,8 +58,11 @@ class PackagerFixture {
   int Build(const std::function<void(int phase)>& between = {});
 
   std::filesystem::path Setup() const { return out / "Quest.exe"; }
-  // No setup file or volume in "out", no install information file in "temp".
+  // No setup file, volume or part of one still being written (under the kit's mark) in "out",
+  // no install information file in "temp".
   ::testing::AssertionResult NothingLeft() const;
+  // What of a build is in "out" under the kit's mark ("velnatmp~Quest.exe", "velnatmp~Quest.001").
+  std::vector<std::string> PartFiles() const;
   std::vector<std::string> TempFiles() const;
 
   testsupport::TempDir root;
