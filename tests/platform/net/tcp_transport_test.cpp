@@ -201,6 +201,26 @@ TEST(TcpTransport, APeerIsReadOnlyAsFarAsItsWindow) {
 namespace velna::net {
 namespace {
 
+// A peer's system that holds little for it: what the server sends waits on the server's side.
+constexpr int kSmallReceiveBuffer = 4096;
+
+// A plain socket connected to the server as a peer whose system holds little, and the server's
+// name for it (kNoPeer when it was never accepted). -1 when no socket could be made.
+int ConnectSlowReader(TcpTransport& server, PeerId* peer) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  if (fd < 0) return -1;
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kSmallReceiveBuffer, sizeof kSmallReceiveBuffer);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(server.ListenPort());
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return fd;
+  for (int i = 0; i < 200000 && *peer == kNoPeer; ++i)
+    for (auto& e : server.Poll())
+      if (e.kind == NetEvent::Kind::Accepted) *peer = e.peer;
+  return fd;
+}
+
 // What waits for a peer that reads slowly is counted once: a buffer the system took part of
 // counts in InFlight for that part and in Unsent for the rest, so with what the peer's system
 // holds unread they come to every byte sent, however large the buffers (give or take what
@@ -211,27 +231,16 @@ TEST(TcpTransport, BytesWaitingForASlowPeerAreCountedOnce) {
     TcpTransport server;
     std::string error;
     ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    constexpr int small = 4096;
-    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(server.ListenPort());
-    ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
-    std::vector<NetEvent> se;
     PeerId peer = kNoPeer;
-    for (int i = 0; i < 200000 && peer == kNoPeer; ++i)
-      for (auto& e : server.Poll())
-        if (e.kind == NetEvent::Kind::Accepted) peer = e.peer;
+    const int fd = ConnectSlowReader(server, &peer);
+    ASSERT_GE(fd, 0);
     ASSERT_NE(peer, kNoPeer);
 
     // More than the system will hold for the peer, so part of it waits here.
     constexpr size_t kTotal = 12 << 20;
     server.SetSendLimit(2 * kTotal);
     // Taken by the peer's system, acknowledged later (its acknowledgements may be delayed).
-    constexpr size_t kAckSlack = 2 * small;
+    constexpr size_t kAckSlack = 2 * kSmallReceiveBuffer;
     const std::string bytes(piece, 'w');
     for (size_t sent = 0; sent < kTotal; sent += piece) server.Send(peer, Bytes(bytes));
     size_t read = 0;
@@ -264,19 +273,9 @@ TEST(TcpTransport, APieceTheSystemTakesInPartsArrivesWhole) {
   TcpTransport server;
   std::string error;
   ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  constexpr int small = 4096;
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(server.ListenPort());
-  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
   PeerId peer = kNoPeer;
-  for (int i = 0; i < 200000 && peer == kNoPeer; ++i)
-    for (auto& e : server.Poll())
-      if (e.kind == NetEvent::Kind::Accepted) peer = e.peer;
+  const int fd = ConnectSlowReader(server, &peer);
+  ASSERT_GE(fd, 0);
   ASSERT_NE(peer, kNoPeer);
 
   std::vector<uint8_t> piece(4 << 20);
