@@ -85,5 +85,23 @@ TEST_F(StubProcess, ANextStartRunsEachProgramInItsOwnFolder) {
   for (const auto& v : box.Store()) EXPECT_EQ(v.find("RunOnce"), std::string::npos) << v;
 }
 
+// The player may start the setup by a name that is not its file's: relative to the folder they
+// are in, or through a link elsewhere. The installer still reads the setup file itself.
+TEST_F(StubProcess, ASetupStartedByAnotherNameInstallsFromItsOwnFile) {
+  const fs::path elsewhere = dir / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_symlink(setup, elsewhere / "Quest.exe");
+  const std::vector<std::pair<std::string, std::vector<std::string>>> starts = {
+      {"relative to the folder it is in", {"/usr/bin/env", "-C", dir.Path().string(), "./Quest.exe"}},
+      {"through a link in another folder", {(elsewhere / "Quest.exe").string()}}};
+  for (const auto& [how, argv] : starts) {
+    SCOPED_TRACE(how);
+    fs::remove_all(game);
+    const auto run = box.Run(argv, "welcome next\nfolder install\ncompletion ok\n");
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(testing::ReadBytes(game / "notes.txt"), Bytes("notes"));
+  }
+}
+
 }  // namespace
 }  // namespace velna::install

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <zlib.h>
 
 #include "install/archive/archive_format.h"
 #include "install/packager/stub_module.h"
@@ -137,6 +138,39 @@ TEST(InstallerStub, DamagedOrUnstartableEndsWith255WhateverTheAnswersFileHolds) 
     EXPECT_NE(run.out.find(c.box), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("[unexpected] unanswered"), std::string::npos) << run.out;
   }
+}
+
+// The installer lies deflated in the stub: a stub whose deflated bytes were damaged cannot start
+// it, and says so with 255 rather than ending as if it had run.
+TEST(InstallerStub, AStubWhoseInstallerCannotBeInflatedSaysSoWith255) {
+  TempDir dir;
+  std::vector<uint8_t> stub = testing::ReadBytes(VELNA_STUB_PROGRAM);
+  // The deflated installer: the one zlib stream in the stub that inflates to more than the stub.
+  size_t start = 0, length = 0;
+  std::vector<uint8_t> out(1u << 20);
+  for (size_t at = 0; at + 2 < stub.size() && length == 0; ++at) {
+    if (stub[at] != 0x78) continue;
+    z_stream z = {};
+    if (inflateInit(&z) != Z_OK) break;
+    z.next_in = stub.data() + at;
+    z.avail_in = static_cast<uInt>(stub.size() - at);
+    z.next_out = out.data();
+    z.avail_out = static_cast<uInt>(out.size());
+    if (inflate(&z, Z_FINISH) == Z_STREAM_END && z.total_out > stub.size()) {
+      start = at;
+      length = z.total_in;
+    }
+    inflateEnd(&z);
+  }
+  ASSERT_GT(length, 0u) << "no deflated installer in the stub";
+  stub[start + length - 2] ^= 0xFF;  // its check sum
+  const auto setup = dir / "Game.exe";
+  testing::WriteBytes(setup, stub);
+  stdfs::permissions(setup, stdfs::perms::owner_all);
+  const auto run = RunCommand({setup.string()}, {"HOME=" + (dir / "home").string(), "DISPLAY="});
+  EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+  EXPECT_NE(run.err.find("the installer cannot start"), std::string::npos) << run.err;
+  EXPECT_FALSE(stdfs::exists(dir / "home"));
 }
 
 }  // namespace
