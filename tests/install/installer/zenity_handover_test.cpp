@@ -75,6 +75,11 @@ const HandoverCase kHandoverCases[] = {
      255, "cannot open the display", "[welcome]", false, true},
     {"cannot be started, nobody at the terminal once installed: installed", "these are notes\n", {},
      "next\n\n", false, 0, "could not be started", "[welcome]", true, true},
+    {"the display gone at a warning box: the terminal shows the box, then the page again, where the player cancels",
+     "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --warning ] && { {gtk}; }; done\n"
+     "exec '{stand-in}' \"$@\"\n",
+     {"ok", "ok /" + std::string(300, 'x')}, "cancel\nyes\n", false, 2, "cannot open the display",
+     "[warning]", false, false, false, "is too long or unreadable."},
     {"Gtk's other words only: the windows go on, its words passed on",
      "#!/bin/sh\necho 'Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent. "
      "This is discouraged.' >&2\nexec '{stand-in}' \"$@\"\n",
