@@ -170,6 +170,16 @@ TEST_P(ZenityHandover, SaysSoAndTheTerminalAsksThePageAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ZenityHandover, ::testing::ValuesIn(kHandoverCases));
 
+// A terminal run that never had windows (no zenity on the search path) whose input ends says
+// nothing of windows.
+TEST_F(ZenityHandoverFixture, ATerminalRunWithoutWindowsSaysNothingOfThem) {
+  fs::create_directories(bin);
+  const auto run = Run({"no zenity", "", {}, "", false, 0, "", "", false});
+  EXPECT_NE(run.out.find("[welcome] Installation of Quest"), std::string::npos) << run.out;
+  EXPECT_FALSE(Contains(run.err, "no window can be shown")) << run.err;
+  EXPECT_FALSE(fs::exists(game));
+}
+
 // The real zenity, its display's X server gone: the terminal installs.
 TEST_F(ZenityHandoverFixture, TheRealZenityWithoutItsDisplayHandsOverToTheTerminal) {
   const fs::path zenity = "/usr/bin/zenity";
