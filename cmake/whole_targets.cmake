@@ -1,8 +1,9 @@
-# Parses each batched target as one unit (cmake -P, from the build folder's compile commands).
+# Parses each batched target (or the one ONLY names) as one unit (cmake -P, from the build
+# folder's compile commands).
 # The batches of eight change whenever files are added or renamed, so a name with internal
 # linkage defined in two files of a target breaks some later build; parsing the whole target
 # at once finds every such pair today. Syntax only: no code is generated.
-#   cmake -DBUILD_DIR=<build folder> -P whole_targets.cmake
+#   cmake -DBUILD_DIR=<build folder> [-DONLY=<target>] -P whole_targets.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT BUILD_DIR)
   message(FATAL_ERROR "BUILD_DIR is not set")
@@ -18,6 +19,9 @@ foreach(i RANGE ${last})
     continue()
   endif()
   set(target "${CMAKE_MATCH_1}")
+  if(ONLY AND NOT target STREQUAL ONLY)
+    continue()
+  endif()
   if(NOT target IN_LIST targets)
     list(APPEND targets "${target}")
     string(JSON command GET "${commands}" ${i} command)
@@ -29,7 +33,7 @@ foreach(i RANGE ${last})
   list(APPEND units_${target} "${file}")
 endforeach()
 if(NOT targets)
-  message(FATAL_ERROR "no batched targets in ${BUILD_DIR}/compile_commands.json")
+  message(FATAL_ERROR "no batched targets ${ONLY} in ${BUILD_DIR}/compile_commands.json")
 endif()
 
 set(failed "")

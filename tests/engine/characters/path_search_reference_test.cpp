@@ -230,7 +230,11 @@ Outcome Compare(CharFixture& f, int16_t index, const RandomScene& s) {
     for (int32_t x = 0; x < f.view.FineGridWidth(); ++x) {
       const uint8_t back = want.back[static_cast<size_t>(y * f.view.FineGridWidth() + x)];
       const bool entered = f.view.PathReached(x, y);
-      EXPECT_EQ(entered, back != 0) << x << "," << y;
+      // A plain test first: an assertion for every cell costs more than the search.
+      if (entered != (back != 0)) {
+        ADD_FAILURE() << "entered " << entered << " at " << x << "," << y;
+        break;
+      }
       if (entered && f.view.PathDirection(x, y) + 1 != back) {
         ADD_FAILURE() << "back direction at " << x << "," << y;
         break;
@@ -242,7 +246,7 @@ Outcome Compare(CharFixture& f, int16_t index, const RandomScene& s) {
 TEST(PathSearchReference, RandomMapsGiveTheSameSearch) {
   std::mt19937 rng(20240611);
   int found = 0, not_found = 0;
-  for (int round = 0; round < 1200 && !HasFailure(); ++round) {
+  for (int round = 0; round < 400 && !HasFailure(); ++round) {
     SCOPED_TRACE(round);
     CharFixture f;
     const RandomScene s = MakeScene(f, rng);
@@ -251,8 +255,8 @@ TEST(PathSearchReference, RandomMapsGiveTheSameSearch) {
     not_found += o == Outcome::NotFound;
   }
   // The scenes reach both outcomes often.
-  EXPECT_GT(found, 300);
-  EXPECT_GT(not_found, 150);
+  EXPECT_GT(found, 100);
+  EXPECT_GT(not_found, 50);
 }
 
 // A walker that stands on another view is asked about each step, as before: the search

@@ -1,0 +1,97 @@
+// The test programs' main: GoogleTest's, with a watchdog that ends a test running past its
+// bound (VELNA_TEST_BOUND seconds, 600 by default) and names it, so that a hung test fails in
+// bounded time whatever the load, while a slow machine only makes tests slower.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::chrono::seconds BoundFromEnvironment() {
+  const char* text = std::getenv("VELNA_TEST_BOUND");
+  if (text != nullptr) {
+    char* end = nullptr;
+    const long seconds = std::strtol(text, &end, 10);
+    if (end != text && *end == '\0' && seconds > 0) return std::chrono::seconds(seconds);
+  }
+  return std::chrono::seconds(600);
+}
+
+// Armed at each test's start, disarmed at its end; its thread waits on a deadline, never polls.
+class Watchdog : public ::testing::EmptyTestEventListener {
+ public:
+  explicit Watchdog(std::chrono::seconds bound) : bound_(bound), thread_([this] { Watch(); }) {}
+  ~Watchdog() override {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_one();
+    thread_.join();
+  }
+
+  void OnTestStart(const ::testing::TestInfo& info) override {
+    {
+      std::lock_guard lock(mutex_);
+      name_ = std::string(info.test_suite_name()) + "." + info.name();
+      deadline_ = std::chrono::steady_clock::now() + bound_;
+      armed_ = true;
+    }
+    changed_.notify_one();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    {
+      std::lock_guard lock(mutex_);
+      armed_ = false;
+    }
+    changed_.notify_one();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+      if (!armed_) {
+        changed_.wait(lock);
+        continue;
+      }
+      const auto deadline = deadline_;
+      if (changed_.wait_until(lock, deadline) == std::cv_status::timeout && armed_ &&
+          deadline_ == deadline) {
+        std::fprintf(stderr, "\n[  HUNG    ] %s ran past its bound of %lld s\n", name_.c_str(),
+                     static_cast<long long>(bound_.count()));
+        std::fflush(stderr);
+        std::_Exit(124);
+      }
+    }
+  }
+
+  const std::chrono::seconds bound_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string name_;
+  std::chrono::steady_clock::time_point deadline_{};
+  bool armed_ = false;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  // Listing the tests starts none: no watchdog then.
+  if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
+  auto& listeners = ::testing::UnitTest::GetInstance()->listeners();
+  auto* watchdog = new Watchdog(BoundFromEnvironment());
+  listeners.Append(watchdog);
+  const int result = RUN_ALL_TESTS();
+  delete listeners.Release(watchdog);
+  return result;
+}
