@@ -36,6 +36,48 @@ inline uint32_t Load32(const uint8_t* p) {
   return v;
 }
 
+// Sixteen bytes as one value: the keyed copies below select a vector at a time whatever the
+// optimisation level, where a plain loop is vectorised only at the highest.
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+using Words4 = uint32_t __attribute__((vector_size(16)));
+
+template <typename V>
+inline V LoadV(const uint8_t* p) {
+  V v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// Copies the pixels of a row that are not the key. Select rather than branch: key pixels
+// scatter unpredictably over sprites.
+void KeyedCopy8(uint8_t* d, const uint8_t* s, int64_t width, uint8_t key) {
+  const Bytes16 k = Bytes16{} + key;
+  int64_t x = 0;
+  for (; x + 16 <= width; x += 16) {
+    const Bytes16 v = LoadV<Bytes16>(s + x);
+    const auto keep = reinterpret_cast<Bytes16>(v == k);
+    const Bytes16 out = (LoadV<Bytes16>(d + x) & keep) | (v & ~keep);
+    std::memcpy(d + x, &out, sizeof out);
+  }
+  for (; x < width; ++x) d[x] = s[x] == key ? d[x] : s[x];
+}
+
+void KeyedCopy32(uint8_t* d, const uint8_t* s, int64_t width, uint32_t key) {
+  const Words4 k = Words4{} + key;
+  int64_t x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const Words4 v = LoadV<Words4>(s + x * 4);
+    const auto keep = reinterpret_cast<Words4>(v == k);
+    const Words4 out = (LoadV<Words4>(d + x * 4) & keep) | (v & ~keep);
+    std::memcpy(d + x * 4, &out, sizeof out);
+  }
+  for (; x < width; ++x) {
+    const uint32_t v = Load32(s + x * 4);
+    const uint32_t out = v == key ? Load32(d + x * 4) : v;
+    std::memcpy(d + x * 4, &out, 4);
+  }
+}
+
 // Copies the runs of a source row that fall within [from, to): `s` points at pixel `from`
 // of the source row, `d` where it goes.
 void CopyRuns(uint8_t* d, const uint8_t* s, std::span<const OpaqueRuns::Run> runs, int64_t from, int64_t to,
@@ -80,19 +122,9 @@ void CopyBlock(Surface& dst, int64_t dx, int64_t dy, const Surface& src, int64_t
     if (!key) {
       std::memcpy(d, s, row_bytes);
     } else if (bpp == 1) {
-      // Select rather than branch: key pixels scatter unpredictably over sprites.
-      const uint8_t k = static_cast<uint8_t>(*key);
-      for (int64_t x = 0; x < width; ++x) {
-        const uint8_t v = s[x];
-        d[x] = v == k ? d[x] : v;
-      }
+      KeyedCopy8(d, s, width, static_cast<uint8_t>(*key));
     } else {
-      const uint32_t k = *key;
-      for (int64_t x = 0; x < width; ++x) {
-        const uint32_t v = Load32(s + x * 4);
-        const uint32_t out = v == k ? Load32(d + x * 4) : v;
-        std::memcpy(d + x * 4, &out, 4);
-      }
+      KeyedCopy32(d, s, width, *key);
     }
   }
 }

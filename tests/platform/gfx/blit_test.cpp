@@ -85,6 +85,41 @@ TEST_P(BlitFormats, KeyedBlitSkipsTheSourceKey) {
   EXPECT_EQ(dst->GetPixel(0, 0), 5u);
 }
 
+// Every width and offset a row's vector steps and its tail can meet: a key pixel keeps what
+// lies under it, every other pixel is copied, and nothing beside the row changes.
+TEST_P(BlitFormats, KeyedRowsOfEveryWidthCopyAllButTheKey) {
+  const PixelFormat f = GetParam();
+  const uint32_t key = f == PixelFormat::Rgb32 ? 0x00FF00FFu : 0xF8u;
+  uint32_t seed = 12345;
+  auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 8;
+  };
+  for (int32_t width = 1; width <= 40; ++width)
+    for (int32_t dx : {0, 1, 3}) {
+      auto src = gfx::MakeSurface(width, 2, f);
+      src->SetColorKey(key);
+      for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+          const uint32_t v = next() % 3 == 0 ? key : (f == PixelFormat::Rgb32 ? next() & 0xFFFFFFu : next() % 200);
+          src->SetPixel(x, y, v);
+        }
+      auto dst = gfx::MakeSurface(48, 2, f);
+      gfx::ColorFill(*dst, {}, 7);
+      ASSERT_TRUE(gfx::BltFast(*dst, dx, 0, *src, {}, true));
+      for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 48; ++x) {
+          const bool inside = x >= dx && x < dx + width;
+          const uint32_t from = inside ? src->GetPixel(x - dx, y) : key;
+          const uint32_t want = from == key ? 7u : from;
+          if (dst->GetPixel(x, y) != want) {
+            ADD_FAILURE() << "width " << width << " at " << dx << ": pixel " << x << "," << y;
+            return;
+          }
+        }
+    }
+}
+
 TEST_P(BlitFormats, StretchBlitScalesAndClips) {
   const PixelFormat f = GetParam();
   auto src = Numbered(2, 2, f);
