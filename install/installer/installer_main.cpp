@@ -111,7 +111,8 @@ int Install(Wizard* w, const char* rest) {
     // A setup whose header disagrees with its entries, or that holds nothing but its install
     // information, is refused before anything is made.
     sound = static_cast<uint64_t>(facts.st_size) >= needed && state->reader->entry_count > 1 &&
-            ArchiveCheckEntries(setup, StubSize, refused, held) != 0 && IsCurrentEntry(state, "QBII") &&
+            ArchiveCheckEntries(setup, StubSize, refused, held) != 0 &&
+            IsCurrentEntry(state, "QBII") &&
             GetEntryInfo(state, &info) && info.size <= kMaxInfoSize &&
             (extracted = ExtractEntryToFile(state, state->info_file)) >= 0;
   }
@@ -200,10 +201,10 @@ int BareStart(Wizard* w) {
   const int held = HeldDescriptor(state->setup_held);
   if (held < 0) {
     // The loader could not read the file it was started from (one the user may run, not read).
+    const int error = state->setup_unread != 0 ? state->setup_unread : EBADF;
     ShowStartError(w, WizardText::InitError,
                    FormatWithPaths(WizardTextOf(state, WizardText::SetupUnreadable),
-                                   named ? own : state->setup_file,
-                                   strerror(state->setup_unread != 0 ? state->setup_unread : EBADF), why));
+                                   named ? own : state->setup_file, strerror(error), why));
     return -1;
   }
   if (sys[0] != '/' || fstat(held, &facts) != 0) {

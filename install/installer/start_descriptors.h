@@ -11,7 +11,8 @@ int HeldDescriptor(const char* sys_path);
 
 // Takes over the setup file a held path names, when it is a regular file: its path goes to
 // `out` (32 bytes) and its descriptor is closed on exec from now on (the programs started later
-// have no business with it). Otherwise `out` is left empty and the descriptor (above 2), if any, closed.
+// have no business with it). Otherwise `out` is left empty and the descriptor (above 2), if
+// any, closed.
 void HoldSetup(const char* sys_path, char* out);
 
 }  // namespace velna::install

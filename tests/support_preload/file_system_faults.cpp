@@ -208,7 +208,8 @@ __attribute__((constructor)) void AtStart() {
   char path[4096], replacement[4096] = "";
   if (change == nullptr || sscanf(change, "%4095[^|]|%4095s", path, replacement) < 1) return;
   if (replacement[0] != '\0') {
-    RealSyscall(SYS_rename, reinterpret_cast<long>(replacement), reinterpret_cast<long>(path), 0, 0, 0, 0);
+    RealSyscall(SYS_rename, reinterpret_cast<long>(replacement), reinterpret_cast<long>(path), 0,
+                0, 0, 0);
   } else {
     RealSyscall(SYS_unlink, reinterpret_cast<long>(path), 0, 0, 0, 0, 0);
   }

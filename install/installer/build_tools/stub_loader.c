@@ -58,10 +58,12 @@ int main(int argc, char** argv, char** envp) {
       fexecve(fd, args, envp);
       break;
     }
+    /* A short write is followed by one that fails and says why (past a file-size limit). */
     const ssize_t wrote = write(fd, program + done, size - done);
-    if (wrote <= 0) break; /* a short write tells why at the next */
+    if (wrote <= 0) break;
     done += (uLongf)wrote;
   }
-  fprintf(stderr, "[error] vlninst10: the installer cannot start: %s\n", why != NULL ? why : strerror(errno));
+  fprintf(stderr, "[error] vlninst10: the installer cannot start: %s\n",
+          why != NULL ? why : strerror(errno));
   return 255;
 }

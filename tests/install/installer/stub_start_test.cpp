@@ -122,7 +122,8 @@ TEST_F(StubStart, ASetupThatCannotBeReadSaysWhy) {
   std::vector<std::string> argv = {setup.string()};
   // Root reads every file: the test takes that power from it (its own files' modes then hold).
   if (geteuid() == 0)
-    argv.insert(argv.begin(), {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search"});
+    argv.insert(argv.begin(),
+                {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search"});
   const auto run = RunCommand(argv, Env(kAnswers));
   EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "[error] Velna installer\nCan't initialize installation.\n\n"

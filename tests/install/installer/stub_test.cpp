@@ -218,7 +218,8 @@ TEST_F(LoaderRun, StartedWithoutArgumentsItNamesItselfByItsFile) {
   close(out[1]);
   std::string shown;
   char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) shown.append(buf, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    shown.append(buf, static_cast<size_t>(n));
   close(out[0]);
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -246,7 +247,8 @@ TEST_F(LoaderRun, AFileSizeLimitBelowTheInstallerIsSaidInWords) {
   for (const char* signal : {"", "trap '' XFSZ; "}) {
     SCOPED_TRACE(signal);
     const auto run = RunCommand(
-        {"/bin/sh", "-c", std::string(signal) + "ulimit -f 16; exec \"$0\"", setup.string()}, Env());
+        {"/bin/sh", "-c", std::string(signal) + "ulimit -f 16; exec \"$0\"", setup.string()},
+        Env());
     EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
     EXPECT_EQ(run.err, "[error] vlninst10: the installer cannot start: File too large\n");
     EXPECT_EQ(run.out, "");
