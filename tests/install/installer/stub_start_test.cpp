@@ -64,11 +64,18 @@ size_t Count(const std::string& text, const std::string& part) {
 // reads the setup's own bytes as answers, and nothing it writes lands in a file it opened.
 TEST_F(StubStart, AClosedStandardDescriptorIsNeverTakenByAFile) {
   // Standard input closed, no answers file, no display: the terminal wizard finds its input
-  // ended at the first page, once.
+  // ended at the first page, once. (The setup is read up to its second entry when the wizard
+  // asks: had it taken descriptor 0, the rest of that entry would be read as answers.)
+  std::vector<uint8_t> noise(64u << 10);
+  uint32_t x = 1;
+  for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245u + 12345u) >> 24);
+  ASSERT_EQ(WriteGame(setup, "Quest", "notes", noise), 0);
   std::vector<std::string> env = box.Env();
   env.push_back("VLNINST_ANSWERS=");
   const auto no_input = RunCommand({"/bin/sh", "-c", "exec \"$0\" <&-", setup.string()}, env);
   EXPECT_EQ(Count(no_input.out, "This will install Quest"), 1u) << no_input.out.substr(0, 2000);
+  EXPECT_EQ(Count(no_input.out, "[next] Next  [cancel] Cancel  > "), 1u)
+      << no_input.out.substr(0, 2000);
   EXPECT_NE(no_input.exit_code, 0);
   EXPECT_FALSE(fs::exists(game));
   // Standard output or error closed: the run installs as it would with them, and every file it
