@@ -160,14 +160,15 @@ int ArchiveNextVolume(ArchiveReader* r) {
   return OpenVolume(r, r->volume_index + 1u);
 }
 
-ArchiveReader* ArchiveOpen(const char* setup_path, uint32_t offset) {
+ArchiveReader* ArchiveOpen(const char* setup_path, uint32_t offset, const char* held) {
   if (setup_path == nullptr) return nullptr;
   ArchiveReader* r = static_cast<ArchiveReader*>(malloc(sizeof(ArchiveReader)));
   if (r != nullptr) memset(r, 0, sizeof *r);
   if (r == nullptr) return nullptr;
   r->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
   CopyBounded(kPathSize, r->path, setup_path);
-  r->file = OpenVolumeFile(r, setup_path);
+  r->file = held != nullptr && held[0] != '\0' ? OpenRegularOrSetAside(held, O_RDONLY, false)
+                                                : OpenVolumeFile(r, setup_path);
   struct stat st;
   bool ok = r->buffer != nullptr && r->file >= 0 && fstat(r->file, &st) == 0 &&
             S_ISREG(st.st_mode) && KernelSeek(r->file, offset, SEEK_SET) == static_cast<off_t>(offset);
@@ -306,9 +307,9 @@ int ArchiveNextEntry(ArchiveReader* r) {
   return 0;
 }
 
-int ArchiveCheckEntries(const char* setup_path, uint32_t offset, char* refused) {
+int ArchiveCheckEntries(const char* setup_path, uint32_t offset, char* refused, const char* held) {
   // Without a callback no volume is asked for: one that is not there just fails to open.
-  ArchiveReader* r = ArchiveOpen(setup_path, offset);
+  ArchiveReader* r = ArchiveOpen(setup_path, offset, held);
   if (r == nullptr) return 0;
   int next = 0;
   while (next == 0) next = ArchiveNextEntry(r);

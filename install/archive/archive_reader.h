@@ -49,8 +49,10 @@ struct ArchiveReader {
 };
 
 // Opens the setup file at `offset` (the stub's size) and checks its header against the file:
-// magic, volume size, volume count, total and entry count must agree. None otherwise.
-ArchiveReader* ArchiveOpen(const char* setup_path, uint32_t offset);
+// magic, volume size, volume count, total and entry count must agree. None otherwise. With
+// `held` (a system path "/proc/self/fd/N" of the setup file this process holds, or empty) the
+// setup is read through it; its name then only finds the further volumes.
+ArchiveReader* ArchiveOpen(const char* setup_path, uint32_t offset, const char* held = "");
 // The callback belongs to the reader. Without one, volumes are opened without asking.
 // -1 for none.
 int ArchiveSetVolumeCallback(ArchiveReader* r, VolumeCallback callback, void* user);
@@ -65,11 +67,13 @@ int ArchiveEndExtract(ArchiveReader* r);
 int ArchiveNextEntry(ArchiveReader* r);
 int ArchiveClose(ArchiveReader* r);
 // Walks every entry header of the setup from the first to the last the header counts, through
-// the volumes that are there: 1 when the entries end exactly at the header's total, 0 when they
-// do not (a damaged header or entry, or a volume that is no regular file: its path, system
-// form, then in `refused`, kSystemPathSize, else ""; left as it is when the setup cannot be
-// opened), -1 when a missing volume leaves it open.
-int ArchiveCheckEntries(const char* setup_path, uint32_t offset, char* refused);
+// the volumes that are there (the setup itself read as ArchiveOpen reads it): 1 when the
+// entries end exactly at the header's total, 0 when they do not (a damaged header or entry, or
+// a volume that is no regular file: its path, system form, then in `refused`, kSystemPathSize,
+// else ""; left as it is when the setup cannot be opened), -1 when a missing volume leaves it
+// open.
+int ArchiveCheckEntries(const char* setup_path, uint32_t offset, char* refused,
+                        const char* held = "");
 
 // The steps the layout depends on: every byte passes the volume check.
 int ArchiveGetByte(ArchiveReader* r, unsigned char* byte);

@@ -60,10 +60,10 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
   return EntryKind::Source;
 }
 
-size_t SourceReach(const char* setup_path) {
+size_t SourceReach(const char* setup_path, const char* held) {
   constexpr size_t kBesideTarget = 15;
   size_t reach = kBesideTarget;
-  ArchiveReader* r = ArchiveOpen(setup_path, StubSize);
+  ArchiveReader* r = ArchiveOpen(setup_path, StubSize, held);
   ArchiveEntryHeader header;
   for (int next = 0; next == 0 && ArchiveReadEntryHeader(r, &header) == 0;
        next = ArchiveNextEntry(r)) {

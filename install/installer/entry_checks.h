@@ -20,9 +20,9 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
 // The most bytes a name the install log's list records for the setup's program files adds to
 // the install folder's path: a target's ("\", its name and the mark behind it), or a file's made
 // beside one ("\_qb", a serial of up to 8 and a tag of up to 2 hex digits with "_" between, in
-// the target's folder). The setup (Windows form) is read for its names as far as its volumes
-// are there.
-size_t SourceReach(const char* setup_path);
+// the target's folder). The setup (Windows form; read through `held` as ArchiveOpen reads it)
+// is read for its names as far as its volumes are there.
+size_t SourceReach(const char* setup_path, const char* held = "");
 
 // Checks an expanded library destination: a file below {InstallDir}, {WinSysDir} or
 // {CommonFiles} whose relative part passes the program-file name rules, with no link on the

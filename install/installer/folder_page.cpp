@@ -161,7 +161,7 @@ void FolderPageProc(Wizard* w) {
   bool modified = false;
   // The longest name the run records below the folder: a folder that leaves no room for it is
   // refused here, before anything is made.
-  const size_t reach = SourceReach(state->setup_path);
+  const size_t reach = SourceReach(state->setup_path, state->setup_held);
   for (;;) {
     bool typed = false;
     const int choice = UiFolder(w->ui, title, text, choices, Text(w, WizardText::BrowseTitle),

@@ -1,6 +1,8 @@
 #include "install/installer/installer_main.h"
 
+#include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -25,6 +27,7 @@
 #include "install/installer/extract_entry.h"
 #include "install/installer/installer_init.h"
 #include "install/installer/next_start.h"
+#include "install/installer/start_descriptors.h"
 #include "install/installer/wizard.h"
 #include "install/installer/wizard_texts.h"
 
@@ -86,7 +89,9 @@ int Install(Wizard* w, const char* rest) {
   if (!InitInstaller(state, setup)) return -1;
   OwnPath(state, state->program_path, sys, sizeof sys);
   FindSetupFolder(state, setup);
-  state->reader = ArchiveOpen(setup, StubSize);
+  // Read through the setup the starting installer held, when it handed one over.
+  const char* held = state->setup_held;
+  state->reader = ArchiveOpen(setup, StubSize, held);
   // A volume that is no regular file (a link, a FIFO) is named in the box.
   char refused[kSystemPathSize];
   refused[0] = '\0';
@@ -97,7 +102,7 @@ int Install(Wizard* w, const char* rest) {
                        !ArchiveVolumePath(setup, 1, volume);
   int64_t extracted = -1;
   bool sound = !unnamed && state->reader != nullptr && ToSystemPath(setup, sys, sizeof sys) &&
-               KernelStat(sys, &facts) == 0;
+               fstat(state->reader->file, &facts) == 0;
   if (sound) {
     ArchiveSetVolumeCallback(state->reader, AskForVolume, state);
     const uint64_t needed =
@@ -106,7 +111,8 @@ int Install(Wizard* w, const char* rest) {
     // A setup whose header disagrees with its entries, or that holds nothing but its install
     // information, is refused before anything is made.
     sound = static_cast<uint64_t>(facts.st_size) >= needed && state->reader->entry_count > 1 &&
-            ArchiveCheckEntries(setup, StubSize, refused) != 0 && IsCurrentEntry(state, "QBII") &&
+            ArchiveCheckEntries(setup, StubSize, refused, held) != 0 &&
+            IsCurrentEntry(state, "QBII") &&
             GetEntryInfo(state, &info) && info.size <= kMaxInfoSize &&
             (extracted = ExtractEntryToFile(state, state->info_file)) >= 0;
   }
@@ -184,19 +190,30 @@ int Completion(Wizard* w, const char* rest) {
 }
 
 // The setup file started by the player: the stub copied into the Windows folder, then run there.
+// Both read the file that was started, through the descriptor the loader holds on it.
 int BareStart(Wizard* w) {
-  char own[kPathSize], sys[kSystemPathSize];
+  InstallerState* state = w->state;
+  char own[kPathSize], sys[kSystemPathSize], why[2 * kSystemPathSize];
   struct stat facts;
   sys[0] = '\0';
   // A path without a Windows form (":" or "\" in it) still names the file.
-  const int named = OwnPath(w->state, own, sys, sizeof sys);
-  if (sys[0] != '/' || KernelStat(sys, &facts) != 0) {
+  const int named = OwnPath(state, own, sys, sizeof sys);
+  const int held = HeldDescriptor(state->setup_held);
+  if (held < 0) {
+    // The loader could not read the file it was started from (one the user may run, not read).
+    const int error = state->setup_unread != 0 ? state->setup_unread : EBADF;
+    ShowStartError(w, WizardText::InitError,
+                   FormatWithPaths(WizardTextOf(state, WizardText::SetupUnreadable),
+                                   named ? own : state->setup_file, strerror(error), why));
+    return -1;
+  }
+  if (sys[0] != '/' || fstat(held, &facts) != 0) {
     ShowStartError(w, WizardText::InitError);
     return -1;
   }
   if (facts.st_size == StubSize) {
     // Nothing to install is no success.
-    UiTell(w->ui, "warning", w->caption, WizardTextOf(w->state, WizardText::MustBeInvoked));
+    UiTell(w->ui, "warning", w->caption, WizardTextOf(state, WizardText::MustBeInvoked));
     return -1;
   }
   if (facts.st_size < StubSize) {
@@ -204,14 +221,14 @@ int BareStart(Wizard* w) {
     return -1;
   }
   char target[kSystemPathSize];
-  if (!PlaceStubCopy(w->state, sys, target, sizeof target)) {
-    ReportInitError(w->state);
+  if (!PlaceStubCopy(state, state->setup_held, target, sizeof target)) {
+    ReportInitError(state);
     return -1;
   }
   char line[kSystemPathSize + 32];
   snprintf(line, sizeof line, "-I%s", sys);
   if (!named) {
-    // The setup is read through its folder, held open for the copy to inherit.
+    // The setup is named through its folder, held open for the copy to inherit.
     char* name = strrchr(sys, '/');
     *name = '\0';
     const int folder = open(sys[0] != '\0' ? sys : "/", O_PATH | O_DIRECTORY);
@@ -219,15 +236,18 @@ int BareStart(Wizard* w) {
     *name = '/';
     if (!FromSystemPath(line + 2, own)) {
       // Its own name has no Windows form either (bytes that are no text, or too long): it is
-      // read through a descriptor of the file itself.
+      // named by the descriptor of the file itself.
       close(folder);
-      snprintf(line, sizeof line, "-I/proc/self/fd/%d", open(sys, O_RDONLY | O_NOFOLLOW));
+      snprintf(line, sizeof line, "-I%s", state->setup_held);
     }
   }
   const bool answers_left = w->ui->has_next;
   UiHandOver(w->ui);
-  char* argv[] = {target, line, nullptr};
+  // The copy reads the setup through the same descriptor, handed over behind the line.
+  fcntl(held, F_SETFD, 0);
+  char* argv[] = {target, line, state->setup_held, nullptr};
   KernelExecute(target, argv);
+  fcntl(held, F_SETFD, FD_CLOEXEC);
   // The Windows folder lies on a file system that runs nothing (noexec): this process installs,
   // with the answers the copy would have taken.
   w->ui->has_next = answers_left;
@@ -237,11 +257,15 @@ int BareStart(Wizard* w) {
 }  // namespace
 
 int InstallerMain(int argc, char** argv) {
+  KeepStandardDescriptors();
+  // A write past a file-size limit then fails, and is told at its file, rather than killing the
+  // run without a word.
+  signal(SIGXFSZ, SIG_IGN);
   // Without a zone named, every conversion of a file's time looks at the zone file again (a
   // system call a file); named as the same file, it is read once.
   setenv("TZ", ":/etc/localtime", 0);
   InstallerUi ui;
-  if (!UiOpen(&ui, argc > 1)) {
+  if (!UiOpen(&ui, argc > 2)) {
     Out("[error] vlninst10: the answers file cannot be read\n");
     return 3;
   }
@@ -249,16 +273,30 @@ int InstallerMain(int argc, char** argv) {
   memset(&state, 0, sizeof state);
   state.language = 1;
   state.log_list_fd = state.run_folder_fd = -1;
-  // The loader that inflated this program names the setup file in its place.
+  // The loader that inflated this program names the setup file in its place, then the
+  // descriptor it holds on it (or the error that left it none), then the line.
   state.setup_file = argc > 0 ? argv[0] : "";
+  const char* held = argc > 1 ? argv[1] : "";
   // Named in the process list as its setup file, as a program run from its own file is.
   const char* slash = strrchr(state.setup_file, '/');
   prctl(PR_SET_NAME, slash != nullptr ? slash + 1 : state.setup_file);
   Wizard w;
   WizardInit(&w, &state, &ui);
-  const char* line = argc > 1 ? argv[1] : "";
+  const char* line = argc > 2 ? argv[2] : "";
   const char* rest = strlen(line) >= 2 ? line + 2 : "";
   int result;
+  const bool bare = strncmp(line, "-I", 2) != 0 && strncmp(line, "-i", 2) != 0 &&
+                    strncmp(line, "~i", 2) != 0 && strncmp(line, "-B", 2) != 0;
+  if (bare) {
+    HoldSetup(held, state.setup_held);
+    if (state.setup_held[0] == '\0') state.setup_unread = atoi(held);
+  } else {
+    // Only a bare start reads its own file; an installation reads the setup the starting
+    // installer held, handed over behind its line.
+    const int own = HeldDescriptor(held);
+    if (own > 2) close(own);
+    if (strncmp(line, "-I", 2) == 0) HoldSetup(argc > 3 ? argv[3] : "", state.setup_held);
+  }
   if (strncmp(line, "-I", 2) == 0) {
     result = Install(&w, rest);
   } else if (strncmp(line, "-i", 2) == 0) {

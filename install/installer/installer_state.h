@@ -65,6 +65,11 @@ struct InstallerState {
   ArchiveReader* reader;
   unsigned char* buffer;  // kArchiveBufferSize, for extraction
   const char* setup_file;  // the setup file the loader ran this program from, as the system names it
+  // The setup file as this process holds it, "/proc/self/fd/N": read through it, not its name,
+  // which may name another file by now. Empty when it is read by its name; then, at a bare
+  // start, `setup_unread` holds why the loader could not hold it (an errno).
+  char setup_held[32];
+  int setup_unread;
   bool abort_requested;
   bool restart_needed;
   int32_t source_replace_answer, library_replace_answer;  // 0 ask, 1 replace, -1 keep

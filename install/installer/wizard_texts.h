@@ -51,6 +51,7 @@ enum class WizardText {
   NameUnreadable,   // the setup's own name has no Windows form and its volumes cannot be found
   NotWritten,       // why a start fails: %s, a file it could not write
   InfoNotWritten,   // %s: the run's copy of the install information
+  SetupUnreadable,  // why a start fails: %s the setup file, %s the system's reason
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);

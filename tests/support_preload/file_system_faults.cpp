@@ -38,6 +38,11 @@
 //   in the folder named as a temporary beside a target ("_qb…_…") ends -1 with ENOSPC.
 // VELNA_FAULT_NO_FORK=1  A user out of processes (RLIMIT_NPROC reached): a fork made through
 //   syscall() ends -1 with EAGAIN.
+// VELNA_FAULT_AT_START=<path>|<replacement>  Another program at work while a setup starts: as
+//   the first process of the run (the setup's loader) begins, <replacement> is renamed over
+//   <path>; with no replacement, <path> is deleted. The processes after it find nothing to do.
+// VELNA_FAULT_NO_MFD_EXEC=1  A kernel older than the flag MFD_EXEC (before 6.3): memfd_create
+//   with it ends -1 with EINVAL. VELNA_FAULT_RECORD gets "memfd_create <flags>" (hex) per call.
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -48,6 +53,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -196,9 +202,34 @@ void SwapAt(const char* path) {
               0);
 }
 
+// VELNA_FAULT_AT_START, as the process begins.
+__attribute__((constructor)) void AtStart() {
+  const char* change = getenv("VELNA_FAULT_AT_START");
+  char path[4096], replacement[4096] = "";
+  if (change == nullptr || sscanf(change, "%4095[^|]|%4095s", path, replacement) < 1) return;
+  if (replacement[0] != '\0') {
+    RealSyscall(SYS_rename, reinterpret_cast<long>(replacement), reinterpret_cast<long>(path), 0,
+                0, 0, 0);
+  } else {
+    RealSyscall(SYS_unlink, reinterpret_cast<long>(path), 0, 0, 0, 0, 0);
+  }
+}
+
 }  // namespace
 
 extern "C" {
+
+int memfd_create(const char* name, unsigned flags) {
+  static auto real = Real<int (*)(const char*, unsigned)>("memfd_create");
+  char what[32];
+  snprintf(what, sizeof what, "%x", flags);
+  Record("memfd_create", what);
+  if (getenv("VELNA_FAULT_NO_MFD_EXEC") != nullptr && (flags & 0x10U) != 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  return real(name, flags);
+}
 
 int fsync(int fd) { return Flush("fsync", fd, SYS_fsync); }
 int fdatasync(int fd) { return Flush("fsync", fd, SYS_fdatasync); }

@@ -3,6 +3,7 @@
  * stub's strings are short). The file calls go straight to the kernel. Hidden: the libraries the
  * stub loads keep the C library's own. */
 #include <errno.h>
+#include <signal.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdarg.h>
@@ -138,7 +139,10 @@ int posix_spawn(pid_t* pid, const char* path, const posix_spawn_file_actions_t* 
   if (syscall(SYS_pipe2, report, O_CLOEXEC) != 0) return errno;
   const long child = syscall(SYS_fork);
   if (child == 0) {
-    long r = 0;
+    /* The stub ignores the file-size signal for its own writes (stub_loader.c); the program
+     * started has it as it would have had it. */
+    static const unsigned long default_action[4] = {0, 0, 0, 0};
+    long r = syscall(SYS_rt_sigaction, SIGXFSZ, default_action, NULL, 8);
     for (int i = 0; actions != NULL && r >= 0 && i < actions->__used; ++i)
       r = syscall(SYS_dup2, actions->__pad[2 * i], actions->__pad[2 * i + 1]);
     if (r >= 0 && actions != NULL && actions->__actions != NULL)

@@ -1,6 +1,9 @@
 // The installer stub as the packager embeds it: small, stripped, needing only libc and zlib,
 // padded to its place, and runnable at the head of a setup file.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -169,8 +172,87 @@ TEST(InstallerStub, AStubWhoseInstallerCannotBeInflatedSaysSoWith255) {
   stdfs::permissions(setup, stdfs::perms::owner_all);
   const auto run = RunCommand({setup.string()}, {"HOME=" + (dir / "home").string(), "DISPLAY="});
   EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
-  EXPECT_NE(run.err.find("the installer cannot start"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err,
+            "[error] vlninst10: the installer cannot start: this setup file is damaged; get a new "
+            "copy\n");
   EXPECT_FALSE(stdfs::exists(dir / "home"));
+}
+
+// The stub alone, placed to be run: it inflates its installer and warns that it must be invoked.
+class LoaderRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto stub = InstallerStubModule();
+    testing::WriteBytes(setup, std::vector<uint8_t>(stub.begin(), stub.end()));
+    stdfs::permissions(setup, stdfs::perms::owner_all);
+  }
+  std::vector<std::string> Env() const {
+    return {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+            "DISPLAY=", "WAYLAND_DISPLAY=", "VLNINST_ANSWERS="};
+  }
+  TempDir dir;
+  stdfs::path setup = dir / "Game.exe";
+};
+
+constexpr char kMustBeInvoked[] =
+    "[warning] Velna installer\nThis file, Velna packager install module V1.0, must be invoked "
+    "with proper command line argument.\n";
+
+// Started with no arguments at all, not even its own name: the stub names itself by its file.
+// (Since Linux 5.18 the kernel gives such a program one empty argument; before, none.)
+TEST_F(LoaderRun, StartedWithoutArgumentsItNamesItselfByItsFile) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<std::string> env = Env();
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  char* no_args[] = {nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, setup.c_str(), &actions, nullptr, no_args, envp.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string shown;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;)
+    shown.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_EQ(shown, kMustBeInvoked);
+}
+
+// Kernels before the flag MFD_EXEC refuse it (EINVAL): the loader asks again without it.
+TEST_F(LoaderRun, AKernelThatRefusesMfdExecStillRunsTheInstaller) {
+  std::vector<std::string> env = Env();
+  env.push_back(std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS);
+  env.push_back("VELNA_FAULT_NO_MFD_EXEC=1");
+  env.push_back("VELNA_FAULT_RECORD=" + (dir / "calls").string());
+  const auto run = RunCommand({setup.string()}, env);
+  EXPECT_EQ(run.exit_code, 255) << run.err;
+  EXPECT_EQ(run.out, kMustBeInvoked) << run.err;
+  // MFD_CLOEXEC | MFD_EXEC refused, then MFD_CLOEXEC alone.
+  EXPECT_EQ(testing::ReadBytes(dir / "calls"), testing::Bytes("memfd_create 11\nmemfd_create 1\n"));
+}
+
+// A limit on file sizes below the inflated installer: the loader says so in words, whether the
+// signal of the limit was ignored (the write falls short) or not (it would kill the loader).
+TEST_F(LoaderRun, AFileSizeLimitBelowTheInstallerIsSaidInWords) {
+  for (const char* signal : {"", "trap '' XFSZ; "}) {
+    SCOPED_TRACE(signal);
+    const auto run = RunCommand(
+        {"/bin/sh", "-c", std::string(signal) + "ulimit -f 16; exec \"$0\"", setup.string()},
+        Env());
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+    EXPECT_EQ(run.err, "[error] vlninst10: the installer cannot start: File too large\n");
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 }  // namespace
