@@ -377,14 +377,16 @@ void RemoveLoggedFolders(InstallerState* state) {
 int RollbackWorker(InstallerState* state, bool killed) {
   // Each record is read once: the list to its end, the store's and the renames' as far as
   // they go.
-  // A game left half updated keeps what the run set in the store too, for the run is kept.
-  if (RollbackSourceFiles(state, false, killed)) return 1;
+  // A game a killed run left half updated keeps what the run set in the store too, for the
+  // next start finishes the undo; a player who stopped the run gets the store back at once.
+  const int mixed = RollbackSourceFiles(state, false, killed);
+  if (mixed && killed) return 1;
   RollbackStoreAndRenames(state);
   // Deferred registrations wait there for a next start that must not come.
   if (state->end_install_file[0] != '\0') RemoveRunFile(state, state->end_install_file);
   memset(state->log_counts, 0, sizeof state->log_counts);
   state->restart_needed = false;
-  return 0;
+  return mixed;
 }
 
 }  // namespace velna::install

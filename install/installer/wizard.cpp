@@ -278,7 +278,6 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
           // start to undo or name.
           char text[2 * kSystemPathSize];
           state->kept = true;
-          state->restart_needed = false;
           w->status = kInstallFailed;
           WizardBox(w, "warning",
                     FormatWithPath(EngineTextOf(state, EngineText::HalfUpdated),
