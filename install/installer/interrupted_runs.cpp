@@ -29,11 +29,14 @@ constexpr char kRunsSection[] = "Runs";
 // path holds and a code behind it.
 constexpr char kEscapedEquals = '3';
 
-// The index's key of a run folder (kPathSize), or the run folder of a key: "=" taken to its
-// escape and back.
-void IndexKeyOf(const char* folder, char* out, bool to_key) {
+// A run folder's key holds up to twice its bytes.
+constexpr size_t kIndexKeySize = 2 * kPathSize;
+
+// The index's key of a run folder, or the run folder of a key: "=" taken to its escape and
+// back, into `out` of `size` bytes.
+void IndexKeyOf(const char* folder, char* out, size_t size, bool to_key) {
   size_t at = 0;
-  for (const char* c = folder; *c != '\0' && at + 2 < kPathSize; ++c) {
+  for (const char* c = folder; *c != '\0' && at + 2 < size; ++c) {
     if (to_key && *c == '=') {
       out[at++] = kNameEscapeLead;
       out[at++] = kEscapedEquals;
@@ -88,7 +91,7 @@ int RemoveRunFileNamed(void* user, int folder, const char* name, bool) {
 
 int VisitRun(void* user, const char* key, const char*) {
   InstallerState* state = static_cast<InstallerState*>(user);
-  IndexKeyOf(key, state->temp_folder, false);
+  IndexKeyOf(key, state->temp_folder, kPathSize, false);
   const char* folder = state->temp_folder;
   char sys[kSystemPathSize];  // ToSystemPath empties what it refuses
   struct stat facts;
@@ -233,16 +236,16 @@ void RunIndexPath(const InstallerState* state, char* out) {
 }
 
 int AddToRunIndex(const InstallerState* state, bool add) {
-  char index[kPathSize], key[kPathSize];
+  char index[kPathSize], key[kIndexKeySize];
   RunIndexPath(state, index);
-  IndexKeyOf(state->temp_folder, key, true);
+  IndexKeyOf(state->temp_folder, key, sizeof key, true);
   return IniWriteString(kRunsSection, key, add ? "1" : nullptr, index);
 }
 
 bool InRunIndex(const InstallerState* state) {
-  char index[kPathSize], key[kPathSize];
+  char index[kPathSize], key[kIndexKeySize];
   RunIndexPath(state, index);
-  IndexKeyOf(state->temp_folder, key, true);
+  IndexKeyOf(state->temp_folder, key, sizeof key, true);
   return IniKeyExists(kRunsSection, key, index) != 0;
 }
 

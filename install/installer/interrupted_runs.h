@@ -41,8 +41,9 @@ void RunIndexPath(const InstallerState* state, char* out);
 // run that cannot be undone (its folder gone, its list lost or not to be trusted, the game left
 // half updated) is kept and named in `half_updated`. An entry whose folder is not the user's
 // own or writable by others is dropped unread, as is one that is not a run folder ("_qb" and
-// six characters) right in the Windows folder. Only the run's own files are removed from its folder, never a
-// subfolder. A run killed after its install was marked whole loses the backups it was dropping.
+// six characters) right in the Windows folder. Only the run's own files are removed from its
+// folder, never a subfolder. A run killed after its install was marked whole loses the backups
+// it was dropping.
 // Uses the state, which has only its folder variables yet, for each run in turn.
 void RollBackInterruptedRuns(InstallerState* state);
 
