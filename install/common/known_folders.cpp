@@ -6,6 +6,7 @@
 #include "install/common/file_utils.h"
 #include "install/common/folder_walk.h"
 #include "install/common/path_utils.h"
+#include "install/common/plain_paths.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 
@@ -25,19 +26,25 @@ int GetWindowsFolder(char* out) {
     return 0;
   }
   AppendBounded(sizeof sys, sys, "/velna/windows");
-  if (FromSystemPath(sys, out) && strlen(out) + kWindowsFolderRoom < kPathSize) return 1;
+  // Recorded plain: every folder judged below it (what a rollback may touch among them) is
+  // the one the system finds.
+  if (PlainSystemPath(sys, sys, sizeof sys) && FromSystemPath(sys, out) &&
+      strlen(out) + kWindowsFolderRoom < kPathSize)
+    return 1;
   out[0] = '\0';
   return 0;
 }
 
 int GetTempFolder(char* out) {
   const char* const names[] = {"TEMP", "TMP", "TMPDIR"};
-  char candidate[kPathSize];
+  char candidate[kPathSize], plain[kSystemPathSize];
   for (int i = 0; i <= 3; ++i) {
     if (i < 3) {
       const char* value = getenv(names[i]);
       // The environment holds system paths; a relative one would move with the working folder.
-      if (value == nullptr || value[0] != '/' || !FromSystemPath(value, candidate)) continue;
+      if (value == nullptr || !PlainSystemPath(value, plain, sizeof plain) ||
+          !FromSystemPath(plain, candidate))
+        continue;
     } else if (!GetWindowsFolder(candidate)) {
       continue;
     }

@@ -8,9 +8,9 @@ namespace velna::install {
 constexpr size_t kWindowsFolderRoom = 25;
 
 // The per-user folder that stands in for the Windows folder: $XDG_DATA_HOME (when absolute),
-// else ~/.local/share, then "velna/windows", in Windows form (kPathSize). 0 when there is no
-// home folder, or the path has no Windows form or leaves no room for the names kept below it.
-// Nothing is created.
+// else ~/.local/share, then "velna/windows", plain (PlainSystemPath), in Windows form
+// (kPathSize). 0 when there is no home folder, or the path has no Windows form or leaves no
+// room for the names kept below it. Nothing is created.
 int GetWindowsFolder(char* out);
 
 // The temporary folder, created when missing: $TEMP, $TMP, $TMPDIR, then the Windows folder;

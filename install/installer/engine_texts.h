@@ -17,6 +17,7 @@ enum class EngineText {
   Finishing,  // dialog 1058
   BlockedPath,  // %s: the path, %s: the link or file on its way
   HalfUpdated,  // %s: the game folder a killed run left half updated
+  RunUndone,    // %s: the game folder of a killed run that a start undid
   FlushFailed,  // %s: the folder the file system that failed its flush is mounted at
 };
 

@@ -7,6 +7,7 @@
 #include "install/common/folder_walk.h"
 #include "install/common/ini_file.h"
 #include "install/common/path_utils.h"
+#include "install/common/plain_paths.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "install/installer/drives.h"
@@ -97,6 +98,14 @@ int AcceptFolder(Wizard* w, char* folder, bool typed, size_t reach) {
     JoinPath(state->variables[kInstallFileDir], folder, joined);
     CopyBounded(kPathSize, folder, joined);
   }
+  // Judged and recorded as the system finds it: a ".." taken lexically could name another
+  // folder than the one written to, and a rollback would refuse what it holds.
+  char sys[kSystemPathSize], plain[kPathSize];
+  if (ToSystemPath(folder, sys, sizeof sys)) {
+    if (!PlainSystemPath(sys, sys, sizeof sys) || !FromSystemPath(sys, plain))
+      return PathBox(w, "warning", WizardText::FolderUnusable, folder, false, false) * 0;
+    CopyBounded(kPathSize, folder, plain);
+  }
   char root[kPathSize];
   GetPathRoot(folder, root);
   if (folder[0] == '\\' && folder[1] == '\\') {
@@ -130,7 +139,7 @@ int AcceptFolder(Wizard* w, char* folder, bool typed, size_t reach) {
   // The log's first write to the disk: when that fails, the log is what the box names.
   if (fits && !IniWriteString(kLogFolder, kLogInstallDir, scope, state->log_file))
     return PathBox(w, "warning", WizardText::LogNotWritten, state->log_file, false, false) * 0;
-  if (!fits) return PathBox(w, "warning", WizardText::FolderUnusable, folder, false, false) * 0;
+  if (!fits) return PathBox(w, "warning", WizardText::FolderTooDeep, folder, false, false) * 0;
   if (!CreateLoggedFolders(state, folder))
     return PathBox(w, "warning", WizardText::FolderNotCreated, folder, false, false) * 0;
   CopyBounded(kPathSize, state->variables[kInstallDir], folder);

@@ -128,8 +128,8 @@ int SweepLostSibling(void* user, int folder, const char* name, bool is_folder) {
 // wrote its count, and a record cut by the kill ends the list. A name is undone only while it
 // still holds what the run made; a folder (its name ends in "\\") only while it is empty. With
 // `folders_only`, the files stay. 1 when the game is left half updated: a replaced file not
-// put back (its folder moved, say), or, for a `killed` run, a backup left that the list
-// (damaged, cut) no longer names.
+// put back (its folder moved, say), a name it may not touch, or, for a `killed` run, a backup
+// left that the list (damaged, cut) no longer names.
 int RollbackSourceFiles(InstallerState* state, bool folders_only, bool killed = false) {
   const off_t size = state->log_list_fd >= 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
   // A record is a byte at least.
@@ -158,10 +158,11 @@ int RollbackSourceFiles(InstallerState* state, bool folders_only, bool killed = 
       continue;
     }
     const bool replaced = TakeMark(name);
-    // A killed run's name that it may not touch was never made by it: its log or list is not
-    // what it wrote. (Only the run's own rollback takes folders only.)
-    if (folders_only || !MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) {
-      mixed |= killed;
+    if (folders_only) continue;
+    // A name it may not touch stays, and the game with it: a killed run's log or list is not
+    // what it wrote, or something was put on the way of what this run made.
+    if (!MayUndo(state, name) || !ToSystemPath(name, sys, sizeof sys)) {
+      mixed = 1;
       continue;
     }
     const uint64_t now = IdentityAt(sys);
@@ -376,14 +377,16 @@ void RemoveLoggedFolders(InstallerState* state) {
 int RollbackWorker(InstallerState* state, bool killed) {
   // Each record is read once: the list to its end, the store's and the renames' as far as
   // they go.
-  // A game left half updated keeps what the run set in the store too, for the run is kept.
-  if (RollbackSourceFiles(state, false, killed) && killed) return 1;
+  // A game a killed run left half updated keeps what the run set in the store too, for the
+  // next start finishes the undo; a player who stopped the run gets the store back at once.
+  const int mixed = RollbackSourceFiles(state, false, killed);
+  if (mixed && killed) return 1;
   RollbackStoreAndRenames(state);
   // Deferred registrations wait there for a next start that must not come.
   if (state->end_install_file[0] != '\0') RemoveRunFile(state, state->end_install_file);
   memset(state->log_counts, 0, sizeof state->log_counts);
   state->restart_needed = false;
-  return 0;
+  return mixed;
 }
 
 }  // namespace velna::install

@@ -80,9 +80,9 @@ void InstallLogClose(InstallerState* state);
 // one of them); store values (counts, registrations) put back as they were; renames scheduled
 // for the next start and the end-install file withdrawn; created folders removed when empty,
 // innermost first. Reads each record once. Shows nothing. For a `killed` run also what a power
-// loss cut from the list's end; 1 when the install folder is then left half updated (see
-// RollbackSourceFiles): the store and the renames are left as they are, and the run is to be
-// kept.
+// loss cut from the list's end. 1 when the install folder is left half updated (see
+// RollbackSourceFiles): the run is to be kept, never called undone; a `killed` run's store
+// values and renames are then left as they are, for the start that finishes its undo.
 int RollbackWorker(InstallerState* state, bool killed = false);
 // Removes the folders the log records, newest first, when they are empty: those a rollback may
 // touch (a folder the log names outside what the run made stays).

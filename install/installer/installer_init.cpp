@@ -147,15 +147,21 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
       char name[16];
       snprintf(name, sizeof name, "%s%06u", kRunPrefix, n);
       JoinPath(state->variables[kWinDir], name, state->temp_folder);
-      if (GetFileFacts(state->temp_folder).kind != FileKind::Missing) continue;
+      // A name the index holds is a run's, its folder there or lost.
+      if (GetFileFacts(state->temp_folder).kind != FileKind::Missing || InRunIndex(state)) continue;
+      // The folder before its entry: a kill between leaves a folder, which the next start adds
+      // to the index; an entry without its folder is a run whose folder was lost.
+      if (!ToSystemPath(state->temp_folder, sys, sizeof sys) || KernelMakeFolder(sys, 0700) != 0)
+        break;
       // The index's first write may be the first to reach its disk: a failed one is named.
-      if (!AddToRunIndex(state, true)) {
+      made = AddToRunIndex(state, true);
+      if (!made) {
+        KernelRemoveFolder(sys);
         RunIndexPath(state, unwritten);
         break;
       }
-      made = ToSystemPath(state->temp_folder, sys, sizeof sys) && KernelMakeFolder(sys, 0700) == 0;
-      if (!made) break;
     }
+    if (!made) state->temp_folder[0] = '\0';  // no folder of its own: nothing to clean up
     NameRunFiles(state);
     state->buffer = static_cast<unsigned char*>(malloc(kArchiveBufferSize));
     made = made && InstallLogOpen(state) && state->buffer != nullptr;
@@ -176,7 +182,7 @@ void CleanupInstaller(InstallerState* state) {
   state->buffer = nullptr;
   // The folders this run made and nothing was installed into go again (a rollback has taken
   // its own already).
-  if (!state->installed) RemoveLoggedFolders(state);
+  if (!state->installed && !state->kept) RemoveLoggedFolders(state);
   CloseFile(state->log_list_fd);
   state->log_list_fd = -1;
   ReleaseWrittenFiles(state, false);
@@ -184,14 +190,19 @@ void CleanupInstaller(InstallerState* state) {
   // The run's files go from inside its folder, never through a link put in its place. The
   // end-install file waits only for a next start that a finished installation asked for; the
   // folder and its place in the run index then stay.
-  if (state->temp_folder[0] != '\0' && ToSystemPath(state->temp_folder, sys, sizeof sys)) {
+  if (!state->kept && state->temp_folder[0] != '\0' &&
+      ToSystemPath(state->temp_folder, sys, sizeof sys)) {
     RemoveRunFiles(sys, !state->restart_needed);
     // The folder and its entry go together under the Windows folder's lock, which every start
     // holds while it judges runs and names its own: no other run has taken the name meanwhile,
     // so the entry is this run's. (The index is rewritten whole: never beside another run's
-    // change to it.)
+    // change to it.) The entry first: a kill between leaves the folder, which the next start
+    // finds; a folder that stays keeps its entry.
     const int held = state->holds_folder ? -1 : HoldWindowsFolder(state);
-    if (KernelRemoveFolder(sys) == 0 || errno == ENOENT) AddToRunIndex(state, false);
+    const bool listed = InRunIndex(state);
+    if ((!listed || AddToRunIndex(state, false)) && KernelRemoveFolder(sys) != 0 && errno != ENOENT &&
+        listed)
+      AddToRunIndex(state, true);
     CloseFile(held);
   }
   // Its lock held to here: no other start takes the run for a killed one while it ends.

@@ -133,6 +133,7 @@ int Install(Wizard* w, const char* rest) {
   }
   ReadPackageNames(state, state->info_file);
   UpdateCaption(w);
+  if (state->undone[0] != '\0') WarnWithPath(state, EngineText::RunUndone, state->undone);
   if (state->half_updated[0] != '\0')
     WarnWithPath(state, EngineText::HalfUpdated, state->half_updated);
   // This game's setup already running is no success: nothing was installed.

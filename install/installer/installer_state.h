@@ -27,7 +27,7 @@ enum InstallVariable {
 struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
-constexpr size_t kTextsRoom = 6144;
+constexpr size_t kTextsRoom = 6656;
 // The file systems a run keeps track of having written to; beyond them every one is flushed.
 constexpr int kWrittenFileSystems = 8;
 
@@ -80,6 +80,9 @@ struct InstallerState {
   bool extract_deferred;   // the last extraction waits in a "_qb" file for the next start
   int32_t server_count, type_library_count;  // deferred registrations so far
   bool installed;  // the installation is whole: nothing of it is undone at the end
+  // This run's undo left the game half updated: its folder, log and place in the run index
+  // stay, as a killed run's, for a later start to undo or name.
+  bool kept;
   bool setup_damaged;  // extraction found the setup file damaged (ShowArchiveError)
   InstallerReports reports;
   // The file systems this run wrote files to, each held by a descriptor of one of them, to be
@@ -93,6 +96,8 @@ struct InstallerState {
   // The install folder of a killed run that could not be undone (its list is not to be trusted)
   // and is kept, with its backups, for the user to be told of; empty when there is none.
   char half_updated[kPathSize];
+  // The install folder of a killed run that this start undid, to be named; empty when none.
+  char undone[kPathSize];
   // The outermost folder this run made for its install folder (kLogInstallDir of its log).
   char undo_scope[kPathSize];
   char program_path[kPathSize];  // the running installer's own file (the RunOnce record names it)

@@ -25,6 +25,30 @@ namespace velna::install {
 namespace {
 
 constexpr char kRunsSection[] = "Runs";
+// An INI key holds no "=": in the run index's keys one stands for it, a byte no Windows-form
+// path holds and a code behind it.
+constexpr char kEscapedEquals = '3';
+
+// A run folder's key holds up to twice its bytes.
+constexpr size_t kIndexKeySize = 2 * kPathSize;
+
+// The index's key of a run folder, or the run folder of a key: "=" taken to its escape and
+// back, into `out` of `size` bytes.
+void IndexKeyOf(const char* folder, char* out, size_t size, bool to_key) {
+  size_t at = 0;
+  for (const char* c = folder; *c != '\0' && at + 2 < size; ++c) {
+    if (to_key && *c == '=') {
+      out[at++] = kNameEscapeLead;
+      out[at++] = kEscapedEquals;
+    } else if (!to_key && c[0] == kNameEscapeLead && c[1] == kEscapedEquals) {
+      out[at++] = '=';
+      ++c;
+    } else {
+      out[at++] = *c;
+    }
+  }
+  out[at] = '\0';
+}
 
 // A next-start record that runs the end-install file (its line ends with the file's path): the
 // file is still needed.
@@ -65,12 +89,13 @@ int RemoveRunFileNamed(void* user, int folder, const char* name, bool) {
   return 0;
 }
 
-int VisitRun(void* user, const char* folder, const char*) {
+int VisitRun(void* user, const char* key, const char*) {
   InstallerState* state = static_cast<InstallerState*>(user);
-  CopyBounded(kPathSize, state->temp_folder, folder);
+  IndexKeyOf(key, state->temp_folder, kPathSize, false);
+  const char* folder = state->temp_folder;
   char sys[kSystemPathSize];  // ToSystemPath empties what it refuses
   struct stat facts;
-  int fd = -1;
+  int fd = -1, run = -1;
   bool finished = false;
   // Only a folder the installer names: "_qb" and six characters (as runs name their folders),
   // right in the Windows folder. (An entry made before its data folder moved just goes: the run
@@ -84,12 +109,15 @@ int VisitRun(void* user, const char* folder, const char*) {
   // says which, the run folder stands for it.
   const bool there =
       ours && ToSystemPath(state->temp_folder, sys, sizeof sys) && KernelLinkStat(sys, &facts) == 0;
+  // A run folder that is gone took its log along: the run is named by its folder.
+  CopyBounded(kPathSize, state->variables[kInstallDir], state->temp_folder);
+  if (ours && !there) goto keep;
   if (there)
     IniReadString(kLogFolder, kLogInstallDir, state->temp_folder, state->variables[kInstallDir],
                   kPathSize, state->log_file);
   // Judged and undone through the folder as it was opened: one swapped for a link meanwhile
   // loses nothing behind the link.
-  const int run = there ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  run = there ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
   if (run < 0 || fstat(run, &facts) != 0 || (facts.st_mode & 022) != 0 ||
       facts.st_uid != KernelOwnUser()) {
     // A run folder of this installer that another may have changed (another's, open to
@@ -111,8 +139,11 @@ int VisitRun(void* user, const char* folder, const char*) {
                (fd = OpenRegularOrSetAside(sys, O_RDWR, true)) >= 0;
   }
   // Without a list it can trust (one set aside counts as missing), a run whose install
-  // information is still there (it goes before the list at the end) is kept.
-  if (fd < 0 && FileExists(state->info_file)) goto keep;
+  // information is still there, or whose log names its install folder, is kept: at the end
+  // the list is marked finished before either goes.
+  if (fd < 0 && (FileExists(state->info_file) ||
+                 IniKeyExists(kLogFolder, kLogInstallDir, state->log_file)))
+    goto keep;
   state->log_list_fd = fd;
   state->run_folder_fd = run;
   state->restart_needed = false;
@@ -122,6 +153,9 @@ int VisitRun(void* user, const char* folder, const char*) {
       state->log_list_fd = state->run_folder_fd = -1;
       goto keep;
     }
+    // Named when it had an install folder: one killed before it had any changed nothing.
+    if (strcmp(state->variables[kInstallDir], state->temp_folder) != 0)
+      CopyBounded(kPathSize, state->undone, state->variables[kInstallDir]);
   } else {
     // Whole: what it replaced goes, as it was about to. Its end-install file stays while a
     // next start is to run it.
@@ -179,7 +213,11 @@ void RemoveRunFiles(const char* sys_folder, bool with_end) {
 }
 
 void RemoveRunFilesIn(int folder, bool with_end) {
-  // The install information before the list: a folder that holds it without a list lost its list.
+  // Nothing of the run is left to undo: its list is marked finished first, then its log and
+  // install information go, and the rest. A folder that holds either of those two without a
+  // list lost its list.
+  KernelRenameAt(folder, RunFileName(kRunList), RunFileName(kRunDone));
+  KernelUnlinkAt(folder, RunFileName(kRunLog));
   KernelUnlinkAt(folder, RunFileName(kRunInfo));
   ForEachName(folder, RemoveRunFileNamed, &with_end);
 }
@@ -198,9 +236,17 @@ void RunIndexPath(const InstallerState* state, char* out) {
 }
 
 int AddToRunIndex(const InstallerState* state, bool add) {
-  char index[kPathSize];
+  char index[kPathSize], key[kIndexKeySize];
   RunIndexPath(state, index);
-  return IniWriteString(kRunsSection, state->temp_folder, add ? "1" : nullptr, index);
+  IndexKeyOf(state->temp_folder, key, sizeof key, true);
+  return IniWriteString(kRunsSection, key, add ? "1" : nullptr, index);
+}
+
+bool InRunIndex(const InstallerState* state) {
+  char index[kPathSize], key[kIndexKeySize];
+  RunIndexPath(state, index);
+  IndexKeyOf(state->temp_folder, key, sizeof key, true);
+  return IniKeyExists(kRunsSection, key, index) != 0;
 }
 
 void RollBackInterruptedRuns(InstallerState* state) {

@@ -26,18 +26,24 @@ void RemoveRunFilesIn(int folder, bool with_end);
 void RemoveLeftovers(InstallerState* state);
 
 // The runs of this user, by their private folders, in "installs.ini" of the Windows folder: a
-// run adds itself before it makes anything and takes itself out when its folder is gone.
+// run adds itself once its folder is made, before it makes anything else, and takes itself out
+// as its folder goes. (Keys hold the folder's path, "=" escaped.)
 int AddToRunIndex(const InstallerState* state, bool add);
+// Whether the index names the run folder temp_folder.
+bool InRunIndex(const InstallerState* state);
 // The run index's path (kPathSize).
 void RunIndexPath(const InstallerState* state, char* out);
 
 // Finds the runs of the index that were killed (a list of written files whose lock nobody
-// holds), undoes each from its install log and removes its files and folder. A run still going
-// is left alone; one that ended whole loses its leftovers, and its end-install file unless a
-// next-start record names it. An entry whose folder is gone, not the user's own or writable by
-// others is dropped unread, as is one that is not a run folder ("_qb" and six characters)
-// right in the Windows folder. Only the run's own files are removed from its folder, never a
-// subfolder. A run killed after its install was marked whole loses the backups it was dropping.
+// holds), undoes each from its install log and removes its files and folder; one undone that
+// had an install folder is named in `undone`. A run still going is left alone; one that ended
+// whole loses its leftovers, and its end-install file unless a next-start record names it. A
+// run that cannot be undone (its folder gone, its list lost or not to be trusted, the game left
+// half updated) is kept and named in `half_updated`. An entry whose folder is not the user's
+// own or writable by others is dropped unread, as is one that is not a run folder ("_qb" and
+// six characters) right in the Windows folder. Only the run's own files are removed from its
+// folder, never a subfolder. A run killed after its install was marked whole loses the backups
+// it was dropping.
 // Uses the state, which has only its folder variables yet, for each run in turn.
 void RollBackInterruptedRuns(InstallerState* state);
 

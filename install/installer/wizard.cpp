@@ -273,7 +273,17 @@ void InstallerWndProc(Wizard* w, int code, int32_t value) {
         while (ProgressBarStepBack(&w->bar)) {
         }
         ShowProgress(w, nullptr);
-        RollbackWorker(state);
+        if (RollbackWorker(state)) {
+          // Something it made stays: never reported as undone. The run is kept, for every
+          // start to undo or name.
+          char text[2 * kSystemPathSize];
+          state->kept = true;
+          w->status = kInstallFailed;
+          WizardBox(w, "warning",
+                    FormatWithPath(EngineTextOf(state, EngineText::HalfUpdated),
+                                   state->variables[kInstallDir], text),
+                    false, false);
+        }
         WizardWait(w, 100);
         Post(w, kRollbackDone, 0);
         break;

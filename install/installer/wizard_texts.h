@@ -48,6 +48,7 @@ enum class WizardText {
   NoHome,           // why a start fails: no home folder
   DataPathTooLong,  // why a start fails: the per-user folder's path
   FolderUnusable,   // %s: the folder typed or made up
+  FolderTooDeep,    // %s: the folder, below which the setup's longest name does not fit
   NameUnreadable,   // the setup's own name has no Windows form and its volumes cannot be found
   NotWritten,       // why a start fails: %s, a file it could not write
   InfoNotWritten,   // %s: the run's copy of the install information

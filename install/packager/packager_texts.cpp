@@ -30,6 +30,9 @@ std::string NoDllRegisterServer(std::string_view path) {
 std::string OutputNotRenewable(std::string_view path) {
   return Quoted("", path, " 화일을 갱신할 수 없습니다.");
 }
+std::string OutputPathTooLong(std::string_view path) {
+  return Quoted("", path, " 설치화일의 경로가 너무 깁니다. 더 짧은 경로를 지정하세요.");
+}
 
 std::string VolumeTooSmall(uint32_t needed) {
   return "설치화일의 볼륨 크기를 " + std::to_string(needed) + " 바이트 이상으로 지정하세요.";

@@ -50,6 +50,7 @@ std::string CreateFolderQuestion(std::string_view folder);
 std::string LibraryMissing(std::string_view path);
 std::string NoDllRegisterServer(std::string_view path);
 std::string OutputNotRenewable(std::string_view path);
+std::string OutputPathTooLong(std::string_view path);
 std::string VolumeTooSmall(uint32_t needed);
 std::string FileNotOpened(std::string_view path);
 std::string FileNotRead(std::string_view path);

@@ -133,13 +133,18 @@ bool ClearEarlierOutput(PackagerContext& ctx) {
     }
     ctx.Args.Output += ".exe";
   }
+  // Written under its part's longer name until it is whole: that name must fit as well.
+  std::string part;
+  if (!PartPathOf(ctx.Args.Output, part)) {
+    ErrorBox(ctx, texts::OutputPathTooLong(ShownPath(ctx.Args.Output)));
+    return false;
+  }
   if (!DeleteOutputAndVolumes(ctx.Args.Output)) {
     ErrorBox(ctx, texts::kOldOutputStays);
     return false;
   }
   // What a build that was killed left under the kit's mark goes too.
-  std::string part;
-  if (PartPathOf(ctx.Args.Output, part)) DeleteOutputAndVolumes(part);
+  DeleteOutputAndVolumes(part);
   return true;
 }
 

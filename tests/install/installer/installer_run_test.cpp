@@ -310,6 +310,10 @@ TEST_F(InstallerRun, AFileInUseWaitsForTheNextStartWhichFinishesTheInstallation)
       testing::Cp("퀘스트") + "=sz:\"" + Win(box.windows / "VlnInst10.exe") + "\" -i";
   ASSERT_EQ(run_once.rfind(expected, 0), 0u) << run_once;
   const fs::path end_file = HostOf(run_once.substr(expected.size()));
+  // The run ended clean: its folder keeps nothing but the end-install file (no list, no log).
+  std::vector<std::string> run_files;
+  for (const auto& e : fs::directory_iterator(end_file.parent_path())) run_files.push_back(e.path().filename());
+  EXPECT_EQ(run_files, std::vector<std::string>{"_qbend"});
   const auto end_values = testing::IniValues(end_file);
   EXPECT_TRUE(HasLine(end_values, "RegisterServer/1=" + Win(game / "Lib" / "one.so")));
   EXPECT_TRUE(HasLine(end_values, "RegisterServer/2=" + Win(box.windows / "system" / "two.dll")));

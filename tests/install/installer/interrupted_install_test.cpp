@@ -218,8 +218,8 @@ void Overwrite(const fs::path& list, size_t offset, size_t count) {
 }
 
 // Killed with old.txt replaced, then its run changed behind its back, its list damaged wherever
-// the damage lands, or its list or log lost: each start warns and names the game folder (the
-// run folder, when the log that named the game is lost), the backups stay and the game holds
+// the damage lands, or its list, log or folder lost: each start warns and names the game folder
+// (the run folder, when the log that named the game is lost), the backups stay and the game holds
 // what the killed run left, never put back half without a word. What a power loss leaves (the
 // last record torn, an empty temporary file it named), a data folder moved since and a run
 // index lost are undone whole, leaving no "_qb" file.
@@ -299,6 +299,12 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
       {"a new file's identity damaged in the list", damage("first.txt", kIdentity, 2), false},
       {"a new file's length byte damaged in the list", damage("first.txt", kLengthByte, 1), false},
       {"a record's check damaged", damage("first.txt", kCheck, 1), false},
+      {"the list and the install information deleted",
+       [](const fs::path& run) {
+         fs::remove(run / "_qblist");
+         fs::remove(run / "_qbinfo");
+       }, false},
+      {"the run folder deleted", [](const fs::path& run) { fs::remove_all(run); }, false, false, true},
       {"the log deleted", [](const fs::path& run) { fs::remove(run / "_qblog"); }, false, false, true},
       {"the log cut to 10 bytes", [](const fs::path& run) { fs::resize_file(run / "_qblog", 10); }, false, false, true},
       {"the run index deleted", [this](const fs::path&) { fs::remove(box.windows / "installs.ini"); }, true},
@@ -384,6 +390,22 @@ TEST_F(InterruptedInstall, ThePlayersFilesOfInstallerLikeNamesNeitherKeepTheRunN
   EXPECT_EQ(testing::ReadBytes(lookalike), Bytes("the player's notes"));
   EXPECT_EQ(testing::ReadBytes(cut), Bytes("the player's own"));
   EXPECT_FALSE(fs::exists(runs[0]));
+}
+
+// Killed after old.txt was replaced, and the new old.txt gone before the next start (deleted
+// by the player, a cleaner): the next start puts the player's file back from its backup, says
+// which install it undid, and leaves the machine as it was.
+TEST_F(InterruptedInstall, AReplacedFileGoneByTheNextStartIsPutBackFromItsBackup) {
+  RunKilled({KillAt::FileName, "data\\after.txt"});
+  ASSERT_EQ(testing::ReadBytes(game / "old.txt"), kNewContent);
+  fs::remove(game / "old.txt");
+  const auto next = box.Run({setup.string()}, "welcome cancel\n");
+  EXPECT_EQ(next.exit_code, 2) << next.out;
+  EXPECT_TRUE(testing::Contains(next.out, "An install into '" + game.string() + "' that was cut off has been undone."))
+      << next.out;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
+  EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
+  EXPECT_THAT(QbLeftovers(box.root), ::testing::IsEmpty());
 }
 
 // Killed, then the data folder (with the per-user folder, its run index and the run) moved and

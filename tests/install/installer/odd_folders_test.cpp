@@ -2,6 +2,7 @@
 // name may hold ":" or "\" (so may a folder typed to install to), its per-user folder may lie
 // on a file system that runs nothing.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +23,36 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kAnswers[] = "welcome next\nfolder install\ncompletion ok\n";
+
+// A folder of its own below "/tmp", whatever the temporary folder's length: the tests of path
+// lengths build their paths there. Empty when none could be made.
+class ShortDir {
+ public:
+  ShortDir() {
+    char name[] = "/tmp/vlnXXXXXX";
+    if (mkdtemp(name) != nullptr) path = name;
+  }
+  ~ShortDir() {
+    std::error_code ignored;
+    if (!path.empty()) fs::remove_all(path, ignored);
+  }
+  ShortDir(const ShortDir&) = delete;
+  ShortDir& operator=(const ShortDir&) = delete;
+
+  fs::path path;
+};
+
+// `base` with folders of 'x' behind it, `length` bytes in all (base shorter).
+std::string PaddedPath(const fs::path& base, size_t length) {
+  std::string padded = base.string();
+  while (padded.size() < length) {
+    const size_t room = length - padded.size();
+    size_t take = std::min<size_t>(room - 1, 200);
+    if (room - 1 - take == 1) --take;
+    padded += "/" + std::string(take, 'x');
+  }
+  return padded;
+}
 
 class OddFolders : public ::testing::Test {
  protected:
@@ -164,8 +195,12 @@ TEST_F(OddFolders, ATypedFolderWithoutAWindowsFormIsRefusedInWords) {
 
 // A folder whose path leaves no room below it for the longest name the run records (a program
 // file's or folder's with its mark in the list, or a file's made beside one in its folder) is
-// refused at the page, before anything is made; one byte shorter, it installs.
+// refused at the page in words that say so, before anything is made; one byte shorter, it
+// installs.
 TEST_F(OddFolders, AFolderTooLongForTheSetupsLongestNameIsRefusedAtThePage) {
+  const ShortDir short_dir;
+  ASSERT_FALSE(short_dir.path.empty()) << "no folder could be made below /tmp";
+  const fs::path base = short_dir.path / "g";
   const std::string long_name(40, 'n');
   struct Case {
     const char* what;
@@ -185,16 +220,9 @@ TEST_F(OddFolders, AFolderTooLongForTheSetupsLongestNameIsRefusedAtThePage) {
     for (const bool fits : {true, false}) {
       SCOPED_TRACE(fits ? "fits" : "one byte too long");
       // The Windows form ("C:\\…") is two bytes longer than the system's ("/…").
-      const size_t length = kMaxListName - c.reach + (fits ? 0 : 1) - 2;
-      std::string folder = (dir / "g").string();
-      while (folder.size() < length) {
-        const size_t room = length - folder.size();
-        size_t take = std::min<size_t>(room - 1, 200);
-        if (room - 1 - take == 1) --take;
-        folder += "/" + std::string(take, 'x');
-      }
+      const std::string folder = PaddedPath(base, kMaxListName - c.reach + (fits ? 0 : 1) - 2);
       ASSERT_EQ(testing::Win(folder).size() + c.reach, kMaxListName + (fits ? 0 : 1));
-      fs::remove_all(dir / "g");
+      fs::remove_all(base);
       // The folder is missing: made after asking.
       const auto run =
           sandbox.Run({setup.string()}, "welcome next\nfolder install " + folder + "\nquestion yes\n" +
@@ -204,12 +232,38 @@ TEST_F(OddFolders, AFolderTooLongForTheSetupsLongestNameIsRefusedAtThePage) {
         EXPECT_EQ(testing::ReadBytes(fs::path(folder) / "a"), std::vector<uint8_t>{'a'}) << run.out;
       } else {
         EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
-        EXPECT_NE(run.out.find("The path '" + folder + "' is too long or unreadable."), std::string::npos)
+        EXPECT_NE(run.out.find("The path '" + folder +
+                               "' is too long for this game: its longest file name does not fit below it."),
+                  std::string::npos)
             << run.out;
-        EXPECT_FALSE(fs::exists(dir / "g")) << run.out;
+        EXPECT_FALSE(fs::exists(base)) << run.out;
       }
       EXPECT_TRUE(sandbox.Leftovers().empty()) << ::testing::PrintToString(sandbox.Leftovers());
     }
+  }
+}
+
+// A data folder long enough for the installer's own names (up to 218 bytes) but not for the
+// game's below the default folder in its "Program Files": the page says that the game's
+// longest name does not fit there, and nothing is left.
+TEST_F(OddFolders, ADefaultFolderInALongDataFolderSaysTheGamesLongestNameDoesNotFit) {
+  const ShortDir short_dir;
+  ASSERT_FALSE(short_dir.path.empty()) << "no folder could be made below /tmp";
+  const fs::path setup = MakeSetupIn("cd", "Game.exe", kSingleFile, "{ProgramFiles}\\Odd");
+  for (const size_t length : {215u, 218u}) {
+    SCOPED_TRACE(std::to_string(length) + " bytes");
+    const fs::path data = PaddedPath(short_dir.path / "d", length);
+    fs::create_directories(data);
+    const fs::path folder = data / "velna" / "Program Files" / "Odd";
+    const auto run = sandbox.Run({"/usr/bin/env", "XDG_DATA_HOME=" + data.string(), setup.string()},
+                                 "welcome next\nfolder install\nfolder cancel\nquestion yes\n");
+    EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("The path '" + folder.string() +
+                           "' is too long for this game: its longest file name does not fit below it."),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(folder.parent_path())) << run.out;
+    fs::remove_all(short_dir.path / "d");
   }
 }
 

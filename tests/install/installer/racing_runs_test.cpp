@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -182,6 +183,27 @@ TEST_F(RacingRuns, AnEndingRunHoldsTheWindowsFolderFromBeforeItsRunFolderGoes) {
   EXPECT_EQ(first.exit_code, 0) << first.out;
   EXPECT_EQ(second.exit_code, -1) << "killed: " << second.out;
   TheKilledSecondIsUndoneByTheNextStart();
+}
+
+// Each game's setup has a single-instance lock of its own: while the first game's is held (as
+// its running setup holds it), the second game's setup goes on, and a second setup of the first
+// game says that it is already running.
+TEST_F(RacingRuns, EachGamesSetupHasASingleInstanceLockOfItsOwn) {
+  // The lock files are what the setups left in the Windows folder: the first game's, so far.
+  std::vector<int> held;
+  for (const auto& e : fs::directory_iterator(box.windows)) {
+    if (e.path().extension() != ".lock") continue;
+    held.push_back(open(e.path().c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_EQ(flock(held.back(), LOCK_EX | LOCK_NB), 0) << e.path();
+  }
+  ASSERT_EQ(held.size(), 1u);
+  const auto second = box.Run({(dir / "Second.exe").string()}, "welcome cancel\n");
+  EXPECT_EQ(second.exit_code, 2) << second.out;
+  EXPECT_FALSE(testing::Contains(second.out, "Setup is already running.")) << second.out;
+  const auto first = box.Run({(dir / "First.exe").string()}, "welcome cancel\n");
+  EXPECT_TRUE(testing::Contains(first.out, "Setup is already running.")) << first.out;
+  EXPECT_NE(first.exit_code, 2) << first.out;
+  for (const int fd : held) close(fd);
 }
 
 }  // namespace

@@ -51,5 +51,28 @@ TEST(RolledBackFolders, OnlyFoldersInsideTheInstallFolderAreRemoved) {
   EXPECT_FALSE(fs::exists(run));
 }
 
+// An empty "Program Files" (with its "Common Files") that was there before a run is the
+// player's: a cancelled run leaves both as they were; ones the run made go again.
+TEST(RolledBackFolders, AnEmptyProgramFilesThatWasThereStaysAfterACancel) {
+  for (const bool existed : {true, false}) {
+    SCOPED_TRACE(existed ? "there before" : "made by the run");
+    testsupport::TempDir dir;
+    testing::InstallerSandbox box(dir / "box");
+    const fs::path setup = dir / "Quest.exe";
+    const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=1\r\nDefInstallFolder={ProgramFiles}\\Quest\r\n";
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile, {{"QBII", AsBytes(info)}, {"Src\\a.txt", AsBytes("a")}}),
+              0);
+    const fs::path common = box.program_files / "Common Files";
+    if (existed) fs::create_directories(common);
+    for (const int start : {1, 2}) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      const auto run = box.Run({setup.string()}, "welcome next\nfolder cancel\nquestion yes\n");
+      EXPECT_EQ(run.exit_code, 2) << run.out;
+      EXPECT_EQ(fs::is_directory(box.program_files), existed);
+      EXPECT_EQ(fs::is_directory(common), existed);
+    }
+  }
+}
+
 }  // namespace rolled_back_folders
 }  // namespace velna::install

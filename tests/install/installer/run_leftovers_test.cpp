@@ -57,17 +57,15 @@ class RunLeftovers : public ::testing::Test {
 };
 
 // What kills at each point leave: the temporary file of the install information beside it
-// ("_qb0_0"), a run folder with nothing in it or not yet made, a half-copied stub, a run index
-// and a registry stand-in half-rewritten. The player's file and a temporary another run still
+// ("_qb0_0"), a run folder with nothing in it, a half-copied stub, a run index and a registry
+// stand-in half-rewritten. (A run's entry is made after its folder: an entry whose folder is
+// missing is a run whose folder was lost, kept and named.) The player's file and a temporary another run still
 // holds stay.
 TEST_F(RunLeftovers, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
   const fs::path extracting = RunFolder("_qb000007");
   testing::WriteBytes(extracting / "_qblog", Bytes("[Folder]\r\n"));
   testing::WriteBytes(extracting / "_qb0_0", Bytes("[General]\r\nTit"));
   const fs::path empty = RunFolder("_qb000008");
-  const fs::path never_made = box.windows / "_qb000009";
-  std::ofstream(box.windows / "installs.ini", std::ios::app)
-      << "[Runs]\r\n" << Win(never_made) << "=1\r\n";
   const std::vector<fs::path> planted = {box.windows / "_qbAb12Cd",
                                          box.windows / "installs.ini.Xy34Zw",
                                          box.windows / "registry.ini.Qr56St"};
@@ -81,7 +79,7 @@ TEST_F(RunLeftovers, TheNextStartRemovesWhatAKillLeftAndNothingElse) {
 
   const auto start = box.Run({setup.string()}, "welcome cancel\n");
   EXPECT_EQ(start.exit_code, 2) << start.out;
-  for (const auto& gone : {extracting, empty, never_made, planted[0], planted[1], planted[2]})
+  for (const auto& gone : {extracting, empty, planted[0], planted[1], planted[2]})
     EXPECT_FALSE(fs::exists(gone)) << gone;
   EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty());
   EXPECT_EQ(testing::ReadBytes(player), Bytes("the player's"));

@@ -226,8 +226,8 @@ TEST_F(SourceInstall, ARollbackPutsBackTheLinksTheInstallReplaced) {
 }
 
 // A player who stops the install gets the store back as it was even where a replaced file can
-// no longer be put back (another program wrote it meanwhile): only a killed run, which the next
-// start finishes undoing, keeps what it set.
+// no longer be put back (another program wrote it meanwhile), and is told the game stays half
+// updated: only a killed run, which the next start finishes undoing, keeps what it set.
 TEST_F(SourceInstall, AStoppedRunUndoesTheStoreEvenWhereAFileStaysNew) {
   fs::create_directories(root_ / "windows");
   Open(kGameEntries);
@@ -238,7 +238,8 @@ TEST_F(SourceInstall, AStoppedRunUndoesTheStoreEvenWhereAFileStaysNew) {
   testing::WriteBytes(root_ / "game" / "old.swap", Bytes("someone else's"));
   fs::rename(root_ / "game" / "old.swap", root_ / "game" / "old.txt");
   state_.abort_requested = true;
-  RollbackWorker(&state_);
+  // The game stays half updated: never reported undone.
+  EXPECT_EQ(RollbackWorker(&state_), 1);
   char raw[kLineSize];
   EXPECT_EQ(StoreGet(&state_, kCurrentVersionKey, "Game", raw), 0) << raw;
   EXPECT_EQ(Read("game/old.txt"), Bytes("someone else's"));

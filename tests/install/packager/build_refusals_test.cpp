@@ -1,11 +1,14 @@
 // Builds that stop: each with its box and nothing left behind; cancelled at each step.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <string>
 
 #include "install/packager/packager_workers.h"
 #include "install/packager/stub_module.h"
@@ -276,6 +279,54 @@ TEST(PackagerRefusals, AVolumeTooSmallForTheInstallInformationNamesTheSizeNeeded
   EXPECT_GT(needed, 51200u + 17 + 29 + 4 + 60);
   EXPECT_LT(needed, 51200u + 17 + 29 + 4 + 200);
   EXPECT_TRUE(f.NothingLeft());
+}
+
+// An output whose name is within the kit's mark's length ("velnatmp~") of the longest path:
+// its part, the name it is written under, cannot be named, so the build is refused at once in
+// words that say the path is too long, the earlier setup of that name untouched. One byte
+// shorter, it builds. (Made below "/tmp": the lengths are the test's, whatever the temporary
+// folder's.)
+TEST(PackagerRefusals, AnOutputTooLongForItsPartsNameIsRefusedAsTooLong) {
+  char made[] = "/tmp/vlnXXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const stdfs::path base = stdfs::path(made) / "o";
+  struct Case {
+    size_t length;  // of the output's Windows form
+    bool builds;
+  };
+  for (const Case& c : {Case{250, true}, Case{251, false}, Case{259, false}}) {
+    SCOPED_TRACE(std::to_string(c.length) + " bytes");
+    std::string folder = base.string();
+    const size_t want = c.length - 2 - std::string("/Quest.exe").size();
+    while (folder.size() < want) {
+      const size_t room = want - folder.size();
+      size_t take = std::min<size_t>(room - 1, 200);
+      if (room - 1 - take == 1) --take;
+      folder += "/" + std::string(take, 'o');
+    }
+    const stdfs::path output = stdfs::path(folder) / "Quest.exe";
+    ASSERT_EQ(Win(output).size(), c.length);
+    stdfs::create_directories(folder);
+    testing::WriteBytes(output, testing::Bytes("an earlier setup"));
+    PackagerFixture f;
+    f.root.Write("src/a.txt", "a");
+    WriteVolumeIni(f, "-1");
+    f.SetCommandLine(P(f.src) + "|퀘스트|D|" + P(output));
+    f.boxes.Expect(ui::MsgAnswer::Ok);
+    EXPECT_EQ(f.Build(), c.builds ? 1 : 0);
+    ASSERT_EQ(f.boxes.Shown().size(), 1u);
+    if (c.builds) {
+      EXPECT_EQ(f.boxes.Shown()[0].text, "설치화일 만들기를 완료했습니다.");
+      EXPECT_NE(testing::ReadBytes(output), testing::Bytes("an earlier setup"));
+    } else {
+      EXPECT_EQ(f.boxes.Shown()[0].text,
+                "'" + S(output) + "' 설치화일의 경로가 너무 깁니다. 더 짧은 경로를 지정하세요." + kAbort);
+      EXPECT_EQ(testing::ReadBytes(output), testing::Bytes("an earlier setup"));
+      EXPECT_TRUE(f.TempFiles().empty());
+    }
+    stdfs::remove_all(base);
+  }
+  stdfs::remove_all(made);
 }
 
 TEST(PackagerRefusals, TheWritersLimitOfVolumesEndsTheBuildWithItsBox) {
