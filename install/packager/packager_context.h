@@ -58,7 +58,7 @@ struct PackagerContext {
   std::string InfoFile;  // the install information file while it exists
   // The same file held open and locked while this build lives: a later build removes only
   // such a file that nobody holds.
-  fs::FileHandle InfoFileHeld;
+  ::velna::fs::FileHandle InfoFileHeld;
   // Held while the install information file is made or removed: a worker makes it, and the
   // dialog's thread removes it on a termination signal.
   std::mutex InfoFileLock;
