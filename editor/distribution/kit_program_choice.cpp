@@ -7,6 +7,7 @@
 #include "platform/fs/checked_open.h"
 #include "platform/fs/files.h"
 #include "platform/fs/game_folder.h"
+#include "platform/sys/build_mark.h"
 #include "platform/sys/kit_programs.h"
 
 namespace velna::editor {
@@ -23,6 +24,10 @@ struct ProgramWords {
   std::string MissingProgram;           // first line when the kit's folder has none
   std::string NoProgram;                // first line when the kit's is no program
   std::string NotTheKits;               // after "게임 폴더의 <place>"
+  // The mark of this build it must carry, and the first line when it does not; empty when
+  // the program carries none.
+  std::string Mark;
+  std::string NotOfThisBuild;
 };
 
 const ProgramWords& RuntimeWords() {
@@ -32,7 +37,9 @@ const ProgramWords& RuntimeWords() {
                                   "게임 실행 파일을 찾을 수 없습니다.",
                                   "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.",
                                   "은(는) 벨르나의 게임 실행 파일이 아닙니다. 게임 디스크에는 벨르나의 게임 실행 파일만 "
-                                  "넣습니다."};
+                                  "넣습니다.",
+                                  {},
+                                  {}};
   return words;
 }
 
@@ -43,7 +50,9 @@ const ProgramWords& BuilderWords() {
                                   "벨르나 게임디스크 제작기를 실행할 수 없습니다.",
                                   "벨르나 게임디스크 제작기를 실행할 수 없습니다.",
                                   "은(는) 벨르나 게임디스크 제작기가 아닙니다. 게임 디스크는 벨르나 게임디스크 "
-                                  "제작기로만 만듭니다."};
+                                  "제작기로만 만듭니다.",
+                                  sys::ProgramBuildMark(sys::kPackagerProgram),
+                                  "벨르나 게임디스크 제작기가 이 편집기와 같은 빌드의 것이 아닙니다."};
   return words;
 }
 
@@ -94,17 +103,32 @@ std::string NamedByPlace(const sfs::path& game_folder, const sfs::path& path, co
   return shown + " → " + (place ? "게임 폴더의 " + *place : std::string("게임 폴더 밖의 파일을 가리킵니다."));
 }
 
-std::string NotTheKits(const ProgramWords& w, const sfs::path& game_folder, const sfs::path& path,
-                       const std::string& shown) {
-  return "게임 폴더의 " + shown + w.NotTheKits + "\r\n\r\n" + NamedByPlace(game_folder, path, shown) + "\r\n\r\n" +
-         w.Named + ": 편집기 프로그램 옆의 " + Shown(w.Place) + "\r\n\r\n게임 디스크를 만들지 않았습니다.";
+// What the author does about a program of the kit that is not the kit's own. Where the editor's
+// folder is the game folder the program beside the editor is the game's entry itself, so the
+// box says how to put the kit's there instead of naming that same entry again.
+std::string WhatToDo(const ProgramWords& w, bool kit_is_game) {
+  const std::string place = Shown(w.Place);
+  if (!kit_is_game) return w.Named + ": 편집기 프로그램 옆의 " + place;
+  return "편집기가 게임 폴더에 있어 게임 폴더의 " + place + "을(를) 씁니다. 편집기와 함께 받은 " + place +
+         "을(를) 그 자리에 복사하거나, 게임 폴더의 편집기 대신 키트 폴더의 편집기를 쓰십시오.";
 }
 
-// Whether the chosen file is a whole program its owner may run: read through the checked
-// open, so a FIFO in its place holds nothing up.
-bool IsProgram(const StagedSource& chosen) {
+std::string NotTheKits(const ProgramWords& w, const sfs::path& game_folder, const sfs::path& path,
+                       const std::string& shown, bool kit_is_game) {
+  return "게임 폴더의 " + shown + w.NotTheKits + "\r\n\r\n" + NamedByPlace(game_folder, path, shown) + "\r\n\r\n" +
+         WhatToDo(w, kit_is_game) + "\r\n\r\n게임 디스크를 만들지 않았습니다.";
+}
+
+enum class ProgramCheck { Whole, NoProgram, NotOfThisBuild };
+
+// Whether the chosen file is a whole program its owner may run, and carries this build's mark
+// where the program has one: read through the checked open, so a FIFO in its place holds
+// nothing up and the file read is the one chosen.
+ProgramCheck CheckProgram(const ProgramWords& w, const StagedSource& chosen) {
   const fs::ListedFile opened = fs::OpenListedFile(chosen.Path, chosen.Identity);
-  return opened.Ok() && sys::IsWholeProgram(opened.File.Fd());
+  if (!opened.Ok() || !sys::IsWholeProgram(opened.File.Fd())) return ProgramCheck::NoProgram;
+  if (!w.Mark.empty() && !sys::HoldsBuildMark(opened.File.Fd(), w.Mark)) return ProgramCheck::NotOfThisBuild;
+  return ProgramCheck::Whole;
 }
 
 KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, const sfs::path& game_folder) {
@@ -114,7 +138,7 @@ KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, cons
   const std::string shown = kit_path ? *PlaceInside(kit_folder, *kit_path) : Shown(w.Place);
   // The editor in the game folder: its program there is the game's file, and must stay one.
   if (kit_path && kit_is_game && !StaysInside(game_folder, *kit_path)) {
-    choice.Refusal = NotTheKits(w, game_folder, *kit_path, shown);
+    choice.Refusal = NotTheKits(w, game_folder, *kit_path, shown, true);
     return choice;
   }
   const auto kit = kit_path ? ChooseStagedThroughLinks(*kit_path) : std::nullopt;
@@ -128,17 +152,25 @@ KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, cons
     choice.Refusal = (folder_there ? w.MissingProgram : w.Missing) + "\r\n\r\n" + looked.string();
     return choice;
   }
-  if (!IsProgram(*kit)) {
+  const ProgramCheck check = CheckProgram(w, *kit);
+  if (check == ProgramCheck::NoProgram) {
     choice.Refusal = w.NoProgram + "\r\n\r\n" + (kit_is_game ? NamedByPlace(game_folder, *kit_path, shown)
                                                              : kit_path->string()) +
                      "\r\n\r\n게임 디스크를 만들지 않았습니다.";
+    return choice;
+  }
+  // A program that a game someone sent holds in the editor's place, or one of another build.
+  if (check == ProgramCheck::NotOfThisBuild) {
+    choice.Refusal = kit_is_game ? NotTheKits(w, game_folder, *kit_path, shown, true)
+                                 : w.NotOfThisBuild + "\r\n\r\n" + kit_path->string() + "\r\n\r\n" +
+                                       WhatToDo(w, false) + "\r\n\r\n게임 디스크를 만들지 않았습니다.";
     return choice;
   }
   // The game folder's own: only the kit's program itself may stand there.
   if (const auto game_path = kit_is_game ? std::nullopt : FindPlace(game_folder, w.Place)) {
     const auto game = ChooseStagedThroughLinks(*game_path);
     if (!game || game->Identity != kit->Identity) {
-      choice.Refusal = NotTheKits(w, game_folder, *game_path, *PlaceInside(game_folder, *game_path));
+      choice.Refusal = NotTheKits(w, game_folder, *game_path, *PlaceInside(game_folder, *game_path), false);
       return choice;
     }
   }

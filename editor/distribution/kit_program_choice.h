@@ -13,7 +13,10 @@ namespace velna::editor {
 // folder, not a link leading out of it. The game folder's file of the same place is used only
 // when it is that very file: anything else there (a link to another file, a FIFO, another
 // program, a script) refuses the build before anything runs, for a game someone sent may name
-// any file of the author's. The refusal names the game's files by their place.
+// any file of the author's. The install builder must also carry the mark of the editor's own
+// build (read from the file chosen): where the editor stands in the game folder, a game
+// someone sent may hold any program in its place. The refusal names the game's files by their
+// place.
 struct KitProgramChoice {
   std::optional<StagedSource> Chosen;  // the file itself
   std::filesystem::path Found;         // where the kit folder has it: the path to start it by

@@ -1,7 +1,5 @@
 #include "editor/distribution/make_disk.h"
 
-#include <stdlib.h>
-
 #include <fcntl.h>
 
 #include <algorithm>
@@ -17,6 +15,7 @@
 #include "editor/distribution/map_sheets.h"
 #include "editor/distribution/shipped_runtime.h"
 #include "editor/distribution/staged_copy.h"
+#include "editor/distribution/staging_folder.h"
 #include "editor/shell/editor_context.h"
 #include "install/common/install_limits.h"
 #include "install/common/system_paths.h"
@@ -214,25 +213,28 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   }
   if (!dest_form->empty() && dest_form->back() == '\\') dest_form->pop_back();
 
-  // A fresh staging folder each time: nothing left from an earlier run is packaged.
+  // A fresh staging folder each time: nothing left from an earlier run is packaged, and what
+  // a killed one left goes.
   const sfs::path temp = ctx.FilePath("Temp");
-  // A Temp folder made for the staging goes with it; one that was there stays.
-  const bool temp_made = sfs::create_directories(temp, ec);
-  const auto remove_temp = [&] {
-    if (temp_made) sfs::remove(temp, ec);
-  };
-  std::string pattern = (temp / "diskXXXXXX").string();
-  const char* made = temp.empty() ? nullptr : ::mkdtemp(pattern.data());
-  const auto stage_form = made ? WindowsForm(made) : std::nullopt;
-  if (!made || !stage_form) {
-    if (made) sfs::remove_all(made, ec);
-    remove_temp();
+  std::optional<StagingFolder> staging = StagingFolder::Make(temp);
+  const auto stage_form = staging ? WindowsForm(staging->Path()) : std::nullopt;
+  if (!stage_form) {
     Warn(ctx, "임시 폴더를 만들 수 없습니다.\r\n\r\n" + temp.string());
     return false;
   }
-  const sfs::path stage(made);
+  const sfs::path& stage = staging->Path();
 
   busy(true);
+  // However it ends (an end asked for amid the staging leaves by an exception), the staging
+  // goes first, then the windows come back.
+  struct Unbusy {
+    std::optional<StagingFolder>& staging;
+    const std::function<void(bool)>& busy;
+    ~Unbusy() {
+      staging.reset();
+      busy(false);
+    }
+  } const unbusy{staging, busy};
   std::string error;
   bool ran = false;
   // The folder itself may be a link; below it nothing leads out.
@@ -246,9 +248,6 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
     ran = ShellAndWait(ctx, packager, {fields}, packager_folder, error);
     if (!ran) Warn(ctx, "벨르나 게임디스크 제작기를 실행할 수 없습니다.\r\n\r\n" + packager.string() + "\r\n" + error);
   }
-  sfs::remove_all(stage, ec);
-  remove_temp();
-  busy(false);
   return ran;
 }
 

@@ -40,7 +40,9 @@ bool ShellAndWait(EditorContext& ctx, const std::filesystem::path& program, cons
 // The whole build of a setup from the editor's game: the checks with their boxes, packager.ini,
 // the staging folder, the install builder run and waited for, the clean-up. True when the
 // install builder ran (it reports its own outcome); false after a box. `busy` is called with
-// true before the staging (the windows disabled, the hourglass) and false once it is over.
+// true before the staging (the windows disabled, the hourglass) and false once it is over. A
+// termination signal amid the staging ends it between two blocks with sys::EndedDuringRead,
+// what was staged removed.
 bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std::function<void(bool)>& busy);
 
 }  // namespace velna::editor

@@ -14,6 +14,7 @@
 
 #include "platform/fs/checked_create.h"
 #include "platform/fs/write_all.h"
+#include "platform/sys/termination_signals.h"
 
 namespace velna::editor {
 namespace {
@@ -106,15 +107,63 @@ bool Settle(fs::FileHandle& out, const std::filesystem::path& to, const StagedMo
   return true;
 }
 
-// The rest of the open file `in` as `to`, made anew, with `mode`.
+// Bytes [from, to) of `in` into `out` at the same places, a block at a time; an end asked for
+// (a termination signal) is taken between two blocks. False, with the reason, on a failure;
+// `end` is where the bytes ran out when the file was cut meanwhile.
+bool CopyRange(int in, int out, off_t from, off_t to, std::vector<char>& block, const std::string& shown,
+               const std::filesystem::path& out_path, off_t& end, std::string& error) {
+  for (off_t at = from; at < to;) {
+    if (sys::TerminationSignals::Arrived()) throw sys::EndedDuringRead();
+    const size_t want = static_cast<size_t>(std::min<off_t>(to - at, static_cast<off_t>(block.size())));
+    const ssize_t n = ::pread(in, block.data(), want, at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = Failure(shown, SystemReason("읽을 수 없습니다.", errno));
+      return false;
+    }
+    if (n == 0) {
+      end = at;
+      return true;
+    }
+    if (::lseek(out, at, SEEK_SET) != at) {
+      error = Failure(out_path, SystemReason("쓸 수 없습니다.", errno));
+      return false;
+    }
+    if (!WriteChunk(out, std::span<const char>(block.data(), static_cast<size_t>(n)), out_path, error)) return false;
+    at += n;
+  }
+  return true;
+}
+
+// The open file `in`, from its start, as `to`, made anew, with `mode`. Its holes stay holes
+// where the system reports them: only the data between them is read and written.
 bool CopyOpened(int in, const StagedMode& mode, const std::string& shown, const std::filesystem::path& to,
                 std::string& error) {
   fs::FileHandle out = MakeNew(to, error);
   if (!out.IsOpen()) return false;
-  std::vector<char> chunk;
-  do {
-    if (!ReadChunk(in, chunk, shown, error) || !WriteChunk(out.Fd(), chunk, to, error)) return false;
-  } while (!chunk.empty());
+  struct stat st {};
+  if (::fstat(in, &st) != 0) {
+    error = Failure(shown, SystemReason("읽을 수 없습니다.", errno));
+    return false;
+  }
+  off_t end = st.st_size;
+  std::vector<char> block(kStagedChunk);
+  for (off_t at = 0; at < end;) {
+    off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole to the end
+    off_t hole = data < 0 ? -1 : ::lseek(in, data, SEEK_HOLE);
+    // Where the system tells no holes, all of it is data.
+    if (data < 0 || hole < 0) {
+      data = at;
+      hole = end;
+    }
+    if (!CopyRange(in, out.Fd(), data, std::min(hole, end), block, shown, to, end, error)) return false;
+    at = hole;
+  }
+  if (::ftruncate(out.Fd(), end) != 0) {
+    error = Failure(to, SystemReason("쓸 수 없습니다.", errno));
+    return false;
+  }
   return Settle(out, to, mode, error);
 }
 

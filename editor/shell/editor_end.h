@@ -2,10 +2,11 @@
 #include <memory>
 #include <string>
 
+#include "editor/shell/termination_signal.h"
+
 namespace velna::editor {
 
 class EditorContext;
-class TerminationSignal;
 
 // Writes the files the editor keeps until it ends (mapchips.inf, the palette bookmarks).
 // The names of those not written, each followed by CR LF; empty when all were.

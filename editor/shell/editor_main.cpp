@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/database/unread_files.h"
+#include "editor/distribution/staging_folder.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_end.h"
 #include "editor/shell/editor_file_read.h"
@@ -208,6 +209,8 @@ void EditorMain(EditorContext& ctx) {
     }
     ctx.Log("no single-instance check: " + why);
   }
+  // What a game-disk build that was killed left in the game's Temp folder goes.
+  RemoveStaleStaging(ctx.FilePath("Temp"));
   // A settings file that cannot be read is named before anything takes its defaults.
   ShowSettingsRefused(ctx);
 

@@ -1,9 +1,17 @@
 // The files a build makes besides the archive's content: the install information file in the
 // temp folder, the setup file and its volumes.
+#include <dirent.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <mutex>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "install/archive/archive_format.h"
@@ -11,33 +19,91 @@
 #include "install/common/known_folders.h"
 #include "install/common/path_utils.h"
 #include "install/common/system_paths.h"
-#include "install/installer/run_files.h"
+#include "platform/fs/temporaries.h"
 #include "install/packager/folder_listing.h"
 #include "install/packager/packager_workers.h"
 
 namespace velna::install {
 
+namespace {
+
+// The install information file's name in the temp folder: the kit's mark, then mkstemp's six
+// letters or digits.
+constexpr std::string_view kInfoFileStem = "~qb";
+constexpr std::string_view kRandomPart = "XXXXXX";
+// One younger than this may be another build's, made an instant before its lock.
+constexpr auto kInfoFileSettled = std::chrono::minutes(1);
+
+bool IsInfoFileName(std::string_view name) {
+  const size_t stem = fs::kKitMark.size() + kInfoFileStem.size();
+  return name.size() == stem + kRandomPart.size() && name.starts_with(fs::kKitMark) &&
+         name.substr(fs::kKitMark.size(), kInfoFileStem.size()) == kInfoFileStem;
+}
+
+// Removes from the temp folder `folder` the information files of builds that ended without
+// removing theirs (killed, or a crash): this user's, known by no other name, settled, and held
+// by no build.
+void RemoveStaleInfoFiles(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const int at = ::dirfd(dir);
+  const auto now = std::chrono::system_clock::now();
+  while (const dirent* e = ::readdir(dir)) {
+    if (!IsInfoFileName(e->d_name)) continue;
+    const fs::FileHandle held(::openat(at, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!held.IsOpen() || ::fstat(held.Fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        st.st_nlink != 1)
+      continue;
+    const auto written = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+    if (now - written < kInfoFileSettled || ::flock(held.Fd(), LOCK_EX | LOCK_NB) != 0) continue;
+    // Still the file looked at: a name taken meanwhile by another build stays.
+    struct stat named {};
+    if (::fstatat(at, e->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_ino == st.st_ino &&
+        named.st_dev == st.st_dev)
+      ::unlinkat(at, e->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+}  // namespace
+
 int CreateInfoFile(PackagerContext& ctx) {
   char temp[kPathSize];
   char sys[kSystemPathSize];
   if (!GetTempFolder(temp) || !ToSystemPath(temp, sys, sizeof sys - 16)) return 0;
-  std::string name = std::string(sys) + kRunTemplate;
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return 0;
-  close(fd);
+  RemoveStaleInfoFiles(sys);
+  std::string name = std::string(sys) + "/" + std::string(fs::kKitMark) + std::string(kInfoFileStem) +
+                     std::string(kRandomPart);
+  const std::lock_guard<std::mutex> hold(ctx.InfoFileLock);
+  fs::FileHandle made(mkostemp(name.data(), O_CLOEXEC));
+  if (!made.IsOpen()) return 0;
   char path[kPathSize];
-  if (!FromSystemPath(name.c_str(), path)) {
+  if (::flock(made.Fd(), LOCK_EX | LOCK_NB) != 0 || !FromSystemPath(name.c_str(), path)) {
     unlink(name.c_str());
     return 0;
   }
   ctx.InfoFile = path;
+  ctx.InfoFileHeld = std::move(made);
   return 1;
 }
 
 void DeleteInfoFile(PackagerContext& ctx) {
+  const std::lock_guard<std::mutex> hold(ctx.InfoFileLock);
   if (ctx.InfoFile.empty()) return;
   RemoveFile(ctx.InfoFile.c_str());
   ctx.InfoFile.clear();
+  ctx.InfoFileHeld = fs::FileHandle();
+}
+
+void EndBySignal(PackagerContext& ctx, int number) {
+  // Never given back: a worker that would make the file waits until the process is gone.
+  ctx.InfoFileLock.lock();
+  if (!ctx.InfoFile.empty()) RemoveFile(ctx.InfoFile.c_str());
+  if (!ctx.PartOutput.empty()) DeleteOutputAndVolumes(ctx.PartOutput);
+  std::signal(number, SIG_DFL);
+  std::raise(number);
+  _exit(128 + number);
 }
 
 int DeleteOutputAndVolumes(const std::string& output) {

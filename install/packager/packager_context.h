@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "install/common/progress_model.h"
 #include "install/packager/command_line.h"
 #include "install/packager/folder_listing.h"
+#include "platform/fs/checked_open.h"
 #include "platform/sys/clock.h"
 #include "platform/ui/message_box.h"
 
@@ -54,6 +56,12 @@ struct PackagerContext {
   std::string PackagerFolder;  // where Packager.ini and the listed libraries are
   std::string IniPath;
   std::string InfoFile;  // the install information file while it exists
+  // The same file held open and locked while this build lives: a later build removes only
+  // such a file that nobody holds.
+  ::velna::fs::FileHandle InfoFileHeld;
+  // Held while the install information file is made or removed: a worker makes it, and the
+  // dialog's thread removes it on a termination signal.
+  std::mutex InfoFileLock;
   // The setup's name while it is written (the kit's mark before the output's name); its
   // volumes are named from it. Renamed to the output once the build has ended well.
   std::string PartOutput;

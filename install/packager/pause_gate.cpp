@@ -2,14 +2,23 @@
 
 namespace velna::install {
 
+void PauseGate::WaitOpen(std::unique_lock<std::mutex>& lock) {
+  if (!open_) {
+    waiting_ = true;
+    held_.notify_all();
+  }
+  opened_.wait(lock, [this] { return open_; });
+  waiting_ = false;
+}
+
 void PauseGate::Pass() {
   std::unique_lock lock(mutex_);
-  opened_.wait(lock, [this] { return open_; });
+  WaitOpen(lock);
 }
 
 void PauseGate::EnterReport() {
   std::unique_lock lock(mutex_);
-  opened_.wait(lock, [this] { return open_; });
+  WaitOpen(lock);
   in_report_ = true;
 }
 
@@ -35,6 +44,12 @@ void PauseGate::Open() {
     question_pending_ = false;
   }
   opened_.notify_all();
+}
+
+bool PauseGate::Hold(std::chrono::milliseconds most) {
+  std::unique_lock lock(mutex_);
+  open_ = false;
+  return held_.wait_for(lock, most, [this] { return waiting_ || in_report_; });
 }
 
 }  // namespace velna::install

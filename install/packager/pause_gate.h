@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -21,10 +22,18 @@ class PauseGate {
   // under way and the question waits for FinishReport.
   bool Close();
   void Open();
+  // Dialog, ending the program: closes the gate for good and waits, at most `most`, until the
+  // worker stands at it or is in a report (which waits for the dialog's thread): from then on
+  // it writes nothing. False when it did not come to either within that time.
+  bool Hold(std::chrono::milliseconds most);
 
  private:
+  void WaitOpen(std::unique_lock<std::mutex>& lock);
+
   std::mutex mutex_;
   std::condition_variable opened_;
+  std::condition_variable held_;  // the worker came to the closed gate
+  bool waiting_ = false;
   bool open_ = true;
   bool in_report_ = false;
   bool question_pending_ = false;

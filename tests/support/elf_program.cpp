@@ -5,6 +5,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/sys/build_mark.h"
+#include "platform/sys/kit_programs.h"
+
 namespace velna::testsupport {
 
 std::string ElfProgram(uint64_t section_table) {
@@ -28,6 +31,8 @@ std::string ElfProgram(uint64_t section_table) {
   std::memcpy(bytes.data() + sizeof header, &load, sizeof load);
   return bytes;
 }
+
+std::string KitBuilderProgram() { return ElfProgram() + sys::ProgramBuildMark(sys::kPackagerProgram); }
 
 void WriteProgramFile(const std::filesystem::path& path, const std::string& bytes) {
   std::filesystem::create_directories(path.parent_path());

@@ -9,6 +9,9 @@ namespace velna::testsupport {
 // table at `section_table`: whole, as the kit's programs are.
 std::string ElfProgram(uint64_t section_table = 556);
 
+// The same program carrying this build's mark of the install builder, as the kit's own does.
+std::string KitBuilderProgram();
+
 // `bytes` written as `path`, a file its owner may run.
 void WriteProgramFile(const std::filesystem::path& path, const std::string& bytes = ElfProgram());
 

@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 
 #include "install/packager/packager_texts.h"
 #include "install/packager/packager_workers.h"
@@ -144,8 +146,10 @@ void BuildDialog::StartCompress() {
 }
 
 void BuildDialog::StartWorker(std::function<int()> work, std::function<void(int)> done) {
+  worker_running_ = true;
   worker_ = std::thread([this, work = std::move(work), done = std::move(done)] {
     const int result = work();
+    worker_running_ = false;
     // The worker's last act: the dialog takes over once it has ended.
     QMetaObject::invokeMethod(
         this, [this, done, result] { WorkerEnded(done, result); }, Qt::QueuedConnection);
@@ -189,6 +193,13 @@ void BuildDialog::AskCancel() {
     held_end_ = nullptr;
     end();
   }
+}
+
+void BuildDialog::EndBySignal() {
+  // Well within the time the editor gives a program it ends before it kills it.
+  constexpr std::chrono::milliseconds kHoldAtMost{100};
+  if (worker_running_) gate_.Hold(kHoldAtMost);
+  install::EndBySignal(ctx_, SIGTERM);
 }
 
 void BuildDialog::reject() { Cancel_Click(); }

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <atomic>
 #include <string_view>
 #include <thread>
 
@@ -34,6 +35,10 @@ class BuildDialog : public QDialog, private BuildReports {
   // The dialog's handler of button 1169 and of the close command.
   void Cancel_Click();
 
+  // A termination signal: the worker is held at its next check point or report (for a short
+  // while at most), then the program ends with what the build has not finished removed.
+  [[noreturn]] void EndBySignal();
+
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* StatusLine() const { return status_; }
   QLabel* FileLine() const { return file_; }
@@ -65,6 +70,7 @@ class BuildDialog : public QDialog, private BuildReports {
   std::unique_ptr<WorkerBoxes> worker_boxes_;
   PauseGate gate_;
   std::thread worker_;
+  std::atomic<bool> worker_running_{false};
   bool asking_ = false;
   bool ended_ = false;
   std::function<void()> held_end_;  // a worker's end that came while the question was open

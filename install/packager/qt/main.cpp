@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "install/packager/packager_texts.h"
@@ -11,7 +12,17 @@
 #include "install/packager/qt/packager_main.h"
 #include "install/packager/stub_module.h"
 #include "platform/qt/qt_message_boxes.h"
+#include "platform/sys/build_mark.h"
 #include "platform/sys/clock.h"
+#include "platform/sys/kit_programs.h"
+#include "velna_build_stamp.h"
+
+// This build's mark, in the program's own file: the editor of the same build runs only an
+// install builder that carries it.
+[[gnu::used]] static constexpr char kBuildMark[] =
+    VELNA_BUILD_MARK_LEAD "packager" VELNA_BUILD_MARK_SEPARATOR VELNA_BUILD_STAMP;
+static_assert(std::string_view(kBuildMark).substr(sizeof VELNA_BUILD_MARK_LEAD - 1, 8) ==
+              velna::sys::kPackagerProgram);
 
 int main(int argc, char** argv) {
   using namespace velna;

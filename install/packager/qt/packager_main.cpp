@@ -8,6 +8,7 @@
 #include "install/packager/packager_context.h"
 #include "install/packager/packager_texts.h"
 #include "install/packager/qt/build_dialog.h"
+#include "platform/qt/qt_termination_signal.h"
 #include "platform/text/cp949.h"
 
 namespace velna::install {
@@ -38,6 +39,9 @@ int PackagerMain(const PackagerProgram& program, std::string_view command_line,
   // The editor passes no owner; a foreign window cannot own this dialog here, so the dialog
   // centres on the screen.
   BuildDialog dialog(ctx, *program.Boxes);
+  // A termination signal (the editor ending it, a logout) ends the build at once, on the
+  // dialog's thread, with what it has not finished removed.
+  const qt::TerminationSignal ending([&dialog] { dialog.EndBySignal(); });
   return dialog.RunBuild() == 1 ? kExitBuilt : kExitNotBuilt;
 }
 

@@ -21,6 +21,8 @@
 #include "editor/shell/termination_signal.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/qt/qt_desktop.h"
+#include "platform/sys/build_mark.h"
+#include "platform/sys/kit_programs.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/elf_program.h"
 #include "tests/support/odd_files.h"
@@ -118,7 +120,8 @@ struct DiskGame {
   explicit DiskGame(const sfs::path& kit = {}) : h(testing::FolderSpec{.KitFolder = kit}) {
     h.Start();
     const auto& d = h.dir;
-    testsupport::WriteProgramFile((kit.empty() ? d.Path() : kit) / "packager/packager");
+    testsupport::WriteProgramFile((kit.empty() ? d.Path() : kit) / "packager/packager",
+                                  testsupport::KitBuilderProgram());
     if (kit.empty()) WriteProgram(d, "velnarun");
     sfs::create_directories(d / "maps/old");
     d.Write("maps/a.map", "m");
@@ -234,6 +237,12 @@ TEST_F(MakeDiskTest, RefusalsShowABoxAndBuildNothing) {
        "벨르나 게임디스크 제작기를 찾을 수 없습니다.\r\n\r\n", true},
       {"no packager program", [](DiskGame& t) { sfs::remove(t.h.dir / "packager/packager"); },
        "벨르나 게임디스크 제작기를 실행할 수 없습니다.", true},
+      {"a file named packager beside the editor",
+       [](DiskGame& t) {
+         sfs::remove_all(t.h.dir / "packager");
+         t.h.dir.Write("packager", "not a folder");
+       },
+       "벨르나 게임디스크 제작기를 찾을 수 없습니다.\r\n\r\n", true},
       {"a name with a slash", [](DiskGame& t) { t.form().txtGameName.Text("a/b"); },
        "이 이름으로는 설치 파일을 만들 수 없습니다.", true},
       {"no runtime", [](DiskGame& t) { sfs::remove(t.h.dir / "velnarun"); }, "게임 실행 파일을 찾을 수 없습니다.",
@@ -488,55 +497,93 @@ TEST(MakeDiskRuntime, OnlyTheKitsOwnRuntimeShips) {
         r.box == std::string_view("게임 폴더의 VelnaRun은(는) 벨르나의 게임 실행 파일이 아닙니다.")) {
       for (const sfs::path& machine : {kit.Path(), outside.Path(), t.h.dir.Path()})
         EXPECT_EQ(text.find(machine.string()), std::string::npos) << text;
-      EXPECT_NE(text.find("벨르나의 게임 실행 파일: 편집기 프로그램 옆의 velnarun"), std::string::npos) << text;
+      // Where the editor stands in the game folder, the entry refused is the one beside it:
+      // the box says what to do instead of naming it again.
+      EXPECT_NE(text.find(r.kit_apart ? "\r\n\r\n벨르나의 게임 실행 파일: 편집기 프로그램 옆의 velnarun\r\n\r\n"
+                                      : "\r\n\r\n편집기가 게임 폴더에 있어 게임 폴더의 velnarun을(를) 씁니다. "
+                                        "편집기와 함께 받은 velnarun을(를) 그 자리에 복사하거나, 게임 폴더의 "
+                                        "편집기 대신 키트 폴더의 편집기를 쓰십시오.\r\n\r\n"),
+                std::string::npos)
+          << text;
     }
   }
 }
 
+// What the box says to do where the editor stands in the game folder, whose own entry is the
+// one refused.
+constexpr const char* kCopiedEditorAdvice =
+    "\r\n\r\n편집기가 게임 폴더에 있어 게임 폴더의 packager\\packager을(를) 씁니다. 편집기와 함께 받은 "
+    "packager\\packager을(를) 그 자리에 복사하거나, 게임 폴더의 편집기 대신 키트 폴더의 편집기를 쓰십시오.\r\n\r\n";
+
 // Only the kit's own install builder runs: `packager/packager` beside the editor's program,
-// a whole program; the game folder's only where it is that same file. A game someone sent
-// with a script there, or a link out of it, is refused before anything runs or is written.
+// a whole program that carries this build's mark; the game folder's only where it is that same
+// file. A game someone sent with a script or another program there, or a link out of it, is
+// refused before anything runs or is written.
 TEST(MakeDiskBuilder, OnlyTheKitsOwnInstallBuilderRuns) {
   struct Row {
     const char* what;
     bool kit_apart;
     std::function<void(const testsupport::TempDir& game, const sfs::path& kit, const sfs::path& outside)> arrange;
-    const char* box;  // the box's first line, or nullptr when the kit's builder runs
+    const char* box;   // the box's first line, or nullptr when the kit's builder runs
+    const char* says;  // what else the box says, when the row asks
   } const rows[] = {
-      {"the game folder has none", true, [](auto&, auto&, auto&) {}, nullptr},
+      {"the game folder has none", true, [](auto&, auto&, auto&) {}, nullptr, nullptr},
+      {"the editor in the game folder, the kit's builder there", false, [](auto&, auto&, auto&) {}, nullptr, nullptr},
       {"the game folder's a link to the kit's", true,
        [](auto& g, auto& k, auto&) {
          sfs::create_directories(g / "packager");
          sfs::create_symlink(k / "packager/packager", g / "packager/packager");
        },
-       nullptr},
+       nullptr, nullptr},
       {"the game folder's a two-line script", true,
        [](auto& g, auto&, auto&) {
          g.Write("Packager/packager", "#!/bin/sh\necho ran > \"$HOME/ran\"\n");
          sfs::permissions(g / "Packager/packager", sfs::perms::owner_all);
        },
-       "게임 폴더의 Packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다."},
+       "게임 폴더의 Packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다.", nullptr},
       {"the game folder's another program", true,
        [](auto& g, auto&, auto&) { WriteProgram(g, "packager/packager"); },
-       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다."},
+       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다.",
+       "\r\n\r\n벨르나 게임디스크 제작기: 편집기 프로그램 옆의 packager\\packager\r\n\r\n"},
       {"the editor in the game folder, its builder a script", false,
        [](auto& g, auto&, auto&) {
          g.Write("packager/packager", "#!/bin/sh\n");
          sfs::permissions(g / "packager/packager", sfs::perms::owner_all);
        },
-       "벨르나 게임디스크 제작기를 실행할 수 없습니다."},
+       "벨르나 게임디스크 제작기를 실행할 수 없습니다.", nullptr},
+      // A game someone sent, opened with a copy of the editor in its folder: a whole program
+      // there is not the kit's builder unless it carries this build's mark.
+      {"the editor in the game folder, its builder another program", false,
+       [](auto& g, auto&, auto&) { WriteProgram(g, "packager/packager"); },
+       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다.", kCopiedEditorAdvice},
+      {"the editor in the game folder, its builder of another build", false,
+       [](auto& g, auto&, auto&) {
+         WriteProgram(g, "packager/packager",
+                      ElfProgram() + VELNA_BUILD_MARK_LEAD "packager" VELNA_BUILD_MARK_SEPARATOR +
+                          std::string(32, '0'));
+       },
+       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다.", kCopiedEditorAdvice},
+      {"the editor in the game folder, its builder a copy of the runtime's mark", false,
+       [](auto& g, auto&, auto&) {
+         WriteProgram(g, "packager/packager", ElfProgram() + sys::ProgramBuildMark(sys::kRuntimeProgram));
+       },
+       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다.", kCopiedEditorAdvice},
+      {"the kit's of another build", true,
+       [](auto&, auto& k, auto&) { testsupport::WriteProgramFile(k / "packager/packager", ElfProgram()); },
+       "벨르나 게임디스크 제작기가 이 편집기와 같은 빌드의 것이 아닙니다.",
+       "\r\n\r\n벨르나 게임디스크 제작기: 편집기 프로그램 옆의 packager\\packager\r\n\r\n"},
       {"the editor in the game folder, its builder a link to a program outside", false,
        [](auto& g, auto&, auto& o) {
          WriteProgram(o, "program");
          sfs::remove(g / "packager/packager");
          sfs::create_symlink(o / "program", g / "packager/packager");
        },
-       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다."},
+       "게임 폴더의 packager\\packager은(는) 벨르나 게임디스크 제작기가 아닙니다.", kCopiedEditorAdvice},
       {"the kit's cut after its ELF header", true,
        [](auto&, auto& k, auto&) {
          testsupport::WriteProgramFile(k / "packager/packager", ElfProgram().substr(0, 64));
        },
-       "벨르나 게임디스크 제작기를 실행할 수 없습니다."},
+       "벨르나 게임디스크 제작기를 실행할 수 없습니다.", nullptr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -563,6 +610,12 @@ TEST(MakeDiskBuilder, OnlyTheKitsOwnInstallBuilderRuns) {
     ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
     const std::string& text = t.h.doubles.Boxes.Shown()[0].text;
     EXPECT_EQ(text.rfind(r.box, 0), 0u) << text;
+    if (r.says) {
+      EXPECT_NE(text.find(r.says), std::string::npos) << text;
+    }
+    if (!r.kit_apart) {
+      EXPECT_EQ(text.find("편집기 프로그램 옆의"), std::string::npos) << "not the refused entry again: " << text;
+    }
     if (text.rfind("게임 폴더의", 0) == 0) {
       for (const sfs::path& machine : {kit.Path(), outside.Path(), t.h.dir.Path()})
         EXPECT_EQ(text.find(machine.string()), std::string::npos) << text;

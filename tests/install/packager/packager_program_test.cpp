@@ -1,8 +1,11 @@
 // The packager program itself, its boxes answered from PACKAGER_ANSWERS.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -12,6 +15,7 @@
 extern char** environ;
 
 #include "install/archive/archive_format.h"
+#include "platform/fs/checked_open.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/setup_stream.h"
@@ -137,46 +141,78 @@ TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
   EXPECT_FALSE(stdfs::exists(dir_ / "out/new"));
 }
 
-// A build ended by SIGTERM while it writes its volumes (a game with a big sound, the editor
-// ended meanwhile): no setup and no volume stands under the names a player runs, only files
-// under the kit's mark, and the next build of that setup clears them and ends with the setup
-// and its volumes alone.
+// A build ended while it writes its volumes (a game with a big sound): by SIGTERM (the editor
+// ended meanwhile) it removes what it has not finished, its install information included, and
+// ends by the signal; by SIGKILL (or a crash) it leaves files only under the kit's mark, never
+// a setup or volume under the names a player runs, and the next build clears them, a settled
+// install information file nobody holds included, and ends with the setup and its volumes
+// alone.
 TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
-  // Zeros pack small: a gigabyte fills the 60K volumes one by one for a while.
-  testsupport::MakeSparseFile(dir_ / "my game/sounds.wav", testing::RandomData(1000, 2), uint64_t{1} << 30);
-  const std::string line = Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0";
-  std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "PACKAGER_ANSWERS=ok",
-                                  "TEMP=" + (dir_ / "temp").string()};
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  const std::string program = (dir_ / "prog/packager").string();
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(line.c_str()), nullptr};
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
-  // Ended once it writes its fifth volume, under whatever name: more than the next build makes.
-  bool writing = false;
-  int status = 0;
-  while (!writing && ::waitpid(pid, &status, WNOHANG) == 0) {
-    for (const auto& e : stdfs::directory_iterator(dir_ / "out"))
-      writing = writing || e.path().filename().string().ends_with(".005");
-    std::this_thread::yield();
-  }
-  ASSERT_TRUE(writing) << "the build ended before its volumes were written";
-  ::kill(pid, SIGTERM);
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFSIGNALED(status));
-  const std::vector<std::string> left = dir_.List("out");
-  EXPECT_FALSE(left.empty());
-  for (const std::string& name : left) EXPECT_EQ(name.rfind("velnatmp~Quest.", 0), 0u) << name;
+  for (const int signal : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+    // Zeros pack small: a gigabyte fills the 60K volumes one by one for a while.
+    testsupport::MakeSparseFile(dir_ / "my game/sounds.wav", testing::RandomData(1000, 2), uint64_t{1} << 30);
+    const std::string line = Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0";
+    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "PACKAGER_ANSWERS=ok",
+                                    "TEMP=" + (dir_ / "temp").string()};
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    const std::string program = (dir_ / "prog/packager").string();
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(line.c_str()), nullptr};
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    // Ended once it writes its fifth volume, under whatever name: more than the next build makes.
+    bool writing = false;
+    int status = 0;
+    while (!writing && ::waitpid(pid, &status, WNOHANG) == 0) {
+      for (const auto& e : stdfs::directory_iterator(dir_ / "out"))
+        writing = writing || e.path().filename().string().ends_with(".005");
+      std::this_thread::yield();
+    }
+    ASSERT_TRUE(writing) << "the build ended before its volumes were written";
+    ::kill(pid, signal);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), signal);
+    const std::vector<std::string> left = dir_.List("out");
+    const std::vector<std::string> scratch = dir_.List("temp");
+    if (signal == SIGTERM) {
+      EXPECT_EQ(left, std::vector<std::string>{}) << "what it had not finished goes";
+      EXPECT_EQ(scratch, std::vector<std::string>{}) << "its install information goes";
+      continue;
+    }
+    EXPECT_FALSE(left.empty());
+    for (const std::string& name : left) EXPECT_EQ(name.rfind("velnatmp~Quest.", 0), 0u) << name;
+    ASSERT_EQ(scratch.size(), 1u);
+    EXPECT_EQ(scratch[0].rfind("velnatmp~qb", 0), 0u) << "the kit's mark on it";
+    // Left a while ago: no build still about to lock it.
+    const struct timespec past[2] = {{::time(nullptr) - 120, 0}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / "temp" / scratch[0]).c_str(), past, 0), 0);
 
-  stdfs::resize_file(dir_ / "my game/sounds.wav", 1000);
-  const auto r = Run({line}, "ok");
+    stdfs::resize_file(dir_ / "my game/sounds.wav", 1000);
+    const auto r = Run({line}, "ok");
+    EXPECT_EQ(r.exit_code, 255) << r.err;
+    for (const std::string& name : dir_.List("out")) EXPECT_EQ(name.rfind("Quest.", 0), 0u) << name;
+    std::string why;
+    EXPECT_TRUE(testing::DecodeSetup(dir_ / "out/Quest.exe", StubSize, why)) << why;
+    EXPECT_EQ(dir_.List("temp"), std::vector<std::string>{}) << "the killed build's install information went";
+  }
+}
+
+// The install information file of a build still running is held: a build beside it leaves it,
+// however long it has stood.
+TEST_F(PackagerProgram, AnotherBuildsInstallInformationStays) {
+  dir_.Write("temp/velnatmp~qbAbC123", "another build's");
+  const fs::FileHandle held(::open((dir_ / "temp/velnatmp~qbAbC123").c_str(), O_RDONLY | O_CLOEXEC));
+  ASSERT_EQ(::flock(held.Fd(), LOCK_EX), 0);
+  const struct timespec past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / "temp/velnatmp~qbAbC123").c_str(), past, 0), 0);
+  dir_.Write("temp/velnatmp~qbAbC124", "a killed build's, just made");
+  const auto r = Run({Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0"}, "ok");
   EXPECT_EQ(r.exit_code, 255) << r.err;
-  for (const std::string& name : dir_.List("out")) EXPECT_EQ(name.rfind("Quest.", 0), 0u) << name;
-  std::string why;
-  EXPECT_TRUE(testing::DecodeSetup(dir_ / "out/Quest.exe", StubSize, why)) << why;
+  EXPECT_EQ(dir_.List("temp"), (std::vector<std::string>{"velnatmp~qbAbC123", "velnatmp~qbAbC124"}));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "editor/shell/termination_signal.h"
+#include "platform/qt/qt_termination_signal.h"
 
 #include <QSocketNotifier>
 #include <sys/socket.h>
@@ -6,7 +6,7 @@
 
 #include "platform/sys/termination_signals.h"
 
-namespace velna::editor {
+namespace velna::qt {
 
 TerminationSignal::TerminationSignal(std::function<void()> OnSignal) : on_signal_(std::move(OnSignal)) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, pipe_) != 0) return;
@@ -32,4 +32,4 @@ void TerminationSignal::Drain() {
   if (signalled && on_signal_) on_signal_();
 }
 
-}  // namespace velna::editor
+}  // namespace velna::qt

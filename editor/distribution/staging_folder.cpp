@@ -1,0 +1,128 @@
+#include "editor/distribution/staging_folder.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/fs/temporaries.h"
+
+namespace velna::editor {
+
+namespace sfs = std::filesystem;
+
+namespace {
+
+// The kit's mark, then what the folder is for; mkdtemp fills in the rest.
+std::string StagingPrefix() { return std::string(fs::kKitMark) + "~disk"; }
+constexpr std::string_view kRandomPart = "XXXXXX";
+
+// Temp may be a link, as the game folder's entries may; the staging folder never is.
+fs::FileHandle OpenFolder(const sfs::path& path, int flags = 0) {
+  return fs::FileHandle(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
+}
+
+bool IsStagingName(std::string_view name) {
+  const std::string prefix = StagingPrefix();
+  return name.size() == prefix.size() + kRandomPart.size() && name.starts_with(prefix);
+}
+
+// Removes every staging folder of `temp` (open and locked as `temp_fd`) that no build holds.
+// True when it removed one and `temp` is empty after.
+bool SweepLocked(int temp_fd, const sfs::path& temp) {
+  std::vector<std::string> names;
+  const int listing = ::fcntl(temp_fd, F_DUPFD_CLOEXEC, 0);
+  DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+  if (!dir) {
+    if (listing >= 0) ::close(listing);
+    return false;
+  }
+  size_t others = 0;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (IsStagingName(name))
+      names.emplace_back(name);
+    else
+      ++others;
+  }
+  ::closedir(dir);
+  bool removed = false;
+  for (const std::string& name : names) {
+    // A folder itself, never through a link; one a live build holds stays.
+    const fs::FileHandle folder(::openat(temp_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.IsOpen() || ::flock(folder.Fd(), LOCK_EX | LOCK_NB) != 0) {
+      ++others;
+      continue;
+    }
+    std::error_code ec;
+    sfs::remove_all(temp / name, ec);
+    if (ec) {
+      ++others;
+      continue;
+    }
+    removed = true;
+  }
+  return removed && others == 0;
+}
+
+// Temp opened and locked for a sweep and the making of a folder, or closed when it cannot be.
+fs::FileHandle LockTemp(const sfs::path& temp) {
+  fs::FileHandle held = OpenFolder(temp);
+  if (held.IsOpen()) {
+    int locked;
+    do locked = ::flock(held.Fd(), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0) held = fs::FileHandle();
+  }
+  return held;
+}
+
+}  // namespace
+
+std::optional<StagingFolder> StagingFolder::Make(const sfs::path& temp) {
+  if (temp.empty()) return std::nullopt;
+  std::error_code ec;
+  StagingFolder made(temp, sfs::create_directories(temp, ec));
+  if (ec) return std::nullopt;
+  const fs::FileHandle temp_lock = LockTemp(temp);
+  if (!temp_lock.IsOpen()) return std::nullopt;
+  // A Temp that held only what a killed build left was that build's: it goes with this one.
+  if (SweepLocked(temp_lock.Fd(), temp)) made.temp_made_ = true;
+  std::string pattern = (temp / (StagingPrefix() + std::string(kRandomPart))).string();
+  if (!::mkdtemp(pattern.data())) return std::nullopt;
+  made.path_ = pattern;
+  made.lock_ = OpenFolder(made.path_, O_NOFOLLOW);
+  if (!made.lock_.IsOpen() || ::flock(made.lock_.Fd(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
+  return made;
+}
+
+StagingFolder::StagingFolder(StagingFolder&& other) noexcept
+    : temp_(std::exchange(other.temp_, {})),
+      temp_made_(std::exchange(other.temp_made_, false)),
+      path_(std::exchange(other.path_, {})),
+      lock_(std::move(other.lock_)) {}
+
+StagingFolder::~StagingFolder() {
+  std::error_code ec;
+  if (!path_.empty()) sfs::remove_all(path_, ec);
+  lock_ = fs::FileHandle();
+  // Only an empty Temp goes: another build's staging keeps it.
+  if (temp_made_ && !temp_.empty()) sfs::remove(temp_, ec);
+}
+
+void RemoveStaleStaging(const sfs::path& temp) {
+  std::error_code ec;
+  if (temp.empty() || !sfs::is_directory(sfs::symlink_status(temp, ec))) return;
+  const fs::FileHandle temp_lock = LockTemp(temp);
+  if (temp_lock.IsOpen() && SweepLocked(temp_lock.Fd(), temp)) sfs::remove(temp, ec);
+}
+
+}  // namespace velna::editor

@@ -1,0 +1,199 @@
+// The game disk's staging folder: what a killed build left goes with the next build or the
+// editor's start, a termination signal amid the staging ends it between two blocks, and a
+// game file's holes stay holes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/distribution/make_disk.h"
+#include "editor/distribution/staging_folder.h"
+#include "platform/sys/termination_signals.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/support/elf_program.h"
+
+namespace velna::editor {
+namespace {
+
+namespace sfs = std::filesystem;
+
+// An editor over a game in its own folder, with the kit's builder and runtime there.
+struct StagingGame {
+  StagingGame() {
+    testsupport::WriteProgramFile(h.dir / "packager/packager", testsupport::KitBuilderProgram());
+    testsupport::WriteProgramFile(h.dir / "velnarun");
+    h.dir.Write("maps/a.map", "m");
+    h.dir.Write("game.inf", "g");
+    sfs::create_directories(h.dir / "sounds");
+  }
+  MakeDiskRequest Request() const {
+    MakeDiskRequest r;
+    r.GameName = "Quest";
+    r.Destination = dest.Path().string();
+    r.FallbackFolder = dest.Path();
+    return r;
+  }
+  sys::RecordingProcessStarter& processes() { return h.doubles.Processes; }
+  // The names in the game's Temp folder, sorted; empty when it is not there.
+  std::vector<std::string> InTemp() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : sfs::directory_iterator(h.dir / "Temp", ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  testing::EditorHarness h;
+  testsupport::TempDir dest;
+};
+
+// A staging folder as a build killed amid its staging leaves it: another process makes it in
+// `temp`, copies into it, and is ended by SIGKILL.
+sfs::path KilledBuildsStaging(const sfs::path& temp) {
+  int ready[2], never[2];
+  if (::pipe(ready) != 0 || ::pipe(never) != 0) return {};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::optional<StagingFolder> staging = StagingFolder::Make(temp);
+    if (staging) std::ofstream(staging->Path() / "half.map") << std::string(4096, 'h');
+    const std::string path = staging ? staging->Path().string() : std::string();
+    [[maybe_unused]] const ssize_t w = ::write(ready[1], path.data(), path.size());
+    ::close(ready[1]);
+    char c;
+    [[maybe_unused]] const ssize_t r = ::read(never[0], &c, 1);  // ended here by the signal
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  std::string path(4096, '\0');
+  const ssize_t n = ::read(ready[0], path.data(), path.size());
+  ::close(ready[0]);
+  path.resize(n > 0 ? static_cast<size_t>(n) : 0);
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(never[0]);
+  ::close(never[1]);
+  return path;
+}
+
+TEST(MakeDiskStaging, AKilledBuildsStagingGoesWithTheNextBuildAndALiveOneStays) {
+  StagingGame t;
+  t.h.Start();
+  const sfs::path temp = t.h.dir / "Temp";
+  // Another editor's build, still staging: its folder is held.
+  std::optional<StagingFolder> live = StagingFolder::Make(temp);
+  ASSERT_TRUE(live);
+  const sfs::path killed = KilledBuildsStaging(temp);
+  ASSERT_FALSE(killed.empty());
+  ASSERT_TRUE(sfs::exists(killed / "half.map"));
+  EXPECT_EQ(killed.filename().string().rfind("velnatmp~disk", 0), 0u) << "the kit's mark on it";
+  t.h.dir.Write("Temp/mine.txt", "the author's");
+
+  sfs::path staged_in;
+  t.processes().while_running = [&](const sys::RecordingProcessStarter::Started&) {
+    for (const auto& name : t.InTemp())
+      if (name.rfind("velnatmp~disk", 0) == 0 && t.h.dir / "Temp" / name != live->Path()) staged_in = name;
+  };
+  const MakeDiskRequest request = t.Request();
+  EXPECT_TRUE(BuildGameDisk(*t.h.ctx, request, [](bool) {}));
+  ASSERT_EQ(t.processes().started.size(), 1u);
+  EXPECT_NE(staged_in, killed.filename()) << "a fresh folder";
+  EXPECT_EQ(t.InTemp(), (std::vector<std::string>{"mine.txt", live->Path().filename().string()}))
+      << "the killed build's staging went; the live one and the author's file stay";
+  live.reset();
+  EXPECT_EQ(t.InTemp(), std::vector<std::string>{"mine.txt"});
+}
+
+TEST(MakeDiskStaging, TheEditorsStartRemovesAKilledBuildsStagingAndTheTempItMade) {
+  StagingGame t;
+  const sfs::path killed = KilledBuildsStaging(t.h.dir / "Temp");
+  ASSERT_TRUE(sfs::exists(killed / "half.map"));
+  t.h.Start();
+  EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "it held nothing else";
+
+  // A Temp with the author's own files keeps them.
+  const sfs::path again = KilledBuildsStaging(t.h.dir / "Temp");
+  t.h.dir.Write("Temp/mine.txt", "the author's");
+  RemoveStaleStaging(t.h.dir / "Temp");
+  EXPECT_FALSE(sfs::exists(again));
+  EXPECT_EQ(t.InTemp(), std::vector<std::string>{"mine.txt"});
+}
+
+// A termination signal (SIGTERM, as a logout sends it) comes as the staging begins, with a
+// large file to stage: the copy ends at its next block, the install builder never runs, and
+// nothing staged stays.
+TEST(MakeDiskStaging, ATerminationSignalAmidTheStagingEndsItBetweenBlocks) {
+  StagingGame t;
+  t.h.Start();
+  {
+    std::ofstream big(t.h.dir / "sounds/big.wav", std::ios::binary);
+    big << std::string(size_t{32} << 20, 'd');  // data, no holes: every block is read
+  }
+  sys::TerminationSignals ending;
+  ASSERT_TRUE(ending.Installed());
+  std::vector<bool> busy;
+  const MakeDiskRequest request = t.Request();
+  EXPECT_THROW(BuildGameDisk(*t.h.ctx, request,
+                             [&](bool on) {
+                               busy.push_back(on);
+                               if (on) ::raise(SIGTERM);
+                             }),
+               sys::EndedDuringRead);
+  EXPECT_TRUE(t.processes().started.empty()) << "no build after the end was asked for";
+  EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "what was staged goes";
+  EXPECT_EQ(busy, (std::vector<bool>{true, false})) << "the windows come back on the way out";
+}
+
+// A sparse game file is staged with its holes, where the game's file system keeps them.
+TEST(MakeDiskStaging, AGameFilesHolesStayHoles) {
+  StagingGame t;
+  t.h.Start();
+  constexpr off_t kSize = off_t{64} << 20;
+  const sfs::path sparse = t.h.dir / "sounds/sparse.wav";
+  {
+    const fs::FileHandle f(::open(sparse.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    ASSERT_TRUE(f.IsOpen());
+    ASSERT_EQ(::pwrite(f.Fd(), "head", 4, 0), 4);
+    ASSERT_EQ(::pwrite(f.Fd(), "middle", 6, kSize / 2), 6);
+    ASSERT_EQ(::ftruncate(f.Fd(), kSize), 0);
+  }
+  struct stat source {};
+  ASSERT_EQ(::stat(sparse.c_str(), &source), 0);
+  if (source.st_blocks * 512 >= kSize / 2) GTEST_SKIP() << "this file system keeps no holes";
+
+  struct stat staged {};
+  std::string head(4, '\0'), middle(6, '\0'), tail(1, 'x');
+  t.processes().while_running = [&](const sys::RecordingProcessStarter::Started&) {
+    for (const auto& name : t.InTemp()) {
+      const sfs::path copy = t.h.dir / "Temp" / name / "sounds/sparse.wav";
+      ASSERT_EQ(::stat(copy.c_str(), &staged), 0);
+      std::ifstream in(copy, std::ios::binary);
+      in.read(head.data(), 4);
+      in.seekg(kSize / 2);
+      in.read(middle.data(), 6);
+      in.seekg(kSize - 1);
+      in.read(tail.data(), 1);
+    }
+  };
+  const MakeDiskRequest request = t.Request();
+  EXPECT_TRUE(BuildGameDisk(*t.h.ctx, request, [](bool) {}));
+  ASSERT_EQ(t.processes().started.size(), 1u);
+  EXPECT_EQ(staged.st_size, kSize);
+  EXPECT_LT(staged.st_blocks * 512, kSize / 8) << "the holes are holes in the copy";
+  EXPECT_EQ(head, "head");
+  EXPECT_EQ(middle, "middle");
+  EXPECT_EQ(tail, std::string(1, '\0'));
+}
+
+}  // namespace
+}  // namespace velna::editor
