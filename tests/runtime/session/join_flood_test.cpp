@@ -21,6 +21,7 @@
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
+#include "tests/platform/net/link_wait.h"
 #include "tests/runtime/session/raw_joiner.h"
 #include "tests/runtime/session/session_fixture.h"
 #include "tests/support/limited_child.h"
@@ -72,10 +73,10 @@ bool FloodAtTheDescriptorLimit() {
     PollSession(mc);
     honest.Poll();
   }
-  for (int i = 0; i < 2000 && !mc.Session.PeerActive[1]; ++i) {
+  net::testing::RunUntil({&mc.Session.Link->Transport, &honest.Transport()}, [&] {
     PollSession(mc);
     honest.Poll();
-  }
+  }, [&] { return mc.Session.PeerActive[1]; });
   ::setrlimit(RLIMIT_NOFILE, &old);
   for (int fd : flood) ::close(fd);
   for (int fd : filler) ::close(fd);
@@ -152,7 +153,7 @@ std::string JoinWhileLinksFloodTheDescriptors() {
     const ssize_t sent = ::write(to_flood[1], &port, sizeof port);
     size_t most = 0;
     // The flood fills the master's bound first.
-    for (int i = 0; i < 2000000 && links_held() < link.MostLinks; ++i) PollSession(mc);
+    net::testing::RunUntil({&link.Transport}, [&] { PollSession(mc); }, [&] { return links_held() >= link.MostLinks; });
     most = links_held();
     std::unique_ptr<RawJoiner> honest;
     int tries = 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
@@ -16,6 +17,7 @@
 #include "tests/runtime/startup/game_fixture.h"
 #include "gamedata/settings/system_captions.h"
 #include "platform/net/tcp_transport.h"
+#include "tests/platform/net/link_wait.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/session/join_flow.h"
 #include "runtime/session/master_start.h"
@@ -97,11 +99,25 @@ SessionPeer& SessionFixture::AddJoiner() {
   return j;
 }
 
+std::vector<net::TcpTransport*> SessionFixture::Transports() {
+  std::vector<net::TcpTransport*> out;
+  if (master->ctx().Session.Link) out.push_back(&master->ctx().Session.Link->Transport);
+  for (auto& j : joiners)
+    if (j->ctx().Session.Link) out.push_back(&j->ctx().Session.Link->Transport);
+  return out;
+}
+
 void SessionFixture::Settle(const std::function<bool()>& done) {
-  for (int i = 0; i < 20000 && !(done && done()); ++i) {
+  const auto until = std::chrono::steady_clock::now() + net::testing::kLinkPatience;
+  for (int quiet = 0; quiet < 2;) {
     PollSession(master->ctx());
     for (auto& j : joiners) PollSession(j->ctx());
-    if (!done && i > 200) break;
+    if (done && done()) return;
+    if (std::chrono::steady_clock::now() >= until) return;
+    // A session may end in a poll, its transport with it: they are looked up each time.
+    const bool ran = net::testing::WaitOnAny(Transports());
+    // With nothing to wait for, two rounds in a row with nothing ready end it.
+    quiet = !done && !ran ? quiet + 1 : 0;
   }
 }
 
