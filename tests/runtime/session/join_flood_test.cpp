@@ -207,11 +207,13 @@ TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
       if (held_at[i] < 0 && !slow[i]->Held().empty()) held_at[i] = f.master->h.clock.Peek();
     }
   };
-  f.Settle([&] {
+  // The master's time goes on a millisecond a poll, for up to 20 s of it.
+  const auto all_held = [&] { return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); }); };
+  for (const int64_t start = f.master->h.clock.Peek(); !all_held() && f.master->h.clock.Peek() - start < 20000;) {
     f.master->h.clock.Advance(1);
+    PollSession(mc);
     poll_slow();
-    return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); });
-  });
+  }
   EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); }),
             static_cast<long>(kMostPlaces))
       << "each holds a place";

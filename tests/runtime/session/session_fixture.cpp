@@ -107,17 +107,30 @@ std::vector<net::TcpTransport*> SessionFixture::Transports() {
   return out;
 }
 
+// Nothing more is going on once no link had anything ready for three rounds in a row, or,
+// where `done` polls peers of its own (whose steps the runtimes' links may not see at once),
+// for this long.
+constexpr int kQuietRounds = 3;
+constexpr std::chrono::milliseconds kQuietWithPeersOfItsOwn{1000};
+
 void SessionFixture::Settle(const std::function<bool()>& done) {
   const auto until = std::chrono::steady_clock::now() + net::testing::kLinkPatience;
-  for (int quiet = 0; quiet < 2;) {
+  auto last_ready = std::chrono::steady_clock::now();
+  for (int quiet = 0;;) {
     PollSession(master->ctx());
     for (auto& j : joiners) PollSession(j->ctx());
     if (done && done()) return;
-    if (std::chrono::steady_clock::now() >= until) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return;
+    if (!done && quiet >= kQuietRounds) return;
+    if (done && now - last_ready >= kQuietWithPeersOfItsOwn) return;
     // A session may end in a poll, its transport with it: they are looked up each time.
-    const bool ran = net::testing::WaitOnAny(Transports());
-    // With nothing to wait for, two rounds in a row with nothing ready end it.
-    quiet = !done && !ran ? quiet + 1 : 0;
+    if (net::testing::WaitOnAny(Transports())) {
+      quiet = 0;
+      last_ready = std::chrono::steady_clock::now();
+    } else {
+      ++quiet;
+    }
   }
 }
 

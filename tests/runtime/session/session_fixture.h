@@ -35,8 +35,9 @@ struct SessionPeer {
 struct SessionFixture {
   SessionFixture();
   SessionPeer& AddJoiner();
-  // Polls every runtime until `done`, or with none until their links are quiet, waiting on
-  // the links between polls (within the tests' patience on the steady clock).
+  // Polls every runtime until `done` or until their links are quiet, waiting on the links
+  // between polls (within the tests' patience on the steady clock): a `done` that does not
+  // come ends the wait once nothing more is going on.
   void Settle(const std::function<bool()>& done = {});
   // The transports of every runtime's session.
   std::vector<net::TcpTransport*> Transports();
