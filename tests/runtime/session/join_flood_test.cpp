@@ -66,9 +66,10 @@ bool FloodAtTheDescriptorLimit() {
     ::close(filler.back());
     filler.pop_back();
   }
-  // The master's time goes on: greeted links that never answer are closed after their
-  // seconds, and their descriptors come back.
-  for (int i = 0; i < 200000 && !honest.Joined(); ++i) {
+  // The master's time goes on a millisecond a poll, for up to 200 s of it: greeted links that
+  // never answer are closed after their seconds, and their descriptors come back.
+  const int64_t start = f.master->h.clock.Peek();
+  while (!honest.Joined() && f.master->h.clock.Peek() - start < 200000) {
     f.master->h.clock.Advance(1);
     PollSession(mc);
     honest.Poll();
@@ -157,7 +158,9 @@ std::string JoinWhileLinksFloodTheDescriptors() {
     most = links_held();
     std::unique_ptr<RawJoiner> honest;
     int tries = 0;
-    for (int i = 0; i < 200000 && !(honest && honest->Heard("JOINOK")); ++i) {
+    // The master's time goes on 50 ms a poll, for up to three hours of it.
+    const int64_t start = f.master->h.clock.Peek();
+    while (!(honest && honest->Heard("JOINOK")) && f.master->h.clock.Peek() - start < 10000000) {
       f.master->h.clock.Advance(50);
       PollSession(mc);
       most = std::max(most, links_held());
