@@ -3,6 +3,7 @@
 #include <asio.hpp>
 #include <sys/ioctl.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -36,7 +37,7 @@ struct TcpTransport::Impl {
   sys::SteadyClock steady;
   sys::Clock* clock = &steady;
   bool accepting = false;      // an accept is armed
-  size_t accepted = 0;         // links accepted in this poll
+  size_t accepted = 0;         // links accepted for this poll (a Wait before it included)
   bool accept_failed = false;  // the last accept failed (descriptors ran out): wait
   int64_t accept_retry_at = 0;
   bool link_closed = false;    // a link closed since the failure, so a descriptor is free
@@ -163,7 +164,6 @@ struct TcpTransport::Impl {
   }
 
   void ResumeAccept() {
-    accepted = 0;
     if (accept_failed && (link_closed || clock->NowMs() >= accept_retry_at)) accept_failed = false;
     StartAccept();
   }
@@ -326,7 +326,14 @@ std::vector<NetEvent> TcpTransport::Poll() {
   impl_->io.poll();
   std::vector<NetEvent> out;
   out.swap(impl_->events);
+  // The next poll's share starts now: what a Wait accepts before it counts in it.
+  impl_->accepted = 0;
   return out;
+}
+
+bool TcpTransport::Wait(int max_ms) {
+  if (impl_->io.stopped()) impl_->io.restart();
+  return impl_->io.run_one_for(std::chrono::milliseconds(std::max(max_ms, 0))) > 0;
 }
 
 }  // namespace velna::net

@@ -95,6 +95,11 @@ class TcpTransport {
 
   // Runs what is ready without waiting; returns what happened, in order.
   std::vector<NetEvent> Poll();
+  // Waits at most `max_ms` for something to become ready (an accept, a link to read or to
+  // write as one waits) and runs it; what happened comes with the next Poll. For loops that
+  // have nothing but links to wait on. False when nothing became ready (at once when nothing
+  // is awaited at all).
+  bool Wait(int max_ms);
 
  private:
   struct Impl;

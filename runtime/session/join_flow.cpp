@@ -112,6 +112,20 @@ std::string DownloadFailure(RuntimeContext& ctx) {
   return "게임을 받는 중에 마스터와의 접속이 끊어졌습니다";
 }
 
+// The join ends without the game: a refusal of what the master sent, or its words ending the
+// join, get a box and a chat line; a cancel or a lost link not.
+bool EndJoinTold(RuntimeContext& ctx, const std::string& address) {
+  const std::string why = DownloadFailure(ctx);
+  if (why.starts_with(kJoinRefusedPrefix)) {
+    AddChatLine(ctx, why, kChatNotice);
+    Box(ctx, std::string(kRefusedTitle) + address, why.substr(kJoinRefusedPrefix.size()));
+  } else if (!why.empty()) {
+    AddChatLine(ctx, why, kChatNotice);
+    Box(ctx, std::string(kUnreachableTitle) + address, "마스터가 보낸 게임을 받을 수 없습니다.//" + why);
+  }
+  return EndJoin(ctx);
+}
+
 }  // namespace
 
 bool IsAcceptableName(std::string_view Name) {
@@ -161,6 +175,8 @@ bool DownloadGame(RuntimeContext& ctx) {
     RefuseDownload(ctx, "remotes가 폴더가 아닙니다");
     return false;
   }
+  // The master may have ended the join already, in the read that greeted it.
+  if (!link.Receive.Refusal.empty()) return false;
   link.Downloading = true;
   link.Receive = FileReceive{};
   s.Transfer.DownloadDone = 0;
@@ -175,6 +191,7 @@ bool DownloadGame(RuntimeContext& ctx) {
         "다운 로드 준비중...", true);
   }
   link.Downloading = false;
+  link.InJoin = false;
   SendNet(ctx, 0, "%PROC_2", "1");
   return true;
 }
@@ -204,11 +221,13 @@ bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
   s.NetRole.clear();
   s.NetConnected = false;
   s.Transfer = NetTransferState{};
+  link.InJoin = true;
   link.Connecting = true;
   link.Peers[0].Id = link.Transport.Connect(address, s.NetPort);
   if (link.Peers[0].Id == net::kNoPeer) link.MasterLost = true;
   const int64_t start = ctx.Clock().NowMs();
-  while (s.NetRole.empty() && !link.MasterLost && ctx.Clock().NowMs() - start < kConnectWaitMs) {
+  while (s.NetRole.empty() && !link.MasterLost && link.Receive.Refusal.empty() &&
+         ctx.Clock().NowMs() - start < kConnectWaitMs) {
     ctx.Calls.RenderFrame(ctx, false);
     PumpWindowEvents(ctx, kMaxPumpWaitMs);
     if (CancelHeld(ctx)) return EndJoin(ctx);
@@ -217,6 +236,7 @@ bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
 
   // 5. Refused or unreachable.
   const std::string refused = std::string(kRefusedTitle) + address;
+  if (!link.Receive.Refusal.empty()) return EndJoinTold(ctx, address);
   if (s.NetRole == "-1") {
     Box(ctx, refused, "사용자가 너무 많습니다.");
     return EndJoin(ctx);
@@ -235,21 +255,11 @@ bool JoinMaster(RuntimeContext& ctx, const std::string& Address) {
     return EndJoin(ctx);
   }
 
-  // 6. The download; a refusal of what the master sent gets a box, a cancel or a lost link not.
+  // 6. The download.
   s.Transfer.Reply = 1;
   s.NetRole.clear();
   s.NetConnected = false;
-  if (!DownloadGame(ctx)) {
-    const std::string why = DownloadFailure(ctx);
-    if (why.starts_with(kJoinRefusedPrefix)) {
-      AddChatLine(ctx, why, kChatNotice);
-      Box(ctx, refused, why.substr(kJoinRefusedPrefix.size()));
-    } else if (!why.empty()) {
-      AddChatLine(ctx, why, kChatNotice);
-      Box(ctx, std::string(kUnreachableTitle) + address, "마스터가 보낸 게임을 받을 수 없습니다.//" + why);
-    }
-    return EndJoin(ctx);
-  }
+  if (!DownloadGame(ctx)) return EndJoinTold(ctx, address);
 
   // 7. The downloaded game becomes the game played.
   const fs::Path own = ctx.Run.GamePath;

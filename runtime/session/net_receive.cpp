@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "platform/sys/clock.h"
 #include "platform/text/cp949.h"
@@ -14,6 +15,7 @@
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/peer_chat_bounds.h"
+#include "runtime/session/peer_relay_bounds.h"
 #include "runtime/session/player_action_frames.h"
 #include "runtime/session/player_characters.h"
 #include "runtime/session/session_flows.h"
@@ -41,10 +43,16 @@ void Drop(RuntimeContext& ctx, uint8_t peer, const NetFrame& f, const char* why)
   ctx.Log("frame from player " + std::to_string(peer) + " dropped (" + why + "): " + LogSafe(f.Command));
 }
 
-// Master: a frame from joiner k.
+// What a frame costs each player it is passed on to (at most: it goes in code page 949).
+size_t FrameBytes(std::string_view Command, std::string_view Parameter) {
+  return Command.size() + Parameter.size() + 2;
+}
+
+// Master: a frame from joiner k. What it passes on to the others is charged to k's allowance.
 void FromJoiner(RuntimeContext& ctx, uint8_t k, const NetFrame& f) {
   SessionState& s = ctx.Session;
   const std::string& c = f.Command;
+  int64_t weight = 1;
   if (!s.PeerActive[k]) return Drop(ctx, k, f, "no active player");
   if (c == "NAME") {
     const auto n = ParsePlayerIndex(f.Parameter.substr(0, 1), 0, kNetPlayerCount - 1);
@@ -53,10 +61,12 @@ void FromJoiner(RuntimeContext& ctx, uint8_t k, const NetFrame& f) {
   } else if (c == "MOVEMAP") {
     const std::optional<MoveMapWord> w = DecodeMoveMap(f.Parameter);
     if (!w || w->Slot != k) return Drop(ctx, k, f, "another player's place");
+    if (!w->Report) weight = kArrivalWeight;
   } else if (c == kActionWord) {
     const std::optional<ActionFrame> a = DecodeActionFrame(ctx, f.Parameter);
     if (!a || a->Slot != s.NetPlayers[k].Slot) return Drop(ctx, k, f, "action");
     s.PlayerActions[a->Slot] = a->Record;
+    ChargeRelay(s.Link->Peers[k].Relay, FrameBytes(c, f.Parameter));
     BroadcastNet(ctx, c, f.Parameter, k);
     return;
   } else if (IsVocabularyWord(c)) {
@@ -66,10 +76,14 @@ void FromJoiner(RuntimeContext& ctx, uint8_t k, const NetFrame& f) {
     const std::string line = CutPeerLine(f.Parameter);
     DispatchNetCommand(ctx, c, line);
     // The answer to "VER" is for the master that asked.
-    if (c != kVersionAnswer) BroadcastNet(ctx, c, line, kFreeNetSlot);
+    if (c == kVersionAnswer || !s.Link) return;
+    ChargeRelay(s.Link->Peers[k].Relay, FrameBytes(c, line));
+    BroadcastNet(ctx, c, line, kFreeNetSlot);
     return;
   }
   DispatchNetCommand(ctx, c, f.Parameter);
+  if (!s.Link) return;
+  ChargeRelay(s.Link->Peers[k].Relay, FrameBytes(c, f.Parameter), weight);
   BroadcastNet(ctx, c, f.Parameter, kFreeNetSlot);
 }
 
@@ -79,6 +93,12 @@ void FromMaster(RuntimeContext& ctx, const NetFrame& f) {
   SessionLink& link = *s.Link;
   const std::string& c = f.Command;
   const bool refusal = c == "-1" || c == "-2" || c == "-3";
+  // The master names a file of its game that it cannot send, or ends the join for another
+  // reason: the join fails with it (its box and chat line say so), at whatever step it is,
+  // even in the read that brought the greeting.
+  if (link.InJoin && !IsVocabularyWord(c) &&
+      (f.Parameter.starts_with(kUnsendablePrefix) || f.Parameter.starts_with(kJoinRefusedPrefix)))
+    return RefuseDownload(ctx, f.Parameter);
   if (link.Connecting) {
     if (c != "%CON_WITH_HOST" && !refusal) return Drop(ctx, 0, f, "connecting");
     link.Connecting = false;
@@ -95,11 +115,6 @@ void FromMaster(RuntimeContext& ctx, const NetFrame& f) {
     if (!ParsePlayerIndex(f.Parameter, 1, kNetPlayerCount - 1)) return Drop(ctx, 0, f, "player index");
     return SendNet(ctx, 0, kVersionAnswer, kVersionBanner);
   }
-  // The master names a file of its game that it cannot send, or ends the join for another
-  // reason: the download fails with it (its box and chat line say so).
-  if (link.Downloading && !IsVocabularyWord(c) &&
-      (f.Parameter.starts_with(kUnsendablePrefix) || f.Parameter.starts_with(kJoinRefusedPrefix)))
-    return RefuseDownload(ctx, f.Parameter);
   DispatchNetCommand(ctx, c, f.Parameter);
 }
 
@@ -114,6 +129,16 @@ bool WithinChatAllowance(RuntimeContext& ctx, uint8_t peer) {
   const int64_t scale = ctx.Session.NetConnected ? 1 : static_cast<int64_t>(kNetPlayerCount);
   if (TakeChatLine(a, ctx.Clock().NowMs(), scale)) return true;
   if (!a.Noted) ctx.Log("player " + std::to_string(peer) + " sends chat lines faster than they are taken: they are dropped");
+  a.Noted = true;
+  return false;
+}
+
+// Master: the joiner's frames wait while what it had passed on to the others spent its
+// allowance (the log says so once until they stop waiting).
+bool WithinRelayAllowance(RuntimeContext& ctx, uint8_t peer, int64_t now) {
+  RelayAllowance& a = ctx.Session.Link->Peers[peer].Relay;
+  if (RelayAllowed(a, now)) return true;
+  if (!a.Noted) ctx.Log("player " + std::to_string(peer) + " sends frames faster than they are passed on: they wait");
   a.Noted = true;
   return false;
 }
@@ -146,8 +171,13 @@ void HandleReceived(RuntimeContext& ctx, uint8_t PeerIndex, size_t budget) {
   SessionLink& link = *keep;
   const net::PeerId id = link.Peers[PeerIndex].Id;
   bool file_data = false;
+  std::optional<int64_t> now;
   while (link.Peers[PeerIndex].Id == id && id != net::kNoPeer) {
     if (budget == 0 && !link.Peers[PeerIndex].Reader.InRawMode()) break;
+    if (ctx.Session.NetConnected && link.Peers[PeerIndex].Reader.Buffered() > 0) {
+      if (!now) now = ctx.Clock().NowMs();
+      if (!WithinRelayAllowance(ctx, PeerIndex, *now)) break;
+    }
     const net::FrameReader::Item item = link.Peers[PeerIndex].Reader.Next();
     if (item.kind == net::FrameReader::Kind::None) break;
     if (item.kind == net::FrameReader::Kind::Overflow) {
@@ -164,6 +194,8 @@ void HandleReceived(RuntimeContext& ctx, uint8_t PeerIndex, size_t budget) {
     --budget;
     HandleFrame(ctx, PeerIndex, item.Data);
   }
+  PeerLink& peer = link.Peers[PeerIndex];
+  if (peer.Id == id && peer.Reader.Buffered() == 0) peer.Relay.Noted = false;
   const NetTransferState& t = ctx.Session.Transfer;
   if (file_data && ctx.Ui.MenuWindowOpen && link.Receive.Refusal.empty())
     SetStatusCaption(ctx, t.FileName + " - " + std::to_string(static_cast<int64_t>(t.Received) - 1) + "/" +

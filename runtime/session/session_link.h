@@ -24,11 +24,21 @@ struct ChatAllowance {
   bool Noted = false;  // the log told of lines dropped since the allowance ran out
 };
 
+// Master: what a joiner may still make it pass on to the other players, in thousandths of a
+// byte: a burst, refilled at a steady rate (session/peer_relay_bounds.h).
+struct RelayAllowance {
+  static constexpr int64_t kUntouched = INT64_MIN;  // a full burst
+  int64_t Milli = kUntouched;
+  int64_t Since = 0;   // the clock when Milli was last brought up to date
+  bool Noted = false;  // the log told that its frames wait
+};
+
 // One connected peer, by player index (on a joiner index 0 is the master).
 struct PeerLink {
   net::PeerId Id = net::kNoPeer;
   net::FrameReader Reader;
   ChatAllowance Chat;
+  RelayAllowance Relay;
 };
 
 // What the joiner keeps while it receives one file: it is written to a temporary file
@@ -106,6 +116,7 @@ struct UnsendableNotes {
 struct SessionLink {
   net::TcpTransport Transport;
   std::array<PeerLink, kNetPlayerCount> Peers;
+  bool InJoin = false;       // joiner: from its connection to the end of its download
   bool Connecting = false;   // joiner: waiting for "%CON_WITH_HOST" or a refusal
   bool Downloading = false;  // joiner: inside the download
   bool Polling = false;      // a poll is running: a wait inside it must not poll again

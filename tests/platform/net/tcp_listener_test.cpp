@@ -5,10 +5,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/net/tcp_transport.h"
 #include "platform/sys/clock.h"
+#include "tests/platform/net/link_wait.h"
 #include "tests/platform/net/text_bytes.h"
 
 namespace velna::net {
@@ -29,13 +32,27 @@ std::string DataFor(const std::vector<NetEvent>& events, PeerId peer) {
   return out;
 }
 
-// Polls the ends given until `done`, within a bound of passes (loopback needs no time).
-template <class Done>
-void PollEnds(std::initializer_list<std::pair<TcpTransport*, std::vector<NetEvent>*>> ends, Done done) {
-  for (int i = 0; i < 100000 && !done(); ++i)
+using Ends = std::initializer_list<std::pair<TcpTransport*, std::vector<NetEvent>*>>;
+
+std::function<void()> PollAll(Ends ends) {
+  return [ends] {
     for (auto& [t, events] : ends)
       for (auto& e : t->Poll()) events->push_back(std::move(e));
+  };
 }
+
+std::vector<TcpTransport*> Transports(Ends ends) {
+  std::vector<TcpTransport*> out;
+  for (const auto& end : ends) out.push_back(end.first);
+  return out;
+}
+
+// Polls the ends given until `done`, waiting on them between polls, within the tests'
+// patience.
+void PollEnds(Ends ends, const std::function<bool()>& done) { testing::RunUntil(Transports(ends), PollAll(ends), done); }
+
+// Polls the ends given until nothing is left for them to do.
+void PollQuiet(Ends ends) { EXPECT_TRUE(testing::RunUntilQuiet(Transports(ends), PollAll(ends))); }
 
 // While it lives, no new descriptor can be had: the soft limit is the lowest free one.
 class DescriptorsRunOut {
@@ -111,11 +128,11 @@ TEST(TcpListener, OnePollAcceptsAtMostItsShare) {
   PollEnds({{&joiners, &je}}, [&] { return CountOf(je, NetEvent::Kind::Connected) == kFlood; });
   ASSERT_EQ(CountOf(je, NetEvent::Kind::Connected), kFlood);
   std::vector<size_t> per_poll;
-  for (int i = 0; i < 1000 && CountOf(me, NetEvent::Kind::Accepted) < kFlood; ++i) {
+  testing::RunUntil({&master}, [&] {
     const std::vector<NetEvent> got = master.Poll();
     per_poll.push_back(CountOf(got, NetEvent::Kind::Accepted));
     me.insert(me.end(), got.begin(), got.end());
-  }
+  }, [&] { return CountOf(me, NetEvent::Kind::Accepted) >= kFlood; });
   EXPECT_EQ(CountOf(me, NetEvent::Kind::Accepted), kFlood);
   for (size_t n : per_poll) EXPECT_LE(n, kAcceptsPerPoll);
   EXPECT_EQ(per_poll.front(), kAcceptsPerPoll) << "all were waiting";
@@ -132,8 +149,7 @@ void FailAnAccept(TcpTransport& master, sys::Clock& clock, TcpTransport& joiners
   ASSERT_EQ(CountOf(je, NetEvent::Kind::Connected), 1u);
   DescriptorsRunOut none_left;
   ASSERT_TRUE(none_left.Ok());
-  for (int i = 0; i < 20; ++i)
-    for (auto& e : master.Poll()) me.push_back(std::move(e));
+  PollQuiet({{&master, &me}});
 }
 
 // After an accept failed for want of a descriptor, the listener rests kAcceptRetryMs on its
@@ -150,8 +166,7 @@ TEST(TcpListener, AFailedAcceptRestsItsTimeThenTakesTheWaitingJoiner) {
   // Descriptors are free again, but the rest lasts.
   for (const int64_t at : {int64_t{5000}, int64_t{5050}, 5000 + kAcceptRetryMs - 1}) {
     clock.Set(at);
-    for (int i = 0; i < 20; ++i)
-      for (auto& e : master.Poll()) me.push_back(std::move(e));
+    PollQuiet({{&master, &me}});
     EXPECT_EQ(CountOf(me, NetEvent::Kind::Accepted), 0u) << "at " << at;
   }
   clock.Set(5000 + kAcceptRetryMs);
@@ -174,8 +189,7 @@ TEST(TcpListener, ALinkClosingAfterAFailedAcceptEndsTheRest) {
   ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 2u);
   master.Close(me[0].peer);  // before the failure
   FailAnAccept(master, clock, joiners, me);
-  for (int i = 0; i < 20; ++i)
-    for (auto& e : master.Poll()) me.push_back(std::move(e));
+  PollQuiet({{&master, &me}});
   EXPECT_EQ(CountOf(me, NetEvent::Kind::Accepted), 2u) << "a close before the failure does not end the rest";
   master.Close(me[1].peer);
   PollEnds({{&master, &me}}, [&] { return CountOf(me, NetEvent::Kind::Accepted) > 2; });
@@ -242,10 +256,7 @@ TEST(TcpListener, ALinkMadeByConnectStartsWithTheInitialWindow) {
   ASSERT_EQ(CountOf(me, NetEvent::Kind::Accepted), 1u);
   master.Send(me.front().peer, Bytes("0123456789abcdefghij"));
   PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return DataFor(je, to_master).size() >= 5; });
-  for (int i = 0; i < 2000; ++i) {
-    for (auto& e : master.Poll()) me.push_back(std::move(e));
-    for (auto& e : joiner.Poll()) je.push_back(std::move(e));
-  }
+  PollQuiet({{&master, &me}, {&joiner, &je}});
   EXPECT_EQ(DataFor(je, to_master), "01234");
 }
 
@@ -261,10 +272,7 @@ TEST(TcpListener, AWindowClosedWhileAReadWaitsHoldsTheBytes) {
   const PeerId from_joiner = me.front().peer;
   master.SetReadWindow(from_joiner, 0);  // its read is already waiting
   joiner.Send(to_master, Bytes("abc"));
-  for (int i = 0; i < 2000; ++i) {
-    for (auto& e : master.Poll()) me.push_back(std::move(e));
-    for (auto& e : joiner.Poll()) je.push_back(std::move(e));
-  }
+  PollQuiet({{&master, &me}, {&joiner, &je}});
   EXPECT_EQ(CountOf(me, NetEvent::Kind::Data), 0u) << "not even an empty read";
   master.SetReadWindow(from_joiner, 3);
   PollEnds({{&master, &me}, {&joiner, &je}}, [&] { return DataFor(me, from_joiner).size() >= 3; });

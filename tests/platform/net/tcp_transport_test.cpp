@@ -1,4 +1,5 @@
 #include "platform/net/tcp_transport.h"
+#include "tests/platform/net/link_wait.h"
 #include "tests/platform/net/text_bytes.h"
 
 #include <arpa/inet.h>
@@ -17,14 +18,21 @@ namespace velna::net {
 namespace {
 
 using testing::Bytes;
+using testing::RunUntil;
+using testing::RunUntilQuiet;
 
-// Polls both ends until `done` or a bound of passes; loopback needs no waiting in time.
-void PollUntil(TcpTransport& a, TcpTransport& b, std::vector<NetEvent>& ea, std::vector<NetEvent>& eb,
-               const std::function<bool()>& done) {
-  for (int i = 0; i < 200000 && !done(); ++i) {
+// Polls both ends, each event to its list.
+std::function<void()> PollBoth(TcpTransport& a, TcpTransport& b, std::vector<NetEvent>& ea, std::vector<NetEvent>& eb) {
+  return [&] {
     for (auto& e : a.Poll()) ea.push_back(std::move(e));
     for (auto& e : b.Poll()) eb.push_back(std::move(e));
-  }
+  };
+}
+
+// Polls both ends until `done`, waiting on them between polls, within the tests' patience.
+void PollUntil(TcpTransport& a, TcpTransport& b, std::vector<NetEvent>& ea, std::vector<NetEvent>& eb,
+               const std::function<bool()>& done) {
+  RunUntil({&a, &b}, PollBoth(a, b, ea, eb), done);
 }
 
 std::string Received(const std::vector<NetEvent>& events, PeerId peer) {
@@ -177,17 +185,15 @@ TEST(TcpTransport, APeerIsReadOnlyAsFarAsItsWindow) {
   client.Send(to_server, Bytes(big));
   client.CloseWhenSent(to_server);
   PollUntil(server, client, se, ce, [&] { return Received(se, from_client).size() >= 1000; });
-  for (int i = 0; i < 2000; ++i) {
-    for (auto& e : server.Poll()) se.push_back(std::move(e));
-    for (auto& e : client.Poll()) ce.push_back(std::move(e));
-  }
+  ASSERT_TRUE(RunUntilQuiet({&server, &client}, PollBoth(server, client, se, ce)));
   EXPECT_EQ(Received(se, from_client), big.substr(0, 1000));
   EXPECT_FALSE(Has(se, NetEvent::Kind::Closed)) << "its close waits behind its bytes";
 
   server.SetReadWindow(from_client, 10000);
   PollUntil(server, client, se, ce, [&] { return Received(se, from_client).size() >= 11000; });
-  for (int i = 0; i < 2000; ++i)
+  ASSERT_TRUE(RunUntilQuiet({&server}, [&] {
     for (auto& e : server.Poll()) se.push_back(std::move(e));
+  }));
   EXPECT_EQ(Received(se, from_client), big.substr(0, 11000));
 
   server.SetReadWindow(from_client, SIZE_MAX);
@@ -215,9 +221,10 @@ int ConnectSlowReader(TcpTransport& server, PeerId* peer) {
   to.sin_port = htons(server.ListenPort());
   ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
   if (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) return fd;
-  for (int i = 0; i < 200000 && *peer == kNoPeer; ++i)
+  RunUntil({&server}, [&] {
     for (auto& e : server.Poll())
       if (e.kind == NetEvent::Kind::Accepted) *peer = e.peer;
+  }, [&] { return *peer != kNoPeer; });
   return fd;
 }
 
@@ -252,11 +259,7 @@ TEST(TcpTransport, BytesWaitingForASlowPeerAreCountedOnce) {
     };
     // The peer reads a little now and then; between its reads the sender's side settles.
     for (int round = 0; round < 40; ++round) {
-      size_t last = 0;
-      for (int i = 0; i < 2000 && counted() != last; ++i) {
-        last = counted();
-        server.Poll();
-      }
+      EXPECT_TRUE(RunUntilQuiet({&server}, [&] { server.Poll(); }));
       EXPECT_GE(counted(), kTotal) << "after " << read << " bytes read";
       EXPECT_LE(counted(), kTotal + kAckSlack) << "after " << read << " bytes read";
       if (HasFailure()) break;
@@ -284,14 +287,45 @@ TEST(TcpTransport, APieceTheSystemTakesInPartsArrivesWhole) {
   server.Send(peer, piece);
   std::vector<uint8_t> got;
   std::vector<uint8_t> in(64 << 10);
-  for (int i = 0; i < 2000000 && got.size() < piece.size(); ++i) {
+  RunUntil({&server}, [&] {
     server.Poll();
     const ssize_t n = ::recv(fd, in.data(), in.size(), MSG_DONTWAIT);
     if (n > 0) got.insert(got.end(), in.begin(), in.begin() + n);
-  }
+  }, [&] { return got.size() >= piece.size(); });
   ::close(fd);
   ASSERT_EQ(got.size(), piece.size());
   EXPECT_TRUE(got == piece) << "the parts in order, none sent twice";
+}
+
+// A write that fails in the poll (the peer reset the link while bytes waited for it) ends the
+// link as any loss does: the poll reports it, with what waited released. The link is not read,
+// so only its write can find it gone.
+TEST(TcpTransport, AWriteThatFailsInThePollIsReportedAsALostLink) {
+  TcpTransport server;
+  std::string error;
+  ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+  server.SetInitialReadWindow(0);
+  PeerId peer = kNoPeer;
+  const int fd = ConnectSlowReader(server, &peer);
+  ASSERT_GE(fd, 0);
+  ASSERT_NE(peer, kNoPeer);
+  server.SetSendLimit(8 << 20);
+  ASSERT_TRUE(server.Send(peer, Bytes(std::string(4 << 20, 'w'))));
+  EXPECT_TRUE(RunUntilQuiet({&server}, [&] { EXPECT_TRUE(server.Poll().empty()); }));
+  ASSERT_GT(server.Unsent(peer), 0u) << "the system holds part, the rest waits here";
+
+  const linger reset{1, 0};
+  ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+  ::close(fd);
+  std::vector<NetEvent> events;
+  EXPECT_TRUE(RunUntil({&server}, [&] {
+    for (auto& e : server.Poll()) events.push_back(std::move(e));
+  }, [&] { return Has(events, NetEvent::Kind::Closed); })) << "the loss is reported";
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, NetEvent::Kind::Closed);
+  EXPECT_EQ(events[0].peer, peer);
+  EXPECT_FALSE(server.IsOpen(peer));
+  EXPECT_EQ(server.Unsent(peer), 0u);
 }
 
 }  // namespace

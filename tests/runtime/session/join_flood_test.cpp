@@ -21,6 +21,7 @@
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
+#include "tests/platform/net/link_wait.h"
 #include "tests/runtime/session/raw_joiner.h"
 #include "tests/runtime/session/session_fixture.h"
 #include "tests/support/limited_child.h"
@@ -65,17 +66,18 @@ bool FloodAtTheDescriptorLimit() {
     ::close(filler.back());
     filler.pop_back();
   }
-  // The master's time goes on: greeted links that never answer are closed after their
-  // seconds, and their descriptors come back.
-  for (int i = 0; i < 200000 && !honest.Joined(); ++i) {
+  // The master's time goes on a millisecond a poll, for up to 200 s of it: greeted links that
+  // never answer are closed after their seconds, and their descriptors come back.
+  const int64_t start = f.master->h.clock.Peek();
+  while (!honest.Joined() && f.master->h.clock.Peek() - start < 200000) {
     f.master->h.clock.Advance(1);
     PollSession(mc);
     honest.Poll();
   }
-  for (int i = 0; i < 2000 && !mc.Session.PeerActive[1]; ++i) {
+  net::testing::RunUntil({&mc.Session.Link->Transport, &honest.Transport()}, [&] {
     PollSession(mc);
     honest.Poll();
-  }
+  }, [&] { return mc.Session.PeerActive[1]; });
   ::setrlimit(RLIMIT_NOFILE, &old);
   for (int fd : flood) ::close(fd);
   for (int fd : filler) ::close(fd);
@@ -152,11 +154,13 @@ std::string JoinWhileLinksFloodTheDescriptors() {
     const ssize_t sent = ::write(to_flood[1], &port, sizeof port);
     size_t most = 0;
     // The flood fills the master's bound first.
-    for (int i = 0; i < 2000000 && links_held() < link.MostLinks; ++i) PollSession(mc);
+    net::testing::RunUntil({&link.Transport}, [&] { PollSession(mc); }, [&] { return links_held() >= link.MostLinks; });
     most = links_held();
     std::unique_ptr<RawJoiner> honest;
     int tries = 0;
-    for (int i = 0; i < 200000 && !(honest && honest->Heard("JOINOK")); ++i) {
+    // The master's time goes on 50 ms a poll, for up to three hours of it.
+    const int64_t start = f.master->h.clock.Peek();
+    while (!(honest && honest->Heard("JOINOK")) && f.master->h.clock.Peek() - start < 10000000) {
       f.master->h.clock.Advance(50);
       PollSession(mc);
       most = std::max(most, links_held());
@@ -206,11 +210,13 @@ TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
       if (held_at[i] < 0 && !slow[i]->Held().empty()) held_at[i] = f.master->h.clock.Peek();
     }
   };
-  f.Settle([&] {
+  // The master's time goes on a millisecond a poll, for up to 20 s of it.
+  const auto all_held = [&] { return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); }); };
+  for (const int64_t start = f.master->h.clock.Peek(); !all_held() && f.master->h.clock.Peek() - start < 20000;) {
     f.master->h.clock.Advance(1);
+    PollSession(mc);
     poll_slow();
-    return std::all_of(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); });
-  });
+  }
   EXPECT_EQ(std::count_if(slow.begin(), slow.end(), [](const auto& s) { return !s->Held().empty(); }),
             static_cast<long>(kMostPlaces))
       << "each holds a place";

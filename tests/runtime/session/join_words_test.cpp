@@ -16,6 +16,7 @@
 
 #include "platform/net/frame_reader.h"
 #include "runtime/session/current_users_file.h"
+#include "runtime/session/join_flow.h"
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
@@ -24,6 +25,7 @@
 #include "tests/runtime/session/join_crowd.h"
 #include "tests/runtime/session/link_bytes.h"
 #include "tests/runtime/session/raw_joiner.h"
+#include "tests/platform/net/link_wait.h"
 
 namespace velna::runtime::testing {
 namespace {
@@ -336,6 +338,68 @@ TEST(JoinWords, AnEndIsTimedByTheSlowestAnswerNotTheLast) {
   EXPECT_GT(answered, 3);
   EXPECT_TRUE(j.Heard("JOINOK")) << f.master->h.log.str();
   EXPECT_TRUE(f.master->ctx().Session.PeerActive[1]);
+}
+
+// The master greets a runtime and, the runtime silent past its seconds, ends its join in
+// words; both reach the runtime in one read. Its box gives the master's words as a refusal,
+// its chat has them as the master's notice, and no player said them.
+TEST(JoinWords, WordsEndingAJoinInTheReadThatGreetedItAreItsRefusal) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  SessionPeer& j = f.AddJoiner();
+  bool ended = false;
+  j.h.window.EachPump([&] {
+    // Before the runtime reads anything: greeted, then silent past its seconds.
+    if (!ended) {
+      ASSERT_TRUE(net::testing::RunUntil({&link.Transport}, [&] { PollSession(mc); }, [&] { return !link.Joining.empty(); }));
+      f.master->h.clock.Advance(kGreetingMs + 1);
+      ASSERT_TRUE(net::testing::RunUntil({&link.Transport}, [&] { PollSession(mc); }, [&] { return link.Joining.empty(); }));
+      ended = true;
+    }
+    PollSession(mc);
+  });
+  EXPECT_FALSE(f.Join(j));
+  EXPECT_TRUE(ended);
+  ASSERT_FALSE(j.boxes.empty());
+  EXPECT_EQ(j.boxes.back(), std::string(kRefusedTitle) + "127.0.0.1|" + std::string(kNoAnswerWords));
+  EXPECT_TRUE(j.ChatHas("3" + Refused(kNoAnswerWords)));
+  EXPECT_FALSE(j.ChatHas("0" + Refused(kNoAnswerWords))) << "no player's chat line";
+  EXPECT_TRUE(FilesUnder(j.h.game.Path() / "remotes").empty()) << "it took nothing";
+  EXPECT_FALSE(j.ctx().Session.Link) << "the join is over";
+}
+
+// Words ending the join are its refusal at every step before the game: alone before any
+// greeting, or after it in the same read.
+TEST(JoinWords, WordsEndingAJoinAreItsRefusalAtEveryStep) {
+  const std::string words = Refused(kLinksFullWords);
+  const struct {
+    const char* what;
+    std::string says;
+  } cases[] = {
+      {"before any greeting", Frame(std::string(kChatWord), words)},
+      {"after the greeting, in one write", Frame("%CON_WITH_HOST", "") + Frame(std::string(kChatWord), words)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionPeer j(false);
+    net::TcpTransport master;
+    std::string error;
+    ASSERT_TRUE(master.Listen("127.0.0.1", 0, error)) << error;
+    j.ctx().Session.NetPort = master.ListenPort();
+    j.h.window.EachPump([&] {
+      for (const net::NetEvent& e : master.Poll()) {
+        if (e.kind != net::NetEvent::Kind::Accepted) continue;
+        master.Send(e.peer, Bytes(c.says));
+        master.CloseWhenSent(e.peer);
+      }
+    });
+    EXPECT_FALSE(JoinMaster(j.ctx(), "127.0.0.1"));
+    ASSERT_FALSE(j.boxes.empty());
+    EXPECT_EQ(j.boxes.back(), std::string(kRefusedTitle) + "127.0.0.1|" + std::string(kLinksFullWords));
+    EXPECT_TRUE(j.ChatHas("3" + words));
+    EXPECT_FALSE(j.ChatHas("0" + words));
+  }
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ class RawJoiner {
   void Poll();
   // Bytes straight onto the link.
   void Write(const std::string& bytes);
+  // Its own transport, to wait on.
+  net::TcpTransport& Transport() { return transport_; }
 
   bool Greeted() const { return greeted_; }
   bool Joined() const { return joined_; }  // it sent "%PROC_2"

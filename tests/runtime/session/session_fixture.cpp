@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
@@ -16,6 +17,7 @@
 #include "tests/runtime/startup/game_fixture.h"
 #include "gamedata/settings/system_captions.h"
 #include "platform/net/tcp_transport.h"
+#include "tests/platform/net/link_wait.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/session/join_flow.h"
 #include "runtime/session/master_start.h"
@@ -97,11 +99,38 @@ SessionPeer& SessionFixture::AddJoiner() {
   return j;
 }
 
+std::vector<net::TcpTransport*> SessionFixture::Transports() {
+  std::vector<net::TcpTransport*> out;
+  if (master->ctx().Session.Link) out.push_back(&master->ctx().Session.Link->Transport);
+  for (auto& j : joiners)
+    if (j->ctx().Session.Link) out.push_back(&j->ctx().Session.Link->Transport);
+  return out;
+}
+
+// Nothing more is going on once no link had anything ready for three rounds in a row, or,
+// where `done` polls peers of its own (whose steps the runtimes' links may not see at once),
+// for this long.
+constexpr int kQuietRounds = 3;
+constexpr std::chrono::milliseconds kQuietWithPeersOfItsOwn{1000};
+
 void SessionFixture::Settle(const std::function<bool()>& done) {
-  for (int i = 0; i < 20000 && !(done && done()); ++i) {
+  const auto until = std::chrono::steady_clock::now() + net::testing::kLinkPatience;
+  auto last_ready = std::chrono::steady_clock::now();
+  for (int quiet = 0;;) {
     PollSession(master->ctx());
     for (auto& j : joiners) PollSession(j->ctx());
-    if (!done && i > 200) break;
+    if (done && done()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= until) return;
+    if (!done && quiet >= kQuietRounds) return;
+    if (done && now - last_ready >= kQuietWithPeersOfItsOwn) return;
+    // A session may end in a poll, its transport with it: they are looked up each time.
+    if (net::testing::WaitOnAny(Transports())) {
+      quiet = 0;
+      last_ready = std::chrono::steady_clock::now();
+    } else {
+      ++quiet;
+    }
   }
 }
 

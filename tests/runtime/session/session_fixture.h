@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/tcp_transport.h"
 #include "runtime/core/runtime_context.h"
 #include "tests/runtime/core/runtime_harness.h"
 
@@ -34,8 +35,12 @@ struct SessionPeer {
 struct SessionFixture {
   SessionFixture();
   SessionPeer& AddJoiner();
-  // Polls every runtime until `done` (or a bound of passes).
+  // Polls every runtime until `done` or until their links are quiet, waiting on the links
+  // between polls (within the tests' patience on the steady clock): a `done` that does not
+  // come ends the wait once nothing more is going on.
   void Settle(const std::function<bool()>& done = {});
+  // The transports of every runtime's session.
+  std::vector<net::TcpTransport*> Transports();
   bool Join(SessionPeer& joiner);
   // Two joiners join (slots 1 and 2) and the master holds both as active players.
   bool JoinTwo();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <fstream>
 #include <iterator>
@@ -14,8 +15,13 @@
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/peer_chat_bounds.h"
+#include "runtime/session/peer_relay_bounds.h"
+#include "runtime/session/player_action_frames.h"
+#include "runtime/session/player_characters.h"
 #include "runtime/session/session_link.h"
+#include "runtime/world/frame_timing.h"
 #include "runtime/world/player_actions.h"
+#include "tests/platform/net/link_wait.h"
 #include "tests/runtime/session/link_bytes.h"
 #include "tests/runtime/session/session_fixture.h"
 
@@ -49,10 +55,11 @@ TEST(SessionLimits, ASilentConnectionIsDroppedWhileAnotherJoins) {
       closed = closed || (e.kind == net::NetEvent::Kind::Closed && e.peer == link);
     }
   };
-  for (int i = 0; i < 20000 && heard.empty(); ++i) {
+  auto poll_both = [&] {
     PollSession(mc);
     poll_silent();
-  }
+  };
+  net::testing::RunUntil({&mc.Session.Link->Transport, &silent}, poll_both, [&] { return !heard.empty(); });
   ASSERT_EQ(heard, std::string("%CON_WITH_HOST;\0", 16));
 
   // Meanwhile a real joiner joins and plays.
@@ -65,10 +72,7 @@ TEST(SessionLimits, ASilentConnectionIsDroppedWhileAnotherJoins) {
 
   // Its seconds are up: it is closed, and holds no index.
   f.master->h.clock.Advance(kGreetingMs + 1);
-  for (int i = 0; i < 20000 && !closed; ++i) {
-    PollSession(mc);
-    poll_silent();
-  }
+  net::testing::RunUntil({&mc.Session.Link->Transport, &silent}, poll_both, [&] { return closed; });
   EXPECT_TRUE(closed);
   EXPECT_TRUE(mc.Session.Link->Joining.empty());
   EXPECT_EQ(mc.Session.NetPlayers[2].Slot, kFreeNetSlot);
@@ -108,7 +112,10 @@ TEST(SessionLimits, AChatFloodIsCutToItsAllowanceAFrameAtATimeAndOthersGoOn) {
 
   size_t most = 0, polls = 0, lines = before;
   size_t polls_when_b_walked = 0;
-  while (mc.Session.PlayerActions[1].Action != kWalkAction && polls < 100000) {
+  const auto until = std::chrono::steady_clock::now() + net::testing::kLinkPatience;
+  while (mc.Session.PlayerActions[1].Action != kWalkAction && std::chrono::steady_clock::now() < until) {
+    // With nothing held to handle, the master waits for the flood's next bytes.
+    if (mc.Session.Link->Peers[1].Reader.Buffered() == 0) mc.Session.Link->Transport.Wait(net::testing::kWaitSliceMs);
     PollSession(a.ctx());
     PollSession(b.ctx());
     PollSession(mc);
@@ -169,12 +176,16 @@ TEST(SessionLimits, AJoinerThatStopsReadingIsDroppedAtTheCap) {
   // From here on `a` is never polled: it reads nothing. `b` moves from map to map, maps of
   // long names, which the master relays to both.
   const std::string move = std::string(4000, 'm') + ";1;1;2";
+  // The master passes on a move each while b's allowance takes to refill for it.
+  const int64_t move_ms =
+      kArrivalWeight * static_cast<int64_t>(BuildFrame("MOVEMAP", move)->size()) * 1000 / kRelayBytesPerSecond + 1;
   size_t most = 0;
   for (int round = 0; round < 2000 && mc.Session.PeerActive[1]; ++round) {
     std::string burst;
     for (int i = 0; i < 16; ++i) burst += *BuildFrame("MOVEMAP", move);
     WriteToMaster(b, burst);
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 16; ++i) {
+      f.master->h.clock.Advance(move_ms);
       PollSession(b.ctx());
       PollSession(mc);
       most = std::max(most, mc.Session.Link->Transport.Unsent(to_a));
@@ -320,7 +331,7 @@ TEST(SessionLimits, APeerIsReadNoFurtherThanItsReaderHasRoom) {
   bool read_all = false;
   int rounds = 0;
   SessionLink& to_master = *a.ctx().Session.Link;
-  for (int i = 0; i < 100000 && !read_all; ++i) {
+  net::testing::RunUntil({&to_master.Transport, &mc.Session.Link->Transport}, [&] {
     // 8 MiB, written as fast as the link to the master takes them.
     if (rounds < 8 && to_master.Transport.Unsent(to_master.Peers[0].Id) < (1u << 20)) {
       WriteToMaster(a, burst);
@@ -330,10 +341,77 @@ TEST(SessionLimits, APeerIsReadNoFurtherThanItsReaderHasRoom) {
     PollSession(mc);
     most = std::max(most, mc.Session.Link->Peers[1].Reader.Buffered());
     read_all = mc.Session.PlayerActions[1].Action == kWalkAction;
-  }
+  }, [&] { return read_all; });
   EXPECT_TRUE(read_all);
   EXPECT_LE(most, (2u << 20) + net::kReadChunk);
   EXPECT_TRUE(mc.Session.PeerActive[1]);
+}
+
+// A player whose frames come as fast as the master takes them, beside a real joiner on a slow
+// line: what one player's frames may cost the others is bounded, so the slow joiner stays
+// while the flood's frames wait on the flooder's side; another player's action each frame is
+// taken in that frame, every one.
+TEST(SessionLimits, AFloodingPlayerCannotGetASlowJoinerThrownOut) {
+  constexpr size_t kSlowBytesPerFrame = (20 << 10) * kFrameMs / 1000;  // 20 KiB/s
+  constexpr int kFrames = 40000 / kFrameMs;
+  constexpr int kPollsPerFrame = 8;
+  const struct {
+    const char* what;
+    bool moves;  // arrivals on a map instead of actions
+  } cases[] = {{"actions", false}, {"arrivals", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    SessionPeer& slow = f.AddJoiner();
+    ASSERT_TRUE(f.Join(slow));
+    SessionPeer& flood = f.AddJoiner();
+    ASSERT_TRUE(f.Join(flood));
+    SessionPeer& honest = f.AddJoiner();
+    ASSERT_TRUE(f.Join(honest));
+    const std::string joined = "3" + mc.Game.SystemCaptions[111];
+    f.Settle([&] { return slow.ChatHas(joined) && flood.ChatHas(joined) && honest.ChatHas(joined) && mc.Session.PeerActive[3]; });
+    ASSERT_EQ(slow.ctx().Session.MyPlayerSlot, 1);
+    const uint8_t fs = flood.ctx().Session.MyPlayerSlot;
+    const uint8_t hs = honest.ctx().Session.MyPlayerSlot;
+    ASSERT_TRUE(mc.Session.PeerActive[fs] && mc.Session.PeerActive[hs]);
+    SessionLink& to_players = *mc.Session.Link;
+    SessionLink& slow_link = *slow.ctx().Session.Link;
+    SessionLink& flood_link = *flood.ctx().Session.Link;
+    to_players.Transport.SetSendLimit(256 << 10);  // what the slow joiner may have waiting
+
+    PlayerActionRecord walk;
+    walk.Action = kWalkAction;
+    walk.Queued = -1;
+    walk.P = {4, 1, 0, 0, 0, 0, 0};
+    const std::string one = c.moves ? *BuildFrame("MOVEMAP", EncodeMoveMap("town", 1, 1, fs, false))
+                                    : *BuildFrame(kActionWord, EncodeActionFrame(fs, walk));
+    std::string batch;
+    for (int i = 0; i < 1000; ++i) batch += one;
+    int frames = 0, taken = 0;
+    size_t most_held = 0;
+    for (; frames < kFrames && mc.Session.PeerActive[1]; ++frames) {
+      if (flood_link.Transport.Unsent(flood_link.Peers[0].Id) < (64u << 10)) WriteToMaster(flood, batch);
+      walk.P[2] = static_cast<int16_t>(frames);
+      SendNet(honest.ctx(), 0, kActionWord, EncodeActionFrame(hs, walk));
+      for (int p = 0; p < kPollsPerFrame; ++p) {
+        PollSession(flood.ctx());
+        PollSession(honest.ctx());
+        PollSession(mc);
+      }
+      taken += mc.Session.PlayerActions[hs].P[2] == frames;
+      most_held = std::max(most_held, to_players.Peers[fs].Reader.Buffered());
+      // The slow line brings the joiner its share of the frame.
+      slow_link.Transport.SetReadWindow(slow_link.Peers[0].Id, kSlowBytesPerFrame);
+      PollSession(slow.ctx());
+      f.master->h.clock.Advance(kFrameMs);
+    }
+    EXPECT_EQ(frames, kFrames) << "the slow joiner was dropped";
+    EXPECT_TRUE(mc.Session.PeerActive[1]);
+    EXPECT_EQ(taken, frames) << "every action of the honest pace was taken in its frame";
+    EXPECT_TRUE(mc.Session.PeerActive[fs]) << "the flood waits; its sender is not dropped for it here";
+    EXPECT_LE(most_held, (2u << 20) + net::kReadChunk);
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "runtime/world/player_actions.h"
 #include "runtime/world/player_name.h"
 #include "tests/runtime/session/link_bytes.h"
+#include "tests/platform/net/link_wait.h"
 #include "tests/runtime/session/session_fixture.h"
 
 namespace velna::runtime::testing {
@@ -472,10 +473,10 @@ TEST(SessionScenario, ASilentJoinerIsClosedAtItsStepsDeadline) {
     return all;
   };
   auto settle = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 20000 && !done(); ++i) {
+    net::testing::RunUntil({&mc.Session.Link->Transport, &joiner}, [&] {
       PollSession(mc);
       for (auto& e : joiner.Poll()) events.push_back(std::move(e));
-    }
+    }, done);
   };
   settle([&] { return received() == std::string("%CON_WITH_HOST;\0", 16); });
   ASSERT_EQ(received(), std::string("%CON_WITH_HOST;\0", 16));
