@@ -128,11 +128,15 @@ void ScreenLayoutPage::ComposeGroup(int16_t tab) {
       State.PreviewAreaHeight = kScreenHeight;
       ComposeMapView(ctx_, PreviewBaseSurface, c[2]);
       blit_skin(true);
-      const std::string text = s.CurrentMapName.empty() ? "(맵이 없음)" : s.CurrentMapTitle;
       gfx::FontSpec font;
       ApplyFontStyle(font, c[1]);
+      const auto measure = [&](std::string_view t) {
+        return static_cast<int32_t>(ctx_.DirectDraw.Fonts().MeasureText(font, t).cx);
+      };
+      // Cut and placed as the game cuts and places it.
+      const std::string text =
+          FitLocationTitle(c[1], s.CurrentMapName.empty() ? "(맵이 없음)" : s.CurrentMapTitle, measure);
       const auto size = ctx_.DirectDraw.Fonts().MeasureText(font, text);
-      // Placed as the game places it: a title wider than the label runs past its ends there too.
       DrawComponentText(1, text, static_cast<int16_t>(LocationLabelX(c[1], size.cx)), c[1].Y);
       c[1].Height = static_cast<int16_t>(size.cy);
       break;

@@ -10,6 +10,7 @@
 #include "editor/scripteditor/event_manager.h"
 #include "editor/scripteditor/param_inserts.h"
 #include "editor/scripteditor/qt_script_box.h"
+#include "editor/scripteditor/script_chars.h"
 #include "editor/scripteditor/script_colouring.h"
 #include "editor/scripteditor/script_text32.h"
 #include "editor/scripteditor/frm_browse_trigger.h"
@@ -289,16 +290,27 @@ bool frmEditSET::CheckFieldBytes() {
   };
   for (TextBox* t : {&txtEventName, &txtEventDesc}) {
     const char* what = t == &txtEventName ? "이벤트 이름" : "이벤트 설명";
-    const bool no_form = !text::ToCp949(t->Text());
-    if (no_form || text::Cp949ByteCount(t->Text()) > kMaxFieldBytes) {
+    // A control character has a CP949 form but no place in an event (a NUL ends the text
+    // where the game reads it).
+    const bool control = FirstNonScriptChar(ToU32(t->Text())) != std::u32string::npos;
+    const bool no_form = !control && !text::ToCp949(t->Text());
+    if (control || no_form || text::Cp949ByteCount(t->Text()) > kMaxFieldBytes) {
       if (auto* w = qobject_cast<QLineEdit*>(widgets_[t->Name])) {
         w->setFocus();
         w->selectAll();
       }
-      return refuse(std::string(what) + (no_form ? "에 완성형으로 쓸 수 없는 글자가 있습니다" : "이 65,535 바이트를 넘습니다"));
+      return refuse(std::string(what) + (control   ? "에 쓸 수 없는 제어 문자가 있습니다"
+                                         : no_form ? "에 완성형으로 쓸 수 없는 글자가 있습니다"
+                                                   : "이 65,535 바이트를 넘습니다"));
     }
   }
   const std::string script = txtTrigger().Text();
+  if (const size_t bad = FirstNonScriptChar(ToU32(script)); bad != std::u32string::npos) {
+    txtTrigger().SelStart(static_cast<int32_t>(bad));
+    txtTrigger().SelLength(1);
+    txtTrigger().SetFocus();
+    return refuse("스크립트에 쓸 수 없는 제어 문자가 있습니다");
+  }
   if (!text::ToCp949(script)) {
     // The first character without a CP949 form.
     const std::u32string chars = ToU32(script);

@@ -207,6 +207,9 @@ void frmEditSET::DescribeLine() {
 
 void frmEditSET::CorrectSpelling(int32_t first) {
   ScriptBox& box = txtTrigger();
+  // A selection (select all, a drag, Shift and an arrow) is the author's next copy or
+  // delete: respelling a word would drop it.
+  if (box.SelLength() > 0) return;
   const std::string name = txtTriggerName.Text();
   if (name.starts_with("도움말") || name == "(빈줄)") return;
   const std::string_view t = script::TrimBlanks(ParsedLine);

@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
+#include "editor/scripteditor/script_chars.h"
 #include "platform/input/qt_key_table.h"
 #include "platform/qt/event_guard.h"
 
@@ -350,10 +351,14 @@ void QtScriptBox::PasteFrom(const QMimeData* source) {
   // run meanwhile: the data may change or go, and so may the box. The text is taken in one
   // read before the box is touched, and the data is not asked again.
   const QPointer<QtScriptBox> alive(this);
-  const QString text = source->text();
-  if (!alive || text.isEmpty()) return;
+  const QString fetched = source->text();
+  if (!alive) return;
+  // Only what a script line can hold: another program may answer with anything under a
+  // text format, binary data too.
+  const std::u32string taken = ScriptPasteText(fetched.toStdU32String());
+  if (taken.empty()) return;
   QTextCursor c = textCursor();
-  c.insertText(text, TypingFormat(false));  // a CR LF is one line break
+  c.insertText(QString::fromStdU32String(taken), TypingFormat(false));
   setTextCursor(c);
   ensureCursorVisible();
 }

@@ -46,7 +46,7 @@ class QtScriptBox final : public QPlainTextEdit, public ScriptBox {
   void keyReleaseEvent(QKeyEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
   void inputMethodEvent(QInputMethodEvent* e) override;
-  // Pastes and drops go in as plain text in the typing colour.
+  // Pastes and drops go in as plain text in the typing colour, only what a script line holds.
   void insertFromMimeData(const QMimeData* source) override;
 
  private:

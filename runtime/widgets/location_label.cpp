@@ -2,6 +2,7 @@
 // (MapEntryState::LocationLabel) and the frame picture's drawing shows it.
 #include "runtime/widgets/location_label.h"
 
+#include "gamedata/settings/location_label_place.h"
 #include "runtime/core/runtime_context.h"
 
 namespace velna::runtime {
@@ -11,8 +12,12 @@ int32_t LayOutLocationLabel(RuntimeContext& ctx) {
   WidgetState& w = ctx.Widgets;
   w.LocationLabelFont = ctx.Resources.WindowFont;
   w.LocationLabelCaption = state.Caption;
+  // A title longer than the frame drawn for it is cut there; the caption itself stays whole.
+  const std::string shown = FitLocationTitle(ctx.Game.GameInfo.Components[1], state.Caption, [&](std::string_view text) {
+    return static_cast<int32_t>(ctx.DirectDraw.Fonts().MeasureText(w.LocationLabelFont, text).cx);
+  });
   // Laid out in the font it was given, whatever the window's font is when it is built again.
-  w.LocationLabel.InitializeLabel(ctx, state.Caption, &w.LocationLabelFont, state.X, state.Y,
+  w.LocationLabel.InitializeLabel(ctx, shown, &w.LocationLabelFont, state.X, state.Y,
                                   ctx.Screen.BackBuffer.get(), 0, ctx.Engine.ColorKey,
                                   static_cast<uint32_t>(state.ForeColor), static_cast<uint32_t>(state.BackGroundColor),
                                   false, nullptr, 0, 0, ctx.Run.PaletteFile, false);

@@ -9,6 +9,7 @@
 #include "tools/demo/demo_database.h"
 #include "tools/demo/demo_fight.h"
 #include "tools/demo/demo_gameplay.h"
+#include "tools/demo/picture_art.h"
 #include "tools/demo/demo_screen.h"
 #include "tools/demo/demo_session.h"
 
@@ -47,7 +48,7 @@ void WriteDemoSettings(FolderWriter& out) {
   info->KeyEvent7 = names::kKeyEvents5To8[2];
   info->KeyEvent8 = names::kKeyEvents5To8[3];
   // Keys stay 0 (each action's default), but for key events 5 to 8, which have no default in
-  // the game: F5 to F8. Components stay unused (the program defaults).
+  // the game: F5 to F8. Components stay unused (the program defaults) but for the two below.
   for (uint8_t action = 41; action <= 44; ++action) SetKeyBinding(info->Keys, action, DefaultKeyCode(action));
   // The notice line (balloons such as the level-up) larger and bold, white on a black shadow,
   // so it reads over grass and sand alike.
@@ -58,6 +59,14 @@ void WriteDemoSettings(FolderWriter& out) {
   notice.FontStyle = 1;
   notice.BackColor = 0xFFFFFF;
   notice.ForeColor = 0x000000;
+  // The location label keeps inside the plaque the main skin draws for it (a longer title is
+  // cut there), centred on it as before.
+  ScreenComponentRecord& label = info->Components[1];
+  InitScreenLayoutDefaults(1, label);
+  label.InUse = 1;
+  const LabelPlaque plaque = MainSkinLabelPlaque();
+  label.X = static_cast<int16_t>(plaque.Left + 6);
+  label.Width = static_cast<int16_t>(plaque.Width - 12);
   auto saved = SaveGameSettings(out.Game(), *captions, *info);
   if (!saved) out.Fail("game.inf: " + saved.message);
 }

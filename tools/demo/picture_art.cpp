@@ -294,16 +294,20 @@ Canvas MakeMainSkin() {
   for (int32_t x : {0, 632}) {
     for (int32_t y : {0, 472}) c.Fill(x, y, 8, 8, kGold);
   }
-  // The plaque is centred on the label and ends short of a side window docked on the right,
-  // which would otherwise cut it.
+  const LabelPlaque p = MainSkinLabelPlaque();
+  c.Fill(p.Left, 0, p.Width, 26, kWoodDark);
+  c.Frame(p.Left, 0, p.Width, 26, kGold);
+  c.Frame(p.Left + 2, 2, p.Width - 4, 22, kOrange);
+  return c;
+}
+
+LabelPlaque MainSkinLabelPlaque() {
+  // A side window docked on the right would otherwise cut it.
   ScreenComponentRecord label;
   InitScreenLayoutDefaults(1, label);
   const int32_t centre = label.X + label.Width / 2;
   const int32_t half = std::min(125, 640 - skin_size::kSideWidth - 2 - centre);
-  c.Fill(centre - half, 0, 2 * half, 26, kWoodDark);
-  c.Frame(centre - half, 0, 2 * half, 26, kGold);
-  c.Frame(centre - half + 2, 2, 2 * half - 4, 22, kOrange);
-  return c;
+  return {centre - half, 2 * half};
 }
 
 }  // namespace velna::demo

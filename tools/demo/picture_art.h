@@ -23,5 +23,11 @@ Canvas MakeStatusSheet();   // status.bmp: gauge frames and fills, cursors, mark
 Canvas MakeSelectionSkin();  // selction.bmp: nine-part frame
 Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone);  // panels and windows
 Canvas MakeMainSkin();       // main.bmp: the 640 x 480 frame over the map, opaque round it
+// The plaque behind the location label on main.bmp, in pixels from the left: centred on the
+// default label, ending short of a side window docked on the right.
+struct LabelPlaque {
+  int32_t Left, Width;
+};
+LabelPlaque MainSkinLabelPlaque();
 
 }  // namespace velna::demo

@@ -47,6 +47,7 @@ frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttr
   frame->setObjectName("Frame1");
   Place(*frame, {120, 960, 6960, 1260});
   QPlainTextEdit* descript = AddMultiLineTextBox(kit, frame, txtDescript, {120, 300, 6720, 570});
+  descript_ = descript;
   StaticText(frame, "(게임 중 저장을 할 때 이 설명이 파일 이름이 됩니다)", {120, 900, 6720, 300});
   // Entering a box selects its whole text.
   for (QLineEdit* box : {name_box, width_box, height_box})
@@ -92,6 +93,8 @@ frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttr
   QObject::connect(escape, &QShortcut::activated, this, [this] { cmdCancel.UserClick(); });
   cmdAccept.Click = [this] { cmdAccept_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
+  // The default button is a dialog's: this window hears Enter itself.
+  KeyPreview = true;
   cmdMapChip.Click = [this] { cmdMapChip_Click(); };
   cmdStartPos.Click = [this] { cmdStartPos_Click(); };
   cmdMapLoading.Click = [this] { cmdMapLoading_Click(); };
@@ -103,6 +106,21 @@ void frmMapAttribute::Form_Activate() {
   lblMapLoadingID.Caption("[이름]『" + cmdMapLoading.Tag + "』");
   lblTAID.Caption("[이름]『" + cmdTA.Tag + "』");
   if (txtMapChip.Text().empty()) txtMapChip.Text("mapchips.bmp");
+}
+
+void frmMapAttribute::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+  constexpr int16_t kEnter = 13, kCtrl = 2;
+  if (KeyCode != kEnter) return;
+  KeyCode = 0;
+  QWidget* focused = focusWidget();
+  if ((Shift & kCtrl) != 0) {
+    if (focused == descript_) descript_->insertPlainText(QStringLiteral("\n"));
+    return;
+  }
+  if (auto* button = qobject_cast<QPushButton*>(focused); button && button->isEnabled())
+    button->click();
+  else if (cmdAccept.Enabled())
+    cmdAccept.UserClick();
 }
 
 void frmMapAttribute::cmdMapChip_Click() {

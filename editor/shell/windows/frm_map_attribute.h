@@ -2,6 +2,8 @@
 #include "editor/shell/forms/control_model.h"
 #include "editor/shell/forms/form.h"
 
+class QPlainTextEdit;
+
 namespace velna::editor {
 
 class EditorContext;
@@ -32,6 +34,8 @@ class frmMapAttribute : public Form {
   // Shows the start position and the events from the Tags; an empty sheet name becomes
   // "mapchips.bmp".
   void Form_Activate() override;
+  // Enter presses the focused button, else accepts; Ctrl+Enter breaks the description's line.
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void cmdMapChip_Click();
   void cmdStartPos_Click();
   void cmdMapLoading_Click();
@@ -43,6 +47,7 @@ class frmMapAttribute : public Form {
 
  private:
   EditorContext& ctx_;
+  QPlainTextEdit* descript_ = nullptr;
 };
 
 }  // namespace velna::editor

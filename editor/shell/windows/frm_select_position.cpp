@@ -1,5 +1,5 @@
-// The map position picker's window: the kind follows the view, a double-click picks, Esc and
-// the close box cancel.
+// The map position picker's window: the kind follows the view, a double-click or the pick
+// button picks, Esc, the cancel button and the close box cancel.
 #include <string>
 
 #include "editor/mapeditor/npcs/npc_placement.h"
@@ -91,11 +91,16 @@ void frmSelectPosition::picTiles_Paint() {
   if (View) View->Refresh(false);
 }
 
+void frmSelectPosition::Cancel() {
+  hsTilesTag.clear();
+  vsTilesTag.clear();
+  Hide();
+}
+
 void frmSelectPosition::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
   if (KeyCode == 27) {
-    hsTilesTag.clear();
-    vsTilesTag.clear();
-    Hide();
+    KeyCode = 0;
+    Cancel();
   } else if (KeyCode == 32) {
     ShowWholeMapInPicker(ctx_, *this);
   }
@@ -104,9 +109,7 @@ void frmSelectPosition::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
 void frmSelectPosition::Form_QueryUnload(bool& Cancel, int16_t /*UnloadMode*/) {
   // The close box cancels, and the window stays loaded for the next pick.
   Cancel = true;
-  hsTilesTag.clear();
-  vsTilesTag.clear();
-  Hide();
+  this->Cancel();
 }
 
 bool PositionPickerShowing(EditorContext& ctx) {

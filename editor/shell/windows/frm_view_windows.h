@@ -34,6 +34,9 @@ class frmSelectPosition : public Form {
   qt::QtScrollBar* vsTiles = nullptr;
   // The picker's kind ("" cells and chips, "P" a character position, "C" a character).
   CommandButton Command1{"Command1"};
+  // Pick the cell the caption shows (as a double-click does) and cancel (as Esc does).
+  CommandButton cmdPick{"cmdPick"};
+  CommandButton cmdCancel{"cmdCancel"};
   // The pick: X and Y as text, both empty when nothing was picked.
   std::string hsTilesTag, vsTilesTag;
   // The shown view (the spare view or the borrowed main view) and whether chips are picked.
@@ -56,6 +59,8 @@ class frmSelectPosition : public Form {
  private:
   class CanvasSink;
   void ApplyKind();
+  // Nothing picked; the window hides.
+  void Cancel();
   EditorContext& ctx_;
   std::unique_ptr<CanvasSink> canvas_;
 };

@@ -2,6 +2,7 @@
 // gauges, the sample lists with their warning, and the map behind the main screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -392,7 +393,7 @@ TEST_F(PreviewDrawing, MapViewBehindTheMainScreen) {
 
 
 // The map title stands where the game shows it, by the one rule both use (also for an Align
-// the game does not know), whether it fits the label or not.
+// the game does not know), cut as the game cuts it when it is wider than the label.
 TEST_F(PreviewDrawing, TheMapTitleStandsWhereTheGameShowsIt) {
   Open([&](ScreenLayoutPage& s) {
     ScreenComponentRecord& label = s.Components()[1];
@@ -407,18 +408,28 @@ TEST_F(PreviewDrawing, TheMapTitleStandsWhereTheGameShowsIt) {
     };
     gfx::FontSpec font;
     ApplyFontStyle(font, label);
-    const int32_t tw = h.ctx->DirectDraw.Fonts().MeasureText(font, "(맵이 없음)").cx;
+    const auto measure = [&](std::string_view t) { return h.ctx->DirectDraw.Fonts().MeasureText(font, t).cx; };
     struct Case {
       int16_t align, width;
-    } cases[] = {{0, 230}, {1, 230}, {2, 230}, {7, 230}, {0, 20}, {2, 20}};
+    } cases[] = {{0, 230}, {1, 230}, {2, 230}, {7, 230}, {0, 40}, {1, 40}, {2, 40}};
     for (const Case& c : cases) {
       label.Align = c.align;
       label.Width = c.width;
       s.tabScr.UserSelect(2);
       s.tabScr.UserSelect(1);
+      const std::string shown = FitLocationTitle(label, "(맵이 없음)", measure);
+      EXPECT_EQ(shown == "(맵이 없음)", c.width == 230) << "cut only where it is wider than the label";
+      const int32_t tw = measure(shown);
       const int32_t x = leftmost(), want = LocationLabelX(label, tw);
       EXPECT_GE(x, want) << "align " << c.align << " width " << c.width;
       EXPECT_LE(x, want + 2) << "align " << c.align << " width " << c.width;
+      if (c.align != 7) {
+        // Nothing of the title's colour beyond the label's ends on its rows.
+        EXPECT_GE(x, label.X) << "align " << c.align << " width " << c.width;
+        for (int32_t px = label.X + label.Width + 2; px < std::min(640, label.X + label.Width + 60); ++px)
+          for (int32_t y = label.Y; y < label.Y + 16; ++y)
+            ASSERT_NE(Pixel(p, px, y), ink) << "align " << c.align << " width " << c.width << " at " << px;
+      }
     }
   });
 }

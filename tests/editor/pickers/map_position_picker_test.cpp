@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QtTest/QTest>
 #include <string>
 
 #include "editor/mapeditor/documents/map_document.h"
@@ -97,6 +99,54 @@ TEST_F(Picker, CanvasEventsFromTheToolkitReachTheHandlers) {
   EXPECT_TRUE(Pick("cave.map", kPickTile));
   EXPECT_EQ(x, 9);
   EXPECT_EQ(y, 4);
+}
+
+// Esc cancels wherever the keys are (routed to the window as in the program); the window's
+// own buttons pick the cell its caption shows, or cancel.
+TEST_F(Picker, EscAndTheButtonsCloseIt) {
+  h.ctx->Kit.InstallKeyRouter();
+  for (const char* where : {"picTiles", "hsTiles", "vsTiles"}) {
+    Then([where](frmSelectPosition& w) {
+      auto* control = w.findChild<QWidget*>(where);
+      ASSERT_NE(control, nullptr);
+      control->setFocus();
+      QTest::keyClick(control, Qt::Key_Escape);
+      EXPECT_FALSE(w.Visible()) << where;
+    });
+    EXPECT_FALSE(Pick("cave.map", kPickTile)) << where;
+    EXPECT_EQ(x, -1);
+    EXPECT_EQ(y, -1);
+    EXPECT_EQ(h.doubles.Modal.Pending(), 0u) << where;
+  }
+  const auto button = [](frmSelectPosition& w, const char* name) {
+    auto* b = w.findChild<QPushButton*>(name);
+    EXPECT_NE(b, nullptr) << name;
+    if (b) {
+      EXPECT_TRUE(b->isVisibleTo(&w)) << name;
+      EXPECT_TRUE(w.rect().contains(b->geometry())) << name << " lies inside the window";
+    }
+    return b;
+  };
+  Then([&](frmSelectPosition& w) {
+    QPushButton* pick = button(w, "cmdPick");
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->text(), QString::fromUtf8("선택"));
+    w.View->CursorOnX(6);
+    w.View->CursorOnY(3);
+    QTest::mouseClick(pick, Qt::LeftButton);
+  });
+  EXPECT_TRUE(Pick("cave.map", kPickTile));
+  EXPECT_EQ(x, 6);
+  EXPECT_EQ(y, 3);
+  Then([&](frmSelectPosition& w) {
+    QPushButton* cancel = button(w, "cmdCancel");
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QString::fromUtf8("취소"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+  });
+  EXPECT_FALSE(Pick("cave.map", kPickTile));
+  EXPECT_EQ(x, -1);
+  EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
 }
 
 TEST_F(Picker, ModesSetTheViewAndTheKind) {

@@ -129,6 +129,67 @@ TEST_F(EditSet, ScriptsTooLongOrWithoutCp949AreRefusedWithTheBadPartSelected) {
   e().Hide();
 }
 
+// A control character (a NUL pasted in before, say) never reaches the event: accept refuses
+// it by name, the script's first one selected.
+TEST_F(EditSet, ControlCharactersAreRefusedAtAccept) {
+  struct Case {
+    const char* name;
+    std::string event, description, script;
+    const char* message;
+    int32_t selected;  // the script's selection start, -1 when the script is not at fault
+  };
+  const Case cases[] = {
+      {"a NUL in the script", "널", "", std::string("' before\0after", 14), "스크립트에 쓸 수 없는 제어 문자가 있습니다", 8},
+      {"ESC in the script", "이스케이프", "", "' 가\r\n' \x1b[1m", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 7},
+      {"a zero-width space in the script", "폭", "", "' a\xe2\x80\x8b", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 3},
+      {"BEL in the name", "a\x07", "", "' a", "이벤트 이름에 쓸 수 없는 제어 문자가 있습니다", -1},
+      {"a NUL in the description", "설명", std::string("a\0b", 3), "' a", "이벤트 설명에 쓸 수 없는 제어 문자가 있습니다", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("1", c.event, c.script);
+    e().txtEventDesc.Text(c.description);
+    h.doubles.Boxes.Expect(MsgAnswer::Ok);
+    e().cmdAccept_Click();
+    EXPECT_EQ(LastBox(), std::string("이벤트를 저장할 수 없습니다 : ") + c.message + "\r\n\r\n고쳐서 다시 시도해 주십시오");
+    EXPECT_TRUE(e().Visible());
+    EXPECT_EQ(h.ctx->State.BackupLocalEventCount, 2) << "no event written";
+    if (c.selected >= 0) {
+      EXPECT_EQ(box.SelStart(), c.selected);
+      EXPECT_EQ(box.SelLength(), 1);
+    }
+    e().Hide();
+  }
+  // Tabs and line ends are a script's own.
+  Open("1", "탭", "' a\r\n' b\tc");
+  e().cmdAccept_Click();
+  EXPECT_FALSE(e().Visible());
+  ASSERT_EQ(h.ctx->State.BackupLocalEventCount, 3);
+  EXPECT_EQ(h.ctx->State.BackupLocalEvents[2].Script, "' a\r\n' b\tc");
+}
+
+// Select all, then copy or delete: the key-up between them respells no word, which would drop
+// the selection (the first line's command is typed in the wrong case).
+TEST_F(EditSet, ASelectionOutlivesTheKeyUpOfItsKey) {
+  const std::string script = "convmsg 1, \"x\"\r\n' b";
+  Open("2", "Start", "");
+  box.SetText(script);  // as a paste leaves it: no key-up on its first line yet
+  box.SelStart(0);
+  box.SelLength(box.Length());
+  box.Press(vk::A, 0, 2);  // Ctrl+A as its key-up comes
+  EXPECT_EQ(box.Text(), script);
+  EXPECT_EQ(box.SelStart(), 0);
+  EXPECT_EQ(box.SelLength(), box.Length());
+  EXPECT_EQ(box.SelText(), script) << "what Ctrl+C copies";
+  box.Press(vk::Delete);
+  EXPECT_EQ(box.Text(), "");
+  // Without a selection the word is still respelled.
+  box.SetText("convmsg 1, \"x\"");
+  box.Click(box.Length());
+  EXPECT_EQ(box.Text(), "ConvMsg 1, \"x\"");
+  e().Hide();
+}
+
 TEST_F(EditSet, ANewEventAfterFiveGetsK5) {
   EditorState& s = h.ctx->State;
   s.BackupLocalEvents.assign(5, EventRecord{});

@@ -133,5 +133,90 @@ TEST(ScriptBoxPaste, TheBoxesMenuAndDropsPasteTheSameWay) {
   QApplication::clipboard()->clear();
 }
 
+// Clipboard data holding `bytes` under the plain-text format, as an owner answering with
+// anything it likes would.
+QMimeData* Bytes(const QByteArray& bytes) {
+  auto* data = new QMimeData;
+  data->setData(QStringLiteral("text/plain"), bytes);
+  return data;
+}
+
+// Only what a script line can hold goes in: control characters but tab and the line ends go,
+// so do the byte-order mark, zero-width and replacement characters; every line end is one break.
+TEST(ScriptBoxPaste, OnlyWhatAScriptLineCanHoldGoesIn) {
+  struct Case {
+    const char* name;
+    QByteArray clipboard;  // UTF-8 or not
+    const char* inserted;
+  };
+  const Case cases[] = {
+      {"a NUL", QByteArray("before\0after", 12), "beforeafter"},
+      {"BEL and ESC", QByteArray("a\x07" "b\x1b[31mc"), "ab[31mc"},
+      {"C1 next line", QByteArray("x\xc2\x85y"), "xy"},
+      {"byte-order mark and zero-width space", QByteArray("\xef\xbb\xbfx\xe2\x80\x8by"), "xy"},
+      {"line and paragraph separators", QByteArray("1\xe2\x80\xa8" "2\xe2\x80\xa9" "3"), "1\r\n2\r\n3"},
+      {"CR, LF and CR LF", QByteArray("a\rb\nc\r\nd"), "a\r\nb\r\nc\r\nd"},
+      {"tab and Korean", QByteArray("\t가나 MESSAGE"), "\t가나 MESSAGE"},
+      {"binary data", QByteArray("\x00\xff\xfeMZ\x90\x00\x80", 8), "MZ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QtScriptBox box(nullptr, nullptr);
+    box.SetText("[]");
+    box.SelStart(1);
+    QApplication::clipboard()->setMimeData(Bytes(c.clipboard));
+    PressPaste(box);
+    EXPECT_EQ(box.Text(), std::string("[") + c.inserted + "]");
+    EXPECT_EQ(box.SelStart(), box.Length() - 1);
+    QApplication::clipboard()->clear();
+  }
+  // Nothing a line can hold: no change at all.
+  QtScriptBox box(nullptr, nullptr);
+  box.SetText("x");
+  int changes = 0;
+  box.Change = [&] { ++changes; };
+  QApplication::clipboard()->setMimeData(Bytes(QByteArray("\0\0\x01\xef\xbb\xbf", 6)));
+  PressPaste(box);
+  EXPECT_EQ(box.Text(), "x");
+  EXPECT_EQ(changes, 0);
+  QApplication::clipboard()->clear();
+}
+
+// A read-only box takes nothing, by the key, its menu or a drop.
+TEST(ScriptBoxPaste, AReadOnlyBoxTakesNothing) {
+  QtScriptBox box(nullptr, nullptr);
+  box.SetText("ab");
+  box.SelStart(1);
+  box.setReadOnly(true);
+  auto* held = new QMimeData;
+  held->setText(QStringLiteral("붙임"));
+  QApplication::clipboard()->setMimeData(held);
+  PressPaste(box);
+  EXPECT_EQ(box.Text(), "ab");
+  box.paste();
+  EXPECT_EQ(box.Text(), "ab");
+  QApplication::clipboard()->clear();
+}
+
+// Pasted right after a coloured, bold keyword, the text is typing: black and not bold.
+TEST(ScriptBoxPaste, PastedTextDoesNotTakeTheKeywordsFormat) {
+  QtScriptBox box(nullptr, nullptr);
+  box.SetText("IF X");
+  box.SetColour(0, 2, 0xFF0000, true);
+  box.SelStart(2);
+  auto* held = new QMimeData;
+  held->setText(QStringLiteral("abc"));
+  QApplication::clipboard()->setMimeData(held);
+  PressPaste(box);
+  ASSERT_EQ(box.Text(), "IFabc X");
+  EXPECT_EQ(box.ColourAt(1), 0xFF0000u);
+  EXPECT_TRUE(box.BoldAt(1));
+  for (int32_t i = 2; i < 5; ++i) {
+    EXPECT_EQ(box.ColourAt(i), 0u) << i;
+    EXPECT_FALSE(box.BoldAt(i)) << i;
+  }
+  QApplication::clipboard()->clear();
+}
+
 }  // namespace
 }  // namespace velna::editor

@@ -155,6 +155,45 @@ TEST_F(MapAttributes, TheDescriptionTakesLinesAndEveryBoxSelectsItsTextWhenEnter
   EXPECT_EQ(Dialog().Tag, "2");
 }
 
+// 확인 is the default button: Enter accepts from any box, Enter on another button presses
+// that one, and Ctrl+Enter breaks the description's line (keys routed as in the program).
+TEST_F(MapAttributes, EnterIsTheDefaultButtons) {
+  h.ctx->Kit.InstallKeyRouter();
+  struct Case {
+    const char* where;
+    const char* tag;
+  } cases[] = {{"txtMapName", "1"}, {"txtWidth", "1"}, {"txtDescript", "1"}, {"chkStillDie", "1"},
+               {"cmdAccept", "1"},  {"cmdCancel", "2"}};
+  for (const Case& c : cases) {
+    h.doubles.Modal.Expect("frmMapAttribute", [&c](Form& f) {
+      auto* control = f.findChild<QWidget*>(c.where);
+      ASSERT_NE(control, nullptr);
+      control->setFocus();
+      QTest::keyClick(control, Qt::Key_Return);
+      EXPECT_FALSE(f.Visible()) << c.where;
+    });
+    Run();
+    EXPECT_EQ(Dialog().Tag, c.tag) << c.where;
+    EXPECT_EQ(h.doubles.Modal.Pending(), 0u) << c.where;
+  }
+  h.doubles.Modal.Expect("frmMapAttribute", [](Form& form) {
+    auto& f = static_cast<frmMapAttribute&>(form);
+    auto* description = f.findChild<QPlainTextEdit*>("txtDescript");
+    ASSERT_NE(description, nullptr);
+    description->setFocus();
+    description->moveCursor(QTextCursor::End);
+    QTest::keyClick(description, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(f.Visible());
+    QTest::keyClicks(description, "2");
+    EXPECT_EQ(f.txtDescript.Text(), "작은 맵\r\n2");
+    QTest::keyClick(description, Qt::Key_Enter);  // the keypad's
+    EXPECT_FALSE(f.Visible());
+  });
+  Run();
+  EXPECT_EQ(Dialog().Tag, "1");
+  EXPECT_EQ(description, "작은 맵\r\n2");
+}
+
 TEST_F(MapAttributes, ActivationShowsTheTags) {
   Dialog().txtMapChip.Text("");
   Dialog().Form_Activate();

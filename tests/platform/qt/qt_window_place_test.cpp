@@ -170,7 +170,7 @@ TEST(WindowPlace, TheFitWaitsForTheFrameAndIsDoneOnce) {
   const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
   const QMargins tall(1, 50, 1, 5);
   const QRect opening(room.topLeft() + QPoint(1, 50), room.size() - QSize(8, 40));
-  enum class Step { Framed, Activated, Moved, Maximised, Resized };
+  enum class Step { Framed, Activated, Moved, Maximised, Restored, Resized };
   struct Case {
     const char* name;
     std::vector<Step> steps;
@@ -181,6 +181,8 @@ TEST(WindowPlace, TheFitWaitsForTheFrameAndIsDoneOnce) {
       {"activated before any frame, framed later", {Step::Activated, Step::Moved}, true},
       {"never framed", {Step::Activated, Step::Resized}, false},
       {"framed, then maximised by the desktop", {Step::Framed, Step::Maximised}, false},
+      // The desktop sized it before any frame came: restored, it is the user's, framed or not.
+      {"maximised before any frame, restored, framed later", {Step::Maximised, Step::Restored, Step::Moved}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,12 +215,17 @@ TEST(WindowPlace, TheFitWaitsForTheFrameAndIsDoneOnce) {
           window.showMaximized();
           placed = room;
           break;
+        case Step::Restored:
+          window.showNormal();
+          QApplication::processEvents();
+          placed = window.geometry();
+          break;
       }
       QApplication::processEvents();
     }
     const QRect want = c.fits ? FramedInsideWithin(placed, tall, room) : placed;
-    if (c.fits) {
-      ASSERT_NE(want, placed) << "a frame that runs past the screen";
+    if (c.fits || !window.isMaximized()) {
+      ASSERT_NE(FramedInsideWithin(placed, tall, room), placed) << "a frame that runs past the screen";
     }
     EXPECT_EQ(window.geometry(), want) << window.x() << "," << window.y() << " " << window.width() << "x"
                                        << window.height();

@@ -14,6 +14,7 @@
 #include "runtime/world/map_change.h"
 #include "runtime/world/map_entry.h"
 #include "runtime/world/map_states.h"
+#include "runtime/widgets/cls_tarvex_label.h"
 #include "runtime/world/timers.h"
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -209,6 +210,33 @@ TEST_F(MapEntry, TheTitleShowsWhenTheMapAsks) {
   f.Map("field.map", 12, 10, MapObjectPart{}, "들판");
   EnterMap(ctx(), "field.map", true, false, false, false);
   EXPECT_FALSE(label.Visible) << "option 0 shows no title";
+}
+
+// A title longer than the frame drawn for it (component 1's width) is cut there with dots and
+// stays inside it, whichever way it is aligned; the caption, which a saved game keeps, stays whole.
+TEST_F(MapEntry, ALongTitleIsCutToItsFrame) {
+  const std::string title = "아주 아주 긴 이름을 가진 고요한 바닷가 마을의 북쪽 숲 속 오두막";
+  MapObjectPart m;
+  m.MapOption = map_option::kShowTitle;
+  f.Map("town.map", 12, 10, m, title);
+  ScreenComponentRecord& frame = ctx().Game.GameInfo.Components[1];
+  for (const int16_t align : {0, 1, 2}) {
+    SCOPED_TRACE(align);
+    frame.Align = align;
+    EnterMap(ctx(), "town.map", true, false, false, false);
+    const LocationLabelState& label = ctx().Entry.LocationLabel;
+    const clsTarvexLabel& drawn = ctx().Widgets.LocationLabel;
+    EXPECT_EQ(label.Caption, title);
+    ASSERT_EQ(drawn.Lines().size(), 1u);
+    EXPECT_TRUE(drawn.Lines()[0].ends_with("...")) << drawn.Lines()[0];
+    EXPECT_TRUE(title.starts_with(drawn.Lines()[0].substr(0, drawn.Lines()[0].size() - 3)));
+    EXPECT_GT(drawn.Width(), frame.Width / 2) << "cut no shorter than needed";
+    EXPECT_GE(label.X, frame.X);
+    EXPECT_LE(label.X + drawn.Width(), frame.X + frame.Width);
+  }
+  // A title that fits is shown whole.
+  ShowMapTitle(ctx(), "숲");
+  EXPECT_EQ(ctx().Widgets.LocationLabel.Lines().at(0), "숲");
 }
 
 TEST_F(MapEntry, ASheetIsReloadedOnlyWhenItsNameChanges) {
