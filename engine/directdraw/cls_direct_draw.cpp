@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/gfx/blit.h"
+#include "platform/gfx/bmp.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 
@@ -29,6 +30,7 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
   CurrentDC_ = nullptr;
   ItsBackBuffer_ = false;
   SurfaceDesc_ = {};
+  PictureRefusal_.clear();
 
   // 2. A picture file that is not there, unless a size was given.
   const std::string picture = a.FilePath.empty() ? std::string() : FindPicture(a.FilePath);
@@ -70,8 +72,11 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       created = objDirectDraw->CreateSurfaceFromFile(picture, &why, &read);
       // A file there that could not be read is named as a missing one is.
       if (!read.Ok() && read.Status != fs::ReadStatus::Missing) UnreadablePictureBox(a.FilePath, read);
-      // Any other refusal is the platform failing to load: False, no message.
+      // Any other refusal is the platform failing to load: False, no box; the caller can
+      // read why.
       if (why == gfx::BmpError::TooLarge) OversizePictureBox(a.FilePath);
+      if (!created) PictureRefusal_ = why == gfx::BmpError::None ? "it cannot be loaded as a picture"
+                                                                 : std::string(gfx::BmpErrorText(why));
       if (created) {
         desc.width = created->Width();
         desc.height = created->Height();

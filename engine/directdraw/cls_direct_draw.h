@@ -75,6 +75,9 @@ class clsDirectDraw {
 
   // Fatal boxes go through objDirectDraw's message boxes and end with sys::ProgramEnd.
   bool InitializeSurface(DirectDrawObject* objDirectDraw, const InitializeSurfaceArgs& args = {});
+  // Why the picture file the last InitializeSurface named was not loaded, in words; "" when
+  // it was, or when no file was named. Such a refusal ends nothing: the caller says it.
+  const std::string& PictureRefusal() const { return PictureRefusal_; }
 
   void InitialPalette(const std::string& PalettePath);
   void RemovePalete();
@@ -169,6 +172,7 @@ class clsDirectDraw {
   void AttachPalette(const std::shared_ptr<gfx::Palette>& palette);
 
   DirectDrawObject* DirectDraw_ = nullptr;
+  std::string PictureRefusal_;
   std::unique_ptr<Clipper> SurfaceClipper_;
   bool ClipperAttached_ = false;
   std::shared_ptr<gfx::Surface> Surface_;

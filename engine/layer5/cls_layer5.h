@@ -227,6 +227,9 @@ class clsLayer5 {
   // The visible surface and the tile sheet; an empty surface object when there is none yet.
   clsDirectDraw& GetVisibleSurface();
   clsDirectDraw& GetTileImageSurface();
+  // The interface marks Initialize loaded from the program folder's intrface.bmp; null for a
+  // view without a program folder.
+  const clsDirectDraw* InterfaceSheet() const { return InterfaceSheet_.get(); }
   const std::string& vID() const { return vID_; }
 
   // ------------------------------------------------------------------ map grid (grid.cpp)

@@ -1,5 +1,6 @@
 #include "gamedata/delegate/delegate_file.h"
 
+#include <algorithm>
 #include <string>
 
 #include "gamedata/database/database_io.h"
@@ -21,7 +22,7 @@ DelegateRecord* DelegateTable::Find(int32_t level, int32_t tier) {
   return i && *i < Delegates.size() ? &Delegates[*i] : nullptr;
 }
 
-DataFileResult LoadDelegates(const fs::GameFolder& folder, DelegateTable& table) {
+DataFileResult LoadDelegates(const fs::GameFolder& folder, DelegateTable& table, size_t* held) {
   std::vector<uint8_t> bytes;
   std::vector<DelegateRecord> rows(kDelegateRecordCount);
   const auto parse = [&](records::RecordReader& r) {
@@ -35,6 +36,7 @@ DataFileResult LoadDelegates(const fs::GameFolder& folder, DelegateTable& table)
                                        opened.status == DataFileResult::Status::Missing);
   if (!result) return result;
   table.Delegates = std::move(rows);
+  if (held) *held = std::min(bytes.size(), kDelegateFileBytes);
   return result;
 }
 

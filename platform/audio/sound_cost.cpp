@@ -27,9 +27,16 @@ SoundCost Converted(uint64_t converted) {
   return SoundCost{CostRefusal::None, "", converted};
 }
 
+// The device would open what the measure cannot read by its own rules, unbounded: it is
+// refused, saying which kinds are measured.
+SoundCost Unmeasured(const char* kinds) {
+  return Refused(CostRefusal::Unplayable,
+                 std::string("it is no ") + kinds + " file whose cost can be measured before it is decoded");
+}
+
 SoundCost WavCost(std::span<const uint8_t> bytes, const OutputFormat& out) {
   const std::optional<WavLength> wav = MeasureWav(bytes);
-  if (!wav) return {};
+  if (!wav) return Unmeasured("WAV");
   if (wav->Rate < kMinSoundRate || wav->Rate > kMaxSoundRate)
     return Refused(CostRefusal::Unplayable, "its rate of " + std::to_string(wav->Rate) + " Hz is outside the " +
                                                 std::to_string(kMinSoundRate) + " to " +
@@ -46,7 +53,7 @@ SoundCost WavCost(std::span<const uint8_t> bytes, const OutputFormat& out) {
 
 SoundCost MidiCost(std::span<const uint8_t> bytes) {
   const std::optional<MidiLoad> midi = MeasureMidi(bytes, kMaxMidiEvents + 1, kMidiBurstMs);
-  if (!midi) return {};
+  if (!midi) return Unmeasured("WAV, MP3 or MIDI");
   if (!midi->Refusal.empty()) return Refused(CostRefusal::Unplayable, midi->Refusal);
   if (midi->Events > kMaxMidiEvents)
     return Refused(CostRefusal::TooLarge,
@@ -67,18 +74,26 @@ SoundCost Mp3Cost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
   return Converted(static_cast<uint64_t>(std::ceil(mp3.Seconds * out.Rate)) * out.FrameBytes);
 }
 
-// An ID3 tag or an MPEG frame's sync at the start: the music stream opens it as an MP3.
+// An ID3 tag or a layer III frame's header at the start: the music stream opens it as an MP3.
+// It takes a file that starts with a frame of another layer for a tracker module.
 bool StartsAsMp3(std::span<const uint8_t> b) {
   if (b.size() >= 3 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
-  return b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0;
+  return b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE6) == 0xE2;
 }
 
 // The music stream opens a file by what it holds, whatever its name: a WAV goes through the
 // converter an effect's does, an MP3 through its decoder, MIDI (bare or in RIFF) to the
-// synthesizer.
+// synthesizer. It opens AIFF, FLAC, Ogg and tracker files too, and any of them can hold a
+// rate or a length that costs gigabytes: what is none of the three measured kinds (a WAV
+// of a sample format the measure does not know among them) never reaches it.
 SoundCost MusicCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
   if (MeasureWav(bytes)) return WavCost(bytes, out);
-  if (StartsAsMp3(bytes)) return Mp3Cost(bytes, out);
+  if (StartsAsMp3(bytes)) {
+    const SoundCost cost = Mp3Cost(bytes, out);
+    // Its tag gone, the first frame kept is what the stream looks at.
+    if (cost.Refusal == CostRefusal::None && !StartsAsMp3(bytes)) return Unmeasured("WAV, MP3 or MIDI");
+    return cost;
+  }
   return MidiCost(bytes);
 }
 

@@ -28,8 +28,8 @@ inline constexpr uint32_t kMaxMidiEventsAtOnce = 256;
 inline constexpr uint32_t kMidiBurstMs = 50;
 
 // How a sound is used: an effect (a WAV file), music on the stream (measured as what the
-// stream opens it as, by its bytes: a WAV, an MP3 or MIDI; any other format streams as it
-// plays), or the MP3 decoded whole (an MP3, or a WAV).
+// stream opens it as, by its bytes: a WAV, an MP3 or MIDI), or the MP3 decoded whole (an
+// MP3, or a WAV).
 enum class SoundUse { Effect, Music, Mp3 };
 
 // Why a sound may not go to the device.
@@ -38,7 +38,8 @@ enum class CostRefusal {
   TooLong,     // it lasts longer than kMaxSoundSeconds
   TooLarge,    // it decodes or converts to more than kMaxDecodedSoundBytes
   Unplayable,  // the device would not play it as it is (a rate out of range, a MIDI file the
-               // synthesizer refuses or reads otherwise than it says)
+               // synthesizer refuses or reads otherwise than it says), or it is of no kind
+               // the measure reads
 };
 
 struct SoundCost {
@@ -48,11 +49,10 @@ struct SoundCost {
   uint64_t ConvertedBytes = 0;
 };
 
-// Measures the sound for a device playing in `out`. A format that cannot be measured is left
-// to the device, which refuses what it cannot decode; only the MP3 slot refuses bytes that are
-// neither a WAV nor MP3 frames, since any other format would be decoded whole unmeasured. An
-// MP3 keeps only the frames counted (tags and bytes between frames go), so its decoder decodes
-// no more than was measured.
+// Measures the sound for a device playing in `out`. What the measure cannot read is refused
+// in every use, never left to the device: its decoders open more formats than are measured
+// here, at any rate and length. An MP3 keeps only the frames counted (tags and bytes between
+// frames go), so its decoder decodes no more than was measured.
 SoundCost MeasureSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const OutputFormat& out);
 
 // The same in words: "" when the sound may go to the device; otherwise why not.

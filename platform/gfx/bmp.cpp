@@ -183,4 +183,15 @@ std::vector<uint8_t> WriteBmp8(int32_t width, int32_t height, std::span<const ui
   return out;
 }
 
+std::string_view BmpErrorText(BmpError error) {
+  switch (error) {
+    case BmpError::None: return "";
+    case BmpError::NotBitmap: return "it is no BMP picture";
+    case BmpError::Damaged: return "the picture is damaged: its sizes or its data do not fit the file";
+    case BmpError::Unsupported: return "its bit depth or compression is not one a picture may have";
+    case BmpError::TooLarge: return "the picture is larger than a surface can hold";
+  }
+  return "";
+}
+
 }  // namespace velna::gfx

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/gfx/palette.h"
@@ -18,6 +19,9 @@ enum class BmpError {
   Unsupported,  // a bit depth or compression this reader does not take
   TooLarge,     // the surface it would make passes kMaxSurfaceBytes
 };
+
+// Why a picture was refused, in words for the log; "" for None.
+std::string_view BmpErrorText(BmpError error);
 
 // Compression field values.
 inline constexpr uint32_t kBmpRgb = 0, kBmpRle8 = 1, kBmpRle4 = 2, kBmpBitFields = 3;

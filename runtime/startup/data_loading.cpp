@@ -87,7 +87,7 @@ void ReadItemTable(RuntimeContext& ctx) {
 }
 
 void ReadInitChar(RuntimeContext& ctx) {
-  RequireGameFile(ctx, kPlayerClassesFileName);
+  const fs::Path path = RequireGameFile(ctx, kPlayerClassesFileName);
   std::vector<uint8_t> bytes;
   auto classes = std::make_unique<PlayerClassTable>();
   const auto parse = [&](records::RecordReader& r) {
@@ -100,9 +100,20 @@ void ReadInitChar(RuntimeContext& ctx) {
   records::RecordReader r(bytes);
   parse(r);
   CheckDataFileRead(ctx, kPlayerClassesFileName, database::ReaderResult(r, kPlayerClassesFileName, false));
+  const bool missing = opened.status == DataFileResult::Status::Missing;
+  // A file cut where only numbers are missing reads on as zeros, and the game plays with it;
+  // reads past the end still move on, so the reader has gone further than the file.
+  if (!missing && r.Pos() > bytes.size())
+    ctx.Log(path.string() + ": the file is cut short (" + std::to_string(bytes.size()) +
+            " bytes) and ends inside its player classes; what is missing reads as empty");
   // The runtime takes the classes as stored: an unnamed class gets no defaults here.
   for (size_t i = 0; i < kPlayerClassCount; ++i) ctx.Game.PlayerClasses[i] = std::move((*classes)[i]);
   if (ctx.Game.PlayerClasses[0].Name.empty()) {
+    ctx.Log(path.string() + ": " +
+            (missing         ? "the file is missing"
+             : bytes.empty() ? "the file is empty"
+                             : "its first player class has no name") +
+            ", so the game has no player character");
     EndWithBox(ctx, "플레이어 캐릭터 정보가 없습니다", ui::MsgIcon::Critical, kRuntimeTitle);
   }
 }

@@ -6,6 +6,8 @@
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
+#include "gamedata/database/data_file_result.h"
+#include "gamedata/delegate/delegate_file.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "runtime/screen/chat.h"
 #include "runtime/startup/data_loading.h"
@@ -31,6 +33,13 @@ constexpr uint8_t kSheetTileWidth = 64;
 
 std::string GameFile(RuntimeContext& ctx, std::string_view name) { return RequireGameFile(ctx, name).string(); }
 
+// A picture that is there but cannot be read as one (cut, emptied, of other bytes) leaves its
+// surface empty and the game plays without it, as it always did: the log names it and why.
+void LogUnloadedPicture(RuntimeContext& ctx, const std::string& path, const clsDirectDraw& picture) {
+  if (!picture.PictureRefusal().empty())
+    ctx.Log(path + ": " + picture.PictureRefusal() + "; the game plays without this picture");
+}
+
 // Creates the surface when missing and loads the picture into it.
 clsDirectDraw& LoadPicture(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surface, std::string_view name,
                            uint32_t color_key) {
@@ -39,6 +48,7 @@ clsDirectDraw& LoadPicture(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& 
   args.FilePath = GameFile(ctx, name);
   args.TransparentColor = color_key;
   surface->InitializeSurface(&ctx.DirectDraw, args);
+  LogUnloadedPicture(ctx, args.FilePath, *surface);
   return *surface;
 }
 
@@ -51,6 +61,21 @@ clsDirectDraw& MakeBlank(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& su
   args.TransparentColor = ctx.Engine.ColorKey;
   surface->InitializeSurface(&ctx.DirectDraw, args);
   return *surface;
+}
+
+// A short stat-set file plays, the sets it lacks reading as zero (unused): it is named, not
+// refused.
+void LogShortDelegates(RuntimeContext& ctx, const fs::Path& path, size_t held) {
+  if (held >= kDelegateFileBytes) return;
+  const std::string sets = std::to_string(kDelegateRecordCount);
+  if (held == 0) {
+    ctx.Log(path.string() + ": the file is empty; all " + sets + " stat sets read as zero, unused");
+    return;
+  }
+  ctx.Log(path.string() + ": the file is cut short (" + std::to_string(held) + " of " +
+          std::to_string(kDelegateFileBytes) + " bytes); only its first " +
+          std::to_string(held / DelegateRecord::kBytes) + " of the " + sets +
+          " stat sets are whole, the rest read as zero");
 }
 
 void LoadSkins(RuntimeContext& ctx) {
@@ -200,14 +225,20 @@ void LoadGameResources(RuntimeContext& ctx) {
   FillInventoryList(ctx);
   BindEventHooks(ctx);
   // 16. The stat sets always come from the program's own folder, also for a joined game.
-  RequireFileIn(ctx, r.ProgramFolder, kDelegateFileName);
-  const DataFileResult delegates = ReadingFile(
-      ctx, std::string(kDelegateFileName), [&] { return LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates); });
+  const fs::Path delegate_path = RequireFileIn(ctx, r.ProgramFolder, kDelegateFileName);
+  size_t delegate_bytes = 0;
+  const DataFileResult delegates = ReadingFile(ctx, std::string(kDelegateFileName), [&] {
+    return LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates, &delegate_bytes);
+  });
   CheckDataFileRead(ctx, "delegate.dat", delegates);
+  if (delegates.status == DataFileResult::Status::Ok) LogShortDelegates(ctx, delegate_path, delegate_bytes);
   // 17. Every view draws its marks from the program folder's intrface.bmp: a link out of
   // that folder is named before the first view would take it for a missing file.
-  RequireFileIn(ctx, r.ProgramFolder, "intrface.bmp");
+  const fs::Path interface_path = RequireFileIn(ctx, r.ProgramFolder, "intrface.bmp");
   SetUpSheetView(ctx, r.SkillImageLayer, "skillimg.bmp", "스킬 이미지");
+  // Each view loads the marks alike: the first says whether they could be read.
+  if (const clsDirectDraw* marks = r.SkillImageLayer->InterfaceSheet())
+    LogUnloadedPicture(ctx, interface_path.string(), *marks);
   ctx.Engine.SkillImageLayer = r.SkillImageLayer.get();
   // 18. The view holds mapchips.bmp again; its name says so, or a later map of another
   // sheet that was loaded before would find its name and not reload the sheet.

@@ -44,6 +44,60 @@ std::vector<uint8_t> SilentWav(uint32_t rate, uint32_t seconds) {
   return w;
 }
 
+std::vector<uint8_t> SilentAiff(uint32_t rate, uint32_t frames) {
+  std::vector<uint8_t> a;
+  Tag(a, "FORM");
+  Be(a, 4 + 26 + 16 + frames, 4);
+  Tag(a, "AIFF");
+  Tag(a, "COMM");
+  Be(a, 18, 4);
+  Be(a, 1, 2);       // channels
+  Be(a, frames, 4);  // sample frames
+  Be(a, 8, 2);       // bits a sample
+  // The rate as an 80-bit extended number: a biased exponent, then the mantissa from its top bit.
+  int top = 31;
+  while (top > 0 && !(rate >> top)) --top;
+  Be(a, 16383 + static_cast<uint32_t>(top), 2);
+  Be(a, rate << (31 - top), 4);
+  Be(a, 0, 4);
+  Tag(a, "SSND");
+  Be(a, 8 + frames, 4);
+  Be(a, 0, 4);  // offset
+  Be(a, 0, 4);  // block size
+  a.resize(a.size() + frames, 0);
+  return a;
+}
+
+std::vector<uint8_t> FlacHead(uint32_t rate, uint64_t samples) {
+  std::vector<uint8_t> f;
+  Tag(f, "fLaC");
+  f.push_back(0x80);  // the last metadata block, stream info
+  Be(f, 34, 3);
+  Be(f, 4096, 2);  // least and most samples a block
+  Be(f, 4096, 2);
+  Be(f, 0, 3);  // least and most bytes a frame: unknown
+  Be(f, 0, 3);
+  // 20 bits of rate, 3 of channels less one, 5 of bits a sample less one, 36 of samples.
+  const uint64_t packed = uint64_t{rate} << 44 | uint64_t{0} << 41 | uint64_t{15} << 36 | (samples & 0xFFFFFFFFFULL);
+  for (int shift = 56; shift >= 0; shift -= 8) f.push_back(static_cast<uint8_t>(packed >> shift));
+  f.resize(f.size() + 16, 0);  // the signature of the samples
+  return f;
+}
+
+std::vector<uint8_t> ModuleHead() {
+  std::vector<uint8_t> m(1080, 0);
+  Tag(m, "M.K.");
+  return m;
+}
+
+std::vector<uint8_t> Layer2Frames(uint64_t frames) {
+  std::vector<uint8_t> frame{0xFF, 0xFD, 0x90, 0xC0};  // MPEG-1 layer II, 128 kbit/s, 44.1 kHz, mono
+  frame.resize(144 * 128000 / 44100, 0);
+  std::vector<uint8_t> out;
+  for (uint64_t i = 0; i < frames; ++i) out.insert(out.end(), frame.begin(), frame.end());
+  return out;
+}
+
 std::vector<uint8_t> Mp3Frame() {
   std::vector<uint8_t> f{0xFF, 0xFB, 0x90, 0xC0};  // MPEG-1 layer III, 128 kbit/s, 44.1 kHz, mono
   f.resize(144 * 128000 / 44100, 0);
@@ -68,6 +122,8 @@ std::string Mp3Text(uint64_t frames) {
   const std::vector<uint8_t> bytes = Mp3Frames(frames);
   return {bytes.begin(), bytes.end()};
 }
+
+std::string AsText(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 double Mp3Seconds(uint64_t frames) { return static_cast<double>(frames) * 1152 / 44100; }
 

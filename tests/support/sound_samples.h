@@ -13,6 +13,16 @@ std::vector<uint8_t> WavHead(uint16_t tag, uint16_t channels, uint32_t rate, uin
 // A whole 8-bit mono PCM WAV file at `rate` of `seconds` (silence).
 std::vector<uint8_t> SilentWav(uint32_t rate, uint32_t seconds);
 
+// An AIFF file of 8-bit mono silence: `frames` sample frames at `rate`.
+std::vector<uint8_t> SilentAiff(uint32_t rate, uint32_t frames);
+// The head of a FLAC file: its marker and a stream-info block of 16-bit mono at `rate` that
+// says it holds `samples` samples; no audio frame follows.
+std::vector<uint8_t> FlacHead(uint32_t rate, uint64_t samples);
+// The head of a four-channel tracker module: 1,084 bytes with its "M.K." mark at 1,080.
+std::vector<uint8_t> ModuleHead();
+// `frames` MPEG-1 layer II frames at 44.1 kHz, 128 kbit/s, mono, all but their headers zero.
+std::vector<uint8_t> Layer2Frames(uint64_t frames);
+
 // One MPEG-1 layer III frame at 44.1 kHz, 128 kbit/s, mono, without CRC: 417 bytes of which
 // all past the header are zero, which decodes to 1152 samples of silence.
 std::vector<uint8_t> Mp3Frame();
@@ -22,6 +32,9 @@ std::vector<uint8_t> Mp3Frames(uint64_t frames, uint32_t tag_bytes = 0);
 std::string Mp3Text(uint64_t frames);
 // Seconds that many frames last.
 double Mp3Seconds(uint64_t frames);
+
+// Bytes as a file's text, for writing.
+std::string AsText(const std::vector<uint8_t>& bytes);
 
 // A format-0 MIDI file: `notes` notes (on and off, two events each, plus the track's end)
 // of middle C, each `ticks_apart` ticks after the one before, at 96 ticks a quarter note

@@ -1,5 +1,6 @@
 // What a sound costs once decoded is known before a decoder sees it: a WAV's header, an MP3's
-// frames and a MIDI file's events say it, whatever the file's size.
+// frames and a MIDI file's events say it, whatever the file's size. What none of them says
+// is refused, whatever the decoders behind would make of it.
 #include "platform/audio/sound_cost.h"
 
 #include <gtest/gtest.h>
@@ -44,8 +45,11 @@ struct CostRow {
   std::string refusal;  // "" when the sound may go to the device
 };
 
-// Kinds and sizes: the kit's own sounds, the bound, just past it, and the files,
-// 64 MiB that decoded to gigabytes.
+constexpr const char* kNoWav = "it is no WAV file whose cost can be measured before it is decoded";
+constexpr const char* kNoMusic = "it is no WAV, MP3 or MIDI file whose cost can be measured before it is decoded";
+
+// Kinds and sizes: the kit's own sounds, the bound, just past it, files of 64 MiB that
+// decoded to gigabytes, and files of kinds the measure does not read, refused in every use.
 std::vector<CostRow> Rows() {
   constexpr uint32_t kMiB64 = 64u << 20;
   return {
@@ -67,7 +71,10 @@ std::vector<CostRow> Rows() {
        "it decodes to 67108868 bytes, more than the 67108864 a sound may take"},
       {"data declared past the file counts as far as it goes", SoundUse::Effect,
        Sized(WavHead(1, 1, 8000, 8, 0xFFFFFFF0), 8000 + 44), ""},
-      {"a format the mixer refuses itself", SoundUse::Effect, Sized(WavHead(0x55, 1, 8000, 0, kMiB64), 4096), ""},
+      {"a WAV of MP3 frames, which the measure does not read", SoundUse::Effect,
+       Sized(WavHead(0x55, 1, 8000, 0, kMiB64), 4096), kNoWav},
+      {"64-bit float samples at 1 Hz", SoundUse::Effect, Sized(WavHead(3, 1, 1, 64, 4096), 4140), kNoWav},
+      {"an AIFF as an effect", SoundUse::Effect, SilentAiff(8000, 100), kNoWav},
       // 403 bytes that converted to 63 MB through hundreds of megabytes of the converter's own.
       {"a WAV at 1 Hz", SoundUse::Effect, SilentWav(1, 359),
        "its rate of 1 Hz is outside the 100 to 200000 Hz a sound may have"},
@@ -90,6 +97,8 @@ std::vector<CostRow> Rows() {
        "it lasts 4204 s, longer than the 360 s a sound may last"},
       {"an MP3 behind an ID3 tag", SoundUse::Mp3, Mp3Frames(100, 5000), ""},
       {"no MP3 frame at all", SoundUse::Mp3, Bytes(5000, 'x'), "it holds no MP3 frame"},
+      {"an AIFF in the MP3's place", SoundUse::Mp3, SilentAiff(1, 20'000), "it holds no MP3 frame"},
+      {"a FLAC in the MP3's place", SoundUse::Mp3, FlacHead(1, 0xFFFFFFFFF), "it holds no MP3 frame"},
       {"a WAV in the MP3's place", SoundUse::Mp3, SilentWav(8000, kMaxSoundSeconds + 1),
        "it lasts 361 s, longer than the 360 s a sound may last"},
       {"a kit-sized MIDI file", SoundUse::Music, MidiNotes(200, 48), ""},
@@ -106,7 +115,25 @@ std::vector<CostRow> Rows() {
        "it plays 802 MIDI events within 50 ms, more than the 256 the synthesizer takes at once"},
       {"MIDI whose header misstates its length", SoundUse::Music, MisstatedHeader(MidiNotes(10, 48)),
        "its header gives a length of 16777222, where a MIDI header has 6"},
-      {"music that streams", SoundUse::Music, Sized({'O', 'g', 'g', 'S'}, 1 << 20), ""},
+      // The music stream opens these by their bytes too, at any rate and length: none is measured.
+      {"an Ogg stream as music", SoundUse::Music, Sized({'O', 'g', 'g', 'S'}, 1 << 20), kNoMusic},
+      {"a 20 KB AIFF at 1 Hz as music", SoundUse::Music, SilentAiff(1, 20'000), kNoMusic},
+      {"an AIFF at a common rate as music", SoundUse::Music, SilentAiff(22050, 1000), kNoMusic},
+      {"a FLAC at 1 Hz as music", SoundUse::Music, FlacHead(1, 0xFFFFFFFFF), kNoMusic},
+      {"a tracker module as music", SoundUse::Music, ModuleHead(), kNoMusic},
+      {"64-bit float samples at 1 Hz as music", SoundUse::Music, Sized(WavHead(3, 1, 1, 64, 4096), 4140), kNoMusic},
+      {"bytes of no kind as music", SoundUse::Music, Bytes(5000, 'x'), kNoMusic},
+      {"a MIDI header cut short", SoundUse::Music, Bytes{'M', 'T', 'h', 'd'}, kNoMusic},
+      // The stream takes a file that starts with a frame of another layer for a tracker module.
+      {"MPEG layer II frames as music", SoundUse::Music, Layer2Frames(100), kNoMusic},
+      {"layer II frames behind an ID3 tag as music", SoundUse::Music,
+       [] {
+         Bytes b = Mp3Frames(0, 100);
+         const Bytes frames = Layer2Frames(100);
+         b.insert(b.end(), frames.begin(), frames.end());
+         return b;
+       }(),
+       kNoMusic},
       // The music stream opens a file by what it holds: a WAV or an MP3 named town.mid is one.
       {"a WAV at 1 Hz in the music's place", SoundUse::Music, SilentWav(1, 200),
        "its rate of 1 Hz is outside the 100 to 200000 Hz a sound may have"},

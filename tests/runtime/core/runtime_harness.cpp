@@ -11,6 +11,7 @@
 #include "runtime/screen/render_frame.h"
 #include "runtime/sound/sound_effects.h"
 #include "runtime/startup/runtime_main.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::runtime::testing {
 
@@ -27,8 +28,8 @@ RuntimeHarness::RuntimeHarness(bool write_game, std::filesystem::path lock_folde
     pal[7] = {0, 255, 0, 0};
     const std::vector<uint8_t> px(64, 7);
     game.Write("mapchips.bmp", gfx::WriteBmp8(8, 8, px, pal));
-    WriteFile("sounds/Boom.wav", "RIFF");
-    WriteFile("sounds/loop.WAV", "RIFF");
+    WriteFile("sounds/Boom.wav", testsupport::AsText(testsupport::WavHead(1, 1, 8000, 8, 0)));
+    WriteFile("sounds/loop.WAV", testsupport::AsText(testsupport::WavHead(1, 1, 8000, 8, 0)));
   }
   RuntimeServices s;
   s.Clock = &clock;

@@ -19,9 +19,9 @@ using Strings = std::vector<std::string>;
 
 struct SoundCommands : ::testing::Test {
   SoundCommands() {
-    f.h.WriteFile("sounds/bell.wav", "RIFF");
-    f.h.WriteFile("sounds/rain.WAV", "RIFF");
-    f.h.WriteFile("sounds/theme.mid", "MThd");
+    f.h.WriteFile("sounds/bell.wav", testsupport::AsText(testsupport::WavHead(1, 1, 8000, 8, 0)));
+    f.h.WriteFile("sounds/rain.WAV", testsupport::AsText(testsupport::WavHead(1, 1, 8000, 8, 0)));
+    f.h.WriteFile("sounds/theme.mid", testsupport::AsText(testsupport::MidiNotes(1, 48)));
     f.h.WriteFile("sounds/Song.mp3", testsupport::Mp3Text(2));
     f.h.WriteFile("song2.mp3", testsupport::Mp3Text(2));
     InitDirectSound(ctx());

@@ -32,6 +32,9 @@ using testsupport::Mp3Frames;
 using testsupport::OddFile;
 using testsupport::OddFiles;
 using testsupport::SilentWav;
+using testsupport::FlacHead;
+using testsupport::ModuleHead;
+using testsupport::SilentAiff;
 using testsupport::WavHead;
 
 constexpr uint64_t kMiB64 = uint64_t{64} << 20;
@@ -51,7 +54,18 @@ struct SoundRow {
   // Writes the file; a large one is sparse where its format lets it be.
   void (*make)(const std::filesystem::path&);
   const char* why;  // nullptr: it plays
+  // An effect's box after the file's name.
+  const char* box = "이 사운드는 너무 길어서 읽을 수 없습니다 (최대 360초). 이 파일을 줄이거나 삭제하십시오.";
 };
+
+constexpr const char* kNoMusic = "it is no WAV, MP3 or MIDI file whose cost can be measured before it is decoded";
+
+// A WAV of 64-bit float samples at 1 Hz: a sample format the measure does not read.
+Bytes Float64AtOneHz() {
+  Bytes b = WavHead(3, 1, 1, 64, 4096);
+  b.resize(b.size() + 4096, 0);
+  return b;
+}
 
 const SoundRow kRows[] = {
     {"the kit's effect", Kind::Effect, "type.wav", [](const auto& p) { Write(p, SilentWav(22050, 1)); }, nullptr},
@@ -87,6 +101,28 @@ const SoundRow kRows[] = {
        std::filesystem::copy_file(std::filesystem::path(VELNA_DEMO_DIR) / "sounds/field.mp3", p);
      },
      nullptr},
+    {"the demo's own music", Kind::Midi, "town.mid",
+     [](const auto& p) {
+       std::filesystem::create_directories(p.parent_path());
+       std::filesystem::copy_file(std::filesystem::path(VELNA_DEMO_DIR) / "sounds/town.mid", p);
+     },
+     nullptr},
+    // Kinds the music stream opens by their bytes at any rate and length, which the measure
+    // does not read: the mixer converted these to gigabytes.
+    {"a 20 KB AIFF at 1 Hz as the town's music", Kind::Midi, "town.mid",
+     [](const auto& p) { Write(p, SilentAiff(1, 20'000)); }, kNoMusic},
+    {"a FLAC at 1 Hz as the town's music", Kind::Midi, "town.mid",
+     [](const auto& p) { Write(p, FlacHead(1, 0xFFFFFFFFF)); }, kNoMusic},
+    {"a WAV of 64-bit float samples at 1 Hz as the town's music", Kind::Midi, "town.mid",
+     [](const auto& p) { Write(p, Float64AtOneHz()); }, kNoMusic},
+    {"a tracker module as the town's music", Kind::Midi, "town.mid", [](const auto& p) { Write(p, ModuleHead()); },
+     kNoMusic},
+    {"a WAV of 64-bit float samples as an effect", Kind::Effect, "type.wav",
+     [](const auto& p) { Write(p, Float64AtOneHz()); },
+     "it is no WAV file whose cost can be measured before it is decoded",
+     "이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 변환하십시오."},
+    {"an AIFF as the field's MP3", Kind::Mp3, "field.mp3", [](const auto& p) { Write(p, SilentAiff(1, 20'000)); },
+     "it holds no MP3 frame"},
 };
 
 TEST(SoundCost, SoundsPastTheBoundAreNamedAndNeverDecoded) {
@@ -109,9 +145,8 @@ TEST(SoundCost, SoundsPastTheBoundAreNamedAndNeverDecoded) {
       EXPECT_THROW(LoadSoundList(*h.ctx), sys::ProgramEnd);
       EXPECT_TRUE(h.audio.Effects().empty()) << "the device never saw it";
       ASSERT_EQ(h.boxes.Shown().size(), 1u);
-      EXPECT_EQ(h.boxes.Shown()[0].text, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() +
-                                             "\r\n\r\n이 사운드는 너무 길어서 읽을 수 없습니다 (최대 360초). "
-                                             "이 파일을 줄이거나 삭제하십시오.");
+      EXPECT_EQ(h.boxes.Shown()[0].text,
+                "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() + "\r\n\r\n" + row.box);
       EXPECT_NE(h.log.str().find(file.string() + ": " + why), std::string::npos) << h.log.str();
       continue;
     }

@@ -5,12 +5,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/fs/game_file_limit.h"
 #include "platform/sys/program_end.h"
 #include "runtime/sound/music.h"
 #include "runtime/sound/sound_effects.h"
 #include "tests/runtime/core/runtime_harness.h"
+#include "tests/support/sound_samples.h"
 #include "tests/support/sparse_file.h"
 
 namespace velna::runtime {
@@ -39,9 +41,11 @@ std::string TooLarge(uint64_t size) {
          std::to_string(kBound) + ")";
 }
 
+// A WAV of a second of 8 kHz samples, then zeros to `size`; as an MP3, "RIFF" and zeros.
 void MakeSound(const std::filesystem::path& path, uint64_t size) {
   std::filesystem::create_directories(path.parent_path());
-  const uint8_t head[] = {'R', 'I', 'F', 'F'};
+  const std::vector<uint8_t> head = path.extension() == ".mp3" ? std::vector<uint8_t>{'R', 'I', 'F', 'F'}
+                                                                 : testsupport::WavHead(1, 1, 8000, 8, 8000);
   testsupport::MakeSparseFile(path, head, size);
 }
 

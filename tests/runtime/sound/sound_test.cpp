@@ -23,8 +23,8 @@ using Strings = std::vector<std::string>;
 struct SoundRig {
   SoundRig() {
     h.WriteFile("sounds/notes.txt", "not a sound");
-    h.WriteFile("sounds/theme.mid", "MThd");
-    h.WriteFile("sounds/other.mid", "MThd");
+    h.WriteFile("sounds/theme.mid", testsupport::AsText(testsupport::MidiNotes(1, 48)));
+    h.WriteFile("sounds/other.mid", testsupport::AsText(testsupport::MidiNotes(1, 48)));
     h.WriteFile("sounds/song.mp3", testsupport::Mp3Text(2));
     h.ctx->Run.GamePath = h.game.Path();
     InitDirectSound(*h.ctx);
@@ -164,7 +164,7 @@ TEST_F(SoundTest, MusicPlaysTheResolvedFileOfTheSoundsFolder) {
 }
 
 TEST_F(SoundTest, MusicOutsideTheSoundsFolderOrMissingStaysSilent) {
-  h.WriteFile("secret.mid", "MThd");
+  h.WriteFile("secret.mid", testsupport::AsText(testsupport::MidiNotes(1, 48)));
   for (const char* name : {"missing.mid", "..\\secret.mid", "../secret.mid", "/etc/passwd", "a\"b.mid"}) {
     SCOPED_TRACE(name);
     PlayBgm(ctx(), name);

@@ -496,5 +496,116 @@ TEST(LoadGameResourcesTest, StatSetsComeFromTheProgramFolderAlsoForAJoinedGame) 
   EXPECT_EQ(c.Resources.Delegates.Find(3, 2)->Vital, 33);
 }
 
+// Bytes that are no file of any kind the game reads: the same every run.
+std::string Scrambled(size_t n) {
+  std::string out(n, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : out) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x >> 24);
+  }
+  out[0] = 'Z';  // never "BM"
+  return out;
+}
+
+// Damaged files the game already plays with still start it, but never unsaid: the log names
+// each, once, with why. A picture that cannot be read goes unshown; player classes and stat
+// sets past a cut read as empty.
+TEST(LoadGameResourcesTest, DamagedFilesTheGamePlaysWithAreNamedInTheLog) {
+  const auto cut_in_half = [](const char* name) {
+    return [name](GameFixture& f) {
+      const std::filesystem::path p = f.Folder() / name;
+      std::filesystem::resize_file(p, std::filesystem::file_size(p) / 2);
+    };
+  };
+  const auto emptied = [](const char* name) { return [name](GameFixture& f) { f.h.game.Write(name, ""); }; };
+  const auto scrambled = [](const char* name) {
+    return [name](GameFixture& f) { f.h.game.Write(name, Scrambled(1000)); };
+  };
+  const auto whole_delegates = [](GameFixture& f) {
+    DelegateTable sets;
+    sets.Find(1, 1)->Vital = 10;
+    f.Delegates(sets);
+  };
+  const std::string no_bmp = "it is no BMP picture; the game plays without this picture";
+  const std::string damaged_bmp =
+      "the picture is damaged: its sizes or its data do not fit the file; the game plays without this picture";
+  const struct {
+    const char* what;
+    const char* file;
+    std::function<void(GameFixture&)> damage;
+    std::string said;  // after the file's path and ": "
+  } rows[] = {
+      {"player classes cut in half", "initchar.dat", cut_in_half("initchar.dat"),
+       "the file is cut short (BYTES bytes) and ends inside its player classes; what is missing reads as empty"},
+      {"stat sets cut in half", "delegate.dat",
+       [&](GameFixture& f) {
+         whole_delegates(f);
+         cut_in_half("delegate.dat")(f);
+       },
+       "the file is cut short (23587 of 47175 bytes); only its first 637 of the 1275 stat sets are whole, the rest "
+       "read as zero"},
+      {"stat sets emptied", "delegate.dat", emptied("delegate.dat"),
+       "the file is empty; all 1275 stat sets read as zero, unused"},
+      {"stat sets of other bytes", "delegate.dat", scrambled("delegate.dat"),
+       "the file is cut short (1000 of 47175 bytes); only its first 27 of the 1275 stat sets are whole, the rest "
+       "read as zero"},
+      {"interface marks cut in half", "intrface.bmp", cut_in_half("intrface.bmp"), damaged_bmp},
+      {"interface marks emptied", "intrface.bmp", emptied("intrface.bmp"), no_bmp},
+      {"interface marks of other bytes", "intrface.bmp", scrambled("intrface.bmp"), no_bmp},
+      {"the main frame cut in half", "skins/main.bmp", cut_in_half("skins/main.bmp"), damaged_bmp},
+      {"the main frame emptied", "skins/main.bmp", emptied("skins/main.bmp"), no_bmp},
+      {"the main frame of other bytes", "skins/main.bmp", scrambled("skins/main.bmp"), no_bmp},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    GameFixture f;
+    row.damage(f);
+    const std::filesystem::path path = f.Folder() / row.file;
+    std::string said = row.said;
+    if (const size_t at = said.find("BYTES"); at != std::string::npos)
+      said.replace(at, 5, std::to_string(std::filesystem::file_size(path)));
+    f.Load();
+    EXPECT_TRUE(f.h.boxes.Shown().empty());
+    EXPECT_EQ(testing::CountLog(f.h, path.string() + ": " + said), 1) << f.h.log.str();
+  }
+  // The whole files say nothing.
+  GameFixture f;
+  whole_delegates(f);
+  f.Load();
+  for (const char* file : {"initchar.dat", "delegate.dat", "intrface.bmp", "skins/main.bmp"})
+    EXPECT_EQ(testing::CountLog(f.h, (f.Folder() / file).string() + ": "), 0) << f.h.log.str();
+}
+
+// No player class ends the start with its box, and the log names the file and what it lacked.
+TEST(LoadGameResourcesTest, NoPlayerClassNamesItsFile) {
+  const struct {
+    const char* what;
+    std::function<void(GameFixture&)> damage;
+    const char* said;
+  } rows[] = {
+      {"the file missing", [](GameFixture& f) { std::filesystem::remove(f.Folder() / "initchar.dat"); },
+       "the file is missing"},
+      {"the file emptied", [](GameFixture& f) { f.h.game.Write("initchar.dat", ""); }, "the file is empty"},
+      {"class 0 without a name", [](GameFixture& f) { f.Classes({PlayerRecord{}, GameFixture::Knight()}); },
+       "its first player class has no name"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    GameFixture f;
+    row.damage(f);
+    f.h.boxes.Expect(ui::MsgAnswer::Ok);
+    EXPECT_THROW(f.Load(), sys::ProgramEnd);
+    ASSERT_EQ(f.h.boxes.Shown().size(), 1u);
+    EXPECT_EQ(f.h.boxes.Shown()[0].text, "플레이어 캐릭터 정보가 없습니다");
+    EXPECT_EQ(testing::CountLog(f.h, (f.Folder() / "initchar.dat").string() + ": " + row.said +
+                                         ", so the game has no player character"),
+              1)
+        << f.h.log.str();
+  }
+}
+
 }  // namespace
 }  // namespace velna::runtime

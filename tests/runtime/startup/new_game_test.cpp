@@ -11,6 +11,7 @@
 #include "runtime/startup/new_game.h"
 #include "runtime/world/map_entry.h"
 #include "tests/runtime/startup/game_fixture.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::runtime {
 namespace {
@@ -111,8 +112,8 @@ TEST(NewGameTest, UnsetKeysTakeTheirDefaultsUpToEntry40) {
 
 TEST(NewGameTest, LoopedSoundsStopAndTheirListEmpties) {
   GameFixture f;
-  f.h.WriteFile("sounds/rain.wav", "RIFF");
-  f.h.WriteFile("sounds/wind.wav", "RIFF");
+  f.h.WriteFile("sounds/rain.wav", testsupport::AsText(testsupport::WavHead(1, 1, 8000, 8, 0)));
+  f.h.WriteFile("sounds/wind.wav", testsupport::AsText(testsupport::WavHead(1, 1, 8000, 8, 0)));
   f.ctx().Audio().Open();
   f.Load();
   PlaySound(f.ctx(), "rain.wav", true);

@@ -13,6 +13,7 @@
 #include "runtime/startup/command_line.h"
 #include "runtime/startup/runtime_main.h"
 #include "tests/runtime/core/runtime_harness.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::runtime {
 namespace {
@@ -341,7 +342,7 @@ TEST(StartupTest, MusicRepeatsUnlessTheOptionSaysNot) {
   for (bool no_repeat : {false, true}) {
     SCOPED_TRACE(no_repeat ? "/K" : "no /K");
     RuntimeHarness h;
-    h.WriteFile("sounds/theme.mid", "MThd");
+    h.WriteFile("sounds/theme.mid", testsupport::AsText(testsupport::MidiNotes(1, 48)));
     h.TraceStartParts();
     h.TraceFrameParts(10);
     h.ctx->Calls.EnterCurrentCell = [](RuntimeContext& x) { x.Calls.RunEvent(x, "start music", {}); };

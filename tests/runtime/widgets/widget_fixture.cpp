@@ -5,6 +5,7 @@
 #include "platform/gfx/surface.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/sound/sound_effects.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::runtime::testing {
 namespace {
@@ -46,7 +47,7 @@ WidgetFixture::WidgetFixture(int bits) : ScreenFixture(bits) {
   c.Game.GameInfo.MenuSelectSound = "menusel.wav";
   c.Game.GameInfo.BasicSound = "basic.wav";
   for (const char* name : {"basic.wav", "menuhit.wav", "menusel.wav", "type.wav"})
-    h.WriteFile(std::string("sounds/") + name, "RIFF");
+    h.WriteFile(std::string("sounds/") + name, testsupport::AsText(testsupport::WavHead(1, 1, 8000, 8, 0)));
   InitDirectSound(c);
   LoadSoundList(c);
   h.audio.ClearLog();
