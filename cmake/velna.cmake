@@ -18,7 +18,8 @@ function(velna_whole_target_tests)
     add_test(NAME whole_targets:${target}
              COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DONLY=${target}
                      -P ${PROJECT_SOURCE_DIR}/cmake/whole_targets.cmake)
-    set_tests_properties(whole_targets:${target} PROPERTIES TIMEOUT 900)
+    # Started among the first: each is one long process.
+    set_tests_properties(whole_targets:${target} PROPERTIES TIMEOUT 900 COST 100)
   endforeach()
 endfunction()
 
