@@ -31,6 +31,8 @@ struct WindowInputState {
   // box waited for its own key, oldest first: they run once no box waits, so the boxes they
   // open never take the place of one still waiting.
   std::deque<HeldWindowEvent> Held;
+  // How many of the first held events wait for the held event whose run is in progress.
+  size_t HeldOutside = 0;
 };
 
 }  // namespace velna::runtime

@@ -2,6 +2,7 @@
 // is dispatched here. While a text prompt is open its keys go to the prompt alone.
 #include "runtime/screen/window_keys.h"
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <utility>
@@ -224,16 +225,23 @@ bool HoldWhileABoxWaits(RuntimeContext& ctx, int16_t Index, bool KeyEvent, std::
 }
 
 void RunHeldWindowEvent(RuntimeContext& ctx) {
-  std::deque<HeldWindowEvent>& held = ctx.WindowInput.Held;
+  WindowInputState& in = ctx.WindowInput;
   const RunState& run = ctx.Run;
   // In the order they came, each once no box waits: one that opens a box of its own keeps
-  // the rest waiting until that box is closed too. Each is taken off before it runs, so a
-  // run nested in it goes on with the next; the queue is bounded, so is this loop.
-  while (!held.empty() && !BoxWaitsForKey(ctx) && !run.InTriggerLoop && !run.QuitRequested) {
+  // the rest waiting until that box is closed too. Those held before a held event's run began
+  // wait for that run to end; those held during it run within it, as its boxes close. The
+  // queue is bounded, so is this loop.
+  while (in.Held.size() > in.HeldOutside && !BoxWaitsForKey(ctx) && !run.InTriggerLoop && !run.QuitRequested) {
+    const auto next = in.Held.begin() + static_cast<std::ptrdiff_t>(in.HeldOutside);
     // Keys blocked or set aside stop key events only: the click hook never heeded them.
-    if (held.front().KeyEvent && (run.KeysBlocked || run.KeyInputSuspended)) return;
-    const HeldWindowEvent event = std::move(held.front());
-    held.pop_front();
+    if (next->KeyEvent && (run.KeysBlocked || run.KeyInputSuspended)) return;
+    const HeldWindowEvent event = std::move(*next);
+    in.Held.erase(next);
+    struct Outside {
+      size_t& now;
+      size_t before;
+      ~Outside() { now = before; }
+    } outside{in.HeldOutside, std::exchange(in.HeldOutside, in.Held.size())};
     if (event.KeyEvent)
       RunKeyEvent(ctx, event.Index);
     else

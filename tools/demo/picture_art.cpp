@@ -281,14 +281,15 @@ Canvas MakeStatusSheet() {
 }
 
 Canvas MakeSelectionSkin() {
-  Canvas c(100, 100, Cube(0, 0, 1));
-  c.Frame(0, 0, 100, 100, kGold);
-  c.Frame(2, 2, 96, 96, kOrange);
-  c.Fill(0, 0, 20, 20, kGold);
-  c.Fill(80, 0, 20, 20, kGold);
-  c.Fill(0, 80, 20, 20, kGold);
-  c.Fill(80, 80, 20, 20, kGold);
-  c.Checker(20, 20, 60, 60, Cube(0, 0, 2));
+  constexpr int32_t kSide = 100, kFar = kSide - kSelectionInk;
+  Canvas c(kSide, kSide, Cube(0, 0, 1));
+  c.Frame(0, 0, kSide, kSide, kGold);
+  c.Frame(2, 2, kSide - 4, kSide - 4, kOrange);
+  // Studs in the outer corners, clear of the text that comes up to the border's inner edge.
+  for (const int32_t x : {0, kFar})
+    for (const int32_t y : {0, kFar}) c.Fill(x, y, kSelectionInk, kSelectionInk, kGold);
+  c.Checker(kSelectionBorder, kSelectionBorder, kSide - 2 * kSelectionBorder, kSide - 2 * kSelectionBorder,
+            Cube(0, 0, 2));
   return c;
 }
 
@@ -296,7 +297,7 @@ Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone) {
   Canvas c(width, height, tone);
   c.Checker(0, 0, width, height, kNavy);
   c.Frame(0, 0, width, height, kGold);
-  c.Frame(3, 3, width - 6, height - 6, kOrange);
+  c.Frame(kPanelFrame - 1, kPanelFrame - 1, width - 2 * (kPanelFrame - 1), height - 2 * (kPanelFrame - 1), kOrange);
   return c;
 }
 

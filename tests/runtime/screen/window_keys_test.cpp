@@ -231,15 +231,25 @@ TEST_F(KeysTest, KeyEventsAndClicksOverABoxRunInTheOrderTheyCame) {
   Press(first);
   EXPECT_EQ(Take(), std::vector<std::string>{}) << "all wait for the box";
 
-  // Event 10 opens a box of its own: what came after it waits for that one as well.
+  // Event 9's run shows a box over which a click comes: once that box is closed the click
+  // runs within the run, while what was held before the run waits for its end. Event 10
+  // opens a box of its own: what came after it waits for that one as well.
   const auto run = c.Calls.RunEvent;
+  bool first_nine = true;
   c.Calls.RunEvent = [&](RuntimeContext& x, const std::string& event, const RunEventArgs& args) {
+    const bool ran = run(x, event, args);
+    if (event == "9" && std::exchange(first_nine, false)) {
+      x.Ui.ConvMsgShown = true;
+      EXPECT_TRUE(HoldWhileABoxWaits(x, 7, false, {"2"}));
+      x.Ui.ConvMsgShown = false;
+      RunHeldWindowEvent(x);
+    }
     if (event == "10") x.Ui.DescriptShown = true;
-    return run(x, event, args);
+    return ran;
   };
   c.Ui = InterfaceState{};
   RunHeldWindowEvent(c);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 9", "RunEvent 10"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 9", "RunEvent 7|2", "RunEvent 10"}));
   c.Ui = InterfaceState{};
   RunHeldWindowEvent(c);
   EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 6|1|41|25", "RunEvent 9"}));
