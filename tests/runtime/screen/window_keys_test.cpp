@@ -256,6 +256,7 @@ TEST_F(KeysTest, KeyEventsAndClicksOverABoxRunInTheOrderTheyCame) {
   RunHeldWindowEvent(c);
   EXPECT_EQ(Take(), std::vector<std::string>{}) << "each once";
 
+  c.Calls.RunEvent = run;
   c.Ui.ConvMsgShown = true;
   for (size_t i = 0; i < kMaxHeldWindowEvents + 4; ++i) Press(i % 2 ? first : second);
   EXPECT_EQ(c.WindowInput.Held.size(), kMaxHeldWindowEvents) << "bounded";
