@@ -21,9 +21,11 @@ void RunKeyEvent(RuntimeContext& ctx, int16_t Index);
 // not yet answered, a scene or a text prompt.
 bool BoxWaitsForKey(const RuntimeContext& ctx);
 // Holds a window hook's event (a key event, or the click with its parameters) whose key or
-// click came while a box waits for its own key; false, holding nothing, when none waits.
+// click came while a box waits for its own key, behind those held before it; false, holding
+// nothing, when none waits.
 bool HoldWhileABoxWaits(RuntimeContext& ctx, int16_t Index, bool KeyEvent, std::vector<std::string> Params = {});
-// Runs the event held while a box waited, once no box waits and keys act again.
+// Runs the events held while a box waited, in the order they came, once no box waits and
+// keys act again.
 void RunHeldWindowEvent(RuntimeContext& ctx);
 // The window is to be drawn again: a lost screen surface is restored.
 void Form_Paint(RuntimeContext& ctx);

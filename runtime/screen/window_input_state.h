@@ -1,15 +1,23 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 namespace velna::runtime {
 
 struct HeldWindowEvent {
-  int16_t Index = -1;  // the event; -1: none held
+  int16_t Index = -1;  // the event
   bool KeyEvent = false;  // a key event runs only while the player may act
   std::vector<std::string> Params;  // the click's, as they were at the click
+
+  bool operator==(const HeldWindowEvent&) const = default;
 };
+
+// Held events past this many are not kept: a box that waits long enough for more is being
+// hammered, not asked.
+inline constexpr size_t kMaxHeldWindowEvents = 16;
 
 // What the game window's handlers keep between events.
 struct WindowInputState {
@@ -19,10 +27,12 @@ struct WindowInputState {
   int16_t PointerY = 0;
   // The debug menu's entry chosen last time (0: none yet).
   uint8_t DebugMenuChoice = 0;
-  // A window hook's event (a key event 1 to 4, or the click) whose key or click came while a
-  // box waited for its own key: it runs once no box waits, so the boxes it opens never take
-  // the place of one still waiting.
-  HeldWindowEvent Held;
+  // Window hooks' events (key events 1 to 4, or the click) whose key or click came while a
+  // box waited for its own key, oldest first: they run once no box waits, so the boxes they
+  // open never take the place of one still waiting.
+  std::deque<HeldWindowEvent> Held;
+  // How many of the first held events wait for the held event whose run is in progress.
+  size_t HeldOutside = 0;
 };
 
 }  // namespace velna::runtime

@@ -2,10 +2,13 @@
 // is dispatched here. While a text prompt is open its keys go to the prompt alone.
 #include "runtime/screen/window_keys.h"
 
+#include <cstddef>
+#include <deque>
 #include <string>
 #include <utility>
 
 #include "engine/characters/cls_characters.h"
+#include "platform/input/vk_codes.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/gameplay/action_key.h"
@@ -123,27 +126,41 @@ void UseItemShortcut(RuntimeContext& ctx, size_t Slot) {
   }
 }
 
+// Key events 1 to 4 act on every key-down, auto-repeats too. Over a box that waits for its
+// own key the event waits until that box is closed: boxes it opened meanwhile would end with
+// that box's state and leave it unseen, its wait going on.
+void KeyEventOfKey(RuntimeContext& ctx, int KeyCode) {
+  for (size_t i = 0; i < binding::kWindowEventKeyCount; ++i) {
+    if (Is(ctx, KeyCode, binding::kFirstWindowEventKey + i)) {
+      const int16_t index = ctx.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + i];
+      if (!HoldWhileABoxWaits(ctx, index, true)) RunKeyEvent(ctx, index);
+      return;
+    }
+  }
+}
+
+// F1 to F24 type nothing into a prompt and the prompt takes none of them.
+bool TypesNothing(const RuntimeContext& ctx, int KeyCode) {
+  constexpr int kFunctionKeys = 24;
+  return KeyCode >= input::vk::F1 && KeyCode < input::vk::F1 + kFunctionKeys && !Is(ctx, KeyCode, binding::kConfirm) &&
+         !Is(ctx, KeyCode, binding::kCancel);
+}
+
 }  // namespace
 
 void Form_KeyDown(RuntimeContext& ctx, int KeyCode, int Shift) {
   RunState& run = ctx.Run;
   InterfaceState& ui = ctx.Ui;
+  const bool keys_off = run.KeysBlocked || run.KeyInputSuspended || run.InTriggerLoop;
   if (ui.InputBoxShown) {
+    // A key that types nothing holds its key event for the prompt as every other box does.
+    if (!keys_off && TypesNothing(ctx, KeyCode)) KeyEventOfKey(ctx, KeyCode);
     txtInput_KeyDown(ctx, KeyCode, Shift);
     return;
   }
-  if (run.KeysBlocked || run.KeyInputSuspended || run.InTriggerLoop) return;
+  if (keys_off) return;
 
-  // Key events 1 to 4 act on every key-down, auto-repeats too. Over a box that waits for its
-  // own key the event waits until that box is closed: boxes it opened meanwhile would end
-  // with that box's state and leave it unseen, its wait going on.
-  for (size_t i = 0; i < binding::kWindowEventKeyCount; ++i) {
-    if (Is(ctx, KeyCode, binding::kFirstWindowEventKey + i)) {
-      const int16_t index = ctx.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + i];
-      if (!HoldWhileABoxWaits(ctx, index, true)) RunKeyEvent(ctx, index);
-      break;
-    }
-  }
+  KeyEventOfKey(ctx, KeyCode);
   if (run.ModalSuspend || run.Sleeping) return;
   if (KeyCode == run.LastKeyDown) return;
   run.LastKeyDown = KeyCode;
@@ -199,21 +216,37 @@ bool BoxWaitsForKey(const RuntimeContext& ctx) {
 
 bool HoldWhileABoxWaits(RuntimeContext& ctx, int16_t Index, bool KeyEvent, std::vector<std::string> Params) {
   if (Index == -1 || !BoxWaitsForKey(ctx)) return false;
-  ctx.WindowInput.Held = HeldWindowEvent{Index, KeyEvent, std::move(Params)};
+  std::deque<HeldWindowEvent>& held = ctx.WindowInput.Held;
+  HeldWindowEvent event{Index, KeyEvent, std::move(Params)};
+  // A key's auto-repeats, or the same key again, wait as one.
+  const bool again = KeyEvent && !held.empty() && held.back() == event;
+  if (!again && held.size() < kMaxHeldWindowEvents) held.push_back(std::move(event));
   return true;
 }
 
 void RunHeldWindowEvent(RuntimeContext& ctx) {
-  HeldWindowEvent& held = ctx.WindowInput.Held;
+  WindowInputState& in = ctx.WindowInput;
   const RunState& run = ctx.Run;
-  if (held.Index == -1 || BoxWaitsForKey(ctx) || run.InTriggerLoop) return;
-  // Keys blocked or set aside stop key events only: the click hook never heeded them.
-  if (held.KeyEvent && (run.KeysBlocked || run.KeyInputSuspended)) return;
-  const HeldWindowEvent event = std::exchange(held, HeldWindowEvent{});
-  if (event.KeyEvent)
-    RunKeyEvent(ctx, event.Index);
-  else
-    ctx.Calls.RunEvent(ctx, std::to_string(event.Index), RunEventArgs{event.Params, "", ""});
+  // In the order they came, each once no box waits: one that opens a box of its own keeps
+  // the rest waiting until that box is closed too. Those held before a held event's run began
+  // wait for that run to end; those held during it run within it, as its boxes close. The
+  // queue is bounded, so is this loop.
+  while (in.Held.size() > in.HeldOutside && !BoxWaitsForKey(ctx) && !run.InTriggerLoop && !run.QuitRequested) {
+    const auto next = in.Held.begin() + static_cast<std::ptrdiff_t>(in.HeldOutside);
+    // Keys blocked or set aside stop key events only: the click hook never heeded them.
+    if (next->KeyEvent && (run.KeysBlocked || run.KeyInputSuspended)) return;
+    const HeldWindowEvent event = std::move(*next);
+    in.Held.erase(next);
+    struct Outside {
+      size_t& now;
+      size_t before;
+      ~Outside() { now = before; }
+    } outside{in.HeldOutside, std::exchange(in.HeldOutside, in.Held.size())};
+    if (event.KeyEvent)
+      RunKeyEvent(ctx, event.Index);
+    else
+      ctx.Calls.RunEvent(ctx, std::to_string(event.Index), RunEventArgs{event.Params, "", ""});
+  }
 }
 
 void RunKeyEvent(RuntimeContext& ctx, int16_t Index) {

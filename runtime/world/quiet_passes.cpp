@@ -158,7 +158,7 @@ bool PictureStandsStill(RuntimeContext& ctx) { return PictureShown(ctx) && Scree
 
 int64_t QuietPassesAhead(RuntimeContext& ctx) {
   // An event held until its box closed runs in the next pass.
-  if (!ScreenStill(ctx) || ActionQueued(ctx) || ctx.WindowInput.Held.Index != -1) return 0;
+  if (!ScreenStill(ctx) || ActionQueued(ctx) || ctx.WindowInput.Held.size() > ctx.WindowInput.HeldOutside) return 0;
   return std::min({CharactersQuiet(ctx), TimersQuiet(ctx), SecondTickQuiet(ctx)});
 }
 

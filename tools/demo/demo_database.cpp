@@ -158,10 +158,13 @@ std::string DeathScript() {
 }
 
 // The help of F1: a page a box, every key the demo binds, named as the key settings name them.
+// F1 over a page runs once the page is closed, in the help's own run: the help is up already,
+// so that run does nothing rather than start the pages again inside the first.
 std::string HelpScript() {
-  std::string script;
+  const std::string shown = "P" + std::to_string(counters::kHelpShown);
+  std::string script = "IF GETCNT(" + shown + ") = 0 THEN\r\nSETCNT " + shown + ", 1\r\n";
   for (const char* page : kHelpPages) script += std::string("DESCRIPT \"") + page + "\", 1\r\n";
-  return script;
+  return script + "SETCNT " + shown + ", 0\r\nENDIF\r\n";
 }
 
 // One script line that counts in a global counter.
@@ -240,6 +243,7 @@ void WriteDemoDatabase(FolderWriter& out) {
   for (size_t i = 0; i < 4; ++i) (*counters)[counters::kKeyEvent5 + i] = "키 이벤트 " + std::to_string(5 + i) + " 횟수";
   (*counters)[counters::kShots] = "발사 횟수";
   (*counters)[counters::kLightOrbs] = "빛의 구슬 횟수";
+  (*counters)[counters::kHelpShown] = "도움말을 보는 중";
   NameScreenCounters(*counters);
   Check(out, SaveCounterNames(game, *counters), "counters.dat");
   Check(out, SavePublicEvents(game, PublicEvents()), "public.evt");

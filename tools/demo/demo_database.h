@@ -66,6 +66,7 @@ inline constexpr size_t kTimeTicks = 26;      // the periodic timer event
 inline constexpr size_t kKeyEvent5 = 27;      // keys 5 to 8: 27 to 30
 inline constexpr size_t kShots = 31;          // the shot hook
 inline constexpr size_t kLightOrbs = 32;      // the light orb's own event
+inline constexpr size_t kHelpShown = 41;      // 1 while the help's pages are up
 }  // namespace counters
 
 // items.dat, Skills.dat, initchar.dat, counters.dat, public.evt and delegate.dat, written

@@ -23,7 +23,7 @@ std::string CountUpStep(size_t counter) { return "CNTOPS P" + std::to_string(cou
 
 void AddDemoGameplayItems(std::vector<ItemRecord>& items) {
   using namespace gameplay_names;
-  items.push_back(Item(kBluePotion, 0, 25, 1, "마나를 10 회복합니다."));
+  items.push_back(Item(kBluePotion, 0, 25, kBluePotionPicture, "마나를 10 회복합니다."));
   items.back().Mana = 10;
   items.push_back(Item(kSightRing, 3, 90, 5, "어둠 속에서 더 멀리 보입니다."));
   items.back().Sight = 2;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "gamedata/database/item_record.h"
@@ -15,6 +16,8 @@ namespace velna::demo {
 // the town of each game hands over.
 namespace gameplay_names {
 inline constexpr const char* kBluePotion = "파란 물약";
+// Its picture and icon: the blue flask, apart from the red potion's (1).
+inline constexpr int16_t kBluePotionPicture = 12;
 inline constexpr const char* kSightRing = "등불 반지";
 inline constexpr const char* kArrows = "화살 묶음";
 inline constexpr const char* kTownMap = "마을 지도";
@@ -23,9 +26,11 @@ inline constexpr const char* kGetHook = "아이템 획득";
 inline constexpr const char* kChangeHook = "능력치 변화";
 inline constexpr const char* kMapEvent = "지도 펼치기";
 inline constexpr const char* kStartingKitEvent = "모험 준비";
-// What the starting kit holds, in order (the red potion twice: it stacks).
-inline constexpr std::array<const char*, 8> kStartingKit = {"빨간 물약", "빨간 물약", "파란 물약", "낡은 검",
-                                                            "가죽 갑옷", "등불 반지", "화살 묶음", "마을 지도"};
+// What the starting kit holds, in order (the red potion twice: it stacks), the practice bow
+// with the arrows that refill it.
+inline constexpr std::array<const char*, 9> kStartingKit = {"빨간 물약", "빨간 물약", "파란 물약",
+                                                            "낡은 검",   "가죽 갑옷", "등불 반지",
+                                                            "연습용 활", "화살 묶음", "마을 지도"};
 }  // namespace gameplay_names
 
 namespace gameplay_counters {

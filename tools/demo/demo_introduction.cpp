@@ -51,7 +51,7 @@ std::string TownArrivalScript(bool with_introduction) {
       "ELSE",
       "NOTICE \"마을을 자유롭게 둘러보세요\", 4",
       "ENDIF",
-      "DESCRIPT \"마을 광장에는 우물과 상점이 있습니다.//사람 앞에서 스페이스 바를 누르면 말을 겁니다.//F1을 누르면 키 도움말이 나옵니다.\", 1",
+      "DESCRIPT \"" + std::string(kSquareText) + "\", 1",
       // WAITKEY shows nothing of its own and only the message keys end it: the notices say
       // what the game waits for, each until the next replaces it, and the last one that the
       // walk is free again.

@@ -12,6 +12,11 @@ inline constexpr size_t kNewMorning = 67;  // 1 from a new game until the town h
 
 // What a new game says once the town is on the screen.
 inline constexpr const char* kMorningText = "작은 마을에 아침이 밝았습니다.//오늘은 무슨 일이 생길까요?";
+// What the narration tells of the town: where to buy and sell, where to save, how to talk and
+// how to find the keys.
+inline constexpr const char* kSquareText =
+    "물건을 사고파는 가게와 여관은 북쪽 시장에 있습니다.//시장의 저장석 앞에서 스페이스 바를 누르면 저장됩니다.//"
+    "사람 앞에서 스페이스 바를 누르면 말을 겁니다.//F1을 누르면 키 도움말이 나옵니다.";
 // The introduction's notices: while it waits for a key (the message keys end the wait or
 // close the greeting), while it asks for the name, and once the player can walk.
 inline constexpr const char* kKeyWaitPrompt = "Enter 키나 스페이스 바를 누르면 계속합니다";

@@ -82,7 +82,7 @@ void WriteDemoMarket(FolderWriter& out) {
   m.AddEvent(kInnTalk, "여관 주인과 대화: 숙박비를 받고 생명력과 마나를 채웁니다", InnScript());
   m.AddEvent(kSaveStone, "저장석: 1번 칸에 저장합니다",
              Script({"CNTOPS P" + Num(kSaves) + ", +1", "SAVEGAME 1",
-                     "DESCRIPT \"지금까지의 여행이 돌에 새겨졌습니다.\", 0"}));
+                     "DESCRIPT \"" + std::string(kSavedText) + "\", 0"}));
   m.AddEvent(kMarketExit, "남쪽 출구",
              Script({"MOVEMAP town, " + Num(market::kTownX) + ", " + Num(market::kTownY)}));
 

@@ -23,6 +23,8 @@ inline constexpr const char* kInnTalk = "여관";
 inline constexpr const char* kSaveStone = "저장석";
 inline constexpr const char* kToMarket = "시장으로";
 inline constexpr const char* kMarketExit = "시장 출구";
+// What the save stone says once it has saved.
+inline constexpr const char* kSavedText = "게임을 저장했습니다.//지금까지의 여행이 돌에 새겨졌습니다.";
 }  // namespace market_names
 
 namespace market_counters {

@@ -118,12 +118,23 @@ Canvas MakeFaceSkin() {
   return c;
 }
 
+namespace {
+
+// A flask of a potion of `tone` on the 64-pixel tile at (x, y).
+void DrawPotion(Canvas& c, int32_t x, int32_t y, uint8_t tone) {
+  c.Ellipse(x + 32, y + 40, 14, 16, tone);
+  c.Fill(x + 27, y + 14, 10, 12, kCyan);
+  c.Fill(x + 26, y + 10, 12, 4, kWood);
+}
+
+}  // namespace
+
 Canvas MakeItemImages() {
-  Canvas c(8 * 64, 64, kKey);
-  // 0 potion, 1 sword, 2 spear, 3 armour, 4 ring, 5 necklace, 6 amulet, 7 key.
-  c.Ellipse(32, 40, 14, 16, kRed);
-  c.Fill(27, 14, 10, 12, kCyan);
-  c.Fill(26, 10, 12, 4, kWood);
+  Canvas c(8 * 64, 2 * 64, kKey);
+  // Images 1 to 8 on the first row: potion, sword, spear, armour, ring, necklace, amulet,
+  // key; image 12 on the second: the blue potion, numbered as its icon.
+  DrawPotion(c, 0, 0, kRed);
+  DrawPotion(c, 3 * 64, 64, kBlue);
   c.Line(64 + 12, 52, 64 + 50, 12, Grey(20));
   c.Line(64 + 13, 52, 64 + 51, 12, Grey(14));
   c.Line(64 + 14, 40, 64 + 26, 52, kGold);
@@ -150,12 +161,22 @@ Canvas MakeItemImages() {
 
 Canvas MakeItemIcons() {
   Canvas c(6 * 16, 2 * 16, kKey);
+  // Icons 1 to 12: the red potion, the items' tones, the skills' (9 to 11) and the blue
+  // potion. The potions are flasks, the rest round stones of their tone.
   const std::array<uint8_t, 12> tones = {kRed,    Grey(18), kWood, Grey(12), kGold, kBlue,
-                                         kPurple, kGold,    kOrange, kCyan, kYellow, kPink};
+                                         kPurple, kGold,    kOrange, kCyan, kYellow, kBlue};
   for (int i = 0; i < 12; ++i) {
     int32_t x = (i % 6) * 16, y = (i / 6) * 16;
-    c.Ellipse(x + 8, y + 8, 6, 6, tones[static_cast<size_t>(i)]);
-    c.Dot(x + 6, y + 5, kWhite);
+    const uint8_t tone = tones[static_cast<size_t>(i)];
+    if (i == 0 || i == 11) {
+      c.Ellipse(x + 8, y + 10, 5, 5, tone);
+      c.Fill(x + 6, y + 2, 4, 4, kCyan);
+      c.Fill(x + 5, y + 1, 6, 2, kWood);
+      c.Dot(x + 6, y + 8, kWhite);
+    } else {
+      c.Ellipse(x + 8, y + 8, 6, 6, tone);
+      c.Dot(x + 6, y + 5, kWhite);
+    }
   }
   return c;
 }
@@ -260,14 +281,15 @@ Canvas MakeStatusSheet() {
 }
 
 Canvas MakeSelectionSkin() {
-  Canvas c(100, 100, Cube(0, 0, 1));
-  c.Frame(0, 0, 100, 100, kGold);
-  c.Frame(2, 2, 96, 96, kOrange);
-  c.Fill(0, 0, 20, 20, kGold);
-  c.Fill(80, 0, 20, 20, kGold);
-  c.Fill(0, 80, 20, 20, kGold);
-  c.Fill(80, 80, 20, 20, kGold);
-  c.Checker(20, 20, 60, 60, Cube(0, 0, 2));
+  constexpr int32_t kSide = 100, kFar = kSide - kSelectionInk;
+  Canvas c(kSide, kSide, Cube(0, 0, 1));
+  c.Frame(0, 0, kSide, kSide, kGold);
+  c.Frame(2, 2, kSide - 4, kSide - 4, kOrange);
+  // Studs in the outer corners, clear of the text that comes up to the border's inner edge.
+  for (const int32_t x : {0, kFar})
+    for (const int32_t y : {0, kFar}) c.Fill(x, y, kSelectionInk, kSelectionInk, kGold);
+  c.Checker(kSelectionBorder, kSelectionBorder, kSide - 2 * kSelectionBorder, kSide - 2 * kSelectionBorder,
+            Cube(0, 0, 2));
   return c;
 }
 
@@ -275,7 +297,7 @@ Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone) {
   Canvas c(width, height, tone);
   c.Checker(0, 0, width, height, kNavy);
   c.Frame(0, 0, width, height, kGold);
-  c.Frame(3, 3, width - 6, height - 6, kOrange);
+  c.Frame(kPanelFrame - 1, kPanelFrame - 1, width - 2 * (kPanelFrame - 1), height - 2 * (kPanelFrame - 1), kOrange);
   return c;
 }
 

@@ -20,8 +20,13 @@ inline constexpr int32_t kWidth = 420;  // the mark bars are cut from x 391, 29 
 Canvas MakeStatusSheet();   // status.bmp: gauge frames and fills, cursors, marks
 
 // Skins (folder "skins").
-Canvas MakeSelectionSkin();  // selction.bmp: nine-part frame
-Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone);  // panels and windows
+// selction.bmp: nine-part frame. The runtime writes flush with its 20-pixel border, so the
+// border's ink keeps kSelectionInk pixels from the edge.
+inline constexpr int32_t kSelectionBorder = 20, kSelectionInk = 10;
+Canvas MakeSelectionSkin();
+// Panels and windows: a double frame kPanelFrame pixels deep at the edges.
+inline constexpr int32_t kPanelFrame = 4;
+Canvas MakePanelSkin(int32_t width, int32_t height, uint8_t tone);
 Canvas MakeMainSkin();       // main.bmp: the 640 x 480 frame over the map, opaque round it
 // The plaque behind the location label on main.bmp, in pixels from the left: centred on the
 // default label, ending short of a side window docked on the right.

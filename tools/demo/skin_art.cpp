@@ -100,8 +100,10 @@ Canvas MakeInventorySkin(gfx::FontSystem& fonts) {
     const int32_t w = fonts.MeasureText(Font(9), slots[i]).cx;
     c.Text(fonts, kSideWidth - 10 - w, y, slots[i], Font(9), kCaption);
   }
-  // The inventory, shop and sell lists page only with these keys: say so on the window.
-  c.Text(fonts, 12, kSideHeight - 17, kInventoryKeysHint, Font(9), kHeading);
+  // The inventory, shop and sell lists page only with these keys: say so on the window, its
+  // line ending two pixels above the frame.
+  const int32_t hint_height = fonts.MeasureText(Font(9), kInventoryKeysHint).cy;
+  c.Text(fonts, 12, kSideHeight - kPanelFrame - 2 - hint_height, kInventoryKeysHint, Font(9), kHeading);
   return c;
 }
 

@@ -81,7 +81,6 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, KitSeen& s) {
   select(gameplay_names::kArrows);
   key(binding::kConfirm);
   s.arrows_without_bow = c.Gameplay.ItemWindowLabel.Caption();
-  EXPECT_TRUE(AddItemToInventory(c, "연습용 활", "", nullptr, false, false));
   select("연습용 활");
   key(binding::kConfirm);
   list.SetListTag(list.CheckList("연습용 활"), 0);
@@ -139,9 +138,10 @@ TEST(DemoGameplay, ItemsClassAndHooks) {
   EXPECT_EQ(c.Widgets.SkillList.GetListsNumber(), 3);
   EXPECT_EQ(c.Widgets.SkillList.GetList(2), "빛의 구슬");
 
+  // The kit's arrows have their bow beside them.
   EXPECT_EQ(seen.kit_rows, (std::vector<std::string>{"빨간 물약|2|2", "파란 물약||1", "낡은 검||-1", "가죽 갑옷||-1",
-                                                     "등불 반지||-1", "화살 묶음||1", "마을 지도||1"}));
-  EXPECT_EQ(seen.gets, 8) << "the get hook ran for every piece";
+                                                     "등불 반지||-1", "연습용 활||3", "화살 묶음||1", "마을 지도||1"}));
+  EXPECT_EQ(seen.gets, 9) << "the get hook ran for every piece";
   EXPECT_EQ(seen.last_get, "마을 지도");
   // The whole kit fits the level-1 knight.
   EXPECT_EQ(seen.equip_messages, (std::vector<std::string>{"낡은 검을(를) 장착합니다.", "가죽 갑옷을(를) 입었습니다.",
@@ -155,7 +155,7 @@ TEST(DemoGameplay, ItemsClassAndHooks) {
   EXPECT_EQ(seen.pebble_drop, "이 아이템은 버릴 수 없습니다.");
   EXPECT_EQ(seen.rows_after_map,
             (std::vector<std::string>{"빨간 물약||1", "파란 물약||1", "낡은 검||-1", "가죽 갑옷|장착 중|-1",
-                                      "등불 반지|장착 중|-1", "마을 지도||1", "연습용 활|장착 중|3", "조약돌||-1"}));
+                                      "등불 반지|장착 중|-1", "연습용 활|장착 중|3", "마을 지도||1", "조약돌||-1"}));
   EXPECT_GT(seen.changes, 10) << "equipment, potions and the bow went through the change hook";
   EXPECT_TRUE(seen.death_event_ran);
   EXPECT_TRUE(seen.paused_after_death) << "the death event left HP at 0: the game pauses";

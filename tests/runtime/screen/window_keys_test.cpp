@@ -177,19 +177,20 @@ TEST_F(KeysTest, AKeyEventOverABoxThatWaitsRunsOnceTheBoxIsClosed) {
       {"a menu window", [](RuntimeContext& c) { c.Ui.MenuWindowOpen = true; }, true},
       {"a menu window answered", [](RuntimeContext& c) { c.Ui.MenuWindowOpen = c.Ui.MenuAnswered = true; }, false},
       {"a visual scene", [](RuntimeContext& c) { c.Ui.VisualSceneShown = true; }, true},
+      {"a text prompt", [](RuntimeContext& c) { c.Ui.InputBoxShown = true; }, true},
   };
   const std::vector<std::string> ran{"RunEvent 9"}, none;
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
     ctx().Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 9;
     ctx().Ui = InterfaceState{};
-    ctx().WindowInput.Held = HeldWindowEvent{};
+    ctx().WindowInput.Held.clear();
     k.set(ctx());
     Down(Key(ctx(), binding::kFirstWindowEventKey));
     Down(Key(ctx(), binding::kFirstWindowEventKey));  // an auto-repeat holds it once
     if (!k.held) {
       EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 9", "RunEvent 9"}));
-      EXPECT_EQ(ctx().WindowInput.Held.Index, -1);
+      EXPECT_TRUE(ctx().WindowInput.Held.empty());
       continue;
     }
     EXPECT_EQ(Take(), none);
@@ -201,6 +202,67 @@ TEST_F(KeysTest, AKeyEventOverABoxThatWaitsRunsOnceTheBoxIsClosed) {
     RunHeldWindowEvent(ctx());
     EXPECT_EQ(Take(), none) << "once";
   }
+  // In a prompt a key that types, or one the prompt takes, is the prompt's alone.
+  ctx().Resources.KeyCodes[binding::kFirstWindowEventKey + 1] = vk::A;
+  ctx().Game.HookEventIndexes[hook::kFirstWindowKeyEvent + 1] = 10;
+  for (const int key : {static_cast<int>(vk::A), Key(ctx(), binding::kConfirm)}) {
+    ctx().Resources.KeyCodes[binding::kFirstWindowEventKey] = Key(ctx(), binding::kConfirm);
+    ctx().Ui = InterfaceState{};
+    ctx().Ui.InputBoxShown = true;
+    Down(key);
+    EXPECT_TRUE(ctx().WindowInput.Held.empty()) << key;
+  }
+}
+
+// Key events and clicks over a waiting box wait in the order they came, each run once; one
+// that opens a box of its own keeps the rest waiting for that box too. An auto-repeat waits
+// as one, and past the bound nothing more is kept.
+TEST_F(KeysTest, KeyEventsAndClicksOverABoxRunInTheOrderTheyCame) {
+  RuntimeContext& c = ctx();
+  c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 9;
+  c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + 1] = 10;
+  const int first = Key(c, binding::kFirstWindowEventKey), second = Key(c, binding::kFirstWindowEventKey + 1);
+  c.Ui.ConvMsgShown = true;
+  Down(first);
+  Down(first);  // an auto-repeat
+  Up(first);
+  Press(second);
+  EXPECT_TRUE(HoldWhileABoxWaits(c, 6, false, {"1", "41", "25"}));
+  Press(first);
+  EXPECT_EQ(Take(), std::vector<std::string>{}) << "all wait for the box";
+
+  // Event 9's run shows a box over which a click comes: once that box is closed the click
+  // runs within the run, while what was held before the run waits for its end. Event 10
+  // opens a box of its own: what came after it waits for that one as well.
+  const auto run = c.Calls.RunEvent;
+  bool first_nine = true;
+  c.Calls.RunEvent = [&](RuntimeContext& x, const std::string& event, const RunEventArgs& args) {
+    const bool ran = run(x, event, args);
+    if (event == "9" && std::exchange(first_nine, false)) {
+      x.Ui.ConvMsgShown = true;
+      EXPECT_TRUE(HoldWhileABoxWaits(x, 7, false, {"2"}));
+      x.Ui.ConvMsgShown = false;
+      RunHeldWindowEvent(x);
+    }
+    if (event == "10") x.Ui.DescriptShown = true;
+    return ran;
+  };
+  c.Ui = InterfaceState{};
+  RunHeldWindowEvent(c);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 9", "RunEvent 7|2", "RunEvent 10"}));
+  c.Ui = InterfaceState{};
+  RunHeldWindowEvent(c);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 6|1|41|25", "RunEvent 9"}));
+  RunHeldWindowEvent(c);
+  EXPECT_EQ(Take(), std::vector<std::string>{}) << "each once";
+
+  c.Calls.RunEvent = run;
+  c.Ui.ConvMsgShown = true;
+  for (size_t i = 0; i < kMaxHeldWindowEvents + 4; ++i) Press(i % 2 ? first : second);
+  EXPECT_EQ(c.WindowInput.Held.size(), kMaxHeldWindowEvents) << "bounded";
+  c.Ui = InterfaceState{};
+  RunHeldWindowEvent(c);
+  EXPECT_EQ(Take().size(), kMaxHeldWindowEvents);
 }
 
 // What else keeps a held key event waiting: a text prompt, a scripted move, keys blocked.
@@ -218,7 +280,7 @@ TEST_F(KeysTest, AHeldKeyEventWaitsWhileKeysDoNotAct) {
     SCOPED_TRACE(k.name);
     ctx().Run = RunState{};
     ctx().Ui = InterfaceState{};
-    ctx().WindowInput.Held = HeldWindowEvent{4, true, {}};
+    ctx().WindowInput.Held = {HeldWindowEvent{4, true, {}}};
     k.set(ctx());
     RunHeldWindowEvent(ctx());
     EXPECT_EQ(Take(), std::vector<std::string>{});

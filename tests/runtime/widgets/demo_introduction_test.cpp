@@ -29,8 +29,9 @@ struct IntroPlayer {
   bool walk_notice_over_words = false;  // the walk notice shown while a message waits
   // F1 is pressed once over each description that holds these words, in turn.
   std::vector<std::string> f1_over;
-  std::vector<std::string> descriptions_closed;  // by the close key, in order
+  std::vector<std::string> descriptions_closed;  // by the close key, in order, and the name given
   bool name_prompt = false;
+  bool f1_in_prompt = false;  // F1 is pressed once in the name prompt
 
   void Press(int vk) {
     const int64_t now = h.clock.Peek();
@@ -57,9 +58,15 @@ struct IntroPlayer {
     if (ui.DescriptShown && typed && !f1_over.empty() && c.Widgets.RevealText.find(f1_over.front()) != std::string::npos) {
       f1_over.erase(f1_over.begin());
       Press(keys[binding::kFirstWindowEventKey]);
+    } else if (ui.InputBoxShown && f1_in_prompt) {
+      f1_in_prompt = false;
+      Press(keys[binding::kFirstWindowEventKey]);
     } else if (ui.InputBoxShown) {
       const std::string& text = c.Prompt.InputBoxText;
-      if (text == "용사") Press(keys[binding::kConfirm]);
+      if (text == "용사") {
+        descriptions_closed.push_back("이름: " + text);
+        Press(keys[binding::kConfirm]);
+      }
       else if (!text.empty()) Press(input::vk::Back);
       else Type("용사");
     } else if (ui.MenuWindowOpen && !ui.MenuAnswered) {
@@ -119,7 +126,8 @@ TEST(DemoIntroduction, TheTownWelcomesThePlayerOnceAndLearnsItsName) {
 }
 
 // F1 over a box that waits for its key: the help's pages come once that box is closed by its
-// own key, and the introduction goes on to the name prompt. F1 inside the help does the same.
+// own key, and the introduction goes on to the name prompt. F1 inside the help leaves the help
+// as it is, its pages once each; F1 in the name prompt brings the help once the name is given.
 TEST(DemoIntroduction, F1OverAWaitingBoxLeavesItToItsOwnKey) {
   const std::string intro = "F1을 누르면";
   std::vector<std::string> help;
@@ -127,13 +135,15 @@ TEST(DemoIntroduction, F1OverAWaitingBoxLeavesItToItsOwnKey) {
   const struct {
     const char* name;
     std::vector<std::string> f1_over;
-    std::vector<std::string> closed;  // the descriptions closed before the name prompt
+    std::vector<std::string> closed;  // the descriptions closed (and the name given), in order
+    bool in_prompt = false;           // F1 in the name prompt: played on until the help is closed
   } cases[] = {
       {"F1 over the introduction's box", {intro}, {intro, help[0], help[1], help[2], help[3], help[4], help[5]}},
-      {"F1 inside the help",
-       {intro, help[0]},
-       {intro, help[0], help[0], help[1], help[2], help[3], help[4], help[5], help[1], help[2], help[3], help[4],
-        help[5]}},
+      {"F1 inside the help", {intro, help[0]}, {intro, help[0], help[1], help[2], help[3], help[4], help[5]}},
+      {"F1 in the name prompt",
+       {},
+       {intro, "이름: 용사", help[0], help[1], help[2], help[3], help[4], help[5]},
+       true},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
@@ -142,10 +152,12 @@ TEST(DemoIntroduction, F1OverAWaitingBoxLeavesItToItsOwnKey) {
     RuntimeContext& ctx = *h.ctx;
     IntroPlayer player{h};
     player.f1_over = k.f1_over;
+    player.f1_in_prompt = k.in_prompt;
     ctx.Calls.RenderFrame = [&, real = ctx.Calls.RenderFrame](RuntimeContext& x, bool skip) {
       real(x, skip);
       player.Act(x);
-      if (player.name_prompt || h.clock.Peek() > 600'000) x.Run.QuitRequested = true;
+      const bool done = k.in_prompt ? player.descriptions_closed.size() >= k.closed.size() : player.name_prompt;
+      if (done || h.clock.Peek() > 600'000) x.Run.QuitRequested = true;
     };
     h.Run("");
     EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;

@@ -41,7 +41,7 @@ struct Golden {
 const Golden kGolden[] = {
     {"mid-typing", 8139086320750193977ull},
     {"typed", 12822979870105501851ull},
-    {"choice open", 7264749076798329699ull},
+    {"choice open", 14628884137768355431ull},
     {"balloon", 9370998410553458642ull},
 };
 

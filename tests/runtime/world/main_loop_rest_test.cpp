@@ -95,7 +95,7 @@ TEST_F(RestTest, AClickHeldOverABoxRunsInThePassAfterTheBoxClosed) {
     return true;
   };
   h.ctx->Ui.KeyWaitActive = true;
-  h.ctx->WindowInput.Held = HeldWindowEvent{5, false, {"330"}};
+  h.ctx->WindowInput.Held = {HeldWindowEvent{5, false, {"330"}}};
   AddTimer(*h.ctx, kEventTimer, 40, 0, "종");
   MainLoop(*h.ctx);
   ASSERT_EQ(runs.size(), 1u);
@@ -180,7 +180,7 @@ TEST(RestRuns, AnEventStillHeldAsAPassEndsRunsInTheNextPassWithoutARest) {
       const bool last_due = x.Frame.CurrentTick + 45 > t.h.clock.Peek();
       if (held_in < 0 && t.pass_ticks.size() >= 30 && last_due) {
         held_in = x.Frame.CurrentTick;
-        x.WindowInput.Held = HeldWindowEvent{event, false, {"1", "2"}};
+        x.WindowInput.Held = {HeldWindowEvent{event, false, {"1", "2"}}};
       }
     };
     MainLoop(*t.h.ctx);

@@ -295,6 +295,50 @@ TEST_F(DemoFolder, TheTrainingGroundsFiguresAndTheLentBodyHaveLooksOfTheirOwn) {
   }
 }
 
+// The cell of picture `index` (1 the first) of a sheet of `side`-pixel squares, top row first.
+std::vector<uint8_t> Cell(const gfx::Bmp8& sheet, int32_t side, int32_t index) {
+  const int32_t per_row = sheet.width / side, x = (index - 1) % per_row * side, y = (index - 1) / per_row * side;
+  std::vector<uint8_t> cell;
+  for (int32_t row = y; row < y + side && row < sheet.height; ++row) {
+    const size_t from = static_cast<size_t>(sheet.height - 1 - row) * static_cast<size_t>(sheet.width);
+    cell.insert(cell.end(), sheet.bottom_up.begin() + static_cast<ptrdiff_t>(from + static_cast<size_t>(x)),
+                sheet.bottom_up.begin() + static_cast<ptrdiff_t>(from + static_cast<size_t>(x + side)));
+  }
+  return cell;
+}
+
+// What the shop sells stands side by side in its list and in the inventory: each ware shows
+// an icon and a picture of its own.
+TEST_F(DemoFolder, TheShopsWaresLookApart) {
+  std::vector<std::string> wares;
+  for (const EventRecord& e : AllEvents()) {
+    for (size_t at = e.Script.find("STORE "); at != std::string::npos; at = e.Script.find("STORE ", at + 1)) {
+      std::string list = e.Script.substr(at + 6, e.Script.find('\r', at) - at - 6);
+      for (size_t from = 0; from <= list.size();) {
+        const size_t comma = std::min(list.find(", ", from), list.size());
+        wares.push_back(list.substr(from, comma - from));
+        from = comma + 2;
+      }
+    }
+  }
+  ASSERT_GE(wares.size(), 4u);
+  ItemTable items;
+  ASSERT_TRUE(LoadItems(Game(), items));
+  gfx::Bmp8 icons, pictures;
+  ASSERT_EQ(gfx::ReadBmp8(dir->Read("itemicon.bmp"), icons), gfx::BmpError::None);
+  ASSERT_EQ(gfx::ReadBmp8(dir->Read("itemimgs.bmp"), pictures), gfx::BmpError::None);
+  std::map<std::vector<uint8_t>, std::string> icon_of, picture_of;
+  for (const std::string& ware : wares) {
+    SCOPED_TRACE(ware);
+    const auto item = std::find_if(items.Items.begin(), items.Items.end(), [&](const ItemRecord& i) { return i.Name == ware; });
+    ASSERT_NE(item, items.Items.end());
+    const auto [icon, fresh_icon] = icon_of.emplace(Cell(icons, 16, item->IconIndex), ware);
+    EXPECT_TRUE(fresh_icon) << "the icon of " << icon->second;
+    const auto [picture, fresh_picture] = picture_of.emplace(Cell(pictures, 64, item->ImageIndex), ware);
+    EXPECT_TRUE(fresh_picture) << "the picture of " << picture->second;
+  }
+}
+
 // Every speaker talks with one face, and no two speakers share a face or a picture: each
 // face number names a drawn tile of the face sheet (the sheet's first tile is face 1).
 TEST_F(DemoFolder, EverySpeakerHasAFaceOfItsOwn) {

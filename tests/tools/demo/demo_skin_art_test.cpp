@@ -3,6 +3,7 @@
 // the runtime takes it, and the character panel names each value beside where it is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -94,6 +95,45 @@ TEST(DemoSkinArt, TheCharacterPanelNamesEachValueBesideIt) {
     }
     EXPECT_GT(changed_left, 10) << "a caption before the value";
     EXPECT_EQ(changed_under, 0) << "the value's own place stays clear";
+  }
+}
+
+// The runtime writes right up to the inner edge of the menu window's 20-pixel border and
+// along the panels' frames: the border's ink keeps off the last pixels before the text, and
+// no caption of a panel runs onto its frame.
+TEST(DemoSkinArt, WritingKeepsOffTheFrames) {
+  const Canvas selection = MakeSelectionSkin();
+  const int32_t side = selection.Width();
+  int inked = 0;
+  for (int32_t y = 0; y < side; ++y) {
+    for (int32_t x = 0; x < side; ++x) {
+      const int32_t in = std::min({x, y, side - 1 - x, side - 1 - y});
+      const uint8_t c = selection.At(x, y);
+      if (in >= kSelectionInk && in < kSelectionBorder) inked += c == colour::kGold || c == colour::kOrange;
+    }
+  }
+  EXPECT_EQ(inked, 0) << "border ink next to the text";
+
+  gfx::FontSystem fonts;
+  const struct {
+    const char* name;
+    Canvas skin;
+    uint8_t tone;
+  } panels[] = {
+      {"invntry.bmp", MakeInventorySkin(fonts), Cube(1, 1, 0)},
+      {"charinfo.bmp", MakeCharInfoSkin(fonts), Cube(0, 0, 1)},
+      {"Skills.bmp", MakeSkillsSkin(fonts), Cube(1, 0, 1)},
+      {"iteminfo.bmp", MakeItemInfoSkin(fonts), Cube(0, 1, 1)},
+  };
+  for (const auto& p : panels) {
+    SCOPED_TRACE(p.name);
+    const Canvas plain = MakePanelSkin(p.skin.Width(), p.skin.Height(), p.tone);
+    const int32_t w = p.skin.Width(), h = p.skin.Height();
+    int over = 0;
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x)
+        if (std::min({x, y, w - 1 - x, h - 1 - y}) <= kPanelFrame) over += p.skin.At(x, y) != plain.At(x, y);
+    EXPECT_EQ(over, 0) << "pixels written on the frame or against it";
   }
 }
 
