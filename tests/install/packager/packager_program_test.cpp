@@ -205,7 +205,7 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
 // however long it has stood.
 TEST_F(PackagerProgram, AnotherBuildsInstallInformationStays) {
   dir_.Write("temp/velnatmp~qbAbC123", "another build's");
-  const fs::FileHandle held(::open((dir_ / "temp/velnatmp~qbAbC123").c_str(), O_RDONLY | O_CLOEXEC));
+  const velna::fs::FileHandle held(::open((dir_ / "temp/velnatmp~qbAbC123").c_str(), O_RDONLY | O_CLOEXEC));
   ASSERT_EQ(::flock(held.Fd(), LOCK_EX), 0);
   const struct timespec past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / "temp/velnatmp~qbAbC123").c_str(), past, 0), 0);
