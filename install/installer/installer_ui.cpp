@@ -1,5 +1,6 @@
 #include "install/installer/installer_ui.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -88,8 +89,10 @@ int ReadTyped(InstallerUi* ui, char* line, size_t size) {
   line[strcspn(line, "\r")] = '\0';
   if (r == 1 || n > 0) return 1;
   // Without windows nor a terminal nobody can answer: the run ends in failure, not as cancelled.
-  constexpr char kNobody[] = "vlninst10: no window can be shown and the terminal's input ended.\n";
-  if (ui->windows_lost && !ui->input_ended && KernelWrite(2, kNobody, sizeof kNobody - 1) < 0) {
+  constexpr char kNoWindows[] = "vlninst10: no window can be shown and the terminal's input ended.\n";
+  constexpr char kNobody[] = "vlninst10: the terminal's input ended with a question unanswered.\n";
+  const char* said = ui->windows_lost ? kNoWindows : kNobody;
+  if (!ui->input_ended && KernelWrite(2, said, strlen(said)) < 0) {
   }
   ui->input_ended = true;
   return 0;
@@ -113,6 +116,13 @@ int MatchChoice(const char* typed, const UiChoice* choices, int count) {
 
 int UiOpen(InstallerUi* ui, bool handed_over) {
   memset(ui, 0, sizeof *ui);
+  // A standard stream the run was started without is kept empty: a file opened later must not
+  // take its place (the terminal's answers read from it, its texts written into it).
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (syscall(SYS_fcntl, fd, F_GETFD) < 0 && errno == EBADF &&
+        KernelOpenAt(AT_FDCWD, "/dev/null", O_RDWR) < 0) {
+    }
+  }
   ui->progress_fd = ui->progress_errors = -1;
   ui->shown_percent = -2;
   const char* answers = getenv("VLNINST_ANSWERS");
