@@ -1,6 +1,5 @@
 #include "install/installer/installer_ui.h"
 
-#include <errno.h>
 #include <fcntl.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -116,13 +115,6 @@ int MatchChoice(const char* typed, const UiChoice* choices, int count) {
 
 int UiOpen(InstallerUi* ui, bool handed_over) {
   memset(ui, 0, sizeof *ui);
-  // A standard stream the run was started without is kept empty: a file opened later must not
-  // take its place (the terminal's answers read from it, its texts written into it).
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (syscall(SYS_fcntl, fd, F_GETFD) < 0 && errno == EBADF &&
-        KernelOpenAt(AT_FDCWD, "/dev/null", O_RDWR) < 0) {
-    }
-  }
   ui->progress_fd = ui->progress_errors = -1;
   ui->shown_percent = -2;
   const char* answers = getenv("VLNINST_ANSWERS");
