@@ -46,6 +46,12 @@ inline int KernelOpenAt(int folder, const char* name, int flags) {
 inline long KernelReadFolder(int folder, void* out, unsigned long size) {
   return syscall(SYS_getdents64, folder, out, size);
 }
+inline int KernelSocket(int domain, int type) {
+  return static_cast<int>(syscall(SYS_socket, domain, type, 0));
+}
+inline int KernelConnect(int fd, const void* address, unsigned length) {
+  return static_cast<int>(syscall(SYS_connect, fd, address, length));
+}
 inline int KernelPipe(int fds[2], int flags) {
   return static_cast<int>(syscall(SYS_pipe2, fds, flags));
 }

@@ -311,8 +311,8 @@ int InstallerMain(int argc, char** argv) {
     result = BareStart(&w);
   }
   UiClose(&ui);
-  // With no window to show and no input left, nobody chose to cancel: the run failed.
-  if (ui.windows_lost && ui.input_ended && result != kInstalled) result = -1;
+  // With the terminal's input ended nobody chose to cancel: the run failed.
+  if (ui.input_ended && result != kInstalled) result = -1;
   // A damaged setup, an installer that cannot start or a failed installation says so whatever
   // the answers did.
   return result == -1 || result == kInstallFailed || !ui.unexpected ? result : 3;

@@ -88,8 +88,10 @@ int ReadTyped(InstallerUi* ui, char* line, size_t size) {
   line[strcspn(line, "\r")] = '\0';
   if (r == 1 || n > 0) return 1;
   // Without windows nor a terminal nobody can answer: the run ends in failure, not as cancelled.
-  constexpr char kNobody[] = "vlninst10: no window can be shown and the terminal's input ended.\n";
-  if (ui->windows_lost && !ui->input_ended && KernelWrite(2, kNobody, sizeof kNobody - 1) < 0) {
+  constexpr char kNoWindows[] = "vlninst10: no window can be shown and the terminal's input ended.\n";
+  constexpr char kNobody[] = "vlninst10: the terminal's input ended with a question unanswered.\n";
+  const char* said = ui->windows_lost ? kNoWindows : kNobody;
+  if (!ui->input_ended && KernelWrite(2, said, strlen(said)) < 0) {
   }
   ui->input_ended = true;
   return 0;

@@ -49,8 +49,9 @@ void UiClose(InstallerUi* ui);
 // no answer, no window could be shown. The run then stops.
 constexpr int kUnanswered = -1;
 
-// When zenity cannot show a window (it does not start, or cannot open the display) the run
-// says so on standard error and the terminal asks that question and those after it.
+// When zenity shows no window (it does not start, cannot open the display, loses it or is
+// killed) the run says so on standard error and the terminal asks that question and those after
+// it; a run whose terminal's input then ends fails (255), in words.
 // A question with `count` buttons; the index chosen. A window closed (Escape, its close box)
 // gives `fallback`; a question nobody answers gives kUnanswered. `tag` names the question in the
 // answers file. With `no_default` the second button, not the first, answers Enter in a window.

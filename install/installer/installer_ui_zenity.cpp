@@ -3,17 +3,18 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "install/common/kernel_calls.h"
 #include "install/common/string_utils.h"
 #include "install/installer/installer_ui.h"
-
-
 
 namespace velna::install {
 namespace {
@@ -76,6 +77,46 @@ bool PassErrors(int fd) {
   return no_display;
 }
 
+// Whether a server takes connections on the local socket `path` (in the abstract namespace
+// with `abstract`). Never waits: a server whose queue is full is there.
+bool Listens(const char* path, bool abstract) {
+  struct sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  const size_t length = strlen(path);
+  if (length + 1 + abstract > sizeof address.sun_path) return false;
+  memcpy(address.sun_path + abstract, path, length);
+  const int fd = KernelSocket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (fd < 0) return true;  // nothing learnt of the display
+  const bool there =
+      KernelConnect(fd, &address, static_cast<unsigned>(offsetof(struct sockaddr_un, sun_path) +
+                                                        abstract + length)) == 0 ||
+      errno == EAGAIN;
+  close(fd);
+  return there;
+}
+
+// Whether the display zenity shows on still answers: when its server goes, zenity ends as a
+// Cancel does (status 1, nothing said). The Wayland compositor's socket and the local X
+// server's (abstract first, as X clients try it); a display over the network is not looked at.
+bool DisplayAnswers() {
+  char path[kSystemPathSize];
+  const char* wayland = getenv("WAYLAND_DISPLAY");
+  const char* runtime = getenv("XDG_RUNTIME_DIR");
+  if (!IsBlank(wayland)) {
+    const int n = wayland[0] == '/' ? snprintf(path, sizeof path, "%s", wayland)
+                  : runtime != nullptr ? snprintf(path, sizeof path, "%s/%s", runtime, wayland)
+                                       : -1;
+    if (n > 0 && static_cast<size_t>(n) < sizeof path && Listens(path, false)) return true;
+  }
+  const char* x = getenv("DISPLAY");
+  if (IsBlank(x)) return false;
+  const char* colon = strrchr(x, ':');
+  const size_t host = colon != nullptr ? static_cast<size_t>(colon - x) : 0;
+  if (colon == nullptr || !(host == 0 || (host == 4 && strncmp(x, "unix", 4) == 0))) return true;
+  snprintf(path, sizeof path, "/tmp/.X11-unix/X%ld", strtol(colon + 1, nullptr, 10));
+  return Listens(path, true) || Listens(path, false);
+}
+
 // zenity shows no window: said on standard error, and the terminal asks from here on (its
 // Ctrl-C held back, as a terminal run's is) and shows the progress page anew. -1.
 int LoseWindows(InstallerUi* ui, const char* why) {
@@ -93,6 +134,19 @@ int LoseWindows(InstallerUi* ui, const char* why) {
   return -1;
 }
 
+// What zenity's exit `status` tells: its code, or -1 when its window was lost (killed, or its
+// display gone): the terminal then asks.
+int Ended(InstallerUi* ui, int status) {
+  if (WIFSIGNALED(status)) {
+    char why[40];
+    snprintf(why, sizeof why, "was ended by signal %d", WTERMSIG(status));
+    return LoseWindows(ui, why);
+  }
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (code == 1 && !DisplayAnswers()) return LoseWindows(ui, "lost its display");
+  return code;
+}
+
 // Runs zenity with a pipe on its output and one on its standard error (its input when `input`
 // is given: it then keeps running, its standard error in progress_errors). Without `input`: its
 // exit code, its first output line in `out`; -1 when it did not run or could not show its
@@ -100,13 +154,13 @@ int LoseWindows(InstallerUi* ui, const char* why) {
 int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid = nullptr) {
   int fds[2], errors[2];
   pid_t child = 0;
-  if (KernelPipe(fds, O_CLOEXEC) != 0) return -1;
+  if (KernelPipe(fds, O_CLOEXEC) != 0) return LoseWindows(ui, "could not be started");
   const int side = input != nullptr ? 0 : 1;
   // The progress window's standard error is read at each look: it must never wait for that.
   if (KernelPipe(errors, O_CLOEXEC | (input != nullptr ? O_NONBLOCK : 0)) != 0) {
     close(fds[0]);
     close(fds[1]);
-    return -1;
+    return LoseWindows(ui, "could not be started");
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -143,7 +197,7 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   while (KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (no_display) return LoseWindows(ui, "cannot open the display");
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return Ended(ui, status);
 }
 
 }  // namespace
@@ -267,11 +321,22 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     // this one is still starting would open under it. zenity reads its input only once its
     // window is shown: more empty lines (NULs, which it passes over) than a pipe holds are
     // written, and the write ends once it has read (at once when it was closed meanwhile).
-    // One that ended without reading them all said why before: Gtk cannot open the display.
+    // One that ended without reading them all showed no window: Gtk said it cannot open the
+    // display, or its end tells why.
     char blanks[kMaxPipeSize + 1] = {};
-    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) != static_cast<ssize_t>(sizeof blanks) &&
-        PassErrors(ui->progress_errors)) {
-      LoseWindows(ui, "cannot open the display");
+    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) != static_cast<ssize_t>(sizeof blanks)) {
+      const bool no_display = PassErrors(ui->progress_errors);
+      int status = 0;
+      while (KernelWaitChild(ui->progress_pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      close(ui->progress_fd);
+      ui->progress_fd = -1;
+      close(ui->progress_errors);
+      if (no_display) {
+        LoseWindows(ui, "cannot open the display");
+      } else if (Ended(ui, status) >= 0) {
+        LoseWindows(ui, "showed no progress window");
+      }
       return;
     }
   }
@@ -301,13 +366,15 @@ void ZenityProgressClose(InstallerUi* ui) {
 int ZenityCancelled(InstallerUi* ui) {
   if (ui->progress_fd < 0) return 0;
   PassErrors(ui->progress_errors);
-  if (KernelWaitChild(ui->progress_pid, nullptr, WNOHANG) != ui->progress_pid) return 0;
+  int status = 0;
+  if (KernelWaitChild(ui->progress_pid, &status, WNOHANG) != ui->progress_pid) return 0;
   // Its window was closed or cancelled; a new one opens at the next report.
   close(ui->progress_fd);
   ui->progress_fd = -1;
   PassErrors(ui->progress_errors);
   close(ui->progress_errors);
-  return 1;
+  // A window killed or whose display went is no Cancel: the terminal shows the progress.
+  return Ended(ui, status) < 0 ? 0 : 1;
 }
 
 }  // namespace velna::install

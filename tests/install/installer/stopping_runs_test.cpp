@@ -86,12 +86,14 @@ TEST_F(StoppingRun, AnAnswersFileEndingAtAnyQuestionStopsAndUndoesTheRun) {
   EXPECT_EQ(whole.out.find("[unexpected]"), std::string::npos) << whole.out;
 }
 
-// At a terminal whose input ends (a pipe run dry) the run stops as cancelled, undone.
+// At a terminal whose input ends (a pipe run dry) nobody answered: the run stops, undone, and
+// fails in words (nobody cancelled it).
 TEST_F(StoppingRun, TerminalInputEndingAtAnyQuestionStopsAndUndoesTheRun) {
   for (const std::string typed : {"", "next\n", "next\n\n"}) {
     SCOPED_TRACE("typed: " + typed);
     const auto run = Typed(typed);
-    EXPECT_EQ(run.exit_code, 2) << run.out;
+    EXPECT_EQ(run.exit_code, 255) << run.out;
+    EXPECT_EQ(run.err, "vlninst10: the terminal's input ended with a question unanswered.\n");
     ExpectUntouched(run);
   }
   // The last input reached the replace question: the first file was installed by then.

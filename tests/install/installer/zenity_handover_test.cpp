@@ -1,9 +1,11 @@
 // A zenity that shows no window: it cannot be started (a text file with its run bit, a script
-// whose interpreter is not there, a machine out of processes) or Gtk cannot open the display (the
-// X server of DISPLAY is gone). The setup says so on standard error and its terminal asks the
+// whose interpreter is not there, a machine out of processes), Gtk cannot open the display (the
+// X server of DISPLAY is gone), it is killed, or its display goes while it shows (it then ends
+// as a Cancel does, saying nothing). The setup says so on standard error and its terminal asks the
 // page again and those after it; with nobody at the terminal either it fails in words. It never
 // ends as a player's cancel.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 
 #include "install/archive/archive_format.h"
 #include "tests/install/support/archive_builder.h"
+#include "tests/install/support/local_display.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
@@ -44,6 +47,7 @@ struct HandoverCase {
   bool nobody = false;       // the terminal's input ended at a question
   bool players_file = false;  // the game folder holds a.txt already (the replace question)
   const char* shown = "";     // more the terminal shows
+  bool display_gone = false;  // no server serves DISPLAY (else one listens there)
 };
 
 const HandoverCase kHandoverCases[] = {
@@ -80,6 +84,25 @@ const HandoverCase kHandoverCases[] = {
      "exec '{stand-in}' \"$@\"\n",
      {"ok", "ok /" + std::string(300, 'x')}, "cancel\nyes\n", false, 2, "cannot open the display",
      "[warning]", false, false, false, "is too long or unreadable."},
+    {"the display gone at the welcome page: zenity ends as a Cancel does, saying nothing",
+     "#!/bin/sh\nexit 1\n", {}, "next\n\nok\n", false, 0, "lost its display", "[welcome]", true,
+     false, false, "", true},
+    {"the display gone at the welcome page, nobody at the terminal", "#!/bin/sh\nexit 1\n", {},
+     "", false, 255, "lost its display", "[welcome]", false, true, false, "", true},
+    {"the display gone at the replace question: the player's Yes at the terminal replaces",
+     "#!/bin/sh\nfor a in \"$@\"; do case $a in *'Following file already exists'*) exit 1;; esac; "
+     "done\nexec '{stand-in}' \"$@\"\n",
+     {"ok", "ok"}, "yes\nok\n", false, 0, "lost its display", "[replace]", true, false, true, "",
+     true},
+    {"killed at the welcome page", "#!/bin/sh\nkill -KILL $$\n", {}, "next\n\nok\n", false, 0,
+     "was ended by signal 9", "[welcome]", true},
+    {"killed at the folder page: that page is asked again",
+     "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --entry ] && kill -KILL $$; done\n"
+     "exec '{stand-in}' \"$@\"\n",
+     {"ok"}, "\nok\n", false, 0, "was ended by signal 9", "[folder]", true},
+    {"the progress window killed: the terminal shows the progress",
+     "#!/bin/sh\n[ \"$1\" = --progress ] && kill -KILL $$\nexec '{stand-in}' \"$@\"\n",
+     {"ok", "ok"}, "ok\n", false, 0, "was ended by signal 9", "[progress]", true},
     {"Gtk's other words only: the windows go on, its words passed on",
      "#!/bin/sh\necho 'Gtk-Message: 10:00:00.000: GtkDialog mapped without a transient parent. "
      "This is discouraged.' >&2\nexec '{stand-in}' \"$@\"\n",
@@ -91,6 +114,7 @@ void PrintTo(const HandoverCase& c, std::ostream* out) { *out << c.what; }
 class ZenityHandoverFixture : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(display.Name().empty()) << "no display number to listen on";
     const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=1\r\nSpaceNeeded=10\r\nDefInstallFolder=" +
                              testing::Win(game) + "\r\n";
     ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
@@ -115,7 +139,7 @@ class ZenityHandoverFixture : public ::testing::Test {
     std::vector<std::string> env = {
         "HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
         "TEMP=" + (dir / "tmp").string(),  "TMP=" + (dir / "tmp").string(),
-        "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0",
+        "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=" + (c.display_gone ? testing::GoneDisplay() : display.Name()),
         "WAYLAND_DISPLAY=",                 "VLNINST_ANSWERS=",
         "PATH=" + bin.string()};
     if (c.no_fork) {
@@ -128,6 +152,7 @@ class ZenityHandoverFixture : public ::testing::Test {
   testsupport::TempDir dir;
   fs::path bin = dir / "bin", stand_in = dir / "stand-in", game = dir / "game",
            setup = dir / "Quest.exe";
+  testing::ListeningDisplay display;
 };
 
 class ZenityHandover : public ZenityHandoverFixture,
@@ -170,14 +195,33 @@ TEST_P(ZenityHandover, SaysSoAndTheTerminalAsksThePageAgain) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ZenityHandover, ::testing::ValuesIn(kHandoverCases));
 
-// A terminal run that never had windows (no zenity on the search path) whose input ends says
-// nothing of windows.
-TEST_F(ZenityHandoverFixture, ATerminalRunWithoutWindowsSaysNothingOfThem) {
-  fs::create_directories(bin);
-  const auto run = Run({"no zenity", "", {}, "", false, 0, "", "", false});
-  EXPECT_NE(run.out.find("[welcome] Installation of Quest"), std::string::npos) << run.out;
-  EXPECT_FALSE(Contains(run.err, "no window can be shown")) << run.err;
-  EXPECT_FALSE(fs::exists(game));
+// A run where no window can be shown (no zenity on the search path, or no display) and whose
+// terminal's input ends or was never open: nobody answered, so it fails in words and says nothing
+// of windows it never had.
+TEST_F(ZenityHandoverFixture, ATerminalRunWithoutWindowsWhoseInputEndsFailsInWords) {
+  WriteZenity("#!/bin/sh\nexec '{stand-in}' \"$@\"\n");
+  const fs::path empty = dir / "empty";
+  fs::create_directories(empty);
+  for (const bool no_display : {false, true}) {
+    for (const bool closed : {false, true}) {
+      SCOPED_TRACE(std::string(no_display ? "no display" : "no zenity") +
+                   (closed ? ", input closed" : ", input ended"));
+      testing::QueueZenityAnswers(stand_in, {});
+      const std::vector<std::string> env = {
+          "HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+          "TMPDIR=" + (dir / "tmp").string(), "VLNINST_ANSWERS=",
+          "DISPLAY=" + (no_display ? std::string() : display.Name()), "WAYLAND_DISPLAY=",
+          "PATH=" + (no_display ? bin : empty).string()};
+      // The shell starts the setup without a standard input at all.
+      const auto run = closed ? testing::RunCommand({"/bin/sh", "-c", "exec \"$0\" <&-", setup.string()}, env)
+                              : testing::RunCommand({setup.string()}, env, "");
+      EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+      EXPECT_EQ(run.out.rfind("[welcome] Installation of Quest\n", 0), 0u) << run.out;
+      EXPECT_EQ(run.err, "vlninst10: the terminal's input ended with a question unanswered.\n");
+      EXPECT_TRUE(testing::ZenityCalls(stand_in).empty());
+      EXPECT_FALSE(fs::exists(game));
+    }
+  }
 }
 
 // The real zenity, its display's X server gone: the terminal installs.
@@ -196,6 +240,48 @@ TEST_F(ZenityHandoverFixture, TheRealZenityWithoutItsDisplayHandsOverToTheTermin
   EXPECT_TRUE(Contains(run.err, "cannot open display: " + gone)) << run.err;
   EXPECT_TRUE(Contains(run.err, "vlninst10: " + (bin / "zenity").string() +
                                     " cannot open the display; the questions go on in the terminal.\n"))
+      << run.err;
+  EXPECT_EQ(run.out.rfind("[welcome] Installation of Quest\n", 0), 0u) << run.out;
+  EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
+}
+
+// The real zenity under an X server of the test's own that is killed while the welcome page
+// shows: zenity ends as a Cancel does, and the terminal asks that page again.
+TEST_F(ZenityHandoverFixture, TheRealZenityWhoseDisplayDiesWhileItAsksHandsOverToTheTerminal) {
+  for (const char* program : {"/usr/bin/zenity", "/usr/bin/Xvfb", "/usr/bin/xdotool"}) {
+    if (!fs::exists(program)) GTEST_SKIP() << program << " is needed to see a display die";
+  }
+  // The welcome page waits for its window to show, then kills the server under it.
+  WriteZenity(
+      "#!/bin/sh\ncase \"$*\" in *'This will install'*) ;; *) exec /usr/bin/zenity \"$@\";; esac\n"
+      "/usr/bin/zenity \"$@\" &\n"
+      "/usr/bin/timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '^Installation of Quest$' >/dev/null\n"
+      "kill -KILL \"$(/bin/cat '" + (dir / "server").string() + "')\"\nwait $!\n");
+  // The server says its display once it takes connections; the setup starts on it.
+  const std::string script =
+      "cd \"$0\" && /usr/bin/mkfifo ready && { /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 "
+      "3>ready </dev/null >/dev/null 2>&1 & echo $! > server; } && read n < ready && echo \"$n\" > number && "
+      "DISPLAY=:$n exec \"$1\"";
+  const auto run = testing::RunCommand(
+      {"/bin/sh", "-c", script, dir.Path().string(), setup.string()},
+      {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+       "TMPDIR=" + (dir / "tmp").string(), "VLNINST_ANSWERS=", "WAYLAND_DISPLAY=",
+       "PATH=" + bin.string()},
+      "next\n\nok\n");
+  // A killed server leaves its socket and lock behind; one a failed run left going is ended.
+  std::ifstream number_file(dir / "number"), server_file(dir / "server");
+  std::string number, server, name;
+  number_file >> number;
+  server_file >> server;
+  std::ifstream("/proc/" + server + "/comm") >> name;
+  if (!server.empty() && name == "Xvfb") kill(std::stoi(server), SIGKILL);
+  if (!number.empty()) {
+    fs::remove("/tmp/.X11-unix/X" + number);
+    fs::remove("/tmp/.X" + number + "-lock");
+  }
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.err, "vlninst10: " + (bin / "zenity").string() +
+                                    " lost its display; the questions go on in the terminal.\n"))
       << run.err;
   EXPECT_EQ(run.out.rfind("[welcome] Installation of Quest\n", 0), 0u) << run.out;
   EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));

@@ -12,6 +12,7 @@
 
 #include "install/archive/archive_format.h"
 #include "tests/install/support/archive_builder.h"
+#include "tests/install/support/local_display.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 class ZenityWizard : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_FALSE(display.Name().empty()) << "no display number to listen on";
     testing::WriteZenityStandIn(fake);
     fs::create_directories(game);
     testing::WriteBytes(game / "old.txt", Bytes("the player's"));
@@ -52,7 +54,7 @@ class ZenityWizard : public ::testing::Test {
     testing::QueueZenityAnswers(fake, queue);
     std::vector<std::string> env = {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
                                     "TEMP=" + (dir / "tmp").string(), "TMP=" + (dir / "tmp").string(),
-                                    "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=:0", "WAYLAND_DISPLAY=",
+                                    "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=",
                                     "VLNINST_ANSWERS=", "PATH=" + fake.string()};
     env.insert(env.end(), extra.begin(), extra.end());
     std::vector<std::string> argv = before;
@@ -64,6 +66,7 @@ class ZenityWizard : public ::testing::Test {
 
   testsupport::TempDir dir;
   fs::path fake = dir / "bin", game = dir / "game", setup = dir / "My_Game.exe";
+  testing::ListeningDisplay display;  // a Cancel is the player's while the display is there
 };
 
 // The progress windows among the calls.
@@ -91,6 +94,18 @@ TEST_F(ZenityWizard, TheGamesNameKeepsItsUnderscoreAndNoMoreQueryShowsItsState) 
   // "Yes" with "No more query." on: the second file is replaced without a question.
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
   EXPECT_EQ(testing::ReadBytes(game / "more.txt"), Bytes("more"));
+}
+
+// The progress window closes itself (--auto-close) only at 100 %: its input ends with it.
+TEST_F(ZenityWizard, TheProgressWindowIsToldAHundredAtItsEnd) {
+  const auto run = Run({"ok", "ok " + game.string(), "ok", "ok", "ok"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  const std::vector<std::string> progress = ProgressWindows(Calls());
+  ASSERT_EQ(progress.size(), 1u) << ::testing::PrintToString(Calls());
+  EXPECT_TRUE(Contains(progress[0], "--auto-close\n")) << progress[0];
+  const std::string input = testing::ZenityProgressInput(fake);
+  ASSERT_GE(input.size(), 5u) << input;
+  EXPECT_EQ(input.substr(input.size() - 5), "\n100\n") << input;
 }
 
 // The progress window reads its text as markup: the title's "&", "<" and ">" come as entities

@@ -12,7 +12,7 @@ record='call
 for a in "$@"; do record="$record$a
 "; done
 printf '%s' "$record" >> "$dir/calls"
-if [ "$1" = "--progress" ]; then exec /bin/cat > /dev/null; fi
+if [ "$1" = "--progress" ]; then exec /bin/cat >> "$dir/progress"; fi
 line=$(/usr/bin/head -n 1 "$dir/queue")
 /bin/sed -i 1d "$dir/queue"
 button=${line%% *}
@@ -62,6 +62,15 @@ void QueueZenityAnswers(const std::filesystem::path& folder,
   for (const auto& line : queue) out << line << "\n";
   out.close();
   std::filesystem::remove(folder / "calls");
+  std::filesystem::remove(folder / "progress");
+}
+
+std::string ZenityProgressInput(const std::filesystem::path& folder) {
+  std::ifstream in(folder / "progress", std::ios::binary);
+  std::string text;
+  for (char c; in.get(c);)
+    if (c != '\0') text += c;
+  return text;
 }
 
 std::vector<std::string> ZenityCalls(const std::filesystem::path& folder) {

@@ -8,7 +8,7 @@ namespace velna::install::testing {
 // A stand-in "zenity" for the installer's windows, written as `folder`/zenity. Each call appends
 // "call" and its arguments, a line each, to `folder`/calls in one write (the progress window runs
 // beside the questions: lines written one by one would mix). The progress window reads its input
-// to the end. Every other window takes the first line of `folder`/queue, naming the button
+// to the end, kept in `folder`/progress. Every other window takes the first line of `folder`/queue, naming the button
 // pressed, and answers as zenity 3.44 does:
 //   "ok" / "ok <text>"  status 0; an entry prints its text (<text> as typed, else --entry-text),
 //                       a file selection the path chosen (<text>, else --filename); others print
@@ -22,8 +22,11 @@ namespace velna::install::testing {
 // ZenityAgreesWithStandIn (zenity_stand_in_test.cpp) checks these against the real program.
 void WriteZenityStandIn(const std::filesystem::path& folder);
 
-// Puts `queue` into the stand-in's queue and forgets the calls recorded so far.
+// Puts `queue` into the stand-in's queue and forgets the calls and input recorded so far.
 void QueueZenityAnswers(const std::filesystem::path& folder, const std::vector<std::string>& queue);
+
+// What the progress windows read, one after the other, without the NULs they pass over.
+std::string ZenityProgressInput(const std::filesystem::path& folder);
 
 // The calls the stand-in recorded, each its arguments joined by line breaks.
 std::vector<std::string> ZenityCalls(const std::filesystem::path& folder);
