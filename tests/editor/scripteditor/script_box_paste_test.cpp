@@ -135,7 +135,7 @@ TEST(ScriptBoxPaste, TheBoxesMenuAndDropsPasteTheSameWay) {
 
 // Clipboard data holding `bytes` under the plain-text format, as an owner answering with
 // anything it likes would.
-QMimeData* Bytes(const QByteArray& bytes) {
+QMimeData* ClipboardBytes(const QByteArray& bytes) {
   auto* data = new QMimeData;
   data->setData(QStringLiteral("text/plain"), bytes);
   return data;
@@ -164,7 +164,7 @@ TEST(ScriptBoxPaste, OnlyWhatAScriptLineCanHoldGoesIn) {
     QtScriptBox box(nullptr, nullptr);
     box.SetText("[]");
     box.SelStart(1);
-    QApplication::clipboard()->setMimeData(Bytes(c.clipboard));
+    QApplication::clipboard()->setMimeData(ClipboardBytes(c.clipboard));
     PressPaste(box);
     EXPECT_EQ(box.Text(), std::string("[") + c.inserted + "]");
     EXPECT_EQ(box.SelStart(), box.Length() - 1);
@@ -175,7 +175,7 @@ TEST(ScriptBoxPaste, OnlyWhatAScriptLineCanHoldGoesIn) {
   box.SetText("x");
   int changes = 0;
   box.Change = [&] { ++changes; };
-  QApplication::clipboard()->setMimeData(Bytes(QByteArray("\0\0\x01\xef\xbb\xbf", 6)));
+  QApplication::clipboard()->setMimeData(ClipboardBytes(QByteArray("\0\0\x01\xef\xbb\xbf", 6)));
   PressPaste(box);
   EXPECT_EQ(box.Text(), "x");
   EXPECT_EQ(changes, 0);

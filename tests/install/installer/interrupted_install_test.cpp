@@ -30,6 +30,7 @@
 #include "tests/install/support/scoped_env.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/stub_runs.h"
+#include "tests/install/support/backup_names.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -42,14 +43,6 @@ namespace fs = std::filesystem;
 
 const std::vector<uint8_t> kOld = Bytes("the player's own file");
 const std::vector<uint8_t> kNewContent = Bytes("the new content of the file");
-
-// Every "_qb" file or folder left anywhere below `root`: a run undone whole leaves none.
-std::vector<std::string> QbLeftovers(const fs::path& root) {
-  std::vector<std::string> left;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.path().filename().string().starts_with("_qb")) left.push_back(e.path().string());
-  return left;
-}
 
 // Where the run is killed: at the report that names `name` (before that file is touched), in
 // the middle of the large entry, with the replacing file's data written and the old file about
@@ -341,7 +334,7 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
       if (c.undone) {
         EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
         EXPECT_FALSE(fs::exists(game / "first.txt"));
-        EXPECT_THAT(QbLeftovers(box.root), ::testing::IsEmpty());
+        EXPECT_THAT(testing::QbNamesBelow(box.root), ::testing::IsEmpty());
       } else {
         // The game holds what the killed run left: the new files and the backup of the old.
         const fs::path held = c.game_moved ? moved_game : game;
@@ -405,7 +398,7 @@ TEST_F(InterruptedInstall, AReplacedFileGoneByTheNextStartIsPutBackFromItsBackup
       << next.out;
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
   EXPECT_EQ(testing::SnapshotDiff(before, box.Snapshot()), "");
-  EXPECT_THAT(QbLeftovers(box.root), ::testing::IsEmpty());
+  EXPECT_THAT(testing::QbNamesBelow(box.root), ::testing::IsEmpty());
 }
 
 // Killed, then the data folder (with the per-user folder, its run index and the run) moved and
@@ -420,7 +413,7 @@ TEST_F(InterruptedInstall, AKilledRunIsUndoneAfterItsDataFolderMoved) {
   EXPECT_EQ(next.exit_code, 2) << next.out;
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
   EXPECT_FALSE(fs::exists(game / "first.txt"));
-  EXPECT_THAT(QbLeftovers(box.root), ::testing::IsEmpty());
+  EXPECT_THAT(testing::QbNamesBelow(box.root), ::testing::IsEmpty());
 }
 
 // Killed in the middle of a large file, then the machine restarts and its temporary folder is
@@ -485,7 +478,7 @@ TEST_F(InterruptedInstall, AKilledUpdateIsUndoneWhateverTheWindowsFolderBecame) 
   EXPECT_EQ(linked.exit_code, 2) << linked.out;
   EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
   EXPECT_FALSE(fs::exists(game / "first.txt"));
-  EXPECT_THAT(QbLeftovers(elsewhere), ::testing::IsEmpty());
+  EXPECT_THAT(testing::QbNamesBelow(elsewhere), ::testing::IsEmpty());
   EXPECT_EQ(fs::status(elsewhere).permissions() & fs::perms::all, open);
 }
 

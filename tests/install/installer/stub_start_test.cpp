@@ -25,7 +25,7 @@ using testing::RunCommand;
 using testing::Win;
 namespace fs = std::filesystem;
 
-constexpr char kAnswers[] = "welcome next\nfolder install\ncompletion ok\n";
+constexpr char kWholeRunAnswers[] = "welcome next\nfolder install\ncompletion ok\n";
 
 class StubStart : public ::testing::Test {
  protected:
@@ -84,7 +84,7 @@ TEST_F(StubStart, AClosedStandardDescriptorIsNeverTakenByAFile) {
     SCOPED_TRACE(closed);
     fs::remove_all(game);
     const auto run = RunCommand(
-        {"/bin/sh", "-c", std::string("exec \"$0\" ") + closed, setup.string()}, Env(kAnswers));
+        {"/bin/sh", "-c", std::string("exec \"$0\" ") + closed, setup.string()}, Env(kWholeRunAnswers));
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(testing::ReadBytes(game / "notes.txt"), Bytes("notes"));
     EXPECT_TRUE(box.Leftovers().empty());
@@ -109,7 +109,7 @@ TEST_F(StubStart, TheFileThatWasStartedIsInstalledWhateverItsNameNamesMeanwhile)
     if (c.replaced) {
       ASSERT_EQ(WriteGame(other, "Other", "other notes, other game"), 0);
     }
-    std::vector<std::string> env = Env(kAnswers);
+    std::vector<std::string> env = Env(kWholeRunAnswers);
     env.push_back(std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS);
     env.push_back("VELNA_FAULT_AT_START=" + setup.string() + "|" +
                   (c.replaced ? other.string() : ""));
@@ -131,7 +131,7 @@ TEST_F(StubStart, ASetupThatCannotBeReadSaysWhy) {
   if (geteuid() == 0)
     argv.insert(argv.begin(),
                 {"/usr/bin/setpriv", "--bounding-set=-dac_override,-dac_read_search"});
-  const auto run = RunCommand(argv, Env(kAnswers));
+  const auto run = RunCommand(argv, Env(kWholeRunAnswers));
   EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "[error] Velna installer\nCan't initialize installation.\n\n"
                                 "Aborting installation.\n\nCan't read the install file '" +
@@ -146,7 +146,7 @@ TEST_F(StubStart, AFileSizeLimitFailsTheInstallationAtTheFileInWords) {
   ASSERT_EQ(WriteGame(setup, "Quest", "notes", std::vector<uint8_t>(16u << 20, 'z')), 0);
   // 4 MiB: room for the inflated installer and the small files, not the large one.
   const auto run = RunCommand({"/bin/sh", "-c", "ulimit -f 8192; exec \"$0\"", setup.string()},
-                              Env(kAnswers));
+                              Env(kWholeRunAnswers));
   EXPECT_EQ(run.exit_code, 1) << run.out << run.err;
   EXPECT_TRUE(Contains(run.out, "Can't install file '" + (game / "big.dat").string() + "'."))
       << run.out << run.err;

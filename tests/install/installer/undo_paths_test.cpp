@@ -12,6 +12,7 @@
 #include "tests/install/support/installer_sandbox.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/stub_runs.h"
+#include "tests/install/support/backup_names.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,17 +23,8 @@ using testing::Bytes;
 using testing::Contains;
 namespace fs = std::filesystem;
 
-const std::vector<uint8_t> kOld = Bytes("the player's old file");
-const std::vector<uint8_t> kNew = Bytes("the new content");
-
-// Every "_qb" file or folder below `root`.
-std::vector<std::string> QbNames(const fs::path& root) {
-  std::vector<std::string> found;
-  if (!fs::exists(root)) return found;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.path().filename().string().starts_with("_qb")) found.push_back(e.path().string());
-  return found;
-}
+const std::vector<uint8_t> kPlayersOld = Bytes("the player's old file");
+const std::vector<uint8_t> kUpgradeContent = Bytes("the new content");
 
 // A setup of five files, one of them replacing the player's old.txt, offering `def_folder`.
 class UndoPaths : public ::testing::Test {
@@ -43,7 +35,7 @@ class UndoPaths : public ::testing::Test {
     ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
                                           {{"QBII", Bytes(info)},
                                            {"Src\\first.txt", Bytes("first")},
-                                           {"Src\\old.txt", kNew},
+                                           {"Src\\old.txt", kUpgradeContent},
                                            {"Src\\data\\a.txt", Bytes("a")},
                                            {"Src\\data\\b.txt", Bytes("b")},
                                            {"Src\\data\\c.txt", Bytes("c")}}),
@@ -91,7 +83,7 @@ TEST_F(UndoPaths, ATypedFolderWithDotDotIsTheOneTheSystemFindsAndAnAbortUndoesIt
       EXPECT_EQ(aborted.exit_code, 2) << aborted.out;
       EXPECT_FALSE(Contains(aborted.out, "cut off")) << aborted.out;
       EXPECT_FALSE(fs::exists(c.found.parent_path())) << aborted.out;
-      EXPECT_TRUE(QbNames(box.root).empty()) << ::testing::PrintToString(QbNames(box.root));
+      EXPECT_TRUE(testing::QbNamesBelow(box.root).empty()) << ::testing::PrintToString(testing::QbNamesBelow(box.root));
     }
     const auto whole = Run(box, start + "completion ok\n");
     EXPECT_EQ(whole.exit_code, 0) << whole.out;
@@ -121,21 +113,21 @@ TEST_F(UndoPaths, ADataFolderWithDotDotOrEqualsUndoesAnAbortedOrKilledUpgradeWho
     fs::create_directories(box.root / "x");
     const fs::path game = box.program_files / "Demo";
     fs::create_directories(game);
-    testing::WriteBytes(game / "old.txt", kOld);
+    testing::WriteBytes(game / "old.txt", kPlayersOld);
     const auto first = Run(box, "welcome cancel\n", c.data);
     ASSERT_EQ(first.exit_code, 2) << first.out;
 
     const auto aborted = Run(box, "welcome next\nfolder install\nreplace yes\nabort 4\nquestion yes\n", c.data);
     EXPECT_EQ(aborted.exit_code, 2) << aborted.out;
-    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld) << aborted.out;
+    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kPlayersOld) << aborted.out;
     EXPECT_FALSE(fs::exists(game / "first.txt"));
-    EXPECT_TRUE(QbNames(box.root).empty()) << ::testing::PrintToString(QbNames(box.root));
+    EXPECT_TRUE(testing::QbNamesBelow(box.root).empty()) << ::testing::PrintToString(testing::QbNamesBelow(box.root));
 
     // Killed as data\a.txt is made (the install information, first.txt, old.txt before it).
     const auto killed = Run(box, testing::kInstallReplacing, c.data,
                             {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS, "VELNA_FAULT_KILL_STATX=4"});
     ASSERT_NE(killed.exit_code, 0) << killed.out;
-    ASSERT_EQ(testing::ReadBytes(game / "old.txt"), kNew);
+    ASSERT_EQ(testing::ReadBytes(game / "old.txt"), kUpgradeContent);
     const std::string undone = "An install into '" + game.string() + "' that was cut off has been undone.";
     for (const int start : {1, 2}) {
       SCOPED_TRACE("start " + std::to_string(start));
@@ -143,17 +135,17 @@ TEST_F(UndoPaths, ADataFolderWithDotDotOrEqualsUndoesAnAbortedOrKilledUpgradeWho
       EXPECT_EQ(next.exit_code, 2) << next.out;
       EXPECT_EQ(Contains(next.out, undone), start == 1) << next.out;
       EXPECT_FALSE(Contains(next.out, "cut off half done")) << next.out;
-      EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
+      EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kPlayersOld);
       EXPECT_FALSE(fs::exists(game / "first.txt"));
-      EXPECT_TRUE(QbNames(box.root).empty()) << ::testing::PrintToString(QbNames(box.root));
+      EXPECT_TRUE(testing::QbNamesBelow(box.root).empty()) << ::testing::PrintToString(testing::QbNamesBelow(box.root));
       EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty());
     }
 
     const auto whole = Run(box, testing::kInstallReplacing, c.data);
     EXPECT_EQ(whole.exit_code, 0) << whole.out;
-    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kNew);
+    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kUpgradeContent);
     EXPECT_EQ(testing::ReadBytes(game / "data" / "b.txt"), Bytes("b"));
-    EXPECT_TRUE(QbNames(box.root).empty()) << ::testing::PrintToString(QbNames(box.root));
+    EXPECT_TRUE(testing::QbNamesBelow(box.root).empty()) << ::testing::PrintToString(testing::QbNamesBelow(box.root));
   }
 }
 
@@ -166,7 +158,7 @@ TEST_F(UndoPaths, AnAbortWhoseUndoKeepsAFileIsNamedHalfDoneAndUndoneLater) {
   const fs::path game = dir / "game";
   WriteSetup(testing::Win(game));
   fs::create_directories(game);
-  testing::WriteBytes(game / "old.txt", kOld);
+  testing::WriteBytes(game / "old.txt", kPlayersOld);
   ASSERT_EQ(Run(box, "welcome cancel\n").exit_code, 2);
   // Aborted at c.txt; the undo goes newest first: b.txt, then a.txt, whose folder is a link by
   // then.
@@ -193,11 +185,11 @@ TEST_F(UndoPaths, AnAbortWhoseUndoKeepsAFileIsNamedHalfDoneAndUndoneLater) {
   EXPECT_TRUE(Contains(undone.out, "An install into '" + game.string() + "' that was cut off has been undone."))
       << undone.out;
   EXPECT_FALSE(Contains(undone.out, half)) << undone.out;
-  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kOld);
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), kPlayersOld);
   EXPECT_FALSE(fs::exists(data));
   EXPECT_FALSE(fs::exists(game / "first.txt"));
-  EXPECT_TRUE(QbNames(box.root).empty()) << ::testing::PrintToString(QbNames(box.root));
-  EXPECT_TRUE(QbNames(game).empty()) << ::testing::PrintToString(QbNames(game));
+  EXPECT_TRUE(testing::QbNamesBelow(box.root).empty()) << ::testing::PrintToString(testing::QbNamesBelow(box.root));
+  EXPECT_TRUE(testing::QbNamesBelow(game).empty()) << ::testing::PrintToString(testing::QbNamesBelow(game));
   EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty());
 }
 

@@ -26,9 +26,14 @@ int BindDisplay(int n) {
   return -1;
 }
 
-// A display with neither socket taken; its abstract socket bound in `fd`. -1 when none is free.
-int FreeDisplay(int* fd) {
-  for (int n = 4100; n < 4100 + 4096; ++n) {
+// Served displays and gone ones are looked for in ranges apart: a gone display's number is free
+// only while it is looked at, and a test in another process must never serve it meanwhile.
+constexpr int kServedFirst = 4100, kGoneFirst = 8200, kRange = 4096;
+
+// A display from `first` with neither socket taken; its abstract socket bound in `fd`. -1 when
+// none is free.
+int FreeDisplay(int first, int* fd) {
+  for (int n = first; n < first + kRange; ++n) {
     if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n))) continue;
     *fd = BindDisplay(n);
     if (*fd >= 0) return n;
@@ -39,7 +44,7 @@ int FreeDisplay(int* fd) {
 }  // namespace
 
 ListeningDisplay::ListeningDisplay() {
-  const int n = FreeDisplay(&fd_);
+  const int n = FreeDisplay(kServedFirst, &fd_);
   // Room for every look a run makes: none of its connections is ever taken.
   if (n >= 0 && listen(fd_, 256) == 0) name_ = ":" + std::to_string(n);
 }
@@ -50,7 +55,7 @@ ListeningDisplay::~ListeningDisplay() {
 
 std::string GoneDisplay() {
   int fd = -1;
-  const int n = FreeDisplay(&fd);
+  const int n = FreeDisplay(kGoneFirst, &fd);
   if (fd >= 0) close(fd);
   return ":" + std::to_string(n);
 }
