@@ -2,9 +2,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string_view>
 
@@ -33,6 +35,29 @@ bool IsMarkedTemporary(std::string_view name) {
   return end.starts_with(kMark) && IsRandomPart(end.substr(kMark.size()));
 }
 
+// The longest name the folder's file system takes.
+size_t NameMax(const Path& folder) {
+  const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return n > 0 ? static_cast<size_t>(n) : size_t{NAME_MAX};
+}
+
+// The first `room` bytes of `name`, cut where a character starts (a UTF-8 name stays one).
+std::string_view CutName(std::string_view name, size_t room) {
+  if (name.size() <= room) return name;
+  size_t cut = room;
+  for (int i = 0; i < 3 && cut > 1 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80; ++i) --cut;
+  return name.substr(0, cut);
+}
+
+// What every temporary of `target` begins with: "." + its name (cut to fit) + the mark.
+std::string TemporaryPrefixFor(const Path& target) {
+  const Path dir = target.parent_path().empty() ? Path(".") : target.parent_path();
+  const size_t fixed = 1 + kMark.size() + kRandomPart.size();
+  const size_t max = NameMax(dir);
+  const size_t room = max > fixed ? max - fixed : 1;
+  return "." + std::string(CutName(target.filename().string(), room)) + std::string(kMark);
+}
+
 std::filesystem::file_time_type WrittenAt(const struct stat& st) {
   using namespace std::chrono;
   const sys_time<nanoseconds> at{seconds(st.st_mtim.tv_sec) + nanoseconds(st.st_mtim.tv_nsec)};
@@ -41,18 +66,31 @@ std::filesystem::file_time_type WrittenAt(const struct stat& st) {
 
 struct Sweep {
   std::filesystem::file_time_type now;
-  const SweepStep& between;
+  const SweepWalk& walk;
   uid_t user;
-  SweptFiles removed;
+  dev_t device;       // the start's file system: nothing on another one is touched
+  std::string shown;  // the folder being read, as reached from the start
 };
 
+// Hands on the names removed so far in the folder being read.
+void Report(Sweep& s, std::vector<std::string>& names) {
+  if (names.empty()) return;
+  if (s.walk.removed) s.walk.removed(Path(s.shown), names);
+  names.clear();
+}
+
+void Between(const Sweep& s, std::string_view name) {
+  if (s.walk.between) s.walk.between(Path(s.shown) / name);
+}
+
 // Removes `name` of the open folder `at` when it is, as looked at without following a link,
-// a regular file of this user known by no other name and stale.
-void RemoveIfStaleAt(int at, const char* name, const struct stat& st, const Path& shown, Sweep& s) {
-  if (!S_ISREG(st.st_mode) || st.st_uid != s.user || st.st_nlink != 1) return;
-  if (s.now - WrittenAt(st) <= kStaleAfter) return;
-  if (s.between) s.between(shown);
-  if (::unlinkat(at, name, 0) == 0) s.removed.push_back(shown);  // one that stays waits for the next look
+// a regular file of this user on the start's file system, known by no other name and stale.
+// True when it is gone.
+bool RemoveIfStaleAt(int at, const char* name, const struct stat& st, const Sweep& s) {
+  if (!S_ISREG(st.st_mode) || st.st_uid != s.user || st.st_nlink != 1 || st.st_dev != s.device) return false;
+  if (s.now - WrittenAt(st) <= kStaleAfter) return false;
+  Between(s, name);
+  return ::unlinkat(at, name, 0) == 0;  // one that stays waits for the next look
 }
 
 DIR* OpenFolderToList(const Path& folder) {
@@ -62,64 +100,101 @@ DIR* OpenFolderToList(const Path& folder) {
   return d;
 }
 
-void SweepFolder(DIR* d, const Path& shown, Sweep& s) {
+// The subfolder `name` of the open folder `at` when it is still the folder looked at (`st`):
+// no link, no mount, nothing swapped in since.
+DIR* OpenSubfolderLookedAt(int at, const char* name, const struct stat& st) {
+  const int fd = ::openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat opened {};
+  DIR* d = nullptr;
+  if (::fstat(fd, &opened) == 0 && opened.st_dev == st.st_dev && opened.st_ino == st.st_ino) d = ::fdopendir(fd);
+  if (!d) ::close(fd);
+  return d;
+}
+
+// Sweeps the open folder `d` (s.shown), `depth` levels below the start. False when stopped.
+bool SweepFolder(DIR* d, int depth, Sweep& s) {
   const int at = ::dirfd(d);
+  std::vector<std::string> removed;
   while (const dirent* e = ::readdir(d)) {
+    if (s.walk.stop && s.walk.stop()) {
+      Report(s, removed);
+      return false;
+    }
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
     const bool marked = IsMarkedTemporary(name);
-    if (!marked && e->d_type != DT_DIR && e->d_type != DT_UNKNOWN) continue;
+    const bool may_enter = depth < s.walk.max_depth;
+    if (!marked && (!may_enter || (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN))) continue;
     struct stat st {};
     if (::fstatat(at, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    const Path entry = shown / name;
     if (!S_ISDIR(st.st_mode)) {
-      if (marked) RemoveIfStaleAt(at, e->d_name, st, entry, s);
+      if (marked && RemoveIfStaleAt(at, e->d_name, st, s)) {
+        removed.emplace_back(name);
+        if (removed.size() == kSweptNamesABatch) Report(s, removed);
+      }
       continue;
     }
-    if (s.between) s.between(entry);
-    const int sub = ::openat(at, e->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    DIR* subd = sub >= 0 ? ::fdopendir(sub) : nullptr;
-    if (!subd) {
-      if (sub >= 0) ::close(sub);
-      continue;
+    if (!may_enter || st.st_dev != s.device) continue;
+    Between(s, name);
+    DIR* sub = OpenSubfolderLookedAt(at, e->d_name, st);
+    if (!sub) continue;
+    const size_t length = s.shown.size();
+    if (!s.shown.ends_with('/')) s.shown += '/';
+    s.shown += name;
+    const bool went_through = SweepFolder(sub, depth + 1, s);
+    ::closedir(sub);
+    s.shown.resize(length);
+    if (!went_through) {
+      Report(s, removed);
+      return false;
     }
-    SweepFolder(subd, entry, s);
-    ::closedir(subd);
   }
+  Report(s, removed);
+  return true;
 }
 
 }  // namespace
 
 std::string TemporaryTemplateFor(const Path& target) {
-  return "." + target.filename().string() + std::string(kMark) + std::string(kRandomPart);
+  return TemporaryPrefixFor(target) + std::string(kRandomPart);
 }
 
 SweptFiles RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type now) {
   const Path dir = target.parent_path().empty() ? Path(".") : target.parent_path();
-  const std::string prefix = "." + target.filename().string() + std::string(kMark);
-  const SweepStep none;
-  Sweep s{now, none, ::geteuid(), {}};
+  const std::string prefix = TemporaryPrefixFor(target);
   DIR* d = OpenFolderToList(dir);
   if (!d) return {};
   const int at = ::dirfd(d);
-  while (const dirent* e = ::readdir(d)) {
-    const std::string_view name = e->d_name;
-    if (!name.starts_with(prefix) || !IsRandomPart(name.substr(prefix.size()))) continue;
-    struct stat st {};
-    if (::fstatat(at, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) RemoveIfStaleAt(at, e->d_name, st, dir / name, s);
+  struct stat folder {};
+  const SweepWalk walk;
+  SweptFiles removed;
+  if (::fstat(at, &folder) == 0) {
+    const Sweep s{now, walk, ::geteuid(), folder.st_dev, dir.string()};
+    while (const dirent* e = ::readdir(d)) {
+      const std::string_view name = e->d_name;
+      if (!name.starts_with(prefix) || !IsRandomPart(name.substr(prefix.size()))) continue;
+      struct stat st {};
+      if (::fstatat(at, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && RemoveIfStaleAt(at, e->d_name, st, s))
+        removed.push_back(dir / name);
+    }
   }
   ::closedir(d);
-  return std::move(s.removed);
+  return removed;
 }
 
-SweptFiles RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_type now,
-                                       const SweepStep& between) {
-  Sweep s{now, between, ::geteuid(), {}};
+bool RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_type now,
+                                 const SweepWalk& walk) {
   DIR* d = OpenFolderToList(folder);
-  if (!d) return {};
-  SweepFolder(d, folder, s);
+  if (!d) return true;
+  struct stat start {};
+  bool went_through = true;
+  if (::fstat(::dirfd(d), &start) == 0) {
+    Sweep s{now, walk, ::geteuid(), start.st_dev, folder.string()};
+    went_through = SweepFolder(d, 0, s);
+  }
   ::closedir(d);
-  return std::move(s.removed);
+  return went_through;
 }
 
 }  // namespace velna::fs

@@ -30,8 +30,25 @@ bool WriteGameFile(RuntimeContext& ctx, const fs::Path& path, std::span<const ui
   return written;
 }
 
+void LogSwept(RuntimeContext& ctx, const fs::Path& folder, std::span<const std::string> names) {
+  if (names.empty()) return;
+  // Every name ends in the mark and its six letters, so ", " parts them unmistakably.
+  std::string line = "removed what writes killed midway left in " + folder.string() + ": ";
+  for (size_t i = 0; i < names.size(); ++i) line += (i ? ", " : "") + names[i];
+  ctx.LogInFull(line);
+}
+
 void LogSwept(RuntimeContext& ctx, const fs::SweptFiles& swept) {
-  for (const fs::Path& removed : swept) ctx.Log("removed what a write killed midway left: " + removed.string());
+  // A write sweeps one folder; its names go in lines of a bounded length.
+  std::vector<std::string> names;
+  for (size_t i = 0; i < swept.size(); ++i) {
+    names.push_back(swept[i].filename().string());
+    const bool last = i + 1 == swept.size();
+    if (names.size() == fs::kSweptNamesABatch || last || swept[i + 1].parent_path() != swept[i].parent_path()) {
+      LogSwept(ctx, swept[i].parent_path(), names);
+      names.clear();
+    }
+  }
 }
 
 std::string ShownPath(const fs::Path& folder, std::string_view name) {

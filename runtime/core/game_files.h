@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fs/game_folder.h"
 #include "platform/fs/temporaries.h"
@@ -32,7 +33,10 @@ fs::Path RequireFileIn(RuntimeContext& ctx, const fs::Path& folder, std::string_
 // is logged. False when it was not written.
 bool WriteGameFile(RuntimeContext& ctx, const fs::Path& path, std::span<const uint8_t> bytes);
 
-// Logs each temporary a sweep removed.
+// Logs the temporaries a sweep removed in `folder`, each named once, on lines that the log's
+// limiter neither cuts nor thins (a start may remove more than it lets through).
+void LogSwept(RuntimeContext& ctx, const fs::Path& folder, std::span<const std::string> names);
+// The same for what a write swept beside its target.
 void LogSwept(RuntimeContext& ctx, const fs::SweptFiles& swept);
 
 // The player's words for a link that leads out of the game folder, or whose links go round

@@ -53,6 +53,10 @@ void RuntimeContext::Log(std::string_view line) {
   if (admitted.write) *LogStream << "velnarun: " << bounded << '\n';
 }
 
+void RuntimeContext::LogInFull(std::string_view line) {
+  if (LogStream) *LogStream << "velnarun: " << sys::BoundLogLine(line, line.size()) << '\n';
+}
+
 void RuntimeContext::FlushLog() {
   const std::string left = log_limiter_.Flush();
   if (LogStream && !left.empty()) *LogStream << "velnarun: " << left << '\n';

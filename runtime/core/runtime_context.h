@@ -104,6 +104,9 @@ class RuntimeContext {
   void Log(std::string_view line);
   // Writes the count of log lines left out so far, if any.
   void FlushLog();
+  // A line of a record that must stand whole (which files a start removed): neither cut nor
+  // thinned; control characters become blanks as in any line.
+  void LogInFull(std::string_view line);
 
   const RuntimeServices Services;
   std::ostream* LogStream;

@@ -7,7 +7,6 @@
 #include "engine/characters/cls_characters.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "platform/audio/audio_device.h"
-#include "platform/fs/temporaries.h"
 #include "platform/sys/instance_lock.h"
 #include "platform/sys/kit_programs.h"
 #include "platform/sys/program_end.h"
@@ -15,6 +14,7 @@
 #include "platform/window/game_window.h"
 #include "runtime/startup/command_line.h"
 #include "runtime/startup/display_setup.h"
+#include "runtime/startup/leftover_sweep.h"
 #include "runtime/world/main_loop.h"
 #include "runtime/world/map_change.h"
 #include "runtime/sound/music.h"
@@ -84,9 +84,8 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
   sys::InstanceLock& lock = ctx.InstanceLock();
   if (lock.TryAcquire(std::string(kProgramName), ctx.Run.GamePath)) {
     ctx.Run.InstanceLockHeld = true;
-    // What an earlier run's writes left when it was killed midway; no other runtime of this
-    // game writes now.
-    LogSwept(ctx, fs::RemoveStaleTemporariesUnder(ctx.Run.GamePath, std::filesystem::file_time_type::clock::now()));
+    // No other runtime of this game writes now.
+    SweepKilledWrites(ctx);
   } else if (const std::string why = lock.FailureReason(); !why.empty()) {
     // The test could not be made (no private folder for the lock): that is no other
     // instance, and the game runs unguarded rather than not at all.

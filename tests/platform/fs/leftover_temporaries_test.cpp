@@ -3,13 +3,18 @@
 // surely the writes' own; a player's hidden files, whatever their shape, mode or age, stay.
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,11 +33,22 @@ void MakeStale(const stdfs::path& p, stdfs::file_time_type now, int age_minutes 
   stdfs::last_write_time(p, now - std::chrono::minutes(age_minutes));
 }
 
+// A whole walk as deep as a start's, and every file it named as removed.
+SweptFiles SweepUnder(const stdfs::path& folder, stdfs::file_time_type now, SweepWalk walk = {}) {
+  if (walk.max_depth == 0) walk.max_depth = 11;
+  SweptFiles named;
+  walk.removed = [&](const stdfs::path& in, std::span<const std::string> names) {
+    for (const std::string& name : names) named.push_back(in / name);
+  };
+  RemoveStaleTemporariesUnder(folder, now, walk);
+  return named;
+}
+
 TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeFolder) {
   TempDir dir;
   TempDir elsewhere;
   const auto now = stdfs::file_time_type::clock::now();
-  enum Make { Private, Shared, HardLinked, Link, Fifo, Folder, OtherUser };
+  enum Make { Private, Shared, HardLinked, Link, Fifo, Folder };
   const struct {
     const char* name;
     Make make;
@@ -56,7 +72,6 @@ TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeF
       {".link.dat.velnatmp.Ab12Cd", Link, 11, false},  // the link itself as old as the rest
       {".fifo.dat.velnatmp.Ab12Cd", Fifo, 11, false},
       {".dir.dat.velnatmp.Ab12Cd", Folder, 11, false},
-      {".their.dat.velnatmp.Ab12Cd", OtherUser, 11, false},
       // Near the mark's shape but not it.
       {"..velnatmp.Ab12Cd", Private, 11, false},  // a temporary of no name
       {".items.dat.velnatmp.Ab12Cd.txt", Private, 11, false},
@@ -70,7 +85,6 @@ TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeF
   MakeStale(elsewhere / ".out.dat.velnatmp.Ab12Cd", now);
   stdfs::create_directory_symlink(elsewhere.Path(), dir / "linked");
   std::vector<stdfs::path> want_swept;
-  std::vector<std::string> unmade;
   for (const auto& r : rows) {
     const stdfs::path p = dir / r.name;
     stdfs::create_directories(p.parent_path());
@@ -81,11 +95,6 @@ TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeF
       default: dir.Write(r.name, "");
     }
     if (r.make == HardLinked) stdfs::create_hard_link(p, dir / "shop.dat");
-    if (r.make == OtherUser && ::chown(p.c_str(), 4321, 4321) != 0) {  // only root can make one
-      stdfs::remove(p);
-      unmade.push_back(r.name);
-      continue;
-    }
     if (r.make == Link) {
       const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - r.age_minutes * 60, 0}};
       ::utimensat(AT_FDCWD, p.c_str(), old, AT_SYMLINK_NOFOLLOW);
@@ -95,9 +104,8 @@ TEST(LeftoverTemporaries, OnlyTheWritesOwnMarkedTemporariesAreSweptFromTheWholeF
     if (r.make == Shared) ::chmod(p.c_str(), 0644);
     if (r.removed) want_swept.push_back(p);
   }
-  SweptFiles swept = RemoveStaleTemporariesUnder(dir.Path(), now);
+  SweptFiles swept = SweepUnder(dir.Path(), now);
   for (const auto& r : rows) {
-    if (std::find(unmade.begin(), unmade.end(), r.name) != unmade.end()) continue;
     EXPECT_EQ(stdfs::exists(stdfs::symlink_status(dir / r.name)), !r.removed) << r.name;
   }
   EXPECT_TRUE(stdfs::exists(elsewhere / ".out.dat.velnatmp.Ab12Cd")) << "a link's folder is not the game's";
@@ -134,14 +142,15 @@ TEST(LeftoverTemporaries, AFolderSwappedForALinkDuringTheWalkLeadsNowhereOutside
       MakeStale(outside / name, now);
     }
     bool swapped = false;
-    const SweepStep swap = [&](const stdfs::path& entry) {
+    SweepWalk walk;
+    walk.between = [&](const stdfs::path& entry) {
       if (swapped) return;
       if (row.swap_at ? entry != game / row.swap_at : entry.parent_path() != game / "sub") return;
       swapped = true;
       stdfs::rename(game / "sub", moved / "sub");
       stdfs::create_directory_symlink(outside.Path(), game / "sub");
     };
-    const SweptFiles swept = RemoveStaleTemporariesUnder(game.Path(), now, swap);
+    const SweptFiles swept = SweepUnder(game.Path(), now, walk);
     ASSERT_TRUE(swapped);
     EXPECT_EQ(outside.List().size(), static_cast<size_t>(kFiles)) << "the link's folder is untouched";
     EXPECT_EQ(moved.List("sub").size(), static_cast<size_t>(kFiles - row.removed_in_moved));
@@ -159,8 +168,147 @@ TEST(LeftoverTemporaries, AWritesOwnTemporaryIsTakenForOneWhenStale) {
   ::close(fd);
   EXPECT_EQ(stdfs::path(made).filename().string().rfind(".game00.sav.", 0), 0u) << made;
   MakeStale(made, now, 11);
-  EXPECT_EQ(RemoveStaleTemporariesUnder(dir.Path(), now), SweptFiles{made});
+  EXPECT_EQ(SweepUnder(dir.Path(), now), SweptFiles{made});
   EXPECT_TRUE(dir.List().empty());
+}
+
+// A marked temporary of another user (left by a write of someone sharing the folder) is never
+// taken, however old.
+TEST(LeftoverTemporaries, AnotherUsersMarkedFileStays) {
+  TempDir dir;
+  const auto now = stdfs::file_time_type::clock::now();
+  dir.Write(".their.dat.velnatmp.Ab12Cd", "");
+  if (::chown((dir / ".their.dat.velnatmp.Ab12Cd").c_str(), 4321, 4321) != 0)
+    GTEST_SKIP() << "only root can give a file to another user";
+  MakeStale(dir / ".their.dat.velnatmp.Ab12Cd", now);
+  EXPECT_TRUE(SweepUnder(dir.Path(), now).empty());
+  EXPECT_TRUE(stdfs::exists(dir / ".their.dat.velnatmp.Ab12Cd"));
+}
+
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(stdfs::directory_iterator("/proc/self/fd"), stdfs::directory_iterator()));
+}
+
+// A nest of folders far deeper than the kit writes: the walk stops at its depth, holds one
+// open folder a level, and what lies deeper stays.
+TEST(LeftoverTemporaries, AWalkGoesOnlyAsDeepAsToldHoldingOneFolderALevel) {
+  constexpr int kLevels = 60;
+  constexpr int kMaxDepth = 5;
+  TempDir game;
+  const auto now = stdfs::file_time_type::clock::now();
+  std::string rel;
+  std::vector<stdfs::path> files;
+  for (int level = 0; level <= kLevels; ++level) {
+    game.Write(rel + ".save.dat.velnatmp.Ab12Cd", "");
+    files.push_back(game / (rel + ".save.dat.velnatmp.Ab12Cd"));
+    MakeStale(files.back(), now);
+    rel += "a/";
+  }
+  const size_t before = OpenDescriptors();
+  size_t most = before;
+  SweepWalk walk;
+  walk.max_depth = kMaxDepth;
+  walk.between = [&](const stdfs::path&) { most = std::max(most, OpenDescriptors()); };
+  SweptFiles swept = SweepUnder(game.Path(), now, walk);
+  EXPECT_LE(most - before, static_cast<size_t>(kMaxDepth) + 1) << "descriptors held at once";
+  for (int level = 0; level <= kLevels; ++level)
+    EXPECT_EQ(stdfs::exists(files[level]), level > kMaxDepth) << "level " << level;
+  const SweptFiles want(files.begin(), files.begin() + kMaxDepth + 1);
+  std::sort(swept.begin(), swept.end());
+  SweptFiles sorted_want = want;
+  std::sort(sorted_want.begin(), sorted_want.end());
+  EXPECT_EQ(swept, sorted_want);
+}
+
+// A termination signal is asked for before each entry: the walk ends at the first ask that
+// says so, and what it removed until then is named, each file once.
+TEST(LeftoverTemporaries, AStopAskedBetweenEntriesEndsTheWalkThere) {
+  const auto now = stdfs::file_time_type::clock::now();
+  for (const int stop_after : {1, 7, 13}) {
+    SCOPED_TRACE(stop_after);
+    TempDir game;
+    std::vector<stdfs::path> files;
+    for (int folder = 0; folder < 4; ++folder)
+      for (int i = 0; i < 5; ++i) {
+        const std::string name = "f" + std::to_string(folder) + "/.s" + std::to_string(i) + ".sav.velnatmp.Ab12Cd";
+        game.Write(name, "");
+        files.push_back(game / name);
+        MakeStale(files.back(), now);
+      }
+    int steps = 0;
+    SweepWalk walk;
+    walk.max_depth = 3;
+    walk.between = [&](const stdfs::path&) { ++steps; };
+    walk.stop = [&] { return steps >= stop_after; };
+    SweptFiles named;
+    walk.removed = [&](const stdfs::path& in, std::span<const std::string> names) {
+      for (const std::string& name : names) named.push_back(in / name);
+    };
+    EXPECT_FALSE(RemoveStaleTemporariesUnder(game.Path(), now, walk));
+    EXPECT_EQ(steps, stop_after) << "no entry after the stop";
+    std::sort(named.begin(), named.end());
+    EXPECT_EQ(std::adjacent_find(named.begin(), named.end()), named.end()) << "a file named twice";
+    for (const auto& f : files) {
+      if (stdfs::exists(f)) continue;
+      EXPECT_TRUE(std::binary_search(named.begin(), named.end(), f)) << f << " went unnamed";
+    }
+    for (const auto& f : named) EXPECT_FALSE(stdfs::exists(f)) << f;
+    EXPECT_FALSE(named.empty() && stop_after > 5);
+  }
+}
+
+// A file another start removed first (its unlink fails here) is not named as removed.
+TEST(LeftoverTemporaries, AFileWhoseRemovalFailedIsNotNamed) {
+  TempDir game;
+  const auto now = stdfs::file_time_type::clock::now();
+  for (const char* name : {".a.dat.velnatmp.Ab12Cd", ".b.dat.velnatmp.Ab12Cd", ".c.dat.velnatmp.Ab12Cd"}) {
+    game.Write(name, "");
+    MakeStale(game / name, now);
+  }
+  SweepWalk walk;
+  walk.between = [&](const stdfs::path& entry) {
+    if (entry.filename() == ".b.dat.velnatmp.Ab12Cd") stdfs::remove(entry);
+  };
+  SweptFiles swept = SweepUnder(game.Path(), now, walk);
+  std::sort(swept.begin(), swept.end());
+  EXPECT_EQ(swept, (SweptFiles{game / ".a.dat.velnatmp.Ab12Cd", game / ".c.dat.velnatmp.Ab12Cd"}));
+  EXPECT_TRUE(game.List().empty());
+}
+
+// What the sweep does in a child of its own mount namespace with a file system mounted at
+// "mnt" in the game folder: 0 when it stayed out of it, 77 when no mount could be made.
+int SweepBesideAMount(const stdfs::path& game, stdfs::file_time_type now) {
+  if (::unshare(CLONE_NEWNS) != 0) return 77;
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+  if (::mount("velna-test", (game / "mnt").c_str(), "tmpfs", 0, nullptr) != 0) return 77;
+  for (const char* name : {"mnt/.m.dat.velnatmp.Ab12Cd", "mnt/sub/.s.dat.velnatmp.Ab12Cd"}) {
+    stdfs::create_directories((game / name).parent_path());
+    const int fd = ::open((game / name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return 2;
+    ::close(fd);
+    MakeStale(game / name, now);
+  }
+  SweptFiles swept = SweepUnder(game, now);
+  const bool ours_gone = !stdfs::exists(game / ".g.dat.velnatmp.Ab12Cd");
+  const bool mount_kept = stdfs::exists(game / "mnt/.m.dat.velnatmp.Ab12Cd") &&
+                          stdfs::exists(game / "mnt/sub/.s.dat.velnatmp.Ab12Cd");
+  return ours_gone && mount_kept && swept.size() == 1 ? 0 : 1;
+}
+
+TEST(LeftoverTemporaries, AWalkStaysOnTheStartsFileSystem) {
+  TempDir game;
+  const auto now = stdfs::file_time_type::clock::now();
+  game.Write(".g.dat.velnatmp.Ab12Cd", "");
+  MakeStale(game / ".g.dat.velnatmp.Ab12Cd", now);
+  stdfs::create_directory(game / "mnt");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) ::_exit(SweepBesideAMount(game.Path(), now));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system could be mounted here (that needs root)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the walk went into the mounted file system";
 }
 
 }  // namespace leftover_temporaries

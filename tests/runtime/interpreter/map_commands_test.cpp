@@ -171,8 +171,8 @@ TEST_F(MapCommands, ASaveRemovesOnlyItsOwnStaleTemporariesBesideIt) {
   EXPECT_TRUE(std::filesystem::exists(saves / "game00.sav"));
   for (const auto& r : rows) EXPECT_EQ(std::filesystem::exists(saves / r.name), !r.removed) << r.name;
   EXPECT_TRUE(std::filesystem::exists(saves / ".game00.sav.velnatmp.Tw0Nm5"));
-  EXPECT_EQ(testing::CountLog(f.h, "removed what a write killed midway left: " +
-                                       (saves / ".game00.sav.velnatmp.Ab12Cd").string()),
+  EXPECT_EQ(testing::CountLog(f.h, "removed what writes killed midway left in " + saves.string() +
+                                       ": .game00.sav.velnatmp.Ab12Cd"),
             1);
 }
 
