@@ -29,6 +29,8 @@ TEST(PlainPaths, APathIsMadePlainAsTheSystemResolvesIt) {
       {"/", "/"},
       {"/..", "/"},
       {"//a//./b/", "/a/b"},
+      {"/a/.b/..c/...", "/a/.b/..c/..."},  // dots that are names
+      {"/proc/../x", "/x"},               // a ".." that reaches the root
       {d + "/missing/../x", d + "/x"},
       {d + "/real/deep/../../x", c + "/x"},
       {d + "/link/../x", c + "/real/x"},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <csignal>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,6 +103,25 @@ TEST_F(StubProcess, ASetupStartedByAnotherNameInstallsFromItsOwnFile) {
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(testing::ReadBytes(game / "notes.txt"), Bytes("notes"));
   }
+}
+
+// The stub ignores the file-size signal for its own writes; a program it starts has it as the
+// player's session gave it, so a game past a file-size limit ends as it would started by hand.
+TEST_F(StubProcess, AProgramANextStartRunsHasTheFileSizeSignalAsThePlayersSession) {
+  ASSERT_EQ(box.Run({setup.string()}, "welcome cancel\n").exit_code, 2);
+  const fs::path program = dir / "signals.sh", where = dir / "signals";
+  std::ofstream(program) << "#!/bin/sh\nsed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status > '"
+                         << where.string() << "'\n";
+  fs::permissions(program, fs::perms::owner_all);
+  std::ofstream(box.windows / "registry.ini", std::ios::binary)
+      << "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\RunOnce]\r\n"
+      << "A=sz:\"" << Win(program) << "\"\r\n";
+  const auto next = box.Run({(box.windows / "VlnInst10.exe").string(), "-B"}, "");
+  EXPECT_EQ(next.exit_code, 0) << next.out << next.err;
+  std::ifstream in(where);
+  std::string mask;
+  ASSERT_TRUE(std::getline(in, mask)) << next.out << next.err;
+  EXPECT_EQ((std::stoull(mask, nullptr, 16) >> (SIGXFSZ - 1)) & 1u, 0u) << mask;
 }
 
 }  // namespace

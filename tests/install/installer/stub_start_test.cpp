@@ -154,5 +154,33 @@ TEST_F(StubStart, AFileSizeLimitFailsTheInstallationAtTheFileInWords) {
   EXPECT_TRUE(box.Leftovers().empty());
 }
 
+// The installer's line names the descriptor the setup is read through; one of the standard
+// descriptors, or one that is no regular file, is never taken for it: the setup is read by its
+// name.
+TEST_F(StubStart, AHandedOverDescriptorThatIsNoSetupFileIsNotReadAsOne) {
+  const fs::path other = dir / "Other.exe", folder = dir / "a folder";
+  ASSERT_EQ(WriteGame(other, "Other", "other notes, other game"), 0);
+  fs::create_directories(folder);
+  struct Case {
+    const char* what;
+    std::string shell;  // runs $0 with the line $1 and the descriptor $2
+  };
+  const Case cases[] = {
+      {"standard input, another game's setup", "exec \"$0\" \"$1\" \"$2\" <'" + other.string() + "'"},
+      {"a folder", "exec 3<'" + folder.string() + "'; exec \"$0\" \"$1\" \"$2\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(game);
+    const std::string fd = c.shell.find("3<") != std::string::npos ? "3" : "0";
+    const auto run = RunCommand({"/bin/sh", "-c", c.shell, setup.string(), "-I" + setup.string(),
+                                 "/proc/self/fd/" + fd},
+                                Env(kAnswers));
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.out, "This will install Quest")) << run.out;
+    EXPECT_EQ(testing::ReadBytes(game / "notes.txt"), Bytes("notes"));
+  }
+}
+
 }  // namespace
 }  // namespace velna::install
