@@ -175,7 +175,7 @@ TEST_F(StubStart, AHandedOverDescriptorThatIsNoSetupFileIsNotReadAsOne) {
     const std::string fd = c.shell.find("3<") != std::string::npos ? "3" : "0";
     const auto run = RunCommand({"/bin/sh", "-c", c.shell, setup.string(), "-I" + setup.string(),
                                  "/proc/self/fd/" + fd},
-                                Env(kAnswers));
+                                Env(kWholeRunAnswers));
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_TRUE(Contains(run.out, "This will install Quest")) << run.out;
     EXPECT_EQ(testing::ReadBytes(game / "notes.txt"), Bytes("notes"));
