@@ -20,18 +20,12 @@ namespace sfs = std::filesystem;
 
 namespace {
 
-// The kit's mark, then what the folder is for; mkdtemp fills in the rest.
-std::string StagingPrefix() { return std::string(fs::kKitMark) + "~disk"; }
-constexpr std::string_view kRandomPart = "XXXXXX";
+// What the folder is for, in its scratch name; mkdtemp fills in the rest.
+constexpr std::string_view kStagingStem = "~disk";
 
 // Temp may be a link, as the game folder's entries may; the staging folder never is.
 fs::FileHandle OpenFolder(const sfs::path& path, int flags = 0) {
   return fs::FileHandle(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
-}
-
-bool IsStagingName(std::string_view name) {
-  const std::string prefix = StagingPrefix();
-  return name.size() == prefix.size() + kRandomPart.size() && name.starts_with(prefix);
 }
 
 // Removes every staging folder of `temp` (open and locked as `temp_fd`) that no build holds.
@@ -48,7 +42,7 @@ bool SweepLocked(int temp_fd, const sfs::path& temp) {
   while (const dirent* e = ::readdir(dir)) {
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
-    if (IsStagingName(name))
+    if (fs::IsScratchName(name, kStagingStem))
       names.emplace_back(name);
     else
       ++others;
@@ -96,7 +90,7 @@ std::optional<StagingFolder> StagingFolder::Make(const sfs::path& temp) {
   if (!temp_lock.IsOpen()) return std::nullopt;
   // A Temp that held only what a killed build left was that build's: it goes with this one.
   if (SweepLocked(temp_lock.Fd(), temp)) made.temp_made_ = true;
-  std::string pattern = (temp / (StagingPrefix() + std::string(kRandomPart))).string();
+  std::string pattern = (temp / fs::ScratchTemplate(kStagingStem)).string();
   if (!::mkdtemp(pattern.data())) return std::nullopt;
   made.path_ = pattern;
   made.lock_ = OpenFolder(made.path_, O_NOFOLLOW);

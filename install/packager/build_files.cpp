@@ -27,18 +27,10 @@ namespace velna::install {
 
 namespace {
 
-// The install information file's name in the temp folder: the kit's mark, then mkstemp's six
-// letters or digits.
+// The install information file's name in the temp folder: a scratch name of the kit's.
 constexpr std::string_view kInfoFileStem = "~qb";
-constexpr std::string_view kRandomPart = "XXXXXX";
 // One younger than this may be another build's, made an instant before its lock.
 constexpr auto kInfoFileSettled = std::chrono::minutes(1);
-
-bool IsInfoFileName(std::string_view name) {
-  const size_t stem = fs::kKitMark.size() + kInfoFileStem.size();
-  return name.size() == stem + kRandomPart.size() && name.starts_with(fs::kKitMark) &&
-         name.substr(fs::kKitMark.size(), kInfoFileStem.size()) == kInfoFileStem;
-}
 
 // Removes from the temp folder `folder` the information files of builds that ended without
 // removing theirs (killed, or a crash): this user's, known by no other name, settled, and held
@@ -49,7 +41,7 @@ void RemoveStaleInfoFiles(const std::string& folder) {
   const int at = ::dirfd(dir);
   const auto now = std::chrono::system_clock::now();
   while (const dirent* e = ::readdir(dir)) {
-    if (!IsInfoFileName(e->d_name)) continue;
+    if (!fs::IsScratchName(e->d_name, kInfoFileStem)) continue;
     const fs::FileHandle held(::openat(at, e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
     if (!held.IsOpen() || ::fstat(held.Fd(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
@@ -73,8 +65,7 @@ int CreateInfoFile(PackagerContext& ctx) {
   char sys[kSystemPathSize];
   if (!GetTempFolder(temp) || !ToSystemPath(temp, sys, sizeof sys - 16)) return 0;
   RemoveStaleInfoFiles(sys);
-  std::string name = std::string(sys) + "/" + std::string(fs::kKitMark) + std::string(kInfoFileStem) +
-                     std::string(kRandomPart);
+  std::string name = std::string(sys) + "/" + fs::ScratchTemplate(kInfoFileStem);
   const std::lock_guard<std::mutex> hold(ctx.InfoFileLock);
   fs::FileHandle made(mkostemp(name.data(), O_CLOEXEC));
   if (!made.IsOpen()) return 0;

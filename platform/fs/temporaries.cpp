@@ -156,6 +156,15 @@ bool SweepFolder(DIR* d, int depth, Sweep& s) {
 
 }  // namespace
 
+std::string ScratchTemplate(std::string_view stem) {
+  return std::string(kKitMark) + std::string(stem) + std::string(kRandomPart);
+}
+
+bool IsScratchName(std::string_view name, std::string_view stem) {
+  return name.size() == kKitMark.size() + stem.size() + kRandomPart.size() && name.starts_with(kKitMark) &&
+         name.substr(kKitMark.size(), stem.size()) == stem;
+}
+
 std::string TemporaryTemplateFor(const Path& target) {
   return TemporaryPrefixFor(target) + std::string(kRandomPart);
 }

@@ -16,6 +16,11 @@ using Path = std::filesystem::path;
 // without it is ever taken for the kit's own.
 inline constexpr std::string_view kKitMark = "velnatmp";
 
+// A scratch name of the kit's in a temp folder, as an mkstemp or mkdtemp template: the mark,
+// what it is for (`stem`), then the six letters or digits chosen; and whether `name` is one.
+std::string ScratchTemplate(std::string_view stem);
+bool IsScratchName(std::string_view name, std::string_view stem);
+
 // The name a write gives its temporary beside `target`, as an mkstemp template: the target's
 // name hidden, the kit's mark, then the letters and digits mkstemp chooses. Only names with
 // that mark are ever swept, so a player's own hidden files are never taken for one. A name
