@@ -129,6 +129,41 @@ TEST(MakeDiskStaging, TheEditorsStartRemovesAKilledBuildsStagingAndTheTempItMade
   EXPECT_EQ(t.InTemp(), std::vector<std::string>{"mine.txt"});
 }
 
+// Which Temp folder stays after a build: one the author had, empty or not, stays; one made
+// for the build, or one that held nothing but what a killed build left, goes. The windows
+// come back once the staging is gone.
+TEST(MakeDiskStaging, OnlyTheAuthorsTempFolderStaysAndTheWindowsComeBackAfterTheStaging) {
+  struct Row {
+    const char* what;
+    bool had_temp;      // an empty Temp before the build
+    bool killed_build;  // a killed build's staging in it
+    bool temp_stays;
+  } const rows[] = {
+      {"no Temp", false, false, false},
+      {"an empty Temp", true, false, true},
+      {"a Temp with a killed build's staging only", false, true, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    StagingGame t;
+    t.h.Start();
+    const sfs::path temp = t.h.dir / "Temp";
+    if (r.had_temp) sfs::create_directories(temp);
+    if (r.killed_build) {
+      ASSERT_FALSE(KilledBuildsStaging(temp).empty());
+    }
+    std::optional<std::vector<std::string>> when_back;
+    const MakeDiskRequest request = t.Request();
+    EXPECT_TRUE(BuildGameDisk(*t.h.ctx, request, [&](bool on) {
+      if (!on) when_back = t.InTemp();
+    }));
+    ASSERT_EQ(t.processes().started.size(), 1u);
+    ASSERT_TRUE(when_back);
+    EXPECT_EQ(*when_back, std::vector<std::string>{}) << "no staging left as the windows come back";
+    EXPECT_EQ(sfs::exists(temp), r.temp_stays);
+  }
+}
+
 // A termination signal (SIGTERM, as a logout sends it) comes as the staging begins, with a
 // large file to stage: the copy ends at its next block, the install builder never runs, and
 // nothing staged stays.

@@ -168,8 +168,8 @@ TEST_F(EditSet, ControlCharactersAreRefusedAtAccept) {
   EXPECT_EQ(h.ctx->State.BackupLocalEvents[2].Script, "' a\r\n' b\tc");
 }
 
-// Select all, then copy or delete: the key-up between them respells no word, which would drop
-// the selection (the first line's command is typed in the wrong case).
+// Select all or one character, then copy or delete: the key-up between them respells no word,
+// which would drop the selection (the first line's command is typed in the wrong case).
 TEST_F(EditSet, ASelectionOutlivesTheKeyUpOfItsKey) {
   const std::string script = "convmsg 1, \"x\"\r\n' b";
   Open("2", "Start", "");
@@ -183,6 +183,14 @@ TEST_F(EditSet, ASelectionOutlivesTheKeyUpOfItsKey) {
   EXPECT_EQ(box.SelText(), script) << "what Ctrl+C copies";
   box.Press(vk::Delete);
   EXPECT_EQ(box.Text(), "");
+  // One character taken by Shift and an arrow: the key-up of Shift keeps it too.
+  box.SetText(script);
+  box.SelStart(0);
+  box.SelLength(1);
+  box.Press(vk::Shift, 0, 1);
+  EXPECT_EQ(box.Text(), script);
+  EXPECT_EQ(box.SelStart(), 0);
+  EXPECT_EQ(box.SelLength(), 1);
   // Without a selection the word is still respelled.
   box.SetText("convmsg 1, \"x\"");
   box.Click(box.Length());
