@@ -57,5 +57,49 @@ TEST(DemoHelp, F1NamesEveryKeyTheGameBinds) {
   EXPECT_EQ(help.find("조사 키"), std::string::npos) << "keys are named, not described";
 }
 
+// F1 over a page of the help waits for it and then starts no second help inside the first;
+// F1 once the help is closed shows it again.
+TEST(DemoHelp, F1OverAPageAddsNothingAndF1AfterTheHelpShowsItAgain) {
+  testing::DemoHarness h(1);
+  ASSERT_TRUE(h.made);
+  RuntimeContext& c = *h.ctx;
+  constexpr size_t kPages = std::size(demo::kHelpPages);
+  std::vector<std::string> pages;
+  int frames = 0, closed_at = 0;
+  bool pressed_over = false, pressed_after = false;
+  size_t pages_before_again = 0;
+  auto press = [&](RuntimeContext& x) {
+    const int vk = x.Resources.KeyCodes[binding::kFirstWindowEventKey];
+    const int64_t now = h.clock.Peek();
+    h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
+    h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
+  };
+  c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
+    render(x, skip);
+    ++frames;
+    const bool box = x.Ui.DescriptShown;
+    if (box && (pages.empty() || pages.back() != x.Widgets.RevealText)) pages.push_back(x.Widgets.RevealText);
+    h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
+    if (frames == 5) press(x);
+    if (box && pages.size() == 1 && !pressed_over) {
+      pressed_over = true;
+      press(x);
+    }
+    if (!box && pages.size() >= kPages && closed_at == 0) closed_at = frames;
+    // Well after the help closed, F1 again.
+    if (closed_at > 0 && frames == closed_at + 30 && !pressed_after) {
+      pressed_after = true;
+      pages_before_again = pages.size();
+      press(x);
+    }
+    if (frames >= 1200 || (pressed_after && !box && pages.size() >= 2 * kPages)) x.Run.QuitRequested = true;
+  };
+  h.Run("/W");
+  EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
+  EXPECT_TRUE(pressed_over);
+  EXPECT_EQ(pages_before_again, kPages) << "F1 over a page started nothing more: " << ::testing::PrintToString(pages);
+  EXPECT_EQ(pages.size(), 2 * kPages) << "F1 after the help shows it again";
+}
+
 }  // namespace
 }  // namespace velna::runtime

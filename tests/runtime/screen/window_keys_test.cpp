@@ -291,6 +291,55 @@ TEST_F(KeysTest, AHeldKeyEventWaitsWhileKeysDoNotAct) {
   }
 }
 
+// Over a text prompt an F-key holds its key event as other boxes do, but only while keys act:
+// held while they do not, it would run later though its key did nothing when pressed.
+TEST_F(KeysTest, AnFKeyOverAPromptHoldsItsEventOnlyWhileKeysAct) {
+  const struct {
+    const char* name;
+    void (*set)(RuntimeContext&);
+    bool held;
+  } cases[] = {
+      {"keys act", [](RuntimeContext&) {}, true},
+      {"keys blocked", [](RuntimeContext& c) { c.Run.KeysBlocked = true; }, false},
+      {"a walk step's redraw", [](RuntimeContext& c) { c.Run.KeyInputSuspended = true; }, false},
+      {"a scripted move", [](RuntimeContext& c) { c.Run.InTriggerLoop = true; }, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    ctx().Game.HookEventIndexes[hook::kFirstWindowKeyEvent + 2] = 11;
+    ctx().Run = RunState{};
+    ctx().Ui = InterfaceState{};
+    ctx().WindowInput.Held.clear();
+    ctx().Ui.InputBoxShown = true;
+    k.set(ctx());
+    Down(Key(ctx(), binding::kFirstWindowEventKey + 2));
+    EXPECT_EQ(ctx().WindowInput.Held.size(), k.held ? 1u : 0u);
+    ctx().Run = RunState{};
+    ctx().Ui = InterfaceState{};
+    Take();
+    RunHeldWindowEvent(ctx());
+    EXPECT_EQ(Take(), k.held ? std::vector<std::string>{"RunEvent 11"} : std::vector<std::string>{});
+  }
+}
+
+// Two clicks over a waiting box are two, even at the same place; a key bound to two key
+// events runs the first of them only.
+TEST_F(KeysTest, EveryClickOverABoxRunsAndAKeyRunsOneKeyEvent) {
+  RuntimeContext& c = ctx();
+  c.Ui.ConvMsgShown = true;
+  EXPECT_TRUE(HoldWhileABoxWaits(c, 6, false, {"1", "41", "25"}));
+  EXPECT_TRUE(HoldWhileABoxWaits(c, 6, false, {"1", "41", "25"}));
+  c.Ui = InterfaceState{};
+  RunHeldWindowEvent(c);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"RunEvent 6|1|41|25", "RunEvent 6|1|41|25"}));
+
+  c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 9;
+  c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent + 1] = 10;
+  c.Resources.KeyCodes[binding::kFirstWindowEventKey + 1] = Key(c, binding::kFirstWindowEventKey);
+  Down(Key(c, binding::kFirstWindowEventKey));
+  EXPECT_EQ(Take(), std::vector<std::string>{"RunEvent 9"});
+}
+
 TEST_F(KeysTest, TheOpenWindowTakesTheKeyFirst) {
   const int close = Key(ctx(), binding::kCloseMessage2);
   const int other = vk::A + 1;

@@ -402,5 +402,23 @@ TEST(JoinWords, WordsEndingAJoinAreItsRefusalAtEveryStep) {
   }
 }
 
+// Once the join is done, a line that reads like the words ending a join is a player's chat
+// line: a player may be named so. It neither ends nor unsettles anyone's game.
+TEST(JoinWords, WordsLikeAJoinsEndAreAChatLineOnceTheJoinIsDone) {
+  SessionFixture f;
+  ASSERT_TRUE(f.JoinTwo());
+  SessionPeer& a = *f.joiners[0];
+  SessionPeer& b = *f.joiners[1];
+  const std::string line = Refused("농담입니다");
+  SendNetCommand(a.ctx(), std::string(kChatWord), line);
+  f.Settle([&] { return b.ChatHas("0" + line); });
+  for (SessionPeer* p : {f.master.get(), &b}) {
+    EXPECT_TRUE(p->ChatHas("0" + line));
+    ASSERT_TRUE(p->ctx().Session.Link);
+    EXPECT_TRUE(p->ctx().Session.Link->Receive.Refusal.empty());
+  }
+  EXPECT_TRUE(f.master->ctx().Session.PeerActive[1] && f.master->ctx().Session.PeerActive[2]);
+}
+
 }  // namespace
 }  // namespace velna::runtime::testing

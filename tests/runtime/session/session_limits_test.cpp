@@ -414,5 +414,109 @@ TEST(SessionLimits, AFloodingPlayerCannotGetASlowJoinerThrownOut) {
   }
 }
 
+// What a joiner's frames cost the other players comes from its allowance: a burst, then a
+// steady rate, an arrival on a map weighing as the answers it brings. The frames past it wait
+// on the master, whose log says so once each time they start waiting.
+TEST(SessionLimits, AJoinersFramesArePassedOnAsFastAsItsAllowanceRefills) {
+  const struct {
+    const char* what;
+    bool moves;   // MOVEMAP instead of actions
+    bool report;  // the move is a place report, not an arrival
+    int64_t weight;
+  } cases[] = {
+      {"actions", false, false, 1},
+      {"place reports", true, true, 1},
+      {"arrivals", true, false, kArrivalWeight},
+  };
+  const std::string note = "player 1 sends frames faster than they are passed on: they wait";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionFixture f;
+    SessionPeer& j = f.AddJoiner();
+    ASSERT_TRUE(f.Join(j));
+    RuntimeContext& mc = f.master->ctx();
+    f.Settle([&] { return mc.Session.PeerActive[1]; });
+    const uint8_t slot = j.ctx().Session.MyPlayerSlot;
+    ASSERT_EQ(slot, 1);
+    SessionLink& to_master = *j.ctx().Session.Link;
+    PeerLink& from_joiner = mc.Session.Link->Peers[1];
+
+    // Numbered frames of one size: where the master's record of the joiner stands says how
+    // many it took.
+    PlayerActionRecord walk;
+    walk.Action = kWalkAction;
+    walk.Queued = -1;
+    walk.P = {4, 1, 0, 0, 0, 0, 0};
+    constexpr int kFirst = 1000;
+    auto frames = [&](int from, int64_t count) {
+      std::string out;
+      for (int i = from; i < from + count; ++i) {
+        walk.P[2] = static_cast<int16_t>(kFirst + i);
+        out += c.moves ? *BuildFrame("MOVEMAP", EncodeMoveMap("town", kFirst + i, 1, slot, c.report))
+                       : *BuildFrame(kActionWord, EncodeActionFrame(slot, walk));
+      }
+      return out;
+    };
+    auto taken = [&]() -> int64_t {
+      const int32_t last = c.moves ? mc.Session.PlayerPlaces[slot].X : mc.Session.PlayerActions[slot].P[2];
+      return last >= kFirst ? last - kFirst + 1 : 0;
+    };
+    const int64_t size = static_cast<int64_t>(frames(0, 1).size());
+    // The frames passed on for an allowance of `bytes`: taken while anything is left.
+    auto passed_for = [&](int64_t bytes) { return (bytes + size * c.weight - 1) / (size * c.weight); };
+    // Sends `count` frames from `from` and polls until the master has them all, then until
+    // it takes no more.
+    auto send = [&](int from, int64_t count) {
+      const int64_t was = taken(), held = static_cast<int64_t>(from_joiner.Reader.Buffered());
+      WriteToMaster(j, frames(from, count));
+      ASSERT_TRUE(net::testing::RunUntil(
+          {&to_master.Transport, &mc.Session.Link->Transport},
+          [&] {
+            PollSession(j.ctx());
+            PollSession(mc);
+          },
+          [&] {
+            return (taken() - was) * size + static_cast<int64_t>(from_joiner.Reader.Buffered()) == held + count * size;
+          }));
+    };
+    auto settle = [&] {
+      for (int64_t before = -1; before != taken();) {
+        before = taken();
+        PollSession(mc);
+      }
+    };
+    auto notes = [&] {
+      const std::string log = f.master->h.log.str();
+      int n = 0;
+      for (size_t at = log.find(note); at != std::string::npos; at = log.find(note, at + 1)) ++n;
+      return n;
+    };
+
+    // A quiet while fills the allowance; then a flood in one write.
+    f.master->h.clock.Advance(10000);
+    const int64_t flood = passed_for(kRelayBurstBytes + kRelayBytesPerSecond) + 20;
+    send(0, flood);
+    settle();
+    EXPECT_EQ(taken(), passed_for(kRelayBurstBytes)) << "a burst";
+    EXPECT_EQ(notes(), 1);
+    f.master->h.clock.Advance(1000);
+    settle();
+    EXPECT_EQ(taken(), passed_for(kRelayBurstBytes + kRelayBytesPerSecond)) << "and a second's worth";
+    EXPECT_EQ(notes(), 1) << "said once while they wait";
+    f.master->h.clock.Advance(10000);
+    settle();
+    EXPECT_EQ(taken(), flood) << "the rest after a quiet while";
+    EXPECT_EQ(from_joiner.Reader.Buffered(), 0u);
+
+    // Another flood after a quiet while waits again, and the log says so again.
+    f.master->h.clock.Advance(10000);
+    send(static_cast<int>(flood), passed_for(kRelayBurstBytes) + 5);
+    settle();
+    EXPECT_EQ(taken(), flood + passed_for(kRelayBurstBytes));
+    EXPECT_EQ(notes(), 2);
+    EXPECT_TRUE(mc.Session.PeerActive[1]) << "a joiner that waits is not dropped for it";
+  }
+}
+
 }  // namespace
 }  // namespace velna::runtime::testing

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
@@ -605,6 +606,22 @@ TEST(LoadGameResourcesTest, NoPlayerClassNamesItsFile) {
               1)
         << f.h.log.str();
   }
+}
+
+// A picture mended before the game's resources are loaded again is named no more: what the
+// last load said of it is not kept.
+TEST(LoadGameResourcesTest, APictureMendedBeforeTheNextLoadIsNamedNoMore) {
+  GameFixture f;
+  const std::filesystem::path path = f.Folder() / "skins/main.bmp";
+  std::ifstream in(path, std::ios::binary);
+  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  f.h.game.Write("skins/main.bmp", "");
+  f.Load();
+  EXPECT_EQ(testing::CountLog(f.h, path.string() + ": "), 1) << f.h.log.str();
+  f.h.game.Write("skins/main.bmp", whole);
+  f.Load();
+  EXPECT_EQ(testing::CountLog(f.h, path.string() + ": "), 1) << "loaded whole: " << f.h.log.str();
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_game.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/picture_art.h"
 
 namespace velna::demo {
 namespace {
@@ -158,6 +159,21 @@ TEST_F(DemoFolder, DataFilesReadWithTheKitsReaders) {
     EXPECT_TRUE(stdfs::exists(dir->Path() / "sounds" / *sound)) << *sound;
   }
   EXPECT_TRUE(stdfs::exists(dir->Path() / "maps" / info->StartPosition.MapName));
+}
+
+// The location label keeps inside the plaque main.bmp draws for it, centred on it: a title
+// longer than the plaque is cut there.
+TEST_F(DemoFolder, TheLocationLabelKeepsInsideItsPlaque) {
+  auto captions = std::make_unique<SystemCaptionTable>();
+  auto info = std::make_unique<GameInfoRecord>();
+  ASSERT_EQ(LoadGameSettings(Game(), *captions, *info).status, DataFileResult::Status::Ok);
+  const ScreenComponentRecord& label = info->Components[1];
+  const LabelPlaque plaque = MainSkinLabelPlaque();
+  EXPECT_EQ(label.InUse, 1);
+  EXPECT_GT(label.Width, 0) << "a frame to cut a long title to";
+  EXPECT_GE(label.X, plaque.Left);
+  EXPECT_LE(label.X + label.Width, plaque.Left + plaque.Width);
+  EXPECT_EQ(2 * label.X + label.Width, 2 * plaque.Left + plaque.Width) << "centred on it";
 }
 
 TEST_F(DemoFolder, MapsLoadAndTheirNamesPointAtFilesThatExist) {
