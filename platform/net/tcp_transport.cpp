@@ -333,7 +333,9 @@ std::vector<NetEvent> TcpTransport::Poll() {
 
 bool TcpTransport::Wait(int max_ms) {
   if (impl_->io.stopped()) impl_->io.restart();
-  return impl_->io.run_one_for(std::chrono::milliseconds(std::max(max_ms, 0))) > 0;
+  // A wait of no time still asks the system what is ready (a timed run of no time would not).
+  if (max_ms <= 0) return impl_->io.poll_one() > 0;
+  return impl_->io.run_one_for(std::chrono::milliseconds(max_ms)) > 0;
 }
 
 }  // namespace velna::net

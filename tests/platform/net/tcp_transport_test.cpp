@@ -328,5 +328,38 @@ TEST(TcpTransport, AWriteThatFailsInThePollIsReportedAsALostLink) {
   EXPECT_EQ(server.Unsent(peer), 0u);
 }
 
+// A wait of no time finds what is ready at once (an accept, bytes to read) and says so;
+// with nothing ready it says nothing was.
+TEST(TcpTransport, AWaitOfNoTimeRunsWhatIsReadyAtOnce) {
+  TcpTransport server;
+  std::string error;
+  ASSERT_TRUE(server.Listen("127.0.0.1", 0, error)) << error;
+  EXPECT_FALSE(server.Wait(0)) << "nobody there yet";
+  // A blocking connect on loopback returns once the listener's system holds the link.
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(server.ListenPort());
+  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+  ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  EXPECT_TRUE(server.Wait(0)) << "an accept is ready";
+  std::vector<NetEvent> events = server.Poll();
+  ASSERT_TRUE(Has(events, NetEvent::Kind::Accepted));
+  const PeerId peer = events.front().peer;
+  while (server.Wait(0)) {
+  }
+  // A send on loopback is in the listener's system when it returns.
+  ASSERT_EQ(::send(fd, "ping", 4, 0), 4);
+  EXPECT_TRUE(server.Wait(0)) << "bytes are ready";
+  events = server.Poll();
+  while (server.Wait(0)) {
+    for (auto& e : server.Poll()) events.push_back(std::move(e));
+  }
+  EXPECT_EQ(Received(events, peer), "ping");
+  EXPECT_FALSE(server.Wait(0)) << "nothing more";
+  ::close(fd);
+}
+
 }  // namespace
 }  // namespace velna::net
