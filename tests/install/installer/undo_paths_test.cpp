@@ -177,6 +177,19 @@ TEST_F(UndoPaths, ALibraryInTheSystemFolderOfADataFolderWithDotDotIsUndoneAtAnAb
   EXPECT_TRUE(testing::QbNamesBelow(box.root).empty()) << ::testing::PrintToString(testing::QbNamesBelow(box.root));
 }
 
+// The temporary folder named with ".." (TEMP): a default install folder below it is offered as
+// the folder the system finds there.
+TEST_F(UndoPaths, ADefaultFolderBelowATempFolderWithDotDotIsOfferedAsTheSystemFindsIt) {
+  const testing::InstallerSandbox box(dir / "box");
+  WriteSetup("{TempDir}\\Demo");
+  fs::create_directories(box.root / "x");
+  fs::create_directories(box.root / "temp");
+  const auto run = Run(box, "welcome next\nfolder cancel\nquestion yes\n", "",
+                       {"TEMP=" + (box.root / "x").string() + "/../temp"});
+  EXPECT_EQ(run.exit_code, 2) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Install folder:\n" + (box.root / "temp" / "Demo").string() + "\n")) << run.out;
+}
+
 // An abort whose undo must keep a file (a link put in place of a folder the run made, as its
 // files go): the run ends in failure and names the game as half updated, never as undone; it
 // is kept, named at the next start while the link stays, and undone (and named so) once the
