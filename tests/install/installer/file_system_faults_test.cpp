@@ -313,22 +313,42 @@ TEST_F(FileSystemFaults, AKilledUpdateWhoseListIsNotTrustedKeepsItsBackupsAndIsN
             std::vector<std::string>{"Runs/" + Win(box.windows / runs[0]) + "=1"});
 }
 
-// A finished install killed as its run's own files go, right after its finished list went: its
-// install information went first, so the next start takes the run for the finished one it is
-// and drops it without a word at every start; the game keeps what was installed.
-TEST_F(FileSystemFaults, AFinishedRunKilledAsItsOwnFilesGoIsDroppedWithoutAWord) {
-  const auto killed = Run(testing::kInstallReplacing, {"VELNA_FAULT_KILL_UNLINK=_qbdone"});
-  EXPECT_NE(killed.exit_code, 0) << killed.out;
-  ASSERT_EQ(RunFolders().size(), 1u) << "the kill came before the run folder went";
-  for (const int start : {1, 2}) {
-    SCOPED_TRACE("start " + std::to_string(start));
-    const auto next = box.Run({setup.string()}, "welcome cancel\n");
-    EXPECT_EQ(next.exit_code, 2) << next.out;
-    EXPECT_EQ(next.out.find("An install into"), std::string::npos) << next.out;
+// A run killed as its own files go: right after its log went, its install information, or its
+// finished list. Its list was marked finished before any of them went (a whole install's at its
+// end, an undone one's as its files go), so the next start takes the run for the finished one it
+// is and drops it without a word at every start; the game keeps what was installed, or what was
+// there before the undone run.
+TEST_F(FileSystemFaults, ARunKilledAsItsOwnFilesGoIsDroppedWithoutAWord) {
+  struct Case {
+    const char* answers;
+    const char* gone;  // the file whose removal the kill follows
+    bool whole;
+  };
+  const Case cases[] = {
+      {testing::kInstallReplacing, "_qblog", true},
+      {testing::kInstallReplacing, "_qbinfo", true},
+      {testing::kInstallReplacing, "_qbdone", true},
+      {"welcome next\nfolder install\nreplace yes\nabort 3\nquestion yes\n", "_qblog", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.whole ? "whole" : "undone") + ", killed once " + c.gone + " went");
+    // The game as it was before the install.
+    fs::remove_all(game);
+    fs::create_directories(game);
+    testing::WriteBytes(game / "old.txt", Bytes("the player's old file"));
+    const auto killed = Run(c.answers, {std::string("VELNA_FAULT_KILL_UNLINK=") + c.gone});
+    EXPECT_NE(killed.exit_code, 0) << killed.out;
+    ASSERT_EQ(RunFolders().size(), 1u) << "the kill came before the run folder went";
+    for (const int start : {1, 2}) {
+      SCOPED_TRACE("start " + std::to_string(start));
+      const auto next = box.Run({setup.string()}, "welcome cancel\n");
+      EXPECT_EQ(next.exit_code, 2) << next.out;
+      EXPECT_EQ(next.out.find("An install into"), std::string::npos) << next.out;
+    }
+    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes(c.whole ? "the new content" : "the player's old file"));
+    EXPECT_EQ(fs::exists(game / "first.txt"), c.whole);
+    EXPECT_TRUE(RunFolders().empty());
   }
-  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the new content"));
-  EXPECT_EQ(testing::ReadBytes(game / "first.txt"), Bytes("first"));
-  EXPECT_TRUE(RunFolders().empty());
   EXPECT_TRUE(box.Leftovers().empty()) << ::testing::PrintToString(box.Leftovers());
   EXPECT_TRUE(testing::IniValues(box.windows / "installs.ini").empty())
       << ::testing::PrintToString(testing::IniValues(box.windows / "installs.ini"));

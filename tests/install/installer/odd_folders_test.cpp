@@ -243,6 +243,30 @@ TEST_F(OddFolders, AFolderTooLongForTheSetupsLongestNameIsRefusedAtThePage) {
   }
 }
 
+// The longest name is the one of the setup that was started: another setup (of short names)
+// renamed over its name as it starts makes no room for it.
+TEST_F(OddFolders, TheLongestNameIsTheStartedSetupsWhateverItsNameNamesMeanwhile) {
+  const ShortDir short_dir;
+  ASSERT_FALSE(short_dir.path.empty()) << "no folder could be made below /tmp";
+  const fs::path base = short_dir.path / "g";
+  const fs::path other = MakeSetupIn("other", "Other.exe");
+  const fs::path setup =
+      MakeSetupIn("cd", "Game.exe", kSingleFile, "", {{"Src\\a", {'a'}}, {"Src\\" + std::string(40, 'n'), {'n'}}});
+  // One byte too long for "\\", the long name and its mark in the list.
+  const std::string folder = PaddedPath(base, kMaxListName - (1 + 40 + 1) + 1 - 2);
+  const auto run = sandbox.Run({setup.string()},
+                               "welcome next\nfolder install " + folder +
+                                   "\nquestion yes\nfolder cancel\nquestion yes\n",
+                               {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS,
+                                "VELNA_FAULT_AT_START=" + setup.string() + "|" + other.string()});
+  EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+  EXPECT_NE(run.out.find("The path '" + folder +
+                         "' is too long for this game: its longest file name does not fit below it."),
+            std::string::npos)
+      << run.out;
+  EXPECT_FALSE(fs::exists(base)) << run.out;
+}
+
 // A data folder long enough for the installer's own names (up to 218 bytes) but not for the
 // game's below the default folder in its "Program Files": the page says that the game's
 // longest name does not fit there, and nothing is left.

@@ -78,9 +78,9 @@ TEST_F(StubStart, AClosedStandardDescriptorIsNeverTakenByAFile) {
       << no_input.out.substr(0, 2000);
   EXPECT_NE(no_input.exit_code, 0);
   EXPECT_FALSE(fs::exists(game));
-  // Standard output or error closed: the run installs as it would with them, and every file it
-  // wrote holds what it should.
-  for (const char* closed : {">&-", "2>&-"}) {
+  // Standard output or error closed, or both: the run installs as it would with them, and every
+  // file it wrote holds what it should.
+  for (const char* closed : {">&-", "2>&-", ">&- 2>&-"}) {
     SCOPED_TRACE(closed);
     fs::remove_all(game);
     const auto run = RunCommand(

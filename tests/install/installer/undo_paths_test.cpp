@@ -149,6 +149,47 @@ TEST_F(UndoPaths, ADataFolderWithDotDotOrEqualsUndoesAnAbortedOrKilledUpgradeWho
   }
 }
 
+// A data folder named with "..": a library the run put in the system folder below it is undone
+// at an abort like every other file it made, the run named undone, not half done.
+TEST_F(UndoPaths, ALibraryInTheSystemFolderOfADataFolderWithDotDotIsUndoneAtAnAbort) {
+  const testing::InstallerSandbox box(dir / "dotted");
+  fs::create_directories(box.root / "x");
+  const std::string data = (box.root / "x").string() + "/../data";
+  const fs::path game = dir / "game";
+  const std::string info = "[General]\r\nTitle=Demo\r\nLanguage=1\r\nDefInstallFolder=" + testing::Win(game) +
+                           "\r\n[DLLFiles]\r\nDLL1={WinSysDir}\\demo.so,2,1,0,0,0\r\n"
+                           "DLL2={WinSysDir}\\more.so,2,1,0,0,0\r\n";
+  ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
+                                        {{"QBII", Bytes(info)},
+                                         {"Src\\first.txt", Bytes("first")},
+                                         {"Src\\data\\a.txt", Bytes("a")},
+                                         {"DLL1", Bytes("a library")},
+                                         {"DLL2", Bytes("another library")}}),
+            0);
+  ASSERT_EQ(Run(box, "welcome cancel\n", data).exit_code, 2);
+  const fs::path library = box.windows / "system" / "demo.so";
+  // Aborted at the second library, the first in place.
+  const auto aborted = Run(box, "welcome next\nfolder install\nabort 4\nquestion yes\n", data);
+  EXPECT_EQ(aborted.exit_code, 2) << aborted.out;
+  EXPECT_FALSE(Contains(aborted.out, "half done")) << aborted.out;
+  EXPECT_FALSE(fs::exists(library));
+  EXPECT_FALSE(fs::exists(game / "first.txt"));
+  EXPECT_TRUE(testing::QbNamesBelow(box.root).empty()) << ::testing::PrintToString(testing::QbNamesBelow(box.root));
+}
+
+// The temporary folder named with ".." (TEMP): a default install folder below it is offered as
+// the folder the system finds there.
+TEST_F(UndoPaths, ADefaultFolderBelowATempFolderWithDotDotIsOfferedAsTheSystemFindsIt) {
+  const testing::InstallerSandbox box(dir / "box");
+  WriteSetup("{TempDir}\\Demo");
+  fs::create_directories(box.root / "x");
+  fs::create_directories(box.root / "temp");
+  const auto run = Run(box, "welcome next\nfolder cancel\nquestion yes\n", "",
+                       {"TEMP=" + (box.root / "x").string() + "/../temp"});
+  EXPECT_EQ(run.exit_code, 2) << run.out;
+  EXPECT_TRUE(Contains(run.out, "Install folder:\n" + (box.root / "temp" / "Demo").string() + "\n")) << run.out;
+}
+
 // An abort whose undo must keep a file (a link put in place of a folder the run made, as its
 // files go): the run ends in failure and names the game as half updated, never as undone; it
 // is kept, named at the next start while the link stays, and undone (and named so) once the

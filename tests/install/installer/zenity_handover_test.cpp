@@ -100,6 +100,9 @@ const HandoverCase kHandoverCases[] = {
      "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --entry ] && kill -KILL $$; done\n"
      "exec '{stand-in}' \"$@\"\n",
      {"ok"}, "\nok\n", false, 0, "was ended by signal 9", "[folder]", true},
+    {"the progress window ended at once, reading nothing: the terminal shows the progress",
+     "#!/bin/sh\n[ \"$1\" = --progress ] && exit 0\nexec '{stand-in}' \"$@\"\n", {"ok", "ok"},
+     "ok\n", false, 0, "showed no progress window", "[progress]", true},
     {"the progress window killed: the terminal shows the progress",
      "#!/bin/sh\n[ \"$1\" = --progress ] && kill -KILL $$\nexec '{stand-in}' \"$@\"\n",
      {"ok", "ok"}, "ok\n", false, 0, "was ended by signal 9", "[progress]", true},

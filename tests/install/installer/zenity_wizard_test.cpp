@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ class ZenityWizard : public ::testing::Test {
                                     "TEMP=" + (dir / "tmp").string(), "TMP=" + (dir / "tmp").string(),
                                     "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=" + display.Name(), "WAYLAND_DISPLAY=",
                                     "VLNINST_ANSWERS=", "PATH=" + fake.string()};
+    // An entry of `extra` takes the place of the one of its name.
+    for (const std::string& e : extra) {
+      const std::string name = e.substr(0, e.find('=') + 1);
+      std::erase_if(env, [&](const std::string& given) { return given.starts_with(name); });
+    }
     env.insert(env.end(), extra.begin(), extra.end());
     std::vector<std::string> argv = before;
     argv.push_back(setup.string());
@@ -368,6 +374,110 @@ TEST_P(ZenityFolderPage, AsksAboutATypedFolderThatIsNotThereAndKeepsItsFolderOve
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ZenityFolderPage, ::testing::ValuesIn(kFolderCases));
+
+// The progress window killed while the install goes on (here while the replace question
+// shows) is no Cancel: it is said, the terminal shows the progress, and the install ends whole.
+TEST_F(ZenityWizard, AProgressWindowKilledMidwayIsNoCancel) {
+  const fs::path wrapper = dir / "wrapper", pid = dir / "progress.pid";
+  fs::create_directories(wrapper);
+  // The question kills the progress window and answers once the kill has ended it.
+  std::ofstream(wrapper / "zenity")
+      << "#!/bin/sh\n[ \"$1\" = --progress ] && echo $$ > '" << pid.string() << "'\n"
+      << "for a in \"$@\"; do case $a in *'Following file already exists'*)\n"
+      << "  read -r p < '" << pid.string() << "' && kill -KILL \"$p\" &&\n"
+      << "  while [ -e /proc/$p ] && ! /usr/bin/grep -q '^State:[[:space:]]*Z' /proc/$p/status; do :; done;;\n"
+      << "esac; done\nexec '" << (fake / "zenity").string() << "' \"$@\"\n";
+  fs::permissions(wrapper / "zenity", fs::perms::owner_all);
+  // A bound, not a wait: a question that never learns of the kill would wait for ever.
+  const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"}, {"PATH=" + wrapper.string()},
+                       {"/usr/bin/timeout", "-s", "KILL", "120"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.err, (wrapper / "zenity").string() +
+                                    " was ended by signal 9; the questions go on in the terminal.\n"))
+      << run.err;
+  EXPECT_TRUE(Contains(run.out, "[progress]")) << run.out;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
+  EXPECT_EQ(testing::ReadBytes(game / "more.txt"), Bytes("more"));
+}
+
+// zenity ends as a Cancel does when its display goes. The Cancel is the player's while a server
+// takes connections where zenity shows: an X server at either of its sockets, or a Wayland
+// compositor at the socket WAYLAND_DISPLAY names (in XDG_RUNTIME_DIR, or whole); where none
+// does, the display was lost and the terminal asks (here nobody is there: the run fails).
+TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayTakesConnections) {
+  enum class X { kNone, kAbstract, kFile };
+  enum class Wayland { kNone, kInRuntime, kWhole, kInRuntimeGone };
+  struct Case {
+    const char* what;
+    X x;
+    Wayland wayland;
+    bool players;
+  };
+  const Case cases[] = {
+      {"an X server at its socket file only", X::kFile, Wayland::kNone, true},
+      {"a compositor in the runtime folder, no X display", X::kNone, Wayland::kInRuntime, true},
+      {"a compositor named by its whole path, no X display", X::kNone, Wayland::kWhole, true},
+      {"a compositor gone, no X display", X::kNone, Wayland::kInRuntimeGone, false},
+      {"a compositor gone, an X server there", X::kAbstract, Wayland::kInRuntimeGone, true},
+  };
+  const fs::path runtime = dir / "run";
+  fs::create_directories(runtime);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ListeningDisplay through_file(true);
+    ASSERT_FALSE(through_file.Name().empty()) << "no display number to listen on";
+    const std::string socket = (runtime / "wayland-7").string();
+    std::optional<testing::SocketFile> compositor;
+    if (c.wayland != Wayland::kNone) {
+      compositor.emplace(socket, c.wayland == Wayland::kInRuntimeGone);
+      ASSERT_TRUE(compositor->Made()) << socket;
+    }
+    const std::string x = c.x == X::kFile ? through_file.Name() : c.x == X::kAbstract ? display.Name() : "";
+    const std::string wayland = c.wayland == Wayland::kNone ? "" : c.wayland == Wayland::kWhole ? socket : "wayland-7";
+    const auto run =
+        Run({"cancel"}, {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + wayland, "XDG_RUNTIME_DIR=" + runtime.string()});
+    const bool lost = Contains(run.err, " lost its display; the questions go on in the terminal.\n");
+    EXPECT_EQ(lost, !c.players) << run.err;
+    EXPECT_EQ(run.exit_code, c.players ? 2 : 255) << run.out << run.err;
+    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
+  }
+}
+
+// The windows are programs the installer starts: none of them holds the setup file or the
+// installer's copy open, whether the copy installs or the setup itself does (its per-user
+// folder on a noexec mount, in a mount namespace of the test's own).
+TEST_F(ZenityWizard, NoWindowHoldsTheSetupOpen) {
+  const fs::path wrapper = dir / "wrapper";
+  fs::create_directories(wrapper);
+  const fs::path held = dir / "held.txt";
+  std::ofstream(wrapper / "zenity") << "#!/bin/sh\nfor f in /proc/$$/fd/*; do /usr/bin/readlink \"$f\"; done >> '"
+                                    << held.string() << "'\nexec '" << (fake / "zenity").string() << "' \"$@\"\n";
+  fs::permissions(wrapper / "zenity", fs::perms::owner_all);
+  for (const bool noexec : {false, true}) {
+    SCOPED_TRACE(noexec ? "the per-user folder on a noexec mount" : "the copy installs");
+    fs::remove(held);
+    testing::WriteBytes(game / "old.txt", Bytes("the player's"));
+    std::vector<std::string> before;
+    if (noexec)
+      before = {"/usr/bin/unshare", "-rm", "/bin/sh", "-c",
+                "/usr/bin/mount -t tmpfs -o noexec tmpfs \"$0\" || exit 97; exec \"$1\"", (dir / "data").string()};
+    fs::create_directories(dir / "data");
+    const auto run = Run({"ok", "ok " + game.string(), "ok", "ok", "ok"}, {"PATH=" + wrapper.string()}, before);
+    if (noexec && (run.exit_code == 97 || run.err.find("unshare:") != std::string::npos ||
+                   !fs::exists("/usr/bin/unshare")))
+      GTEST_SKIP() << "a noexec mount needs a user and mount namespace (unshare): " << run.err;
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
+    std::ifstream in(held);
+    int windows = 0;
+    for (std::string line; std::getline(in, line);) {
+      windows += line == held.string() ? 1 : 0;  // where the window wrote this
+      EXPECT_NE(line, setup.string());
+      EXPECT_FALSE(line.starts_with((dir / "data").string())) << line;
+    }
+    EXPECT_GE(windows, 4) << "each window looked at";
+  }
+}
 
 // A player at their limit of processes: no window can start, the terminal takes the questions
 // and, with nobody typing there, the run fails in words. A window that never ran answers

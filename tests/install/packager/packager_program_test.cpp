@@ -16,6 +16,8 @@ extern char** environ;
 
 #include "install/archive/archive_format.h"
 #include "platform/fs/checked_open.h"
+#include "platform/sys/build_mark.h"
+#include "platform/sys/kit_programs.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/setup_stream.h"
@@ -201,10 +203,22 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
   }
 }
 
+// The install builder carries this build's mark in its own file: the editor of the same build
+// runs it.
+TEST_F(PackagerProgram, TheProgramCarriesItsBuildsMark) {
+  const velna::fs::FileHandle program(::open(VELNA_PACKAGER_PROGRAM, O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(program.IsOpen());
+  EXPECT_TRUE(sys::HoldsBuildMark(program.Fd(), sys::ProgramBuildMark(sys::kPackagerProgram)));
+}
+
 // The install information file of a build still running is held: a build beside it leaves it,
-// however long it has stood.
+// however long it has stood. So does every file of the temp folder that is no install
+// information file of the kit's.
 TEST_F(PackagerProgram, AnotherBuildsInstallInformationStays) {
   dir_.Write("temp/velnatmp~qbAbC123", "another build's");
+  dir_.Write("temp/notes.txt", "the user's");
+  const struct timespec long_ago[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir_ / "temp/notes.txt").c_str(), long_ago, 0), 0);
   const velna::fs::FileHandle held(::open((dir_ / "temp/velnatmp~qbAbC123").c_str(), O_RDONLY | O_CLOEXEC));
   ASSERT_EQ(::flock(held.Fd(), LOCK_EX), 0);
   const struct timespec past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
@@ -212,7 +226,7 @@ TEST_F(PackagerProgram, AnotherBuildsInstallInformationStays) {
   dir_.Write("temp/velnatmp~qbAbC124", "a killed build's, just made");
   const auto r = Run({Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0"}, "ok");
   EXPECT_EQ(r.exit_code, 255) << r.err;
-  EXPECT_EQ(dir_.List("temp"), (std::vector<std::string>{"velnatmp~qbAbC123", "velnatmp~qbAbC124"}));
+  EXPECT_EQ(dir_.List("temp"), (std::vector<std::string>{"notes.txt", "velnatmp~qbAbC123", "velnatmp~qbAbC124"}));
 }
 
 }  // namespace

@@ -41,16 +41,59 @@ int FreeDisplay(int first, int* fd) {
   return -1;
 }
 
+// A socket bound at the file `path`; -1 when it cannot be.
+int BindFile(const std::string& path) {
+  sockaddr_un address = {};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return -1;
+  memcpy(address.sun_path, path.data(), path.size());
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address),
+                      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size())) == 0)
+    return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// Room for every look a run makes: none of its connections is ever taken.
+constexpr int kBacklog = 256;
+
 }  // namespace
 
-ListeningDisplay::ListeningDisplay() {
+ListeningDisplay::ListeningDisplay(bool through_file) {
+  // The abstract socket of the number stays bound: through the file, bound only (a connection
+  // there is refused, as where no server made it).
   const int n = FreeDisplay(kServedFirst, &fd_);
-  // Room for every look a run makes: none of its connections is ever taken.
-  if (n >= 0 && listen(fd_, 256) == 0) name_ = ":" + std::to_string(n);
+  if (n < 0) return;
+  if (through_file) {
+    const std::string file = "/tmp/.X11-unix/X" + std::to_string(n);
+    file_fd_ = BindFile(file);
+    if (file_fd_ < 0) return;
+    file_ = file;
+    if (listen(file_fd_, kBacklog) == 0) name_ = ":" + std::to_string(n);
+  } else if (listen(fd_, kBacklog) == 0) {
+    name_ = ":" + std::to_string(n);
+  }
 }
 
 ListeningDisplay::~ListeningDisplay() {
+  if (!file_.empty()) unlink(file_.c_str());
+  if (file_fd_ >= 0) close(file_fd_);
   if (fd_ >= 0) close(fd_);
+}
+
+SocketFile::SocketFile(const std::string& path, bool gone) : path_(path) {
+  fd_ = BindFile(path);
+  made_ = fd_ >= 0 && (gone || listen(fd_, kBacklog) == 0);
+  if (gone && fd_ >= 0) {
+    close(fd_);
+    fd_ = -1;
+  }
+}
+
+SocketFile::~SocketFile() {
+  if (fd_ >= 0) close(fd_);
+  if (made_) unlink(path_.c_str());
 }
 
 std::string GoneDisplay() {
