@@ -378,14 +378,15 @@ INSTANTIATE_TEST_SUITE_P(Folders, ZenityFolderPage, ::testing::ValuesIn(kFolderC
 // The progress window killed while the install goes on (here while the replace question
 // shows) is no Cancel: it is said, the terminal shows the progress, and the install ends whole.
 TEST_F(ZenityWizard, AProgressWindowKilledMidwayIsNoCancel) {
-  const fs::path wrapper = dir / "wrapper", pid = dir / "progress.pid";
+  const fs::path wrapper = dir / "wrapper", pid = dir / "progress.pid", lock = dir / "progress.lock";
   fs::create_directories(wrapper);
-  // The question kills the progress window and answers once the kill has ended it.
+  // The question kills the progress window and answers once the kill has ended it: the window
+  // holds a lock until its end (kept across its exec), which the question then waits for.
   std::ofstream(wrapper / "zenity")
-      << "#!/bin/sh\n[ \"$1\" = --progress ] && echo $$ > '" << pid.string() << "'\n"
+      << "#!/bin/sh\nif [ \"$1\" = --progress ]; then exec 9>'" << lock.string()
+      << "'; /usr/bin/flock 9; echo $$ > '" << pid.string() << "'; fi\n"
       << "for a in \"$@\"; do case $a in *'Following file already exists'*)\n"
-      << "  read -r p < '" << pid.string() << "' && kill -KILL \"$p\" &&\n"
-      << "  while [ -e /proc/$p ] && ! /usr/bin/grep -q '^State:[[:space:]]*Z' /proc/$p/status; do :; done;;\n"
+      << "  read -r p < '" << pid.string() << "' && kill -KILL \"$p\" && /usr/bin/flock '" << lock.string() << "' true;;\n"
       << "esac; done\nexec '" << (fake / "zenity").string() << "' \"$@\"\n";
   fs::permissions(wrapper / "zenity", fs::perms::owner_all);
   // A bound, not a wait: a question that never learns of the kill would wait for ever.
