@@ -145,6 +145,8 @@ std::vector<CostRow> Rows() {
       {"an MP3 behind an ID3 tag in the music's place, past the bound", SoundUse::Music, Mp3Frames(13782, 3000),
        "it lasts 361 s, longer than the 360 s a sound may last"},
       {"an MP3 in the music's place", SoundUse::Music, Mp3Frames(400), ""},
+      // A tag with nothing playable behind it is refused for what the MP3 measure found.
+      {"an ID3 tag and no frame in the music's place", SoundUse::Music, Mp3Frames(0, 3000), "it holds no MP3 frame"},
       // All note-ons at one tick and the track's end: the synthesizer's queue holds 256.
       {"a burst of as many events as the synthesizer takes", SoundUse::Music, MidiChordWithHeaderLength(6, 255), ""},
       {"a burst of one event more", SoundUse::Music, MidiChordWithHeaderLength(6, 256),

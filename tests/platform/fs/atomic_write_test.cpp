@@ -140,6 +140,8 @@ TEST(AtomicWrite, EveryNameTheSystemTakesCanBeSaved) {
       {"255 bytes", std::string(255, 'n'), 1},
       {"255 bytes of Korean", korean, 3},
       {"254 bytes of Korean", korean.substr(3) + "nn", 1},
+      // The cut falls on the last byte of a four-byte character.
+      {"255 bytes ending in four-byte characters", std::string(235, 'n') + "😀😀😀😀😀", 1},
   };
   const auto now = stdfs::file_time_type::clock::now();
   for (const auto& row : rows) {
@@ -156,6 +158,7 @@ TEST(AtomicWrite, EveryNameTheSystemTakesCanBeSaved) {
     const std::string kept = tmpl.substr(1, tmpl.size() - 17);
     EXPECT_TRUE(row.name.starts_with(kept));
     EXPECT_EQ(kept.size() % row.char_bytes, 0u) << "a character cut in two";
+    EXPECT_NE(static_cast<unsigned char>(row.name[kept.size()]) & 0xC0, 0x80) << "a character cut in two";
 
     // A leftover of a write of it killed midway goes with the next write.
     std::string leftover = tmpl;

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -224,7 +225,8 @@ TEST(LeftoverTemporaries, AWalkGoesOnlyAsDeepAsToldHoldingOneFolderALevel) {
 // says so, and what it removed until then is named, each file once.
 TEST(LeftoverTemporaries, AStopAskedBetweenEntriesEndsTheWalkThere) {
   const auto now = stdfs::file_time_type::clock::now();
-  for (const int stop_after : {1, 7, 13}) {
+  // At a folder's entry, and amid a folder's files (1, 2, 3 removed, then the stop).
+  for (const int stop_after : {1, 4, 7, 13}) {
     SCOPED_TRACE(stop_after);
     TempDir game;
     std::vector<stdfs::path> files;
@@ -273,6 +275,102 @@ TEST(LeftoverTemporaries, AFileWhoseRemovalFailedIsNotNamed) {
   std::sort(swept.begin(), swept.end());
   EXPECT_EQ(swept, (SweptFiles{game / ".a.dat.velnatmp.Ab12Cd", game / ".c.dat.velnatmp.Ab12Cd"}));
   EXPECT_TRUE(game.List().empty());
+}
+
+// A folder swapped for another folder of the same file system (moved in from outside) between
+// the look and the open is not entered: the open finds another folder than the one looked at.
+TEST(LeftoverTemporaries, AFolderSwappedForAnotherBeforeItIsEnteredIsNotEntered) {
+  constexpr int kFiles = 5;
+  TempDir game;
+  TempDir outside;
+  TempDir moved;
+  const auto now = stdfs::file_time_type::clock::now();
+  stdfs::create_directory(game / "sub");
+  stdfs::create_directory(outside / "sub");
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = ".f" + std::to_string(i) + ".dat.velnatmp.Ab12Cd";
+    game.Write("sub/" + name, "ours");
+    outside.Write("sub/" + name, "not the game's");
+    MakeStale(game / "sub" / name, now);
+    MakeStale(outside / "sub" / name, now);
+  }
+  // A listing may show the moved-in folder again as a new entry, and that later visit is a
+  // plain one: only what comes through the visit that found the swap counts.
+  int visits = 0;
+  int through_swapped = 0;
+  SweepWalk walk;
+  walk.between = [&](const stdfs::path& entry) {
+    if (entry == game / "sub" && ++visits == 1) {
+      stdfs::rename(game / "sub", moved / "sub");
+      stdfs::rename(outside / "sub", game / "sub");
+    } else if (entry.parent_path() == game / "sub" && visits == 1) {
+      ++through_swapped;
+    }
+  };
+  SweepUnder(game.Path(), now, walk);
+  ASSERT_GE(visits, 1);
+  EXPECT_EQ(through_swapped, 0) << "the folder moved in was entered as the one looked at";
+  EXPECT_EQ(moved.List("sub").size(), static_cast<size_t>(kFiles));
+}
+
+// Removals are handed on a folder at a time, in batches of at most a batch's bound, each name
+// once; a folder of exactly a batch is handed on once.
+TEST(LeftoverTemporaries, RemovalsAreHandedOnAFolderAtATimeInBoundedBatches) {
+  TempDir game;
+  const auto now = stdfs::file_time_type::clock::now();
+  const struct {
+    const char* folder;
+    size_t files;
+    int calls;
+  } rows[] = {{"", kSweptNamesABatch + 1, 2}, {"a/", 2, 1}, {"a/b/", kSweptNamesABatch, 1}};
+  std::map<stdfs::path, std::vector<std::string>> want;
+  for (const auto& r : rows) {
+    stdfs::create_directories(game / r.folder);
+    for (size_t i = 0; i < r.files; ++i) {
+      const std::string name = std::string(r.folder) + ".f" + std::to_string(i) + ".dat.velnatmp.Ab12Cd";
+      game.Write(name, "");
+      MakeStale(game / name, now);
+      want[(game / name).parent_path()].push_back((game / name).filename().string());
+    }
+  }
+  std::map<stdfs::path, std::vector<std::string>> got;
+  std::map<stdfs::path, int> calls;
+  SweepWalk walk;
+  walk.max_depth = 3;
+  walk.removed = [&](const stdfs::path& in, std::span<const std::string> names) {
+    EXPECT_FALSE(names.empty());
+    EXPECT_LE(names.size(), kSweptNamesABatch) << in;
+    got[in].insert(got[in].end(), names.begin(), names.end());
+    ++calls[in];
+  };
+  EXPECT_TRUE(RemoveStaleTemporariesUnder(game.Path(), now, walk));
+  for (auto& [folder, names] : want) std::sort(names.begin(), names.end());
+  for (auto& [folder, names] : got) std::sort(names.begin(), names.end());
+  EXPECT_EQ(got, want);
+  for (const auto& r : rows) EXPECT_EQ(calls[(game / r.folder / "x").parent_path()], r.calls) << r.folder;
+}
+
+// A scratch name is the mark, its stem and six letters or digits: what mkstemp makes of the
+// template is one, and no name of another stem or length is.
+TEST(LeftoverTemporaries, AScratchNameIsKnownByItsMarkStemAndLength) {
+  TempDir dir;
+  std::string made = (dir / ScratchTemplate("info")).string();
+  const int fd = ::mkstemp(made.data());
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_TRUE(IsScratchName(stdfs::path(made).filename().string(), "info")) << made;
+  const struct {
+    const char* name;
+    bool is;
+  } rows[] = {
+      {"velnatmpinfoAb12Cd", true},
+      {"velnatmpinfoAb12Cd7", false},
+      {"velnatmpinfoAb12C", false},
+      {"velnatmpdataAb12Cd", false},
+      {"velnatmpinfAb12Cd7", false},
+      {"xelnatmpinfoAb12Cd", false},
+  };
+  for (const auto& r : rows) EXPECT_EQ(IsScratchName(r.name, "info"), r.is) << r.name;
 }
 
 // What the sweep does in a child of its own mount namespace with a file system mounted at

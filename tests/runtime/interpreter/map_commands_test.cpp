@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/characters/cls_characters.h"
 #include "platform/fs/files.h"
+#include "platform/fs/temporaries.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/gameplay/saved_games.h"
 #include "runtime/world/map_entry.h"
@@ -174,6 +178,42 @@ TEST_F(MapCommands, ASaveRemovesOnlyItsOwnStaleTemporariesBesideIt) {
   EXPECT_EQ(testing::CountLog(f.h, "removed what writes killed midway left in " + saves.string() +
                                        ": .game00.sav.velnatmp.Ab12Cd"),
             1);
+}
+
+// A save beside more leftovers than a log line holds names each once, in lines of a bounded
+// length that each name the folder.
+TEST_F(MapCommands, ASavesLeftoversAreNamedInLinesOfABoundedLength) {
+  const std::filesystem::path saves = f.Folder() / "saves";
+  const auto hour_ago = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  std::vector<std::string> want;
+  for (size_t i = 0; i < fs::kSweptNamesABatch + 1; ++i) {
+    const std::string name = ".game00.sav.velnatmp.A" + std::to_string(10000 + i);
+    f.h.game.Write("saves/" + name, "bytes");
+    ::chmod((saves / name).c_str(), 0600);
+    std::filesystem::last_write_time(saves / name, hour_ago);
+    want.push_back(name);
+  }
+  Run("SAVEGAME 1");
+  ASSERT_TRUE(std::filesystem::exists(saves / "game00.sav"));
+  const std::string head = "removed what writes killed midway left in " + saves.string() + ": ";
+  std::vector<std::string> named;
+  size_t lines = 0;
+  std::istringstream log(f.h.log.str());
+  for (std::string line; std::getline(log, line);) {
+    const size_t at = line.find(head);
+    if (at == std::string::npos) continue;
+    ++lines;
+    size_t in_line = 0;
+    for (size_t from = at + head.size(); from <= line.size(); ++in_line) {
+      const size_t comma = std::min(line.find(", ", from), line.size());
+      named.push_back(line.substr(from, comma - from));
+      from = comma + 2;
+    }
+    EXPECT_LE(in_line, fs::kSweptNamesABatch) << line;
+  }
+  std::sort(named.begin(), named.end());
+  EXPECT_EQ(named, want);
+  EXPECT_EQ(lines, 2u) << "a full line, then the rest";
 }
 
 TEST_F(MapCommands, ASaveThatFailsIsLogged) {
