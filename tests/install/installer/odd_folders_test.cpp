@@ -54,6 +54,12 @@ std::string PaddedPath(const fs::path& base, size_t length) {
   return padded;
 }
 
+// The folder page's words for a folder that leaves no room for the game's longest name.
+bool SaysTooLongForTheGame(const std::string& out, const std::string& folder) {
+  return out.find("The path '" + folder + "' is too long for this game: its longest file name does not fit below it.") !=
+         std::string::npos;
+}
+
 class OddFolders : public ::testing::Test {
  protected:
   // The setup in `folder` (below the test's own), installing to "game", saved as `name` (its
@@ -232,10 +238,7 @@ TEST_F(OddFolders, AFolderTooLongForTheSetupsLongestNameIsRefusedAtThePage) {
         EXPECT_EQ(testing::ReadBytes(fs::path(folder) / "a"), std::vector<uint8_t>{'a'}) << run.out;
       } else {
         EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
-        EXPECT_NE(run.out.find("The path '" + folder +
-                               "' is too long for this game: its longest file name does not fit below it."),
-                  std::string::npos)
-            << run.out;
+        EXPECT_TRUE(SaysTooLongForTheGame(run.out, folder)) << run.out;
         EXPECT_FALSE(fs::exists(base)) << run.out;
       }
       EXPECT_TRUE(sandbox.Leftovers().empty()) << ::testing::PrintToString(sandbox.Leftovers());
@@ -260,10 +263,7 @@ TEST_F(OddFolders, TheLongestNameIsTheStartedSetupsWhateverItsNameNamesMeanwhile
                                {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS,
                                 "VELNA_FAULT_AT_START=" + setup.string() + "|" + other.string()});
   EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
-  EXPECT_NE(run.out.find("The path '" + folder +
-                         "' is too long for this game: its longest file name does not fit below it."),
-            std::string::npos)
-      << run.out;
+  EXPECT_TRUE(SaysTooLongForTheGame(run.out, folder)) << run.out;
   EXPECT_FALSE(fs::exists(base)) << run.out;
 }
 

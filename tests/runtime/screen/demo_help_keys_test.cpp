@@ -21,6 +21,14 @@ std::string HelpName(uint8_t action, int16_t code) {
   return name;
 }
 
+// F1 (the first window event's key) pressed now and let go a moment later.
+void PressF1(testing::DemoHarness& h, RuntimeContext& x) {
+  const int vk = x.Resources.KeyCodes[binding::kFirstWindowEventKey];
+  const int64_t now = h.clock.Peek();
+  h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
+  h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
+}
+
 TEST(DemoHelp, F1NamesEveryKeyTheGameBinds) {
   testing::DemoHarness h(1);
   ASSERT_TRUE(h.made);
@@ -33,12 +41,7 @@ TEST(DemoHelp, F1NamesEveryKeyTheGameBinds) {
     const bool box = x.Ui.DescriptShown;
     if (box && (pages.empty() || pages.back() != x.Widgets.RevealText)) pages.push_back(x.Widgets.RevealText);
     h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
-    if (frames == 5) {
-      const int vk = x.Resources.KeyCodes[binding::kFirstWindowEventKey];
-      const int64_t now = h.clock.Peek();
-      h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
-      h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
-    }
+    if (frames == 5) PressF1(h, x);
     if (frames >= 600 || (frames > 10 && !box && pages.size() >= std::size(demo::kHelpPages)))
       x.Run.QuitRequested = true;
   };
@@ -68,12 +71,7 @@ TEST(DemoHelp, F1OverAPageAddsNothingAndF1AfterTheHelpShowsItAgain) {
   int frames = 0, closed_at = 0;
   bool pressed_over = false, pressed_after = false;
   size_t pages_before_again = 0;
-  auto press = [&](RuntimeContext& x) {
-    const int vk = x.Resources.KeyCodes[binding::kFirstWindowEventKey];
-    const int64_t now = h.clock.Peek();
-    h.window.At(now, [vk](window::WindowEvents& e) { e.OnKeyDown(vk, 0); });
-    h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
-  };
+  auto press = [&](RuntimeContext& x) { PressF1(h, x); };
   c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     ++frames;
