@@ -66,6 +66,11 @@ ListeningDisplay::ListeningDisplay(bool through_file) {
   const int n = FreeDisplay(kServedFirst, &fd_);
   if (n < 0) return;
   if (through_file) {
+    // Where no X server ran yet the folder of its sockets is not there: made as a server makes
+    // it (everyone's, sticky), and left, as a server leaves it.
+    std::error_code ec;
+    if (std::filesystem::create_directory("/tmp/.X11-unix", ec))
+      std::filesystem::permissions("/tmp/.X11-unix", std::filesystem::perms::all | std::filesystem::perms::sticky_bit, ec);
     const std::string file = "/tmp/.X11-unix/X" + std::to_string(n);
     file_fd_ = BindFile(file);
     if (file_fd_ < 0) return;
