@@ -70,6 +70,16 @@ class ZenityWizard : public ::testing::Test {
 
   std::vector<std::string> Calls() const { return testing::ZenityCalls(fake); }
 
+  // A zenity of `script` in a folder of its own (to put on the search path in the stand-in's
+  // place); the folder.
+  fs::path WriteWrapper(const std::string& script) {
+    const fs::path wrapper = dir / "wrapper";
+    fs::create_directories(wrapper);
+    std::ofstream(wrapper / "zenity") << script;
+    fs::permissions(wrapper / "zenity", fs::perms::owner_all);
+    return wrapper;
+  }
+
   testsupport::TempDir dir;
   fs::path fake = dir / "bin", game = dir / "game", setup = dir / "My_Game.exe";
   testing::ListeningDisplay display;  // a Cancel is the player's while the display is there
@@ -378,17 +388,14 @@ INSTANTIATE_TEST_SUITE_P(Folders, ZenityFolderPage, ::testing::ValuesIn(kFolderC
 // The progress window killed while the install goes on (here while the replace question
 // shows) is no Cancel: it is said, the terminal shows the progress, and the install ends whole.
 TEST_F(ZenityWizard, AProgressWindowKilledMidwayIsNoCancel) {
-  const fs::path wrapper = dir / "wrapper", pid = dir / "progress.pid", lock = dir / "progress.lock";
-  fs::create_directories(wrapper);
+  const fs::path pid = dir / "progress.pid", lock = dir / "progress.lock";
   // The question kills the progress window and answers once the kill has ended it: the window
   // holds a lock until its end (kept across its exec), which the question then waits for.
-  std::ofstream(wrapper / "zenity")
-      << "#!/bin/sh\nif [ \"$1\" = --progress ]; then exec 9>'" << lock.string()
-      << "'; /usr/bin/flock 9; echo $$ > '" << pid.string() << "'; fi\n"
-      << "for a in \"$@\"; do case $a in *'Following file already exists'*)\n"
-      << "  read -r p < '" << pid.string() << "' && kill -KILL \"$p\" && /usr/bin/flock '" << lock.string() << "' true;;\n"
-      << "esac; done\nexec '" << (fake / "zenity").string() << "' \"$@\"\n";
-  fs::permissions(wrapper / "zenity", fs::perms::owner_all);
+  const fs::path wrapper =
+      WriteWrapper("#!/bin/sh\nif [ \"$1\" = --progress ]; then exec 9>'" + lock.string() + "'; /usr/bin/flock 9; echo $$ > '" +
+                   pid.string() + "'; fi\nfor a in \"$@\"; do case $a in *'Following file already exists'*)\n  read -r p < '" +
+                   pid.string() + "' && kill -KILL \"$p\" && /usr/bin/flock '" + lock.string() +
+                   "' true;;\nesac; done\nexec '" + (fake / "zenity").string() + "' \"$@\"\n");
   // A bound, not a wait: a question that never learns of the kill would wait for ever.
   const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"}, {"PATH=" + wrapper.string()},
                        {"/usr/bin/timeout", "-s", "KILL", "120"});
@@ -448,12 +455,9 @@ TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayTakesConnections) {
 // installer's copy open, whether the copy installs or the setup itself does (its per-user
 // folder on a noexec mount, in a mount namespace of the test's own).
 TEST_F(ZenityWizard, NoWindowHoldsTheSetupOpen) {
-  const fs::path wrapper = dir / "wrapper";
-  fs::create_directories(wrapper);
   const fs::path held = dir / "held.txt";
-  std::ofstream(wrapper / "zenity") << "#!/bin/sh\nfor f in /proc/$$/fd/*; do /usr/bin/readlink \"$f\"; done >> '"
-                                    << held.string() << "'\nexec '" << (fake / "zenity").string() << "' \"$@\"\n";
-  fs::permissions(wrapper / "zenity", fs::perms::owner_all);
+  const fs::path wrapper = WriteWrapper("#!/bin/sh\nfor f in /proc/$$/fd/*; do /usr/bin/readlink \"$f\"; done >> '" +
+                                        held.string() + "'\nexec '" + (fake / "zenity").string() + "' \"$@\"\n");
   for (const bool noexec : {false, true}) {
     SCOPED_TRACE(noexec ? "the per-user folder on a noexec mount" : "the copy installs");
     fs::remove(held);

@@ -29,6 +29,15 @@ void PressF1(testing::DemoHarness& h, RuntimeContext& x) {
   h.window.At(now + 10, [vk](window::WindowEvents& e) { e.OnKeyUp(vk, 0); });
 }
 
+// Notes each help page as it shows and keeps the fast key down while one shows, so its text
+// shows at once. Whether a page shows.
+bool FollowHelp(testing::DemoHarness& h, RuntimeContext& x, std::vector<std::string>& pages) {
+  const bool box = x.Ui.DescriptShown;
+  if (box && (pages.empty() || pages.back() != x.Widgets.RevealText)) pages.push_back(x.Widgets.RevealText);
+  h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
+  return box;
+}
+
 TEST(DemoHelp, F1NamesEveryKeyTheGameBinds) {
   testing::DemoHarness h(1);
   ASSERT_TRUE(h.made);
@@ -38,9 +47,7 @@ TEST(DemoHelp, F1NamesEveryKeyTheGameBinds) {
   c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     ++frames;
-    const bool box = x.Ui.DescriptShown;
-    if (box && (pages.empty() || pages.back() != x.Widgets.RevealText)) pages.push_back(x.Widgets.RevealText);
-    h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
+    const bool box = FollowHelp(h, x, pages);
     if (frames == 5) PressF1(h, x);
     if (frames >= 600 || (frames > 10 && !box && pages.size() >= std::size(demo::kHelpPages)))
       x.Run.QuitRequested = true;
@@ -71,24 +78,21 @@ TEST(DemoHelp, F1OverAPageAddsNothingAndF1AfterTheHelpShowsItAgain) {
   int frames = 0, closed_at = 0;
   bool pressed_over = false, pressed_after = false;
   size_t pages_before_again = 0;
-  auto press = [&](RuntimeContext& x) { PressF1(h, x); };
   c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     ++frames;
-    const bool box = x.Ui.DescriptShown;
-    if (box && (pages.empty() || pages.back() != x.Widgets.RevealText)) pages.push_back(x.Widgets.RevealText);
-    h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
-    if (frames == 5) press(x);
+    const bool box = FollowHelp(h, x, pages);
+    if (frames == 5) PressF1(h, x);
     if (box && pages.size() == 1 && !pressed_over) {
       pressed_over = true;
-      press(x);
+      PressF1(h, x);
     }
     if (!box && pages.size() >= kPages && closed_at == 0) closed_at = frames;
     // Well after the help closed, F1 again.
     if (closed_at > 0 && frames == closed_at + 30 && !pressed_after) {
       pressed_after = true;
       pages_before_again = pages.size();
-      press(x);
+      PressF1(h, x);
     }
     if (frames >= 1200 || (pressed_after && !box && pages.size() >= 2 * kPages)) x.Run.QuitRequested = true;
   };

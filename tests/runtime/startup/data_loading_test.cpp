@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "engine/characters/cls_characters.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/keys/key_define.h"
 #include "gamedata/database/data_file_result.h"
+#include "platform/fs/files.h"
 #include "platform/sys/program_end.h"
 #include "runtime/startup/data_loading.h"
 #include "runtime/startup/game_resources.h"
@@ -613,13 +613,12 @@ TEST(LoadGameResourcesTest, NoPlayerClassNamesItsFile) {
 TEST(LoadGameResourcesTest, APictureMendedBeforeTheNextLoadIsNamedNoMore) {
   GameFixture f;
   const std::filesystem::path path = f.Folder() / "skins/main.bmp";
-  std::ifstream in(path, std::ios::binary);
-  const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
+  const auto whole = fs::ReadWholeFile(path);
+  ASSERT_TRUE(whole);
   f.h.game.Write("skins/main.bmp", "");
   f.Load();
   EXPECT_EQ(testing::CountLog(f.h, path.string() + ": "), 1) << f.h.log.str();
-  f.h.game.Write("skins/main.bmp", whole);
+  f.h.game.Write("skins/main.bmp", *whole);
   f.Load();
   EXPECT_EQ(testing::CountLog(f.h, path.string() + ": "), 1) << "loaded whole: " << f.h.log.str();
 }
