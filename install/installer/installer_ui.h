@@ -36,7 +36,10 @@ struct InstallerUi {
   int shown_percent;
   const char* buttons[2];  // OK and Cancel of the windows (the progress window's, a box's OK),
                            // as the wizard reads them
+  const char* ambiguous;   // the terminal's words for a letter that begins more than one answer
+                           // (%s the letter, %s those answers), as the wizard reads them
   char zenity[kSystemPathSize];  // the program found on the search path
+  bool zenity_in_utf8;  // the session's locale does not read UTF-8: zenity starts in C.UTF-8
   bool windows_lost;  // zenity showed no window: the terminal took over
   bool input_ended;   // the terminal's input ended at a question
 };
