@@ -217,7 +217,7 @@ bool DisplayAnswers() {
     return AnswersAt(path, true, hello, size) || AnswersAt(path, false, hello, size);
   }
   // Over the network: the machine's own cookie only to the machine itself (ssh's forwarding).
-  char port[16];
+  char port[24];
   snprintf(port, sizeof port, "%ld", 6000 + display);
   struct addrinfo wanted = {};
   wanted.ai_socktype = SOCK_STREAM;

@@ -573,6 +573,7 @@ TEST_F(ZenityWizard, TheRealZenityInACLocaleShowsTheKoreanPages) {
       "  /usr/bin/xdotool windowfocus --sync \"$w\" 2>/dev/null; /usr/bin/xdotool key Return\n"
       "  wait $!; exit $?\nfi\nexec '" + (fake / "zenity").string() + "' \"$@\"\n");
   MakeSetup("My_Game", 0);
+  fs::create_directories(dir / "tmp");
   const auto run = Run({"ok " + game.string(), "ok", "ok"},
                        {"LANG=C", "LC_ALL=", "LC_CTYPE=", "PATH=/usr/bin:/bin"},
                        {"/usr/bin/xvfb-run", "-a", "/usr/bin/env", "PATH=" + wrapper.string()});
