@@ -461,6 +461,24 @@ TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayAnswers) {
   }
 }
 
+// A real X server answers the look after a Cancel, whether the connection carries its cookie
+// (as xvfb-run hands it over) or not (it refuses it: an answer too): the Cancel is the player's.
+TEST_F(ZenityWizard, ARealXServerAnswersSoACancelIsThePlayers) {
+  if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is needed to serve a real display";
+  const fs::path wrapper = WriteWrapper("#!/bin/sh\nexit 1\n");
+  fs::create_directories(dir / "tmp");
+  testing::WriteBytes(dir / "no-cookies", {});
+  for (const bool cookie : {true, false}) {
+    SCOPED_TRACE(cookie ? "with its cookie" : "without a cookie");
+    std::vector<std::string> installer = {"/usr/bin/env", "PATH=" + wrapper.string()};
+    if (!cookie) installer.push_back("XAUTHORITY=" + (dir / "no-cookies").string());
+    installer.insert(installer.begin(), {"/usr/bin/xvfb-run", "-a"});
+    const auto run = Run({}, {"PATH=/usr/bin:/bin"}, installer);
+    EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+    EXPECT_FALSE(Contains(run.err, "lost its display")) << run.err;
+  }
+}
+
 // One entry of an X authority file: family (256 this machine, 65535 any), address, display
 // number, name and data, each after its length (16 bits, big-endian).
 std::string AuthorityEntry(int family, const std::string& machine, const std::string& number,
