@@ -1,10 +1,14 @@
 #pragma once
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/syscall.h>
+#include <sys/utsname.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace velna::install {
@@ -51,6 +55,22 @@ inline int KernelSocket(int domain, int type) {
 }
 inline int KernelConnect(int fd, const void* address, unsigned length) {
   return static_cast<int>(syscall(SYS_connect, fd, address, length));
+}
+// Sends without the pipe signal: a peer gone gives EPIPE.
+inline long KernelSend(int fd, const void* data, size_t size) {
+  return syscall(SYS_sendto, fd, data, size, MSG_NOSIGNAL, nullptr, 0);
+}
+inline int KernelPoll(struct pollfd* fds, unsigned long count, int ms) {
+  return static_cast<int>(syscall(SYS_poll, fds, count, ms));
+}
+inline int KernelMachineNames(struct utsname* out) {
+  return static_cast<int>(syscall(SYS_uname, out));
+}
+// The monotonic clock, in milliseconds.
+inline long long KernelMilliseconds() {
+  struct timespec now = {};
+  syscall(SYS_clock_gettime, CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 inline int KernelPipe(int fds[2], int flags) {
   return static_cast<int>(syscall(SYS_pipe2, fds, flags));

@@ -97,18 +97,24 @@ int ReadTyped(InstallerUi* ui, char* line, size_t size) {
   return 0;
 }
 
-int MatchChoice(const char* typed, const UiChoice* choices, int count) {
+// The choice `typed` names; -1 when none does or a letter stands for more than one (their keys
+// then in `matched`, of kLineSize, joined by ", ").
+int MatchChoice(const char* typed, const UiChoice* choices, int count, char* matched = nullptr) {
   for (int i = 0; i < count; ++i) {
     if (strcmp(typed, choices[i].key) == 0) return i;
   }
   // The first letter will do where it is unique.
-  int found = -1;
+  int found = -1, n = 0;
   for (int i = 0; i < count && typed[0] != '\0' && typed[1] == '\0'; ++i) {
     if (choices[i].key[0] != typed[0]) continue;
-    if (found >= 0) return -1;
+    if (matched != nullptr) {
+      if (n > 0) AppendBounded(kLineSize, matched, ", ");
+      AppendBounded(kLineSize, matched, choices[i].key);
+    }
     found = i;
+    ++n;
   }
-  return found;
+  return n == 1 ? found : -1;
 }
 
 }  // namespace
@@ -165,10 +171,15 @@ int UiChoose(InstallerUi* ui, const char* tag, const char* caption, const char* 
   for (;;) {
     for (int i = 0; i < count; ++i) Out("[%s] %s  ", choices[i].key, choices[i].label);
     Out("> ");
-    char line[kLineSize];
+    char line[kLineSize], matched[kLineSize] = "";
     if (!ReadTyped(ui, line, sizeof line)) return kUnanswered;
-    const int chosen = MatchChoice(TrimBlanks(line), choices, count);
+    const int chosen = MatchChoice(TrimBlanks(line), choices, count, matched);
     if (chosen >= 0) return chosen;
+    // A letter that begins more than one answer: which, before they are asked again.
+    if (strchr(matched, ',') != nullptr && ui->ambiguous != nullptr) {
+      Out(ui->ambiguous, line, matched);
+      Out("\n");
+    }
   }
 }
 

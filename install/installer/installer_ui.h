@@ -36,7 +36,10 @@ struct InstallerUi {
   int shown_percent;
   const char* buttons[2];  // OK and Cancel of the windows (the progress window's, a box's OK),
                            // as the wizard reads them
+  const char* ambiguous;   // the terminal's words for a letter that begins more than one answer
+                           // (%s the letter, %s those answers), as the wizard reads them
   char zenity[kSystemPathSize];  // the program found on the search path
+  bool zenity_in_utf8;  // the session's locale does not read UTF-8: zenity starts in C.UTF-8
   bool windows_lost;  // zenity showed no window: the terminal took over
   bool input_ended;   // the terminal's input ended at a question
 };
@@ -49,9 +52,10 @@ void UiClose(InstallerUi* ui);
 // no answer, no window could be shown. The run then stops.
 constexpr int kUnanswered = -1;
 
-// When zenity shows no window (it does not start, cannot open the display, loses it or is
-// killed) the run says so on standard error and the terminal asks that question and those after
-// it; a run whose terminal's input then ends fails (255), in words.
+// When zenity shows no window (it does not start, cannot open the display, loses it, is killed
+// or ends other than by a button) the run says so on standard error and the terminal asks that
+// question and those after it; a run whose terminal's input then ends fails (255), in words. At
+// the terminal a letter that begins more than one answer is named with them and asked again.
 // A question with `count` buttons; the index chosen. A window closed (Escape, its close box)
 // gives `fallback`; a question nobody answers gives kUnanswered. `tag` names the question in the
 // answers file. With `no_default` the second button, not the first, answers Enter in a window.

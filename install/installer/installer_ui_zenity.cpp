@@ -2,8 +2,13 @@
 // one by one (no shell sees the texts), its answer read from its exit code and output.
 #include <errno.h>
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <netdb.h>
+#include <netinet/in.h>
 #include <spawn.h>
 #include <stddef.h>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -77,44 +82,159 @@ bool PassErrors(int fd) {
   return no_display;
 }
 
-// Whether a server takes connections on the local socket `path` (in the abstract namespace
-// with `abstract`). Never waits: a server whose queue is full is there.
-bool Listens(const char* path, bool abstract) {
+// How long a display's server has to answer: a live one answers at once (over the network
+// within a round trip); one going away may take the connection and never answer it.
+constexpr int kAnswerMs = 10000;
+// The start of a server's answer that shows it alive: an X server's reply header, a Wayland
+// compositor's first event header.
+constexpr size_t kAnswerSize = 8;
+
+// Whether a server at `address` answers `hello` within kAnswerMs: connected, asked, and the
+// start of its answer read. A server that is going away may still hold its listening socket,
+// so taking the connection shows nothing; its end, or none in time, is no answer.
+bool Answers(int family, const void* address, unsigned length, const void* hello, size_t size) {
+  const int fd = KernelSocket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (fd < 0) return true;  // nothing learnt of the display
+  const long long end = KernelMilliseconds() + kAnswerMs;
+  struct pollfd look = {fd, POLLOUT, 0};
+  bool ready = KernelConnect(fd, address, length) == 0;
+  if (!ready && errno == EINPROGRESS) ready = KernelPoll(&look, 1, kAnswerMs) == 1;
+  ready = ready && KernelSend(fd, hello, size) == static_cast<long>(size);
+  char answer[kAnswerSize];
+  size_t got = 0;
+  look.events = POLLIN;
+  for (long long left; ready && got < sizeof answer && (left = end - KernelMilliseconds()) > 0;) {
+    const int r = KernelPoll(&look, 1, static_cast<int>(left));
+    const ssize_t n = r == 1 ? KernelRead(fd, answer + got, sizeof answer - got) : 0;
+    if (n > 0) got += static_cast<size_t>(n);
+    ready = n > 0 || (r < 0 && errno == EINTR);
+  }
+  close(fd);
+  return got == sizeof answer;
+}
+
+// Whether a server at the local socket `path` (in the abstract namespace with `abstract`)
+// answers `hello`.
+bool AnswersAt(const char* path, bool abstract, const void* hello, size_t size) {
   struct sockaddr_un address = {};
   address.sun_family = AF_UNIX;
   const size_t length = strlen(path);
   if (length + 1 + abstract > sizeof address.sun_path) return false;
   memcpy(address.sun_path + abstract, path, length);
-  const int fd = KernelSocket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return true;  // nothing learnt of the display
-  const bool there =
-      KernelConnect(fd, &address, static_cast<unsigned>(offsetof(struct sockaddr_un, sun_path) +
-                                                        abstract + length)) == 0 ||
-      errno == EAGAIN;
-  close(fd);
-  return there;
+  return Answers(AF_UNIX, &address,
+                 static_cast<unsigned>(offsetof(struct sockaddr_un, sun_path) + abstract + length),
+                 hello, size);
+}
+
+// The X connection setup (little-endian, protocol 11.0) with the display's MIT-MAGIC-COOKIE-1
+// when the authority file has one for this machine: a server behind a proxy that checks it
+// (ssh's forwarding) closes a connection without it unanswered. A server itself answers either
+// way (a refusal is an answer). Its size.
+constexpr char kCookieName[] = "MIT-MAGIC-COOKIE-1";
+constexpr size_t kCookieSize = 16;
+constexpr size_t kHelloSize = 12;
+size_t XHello(long display, bool cookie, char* hello) {
+  memset(hello, 0, kHelloSize);
+  hello[0] = 'l';
+  hello[2] = 11;
+  char path[kSystemPathSize], number[24], file[16384];
+  const char* named = getenv("XAUTHORITY");
+  const char* home = getenv("HOME");
+  const int made = !IsBlank(named) ? snprintf(path, sizeof path, "%s", named)
+                   : home != nullptr ? snprintf(path, sizeof path, "%s/.Xauthority", home)
+                                     : -1;
+  const int fd = cookie && made > 0 && static_cast<size_t>(made) < sizeof path
+                     ? open(path, O_RDONLY | O_CLOEXEC)
+                     : -1;
+  const ssize_t length = fd >= 0 ? KernelRead(fd, file, sizeof file) : -1;
+  if (fd >= 0) close(fd);
+  struct utsname machine;
+  if (length <= 0 || KernelMachineNames(&machine) != 0) return kHelloSize;
+  snprintf(number, sizeof number, "%ld", display);
+  // Each entry: its family (local 256, any 65535), then its address, display number, name and
+  // data, each after its length (16 bits, big-endian). A number left empty is any display's.
+  const unsigned char* at = reinterpret_cast<const unsigned char*>(file);
+  const unsigned char* const stop = at + length;
+  while (stop - at >= 2) {
+    const unsigned family = at[0] << 8 | at[1];
+    const unsigned char* field[4];
+    size_t size[4];
+    at += 2;
+    for (int i = 0; i < 4; ++i) {
+      if (stop - at < 2 || stop - at - 2 < (at[0] << 8 | at[1])) return kHelloSize;
+      size[i] = static_cast<size_t>(at[0] << 8 | at[1]);
+      field[i] = at + 2;
+      at += 2 + size[i];
+    }
+    const bool here = family == 65535 || (family == 256 && size[0] == strlen(machine.nodename) &&
+                                          memcmp(field[0], machine.nodename, size[0]) == 0);
+    const bool shown_there =
+        size[1] == 0 || (size[1] == strlen(number) && memcmp(field[1], number, size[1]) == 0);
+    if (here && shown_there && size[2] == sizeof kCookieName - 1 &&
+        memcmp(field[2], kCookieName, size[2]) == 0 && size[3] == kCookieSize) {
+      // The name's and the data's lengths, then both, each padded to 4 bytes.
+      hello[6] = sizeof kCookieName - 1;
+      hello[8] = kCookieSize;
+      memcpy(hello + kHelloSize, kCookieName, sizeof kCookieName - 1);
+      memcpy(hello + kHelloSize + 20, field[3], kCookieSize);
+      return kHelloSize + 20 + kCookieSize;
+    }
+  }
+  return kHelloSize;
 }
 
 // Whether the display zenity shows on still answers: when its server goes, zenity ends as a
-// Cancel does (status 1, nothing said). The Wayland compositor's socket and the local X
-// server's (abstract first, as X clients try it); a display over the network is not looked at.
+// Cancel does (status 1, nothing said). The Wayland compositor (asked for a sync) and the X
+// server: local at its sockets (abstract first, as X clients try it), else over TCP.
 bool DisplayAnswers() {
   char path[kSystemPathSize];
   const char* wayland = getenv("WAYLAND_DISPLAY");
   const char* runtime = getenv("XDG_RUNTIME_DIR");
   if (!IsBlank(wayland)) {
+    // wl_display (object 1) sync, its callback object 2: answered by the callback's "done".
+    const uint32_t sync[] = {1, 12u << 16, 2};
     const int n = wayland[0] == '/' ? snprintf(path, sizeof path, "%s", wayland)
                   : runtime != nullptr ? snprintf(path, sizeof path, "%s/%s", runtime, wayland)
                                        : -1;
-    if (n > 0 && static_cast<size_t>(n) < sizeof path && Listens(path, false)) return true;
+    if (n > 0 && static_cast<size_t>(n) < sizeof path && AnswersAt(path, false, sync, sizeof sync))
+      return true;
   }
   const char* x = getenv("DISPLAY");
   if (IsBlank(x)) return false;
   const char* colon = strrchr(x, ':');
-  const size_t host = colon != nullptr ? static_cast<size_t>(colon - x) : 0;
-  if (colon == nullptr || !(host == 0 || (host == 4 && strncmp(x, "unix", 4) == 0))) return true;
-  snprintf(path, sizeof path, "/tmp/.X11-unix/X%ld", strtol(colon + 1, nullptr, 10));
-  return Listens(path, true) || Listens(path, false);
+  if (colon == nullptr) return false;
+  const long display = strtol(colon + 1, nullptr, 10);
+  char hello[kHelloSize + 20 + kCookieSize];
+  // "host:N", "unix:N" or ":N", a protocol before the host ("tcp/host:N") when named.
+  char host[kSystemPathSize];
+  const char* slash = static_cast<const char*>(memchr(x, '/', static_cast<size_t>(colon - x)));
+  const char* from = slash != nullptr ? slash + 1 : x;
+  const bool brackets = *from == '[' && colon > from + 1 && colon[-1] == ']';
+  snprintf(host, sizeof host, "%.*s", static_cast<int>(colon - from) - 2 * brackets, from + brackets);
+  if (host[0] == '\0' || strcmp(host, "unix") == 0 || (slash != nullptr && strncmp(x, "unix/", 5) == 0)) {
+    const size_t size = XHello(display, true, hello);
+    snprintf(path, sizeof path, "/tmp/.X11-unix/X%ld", display);
+    return AnswersAt(path, true, hello, size) || AnswersAt(path, false, hello, size);
+  }
+  // Over the network: the machine's own cookie only to the machine itself (ssh's forwarding).
+  char port[24];
+  snprintf(port, sizeof port, "%ld", 6000 + display);
+  struct addrinfo wanted = {};
+  wanted.ai_socktype = SOCK_STREAM;
+  struct addrinfo* found = nullptr;
+  if (getaddrinfo(host, port, &wanted, &found) != 0) return false;
+  bool answers = false;
+  for (const struct addrinfo* a = found; a != nullptr && !answers; a = a->ai_next) {
+    const bool loopback =
+        a->ai_family == AF_INET
+            ? (ntohl(reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr) >> 24) == 127
+            : a->ai_family == AF_INET6 &&
+                  IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(a->ai_addr)->sin6_addr);
+    const size_t size = XHello(display, loopback, hello);
+    answers = Answers(a->ai_family, a->ai_addr, a->ai_addrlen, hello, size);
+  }
+  freeaddrinfo(found);
+  return answers;
 }
 
 // zenity shows no window: said on standard error, and the terminal asks from here on (its
@@ -137,14 +257,38 @@ int LoseWindows(InstallerUi* ui, const char* why) {
 // What zenity's exit `status` tells: its code, or -1 when its window was lost (killed, or its
 // display gone): the terminal then asks.
 int Ended(InstallerUi* ui, int status) {
+  char why[40];
   if (WIFSIGNALED(status)) {
-    char why[40];
     snprintf(why, sizeof why, "was ended by signal %d", WTERMSIG(status));
     return LoseWindows(ui, why);
   }
-  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  // OK, Cancel and Escape (the extra buttons' status too) are the player's; any other end
+  // (zenity refusing its arguments, say) showed no window.
+  const int code = WEXITSTATUS(status);
+  if (code != 0 && code != 1 && code != kEscapeCode) {
+    snprintf(why, sizeof why, "ended with status %d", code);
+    return LoseWindows(ui, why);
+  }
   if (code == 1 && !DisplayAnswers()) return LoseWindows(ui, "lost its display");
   return code;
+}
+
+// The environment zenity starts in: the installer's, with LC_ALL=C.UTF-8 in place of the
+// session's locale when that does not read UTF-8 (zenity then refuses every text that is not
+// ASCII). malloc'd but for the installer's own.
+char** ZenityEnvironment(const InstallerUi* ui) {
+  if (!ui->zenity_in_utf8) return __environ;
+  size_t n = 0;
+  while (__environ[n] != nullptr) ++n;
+  char** env = static_cast<char**>(malloc((n + 2) * sizeof *env));
+  if (env == nullptr) return __environ;
+  size_t kept = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (strncmp(__environ[i], "LC_ALL=", 7) != 0) env[kept++] = __environ[i];
+  }
+  env[kept++] = const_cast<char*>("LC_ALL=C.UTF-8");
+  env[kept] = nullptr;
+  return env;
 }
 
 // Runs zenity with a pipe on its output and one on its standard error (its input when `input`
@@ -166,7 +310,9 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[side], side);
   posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
+  char** env = ZenityEnvironment(ui);
+  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, env);
+  if (env != __environ) free(env);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
   close(errors[1]);
@@ -221,6 +367,14 @@ bool ZenityAvailable(InstallerUi* ui) {
   KernelBlockSignals(&pipe_signal);
   // Escape and the close box end a window with a status of their own, not Cancel's.
   setenv("ZENITY_ESC", kEscapeStatus, 1);
+  // zenity reads its arguments in the session's codeset: with none that reads UTF-8 (C, POSIX,
+  // a locale the system lacks) it starts in C.UTF-8, where the system has that.
+  const locale_t session = newlocale(LC_ALL_MASK, "", nullptr);
+  const locale_t utf8 = newlocale(LC_ALL_MASK, "C.UTF-8", nullptr);
+  ui->zenity_in_utf8 =
+      utf8 != nullptr && (session == nullptr || strcmp(nl_langinfo_l(CODESET, session), "UTF-8") != 0);
+  if (session != nullptr) freelocale(session);
+  if (utf8 != nullptr) freelocale(utf8);
   return true;
 }
 

@@ -199,6 +199,7 @@ void UpdateCaption(Wizard* w) {
   // The windows' buttons read as the wizard's, in its language once it is known.
   w->ui->buttons[0] = Text(w, WizardText::Ok);
   w->ui->buttons[1] = Text(w, WizardText::Cancel);
+  w->ui->ambiguous = Text(w, WizardText::AmbiguousAnswer);
 }
 
 int WizardBox(Wizard* w, const char* icon, const char* text, bool yes_no, bool no_default,

@@ -37,6 +37,7 @@ enum class WizardText {
   ExistingFolder,     // 1014 of the replace query, %s: the folder
   ReplaceQuestion,    // 1016
   NoMoreQuery,        // 1013
+  AmbiguousAnswer,    // at the terminal: %s a letter typed, %s the answers it begins
   // The fatal boxes, English only (both texts of the pair the same).
   InitError,
   CorruptSetup,

@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "install/archive/archive_format.h"
 #include "tests/install/support/archive_builder.h"
+#include "tests/install/support/run_command.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
@@ -143,6 +145,41 @@ TEST(TerminalInstall, ASecondStartWhileTheWizardIsOpenSaysItIsRunning) {
   first.Type("ok\n");
   EXPECT_EQ(first.End(), 0) << first.Shown();
   EXPECT_EQ(testing::ReadBytes(game / "a"), std::vector<uint8_t>{'a'});
+}
+
+// At the replace question a letter that begins more than one answer ("n": no, nomore) answers
+// nothing: the terminal names the answers it begins, in the wizard's language, and asks again.
+TEST(TerminalInstall, ALetterOfMoreThanOneAnswerIsNamedAndAskedAgain) {
+  for (const auto& [language, said] : std::vector<std::pair<int, std::string>>{
+           {0, "'n'(으)로 시작하는 답이 여럿입니다: no, nomore\n"},
+           {1, "'n' begins more than one answer: no, nomore\n"}}) {
+    SCOPED_TRACE(language);
+    testsupport::TempDir dir;
+    const fs::path setup = dir / "Quest.exe", game = dir / "game";
+    const std::string info = "[General]\r\nTitle=Quest\r\nLanguage=" + std::to_string(language) +
+                             "\r\nDefInstallFolder=" + testing::Win(game) + "\r\n";
+    ASSERT_EQ(testing::WriteRunnableSetup(setup, kSingleFile,
+                                          {{"QBII", {info.begin(), info.end()}}, {"Src\\a.txt", {'n', 'e', 'w'}}}),
+              0);
+    fs::create_directories(game);
+    testing::WriteBytes(game / "a.txt", {'o', 'l', 'd'});
+    fs::create_directories(dir / "tmp");
+    const auto run = testing::RunCommand(
+        {setup.string()},
+        {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+         "TEMP=" + (dir / "tmp").string(), "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=",
+         "WAYLAND_DISPLAY=", "VLNINST_ANSWERS=", "PATH=/usr/bin:/bin"},
+        "next\n\nn\nno\nok\n");
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    const size_t asked = run.out.find("[nomore] ");
+    ASSERT_NE(asked, std::string::npos) << run.out;
+    const size_t prompt_end = run.out.find("  > ", asked);
+    ASSERT_NE(prompt_end, std::string::npos) << run.out;
+    // Said once, right after the answer, and the question asked again.
+    EXPECT_EQ(run.out.substr(prompt_end + 4, said.size() + 6), said + "[yes] ") << run.out;
+    EXPECT_EQ(run.out.find(said, prompt_end + 5), std::string::npos) << run.out;
+    EXPECT_EQ(testing::ReadBytes(game / "a.txt"), (std::vector<uint8_t>{'o', 'l', 'd'}));
+  }
 }
 
 }  // namespace

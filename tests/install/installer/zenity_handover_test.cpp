@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,16 @@ struct HandoverCase {
   bool nobody = false;       // the terminal's input ended at a question
   bool players_file = false;  // the game folder holds a.txt already (the replace question)
   const char* shown = "";     // more the terminal shows
-  bool display_gone = false;  // no server serves DISPLAY (else one listens there)
+  // DISPLAY's server: one that answers, none (gone), or one going away (it still holds its
+  // listening socket but takes no connection).
+  enum Server { kAnswers, kGone, kGoingAway } server = kAnswers;
 };
+
+// zenity's words and status when it refuses its arguments (texts it cannot read in the
+// session's locale, say).
+constexpr char kRefused[] =
+    "#!/bin/sh\necho 'This option is not available. Please see --help for all possible usages.' >&2\n"
+    "exit 255\n";
 
 const HandoverCase kHandoverCases[] = {
     {"a text file with its run bit", "these are notes, not a program\n", {}, "next\n\nok\n",
@@ -86,14 +95,33 @@ const HandoverCase kHandoverCases[] = {
      "[warning]", false, false, false, "is too long or unreadable."},
     {"the display gone at the welcome page: zenity ends as a Cancel does, saying nothing",
      "#!/bin/sh\nexit 1\n", {}, "next\n\nok\n", false, 0, "lost its display", "[welcome]", true,
-     false, false, "", true},
+     false, false, "", HandoverCase::kGone},
     {"the display gone at the welcome page, nobody at the terminal", "#!/bin/sh\nexit 1\n", {},
-     "", false, 255, "lost its display", "[welcome]", false, true, false, "", true},
+     "", false, 255, "lost its display", "[welcome]", false, true, false, "", HandoverCase::kGone},
     {"the display gone at the replace question: the player's Yes at the terminal replaces",
      "#!/bin/sh\nfor a in \"$@\"; do case $a in *'Following file already exists'*) exit 1;; esac; "
      "done\nexec '{stand-in}' \"$@\"\n",
      {"ok", "ok"}, "yes\nok\n", false, 0, "lost its display", "[replace]", true, false, true, "",
-     true},
+     HandoverCase::kGone},
+    {"the display going away at the welcome page, its listening socket still there",
+     "#!/bin/sh\nexit 1\n", {}, "next\n\nok\n", false, 0, "lost its display", "[welcome]", true,
+     false, false, "", HandoverCase::kGoingAway},
+    {"the display going away at the replace question: the player's Yes at the terminal replaces",
+     "#!/bin/sh\nfor a in \"$@\"; do case $a in *'Following file already exists'*) exit 1;; esac; "
+     "done\nexec '{stand-in}' \"$@\"\n",
+     {"ok", "ok"}, "yes\nok\n", false, 0, "lost its display", "[replace]", true, false, true, "",
+     HandoverCase::kGoingAway},
+    {"zenity refuses its arguments at the welcome page", kRefused, {}, "next\n\nok\n", false, 0,
+     "ended with status 255", "[welcome]", true},
+    {"zenity refuses its arguments, nobody at the terminal", kRefused, {}, "", false, 255,
+     "ended with status 255", "[welcome]", false, true},
+    {"zenity refuses its arguments at the folder page: that page is asked again",
+     "#!/bin/sh\nfor a in \"$@\"; do [ \"$a\" = --entry ] && exit 255; done\n"
+     "exec '{stand-in}' \"$@\"\n",
+     {"ok"}, "\nok\n", false, 0, "ended with status 255", "[folder]", true},
+    {"the progress window refuses its arguments: the terminal shows the progress",
+     "#!/bin/sh\n[ \"$1\" = --progress ] && exit 255\nexec '{stand-in}' \"$@\"\n", {"ok", "ok"},
+     "ok\n", false, 0, "ended with status 255", "[progress]", true},
     {"killed at the welcome page", "#!/bin/sh\nkill -KILL $$\n", {}, "next\n\nok\n", false, 0,
      "was ended by signal 9", "[welcome]", true},
     {"killed at the folder page: that page is asked again",
@@ -139,10 +167,15 @@ class ZenityHandoverFixture : public ::testing::Test {
 
   testing::CommandResult Run(const HandoverCase& c) const {
     testing::QueueZenityAnswers(stand_in, c.queue);
+    std::optional<testing::ListeningDisplay> going_away;
+    if (c.server == HandoverCase::kGoingAway) going_away.emplace(false, testing::Serving::kGoingAway);
+    const std::string shown_on = c.server == HandoverCase::kGone        ? testing::GoneDisplay()
+                                 : c.server == HandoverCase::kGoingAway ? going_away->Name()
+                                                                        : display.Name();
     std::vector<std::string> env = {
         "HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
         "TEMP=" + (dir / "tmp").string(),  "TMP=" + (dir / "tmp").string(),
-        "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=" + (c.display_gone ? testing::GoneDisplay() : display.Name()),
+        "TMPDIR=" + (dir / "tmp").string(), "DISPLAY=" + shown_on,
         "WAYLAND_DISPLAY=",                 "VLNINST_ANSWERS=",
         "PATH=" + bin.string()};
     if (c.no_fork) {
@@ -248,46 +281,71 @@ TEST_F(ZenityHandoverFixture, TheRealZenityWithoutItsDisplayHandsOverToTheTermin
   EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
 }
 
-// The real zenity under an X server of the test's own that is killed while the welcome page
-// shows: zenity ends as a Cancel does, and the terminal asks that page again.
+// The real zenity under an X server of the test's own that is killed (SIGKILL) or ended
+// (SIGTERM: it drops its clients before its listening sockets) while a page shows: zenity ends
+// as a Cancel does, and the terminal asks that page again. The pages before it are the
+// stand-in's.
 TEST_F(ZenityHandoverFixture, TheRealZenityWhoseDisplayDiesWhileItAsksHandsOverToTheTerminal) {
   for (const char* program : {"/usr/bin/zenity", "/usr/bin/Xvfb", "/usr/bin/xdotool"}) {
     if (!fs::exists(program)) GTEST_SKIP() << program << " is needed to see a display die";
   }
-  // The welcome page waits for its window to show, then kills the server under it.
-  WriteZenity(
-      "#!/bin/sh\ncase \"$*\" in *'This will install'*) ;; *) exec /usr/bin/zenity \"$@\";; esac\n"
-      "/usr/bin/zenity \"$@\" &\n"
-      "/usr/bin/timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '^Installation of Quest$' >/dev/null\n"
-      "kill -KILL \"$(/bin/cat '" + (dir / "server").string() + "')\"\nwait $!\n");
-  // The server says its display once it takes connections; the setup starts on it.
-  const std::string script =
-      "cd \"$0\" && /usr/bin/mkfifo ready && { /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 "
-      "3>ready </dev/null >/dev/null 2>&1 & echo $! > server; } && read n < ready && echo \"$n\" > number && "
-      "DISPLAY=:$n exec \"$1\"";
-  const auto run = testing::RunCommand(
-      {"/bin/sh", "-c", script, dir.Path().string(), setup.string()},
-      {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
-       "TMPDIR=" + (dir / "tmp").string(), "VLNINST_ANSWERS=", "WAYLAND_DISPLAY=",
-       "PATH=" + bin.string()},
-      "next\n\nok\n");
-  // A killed server leaves its socket and lock behind; one a failed run left going is ended.
-  std::ifstream number_file(dir / "number"), server_file(dir / "server");
-  std::string number, server, name;
-  number_file >> number;
-  server_file >> server;
-  std::ifstream("/proc/" + server + "/comm") >> name;
-  if (!server.empty() && name == "Xvfb") kill(std::stoi(server), SIGKILL);
-  if (!number.empty()) {
-    fs::remove("/tmp/.X11-unix/X" + number);
-    fs::remove("/tmp/.X" + number + "-lock");
+  struct Case {
+    const char* signal;
+    const char* page;  // a text of the page whose window the server dies under
+    std::vector<std::string> queue;
+    const char* typed;
+    const char* asked;
+  };
+  const Case cases[] = {
+      {"KILL", "This will install", {}, "next\n\nok\n", "[welcome]"},
+      {"TERM", "This will install", {}, "next\n\nok\n", "[welcome]"},
+      {"KILL", "Following file already exists", {"ok", "ok"}, "yes\nok\n", "[replace]"},
+      {"TERM", "Following file already exists", {"ok", "ok"}, "yes\nok\n", "[replace]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.signal) + " at " + c.page);
+    fs::remove_all(game);
+    // The replace question asks about the player's file.
+    if (!c.queue.empty()) {
+      fs::create_directories(game);
+      testing::WriteBytes(game / "a.txt", Bytes("the player's"));
+    }
+    testing::QueueZenityAnswers(stand_in, c.queue);
+    for (const char* file : {"ready", "server", "number"}) fs::remove(dir / file);
+    // The page waits for its window to show, then ends the server under it.
+    WriteZenity("#!/bin/sh\ncase \"$*\" in *'" + std::string(c.page) + "'*) ;; *) exec '{stand-in}' \"$@\";; esac\n"
+                "/usr/bin/zenity \"$@\" &\n"
+                "/usr/bin/timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '^Installation of Quest$' >/dev/null\n"
+                "kill -" + c.signal + " \"$(/bin/cat '" + (dir / "server").string() + "')\"\nwait $!\n");
+    // The server says its display once it takes connections; the setup starts on it.
+    const std::string script =
+        "cd \"$0\" && /usr/bin/mkfifo ready && { /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 "
+        "3>ready </dev/null >/dev/null 2>&1 & echo $! > server; } && read n < ready && echo \"$n\" > number && "
+        "DISPLAY=:$n exec \"$1\"";
+    const auto run = testing::RunCommand(
+        {"/bin/sh", "-c", script, dir.Path().string(), setup.string()},
+        {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+         "TMPDIR=" + (dir / "tmp").string(), "VLNINST_ANSWERS=", "WAYLAND_DISPLAY=",
+         "PATH=" + bin.string()},
+        c.typed);
+    // A killed server leaves its socket and lock behind; one a failed run left going is ended.
+    std::ifstream number_file(dir / "number"), server_file(dir / "server");
+    std::string number, server, name;
+    number_file >> number;
+    server_file >> server;
+    std::ifstream("/proc/" + server + "/comm") >> name;
+    if (!server.empty() && name == "Xvfb") kill(std::stoi(server), SIGKILL);
+    if (!number.empty()) {
+      fs::remove("/tmp/.X11-unix/X" + number);
+      fs::remove("/tmp/.X" + number + "-lock");
+    }
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.err, "vlninst10: " + (bin / "zenity").string() +
+                                      " lost its display; the questions go on in the terminal.\n"))
+        << run.err;
+    EXPECT_EQ(run.out.rfind(std::string(c.asked) + " Installation of Quest\n", 0), 0u) << run.out;
+    EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
   }
-  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
-  EXPECT_TRUE(Contains(run.err, "vlninst10: " + (bin / "zenity").string() +
-                                    " lost its display; the questions go on in the terminal.\n"))
-      << run.err;
-  EXPECT_EQ(run.out.rfind("[welcome] Installation of Quest\n", 0), 0u) << run.out;
-  EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
 }
 
 }  // namespace

@@ -3,12 +3,14 @@
 // page does what its label says, Enter answers No to the abort question, the "No more query."
 // button shows whether it is on, and "_" in the game's name stays on the folder page.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "install/archive/archive_format.h"
@@ -409,12 +411,13 @@ TEST_F(ZenityWizard, AProgressWindowKilledMidwayIsNoCancel) {
 }
 
 // zenity ends as a Cancel does when its display goes. The Cancel is the player's while a server
-// takes connections where zenity shows: an X server at either of its sockets, or a Wayland
-// compositor at the socket WAYLAND_DISPLAY names (in XDG_RUNTIME_DIR, or whole); where none
-// does, the display was lost and the terminal asks (here nobody is there: the run fails).
-TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayTakesConnections) {
-  enum class X { kNone, kAbstract, kFile };
-  enum class Wayland { kNone, kInRuntime, kWhole, kInRuntimeGone };
+// answers where zenity shows: an X server at either of its sockets, or a Wayland compositor at
+// the socket WAYLAND_DISPLAY names (in XDG_RUNTIME_DIR, or whole); where none does (none there,
+// or one going away that still holds its listening socket), the display was lost and the
+// terminal asks (here nobody is there: the run fails).
+TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayAnswers) {
+  enum class X { kNone, kAbstract, kFile, kGoingAway, kFileGoingAway };
+  enum class Wayland { kNone, kInRuntime, kWhole, kInRuntimeGone, kGoingAway };
   struct Case {
     const char* what;
     X x;
@@ -427,20 +430,27 @@ TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayTakesConnections) {
       {"a compositor named by its whole path, no X display", X::kNone, Wayland::kWhole, true},
       {"a compositor gone, no X display", X::kNone, Wayland::kInRuntimeGone, false},
       {"a compositor gone, an X server there", X::kAbstract, Wayland::kInRuntimeGone, true},
+      {"an X server going away", X::kGoingAway, Wayland::kNone, false},
+      {"an X server going away at its socket file only", X::kFileGoingAway, Wayland::kNone, false},
+      {"a compositor going away, no X display", X::kNone, Wayland::kGoingAway, false},
+      {"a compositor going away, an X server there", X::kAbstract, Wayland::kGoingAway, true},
   };
   const fs::path runtime = dir / "run";
   fs::create_directories(runtime);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::ListeningDisplay through_file(true);
-    ASSERT_FALSE(through_file.Name().empty()) << "no display number to listen on";
+    const bool going = c.x == X::kGoingAway || c.x == X::kFileGoingAway;
+    testing::ListeningDisplay other(c.x == X::kFile || c.x == X::kFileGoingAway,
+                                    going ? testing::Serving::kGoingAway : testing::Serving::kAnswers);
+    ASSERT_FALSE(other.Name().empty()) << "no display number to listen on";
     const std::string socket = (runtime / "wayland-7").string();
     std::optional<testing::SocketFile> compositor;
     if (c.wayland != Wayland::kNone) {
-      compositor.emplace(socket, c.wayland == Wayland::kInRuntimeGone);
+      compositor.emplace(socket, c.wayland == Wayland::kInRuntimeGone,
+                         c.wayland == Wayland::kGoingAway ? testing::Serving::kGoingAway : testing::Serving::kAnswers);
       ASSERT_TRUE(compositor->Made()) << socket;
     }
-    const std::string x = c.x == X::kFile ? through_file.Name() : c.x == X::kAbstract ? display.Name() : "";
+    const std::string x = c.x == X::kNone ? "" : c.x == X::kAbstract ? display.Name() : other.Name();
     const std::string wayland = c.wayland == Wayland::kNone ? "" : c.wayland == Wayland::kWhole ? socket : "wayland-7";
     const auto run =
         Run({"cancel"}, {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + wayland, "XDG_RUNTIME_DIR=" + runtime.string()});
@@ -449,6 +459,145 @@ TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayTakesConnections) {
     EXPECT_EQ(run.exit_code, c.players ? 2 : 255) << run.out << run.err;
     EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
   }
+}
+
+// A real X server answers the look after a Cancel, whether the connection carries its cookie
+// (as xvfb-run hands it over) or not (it refuses it: an answer too): the Cancel is the player's.
+TEST_F(ZenityWizard, ARealXServerAnswersSoACancelIsThePlayers) {
+  if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is needed to serve a real display";
+  const fs::path wrapper = WriteWrapper("#!/bin/sh\nexit 1\n");
+  fs::create_directories(dir / "tmp");
+  testing::WriteBytes(dir / "no-cookies", {});
+  for (const bool cookie : {true, false}) {
+    SCOPED_TRACE(cookie ? "with its cookie" : "without a cookie");
+    std::vector<std::string> installer = {"/usr/bin/env", "PATH=" + wrapper.string()};
+    if (!cookie) installer.push_back("XAUTHORITY=" + (dir / "no-cookies").string());
+    installer.insert(installer.begin(), {"/usr/bin/xvfb-run", "-a"});
+    const auto run = Run({}, {"PATH=/usr/bin:/bin"}, installer);
+    EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+    EXPECT_FALSE(Contains(run.err, "lost its display")) << run.err;
+  }
+}
+
+// One entry of an X authority file: family (256 this machine, 65535 any), address, display
+// number, name and data, each after its length (16 bits, big-endian).
+std::string AuthorityEntry(int family, const std::string& machine, const std::string& number,
+                           const std::string& cookie) {
+  std::string entry = {static_cast<char>(family >> 8), static_cast<char>(family & 0xFF)};
+  for (const std::string& field : {machine, number, std::string("MIT-MAGIC-COOKIE-1"), cookie})
+    entry += std::string{static_cast<char>(field.size() >> 8), static_cast<char>(field.size() & 0xFF)} + field;
+  return entry;
+}
+
+// A display reached over the network (ssh's forwarding: "localhost:N"): its Cancel is the
+// player's when its server answers. A forwarding answers only a connection with the display's
+// cookie: the installer sends the one the authority file holds for this machine and that display.
+TEST_F(ZenityWizard, ACancelOverTheNetworkIsThePlayersWhenItsServerAnswers) {
+  const std::string cookie = "0123456789abcdef", other_cookie = "fedcba9876543210";
+  char host[256] = "";
+  ASSERT_EQ(gethostname(host, sizeof host), 0);
+  const std::string machine = host;
+  struct Case {
+    const char* what;
+    bool forwarded;   // the server answers only with the cookie
+    bool going_away;
+    // The authority file's entries; "{n}" stands for the display's number.
+    std::vector<std::tuple<int, std::string, std::string, std::string>> entries;
+    bool players;
+  };
+  const Case cases[] = {
+      {"an X server over the network", false, false, {}, true},
+      {"a forwarding, this machine's cookie for the display", true, false, {{256, machine, "{n}", cookie}}, true},
+      {"a forwarding, a cookie for any machine and display", true, false, {{65535, "", "", cookie}}, true},
+      {"a forwarding, other machines' and displays' cookies first", true, false,
+       {{256, "elsewhere", "{n}", other_cookie}, {256, machine, "0{n}", other_cookie}, {256, machine, "{n}", cookie}},
+       true},
+      {"a forwarding, only another display's cookie", true, false, {{256, machine, "0{n}", cookie}}, false},
+      {"an X server over the network going away", false, true, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::NetworkDisplay network(c.forwarded ? cookie : "",
+                                    c.going_away ? testing::Serving::kGoingAway : testing::Serving::kAnswers);
+    ASSERT_FALSE(network.Name().empty()) << "no port to listen on";
+    const std::string number = network.Name().substr(network.Name().find(':') + 1);
+    std::string authority;
+    for (auto [family, address, display_number, data] : c.entries) {
+      const size_t at = display_number.find("{n}");
+      if (at != std::string::npos) display_number.replace(at, 3, number);
+      authority += AuthorityEntry(family, address, display_number, data);
+    }
+    std::ofstream(dir / "authority", std::ios::binary) << authority;
+    const auto run = Run({"cancel"}, {"DISPLAY=" + network.Name(), "XAUTHORITY=" + (dir / "authority").string()});
+    const bool lost = Contains(run.err, " lost its display; the questions go on in the terminal.\n");
+    EXPECT_EQ(lost, !c.players) << run.err;
+    EXPECT_EQ(run.exit_code, c.players ? 2 : 255) << run.out << run.err;
+  }
+}
+
+// zenity reads its arguments in the session's codeset and refuses what does not read in it
+// (status 255, "This option is not available"): the Korean pages of a session whose locale does
+// not read UTF-8 would never show. There it starts in C.UTF-8; elsewhere in the session's own.
+// The wrapper refuses as zenity does, by the codeset its locale reads.
+TEST_F(ZenityWizard, ZenityStartsInAUtf8LocaleWhereTheSessionsIsNot) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> locale;
+    const char* seen;  // LC_ALL as zenity has it
+  };
+  const Case cases[] = {
+      {"LANG=C", {"LANG=C", "LC_ALL=", "LC_CTYPE="}, "C.UTF-8"},
+      {"no locale named", {"LANG=", "LC_ALL=", "LC_CTYPE="}, "C.UTF-8"},
+      {"LC_ALL=POSIX over a UTF-8 LANG", {"LANG=C.UTF-8", "LC_ALL=POSIX", "LC_CTYPE="}, "C.UTF-8"},
+      {"a LANG the system lacks", {"LANG=xx_YY.UTF-8", "LC_ALL=", "LC_CTYPE="}, "C.UTF-8"},
+      {"a UTF-8 LANG", {"LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE="}, ""},
+      {"a UTF-8 LC_CTYPE under LANG=C", {"LANG=C", "LC_ALL=", "LC_CTYPE=C.UTF-8"}, ""},
+  };
+  const fs::path seen = dir / "seen";
+  const fs::path wrapper = WriteWrapper(
+      "#!/bin/sh\nprintf '%s\\n' \"${LC_ALL-unset}\" >> '" + seen.string() + "'\n"
+      "[ \"$(/usr/bin/locale charmap 2>/dev/null)\" = UTF-8 ] || {\n"
+      "  echo 'This option is not available. Please see --help for all possible usages.' >&2; exit 255; }\n"
+      "exec '" + (fake / "zenity").string() + "' \"$@\"\n");
+  MakeSetup("My_Game", 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(seen);
+    testing::WriteBytes(game / "old.txt", Bytes("the player's"));
+    fs::remove(game / "more.txt");
+    std::vector<std::string> env = c.locale;
+    env.push_back("PATH=" + wrapper.string());
+    const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"}, env);
+    EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
+    std::ifstream in(seen);
+    int windows = 0;
+    for (std::string line; std::getline(in, line); ++windows) EXPECT_EQ(line, c.seen);
+    EXPECT_EQ(windows, 5) << "welcome, folder, progress, replace, done";
+  }
+}
+
+// The real zenity in a C locale shows the Korean welcome page (OK pressed at it by xdotool); the
+// pages after it are the stand-in's.
+TEST_F(ZenityWizard, TheRealZenityInACLocaleShowsTheKoreanPages) {
+  for (const char* program : {"/usr/bin/zenity", "/usr/bin/xvfb-run", "/usr/bin/xdotool"}) {
+    if (!fs::exists(program)) GTEST_SKIP() << program << " is needed to show a page in a C locale";
+  }
+  const fs::path shown = dir / "shown";
+  const fs::path wrapper = WriteWrapper(
+      "#!/bin/sh\nif [ ! -e '" + shown.string() + "' ]; then\n  : > '" + shown.string() + "'\n"
+      "  /usr/bin/zenity \"$@\" &\n"
+      "  w=$(/usr/bin/timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name 'My_Game' | /usr/bin/head -n 1)\n"
+      "  /usr/bin/xdotool windowfocus --sync \"$w\" 2>/dev/null; /usr/bin/xdotool key Return\n"
+      "  wait $!; exit $?\nfi\nexec '" + (fake / "zenity").string() + "' \"$@\"\n");
+  MakeSetup("My_Game", 0);
+  fs::create_directories(dir / "tmp");
+  const auto run = Run({"ok " + game.string(), "ok", "ok"},
+                       {"LANG=C", "LC_ALL=", "LC_CTYPE=", "PATH=/usr/bin:/bin"},
+                       {"/usr/bin/xvfb-run", "-a", "/usr/bin/env", "PATH=" + wrapper.string()});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(fs::exists(shown));
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
 }
 
 // The windows are programs the installer starts: none of them holds the setup file or the

@@ -1,12 +1,19 @@
 #include "tests/install/support/local_display.h"
 
+#include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <stddef.h>
 #include <string.h>
 #include <sys/socket.h>
+#include <netinet/in.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace velna::install::testing {
 namespace {
@@ -55,16 +62,86 @@ int BindFile(const std::string& path) {
   return -1;
 }
 
-// Room for every look a run makes: none of its connections is ever taken.
+// Room for every look a run makes.
 constexpr int kBacklog = 256;
+
+// An X server's refusal of a connection (little-endian, as the installer asks): "failed", no
+// reason, protocol 11.0.
+const std::string kXRefusal("\0\0\x0b\0\0\0\0\0", 8);
+// A Wayland compositor's answer to a sync: the callback's (object 2) "done", serial 0.
+const std::string kWaylandDone("\x02\0\0\0\0\0\x0c\0\0\0\0\0", 12);
 
 }  // namespace
 
-ListeningDisplay::ListeningDisplay(bool through_file) {
+// Serves listening sockets (which it owns) on a thread of its own until it is destroyed.
+class SocketServer {
+ public:
+  // With a `cookie`, only a client whose first words hold it is answered.
+  SocketServer(std::vector<int> listeners, std::string reply, Serving serving, std::string cookie = "")
+      : listeners_(std::move(listeners)), reply_(std::move(reply)), cookie_(std::move(cookie)), serving_(serving) {
+    if (pipe2(stop_, O_CLOEXEC) == 0) thread_ = std::thread([this] { Run(); });
+  }
+  ~SocketServer() {
+    if (thread_.joinable()) {
+      if (write(stop_[1], "", 1) != 1) {
+      }
+      thread_.join();
+      close(stop_[0]);
+      close(stop_[1]);
+    }
+    for (const int fd : listeners_)
+      if (fd >= 0) close(fd);
+  }
+  SocketServer(const SocketServer&) = delete;
+  SocketServer& operator=(const SocketServer&) = delete;
+
+ private:
+  void Run() {
+    // The stop pipe, the listeners, then the connections taken.
+    std::vector<pollfd> fds = {{stop_[0], POLLIN, 0}};
+    for (const int fd : listeners_) fds.push_back({fd, POLLIN, 0});
+    const size_t first_client = fds.size();
+    while (poll(fds.data(), fds.size(), -1) >= 0 || errno == EINTR) {
+      if (fds[0].revents != 0) break;
+      for (size_t i = 1; i < fds.size(); ++i) {
+        if (fds[i].revents == 0 || fds[i].fd < 0) continue;
+        if (i < first_client && serving_ == Serving::kGoingAway) {
+          // Gone: the connection waiting is dropped, later ones are refused.
+          for (size_t l = 1; l < first_client; ++l) {
+            close(fds[l].fd);
+            fds[l].fd = listeners_[l - 1] = -1;
+          }
+        } else if (i < first_client) {
+          const int client = accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
+          if (client >= 0) fds.push_back({client, POLLIN, 0});
+        } else {
+          // Answered once the client has spoken.
+          char hello[256];
+          const ssize_t n = read(fds[i].fd, hello, sizeof hello);
+          if (n > 0 && std::string(hello, static_cast<size_t>(n)).find(cookie_) != std::string::npos &&
+              send(fds[i].fd, reply_.data(), reply_.size(), MSG_NOSIGNAL) < 0) {
+          }
+          close(fds[i].fd);
+          fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i--));
+        }
+      }
+    }
+    for (size_t i = first_client; i < fds.size(); ++i) close(fds[i].fd);
+  }
+
+  std::vector<int> listeners_;
+  std::string reply_, cookie_;
+  Serving serving_;
+  int stop_[2] = {-1, -1};
+  std::thread thread_;
+};
+
+ListeningDisplay::ListeningDisplay(bool through_file, Serving serving) {
   // The abstract socket of the number stays bound: through the file, bound only (a connection
   // there is refused, as where no server made it).
   const int n = FreeDisplay(kServedFirst, &fd_);
   if (n < 0) return;
+  int listener = fd_;
   if (through_file) {
     // Where no X server ran yet the folder of its sockets is not there: made as a server makes
     // it (everyone's, sticky), and left, as a server leaves it.
@@ -72,34 +149,56 @@ ListeningDisplay::ListeningDisplay(bool through_file) {
     if (std::filesystem::create_directory("/tmp/.X11-unix", ec))
       std::filesystem::permissions("/tmp/.X11-unix", std::filesystem::perms::all | std::filesystem::perms::sticky_bit, ec);
     const std::string file = "/tmp/.X11-unix/X" + std::to_string(n);
-    file_fd_ = BindFile(file);
-    if (file_fd_ < 0) return;
+    listener = BindFile(file);
+    if (listener < 0) return;
     file_ = file;
-    if (listen(file_fd_, kBacklog) == 0) name_ = ":" + std::to_string(n);
-  } else if (listen(fd_, kBacklog) == 0) {
-    name_ = ":" + std::to_string(n);
+  } else {
+    fd_ = -1;  // the server's
   }
+  const bool listening = listen(listener, kBacklog) == 0;
+  server_ = std::make_unique<SocketServer>(std::vector<int>{listener}, kXRefusal, serving);
+  if (listening) name_ = ":" + std::to_string(n);
 }
 
 ListeningDisplay::~ListeningDisplay() {
+  server_.reset();
   if (!file_.empty()) unlink(file_.c_str());
-  if (file_fd_ >= 0) close(file_fd_);
   if (fd_ >= 0) close(fd_);
 }
 
-SocketFile::SocketFile(const std::string& path, bool gone) : path_(path) {
-  fd_ = BindFile(path);
-  made_ = fd_ >= 0 && (gone || listen(fd_, kBacklog) == 0);
-  if (gone && fd_ >= 0) {
-    close(fd_);
-    fd_ = -1;
+SocketFile::SocketFile(const std::string& path, bool gone, Serving serving) : path_(path) {
+  const int fd = BindFile(path);
+  made_ = fd >= 0 && (gone || listen(fd, kBacklog) == 0);
+  if (gone && fd >= 0) {
+    close(fd);
+  } else if (fd >= 0) {
+    server_ = std::make_unique<SocketServer>(std::vector<int>{fd}, kWaylandDone, serving);
   }
 }
 
 SocketFile::~SocketFile() {
-  if (fd_ >= 0) close(fd_);
+  server_.reset();
   if (made_) unlink(path_.c_str());
 }
+
+NetworkDisplay::NetworkDisplay(const std::string& cookie, Serving serving) {
+  // A port the system picks: past 6000, as every one it picks is.
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd < 0) return;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, kBacklog) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || ntohs(address.sin_port) <= 6000) {
+    close(fd);
+    return;
+  }
+  server_ = std::make_unique<SocketServer>(std::vector<int>{fd}, kXRefusal, serving, cookie);
+  name_ = "localhost:" + std::to_string(ntohs(address.sin_port) - 6000);
+}
+
+NetworkDisplay::~NetworkDisplay() = default;
 
 std::string GoneDisplay() {
   int fd = -1;
