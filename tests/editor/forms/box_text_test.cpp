@@ -121,8 +121,11 @@ TEST_F(BoxClasses, APastedControlCharacterNeverReachesTheModel) {
     if (auto* l = qobject_cast<QLineEdit*>(box)) l->selectAll();
     if (auto* t = qobject_cast<QPlainTextEdit*>(box)) t->selectAll();
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    // An in-place edit hands its text over when it ends.
-    if (box->parentWidget() != &parent) QTest::keyClick(box, Qt::Key_Return);
+    // An in-place edit hands its text over when it ends (posted by the view).
+    if (box->parentWidget() != &parent) {
+      QTest::keyClick(box, Qt::Key_Return);
+      QApplication::processEvents();
+    }
     EXPECT_EQ(c.kept(), c.expected);
   }
 }

@@ -91,7 +91,8 @@ TEST_F(Dialogs, EveryGameFileBoxLeavesOutAPastedControlCharacterAndRefusesOneAtA
   const std::string refused = "npc\0nul\x01"s "ctl";
   for (const Field& field : fields) {
     SCOPED_TRACE(std::string(field.form) + " " + field.name);
-    // What the game keeps before the dialog opens.
+    // What the game keeps after the dialog is only cancelled.
+    OpenerOf(field.form).open(*this, [&](Form& f) { f.findChild<QPushButton*>(field.cancel)->click(); });
     const std::string before = field.kept(*this);
     OpenerOf(field.form).open(*this, [&](Form& f) {
       TextBox& model = field.box(f);

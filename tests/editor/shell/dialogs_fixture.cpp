@@ -123,7 +123,9 @@ const std::vector<Dialogs::Opener>& Dialogs::Openers() {
       {"frmTemplete",
        [](Dialogs& d, Step step) {
          d.h.doubles.Modal.Expect("frmTemplete", step);
+         // As its callers do: every field set before each use.
          frmTemplete& f = d.h.ctx->Forms.Get<frmTemplete>();
+         for (TextBox* box : {&f.txtName, &f.txtDesc, &f.txtAuthor}) box->Text("");
          f.Tag = "CCC";
          d.h.ctx->Modal().ShowModal(f, &d.Main());
        }},
