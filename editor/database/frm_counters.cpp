@@ -10,6 +10,7 @@
 #include "editor/database/unread_files.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/forms/window_fit.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/input/vk_codes.h"
@@ -180,24 +181,18 @@ bool frmCounters::Renaming() const {
   return (local_edit_ && local_edit_->Editing()) || (public_edit_ && public_edit_->Editing());
 }
 
-void frmCounters::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+void frmCounters::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
   // An in-place rename takes its own Enter, Esc and Space.
   if (Renaming()) return;
   const bool in_list = HasFocusWithin(TabStrip.SelectedIndex() == 1 ? local_widget_ : public_widget_);
-  if (KeyCode == vk::Return) {
-    if (find_focused_) {
-      KeyCode = 0;
-      Find();
-    } else if (AcceptIsDefault) {
-      KeyCode = 0;
-      cmdAccept_Click();
-    }
-  } else if (KeyCode == vk::Escape) {
+  if (KeyCode == vk::Return && find_focused_) {
     KeyCode = 0;
-    if (CancelIsActive) cmdCancel_Click();
+    Find();
   } else if (KeyCode == vk::Space && in_list) {
     KeyCode = 0;
     if (StartRename) StartRename();
+  } else {
+    DialogKeys(*this, KeyCode, Shift, AcceptIsDefault ? &cmdAccept : nullptr, CancelIsActive ? &cmdCancel : nullptr);
   }
 }
 

@@ -11,9 +11,11 @@
 #include "editor/database/dialog_parts.h"
 #include "editor/database/frm_item.h"
 #include "editor/database/list_row_keys.h"
+#include "editor/shell/box_text_check.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/box_text_qt.h"
 #include "editor/shell/forms/qt_binders.h"
 #include "editor/shell/pickers/database_lists.h"
 #include "editor/shell/pickers/event_pickers.h"
@@ -89,6 +91,7 @@ void frmModifyItem::MakeWidgets() {
   resize(540, 520);
   StaticText(this, "이름(&N):", {120, 150, 1000, 300});
   QLineEdit* name = AddTextBox(kit, this, txtName, {1150, 120, 3000, 330});
+  KeepBoxText(*name);
   FocusName = [name] {
     name->setFocus();
     name->selectAll();
@@ -171,7 +174,7 @@ void frmModifyItem::MakeWidgets() {
   StaticText(uses, "스킬 최대 횟수(&X):", {120, 330, 1700, 300});
   AddValueRow(Rows, 10, uses, {1850, 300, 700, 330}, {2600, 300, 850, 330}, &kit);
   StaticText(uses, "스킬 모자랄때 경고문(&N) :", {120, 750, 3300, 300});
-  AddTextBox(kit, uses, txtNotEnoghText, {120, 1050, 3330, 330});
+  KeepBoxText(*AddTextBox(kit, uses, txtNotEnoghText, {120, 1050, 3330, 330}));
   StaticText(uses, "모자랄때 경고음(&S):", {120, 1560, 1700, 300});
   cmdSelectFX[0].Caption("...");
   AddButton(kit, uses, cmdSelectFX[0], {1850, 1530, 450, 330});
@@ -468,6 +471,11 @@ void frmModifyItem::cmdAccept_Click() {
   EditorState& s = ctx_.State;
   const bool is_new = Tag == "3";
   if (!is_new && Tag != "4") return;
+  if (!BoxTextsFit(ctx_, *this,
+                   {{txtName, "아이템 이름"},
+                    {txtDescribe, "아이템 설명", BoxLines::Several},
+                    {txtNotEnoghText, "스킬 모자랄때 경고문"}}))
+    return;
   if (NameRefused()) return;
   frmItem& list = ctx_.Forms.Get<frmItem>();
   int32_t index = edited_index_;

@@ -13,10 +13,13 @@
 #include "editor/database/dialog_parts.h"
 #include "editor/database/movement_pattern_toolbar.h"
 #include "editor/mapeditor/npcs/npc_record_editing.h"
+#include "editor/shell/box_text_check.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/box_text_qt.h"
+#include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/pickers/frm_open_mid_and_wav.h"
 #include "editor/shell/windows/form_parts.h"
@@ -180,9 +183,15 @@ frmNPC::frmNPC(EditorContext& ctx)
   Toolbar.ButtonClick = [this, &ctx](ToolbarButton& b) { PatternToolbar_ButtonClick(ctx, *this, b); };
   cmdAccept.Click = [this] { cmdAccept_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
+  // 확인 and 취소 are the default and cancel buttons: the window hears Enter and Esc itself.
+  KeyPreview = true;
 }
 
 frmNPC::~frmNPC() = default;
+
+void frmNPC::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+  DialogKeys(*this, KeyCode, Shift, &cmdAccept, &cmdCancel);
+}
 
 Label& frmNPC::NewLabel(std::vector<std::unique_ptr<Label>>& group, const char* caption, QWidget* parent, int32_t left,
                         int32_t top, int32_t width) {
@@ -205,7 +214,9 @@ void frmNPC::MakeWidgets() {
 
   QWidget* g = pages_[0];
   StaticText(g, "이름 (&N):", {120, 150, 1300, 300});
-  name_box_ = AddTextBox(kit, g, txtName, {1500, 120, 2600, 330});
+  QLineEdit* name = AddTextBox(kit, g, txtName, {1500, 120, 2600, 330});
+  KeepBoxText(*name);
+  name_box_ = name;
   StaticText(g, "초기방향 (&D) :", {120, 570, 1300, 300});
   AddComboBox(kit, g, cmbInitDirection, {1500, 540, 2600, 330});
   StaticText(g, "이동타입(&M) :", {120, 990, 1300, 300});
@@ -665,6 +676,7 @@ void frmNPC::ToggleTick(ListView& List) {
 }
 
 void frmNPC::cmdAccept_Click() {
+  if (!BoxTextsFit(ctx_, *this, {{txtName, "NPC 이름"}})) return;
   const std::string& name = txtName.Text();
   if (name.find(';') != std::string::npos) {
     ctx_.Boxes().Show("이름에 ; 가 있으면 곤란합니다", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);

@@ -97,6 +97,8 @@ class frmNPC : public Form {
   void Form_Load() override;
   void Form_Activate() override;
   void Form_QueryUnload(bool& Cancel, int16_t UnloadMode) override;
+  // Enter accepts (or presses the focused button), Esc cancels.
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void TabStrip_Click();
   void cmbSkill_Click();
   void cmdCharImage_Click();

@@ -12,10 +12,13 @@
 #include "editor/database/file_boxes.h"
 #include "editor/database/list_label_edit.h"
 #include "editor/database/unread_files.h"
+#include "editor/shell/box_text_check.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/box_text_qt.h"
+#include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/pickers/database_lists.h"
 #include "editor/shell/pickers/frm_open_mid_and_wav.h"
@@ -83,6 +86,12 @@ frmPlayerCharacter::frmPlayerCharacter(EditorContext& ctx)
   cmdExpDefault.Click = [this] { cmdExpDefault_Click(); };
   cmdAccept.Click = [this] { cmdAccept_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
+  // 확인 and 취소 are the default and cancel buttons: the window hears Enter and Esc itself.
+  KeyPreview = true;
+}
+
+void frmPlayerCharacter::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+  DialogKeys(*this, KeyCode, Shift, &cmdAccept, &cmdCancel);
 }
 
 frmPlayerCharacter::~frmPlayerCharacter() {
@@ -95,6 +104,7 @@ void frmPlayerCharacter::MakeWidgets() {
   AddTabStrip(kit, this, TabStrip, {120, 120, 9600, 330});
   StaticText(this, "클래스 이름 (&N):", {120, 570, 1600, 300});
   QLineEdit* name = AddTextBox(kit, this, txtName, {1750, 540, 2600, 330});
+  KeepBoxText(*name);
   FocusName = [name] {
     name->setFocus();
     name->selectAll();
@@ -408,6 +418,14 @@ void frmPlayerCharacter::cmdAccept_Click() {
     TabStrip.SelectedIndex(static_cast<int32_t>(c) + 1);
     ShowClass();
     if (FocusName) FocusName();
+    return;
+  }
+  // Every class's name goes into the file, the ones on other tabs too.
+  for (size_t c = 0; c < kPlayerClassCount; ++c) {
+    if (TextFitsBox(s.EditPlayerClasses[c].Name, BoxLines::One)) continue;
+    TabStrip.SelectedIndex(static_cast<int32_t>(c) + 1);
+    ShowClass();
+    BoxTextsFit(ctx_, *this, {{txtName, "클래스 이름"}});
     return;
   }
   CommitExpTable(lvExpTable, static_cast<uint8_t>(Rows.Value(kBonusRow)), s.EditPlayerClasses);

@@ -71,6 +71,8 @@ class frmPlayerCharacter : public Form, private ui::PictureBoxEvents {
   void cmdExpDefault_Click();
   void cmdAccept_Click();
   void cmdCancel_Click();
+  // Enter accepts (or presses the focused button), Esc cancels.
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void DrawFace();
   void DrawCharImage();
   // The collision box: PCDraggerLayer on picCharImage, or on another box (tests).

@@ -8,6 +8,7 @@
 #include "editor/database/unread_files.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/form_parts.h"
 #include "gamedata/database/database_file_names.h"
@@ -40,6 +41,12 @@ frmSkill::frmSkill(EditorContext& ctx) : Form(ctx.Kit, "frmSkill", Qt::Dialog), 
   cmdCancel.Click = [this] { cmdCancel_Click(); };
   lvSkillsList.DblClick = [this] { lvSkillsList_DblClick(); };
   lvSkillsList.ColumnClick = [this](int32_t column) { lvSkillsList_ColumnClick(column); };
+  // 확인 and 취소 are the default and cancel buttons: the window hears Enter and Esc itself.
+  KeyPreview = true;
+}
+
+void frmSkill::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+  DialogKeys(*this, KeyCode, Shift, &cmdAccept, &cmdCancel);
 }
 
 void frmSkill::Form_Load() {

@@ -39,6 +39,8 @@ class frmSkill : public Form {
   void lvSkillsList_ColumnClick(int32_t Column);
   void Form_Load() override;
   void Form_QueryUnload(bool& Cancel, int16_t UnloadMode) override;
+  // Enter accepts (or presses the focused button), Esc cancels.
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
 
  private:
   // False (the window stays) when the marks or the save refused.

@@ -9,9 +9,11 @@
 #include "editor/database/frm_skill.h"
 #include "editor/database/list_row_keys.h"
 #include "editor/mapeditor/npcs/npc_placement.h"
+#include "editor/shell/box_text_check.h"
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/box_text_qt.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/pickers/database_lists.h"
 #include "editor/shell/pickers/frm_open_mid_and_wav.h"
@@ -102,8 +104,9 @@ void frmSkillModify::MakeWidgets() {
   QWidget* g = pages_[0];
   StaticText(g, "이름(&N):", {120, 150, 1100, 300});
   name_box_ = AddTextBox(kit, g, txtName, {1260, 120, 2700, 330});
+  KeepBoxText(*name_box_);
   StaticText(g, "설명(&D):", {120, 570, 1100, 300});
-  AddTextBox(kit, g, txtDesc, {1260, 540, 6600, 330});
+  KeepBoxText(*AddTextBox(kit, g, txtDesc, {1260, 540, 6600, 330}));
   StaticText(g, "속성(&A):", {120, 990, 1100, 300});
   AddComboBox(kit, g, cmbAttribute, {1260, 960, 1500, 330});
   StaticText(g, "목표(&T):", {2900, 990, 900, 300});
@@ -490,6 +493,7 @@ void frmSkillModify::cmdAccept_Click() {
   if (Tag == "3") Tag = "1";
   if (Tag == "4") Tag = "2";
   const bool is_new = Tag == "1";
+  if (!BoxTextsFit(ctx_, *this, {{txtName, "스킬 이름"}, {txtDesc, "스킬 설명"}})) return;
   const std::string name = txtName.Text();
   if (!IsNotIntegerText(name)) {
     ctx_.Boxes().Show("스킬 이름은 숫자로만 될 수 없습니다", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);

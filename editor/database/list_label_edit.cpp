@@ -2,9 +2,11 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 
+#include "editor/shell/forms/box_text_qt.h"
 #include "editor/shell/forms/list_controls.h"
 #include "platform/qt/event_guard.h"
 
@@ -29,6 +31,8 @@ void ListLabelEdit::StartEdit() {
   }
   editing_ = true;
   widget_->editItem(item, 0);
+  // The name goes into a game file: the editor takes only what a line of it can hold.
+  if (auto* editor = qobject_cast<QLineEdit*>(widget_->itemWidget(item, 0))) KeepBoxText(*editor);
 }
 
 void ListLabelEdit::Ended(QTreeWidgetItem* item) {

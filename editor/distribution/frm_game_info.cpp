@@ -16,6 +16,7 @@
 #include "editor/database/list_label_edit.h"
 #include "editor/database/value_row_qt.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/forms/box_text_qt.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/forms/qt_binders.h"
 #include "editor/shell/forms/window_fit.h"
@@ -215,9 +216,9 @@ void frmGameInfo::MakeWidgets() {
 
 void frmGameInfo::MakePage1(QWidget& p) {
   InfoText(&p, "게임 이름 (&N):", {120, 150, 1500, 300});
-  AddTextBox(ctx_.Kit, &p, txtName, {1700, 120, 3000, 330});
+  KeepBoxText(*AddTextBox(ctx_.Kit, &p, txtName, {1700, 120, 3000, 330}));
   InfoText(&p, "만든 사람 (&A):", {120, 530, 1500, 300});
-  AddTextBox(ctx_.Kit, &p, txtAuthor, {1700, 500, 3000, 330});
+  KeepBoxText(*AddTextBox(ctx_.Kit, &p, txtAuthor, {1700, 500, 3000, 330}));
   InfoText(&p, "버전(&V):", {120, 910, 1500, 300});
   auto* version = new QLineEdit(&p);
   Place(*version, {1700, 880, 900, 330});

@@ -5,7 +5,9 @@
 
 #include "editor/database/file_boxes.h"
 #include "editor/distribution/frm_game_info.h"
+#include "editor/shell/box_text_check.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/windows/form_parts.h"
 #include "editor/shell/windows/frm_main.h"
 #include "gamedata/settings/game_settings_file.h"
@@ -121,6 +123,13 @@ void frmGameInfo::Gather() {
 }
 
 void frmGameInfo::cmdAccept_Click() {
+  // A refused name is shown on its page.
+  if ((!TextFitsBox(txtName.Text(), BoxLines::One) || !TextFitsBox(txtAuthor.Text(), BoxLines::One)) &&
+      TabStrip.SelectedIndex() != 1) {
+    TabStrip.SelectedIndex(1);
+    TabStrip_Click();
+  }
+  if (!BoxTextsFit(ctx_, *this, {{txtName, "게임 이름"}, {txtAuthor, "만든 사람"}})) return;
   Gather();
   const auto saved = Settings.Save(ctx_.Game());
   if (!saved) {
@@ -145,7 +154,7 @@ void frmGameInfo::Form_QueryUnload(bool& /*Cancel*/, int16_t /*UnloadMode*/) {
   Tag.clear();
 }
 
-void frmGameInfo::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
+void frmGameInfo::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
   if (Screen.KeyDown(KeyCode, Kit().KeyRepeat())) {
     KeyCode = 0;
     return;
@@ -153,20 +162,17 @@ void frmGameInfo::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
   // An edit in place takes its own keys.
   if (CaptionEditing && CaptionEditing()) return;
   const FocusOn on = Focus ? Focus() : FocusOn::Other;
-  if (KeyCode == vk::Return || KeyCode == vk::Space) {
-    if (on == FocusOn::KeyList) {
-      KeyCode = 0;
-      CaptureSelectedKey();
-    } else if (on == FocusOn::CaptionList && KeyCode == vk::Space) {
-      KeyCode = 0;
-      if (StartCaptionEdit) StartCaptionEdit();
-    } else if (KeyCode == vk::Return) {
-      KeyCode = 0;
-      cmdAccept_Click();
-    }
-  } else if (KeyCode == vk::Escape) {
+  if (on == FocusOn::KeyList && (KeyCode == vk::Return || KeyCode == vk::Space)) {
     KeyCode = 0;
-    if (on != FocusOn::CaptionList) cmdCancel_Click();
+    CaptureSelectedKey();
+  } else if (on == FocusOn::CaptionList && KeyCode == vk::Space) {
+    KeyCode = 0;
+    if (StartCaptionEdit) StartCaptionEdit();
+  } else if (on == FocusOn::CaptionList && KeyCode == vk::Escape) {
+    // Esc in the caption list is the list's, never the window's.
+    KeyCode = 0;
+  } else {
+    DialogKeys(*this, KeyCode, Shift, &cmdAccept, &cmdCancel);
   }
 }
 

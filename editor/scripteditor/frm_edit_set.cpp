@@ -10,13 +10,13 @@
 #include "editor/scripteditor/event_manager.h"
 #include "editor/scripteditor/param_inserts.h"
 #include "editor/scripteditor/qt_script_box.h"
-#include "editor/scripteditor/script_chars.h"
 #include "editor/scripteditor/script_colouring.h"
 #include "editor/scripteditor/script_text32.h"
 #include "editor/scripteditor/frm_browse_trigger.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/files/text_lines.h"
+#include "editor/shell/forms/box_text.h"
 #include "editor/shell/forms/window_fit.h"
 #include "editor/shell/pickers/frm_help.h"
 #include "editor/shell/window_positions.h"
@@ -292,7 +292,7 @@ bool frmEditSET::CheckFieldBytes() {
     const char* what = t == &txtEventName ? "이벤트 이름" : "이벤트 설명";
     // A control character has a CP949 form but no place in an event (a NUL ends the text
     // where the game reads it).
-    const bool control = FirstNonScriptChar(ToU32(t->Text())) != std::u32string::npos;
+    const bool control = FirstNonBoxChar(ToU32(t->Text()), BoxLines::One) != std::u32string::npos;
     const bool no_form = !control && !text::ToCp949(t->Text());
     if (control || no_form || text::Cp949ByteCount(t->Text()) > kMaxFieldBytes) {
       if (auto* w = qobject_cast<QLineEdit*>(widgets_[t->Name])) {
@@ -305,7 +305,7 @@ bool frmEditSET::CheckFieldBytes() {
     }
   }
   const std::string script = txtTrigger().Text();
-  if (const size_t bad = FirstNonScriptChar(ToU32(script)); bad != std::u32string::npos) {
+  if (const size_t bad = FirstNonBoxChar(ToU32(script), BoxLines::Script); bad != std::u32string::npos) {
     txtTrigger().SelStart(static_cast<int32_t>(bad));
     txtTrigger().SelLength(1);
     txtTrigger().SetFocus();

@@ -9,7 +9,7 @@
 #include <QTextDocument>
 #include <algorithm>
 
-#include "editor/scripteditor/script_chars.h"
+#include "editor/shell/forms/box_text.h"
 #include "platform/input/qt_key_table.h"
 #include "platform/qt/event_guard.h"
 
@@ -355,7 +355,7 @@ void QtScriptBox::PasteFrom(const QMimeData* source) {
   if (!alive) return;
   // Only what a script line can hold: another program may answer with anything under a
   // text format, binary data too.
-  const std::u32string taken = ScriptPasteText(fetched.toStdU32String());
+  const std::u32string taken = BoxPasteText(fetched.toStdU32String(), BoxLines::Script);
   if (taken.empty()) return;
   QTextCursor c = textCursor();
   c.insertText(QString::fromStdU32String(taken), TypingFormat(false));

@@ -4,12 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "editor/shell/box_text_check.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/forms/box_text_qt.h"
 #include "editor/shell/windows/form_parts.h"
 
 namespace velna::editor {
 
-frmTemplete::frmTemplete(EditorContext& ctx) : Form(ctx.Kit, "frmTemplete", Qt::Dialog) {
+frmTemplete::frmTemplete(EditorContext& ctx) : Form(ctx.Kit, "frmTemplete", Qt::Dialog), ctx_(ctx) {
   Caption("템플릿 정보");
   Tag = "CCC";
   resize(400, 250);
@@ -26,6 +28,7 @@ frmTemplete::frmTemplete(EditorContext& ctx) : Form(ctx.Kit, "frmTemplete", Qt::
     auto* label = new QLabel(QString::fromUtf8(r.caption), frame);
     Place(*label, {120, r.top + 40, 1300, 300});
     QLineEdit* box = AddTextBox(kit, frame, *r.box, {1440, r.top, 4100, 330});
+    KeepBoxText(*box);
     if (r.box == &txtName) name_box_ = box;
   }
   lblSize.Caption("[너비] XYZ [높이] ABC");
@@ -65,6 +68,7 @@ void frmTemplete::txtName_Change() {
 }
 
 void frmTemplete::cmdAccept_Click() {
+  if (!BoxTextsFit(ctx_, *this, {{txtName, "템플릿 이름"}, {txtDesc, "템플릿 설명"}, {txtAuthor, "만든사람"}})) return;
   Tag = "AAA";
   Hide();
 }

@@ -34,6 +34,7 @@ class frmTemplete : public Form {
   void cmdCancel_Click();
 
  private:
+  EditorContext& ctx_;
   QLineEdit* name_box_ = nullptr;
   bool name_editable_ = true;
 };

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "editor/shell/forms/box_text_qt.h"
 #include "editor/shell/forms/surface_icon.h"
 #include "editor/shell/forms/toolbar_pictures.h"
 #include "platform/qt/event_guard.h"
@@ -234,7 +235,11 @@ class TreeLabelDelegate : public QStyledItemDelegate {
     const int32_t node = index.data(Qt::UserRole).toInt();
     bool open = model_.Editing() == node;
     if (!open) qt::RunGuarded(guard_, [&] { open = model_.BeginLabelEdit(node); });
-    return open ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
+    if (!open) return nullptr;
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    // A name goes into a file: the editor takes only what a line of it can hold.
+    if (auto* line = qobject_cast<QLineEdit*>(editor)) KeepBoxText(*line);
+    return editor;
   }
   void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
     const auto* line = qobject_cast<QLineEdit*>(editor);

@@ -4,12 +4,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <charconv>
 
 #include "editor/shell/editor_context.h"
 #include "editor/shell/file_dialogue.h"
+#include "editor/shell/box_text_check.h"
+#include "editor/shell/forms/box_text_qt.h"
+#include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/forms/focus_watch.h"
 #include "editor/shell/forms/select_whole_text.h"
 #include "editor/shell/pickers/map_position_picker.h"
@@ -36,6 +38,7 @@ frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttr
   resize(7200 / 15, 6300 / 15);
   FormKit& kit = ctx.Kit;
   QLineEdit* name_box = AddTextBox(kit, this, txtMapName, {1380, 120, 2700, 330});
+  KeepBoxText(*name_box);
   StaticText(this, "맵이름(&N):", {120, 165, 1200, 300}, name_box);
   StaticText(this, ".map", {4140, 165, 600, 300});
   QLineEdit* width_box = AddTextBox(kit, this, txtWidth, {1380, 540, 900, 330});
@@ -47,7 +50,6 @@ frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttr
   frame->setObjectName("Frame1");
   Place(*frame, {120, 960, 6960, 1260});
   QPlainTextEdit* descript = AddMultiLineTextBox(kit, frame, txtDescript, {120, 300, 6720, 570});
-  descript_ = descript;
   StaticText(frame, "(게임 중 저장을 할 때 이 설명이 파일 이름이 됩니다)", {120, 900, 6720, 300});
   // Entering a box selects its whole text.
   for (QLineEdit* box : {name_box, width_box, height_box})
@@ -89,11 +91,9 @@ frmMapAttribute::frmMapAttribute(EditorContext& ctx) : Form(ctx.Kit, "frmMapAttr
   cmdCancel.Caption("취소");
   AddButton(kit, this, cmdAccept, {4380, 5640, 1300, 420})->setDefault(true);
   AddButton(kit, this, cmdCancel, {5780, 5640, 1300, 420});
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  QObject::connect(escape, &QShortcut::activated, this, [this] { cmdCancel.UserClick(); });
   cmdAccept.Click = [this] { cmdAccept_Click(); };
   cmdCancel.Click = [this] { cmdCancel_Click(); };
-  // The default button is a dialog's: this window hears Enter itself.
+  // The default and cancel buttons are a dialog's: this window hears Enter and Esc itself.
   KeyPreview = true;
   cmdMapChip.Click = [this] { cmdMapChip_Click(); };
   cmdStartPos.Click = [this] { cmdStartPos_Click(); };
@@ -109,18 +109,7 @@ void frmMapAttribute::Form_Activate() {
 }
 
 void frmMapAttribute::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
-  constexpr int16_t kEnter = 13, kCtrl = 2;
-  if (KeyCode != kEnter) return;
-  KeyCode = 0;
-  QWidget* focused = focusWidget();
-  if ((Shift & kCtrl) != 0) {
-    if (focused == descript_) descript_->insertPlainText(QStringLiteral("\n"));
-    return;
-  }
-  if (auto* button = qobject_cast<QPushButton*>(focused); button && button->isEnabled())
-    button->click();
-  else if (cmdAccept.Enabled())
-    cmdAccept.UserClick();
+  DialogKeys(*this, KeyCode, Shift, &cmdAccept, &cmdCancel);
 }
 
 void frmMapAttribute::cmdMapChip_Click() {
@@ -156,6 +145,7 @@ void frmMapAttribute::cmdTA_Click() {
 }
 
 void frmMapAttribute::cmdAccept_Click() {
+  if (!BoxTextsFit(ctx_, *this, {{txtMapName, "맵 이름"}, {txtDescript, "맵 설명", BoxLines::Several}})) return;
   Tag = "1";
   Hide();
 }

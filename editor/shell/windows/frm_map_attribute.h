@@ -2,8 +2,6 @@
 #include "editor/shell/forms/control_model.h"
 #include "editor/shell/forms/form.h"
 
-class QPlainTextEdit;
-
 namespace velna::editor {
 
 class EditorContext;
@@ -34,7 +32,8 @@ class frmMapAttribute : public Form {
   // Shows the start position and the events from the Tags; an empty sheet name becomes
   // "mapchips.bmp".
   void Form_Activate() override;
-  // Enter presses the focused button, else accepts; Ctrl+Enter breaks the description's line.
+  // Enter presses the focused button, else accepts; Ctrl+Enter breaks the description's line;
+  // Esc cancels.
   void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void cmdMapChip_Click();
   void cmdStartPos_Click();
@@ -47,7 +46,6 @@ class frmMapAttribute : public Form {
 
  private:
   EditorContext& ctx_;
-  QPlainTextEdit* descript_ = nullptr;
 };
 
 }  // namespace velna::editor

@@ -2,12 +2,12 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "editor/mapeditor/documents/registered_maps.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/ui/message_box.h"
 
@@ -26,8 +26,6 @@ frmResistedMaps::frmResistedMaps(EditorContext& ctx) : Form(ctx.Kit, "frmResiste
   QLineEdit* path = AddTextBox(kit, this, txtPath, {1020, 120, 7200, 330});
   path->setReadOnly(true);
   StaticText(this, "경로(&P)", {120, 165, 900, 300}, path);
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  QObject::connect(escape, &QShortcut::activated, this, [this] { cmdCancel.UserClick(); });
   lblTotal.Caption("총 [----] 개 맵이 등록됨");
   AddLabel(this, lblTotal, {120, 540, 5000, 300});
   lvMapsList.ColumnHeaders = {"이름", "파일이름", "타일크기", "날짜"};
@@ -38,9 +36,9 @@ frmResistedMaps::frmResistedMaps(EditorContext& ctx) : Form(ctx.Kit, "frmResiste
   cmdAccept.Caption("커맨드");
   cmdCancel.Caption("닫기");
   cmdCancel.Tag = "2";
-  delete_button_ = AddButton(kit, this, cmdDelete, {2640, 5100, 1400, 420});
+  AddButton(kit, this, cmdDelete, {2640, 5100, 1400, 420});
   AddButton(kit, this, cmdAccept, {5280, 5100, 1400, 420})->setDefault(true);
-  cancel_button_ = AddButton(kit, this, cmdCancel, {6800, 5100, 1400, 420});
+  AddButton(kit, this, cmdCancel, {6800, 5100, 1400, 420});
   KeyPreview = true;
   txtPath.Text((ctx.Game().Root() / "maps").string());
   cmdAccept.Click = [this] {
@@ -62,17 +60,8 @@ frmResistedMaps::frmResistedMaps(EditorContext& ctx) : Form(ctx.Kit, "frmResiste
 
 void frmResistedMaps::Form_Activate() { FillMapsList(); }
 
-void frmResistedMaps::Form_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
-  constexpr int16_t kEnter = 13;
-  if (KeyCode != kEnter) return;
-  KeyCode = 0;
-  QWidget* focused = focusWidget();
-  if (focused == delete_button_)
-    cmdDelete.UserClick();
-  else if (focused == cancel_button_)
-    cmdCancel.UserClick();
-  else if (cmdAccept.Visible() && cmdAccept.Enabled())
-    cmdAccept.UserClick();
+void frmResistedMaps::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+  DialogKeys(*this, KeyCode, Shift, &cmdAccept, &cmdCancel);
 }
 
 void frmResistedMaps::FillMapsList() {

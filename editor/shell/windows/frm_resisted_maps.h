@@ -32,8 +32,6 @@ class frmResistedMaps : public Form {
 
  private:
   EditorContext& ctx_;
-  QWidget* delete_button_ = nullptr;
-  QWidget* cancel_button_ = nullptr;
 };
 
 }  // namespace velna::editor

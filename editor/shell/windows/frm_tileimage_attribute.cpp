@@ -4,13 +4,15 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <charconv>
 
 #include "editor/mapeditor/canvas/map_chip_commands.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/box_text_check.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/forms/box_text_qt.h"
+#include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/pickers/map_position_picker.h"
 #include "editor/shell/shared_services.h"
@@ -92,7 +94,9 @@ frmTileimageAttribute::frmTileimageAttribute(EditorContext& ctx)
   AddLabel(this, lblInfo, {1320, 180, 3900, 300});
   picTileImage = AddPictureBox(kit, this, "picTileImage", {120, 120, 1080, 1080});
   // The labels' access keys go to the control after them.
-  StaticText(this, "이름 (&N)", {1320, 600, 1300, 300}, AddTextBox(kit, this, txtName, {2700, 555, 2520, 330}));
+  QLineEdit* name = AddTextBox(kit, this, txtName, {2700, 555, 2520, 330});
+  KeepBoxText(*name);
+  StaticText(this, "이름 (&N)", {1320, 600, 1300, 300}, name);
   for (const std::string& row : {std::string("(기본 속성 없음)"), Separator(), std::string("1 - 바닥 "), Separator(),
                                  std::string("2 - 개체 (▧ : 높이 없음) "), std::string("2 - 개체 (◇ : 지정 위치) "),
                                  std::string("2 - 개체 (▽ : 한칸 아래)"), Separator(), std::string("3 - 천정")})
@@ -113,8 +117,8 @@ frmTileimageAttribute::frmTileimageAttribute(EditorContext& ctx)
   cmdCance.Caption("취소(&C)");
   AddButton(kit, this, cmdSave, {2520, 3480, 1300, 420})->setDefault(true);
   AddButton(kit, this, cmdCance, {3900, 3480, 1300, 420});
-  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  QObject::connect(escape, &QShortcut::activated, this, [this] { cmdCance.UserClick(); });
+  // The default and cancel buttons are a dialog's: this window hears Enter and Esc itself.
+  KeyPreview = true;
   cmbPrimaryLayer.Click = [this] { cmbPrimaryLayer_Click(); };
   cmdSave.Click = [this] { cmdSave_Click(); };
   cmdCance.Click = [this] { cmdCance_Click(); };
@@ -136,6 +140,10 @@ void frmTileimageAttribute::Fill(const ChipAttributeForm& f) {
   cmbPrimaryLayer.ListIndex(f.PrimaryRow);
   lblInfo.Caption(f.Info);
   Tag = f.Tag;
+}
+
+void frmTileimageAttribute::Form_KeyDown(int16_t& KeyCode, int16_t Shift) {
+  DialogKeys(*this, KeyCode, Shift, &cmdSave, &cmdCance);
 }
 
 void frmTileimageAttribute::cmbPrimaryLayer_Click() {
@@ -160,6 +168,7 @@ void frmTileimageAttribute::txtEachY_Click() { PickPartner(txtEachY); }
 
 void frmTileimageAttribute::cmdSave_Click() {
   EditorState& s = ctx_.State;
+  if (!BoxTextsFit(ctx_, *this, {{txtName, "타일이미지 이름"}})) return;
   // The names file holds CP949 text: a name without that form would not come back.
   if (!text::ToCp949(txtName.Text())) {
     ctx_.Boxes().Show("이름에 쓸 수 없는 글자가 있습니다 : " + txtName.Text(), ui::MsgIcon::Critical,

@@ -35,6 +35,8 @@ class frmTileimageAttribute : public Form {
 
   // Fills the controls as the opener prepared them.
   void Fill(const ChipAttributeForm& f);
+  // Enter saves (or presses the focused button), Esc cancels.
+  void Form_KeyDown(int16_t& KeyCode, int16_t Shift) override;
   void cmbPrimaryLayer_Click();
   void txtEachX_Click();
   void txtEachY_Click();

@@ -1,11 +1,12 @@
-#include "editor/scripteditor/script_chars.h"
+#include "editor/shell/forms/box_text.h"
 
 #include <QChar>
 
 namespace velna::editor {
 
-bool ScriptTextChar(char32_t c) {
-  if (c == U'\t' || c == U'\r' || c == U'\n') return true;
+bool BoxTextChar(char32_t c, BoxLines lines) {
+  if (c == U'\t') return lines == BoxLines::Script;
+  if (c == U'\r' || c == U'\n') return lines != BoxLines::One;
   if (c > 0x10FFFF || c == 0xFFFD || QChar::isNonCharacter(c)) return false;
   switch (QChar::category(c)) {
     case QChar::Other_Control:
@@ -17,26 +18,27 @@ bool ScriptTextChar(char32_t c) {
   }
 }
 
-std::u32string ScriptPasteText(std::u32string_view text) {
+std::u32string BoxPasteText(std::u32string_view text, BoxLines lines) {
   std::u32string out;
   out.reserve(text.size());
+  const bool breaks = lines != BoxLines::One;
   for (size_t i = 0; i < text.size(); ++i) {
     const char32_t c = text[i];
-    if (c == U'\r') {
+    if (c == U'\r' && breaks) {
       if (i + 1 < text.size() && text[i + 1] == U'\n') ++i;
       out += U'\n';
-    } else if (c == 0x2028 || c == 0x2029) {
+    } else if ((c == 0x2028 || c == 0x2029) && breaks) {
       out += U'\n';
-    } else if (ScriptTextChar(c)) {
+    } else if (BoxTextChar(c, lines)) {
       out += c;
     }
   }
   return out;
 }
 
-size_t FirstNonScriptChar(std::u32string_view text) {
+size_t FirstNonBoxChar(std::u32string_view text, BoxLines lines) {
   for (size_t i = 0; i < text.size(); ++i)
-    if (!ScriptTextChar(text[i])) return i;
+    if (!BoxTextChar(text[i], lines)) return i;
   return std::u32string_view::npos;
 }
 
