@@ -165,6 +165,19 @@ void DrawBuildings(Canvas& c) {
   }
 }
 
+// A standing stone with a glowing rune, where the game is saved: a stone, not a sign.
+void DrawProps(Canvas& c) {
+  const int32_t x = TileX(tile::kSaveStone), y = TileY(tile::kSaveStone);
+  c.Ellipse(x + 16, y + 28, 12, 3, Grey(4));
+  c.Ellipse(x + 16, y + 16, 10, 14, kStoneDark);
+  c.Ellipse(x + 15, y + 15, 8, 12, kStone);
+  c.Speckle(x + 7, y + 4, 17, 24, kStoneDark, 80, 41);
+  c.Line(x + 15, y + 7, x + 15, y + 22, kCyan);
+  c.Line(x + 11, y + 11, x + 19, y + 11, kCyan);
+  c.Line(x + 12, y + 17, x + 18, y + 17, kCyan);
+  c.Dot(x + 15, y + 7, kWhite);
+}
+
 void DrawCeilings(Canvas& c) {
   // The tree crown is one picture two tiles high, cut into its upper and lower tile.
   Canvas crown(kTileSide, 2 * kTileSide, kKey);
@@ -202,6 +215,7 @@ Canvas MakeTileSheet() {
   DrawObjects(c);
   DrawBuildings(c);
   DrawCeilings(c);
+  DrawProps(c);
   return c;
 }
 
