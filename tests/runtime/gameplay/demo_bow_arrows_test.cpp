@@ -17,7 +17,7 @@
 namespace velna::runtime {
 namespace {
 
-constexpr int kBowFrame = 30, kFrameLimit = 400;
+constexpr int kBowFrame = 30, kBowFrameLimit = 400;
 
 TEST(DemoBowArrows, EveryShotSaysTheArrowsLeftAndABundleFillsTheBow) {
   testing::DemoHarness h(2);
@@ -58,7 +58,7 @@ TEST(DemoBowArrows, EveryShotSaysTheArrowsLeftAndABundleFillsTheBow) {
     }
     // Pressed afresh for every shot.
     h.window.keys.SetKey(attack, !h.window.keys.IsDown(attack));
-    if (frames >= kFrameLimit) x.Run.QuitRequested = true;
+    if (frames >= kBowFrameLimit) x.Run.QuitRequested = true;
   };
   EXPECT_EQ(h.Run("/W"), 0);
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/characters/cls_characters.h"
+#include "runtime/core/small_services.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_fight.h"
 
@@ -18,19 +20,21 @@ namespace fight_counters = demo::fight_counters;
 
 // The first NPC of the map: the field's blue slime, the cave's first bat.
 constexpr size_t kFirstMonster = 8;
-constexpr int kArriveFrame = 5;
+constexpr int kMonsterArriveFrame = 5;
 // A few seconds of 45 ms frames.
 constexpr int kStrikeFrames = 70;
 
-struct Road {
+struct MonsterRoad {
   const char* name;
   std::vector<const char*> roads;  // the road events taken from the town, in order
   const char* map;
   const char* monster;
 };
 
+void PrintTo(const MonsterRoad& r, std::ostream* os) { *os << r.name; }
+
 // Sets the player's body box down touching the monster's, on the first side where it fits.
-bool SetBeside(clsCharacters& me, const clsCharacters& foe) {
+bool SetBesideMonster(clsCharacters& me, const clsCharacters& foe) {
   const int32_t fx = foe.X(), fy = foe.Y();
   const std::pair<int32_t, int32_t> sides[] = {{fx + foe.WidthArea(), fy},
                                                {fx - me.WidthArea(), fy},
@@ -46,10 +50,10 @@ bool SetBeside(clsCharacters& me, const clsCharacters& foe) {
   return false;
 }
 
-class DemoMonsterStrikes : public ::testing::TestWithParam<Road> {};
+class DemoMonsterStrikes : public ::testing::TestWithParam<MonsterRoad> {};
 
 TEST_P(DemoMonsterStrikes, AMonsterBesideThePlayerLowersItsVital) {
-  const Road& road = GetParam();
+  const MonsterRoad& road = GetParam();
   testing::DemoHarness h(3);
   ASSERT_TRUE(h.made);
   RuntimeContext& c = *h.ctx;
@@ -60,16 +64,17 @@ TEST_P(DemoMonsterStrikes, AMonsterBesideThePlayerLowersItsVital) {
   c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     ++frames;
-    if (frames == kArriveFrame) {
+    if (frames == kMonsterArriveFrame) {
       // Told the instructor it is ready: the field and the cave are at war.
       x.Game.GlobalCounters[fight_counters::kFightBegun] = "1";
       for (const char* r : road.roads) x.Calls.RunEvent(x, r, RunEventArgs{});
       battle = x.Game.BattleMode;
       clsCharacters* foe = x.Engine.Characters.size() > kFirstMonster ? x.Engine.Characters[kFirstMonster].get() : nullptr;
-      if (!foe || !SetBeside(*x.Engine.Characters[0], *foe)) {
+      if (!foe || !SetBesideMonster(*x.Engine.Characters[0], *foe)) {
         x.Run.QuitRequested = true;
         return;
       }
+      FocusCharacter(x);  // the view follows: only what it shows moves and fights
       set_at = frames;
       vital_before = x.Game.PlayerRecords[0].Vital;
       return;
@@ -99,9 +104,9 @@ TEST_P(DemoMonsterStrikes, AMonsterBesideThePlayerLowersItsVital) {
 
 INSTANTIATE_TEST_SUITE_P(
     FieldAndCave, DemoMonsterStrikes,
-    ::testing::Values(Road{"Field", {"들판으로"}, "field.map", "파란 슬라임"},
-                      Road{"Cave", {"들판으로", "동굴로"}, "cave.map", "동굴 박쥐"}),
-    [](const ::testing::TestParamInfo<Road>& info) { return std::string(info.param.name); });
+    ::testing::Values(MonsterRoad{"Field", {"들판으로"}, "field.map", "파란 슬라임"},
+                      MonsterRoad{"Cave", {"들판으로", "동굴로"}, "cave.map", "동굴 박쥐"}),
+    [](const ::testing::TestParamInfo<MonsterRoad>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velna::runtime
