@@ -56,12 +56,14 @@ void BigFlask(const Pen& p) {
   p.Dot(4, 8, kWhite);
 }
 
+// A worn blade, two steps wide so it shows on a dark list, with spots of rust.
 void OldSword(const Pen& p) {
-  p.Stroke(6, 9, 13, 2, Grey(13));
+  p.Stroke(5, 10, 13, 2, Grey(17));
+  p.Stroke(6, 10, 13, 3, Grey(10));
   p.Dot(9, 6, kDirt);
-  p.Dot(11, 4, kDirt);
-  p.Stroke(3, 8, 7, 12, kWood);
-  p.Stroke(4, 11, 2, 13, kWoodDark);
+  p.Dot(11, 5, kDirt);
+  p.Stroke(3, 8, 7, 12, kDirt);
+  p.Stroke(4, 11, 2, 13, kWood);
 }
 
 void IronSword(const Pen& p) {
@@ -74,6 +76,7 @@ void IronSword(const Pen& p) {
 
 void Spear(const Pen& p) {
   p.Stroke(2, 14, 10, 6, kWood);
+  p.Stroke(3, 14, 10, 7, kWoodDark);
   p.Blob(11, 4, 2, 2, Grey(16));
   p.Stroke(11, 5, 14, 1, Grey(21));
 }
