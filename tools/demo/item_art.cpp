@@ -182,25 +182,24 @@ void SkillStone(const Pen& p, uint8_t tone) {
 
 // The look of number n, drawn with the pen; false for a number with no look.
 bool DrawLook(const Pen& p, int16_t n) {
-  using namespace item_look;
   switch (n) {
-    case kRedPotion: Flask(p, kRed); break;
-    case kOldSword: OldSword(p); break;
-    case kSpear: Spear(p); break;
-    case kLeatherArmour: LeatherArmour(p); break;
-    case kCopperRing: CopperRing(p); break;
-    case kNecklace: Necklace(p); break;
-    case kAmulet: Amulet(p); break;
-    case kCaveKey: CaveKey(p); break;
-    case kBluePotion: Flask(p, kBlue); break;
-    case kPracticeBow: Bow(p); break;
-    case kSightRing: SightRing(p); break;
-    case kArrows: Arrows(p); break;
-    case kTownMap: TownMap(p); break;
-    case kPebble: Pebble(p); break;
-    case kIronSword: IronSword(p); break;
-    case kIronArmour: IronArmour(p); break;
-    case kBigPotion: BigFlask(p); break;
+    case item_look::kRedPotion: Flask(p, kRed); break;
+    case item_look::kOldSword: OldSword(p); break;
+    case item_look::kSpear: Spear(p); break;
+    case item_look::kLeatherArmour: LeatherArmour(p); break;
+    case item_look::kCopperRing: CopperRing(p); break;
+    case item_look::kNecklace: Necklace(p); break;
+    case item_look::kAmulet: Amulet(p); break;
+    case item_look::kCaveKey: CaveKey(p); break;
+    case item_look::kBluePotion: Flask(p, kBlue); break;
+    case item_look::kPracticeBow: Bow(p); break;
+    case item_look::kSightRing: SightRing(p); break;
+    case item_look::kArrows: Arrows(p); break;
+    case item_look::kTownMap: TownMap(p); break;
+    case item_look::kPebble: Pebble(p); break;
+    case item_look::kIronSword: IronSword(p); break;
+    case item_look::kIronArmour: IronArmour(p); break;
+    case item_look::kBigPotion: BigFlask(p); break;
     default: return false;
   }
   return true;

@@ -168,7 +168,7 @@ void DrawBuildings(Canvas& c) {
 // A standing stone with a glowing rune, where the game is saved: a stone, not a sign, and
 // of a slate blue that stands out on the market's grey cobbles.
 void DrawProps(Canvas& c) {
-  const int32_t x = TileX(tile::kSaveStone), y = TileY(tile::kSaveStone);
+  const int32_t x = TileX(tile::kRuneStone), y = TileY(tile::kRuneStone);
   const uint8_t slate = Cube(2, 2, 3), slate_light = Cube(3, 3, 4);
   c.Ellipse(x + 16, y + 29, 13, 3, Grey(2));
   c.Ellipse(x + 16, y + 16, 11, 15, kOutline);

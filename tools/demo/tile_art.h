@@ -30,7 +30,7 @@ inline constexpr int16_t kCrownTop = 25, kCrownBottom = 26, kRoofLeft = 27, kRoo
 inline constexpr int16_t kCaveFloor = 33, kCaveMoss = 34, kCavePath = 35, kCaveStone = 36, kCaveWater = 37,
                          kCaveSand = 38, kCavePlanks = 39, kCaveDeep = 40;
 // Row 5, standing props (layer 2B).
-inline constexpr int16_t kSaveStone = 41;
+inline constexpr int16_t kRuneStone = 41;  // the market's save stone
 }  // namespace tile
 
 Canvas MakeTileSheet();

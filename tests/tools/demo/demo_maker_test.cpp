@@ -392,7 +392,7 @@ TEST_F(DemoFolder, TheSaveStoneIsAStoneNotASign) {
   gfx::Bmp8 chips;
   ASSERT_EQ(gfx::ReadBmp8(dir->Read("mapchips.bmp"), chips), gfx::BmpError::None);
   ASSERT_EQ(chips.height, kSheetRows * kTileSide);
-  const std::vector<uint8_t> stone = Cell(chips, kTileSide, tile::kSaveStone);
+  const std::vector<uint8_t> stone = Cell(chips, kTileSide, tile::kRuneStone);
   EXPECT_NE(std::count(stone.begin(), stone.end(), stone.front()), static_cast<ptrdiff_t>(stone.size()));
   EXPECT_NE(stone, Cell(chips, kTileSide, tile::kSign));
   EXPECT_NE(stone, Cell(chips, kTileSide, tile::kRock));
@@ -407,7 +407,7 @@ TEST_F(DemoFolder, TheSaveStoneIsAStoneNotASign) {
                         TileRecord::kBytes;
   ASSERT_LT(at + TileRecord::kBytes, bytes.size());
   const TileRecord t = TileRecord::Decode(bytes.data() + at);
-  EXPECT_EQ(t.Layer2B, tile::kSaveStone);
+  EXPECT_EQ(t.Layer2B, tile::kRuneStone);
 }
 
 // Every speaker talks with one face, and no two speakers share a face or a picture: each
