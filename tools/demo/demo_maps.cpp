@@ -15,9 +15,10 @@
 namespace velna::demo {
 namespace {
 
-// A monster that strikes what it bumps into: its skill has range 0 (a skill of range 1 or
-// more would make it a shooter that fires only from that far, never at arm's length). Its
-// own offense and pause between strikes count only without a stat tier.
+// A monster that strikes what it bumps into: its skill has range 0. A skill of range 1 or
+// more makes it a shooter, which fires only within its own range (a few fine cells), never
+// at a player it touches. Its own offense and pause between strikes count only without a
+// stat tier.
 void Hostile(NPCRecord& n, int16_t vital, int16_t offense, int32_t attack_interval, int32_t experience, int32_t money,
              uint8_t tier = 0) {
   n.Hostile = true;
