@@ -16,6 +16,7 @@
 #include "tools/demo/demo_introduction.h"
 #include "tools/demo/demo_screen.h"
 #include "tools/demo/demo_session.h"
+#include "tools/demo/item_art.h"
 
 namespace velna::demo {
 namespace {
@@ -24,16 +25,16 @@ void Check(FolderWriter& out, const DataFileResult& r, const char* file) {
   if (!r) out.Fail(std::string(file) + ": " + r.message);
 }
 
-ItemRecord Item(const char* name, uint8_t kind, uint8_t weapon_type, uint8_t level, int32_t price,
-                int16_t image, int16_t icon, const char* description) {
+ItemRecord Item(const char* name, uint8_t kind, uint8_t weapon_type, uint8_t level, int32_t price, int16_t look,
+                const char* description) {
   ItemRecord i;
   i.Name = name;
   i.Kind = kind;
   i.WeaponType = weapon_type;
   i.Level = level;
   i.Price = price;
-  i.ImageIndex = image;
-  i.IconIndex = icon;
+  i.ImageIndex = look;
+  i.IconIndex = look;
   i.Description = description;
   i.ItemSound = "coin.wav";
   return i;
@@ -42,30 +43,31 @@ ItemRecord Item(const char* name, uint8_t kind, uint8_t weapon_type, uint8_t lev
 ItemTable Items() {
   ItemTable t;
   auto& v = t.Items;
-  v.push_back(Item("빨간 물약", 0, 0, 0, 20, 1, 1, "생명력을 30 회복합니다."));
+  v.push_back(Item("빨간 물약", 0, 0, 0, 20, item_look::kRedPotion, "생명력을 30 회복합니다."));
   v.back().Vital = 30;
-  v.push_back(Item("낡은 검", 1, 0, 1, 50, 2, 2, "견습 기사의 검입니다."));
+  v.push_back(Item("낡은 검", 1, 0, 1, 50, item_look::kOldSword, "견습 기사의 검입니다."));
   v.back().SkillName = names::kBasicSkill;
   v.back().MaxSkillUses = -1;
   v.back().DamageBonus = 2;
-  v.push_back(Item("사냥꾼의 창", 1, 1, 3, 120, 3, 3, "멀리 찌를 수 있는 창입니다."));
+  v.push_back(Item("사냥꾼의 창", 1, 1, 3, 120, item_look::kSpear, "멀리 찌를 수 있는 창입니다."));
   v.back().SkillName = names::kBasicSkill;
   v.back().MaxSkillUses = -1;
   v.back().DamageBonus = 4;
   v.back().SkillRange = 2;
   // The kit's armour fits a beginner: level 1.
-  v.push_back(Item("가죽 갑옷", 2, 0, 1, 80, 4, 4, "가벼운 갑옷입니다."));
+  v.push_back(Item("가죽 갑옷", 2, 0, 1, 80, item_look::kLeatherArmour, "가벼운 갑옷입니다."));
   v.back().Defense = 3;
-  v.push_back(Item("구리 반지", 3, 0, 4, 150, 5, 5, "손가락에 꼭 맞는 반지입니다."));
+  v.push_back(Item("구리 반지", 3, 0, 4, 150, item_look::kCopperRing, "손가락에 꼭 맞는 반지입니다."));
   v.back().Mana = 5;
-  v.push_back(Item("푸른 목걸이", 4, 0, 6, 300, 6, 6, "마나가 깃든 목걸이입니다."));
+  v.push_back(Item("푸른 목걸이", 4, 0, 6, 300, item_look::kNecklace, "마나가 깃든 목걸이입니다."));
   v.back().Mana = 10;
-  v.push_back(Item("보라 부적", 5, 0, 8, 400, 7, 7, "화염을 막아 줍니다."));
+  v.push_back(Item("보라 부적", 5, 0, 8, 400, item_look::kAmulet, "화염을 막아 줍니다."));
   v.back().ResistFire = 20;
-  v.push_back(Item(names::kCaveKey, 6, 0, 0, 0, 8, 8, "녹슨 열쇠입니다.//마을 북서쪽 집의 잠긴 문에 맞을 것 같습니다."));
-  v.push_back(Item(names::kPracticeBow, 1, 4, 1, 30, 3, 3, "화살이 세 대뿐인 연습용 활입니다."));
+  v.push_back(Item(names::kCaveKey, 6, 0, 0, 0, item_look::kCaveKey, "녹슨 열쇠입니다.//마을 북서쪽 집의 잠긴 문에 맞을 것 같습니다."));
+  v.push_back(Item(names::kPracticeBow, 1, 4, 1, 30, item_look::kPracticeBow,
+                   "화살이 세 대 들어가는 연습용 활입니다.//쏠 때마다 남은 화살을 알려 줍니다."));
   v.back().SkillName = names::kBasicSkill;
-  v.back().MaxSkillUses = 3;
+  v.back().MaxSkillUses = gameplay_names::kBowArrows;
   v.back().SkillRange = 6;
   v.back().NotEnoughText = "화살이 떨어졌습니다";
   v.back().NotEnoughSound = "basic.wav";
@@ -185,7 +187,7 @@ PublicEventTable PublicEvents() {
       Event(names::kFireEvent, "화염구가 맞았을 때", "PLAYFX fire.wav\r\n"),
       Event(names::kKeyEvent1, "키 이벤트 1: 도움말", HelpScript()),
       Event(names::kTimerEvent, "95 프레임마다", Count(counters::kTimeTicks)),
-      Event(names::kShotHook, "스킬을 쏘기 전에", Count(counters::kShots)),
+      Event(names::kShotHook, "스킬을 쏘기 전에", Count(counters::kShots) + BowArrowsLeftLines()),
       Event(names::kBellEvent, "종탑의 종이 울릴 때", Count(counters::kBells) + "TIMER " + names::kEchoEvent + ", -5\r\n"),
       Event(names::kEchoEvent, "종소리의 메아리", Count(counters::kEchoes)),
       Event(names::kLightEvent, "빛의 구슬을 쓸 때", Count(counters::kLightOrbs)),
@@ -244,6 +246,7 @@ void WriteDemoDatabase(FolderWriter& out) {
   (*counters)[counters::kShots] = "발사 횟수";
   (*counters)[counters::kLightOrbs] = "빛의 구슬 횟수";
   (*counters)[counters::kHelpShown] = "도움말을 보는 중";
+  (*counters)[gameplay_counters::kBowShots] = "연습용 활에서 쏜 화살";
   NameScreenCounters(*counters);
   Check(out, SaveCounterNames(game, *counters), "counters.dat");
   Check(out, SavePublicEvents(game, PublicEvents()), "public.evt");

@@ -8,7 +8,9 @@
 #include "gamedata/database/items_file.h"
 #include "gamedata/map/map_option.h"
 #include "tools/demo/demo_faces.h"
+#include "tools/demo/demo_gameplay.h"
 #include "tools/demo/demo_maps.h"
+#include "tools/demo/item_art.h"
 #include "tools/demo/tile_art.h"
 
 namespace velna::demo {
@@ -105,13 +107,13 @@ std::string ItemNumbers(FolderWriter& out, std::initializer_list<const char*> na
 }  // namespace
 
 void AddDemoFightItems(std::vector<ItemRecord>& items) {
-  items.push_back(Item(kIronSword, 1, 3, 200, 2, "허수아비 기사가 지니던 단단한 검입니다."));
+  items.push_back(Item(kIronSword, 1, 3, 200, item_look::kIronSword, "허수아비 기사가 지니던 단단한 검입니다."));
   items.back().SkillName = "칼로 공격";
   items.back().MaxSkillUses = -1;
   items.back().DamageBonus = 5;
-  items.push_back(Item(kIronArmour, 2, 2, 160, 4, "교관이 물려준 갑옷입니다."));
+  items.push_back(Item(kIronArmour, 2, 2, 160, item_look::kIronArmour, "교관이 물려준 갑옷입니다."));
   items.back().Defense = 6;
-  items.push_back(Item(kBigPotion, 0, 2, 40, 1, "생명력을 60 회복합니다."));
+  items.push_back(Item(kBigPotion, 0, 2, 40, item_look::kBigPotion, "생명력을 60 회복합니다."));
   items.back().Vital = 60;
 }
 
@@ -222,6 +224,8 @@ void WriteDemoArena(FolderWriter& out) {
                      "ADDMONEY 100",
                      "SAVESTAT 1", "SETCLASS 2",
                      Say(face::kInstructor, kInstructor, "잠시 다른 몸을 빌려 주지.//어떤가, 낯설지?"), "LOADSTAT 1",
+                     // Put back item by item, the bow comes back full.
+                     BowFullLine(),
                      Say(face::kInstructor, kInstructor,
                          "이제 원래 모습일세. 싸우려면 무기를 손에 들어야 하네.//"
                          "V 키로 소지품 창을 열고 PgUp, PgDn으로 낡은 검을 골라//"

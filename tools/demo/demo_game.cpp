@@ -20,6 +20,7 @@
 #include "tools/demo/demo_show.h"
 #include "tools/demo/demo_sounds.h"
 #include "tools/demo/folder_writer.h"
+#include "tools/demo/item_art.h"
 #include "tools/demo/picture_art.h"
 #include "tools/demo/skin_art.h"
 #include "tools/demo/tile_art.h"

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "gamedata/database/item_record.h"
@@ -16,15 +17,16 @@ namespace velna::demo {
 // the town of each game hands over.
 namespace gameplay_names {
 inline constexpr const char* kBluePotion = "파란 물약";
-// Its picture and icon: the blue flask, apart from the red potion's (1).
-inline constexpr int16_t kBluePotionPicture = 12;
 inline constexpr const char* kSightRing = "등불 반지";
 inline constexpr const char* kArrows = "화살 묶음";
+// The practice bow holds this many arrows; a bundle of arrows fills it again.
+inline constexpr int16_t kBowArrows = 3;
 inline constexpr const char* kTownMap = "마을 지도";
 inline constexpr const char* kPebble = "조약돌";
 inline constexpr const char* kGetHook = "아이템 획득";
 inline constexpr const char* kChangeHook = "능력치 변화";
 inline constexpr const char* kMapEvent = "지도 펼치기";
+inline constexpr const char* kArrowsEvent = "화살 채우기";
 inline constexpr const char* kStartingKitEvent = "모험 준비";
 // What the starting kit holds, in order (the red potion twice: it stacks), the practice bow
 // with the arrows that refill it.
@@ -40,6 +42,7 @@ inline constexpr size_t kChanges = 52;     // the change hook ran
 inline constexpr size_t kLastChange = 53;  // its four texts: stat/difference/old/new
 inline constexpr size_t kMapReads = 54;    // the town map's use event
 inline constexpr size_t kKitGiven = 55;    // 1 once the starting kit is in the bag
+inline constexpr size_t kBowShots = 56;    // arrows shot from the practice bow since it was last full
 }  // namespace gameplay_counters
 
 // Appends the items above to the demo's item table.
@@ -47,6 +50,11 @@ void AddDemoGameplayItems(std::vector<ItemRecord>& items);
 // The public events above: the two hooks, the map's use event and the starting kit (one
 // ADDITEM line a piece).
 std::vector<EventRecord> DemoGameplayEvents();
+// Lines of the shot hook: a shot of the practice bow says how many arrows are left in it.
+std::string BowArrowsLeftLines();
+// A script line that counts the practice bow as full again (the bow is as the item table
+// makes it: after a bundle of arrows, and after the player record is put back).
+std::string BowFullLine();
 // The settings' get and change hooks.
 void SetDemoGameplayHooks(GameInfoRecord& info);
 

@@ -15,11 +15,18 @@
 namespace velna::demo {
 namespace {
 
-void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uint8_t tier = 0) {
+// A monster that strikes what it bumps into: its skill has range 0. A skill of range 1 or
+// more makes it a shooter, which fires only within its own range (a few fine cells), never
+// at a player it touches. Its own offense and pause between strikes count only without a
+// stat tier.
+void Hostile(NPCRecord& n, int16_t vital, int16_t offense, int32_t attack_interval, int32_t experience, int32_t money,
+             uint8_t tier = 0) {
   n.Hostile = true;
-  n.SkillName = names::kBasicSkill;
+  n.SkillName = fight_names::kTackle;
   n.ImageLine = 1;
   n.Vital = n.CurrentVital = vital;
+  n.Offense = offense;
+  n.AttackInterval = attack_interval;
   n.Experience = experience;
   n.Money = money;
   n.HitSound = "hit.wav";
@@ -28,6 +35,11 @@ void Hostile(NPCRecord& n, int16_t vital, int32_t experience, int32_t money, uin
   n.DropCount = 1;
   n.DelegateTier = tier;
 }
+
+// The field's and the cave's monsters against a player fresh from training (defence 3): a
+// few points a strike, a strike about every second (the pause in frames after each).
+constexpr int16_t kSlimeOffense = 5, kBatOffense = 6;
+constexpr int32_t kSlimePause = 18, kBatPause = 14;
 
 // Said on entering the field or the cave before the player has told the instructor they
 // are ready.
@@ -181,9 +193,9 @@ void Field(FolderWriter& out) {
     if (y < 19 || y > 20) m.Flat(x, y, i % 2 ? tile::kFlowers : tile::kPebbles);
   }
 
-  Hostile(m.Npc("파란 슬라임", "slime.bmp", 20, 10, movement::kChase), 12, 8, 5);
-  Hostile(m.Npc("파란 슬라임", "slime.bmp", 30, 26, movement::kChase), 12, 8, 5, 1);
-  Hostile(m.Npc("큰 슬라임", "slime.bmp", 25, 24, movement::kRandomWalk), 20, 14, 9, 2);
+  Hostile(m.Npc("파란 슬라임", "slime.bmp", 20, 10, movement::kChase), 12, kSlimeOffense, kSlimePause, 8, 5);
+  Hostile(m.Npc("파란 슬라임", "slime.bmp", 30, 26, movement::kChase), 12, kSlimeOffense, kSlimePause, 8, 5, 1);
+  Hostile(m.Npc("큰 슬라임", "slime.bmp", 25, 24, movement::kRandomWalk), 20, kSlimeOffense, kSlimePause, 14, 9, 2);
   m.Npc("박쥐", "bat.bmp", 36, 12, movement::kFlee).SkipRate = 1;
   // The two talk at a touch as well as to the examine key: in battle mode that key swings
   // the sword, and walking into them is how their advice is still heard.
@@ -226,9 +238,9 @@ void Cave(FolderWriter& out) {
   for (auto [x, y] : {std::pair{4, 6}, {10, 13}, {25, 15}, {18, 8}}) m.Flat(x, y, tile::kPebbles);
   m.Stand(cave::kChestTileX, cave::kChestTileY, tile::kChest);
 
-  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 10, 5, movement::kChase), 8, 6, 3);
-  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 18, 14, movement::kChase), 8, 6, 3);
-  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 22, 6, movement::kRandomWalk), 8, 6, 3, 3);
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 10, 5, movement::kChase), 8, kBatOffense, kBatPause, 6, 3);
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 18, 14, movement::kChase), 8, kBatOffense, kBatPause, 6, 3);
+  Hostile(m.Npc("동굴 박쥐", "bat.bmp", 22, 6, movement::kRandomWalk), 8, kBatOffense, kBatPause, 6, 3, 3);
 
   // The way out lies across the whole cave path, west of its first tile.
   m.RoadExit(2, 18, 23, "들판으로 나감");

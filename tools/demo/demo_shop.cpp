@@ -60,7 +60,7 @@ void WriteDemoMarket(FolderWriter& out) {
   m.Stand(4, 7, tile::kCrate);
   m.Stand(6, 7, tile::kBarrel);
   m.Stand(15, 7, tile::kCrate);
-  m.Stand(market::kStoneX, market::kStoneY, tile::kSign);
+  m.Stand(market::kStoneX, market::kStoneY, tile::kRuneStone);
   m.Stand(3, 11, tile::kLamp);
 
   m.Npc(kShopkeeper, "merchant.bmp", market::kShopkeeperX, market::kShopkeeperY, movement::kStill).SurveyEvent = kShopTalk;

@@ -118,69 +118,6 @@ Canvas MakeFaceSkin() {
   return c;
 }
 
-namespace {
-
-// A flask of a potion of `tone` on the 64-pixel tile at (x, y).
-void DrawPotion(Canvas& c, int32_t x, int32_t y, uint8_t tone) {
-  c.Ellipse(x + 32, y + 40, 14, 16, tone);
-  c.Fill(x + 27, y + 14, 10, 12, kCyan);
-  c.Fill(x + 26, y + 10, 12, 4, kWood);
-}
-
-}  // namespace
-
-Canvas MakeItemImages() {
-  Canvas c(8 * 64, 2 * 64, kKey);
-  // Images 1 to 8 on the first row: potion, sword, spear, armour, ring, necklace, amulet,
-  // key; image 12 on the second: the blue potion, numbered as its icon.
-  DrawPotion(c, 0, 0, kRed);
-  DrawPotion(c, 3 * 64, 64, kBlue);
-  c.Line(64 + 12, 52, 64 + 50, 12, Grey(20));
-  c.Line(64 + 13, 52, 64 + 51, 12, Grey(14));
-  c.Line(64 + 14, 40, 64 + 26, 52, kGold);
-  c.Line(128 + 10, 54, 128 + 50, 10, kWood);
-  c.Ellipse(128 + 50, 10, 4, 4, Grey(20));
-  c.Fill(192 + 16, 12, 32, 40, Grey(14));
-  c.Frame(192 + 16, 12, 32, 40, kOutline);
-  c.Fill(192 + 10, 14, 8, 14, Grey(12));
-  c.Fill(192 + 46, 14, 8, 14, Grey(12));
-  c.Ellipse(256 + 32, 34, 14, 14, kGold);
-  c.Ellipse(256 + 32, 34, 9, 9, kKey);
-  c.Ellipse(256 + 32, 20, 4, 4, kRed);
-  c.Ellipse(320 + 32, 26, 18, 16, kGold);
-  c.Ellipse(320 + 32, 24, 16, 13, kKey);
-  c.Ellipse(320 + 32, 44, 6, 6, kBlue);
-  c.Ellipse(384 + 32, 32, 16, 20, kPurple);
-  c.Ellipse(384 + 32, 32, 6, 8, kYellow);
-  c.Ellipse(448 + 20, 22, 10, 10, kGold);
-  c.Ellipse(448 + 20, 22, 4, 4, kKey);
-  c.Fill(448 + 28, 20, 26, 5, kGold);
-  c.Fill(448 + 46, 25, 4, 8, kGold);
-  return c;
-}
-
-Canvas MakeItemIcons() {
-  Canvas c(6 * 16, 2 * 16, kKey);
-  // Icons 1 to 12: the red potion, the items' tones, the skills' (9 to 11) and the blue
-  // potion. The potions are flasks, the rest round stones of their tone.
-  const std::array<uint8_t, 12> tones = {kRed,    Grey(18), kWood, Grey(12), kGold, kBlue,
-                                         kPurple, kGold,    kOrange, kCyan, kYellow, kBlue};
-  for (int i = 0; i < 12; ++i) {
-    int32_t x = (i % 6) * 16, y = (i / 6) * 16;
-    const uint8_t tone = tones[static_cast<size_t>(i)];
-    if (i == 0 || i == 11) {
-      c.Ellipse(x + 8, y + 10, 5, 5, tone);
-      c.Fill(x + 6, y + 2, 4, 4, kCyan);
-      c.Fill(x + 5, y + 1, 6, 2, kWood);
-      c.Dot(x + 6, y + 8, kWhite);
-    } else {
-      c.Ellipse(x + 8, y + 8, 6, 6, tone);
-      c.Dot(x + 6, y + 5, kWhite);
-    }
-  }
-  return c;
-}
-
 Canvas MakeSkillImages() {
   Canvas c(16 * 64, 3 * 64, kKey);
   for (int f = 0; f < 16; ++f) {

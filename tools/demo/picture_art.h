@@ -3,12 +3,10 @@
 
 namespace velna::demo {
 
-// The game folder's single pictures besides the tile sheets. Sizes follow the layouts the
-// runtime cuts them by; the pictures themselves are the demo's own.
+// The game folder's single pictures besides the tile sheets and the items' (item_art.h).
+// Sizes follow the layouts the runtime cuts them by; the pictures themselves are the demo's own.
 Canvas MakeFaces();         // faces.bmp: 64 x 64 portraits, 8 a row (demo_faces.h)
 Canvas MakeFaceSkin();      // faceskin.bmp: 7 expressions of 64 x 64 side by side
-Canvas MakeItemImages();    // itemimgs.bmp: 64 x 64 item pictures, 8 a row
-Canvas MakeItemIcons();     // itemicon.bmp: 16 x 16 icons, 6 a row
 Canvas MakeSkillImages();   // skillimg.bmp: lines of 16 frames of 64 x 64
 Canvas MakeInterface();     // intrface.bmp: the map view's marks
 Canvas MakeShadeSheet();    // radius.bmp: one 192 x 160 block of night shades

@@ -165,6 +165,25 @@ void DrawBuildings(Canvas& c) {
   }
 }
 
+// A standing stone with a glowing rune, where the game is saved: a stone, not a sign, and
+// of a slate blue that stands out on the market's grey cobbles.
+void DrawProps(Canvas& c) {
+  const int32_t x = TileX(tile::kRuneStone), y = TileY(tile::kRuneStone);
+  const uint8_t slate = Cube(2, 2, 3), slate_light = Cube(3, 3, 4);
+  c.Ellipse(x + 16, y + 29, 13, 3, Grey(2));
+  c.Ellipse(x + 16, y + 16, 11, 15, kOutline);
+  c.Ellipse(x + 16, y + 16, 10, 14, slate);
+  c.Ellipse(x + 14, y + 13, 7, 10, slate_light);
+  c.Speckle(x + 7, y + 3, 18, 26, slate, 90, 41);
+  for (int32_t dx : {0, 1}) {
+    c.Line(x + 15 + dx, y + 6, x + 15 + dx, y + 23, kCyan);
+    c.Line(x + 10, y + 10 + dx, x + 21, y + 10 + dx, kCyan);
+    c.Line(x + 11, y + 17 + dx, x + 20, y + 17 + dx, kCyan);
+  }
+  c.Dot(x + 15, y + 6, kWhite);
+  c.Dot(x + 16, y + 10, kWhite);
+}
+
 void DrawCeilings(Canvas& c) {
   // The tree crown is one picture two tiles high, cut into its upper and lower tile.
   Canvas crown(kTileSide, 2 * kTileSide, kKey);
@@ -202,6 +221,7 @@ Canvas MakeTileSheet() {
   DrawObjects(c);
   DrawBuildings(c);
   DrawCeilings(c);
+  DrawProps(c);
   return c;
 }
 

@@ -6,10 +6,11 @@
 namespace velna::demo {
 
 // The one tile sheet every map uses (mapchips.bmp, which the game disk always carries):
-// 8 tiles of 32 pixels a row, 5 rows; the last row holds the cave's darker floors.
+// 8 tiles of 32 pixels a row, 6 rows; row 4 holds the cave's darker floors, row 5 the props
+// added since (its other tiles are blank).
 inline constexpr int32_t kTileSide = 32;
 inline constexpr int32_t kSheetColumns = 8;
-inline constexpr int32_t kSheetRows = 5;
+inline constexpr int32_t kSheetRows = 6;
 
 namespace tile {
 // Row 0, floors (layer 1).
@@ -28,6 +29,8 @@ inline constexpr int16_t kCrownTop = 25, kCrownBottom = 26, kRoofLeft = 27, kRoo
 // Row 4, the cave's floors (layer 1): row 0 in the dark, in the same order.
 inline constexpr int16_t kCaveFloor = 33, kCaveMoss = 34, kCavePath = 35, kCaveStone = 36, kCaveWater = 37,
                          kCaveSand = 38, kCavePlanks = 39, kCaveDeep = 40;
+// Row 5, standing props (layer 2B).
+inline constexpr int16_t kRuneStone = 41;  // the market's save stone
 }  // namespace tile
 
 Canvas MakeTileSheet();

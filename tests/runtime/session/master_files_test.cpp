@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/fs/game_file_limit.h"
 #include "platform/fs/game_folder.h"
 #include "runtime/session/file_send.h"
 #include "runtime/session/master_files.h"

@@ -28,6 +28,9 @@
 #include "tools/demo/demo_game.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/picture_art.h"
+#include "tools/demo/demo_shop.h"
+#include "tools/demo/tile_art.h"
+#include "engine/layer5/tile_record.h"
 
 namespace velna::demo {
 namespace {
@@ -353,6 +356,58 @@ TEST_F(DemoFolder, TheShopsWaresLookApart) {
     const auto [picture, fresh_picture] = picture_of.emplace(Cell(pictures, 64, item->ImageIndex), ware);
     EXPECT_TRUE(fresh_picture) << "the picture of " << picture->second;
   }
+}
+
+// No two items look alike anywhere: each has an icon and a picture of its own, drawn, and the
+// icon is cut where the runtime cuts it (six 16-pixel cells a row, the first is icon 1).
+TEST_F(DemoFolder, EveryItemHasAnIconAndAPictureOfItsOwn) {
+  ItemTable items;
+  ASSERT_TRUE(LoadItems(Game(), items));
+  gfx::Bmp8 icons, pictures;
+  ASSERT_EQ(gfx::ReadBmp8(dir->Read("itemicon.bmp"), icons), gfx::BmpError::None);
+  ASSERT_EQ(gfx::ReadBmp8(dir->Read("itemimgs.bmp"), pictures), gfx::BmpError::None);
+  ASSERT_EQ(icons.width / 16, 6);
+  const auto blank = [](const std::vector<uint8_t>& cell) {
+    return std::count(cell.begin(), cell.end(), cell.front()) == static_cast<ptrdiff_t>(cell.size());
+  };
+  std::map<std::vector<uint8_t>, std::string> icon_of, picture_of;
+  for (const ItemRecord& item : items.Items) {
+    SCOPED_TRACE(item.Name);
+    const std::vector<uint8_t> icon = Cell(icons, 16, item.IconIndex), picture = Cell(pictures, 64, item.ImageIndex);
+    ASSERT_EQ(icon.size(), 16u * 16u) << "icon " << item.IconIndex << " is off the sheet";
+    ASSERT_EQ(picture.size(), 64u * 64u) << "picture " << item.ImageIndex << " is off the sheet";
+    EXPECT_FALSE(blank(icon)) << "icon " << item.IconIndex;
+    EXPECT_FALSE(blank(picture)) << "picture " << item.ImageIndex;
+    const auto [same_icon, fresh_icon] = icon_of.emplace(icon, item.Name);
+    EXPECT_TRUE(fresh_icon) << "the icon of " << same_icon->second;
+    const auto [same_picture, fresh_picture] = picture_of.emplace(picture, item.Name);
+    EXPECT_TRUE(fresh_picture) << "the picture of " << same_picture->second;
+  }
+  EXPECT_GE(icon_of.size(), 17u) << "every item of the demo";
+}
+
+// The market's save stone stands there as a stone: its own tile, drawn unlike the town's sign
+// and the field's rocks.
+TEST_F(DemoFolder, TheSaveStoneIsAStoneNotASign) {
+  gfx::Bmp8 chips;
+  ASSERT_EQ(gfx::ReadBmp8(dir->Read("mapchips.bmp"), chips), gfx::BmpError::None);
+  ASSERT_EQ(chips.height, kSheetRows * kTileSide);
+  const std::vector<uint8_t> stone = Cell(chips, kTileSide, tile::kRuneStone);
+  EXPECT_NE(std::count(stone.begin(), stone.end(), stone.front()), static_cast<ptrdiff_t>(stone.size()));
+  EXPECT_NE(stone, Cell(chips, kTileSide, tile::kSign));
+  EXPECT_NE(stone, Cell(chips, kTileSide, tile::kRock));
+  // The stone's tile in the market, layer 2B (tiles follow the header row by row, 17 bytes
+  // each, the standing object's word fifth and sixth).
+  const std::vector<uint8_t> bytes = dir->Read("maps/" + std::string(market_names::kMarketMap));
+  records::RecordReader r(bytes);
+  LayerPartHeader header;
+  ASSERT_EQ(ReadLayerPartHeader(r, header), LayerPartCheck::Ok);
+  const size_t at = kLayerPartHeaderBytes +
+                    (static_cast<size_t>(market::kStoneY) * static_cast<size_t>(header.Width) + market::kStoneX) *
+                        TileRecord::kBytes;
+  ASSERT_LT(at + TileRecord::kBytes, bytes.size());
+  const TileRecord t = TileRecord::Decode(bytes.data() + at);
+  EXPECT_EQ(t.Layer2B, tile::kRuneStone);
 }
 
 // Every speaker talks with one face, and no two speakers share a face or a picture: each
