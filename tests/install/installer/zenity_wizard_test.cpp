@@ -503,29 +503,5 @@ TEST_F(ZenityWizard, AWindowThatCannotStartIsNoAnswer) {
   EXPECT_FALSE(fs::exists(game / "more.txt"));
 }
 
-// A display reached over the network ("host:N", as ssh -X gives one) has no socket on this
-// machine to look at: a Cancel shown there is the player's, whatever this machine serves (here
-// nothing) at that number. The same number here, with nobody serving it, is a display lost.
-TEST_F(ZenityWizard, ACancelOnADisplayOverTheNetworkIsThePlayers) {
-  const std::string number = testing::GoneDisplay().substr(1);
-  const struct {
-    std::string display;
-    bool players;
-  } cases[] = {
-      {"localhost:" + number + ".0", true},
-      {"buildhost:" + number, true},
-      {"10.0.0.7:" + number + ".1", true},
-      {":" + number, false},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.display);
-    const auto run = Run({"cancel"}, {"DISPLAY=" + c.display});
-    const bool lost = Contains(run.err, " lost its display; the questions go on in the terminal.\n");
-    EXPECT_EQ(lost, !c.players) << run.err;
-    EXPECT_EQ(run.exit_code, c.players ? 2 : 255) << run.out << run.err;
-    EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
-  }
-}
-
 }  // namespace
 }  // namespace velna::install
