@@ -1,7 +1,8 @@
-// Preloaded into the installer stub: file system faults and events put where a test wants them,
-// each chosen by an environment variable and answered as the real system answers. Unset, every
-// call goes straight to the C library. The stub makes some file calls through syscall() rather
-// than the library's functions of their names: those are caught there alike.
+// Preloaded into the installer stub (and once into the packager): file system faults and events
+// put where a test wants them, each chosen by an environment variable and answered as the real
+// system answers. Unset, every call goes straight to the C library. The stub makes some file
+// calls through syscall() rather than the library's functions of their names: those are caught
+// there alike.
 //
 // VELNA_FAULT_FLUSH=<folder>  A file system mounted at the folder whose writes never reached
 //   the disk (a disk that failed its writes, a full thin volume): as on Linux since 5.8,
@@ -41,6 +42,10 @@
 // VELNA_FAULT_AT_START=<path>|<replacement>  Another program at work while a setup starts: as
 //   the first process of the run (the setup's loader) begins, <replacement> is renamed over
 //   <path>; with no replacement, <path> is deleted. The processes after it find nothing to do.
+// VELNA_FAULT_LOCKED_RENAME=<path>|<replacement>  Another build takes a name the moment a lock
+//   is got on the file it named (the packager's sweep of the temp folder, between its look and
+//   its removal): right after the first exclusive flock of the file at <path>, <replacement> is
+//   renamed over <path>.
 // VELNA_FAULT_NO_MFD_EXEC=1  A kernel older than the flag MFD_EXEC (before 6.3): memfd_create
 //   with it ends -1 with EINVAL. VELNA_FAULT_RECORD gets "memfd_create <flags>" (hex) per call.
 #include <dlfcn.h>
@@ -202,6 +207,18 @@ void SwapAt(const char* path) {
               0);
 }
 
+// VELNA_FAULT_LOCKED_RENAME once a lock on `fd` is got.
+void RenameAtLock(int fd) {
+  const char* change = getenv("VELNA_FAULT_LOCKED_RENAME");
+  static bool renamed = false;
+  char path[4096], replacement[4096], held[4096];
+  if (change == nullptr || renamed || sscanf(change, "%4095[^|]|%4095[^\n]", path, replacement) != 2) return;
+  FdPath(fd, held, sizeof held);
+  if (strcmp(held, path) != 0) return;
+  renamed = true;
+  RealSyscall(SYS_rename, reinterpret_cast<long>(replacement), reinterpret_cast<long>(path), 0, 0, 0, 0);
+}
+
 // VELNA_FAULT_AT_START, as the process begins.
 __attribute__((constructor)) void AtStart() {
   const char* change = getenv("VELNA_FAULT_AT_START");
@@ -229,6 +246,13 @@ int memfd_create(const char* name, unsigned flags) {
     return -1;
   }
   return real(name, flags);
+}
+
+int flock(int fd, int operation) {
+  static auto real = Real<int (*)(int, int)>("flock");
+  const int r = real(fd, operation);
+  if (r == 0 && (operation & LOCK_EX) != 0) RenameAtLock(fd);
+  return r;
 }
 
 int fsync(int fd) { return Flush("fsync", fd, SYS_fsync); }

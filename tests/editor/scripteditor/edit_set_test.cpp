@@ -142,6 +142,8 @@ TEST_F(EditSet, ControlCharactersAreRefusedAtAccept) {
       {"a NUL in the script", "널", "", std::string("' before\0after", 14), "스크립트에 쓸 수 없는 제어 문자가 있습니다", 8},
       {"ESC in the script", "이스케이프", "", "' 가\r\n' \x1b[1m", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 7},
       {"a zero-width space in the script", "폭", "", "' a\xe2\x80\x8b", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 3},
+      {"U+FFFE in the script", "비문자", "", "' a\xef\xbf\xbe", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 3},
+      {"U+FDD0 in the script", "비문자", "", "' \xef\xb7\x90", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 2},
       {"BEL in the name", "a\x07", "", "' a", "이벤트 이름에 쓸 수 없는 제어 문자가 있습니다", -1},
       {"a NUL in the description", "설명", std::string("a\0b", 3), "' a", "이벤트 설명에 쓸 수 없는 제어 문자가 있습니다", -1},
   };

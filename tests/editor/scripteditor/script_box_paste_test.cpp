@@ -142,7 +142,9 @@ QMimeData* ClipboardBytes(const QByteArray& bytes) {
 }
 
 // Only what a script line can hold goes in: control characters but tab and the line ends go,
-// so do the byte-order mark, zero-width and replacement characters; every line end is one break.
+// so do the byte-order mark, zero-width and replacement characters and the noncharacters; a code
+// point no character is assigned yet stays (a later font may draw it); every line end is one
+// break.
 TEST(ScriptBoxPaste, OnlyWhatAScriptLineCanHoldGoesIn) {
   struct Case {
     const char* name;
@@ -158,6 +160,8 @@ TEST(ScriptBoxPaste, OnlyWhatAScriptLineCanHoldGoesIn) {
       {"CR, LF and CR LF", QByteArray("a\rb\nc\r\nd"), "a\r\nb\r\nc\r\nd"},
       {"tab and Korean", QByteArray("\t가나 MESSAGE"), "\t가나 MESSAGE"},
       {"binary data", QByteArray("\x00\xff\xfeMZ\x90\x00\x80", 8), "MZ"},
+      {"noncharacters", QByteArray("a\xef\xbf\xbe" "b\xef\xb7\x90" "c"), "abc"},
+      {"unassigned code points", QByteArray("a\xcd\xb8" "b\xf3\xa0\x82\x80" "c"), "a\xcd\xb8" "b\xf3\xa0\x82\x80" "c"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "install/common/install_limits.h"
+#include "tests/support/descriptors.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::install {
@@ -15,7 +16,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A path made plain as the system resolves it: "." and empty parts dropped, ".." behind a
-// missing folder taken back a part, behind a link to where the link's target's parent is.
+// missing folder taken back a part, behind a link to where the link's target's parent is. The
+// folders a ".." is asked of are opened and closed again: a typed folder leaks no descriptor.
 TEST(PlainPaths, APathIsMadePlainAsTheSystemResolvesIt) {
   testsupport::TempDir dir;
   fs::create_directories(dir / "real" / "deep");
@@ -38,10 +40,12 @@ TEST(PlainPaths, APathIsMadePlainAsTheSystemResolvesIt) {
       {"relative/path", ""},
       {"/" + std::string(kSystemPathSize, 'a'), ""},
   };
+  const int free_before = testsupport::LowestFreeDescriptor();
   for (const Row& r : rows) {
     SCOPED_TRACE(r.path.substr(0, 80));
     char out[kSystemPathSize];
     const int ok = PlainSystemPath(r.path.c_str(), out, sizeof out);
+    EXPECT_EQ(testsupport::LowestFreeDescriptor(), free_before) << "a descriptor left open";
     EXPECT_EQ(ok, r.plain.empty() ? 0 : 1);
     if (ok) {
       EXPECT_EQ(std::string(out), r.plain);

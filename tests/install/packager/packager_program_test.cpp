@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -227,6 +228,34 @@ TEST_F(PackagerProgram, AnotherBuildsInstallInformationStays) {
   const auto r = Run({Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0"}, "ok");
   EXPECT_EQ(r.exit_code, 255) << r.err;
   EXPECT_EQ(dir_.List("temp"), (std::vector<std::string>{"notes.txt", "velnatmp~qbAbC123", "velnatmp~qbAbC124"}));
+}
+
+// The sweep removes a killed build's install information file alone: a regular file with no
+// other name, and still the file its name names when it goes. A file of the user's with a second
+// name there, a pipe, and a name another build takes as the sweep looks at it all stay.
+TEST_F(PackagerProgram, TheSweepRemovesOnlyAKilledBuildsOwnFile) {
+  const stdfs::path temp = stdfs::canonical(dir_ / "temp");
+  dir_.Write("temp/velnatmp~qbGone01", "a killed build's");
+  dir_.Write("user/notes.txt", "the user's");
+  stdfs::create_hard_link(dir_ / "user/notes.txt", temp / "velnatmp~qbLink01");
+  ASSERT_EQ(::mkfifo((temp / "velnatmp~qbPipe01").c_str(), 0600), 0);
+  dir_.Write("temp/velnatmp~qbSwap01", "a killed build's");
+  dir_.Write("temp/taken.new", "another build's");
+  const struct timespec past[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+  for (const char* name : {"velnatmp~qbGone01", "velnatmp~qbLink01", "velnatmp~qbPipe01", "velnatmp~qbSwap01"})
+    ASSERT_EQ(::utimensat(AT_FDCWD, (temp / name).c_str(), past, AT_SYMLINK_NOFOLLOW), 0) << name;
+  // The preloaded faults come before the sanitizer's own library in the test build.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const auto r = RunCommand(
+      {(dir_ / "prog/packager").string(), Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0"},
+      {"QT_QPA_PLATFORM=offscreen", "PACKAGER_ANSWERS=ok", "TEMP=" + temp.string(),
+       std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS,
+       "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0",
+       "VELNA_FAULT_LOCKED_RENAME=" + (temp / "velnatmp~qbSwap01").string() + "|" + (temp / "taken.new").string()});
+  EXPECT_EQ(r.exit_code, 255) << r.err;
+  EXPECT_EQ(dir_.List("temp"), (std::vector<std::string>{"velnatmp~qbLink01", "velnatmp~qbPipe01", "velnatmp~qbSwap01"}));
+  EXPECT_EQ(dir_.Read("temp/velnatmp~qbSwap01"), testing::Bytes("another build's")) << "the name taken meanwhile";
+  EXPECT_EQ(dir_.Read("user/notes.txt"), testing::Bytes("the user's"));
 }
 
 }  // namespace

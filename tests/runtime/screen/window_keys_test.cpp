@@ -573,5 +573,86 @@ TEST_F(KeysTest, ClosingTheWindowAsksFirstInAWindow) {
   EXPECT_EQ(h.boxes.Shown().size(), 2u);
 }
 
+
+// Once the player has asked to quit, what waited over a box runs no more: the game is ending,
+// and an event run then would open its boxes over the way out.
+TEST_F(KeysTest, HeldEventsDoNotRunOnceThePlayerAsksToQuit) {
+  RuntimeContext& c = ctx();
+  c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 9;
+  c.Ui.ConvMsgShown = true;
+  Down(Key(c, binding::kFirstWindowEventKey));
+  EXPECT_TRUE(HoldWhileABoxWaits(c, 6, false, {"1", "41", "25"}));
+  ASSERT_EQ(c.WindowInput.Held.size(), 2u);
+  Take();
+  c.Ui = InterfaceState{};
+  c.Run.QuitRequested = true;
+  RunHeldWindowEvent(c);
+  EXPECT_EQ(Take(), std::vector<std::string>{});
+}
+
+// An F-key the author made the prompt's Confirm or Cancel key closes the prompt; bound to a
+// key event too, it holds no event, which would run once the prompt is gone.
+TEST_F(KeysTest, AnFKeyThatClosesThePromptRunsNoKeyEvent) {
+  const struct {
+    const char* name;
+    size_t binding;
+  } cases[] = {
+      {"Confirm", binding::kConfirm},
+      {"Cancel", binding::kCancel},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    RuntimeContext& c = ctx();
+    ApplyDefaultKeys(c);
+    c.Run = RunState{};
+    c.Ui = InterfaceState{};
+    c.WindowInput.Held.clear();
+    const int key = vk::F1 + 4;
+    c.Resources.KeyCodes[k.binding] = key;
+    c.Resources.KeyCodes[binding::kFirstWindowEventKey] = key;
+    c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 12;
+    c.Ui.InputBoxShown = true;
+    Down(key);
+    EXPECT_FALSE(c.Ui.InputBoxShown) << "the key closed the prompt";
+    EXPECT_TRUE(c.WindowInput.Held.empty());
+    RunHeldWindowEvent(c);
+    EXPECT_EQ(Take(), std::vector<std::string>{});
+  }
+}
+
+// Every function key the keyboard has, F13 to F24 as F1 to F12, types nothing into a prompt:
+// bound to a key event, it holds it over the prompt. A key that types is the prompt's.
+TEST_F(KeysTest, EveryFunctionKeyOverAPromptHoldsItsEvent) {
+  const struct {
+    const char* name;
+    int key;
+    bool held;
+  } cases[] = {
+      {"F1", vk::F1, true},
+      {"F12", vk::F1 + 11, true},
+      {"F13", vk::F1 + 12, true},
+      {"F24", vk::F1 + 23, true},
+      {"a letter", vk::A + 1, false},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    RuntimeContext& c = ctx();
+    ApplyDefaultKeys(c);
+    c.Run = RunState{};
+    c.Ui = InterfaceState{};
+    c.WindowInput.Held.clear();
+    c.Resources.KeyCodes[binding::kFirstWindowEventKey] = k.key;
+    c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 13;
+    c.Ui.InputBoxShown = true;
+    Down(k.key);
+    EXPECT_TRUE(c.Ui.InputBoxShown);
+    EXPECT_EQ(c.WindowInput.Held.size(), k.held ? 1u : 0u);
+    c.Ui = InterfaceState{};
+    Take();
+    RunHeldWindowEvent(c);
+    EXPECT_EQ(Take(), k.held ? std::vector<std::string>{"RunEvent 13"} : std::vector<std::string>{});
+  }
+}
+
 }  // namespace
 }  // namespace velna::runtime

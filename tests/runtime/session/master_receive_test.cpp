@@ -2,11 +2,15 @@
 // lines outside the vocabulary; anything else it sends is dropped and changes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/fs/files.h"
 #include "runtime/session/master_start.h"
 #include "runtime/session/peer_chat_bounds.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
+#include "runtime/session/peer_relay_bounds.h"
+#include "runtime/session/player_characters.h"
 #include "runtime/session/session_link.h"
 #include "tests/runtime/session/link_bytes.h"
 #include "tests/runtime/session/session_fixture.h"
@@ -207,6 +211,53 @@ TEST(MasterReceive, EachChatFloodIsLogged) {
   m.peer.h.clock.Advance(1000);
   m.Feed(flood);
   EXPECT_EQ(notes(), 2u);
+}
+
+// A joiner's chat lines cost the other players as its other frames do: they are charged to its
+// relay allowance. A frame is passed on while anything of the allowance is left, and none once
+// it is spent to nothing.
+TEST(MasterReceive, AJoinersChatLinesSpendItsRelayAllowance) {
+  constexpr int kFirst = 1000;
+  auto report = [](int x) { return Frame("MOVEMAP", EncodeMoveMap("town.map", x, 1, 1, true)); };
+  const int64_t size = static_cast<int64_t>(report(kFirst).size());
+  // Whole place reports the chat leaves room for.
+  const int64_t room = (kRelayBurstBytes - 6000) / size;
+  const struct {
+    const char* what;
+    int64_t over;  // bytes the chat leaves past those reports
+    int64_t passed;
+  } cases[] = {
+      {"spent to exactly nothing", 0, room},
+      {"a byte left", 1, room + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    MasterWithJoiner m;
+    RuntimeContext& mc = m.peer.ctx();
+    // Lines within the chat allowance whose frames cost the rest of the burst.
+    constexpr int64_t kLines = 16;
+    const int64_t chat = kRelayBurstBytes - room * size - c.over;
+    const int64_t frame_bytes = static_cast<int64_t>(Frame("D)!@*", "").size());
+    std::string lines;
+    for (int64_t i = 0; i < kLines; ++i) {
+      const int64_t bytes = chat / kLines + (i < chat % kLines ? 1 : 0);
+      ASSERT_LE(bytes - frame_bytes, static_cast<int64_t>(kMaxPeerLineBytes));
+      lines += Frame("D)!@*", std::string(static_cast<size_t>(bytes - frame_bytes), static_cast<char>('a' + i % 26)));
+    }
+    ASSERT_EQ(static_cast<int64_t>(lines.size()), chat);
+    m.Feed(lines);
+    const auto chat_log = fs::ReadWholeFile(mc.Run.GamePath / "chat.log");
+    ASSERT_TRUE(chat_log);
+    ASSERT_EQ(std::count(chat_log->begin(), chat_log->end(), '\n'), kLines) << "every line was taken";
+
+    std::string reports;
+    for (int i = 0; i < room + 10; ++i) reports += report(kFirst + i);
+    m.Feed(reports);
+    const PlayerPlace& place = mc.Session.PlayerPlaces[1];
+    const int64_t taken = place.Map.empty() ? 0 : place.X - kFirst + 1;
+    EXPECT_EQ(taken, c.passed);
+    EXPECT_GT(mc.Session.Link->Peers[1].Reader.Buffered(), 0u) << "the rest wait";
+  }
 }
 
 TEST(NetFrames, SplitList) {
