@@ -192,10 +192,15 @@ TEST(JoinNoise, AJoinerTheMasterWasSlowToServeIsNotCalledSlow) {
   for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
   for (int i = 0; i < 40; ++i) f.master->h.game.Write("maps/s" + std::to_string(i) + ".map", std::string(100, 's'));
   RawJoiner a(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.2");
+  // The master's join of `a`, before its end (null once it ended or gave way).
+  net::PeerId a_id = net::kNoPeer;
   auto join_of_a = [&]() -> JoiningPeer* {
-    return link.Joining.empty() || link.Joining[0]->Player != 0 ? nullptr : link.Joining[0].get();
+    for (const auto& j : link.Joining)
+      if (j->Id == a_id && j->Player == 0) return j.get();
+    return nullptr;
   };
   auto placed = [&] {
+    if (a_id == net::kNoPeer && !link.Joining.empty()) a_id = link.Joining[0]->Id;
     const JoiningPeer* j = join_of_a();
     return j && j->step != JoiningPeer::Step::Greeted && j->step != JoiningPeer::Step::Waiting;
   };
@@ -205,7 +210,8 @@ TEST(JoinNoise, AJoinerTheMasterWasSlowToServeIsNotCalledSlow) {
   }, placed));
   RawJoiner b(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
   auto b_waits = [&] {
-    return link.Joining.size() == 2 && link.Joining[1]->step == JoiningPeer::Step::Waiting;
+    return std::any_of(link.Joining.begin(), link.Joining.end(),
+                       [&](const auto& j) { return j->Id != a_id && j->step == JoiningPeer::Step::Waiting; });
   };
   ASSERT_TRUE(net::testing::RunUntil({&link.Transport, &b.Transport()}, [&] {
     PollSession(mc);
