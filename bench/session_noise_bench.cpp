@@ -55,6 +55,10 @@ class NoiseLinks {
           "127.0." + std::to_string(6 + k / 8) + "." + std::to_string(1 + k % 8 * 30 + n % 30), port);
       if (fd < 0) continue;
       ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait);
+      // As a stranger behind a line does: its frames wait on its side, not by the megabyte in
+      // this machine's buffers, which would cost the machine more than the master.
+      const int buffer = 4096;
+      ::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &buffer, sizeof buffer);
       if (bench::ReadFrames(fd, 1) && ::send(fd, ready.data(), ready.size(), MSG_NOSIGNAL) > 0) {
         while (!stop_) {
           const ssize_t sent = ::send(fd, noise.data(), noise.size(), MSG_NOSIGNAL);

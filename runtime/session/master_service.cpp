@@ -364,13 +364,17 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
 
 // The joins that wait for a place take them in the order they answered their greeting, as
 // places and indexes free or as a join gives way. With no player index free at all they
-// cannot end, and are told so.
+// cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
+// passed over until it is quiet: a joiner that waits has nothing to say, and a link that
+// keeps talking is ended for it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
     JoiningPeer* next = nullptr;
     for (const auto& j : link.Joining)
-      if (j->step == Step::Waiting && (!next || j->WaitingSince < next->WaitingSince)) next = j.get();
+      if (j->step == Step::Waiting && !j->Noisy && j->Reader.Buffered() == 0 &&
+          (!next || j->WaitingSince < next->WaitingSince))
+        next = j.get();
     if (!next) return;
     const size_t free = FreePlayerIndexes(ctx);
     if (free == 0) {
@@ -465,6 +469,7 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
 void Noise(RuntimeContext& ctx, JoiningPeer& j) {
   DroppedFrames& d = Link(ctx).Dropped;
   ++d.Frames;
+  j.Noisy = true;
   if (++j.Noise < kMostNoiseFrames) return;
   ++d.Links;
   Fail(ctx, j, kWrongAnswerWords, {});
@@ -636,6 +641,7 @@ void ServiceJoins(RuntimeContext& ctx) {
   StartNextEnd(ctx);
   for (const auto& j : link.Joining) {
     j->Handled = 0;
+    j->Noisy = false;
     link.Transport.SetReadWindow(j->Id, kJoiningWindow - std::min(j->Reader.Buffered(), kJoiningWindow));
   }
   LogDroppedFrames(ctx, link.Dropped);

@@ -104,6 +104,7 @@ struct JoiningPeer {
   uint64_t Queued = 0;     // file bytes handed to the transport for it
   size_t Handled = 0;      // its frames handled in this poll (at most kFramesPerPoll)
   size_t Noise = 0;        // frames since its last answer that moved nothing
+  bool Noisy = false;      // it sent such frames in this poll
   int64_t LastLook = 0;    // the clock its pace was last looked at
   int64_t OwedMs = 0;      // while placed, how long something offered to it waited on it
   bool Untaken = false;    // as this poll began, the system held file bytes it had not taken
