@@ -436,7 +436,9 @@ void Counted(RuntimeContext& ctx, JoiningPeer& j, const std::string& c) {
   j.Slowest = std::max(j.Slowest, took);
 }
 
-bool IsJoinAnswer(std::string_view c) { return std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) != kJoinAnswers.end(); }
+bool IsJoinAnswer(std::string_view c) {
+  return std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) != kJoinAnswers.end();
+}
 
 // The answer to the greeting, or one of kJoinAnswers.
 void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
