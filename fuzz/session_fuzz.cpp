@@ -152,8 +152,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       JoiningData(*ctx, kNoConnection, {data + at, n});
       // A chunk a poll: each gets the link's share of frames, the rest waits for the next.
       ServiceJoins(*ctx);
-    } else
+    } else {
       ReceiveNetData(*ctx, peer, {data + at, n});
+    }
     if (session.Transfer.State == 0) session.Transfer.State = 255;
   }
 
