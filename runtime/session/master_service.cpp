@@ -467,21 +467,23 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
 }
 
 // A frame that moves nothing is dropped and counted; a run of kMostNoiseFrames of them ends
-// the join (counted too, so a crowd of such links costs the log one line now and then).
-void Noise(RuntimeContext& ctx, JoiningPeer& j) {
+// the join (counted too, so a crowd of such links costs the log one line now and then). True
+// when it ended.
+bool Noise(RuntimeContext& ctx, JoiningPeer& j) {
   DroppedFrames& d = Link(ctx).Dropped;
   ++d.Frames;
   j.Noisy = true;
-  if (++j.Noise < kMostNoiseFrames) return;
+  if (++j.Noise < kMostNoiseFrames) return false;
   ++d.Links;
   Fail(ctx, j, kWrongAnswerWords, {});
+  return true;
 }
 
 // Handles what the join's reader holds, up to its share of the poll; the rest waits for the
-// next poll. Each frame may end the join (failed, or complete with the link handed on): the
-// connection is looked up again before the next frame.
+// next poll. An answer may end the join (failed, or complete with the link handed on): the
+// connection is looked up again after each.
 void TakeFrames(RuntimeContext& ctx, net::PeerId id) {
-  for (JoiningPeer* j = Find(ctx, id); j && j->Handled < kFramesPerPoll; j = Find(ctx, id)) {
+  for (JoiningPeer* j = Find(ctx, id); j && j->Handled < kFramesPerPoll;) {
     const net::FrameReader::Item item = j->Reader.Next();
     if (item.kind == net::FrameReader::Kind::None) return;
     if (item.kind != net::FrameReader::Kind::Frame)
@@ -492,11 +494,12 @@ void TakeFrames(RuntimeContext& ctx, net::PeerId id) {
     if (!f && j->step == Step::Greeted)
       return Fail(ctx, *j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(text));
     if (!f || (j->step != Step::Greeted && !IsJoinAnswer(f->Command))) {
-      Noise(ctx, *j);
+      if (Noise(ctx, *j)) return;
       continue;
     }
     j->Noise = 0;
     Answer(ctx, *j, *f);
+    j = Find(ctx, id);
   }
 }
 
@@ -644,7 +647,10 @@ void ServiceJoins(RuntimeContext& ctx) {
   for (const auto& j : link.Joining) {
     j->Handled = 0;
     j->Noisy = false;
-    link.Transport.SetReadWindow(j->Id, kJoiningWindow - std::min(j->Reader.Buffered(), kJoiningWindow));
+    // A reader holding more than a frame's worth has a whole frame for the next poll: nothing
+    // more is read until it is down to a frame's worth, so a flooding link costs no read a poll.
+    const size_t held = j->Reader.Buffered();
+    link.Transport.SetReadWindow(j->Id, held > net::FrameReader::kMaxTextFrame ? 0 : kJoiningWindow - held);
   }
   LogDroppedFrames(ctx, link.Dropped);
 }
