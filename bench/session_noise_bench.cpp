@@ -1,14 +1,16 @@
-// A runtime joining a master over loopback (a game of 64 maps of 16 KiB), alone and beside 32
-// or 64 links from fresh addresses that answer the greeting and then send nothing but empty
-// frames, or ";" frames, as fast as the master reads them, coming back as soon as they are
-// closed. The master logs as a runtime does, to a file. Target: a join beside them takes at
-// most three times as long as alone.
+// A runtime joining a master over loopback (a game of 400 maps of 16 KiB, as in the churn
+// bench), alone and beside 32 or 64 links from fresh addresses that answer the greeting and
+// then send nothing but empty frames, or ";" frames, as fast as the master reads them, coming
+// back as soon as they are closed (or, to tell the noise from the churn of new links, a tenth
+// of a second later). The master logs as a runtime does, to a file. Target: a join beside them
+// takes at most three times as long as alone.
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -29,16 +31,17 @@ using namespace velna;
 using namespace velna::runtime;
 namespace stdfs = std::filesystem;
 
-constexpr size_t kFiles = 64;
+constexpr size_t kFiles = 400;
 constexpr size_t kFileBytes = 16 << 10;
 
 // Threads, each keeping one noisy link open from its own run of addresses until stopped.
 class NoiseLinks {
  public:
-  NoiseLinks(uint16_t port, int count, const std::string& frame) {
+  NoiseLinks(uint16_t port, int count, const std::string& frame, int rest_ms) {
     std::string noise;
     while (noise.size() < 4096) noise += frame;
-    for (int k = 0; k < count; ++k) threads_.emplace_back([this, port, k, noise] { Run(port, k, noise); });
+    for (int k = 0; k < count; ++k)
+      threads_.emplace_back([this, port, k, noise, rest_ms] { Run(port, k, noise, rest_ms); });
   }
   ~NoiseLinks() {
     stop_ = true;
@@ -47,7 +50,7 @@ class NoiseLinks {
   uint64_t Links() const { return links_; }
 
  private:
-  void Run(uint16_t port, int k, const std::string& noise) {
+  void Run(uint16_t port, int k, const std::string& noise, int rest_ms) {
     const std::string ready = *BuildFrame("%CON_READY_OK", "21");
     const timeval wait{0, 20000};
     for (unsigned n = 0; !stop_; ++n) {
@@ -67,6 +70,7 @@ class NoiseLinks {
       }
       ::close(fd);
       ++links_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(rest_ms));
     }
   }
   std::atomic<bool> stop_{false};
@@ -74,7 +78,7 @@ class NoiseLinks {
   std::vector<std::thread> threads_;
 };
 
-void RunJoins(benchmark::State& state, int noisy, const std::string& frame) {
+void RunJoins(benchmark::State& state, int noisy, const std::string& frame, int rest_ms = 0) {
   const stdfs::path root = stdfs::temp_directory_path() / "velna-bench-noise";
   bench::SessionRuntime master(bench::MakeMasterGame(root, kFiles, kFileBytes), std::make_unique<sys::SteadyClock>());
   std::ofstream log("/dev/null");
@@ -82,7 +86,7 @@ void RunJoins(benchmark::State& state, int noisy, const std::string& frame) {
   StartMaster(*master.ctx);
   uint64_t links = 0;
   {
-    NoiseLinks noise(master.ctx->Session.Link->Transport.ListenPort(), noisy, frame);
+    NoiseLinks noise(master.ctx->Session.Link->Transport.ListenPort(), noisy, frame, rest_ms);
     for (auto _ : state) bench::TimeOneJoin(state, master, root / "joiner", std::make_unique<sys::SteadyClock>());
     links = noise.Links();
   }
@@ -97,9 +101,11 @@ void BM_JoinAlone(benchmark::State& state) { RunJoins(state, 0, kEmpty); }
 void BM_JoinBeside32EmptyFrameLinks(benchmark::State& state) { RunJoins(state, 32, kEmpty); }
 void BM_JoinBeside32SemicolonLinks(benchmark::State& state) { RunJoins(state, 32, kSemicolon); }
 void BM_JoinBeside64EmptyFrameLinks(benchmark::State& state) { RunJoins(state, 64, kEmpty); }
+void BM_JoinBeside32EmptyFrameLinksBackLater(benchmark::State& state) { RunJoins(state, 32, kEmpty, 100); }
 BENCHMARK(BM_JoinAlone)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_JoinBeside32EmptyFrameLinks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_JoinBeside32SemicolonLinks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_JoinBeside64EmptyFrameLinks)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_JoinBeside32EmptyFrameLinksBackLater)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace
