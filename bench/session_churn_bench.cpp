@@ -6,8 +6,6 @@
 // eight links from fresh addresses that take the information file, cancel every other file
 // and stall at their end, or that read twice as fast, join and come back. Target: at most
 // three times as long as alone.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/session_links.h"
 #include "bench/session_runtime.h"
 #include "platform/sys/clock.h"
 #include "platform/net/frame_reader.h"
@@ -37,46 +36,18 @@ namespace {
 using namespace velna;
 using namespace velna::runtime;
 namespace stdfs = std::filesystem;
+using bench::ConnectFrom;
+using bench::ReadFrames;
 
 constexpr size_t kFiles = 400;
 constexpr size_t kFileBytes = 16 << 10;
 constexpr int kLinksPerMinute = 125000;
 constexpr int kHeaderReaders = 4;
 
-int ConnectFrom(const std::string& from, uint16_t port) {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-  sockaddr_in to{};
-  to.sin_family = AF_INET;
-  to.sin_port = htons(port);
-  ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
-  const timeval wait{1, 0};
-  ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
-  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      ::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
-    if (fd >= 0) ::close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 void Reset(int fd) {
   const linger reset{1, 0};
   ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
   ::close(fd);
-}
-
-// Reads until `count` frames ended (zero bytes) or the link ends.
-bool ReadFrames(int fd, int count) {
-  char c[256];
-  while (count > 0) {
-    const ssize_t n = ::recv(fd, c, sizeof c, 0);
-    if (n <= 0) return false;
-    for (ssize_t i = 0; i < n; ++i) count -= c[i] == '\0';
-  }
-  return true;
 }
 
 // Threads that churn the listener until stopped, each from its own run of addresses.

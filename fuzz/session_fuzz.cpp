@@ -148,10 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (size_t at = 2; at < size && ctx->Session.Link; at += chunk) {
     const size_t n = std::min(chunk, size - at);
-    if (master && (flags & 2))
+    if (master && (flags & 2)) {
       JoiningData(*ctx, kNoConnection, {data + at, n});
-    else
+      // A chunk a poll: each gets the link's share of frames, the rest waits for the next.
+      ServiceJoins(*ctx);
+    } else {
       ReceiveNetData(*ctx, peer, {data + at, n});
+    }
     if (session.Transfer.State == 0) session.Transfer.State = 255;
   }
 

@@ -12,6 +12,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "platform/sys/clock.h"
 #include "platform/text/cp949.h"
@@ -112,9 +115,11 @@ size_t Claimed(const RuntimeContext& ctx, int64_t now) {
 // step at kSlowestBytesPerSecond): it took less than that pace gives over its time past the
 // grace. So a join that keeps that pace keeps the grace as its lead, however late in the
 // grace it started and however coarsely the system acknowledges its bytes; a pace averaged
-// since its place would leave it only the grace's share of the whole bound.
-bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  const int64_t past_grace = now - j.PlacedAt - kSlowGraceMs;
+// since its place would leave it only the grace's share of the whole bound. Its time is only
+// the while something offered waited on it (ChargePace): a master slow to send, busy with
+// other links, makes it no slower.
+bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j) {
+  const int64_t past_grace = j.OwedMs - kSlowGraceMs;
   // Files done, it waits for its end: that while is bounded by kReadyHoldMs.
   if (!Holds(j) || j.step == Step::WaitTurn || past_grace <= 0) return false;
   return JoinProgress(ctx, j) * 1000 < static_cast<uint64_t>(past_grace) * kSlowestBytesPerSecond;
@@ -162,12 +167,13 @@ bool TakesAFrame(const RuntimeContext& ctx, const JoiningPeer& j) {
   return false;
 }
 
-// The join ends without a player: the joiner is told `line` when `tell`, its link goes, and
-// when "JOIN" was sent "JOINFAILED" tells everyone.
+// The join ends without a player: the log says `why` (unless it is empty: counted elsewhere),
+// the joiner is told `line` when `tell`, its link goes, and when "JOIN" was sent "JOINFAILED"
+// tells everyone.
 void End(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, const std::string& line, bool tell) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
-  ctx.Log(player != 0 ? why + Who(ctx, j) : why);
+  if (!why.empty()) ctx.Log(player != 0 ? why + Who(ctx, j) : why);
   if (player != 0) link.Ends.Ended(ctx.Clock().NowMs(), true);
   if (tell) {
     Say(ctx, j.Id, kChatWord, line);
@@ -310,7 +316,7 @@ void StartNextEnd(RuntimeContext& ctx) {
 std::string_view GiveWayWords(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
   if (JoinProgress(ctx, j) == 0 && now - j.PlacedAt >= kIdleGraceMs) return kGaveWayIdleWords;
   if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return kGaveWayHeldWords;
-  if (TooSlow(ctx, j, now)) return kGaveWaySlowWords;
+  if (TooSlow(ctx, j)) return kGaveWaySlowWords;
   return {};
 }
 
@@ -329,6 +335,8 @@ JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
 // The join takes its place: the information file goes out first.
 void Place(RuntimeContext& ctx, JoiningPeer& j) {
   j.PlacedAt = ctx.Clock().NowMs();
+  j.LastLook = j.PlacedAt;
+  j.OwedMs = 0;
   j.Files = {GameInfoFileToSend(ctx)};
   j.Next = 0;
   SendHeader(ctx, j);
@@ -356,13 +364,17 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
 
 // The joins that wait for a place take them in the order they answered their greeting, as
 // places and indexes free or as a join gives way. With no player index free at all they
-// cannot end, and are told so.
+// cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
+// passed over until it is quiet: a joiner that waits has nothing to say, and a link that
+// keeps talking is ended for it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
     JoiningPeer* next = nullptr;
     for (const auto& j : link.Joining)
-      if (j->step == Step::Waiting && (!next || j->WaitingSince < next->WaitingSince)) next = j.get();
+      if (j->step == Step::Waiting && !j->Noisy && j->Reader.Buffered() == 0 &&
+          (!next || j->WaitingSince < next->WaitingSince))
+        next = j.get();
     if (!next) return;
     const size_t free = FreePlayerIndexes(ctx);
     if (free == 0) {
@@ -399,7 +411,8 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   for (const std::string& line : left_out) SendNet(ctx, i, kChatWord, Carried(line));
 }
 
-// The greeting answered: the join waits for a place.
+// The greeting answered: the join waits for a place. It is placed once the poll handled every
+// link's frames, so no join is judged before its answers of the poll were read.
 void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (f.Command != "%CON_READY_OK")
     return Fail(ctx, j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(f.Command));
@@ -407,7 +420,6 @@ void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   j.step = Step::Waiting;
   j.WaitingSince = ctx.Clock().NowMs();
   j.Deadline = kNever;
-  PlaceWaiting(ctx);
 }
 
 // What a joiner answered in time moves its progress on; its quickest answer to a header sets
@@ -424,11 +436,14 @@ void Counted(RuntimeContext& ctx, JoiningPeer& j, const std::string& c) {
   j.Slowest = std::max(j.Slowest, took);
 }
 
+bool IsJoinAnswer(std::string_view c) {
+  return std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) != kJoinAnswers.end();
+}
+
+// The answer to the greeting, or one of kJoinAnswers.
 void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (j.step == Step::Greeted) return Greeting(ctx, j, f);
   const std::string& c = f.Command;
-  if (std::find(kJoinAnswers.begin(), kJoinAnswers.end(), c) == kJoinAnswers.end())
-    return ctx.Log("frame from a joiner dropped (its join is under way): " + LogSafe(c));
   DispatchNetCommand(ctx, c, f.Parameter);
   // A join that answered nothing within its grace counted against no index: waking up when
   // others claimed them all, it is told once it took the information file (it reads frames
@@ -449,6 +464,63 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (j.step == Step::WaitFileDone && c == "%RECEIVEOK") return NextFile(ctx, j);
   if (j.step == Step::WaitProgress && c == "%PROC_2") return Complete(ctx, j);
   Fail(ctx, j, kWrongAnswerWords, "join answer out of turn, the join fails: " + LogSafe(c));
+}
+
+// A frame that moves nothing is dropped and counted; a run of kMostNoiseFrames of them ends
+// the join (counted too, so a crowd of such links costs the log one line now and then). True
+// when it ended.
+bool Noise(RuntimeContext& ctx, JoiningPeer& j) {
+  DroppedFrames& d = Link(ctx).Dropped;
+  ++d.Frames;
+  j.Noisy = true;
+  if (++j.Noise < kMostNoiseFrames) return false;
+  ++d.Links;
+  Fail(ctx, j, kWrongAnswerWords, {});
+  return true;
+}
+
+// Handles what the join's reader holds, up to its share of the poll; the rest waits for the
+// next poll. An answer may end the join (failed, or complete with the link handed on): the
+// connection is looked up again after each.
+void TakeFrames(RuntimeContext& ctx, net::PeerId id) {
+  for (JoiningPeer* j = Find(ctx, id); j && j->Handled < kFramesPerPoll;) {
+    const net::FrameReader::Item item = j->Reader.Next();
+    if (item.kind == net::FrameReader::Kind::None) return;
+    if (item.kind != net::FrameReader::Kind::Frame)
+      return Fail(ctx, *j, kWrongAnswerWords, "a joiner sent a frame over 4 KiB, its join fails");
+    ++j->Handled;
+    const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
+    const std::optional<NetFrame> f = ParseFrame(text);
+    if (!f && j->step == Step::Greeted)
+      return Fail(ctx, *j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(text));
+    if (!f || (j->step != Step::Greeted && !IsJoinAnswer(f->Command))) {
+      if (Noise(ctx, *j)) return;
+      continue;
+    }
+    j->Noise = 0;
+    Answer(ctx, *j, *f);
+    j = Find(ctx, id);
+  }
+}
+
+// What waited on the joiner since its pace was last looked at counts against it: a header it
+// has not answered, file bytes the system held for it as the poll began, a file whose bytes it
+// had all taken at the last look and has not answered. The while it waited on the master (its
+// answer unread, its bytes not yet written) does not.
+void ChargePace(JoiningPeer& j, int64_t now) {
+  if (!Holds(j)) return;
+  int64_t from = j.LastLook;
+  bool owes = false;
+  if (j.step == Step::WaitHeaderAnswer) {
+    owes = true;
+    from = std::max(from, j.HeaderAt);
+  } else if (j.step == Step::SendingData) {
+    owes = j.Untaken;
+  } else if (j.step == Step::WaitFileDone) {
+    owes = j.Untaken || j.LastUnsent == 0;
+  }
+  if (owes && now > from) j.OwedMs += now - from;
+  j.LastLook = now;
 }
 
 // What the joiner is told of a step it did not take in time.
@@ -530,27 +602,7 @@ bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t>
   JoiningPeer* j = Find(ctx, Peer);
   if (!j) return false;
   j->Reader.Append(Bytes);
-  // Each answer may end the join (failed, or complete with the link handed on): the
-  // connection is looked up again before the next frame.
-  for (; j; j = Find(ctx, Peer)) {
-    const net::FrameReader::Item item = j->Reader.Next();
-    if (item.kind == net::FrameReader::Kind::None) break;
-    if (item.kind != net::FrameReader::Kind::Frame) {
-      Fail(ctx, *j, kWrongAnswerWords, "a joiner sent a frame over 4 KiB, its join fails");
-      break;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
-    const std::optional<NetFrame> f = ParseFrame(text);
-    if (!f && j->step == Step::Greeted) {
-      Fail(ctx, *j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(text));
-      break;
-    }
-    if (!f) {
-      ctx.Log("frame from a joiner dropped (no \";\")");
-      continue;
-    }
-    Answer(ctx, *j, *f);
-  }
+  TakeFrames(ctx, Peer);
   return true;
 }
 
@@ -561,11 +613,23 @@ bool JoiningLost(RuntimeContext& ctx, net::PeerId Peer) {
   return true;
 }
 
+void NoteUntakenBytes(RuntimeContext& ctx) {
+  if (!ctx.Session.Link) return;
+  const net::TcpTransport& t = Link(ctx).Transport;
+  for (const auto& j : Link(ctx).Joining)
+    j->Untaken = Holds(*j) && (j->step == Step::SendingData || j->step == Step::WaitFileDone) && t.InFlight(j->Id) > 0;
+}
+
 void ServiceJoins(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
+  // What waits in the readers from earlier polls, within what is left of each one's share.
+  std::vector<net::PeerId> ids;
+  for (const auto& j : link.Joining) ids.push_back(j->Id);
+  for (const net::PeerId id : ids) TakeFrames(ctx, id);
   const int64_t now = ctx.Clock().NowMs();
   for (size_t k = 0; k < link.Joining.size();) {
     JoiningPeer& j = *link.Joining[k];
+    ChargePace(j, now);
     if (now > j.FinishBy || now > j.Deadline) {
       Fail(ctx, j, LateWords(j), Late(j, now));
       continue;
@@ -580,8 +644,15 @@ void ServiceJoins(RuntimeContext& ctx) {
   }
   PlaceWaiting(ctx);
   StartNextEnd(ctx);
-  for (const auto& j : link.Joining)
-    link.Transport.SetReadWindow(j->Id, kJoiningWindow - std::min(j->Reader.Buffered(), kJoiningWindow));
+  for (const auto& j : link.Joining) {
+    j->Handled = 0;
+    j->Noisy = false;
+    // A reader holding more than a frame's worth has a whole frame for the next poll: nothing
+    // more is read until it is down to a frame's worth, so a flooding link costs no read a poll.
+    const size_t held = j->Reader.Buffered();
+    link.Transport.SetReadWindow(j->Id, held > net::FrameReader::kMaxTextFrame ? 0 : kJoiningWindow - held);
+  }
+  LogDroppedFrames(ctx, link.Dropped);
 }
 
 void KeepKickedOut(RuntimeContext& ctx, uint8_t Player) {

@@ -41,7 +41,9 @@ inline constexpr int64_t kIdleGraceMs = 1000;
 inline constexpr int64_t kReadyHoldMs = 90000;
 // A placed join too slow to take the game in a bounded time gives way to one that waits: even
 // at kSlowestBytesPerSecond from now on it would not be done within kSlowGraceMs and the
-// game's bytes (and steps) at that pace. It is judged once placed kSlowGraceMs.
+// game's bytes (and steps) at that pace. Its time counts only while something the master
+// offered it waits on it (a header's answer, file bytes the system holds for it): a master that
+// did not send makes no joiner slow. It is judged once that time passed kSlowGraceMs.
 inline constexpr int64_t kSlowGraceMs = 5000;
 inline constexpr uint64_t kSlowestBytesPerSecond = 8 * 1024;
 // What an answered step counts for against file bytes when the joins' progress is compared.
@@ -69,14 +71,20 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 // frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
-// is dropped, an answer out of turn or a frame too long fails it. False when Peer is no such
-// connection.
+// is dropped and counted, and kMostNoiseFrames of it in a row end the join; an answer out of
+// turn or a frame too long fails it. At most kFramesPerPoll of its frames are handled a poll,
+// the rest wait in its reader. False when Peer is no such connection.
 bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t> Bytes);
 // A connection on its way in went away. False when Peer is no such connection.
 bool JoiningLost(RuntimeContext& ctx, net::PeerId Peer);
-// Once a poll: fails the steps past their deadlines, sends the file bytes each joiner may
-// take now, places the joins that wait as places free, starts the next end (EndsBefore) when
-// the pause share allows, and lets the readers of the joining connections take what they may.
+// Before the transport runs in a poll: which placed joins still leave file bytes untaken that
+// the system was handed for them (their pace counts that while against them).
+void NoteUntakenBytes(RuntimeContext& ctx);
+// Once a poll, after the transport ran: handles what the joining connections' readers hold
+// within their share of the poll, fails the steps past their deadlines, sends the file bytes
+// each joiner may take now, places the joins that wait as places free, starts the next end
+// (EndsBefore) when the pause share allows, lets the readers take what they may, and logs
+// the dropped frames' counts when their line is due.
 void ServiceJoins(RuntimeContext& ctx);
 // The player index a join in its end holds (0: none is in its end).
 uint8_t EndingJoinPlayer(const RuntimeContext& ctx);

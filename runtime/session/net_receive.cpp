@@ -24,9 +24,6 @@
 namespace velna::runtime {
 namespace {
 
-// The text frames of one peer that one poll handles; the rest waits in the peer's reader for
-// the next poll (the next pump of the window), so the frame goes on.
-constexpr size_t kFramesPerPoll = 32;
 // What a peer's reader may hold unhandled. Nothing more is read from the peer until its
 // frames are handled, so what it sends beyond waits in the system's buffers and slows it.
 constexpr size_t kMaxHeldBytes = 2 << 20;
@@ -247,6 +244,7 @@ void PollSession(RuntimeContext& ctx) {
     ~Done() { l.Polling = false; }
   } done{link};
   const ChatLogBatch batch(ctx);
+  if (ctx.Session.NetConnected) NoteUntakenBytes(ctx);
   for (net::NetEvent& e : link.Transport.Poll()) {
     if (ctx.Session.Link != keep) break;
     switch (e.kind) {

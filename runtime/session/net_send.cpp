@@ -25,6 +25,7 @@ SessionLink& OpenSessionLink(RuntimeContext& ctx) {
 }
 
 void CloseSessionLink(RuntimeContext& ctx) {
+  if (ctx.Session.Link) LogDroppedFrames(ctx, ctx.Session.Link->Dropped, true);
   ctx.Session.Link.reset();
   ctx.Session.PeerActive.fill(false);
 }

@@ -10,11 +10,20 @@
 #include "platform/fs/game_folder.h"
 #include "platform/net/frame_reader.h"
 #include "platform/net/tcp_transport.h"
+#include "runtime/session/dropped_frames.h"
 #include "runtime/session/file_send.h"
 #include "runtime/session/join_end_budget.h"
 #include "runtime/session/session_state.h"
 
 namespace velna::runtime {
+
+// The text frames of one link that one poll handles, a player's or one on its way in; the rest
+// waits in the link's reader for the next poll, so no one link's flood holds up the others.
+inline constexpr size_t kFramesPerPoll = 32;
+// A link on its way in that sends this many frames that move nothing (empty, without ";" or no
+// answer of its step) with no answer between them is ended: the runtime's joiner sends only
+// its answers.
+inline constexpr size_t kMostNoiseFrames = 4 * kFramesPerPoll;
 
 // What a peer may still make this runtime add as chat lines: a burst, refilled at a steady
 // rate (thousandths of a line).
@@ -93,6 +102,12 @@ struct JoiningPeer {
   int64_t Slowest = -1;    // its slowest answer to a header (-1: none yet)
   uint64_t Answers = 0;    // the steps it answered
   uint64_t Queued = 0;     // file bytes handed to the transport for it
+  size_t Handled = 0;      // its frames handled in this poll (at most kFramesPerPoll)
+  size_t Noise = 0;        // frames since its last answer that moved nothing
+  bool Noisy = false;      // it sent such frames in this poll
+  int64_t LastLook = 0;    // the clock its pace was last looked at
+  int64_t OwedMs = 0;      // while placed, how long something offered to it waited on it
+  bool Untaken = false;    // as this poll began, the system held file bytes it had not taken
   uint8_t Player = 0;    // the index it takes, from "JOIN" on (0: none yet)
   std::vector<OutgoingFile> Files;
   std::vector<std::string> LeftOut;  // what could not be sent, told to the joiner at the end
@@ -128,6 +143,7 @@ struct SessionLink {
   std::map<std::string, int64_t> KickedUntil;
   std::string LastInfoStamp;  // master: the stamp the information file was last sent with
   UnsendableNotes Unsendable;  // master
+  DroppedFrames Dropped;       // master: what links on their way in sent that moved nothing
   // Master: how many links (players and joins) it may hold and keep descriptors for its own.
   size_t MostLinks = SIZE_MAX;
 };

@@ -1,0 +1,254 @@
+// Links on their way in that send nothing but frames that move nothing (empty ones, ";" alone,
+// words that are no answer): each gets its share of a poll and no more, is ended after a run
+// of them, and costs the log a counted line now and then, not a line a frame. An honest join
+// beside many of them is as quick in polls as alone, and a joiner the master was slow to serve
+// is not called slow for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <regex>
+#include <string>
+
+#include "runtime/session/dropped_frames.h"
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_flows.h"
+#include "runtime/session/session_link.h"
+#include "tests/platform/net/link_wait.h"
+#include "tests/runtime/session/join_crowd.h"
+#include "tests/runtime/session/link_bytes.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+// Links the master takes for accepted ones, fed by hand: each call of ServiceJoins ends a poll.
+// No transport link stands behind them, so what the master says to them goes nowhere.
+struct HandFedLinks {
+  explicit HandFedLinks(RuntimeContext& master) : mc(master) {}
+  // A link that answered its greeting and, once the poll ends, holds a place.
+  net::PeerId Add() {
+    const net::PeerId id = next++;
+    AcceptJoiner(mc, id);
+    JoiningData(mc, id, Bytes(Frame("%CON_READY_OK", "21")));
+    return id;
+  }
+  JoiningPeer* Find(net::PeerId id) const {
+    for (const auto& j : mc.Session.Link->Joining)
+      if (j->Id == id) return j.get();
+    return nullptr;
+  }
+  RuntimeContext& mc;
+  net::PeerId next = 9000;
+};
+
+std::string Times(const std::string& frame, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n; ++i) out += frame;
+  return out;
+}
+
+const struct NoiseKind {
+  const char* what;
+  std::string frame;
+} kNoise[] = {
+    {"empty frames", std::string(1, '\0')},
+    {"\";\" frames", std::string(";") + '\0'},
+    {"a word that is no answer", Frame("HELLO", "there")},
+    {"chat lines", Frame("D)!@*", "x: hi")},
+};
+
+// A link that answered its greeting sends a thousand frames that move nothing: each poll takes
+// no more of them than its share, and the link is ended once a run of them is taken.
+TEST(JoinNoise, ALinkSendingNothingButNoiseTakesItsShareAPollAndIsEnded) {
+  for (const NoiseKind& k : kNoise) {
+    SCOPED_TRACE(k.what);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    HandFedLinks links(mc);
+    const net::PeerId id = links.Add();
+    ServiceJoins(mc);
+    ASSERT_NE(links.Find(id), nullptr);
+    ASSERT_EQ(links.Find(id)->step, JoiningPeer::Step::WaitHeaderAnswer) << "placed";
+    const std::string noise = Times(k.frame, 1000);
+    JoiningData(mc, id, Bytes(noise));
+    size_t taken = 0, polls = 0;
+    for (size_t held = noise.size(); links.Find(id) && polls < 100; ++polls) {
+      const size_t now_held = links.Find(id)->Reader.Buffered();
+      const size_t frames = (held - now_held) / k.frame.size();
+      EXPECT_LE(frames, kFramesPerPoll) << "poll " << polls;
+      taken += frames;
+      held = now_held;
+      ServiceJoins(mc);
+    }
+    EXPECT_EQ(links.Find(id), nullptr) << "ended";
+    EXPECT_EQ(polls, kMostNoiseFrames / kFramesPerPoll) << "after a run of noise, at a share a poll";
+    EXPECT_GE(taken + kFramesPerPoll, kMostNoiseFrames);
+  }
+}
+
+// Noise between answers is dropped; the join goes on, since it moves.
+TEST(JoinNoise, NoiseBetweenAnswersIsDroppedAndTheJoinGoesOn) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  HandFedLinks links(mc);
+  const net::PeerId id = links.Add();
+  ServiceJoins(mc);
+  const std::string run = Times(std::string(1, '\0'), kMostNoiseFrames - 1);
+  JoiningData(mc, id, Bytes(run + Frame("%RECEIVEOK", "9") + run));
+  for (int poll = 0; poll < 20; ++poll) ServiceJoins(mc);
+  ASSERT_NE(links.Find(id), nullptr);
+  EXPECT_EQ(links.Find(id)->Answers, 1u) << "its answer was taken";
+  EXPECT_EQ(links.Find(id)->step, JoiningPeer::Step::WaitFileDone);
+  EXPECT_EQ(links.Find(id)->Reader.Buffered(), 0u);
+}
+
+struct DroppedLine {
+  uint64_t frames = 0;
+  uint64_t links = 0;
+};
+
+std::vector<DroppedLine> DroppedLines(const std::string& log) {
+  static const std::regex line("dropped[^\n]*: ([0-9]+); links closed for sending nothing else: ([0-9]+)");
+  std::vector<DroppedLine> out;
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it)
+    out.push_back({std::stoull((*it)[1]), std::stoull((*it)[2])});
+  return out;
+}
+
+// Forty such links within moments: the log holds one line that counts what they sent, then
+// nothing until the line's while passed, and then the rest of the count; nothing is lost.
+TEST(JoinNoise, DroppedFramesAreCountedInOneThinnedLine) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  HandFedLinks links(mc);
+  const std::string before = f.master->h.log.str();
+  const auto lines_before = std::count(before.begin(), before.end(), '\n');
+  std::vector<net::PeerId> ids;
+  for (int i = 0; i < 40; ++i) ids.push_back(links.Add());
+  ServiceJoins(mc);
+  for (const net::PeerId id : ids) JoiningData(mc, id, Bytes(Times(std::string(";") + '\0', 200)));
+  for (int poll = 0; poll < 10; ++poll) {
+    ServiceJoins(mc);
+    f.master->h.clock.Advance(10);
+  }
+  EXPECT_TRUE(mc.Session.Link->Joining.empty()) << "every one ended";
+  std::string log = f.master->h.log.str();
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), lines_before + 1) << log;
+  ASSERT_EQ(DroppedLines(log).size(), 1u) << log;
+
+  f.master->h.clock.Advance(kDroppedLineMs);
+  ServiceJoins(mc);
+  ServiceJoins(mc);
+  log = f.master->h.log.str();
+  const std::vector<DroppedLine> counted = DroppedLines(log);
+  ASSERT_EQ(counted.size(), 2u) << log;
+  EXPECT_EQ(counted[0].frames + counted[1].frames, 40 * kMostNoiseFrames);
+  EXPECT_EQ(counted[0].links + counted[1].links, 40u);
+}
+
+// What a poll's share lets the master read of the links that answered their greeting: the
+// greeting's answer and a run of empty frames, again with each poll.
+void Noisy(Crowd& c) {
+  for (auto& l : c.links)
+    if (l->Greeted() && !l->Closed()) l->Write(std::string(512, '\0'));
+}
+
+// Polls of the master (its clock a millisecond on at each) until an honest joiner plays,
+// beside `noisy` links from fresh addresses that send nothing but empty frames and come back
+// as soon as they are closed. 0: it did not play within `most` polls.
+int PollsToJoin(size_t noisy, int most) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  for (int i = 0; i < 10; ++i) f.master->h.game.Write("maps/m" + std::to_string(i) + ".map", std::string(2000, 'm'));
+  Crowd crowd(f, noisy, RawJoiner::Stop::AfterGreeting, FreshAddresses());
+  RawJoiner honest(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.1");
+  for (int polls = 1; polls <= most; ++polls) {
+    f.master->h.clock.Advance(1);
+    PollSession(mc);
+    crowd.Poll();
+    Noisy(crowd);
+    honest.Poll();
+    if (mc.Session.PeerActive[1]) return polls;
+  }
+  return 0;
+}
+
+TEST(JoinNoise, AnHonestJoinBesideManyNoiseLinksTakesAboutAsManyPollsAsAlone) {
+  const int alone = PollsToJoin(0, 2000);
+  ASSERT_GT(alone, 0);
+  const int beside = PollsToJoin(32, 3 * alone);
+  EXPECT_GT(beside, 0) << "it did not play within three times the polls it takes alone (" << alone << ")";
+}
+
+// One player index is left. A join takes it, answering everything the master sends at once,
+// while the master looks only every 3 s (busy with something else) and so sends a step a
+// look; a newcomer waits for the index meanwhile. Measured since its place, the join takes far
+// less than the slowest pace; but nothing it was offered waited on it, so it keeps its place.
+TEST(JoinNoise, AJoinerTheMasterWasSlowToServeIsNotCalledSlow) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  for (int i = 0; i < 40; ++i) f.master->h.game.Write("maps/s" + std::to_string(i) + ".map", std::string(100, 's'));
+  RawJoiner a(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.2");
+  // The master's join of `a`, before its end (null once it ended or gave way).
+  net::PeerId a_id = net::kNoPeer;
+  auto join_of_a = [&]() -> JoiningPeer* {
+    for (const auto& j : link.Joining)
+      if (j->Id == a_id && j->Player == 0) return j.get();
+    return nullptr;
+  };
+  auto placed = [&] {
+    if (a_id == net::kNoPeer && !link.Joining.empty()) a_id = link.Joining[0]->Id;
+    const JoiningPeer* j = join_of_a();
+    return j && j->step != JoiningPeer::Step::Greeted && j->step != JoiningPeer::Step::Waiting;
+  };
+  ASSERT_TRUE(net::testing::RunUntil({&link.Transport, &a.Transport()}, [&] {
+    PollSession(mc);
+    if (!placed()) a.Poll();
+  }, placed));
+  RawJoiner b(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
+  auto b_waits = [&] {
+    return std::any_of(link.Joining.begin(), link.Joining.end(),
+                       [&](const auto& j) { return j->Id != a_id && j->step == JoiningPeer::Step::Waiting; });
+  };
+  ASSERT_TRUE(net::testing::RunUntil({&link.Transport, &b.Transport()}, [&] {
+    PollSession(mc);
+    b.Poll();
+  }, b_waits));
+  // Whether `a` took every header and byte the master sent it (and so answered them).
+  auto a_took_all = [&] {
+    const JoiningPeer* j = join_of_a();
+    if (!j) return true;
+    const bool sending = j->step == JoiningPeer::Step::SendingData || j->step == JoiningPeer::Step::WaitFileDone;
+    const uint64_t bytes = j->Queued + (sending ? j->Files[j->Next].Size - j->Left : 0);
+    const auto headers = std::count_if(a.Words().begin(), a.Words().end(),
+                                       [](const std::string& w) { return w.find('\\') != std::string::npos; });
+    return static_cast<size_t>(headers) == j->Next + 1 && a.FileBytes() == bytes;
+  };
+  for (int look = 0; look < 20; ++look) {
+    ASSERT_TRUE(net::testing::RunUntil({&a.Transport()}, [&] { a.Poll(); }, a_took_all));
+    f.master->h.clock.Advance(3000);
+    const JoiningPeer* j = join_of_a();
+    ASSERT_NE(j, nullptr) << f.master->h.log.str();
+    const uint64_t answers = j->Answers;
+    ASSERT_TRUE(net::testing::RunUntil({&link.Transport}, [&] {
+      PollSession(mc);
+      b.Poll();
+    }, [&] { return !join_of_a() || join_of_a()->Answers > answers; }));
+  }
+  ASSERT_NE(join_of_a(), nullptr) << f.master->h.log.str();
+  EXPECT_EQ(a.Told(), "");
+  EXPECT_TRUE(b_waits());
+  f.Settle([&] {
+    a.Poll();
+    b.Poll();
+    return mc.Session.PeerActive[1] && b.Closed();
+  });
+  EXPECT_TRUE(mc.Session.PeerActive[1]) << f.master->h.log.str();
+  EXPECT_EQ(b.Told(), std::string(kJoinRefusedPrefix) + std::string(kLastIndexEndingWords));
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
