@@ -2,7 +2,6 @@
 // one by one (no shell sees the texts), its answer read from its exit code and output.
 #include <errno.h>
 #include <fcntl.h>
-#include <spawn.h>
 #include <stddef.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -13,6 +12,7 @@
 #include <unistd.h>
 
 #include "install/common/kernel_calls.h"
+#include "install/common/run_program.h"
 #include "install/common/string_utils.h"
 #include "install/installer/installer_ui.h"
 
@@ -162,12 +162,10 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
     close(fds[1]);
     return LoseWindows(ui, "could not be started");
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[side], side);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
-  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, __environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int standard[3] = {-1, -1, errors[1]};
+  standard[side] = fds[side];
+  child = StartProgram(ui->zenity, args->argv, __environ, standard);
+  const int r = child > 0 ? 0 : -1;
   close(fds[side]);
   close(errors[1]);
   // A window that did not start has nothing to read or wait for.
