@@ -246,6 +246,8 @@ int AddToRunIndex(const InstallerState* state, bool add) {
   char index[kPathSize], key[kIndexKeySize];
   RunIndexPath(state, index);
   IndexKeyOf(state->temp_folder, key, sizeof key, true);
+  // An entry that is there keeps the game's folder it may name.
+  if (add && IniKeyExists(kRunsSection, key, index)) return 1;
   return IniWriteString(kRunsSection, key, add ? "1" : nullptr, index);
 }
 
