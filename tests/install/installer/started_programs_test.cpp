@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "install/archive/archive_format.h"
 #include "install/common/run_program.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/local_display.h"
