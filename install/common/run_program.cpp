@@ -1,19 +1,86 @@
 #include "install/common/run_program.h"
 
 #include <errno.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <signal.h>
+#include <stdint.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
+#include "install/common/folder_names.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 
-
+#ifndef CLOSE_RANGE_CLOEXEC
+#define CLOSE_RANGE_CLOEXEC (1U << 2)
+#endif
 
 namespace velna::install {
+namespace {
+
+// The kernel's own sigaction (the C library's is laid out otherwise): all zero is SIG_DFL.
+struct KernelAction {
+  unsigned long handler, flags, restorer, mask;
+};
+
+// Between fork and exec only system calls run: another thread may hold a lock of the C
+// library's, and the child is a copy taken at that instant.
+int MarkCloseOnExec(void*, int, const char* name, bool) {
+  int fd = 0;
+  for (const char* c = name; *c >= '0' && *c <= '9'; ++c) fd = fd * 10 + (*c - '0');
+  if (fd > 2) syscall(SYS_fcntl, fd, F_SETFD, FD_CLOEXEC);
+  return 0;
+}
+
+// Every descriptor above the standard ones goes with the exec (the pipe that reports a failed
+// exec stays until then). Kernels before 5.11 cannot mark them at once: /proc lists them.
+void CloseAboveStandard() {
+  if (syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
+  const int list = KernelOpenAt(AT_FDCWD, "/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ForEachName(list, MarkCloseOnExec, nullptr);
+}
+
+}  // namespace
+
+pid_t StartProgram(const char* path, char* const argv[], char* const envp[], const int standard[3],
+                   const char* folder) {
+  // The child tells a failure through a pipe closed on exec: nothing read means it runs.
+  int report[2], failure = 0;
+  if (KernelPipe(report, O_CLOEXEC) != 0) return -1;
+  const pid_t child = static_cast<pid_t>(syscall(SYS_fork));
+  if (child == 0) {
+    long r = 0;
+    for (int fd = 0; fd < 3 && r >= 0; ++fd) {
+      if (standard[fd] >= 0)
+        r = standard[fd] == fd ? syscall(SYS_fcntl, fd, F_SETFD, 0) : syscall(SYS_dup2, standard[fd], fd);
+    }
+    CloseAboveStandard();
+    static const KernelAction kDefault = {};
+    syscall(SYS_rt_sigaction, SIGXFSZ, &kDefault, nullptr, sizeof kDefault.mask);
+    const uint64_t none = 0;
+    syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
+    if (r >= 0 && folder != nullptr) r = syscall(SYS_chdir, folder);
+    if (r >= 0) syscall(SYS_execve, path, argv, envp);
+    failure = errno;
+    KernelWrite(report[1], &failure, sizeof failure);
+    syscall(SYS_exit_group, 127);
+  }
+  if (child < 0) failure = errno;
+  close(report[1]);
+  while (child > 0 && KernelRead(report[0], &failure, sizeof failure) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (failure == 0) return child;
+  if (child > 0) {
+    while (KernelWaitChild(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  errno = failure;
+  return -1;
+}
 
 int RunProgram(const char* path, const char* arguments, bool wait) {
   char program[kPathSize];
@@ -27,16 +94,11 @@ int RunProgram(const char* path, const char* arguments, bool wait) {
   char folder[kPathSize];
   GetPathFolder(program, folder);
   char sys_folder[kSystemPathSize];
-  posix_spawn_file_actions_t actions;
-  if (posix_spawn_file_actions_init(&actions) != 0) return 0;
-  if (FolderExists(folder) && ToSystemPath(folder, sys_folder, sizeof sys_folder)) {
-    posix_spawn_file_actions_addchdir_np(&actions, sys_folder);
-  }
+  const bool in_folder = FolderExists(folder) && ToSystemPath(folder, sys_folder, sizeof sys_folder);
   char* argv[3] = {sys_program, has_arguments ? sys_arguments : nullptr, nullptr};
-  pid_t pid = 0;
-  const int r = posix_spawn(&pid, sys_program, &actions, nullptr, argv, __environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (r != 0) return 0;
+  const int standard[3] = {-1, -1, -1};
+  const pid_t pid = StartProgram(sys_program, argv, __environ, standard, in_folder ? sys_folder : nullptr);
+  if (pid < 0) return 0;
   if (wait) {
     int status = 0;
     while (KernelWaitChild(pid, &status, 0) < 0 && errno == EINTR) {

@@ -105,6 +105,13 @@ EntryKind CheckLibraryDestination(const InstallerState* state, const char* path,
   return kind;
 }
 
+int HoldsUnkeptName(const char* path) {
+  for (const char* c = path; *c != '\0'; ++c) {
+    if (*c == '\r' || *c == '\n' || (IsBlankChar(*c) && (c[1] == '\\' || c[1] == '\0'))) return 1;
+  }
+  return 0;
+}
+
 int StaysInsideFolder(const char* base, const char* path, char* blocker) {
   if (blocker != nullptr) blocker[0] = '\0';
   char sys_base[kSystemPathSize], sys_path[kSystemPathSize];

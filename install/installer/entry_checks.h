@@ -31,6 +31,11 @@ size_t SourceReach(const char* setup_path, const char* held = "");
 EntryKind CheckLibraryDestination(const InstallerState* state, const char* path,
                                   char* blocker = nullptr);
 
+// 1 when a name in `path` (Windows form) ends in a blank or holds a line break: paths lose the
+// blanks at their end as they are taken apart and joined, and the run's records hold a value a
+// line, so such a folder is not the one written to or recorded.
+int HoldsUnkeptName(const char* path);
+
 // 1 when no existing part of `path` below the folder `base` (both Windows form) is a symbolic
 // link or anything but a folder, so that writing there stays inside `base`. Otherwise 0, and
 // the part that lies on the way goes to `blocker` (kPathSize; empty when there is none).

@@ -16,6 +16,7 @@
 #include "install/installer/install_log.h"
 #include "install/installer/install_variables.h"
 #include "install/installer/install_worker.h"
+#include "install/installer/interrupted_runs.h"
 #include "install/installer/wizard.h"
 #include "install/installer/wizard_texts.h"
 
@@ -106,6 +107,8 @@ int AcceptFolder(Wizard* w, char* folder, bool typed, size_t reach) {
       return PathBox(w, "warning", WizardText::FolderUnusable, folder, false, false) * 0;
     CopyBounded(kPathSize, folder, plain);
   }
+  if (HoldsUnkeptName(folder))
+    return PathBox(w, "warning", WizardText::NameUnkept, folder, false, false) * 0;
   char root[kPathSize];
   GetPathRoot(folder, root);
   if (folder[0] == '\\' && folder[1] == '\\') {
@@ -140,6 +143,9 @@ int AcceptFolder(Wizard* w, char* folder, bool typed, size_t reach) {
   if (fits && !IniWriteString(kLogFolder, kLogInstallDir, scope, state->log_file))
     return PathBox(w, "warning", WizardText::LogNotWritten, state->log_file, false, false) * 0;
   if (!fits) return PathBox(w, "warning", WizardText::FolderTooDeep, folder, false, false) * 0;
+  // The run's entry names it too, for a later start to name the game should this run be killed
+  // and its folder or log be lost; the log is what a rollback goes by.
+  NameGameInRunIndex(state, scope);
   if (!CreateLoggedFolders(state, folder))
     return PathBox(w, "warning", WizardText::FolderNotCreated, folder, false, false) * 0;
   CopyBounded(kPathSize, state->variables[kInstallDir], folder);

@@ -110,15 +110,12 @@ int SweepLostSibling(void* user, int folder, const char* name, bool is_folder) {
     CloseFile(sub);
     return mixed;
   }
-  char *serial_end, *tag_end;
-  const long serial = strtol(name + kRunPrefixLength, &serial_end, 16);
-  const long tag = strtol(serial_end + 1, &tag_end, 16);
-  if (strncmp(name, kRunPrefix, kRunPrefixLength) != 0 || *serial_end != '_' || *tag_end != '\0')
-    return 0;
+  unsigned long serial, tag;
+  if (!ReadRunSiblingName(name, &serial, &tag)) return 0;
   struct statx facts;
   if (tag >= kBackupTag) return 1;
-  if (serial == *static_cast<off_t*>(user) && KernelStatx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_SIZE, &facts) == 0 &&
-      facts.stx_size == 0)
+  if (serial == static_cast<unsigned long>(*static_cast<off_t*>(user)) &&
+      KernelStatx(folder, name, AT_SYMLINK_NOFOLLOW, STATX_SIZE, &facts) == 0 && facts.stx_size == 0)
     KernelUnlinkAt(folder, name);
   return 0;
 }
@@ -132,8 +129,10 @@ int SweepLostSibling(void* user, int folder, const char* name, bool is_folder) {
 // left that the list (damaged, cut) no longer names.
 int RollbackSourceFiles(InstallerState* state, bool folders_only, bool killed = false) {
   const off_t size = state->log_list_fd >= 0 ? KernelSeek(state->log_list_fd, 0, SEEK_END) : 0;
-  // A record is a byte at least.
-  off_t* offsets = static_cast<off_t*>(malloc(sizeof(off_t) * (static_cast<size_t>(size) + 1)));
+  // An offset for each record and one behind the last; the shortest record (no name) is as
+  // long as the head.
+  const size_t most = static_cast<size_t>(size) / kListHeadSize + 1;
+  off_t* offsets = static_cast<off_t*>(malloc(sizeof(off_t) * most));
   if (size < 0 || offsets == nullptr) {
     free(offsets);
     return 0;

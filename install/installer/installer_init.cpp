@@ -15,6 +15,7 @@
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "install/installer/engine_texts.h"
+#include "install/installer/entry_checks.h"
 #include "install/installer/install_log.h"
 #include "install/installer/interrupted_runs.h"
 #include "install/installer/registry_store.h"
@@ -70,7 +71,9 @@ const char* TakenNameText(const InstallerState* state, char* out) {
 int ReportInitError(const InstallerState* state, const char* unwritten) {
   char detail[2 * kSystemPathSize], text[3 * kSystemPathSize];
   const char* why;
-  if (state->variables[kWinDir][0] != '\0') {
+  if (HoldsUnkeptName(state->variables[kWinDir])) {
+    why = FormatWithPath(WizardTextOf(state, WizardText::NameUnkept), state->variables[kWinDir], detail);
+  } else if (state->variables[kWinDir][0] != '\0') {
     why = TakenNameText(state, detail);
     if (why[0] == '\0' && unwritten[0] != '\0')
       why = FormatWithPath(WizardTextOf(state, WizardText::NotWritten), unwritten, detail);
@@ -127,7 +130,10 @@ int InitInstaller(InstallerState* state, const char* setup_path) {
   // The Windows folder stands in per user, private to them. Its lock is held until this run's
   // folder and list are made, so that no other run takes them for a killed run's.
   char sys[kSystemPathSize], unwritten[kPathSize] = "";
-  const int held = GetWindowsFolder(state->variables[kWinDir]) ? HoldWindowsFolder(state) : -1;
+  // A data folder whose path would not be kept as given is refused before anything is made.
+  const int held = GetWindowsFolder(state->variables[kWinDir]) && !HoldsUnkeptName(state->variables[kWinDir])
+                       ? HoldWindowsFolder(state)
+                       : -1;
   if (held < 0) return ReportInitError(state);
   state->holds_folder = true;
   GetPathRoot(state->variables[kWinDir], state->variables[kWinDrive]);

@@ -6,7 +6,6 @@
 #include <locale.h>
 #include <netdb.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
@@ -18,6 +17,7 @@
 #include <unistd.h>
 
 #include "install/common/kernel_calls.h"
+#include "install/common/run_program.h"
 #include "install/common/string_utils.h"
 #include "install/installer/installer_ui.h"
 
@@ -306,14 +306,12 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
     close(fds[1]);
     return LoseWindows(ui, "could not be started");
   }
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[side], side);
-  posix_spawn_file_actions_adddup2(&actions, errors[1], 2);
+  int standard[3] = {-1, -1, errors[1]};
+  standard[side] = fds[side];
   char** env = ZenityEnvironment(ui);
-  const int r = posix_spawn(&child, ui->zenity, &actions, nullptr, args->argv, env);
+  child = StartProgram(ui->zenity, args->argv, env, standard);
+  const int r = child > 0 ? 0 : -1;
   if (env != __environ) free(env);
-  posix_spawn_file_actions_destroy(&actions);
   close(fds[side]);
   close(errors[1]);
   // A window that did not start has nothing to read or wait for.

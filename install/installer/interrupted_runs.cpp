@@ -89,9 +89,13 @@ int RemoveRunFileNamed(void* user, int folder, const char* name, bool) {
   return 0;
 }
 
-int VisitRun(void* user, const char* key, const char*) {
+int VisitRun(void* user, const char* key, const char* value) {
   InstallerState* state = static_cast<InstallerState*>(user);
   IndexKeyOf(key, state->temp_folder, kPathSize, false);
+  // The game's folder as the entry names it: the run is named by it when its folder or log is
+  // lost (an entry of an older installer, "1", names none).
+  char named[kPathSize];
+  CopyBounded(kPathSize, named, IsFullPath(value) ? value : state->temp_folder);
   const char* folder = state->temp_folder;
   char sys[kSystemPathSize];  // ToSystemPath empties what it refuses
   struct stat facts;
@@ -109,7 +113,8 @@ int VisitRun(void* user, const char* key, const char*) {
   // says which, the run folder stands for it.
   const bool there =
       ours && ToSystemPath(state->temp_folder, sys, sizeof sys) && KernelLinkStat(sys, &facts) == 0;
-  // A run folder that is gone took its log along: the run is named by its folder.
+  // Without a log that names it, the install folder is the run folder's own: nothing outside
+  // it is undone.
   CopyBounded(kPathSize, state->variables[kInstallDir], state->temp_folder);
   if (ours && !there) goto keep;
   if (there)
@@ -172,7 +177,9 @@ keep:
   // A run that cannot be undone: neither undone nor dropped, so that its backups stay and every
   // start tells the user which folder it left half updated.
   CloseFile(run);
-  CopyBounded(kPathSize, state->half_updated, state->variables[kInstallDir]);
+  CopyBounded(kPathSize, state->half_updated,
+              strcmp(state->variables[kInstallDir], state->temp_folder) != 0 ? state->variables[kInstallDir]
+                                                                              : named);
   return 1;
 }
 
@@ -239,7 +246,20 @@ int AddToRunIndex(const InstallerState* state, bool add) {
   char index[kPathSize], key[kIndexKeySize];
   RunIndexPath(state, index);
   IndexKeyOf(state->temp_folder, key, sizeof key, true);
+  // An entry that is there keeps the game's folder it may name.
+  if (add && IniKeyExists(kRunsSection, key, index)) return 1;
   return IniWriteString(kRunsSection, key, add ? "1" : nullptr, index);
+}
+
+int NameGameInRunIndex(const InstallerState* state, const char* game_folder) {
+  char index[kPathSize], key[kIndexKeySize];
+  RunIndexPath(state, index);
+  IndexKeyOf(state->temp_folder, key, sizeof key, true);
+  const int held = HoldWindowsFolder(state);
+  const int written = held >= 0 && IniKeyExists(kRunsSection, key, index) &&
+                      IniWriteString(kRunsSection, key, game_folder, index);
+  CloseFile(held);
+  return written;
 }
 
 bool InRunIndex(const InstallerState* state) {

@@ -27,8 +27,13 @@ void RemoveLeftovers(InstallerState* state);
 
 // The runs of this user, by their private folders, in "installs.ini" of the Windows folder: a
 // run adds itself once its folder is made, before it makes anything else, and takes itself out
-// as its folder goes. (Keys hold the folder's path, "=" escaped.)
+// as its folder goes. (Keys hold the folder's path, "=" escaped; the value is "1" until the
+// game's folder is chosen, then that folder.)
 int AddToRunIndex(const InstallerState* state, bool add);
+// Writes the game's folder (the outermost one the run makes for it, as its log records) into
+// the run's entry, under the Windows folder's lock: a run whose folder or log is lost later is
+// still named by the game's folder. 0 when it cannot be written.
+int NameGameInRunIndex(const InstallerState* state, const char* game_folder);
 // Whether the index names the run folder temp_folder.
 bool InRunIndex(const InstallerState* state);
 // The run index's path (kPathSize).
@@ -41,7 +46,8 @@ void RunIndexPath(const InstallerState* state, char* out);
 // run that cannot be undone (its folder gone, its list lost or not to be trusted, the game left
 // half updated) is kept and named in `half_updated`. An entry whose folder is not the user's
 // own or writable by others is dropped unread, as is one that is not a run folder ("_qb" and
-// six characters) right in the Windows folder. Only the run's own files are removed from its
+// six characters) right in the Windows folder. A kept run is named by the game's folder its log
+// records, else by the one its entry records, else by its own folder. Only the run's own files are removed from its
 // folder, never a subfolder. A run killed after its install was marked whole loses the backups
 // it was dropping.
 // Uses the state, which has only its folder variables yet, for each run in turn.

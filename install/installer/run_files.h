@@ -25,5 +25,7 @@ bool IsRunFileName(const char* name);
 // "_qb<serial>_<tag>" beside the file `sys_path` (system form) in `out`; 1, or 0 when it does
 // not fit `size`.
 int RunSiblingName(const char* sys_path, unsigned long serial, int tag, char* out, size_t size);
+// The serial and tag of a name (no folder) of that form; false for any other name.
+bool ReadRunSiblingName(const char* name, unsigned long* serial, unsigned long* tag);
 
 }  // namespace velna::install

@@ -1,6 +1,5 @@
 #include "install/installer/wizard.h"
 
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -395,9 +394,8 @@ void ShowCompletion(Wizard* w) {
       } else {
         char opener[kSystemPathSize];
         char* argv[] = {opener, sys, nullptr};
-        pid_t pid;
-        if (FindProgram("xdg-open", opener))
-          posix_spawn(&pid, opener, nullptr, nullptr, argv, __environ);
+        const int standard[3] = {-1, -1, -1};
+        if (FindProgram("xdg-open", opener)) StartProgram(opener, argv, __environ, standard);
       }
     }
   }

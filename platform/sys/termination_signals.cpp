@@ -14,6 +14,7 @@ namespace {
 struct HandlerState {
   std::atomic<bool> installed{false};
   std::atomic<bool> requested{false};
+  std::atomic<int> signal{0};  // the first that came
   std::atomic<int> end_at_once{-1};
   std::atomic<int> wake_fd{-1};
   std::atomic<bool> taken_up{false};
@@ -35,8 +36,10 @@ void WakeLoop(int fd) {
   [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
 }
 
-extern "C" void NoteTermination(int /*signal*/) {
+extern "C" void NoteTermination(int signal) {
   const int saved = errno;
+  int none = 0;
+  g_state.signal.compare_exchange_strong(none, signal);
   g_state.requested.store(true);
   const int code = g_state.end_at_once.load();
   if (code >= 0) _exit(code);
@@ -68,6 +71,7 @@ TerminationSignals::TerminationSignals(int wake_fd) {
   bool expected = false;
   if (g_state.installed.compare_exchange_strong(expected, true)) {
     g_state.requested.store(false);
+    g_state.signal.store(0);
     g_state.taken_up.store(false);
     g_state.end_at_once.store(-1);
     g_state.wake_fd.store(wake_fd);
@@ -91,6 +95,7 @@ TerminationSignals::~TerminationSignals() {
   g_state.end_at_once.store(-1);
   g_state.wake_fd.store(-1);
   g_state.requested.store(false);
+  g_state.signal.store(0);
   g_state.installed.store(false);
 }
 
@@ -98,6 +103,10 @@ bool TerminationSignals::Requested() const { return installed_ && g_state.reques
 
 bool TerminationSignals::Arrived() {
   return g_state.installed.load() && g_state.requested.load() && !g_state.taken_up.load();
+}
+
+int TerminationSignals::Received() {
+  return g_state.installed.load() && g_state.requested.load() ? g_state.signal.load() : 0;
 }
 
 void TerminationSignals::EndTakenUp() { g_state.taken_up.store(true); }

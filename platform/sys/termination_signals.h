@@ -39,6 +39,10 @@ class TerminationSignals final : public TerminationRequest {
   // Whether a signal came to the one installed, asked where no object reaches (a read
   // loop between its chunks).
   static bool Arrived();
+  // Which signal came first (SIGTERM or SIGINT) to the one installed; 0 when none came. A
+  // program that ends by the signal, as a shell expects of one stopped by Ctrl-C, ends by this
+  // one.
+  static int Received();
   // The program has taken up the end a signal asked for and runs its own end steps, which
   // may read: Arrived() is false from now on.
   static void EndTakenUp();

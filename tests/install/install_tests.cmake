@@ -17,8 +17,12 @@ add_library(install_file_system_faults MODULE ${CMAKE_CURRENT_SOURCE_DIR}/suppor
 target_link_libraries(install_file_system_faults PRIVATE ${CMAKE_DL_LIBS})
 velna_without_sanitizers(install_file_system_faults)
 
+# Stands in for the programs the installer starts, telling what they were started with.
+add_executable(install_start_report ${CMAKE_CURRENT_SOURCE_DIR}/install/fixtures/start_report.c)
+velna_without_sanitizers(install_start_report)
+
 add_dependencies(velna_install_tests packager vlninst10 velnarun install_constructor_library
-  install_plain_library install_file_system_faults)
+  install_plain_library install_file_system_faults install_start_report)
 target_compile_definitions(velna_install_tests PRIVATE
   VELNA_PACKAGER_PROGRAM="$<TARGET_FILE:packager>"
   VELNA_STUB_PROGRAM="$<TARGET_FILE:vlninst10>"
@@ -26,6 +30,7 @@ target_compile_definitions(velna_install_tests PRIVATE
   VELNA_REGISTER_LIBRARY="$<TARGET_FILE:install_constructor_library>"
   VELNA_PLAIN_LIBRARY="$<TARGET_FILE:install_plain_library>"
   VELNA_FILE_SYSTEM_FAULTS="$<TARGET_FILE:install_file_system_faults>"
+  VELNA_START_REPORT_PROGRAM="$<TARGET_FILE:install_start_report>"
   VELNA_CMAKE_COMMAND="${CMAKE_COMMAND}"
   VELNA_STUB_BLOB_SCRIPT="${PROJECT_SOURCE_DIR}/install/installer/stub_blob.cmake"
   VELNA_READELF="${CMAKE_READELF}")

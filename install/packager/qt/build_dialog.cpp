@@ -16,6 +16,7 @@
 #include "install/packager/packager_workers.h"
 #include "install/packager/qt/progress_bar_widget.h"
 #include "platform/gfx/font_names.h"
+#include "platform/sys/termination_signals.h"
 
 namespace velna::install {
 namespace {
@@ -199,7 +200,9 @@ void BuildDialog::EndBySignal() {
   // Well within the time the editor gives a program it ends before it kills it.
   constexpr std::chrono::milliseconds kHoldAtMost{100};
   if (worker_running_) gate_.Hold(kHoldAtMost);
-  install::EndBySignal(ctx_, SIGTERM);
+  // By the signal that came: a shell then knows that Ctrl-C stopped it.
+  const int received = sys::TerminationSignals::Received();
+  install::EndBySignal(ctx_, received != 0 ? received : SIGTERM);
 }
 
 void BuildDialog::reject() { Cancel_Click(); }

@@ -309,8 +309,9 @@ TEST_F(FileSystemFaults, AKilledUpdateWhoseListIsNotTrustedKeepsItsBackupsAndIsN
   EXPECT_EQ(next.exit_code, 2) << next.out;
   EXPECT_NE(next.out.find("An install into '" + game.string()), std::string::npos) << next.out;
   for (const auto& b : backups) EXPECT_TRUE(fs::exists(game / b)) << b;
+  // Its entry stays, naming the game.
   EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
-            std::vector<std::string>{"Runs/" + Win(box.windows / runs[0]) + "=1"});
+            std::vector<std::string>{"Runs/" + Win(box.windows / runs[0]) + "=" + Win(game)});
 }
 
 // A run killed as its own files go: right after its log went, its install information, or its

@@ -24,6 +24,7 @@
 #include "install/installer/extract_entry.h"
 #include "install/installer/install_log.h"
 #include "install/installer/installer_init.h"
+#include "install/installer/interrupted_runs.h"
 #include "install/installer/install_worker.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
@@ -92,9 +93,10 @@ class InterruptedInstall : public ::testing::Test {
       if (!InitInstaller(&state, Win(setup).c_str())) _exit(2);
       state.reader = ArchiveOpen(Win(setup).c_str(), StubSize);
       if (state.reader == nullptr || ExtractEntryToFile(&state, state.info_file) < 0) _exit(2);
-      // The install folder, known to the log as the folder page makes it known.
+      // The install folder, known to the log and the run index as the folder page makes it known.
       std::strcpy(state.variables[kInstallDir], Win(game).c_str());
-      if (!IniWriteString(kLogFolder, kLogInstallDir, state.variables[kInstallDir], state.log_file))
+      if (!IniWriteString(kLogFolder, kLogInstallDir, state.variables[kInstallDir], state.log_file) ||
+          !NameGameInRunIndex(&state, state.variables[kInstallDir]))
         _exit(2);
       state.reports.file_name = [](void*, const char* name) {
         if (h.at == KillAt::FileName && h.name == name) raise(SIGKILL);
@@ -212,7 +214,8 @@ void Overwrite(const fs::path& list, size_t offset, size_t count) {
 
 // Killed with old.txt replaced, then its run changed behind its back, its list damaged wherever
 // the damage lands, or its list, log or folder lost: each start warns and names the game folder
-// (the run folder, when the log that named the game is lost), the backups stay and the game holds
+// (its entry in the run index names it when its log or folder is lost; the run folder is named
+// only for an entry an older installer made, which names none), the backups stay and the game holds
 // what the killed run left, never put back half without a word. What a power loss leaves (the
 // last record torn, an empty temporary file it named), a data folder moved since and a run
 // index lost are undone whole, leaving no "_qb" file.
@@ -222,7 +225,7 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
     std::function<void(const fs::path& run)> tamper;
     bool undone;  // else kept: named at each start, its backups left
     bool game_moved = false;  // the game folder (with the backups) moved to `moved_game`
-    bool log_lost = false;    // the run folder is named, not the game
+    bool log_lost = false;    // and its entry an older installer's: the run folder is named
     // What the whole records before a cut name is undone (as after a power loss): first.txt.
     bool cut = false;
   };
@@ -297,9 +300,19 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
          fs::remove(run / "_qblist");
          fs::remove(run / "_qbinfo");
        }, false},
-      {"the run folder deleted", [](const fs::path& run) { fs::remove_all(run); }, false, false, true},
-      {"the log deleted", [](const fs::path& run) { fs::remove(run / "_qblog"); }, false, false, true},
-      {"the log cut to 10 bytes", [](const fs::path& run) { fs::resize_file(run / "_qblog", 10); }, false, false, true},
+      {"the run folder deleted", [](const fs::path& run) { fs::remove_all(run); }, false},
+      {"the log deleted", [](const fs::path& run) { fs::remove(run / "_qblog"); }, false},
+      {"the log cut to 10 bytes", [](const fs::path& run) { fs::resize_file(run / "_qblog", 10); }, false},
+      {"the run folder deleted, its entry an older installer's",
+       [this](const fs::path& run) {
+         fs::remove_all(run);
+         testing::WriteBytes(box.windows / "installs.ini", Bytes("[Runs]\r\n" + Win(run) + "=1\r\n"));
+       }, false, false, true},
+      {"the log deleted, its entry an older installer's",
+       [this](const fs::path& run) {
+         fs::remove(run / "_qblog");
+         testing::WriteBytes(box.windows / "installs.ini", Bytes("[Runs]\r\n" + Win(run) + "=1\r\n"));
+       }, false, false, true},
       {"the run index deleted", [this](const fs::path&) { fs::remove(box.windows / "installs.ini"); }, true},
       {"the run index emptied", [this](const fs::path&) { testing::WriteBytes(box.windows / "installs.ini", {}); }, true},
       {"the game folder moved", [&](const fs::path&) { fs::rename(game, moved_game); }, false, true},
@@ -342,7 +355,7 @@ TEST_F(InterruptedInstall, ARunTheNextStartCannotTrustWarnsAtEachStartAndKeepsIt
         EXPECT_EQ(fs::exists(held / "first.txt"), !c.cut);
         for (const auto& b : backups) EXPECT_EQ(testing::ReadBytes(held / fs::relative(b, game)), kOld) << b;
         EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"),
-                  std::vector<std::string>{"Runs/" + Win(runs[0]) + "=1"});
+                  std::vector<std::string>{"Runs/" + Win(runs[0]) + "=" + (c.log_lost ? "1" : Win(game))});
       }
     }
     // The next case starts from the player's machine again.

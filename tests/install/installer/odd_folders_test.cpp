@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "install/installer/install_log.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/installer_sandbox.h"
+#include "tests/install/support/run_command.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
@@ -305,6 +307,46 @@ TEST_F(OddFolders, ATypedInstallFolderWithAColonOrABackslashIsTakenAsTyped) {
     EXPECT_EQ(testing::ReadBytes(typed / "a"), std::vector<uint8_t>{'a'}) << run.out;
   }
   EXPECT_FALSE(fs::exists(dir / "Games" / "back"));
+}
+
+// A typed folder with a name in its path that ends in a blank would lose the blank as its
+// path is taken apart: refused at the page in words, before anything is made.
+TEST_F(OddFolders, ATypedFolderWithANameEndingInABlankIsRefusedInWords) {
+  const fs::path setup = MakeSetupIn("cd");
+  for (const char* name : {"a ", "a\t", "a  "}) {
+    SCOPED_TRACE(name);
+    const fs::path typed = dir / "Games" / name / "Quest";
+    const auto run = sandbox.Run({setup.string()}, "welcome next\nfolder install " + typed.string() +
+                                                      "\nfolder cancel\nquestion yes\n");
+    EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+    EXPECT_NE(run.out.find("A name in the path '" + typed.string() + "' ends in a blank or holds a line break."),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(dir / "Games"));
+  }
+}
+
+// A data folder whose path holds a name ending in a blank, or a line break (which no record of
+// the run can hold), stops every setup in words that say so, before anything is made there.
+TEST_F(OddFolders, ADataFolderWithANameEndingInABlankOrALineBreakIsRefusedInWords) {
+  const fs::path setup = MakeSetupIn("cd");
+  for (const char* name : {"a ", "a\nb", "a\rb", "a\n"}) {
+    SCOPED_TRACE(name);
+    const fs::path data = dir / name / "data";
+    std::vector<std::string> env = sandbox.Env();
+    std::erase_if(env, [](const std::string& e) { return e.starts_with("XDG_DATA_HOME="); });
+    std::ofstream(dir / "answers.txt", std::ios::binary) << kAnswers;
+    env.insert(env.end(), {"XDG_DATA_HOME=" + data.string(), "VLNINST_ANSWERS=" + (dir / "answers.txt").string()});
+    const auto run = testing::RunCommand({setup.string()}, env);
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+    EXPECT_NE(run.out.find("Can't initialize installation."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("A name in the path '" + (data / "velna" / "windows").string() +
+                           "' ends in a blank or holds a line break."),
+              std::string::npos)
+        << run.out;
+    EXPECT_FALSE(fs::exists(game / "a"));
+    fs::remove_all(dir / name);
+  }
 }
 
 // The per-user folder on a noexec mount (in a mount namespace of the test's own): the installer's

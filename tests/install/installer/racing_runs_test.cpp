@@ -104,7 +104,8 @@ class RacingRuns : public ::testing::Test {
     ASSERT_EQ(testing::ReadBytes(second_game / "old.txt"), Bytes("the new content"));
     std::vector<std::string> runs;
     for (const auto& e : fs::directory_iterator(box.windows))
-      if (e.is_directory() && e.path().filename().string().starts_with("_qb")) runs.push_back("Runs/" + Win(e.path()) + "=1");
+      if (e.is_directory() && e.path().filename().string().starts_with("_qb"))
+        runs.push_back("Runs/" + Win(e.path()) + "=" + Win(second_game));
     EXPECT_EQ(runs.size(), 1u);
     EXPECT_EQ(testing::IniValues(box.windows / "installs.ini"), runs);
 

@@ -145,14 +145,15 @@ TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
 }
 
 // A build ended while it writes its volumes (a game with a big sound): by SIGTERM (the editor
-// ended meanwhile) it removes what it has not finished, its install information included, and
-// ends by the signal; by SIGKILL (or a crash) it leaves files only under the kit's mark, never
+// ended meanwhile) or SIGINT (Ctrl-C at a shell) it removes what it has not finished, its
+// install information included, and ends by that same signal (a script running it stops
+// there); by SIGKILL (or a crash) it leaves files only under the kit's mark, never
 // a setup or volume under the names a player runs, and the next build clears them, a settled
 // install information file nobody holds included, and ends with the setup and its volumes
 // alone.
 TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
-  for (const int signal : {SIGTERM, SIGKILL}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
+  for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGKILL");
     // Zeros pack small: a gigabyte fills the 60K volumes one by one for a while.
     testsupport::MakeSparseFile(dir_ / "my game/sounds.wav", testing::RandomData(1000, 2), uint64_t{1} << 30);
     const std::string line = Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0";
@@ -181,7 +182,7 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     EXPECT_EQ(WTERMSIG(status), signal);
     const std::vector<std::string> left = dir_.List("out");
     const std::vector<std::string> scratch = dir_.List("temp");
-    if (signal == SIGTERM) {
+    if (signal != SIGKILL) {
       EXPECT_EQ(left, std::vector<std::string>{}) << "what it had not finished goes";
       EXPECT_EQ(scratch, std::vector<std::string>{}) << "its install information goes";
       continue;

@@ -36,10 +36,15 @@ TEST(TerminationSignals, EachSignalIsNotedAndTheOldHandlersComeBack) {
     EXPECT_FALSE(second.Requested());
     EXPECT_FALSE(watch.Requested()) << "a new watch starts unasked";
     EXPECT_FALSE(TerminationSignals::Arrived());
+    EXPECT_EQ(TerminationSignals::Received(), 0);
     std::raise(signal);
     EXPECT_TRUE(watch.Requested()) << signal;
     EXPECT_TRUE(TerminationSignals::Arrived()) << "seen where no object reaches";
+    // The first that came is the one the program ends by.
+    std::raise(signal == SIGTERM ? SIGINT : SIGTERM);
+    EXPECT_EQ(TerminationSignals::Received(), signal);
   }
+  EXPECT_EQ(TerminationSignals::Received(), 0) << "none installed";
   EXPECT_FALSE(TerminationSignals::Arrived()) << "none installed";
   EXPECT_TRUE(SameHandler(SIGTERM, term_before));
   EXPECT_TRUE(SameHandler(SIGINT, int_before));
@@ -51,13 +56,14 @@ TEST(TerminationSignals, TheFirstWatchTakesOverTheHandlersOfTheLoadWithTheirSign
   struct sigaction term_before {};
   sigaction(SIGTERM, nullptr, &term_before);
   TerminationSignals::InstallAtLoad();
-  std::raise(SIGTERM);  // noted: the test lives on
+  std::raise(SIGINT);  // noted: the test lives on
   int wake[2];
   ASSERT_EQ(pipe2(wake, O_NONBLOCK | O_CLOEXEC), 0);
   {
     TerminationSignals watch(wake[1]);
     ASSERT_TRUE(watch.Installed());
     EXPECT_TRUE(watch.Requested()) << "the signal of the load is kept";
+    EXPECT_EQ(TerminationSignals::Received(), SIGINT) << "and which it was";
     char byte = 0;
     EXPECT_EQ(read(wake[0], &byte, 1), 1) << "the loop is woken for it";
     TerminationSignals second;
