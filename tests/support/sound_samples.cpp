@@ -147,7 +147,7 @@ std::vector<uint8_t> ModuleHead() {
 }
 
 std::vector<uint8_t> Layer2Frames(uint64_t frames) {
-  std::vector<uint8_t> frame{0xFF, 0xFD, 0x90, 0xC0};  // MPEG-1 layer II, 128 kbit/s, 44.1 kHz, mono
+  std::vector<uint8_t> frame{0xFF, 0xFD, 0x80, 0xC0};  // MPEG-1 layer II, 128 kbit/s, 44.1 kHz, mono
   frame.resize(144 * 128000 / 44100, 0);
   std::vector<uint8_t> out;
   for (uint64_t i = 0; i < frames; ++i) out.insert(out.end(), frame.begin(), frame.end());

@@ -130,7 +130,9 @@ TEST(SoundHandover, AnMp3StartsWithALayerThreeFrameOrATagAndOneInEveryUse) {
     SCOPED_TRACE(row.what);
     Bytes bytes = row.file;
     EXPECT_EQ(CheckSoundCost(row.use, bytes), row.refusal);
-    if (row.refusal.empty()) EXPECT_EQ(bytes, row.handed);
+    if (row.refusal.empty()) {
+      EXPECT_EQ(bytes, row.handed);
+    }
   }
 }
 
