@@ -61,9 +61,9 @@ SoundCost MidiCost(std::span<const uint8_t> bytes) {
                    "it holds more than the " + std::to_string(kMaxMidiEvents) + " MIDI events music may hold");
   if (midi->AtOnce > kMaxMidiEventsAtOnce)
     return Refused(CostRefusal::TooManyNotes, "it plays " + std::to_string(midi->AtOnce) + " MIDI events within " +
-                                              std::to_string(kMidiBurstMs) + " ms, more than the " +
-                                              std::to_string(kMaxMidiEventsAtOnce) +
-                                              " the synthesizer takes at once");
+                                                  std::to_string(kMidiBurstMs) + " ms, more than the " +
+                                                  std::to_string(kMaxMidiEventsAtOnce) +
+                                                  " the synthesizer takes at once");
   return {};
 }
 

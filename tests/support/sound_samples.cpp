@@ -89,15 +89,15 @@ std::vector<uint8_t> SamplerLoops(uint32_t loops) {
 }
 
 std::vector<uint8_t> WavWithSecondFormat() {
-  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2205)}, {"fmt ", PcmFormat(1, 1, 8)}});
+  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}, {"fmt ", PcmFormat(1, 1, 8)}});
 }
 
 std::vector<uint8_t> WavWithSamplerLoops() {
-  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2205)}, {"smpl", SamplerLoops(0x7FFFFFFF)}});
+  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}, {"smpl", SamplerLoops(0x7FFFFFFF)}});
 }
 
 std::vector<uint8_t> WavOfTheirFirstChunks() {
-  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2205)}});
+  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}});
 }
 
 std::vector<uint8_t> SilentAiff(uint32_t rate, uint32_t frames) {

@@ -45,22 +45,24 @@ TEST(SoundHandover, AWavIsHandedOverAsItsMeasuredChunksAlone) {
       {"loop points after the data", WavWithSamplerLoops(), WavOfTheirFirstChunks()},
       {"chunks before the format, the data before the format",
        RiffWave({{"LIST", {'I', 'N', 'F', 'O', 'x'}}, {"data", odd_data}, {"fact", {1, 0, 0, 0}}, {"fmt ", fmt}}),
-       WavOfTheirFirstChunks()},
+       RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       {"a format chunk too short to be read, then the one read",
-       RiffWave({{"fmt ", Bytes(14, 1)}, {"fmt ", fmt}, {"data", odd_data}}), WavOfTheirFirstChunks()},
+       RiffWave({{"fmt ", Bytes(14, 1)}, {"fmt ", fmt}, {"data", odd_data}}),
+       RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       {"a second data chunk", RiffWave({{"fmt ", fmt}, {"data", odd_data}, {"data", Silence(999'999)}}),
-       WavOfTheirFirstChunks()},
+       RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       // Declared longer than the file: what the file holds of it, as the measure counted.
       {"data declared past the file's end",
        [] {
          Bytes b = WavHead(1, 1, 22050, 8, 1'000'000);
-         b.resize(b.size() + 2205, 0x80);
+         b.resize(b.size() + 2206, 0x80);
          return b;
        }(),
        WavOfTheirFirstChunks()},
       // The kit's own WAVs are the two chunks already: handed over byte for byte.
       {"a plain WAV of an even length", SilentWav(8000, 2), SilentWav(8000, 2)},
-      {"a plain WAV of an odd length", WavOfTheirFirstChunks(), WavOfTheirFirstChunks()},
+      {"a plain WAV of an odd length", RiffWave({{"fmt ", fmt}, {"data", odd_data}}),
+       RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       {"an extensible format keeps all its bytes", RiffWave({{"fmt ", extensible}, {"data", Silence(400)},
                                                               {"smpl", SamplerLoops(3)}}),
        RiffWave({{"fmt ", extensible}, {"data", Silence(400)}})},

@@ -39,14 +39,16 @@ class SdlMixerHandover : public ::testing::Test {
 };
 
 // The music stream's own reader sees the measured format alone: a tenth of a second at
-// 22050 Hz, never the 1 Hz of the file's last format chunk.
+// 22050 Hz, where the file's last format chunk makes it 2206 s at 1 Hz.
 TEST_F(SdlMixerHandover, TheMusicStreamReadsTheMeasuredFormatOnly) {
   const auto duration = [](const Bytes& bytes) {
     std::unique_ptr<Mix_Music, MixDeleter> music(
         Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1));
     return music ? Mix_MusicDuration(music.get()) : -1.0;
   };
-  const audio::SoundFile handed = Measured("town.mid", testsupport::WavWithSecondFormat(), audio::SoundUse::Music);
+  const Bytes file = testsupport::WavWithSecondFormat();
+  ASSERT_NEAR(duration(file), 2206.0, 1.0) << "the fixture shows the fault";
+  const audio::SoundFile handed = Measured("town.mid", file, audio::SoundUse::Music);
   EXPECT_NEAR(duration(handed.Bytes), 0.1, 0.001);
   ASSERT_TRUE(audio.PlayMusic(handed)) << audio.LastError();
   EXPECT_TRUE(Mix_PlayingMusic());
