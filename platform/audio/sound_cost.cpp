@@ -34,10 +34,11 @@ SoundCost Unmeasured(const char* kinds) {
                  std::string("it is no ") + kinds + " file whose cost can be measured before it is decoded");
 }
 
-// The WAV is kept as its measured chunks alone: what the mixer reads of it is what was measured.
+// A WAV that may go is kept as its measured chunks alone: what the mixer reads of it is what
+// was measured.
 SoundCost WavCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
-  if (!KeepMeasuredWav(bytes)) return Unmeasured("WAV");
   const std::optional<WavLength> wav = MeasureWav(bytes);
+  if (!wav) return Unmeasured("WAV");
   if (wav->Rate < kMinSoundRate || wav->Rate > kMaxSoundRate)
     return Refused(CostRefusal::Unplayable, "its rate of " + std::to_string(wav->Rate) + " Hz is outside the " +
                                                 std::to_string(kMinSoundRate) + " to " +
@@ -49,7 +50,9 @@ SoundCost WavCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
                                               " bytes, more than the " + std::to_string(kMaxDecodedSoundBytes) +
                                               " a sound may take");
   const uint64_t frames = (wav->Frames * out.Rate + wav->Rate - 1) / wav->Rate;
-  return Converted(frames * out.FrameBytes);
+  const SoundCost cost = Converted(frames * out.FrameBytes);
+  if (cost.Refusal == CostRefusal::None) KeepMeasuredWav(bytes);
+  return cost;
 }
 
 SoundCost MidiCost(std::span<const uint8_t> bytes) {
