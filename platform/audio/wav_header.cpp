@@ -99,14 +99,18 @@ std::optional<WavLength> MeasureWav(std::span<const uint8_t> b) {
 bool KeepMeasuredWav(std::vector<uint8_t>& bytes) {
   if (!MeasureWav(bytes)) return false;
   const std::optional<WavChunks> chunks = FindWavChunks(bytes);
+  // Of odd length, the format would need a pad byte, which the music stream's reader does not
+  // skip: it would look for the data chunk a byte early, in bytes of the data. Its last byte
+  // is past every field the mixer reads (16, 18, 20 or 40 bytes of them).
+  const std::span<const uint8_t> fmt = chunks->fmt.first(chunks->fmt.size() & ~size_t{1});
   const auto padded = [](uint64_t n) { return n + (n & 1); };
-  const uint64_t riff = 4 + 8 + padded(chunks->fmt.size()) + 8 + padded(chunks->data.size());
+  const uint64_t riff = 4 + 8 + fmt.size() + 8 + padded(chunks->data.size());
   std::vector<uint8_t> kept;
   kept.reserve(8 + riff);
   kept.insert(kept.end(), {'R', 'I', 'F', 'F'});
   PutLe32(kept, riff);
   kept.insert(kept.end(), {'W', 'A', 'V', 'E'});
-  PutChunk(kept, "fmt ", chunks->fmt);
+  PutChunk(kept, "fmt ", fmt);
   PutChunk(kept, "data", chunks->data);
   bytes = std::move(kept);
   return true;

@@ -19,10 +19,10 @@ struct WavLength {
 std::optional<WavLength> MeasureWav(std::span<const uint8_t> bytes);
 
 // Makes `bytes` a WAV of the two chunks MeasureWav read and nothing else: a RIFF WAVE
-// header, that format chunk, that data chunk (as far as the file holds each). The mixer's
-// readers look at every chunk of a file (loop points, a second format chunk that says
-// another rate), and none of the others was measured. False, the bytes untouched, when
-// MeasureWav reads no WAV in them.
+// header, that format chunk (of even length), that data chunk (as far as the file holds
+// each). The mixer's readers look at every chunk of a file (loop points, a second format
+// chunk that says another rate), and none of the others was measured. False, the bytes
+// untouched, when MeasureWav reads no WAV in them.
 bool KeepMeasuredWav(std::vector<uint8_t>& bytes);
 
 }  // namespace velna::audio

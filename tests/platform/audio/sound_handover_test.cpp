@@ -61,6 +61,9 @@ TEST(SoundHandover, AWavIsHandedOverAsItsMeasuredChunksAlone) {
        WavOfTheirFirstChunks()},
       // The kit's own WAVs are the two chunks already: handed over byte for byte.
       {"a plain WAV of an even length", SilentWav(8000, 2), SilentWav(8000, 2)},
+      // The pad byte of an odd one is a byte the music stream's reader does not skip.
+      {"a format chunk of odd length loses its last byte",
+       RiffWave({{"fmt ", Joined(fmt, {0})}, {"data", odd_data}}), RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       {"a plain WAV of an odd length", RiffWave({{"fmt ", fmt}, {"data", odd_data}}),
        RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       {"an extensible format keeps all its bytes", RiffWave({{"fmt ", extensible}, {"data", Silence(400)},
