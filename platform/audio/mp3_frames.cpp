@@ -78,4 +78,9 @@ Mp3Length KeepMp3Frames(std::vector<uint8_t>& bytes) {
   return out;
 }
 
+bool StartsAsMp3(std::span<const uint8_t> b) {
+  if (b.size() >= 3 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
+  return b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE6) == 0xE2;
+}
+
 }  // namespace velna::audio

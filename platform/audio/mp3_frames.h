@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace velna::audio {
@@ -14,5 +15,10 @@ struct Mp3Length {
 // no whole frame, and keeps only the frames found, in order: a decoder handed the result
 // decodes exactly what was counted. Frames 0 when none was found.
 Mp3Length KeepMp3Frames(std::vector<uint8_t>& bytes);
+
+// Whether the bytes start as the mixer's loaders take an MP3 to start: with an ID3v2 tag, or
+// with the sync of an MPEG layer III frame. They take a file that starts with a frame of
+// another layer for a tracker module, which decodes to gigabytes.
+bool StartsAsMp3(std::span<const uint8_t> bytes);
 
 }  // namespace velna::audio

@@ -59,7 +59,7 @@ EffectId SilentAudio::LoadEffect(const SoundFile& wav, std::string& error) {
     error = "cannot read " + wav.Path.string();
     return -1;
   }
-  effects_.push_back({wav.Path, false, false, 0});
+  effects_.push_back({wav.Path, false, false, 0, wav.Bytes});
   return static_cast<EffectId>(effects_.size() - 1);
 }
 

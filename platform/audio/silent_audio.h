@@ -19,6 +19,7 @@ class SilentAudio final : public AudioDevice {
     bool playing = false;
     bool looping = false;
     int plays = 0;
+    std::vector<uint8_t> bytes;  // what it was loaded from
   };
 
   // What the test controls.

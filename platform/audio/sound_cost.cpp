@@ -34,7 +34,9 @@ SoundCost Unmeasured(const char* kinds) {
                  std::string("it is no ") + kinds + " file whose cost can be measured before it is decoded");
 }
 
-SoundCost WavCost(std::span<const uint8_t> bytes, const OutputFormat& out) {
+// A WAV that may go is kept as its measured chunks alone: what the mixer reads of it is what
+// was measured.
+SoundCost WavCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
   const std::optional<WavLength> wav = MeasureWav(bytes);
   if (!wav) return Unmeasured("WAV");
   if (wav->Rate < kMinSoundRate || wav->Rate > kMaxSoundRate)
@@ -48,7 +50,9 @@ SoundCost WavCost(std::span<const uint8_t> bytes, const OutputFormat& out) {
                                               " bytes, more than the " + std::to_string(kMaxDecodedSoundBytes) +
                                               " a sound may take");
   const uint64_t frames = (wav->Frames * out.Rate + wav->Rate - 1) / wav->Rate;
-  return Converted(frames * out.FrameBytes);
+  const SoundCost cost = Converted(frames * out.FrameBytes);
+  if (cost.Refusal == CostRefusal::None) KeepMeasuredWav(bytes);
+  return cost;
 }
 
 SoundCost MidiCost(std::span<const uint8_t> bytes) {
@@ -56,29 +60,33 @@ SoundCost MidiCost(std::span<const uint8_t> bytes) {
   if (!midi) return Unmeasured("WAV, MP3 or MIDI");
   if (!midi->Refusal.empty()) return Refused(CostRefusal::Unplayable, midi->Refusal);
   if (midi->Events > kMaxMidiEvents)
-    return Refused(CostRefusal::TooLarge,
+    return Refused(CostRefusal::TooManyNotes,
                    "it holds more than the " + std::to_string(kMaxMidiEvents) + " MIDI events music may hold");
   if (midi->AtOnce > kMaxMidiEventsAtOnce)
-    return Refused(CostRefusal::TooLarge, "it plays " + std::to_string(midi->AtOnce) + " MIDI events within " +
-                                              std::to_string(kMidiBurstMs) + " ms, more than the " +
-                                              std::to_string(kMaxMidiEventsAtOnce) +
-                                              " the synthesizer takes at once");
+    return Refused(CostRefusal::TooManyNotes, "it plays " + std::to_string(midi->AtOnce) + " MIDI events within " +
+                                                  std::to_string(kMidiBurstMs) + " ms, more than the " +
+                                                  std::to_string(kMaxMidiEventsAtOnce) +
+                                                  " the synthesizer takes at once");
   return {};
 }
 
-SoundCost Mp3Cost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
-  if (MeasureWav(bytes)) return WavCost(bytes, out);
+// An MP3 by the mixer's first-bytes rule, kept as the frames counted; what it holds first once
+// its tag is gone is what the mixer's loader looks at. What does not start as an MP3 is refused
+// as no file of `kinds`: the loader would hand it to another decoder (one of layer II frames
+// goes to the tracker decoder).
+SoundCost Mp3Cost(std::vector<uint8_t>& bytes, const OutputFormat& out, const char* kinds) {
+  const bool starts_as_mp3 = StartsAsMp3(bytes);
   const Mp3Length mp3 = KeepMp3Frames(bytes);
   if (mp3.Frames == 0) return Refused(CostRefusal::Unplayable, "it holds no MP3 frame");
+  if (!starts_as_mp3 || !StartsAsMp3(bytes)) return Unmeasured(kinds);
   if (mp3.Seconds > kMaxSoundSeconds) return TooLong(mp3.Seconds);
   return Converted(static_cast<uint64_t>(std::ceil(mp3.Seconds * out.Rate)) * out.FrameBytes);
 }
 
-// An ID3 tag or a layer III frame's header at the start: the music stream opens it as an MP3.
-// It takes a file that starts with a frame of another layer for a tracker module.
-bool StartsAsMp3(std::span<const uint8_t> b) {
-  if (b.size() >= 3 && b[0] == 'I' && b[1] == 'D' && b[2] == '3') return true;
-  return b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE6) == 0xE2;
+// The MP3 slot decodes an MP3 or a WAV whole.
+SoundCost Mp3SlotCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
+  if (MeasureWav(bytes)) return WavCost(bytes, out);
+  return Mp3Cost(bytes, out, "WAV or MP3");
 }
 
 // The music stream opens a file by what it holds, whatever its name: a WAV goes through the
@@ -88,12 +96,7 @@ bool StartsAsMp3(std::span<const uint8_t> b) {
 // of a sample format the measure does not know among them) never reaches it.
 SoundCost MusicCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
   if (MeasureWav(bytes)) return WavCost(bytes, out);
-  if (StartsAsMp3(bytes)) {
-    const SoundCost cost = Mp3Cost(bytes, out);
-    // Its tag gone, the first frame kept is what the stream looks at.
-    if (cost.Refusal == CostRefusal::None && !StartsAsMp3(bytes)) return Unmeasured("WAV, MP3 or MIDI");
-    return cost;
-  }
+  if (StartsAsMp3(bytes)) return Mp3Cost(bytes, out, "WAV, MP3 or MIDI");
   return MidiCost(bytes);
 }
 
@@ -103,7 +106,7 @@ SoundCost MeasureSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const Outp
   switch (use) {
     case SoundUse::Effect: return WavCost(bytes, out);
     case SoundUse::Music: return MusicCost(bytes, out);
-    case SoundUse::Mp3: return Mp3Cost(bytes, out);
+    case SoundUse::Mp3: return Mp3SlotCost(bytes, out);
   }
   return {};
 }

@@ -37,6 +37,8 @@ enum class CostRefusal {
   None,
   TooLong,     // it lasts longer than kMaxSoundSeconds
   TooLarge,    // it decodes or converts to more than kMaxDecodedSoundBytes
+  TooManyNotes,  // a MIDI file holds more than kMaxMidiEvents events, or more than
+                 // kMaxMidiEventsAtOnce within kMidiBurstMs
   Unplayable,  // the device would not play it as it is (a rate out of range, a MIDI file the
                // synthesizer refuses or reads otherwise than it says), or it is of no kind
                // the measure reads
@@ -51,8 +53,11 @@ struct SoundCost {
 
 // Measures the sound for a device playing in `out`. What the measure cannot read is refused
 // in every use, never left to the device: its decoders open more formats than are measured
-// here, at any rate and length. An MP3 keeps only the frames counted (tags and bytes between
-// frames go), so its decoder decodes no more than was measured.
+// here, at any rate and length. The bytes are left as what the device may be handed: a WAV
+// keeps only the format and data chunks measured (in a RIFF WAVE of its own), an MP3 only the
+// frames counted (tags and bytes between frames go), so its decoder reads no more than was
+// measured. An MP3 must start as the mixer's loaders take one to (platform/audio/mp3_frames.h)
+// in every use.
 SoundCost MeasureSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const OutputFormat& out);
 
 // The same in words: "" when the sound may go to the device; otherwise why not.

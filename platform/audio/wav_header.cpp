@@ -38,37 +38,82 @@ std::optional<WavSampleSize> WavSampleSizeOf(uint32_t tag, uint32_t bits) {
   }
 }
 
-}  // namespace
+// The bodies of the chunks measured, as far as the file holds each.
+struct WavChunks {
+  std::span<const uint8_t> fmt;
+  std::span<const uint8_t> data;
+};
 
-std::optional<WavLength> MeasureWav(std::span<const uint8_t> b) {
+// The first format chunk of at least 16 bytes and the first data chunk.
+std::optional<WavChunks> FindWavChunks(std::span<const uint8_t> b) {
   if (b.size() < 12 || !IsWavTag(b, 0, "RIFF") || !IsWavTag(b, 8, "WAVE")) return std::nullopt;
-  uint32_t tag = 0, channels = 0, rate = 0, bits = 0;
-  bool fmt = false;
-  std::optional<uint64_t> data;
+  std::optional<std::span<const uint8_t>> fmt, data;
   for (uint64_t at = 12; at + 8 <= b.size() && !(fmt && data);) {
     const uint64_t length = WavLe(b, at + 4, 4);
     const uint64_t body = at + 8;
-    if (!fmt && IsWavTag(b, at, "fmt ") && length >= 16 && body + 16 <= b.size()) {
-      fmt = true;
-      tag = WavLe(b, body, 2);
-      channels = WavLe(b, body + 2, 2);
-      rate = WavLe(b, body + 4, 4);
-      bits = WavLe(b, body + 14, 2);
-      // An extensible format names its real tag in its sub-format.
-      if (tag == 0xFFFE && length >= 40 && body + 26 <= b.size()) tag = WavLe(b, body + 24, 2);
-    } else if (!data && IsWavTag(b, at, "data")) {
-      data = std::min<uint64_t>(length, b.size() - body);
-    }
+    const std::span<const uint8_t> held = b.subspan(body, std::min<uint64_t>(length, b.size() - body));
+    if (!fmt && IsWavTag(b, at, "fmt ") && held.size() >= 16)
+      fmt = held;
+    else if (!data && IsWavTag(b, at, "data"))
+      data = held;
     at = body + length + (length & 1);
   }
-  if (!fmt || !data || channels == 0 || rate == 0) return std::nullopt;
+  if (!fmt || !data) return std::nullopt;
+  return WavChunks{*fmt, *data};
+}
+
+void PutLe32(std::vector<uint8_t>& out, uint64_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+// A chunk of `tag` holding `body`, with the pad byte an odd length takes.
+void PutChunk(std::vector<uint8_t>& out, const char* tag, std::span<const uint8_t> body) {
+  out.insert(out.end(), tag, tag + 4);
+  PutLe32(out, body.size());
+  out.insert(out.end(), body.begin(), body.end());
+  if (body.size() & 1) out.push_back(0);
+}
+
+}  // namespace
+
+std::optional<WavLength> MeasureWav(std::span<const uint8_t> b) {
+  const std::optional<WavChunks> chunks = FindWavChunks(b);
+  if (!chunks) return std::nullopt;
+  const std::span<const uint8_t> fmt = chunks->fmt;
+  uint32_t tag = WavLe(fmt, 0, 2);
+  const uint32_t channels = WavLe(fmt, 2, 2);
+  const uint32_t rate = WavLe(fmt, 4, 4);
+  const uint32_t bits = WavLe(fmt, 14, 2);
+  // An extensible format names its real tag in its sub-format.
+  if (tag == 0xFFFE && fmt.size() >= 40) tag = WavLe(fmt, 24, 2);
+  if (channels == 0 || rate == 0) return std::nullopt;
   const std::optional<WavSampleSize> size = WavSampleSizeOf(tag, bits);
   if (!size) return std::nullopt;
   WavLength out;
-  out.Frames = *data * 8 / (uint64_t{size->stored_bits} * channels);
+  out.Frames = chunks->data.size() * 8 / (uint64_t{size->stored_bits} * channels);
   out.Rate = rate;
   out.DecodedBytes = out.Frames * channels * size->decoded_bytes;
   return out;
+}
+
+bool KeepMeasuredWav(std::vector<uint8_t>& bytes) {
+  if (!MeasureWav(bytes)) return false;
+  const std::optional<WavChunks> chunks = FindWavChunks(bytes);
+  // Of odd length, the format would need a pad byte, which the music stream's reader does not
+  // skip: it would look for the data chunk a byte early, in bytes of the data. Its last byte
+  // is past every field the mixer reads (16, 18, 20 or 40 bytes of them).
+  const std::span<const uint8_t> fmt = chunks->fmt.first(chunks->fmt.size() & ~size_t{1});
+  const auto padded = [](uint64_t n) { return n + (n & 1); };
+  const uint64_t riff = 4 + 8 + fmt.size() + 8 + padded(chunks->data.size());
+  std::vector<uint8_t> kept;
+  kept.reserve(8 + riff);
+  kept.insert(kept.end(), {'R', 'I', 'F', 'F'});
+  PutLe32(kept, riff);
+  kept.insert(kept.end(), {'W', 'A', 'V', 'E'});
+  PutChunk(kept, "fmt ", fmt);
+  PutChunk(kept, "data", chunks->data);
+  bytes = std::move(kept);
+  return true;
 }
 
 }  // namespace velna::audio

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/audio/mp3_frames.h"
 #include "platform/audio/sound_cost.h"
 #include "platform/sys/termination_signals.h"
 
@@ -145,6 +146,11 @@ std::optional<DecodedChunk> DecodeChunk(const audio::SoundFile& file, bool wav_o
     if (!samples) return std::nullopt;
     decoded.Samples = std::move(*samples);
     decoded.Chunk.reset(Mix_QuickLoad_RAW(decoded.Samples.data(), static_cast<Uint32>(decoded.Samples.size())));
+  } else if (!audio::StartsAsMp3(file.Bytes)) {
+    // The chunk loader hands what starts otherwise to other decoders (layer II frames to the
+    // tracker decoder), none of them measured.
+    error = "cannot read " + file.Path.string() + ": it is no WAV file and does not start as an MP3 does";
+    return std::nullopt;
   } else {
     WatchedBytes watched{&file.Bytes, &stop};
     SDL_RWops* rw = WatchedStream(watched);

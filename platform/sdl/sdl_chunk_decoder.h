@@ -28,8 +28,9 @@ struct DecodedChunk {
 using StopAsked = std::function<bool()>;
 
 // Decodes a sound whole into a chunk on the open mixer; nullopt with `error` naming the file
-// when it cannot, or when it is no WAV file and `wav_only`. A WAV file is converted to the mixer's format piece by piece; any other
-// format (an MP3) is decoded by the mixer from a stream that runs dry once stop() is true.
+// when it cannot, or when it is no WAV file and `wav_only`. A WAV file is converted to the
+// mixer's format piece by piece; an MP3 (what starts as one, platform/audio/mp3_frames.h) is
+// decoded by the mixer from a stream that runs dry once stop() is true; nothing else is.
 // Either way a decode that stop() ends throws sys::EndedDuringRead within a piece, so a long
 // sound never holds the program past a termination signal. What it costs was measured
 // before (platform/audio/sound_cost.h).

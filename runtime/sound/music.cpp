@@ -5,8 +5,7 @@
 #include <system_error>
 
 #include "platform/audio/audio_device.h"
-#include "platform/audio/sound_cost.h"
-#include "platform/audio/sound_file.h"
+#include "platform/audio/measured_sound.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/game_files.h"
 
@@ -26,11 +25,9 @@ fs::Path FindSound(RuntimeContext& ctx, const std::string& FileName) {
 // named in the log with the reason and never reaches a decoder.
 std::optional<audio::SoundFile> ReadForDevice(RuntimeContext& ctx, const fs::Path& path, audio::SoundUse use,
                                               const char* what) {
-  fs::FileBytes read;
-  audio::SoundFile file = audio::ReadSoundFile(path, read);
-  std::string why = read.Ok() ? audio::CheckSoundCost(use, file.Bytes, ctx.Audio().Output()) : fs::ReadFailureText(read);
-  if (why.empty()) return file;
-  ctx.Log(std::string(what) + " cannot be played: " + path.string() + ": " + why);
+  audio::MeasuredSound sound = audio::ReadMeasuredSound(path, use, ctx.Audio().Output());
+  if (sound.Ok()) return std::move(sound.File);
+  ctx.Log(std::string(what) + " cannot be played: " + path.string() + ": " + sound.Why());
   return std::nullopt;
 }
 

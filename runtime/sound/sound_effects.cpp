@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/measured_sound.h"
 #include "platform/audio/sound_cost.h"
-#include "platform/audio/sound_file.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
@@ -40,32 +40,15 @@ std::vector<fs::Path> ListWavFiles(RuntimeContext& ctx) {
   return files;
 }
 
-constexpr std::string_view kUnreadableFormat =
-    "이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 변환하십시오.";
-
 uint64_t Megabytes(uint64_t bytes) { return bytes >> 20; }
 
 // An effect that would cost more than a sound may once decoded ends the start as an
 // unreadable one does, named with the reason: a rate the device does not play is an
 // unreadable format, as it always was.
-[[noreturn]] void EndOnCostlySound(RuntimeContext& ctx, const fs::Path& file, const audio::SoundCost& cost) {
-  ctx.Log(file.string() + ": " + cost.Why);
-  std::string reason;
-  switch (cost.Refusal) {
-    case audio::CostRefusal::TooLong:
-      reason = "이 사운드는 너무 길어서 읽을 수 없습니다 (최대 " + std::to_string(audio::kMaxSoundSeconds) +
-               "초). 이 파일을 줄이거나 삭제하십시오.";
-      break;
-    case audio::CostRefusal::TooLarge:
-    case audio::CostRefusal::None:
-      reason = "이 사운드는 너무 커서 읽을 수 없습니다 (재생 형식으로 최대 " +
-               std::to_string(Megabytes(audio::kMaxDecodedSoundBytes)) + "MB). 이 파일을 줄이거나 삭제하십시오.";
-      break;
-    case audio::CostRefusal::Unplayable:
-      reason = kUnreadableFormat;
-      break;
-  }
-  ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() + "\r\n\r\n" + reason,
+[[noreturn]] void EndOnCostlySound(RuntimeContext& ctx, const audio::MeasuredSound& sound) {
+  const fs::Path& file = sound.File.Path;
+  ctx.Log(file.string() + ": " + sound.Why());
+  ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() + "\r\n\r\n" + sound.Reason(),
                                    ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
   throw sys::ProgramEnd(1, "costly sound " + file.string());
 }
@@ -89,15 +72,13 @@ uint64_t Megabytes(uint64_t bytes) { return bytes >> 20; }
 // so far; one that cannot be read is named as any damaged data file is, one past a bound ends
 // the start named.
 audio::SoundFile ReadMeasuredEffect(RuntimeContext& ctx, const fs::Path& file, uint64_t& total) {
-  fs::FileBytes read;
-  audio::SoundFile wav = audio::ReadSoundFile(file, read);
-  if (read.Status == fs::ReadStatus::OutOfMemory) EndOutOfMemory(ctx, file.string());
-  if (!read.Ok()) EndOnDamagedFile(ctx, file.string(), fs::ReadFailureText(read));
-  const audio::SoundCost cost = audio::MeasureSoundCost(audio::SoundUse::Effect, wav.Bytes, ctx.Audio().Output());
-  if (cost.Refusal != audio::CostRefusal::None) EndOnCostlySound(ctx, file, cost);
-  total += cost.ConvertedBytes;
+  audio::MeasuredSound wav = audio::ReadMeasuredSound(file, audio::SoundUse::Effect, ctx.Audio().Output());
+  if (wav.Read.Status == fs::ReadStatus::OutOfMemory) EndOutOfMemory(ctx, file.string());
+  if (!wav.Read.Ok()) EndOnDamagedFile(ctx, file.string(), wav.Why());
+  if (!wav.Ok()) EndOnCostlySound(ctx, wav);
+  total += wav.Cost.ConvertedBytes;
   if (total > audio::kMaxEffectsBytes) EndOnTooManyEffects(ctx, file, total);
-  return wav;
+  return std::move(wav.File);
 }
 
 }  // namespace
@@ -144,7 +125,7 @@ void LoadSoundList(RuntimeContext& ctx) {
     if (s.SoundBuffers.back() < 0) {
       if (!error.empty()) ctx.Log(file.string() + ": " + error);
       ctx.MessageBoxes().ShowBeforeEnd(1, "이 파일을 읽을 수 없습니다 :\r\n\r\n" + file.string() + "\r\n\r\n" +
-                                           std::string(kUnreadableFormat),
+                                           std::string(audio::kUnreadableSoundFormat),
                                        ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kRuntimeTitle);
       throw sys::ProgramEnd(1, "unreadable sound " + file.string());
     }

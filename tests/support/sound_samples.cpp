@@ -44,6 +44,62 @@ std::vector<uint8_t> SilentWav(uint32_t rate, uint32_t seconds) {
   return w;
 }
 
+std::vector<uint8_t> RiffWave(const std::vector<RiffChunk>& chunks) {
+  std::vector<uint8_t> w;
+  Tag(w, "RIFF");
+  Le(w, 0, 4);
+  Tag(w, "WAVE");
+  for (const RiffChunk& c : chunks) {
+    Tag(w, c.Tag.c_str());
+    Le(w, static_cast<uint32_t>(c.Body.size()), 4);
+    w.insert(w.end(), c.Body.begin(), c.Body.end());
+    if (c.Body.size() & 1) w.push_back(0);
+  }
+  const auto riff = static_cast<uint32_t>(w.size() - 8);
+  for (int i = 0; i < 4; ++i) w[4 + static_cast<size_t>(i)] = static_cast<uint8_t>(riff >> (8 * i));
+  return w;
+}
+
+std::vector<uint8_t> PcmFormat(uint16_t channels, uint32_t rate, uint16_t bits) {
+  std::vector<uint8_t> f;
+  Le(f, 1, 2);
+  Le(f, channels, 2);
+  Le(f, rate, 4);
+  Le(f, rate * channels * bits / 8u, 4);
+  Le(f, channels * bits / 8u, 2);
+  Le(f, bits, 2);
+  return f;
+}
+
+std::vector<uint8_t> Silence(uint32_t bytes) { return std::vector<uint8_t>(bytes, 0x80); }
+
+std::vector<uint8_t> SamplerLoops(uint32_t loops) {
+  std::vector<uint8_t> s;
+  Le(s, 0, 4);         // maker
+  Le(s, 0, 4);         // product
+  Le(s, 45351, 4);     // nanoseconds a sample
+  Le(s, 60, 4);        // the note it sounds
+  Le(s, 0, 4);         // pitch fraction
+  Le(s, 0, 4);         // time code format
+  Le(s, 0, 4);         // time code offset
+  Le(s, loops, 4);     // loop points
+  Le(s, 0, 4);         // sampler data
+  for (int i = 0; i < 6; ++i) Le(s, i == 3 ? 100 : 0, 4);  // one loop point: id, type, start, end, fraction, count
+  return s;
+}
+
+std::vector<uint8_t> WavWithSecondFormat() {
+  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}, {"fmt ", PcmFormat(1, 1, 8)}});
+}
+
+std::vector<uint8_t> WavWithSamplerLoops() {
+  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}, {"smpl", SamplerLoops(0x7FFFFFFF)}});
+}
+
+std::vector<uint8_t> WavOfTheirFirstChunks() {
+  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}});
+}
+
 std::vector<uint8_t> SilentAiff(uint32_t rate, uint32_t frames) {
   std::vector<uint8_t> a;
   Tag(a, "FORM");
@@ -91,7 +147,7 @@ std::vector<uint8_t> ModuleHead() {
 }
 
 std::vector<uint8_t> Layer2Frames(uint64_t frames) {
-  std::vector<uint8_t> frame{0xFF, 0xFD, 0x90, 0xC0};  // MPEG-1 layer II, 128 kbit/s, 44.1 kHz, mono
+  std::vector<uint8_t> frame{0xFF, 0xFD, 0x80, 0xC0};  // MPEG-1 layer II, 128 kbit/s, 44.1 kHz, mono
   frame.resize(144 * 128000 / 44100, 0);
   std::vector<uint8_t> out;
   for (uint64_t i = 0; i < frames; ++i) out.insert(out.end(), frame.begin(), frame.end());

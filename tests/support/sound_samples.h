@@ -13,6 +13,28 @@ std::vector<uint8_t> WavHead(uint16_t tag, uint16_t channels, uint32_t rate, uin
 // A whole 8-bit mono PCM WAV file at `rate` of `seconds` (silence).
 std::vector<uint8_t> SilentWav(uint32_t rate, uint32_t seconds);
 
+// A chunk of a RIFF file: its tag and its body.
+struct RiffChunk {
+  std::string Tag;
+  std::vector<uint8_t> Body;
+};
+// A RIFF WAVE file of the chunks given, in order, each padded to an even length.
+std::vector<uint8_t> RiffWave(const std::vector<RiffChunk>& chunks);
+// The 16 bytes of a PCM format chunk.
+std::vector<uint8_t> PcmFormat(uint16_t channels, uint32_t rate, uint16_t bits);
+// `bytes` bytes of 8-bit silence, for a data chunk.
+std::vector<uint8_t> Silence(uint32_t bytes);
+// The body of a sampler chunk that claims `loops` loop points and holds one.
+std::vector<uint8_t> SamplerLoops(uint32_t loops);
+// A short 8-bit mono WAV at 22050 Hz whose data chunk is followed by a second format chunk
+// that says 1 Hz: a mixer that reads it converts the sound to gigabytes.
+std::vector<uint8_t> WavWithSecondFormat();
+// A short 8-bit mono WAV at 22050 Hz with a sampler chunk after its data that claims 2^31-1
+// loop points, which crashes a mixer that reads it.
+std::vector<uint8_t> WavWithSamplerLoops();
+// The two chunks of those as a WAV of its own, as the measure reads them.
+std::vector<uint8_t> WavOfTheirFirstChunks();
+
 // An AIFF file of 8-bit mono silence: `frames` sample frames at `rate`.
 std::vector<uint8_t> SilentAiff(uint32_t rate, uint32_t frames);
 // The head of a FLAC file: its marker and a stream-info block of 16-bit mono at `rate` that

@@ -102,16 +102,16 @@ void frmOpenMidAndWav::cmdPreHear_Click() {
     if (!path) ctx_.Log("sound preview: sounds\\" + row->Text + " is not there");
     switch (Kind()) {
       case SoundKind::Wave:
-        if (path && !ctx_.Sounds.PlayWave(*path)) ctx_.Log("sound preview: " + ctx_.Sounds.Error());
+        if (path && !ctx_.Sounds.PlayWave(*path)) PreviewFailed(row->Text);
         break;
       case SoundKind::Mp3:
       case SoundKind::Midi: {
         cmdPreHear.Caption(std::string(kStopCaption));
         ctx_.Hourglass(true);
-        // A file that cannot be played stays silent; the button still offers the stop.
+        // A file the device cannot play stays silent; the button still offers the stop.
         const bool played = path && (Kind() == SoundKind::Midi ? ctx_.Sounds.PlayMidi(*path) : ctx_.Sounds.PlayMp3(*path));
-        if (path && !played) ctx_.Log("sound preview: " + ctx_.Sounds.Error());
         ctx_.Hourglass(false);
+        if (path && !played) PreviewFailed(row->Text);
         break;
       }
     }
@@ -122,6 +122,16 @@ void frmOpenMidAndWav::cmdPreHear_Click() {
     ctx_.Sounds.StopMidi();
   else
     ctx_.Sounds.StopMp3();
+}
+
+// A file the runtime would refuse is refused in a box, saying why; nothing of it plays, so the
+// button offers a preview again.
+void frmOpenMidAndWav::PreviewFailed(const std::string& name) {
+  ctx_.Log("sound preview: " + ctx_.Sounds.Error());
+  if (ctx_.Sounds.Refusal().empty()) return;
+  cmdPreHear.Caption(std::string(kPreHearCaption));
+  ctx_.Boxes().Show("이 파일을 미리 들을 수 없습니다 :\r\n\r\n" + name + "\r\n\r\n" + ctx_.Sounds.Refusal(),
+                    ui::MsgIcon::Exclamation);
 }
 
 void frmOpenMidAndWav::StopPreviews() {

@@ -59,6 +59,8 @@ class frmOpenMidAndWav : public Form {
 
  private:
   SoundKind Kind() const { return SoundKindOf(Mode); }
+  // After a preview of the file `name` failed: logged, and a box when the file was refused.
+  void PreviewFailed(const std::string& name);
   void StopPreviews();
 
   EditorContext& ctx_;

@@ -4,7 +4,7 @@
 
 #include <system_error>
 
-#include "platform/audio/sound_file.h"
+#include "platform/audio/measured_sound.h"
 
 namespace velna::editor {
 
@@ -44,14 +44,18 @@ void SoundPreview::CloseWhenSilent() {
   watch_->Timer.stop();
 }
 
-// Each preview reads its file once, within the bound every sound file has, before the device
-// sees it.
-bool SoundPreview::Read(const std::filesystem::path& file, audio::SoundFile& sound) {
-  fs::FileBytes read;
-  sound = audio::ReadSoundFile(file, read);
-  if (read.Ok()) return true;
-  error_ = file.string() + ": " + fs::ReadFailureText(read);
-  return false;
+// Each preview reads its file once and measures it as the runtime does, before the device
+// sees it: what the runtime would refuse is refused here too, and the device gets the bytes
+// the runtime would hand it.
+bool SoundPreview::Measure(const std::filesystem::path& file, audio::SoundUse use, audio::SoundFile& sound) {
+  audio::MeasuredSound measured = audio::ReadMeasuredSound(file, use, device_->Output());
+  if (!measured.Ok()) {
+    error_ = file.string() + ": " + measured.Why();
+    refusal_ = measured.Reason();
+    return false;
+  }
+  sound = std::move(measured.File);
+  return true;
 }
 
 bool SoundPreview::Ready() {
@@ -68,6 +72,7 @@ bool SoundPreview::Ready() {
 }
 
 bool SoundPreview::PlayWave(const std::filesystem::path& file) {
+  refusal_.clear();
   if (!Ready()) return false;
   // A file written again since it was loaded is loaded again.
   std::error_code ec;
@@ -75,7 +80,7 @@ bool SoundPreview::PlayWave(const std::filesystem::path& file) {
   auto it = waves_.find(file);
   if (it == waves_.end() || it->second.written != written) {
     audio::SoundFile sound;
-    if (!Read(file, sound)) return false;
+    if (!Measure(file, audio::SoundUse::Effect, sound)) return false;
     std::string error;
     const audio::EffectId id = device_->LoadEffect(sound, error);
     if (id < 0) {
@@ -92,8 +97,9 @@ bool SoundPreview::PlayWave(const std::filesystem::path& file) {
 }
 
 bool SoundPreview::PlayMidi(const std::filesystem::path& file) {
+  refusal_.clear();
   audio::SoundFile sound;
-  if (!Ready() || !Read(file, sound)) return false;
+  if (!Ready() || !Measure(file, audio::SoundUse::Music, sound)) return false;
   music_on_ = device_->PlayMusic(std::move(sound));
   if (music_on_) return true;
   error_ = "cannot play " + file.string();
@@ -106,8 +112,9 @@ void SoundPreview::StopMidi() {
 }
 
 bool SoundPreview::PlayMp3(const std::filesystem::path& file) {
+  refusal_.clear();
   audio::SoundFile sound;
-  if (!Ready() || !Read(file, sound)) return false;
+  if (!Ready() || !Measure(file, audio::SoundUse::Mp3, sound)) return false;
   mp3_on_ = device_->PlayMp3(sound);
   if (mp3_on_) return true;
   error_ = "cannot play " + file.string();

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/sound_cost.h"
 
 namespace velna::editor {
 
 // The editor's sound previews and interface sounds on the injected sound device. Every call
 // takes a path already resolved inside the game folder; nothing builds a command from a
-// name. MIDI plays on the device's one music stream, so a second MIDI preview replaces the
+// name. Each file is read and measured as the runtime's would be (platform/audio/
+// measured_sound.h): what the runtime refuses is refused, and the device is handed what the
+// runtime would hand it. MIDI plays on the device's one music stream, so a second MIDI preview replaces the
 // first; MP3 on its own stream; a wave file is loaded once (again when it was rewritten) and
 // played without waiting, stopping the wave that played before, as a simple wave player does.
 // A device that cannot be opened leaves every preview silent (said once in `Error`).
@@ -33,6 +36,9 @@ class SoundPreview {
 
   // What the last failing call met; empty when none failed.
   const std::string& Error() const { return error_; }
+  // Why the file of the last call was refused, in a sentence for the author; empty when it
+  // was not (it played, or the device failed).
+  const std::string& Refusal() const { return refusal_; }
 
   // Closes the device when nothing plays any more. A timer calls it twice a second while the
   // device is open.
@@ -44,7 +50,7 @@ class SoundPreview {
   static constexpr int kSilenceCheckMs = 500;
 
   bool Ready();
-  bool Read(const std::filesystem::path& file, audio::SoundFile& sound);
+  bool Measure(const std::filesystem::path& file, audio::SoundUse use, audio::SoundFile& sound);
 
   audio::AudioDevice* device_;
   bool opened_ = false;
@@ -58,6 +64,7 @@ class SoundPreview {
   bool music_on_ = false;
   bool mp3_on_ = false;
   std::string error_;
+  std::string refusal_;
   struct Watch;
   std::unique_ptr<Watch> watch_;
 };

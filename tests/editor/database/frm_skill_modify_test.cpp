@@ -13,6 +13,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/input/vk_codes.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::editor {
 namespace {
@@ -236,8 +237,8 @@ TEST_F(SkillFiring, FiringRunsOneLoopAndATabClickStopsIt) {
 // The cast sound plays at the firing and the hit sound once, in the frame of the hit;
 // accepting the dialog mid-flight ends the loop with the skill stored.
 TEST_F(SkillFiring, HitsSoundOnceAFrameAndAcceptEndsTheLoop) {
-  h.dir.Write("sounds/cast.wav", "RIFF");
-  h.dir.Write("sounds/hit.wav", "RIFF");
+  h.dir.Write("sounds/cast.wav", testsupport::SilentWav(8000, 1));
+  h.dir.Write("sounds/hit.wav", testsupport::SilentWav(8000, 1));
   sys::FakeClock& clock = h.doubles.Clock;
   std::vector<int> hit_plays_per_frame{0};
   const auto plays = [this](const char* file) {
@@ -275,7 +276,7 @@ TEST_F(SkillFiring, HitsSoundOnceAFrameAndAcceptEndsTheLoop) {
 
 // A cancelled sound list clears the sound (the cast button goes dark), unlike the icon.
 TEST_F(SkillEditor, ACancelledSoundListClearsTheSound) {
-  h.dir.Write("sounds/cast.wav", "RIFF");
+  h.dir.Write("sounds/cast.wav", testsupport::SilentWav(8000, 1));
   Open("1", 0, [this](frmSkillModify& d) {
     h.doubles.Modal.Expect("frmOpenMidAndWav", [](Form& p) {
       p.Tag = "cast.wav";

@@ -13,6 +13,7 @@
 #include "platform/input/vk_codes.h"
 #include "platform/qt/qt_picture_box.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::editor {
 namespace {
@@ -242,7 +243,7 @@ TEST_F(GameInfo, UserMenuNoneDisablesButKeepsAndNoteOnCheckOnly) {
 }
 
 TEST_F(GameInfo, SoundsAndStartPosition) {
-  h.dir.Write("sounds/ding.wav", std::string_view("RIFF"));
+  h.dir.Write("sounds/ding.wav", testsupport::SilentWav(8000, 1));
   Open([&](frmGameInfo& f) {
     f.cmdHearFX[2]->Tag = "ding.wav";
     f.RefreshSoundButtons();

@@ -11,6 +11,8 @@
 #include "editor/shell/pickers/sound_files.h"
 #include "platform/input/vk_codes.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/midi_shapes.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::editor {
 namespace {
@@ -45,9 +47,20 @@ struct SoundPicker : ::testing::Test {
     Put("secret.wav", 2048, false);
     stdfs::create_symlink(outside / "secret.wav", h.dir / "sounds/linked.wav");
   }
-  // A file of `bytes` bytes in the game folder, or in the folder outside it.
+  // A file of `bytes` bytes in the game folder, or in the folder outside it: a sound of the
+  // kind its name says (which the previews measure), padded to the size, or filler.
   void Put(const std::string& name, size_t bytes, bool in_game = true) {
-    (in_game ? h.dir : outside).Write(name, std::string(bytes, 'x'));
+    const std::string ext = stdfs::path(name).extension().string();
+    std::vector<uint8_t> sound;
+    if (ext == ".wav" || ext == ".WAV" || ext == ".Wav") {
+      sound = testsupport::WavHead(1, 1, 8000, 8, static_cast<uint32_t>(bytes - 44));
+    } else if (ext == ".mid" || ext == ".MID") {
+      sound = testsupport::MidiNotes(10, 48);
+    } else if (ext == ".mp3") {
+      sound = testsupport::Mp3Frames(bytes / 417);
+    }
+    sound.resize(bytes, sound.empty() ? 'x' : 0x80);
+    (in_game ? h.dir : outside).Write(name, sound);
   }
   frmOpenMidAndWav& Picker() { return h.ctx->Forms.Get<frmOpenMidAndWav>(); }
   std::string Open(const char* mode, std::function<void(frmOpenMidAndWav&)> author) {
@@ -226,6 +239,70 @@ TEST_F(SoundPicker, EachWayAPreviewFallsSilentClosesTheDeviceAndItsTimer) {
     EXPECT_FALSE(device.IsOpen());
     EXPECT_FALSE(sounds.Watching());
   }
+}
+
+// What the runtime refuses, the preview refuses in a box that says why, playing nothing: the
+// same measure, so a file that would have taken gigabytes or crashed the mixer never reaches
+// it. Refused, a music preview offers a new one, not a stop.
+TEST_F(SoundPicker, APreviewRefusesInABoxWhatTheRuntimeRefuses) {
+  const std::string unreadable = "이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 변환하십시오.";
+  const struct {
+    const char* mode;
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::string reason;
+  } rows[] = {
+      {"WAVS", "aiff.wav", testsupport::SilentAiff(1, 16'000), unreadable},
+      {"MIDS", "aiff.mid", testsupport::SilentAiff(1, 16'000), unreadable},
+      {"MP3", "aiff.mp3", testsupport::SilentAiff(1, 16'000), unreadable},
+      {"WAVS", "slow.wav", testsupport::SilentWav(1, 300), unreadable},
+      {"WAVS", "long.wav", testsupport::SilentWav(100, 2500),
+       "이 사운드는 너무 길어서 읽을 수 없습니다 (최대 360초). 이 파일을 줄이거나 삭제하십시오."},
+      {"MIDS", "chord.mid", testsupport::MidiChordWithHeaderLength(6, 500'000),
+       "이 음악은 MIDI 이벤트가 너무 많아서 읽을 수 없습니다 (모두 최대 100000개, 50ms 안에 최대 256개). 이 파일을 "
+       "줄이거나 삭제하십시오."},
+      {"MP3", "layer2.mp3", testsupport::Layer2Frames(4), unreadable},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    stdfs::remove_all(h.dir / "sounds");
+    h.dir.Write(std::string("sounds/") + row.name, row.bytes);
+    Sound().ClearLog();
+    const size_t boxes = h.doubles.Boxes.Shown().size();
+    std::string caption;
+    Open(row.mode, [&](frmOpenMidAndWav& f) {
+      h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+      f.cmdPreHear.UserClick();
+      caption = f.cmdPreHear.Caption();
+      f.close();
+    });
+    ASSERT_EQ(h.doubles.Boxes.Shown().size(), boxes + 1);
+    EXPECT_EQ(h.doubles.Boxes.Shown().back().text,
+              std::string("이 파일을 미리 들을 수 없습니다 :\r\n\r\n") + row.name + "\r\n\r\n" + row.reason);
+    EXPECT_EQ(h.doubles.Boxes.Shown().back().icon, ui::MsgIcon::Exclamation);
+    EXPECT_EQ(caption, kPreHearCaption);
+    for (const std::string& line : Sound().Log())
+      EXPECT_TRUE(line.rfind("LoadEffect", 0) != 0 && line.rfind("PlayMusic", 0) != 0 && line.rfind("PlayMp3", 0) != 0)
+          << line;
+  }
+}
+
+// A WAV whose chunks after its data the mixer misread (a second format chunk, loop points
+// that crashed it) is previewed as the runtime plays it: its measured chunks alone.
+TEST_F(SoundPicker, APreviewHandsTheDeviceWhatTheRuntimeWould) {
+  const std::vector<uint8_t> first_chunks = testsupport::WavOfTheirFirstChunks();
+  h.dir.Write("sounds/loops.wav", testsupport::WavWithSamplerLoops());
+  h.dir.Write("sounds/loops.mid", testsupport::WavWithSamplerLoops());
+  h.dir.Write("sounds/second.mp3", testsupport::WavWithSecondFormat());
+  SoundPreview& sounds = h.ctx->Sounds;
+  ASSERT_TRUE(sounds.PlayWave(h.dir / "sounds/loops.wav")) << sounds.Error();
+  ASSERT_TRUE(sounds.PlayMidi(h.dir / "sounds/loops.mid")) << sounds.Error();
+  ASSERT_TRUE(sounds.PlayMp3(h.dir / "sounds/second.mp3")) << sounds.Error();
+  ASSERT_EQ(Sound().Effects().size(), 1u);
+  EXPECT_EQ(Sound().Effects()[0].bytes, first_chunks);
+  EXPECT_EQ(Sound().MusicBytes(), first_chunks);
+  EXPECT_EQ(Sound().Mp3Bytes(), first_chunks);
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 
 TEST_F(SoundPicker, ListenOnlyEnterPlaysAndDoubleClickListens) {

@@ -11,6 +11,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "platform/input/vk_codes.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/sound_samples.h"
 
 namespace velna::editor {
 namespace {
@@ -29,8 +30,8 @@ TipRecord Tip(const std::string& title, uint8_t link) {
 struct TipWindow : ::testing::Test {
   TipWindow() {
     h.Start();
-    h.dir.Write("sounds/menusel.wav", "RIFF");
-    h.dir.Write("sounds/MenuHit.WAV", "RIFF");
+    h.dir.Write("sounds/menusel.wav", testsupport::SilentWav(8000, 1));
+    h.dir.Write("sounds/MenuHit.WAV", testsupport::SilentWav(8000, 1));
     h.ctx->State.Tips = {Tip("하나", 0), Tip("둘", 5), Tip("셋", 19)};
     h.ctx->State.LastTipCount = 0;
   }

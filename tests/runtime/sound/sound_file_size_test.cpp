@@ -74,7 +74,7 @@ TEST(SoundFileSize, AnEffectOverTheBoundEndsTheStartNamingIt) {
 }
 
 // Music and the MP3 over the bound leave the game silent, the log naming the file and why;
-// within it the device gets the file's bytes, read once.
+// within it the device gets what was measured of the file, read once.
 TEST(SoundFileSize, MusicAndMp3OverTheBoundStaySilentNamingTheFile) {
   for (const SizeRow& row : kSizes) {
     for (const char* name : {"town.mid", "field.mp3"}) {
@@ -96,8 +96,9 @@ TEST(SoundFileSize, MusicAndMp3OverTheBoundStaySilentNamingTheFile) {
         EXPECT_NE(h.log.str().find("MP3 cannot be played: " + file.string() + ": it holds no MP3 frame"),
                   std::string::npos) << h.log.str();
       }
+      // The WAV's measured chunks alone: the zeros after its data stay behind.
       if (midi && row.read) {
-        EXPECT_EQ(h.audio.MusicBytes().size(), row.size);
+        EXPECT_EQ(h.audio.MusicBytes().size(), 44u + 8000u);
       }
       const std::string said = std::string(midi ? "music" : "MP3") + " cannot be played: " + file.string() + ": " +
                                TooLarge(row.size);
