@@ -141,7 +141,8 @@ void ColorizeScript(ScriptBox& box, const std::function<void(const std::string&)
       countdown = 30;
     }
     int32_t end = 0, start = 0, first = 0;
-    ColorizeFoundLine(box, locator.Find(position, end, start, first), first, end);
+    const std::string_view found = locator.Find(position, end, start, first);
+    ColorizeFoundLine(box, found, first, end);
     position = end + 1;
     if (position > length) position = length;
   }
