@@ -15,6 +15,7 @@
 #include "editor/shell/windows/form_parts.h"
 #include "platform/input/vk_codes.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -206,7 +207,7 @@ void frmCounters::Find() {
       return;
     }
   }
-  ctx_.Boxes().Show("카운터를 찾을 수 없습니다 :『" + text + "』", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
+  ctx_.Boxes().Show("카운터를 찾을 수 없습니다 :『" + ui::QuotedText(text) + "』", ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
                     kEditorTitle);
   if (SelectFindText) SelectFindText();
 }

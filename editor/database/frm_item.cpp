@@ -16,6 +16,7 @@
 #include "gamedata/database/database_file_names.h"
 #include "gamedata/database/items_file.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -92,7 +93,7 @@ void frmItem::cmdDelete_Click() {
   const int32_t row = lvItemsList.SelectedIndex();
   if (row == 0) return;
   const ListView::Item& item = lvItemsList.ListItems(row);
-  if (ctx_.Boxes().Show("[" + item.Text + "]\r\n이 아이템을 삭제하시겠습니까?", ui::MsgIcon::Question,
+  if (ctx_.Boxes().Show("[" + ui::QuotedText(item.Text) + "]\r\n이 아이템을 삭제하시겠습니까?", ui::MsgIcon::Question,
                         ui::MsgButtons::OkCancel, kEditorTitle) == ui::MsgAnswer::Cancel)
     return;
   const int32_t index = RowKeyIndex(item.Key);

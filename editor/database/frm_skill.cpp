@@ -14,6 +14,7 @@
 #include "gamedata/database/database_file_names.h"
 #include "gamedata/database/skills_file.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -82,11 +83,11 @@ void frmSkill::cmdDelete_Click() {
   const int32_t index = RowKeyIndex(item.Key);
   // The base skill stands for every unknown skill name: it goes by its place, not its name.
   if (index == 0) {
-    ctx_.Boxes().Show("[" + item.Text + "]\r\n\r\n이 스킬은 기본 스킬입니다. 절대로 삭제할 수 없습니다.",
+    ctx_.Boxes().Show("[" + ui::QuotedText(item.Text) + "]\r\n\r\n이 스킬은 기본 스킬입니다. 절대로 삭제할 수 없습니다.",
                       ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
     return;
   }
-  if (ctx_.Boxes().Show("[" + item.Text + "]\r\n이 스킬을 삭제하시겠습니까?", ui::MsgIcon::Question,
+  if (ctx_.Boxes().Show("[" + ui::QuotedText(item.Text) + "]\r\n이 스킬을 삭제하시겠습니까?", ui::MsgIcon::Question,
                         ui::MsgButtons::OkCancel, kEditorTitle) == ui::MsgAnswer::Cancel)
     return;
   EraseRecord(s.EditSkills, s.EditSkillCount, index);

@@ -23,6 +23,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -506,7 +507,7 @@ void frmSkillModify::cmdAccept_Click() {
   if (FindListItem(name, rows, found)) {
     const ListView::Item* selected = rows.SelectedItem();
     if (is_new || !selected || selected->Text != name) {
-      ctx_.Boxes().Show("이미 존재하는 스킬 이름입니다 :『" + name + "』\r\n다른 이름으로 설정해 주십시오",
+      ctx_.Boxes().Show("이미 존재하는 스킬 이름입니다 :『" + ui::QuotedText(name) + "』\r\n다른 이름으로 설정해 주십시오",
                         ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
       FocusName();
       return;

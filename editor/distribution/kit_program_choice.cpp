@@ -24,23 +24,27 @@ struct ProgramWords {
   std::string MissingProgram;           // first line when the kit's folder has none
   std::string NoProgram;                // first line when the kit's is no program
   std::string NotTheKits;               // after "게임 폴더의 <place>"
+  std::string NotDone;                  // the last line of a refusal: what did not happen
   // The mark of this build it must carry, and the first line when it does not; empty when
   // the program carries none.
   std::string Mark;
   std::string NotOfThisBuild;
 };
 
-const ProgramWords& RuntimeWords() {
-  static const ProgramWords words{{sys::kRuntimeProgram},
-                                  "벨르나의 게임 실행 파일",
-                                  "게임 실행 파일을 찾을 수 없습니다.",
-                                  "게임 실행 파일을 찾을 수 없습니다.",
-                                  "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.",
-                                  "은(는) 벨르나의 게임 실행 파일이 아닙니다. 게임 디스크에는 벨르나의 게임 실행 파일만 "
-                                  "넣습니다.",
-                                  {},
-                                  {}};
-  return words;
+// The runtime, for the game disk (`for_run` false) or for a run of the game.
+ProgramWords RuntimeWords(bool for_run) {
+  return ProgramWords{{sys::kRuntimeProgram},
+                      "벨르나의 게임 실행 파일",
+                      "게임 실행 파일을 찾을 수 없습니다.",
+                      "게임 실행 파일을 찾을 수 없습니다.",
+                      "게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.",
+                      for_run ? "은(는) 벨르나의 게임 실행 파일이 아닙니다. 게임은 벨르나의 게임 실행 파일로만 "
+                                "실행합니다."
+                              : "은(는) 벨르나의 게임 실행 파일이 아닙니다. 게임 디스크에는 벨르나의 게임 실행 "
+                                "파일만 넣습니다.",
+                      for_run ? "게임을 실행하지 않았습니다." : "게임 디스크를 만들지 않았습니다.",
+                      {},
+                      {}};
 }
 
 const ProgramWords& BuilderWords() {
@@ -51,6 +55,7 @@ const ProgramWords& BuilderWords() {
                                   "벨르나 게임디스크 제작기를 실행할 수 없습니다.",
                                   "은(는) 벨르나 게임디스크 제작기가 아닙니다. 게임 디스크는 벨르나 게임디스크 "
                                   "제작기로만 만듭니다.",
+                                  "게임 디스크를 만들지 않았습니다.",
                                   sys::ProgramBuildMark(sys::kPackagerProgram),
                                   "벨르나 게임디스크 제작기가 이 편집기와 같은 빌드의 것이 아닙니다."};
   return words;
@@ -116,7 +121,7 @@ std::string WhatToDo(const ProgramWords& w, bool kit_is_game) {
 std::string NotTheKits(const ProgramWords& w, const sfs::path& game_folder, const sfs::path& path,
                        const std::string& shown, bool kit_is_game) {
   return "게임 폴더의 " + shown + w.NotTheKits + "\r\n\r\n" + NamedByPlace(game_folder, path, shown) + "\r\n\r\n" +
-         WhatToDo(w, kit_is_game) + "\r\n\r\n게임 디스크를 만들지 않았습니다.";
+         WhatToDo(w, kit_is_game) + "\r\n\r\n" + w.NotDone;
 }
 
 enum class ProgramCheck { Whole, NoProgram, NotOfThisBuild };
@@ -156,14 +161,14 @@ KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, cons
   if (check == ProgramCheck::NoProgram) {
     choice.Refusal = w.NoProgram + "\r\n\r\n" + (kit_is_game ? NamedByPlace(game_folder, *kit_path, shown)
                                                              : kit_path->string()) +
-                     "\r\n\r\n게임 디스크를 만들지 않았습니다.";
+                     "\r\n\r\n" + w.NotDone;
     return choice;
   }
   // A program that a game someone sent holds in the editor's place, or one of another build.
   if (check == ProgramCheck::NotOfThisBuild) {
     choice.Refusal = kit_is_game ? NotTheKits(w, game_folder, *kit_path, shown, true)
                                  : w.NotOfThisBuild + "\r\n\r\n" + kit_path->string() + "\r\n\r\n" +
-                                       WhatToDo(w, false) + "\r\n\r\n게임 디스크를 만들지 않았습니다.";
+                                       WhatToDo(w, false) + "\r\n\r\n" + w.NotDone;
     return choice;
   }
   // The game folder's own: only the kit's program itself may stand there.
@@ -182,7 +187,11 @@ KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, cons
 }  // namespace
 
 KitProgramChoice ChooseShippedRuntime(const sfs::path& kit_folder, const sfs::path& game_folder) {
-  return Choose(RuntimeWords(), kit_folder, game_folder);
+  return Choose(RuntimeWords(false), kit_folder, game_folder);
+}
+
+KitProgramChoice ChooseRuntimeToRun(const sfs::path& kit_folder, const sfs::path& game_folder) {
+  return Choose(RuntimeWords(true), kit_folder, game_folder);
 }
 
 KitProgramChoice ChooseInstallBuilder(const sfs::path& kit_folder, const sfs::path& game_folder) {

@@ -26,6 +26,10 @@ struct KitProgramChoice {
 // `velnarun`, shipped under the game's name.
 KitProgramChoice ChooseShippedRuntime(const std::filesystem::path& kit_folder, const std::filesystem::path& game_folder);
 
+// `velnarun` again, chosen the same way for a run of the game (지금 실행): the refusals say the
+// game was not run.
+KitProgramChoice ChooseRuntimeToRun(const std::filesystem::path& kit_folder, const std::filesystem::path& game_folder);
+
 // `packager/packager`, the install builder. Its folder holds the settings it reads.
 KitProgramChoice ChooseInstallBuilder(const std::filesystem::path& kit_folder, const std::filesystem::path& game_folder);
 

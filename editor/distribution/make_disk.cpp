@@ -24,6 +24,7 @@
 #include "platform/sys/process_start.h"
 #include "platform/text/cp949.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -176,7 +177,7 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   std::error_code ec;
   const auto name = CheckedGameName(request.GameName);
   if (!name) {
-    Warn(ctx, "이 이름으로는 설치 파일을 만들 수 없습니다.\r\n\r\n[" + request.GameName +
+    Warn(ctx, "이 이름으로는 설치 파일을 만들 수 없습니다.\r\n\r\n[" + ui::QuotedText(request.GameName) +
                   "]\r\n\r\n/ \\ | : * ? \" < > 와 제어 문자, 게임 파일의 이름은 쓸 수 없고, 251바이트를 넘을 수 "
                   "없습니다.");
     return false;
@@ -202,7 +203,7 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
 
   sfs::path destination(std::string(Trimmed(request.Destination)));
   if (destination.empty() || !destination.is_absolute() || !sfs::is_directory(destination, ec)) {
-    Warn(ctx, "지정한 디렉토리가 없습니다.\r\n\r\n[" + request.Destination + "]\r\n\r\n" +
+    Warn(ctx, "지정한 디렉토리가 없습니다.\r\n\r\n[" + ui::QuotedText(request.Destination) + "]\r\n\r\n" +
                   request.FallbackFolder.string() + "에 설치 파일을 만들겠습니다");
     destination = request.FallbackFolder;
   }

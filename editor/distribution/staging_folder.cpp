@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/fs/temporaries.h"
+#include "platform/sys/termination_signals.h"
 
 namespace velna::editor {
 
@@ -23,14 +24,27 @@ namespace {
 // What the folder is for, in its scratch name; mkdtemp fills in the rest.
 constexpr std::string_view kStagingStem = "~disk";
 
+// A build stages the game's folders with their own files and nothing deeper: a removal goes no
+// further down, so whatever else a staging folder holds costs its walk nothing.
+constexpr int kStagedDepth = 1;
+
+// The walk that removes a staging folder; with `stop`, a termination signal ends it between
+// two entries (the folder stays for a later start).
+fs::SweepWalk StagingWalk(bool stop) {
+  fs::SweepWalk walk;
+  walk.max_depth = kStagedDepth;
+  if (stop) walk.stop = [] { return sys::TerminationSignals::Arrived(); };
+  return walk;
+}
+
 // Temp may be a link, as the game folder's entries may; the staging folder never is.
 fs::FileHandle OpenFolder(const sfs::path& path, int flags = 0) {
   return fs::FileHandle(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags));
 }
 
-// Removes every staging folder of `temp` (open and locked as `temp_fd`) that no build holds.
+// Removes every staging folder of Temp (open and locked as `temp_fd`) that no build holds.
 // True when it removed one and `temp` is empty after.
-bool SweepLocked(int temp_fd, const sfs::path& temp) {
+bool SweepLocked(int temp_fd) {
   std::vector<std::string> names;
   const int listing = ::fcntl(temp_fd, F_DUPFD_CLOEXEC, 0);
   DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
@@ -56,9 +70,7 @@ bool SweepLocked(int temp_fd, const sfs::path& temp) {
       ++others;
       continue;
     }
-    std::error_code ec;
-    sfs::remove_all(temp / name, ec);
-    if (ec) {
+    if (!fs::RemoveFolderAt(temp_fd, name, StagingWalk(true))) {
       ++others;
       continue;
     }
@@ -89,7 +101,7 @@ std::optional<StagingFolder> StagingFolder::Make(const sfs::path& temp) {
   const fs::FileHandle temp_lock = LockTemp(temp);
   if (!temp_lock.IsOpen()) return std::nullopt;
   // A Temp that held only what a killed build left was that build's: it goes with this one.
-  if (SweepLocked(temp_lock.Fd(), temp)) made.temp_made_ = true;
+  if (SweepLocked(temp_lock.Fd())) made.temp_made_ = true;
   std::string pattern = (temp / fs::ScratchTemplate(kStagingStem)).string();
   if (!::mkdtemp(pattern.data())) return std::nullopt;
   made.path_ = pattern;
@@ -106,7 +118,11 @@ StagingFolder::StagingFolder(StagingFolder&& other) noexcept
 
 StagingFolder::~StagingFolder() {
   std::error_code ec;
-  if (!path_.empty()) sfs::remove_all(path_, ec);
+  // What this build staged goes even on the way out of a termination signal.
+  if (!path_.empty()) {
+    const fs::FileHandle temp = OpenFolder(path_.parent_path());
+    if (temp.IsOpen()) fs::RemoveFolderAt(temp.Fd(), path_.filename().string(), StagingWalk(false));
+  }
   lock_ = fs::FileHandle();
   // Only an empty Temp goes: another build's staging keeps it.
   if (temp_made_ && !temp_.empty()) sfs::remove(temp_, ec);
@@ -116,7 +132,7 @@ void RemoveStaleStaging(const sfs::path& temp) {
   std::error_code ec;
   if (temp.empty() || !sfs::is_directory(sfs::symlink_status(temp, ec))) return;
   const fs::FileHandle temp_lock = LockTemp(temp);
-  if (temp_lock.IsOpen() && SweepLocked(temp_lock.Fd(), temp)) sfs::remove(temp, ec);
+  if (temp_lock.IsOpen() && SweepLocked(temp_lock.Fd())) sfs::remove(temp, ec);
 }
 
 }  // namespace velna::editor

@@ -35,7 +35,8 @@ class StagingFolder {
 };
 
 // Removes the staging folders in `temp` that no running build holds, and `temp` itself when
-// that leaves it empty: what the editor's start does.
+// that leaves it empty: what the editor's start does. Only as deep as a build stages; a
+// termination signal ends it between two entries, what is left staying for a later start.
 void RemoveStaleStaging(const std::filesystem::path& temp);
 
 }  // namespace velna::editor

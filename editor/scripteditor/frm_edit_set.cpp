@@ -31,6 +31,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/sys/settings_store.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -170,6 +171,7 @@ void frmEditSET::UseScriptBox(ScriptBox& box) {
     box_->Change = nullptr;
     box_->KeyUp = nullptr;
     box_->MouseUp = nullptr;
+    box_->Pasted = nullptr;
   }
   box_ = &box;
   box.KeyDown = [this](int16_t& key, int16_t shift) { txtTrigger_KeyDown(key, shift); };
@@ -177,6 +179,7 @@ void frmEditSET::UseScriptBox(ScriptBox& box) {
   box.Change = [this] { txtTrigger_Change(); };
   box.KeyUp = [this](int16_t key, int16_t shift) { txtTrigger_KeyUp(key, shift); };
   box.MouseUp = [this] { txtTrigger_MouseUp(); };
+  box.Pasted = [this](int32_t start, int32_t length) { txtTrigger_Pasted(start, length); };
 }
 
 void frmEditSET::ApplyPlaces() {
@@ -349,7 +352,7 @@ void frmEditSET::cmdAccept_Click() {
   if (Tag == "2")
     if (const ListView::Item* row = list.SelectedItem()) edited = frmSET::KeyIndex(*row);
   if (events.NameTaken(name, local, edited)) {
-    ctx_.Boxes().Show("이미 존재하는 이벤트 이름입니다 :『" + name + "』\r\n\r\n다른 이름을 지정해 주십시오",
+    ctx_.Boxes().Show("이미 존재하는 이벤트 이름입니다 :『" + ui::QuotedText(name) + "』\r\n\r\n다른 이름을 지정해 주십시오",
                       ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
     ctx_.Hourglass(false);
     if (Tag != "2")
@@ -357,7 +360,7 @@ void frmEditSET::cmdAccept_Click() {
     return;
   }
   if (!script::IsNotIntegerText(name)) {
-    ctx_.Boxes().Show("이벤트 이름은 숫자로만 지정될 수 없습니다 :『" + name + "』\r\n\r\n다른 이름을 지정해 주십시오",
+    ctx_.Boxes().Show("이벤트 이름은 숫자로만 지정될 수 없습니다 :『" + ui::QuotedText(name) + "』\r\n\r\n다른 이름을 지정해 주십시오",
                       ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
     if (auto* w = widgets_["txtEventName"]) w->setFocus();
     ctx_.Hourglass(false);

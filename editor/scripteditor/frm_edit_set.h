@@ -97,6 +97,7 @@ class frmEditSET : public Form {
   void txtTrigger_KeyUp(int16_t KeyCode, int16_t Shift);
   void txtTrigger_MouseUp();
   void txtTrigger_Change();
+  void txtTrigger_Pasted(int32_t Start, int32_t Length);
   void ShowKeywordHelp(const std::string& Word, bool IsFunction);
 
   // The places the last layout gave (pixels).

@@ -65,6 +65,15 @@ void frmEditSET::txtTrigger_Change() {
   }
 }
 
+void frmEditSET::txtTrigger_Pasted(int32_t Start, int32_t Length) {
+  // A paste has no key-up of its own: its lines are coloured and counted here, the caret
+  // behind what came in.
+  ColorizeLines(txtTrigger(), Start, Length);
+  UpdateLineCounter();
+  TypedText.clear();
+  TypedStart = txtTrigger().SelStart();
+}
+
 void frmEditSET::txtTrigger_KeyDown(int16_t& KeyCode, int16_t /*Shift*/) {
   ReadCurrentLine();
   UpdateLineCounter();

@@ -358,9 +358,14 @@ void QtScriptBox::PasteFrom(const QMimeData* source) {
   const std::u32string taken = BoxPasteText(fetched.toStdU32String(), BoxLines::Script);
   if (taken.empty()) return;
   QTextCursor c = textCursor();
+  const int32_t start = FromQt(c.selectionStart());
   c.insertText(QString::fromStdU32String(taken), TypingFormat(false));
   setTextCursor(c);
   ensureCursorVisible();
+  if (Pasted) {
+    const int32_t length = SelStart() - start;
+    Guarded([&] { Pasted(start, length); });
+  }
 }
 
 void QtScriptBox::keyReleaseEvent(QKeyEvent* e) {

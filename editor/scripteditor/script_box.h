@@ -56,6 +56,9 @@ class ScriptBox {
   std::function<void()> Change;
   std::function<void(int16_t KeyCode, int16_t Shift)> KeyUp;
   std::function<void()> MouseUp;
+  // After a paste or a drop, once its text and the caret behind it are in place: the offset
+  // and length of what came in.
+  std::function<void(int32_t Start, int32_t Length)> Pasted;
 };
 
 }  // namespace velna::editor

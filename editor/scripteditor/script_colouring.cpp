@@ -1,5 +1,6 @@
 #include "editor/scripteditor/script_colouring.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "editor/scripteditor/script_box.h"
@@ -8,6 +9,7 @@
 #include "gamedata/script/script_text.h"
 #include "gamedata/script/script_validator.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -50,6 +52,13 @@ int32_t ProgressStep(int32_t length) {
   const int32_t r = length % 100;
   if (r > 50 || (r == 50 && q % 2 != 0)) ++q;
   return q;
+}
+
+// Colours the line found by a line look-up (untrimmed, its first non-blank and its end).
+void ColorizeFoundLine(ScriptBox& box, std::string_view found, int32_t first, int32_t end) {
+  const std::string_view line = script::TrimBlanks(found);
+  const std::string_view word = line.substr(0, std::min(line.find(' '), line.size()));
+  ColorizeWord(box, first, end, script::TrimBlanks(word), line);
 }
 
 }  // namespace
@@ -132,13 +141,29 @@ void ColorizeScript(ScriptBox& box, const std::function<void(const std::string&)
       countdown = 30;
     }
     int32_t end = 0, start = 0, first = 0;
-    const std::string_view line = script::TrimBlanks(locator.Find(position, end, start, first));
+    const std::string_view found = locator.Find(position, end, start, first);
+    ColorizeFoundLine(box, found, first, end);
     position = end + 1;
-    const std::string_view word = line.substr(0, std::min(line.find(' '), line.size()));
-    ColorizeWord(box, first, end, script::TrimBlanks(word), line);
     if (position > length) position = length;
   }
   if (Caption) Caption(std::to_string(length));
+  box.Show();
+}
+
+void ColorizeLines(ScriptBox& box, int32_t Start, int32_t Length) {
+  const int32_t length = box.Length();
+  // Positions count from 1: the first character's and the last's.
+  const int32_t last = std::min(Start + std::max(Length, 1), length);
+  int32_t position = std::clamp(Start + 1, 0, length);
+  box.Hide();
+  for (;;) {
+    int32_t end = 0, start = 0, first = 0;
+    const std::string found = box.LineBounds(position, end, start, first);
+    ColorRange(box, start, end - start, sc::Black, false);
+    ColorizeFoundLine(box, found, first, end);
+    position = end + 1;
+    if (position > last || position > length) break;
+  }
   box.Show();
 }
 
@@ -152,7 +177,7 @@ bool CheckScript(ScriptBox& box, ui::MessageBoxService& boxes) {
   if (code >= 1 && code <= 9) {
     std::string text = "스크립트 오류입니다 : \r\n\r\n" + std::string(script::ScriptCheckText(code));
     if (code == script::kScriptUnknownCommand || code == script::kScriptBadArguments)
-      text += std::string(script::TrimBlanks(box.SelText()));
+      text += ui::QuotedText(script::TrimBlanks(box.SelText()));
     boxes.Show(text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, "SET");
   }
   box.SetFocus();

@@ -37,6 +37,10 @@ void ColorizeWord(ScriptBox& box, int32_t LineFirst, int32_t LineEnd, std::strin
 // Colours the whole script of a freshly set (black) box; the progress goes to Caption.
 void ColorizeScript(ScriptBox& box, const std::function<void(const std::string&)>& Caption);
 
+// Colours anew (black first) every line that holds a character of the `Length` characters from
+// `Start`: the lines a paste put in or joined.
+void ColorizeLines(ScriptBox& box, int32_t Start, int32_t Length);
+
 // The whole-script check: true when it passes; else the bad line is selected, the message
 // shown and the box has the focus.
 bool CheckScript(ScriptBox& box, ui::MessageBoxService& boxes);

@@ -6,6 +6,7 @@
 #include "editor/shell/files/macro_tip_files.h"
 #include "editor/shell/files/text_lines.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -19,7 +20,7 @@ void LoadMacros(EditorContext& ctx) {
   std::vector<std::string> bad;
   MacroTable t = ParseMacros(SplitTextLines(*bytes), bad);
   for (const std::string& line : bad)
-    ctx.Boxes().Show("매크로가 잘못되었습니다 - " + line, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+    ctx.Boxes().Show("매크로가 잘못되었습니다 - " + ui::QuotedText(line), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
   s.MacroNames = std::move(t.Names);
   s.MacroBodies = std::move(t.Bodies);
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "editor/distribution/kit_program_choice.h"
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
@@ -10,6 +11,7 @@
 #include "gamedata/map/map_files.h"
 #include "platform/sys/process_start.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -49,7 +51,7 @@ void RunGame(EditorContext& ctx, bool SingleRun) {
     if (!MapFileExists(ctx)) {
       // The runtime reads the map from its file: a new map is saved first.
       const ui::MsgAnswer a = ctx.Boxes().Show(
-          "[" + ctx.State.CurrentMapTitle + "]\r\n\r\n이 맵은 아직 저장되지 않았습니다. 저장한 뒤 실행하시겠습니까?",
+          "[" + ui::QuotedText(ctx.State.CurrentMapTitle) + "]\r\n\r\n이 맵은 아직 저장되지 않았습니다. 저장한 뒤 실행하시겠습니까?",
           ui::MsgIcon::Question, ui::MsgButtons::YesNo, kEditorTitle);
       if (a != ui::MsgAnswer::Yes) return;
       if (!ctx.Calls.mnuSaveMap_Click(ctx) || !MapFileExists(ctx)) {
@@ -61,12 +63,13 @@ void RunGame(EditorContext& ctx, bool SingleRun) {
   const std::vector<std::string> args =
       RuntimeArguments(f.mnuDebugging->Checked(), f.mnuFullScreen->Checked(), f.mnuMouseCursor->Checked(), SingleRun,
                        ctx.State.CurrentMapName);
-  const fs::Path program = ctx.EditorFolder() / std::string(kRuntimeProgram);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(program, ec)) {
-    Box(ctx, "실행 파일이 없습니다 : " + GameFileName(ctx, program), ui::MsgIcon::Critical);
+  // The kit's runtime, found as the game disk finds the one it ships.
+  const KitProgramChoice runtime = ChooseRuntimeToRun(ctx.KitFolder(), ctx.Game().Root());
+  if (!runtime.Chosen) {
+    Box(ctx, runtime.Refusal, ui::MsgIcon::Critical);
     return;
   }
+  const fs::Path& program = runtime.Found;
   std::string error;
   if (!ctx.Services.Processes->Start(program, args, ctx.EditorFolder(), error))
     Box(ctx, "실행 파일을 시작할 수 없습니다 : " + GameFileName(ctx, program) + "\r\n\r\n" + error, ui::MsgIcon::Critical);

@@ -13,9 +13,10 @@ class EditorContext;
 std::vector<std::string> RuntimeArguments(bool Debugging, bool FullScreen, bool MouseCursor, bool SingleRun,
                                           std::string_view MapName);
 
-// Starts the runtime of the editor's folder on the game, from its start or (SingleRun) on
-// the open map alone, without waiting. The save question comes first; a single run of a
-// map that has no file yet asks to save it first; a missing runtime gets a box naming it.
+// Starts the kit's runtime (the one beside the editor's program, as the game disk takes it)
+// on the game, from its start or (SingleRun) on the open map alone, without waiting. The save
+// question comes first; a single run of a map that has no file yet asks to save it first; a
+// runtime missing or refused gets the game disk's box for it.
 void RunGame(EditorContext& ctx, bool SingleRun);
 
 }  // namespace velna::editor

@@ -4,6 +4,7 @@
 #include "engine/layer5/map_file_format.h"
 #include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_files.h"
+#include "gamedata/map/map_text_places.h"
 #include "platform/fs/bounded_read.h"
 #include "platform/text/cp949.h"
 
@@ -46,6 +47,11 @@ MapSaveResult SaveCurrentMap(const fs::GameFolder& game, std::string_view Curren
   auto path = MapFilePath(game, CurrentMapName);
   if (!path) {
     result.Error = "map name refused: " + std::string(CurrentMapName);
+    return result;
+  }
+  // A text the file cannot hold is named by its place before anything is written.
+  if (const auto place = PlaceOfTextWithoutCp949(objects, CurrentMapTitle)) {
+    result.Error = *place + "에 완성형으로 쓸 수 없는 글자가 있습니다.";
     return result;
   }
   std::error_code ec;

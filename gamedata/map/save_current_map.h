@@ -21,6 +21,7 @@ struct MapSaveResult {
 // old file into "_MAPBAK" (abc.map as abc.bak), then the layer part and the object part
 // written to a temporary file that replaces the old one only when it is complete. A failed
 // save leaves the old file as it was; a failed backup is reported but does not stop the save.
+// A text with no code-page-949 form is refused before anything is written, its place named.
 MapSaveResult SaveCurrentMap(const fs::GameFolder& game, std::string_view CurrentMapName,
                              const clsLayer5& MapLayer, std::string_view CurrentMapTitle,
                              const MapObjectPart& objects);

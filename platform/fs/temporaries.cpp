@@ -70,6 +70,8 @@ struct Sweep {
   uid_t user;
   dev_t device;       // the start's file system: nothing on another one is touched
   std::string shown;  // the folder being read, as reached from the start
+  bool whole = false;  // every entry goes, not only stale temporaries
+  bool kept = false;   // (whole) an entry stayed: too deep, on another file system, or held
 };
 
 // Hands on the names removed so far in the folder being read.
@@ -91,6 +93,14 @@ bool RemoveIfStaleAt(int at, const char* name, const struct stat& st, const Swee
   if (s.now - WrittenAt(st) <= kStaleAfter) return false;
   Between(s, name);
   return ::unlinkat(at, name, 0) == 0;  // one that stays waits for the next look
+}
+
+// (whole) Removes `name` of the open folder `at`, no folder, when it is on the start's file
+// system; a link goes itself. True when it is gone.
+bool RemoveEntryAt(int at, const char* name, const struct stat& st, const Sweep& s) {
+  if (st.st_dev != s.device) return false;
+  Between(s, name);
+  return ::unlinkat(at, name, 0) == 0;
 }
 
 DIR* OpenFolderToList(const Path& folder) {
@@ -123,22 +133,30 @@ bool SweepFolder(DIR* d, int depth, Sweep& s) {
     }
     const std::string_view name = e->d_name;
     if (name == "." || name == "..") continue;
-    const bool marked = IsMarkedTemporary(name);
+    const bool marked = s.whole || IsMarkedTemporary(name);
     const bool may_enter = depth < s.walk.max_depth;
     if (!marked && (!may_enter || (e->d_type != DT_DIR && e->d_type != DT_UNKNOWN))) continue;
     struct stat st {};
     if (::fstatat(at, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISDIR(st.st_mode)) {
-      if (marked && RemoveIfStaleAt(at, e->d_name, st, s)) {
+      if (marked && (s.whole ? RemoveEntryAt(at, e->d_name, st, s) : RemoveIfStaleAt(at, e->d_name, st, s))) {
         removed.emplace_back(name);
         if (removed.size() == kSweptNamesABatch) Report(s, removed);
+      } else {
+        s.kept = true;
       }
       continue;
     }
-    if (!may_enter || st.st_dev != s.device) continue;
+    if (!may_enter || st.st_dev != s.device) {
+      s.kept = true;
+      continue;
+    }
     Between(s, name);
     DIR* sub = OpenSubfolderLookedAt(at, e->d_name, st);
-    if (!sub) continue;
+    if (!sub) {
+      s.kept = true;
+      continue;
+    }
     const size_t length = s.shown.size();
     if (!s.shown.ends_with('/')) s.shown += '/';
     s.shown += name;
@@ -149,6 +167,8 @@ bool SweepFolder(DIR* d, int depth, Sweep& s) {
       Report(s, removed);
       return false;
     }
+    // Emptied: it goes too (one that kept something stays).
+    if (s.whole && ::unlinkat(at, e->d_name, AT_REMOVEDIR) != 0) s.kept = true;
   }
   Report(s, removed);
   return true;
@@ -204,6 +224,24 @@ bool RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_
   }
   ::closedir(d);
   return went_through;
+}
+
+bool RemoveFolderAt(int parent, const std::string& name, const SweepWalk& walk) {
+  const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  DIR* d = fd >= 0 ? ::fdopendir(fd) : nullptr;
+  if (!d) {
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  struct stat start {};
+  bool went_through = false;
+  Sweep s{std::filesystem::file_time_type{}, walk, ::geteuid(), 0, name, true};
+  if (::fstat(::dirfd(d), &start) == 0) {
+    s.device = start.st_dev;
+    went_through = SweepFolder(d, 0, s);
+  }
+  ::closedir(d);
+  return went_through && !s.kept && ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 }  // namespace velna::fs

@@ -67,4 +67,12 @@ struct SweepWalk {
 bool RemoveStaleTemporariesUnder(const Path& folder, std::filesystem::file_time_type now,
                                  const SweepWalk& walk);
 
+// Removes the folder `name` of the open folder `parent` with everything in it, whatever its
+// age or name, walking as the sweep above does: to `walk.max_depth` levels below it, on its
+// own file system only, never entering or removing through a link (a link itself goes), and
+// asking `walk.stop` before each entry. What lies deeper or cannot be removed stays, with the
+// folders that hold it. True when the folder is gone; false when something stayed or
+// `walk.stop` ended the walk.
+bool RemoveFolderAt(int parent, const std::string& name, const SweepWalk& walk);
+
 }  // namespace velna::fs

@@ -7,19 +7,22 @@
 #include <functional>
 #include <vector>
 
-#include "velna_build_stamp.h"
+#include "velna_build_stamp_digits.h"
 
 namespace velna::sys {
 
 namespace {
 constexpr size_t kReadChunk = size_t{1} << 20;
+// The stamp kept as its digits' values: this file never holds the characters a mark is made
+// of, so no program that links it can pass for the install builder.
+constexpr unsigned char kStampDigits[] = {VELNA_BUILD_STAMP_DIGITS};
 }  // namespace
 
 std::string ProgramBuildMark(std::string_view program) {
   std::string mark = VELNA_BUILD_MARK_LEAD;
   mark += program;
   mark += VELNA_BUILD_MARK_SEPARATOR;
-  mark += VELNA_BUILD_STAMP;
+  for (const unsigned char digit : kStampDigits) mark += "0123456789abcdef"[digit & 0xF];
   return mark;
 }
 

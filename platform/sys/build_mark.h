@@ -11,7 +11,8 @@
 namespace velna::sys {
 
 // The mark `program` of this build carries: the lead, its name, the separator, the stamp.
-// Put together as it is asked for, so this program's file never holds another's mark whole.
+// Put together as it is asked for, from the stamp's digits' values: only the install
+// builder's own file holds the stamp's characters (or any mark) whole.
 std::string ProgramBuildMark(std::string_view program);
 
 // Whether the open file `fd` holds `mark`, read from its start with pread (the offset is

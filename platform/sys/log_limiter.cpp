@@ -1,5 +1,7 @@
 #include "platform/sys/log_limiter.h"
 
+#include "platform/text/one_line.h"
+
 namespace velna::sys {
 
 LogLimiter::Admission LogLimiter::Admit(int64_t now_ms, const std::string& line) {
@@ -36,19 +38,9 @@ std::string LogLimiter::Flush() {
 }
 
 std::string BoundLogLine(std::string_view text, size_t max_bytes) {
-  size_t keep = text.size();
-  if (keep > max_bytes) {
-    keep = max_bytes;
-    // Not inside a UTF-8 character: back over its continuation bytes.
-    while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
-  }
-  std::string line;
-  line.reserve(keep + 32);
-  for (size_t i = 0; i < keep; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    line.push_back(c < 0x20 || c == 0x7F ? ' ' : static_cast<char>(c));
-  }
-  if (keep < text.size()) line += "... (" + std::to_string(text.size() - keep) + " more bytes)";
+  size_t left_out = 0;
+  std::string line = text::OneLine(text, max_bytes, left_out);
+  if (left_out > 0) line += "... (" + std::to_string(left_out) + " more bytes)";
   return line;
 }
 

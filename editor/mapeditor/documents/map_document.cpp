@@ -22,6 +22,7 @@
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/sys/local_time.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -53,13 +54,13 @@ bool CheckCurrect(EditorContext& ctx) {
   EditorState& s = ctx.State;
   if (!s.MapOpen || !s.MapChanged) return false;
   const ui::MsgAnswer a =
-      ctx.Boxes().Show("[" + s.CurrentMapTitle + "]\r\n\r\n맵이 변경되었습니다. 저장하시겠습니까?", ui::MsgIcon::Question,
+      ctx.Boxes().Show("[" + ui::QuotedText(s.CurrentMapTitle) + "]\r\n\r\n맵이 변경되었습니다. 저장하시겠습니까?", ui::MsgIcon::Question,
                        ui::MsgButtons::YesNoCancel, kEditorTitle);
   if (a == ui::MsgAnswer::No) return false;
   if (a != ui::MsgAnswer::Yes) return true;
   if (ctx.Calls.mnuSaveMap_Click(ctx)) return false;
   // What was about to happen would lose the edits the save did not keep.
-  ctx.Boxes().Show("[" + s.CurrentMapTitle + "]\r\n\r\n맵을 저장하지 못했습니다. 하려던 일을 취소합니다.",
+  ctx.Boxes().Show("[" + ui::QuotedText(s.CurrentMapTitle) + "]\r\n\r\n맵을 저장하지 못했습니다. 하려던 일을 취소합니다.",
                    ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
   return true;
 }

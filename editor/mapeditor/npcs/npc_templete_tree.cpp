@@ -7,6 +7,7 @@
 
 #include "gamedata/database/movement_patterns.h"
 #include "gamedata/templates/npc_templete_file.h"
+#include "platform/ui/quoted_text.h"
 #include "records/record_limits.h"
 #include "editor/mapeditor/templates/label_edit_keys.h"
 #include "editor/mapeditor/npcs/npc_record_editing.h"
@@ -154,11 +155,11 @@ void Attributes(EditorContext& ctx) {
       // The record's name names the file, when the file system and the folder allow it.
       const std::string file = r.Name + ".npc";
       if (!IsAllowedLibraryName(r.Name) || !IsAllowedLibraryName(file)) {
-        ctx.Boxes().Show("허락되지 않은 이름입니다 : " + r.Name, ui::MsgIcon::Exclamation);
+        ctx.Boxes().Show("허락되지 않은 이름입니다 : " + ui::QuotedText(r.Name), ui::MsgIcon::Exclamation);
       } else if (const auto other = FindCaseBlind(folder, file); other && other->filename() != n.Key) {
         ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical);
       } else if (!RenameNoReplace(folder / n.Key, folder / file) && !other) {
-        ctx.Boxes().Show("허락되지 않은 이름입니다 : " + r.Name, ui::MsgIcon::Exclamation);
+        ctx.Boxes().Show("허락되지 않은 이름입니다 : " + ui::QuotedText(r.Name), ui::MsgIcon::Exclamation);
       } else {
         n.Text = r.Name;
         n.Key = other ? other->filename().string() : file;

@@ -14,6 +14,7 @@
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/sys/local_time.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -75,13 +76,13 @@ void AddTemplete(EditorContext& ctx) {
   const std::string N = f.txtName.Text();
   const std::string file_name = N + ".tmp";
   if (!IsAllowedLibraryName(N) || !IsAllowedLibraryName(file_name)) {
-    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + N, ui::MsgIcon::Exclamation);
+    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + ui::QuotedText(N), ui::MsgIcon::Exclamation);
     return;
   }
   const auto existing = FindCaseBlind(F, file_name);
   if (existing) {
     const ui::MsgAnswer a =
-        ctx.Boxes().Show("[" + N + "]\r\n이 템플릿은 이미 존재합니다.\r\n\r\n덮어 쓰겠습니다. 좋습니까?",
+        ctx.Boxes().Show("[" + ui::QuotedText(N) + "]\r\n이 템플릿은 이미 존재합니다.\r\n\r\n덮어 쓰겠습니다. 좋습니까?",
                          ui::MsgIcon::Question, ui::MsgButtons::YesNo);
     if (a != ui::MsgAnswer::Yes) return;
   }

@@ -19,6 +19,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/ui/picture_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -89,7 +90,7 @@ bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t) {
 
 void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std::string_view failure) {
   const ui::MsgAnswer a =
-      ctx.Boxes().Show("[" + tree.Nodes(node).Text + "]\r\n\r\n이 템플릿을 삭제하겠습니다. 계속하시겠습니까?",
+      ctx.Boxes().Show("[" + ui::QuotedText(tree.Nodes(node).Text) + "]\r\n\r\n이 템플릿을 삭제하겠습니다. 계속하시겠습니까?",
                        ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
   if (a != ui::MsgAnswer::Ok) return;
   const fs::Path file = LibraryNodeFile(tree, node);
@@ -104,7 +105,7 @@ void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std
 void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t node) {
   const TreeView::Node S = t.tree.Nodes(node);
   const ui::MsgAnswer a =
-      ctx.Boxes().Show("[" + S.Text + "]\r\n\r\n폴더를 삭제하면 하위에 있는 템플릿이 모두 삭제됩니다.",
+      ctx.Boxes().Show("[" + ui::QuotedText(S.Text) + "]\r\n\r\n폴더를 삭제하면 하위에 있는 템플릿이 모두 삭제됩니다.",
                        ui::MsgIcon::Question, ui::MsgButtons::OkCancel);
   if (a != ui::MsgAnswer::Ok) return;
   // Only a direct sub-folder of the library, by its own node.
@@ -119,7 +120,7 @@ void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t n
 bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, const std::string& name,
                        std::string_view title) {
   const auto refuse = [&] {
-    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + name, ui::MsgIcon::Exclamation);
+    ctx.Boxes().Show("허락되지 않은 이름입니다 : " + ui::QuotedText(name), ui::MsgIcon::Exclamation);
     return false;
   };
   if (!IsAllowedLibraryName(name)) return refuse();
@@ -136,7 +137,7 @@ bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, c
     n.Key = file;
   } else {
     if (FindCaseBlind(t.folder, name)) {
-      ctx.Boxes().Show("이미 있는 폴더입니다 - " + name, ui::MsgIcon::Critical, ui::MsgButtons::Ok, title);
+      ctx.Boxes().Show("이미 있는 폴더입니다 - " + ui::QuotedText(name), ui::MsgIcon::Critical, ui::MsgButtons::Ok, title);
       return false;
     }
     // Only a library sub-folder is renamed, by its own path.

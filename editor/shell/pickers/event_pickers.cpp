@@ -9,6 +9,7 @@
 #include "gamedata/script/event_lookup.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -96,7 +97,7 @@ int32_t SelectEvent(EditorContext& ctx, std::string_view Prompt, bool SelectMode
       f.lvPublicSET.SelectedIndex(j);
       f.cmdModify.Tag = "FOCUSING";
     } else {
-      ctx.Boxes().Show("지정한 이벤트가 없습니다 : " + std::string(Current), ui::MsgIcon::Critical, ui::MsgButtons::Ok,
+      ctx.Boxes().Show("지정한 이벤트가 없습니다 : " + ui::QuotedText(Current), ui::MsgIcon::Critical, ui::MsgButtons::Ok,
                        kEditorTitle);
       // A recent event that is gone: nothing was chosen.
       if (reopening) {

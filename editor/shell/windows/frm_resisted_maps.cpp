@@ -10,6 +10,7 @@
 #include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/windows/form_parts.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -105,7 +106,7 @@ void frmResistedMaps::cmdDelete_Click() {
   const std::string why = registry.Delete(file, backup, *ctx_.Services.LocalTime);
   if (!why.empty()) {
     ctx_.Log("map " + file + " not deleted: " + why);
-    ctx_.Boxes().Show("[" + description + "]\r\n맵을 삭제하지 못했습니다. 파일은 그대로 있습니다.\r\n\r\n" + why,
+    ctx_.Boxes().Show("[" + ui::QuotedText(description) + "]\r\n맵을 삭제하지 못했습니다. 파일은 그대로 있습니다.\r\n\r\n" + why,
                       ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
     return;
   }

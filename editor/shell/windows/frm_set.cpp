@@ -19,6 +19,7 @@
 #include "platform/qt/qt_picture_box.h"
 #include "platform/sys/local_time.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -201,7 +202,7 @@ void frmSET::cmdDelete_Click() {
   const int32_t selected = list.SelectedIndex();
   if (selected < 1) return;
   const std::string name = list.ListItems(selected).Text;
-  if (ctx_.Boxes().Show("[" + name + "]\r\n이 이벤트를 삭제하시겠습니까?", ui::MsgIcon::Question, ui::MsgButtons::OkCancel,
+  if (ctx_.Boxes().Show("[" + ui::QuotedText(name) + "]\r\n이 이벤트를 삭제하시겠습니까?", ui::MsgIcon::Question, ui::MsgButtons::OkCancel,
                         kSetTitle) != ui::MsgAnswer::Ok)
     return;
   const int32_t k = KeyIndex(list.ListItems(selected));

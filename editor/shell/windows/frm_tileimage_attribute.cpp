@@ -23,6 +23,7 @@
 #include "platform/qt/qt_picture_box.h"
 #include "platform/text/cp949.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
@@ -171,7 +172,7 @@ void frmTileimageAttribute::cmdSave_Click() {
   if (!BoxTextsFit(ctx_, *this, {{txtName, "타일이미지 이름"}})) return;
   // The names file holds CP949 text: a name without that form would not come back.
   if (!text::ToCp949(txtName.Text())) {
-    ctx_.Boxes().Show("이름에 쓸 수 없는 글자가 있습니다 : " + txtName.Text(), ui::MsgIcon::Critical,
+    ctx_.Boxes().Show("이름에 쓸 수 없는 글자가 있습니다 : " + ui::QuotedText(txtName.Text()), ui::MsgIcon::Critical,
                       ui::MsgButtons::Ok, kEditorTitle);
     return;
   }

@@ -129,6 +129,32 @@ TEST(MakeDiskStaging, TheEditorsStartRemovesAKilledBuildsStagingAndTheTempItMade
   EXPECT_EQ(t.InTemp(), std::vector<std::string>{"mine.txt"});
 }
 
+// What a killed build's staging holds below the depth a build stages was put there by no
+// build: the start's removal never walks into it, so a nest of any depth costs the start
+// nothing. A termination signal before the removal leaves it all for a later start.
+TEST(MakeDiskStaging, TheStartsRemovalGoesOnlyAsDeepAsABuildStagesAndHearsASignal) {
+  StagingGame t;
+  const sfs::path temp = t.h.dir / "Temp";
+  const sfs::path killed = KilledBuildsStaging(temp);
+  ASSERT_FALSE(killed.empty());
+  std::string nest = "maps";
+  for (int level = 0; level < 100; ++level) nest += "/d";
+  sfs::create_directories(killed / nest);
+  std::ofstream(killed / "maps/a.map") << "staged";
+  {
+    sys::TerminationSignals ending;
+    ASSERT_TRUE(ending.Installed());
+    ::raise(SIGTERM);
+    RemoveStaleStaging(temp);
+    EXPECT_TRUE(sfs::exists(killed / "half.map")) << "nothing removed after the signal";
+    EXPECT_TRUE(sfs::exists(killed / "maps/a.map"));
+  }
+  RemoveStaleStaging(temp);
+  EXPECT_FALSE(sfs::exists(killed / "half.map"));
+  EXPECT_FALSE(sfs::exists(killed / "maps/a.map")) << "what a build stages goes";
+  EXPECT_TRUE(sfs::exists(killed / nest)) << "the nest below it was never walked";
+}
+
 // Which Temp folder stays after a build: one the author had, empty or not, stays; one made
 // for the build, or one that held nothing but what a killed build left, goes. The windows
 // come back once the staging is gone.

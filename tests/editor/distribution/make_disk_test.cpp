@@ -270,6 +270,25 @@ TEST_F(MakeDiskTest, RefusalsShowABoxAndBuildNothing) {
   }
 }
 
+// A refusal quotes a name of any length cut to a few of the box's lines, so the box and its
+// button stay on the screen.
+TEST_F(MakeDiskTest, ARefusalQuotesALongNameCut) {
+  form().txtDest.Text((dest / "out").string());
+  form().txtGameName.Text(std::string(size_t{1} << 20, 'a') + "/");
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  h.doubles.Modal.Expect("frmMakeDisk", [this](Form&) {
+    form().Show();
+    form().cmdView.UserClick();
+    form().Hide();
+  });
+  mnuMakeDisk_Click(*h.ctx);
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  const std::string& text = h.doubles.Boxes.Shown()[0].text;
+  EXPECT_EQ(text.rfind("이 이름으로는 설치 파일을 만들 수 없습니다.\r\n\r\n[" + std::string(300, 'a') + "...]", 0), 0u);
+  EXPECT_LT(text.size(), 1000u);
+  EXPECT_TRUE(processes().started.empty());
+}
+
 // What the author reads for a file swapped after its check.
 std::string KoreanReason(testsupport::SwapKind kind) {
   switch (kind) {

@@ -1,11 +1,15 @@
 // The script editor window: accept and its name checks, the layout, the typing assistance.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <filesystem>
 
 #include "editor/scripteditor/edit_set_layout.h"
 #include "editor/scripteditor/fake_script_box.h"
 #include "editor/scripteditor/frm_edit_set.h"
+#include "editor/scripteditor/qt_script_box.h"
 #include "editor/scripteditor/script_colouring.h"
 #include "editor/shell/windows/frm_set.h"
 #include "platform/input/vk_codes.h"
@@ -275,6 +279,29 @@ TEST_F(EditSet, ThePastedLinesAreCountedAtOnce) {
   EXPECT_EQ(e().lblLine.Caption(), "행 : 0  |  (0중)");
   box.ReplaceSelection("A\r\nB\r\nC");
   EXPECT_EQ(e().lblLine.Caption(), "행 : 2  |  (2중)");
+  e().Hide();
+}
+
+// A paste with Ctrl+V in the window's own box: the lines that came in are coloured at once,
+// and the line counter follows the caret behind them.
+TEST_F(EditSet, APastedLineIsColouredAndCountedAtOnce) {
+  auto* real = e().findChild<QtScriptBox*>();
+  ASSERT_NE(real, nullptr);
+  e().UseScriptBox(*real);
+  Open("2", "Start", "");
+  real->SetText("' a\r\n");
+  real->SelStart(real->Length());
+  QApplication::clipboard()->setText(QStringLiteral("IF TRUE THEN\r\n' 설명"));
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QCoreApplication::sendEvent(real, &paste);
+  ASSERT_EQ(real->Text(), "' a\r\nIF TRUE THEN\r\n' 설명");
+  EXPECT_EQ(real->ColourAt(5), script_colour::Navy) << "IF";
+  EXPECT_EQ(real->ColourAt(8), script_colour::Navy) << "TRUE";
+  EXPECT_EQ(real->ColourAt(19), script_colour::Green) << "the comment";
+  EXPECT_EQ(real->ColourAt(0), 0u) << "the line before keeps its own colours";
+  EXPECT_EQ(e().lblLine.Caption(), "행 : 2  |  (2중)");
+  QApplication::clipboard()->clear();
+  e().UseScriptBox(box);
   e().Hide();
 }
 

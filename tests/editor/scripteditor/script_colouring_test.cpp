@@ -150,6 +150,18 @@ TEST_P(Colouring, WholeScriptCheckSelectsTheBadLine) {
   EXPECT_TRUE(CheckScript(b->Box(), none));
 }
 
+// The check quotes a bad line of any length cut to a few of the box's lines.
+TEST_P(Colouring, TheCheckQuotesALongBadLineCut) {
+  auto b = MakeBox(GetParam());
+  ui::ScriptedMessageBoxes boxes;
+  boxes.Expect(ui::MsgAnswer::Ok);
+  b->Box().SetText("FOO " + std::string(size_t{100} << 10, 'x'));
+  EXPECT_FALSE(CheckScript(b->Box(), boxes));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  const std::string& text = boxes.Shown()[0].text;
+  EXPECT_EQ(text, "스크립트 오류입니다 : \r\n\r\n트리거가 존재하지 않습니다 - FOO " + std::string(296, 'x') + "...");
+}
+
 TEST_P(Colouring, LineBoundsAgreeWithTheScriptLanguageAtEveryOffset) {
   std::mt19937 random(30);
   const char* pieces[] = {"A", " ", "\r\n", "가", "😀", "IF"};

@@ -9,6 +9,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_map_attribute.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/elf_program.h"
 
 namespace velna::editor {
 namespace {
@@ -19,7 +20,7 @@ struct RunGameTest : ::testing::Test {
   RunGameTest() {
     testing::WriteMap(h.dir, "060312.map", "보통 맵", 20, 15);
     testing::WriteMap(h.dir, "빈 칸 맵.map", "빈칸", 20, 15);
-    h.dir.Write("velnarun", "#!/bin/sh\n");
+    testsupport::WriteProgramFile(h.dir / "velnarun");
     h.Start();
   }
   frmMain& f() { return h.Main(); }
@@ -136,12 +137,45 @@ TEST_F(RunGameTest, MissingOrFailingRuntimeGetsABoxNamingIt) {
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   RunGame(*h.ctx, false);
   EXPECT_TRUE(Starts().started.empty());
-  EXPECT_EQ(h.doubles.Boxes.Shown().back().text, "실행 파일이 없습니다 : velnarun");
-  h.dir.Write("velnarun", "x");
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().text,
+            "게임 실행 파일을 찾을 수 없습니다.\r\n\r\n" + (h.dir / "velnarun").string());
+  // No program: refused as the game disk refuses it, nothing started.
+  h.dir.Write("velnarun", "#!/bin/sh\n");
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  RunGame(*h.ctx, false);
+  EXPECT_TRUE(Starts().started.empty());
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().text.rfind("게임 실행 파일이 실행할 수 있는 프로그램이 아닙니다.", 0), 0u);
+  EXPECT_TRUE(h.doubles.Boxes.Shown().back().text.ends_with("게임을 실행하지 않았습니다."));
+  testsupport::WriteProgramFile(h.dir / "velnarun");
   h.doubles.Processes.succeed = false;
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   RunGame(*h.ctx, false);
   EXPECT_NE(h.doubles.Boxes.Shown().back().text.find("cannot start"), std::string::npos);
+}
+
+// The editor in the kit's folder, the game elsewhere: the run takes the kit's runtime beside
+// the editor, as the game disk does, and a program of another name's in the game folder is
+// refused, never run.
+TEST(RunGameKit, TheKitsRuntimeBesideTheEditorRunsTheGame) {
+  testsupport::TempDir kit;
+  testsupport::WriteProgramFile(kit / "velnarun");
+  testing::FolderSpec spec;
+  spec.KitFolder = kit.Path();
+  testing::EditorHarness h(spec);
+  h.Start();
+  RunGame(*h.ctx, false);
+  ASSERT_EQ(h.doubles.Processes.started.size(), 1u) << (h.doubles.Boxes.Shown().empty() ? "" : h.doubles.Boxes.Shown().back().text);
+  EXPECT_EQ(h.doubles.Processes.started[0].program, kit / "velnarun");
+  EXPECT_EQ(h.doubles.Processes.started[0].working_folder, h.dir.Path());
+
+  // The game's own file of that name, another program: refused, naming it by its place.
+  testsupport::WriteProgramFile(h.dir / "velnarun", testsupport::ElfProgram() + "another");
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  RunGame(*h.ctx, false);
+  EXPECT_EQ(h.doubles.Processes.started.size(), 1u);
+  const std::string text = h.doubles.Boxes.Shown().back().text;
+  EXPECT_EQ(text.rfind("게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.", 0), 0u) << text;
+  EXPECT_TRUE(text.ends_with("게임을 실행하지 않았습니다.")) << text;
 }
 
 }  // namespace

@@ -106,6 +106,40 @@ TEST_F(MapObjectTest, SaveLoadSaveGivesTheSameBytes) {
   EXPECT_EQ(dir.Read("maps/copy.map"), dir.Read("maps/town.map"));
 }
 
+// A text the map file cannot hold (no code-page-949 form) is refused in Korean, naming where
+// it stands, and nothing is written.
+TEST_F(MapObjectTest, ATextWithoutACodePage949FormIsRefusedByItsPlace) {
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  struct Row {
+    const char* what;
+    std::function<void(MapObjectPart&, std::string&)> spoil;
+    std::string place;
+  } const rows[] = {
+      {"the description", [&](MapObjectPart&, std::string& title) { title += emoji; }, "맵 설명"},
+      {"an NPC's skill", [&](MapObjectPart& m, std::string&) { m.NPCs[0].SkillName = emoji; },
+       "NPC 1『상인』의 스킬"},
+      {"an NPC's name", [&](MapObjectPart& m, std::string&) { m.NPCs[1].Name = "slime" + emoji; },
+       "NPC 2『slime" + emoji + "』의 이름"},
+      {"a pattern line", [&](MapObjectPart& m, std::string&) { m.NPCs[0].MovementPattern[2] = emoji; },
+       "NPC 1『상인』의 이동 패턴 3번째 줄"},
+      {"an event's script", [&](MapObjectPart& m, std::string&) { m.LocalEvents[2].Script += emoji; },
+       "지역 이벤트 3『e3』의 스크립트"},
+      {"a location's event", [&](MapObjectPart& m, std::string&) { m.Locations[1].SurveyEvent = emoji; },
+       "로케이션 2의 조사 이벤트"},
+      {"a local counter", [&](MapObjectPart& m, std::string&) { m.LocalCounterNames[31] = emoji; },
+       "지역 카운터 31의 이름"},
+  };
+  for (const Row& r : rows) {
+    MapObjectPart objects = SampleObjects();
+    std::string title = "마을";
+    r.spoil(objects, title);
+    const MapSaveResult saved = SaveCurrentMap(game, "town.map", f.view, title, objects);
+    EXPECT_FALSE(saved) << r.what;
+    EXPECT_EQ(saved.Error, r.place + "에 완성형으로 쓸 수 없는 글자가 있습니다.") << r.what;
+    EXPECT_FALSE(std::filesystem::exists(dir / "maps/town.map")) << r.what;
+  }
+}
+
 // A layer part that its file's first head settles, and an object part that runs past that
 // head: the rest is read on, after the bytes held, and the objects load whole.
 TEST_F(MapObjectTest, AnObjectPartPastTheFirstHeadIsReadOn) {

@@ -92,7 +92,7 @@ TEST_F(MapRoundTrip, TypedTextWithoutCp949FormIsRefused) {
   m.NPCs[2].Name = "\xF0\x9F\x98\x80";  // an emoji
   const auto saved = SaveCurrentMap(game, "odd.map", g.view, description, m);
   EXPECT_FALSE(saved);
-  EXPECT_NE(saved.Error.find("code page 949"), std::string::npos) << saved.Error;
+  EXPECT_EQ(saved.Error, "NPC 3『\xF0\x9F\x98\x80』의 이름에 완성형으로 쓸 수 없는 글자가 있습니다.");
   EXPECT_EQ(dir.Read("maps/odd.map"), bytes);
 }
 

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fs/checked_open.h"
 #include "platform/fs/files.h"
 #include "platform/fs/temporaries.h"
 #include "tests/support/temp_dir.h"
@@ -407,6 +408,53 @@ TEST(LeftoverTemporaries, AWalkStaysOnTheStartsFileSystem) {
   ASSERT_TRUE(WIFEXITED(status));
   if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no file system could be mounted here (that needs root)";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the walk went into the mounted file system";
+}
+
+// A whole folder removed by the same walk: every entry to the depth told, links removed and
+// never followed, what lies deeper kept with the folders that hold it, and a stop asked
+// before each entry.
+TEST(LeftoverTemporaries, AFolderRemovedWholeGoesOnlyAsDeepAsToldAndStopsWhenAsked) {
+  TempDir root;
+  TempDir outside;
+  outside.Write("keep.txt", "not the folder's");
+  const auto make = [&](bool deep) {
+    root.Write("gone/a.map", "a");
+    root.Write("gone/maps/b.map", "b");
+    stdfs::create_directory_symlink(outside.Path(), root / "gone/link");
+    if (deep) root.Write("gone/maps/x/y/deep.map", "d");
+  };
+  const fs::FileHandle at(::open(root.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(at.IsOpen());
+  struct Row {
+    const char* what;
+    bool deep;
+    int stop_after;  // entries before the stop; -1: none
+    bool gone;
+  } const rows[] = {
+      {"all within the depth", false, -1, true},
+      {"a nest below the depth", true, -1, false},
+      {"a stop at the first entry", false, 0, false},
+      {"a stop amid the walk", false, 2, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    make(r.deep);
+    int steps = 0;
+    SweepWalk walk;
+    walk.max_depth = 1;
+    walk.between = [&](const stdfs::path&) { ++steps; };
+    if (r.stop_after >= 0) walk.stop = [&] { return steps >= r.stop_after; };
+    EXPECT_EQ(RemoveFolderAt(at.Fd(), "gone", walk), r.gone);
+    EXPECT_EQ(stdfs::exists(root / "gone"), !r.gone);
+    EXPECT_TRUE(stdfs::exists(outside / "keep.txt")) << "the link was followed";
+    if (r.deep) {
+      EXPECT_TRUE(stdfs::exists(root / "gone/maps/x/y/deep.map"));
+      EXPECT_FALSE(stdfs::exists(root / "gone/maps/b.map")) << "what lies within the depth goes";
+    }
+    if (r.stop_after >= 0) EXPECT_EQ(steps, r.stop_after) << "no entry after the stop";
+    std::error_code ec;
+    stdfs::remove_all(root / "gone", ec);
+  }
 }
 
 }  // namespace leftover_temporaries
