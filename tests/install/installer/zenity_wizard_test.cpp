@@ -3,6 +3,10 @@
 // page does what its label says, Enter answers No to the abort question, the "No more query."
 // button shows whether it is on, and "_" in the game's name stays on the folder page.
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -497,28 +501,29 @@ TEST_F(ZenityWizard, ACancelOverTheNetworkIsThePlayersWhenItsServerAnswers) {
   char host[256] = "";
   ASSERT_EQ(gethostname(host, sizeof host), 0);
   const std::string machine = host;
+  constexpr testing::Serving kAnswers = testing::Serving::kAnswers;
   struct Case {
     const char* what;
     bool forwarded;   // the server answers only with the cookie
-    bool going_away;
+    testing::Serving serving;
     // The authority file's entries; "{n}" stands for the display's number.
     std::vector<std::tuple<int, std::string, std::string, std::string>> entries;
     bool players;
   };
   const Case cases[] = {
-      {"an X server over the network", false, false, {}, true},
-      {"a forwarding, this machine's cookie for the display", true, false, {{256, machine, "{n}", cookie}}, true},
-      {"a forwarding, a cookie for any machine and display", true, false, {{65535, "", "", cookie}}, true},
-      {"a forwarding, other machines' and displays' cookies first", true, false,
+      {"an X server over the network", false, kAnswers, {}, true},
+      {"a forwarding, this machine's cookie for the display", true, kAnswers, {{256, machine, "{n}", cookie}}, true},
+      {"a forwarding, a cookie for any machine and display", true, kAnswers, {{65535, "", "", cookie}}, true},
+      {"a forwarding, other machines' and displays' cookies first", true, kAnswers,
        {{256, "elsewhere", "{n}", other_cookie}, {256, machine, "0{n}", other_cookie}, {256, machine, "{n}", cookie}},
        true},
-      {"a forwarding, only another display's cookie", true, false, {{256, machine, "0{n}", cookie}}, false},
-      {"an X server over the network going away", false, true, {}, false},
+      {"a forwarding, only another display's cookie", true, kAnswers, {{256, machine, "0{n}", cookie}}, false},
+      {"an X server over the network going away", false, testing::Serving::kGoingAway, {}, false},
+      {"a server that hangs up within its answer", false, testing::Serving::kHangsUp, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::NetworkDisplay network(c.forwarded ? cookie : "",
-                                    c.going_away ? testing::Serving::kGoingAway : testing::Serving::kAnswers);
+    testing::NetworkDisplay network(c.forwarded ? cookie : "", c.serving);
     ASSERT_FALSE(network.Name().empty()) << "no port to listen on";
     const std::string number = network.Name().substr(network.Name().find(':') + 1);
     std::string authority;
@@ -535,6 +540,66 @@ TEST_F(ZenityWizard, ACancelOverTheNetworkIsThePlayersWhenItsServerAnswers) {
   }
 }
 
+// Each form of an X display's name leads the look after a Cancel to its server: "unix:N" and a
+// local proxy that checks the cookie (sent it, as over the network) at the local sockets,
+// "tcp/host:N" over the network. A host no name service knows answers nothing.
+TEST_F(ZenityWizard, EachFormOfTheDisplaysNameIsLookedAtWhereItLeads) {
+  const std::string cookie = "0123456789abcdef";
+  char host[256] = "";
+  ASSERT_EQ(gethostname(host, sizeof host), 0);
+  testing::ListeningDisplay proxy(false, testing::Serving::kAnswers, cookie);
+  testing::NetworkDisplay network;
+  ASSERT_FALSE(proxy.Name().empty()) << "no display number to listen on";
+  ASSERT_FALSE(network.Name().empty()) << "no port to listen on";
+  std::ofstream(dir / "authority", std::ios::binary)
+      << AuthorityEntry(256, host, proxy.Name().substr(1), cookie);
+  // A label longer than a name may hold: no name service is ever asked.
+  const std::string unknown = std::string(64, 'x') + ".invalid:1";
+  const std::tuple<const char*, std::string, bool> cases[] = {
+      {"unix:N", "unix" + display.Name(), true},
+      {"a local proxy that checks the cookie", proxy.Name(), true},
+      {"tcp/host:N", "tcp/" + network.Name(), true},
+      {"a host no name service knows", unknown, false},
+  };
+  for (const auto& [what, shown_on, players] : cases) {
+    SCOPED_TRACE(what);
+    const auto run = Run({"cancel"}, {"DISPLAY=" + shown_on, "XAUTHORITY=" + (dir / "authority").string()});
+    EXPECT_EQ(Contains(run.err, " lost its display; the questions go on in the terminal.\n"), !players) << run.err;
+    EXPECT_EQ(run.exit_code, players ? 2 : 255) << run.out << run.err;
+  }
+}
+
+// This machine's cookie goes over the network to this machine only (its loopback, where ssh's
+// forwarding listens): a display at another address of the network is looked at without it.
+TEST_F(ZenityWizard, TheMachinesCookieGoesToNoOtherAddress) {
+  std::string address;
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) == 0) {
+    for (const ifaddrs* i = interfaces; i != nullptr && address.empty(); i = i->ifa_next) {
+      if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || (i->ifa_flags & IFF_LOOPBACK) != 0 ||
+          (i->ifa_flags & IFF_UP) == 0)
+        continue;
+      char text[INET_ADDRSTRLEN] = "";
+      inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+      address = text;
+    }
+    freeifaddrs(interfaces);
+  }
+  if (address.empty()) GTEST_SKIP() << "no address but the loopback to serve a display at";
+  testing::NetworkDisplay network("", testing::Serving::kAnswers, address);
+  if (network.Name().empty()) GTEST_SKIP() << "no port to listen on at " << address;
+  const std::string cookie = "0123456789abcdef";
+  char host[256] = "";
+  ASSERT_EQ(gethostname(host, sizeof host), 0);
+  const std::string number = network.Name().substr(network.Name().find(':') + 1);
+  std::ofstream(dir / "authority", std::ios::binary)
+      << AuthorityEntry(256, host, number, cookie) + AuthorityEntry(65535, "", "", cookie);
+  const auto run = Run({"cancel"}, {"DISPLAY=" + network.Name(), "XAUTHORITY=" + (dir / "authority").string()});
+  EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
+  EXPECT_FALSE(network.Heard().empty());
+  EXPECT_FALSE(Contains(network.Heard(), cookie));
+}
+
 // zenity reads its arguments in the session's codeset and refuses what does not read in it
 // (status 255, "This option is not available"): the Korean pages of a session whose locale does
 // not read UTF-8 would never show. There it starts in C.UTF-8; elsewhere in the session's own.
@@ -544,9 +609,11 @@ TEST_F(ZenityWizard, ZenityStartsInAUtf8LocaleWhereTheSessionsIsNot) {
     const char* what;
     std::vector<std::string> locale;
     const char* seen;  // LC_ALL as zenity has it
+    bool no_lc_all = false;  // none in the environment at all
   };
   const Case cases[] = {
       {"LANG=C", {"LANG=C", "LC_ALL=", "LC_CTYPE="}, "C.UTF-8"},
+      {"LANG=C, no LC_ALL at all", {"LANG=C", "LC_CTYPE="}, "C.UTF-8", true},
       {"no locale named", {"LANG=", "LC_ALL=", "LC_CTYPE="}, "C.UTF-8"},
       {"LC_ALL=POSIX over a UTF-8 LANG", {"LANG=C.UTF-8", "LC_ALL=POSIX", "LC_CTYPE="}, "C.UTF-8"},
       {"a LANG the system lacks", {"LANG=xx_YY.UTF-8", "LC_ALL=", "LC_CTYPE="}, "C.UTF-8"},
@@ -567,7 +634,20 @@ TEST_F(ZenityWizard, ZenityStartsInAUtf8LocaleWhereTheSessionsIsNot) {
     fs::remove(game / "more.txt");
     std::vector<std::string> env = c.locale;
     env.push_back("PATH=" + wrapper.string());
-    const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"}, env);
+    // zenity's environment is one entry longer than the installer's: built with the heap
+    // checked where the system has the checking malloc.
+    std::vector<std::string> before;
+    if (c.no_lc_all) {
+      before = {"/usr/bin/env", "-u", "LC_ALL"};
+      for (const char* checking : {"/lib/x86_64-linux-gnu/libc_malloc_debug.so.0", "/lib64/libc_malloc_debug.so.0",
+                                   "/usr/lib/libc_malloc_debug.so.0"}) {
+        if (!fs::exists(checking)) continue;
+        before.push_back(std::string("LD_PRELOAD=") + checking);
+        before.push_back("GLIBC_TUNABLES=glibc.malloc.check=3");
+        break;
+      }
+    }
+    const auto run = Run({"ok", "ok " + game.string(), "ok", "ok"}, env, before);
     EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
     EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
     std::ifstream in(seen);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -71,6 +72,19 @@ const std::string kXRefusal("\0\0\x0b\0\0\0\0\0", 8);
 // A Wayland compositor's answer to a sync: the callback's (object 2) "done", serial 0.
 const std::string kWaylandDone("\x02\0\0\0\0\0\x0c\0\0\0\0\0", 12);
 
+// Whether an X connection setup (little-endian) carries `cookie` as its MIT-MAGIC-COOKIE-1, read
+// as the server reads it: the name's and the data's lengths at 6 and 8, then both from 12, each
+// padded to 4 bytes.
+bool CarriesCookie(const std::string& setup, const std::string& cookie) {
+  if (setup.size() < 12 || setup[0] != 'l') return false;
+  const auto length = [&](size_t at) {
+    return static_cast<size_t>(static_cast<unsigned char>(setup[at]) | static_cast<unsigned char>(setup[at + 1]) << 8);
+  };
+  const size_t name = length(6), data = length(8), data_at = 12 + (name + 3) / 4 * 4;
+  return data_at + data <= setup.size() && setup.compare(12, name, "MIT-MAGIC-COOKIE-1") == 0 &&
+         setup.compare(data_at, data, cookie) == 0;
+}
+
 }  // namespace
 
 // Serves listening sockets (which it owns) on a thread of its own until it is destroyed.
@@ -94,6 +108,10 @@ class SocketServer {
   }
   SocketServer(const SocketServer&) = delete;
   SocketServer& operator=(const SocketServer&) = delete;
+  std::string Heard() const {
+    std::lock_guard<std::mutex> lock(heard_mutex_);
+    return heard_;
+  }
 
  private:
   void Run() {
@@ -115,11 +133,17 @@ class SocketServer {
           const int client = accept4(fds[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
           if (client >= 0) fds.push_back({client, POLLIN, 0});
         } else {
-          // Answered once the client has spoken.
+          // Answered once the client has spoken (a few bytes only, hanging up).
           char hello[256];
           const ssize_t n = read(fds[i].fd, hello, sizeof hello);
-          if (n > 0 && std::string(hello, static_cast<size_t>(n)).find(cookie_) != std::string::npos &&
-              send(fds[i].fd, reply_.data(), reply_.size(), MSG_NOSIGNAL) < 0) {
+          const std::string said(hello, n > 0 ? static_cast<size_t>(n) : 0);
+          {
+            std::lock_guard<std::mutex> lock(heard_mutex_);
+            heard_ += said;
+          }
+          const size_t size = serving_ == Serving::kHangsUp ? 4 : reply_.size();
+          if (n > 0 && (cookie_.empty() || CarriesCookie(said, cookie_)) &&
+              send(fds[i].fd, reply_.data(), size, MSG_NOSIGNAL) < 0) {
           }
           close(fds[i].fd);
           fds.erase(fds.begin() + static_cast<std::ptrdiff_t>(i--));
@@ -132,11 +156,13 @@ class SocketServer {
   std::vector<int> listeners_;
   std::string reply_, cookie_;
   Serving serving_;
+  mutable std::mutex heard_mutex_;
+  std::string heard_;
   int stop_[2] = {-1, -1};
   std::thread thread_;
 };
 
-ListeningDisplay::ListeningDisplay(bool through_file, Serving serving) {
+ListeningDisplay::ListeningDisplay(bool through_file, Serving serving, const std::string& cookie) {
   // The abstract socket of the number stays bound: through the file, bound only (a connection
   // there is refused, as where no server made it).
   const int n = FreeDisplay(kServedFirst, &fd_);
@@ -156,7 +182,7 @@ ListeningDisplay::ListeningDisplay(bool through_file, Serving serving) {
     fd_ = -1;  // the server's
   }
   const bool listening = listen(listener, kBacklog) == 0;
-  server_ = std::make_unique<SocketServer>(std::vector<int>{listener}, kXRefusal, serving);
+  server_ = std::make_unique<SocketServer>(std::vector<int>{listener}, kXRefusal, serving, cookie);
   if (listening) name_ = ":" + std::to_string(n);
 }
 
@@ -181,24 +207,29 @@ SocketFile::~SocketFile() {
   if (made_) unlink(path_.c_str());
 }
 
-NetworkDisplay::NetworkDisplay(const std::string& cookie, Serving serving) {
+NetworkDisplay::NetworkDisplay(const std::string& cookie, Serving serving, const std::string& at) {
   // A port the system picks: past 6000, as every one it picks is.
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = {};
   address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
   if (fd < 0) return;
+  if (inet_pton(AF_INET, at.c_str(), &address.sin_addr) != 1) {
+    close(fd);
+    return;
+  }
   if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, kBacklog) != 0 ||
       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0 || ntohs(address.sin_port) <= 6000) {
     close(fd);
     return;
   }
   server_ = std::make_unique<SocketServer>(std::vector<int>{fd}, kXRefusal, serving, cookie);
-  name_ = "localhost:" + std::to_string(ntohs(address.sin_port) - 6000);
+  name_ = (at == "127.0.0.1" ? std::string("localhost") : at) + ":" + std::to_string(ntohs(address.sin_port) - 6000);
 }
 
 NetworkDisplay::~NetworkDisplay() = default;
+
+std::string NetworkDisplay::Heard() const { return server_ != nullptr ? server_->Heard() : ""; }
 
 std::string GoneDisplay() {
   int fd = -1;
