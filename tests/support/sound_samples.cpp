@@ -1,5 +1,7 @@
 #include "tests/support/sound_samples.h"
 
+#include <fstream>
+
 namespace velna::testsupport {
 namespace {
 
@@ -205,6 +207,12 @@ std::vector<uint8_t> MidiNotes(uint32_t notes, uint32_t ticks_apart, uint32_t te
   Be(m, static_cast<uint32_t>(track.size()), 4);
   m.insert(m.end(), track.begin(), track.end());
   return m;
+}
+
+void WriteSoundFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace velna::testsupport

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ std::vector<uint8_t> Mp3Frames(uint64_t frames, uint32_t tag_bytes = 0);
 std::string Mp3Text(uint64_t frames);
 // Seconds that many frames last.
 double Mp3Seconds(uint64_t frames);
+
+// Writes `bytes` as the file at `path`, making its folders.
+void WriteSoundFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 
 // Bytes as a file's text, for writing.
 std::string AsText(const std::vector<uint8_t>& bytes);

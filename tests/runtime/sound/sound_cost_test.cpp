@@ -39,11 +39,7 @@ using testsupport::WavHead;
 
 constexpr uint64_t kMiB64 = uint64_t{64} << 20;
 
-void Write(const std::filesystem::path& path, const Bytes& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
+void Write(const std::filesystem::path& path, const Bytes& bytes) { testsupport::WriteSoundFile(path, bytes); }
 
 enum class Kind { Effect, Mp3, Midi };
 

@@ -21,11 +21,7 @@ namespace sound_handover {
 using testing::RuntimeHarness;
 using Bytes = std::vector<uint8_t>;
 
-void Write(const std::filesystem::path& path, const Bytes& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
+void Write(const std::filesystem::path& path, const Bytes& bytes) { testsupport::WriteSoundFile(path, bytes); }
 
 struct Handover : ::testing::Test {
   Handover() { h.ctx->Run.GamePath = h.game.Path(); }

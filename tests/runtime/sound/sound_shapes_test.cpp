@@ -24,11 +24,7 @@ namespace sound_shapes {
 using testing::RuntimeHarness;
 using Bytes = std::vector<uint8_t>;
 
-void Write(const std::filesystem::path& path, const Bytes& bytes) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
-}
+void Write(const std::filesystem::path& path, const Bytes& bytes) { testsupport::WriteSoundFile(path, bytes); }
 
 TEST(SoundShapes, EachMidiShapePlaysOrIsNamedWithWhy) {
   std::vector<testsupport::MidiShape> shapes = testsupport::MidiShapes();
