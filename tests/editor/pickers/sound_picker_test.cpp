@@ -305,6 +305,20 @@ TEST_F(SoundPicker, APreviewHandsTheDeviceWhatTheRuntimeWould) {
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
 }
 
+// A wave preview takes what an effect may be, nothing the MP3 slot would take besides; and a
+// file that goes after a refused one leaves no refusal behind for the next failure to show.
+TEST_F(SoundPicker, AWavePreviewTakesOnlyAWaveAndForgetsTheLastRefusal) {
+  const std::string unreadable = "이 형식의 사운드를 읽을 수 없습니다. 이 파일을 삭제하거나 포맷을 변환하십시오.";
+  h.dir.Write("sounds/tune.wav", testsupport::Mp3Frames(4));
+  h.dir.Write("sounds/plain.wav", testsupport::SilentWav(8000, 1));
+  SoundPreview& sounds = h.ctx->Sounds;
+  EXPECT_FALSE(sounds.PlayWave(h.dir / "sounds/tune.wav"));
+  EXPECT_EQ(sounds.Refusal(), unreadable);
+  EXPECT_TRUE(Sound().Effects().empty());
+  ASSERT_TRUE(sounds.PlayWave(h.dir / "sounds/plain.wav")) << sounds.Error();
+  EXPECT_EQ(sounds.Refusal(), "");
+}
+
 TEST_F(SoundPicker, ListenOnlyEnterPlaysAndDoubleClickListens) {
   const std::string answer = Open("WAVS", [&](frmOpenMidAndWav& f) {
     int16_t key = input::vk::Return;

@@ -97,7 +97,9 @@ TEST(SoundHandover, KeepingTheMeasuredChunksChangesNoMeasureAndLeavesOtherBytesA
     ASSERT_TRUE(KeepMeasuredWav(again));
     EXPECT_EQ(again, kept);
   }
-  for (Bytes no_wav : {SilentAiff(8000, 100), Mp3Frames(3), Bytes{'R', 'I', 'F', 'F'}}) {
+  // A WAV of a sample format the mixer does not decode (12-bit PCM) is no WAV the measure read.
+  const Bytes unread_wav = RiffWave({{"fmt ", PcmFormat(1, 22050, 12)}, {"data", Silence(300)}, {"smpl", SamplerLoops(1)}});
+  for (Bytes no_wav : {SilentAiff(8000, 100), Mp3Frames(3), Bytes{'R', 'I', 'F', 'F'}, unread_wav}) {
     const Bytes was = no_wav;
     EXPECT_FALSE(KeepMeasuredWav(no_wav));
     EXPECT_EQ(no_wav, was);
