@@ -353,6 +353,11 @@ TEST_F(OddFolders, ADataFolderWithANameEndingInABlankOrALineBreakIsRefusedInWord
               std::string::npos)
         << run.out;
     EXPECT_FALSE(fs::exists(game / "a"));
+    // No folder of the installer's is made in it.
+    if (fs::is_directory(data / "velna" / "windows")) {
+      for (const auto& e : fs::directory_iterator(data / "velna" / "windows"))
+        EXPECT_FALSE(e.is_directory()) << e.path();
+    }
     fs::remove_all(dir / name);
   }
 }
