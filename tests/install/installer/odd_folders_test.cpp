@@ -313,13 +313,21 @@ TEST_F(OddFolders, ATypedInstallFolderWithAColonOrABackslashIsTakenAsTyped) {
 // path is taken apart: refused at the page in words, before anything is made.
 TEST_F(OddFolders, ATypedFolderWithANameEndingInABlankIsRefusedInWords) {
   const fs::path setup = MakeSetupIn("cd");
-  for (const char* name : {"a ", "a\t", "a  "}) {
-    SCOPED_TRACE(name);
-    const fs::path typed = dir / "Games" / name / "Quest";
-    const auto run = sandbox.Run({setup.string()}, "welcome next\nfolder install " + typed.string() +
+  // Below dir/Games, as typed and as the box names it: a separator typed behind the last name
+  // keeps its blank.
+  struct Case {
+    const char* typed;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"a /Quest", "a /Quest"}, {"a\t/Quest", "a\t/Quest"}, {"a  /Quest", "a  /Quest"}, {"Quest /", "Quest "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string games = (dir / "Games").string() + "/", typed = games + c.typed;
+    const auto run = sandbox.Run({setup.string()}, "welcome next\nfolder install " + typed +
                                                       "\nfolder cancel\nquestion yes\n");
     EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
-    EXPECT_NE(run.out.find("A name in the path '" + typed.string() + "' ends in a blank or holds a line break."),
+    EXPECT_NE(run.out.find("A name in the path '" + games + c.shown + "' ends in a blank or holds a line break."),
               std::string::npos)
         << run.out;
     EXPECT_FALSE(fs::exists(dir / "Games"));
@@ -345,6 +353,11 @@ TEST_F(OddFolders, ADataFolderWithANameEndingInABlankOrALineBreakIsRefusedInWord
               std::string::npos)
         << run.out;
     EXPECT_FALSE(fs::exists(game / "a"));
+    // No folder of the installer's is made in it.
+    if (fs::is_directory(data / "velna" / "windows")) {
+      for (const auto& e : fs::directory_iterator(data / "velna" / "windows"))
+        EXPECT_FALSE(e.is_directory()) << e.path();
+    }
     fs::remove_all(dir / name);
   }
 }

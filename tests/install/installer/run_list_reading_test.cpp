@@ -10,6 +10,7 @@
 
 #include "install/installer/install_log.h"
 #include "install/installer/run_files.h"
+#include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
@@ -98,6 +99,29 @@ TEST(RunListReading, ARollbackAsksMemoryByTheListsRecords) {
   EXPECT_LT(g_largest.load(), list_size) << "the list holds " << list_size << " bytes";
   InstallLogClose(&state);
 #endif
+}
+
+// A killed run's list cut below its head (a power loss as it was made): the rollback reads the
+// nothing it holds within the memory it asked for, and keeps the run as it is.
+TEST(RunListReading, AListShorterThanItsHeadIsReadWithinItsMemory) {
+  for (const size_t kept : {size_t{0}, size_t{1}, testing::kListHeadBytes - 1}) {
+    SCOPED_TRACE(kept);
+    testsupport::TempDir dir;
+    fs::create_directories(dir / "windows");
+    fs::create_directories(dir / "game");
+    fs::create_directories(dir / "run");
+    InstallerState state{};
+    state.log_list_fd = state.run_folder_fd = -1;
+    std::strcpy(state.variables[kWinDir], testing::Win(dir / "windows").c_str());
+    std::strcpy(state.variables[kInstallDir], testing::Win(dir / "game").c_str());
+    std::strcpy(state.log_file, testing::Win(dir / "run" / "_qblog").c_str());
+    std::strcpy(state.log_list, testing::Win(dir / "run" / "_qblist").c_str());
+    ASSERT_EQ(InstallLogOpen(&state), 1);
+    ASSERT_EQ(InstallLogAddFile(&state, "D:\\a", kNoRecord, false), 1);
+    fs::resize_file(dir / "run" / "_qblist", kept);
+    EXPECT_EQ(RollbackWorker(&state, true), 1) << "kept as it is";
+    InstallLogClose(&state);
+  }
 }
 
 }  // namespace
