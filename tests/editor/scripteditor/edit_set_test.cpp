@@ -305,6 +305,32 @@ TEST_F(EditSet, APastedLineIsColouredAndCountedAtOnce) {
   e().Hide();
 }
 
+// A paste that breaks a comment line in two: the tail, a line of its own now, is coloured
+// anew and keeps none of the comment's colour.
+TEST_F(EditSet, APasteThatSplitsACommentColoursItsTailAnew) {
+  auto* real = e().findChild<QtScriptBox*>();
+  ASSERT_NE(real, nullptr);
+  e().UseScriptBox(*real);
+  Open("2", "Start", "");
+  real->SetText("");
+  const auto paste = [&](const QString& text, int32_t at) {
+    real->SelStart(at);
+    QApplication::clipboard()->setText(text);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+    QCoreApplication::sendEvent(real, &key);
+  };
+  paste(QStringLiteral("' ab TRUE"), 0);
+  ASSERT_EQ(real->ColourAt(5), script_colour::Green);
+  paste(QStringLiteral("c\r\n"), 2);
+  ASSERT_EQ(real->Text(), "' c\r\nab TRUE");
+  EXPECT_EQ(real->ColourAt(0), script_colour::Green) << "the comment's head";
+  EXPECT_NE(real->ColourAt(5), script_colour::Green) << "ab";
+  EXPECT_NE(real->ColourAt(8), script_colour::Green) << "TRUE";
+  QApplication::clipboard()->clear();
+  e().UseScriptBox(box);
+  e().Hide();
+}
+
 TEST_F(EditSet, LineCounterAndCurrentLine) {
   Open("2", "Start", "A\r\nB\r\n      C\r\nD\r\nE");
   box.SelStart(8);

@@ -110,6 +110,8 @@ TEST_F(MapObjectTest, SaveLoadSaveGivesTheSameBytes) {
 // it stands, and nothing is written.
 TEST_F(MapObjectTest, ATextWithoutACodePage949FormIsRefusedByItsPlace) {
   const std::string emoji = "\xF0\x9F\x98\x80";
+  std::string long_name;
+  for (int i = 0; i < 150; ++i) long_name += "가";
   struct Row {
     const char* what;
     std::function<void(MapObjectPart&, std::string&)> spoil;
@@ -128,6 +130,19 @@ TEST_F(MapObjectTest, ATextWithoutACodePage949FormIsRefusedByItsPlace) {
        "로케이션 2의 조사 이벤트"},
       {"a local counter", [&](MapObjectPart& m, std::string&) { m.LocalCounterNames[31] = emoji; },
        "지역 카운터 31의 이름"},
+      {"two texts: the first one",
+       [&](MapObjectPart& m, std::string&) {
+         m.NPCs[1].Name = "slime";
+         m.NPCs[1].DeathEvent = emoji;
+         m.MapChipFile = emoji;
+       },
+       "NPC 2『slime』의 사망 이벤트"},
+      {"a long owner's name, quoted cut",
+       [&](MapObjectPart& m, std::string&) {
+         m.NPCs[1].Name = long_name;
+         m.NPCs[1].ImageFile = emoji;
+       },
+       "NPC 2『" + long_name.substr(0, 300) + "...』의 그림 파일"},
   };
   for (const Row& r : rows) {
     MapObjectPart objects = SampleObjects();

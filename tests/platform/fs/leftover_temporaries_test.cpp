@@ -457,5 +457,29 @@ TEST(LeftoverTemporaries, AFolderRemovedWholeGoesOnlyAsDeepAsToldAndStopsWhenAsk
   }
 }
 
+// The folder named is a link to a folder elsewhere: nothing is removed through it, and the link
+// stays. A stop asked before the first entry leaves even an empty folder where it was.
+TEST(LeftoverTemporaries, AFolderRemovedWholeIsNeverALinkAndAStopKeepsItEvenEmpty) {
+  TempDir root;
+  TempDir outside;
+  outside.Write("keep.txt", "not the folder's");
+  stdfs::create_directory_symlink(outside.Path(), root / "link");
+  stdfs::create_directory(root / "empty");
+  const fs::FileHandle at(::open(root.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(at.IsOpen());
+  SweepWalk walk;
+  walk.max_depth = 1;
+  EXPECT_FALSE(RemoveFolderAt(at.Fd(), "link", walk));
+  EXPECT_TRUE(stdfs::exists(outside / "keep.txt")) << "the link was followed";
+  EXPECT_TRUE(stdfs::is_symlink(root / "link"));
+
+  walk.stop = [] { return true; };
+  EXPECT_FALSE(RemoveFolderAt(at.Fd(), "empty", walk));
+  EXPECT_TRUE(stdfs::is_directory(root / "empty")) << "removed after the stop";
+  walk.stop = nullptr;
+  EXPECT_TRUE(RemoveFolderAt(at.Fd(), "empty", walk));
+  EXPECT_FALSE(stdfs::exists(root / "empty"));
+}
+
 }  // namespace leftover_temporaries
 }  // namespace velna::fs

@@ -21,6 +21,7 @@ TEST(QuotedText, ALongTextIsCutAtACharacterAndControlCharactersAreBlanks) {
       {"one byte over", std::string(kQuotedTextBytes + 1, 'a'), std::string(kQuotedTextBytes, 'a') + "..."},
       {"a megabyte", std::string(size_t{1} << 20, 'a'), std::string(kQuotedTextBytes, 'a') + "..."},
       {"line breaks and a NUL", std::string("a\r\nb\0c\td", 8), "a  b c d"},
+      {"a DEL", "a\x7F" "b", "a b"},
       {"Hangul across the bound", words, words.substr(0, kQuotedTextBytes) + "..."},
       {"the bound inside a character", "x" + words, "x" + words.substr(0, kQuotedTextBytes - 3) + "..."},
   };
