@@ -115,9 +115,11 @@ TEST_F(Dialogs, EveryGameFileBoxLeavesOutAPastedControlCharacterAndRefusesOneAtA
       accept->click();
       EXPECT_TRUE(f.Visible()) << "the accept went through";
       EXPECT_EQ(h.doubles.Boxes.Pending(), 0u);
-      if (!h.doubles.Boxes.Shown().empty())
-        EXPECT_EQ(h.doubles.Boxes.Shown().back().text, ControlCharWords(field.name));
-      if (box->isVisible()) EXPECT_EQ(f.focusWidget(), box);
+      ASSERT_FALSE(h.doubles.Boxes.Shown().empty()) << "the refusal says why";
+      EXPECT_EQ(h.doubles.Boxes.Shown().back().text, ControlCharWords(field.name));
+      if (box->isVisible()) {
+        EXPECT_EQ(f.focusWidget(), box);
+      }
       if (f.Visible()) f.findChild<QPushButton*>(field.cancel)->click();
     });
     EXPECT_EQ(h.doubles.Modal.Pending(), 0u);

@@ -451,7 +451,9 @@ TEST(LeftoverTemporaries, AFolderRemovedWholeGoesOnlyAsDeepAsToldAndStopsWhenAsk
       EXPECT_TRUE(stdfs::exists(root / "gone/maps/x/y/deep.map"));
       EXPECT_FALSE(stdfs::exists(root / "gone/maps/b.map")) << "what lies within the depth goes";
     }
-    if (r.stop_after >= 0) EXPECT_EQ(steps, r.stop_after) << "no entry after the stop";
+    if (r.stop_after >= 0) {
+      EXPECT_EQ(steps, r.stop_after) << "no entry after the stop";
+    }
     std::error_code ec;
     stdfs::remove_all(root / "gone", ec);
   }
