@@ -143,6 +143,8 @@ TEST_F(EditSet, ControlCharactersAreRefusedAtAccept) {
       {"ESC in the script", "이스케이프", "", "' 가\r\n' \x1b[1m", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 7},
       {"a zero-width space in the script", "폭", "", "' a\xe2\x80\x8b", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 3},
       {"BEL in the name", "a\x07", "", "' a", "이벤트 이름에 쓸 수 없는 제어 문자가 있습니다", -1},
+      {"a tab in the name", "a\tb", "", "' a", "이벤트 이름에 쓸 수 없는 제어 문자가 있습니다", -1},
+      {"a line end in the description", "줄", "a\r\nb", "' a", "이벤트 설명에 쓸 수 없는 제어 문자가 있습니다", -1},
       {"a NUL in the description", "설명", std::string("a\0b", 3), "' a", "이벤트 설명에 쓸 수 없는 제어 문자가 있습니다", -1},
   };
   for (const Case& c : cases) {
