@@ -149,6 +149,8 @@ TEST_F(EditSet, ControlCharactersAreRefusedAtAccept) {
       {"U+FFFE in the script", "비문자", "", "' a\xef\xbf\xbe", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 3},
       {"U+FDD0 in the script", "비문자", "", "' \xef\xb7\x90", "스크립트에 쓸 수 없는 제어 문자가 있습니다", 2},
       {"BEL in the name", "a\x07", "", "' a", "이벤트 이름에 쓸 수 없는 제어 문자가 있습니다", -1},
+      {"a tab in the name", "a\tb", "", "' a", "이벤트 이름에 쓸 수 없는 제어 문자가 있습니다", -1},
+      {"a line end in the description", "줄", "a\r\nb", "' a", "이벤트 설명에 쓸 수 없는 제어 문자가 있습니다", -1},
       {"a NUL in the description", "설명", std::string("a\0b", 3), "' a", "이벤트 설명에 쓸 수 없는 제어 문자가 있습니다", -1},
   };
   for (const Case& c : cases) {

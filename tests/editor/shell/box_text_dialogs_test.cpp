@@ -19,6 +19,7 @@
 #include "editor/shell/windows/frm_map_attribute.h"
 #include "editor/shell/windows/frm_tileimage_attribute.h"
 #include "gamedata/database/database_file_names.h"
+#include "gamedata/database/player_classes_file.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "platform/ui/message_box.h"
 #include "tests/editor/shell/dialogs_fixture.h"
@@ -120,10 +121,43 @@ TEST_F(Dialogs, EveryGameFileBoxLeavesOutAPastedControlCharacterAndRefusesOneAtA
       if (box->isVisible()) {
         EXPECT_EQ(f.focusWidget(), box);
       }
+      // A line box's text is one line of the file: a line end (a file's own) is refused too.
+      if (!several && f.Visible()) {
+        model.Text("첫 줄\r\n둘째 줄");
+        h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+        accept->click();
+        EXPECT_TRUE(f.Visible()) << "a line end went through";
+        EXPECT_EQ(h.doubles.Boxes.Pending(), 0u);
+      }
       if (f.Visible()) f.findChild<QPushButton*>(field.cancel)->click();
     });
     EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
     EXPECT_EQ(field.kept(*this), before);
+  }
+}
+
+// Every class's name goes into the file: one on a tab not shown is refused on its own tab,
+// the last class's too, and nothing is written.
+TEST_F(Dialogs, AClassNameOnAnotherTabIsRefusedOnItsTab) {
+  for (const size_t c : {size_t{1}, kPlayerClassCount - 1}) {
+    SCOPED_TRACE(c);
+    const std::string before = FileBytes(kPlayerClassesFileName);
+    OpenerOf("frmPlayerCharacter").open(*this, [&](Form& form) {
+      auto& f = static_cast<frmPlayerCharacter&>(form);
+      for (size_t other = 0; other < kPlayerClassCount; ++other)
+        if (s().EditPlayerClasses[other].Name.empty()) s().EditPlayerClasses[other].Name = "직업" + std::to_string(other);
+      s().EditPlayerClasses[c].Name = "궁수\x01";  // a file's own text
+      h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+      f.cmdAccept.UserClick();
+      EXPECT_TRUE(f.Visible()) << "the accept went through";
+      ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
+      EXPECT_EQ(h.doubles.Boxes.Shown().back().text, ControlCharWords("클래스 이름"));
+      EXPECT_EQ(f.TabStrip.SelectedIndex(), static_cast<int32_t>(c) + 1);
+      EXPECT_EQ(f.txtName.Text(), "궁수\x01");
+      if (f.Visible()) f.cmdCancel.UserClick();
+    });
+    EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
+    EXPECT_EQ(FileBytes(kPlayerClassesFileName), before);
   }
 }
 

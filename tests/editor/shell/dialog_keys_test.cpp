@@ -1,5 +1,7 @@
 // Enter and Esc in each dialog that has a default and a cancel button, keys routed as in the
 // program: Enter from a box or a list presses the default button, Esc the cancel button.
+#include <QLineEdit>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
@@ -8,6 +10,8 @@
 #include "editor/database/frm_player_class.h"
 #include "editor/database/frm_skill.h"
 #include "editor/distribution/frm_game_info.h"
+#include "editor/shell/forms/dialog_keys.h"
+#include "platform/input/vk_codes.h"
 #include "editor/shell/windows/frm_map_attribute.h"
 #include "editor/shell/windows/frm_resisted_maps.h"
 #include "editor/shell/windows/frm_tileimage_attribute.h"
@@ -79,6 +83,39 @@ TEST_F(Dialogs, EnterPressesTheDefaultButtonAndEscTheCancelButton) {
       });
       EXPECT_EQ(pressed, k.pressed);
     }
+  }
+}
+
+// The helper as any dialog calls it: while a list's row is edited in place the edit keeps its
+// Enter and Esc (they end the edit); once it ends, the same keys are the dialog's.
+TEST(DialogKeys, AnEditOpenInAListKeepsItsOwnEnterAndEsc) {
+  QWidget form;
+  auto* list = new QTreeWidget(&form);
+  auto* row = new QTreeWidgetItem(list, QStringList{QStringLiteral("이름")});
+  row->setFlags(row->flags() | Qt::ItemIsEditable);
+  CommandButton ok{"cmdAccept"}, cancel{"cmdCancel"};
+  std::string pressed = "nothing";
+  ok.Click = [&] { pressed = "default"; };
+  cancel.Click = [&] { pressed = "cancel"; };
+  form.show();
+  list->setCurrentItem(row);
+  list->editItem(row, 0);
+  auto* edit = list->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  ASSERT_EQ(form.focusWidget(), edit);
+  for (const int16_t key : {input::vk::Return, input::vk::Escape}) {
+    int16_t code = key;
+    DialogKeys(form, code, 0, &ok, &cancel);
+    EXPECT_EQ(code, key) << "the edit's key was eaten";
+    EXPECT_EQ(pressed, "nothing");
+  }
+  list->setFocus();
+  for (const auto& [key, button] : {std::pair{input::vk::Return, "default"}, std::pair{input::vk::Escape, "cancel"}}) {
+    int16_t code = key;
+    DialogKeys(form, code, 0, &ok, &cancel);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(pressed, button);
   }
 }
 

@@ -26,6 +26,7 @@
 #include "platform/gfx/bmp.h"
 #include "tests/support/temp_dir.h"
 #include "tools/demo/demo_game.h"
+#include "tools/demo/demo_gameplay.h"
 #include "tools/demo/demo_maps.h"
 #include "tools/demo/picture_art.h"
 #include "tools/demo/demo_shop.h"
@@ -471,6 +472,39 @@ TEST_F(DemoFolder, ShortcutTextsPassTheEditorsCheck) {
     EXPECT_EQ(script::ValidateScript(script, depths, start, stop), script::kScriptOk) << line;
   }
   EXPECT_EQ(lines, 12u) << "one text for each of F1 to F12";
+}
+
+// The skill list shows each skill with its icon, cut from the items' icon sheet: every skill
+// has one drawn there.
+TEST_F(DemoFolder, EverySkillHasAnIconDrawn) {
+  SkillTable skills;
+  ASSERT_TRUE(LoadSkills(Game(), skills));
+  gfx::Bmp8 icons;
+  ASSERT_EQ(gfx::ReadBmp8(dir->Read("itemicon.bmp"), icons), gfx::BmpError::None);
+  ASSERT_GE(skills.SkillCount, 3);
+  for (int32_t k = 0; k < skills.SkillCount; ++k) {
+    const SkillRecord& s = skills.Skills[static_cast<size_t>(k)];
+    SCOPED_TRACE(s.Name);
+    ASSERT_GE(s.IconIndex, 1);
+    const std::vector<uint8_t> icon = Cell(icons, 16, s.IconIndex);
+    ASSERT_EQ(icon.size(), 16u * 16u) << "icon " << s.IconIndex << " is off the sheet";
+    EXPECT_NE(std::count(icon.begin(), icon.end(), icon.front()), static_cast<ptrdiff_t>(icon.size()))
+        << "icon " << s.IconIndex << " is blank";
+  }
+}
+
+// A player record put back (LOADSTAT) holds the practice bow as the item table makes it, full:
+// the count of arrows shot from it starts again there too, or the next shot would tell too few
+// arrows left.
+TEST_F(DemoFolder, PuttingThePlayerBackCountsTheBowFull) {
+  size_t put_back = 0;
+  for (const EventRecord& e : AllEvents()) {
+    for (size_t at = e.Script.find("LOADSTAT "); at != std::string::npos; at = e.Script.find("LOADSTAT ", at + 1)) {
+      ++put_back;
+      EXPECT_NE(e.Script.find(BowFullLine() + "\r\n", at), std::string::npos) << e.Name;
+    }
+  }
+  EXPECT_GE(put_back, 1u) << "the arena lends the player another body and puts it back";
 }
 
 TEST_F(DemoFolder, ASecondMakeWritesTheSameBytes) {

@@ -1,6 +1,7 @@
 // The demo's monsters fight back, headless on the fake clock: a trained player walks the
 // road to the field (and on to the cave), is set down beside the first monster there and
-// does nothing; the monster's strikes cost vital by the damage rule within a few seconds.
+// does nothing; the monster's strikes cost vital by the damage rule within a few seconds, a
+// pause of its own between them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,8 @@ constexpr size_t kFirstMonster = 8;
 constexpr int kMonsterArriveFrame = 5;
 // A few seconds of 45 ms frames.
 constexpr int kStrikeFrames = 70;
+// A monster strikes about once a second: never twice in half of one.
+constexpr int kLeastStrikeGapMs = 500;
 
 struct MonsterRoad {
   const char* name;
@@ -57,7 +60,7 @@ TEST_P(DemoMonsterStrikes, AMonsterBesideThePlayerLowersItsVital) {
   testing::DemoHarness h(3);
   ASSERT_TRUE(h.made);
   RuntimeContext& c = *h.ctx;
-  int frames = 0, set_at = -1, struck_at = -1;
+  int frames = 0, set_at = -1, struck_at = -1, struck_again_at = -1;
   int32_t vital_before = 0, vital_after = 0;
   bool battle = false;
   std::string hit_taken;
@@ -80,12 +83,16 @@ TEST_P(DemoMonsterStrikes, AMonsterBesideThePlayerLowersItsVital) {
       return;
     }
     if (set_at < 0) return;
-    if (x.Game.PlayerRecords[0].Vital < vital_before && struck_at < 0) {
+    const int32_t vital = x.Game.PlayerRecords[0].Vital;
+    if (struck_at >= 0 && vital < vital_after) {
+      struck_again_at = frames;
+      x.Run.QuitRequested = true;
+    } else if (vital < vital_before && struck_at < 0) {
       struck_at = frames;
-      vital_after = x.Game.PlayerRecords[0].Vital;
+      vital_after = vital;
       hit_taken = x.Game.GlobalCounters[fight_counters::kLastHitTaken];
     }
-    if (struck_at >= 0 || frames - set_at >= kStrikeFrames) x.Run.QuitRequested = true;
+    if (frames - set_at >= 2 * kStrikeFrames) x.Run.QuitRequested = true;
   };
   EXPECT_EQ(h.Run("/W"), 0);
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
@@ -100,6 +107,8 @@ TEST_P(DemoMonsterStrikes, AMonsterBesideThePlayerLowersItsVital) {
   const NPCRecord& foe = c.Map.NPCs[kFirstMonster - 8];
   const PlayerRecord& p = c.Game.PlayerRecords[0];
   EXPECT_EQ(vital_before - vital_after, std::max(1, foe.Offense - p.Defense - p.DefenseBonus));
+  ASSERT_GE(struck_again_at, 0) << road.monster << " struck only once in " << 2 * kStrikeFrames << " frames";
+  EXPECT_GE((struck_again_at - struck_at) * 45, kLeastStrikeGapMs) << "ms between two strikes";
 }
 
 INSTANTIATE_TEST_SUITE_P(
