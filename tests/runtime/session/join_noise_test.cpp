@@ -281,6 +281,28 @@ TEST(JoinNoise, TheNextDroppedLineComesItsWhileAfterTheLastAndTheCloseTellsTheRe
   EXPECT_EQ(lines()[2].links, 0u);
 }
 
+// A link that waits for its place and sends a frame of noise each second for a minute costs
+// the log a line each ten seconds, not one a second.
+TEST(JoinNoise, AMinuteOfSteadyNoiseCostsTheLogALineEachTenSeconds) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  HandFedLinks links(mc);
+  const net::PeerId id = links.Add();
+  for (int second = 0; second <= 60; ++second) {
+    JoiningData(mc, id, Bytes(std::string(1, '\0')));
+    ServiceJoins(mc);
+    f.master->h.clock.Advance(1000);
+    mc.Frame.CurrentTick += 1000;  // the log's own window moves with the frames
+  }
+  ASSERT_NE(links.Find(id), nullptr) << "its run of noise is shorter than the one that ends it";
+  EXPECT_EQ(links.Find(id)->step, JoiningPeer::Step::Waiting) << "never quiet, never placed";
+  const std::vector<DroppedLine> lines = DroppedLines(f.master->h.log.str());
+  EXPECT_EQ(lines.size(), 7u) << f.master->h.log.str();
+  uint64_t frames = 0;
+  for (const DroppedLine& l : lines) frames += l.frames;
+  EXPECT_EQ(frames, 61u);
+}
+
 // A link that answered its greeting takes no place in a poll it sent noise in or ends with a
 // frame begun: its place and the information file wait for the first poll it is quiet in.
 TEST(JoinNoise, AJoinerIsPlacedOnlyInAPollItIsQuietIn) {
