@@ -250,5 +250,162 @@ TEST(JoinNoise, AJoinerTheMasterWasSlowToServeIsNotCalledSlow) {
   EXPECT_EQ(b.Told(), std::string(kJoinRefusedPrefix) + std::string(kLastIndexEndingWords));
 }
 
+// After a line, the next comes once the line's while passed since it, not a moment sooner, and
+// tells only what was dropped since; the session's close tells what was counted since the last
+// line at once.
+TEST(JoinNoise, TheNextDroppedLineComesItsWhileAfterTheLastAndTheCloseTellsTheRest) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  HandFedLinks links(mc);
+  // An empty frame from a link that waits for its place, then the poll's end.
+  auto drop_one = [&] {
+    JoiningData(mc, links.Add(), Bytes(std::string(1, '\0')));
+    ServiceJoins(mc);
+  };
+  auto lines = [&] { return DroppedLines(f.master->h.log.str()); };
+  drop_one();
+  ASSERT_EQ(lines().size(), 1u);
+  f.master->h.clock.Advance(kDroppedLineMs - 1);
+  drop_one();
+  EXPECT_EQ(lines().size(), 1u) << "within the line's while";
+  f.master->h.clock.Advance(1);
+  ServiceJoins(mc);
+  ASSERT_EQ(lines().size(), 2u) << "the line's while passed";
+  EXPECT_EQ(lines()[1].frames, 1u) << "what was dropped since the last line";
+  drop_one();
+  drop_one();
+  EXPECT_EQ(lines().size(), 2u) << "the while runs again from the last line";
+  CloseSessionLink(mc);
+  ASSERT_EQ(lines().size(), 3u) << "the session closed";
+  EXPECT_EQ(lines()[2].frames, 2u);
+  EXPECT_EQ(lines()[2].links, 0u);
+}
+
+// A link that waits for its place and sends a frame of noise each second for a minute costs
+// the log a line each ten seconds, not one a second.
+TEST(JoinNoise, AMinuteOfSteadyNoiseCostsTheLogALineEachTenSeconds) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  HandFedLinks links(mc);
+  const net::PeerId id = links.Add();
+  for (int second = 0; second <= 60; ++second) {
+    JoiningData(mc, id, Bytes(std::string(1, '\0')));
+    ServiceJoins(mc);
+    f.master->h.clock.Advance(1000);
+    mc.Frame.CurrentTick += 1000;  // the log's own window moves with the frames
+  }
+  ASSERT_NE(links.Find(id), nullptr) << "its run of noise is shorter than the one that ends it";
+  EXPECT_EQ(links.Find(id)->step, JoiningPeer::Step::Waiting) << "never quiet, never placed";
+  const std::vector<DroppedLine> lines = DroppedLines(f.master->h.log.str());
+  EXPECT_EQ(lines.size(), 7u) << f.master->h.log.str();
+  uint64_t frames = 0;
+  for (const DroppedLine& l : lines) frames += l.frames;
+  EXPECT_EQ(frames, 61u);
+}
+
+// A link that answered its greeting takes no place in a poll it sent noise in or ends with a
+// frame begun: its place and the information file wait for the first poll it is quiet in.
+TEST(JoinNoise, AJoinerIsPlacedOnlyInAPollItIsQuietIn) {
+  const struct {
+    const char* what;
+    std::string with_answer;  // in the read that answers the greeting
+    std::string later;        // in a later read of the same poll
+    std::string next_poll;    // in the next poll
+  } cases[] = {
+      {"noise with its greeting's answer", std::string(1, '\0'), "", ""},
+      {"noise in a later read of the poll", "", Frame("HELLO", "there"), ""},
+      {"a frame begun, then noise again", "HEL", "", std::string("LO") + '\0' + std::string(1, '\0')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    HandFedLinks links(mc);
+    const net::PeerId id = links.next++;
+    AcceptJoiner(mc, id);
+    JoiningData(mc, id, Bytes(Frame("%CON_READY_OK", "21") + c.with_answer));
+    if (!c.later.empty()) JoiningData(mc, id, Bytes(c.later));
+    ServiceJoins(mc);
+    ASSERT_NE(links.Find(id), nullptr);
+    EXPECT_EQ(links.Find(id)->step, JoiningPeer::Step::Waiting) << "not quiet in its poll";
+    if (!c.next_poll.empty()) {
+      JoiningData(mc, id, Bytes(c.next_poll));
+      ServiceJoins(mc);
+      ASSERT_NE(links.Find(id), nullptr);
+      EXPECT_EQ(links.Find(id)->step, JoiningPeer::Step::Waiting) << "noise again";
+    }
+    ServiceJoins(mc);
+    ASSERT_NE(links.Find(id), nullptr);
+    EXPECT_EQ(links.Find(id)->step, JoiningPeer::Step::WaitHeaderAnswer) << "placed in its quiet poll";
+  }
+}
+
+// A link ended for noise while it waits for its place reads frames: it is told that it did not
+// answer as a join does.
+TEST(JoinNoise, ALinkEndedForNoiseIsToldItsAnswersWereWrong) {
+  SessionFixture f;
+  RawJoiner noisy(MasterPort(f), RawJoiner::Stop::AfterGreeting);
+  // Its greeting's answer and the noise in one write, before it heard the greeting: the
+  // master reads them together, so the link is never quiet enough to be placed.
+  noisy.Write(Frame("%CON_READY_OK", "21") + std::string(kMostNoiseFrames, '\0'));
+  f.Settle([&] {
+    noisy.Poll();
+    return noisy.Closed();
+  });
+  EXPECT_TRUE(noisy.Closed());
+  EXPECT_EQ(noisy.Told(), std::string(kJoinRefusedPrefix) + std::string(kWrongAnswerWords)) << f.master->h.log.str();
+}
+
+// A link on its way in whose reader holds more than a frame's worth after its share of a poll
+// is read no further until later polls took it down to a frame's worth: a flood of small
+// frames costs the master no read a poll.
+TEST(JoinNoise, AReaderHoldingMoreThanAFrameIsReadNoFurtherUntilItIsDownToOne) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  RawJoiner noisy(MasterPort(f), RawJoiner::Stop::AfterGreeting);
+  const std::string small = Frame("HELLO", std::string(58, 'x'));
+  noisy.Write(Frame("%CON_READY_OK", "21") + Times(small, 3 * kMostNoiseFrames));
+  auto held = [&]() -> size_t { return link.Joining.empty() ? 0 : link.Joining[0]->Reader.Buffered(); };
+  ASSERT_TRUE(net::testing::RunUntil({&link.Transport, &noisy.Transport()}, [&] {
+    noisy.Poll();
+    PollSession(mc);
+  }, [&] { return held() > net::FrameReader::kMaxTextFrame; }));
+  int polls = 0;
+  for (size_t before = held(); before > net::FrameReader::kMaxTextFrame; before = held(), ++polls) {
+    PollSession(mc);
+    ASSERT_FALSE(link.Joining.empty());
+    EXPECT_EQ(held(), before - kFramesPerPoll * small.size()) << "poll " << polls << ": only its share was taken";
+  }
+  EXPECT_GT(polls, 0);
+}
+
+// One index is left. A join took the information file's bytes and does not say it is done
+// while a newcomer waits for the index: that while is the joiner's, so once it passed the grace
+// the join is too slow and gives way, long before its step's deadline.
+TEST(JoinNoise, AJoinerSittingOnAFileItTookGivesWayOnceItIsTooSlow) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  HandFedLinks links(mc);
+  const net::PeerId a = links.Add();
+  ServiceJoins(mc);
+  ASSERT_EQ(links.Find(a)->step, JoiningPeer::Step::WaitHeaderAnswer);
+  JoiningData(mc, a, Bytes(Frame("%RECEIVEOK", "9")));
+  ServiceJoins(mc);
+  ASSERT_EQ(links.Find(a)->step, JoiningPeer::Step::WaitFileDone) << "its bytes are all taken";
+  const net::PeerId b = links.Add();
+  int64_t sat = 0;
+  for (; links.Find(a) && sat < kJoinStallMs; sat += 100) {
+    f.master->h.clock.Advance(100);
+    ServiceJoins(mc);
+  }
+  EXPECT_EQ(links.Find(a), nullptr);
+  EXPECT_LT(sat, kJoinStepMs + kSlowGraceMs) << "it gave way once too slow";
+  EXPECT_NE(f.master->h.log.str().find("gives its place"), std::string::npos) << f.master->h.log.str();
+  ASSERT_NE(links.Find(b), nullptr);
+  EXPECT_EQ(links.Find(b)->step, JoiningPeer::Step::WaitHeaderAnswer) << "the newcomer took its place";
+}
+
 }  // namespace
 }  // namespace velna::runtime::testing
