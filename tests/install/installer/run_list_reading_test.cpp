@@ -28,11 +28,24 @@ namespace fs = std::filesystem;
 
 // Each name in a buffer of exactly its bytes: a read past its end is a fault the address
 // sanitizer reports.
+// A run's log and list opened below `dir`, its game in dir/game.
+void OpenRunLog(const fs::path& dir, InstallerState& state) {
+  fs::create_directories(dir / "windows");
+  fs::create_directories(dir / "game");
+  fs::create_directories(dir / "run");
+  state.log_list_fd = state.run_folder_fd = -1;
+  std::strcpy(state.variables[kWinDir], testing::Win(dir / "windows").c_str());
+  std::strcpy(state.variables[kInstallDir], testing::Win(dir / "game").c_str());
+  std::strcpy(state.log_file, testing::Win(dir / "run" / "_qblog").c_str());
+  std::strcpy(state.log_list, testing::Win(dir / "run" / "_qblist").c_str());
+  ASSERT_EQ(InstallLogOpen(&state), 1);
+}
+
 TEST(RunSiblingNames, AreReadOnlyWithinTheName) {
   struct Case {
     const char* name;
     bool sibling;
-    unsigned long serial, tag;
+    unsigned long serial = 0, tag = 0;
   };
   const Case cases[] = {
       {"", false},        {"_", false},          {"_q", false},         {"_qb", false},
@@ -78,16 +91,8 @@ TEST(RunListReading, ARollbackAsksMemoryByTheListsRecords) {
   static const bool hooked = __sanitizer_install_malloc_and_free_hooks(NoteAllocation, NoteRelease) != 0;
   ASSERT_TRUE(hooked);
   testsupport::TempDir dir;
-  fs::create_directories(dir / "windows");
-  fs::create_directories(dir / "game");
-  fs::create_directories(dir / "run");
   InstallerState state{};
-  state.log_list_fd = state.run_folder_fd = -1;
-  std::strcpy(state.variables[kWinDir], testing::Win(dir / "windows").c_str());
-  std::strcpy(state.variables[kInstallDir], testing::Win(dir / "game").c_str());
-  std::strcpy(state.log_file, testing::Win(dir / "run" / "_qblog").c_str());
-  std::strcpy(state.log_list, testing::Win(dir / "run" / "_qblist").c_str());
-  ASSERT_EQ(InstallLogOpen(&state), 1);
+  ASSERT_NO_FATAL_FAILURE(OpenRunLog(dir.Path(), state));
   // Names outside every folder the rollback may touch: each is read and passed over.
   for (int i = 0; i < 10000; ++i)
     ASSERT_EQ(InstallLogAddFile(&state, ("D:\\" + std::to_string(i)).c_str(), kNoRecord, false), 1);
@@ -107,16 +112,8 @@ TEST(RunListReading, AListShorterThanItsHeadIsReadWithinItsMemory) {
   for (const size_t kept : {size_t{0}, size_t{1}, testing::kListHeadBytes - 1}) {
     SCOPED_TRACE(kept);
     testsupport::TempDir dir;
-    fs::create_directories(dir / "windows");
-    fs::create_directories(dir / "game");
-    fs::create_directories(dir / "run");
     InstallerState state{};
-    state.log_list_fd = state.run_folder_fd = -1;
-    std::strcpy(state.variables[kWinDir], testing::Win(dir / "windows").c_str());
-    std::strcpy(state.variables[kInstallDir], testing::Win(dir / "game").c_str());
-    std::strcpy(state.log_file, testing::Win(dir / "run" / "_qblog").c_str());
-    std::strcpy(state.log_list, testing::Win(dir / "run" / "_qblist").c_str());
-    ASSERT_EQ(InstallLogOpen(&state), 1);
+    ASSERT_NO_FATAL_FAILURE(OpenRunLog(dir.Path(), state));
     ASSERT_EQ(InstallLogAddFile(&state, "D:\\a", kNoRecord, false), 1);
     fs::resize_file(dir / "run" / "_qblist", kept);
     EXPECT_EQ(RollbackWorker(&state, true), 1) << "kept as it is";
