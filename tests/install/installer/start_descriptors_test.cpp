@@ -119,7 +119,9 @@ TEST(StartDescriptors, AHandedOverDescriptorIsTakenOnlyWhenItIsTheSetupsAndClose
     HoldSetup(path.c_str(), out);
     EXPECT_EQ(std::string(out), c.taken ? path : "");
     EXPECT_EQ(DescriptorOpen(fd), !c.closed);
-    if (c.taken) EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << "closed on exec";
+    if (c.taken) {
+      EXPECT_EQ(::fcntl(fd, F_GETFD) & FD_CLOEXEC, FD_CLOEXEC) << "closed on exec";
+    }
     if (!c.closed) ::close(fd);
     if (other >= 0) ::close(other);
   }
