@@ -87,6 +87,30 @@ TEST(JoinNoise, ALinkSendingNothingButNoiseTakesItsShareAPollAndIsEnded) {
   }
 }
 
+// The numbers the README promises: a joining link is read 32 frames a poll, as a player is, and
+// a run of 128 frames that move nothing ends it; 127 of them do not.
+TEST(JoinNoise, ThirtyTwoFramesAPollAndARunOf128EndTheLink) {
+  const std::string empty(1, '\0');
+  const struct {
+    size_t frames;
+    bool ended;
+  } kRuns[] = {{127, false}, {128, true}};
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(run.frames);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    HandFedLinks links(mc);
+    const net::PeerId id = links.Add();
+    ServiceJoins(mc);
+    ASSERT_NE(links.Find(id), nullptr);
+    JoiningData(mc, id, Bytes(Times(empty, run.frames)));
+    ASSERT_NE(links.Find(id), nullptr) << "a share is taken as the bytes come, not the run";
+    EXPECT_EQ(links.Find(id)->Reader.Buffered(), run.frames - 32) << "the first share";
+    for (int poll = 0; poll < 10 && links.Find(id); ++poll) ServiceJoins(mc);
+    EXPECT_EQ(links.Find(id) == nullptr, run.ended);
+  }
+}
+
 // Noise between answers is dropped; the join goes on, since it moves.
 TEST(JoinNoise, NoiseBetweenAnswersIsDroppedAndTheJoinGoesOn) {
   SessionFixture f;
