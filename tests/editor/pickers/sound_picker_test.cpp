@@ -319,6 +319,46 @@ TEST_F(SoundPicker, AWavePreviewTakesOnlyAWaveAndForgetsTheLastRefusal) {
   EXPECT_EQ(sounds.Refusal(), "");
 }
 
+// A file the device fails on, or a device that does not open, is no refusal of the file: the
+// log names it and no box shows; a music or MP3 preview still offers the stop.
+TEST_F(SoundPicker, ADeviceFailureIsLoggedWithoutABox) {
+  const struct {
+    const char* mode;
+    const char* name;
+    bool device_fails;  // else the device fails on this file
+    std::string logged;
+    std::string_view caption;
+  } rows[] = {
+      {"WAVW", "alpha.wav", false, "cannot read " + Path("alpha.wav"), kPreHearCaption},
+      {"MIDW", "Cave.mid", false, "cannot play " + Path("Cave.mid"), kStopCaption},
+      {"MP3", "field.mp3", false, "cannot play " + Path("field.mp3"), kStopCaption},
+      {"WAVW", "alpha.wav", true, "the sound device cannot be opened", kPreHearCaption},
+      {"MIDW", "Cave.mid", true, "the sound device cannot be opened", kStopCaption},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.mode) + (row.device_fails ? ", no device" : ", the file fails"));
+    if (row.device_fails) {
+      Sound().FailOpen(true);
+      h.ctx->Sounds.CloseWhenSilent();
+      ASSERT_FALSE(Sound().IsOpen());
+    } else {
+      Sound().FailFile(h.dir / "sounds" / row.name);
+    }
+    h.log.str("");
+    std::string caption;
+    Open(row.mode, [&](frmOpenMidAndWav& f) {
+      f.cmdPreHear.UserClick();
+      caption = f.cmdPreHear.Caption();
+      f.cmdCancel.UserClick();
+    });
+    EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+    EXPECT_EQ(caption, row.caption);
+    EXPECT_NE(h.Log().find("sound preview: " + row.logged), std::string::npos) << h.Log();
+  }
+  EXPECT_TRUE(Sound().Music().empty());
+  EXPECT_TRUE(Sound().Mp3().empty());
+}
+
 TEST_F(SoundPicker, ListenOnlyEnterPlaysAndDoubleClickListens) {
   const std::string answer = Open("WAVS", [&](frmOpenMidAndWav& f) {
     int16_t key = input::vk::Return;
