@@ -33,6 +33,12 @@ struct HandFedLinks {
     JoiningData(mc, id, Bytes(Frame("%CON_READY_OK", "21")));
     return id;
   }
+  // One that holds its place already, waiting on its first answer.
+  net::PeerId AddPlaced() {
+    const net::PeerId id = Add();
+    ServiceJoins(mc);
+    return id;
+  }
   JoiningPeer* Find(net::PeerId id) const {
     for (const auto& j : mc.Session.Link->Joining)
       if (j->Id == id) return j.get();
@@ -66,8 +72,7 @@ TEST(JoinNoise, ALinkSendingNothingButNoiseTakesItsShareAPollAndIsEnded) {
     SessionFixture f;
     RuntimeContext& mc = f.master->ctx();
     HandFedLinks links(mc);
-    const net::PeerId id = links.Add();
-    ServiceJoins(mc);
+    const net::PeerId id = links.AddPlaced();
     ASSERT_NE(links.Find(id), nullptr);
     ASSERT_EQ(links.Find(id)->step, JoiningPeer::Step::WaitHeaderAnswer) << "placed";
     const std::string noise = Times(k.frame, 1000);
@@ -100,8 +105,7 @@ TEST(JoinNoise, ThirtyTwoFramesAPollAndARunOf128EndTheLink) {
     SessionFixture f;
     RuntimeContext& mc = f.master->ctx();
     HandFedLinks links(mc);
-    const net::PeerId id = links.Add();
-    ServiceJoins(mc);
+    const net::PeerId id = links.AddPlaced();
     ASSERT_NE(links.Find(id), nullptr);
     JoiningData(mc, id, Bytes(Times(empty, run.frames)));
     ASSERT_NE(links.Find(id), nullptr) << "a share is taken as the bytes come, not the run";
@@ -116,8 +120,7 @@ TEST(JoinNoise, NoiseBetweenAnswersIsDroppedAndTheJoinGoesOn) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   HandFedLinks links(mc);
-  const net::PeerId id = links.Add();
-  ServiceJoins(mc);
+  const net::PeerId id = links.AddPlaced();
   const std::string run = Times(std::string(1, '\0'), kMostNoiseFrames - 1);
   JoiningData(mc, id, Bytes(run + Frame("%RECEIVEOK", "9") + run));
   for (int poll = 0; poll < 20; ++poll) ServiceJoins(mc);
@@ -412,8 +415,7 @@ TEST(JoinNoise, AJoinerSittingOnAFileItTookGivesWayOnceItIsTooSlow) {
   RuntimeContext& mc = f.master->ctx();
   for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
   HandFedLinks links(mc);
-  const net::PeerId a = links.Add();
-  ServiceJoins(mc);
+  const net::PeerId a = links.AddPlaced();
   ASSERT_EQ(links.Find(a)->step, JoiningPeer::Step::WaitHeaderAnswer);
   JoiningData(mc, a, Bytes(Frame("%RECEIVEOK", "9")));
   ServiceJoins(mc);
