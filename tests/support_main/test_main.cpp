@@ -1,7 +1,10 @@
 // The test programs' main: GoogleTest's, with a watchdog that ends a test running past its
 // bound (VELNA_TEST_BOUND seconds, 600 by default) and names it, so that a hung test fails in
 // bounded time whatever the load, while a slow machine only makes tests slower.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -23,10 +26,39 @@ std::chrono::seconds BoundFromEnvironment() {
   return std::chrono::seconds(600);
 }
 
+// Ends what `pid` forked from its main thread, and what those forked, deepest first: a hung
+// test's children would hold its output open, and keep ctest waiting, after the program ended.
+// Stopped before their own children are read, so none forks meanwhile. No allocation: the
+// hung thread may hold the allocator's lock.
+void KillForkedBelow(pid_t pid) {
+  char path[64], list[4096];
+  std::snprintf(path, sizeof path, "/proc/%d/task/%d/children", pid, pid);
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  const ssize_t n = ::read(fd, list, sizeof list - 1);
+  ::close(fd);
+  list[n > 0 ? n : 0] = '\0';
+  for (char* at = list; *at != '\0';) {
+    char* end = nullptr;
+    const long child = std::strtol(at, &end, 10);
+    if (end == at) break;
+    at = end;
+    ::kill(static_cast<pid_t>(child), SIGSTOP);
+    KillForkedBelow(static_cast<pid_t>(child));
+    ::kill(static_cast<pid_t>(child), SIGKILL);
+  }
+}
+
 // Armed at each test's start, disarmed at its end; its thread waits on a deadline, never polls.
 class Watchdog : public ::testing::EmptyTestEventListener {
  public:
-  explicit Watchdog(std::chrono::seconds bound) : bound_(bound), thread_([this] { Watch(); }) {}
+  // Returns once the thread waits: a thread still starting may be in the allocator (its
+  // first thread-local blocks), and a test that forks then would leave its child a lock that
+  // no thread of the child will ever let go.
+  explicit Watchdog(std::chrono::seconds bound) : bound_(bound), thread_([this] { Watch(); }) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_; });
+  }
   ~Watchdog() override {
     {
       std::lock_guard lock(mutex_);
@@ -56,6 +88,8 @@ class Watchdog : public ::testing::EmptyTestEventListener {
  private:
   void Watch() {
     std::unique_lock lock(mutex_);
+    waiting_ = true;
+    changed_.notify_all();
     while (!stop_) {
       if (!armed_) {
         changed_.wait(lock);
@@ -67,6 +101,7 @@ class Watchdog : public ::testing::EmptyTestEventListener {
         std::fprintf(stderr, "\n[  HUNG    ] %s ran past its bound of %lld s\n", name_.c_str(),
                      static_cast<long long>(bound_.count()));
         std::fflush(stderr);
+        KillForkedBelow(::getpid());
         std::_Exit(124);
       }
     }
@@ -79,6 +114,7 @@ class Watchdog : public ::testing::EmptyTestEventListener {
   std::chrono::steady_clock::time_point deadline_{};
   bool armed_ = false;
   bool stop_ = false;
+  bool waiting_ = false;
   std::thread thread_;
 };
 
