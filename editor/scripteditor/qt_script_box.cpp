@@ -3,13 +3,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMimeData>
-#include <QPointer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
 
-#include "editor/shell/forms/box_text.h"
+#include "editor/shell/forms/box_text_qt.h"
 #include "platform/input/qt_key_table.h"
 #include "platform/qt/event_guard.h"
 
@@ -346,17 +344,11 @@ void QtScriptBox::keyPressEvent(QKeyEvent* e) {
 void QtScriptBox::insertFromMimeData(const QMimeData* source) { PasteFrom(source); }
 
 void QtScriptBox::PasteFrom(const QMimeData* source) {
-  if (!source || isReadOnly()) return;
-  // Another program's clipboard is fetched while the toolkit waits for its answer, and events
-  // run meanwhile: the data may change or go, and so may the box. The text is taken in one
-  // read before the box is touched, and the data is not asked again.
-  const QPointer<QtScriptBox> alive(this);
-  const QString fetched = source->text();
-  if (!alive) return;
+  if (isReadOnly()) return;
   // Only what a script line can hold: another program may answer with anything under a
   // text format, binary data too.
-  const std::u32string taken = BoxPasteText(fetched.toStdU32String(), BoxLines::Script);
-  if (taken.empty()) return;
+  const std::u32string taken = PastedBoxText(*this, source, BoxLines::Script);
+  if (taken.empty()) return;  // the box may be gone
   QTextCursor c = textCursor();
   const int32_t start = FromQt(c.selectionStart());
   c.insertText(QString::fromStdU32String(taken), TypingFormat(false));

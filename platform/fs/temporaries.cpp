@@ -70,8 +70,8 @@ struct Sweep {
   uid_t user;
   dev_t device;       // the start's file system: nothing on another one is touched
   std::string shown;  // the folder being read, as reached from the start
-  bool whole = false;  // every entry goes, not only stale temporaries
-  bool kept = false;   // (whole) an entry stayed: too deep, on another file system, or held
+  bool whole = false;  // every entry goes, not only stale temporaries; a folder that keeps
+                       // one (too deep, on another file system, held) stays, as rmdir refuses it
 };
 
 // Hands on the names removed so far in the folder being read.
@@ -142,21 +142,13 @@ bool SweepFolder(DIR* d, int depth, Sweep& s) {
       if (marked && (s.whole ? RemoveEntryAt(at, e->d_name, st, s) : RemoveIfStaleAt(at, e->d_name, st, s))) {
         removed.emplace_back(name);
         if (removed.size() == kSweptNamesABatch) Report(s, removed);
-      } else {
-        s.kept = true;
       }
       continue;
     }
-    if (!may_enter || st.st_dev != s.device) {
-      s.kept = true;
-      continue;
-    }
+    if (!may_enter || st.st_dev != s.device) continue;
     Between(s, name);
     DIR* sub = OpenSubfolderLookedAt(at, e->d_name, st);
-    if (!sub) {
-      s.kept = true;
-      continue;
-    }
+    if (!sub) continue;
     const size_t length = s.shown.size();
     if (!s.shown.ends_with('/')) s.shown += '/';
     s.shown += name;
@@ -168,7 +160,7 @@ bool SweepFolder(DIR* d, int depth, Sweep& s) {
       return false;
     }
     // Emptied: it goes too (one that kept something stays).
-    if (s.whole && ::unlinkat(at, e->d_name, AT_REMOVEDIR) != 0) s.kept = true;
+    if (s.whole) ::unlinkat(at, e->d_name, AT_REMOVEDIR);
   }
   Report(s, removed);
   return true;
@@ -241,7 +233,7 @@ bool RemoveFolderAt(int parent, const std::string& name, const SweepWalk& walk) 
     went_through = SweepFolder(d, 0, s);
   }
   ::closedir(d);
-  return went_through && !s.kept && ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
+  return went_through && ::unlinkat(parent, name.c_str(), AT_REMOVEDIR) == 0;
 }
 
 }  // namespace velna::fs

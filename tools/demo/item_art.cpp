@@ -40,10 +40,15 @@ struct Pen {
   }
 };
 
-void Flask(const Pen& p, uint8_t tone) {
-  p.Blob(8, 10, 5, 5, tone);
+// A flask's glass neck and cork.
+void FlaskNeck(const Pen& p) {
   p.Box(6, 2, 4, 4, kCyan);
   p.Box(5, 1, 6, 2, kWood);
+}
+
+void Flask(const Pen& p, uint8_t tone) {
+  p.Blob(8, 10, 5, 5, tone);
+  FlaskNeck(p);
   p.Dot(6, 8, kWhite);
 }
 
@@ -51,8 +56,7 @@ void Flask(const Pen& p, uint8_t tone) {
 void BigFlask(const Pen& p) {
   p.Blob(8, 10, 7, 5, kRed);
   p.Box(1, 10, 15, 1, kGold);
-  p.Box(6, 2, 4, 4, kCyan);
-  p.Box(5, 1, 6, 2, kWood);
+  FlaskNeck(p);
   p.Dot(4, 8, kWhite);
 }
 

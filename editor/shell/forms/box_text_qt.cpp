@@ -34,13 +34,18 @@ class BoxLineValidator final : public QValidator {
 
 void KeepBoxText(QLineEdit& box) { box.setValidator(new BoxLineValidator(box)); }
 
-void BoxTextEdit::insertFromMimeData(const QMimeData* source) {
-  if (!source || isReadOnly()) return;
-  // Another program's clipboard is fetched while events run: the box may go meanwhile.
-  const QPointer<BoxTextEdit> alive(this);
+std::u32string PastedBoxText(QWidget& box, const QMimeData* source, BoxLines lines) {
+  if (!source) return {};
+  // The text is taken in one read; the data is not asked again, as it may change or go.
+  const QPointer<QWidget> alive(&box);
   const QString fetched = source->text();
-  if (!alive) return;
-  const std::u32string taken = BoxPasteText(fetched.toStdU32String(), BoxLines::Several);
+  if (!alive) return {};
+  return BoxPasteText(fetched.toStdU32String(), lines);
+}
+
+void BoxTextEdit::insertFromMimeData(const QMimeData* source) {
+  if (isReadOnly()) return;
+  const std::u32string taken = PastedBoxText(*this, source, BoxLines::Several);
   if (taken.empty()) return;
   insertPlainText(QString::fromStdU32String(taken));
   ensureCursorVisible();

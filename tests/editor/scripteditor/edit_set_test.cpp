@@ -15,6 +15,7 @@
 #include "platform/input/vk_codes.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/scripteditor/help_page_fixture.h"
+#include "tests/editor/scripteditor/script_box_fixture.h"
 
 namespace velna::editor {
 namespace {
@@ -22,6 +23,7 @@ namespace {
 using ui::MsgAnswer;
 namespace vk = input::vk;
 
+using testing::PressPaste;
 using testing::WriteHelpPage;
 
 struct EditSet : ::testing::Test {
@@ -294,8 +296,7 @@ TEST_F(EditSet, APastedLineIsColouredAndCountedAtOnce) {
   real->SetText("' a\r\n");
   real->SelStart(real->Length());
   QApplication::clipboard()->setText(QStringLiteral("IF TRUE THEN\r\n' 설명"));
-  QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-  QCoreApplication::sendEvent(real, &paste);
+  PressPaste(*real);
   ASSERT_EQ(real->Text(), "' a\r\nIF TRUE THEN\r\n' 설명");
   EXPECT_EQ(real->ColourAt(5), script_colour::Navy) << "IF";
   EXPECT_EQ(real->ColourAt(8), script_colour::Navy) << "TRUE";
@@ -318,8 +319,7 @@ TEST_F(EditSet, APasteThatSplitsACommentColoursItsTailAnew) {
   const auto paste = [&](const QString& text, int32_t at) {
     real->SelStart(at);
     QApplication::clipboard()->setText(text);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-    QCoreApplication::sendEvent(real, &key);
+    PressPaste(*real);
   };
   paste(QStringLiteral("' ab TRUE"), 0);
   ASSERT_EQ(real->ColourAt(5), script_colour::Green);

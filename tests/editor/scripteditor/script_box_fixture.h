@@ -1,4 +1,6 @@
 #pragma once
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <memory>
 #include <string>
 
@@ -34,6 +36,12 @@ struct QtBox final : BoxUnderTest {
 inline std::unique_ptr<BoxUnderTest> MakeBox(const std::string& kind) {
   if (kind == "qt") return std::make_unique<QtBox>();
   return std::make_unique<FakeBox>();
+}
+
+// Ctrl+V pressed in `box`, as the author presses it.
+inline void PressPaste(QWidget& box) {
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+  QCoreApplication::sendEvent(&box, &down);
 }
 
 }  // namespace velna::editor::testing

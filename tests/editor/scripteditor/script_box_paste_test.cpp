@@ -13,9 +13,12 @@
 #include <string>
 
 #include "editor/scripteditor/qt_script_box.h"
+#include "tests/editor/scripteditor/script_box_fixture.h"
 
 namespace velna::editor {
 namespace {
+
+using testing::PressPaste;
 
 // Clipboard data that answers each ask only after a nested event loop has run, as the X11
 // fetch waits for the owner's answer; `during` runs once inside the first of those loops.
@@ -58,11 +61,6 @@ QString Lines(int n) {
   QString s;
   for (int i = 0; i < n; ++i) s += QStringLiteral("MESSAGE \"줄 %1\"\r\n").arg(i);
   return s;
-}
-
-void PressPaste(QWidget& box) {
-  QKeyEvent down(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
-  QCoreApplication::sendEvent(&box, &down);
 }
 
 TEST(ScriptBoxPaste, AnotherProgramsTextGoesInWholeWhateverRunsWhileItIsFetched) {

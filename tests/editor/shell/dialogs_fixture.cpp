@@ -21,6 +21,28 @@
 
 namespace velna::editor::testing {
 
+namespace {
+
+// A dialog the program activates as it shows it.
+Dialogs::Step Activated(Dialogs::Step step) {
+  return [step](Form& f) {
+    f.Form_Activate();
+    step(f);
+  };
+}
+
+// A dialog its list's "new" button opens; the list is cancelled after it.
+template <class List>
+void ExpectNewFromList(Dialogs& d, const char* list, const char* form, Dialogs::Step step) {
+  d.h.doubles.Modal.Expect(list, [&d, form, step](Form& f) {
+    d.h.doubles.Modal.Expect(form, step);
+    static_cast<List&>(f).cmdNew.UserClick();
+    static_cast<List&>(f).cmdCancel.UserClick();
+  });
+}
+
+}  // namespace
+
 Dialogs::Dialogs() {
   std::filesystem::create_directory(h.dir.Path() / "datas");
   std::filesystem::create_directory(h.dir.Path() / "skins");
@@ -45,10 +67,7 @@ const std::vector<Dialogs::Opener>& Dialogs::Openers() {
        [](Dialogs& d, Step step) {
          NPCRecord r;
          InitNewNPCRecord(*d.h.ctx, r);
-         d.h.doubles.Modal.Expect("frmNPC", [step](Form& f) {
-           f.Form_Activate();
-           step(f);
-         });
+         d.h.doubles.Modal.Expect("frmNPC", Activated(step));
          EditNPCRecord(*d.h.ctx, r, 0, 0);
          d.npc_name = r.Name;
        }},
@@ -65,24 +84,16 @@ const std::vector<Dialogs::Opener>& Dialogs::Openers() {
        }},
       {"frmSkillModify",
        [](Dialogs& d, Step step) {
-         d.h.doubles.Modal.Expect("frmSkill", [&d, step](Form& list) {
-           d.h.doubles.Modal.Expect("frmSkillModify", step);
-           static_cast<frmSkill&>(list).cmdNew.UserClick();
-           static_cast<frmSkill&>(list).cmdCancel.UserClick();
-         });
+         ExpectNewFromList<frmSkill>(d, "frmSkill", "frmSkillModify", step);
          bool cancelled = false;
          FillSkillPickerList(*d.h.ctx, "", false, false, cancelled);
        }},
       {"frmModifyItem",
        [](Dialogs& d, Step step) {
-         d.h.doubles.Modal.Expect("frmItem", [&d, step](Form& list) {
-           d.h.doubles.Modal.Expect("frmModifyItem", [step](Form& f) {
-             // A new item is accepted only with a description.
-             static_cast<frmModifyItem&>(f).txtDescribe.UserText("설명");
-             step(f);
-           });
-           static_cast<frmItem&>(list).cmdNew.UserClick();
-           static_cast<frmItem&>(list).cmdCancel.UserClick();
+         ExpectNewFromList<frmItem>(d, "frmItem", "frmModifyItem", [step](Form& f) {
+           // A new item is accepted only with a description.
+           static_cast<frmModifyItem&>(f).txtDescribe.UserText("설명");
+           step(f);
          });
          FillItemPickerList(*d.h.ctx, "아이템 등록정보", false);
        }},
@@ -107,10 +118,7 @@ const std::vector<Dialogs::Opener>& Dialogs::Openers() {
        }},
       {"frmCounters",
        [](Dialogs& d, Step step) {
-         d.h.doubles.Modal.Expect("frmCounters", [step](Form& f) {
-           f.Form_Activate();
-           step(f);
-         });
+         d.h.doubles.Modal.Expect("frmCounters", Activated(step));
          bool cancelled = false;
          uint8_t scope = 0;
          SelectCounter(*d.h.ctx, "카운터 등록정보", false, cancelled, scope);

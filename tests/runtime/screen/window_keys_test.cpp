@@ -106,6 +106,18 @@ struct KeysTest : ::testing::Test {
     Up(key, shift);
   }
   std::vector<std::string> Take() { return std::exchange(trace, {}); }
+  // A text prompt shown afresh, with `key` bound to the first window key event, event `event`.
+  RuntimeContext& PromptWithKeyEvent(int key, int16_t event) {
+    RuntimeContext& c = ctx();
+    ApplyDefaultKeys(c);
+    c.Run = RunState{};
+    c.Ui = InterfaceState{};
+    c.WindowInput.Held.clear();
+    c.Resources.KeyCodes[binding::kFirstWindowEventKey] = key;
+    c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = event;
+    c.Ui.InputBoxShown = true;
+    return c;
+  }
 
   testing::RuntimeHarness h{false};
   std::vector<std::string> trace;
@@ -602,16 +614,9 @@ TEST_F(KeysTest, AnFKeyThatClosesThePromptRunsNoKeyEvent) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    RuntimeContext& c = ctx();
-    ApplyDefaultKeys(c);
-    c.Run = RunState{};
-    c.Ui = InterfaceState{};
-    c.WindowInput.Held.clear();
     const int key = vk::F1 + 4;
+    RuntimeContext& c = PromptWithKeyEvent(key, 12);
     c.Resources.KeyCodes[k.binding] = key;
-    c.Resources.KeyCodes[binding::kFirstWindowEventKey] = key;
-    c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 12;
-    c.Ui.InputBoxShown = true;
     Down(key);
     EXPECT_FALSE(c.Ui.InputBoxShown) << "the key closed the prompt";
     EXPECT_TRUE(c.WindowInput.Held.empty());
@@ -636,14 +641,7 @@ TEST_F(KeysTest, EveryFunctionKeyOverAPromptHoldsItsEvent) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    RuntimeContext& c = ctx();
-    ApplyDefaultKeys(c);
-    c.Run = RunState{};
-    c.Ui = InterfaceState{};
-    c.WindowInput.Held.clear();
-    c.Resources.KeyCodes[binding::kFirstWindowEventKey] = k.key;
-    c.Game.HookEventIndexes[hook::kFirstWindowKeyEvent] = 13;
-    c.Ui.InputBoxShown = true;
+    RuntimeContext& c = PromptWithKeyEvent(k.key, 13);
     Down(k.key);
     EXPECT_TRUE(c.Ui.InputBoxShown);
     EXPECT_EQ(c.WindowInput.Held.size(), k.held ? 1u : 0u);
