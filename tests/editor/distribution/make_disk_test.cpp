@@ -26,6 +26,7 @@
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/elf_program.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/process_end.h"
 #include "tests/support/swapped_file.h"
 
 namespace velna::editor {
@@ -965,16 +966,6 @@ TEST(MakeDiskRuntime, TheShippedRuntimeLosesWhatOnlyADebuggerReads) {
   EXPECT_FALSE(sfs::exists(dir / "out2"));
 }
 
-// Whether the process `pid` has ended: gone, or a zombie its new parent has not reaped yet.
-bool Ended(pid_t pid) {
-  if (::kill(pid, 0) != 0) return errno == ESRCH;
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const size_t paren = line.rfind(')');
-  return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] == 'Z';
-}
-
 pid_t PidIn(const testsupport::TempDir& dir, std::string_view name) {
   const auto bytes = dir.Read(name);
   return bytes.empty() ? 0 : static_cast<pid_t>(std::stol(std::string(bytes.begin(), bytes.end())));
@@ -1007,8 +998,9 @@ TEST_F(MakeDiskTest, ATerminationSignalEndsTheEditorAndTheBuildersWholeGroup) {
   for (const char* which : {"pid", "child"}) {
     const pid_t pid = PidIn(h.dir, std::string("packager/") + which);
     ASSERT_GT(pid, 0) << which;
-    EXPECT_TRUE(Ended(pid)) << which << " is gone";
-    if (!Ended(pid)) ::kill(pid, SIGKILL);
+    const bool ended = testsupport::EndsWithin(pid, 5000);
+    EXPECT_TRUE(ended) << which << " is gone";
+    if (!ended) ::kill(pid, SIGKILL);
   }
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty()) << "nothing asked, nothing reported";
   EXPECT_FALSE(sfs::exists(h.dir / "Temp")) << "the staging goes";

@@ -2,8 +2,6 @@
 // editor and the runtime have their handlers from the program's load, so the signal is noted
 // and the program ends by its own way out, never killed by the signal.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/process_end.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::editor {
@@ -48,10 +47,7 @@ int RunWithSignalAtLoad(const std::filesystem::path& program, const testsupport:
     _exit(121);
   }
   if (child < 0) return -1;
-  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  pollfd p{ended, POLLIN, 0};
-  const bool done = ended >= 0 && poll(&p, 1, 120000) == 1;  // a bound against a hang only
-  if (ended >= 0) close(ended);
+  const bool done = testsupport::EndsWithin(child, 120000);  // a bound against a hang only
   if (!done) kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);

@@ -1,8 +1,6 @@
 // A termination signal ends a program that is reading a large file: the read looks for it
 // between its chunks, where the program's own waits cannot.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +11,7 @@
 #include "platform/fs/files.h"
 #include "platform/sys/program_end.h"
 #include "platform/sys/termination_signals.h"
+#include "tests/support/process_end.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 
@@ -78,12 +77,8 @@ TEST(ReadTermination, SigtermDuringLargeReadsEndsTheProgram) {
   char r = 0;
   ASSERT_EQ(read(ready[0], &r, 1), 1);
   close(ready[0]);
-  const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
-  ASSERT_GE(ended, 0);
   kill(child, SIGTERM);
-  pollfd p{ended, POLLIN, 0};
-  const bool done = poll(&p, 1, 5000) == 1;
-  close(ended);
+  const bool done = testsupport::EndsWithin(child, 5000);
   if (!done) kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
