@@ -74,7 +74,6 @@ class LeftoverEntries : public ::testing::Test {
   testsupport::TempDir dir;
   fs::path setup = dir / "Game.exe";
   fs::path game;  // in the sandbox of the run's case
-
 };
 
 // Flips bits of byte `index` of the stored name `name` (found behind its length byte).
@@ -131,6 +130,7 @@ TEST_F(LeftoverEntries, AnEntryNoStepTakesEndsTheRunAsADamagedSetup) {
       // Entries the library lines do not name, past the last library's.
       {"a program file past the last library", false, and_then("Src\\late.txt"), {}},
       {"a library entry no line names", false, and_then("DLL2"), {}},
+      // Found by the check of the whole archive at the start.
       {"a header counting one entry more", false, with_library, CountOneMore, true},
       {"upgrade, S damaged", true, plain, FlipInName("Src\\c.txt", 0, 0x01)},
       {"upgrade, r damaged", true, plain, FlipInName("Src\\c.txt", 1, 0x01)},
