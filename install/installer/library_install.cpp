@@ -92,6 +92,17 @@ int Defer(InstallerState* state, const char* section, int32_t* counter, const ch
   return IniWriteString(section, key, path, state->end_install_file);
 }
 
+// After the last library line: every entry the header counts must have been taken, the
+// program files and then one entry a line. An entry still waiting (no line names it) or one
+// past the last library's is damage: a program file's name damaged out of "Src\", say, would
+// otherwise leave it and all behind it uninstalled in a run that ends as whole. 1, or 0 after
+// the archive error.
+int ArchiveEndsHere(InstallerState* state, int32_t n) {
+  if (n == 1 ? !state->libraries_pending : ArchiveNextEntry(state->reader) == -2) return 1;
+  ShowArchiveError(state);
+  return 0;
+}
+
 }  // namespace
 
 int InstallDllFiles(InstallerState* state) {
@@ -99,7 +110,7 @@ int InstallDllFiles(InstallerState* state) {
     char key[16], value[kLibraryLineSize];
     snprintf(key, sizeof key, "DLL%d", n);
     if (IniReadString("DLLFiles", key, nullptr, value, sizeof value, state->info_file) == nullptr)
-      return 1;
+      return ArchiveEndsHere(state, n);
     LibraryLine line;
     ReadLine(value, &line);
     if ((n > 1 && ArchiveNextEntry(state->reader) != 0) || (n == 1 && !state->libraries_pending) ||

@@ -6,8 +6,9 @@ namespace velna::install {
 
 // The library lines ([DLLFiles] "DLL1", "DLL2", … of the install information) and their entries:
 // each written by its replace mode, counted, registered (or deferred when a restart is needed)
-// and recorded in the install log. 1 when all were handled (or an abort stopped the loop), 0
-// after a failure that was shown.
+// and recorded in the install log. 1 when all were handled and the archive ends with the last
+// one's entry (or an abort stopped the loop), 0 after a failure that was shown: an entry no line
+// takes is a damaged setup.
 int InstallDllFiles(InstallerState* state);
 // Counts the library in SharedDLLs: a new one starts at 1, one that was there uncounted at 2.
 // 1 when the count was written.

@@ -230,7 +230,8 @@ TEST_F(SourceInstall, ARollbackPutsBackTheLinksTheInstallReplaced) {
 // updated: only a killed run, which the next start finishes undoing, keeps what it set.
 TEST_F(SourceInstall, AStoppedRunUndoesTheStoreEvenWhereAFileStaysNew) {
   fs::create_directories(root_ / "windows");
-  Open(kGameEntries);
+  // A whole run: the program files alone, no library entry that no line names.
+  Open({kGameEntries.begin(), kGameEntries.end() - 1});
   std::strcpy(state_.variables[kWinDir], Win(root_ / "windows").c_str());
   ASSERT_EQ(StoreSet(&state_, kCurrentVersionKey, "Game", "sz:set by the run", true), 1);
   EXPECT_EQ(InstallWorker(&state_), 1);
@@ -246,13 +247,17 @@ TEST_F(SourceInstall, AStoppedRunUndoesTheStoreEvenWhereAFileStaysNew) {
   EXPECT_FALSE(fs::exists(root_ / "game" / "a"));
 }
 
-TEST_F(SourceInstall, ALibraryEntryWithoutItsLineIsLeftAloneAndTheRunUndone) {
+TEST_F(SourceInstall, ALibraryEntryWithoutItsLineIsADamagedSetupAndTheRunUndone) {
   Open(kGameEntries);
-  // The install information names no library, yet the archive holds one after the files: the
-  // first missing line ends the library list.
+  // The install information names no library, yet the archive holds one after the files: an
+  // entry nothing installs (a program file's name damaged out of "Src\" is taken for one).
   std::strcpy(state_.info_file, Win(root_ / "tmp" / "_qbinfo").c_str());
   testing::WriteBytes(root_ / "tmp" / "_qbinfo", Bytes("[General]\r\n"));
-  EXPECT_EQ(InstallWorker(&state_), 1);
+  EXPECT_EQ(InstallWorker(&state_), 0);
+  EXPECT_TRUE(state_.setup_damaged);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0].rfind("This install file was corrupted", 0), 0u) << errors_[0];
+  state_.abort_requested = true;
   RollbackWorker(&state_);
   EXPECT_EQ(Read("game/old.txt"), Bytes("old content"));
   EXPECT_FALSE(fs::exists(root_ / "game" / "a"));
