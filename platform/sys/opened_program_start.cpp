@@ -89,7 +89,8 @@ std::optional<pid_t> StartOpenedProgram(int program, const std::filesystem::path
     ::close(pipe_fds[0]);
     return std::nullopt;
   }
-  // The pipe ends once the program runs (closed on exec) or its start failed.
+  // The pipe ends once the program runs (closed on exec) or its start failed. The two sides
+  // write in either order: a failure stands whenever it comes.
   std::optional<pid_t> started;
   error.clear();
   for (;;) {
@@ -97,13 +98,12 @@ std::optional<pid_t> StartOpenedProgram(int program, const std::filesystem::path
     const ssize_t n = ::read(pipe_fds[0], &r, sizeof r);
     if (n < 0 && errno == EINTR) continue;
     if (n != static_cast<ssize_t>(sizeof r)) break;
-    if (r.kind == Report::Started) {
+    if (r.kind == Report::Started)
       started = r.value;
-    } else {
-      started.reset();
+    else
       error = std::strerror(r.value);
-    }
   }
+  if (!error.empty()) started.reset();
   ::close(pipe_fds[0]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
