@@ -128,11 +128,12 @@ enum class ProgramCheck { Whole, NoProgram, NotOfThisBuild };
 
 // Whether the chosen file is a whole program its owner may run, and carries this build's mark
 // where the program has one: read through the checked open, so a FIFO in its place holds
-// nothing up and the file read is the one chosen.
-ProgramCheck CheckProgram(const ProgramWords& w, const StagedSource& chosen) {
-  const fs::ListedFile opened = fs::OpenListedFile(chosen.Path, chosen.Identity);
-  if (!opened.Ok() || !sys::IsWholeProgram(opened.File.Fd())) return ProgramCheck::NoProgram;
-  if (!w.Mark.empty() && !sys::HoldsBuildMark(opened.File.Fd(), w.Mark)) return ProgramCheck::NotOfThisBuild;
+// nothing up and the file read is the one chosen. The file stays open in `opened`.
+ProgramCheck CheckProgram(const ProgramWords& w, const StagedSource& chosen, fs::FileHandle& opened) {
+  fs::ListedFile listed = fs::OpenListedFile(chosen.Path, chosen.Identity);
+  if (!listed.Ok() || !sys::IsWholeProgram(listed.File.Fd())) return ProgramCheck::NoProgram;
+  if (!w.Mark.empty() && !sys::HoldsBuildMark(listed.File.Fd(), w.Mark)) return ProgramCheck::NotOfThisBuild;
+  opened = std::move(listed.File);
   return ProgramCheck::Whole;
 }
 
@@ -157,7 +158,8 @@ KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, cons
     choice.Refusal = (folder_there ? w.MissingProgram : w.Missing) + "\r\n\r\n" + looked.string();
     return choice;
   }
-  const ProgramCheck check = CheckProgram(w, *kit);
+  fs::FileHandle opened;
+  const ProgramCheck check = CheckProgram(w, *kit, opened);
   if (check == ProgramCheck::NoProgram) {
     choice.Refusal = w.NoProgram + "\r\n\r\n" + (kit_is_game ? NamedByPlace(game_folder, *kit_path, shown)
                                                              : kit_path->string()) +
@@ -181,6 +183,7 @@ KitProgramChoice Choose(const ProgramWords& w, const sfs::path& kit_folder, cons
   }
   choice.Chosen = kit;
   choice.Found = *kit_path;
+  choice.Checked = std::move(opened);
   return choice;
 }
 

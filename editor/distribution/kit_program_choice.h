@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/distribution/staged_copy.h"
+#include "platform/fs/checked_open.h"
 
 namespace velna::editor {
 
@@ -21,6 +22,8 @@ struct KitProgramChoice {
   std::optional<StagedSource> Chosen;  // the file itself
   std::filesystem::path Found;         // where the kit folder has it: the path to start it by
   std::string Refusal;                 // the box's text when there is none
+  // The chosen file open as it was checked: a start from it runs the very file checked.
+  fs::FileHandle Checked;
 };
 
 // `velnarun`, shipped under the game's name.

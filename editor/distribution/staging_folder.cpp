@@ -80,13 +80,14 @@ bool SweepLocked(int temp_fd) {
 }
 
 // Temp opened and locked for a sweep and the making of a folder, or closed when it cannot be.
+// Another process may hold the lock for as long as it likes: a termination signal ends the
+// wait (the signal interrupts it), as it ends the walks, and nothing is swept.
 fs::FileHandle LockTemp(const sfs::path& temp) {
   fs::FileHandle held = OpenFolder(temp);
-  if (held.IsOpen()) {
-    int locked;
-    do locked = ::flock(held.Fd(), LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0) held = fs::FileHandle();
+  while (held.IsOpen()) {
+    if (sys::TerminationSignals::Arrived()) return fs::FileHandle();
+    if (::flock(held.Fd(), LOCK_EX) == 0) break;
+    if (errno != EINTR) return fs::FileHandle();
   }
   return held;
 }

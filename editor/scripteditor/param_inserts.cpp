@@ -34,13 +34,11 @@ bool MapOpen(EditorContext& ctx) {
   return false;
 }
 
+// Opened as every opener opens it, so it lists the kind its mode word asks for.
 void InsertSound(EditorContext& ctx, frmEditSET& f, const char* mode, const char* caption) {
-  frmOpenMidAndWav& w = ctx.Forms.Get<frmOpenMidAndWav>();
-  w.Tag = mode;
-  w.Caption(caption);
-  if (ctx.Modal().ShowModal(w, &f) == ModalResult::AlreadyVisible) return;
-  if (w.Tag == "-1" || w.Tag.empty()) return;
-  Put(f, " " + Quoted(w.Tag));
+  const std::string name = OpenSoundList(ctx, mode, caption, &f);
+  if (name == "-1" || name.empty()) return;
+  Put(f, " " + Quoted(name));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/windows/frm_main.h"
 #include "gamedata/map/map_files.h"
+#include "platform/sys/kit_programs.h"
 #include "platform/sys/process_start.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/quoted_text.h"
@@ -69,10 +70,14 @@ void RunGame(EditorContext& ctx, bool SingleRun) {
     Box(ctx, runtime.Refusal, ui::MsgIcon::Critical);
     return;
   }
-  const fs::Path& program = runtime.Found;
+  // The runtime plays the folder of the file it was started by: it is started as the game
+  // folder's own, from the very file the choice checked, so the game it plays is the one open
+  // here wherever the kit lies, and nothing need stand in the game folder for it.
+  const fs::Path& game = ctx.Game().Root();
   std::string error;
-  if (!ctx.Services.Processes->Start(program, args, ctx.EditorFolder(), error))
-    Box(ctx, "실행 파일을 시작할 수 없습니다 : " + GameFileName(ctx, program) + "\r\n\r\n" + error, ui::MsgIcon::Critical);
+  if (!ctx.Services.Processes->StartOpened(runtime.Checked.Fd(), game / sys::kRuntimeProgram, args, game, error))
+    Box(ctx, "실행 파일을 시작할 수 없습니다 : " + GameFileName(ctx, runtime.Found) + "\r\n\r\n" + error,
+        ui::MsgIcon::Critical);
 }
 
 }  // namespace velna::editor

@@ -14,7 +14,8 @@ std::vector<std::string> RuntimeArguments(bool Debugging, bool FullScreen, bool 
                                           std::string_view MapName);
 
 // Starts the kit's runtime (the one beside the editor's program, as the game disk takes it)
-// on the game, from its start or (SingleRun) on the open map alone, without waiting. The save
+// on the game open here, from its start or (SingleRun) on the open map alone, without
+// waiting: the file checked runs, as the game folder's runtime, in the game folder. The save
 // question comes first; a single run of a map that has no file yet asks to save it first; a
 // runtime missing or refused gets the game disk's box for it.
 void RunGame(EditorContext& ctx, bool SingleRun);

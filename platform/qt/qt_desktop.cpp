@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/gfx/color.h"
+#include "platform/sys/opened_program_start.h"
 
 namespace velna::qt {
 
@@ -83,6 +84,12 @@ bool QtProcessStarter::Start(const std::filesystem::path& program, const std::ve
   if (process.startDetached()) return true;
   error = process.errorString().toStdString();
   return false;
+}
+
+bool QtProcessStarter::StartOpened(int program, const std::filesystem::path& named,
+                                   const std::vector<std::string>& args, const std::filesystem::path& working_folder,
+                                   std::string& error) {
+  return sys::StartOpenedProgram(program, named, args, working_folder, error).has_value();
 }
 
 bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,

@@ -1,4 +1,7 @@
 #pragma once
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -14,6 +17,11 @@ class ProcessStarter {
   // Without waiting for it. False when it could not be started; `error` then says why.
   virtual bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::filesystem::path& working_folder, std::string& error) = 0;
+  // Without waiting for it, the program open as `program`: that very file runs, whatever its
+  // path leads to by then, and is told `named` as the file it was started by (argv[0]), so a
+  // program that takes its data from its own file's folder takes it from `named`'s.
+  virtual bool StartOpened(int program, const std::filesystem::path& named, const std::vector<std::string>& args,
+                           const std::filesystem::path& working_folder, std::string& error) = 0;
   // Returns once the program has ended (its exit status is not looked at). False when it
   // could not be started. `give_up` is asked as the wait starts and after each event the
   // waiting program serves meanwhile (the wait sleeps between them, so what it answers must
@@ -31,12 +39,26 @@ class RecordingProcessStarter final : public ProcessStarter {
     std::filesystem::path program;
     std::vector<std::string> args;
     std::filesystem::path working_folder;
+    // Started open (StartOpened): the file's device and inode; `program` is then the name
+    // it was told.
+    bool opened = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
   };
   bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
              const std::filesystem::path& working_folder, std::string& error) override {
     started.push_back({program, args, working_folder});
     if (!succeed) error = failure;
     return succeed;
+  }
+  bool StartOpened(int program, const std::filesystem::path& named, const std::vector<std::string>& args,
+                   const std::filesystem::path& working_folder, std::string& error) override {
+    struct stat st {};
+    if (!Start(named, args, working_folder, error)) return false;
+    started.back().opened = ::fstat(program, &st) == 0;
+    started.back().device = st.st_dev;
+    started.back().inode = st.st_ino;
+    return true;
   }
   // Runs `while_running` (if set) as the program would run, then returns; `give_up` is kept
   // for it.

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,9 +21,12 @@
 
 #include "editor/distribution/make_disk.h"
 #include "editor/distribution/staging_folder.h"
+#include "platform/fs/checked_open.h"
 #include "platform/sys/termination_signals.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/elf_program.h"
+#include "tests/support/process_end.h"
+#include "tests/support/program_in_folder.h"
 
 namespace velna::editor {
 namespace {
@@ -153,6 +159,39 @@ TEST(MakeDiskStaging, TheStartsRemovalGoesOnlyAsDeepAsABuildStagesAndHearsASigna
   EXPECT_FALSE(sfs::exists(killed / "half.map"));
   EXPECT_FALSE(sfs::exists(killed / "maps/a.map")) << "what a build stages goes";
   EXPECT_TRUE(sfs::exists(killed / nest)) << "the nest below it was never walked";
+}
+
+// The editor's start waits for Temp's lock while another process holds it, and a termination
+// signal ends that wait: the real editor ends by its own way out. Once the lock is free, the
+// removal takes it as before.
+TEST(MakeDiskStaging, TheStartsWaitOnAHeldTempEndsOnASignal) {
+  testsupport::TempDir folder;
+  const sfs::path temp = folder / "Temp";
+  const sfs::path killed = KilledBuildsStaging(temp);
+  ASSERT_FALSE(killed.empty());
+  fs::FileHandle held(::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(::flock(held.Fd(), LOCK_EX), 0);
+  // The editor's open of Temp, to lock it, is the moment it starts to wait.
+  const fs::FileHandle opens(::inotify_init1(IN_CLOEXEC));
+  ASSERT_GE(::inotify_add_watch(opens.Fd(), temp.c_str(), IN_OPEN), 0);
+
+  const pid_t editor = testsupport::StartInFolder(VELNA_EDITOR_PROGRAM, folder.Path());
+  ASSERT_GT(editor, 0);
+  pollfd opened{opens.Fd(), POLLIN, 0};
+  const bool waits = ::poll(&opened, 1, 120000) == 1;  // a bound against a hang only
+  ::kill(editor, SIGTERM);
+  const bool ended = testsupport::EndsWithin(editor, 120000);
+  if (!ended) ::kill(editor, SIGKILL);
+  int status = 0;
+  ::waitpid(editor, &status, 0);
+  EXPECT_TRUE(waits) << "the editor never came to Temp";
+  ASSERT_TRUE(ended) << "the editor still waited on Temp's lock after SIGTERM";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(sfs::exists(killed / "half.map")) << "nothing removed without the lock";
+
+  held = fs::FileHandle();
+  RemoveStaleStaging(temp);
+  EXPECT_FALSE(sfs::exists(temp)) << "the lock free, the killed build's staging and its Temp went";
 }
 
 // Which Temp folder stays after a build: one the author had, empty or not, stays; one made

@@ -2,6 +2,9 @@
 // open already.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "editor/database/frm_counters.h"
 #include "editor/scripteditor/fake_script_box.h"
 #include "editor/scripteditor/frm_browse_trigger.h"
@@ -18,6 +21,8 @@ using ui::MsgAnswer;
 
 struct Inserts : ::testing::Test {
   Inserts() {
+    // A file of each kind for the sound buttons' pickers.
+    for (const char* name : {"sounds/town.mid", "sounds/field.mp3", "sounds/door.wav"}) h.dir.Write(name, "x");
     h.Start();
     e().UseScriptBox(box);
     box.SetText("A B");
@@ -67,6 +72,52 @@ TEST_F(Inserts, SoundFilesSkillsItemsAndFaces) {
     EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
   }
   EXPECT_EQ(h.ctx->Forms.Get<frmOpenMidAndWav>().Caption(), "웨이브 파일을 선택해 주십시오");
+}
+
+// Each sound button opens the picker on its own kind, a game folder holding all three, and
+// so does a refresh in it; the pick is the one inserted.
+TEST_F(Inserts, EachSoundButtonListsItsOwnKindAlsoAfterARefresh) {
+  for (const char* name : {"sounds/cave.MID", "sounds/boss.mp3", "sounds/step.wav"}) h.dir.Write(name, "x");
+  struct Case {
+    CommandButton& button;
+    const char* caption;
+    std::vector<std::string> rows;
+    const char* text;
+  };
+  frmEditSET& f = e();
+  const Case cases[] = {
+      {f.cmdInsertMIDI, "미디 파일을 선택해 주십시오", {"cave.MID", "town.mid"}, "A  \"town.mid\""},
+      {f.cmdInsertMP3, "MP3 파일을 선택해 주십시오", {"boss.mp3", "field.mp3"}, "A  \"field.mp3\""},
+      {f.cmdInsertWave, "웨이브 파일을 선택해 주십시오", {"door.wav", "step.wav"}, "A  \"step.wav\""},
+  };
+  const auto rows = [](const ListView& list) {
+    std::vector<std::string> out;
+    for (const auto& row : list.All()) out.push_back(row.Text);
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.caption);
+    box.SetText("A B");
+    box.SelStart(2);
+    box.SelLength(1);
+    std::vector<std::string> shown, refreshed;
+    std::string caption;
+    h.doubles.Modal.Expect("frmOpenMidAndWav", [&](Form& form) {
+      auto& w = static_cast<frmOpenMidAndWav&>(form);
+      caption = w.Caption();
+      shown = rows(w.lvFilesList);
+      w.cmdRefresh.UserClick();
+      refreshed = rows(w.lvFilesList);
+      w.lvFilesList.SelectedIndex(2);
+      w.cmdAccept.UserClick();
+    });
+    c.button.UserClick();
+    EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
+    EXPECT_EQ(caption, c.caption);
+    EXPECT_EQ(shown, c.rows);
+    EXPECT_EQ(refreshed, c.rows);
+    EXPECT_EQ(box.Text(), c.text);
+  }
 }
 
 TEST_F(Inserts, ASkillOrItemListOnScreenCannotPickAgain) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/process_end.h"
+#include "tests/support/program_in_folder.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::editor {
@@ -20,32 +21,13 @@ namespace {
 // Runs `program` from a link in `folder` (its game folder) with SIGTERM raised as its
 // libraries start; the wait status, or -1 when it did not end within the bound.
 int RunWithSignalAtLoad(const std::filesystem::path& program, const testsupport::TempDir& folder) {
-  const std::filesystem::path link = folder / program.filename().string();
-  std::filesystem::create_symlink(program, link);
-  std::filesystem::create_directories(folder / "config");
-  std::vector<std::string> env = {
-      "LD_PRELOAD=" VELNA_RAISE_AT_LOAD,
-      // The preloaded library comes before the sanitizer's own in the test build.
-      "ASAN_OPTIONS=verify_asan_link_order=0",
-      "HOME=" + folder.Path().string(),
-      "XDG_CONFIG_HOME=" + (folder / "config").string(),
-      "XDG_RUNTIME_DIR=" + folder.Path().string(),
-      "SDL_VIDEODRIVER=dummy",
-      "SDL_AUDIODRIVER=dummy",
-      "QT_QPA_PLATFORM=offscreen",
-  };
-  if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string arg0 = link.string();
-  char* argv[] = {arg0.data(), nullptr};
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(folder.Path().c_str()) != 0) _exit(120);
-    execve(arg0.c_str(), argv, envp.data());
-    _exit(121);
-  }
+  const pid_t child = testsupport::StartInFolder(program, folder.Path(),
+                                                 {
+                                                     "LD_PRELOAD=" VELNA_RAISE_AT_LOAD,
+                                                     // The preloaded library comes before the
+                                                     // sanitizer's own in the test build.
+                                                     "ASAN_OPTIONS=verify_asan_link_order=0",
+                                                 });
   if (child < 0) return -1;
   const bool done = testsupport::EndsWithin(child, 120000);  // a bound against a hang only
   if (!done) kill(child, SIGKILL);

@@ -1,6 +1,7 @@
 // Running the game: the runtime's arguments by the Run menu's check marks, and what comes
 // before the start (the save question, a map without a file, a missing runtime).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -165,8 +166,15 @@ TEST(RunGameKit, TheKitsRuntimeBesideTheEditorRunsTheGame) {
   h.Start();
   RunGame(*h.ctx, false);
   ASSERT_EQ(h.doubles.Processes.started.size(), 1u) << (h.doubles.Boxes.Shown().empty() ? "" : h.doubles.Boxes.Shown().back().text);
-  EXPECT_EQ(h.doubles.Processes.started[0].program, kit / "velnarun");
-  EXPECT_EQ(h.doubles.Processes.started[0].working_folder, h.dir.Path());
+  // The kit's file runs, as the game folder's runtime, in the game folder.
+  const auto& started = h.doubles.Processes.started[0];
+  struct stat kits {};
+  ASSERT_EQ(::stat((kit / "velnarun").c_str(), &kits), 0);
+  EXPECT_TRUE(started.opened);
+  EXPECT_EQ(started.device, static_cast<uint64_t>(kits.st_dev));
+  EXPECT_EQ(started.inode, static_cast<uint64_t>(kits.st_ino));
+  EXPECT_EQ(started.program, h.dir / "velnarun");
+  EXPECT_EQ(started.working_folder, h.dir.Path());
 
   // The game's own file of that name, another program: refused, naming it by its place.
   testsupport::WriteProgramFile(h.dir / "velnarun", testsupport::ElfProgram() + "another");
