@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -103,6 +104,24 @@ int RemoveFile(const char* path) {
   char sys[kSystemPathSize];
   if (!ToSystemPath(path, sys, sizeof sys)) return 0;
   return unlink(sys) == 0 || errno == ENOENT ? 1 : 0;
+}
+
+char* ReadWholeFile(const char* sys_path, size_t limit, size_t* length) {
+  const int fd = open(sys_path, O_RDONLY | O_CLOEXEC);
+  char* text = fd >= 0 ? static_cast<char*>(malloc(limit + 1)) : nullptr;
+  size_t got = 0;
+  ssize_t n = 0;
+  while (text != nullptr && got < limit &&
+         ((n = KernelRead(fd, text + got, limit - got)) > 0 || (n < 0 && errno == EINTR)))
+    got += n > 0 ? static_cast<size_t>(n) : 0;
+  CloseFile(fd);
+  if (n < 0 && text != nullptr) {
+    free(text);
+    text = nullptr;
+  }
+  if (text != nullptr) text[got] = '\0';
+  *length = got;
+  return text;
 }
 
 int ReadExact(int fd, void* buf, uint32_t count) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <stddef.h>
 #include <stdint.h>
 #include <time.h>
 
@@ -50,6 +51,10 @@ constexpr bool kSettingsAreOwnState = false;
 void CloseFile(int fd);
 // 1 when the file is gone afterwards, also when it was never there.
 int RemoveFile(const char* path);
+
+// The file at the system path `sys_path`, its first `limit` bytes at most: malloc'd, a NUL after
+// them, their count in `length`. None when it cannot be opened or read.
+char* ReadWholeFile(const char* sys_path, size_t limit, size_t* length);
 
 // 1 only when exactly `count` bytes moved.
 int ReadExact(int fd, void* buf, uint32_t count);

@@ -37,15 +37,9 @@ void ReadNext(InstallerUi* ui) {
 
 // The whole answers file; 0 when it cannot be read.
 int LoadAnswers(InstallerUi* ui, const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  ui->answers = static_cast<char*>(malloc(kMaxAnswers + 1));
-  ssize_t got = 0, n = 0;
-  while (fd >= 0 && ui->answers != nullptr && got < static_cast<ssize_t>(kMaxAnswers) &&
-         (n = KernelRead(fd, ui->answers + got, kMaxAnswers - static_cast<size_t>(got))) > 0)
-    got += n;
-  CloseFile(fd);
-  if (fd < 0 || n < 0 || ui->answers == nullptr) return 0;
-  ui->answers[got] = '\0';
+  size_t got = 0;
+  ui->answers = ReadWholeFile(path, kMaxAnswers, &got);
+  if (ui->answers == nullptr) return 0;
   ui->answers_length = strlen(ui->answers);
   return 1;
 }

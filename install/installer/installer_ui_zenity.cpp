@@ -4,29 +4,33 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <locale.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <stddef.h>
-#include <stdint.h>
+#include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "install/common/kernel_calls.h"
 #include "install/common/run_program.h"
 #include "install/common/string_utils.h"
+#include "install/installer/display_check.h"
 #include "install/installer/installer_ui.h"
 
 namespace velna::install {
 namespace {
 
-// zenity's status for a window closed by Escape or its close box (ZENITY_ESC).
+// zenity's statuses as the installer reads them, set in its environment whatever the session
+// sets: OK 0; Cancel one of its own, for zenity also ends 1 when its connection to the display is
+// cut (by the server, an X client's kill, a forwarding that drops it) and no press ends so then;
+// Escape, the close box and the extra buttons another (zenity ends an extra button as Escape,
+// or by ZENITY_EXTRA), an extra button printing its label.
+constexpr int kCancelCode = 51;
 constexpr int kEscapeCode = 50;
-constexpr char kEscapeStatus[] = "50";
+constexpr const char* kStatusEntries[] = {"ZENITY_OK=0", "ZENITY_CANCEL=51", "ZENITY_ESC=50",
+                                          "ZENITY_EXTRA=50"};
+// In place of the session's locale where that does not read UTF-8.
+constexpr char kUtf8Locale[] = "LC_ALL=C.UTF-8";
 // The most a pipe holds unless raised (the kernel's default).
 constexpr size_t kMaxPipeSize = 65536;
 
@@ -61,180 +65,36 @@ void Start(Args* args, const char* kind, const char* caption) {
 // match that breaks starts again at the letter that broke it.
 constexpr char kNoDisplay[] = "cannot open display";
 
+// What zenity's standard error said so far: how much of Gtk's words a match has reached, and
+// whether they came whole.
+struct ErrorsSeen {
+  size_t matched;
+  bool no_display;
+};
+
+// Passes `n` bytes of zenity's standard error on to the installer's, looking for Gtk's words.
+void PassOn(ErrorsSeen* seen, const char* text, ssize_t n) {
+  if (KernelWrite(2, text, static_cast<size_t>(n)) < 0) {
+  }
+  for (ssize_t i = 0; i < n; ++i) {
+    seen->matched = text[i] == kNoDisplay[seen->matched] ? seen->matched + 1 : text[i] == kNoDisplay[0];
+    if (seen->matched == sizeof kNoDisplay - 1) {
+      seen->no_display = true;
+      seen->matched = 0;
+    }
+  }
+}
+
 // Passes zenity's standard error on to the installer's, to its end (what is there, for the
 // progress window's); whether Gtk said there that it cannot open the display.
 bool PassErrors(int fd) {
   char text[256];
-  size_t matched = 0;
-  bool no_display = false;
+  ErrorsSeen seen = {};
   ssize_t n;
   while ((n = KernelRead(fd, text, sizeof text)) > 0 || (n < 0 && errno == EINTR)) {
-    if (n > 0 && KernelWrite(2, text, static_cast<size_t>(n)) < 0) {
-    }
-    for (ssize_t i = 0; i < n; ++i) {
-      matched = text[i] == kNoDisplay[matched] ? matched + 1 : text[i] == kNoDisplay[0];
-      if (matched == sizeof kNoDisplay - 1) {
-        no_display = true;
-        matched = 0;
-      }
-    }
+    if (n > 0) PassOn(&seen, text, n);
   }
-  return no_display;
-}
-
-// How long a display's server has to answer: a live one answers at once (over the network
-// within a round trip); one going away may take the connection and never answer it.
-constexpr int kAnswerMs = 10000;
-// The start of a server's answer that shows it alive: an X server's reply header, a Wayland
-// compositor's first event header.
-constexpr size_t kAnswerSize = 8;
-
-// Whether a server at `address` answers `hello` within kAnswerMs: connected, asked, and the
-// start of its answer read. A server that is going away may still hold its listening socket,
-// so taking the connection shows nothing; its end, or none in time, is no answer.
-bool Answers(int family, const void* address, unsigned length, const void* hello, size_t size) {
-  const int fd = KernelSocket(family, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK);
-  if (fd < 0) return true;  // nothing learnt of the display
-  const long long end = KernelMilliseconds() + kAnswerMs;
-  struct pollfd look = {fd, POLLOUT, 0};
-  bool ready = KernelConnect(fd, address, length) == 0;
-  if (!ready && errno == EINPROGRESS) ready = KernelPoll(&look, 1, kAnswerMs) == 1;
-  ready = ready && KernelSend(fd, hello, size) == static_cast<long>(size);
-  char answer[kAnswerSize];
-  size_t got = 0;
-  look.events = POLLIN;
-  for (long long left; ready && got < sizeof answer && (left = end - KernelMilliseconds()) > 0;) {
-    const int r = KernelPoll(&look, 1, static_cast<int>(left));
-    const ssize_t n = r == 1 ? KernelRead(fd, answer + got, sizeof answer - got) : 0;
-    if (n > 0) got += static_cast<size_t>(n);
-    ready = n > 0 || (r < 0 && errno == EINTR);
-  }
-  close(fd);
-  return got == sizeof answer;
-}
-
-// Whether a server at the local socket `path` (in the abstract namespace with `abstract`)
-// answers `hello`.
-bool AnswersAt(const char* path, bool abstract, const void* hello, size_t size) {
-  struct sockaddr_un address = {};
-  address.sun_family = AF_UNIX;
-  const size_t length = strlen(path);
-  if (length + 1 + abstract > sizeof address.sun_path) return false;
-  memcpy(address.sun_path + abstract, path, length);
-  return Answers(AF_UNIX, &address,
-                 static_cast<unsigned>(offsetof(struct sockaddr_un, sun_path) + abstract + length),
-                 hello, size);
-}
-
-// The X connection setup (little-endian, protocol 11.0) with the display's MIT-MAGIC-COOKIE-1
-// when the authority file has one for this machine: a server behind a proxy that checks it
-// (ssh's forwarding) closes a connection without it unanswered. A server itself answers either
-// way (a refusal is an answer). Its size.
-constexpr char kCookieName[] = "MIT-MAGIC-COOKIE-1";
-constexpr size_t kCookieSize = 16;
-constexpr size_t kHelloSize = 12;
-size_t XHello(long display, bool cookie, char* hello) {
-  memset(hello, 0, kHelloSize);
-  hello[0] = 'l';
-  hello[2] = 11;
-  char path[kSystemPathSize], number[24], file[16384];
-  const char* named = getenv("XAUTHORITY");
-  const char* home = getenv("HOME");
-  const int made = !IsBlank(named) ? snprintf(path, sizeof path, "%s", named)
-                   : home != nullptr ? snprintf(path, sizeof path, "%s/.Xauthority", home)
-                                     : -1;
-  const int fd = cookie && made > 0 && static_cast<size_t>(made) < sizeof path
-                     ? open(path, O_RDONLY | O_CLOEXEC)
-                     : -1;
-  const ssize_t length = fd >= 0 ? KernelRead(fd, file, sizeof file) : -1;
-  if (fd >= 0) close(fd);
-  struct utsname machine;
-  if (length <= 0 || KernelMachineNames(&machine) != 0) return kHelloSize;
-  snprintf(number, sizeof number, "%ld", display);
-  // Each entry: its family (local 256, any 65535), then its address, display number, name and
-  // data, each after its length (16 bits, big-endian). A number left empty is any display's.
-  const unsigned char* at = reinterpret_cast<const unsigned char*>(file);
-  const unsigned char* const stop = at + length;
-  while (stop - at >= 2) {
-    const unsigned family = at[0] << 8 | at[1];
-    const unsigned char* field[4];
-    size_t size[4];
-    at += 2;
-    for (int i = 0; i < 4; ++i) {
-      if (stop - at < 2 || stop - at - 2 < (at[0] << 8 | at[1])) return kHelloSize;
-      size[i] = static_cast<size_t>(at[0] << 8 | at[1]);
-      field[i] = at + 2;
-      at += 2 + size[i];
-    }
-    const bool here = family == 65535 || (family == 256 && size[0] == strlen(machine.nodename) &&
-                                          memcmp(field[0], machine.nodename, size[0]) == 0);
-    const bool shown_there =
-        size[1] == 0 || (size[1] == strlen(number) && memcmp(field[1], number, size[1]) == 0);
-    if (here && shown_there && size[2] == sizeof kCookieName - 1 &&
-        memcmp(field[2], kCookieName, size[2]) == 0 && size[3] == kCookieSize) {
-      // The name's and the data's lengths, then both, each padded to 4 bytes.
-      hello[6] = sizeof kCookieName - 1;
-      hello[8] = kCookieSize;
-      memcpy(hello + kHelloSize, kCookieName, sizeof kCookieName - 1);
-      memcpy(hello + kHelloSize + 20, field[3], kCookieSize);
-      return kHelloSize + 20 + kCookieSize;
-    }
-  }
-  return kHelloSize;
-}
-
-// Whether the display zenity shows on still answers: when its server goes, zenity ends as a
-// Cancel does (status 1, nothing said). The Wayland compositor (asked for a sync) and the X
-// server: local at its sockets (abstract first, as X clients try it), else over TCP.
-bool DisplayAnswers() {
-  char path[kSystemPathSize];
-  const char* wayland = getenv("WAYLAND_DISPLAY");
-  const char* runtime = getenv("XDG_RUNTIME_DIR");
-  if (!IsBlank(wayland)) {
-    // wl_display (object 1) sync, its callback object 2: answered by the callback's "done".
-    const uint32_t sync[] = {1, 12u << 16, 2};
-    const int n = wayland[0] == '/' ? snprintf(path, sizeof path, "%s", wayland)
-                  : runtime != nullptr ? snprintf(path, sizeof path, "%s/%s", runtime, wayland)
-                                       : -1;
-    if (n > 0 && static_cast<size_t>(n) < sizeof path && AnswersAt(path, false, sync, sizeof sync))
-      return true;
-  }
-  const char* x = getenv("DISPLAY");
-  if (IsBlank(x)) return false;
-  const char* colon = strrchr(x, ':');
-  if (colon == nullptr) return false;
-  const long display = strtol(colon + 1, nullptr, 10);
-  char hello[kHelloSize + 20 + kCookieSize];
-  // "host:N", "unix:N" or ":N", a protocol before the host ("tcp/host:N") when named.
-  char host[kSystemPathSize];
-  const char* slash = static_cast<const char*>(memchr(x, '/', static_cast<size_t>(colon - x)));
-  const char* from = slash != nullptr ? slash + 1 : x;
-  const bool brackets = *from == '[' && colon > from + 1 && colon[-1] == ']';
-  snprintf(host, sizeof host, "%.*s", static_cast<int>(colon - from) - 2 * brackets, from + brackets);
-  if (host[0] == '\0' || strcmp(host, "unix") == 0 || (slash != nullptr && strncmp(x, "unix/", 5) == 0)) {
-    const size_t size = XHello(display, true, hello);
-    snprintf(path, sizeof path, "/tmp/.X11-unix/X%ld", display);
-    return AnswersAt(path, true, hello, size) || AnswersAt(path, false, hello, size);
-  }
-  // Over the network: the machine's own cookie only to the machine itself (ssh's forwarding).
-  char port[24];
-  snprintf(port, sizeof port, "%ld", 6000 + display);
-  struct addrinfo wanted = {};
-  wanted.ai_socktype = SOCK_STREAM;
-  struct addrinfo* found = nullptr;
-  if (getaddrinfo(host, port, &wanted, &found) != 0) return false;
-  bool answers = false;
-  for (const struct addrinfo* a = found; a != nullptr && !answers; a = a->ai_next) {
-    const bool loopback =
-        a->ai_family == AF_INET
-            ? (ntohl(reinterpret_cast<const sockaddr_in*>(a->ai_addr)->sin_addr.s_addr) >> 24) == 127
-            : a->ai_family == AF_INET6 &&
-                  IN6_IS_ADDR_LOOPBACK(&reinterpret_cast<const sockaddr_in6*>(a->ai_addr)->sin6_addr);
-    const size_t size = XHello(display, loopback, hello);
-    answers = Answers(a->ai_family, a->ai_addr, a->ai_addrlen, hello, size);
-  }
-  freeaddrinfo(found);
-  return answers;
+  return seen.no_display;
 }
 
 // zenity shows no window: said on standard error, and the terminal asks from here on (its
@@ -254,39 +114,48 @@ int LoseWindows(InstallerUi* ui, const char* why) {
   return -1;
 }
 
-// What zenity's exit `status` tells: its code, or -1 when its window was lost (killed, or its
-// display gone): the terminal then asks.
+// What zenity's exit `status` tells: the button's code (1 for Cancel), or -1 when its window was
+// lost (killed, its display or its connection to it gone, or ended as no button ends it): the
+// terminal then asks.
 int Ended(InstallerUi* ui, int status) {
   char why[40];
   if (WIFSIGNALED(status)) {
     snprintf(why, sizeof why, "was ended by signal %d", WTERMSIG(status));
     return LoseWindows(ui, why);
   }
-  // OK, Cancel and Escape (the extra buttons' status too) are the player's; any other end
-  // (zenity refusing its arguments, say) showed no window.
   const int code = WEXITSTATUS(status);
-  if (code != 0 && code != 1 && code != kEscapeCode) {
-    snprintf(why, sizeof why, "ended with status %d", code);
-    return LoseWindows(ui, why);
-  }
-  if (code == 1 && !DisplayAnswers()) return LoseWindows(ui, "lost its display");
-  return code;
+  if (code == kCancelCode) return 1;
+  if (code == 0 || code == kEscapeCode) return code;
+  // No press ends zenity so: the display's answer tells which it lost.
+  if (code == 1)
+    return LoseWindows(ui, DisplayAnswers() ? "lost its connection to the display" : "lost its display");
+  // zenity refusing its arguments, say: it showed no window.
+  snprintf(why, sizeof why, "ended with status %d", code);
+  return LoseWindows(ui, why);
 }
 
-// The environment zenity starts in: the installer's, with LC_ALL=C.UTF-8 in place of the
-// session's locale when that does not read UTF-8 (zenity then refuses every text that is not
-// ASCII). malloc'd but for the installer's own.
+// The environment zenity starts in: the installer's with zenity's statuses set (kStatusEntries)
+// and, when the session's locale does not read UTF-8, LC_ALL=C.UTF-8 (zenity then refuses every
+// text that is not ASCII); each of those once, in place of the session's. malloc'd; none when
+// memory is short.
 char** ZenityEnvironment(const InstallerUi* ui) {
-  if (!ui->zenity_in_utf8) return __environ;
+  constexpr size_t kStatuses = sizeof kStatusEntries / sizeof *kStatusEntries;
   size_t n = 0;
   while (__environ[n] != nullptr) ++n;
-  char** env = static_cast<char**>(malloc((n + 2) * sizeof *env));
-  if (env == nullptr) return __environ;
+  char** env = static_cast<char**>(malloc((n + kStatuses + 2) * sizeof *env));
+  if (env == nullptr) return nullptr;
+  const char* added[kStatuses + 1];
+  size_t count = 0;
+  for (const char* entry : kStatusEntries) added[count++] = entry;
+  if (ui->zenity_in_utf8) added[count++] = kUtf8Locale;
   size_t kept = 0;
   for (size_t i = 0; i < n; ++i) {
-    if (strncmp(__environ[i], "LC_ALL=", 7) != 0) env[kept++] = __environ[i];
+    bool replaced = false;
+    for (size_t a = 0; a < count && !replaced; ++a)
+      replaced = strncmp(__environ[i], added[a], strcspn(added[a], "=") + 1) == 0;
+    if (!replaced) env[kept++] = __environ[i];
   }
-  env[kept++] = const_cast<char*>("LC_ALL=C.UTF-8");
+  for (size_t a = 0; a < count; ++a) env[kept++] = const_cast<char*>(added[a]);
   env[kept] = nullptr;
   return env;
 }
@@ -309,9 +178,9 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   int standard[3] = {-1, -1, errors[1]};
   standard[side] = fds[side];
   char** env = ZenityEnvironment(ui);
-  child = StartProgram(ui->zenity, args->argv, env, standard);
+  child = env != nullptr ? StartProgram(ui->zenity, args->argv, env, standard) : -1;
   const int r = child > 0 ? 0 : -1;
-  if (env != __environ) free(env);
+  free(env);
   close(fds[side]);
   close(errors[1]);
   // A window that did not start has nothing to read or wait for.
@@ -326,21 +195,41 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
     ui->progress_errors = errors[0];
     return 0;
   }
-  // Read first: its output is a line, its errors may be more than a pipe holds.
-  const bool no_display = PassErrors(errors[0]);
-  close(errors[0]);
-  ssize_t got = 0, n;
-  while (got < static_cast<ssize_t>(kLineSize) - 1 &&
-         ((n = KernelRead(fds[0], out + got, kLineSize - 1 - static_cast<size_t>(got))) > 0 ||
-          (n < 0 && errno == EINTR)))
-    got += n > 0 ? n : 0;
+  // Both read as they come, to their ends: either may be more than a pipe holds. Its answer is
+  // its output's first line.
+  struct pollfd pipes[2] = {{fds[0], POLLIN, 0}, {errors[0], POLLIN, 0}};
+  ErrorsSeen seen = {};
+  size_t got = 0;
+  while (pipes[0].fd >= 0 || pipes[1].fd >= 0) {
+    if (KernelPoll(pipes, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      break;
+    }
+    for (struct pollfd& p : pipes) {
+      if (p.fd < 0 || p.revents == 0) continue;
+      char text[256];
+      const ssize_t n = KernelRead(p.fd, text, sizeof text);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        close(p.fd);
+        p.fd = -1;
+      } else if (&p == pipes) {
+        const size_t kept = static_cast<size_t>(n) < kLineSize - 1 - got ? static_cast<size_t>(n) : kLineSize - 1 - got;
+        memcpy(out + got, text, kept);
+        got += kept;
+      } else {
+        PassOn(&seen, text, n);
+      }
+    }
+  }
+  for (const struct pollfd& p : pipes)
+    if (p.fd >= 0) close(p.fd);
   out[got] = '\0';
   out[strcspn(out, "\n")] = '\0';
-  close(fds[1 - side]);
   int status = -1;
   while (KernelWaitChild(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (no_display) return LoseWindows(ui, "cannot open the display");
+  if (seen.no_display) return LoseWindows(ui, "cannot open the display");
   return Ended(ui, status);
 }
 
@@ -363,8 +252,6 @@ bool ZenityAvailable(InstallerUi* ui) {
   sigset_t pipe_signal = {};
   pipe_signal.__val[0] = 1ul << (SIGPIPE - 1);  // sigaddset, without its import
   KernelBlockSignals(&pipe_signal);
-  // Escape and the close box end a window with a status of their own, not Cancel's.
-  setenv("ZENITY_ESC", kEscapeStatus, 1);
   // zenity reads its arguments in the session's codeset: with none that reads UTF-8 (C, POSIX,
   // a locale the system lacks) it starts in C.UTF-8, where the system has that.
   const locale_t session = newlocale(LC_ALL_MASK, "", nullptr);
@@ -394,8 +281,8 @@ int ZenityChoose(InstallerUi* ui, const char* icon, const char* caption, const c
   char out[kLineSize];
   const int code = Run(ui, &args, out);
   if (code < 0) return kUnanswered;  // no window could be shown
-  // zenity ends every extra button with ZENITY_ESC's status (1 without it) and prints its label;
-  // Escape and the close box end with that status too, printing nothing (as do OK and Cancel).
+  // zenity ends every extra button with Escape's status and prints its label; Escape and the
+  // close box end with that status too, printing nothing (as do OK and Cancel).
   for (int i = 2; i < count; ++i) {
     if (strcmp(out, choices[i].label) == 0) return i;
   }

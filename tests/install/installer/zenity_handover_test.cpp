@@ -1,9 +1,10 @@
 // A zenity that shows no window: it cannot be started (a text file with its run bit, a script
 // whose interpreter is not there, a machine out of processes), Gtk cannot open the display (the
-// X server of DISPLAY is gone), it is killed, or its display goes while it shows (it then ends
-// as a Cancel does, saying nothing). The setup says so on standard error and its terminal asks the
-// page again and those after it; with nobody at the terminal either it fails in words. It never
-// ends as a player's cancel.
+// X server of DISPLAY is gone), it is killed, or its display goes or its connection to it is cut
+// while it shows (an X client's kill, a forwarding that drops it: it then ends 1, saying nothing,
+// as no press ends it). The setup says so on standard error and its terminal asks the page again
+// and those after it; with nobody at the terminal either it fails in words. It never ends as a
+// player's cancel.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -111,6 +112,21 @@ const HandoverCase kHandoverCases[] = {
      "done\nexec '{stand-in}' \"$@\"\n",
      {"ok", "ok"}, "yes\nok\n", false, 0, "lost its display", "[replace]", true, false, true, "",
      HandoverCase::kGoingAway},
+    {"the window's connection cut at the welcome page, its display answering",
+     "#!/bin/sh\nexec '{stand-in}' \"$@\"\n", {"lost"}, "next\n\nok\n", false, 0,
+     "lost its connection to the display", "[welcome]", true},
+    {"the window's connection cut at the welcome page, nobody at the terminal",
+     "#!/bin/sh\nexec '{stand-in}' \"$@\"\n", {"lost"}, "", false, 255,
+     "lost its connection to the display", "[welcome]", false, true},
+    {"the window's connection cut at the folder page: that page is asked again",
+     "#!/bin/sh\nexec '{stand-in}' \"$@\"\n", {"ok", "lost"}, "\nok\n", false, 0,
+     "lost its connection to the display", "[folder]", true},
+    {"the window's connection cut at the replace question: the player's Yes at the terminal replaces",
+     "#!/bin/sh\nexec '{stand-in}' \"$@\"\n", {"ok", "ok", "lost"}, "yes\nok\n", false, 0,
+     "lost its connection to the display", "[replace]", true, false, true},
+    {"the progress window's connection cut: the terminal shows the progress",
+     "#!/bin/sh\n[ \"$1\" = --progress ] && exit 1\nexec '{stand-in}' \"$@\"\n", {"ok", "ok"}, "ok\n",
+     false, 0, "lost its connection to the display", "[progress]", true},
     {"zenity refuses its arguments at the welcome page", kRefused, {}, "next\n\nok\n", false, 0,
      "ended with status 255", "[welcome]", true},
     {"zenity refuses its arguments, nobody at the terminal", kRefused, {}, "", false, 255,
@@ -345,6 +361,69 @@ TEST_F(ZenityHandoverFixture, TheRealZenityWhoseDisplayDiesWhileItAsksHandsOverT
         << run.err;
     EXPECT_EQ(run.out.rfind(std::string(c.asked) + " Installation of Quest\n", 0), 0u) << run.out;
     EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
+  }
+}
+
+// The real zenity under a display that lives on: a window whose connection an X client kills
+// (XKillClient, as xkill does) ends 1 as no press ends it, and the terminal asks that page
+// again; the window's own Cancel and Escape cancel. The pages before it are the stand-in's.
+TEST_F(ZenityHandoverFixture, TheRealZenityWhoseConnectionIsKilledHandsOverAndItsCancelCancels) {
+  for (const char* program : {"/usr/bin/zenity", "/usr/bin/xvfb-run", "/usr/bin/xdotool"}) {
+    if (!fs::exists(program)) GTEST_SKIP() << program << " is needed to cut a window's connection";
+  }
+  struct Case {
+    const char* what;
+    const char* page;     // a text of the page the real window shows
+    const char* options;  // given to it beside the setup's
+    const char* action;   // xdotool's, at that window "$w"
+    std::vector<std::string> queue;
+    const char* typed;
+    int status;
+    const char* asked;  // the terminal's first page; none when it never asks
+    bool players_file;  // the game folder holds the player's a.txt (the replace question)
+    bool installed;
+  };
+  const Case cases[] = {
+      {"killed at the welcome page", "This will install", "", "windowkill \"$w\"", {}, "next\n\nok\n", 0,
+       "[welcome]", false, true},
+      {"killed at the replace question", "Following file already exists", "", "windowkill \"$w\"", {"ok", "ok"},
+       "yes\nok\n", 0, "[replace]", true, true},
+      {"Cancel at the welcome page", "This will install", "--default-cancel", "key Return", {}, "", 2, "", false,
+       false},
+      {"Escape at the welcome page", "This will install", "", "key Escape", {}, "", 2, "", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(game);
+    if (c.players_file) {
+      fs::create_directories(game);
+      testing::WriteBytes(game / "a.txt", Bytes("the player's"));
+    }
+    testing::QueueZenityAnswers(stand_in, c.queue);
+    WriteZenity("#!/bin/sh\ncase \"$*\" in *'" + std::string(c.page) + "'*) ;; *) exec '{stand-in}' \"$@\";; esac\n"
+                "/usr/bin/zenity \"$@\" " + c.options + " &\n"
+                "w=$(/usr/bin/timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '^Installation of Quest$' | "
+                "/usr/bin/head -n 1)\n/usr/bin/xdotool windowfocus --sync \"$w\" 2>/dev/null\n/usr/bin/xdotool " +
+                c.action + "\nwait $!\n");
+    const auto run = testing::RunCommand(
+        {"/usr/bin/xvfb-run", "-a", "/usr/bin/env", "PATH=" + bin.string(), setup.string()},
+        {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),
+         "TMPDIR=" + (dir / "tmp").string(), "VLNINST_ANSWERS=", "WAYLAND_DISPLAY=", "PATH=/usr/bin:/bin"},
+        c.typed);
+    EXPECT_EQ(run.exit_code, c.status) << run.out << run.err;
+    const bool asked = *c.asked != '\0';
+    EXPECT_EQ(Contains(run.err, "vlninst10: " + (bin / "zenity").string() +
+                                    " lost its connection to the display; the questions go on in the terminal.\n"),
+              asked)
+        << run.err;
+    if (asked) {
+      EXPECT_EQ(run.out.rfind(std::string(c.asked) + " Installation of Quest\n", 0), 0u) << run.out;
+    }
+    if (c.installed) {
+      EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("the game"));
+    } else {
+      EXPECT_FALSE(fs::exists(game));
+    }
   }
 }
 

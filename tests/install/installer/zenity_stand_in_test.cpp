@@ -1,6 +1,7 @@
 // The zenity stand-in against the real program: each button kind the wizard's windows use,
-// pressed in real zenity under Xvfb (keys sent with xdotool), with and without ZENITY_ESC, must
-// give the status and output the stand-in gives for that button.
+// pressed in real zenity under Xvfb (keys sent with xdotool), with and without ZENITY_ESC and
+// ZENITY_CANCEL, and a window whose connection an X client kills, must give the status and
+// output the stand-in gives for that button.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -41,7 +42,7 @@ std::string Quoted(const std::string& s) {
 struct ButtonCase {
   const char* what;
   std::vector<std::string> args;  // after the program's name; the title is added
-  const char* keys;               // pressed in the real window
+  const char* action;             // xdotool's, done at the real window "$w"
   const char* answer;             // the stand-in's queue line for the same button
 };
 
@@ -57,18 +58,22 @@ const std::vector<std::string> kInfo = {"--info", "--no-markup", "--text=i", "--
 const std::vector<std::string> kBrowse = {"--file-selection", "--directory", "--filename=/x/y"};
 
 const ButtonCase kCases[] = {
-    {"question OK", kQuestion, "alt+y", "ok"},
-    {"question Cancel", kQuestion, "alt+n", "cancel"},
-    {"question first extra", kQuestion, "alt+a", "extra 1"},
-    {"question second extra", kQuestion, "alt+m", "extra 2"},
-    {"question Escape", kQuestion, "Escape", "esc"},
-    {"entry OK", kEntry, "Return", "ok"},
-    {"entry extra", kEntry, "alt+b", "extra 1"},
-    {"entry Escape", kEntry, "Escape", "esc"},
-    {"box OK", kInfo, "Return", "ok"},
-    {"box Escape", kInfo, "Escape", "esc"},
-    {"browser Cancel", kBrowse, "alt+c", "cancel"},
-    {"browser Escape", kBrowse, "Escape", "esc"},
+    {"question OK", kQuestion, "key alt+y", "ok"},
+    {"question Cancel", kQuestion, "key alt+n", "cancel"},
+    {"question first extra", kQuestion, "key alt+a", "extra 1"},
+    {"question second extra", kQuestion, "key alt+m", "extra 2"},
+    {"question Escape", kQuestion, "key Escape", "esc"},
+    {"entry OK", kEntry, "key Return", "ok"},
+    {"entry Cancel", kEntry, "key Tab space", "cancel"},
+    {"entry extra", kEntry, "key alt+b", "extra 1"},
+    {"entry Escape", kEntry, "key Escape", "esc"},
+    {"box OK", kInfo, "key Return", "ok"},
+    {"box Escape", kInfo, "key Escape", "esc"},
+    {"browser Cancel", kBrowse, "key alt+c", "cancel"},
+    {"browser Escape", kBrowse, "key Escape", "esc"},
+    {"question's connection killed", kQuestion, "windowkill \"$w\"", "lost"},
+    {"entry's connection killed", kEntry, "windowkill \"$w\"", "lost"},
+    {"box's connection killed", kInfo, "windowkill \"$w\"", "lost"},
 };
 
 TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
@@ -82,15 +87,15 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
   // One display for all cases: each window is found by its title, a key sent, its answer kept.
   std::string script = "cd " + Quoted(dir.Path().string()) + "\n";
   int n = 0;
-  for (const char* esc : {"50", ""}) {
+  for (const bool set : {true, false}) {  // the statuses as the installer sets them, or none
     for (const ButtonCase& c : kCases) {
       const std::string title = "StandInProbe" + std::to_string(n);
       std::string call = "timeout 30 " + Quoted(zenity) + " --title=" + title;
       for (const auto& a : c.args) call += " " + Quoted(a);
-      script += std::string(*esc != '\0' ? "export ZENITY_ESC=" + std::string(esc) : "unset ZENITY_ESC") +
+      script += std::string(set ? "export ZENITY_ESC=50 ZENITY_CANCEL=51" : "unset ZENITY_ESC ZENITY_CANCEL") +
                 "\n" + call + " > out" + std::to_string(n) + " 2>/dev/null &\n" +
                 "w=$(xdotool search --sync --name '^" + title + "$' | head -n 1)\n" +
-                "xdotool windowfocus --sync \"$w\" 2>/dev/null\nxdotool key " + c.keys +
+                "xdotool windowfocus --sync \"$w\" 2>/dev/null\nxdotool " + c.action +
                 "\nwait $!; echo $? > status" + std::to_string(n) + "\n";
       ++n;
     }
@@ -98,7 +103,7 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
   const auto real = testing::RunCommand({xvfb, "-a", "/bin/sh", "-c", script});
   ASSERT_EQ(real.exit_code, 0) << real.out << real.err;
   n = 0;
-  for (const char* esc : {"50", ""}) {
+  for (const bool set : {true, false}) {  // the statuses as the installer sets them, or none
     for (const ButtonCase& c : kCases) {
       std::ifstream status_file(dir / ("status" + std::to_string(n)));
       std::ifstream out_file(dir / ("out" + std::to_string(n)));
@@ -108,10 +113,11 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
       std::vector<std::string> argv = {(fake / "zenity").string()};
       argv.insert(argv.end(), c.args.begin(), c.args.end());
       testing::ScopedEnv env;
-      env.Set("ZENITY_ESC", *esc != '\0' ? std::optional<std::string>(esc) : std::nullopt);
+      env.Set("ZENITY_ESC", set ? std::optional<std::string>("50") : std::nullopt);
+      env.Set("ZENITY_CANCEL", set ? std::optional<std::string>("51") : std::nullopt);
       const auto stand_in = testing::RunCommand(argv);
-      const std::string shown = std::string(c.what) + (*esc != '\0' ? " with" : " without") +
-                                " ZENITY_ESC";
+      const std::string shown = std::string(c.what) + (set ? " with" : " without") +
+                                " ZENITY_ESC and ZENITY_CANCEL";
       EXPECT_EQ(std::to_string(stand_in.exit_code), real_status) << shown;
       EXPECT_EQ(stand_in.out, real_out) << shown;
       ++n;

@@ -4,9 +4,12 @@
 // button shows whether it is on, and "_" in the game's name stays on the folder page.
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "install/archive/archive_format.h"
 #include "tests/install/support/archive_builder.h"
 #include "tests/install/support/local_display.h"
+#include "tests/install/support/own_network.h"
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
@@ -97,6 +101,13 @@ std::vector<std::string> ProgressWindows(const std::vector<std::string>& calls) 
   for (const auto& call : calls)
     if (Contains(call, "--progress\n")) progress.push_back(call);
   return progress;
+}
+
+// What the installer says of a window that ended as no press ends it: its display answering
+// (only the window's connection to it was cut), or gone.
+std::string LostWords(bool answers) {
+  return std::string(answers ? " lost its connection to the display" : " lost its display") +
+         "; the questions go on in the terminal.\n";
 }
 
 TEST_F(ZenityWizard, TheGamesNameKeepsItsUnderscoreAndNoMoreQueryShowsItsState) {
@@ -414,19 +425,20 @@ TEST_F(ZenityWizard, AProgressWindowKilledMidwayIsNoCancel) {
   EXPECT_EQ(testing::ReadBytes(game / "more.txt"), Bytes("more"));
 }
 
-// zenity ends as a Cancel does when its display goes. The Cancel is the player's while a server
+// zenity ends 1, as no press ends it, when its display goes or its connection to it is cut: the
+// terminal asks (here nobody is there: the run fails). Which it lost is said by whether a server
 // answers where zenity shows: an X server at either of its sockets, or a Wayland compositor at
-// the socket WAYLAND_DISPLAY names (in XDG_RUNTIME_DIR, or whole); where none does (none there,
-// or one going away that still holds its listening socket), the display was lost and the
-// terminal asks (here nobody is there: the run fails).
-TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayAnswers) {
+// the socket WAYLAND_DISPLAY names (in XDG_RUNTIME_DIR, or whole); none there, or one going away
+// that still holds its listening socket, is a display lost. The player's Cancel is the player's
+// whatever the display.
+TEST_F(ZenityWizard, AWindowEndedWithoutAPressIsNamedByWhetherItsDisplayAnswers) {
   enum class X { kNone, kAbstract, kFile, kGoingAway, kFileGoingAway };
   enum class Wayland { kNone, kInRuntime, kWhole, kInRuntimeGone, kGoingAway };
   struct Case {
     const char* what;
     X x;
     Wayland wayland;
-    bool players;
+    bool answers;
   };
   const Case cases[] = {
       {"an X server at its socket file only", X::kFile, Wayland::kNone, true},
@@ -456,18 +468,22 @@ TEST_F(ZenityWizard, ACancelIsThePlayersOnlyWhileItsDisplayAnswers) {
     }
     const std::string x = c.x == X::kNone ? "" : c.x == X::kAbstract ? display.Name() : other.Name();
     const std::string wayland = c.wayland == Wayland::kNone ? "" : c.wayland == Wayland::kWhole ? socket : "wayland-7";
-    const auto run =
-        Run({"cancel"}, {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + wayland, "XDG_RUNTIME_DIR=" + runtime.string()});
-    const bool lost = Contains(run.err, " lost its display; the questions go on in the terminal.\n");
-    EXPECT_EQ(lost, !c.players) << run.err;
-    EXPECT_EQ(run.exit_code, c.players ? 2 : 255) << run.out << run.err;
+    const std::vector<std::string> shown_on = {"DISPLAY=" + x, "WAYLAND_DISPLAY=" + wayland,
+                                               "XDG_RUNTIME_DIR=" + runtime.string()};
+    const auto run = Run({"lost"}, shown_on);
+    EXPECT_TRUE(Contains(run.err, LostWords(c.answers))) << run.err;
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+    const auto cancelled = Run({"cancel"}, shown_on);
+    EXPECT_EQ(cancelled.exit_code, 2) << cancelled.out << cancelled.err;
+    EXPECT_FALSE(Contains(cancelled.err, "the questions go on in the terminal")) << cancelled.err;
     EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("the player's"));
   }
 }
 
-// A real X server answers the look after a Cancel, whether the connection carries its cookie
-// (as xvfb-run hands it over) or not (it refuses it: an answer too): the Cancel is the player's.
-TEST_F(ZenityWizard, ARealXServerAnswersSoACancelIsThePlayers) {
+// A real X server answers the look after zenity ends 1, whether the connection carries its
+// cookie (as xvfb-run hands it over) or not (it refuses it: an answer too): zenity lost only its
+// connection.
+TEST_F(ZenityWizard, ARealXServerAnswersSoOnlyTheConnectionWasLost) {
   if (!fs::exists("/usr/bin/xvfb-run")) GTEST_SKIP() << "xvfb-run is needed to serve a real display";
   const fs::path wrapper = WriteWrapper("#!/bin/sh\nexit 1\n");
   fs::create_directories(dir / "tmp");
@@ -478,8 +494,8 @@ TEST_F(ZenityWizard, ARealXServerAnswersSoACancelIsThePlayers) {
     if (!cookie) installer.push_back("XAUTHORITY=" + (dir / "no-cookies").string());
     installer.insert(installer.begin(), {"/usr/bin/xvfb-run", "-a"});
     const auto run = Run({}, {"PATH=/usr/bin:/bin"}, installer);
-    EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
-    EXPECT_FALSE(Contains(run.err, "lost its display")) << run.err;
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
+    EXPECT_TRUE(Contains(run.err, LostWords(true))) << run.err;
   }
 }
 
@@ -493,10 +509,11 @@ std::string AuthorityEntry(int family, const std::string& machine, const std::st
   return entry;
 }
 
-// A display reached over the network (ssh's forwarding: "localhost:N"): its Cancel is the
-// player's when its server answers. A forwarding answers only a connection with the display's
-// cookie: the installer sends the one the authority file holds for this machine and that display.
-TEST_F(ZenityWizard, ACancelOverTheNetworkIsThePlayersWhenItsServerAnswers) {
+// A display reached over the network (ssh's forwarding: "localhost:N"): a window that lost it
+// lost only its connection when its server answers. A forwarding answers only a connection with
+// the display's cookie: the installer sends the one the authority file holds for this machine
+// and that display, wherever in the file it stands.
+TEST_F(ZenityWizard, ANetworkDisplayAnswersWhenItsServerDoes) {
   const std::string cookie = "0123456789abcdef", other_cookie = "fedcba9876543210";
   char host[256] = "";
   ASSERT_EQ(gethostname(host, sizeof host), 0);
@@ -508,7 +525,8 @@ TEST_F(ZenityWizard, ACancelOverTheNetworkIsThePlayersWhenItsServerAnswers) {
     testing::Serving serving;
     // The authority file's entries; "{n}" stands for the display's number.
     std::vector<std::tuple<int, std::string, std::string, std::string>> entries;
-    bool players;
+    bool answers;
+    int others_first = 0;  // entries for other machines before these
   };
   const Case cases[] = {
       {"an X server over the network", false, kAnswers, {}, true},
@@ -518,6 +536,8 @@ TEST_F(ZenityWizard, ACancelOverTheNetworkIsThePlayersWhenItsServerAnswers) {
        {{256, "elsewhere", "{n}", other_cookie}, {256, machine, "0{n}", other_cookie}, {256, machine, "{n}", cookie}},
        true},
       {"a forwarding, only another display's cookie", true, kAnswers, {{256, machine, "0{n}", cookie}}, false},
+      {"a forwarding, its cookie after 1500 other machines' (past 64 KB)", true, kAnswers, {{256, machine, "{n}", cookie}},
+       true, 1500},
       {"an X server over the network going away", false, testing::Serving::kGoingAway, {}, false},
       {"a server that hangs up within its answer", false, testing::Serving::kHangsUp, {}, false},
   };
@@ -527,20 +547,21 @@ TEST_F(ZenityWizard, ACancelOverTheNetworkIsThePlayersWhenItsServerAnswers) {
     ASSERT_FALSE(network.Name().empty()) << "no port to listen on";
     const std::string number = network.Name().substr(network.Name().find(':') + 1);
     std::string authority;
+    for (int i = 0; i < c.others_first; ++i)
+      authority += AuthorityEntry(256, "elsewhere-" + std::to_string(i), number, other_cookie);
     for (auto [family, address, display_number, data] : c.entries) {
       const size_t at = display_number.find("{n}");
       if (at != std::string::npos) display_number.replace(at, 3, number);
       authority += AuthorityEntry(family, address, display_number, data);
     }
     std::ofstream(dir / "authority", std::ios::binary) << authority;
-    const auto run = Run({"cancel"}, {"DISPLAY=" + network.Name(), "XAUTHORITY=" + (dir / "authority").string()});
-    const bool lost = Contains(run.err, " lost its display; the questions go on in the terminal.\n");
-    EXPECT_EQ(lost, !c.players) << run.err;
-    EXPECT_EQ(run.exit_code, c.players ? 2 : 255) << run.out << run.err;
+    const auto run = Run({"lost"}, {"DISPLAY=" + network.Name(), "XAUTHORITY=" + (dir / "authority").string()});
+    EXPECT_TRUE(Contains(run.err, LostWords(c.answers))) << run.err;
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
   }
 }
 
-// Each form of an X display's name leads the look after a Cancel to its server: "unix:N" and a
+// Each form of an X display's name leads the look at a lost window's display to its server: "unix:N" and a
 // local proxy that checks the cookie (sent it, as over the network) at the local sockets,
 // "tcp/host:N" over the network. A host no name service knows answers nothing.
 TEST_F(ZenityWizard, EachFormOfTheDisplaysNameIsLookedAtWhereItLeads) {
@@ -561,49 +582,86 @@ TEST_F(ZenityWizard, EachFormOfTheDisplaysNameIsLookedAtWhereItLeads) {
       {"tcp/host:N", "tcp/" + network.Name(), true},
       {"a host no name service knows", unknown, false},
   };
-  for (const auto& [what, shown_on, players] : cases) {
+  for (const auto& [what, shown_on, answers] : cases) {
     SCOPED_TRACE(what);
-    const auto run = Run({"cancel"}, {"DISPLAY=" + shown_on, "XAUTHORITY=" + (dir / "authority").string()});
-    EXPECT_EQ(Contains(run.err, " lost its display; the questions go on in the terminal.\n"), !players) << run.err;
-    EXPECT_EQ(run.exit_code, players ? 2 : 255) << run.out << run.err;
+    const auto run = Run({"lost"}, {"DISPLAY=" + shown_on, "XAUTHORITY=" + (dir / "authority").string()});
+    EXPECT_TRUE(Contains(run.err, LostWords(answers))) << run.err;
+    EXPECT_EQ(run.exit_code, 255) << run.out << run.err;
   }
+}
+
+// An IPv4 address of this machine's network other than the loopback's; none when it has none.
+std::string OtherAddress() {
+  std::string address;
+  ifaddrs* interfaces = nullptr;
+  if (getifaddrs(&interfaces) != 0) return address;
+  for (const ifaddrs* i = interfaces; i != nullptr && address.empty(); i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || (i->ifa_flags & IFF_UP) == 0) continue;
+    char text[INET_ADDRSTRLEN] = "";
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
+    if (!std::string(text).starts_with("127.")) address = text;
+  }
+  freeifaddrs(interfaces);
+  return address;
 }
 
 // This machine's cookie goes over the network to this machine only (its loopback, where ssh's
 // forwarding listens): a display at another address of the network is looked at without it.
+// The address is one of a network namespace of the test's own (a machine may have none but the
+// loopback's), entered by a child of the test, which tells what it saw; where no namespace can
+// be made, one of the machine's.
 TEST_F(ZenityWizard, TheMachinesCookieGoesToNoOtherAddress) {
-  std::string address;
-  ifaddrs* interfaces = nullptr;
-  if (getifaddrs(&interfaces) == 0) {
-    for (const ifaddrs* i = interfaces; i != nullptr && address.empty(); i = i->ifa_next) {
-      if (i->ifa_addr == nullptr || i->ifa_addr->sa_family != AF_INET || (i->ifa_flags & IFF_LOOPBACK) != 0 ||
-          (i->ifa_flags & IFF_UP) == 0)
-        continue;
-      char text[INET_ADDRSTRLEN] = "";
-      inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, text, sizeof text);
-      address = text;
-    }
-    freeifaddrs(interfaces);
-  }
-  if (address.empty()) GTEST_SKIP() << "no address but the loopback to serve a display at";
-  testing::NetworkDisplay network("", testing::Serving::kAnswers, address);
-  if (network.Name().empty()) GTEST_SKIP() << "no port to listen on at " << address;
   const std::string cookie = "0123456789abcdef";
-  char host[256] = "";
-  ASSERT_EQ(gethostname(host, sizeof host), 0);
-  const std::string number = network.Name().substr(network.Name().find(':') + 1);
-  std::ofstream(dir / "authority", std::ios::binary)
-      << AuthorityEntry(256, host, number, cookie) + AuthorityEntry(65535, "", "", cookie);
-  const auto run = Run({"cancel"}, {"DISPLAY=" + network.Name(), "XAUTHORITY=" + (dir / "authority").string()});
-  EXPECT_EQ(run.exit_code, 2) << run.out << run.err;
-  EXPECT_FALSE(network.Heard().empty());
-  EXPECT_FALSE(Contains(network.Heard(), cookie));
+  int report[2];
+  ASSERT_EQ(pipe2(report, O_CLOEXEC), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(report[0]);
+    std::string why, said;
+    std::string address = "10.213.7.1";
+    if (!testing::EnterOwnNetwork(address, &why)) address = OtherAddress();
+    std::optional<testing::NetworkDisplay> network;
+    if (!address.empty()) network.emplace("", testing::Serving::kAnswers, address);
+    if (address.empty()) {
+      said = "skip: " + why + "; and no address but the loopback's to serve a display at";
+    } else if (network->Name().empty()) {
+      said = "skip: no port to listen on at " + address;
+    } else {
+      char host[256] = "";
+      gethostname(host, sizeof host);
+      const std::string number = network->Name().substr(network->Name().find(':') + 1);
+      std::ofstream(dir / "authority", std::ios::binary)
+          << AuthorityEntry(256, host, number, cookie) + AuthorityEntry(65535, "", "", cookie);
+      const auto run = Run({"lost"}, {"DISPLAY=" + network->Name(), "XAUTHORITY=" + (dir / "authority").string()});
+      const std::string heard = network->Heard();
+      said = "status " + std::to_string(run.exit_code) + (heard.empty() ? ", nothing heard" : ", looked at") +
+             (Contains(heard, cookie) ? ", the cookie sent" : "") +
+             (Contains(run.err, LostWords(true)) ? ", its connection lost" : ", said: " + run.err);
+    }
+    network.reset();
+    if (write(report[1], said.data(), said.size()) < 0) {
+    }
+    _exit(0);
+  }
+  close(report[1]);
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);)
+    said.append(buffer, n > 0 ? static_cast<size_t>(n) : 0);
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  if (said.starts_with("skip: ")) GTEST_SKIP() << said.substr(6);
+  EXPECT_EQ(said, "status 255, looked at, its connection lost");
 }
 
 // zenity reads its arguments in the session's codeset and refuses what does not read in it
 // (status 255, "This option is not available"): the Korean pages of a session whose locale does
 // not read UTF-8 would never show. There it starts in C.UTF-8; elsewhere in the session's own.
-// The wrapper refuses as zenity does, by the codeset its locale reads.
+// The wrapper refuses as zenity does, by the codeset its locale reads. zenity takes the first
+// entry of a name in its environment, a shell the last: LC_ALL and the statuses the installer
+// reads (whatever the session set) are there once each, as the kernel handed them over.
 TEST_F(ZenityWizard, ZenityStartsInAUtf8LocaleWhereTheSessionsIsNot) {
   struct Case {
     const char* what;
@@ -620,9 +678,11 @@ TEST_F(ZenityWizard, ZenityStartsInAUtf8LocaleWhereTheSessionsIsNot) {
       {"a UTF-8 LANG", {"LANG=C.UTF-8", "LC_ALL=", "LC_CTYPE="}, ""},
       {"a UTF-8 LC_CTYPE under LANG=C", {"LANG=C", "LC_ALL=", "LC_CTYPE=C.UTF-8"}, ""},
   };
-  const fs::path seen = dir / "seen";
+  const fs::path seen = dir / "seen", entries = dir / "entries";
   const fs::path wrapper = WriteWrapper(
       "#!/bin/sh\nprintf '%s\\n' \"${LC_ALL-unset}\" >> '" + seen.string() + "'\n"
+      "{ /usr/bin/tr '\\000' '\\n' < /proc/$$/environ | /usr/bin/grep -E '^(LC_ALL|ZENITY_[A-Z]+)=' | "
+      "LC_ALL=C /usr/bin/sort | /usr/bin/tr '\\n' ' '; echo; } >> '" + entries.string() + "'\n"
       "[ \"$(/usr/bin/locale charmap 2>/dev/null)\" = UTF-8 ] || {\n"
       "  echo 'This option is not available. Please see --help for all possible usages.' >&2; exit 255; }\n"
       "exec '" + (fake / "zenity").string() + "' \"$@\"\n");
@@ -630,9 +690,11 @@ TEST_F(ZenityWizard, ZenityStartsInAUtf8LocaleWhereTheSessionsIsNot) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove(seen);
+    fs::remove(entries);
     testing::WriteBytes(game / "old.txt", Bytes("the player's"));
     fs::remove(game / "more.txt");
     std::vector<std::string> env = c.locale;
+    env.insert(env.end(), {"ZENITY_ESC=1", "ZENITY_CANCEL=1"});
     env.push_back("PATH=" + wrapper.string());
     // zenity's environment is one entry longer than the installer's: built with the heap
     // checked where the system has the checking malloc.
@@ -654,7 +716,30 @@ TEST_F(ZenityWizard, ZenityStartsInAUtf8LocaleWhereTheSessionsIsNot) {
     int windows = 0;
     for (std::string line; std::getline(in, line); ++windows) EXPECT_EQ(line, c.seen);
     EXPECT_EQ(windows, 5) << "welcome, folder, progress, replace, done";
+    std::ifstream given(entries);
+    windows = 0;
+    for (std::string line; std::getline(given, line); ++windows)
+      EXPECT_EQ(line, "LC_ALL=" + std::string(c.seen) + " ZENITY_CANCEL=51 ZENITY_ESC=50 ZENITY_EXTRA=50 ZENITY_OK=0 ");
+    EXPECT_EQ(windows, 5);
   }
+}
+
+// zenity's answer and its words are read together: an answer longer than a pipe holds, words
+// after it, is read whole and the run goes on (a run that read the words to their end first
+// would wait for ever on a zenity waiting to write its answer).
+TEST_F(ZenityWizard, AnAnswerLongerThanAPipeIsReadBesideItsWords) {
+  const fs::path shown = dir / "shown";
+  const fs::path wrapper = WriteWrapper(
+      "#!/bin/sh\nif [ ! -e '" + shown.string() + "' ]; then\n  : > '" + shown.string() + "'\n"
+      "  /usr/bin/head -c 200000 /dev/zero | /usr/bin/tr '\\000' '\\n'\n"
+      "  echo 'Gtk-Message: words after the answer' >&2\n  exit 0\nfi\n"
+      "exec '" + (fake / "zenity").string() + "' \"$@\"\n");
+  // A bound, not a wait.
+  const auto run = Run({"ok " + game.string(), "ok", "ok"}, {"PATH=" + wrapper.string()},
+                       {"/usr/bin/timeout", "-s", "KILL", "120"});
+  EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
+  EXPECT_TRUE(Contains(run.err, "Gtk-Message: words after the answer\n")) << run.err;
+  EXPECT_EQ(testing::ReadBytes(game / "old.txt"), Bytes("new"));
 }
 
 // The real zenity in a C locale shows the Korean welcome page (OK pressed at it by xdotool); the

@@ -18,9 +18,11 @@ line=$(/usr/bin/head -n 1 "$dir/queue")
 button=${line%% *}
 given=
 [ "$line" != "$button" ] && given=${line#* }
-# zenity reads ZENITY_ESC as a number (an empty one is 0); 1 when it is not set.
+# zenity reads ZENITY_CANCEL and ZENITY_ESC as numbers (an empty one is 0); 1 when not set.
 esc=${ZENITY_ESC-1}
 [ -z "$esc" ] && esc=0
+cancel=${ZENITY_CANCEL-1}
+[ -z "$cancel" ] && cancel=0
 case $button in
 ok)
   shown=
@@ -30,8 +32,9 @@ ok)
   [ -n "$given" ] && shown=$given
   case $1 in --entry|--file-selection) printf '%s\n' "$shown" ;; esac
   exit 0 ;;
-cancel) exit 1 ;;
+cancel) exit "$cancel" ;;
 esc) exit "$esc" ;;
+lost) exit 1 ;;
 extra)
   n=0
   for a in "$@"; do

@@ -13,11 +13,14 @@ namespace velna::install::testing {
 //   "ok" / "ok <text>"  status 0; an entry prints its text (<text> as typed, else --entry-text),
 //                       a file selection the path chosen (<text>, else --filename); others print
 //                       nothing.
-//   "cancel"            status 1, nothing printed.
+//   "cancel"            the status ZENITY_CANCEL names (1 when it is not set), nothing printed.
 //   "extra <n>"         the n-th --extra-button (from 1): its label printed, and the status
 //                       ZENITY_ESC names (1 when it is not set), as for Escape.
 //   "esc"               Escape or the close box: ZENITY_ESC's status (1 without it), nothing
 //                       printed.
+//   "lost"              its connection to the display cut while it shows (the server ended it, an
+//                       X client killed it, a forwarding dropped it): status 1, nothing printed
+//                       or said.
 // A window with no answer queued ends the program that opened it (SIGKILL).
 // ZenityAgreesWithStandIn (zenity_stand_in_test.cpp) checks these against the real program.
 void WriteZenityStandIn(const std::filesystem::path& folder);
