@@ -48,6 +48,9 @@ class AudioDevice {
   virtual void PlayEffect(EffectId id, bool loop) = 0;
   virtual void StopEffect(EffectId id) = 0;
   virtual bool EffectPlaying(EffectId id) = 0;
+  // Stops the effect and lets its samples go: the handle plays nothing after, and an effect
+  // loaded later may be given it again.
+  virtual void FreeEffect(EffectId id) = 0;
 
   // Music stream (MIDI), kept while it plays. Starting replaces what plays. False when it
   // cannot be played.
@@ -65,6 +68,9 @@ class AudioDevice {
 
   // MP3 stream, on a channel of its own so it sounds beside the music.
   virtual bool PlayMp3(const SoundFile& file) = 0;
+  // Why the last Open, PlayMusic or PlayMp3 that failed did, in the device's words naming the
+  // file (its decoder's reason); "" when it gives none.
+  virtual std::string LastError() const { return {}; }
   // Plays the current MP3 again from its start (after it ended); nothing when none.
   virtual void RewindMp3() = 0;
   virtual void StopMp3() = 0;

@@ -65,10 +65,20 @@ EffectId SilentAudio::LoadEffect(const SoundFile& wav, std::string& error) {
 
 void SilentAudio::PlayEffect(EffectId id, bool loop) {
   log_.push_back("PlayEffect " + Name(id) + (loop ? " loop" : ""));
-  if (Effect* e = Find(id)) {
+  if (Effect* e = Find(id); e && !e->freed) {
     e->playing = true;
     e->looping = loop;
     ++e->plays;
+  }
+}
+
+// Its handle is not given again: the log keeps naming what it was.
+void SilentAudio::FreeEffect(EffectId id) {
+  log_.push_back("FreeEffect " + Name(id));
+  if (Effect* e = Find(id)) {
+    e->playing = e->looping = false;
+    e->bytes.clear();
+    e->freed = true;
   }
 }
 

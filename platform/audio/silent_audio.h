@@ -20,6 +20,7 @@ class SilentAudio final : public AudioDevice {
     bool looping = false;
     int plays = 0;
     std::vector<uint8_t> bytes;  // what it was loaded from
+    bool freed = false;
   };
 
   // What the test controls.
@@ -59,6 +60,7 @@ class SilentAudio final : public AudioDevice {
   void PlayEffect(EffectId id, bool loop) override;
   void StopEffect(EffectId id) override;
   bool EffectPlaying(EffectId id) override;
+  void FreeEffect(EffectId id) override;
   bool PlayMusic(SoundFile file) override;
   void StopMusic() override;
   bool TakeMusicEnded() override;

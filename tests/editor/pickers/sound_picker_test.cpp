@@ -138,10 +138,11 @@ TEST_F(SoundPicker, WavePreviewLoadsOnceStopsTheLastWaveAndKeepsTheCaption) {
     f.cmdPreHear.UserClick();
     f.cmdCancel.UserClick();
   });
+  // The wave heard before goes before the next is loaded: one is held at a time.
   EXPECT_EQ(Sound().Log(), (std::vector<std::string>{"Open", "LoadEffect " + Path("alpha.wav"), "PlayEffect alpha.wav",
-                                                     "PlayEffect alpha.wav", "LoadEffect " + Path("gamma.WAV"),
-                                                     "StopEffect alpha.wav", "PlayEffect gamma.WAV", "StopMusic",
-                                                     "StopMp3"}));
+                                                     "PlayEffect alpha.wav", "FreeEffect alpha.wav",
+                                                     "LoadEffect " + Path("gamma.WAV"), "PlayEffect gamma.WAV",
+                                                     "StopMusic", "StopMp3"}));
 }
 
 TEST_F(SoundPicker, ARewrittenWaveIsLoadedAgain) {
@@ -155,6 +156,7 @@ TEST_F(SoundPicker, ARewrittenWaveIsLoadedAgain) {
   });
   ASSERT_EQ(Sound().Effects().size(), 2u);
   EXPECT_EQ(Sound().Effects()[1].file, Path("alpha.wav"));
+  EXPECT_TRUE(Sound().Effects()[0].freed) << "the wave as it was is let go";
 }
 
 TEST_F(SoundPicker, MidiPreviewStopsAndASecondOneReplacesTheFirst) {

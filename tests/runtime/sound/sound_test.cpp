@@ -281,6 +281,7 @@ class SmallVolumeAudio final : public audio::AudioDevice {
   void PlayEffect(audio::EffectId, bool) override {}
   void StopEffect(audio::EffectId) override {}
   bool EffectPlaying(audio::EffectId) override { return false; }
+  void FreeEffect(audio::EffectId) override {}
   bool PlayMusic(audio::SoundFile) override { return true; }
   void StopMusic() override {}
   bool TakeMusicEnded() override { return false; }
