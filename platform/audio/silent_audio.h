@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -25,8 +26,10 @@ class SilentAudio final : public AudioDevice {
 
   // What the test controls.
   void FailOpen(bool fail) { fail_open_ = fail; }
-  // Loading a file of this exact path (as an effect, music or MP3) fails.
+  // Loading a file of this exact path (as an effect, music or MP3) fails; music or an MP3
+  // with LastError() "cannot play PATH: " + kRefusedFile.
   void FailFile(const std::filesystem::path& file) { failing_.insert(file); }
+  static constexpr std::string_view kRefusedFile = "the test refuses it";
   void RefuseVolume(bool refuse) { refuse_volume_ = refuse; }
   // The music or MP3 reached its end: it stops, and the next Take…Ended reports it.
   void EndMusic();
@@ -67,6 +70,7 @@ class SilentAudio final : public AudioDevice {
   bool TakeMusicRefused() override;
   void RewindMusic() override;
   bool PlayMp3(const SoundFile& file) override;
+  std::string LastError() const override { return error_; }
   void RewindMp3() override;
   void StopMp3() override;
   bool TakeMp3Ended() override;
@@ -77,6 +81,8 @@ class SilentAudio final : public AudioDevice {
  private:
   static inline const std::filesystem::path kNone{};
 
+  // Fails a play of `file`, saying why.
+  bool Refuse(const std::filesystem::path& file);
   Effect* Find(EffectId id);
   std::string Name(EffectId id) const;
   bool Fails(const std::filesystem::path& file) const { return failing_.count(file) != 0; }
@@ -101,6 +107,7 @@ class SilentAudio final : public AudioDevice {
   int32_t volume_ = kVolumeMax;
   std::vector<int32_t> volume_sets_;
   std::vector<std::string> log_;
+  std::string error_;
 };
 
 }  // namespace velna::audio

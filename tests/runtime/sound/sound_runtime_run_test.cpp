@@ -33,14 +33,14 @@ struct RunningGame {
   int log = -1;
   std::string said;
 
-  // Reads the log until it holds `text` or the runtime ends it; whether it does.
-  bool WaitFor(const std::string& text) {
+  // Reads the log until it holds `text` at `from` or after, or the runtime ends it; where.
+  size_t WaitFor(const std::string& text, size_t from = 0) {
     for (char buffer[4096];;) {
-      if (said.find(text) != std::string::npos) return true;
+      if (const size_t at = said.find(text, from); at != std::string::npos) return at;
       pollfd in{log, POLLIN, 0};
-      if (::poll(&in, 1, kHangMs) != 1) return false;
+      if (::poll(&in, 1, kHangMs) != 1) return std::string::npos;
       const ssize_t n = ::read(log, buffer, sizeof buffer);
-      if (n <= 0) return false;
+      if (n <= 0) return std::string::npos;
       said.append(buffer, static_cast<size_t>(n));
     }
   }
@@ -119,21 +119,23 @@ TEST(SoundRuntimeRun, TownMusicTheMixerCannotTakeLeavesTheGameSilentAndSaysWhy) 
     stdfs::create_directories(game / "config");
     testsupport::WriteSoundFile(game / "sounds/town.mid", row.town);
     const std::string town = (game / "sounds/town.mid").string();
-    const std::string line = "velnarun: music cannot be played: " + town + ": " +
-                             (row.why ? std::string(row.why) + "\n" : "cannot play " + town + ": ");
     RunningGame run = StartGame(game);
     ASSERT_GT(run.pid, 0);
-    const bool said = run.WaitFor(line);
+    // The line naming the music, whole.
+    const size_t at = run.WaitFor("velnarun: music cannot be played: " + town);
+    const size_t end = at == std::string::npos ? at : run.WaitFor("\n", at);
+    const std::string line = end == std::string::npos ? "" : run.said.substr(at, end - at);
     const int status = run.Terminate();
-    EXPECT_TRUE(said) << run.said;
     ASSERT_NE(status, -1) << "did not end";
     EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status) << "\n" << run.said;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    // The mixer's own words follow its naming of the file.
-    const size_t at = run.said.find(line);
-    if (!row.why && at != std::string::npos) {
-      const size_t from = at + line.size();
-      EXPECT_GT(run.said.find('\n', from), from) << run.said;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << run.said;
+    const std::string named = "velnarun: music cannot be played: " + town + ": ";
+    if (row.why) {
+      EXPECT_EQ(line, named + row.why) << run.said;
+    } else {
+      // The mixer's own words follow its naming of the file.
+      EXPECT_TRUE(line.starts_with(named + "cannot play " + town + ": ")) << run.said;
+      EXPECT_GT(line.size(), (named + "cannot play " + town + ": ").size()) << run.said;
     }
   }
 }
