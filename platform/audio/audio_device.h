@@ -68,15 +68,15 @@ class AudioDevice {
 
   // MP3 stream, on a channel of its own so it sounds beside the music.
   virtual bool PlayMp3(const SoundFile& file) = 0;
-  // Why the last Open, PlayMusic or PlayMp3 that failed did, in the device's words naming the
-  // file (its decoder's reason); "" when it gives none.
-  virtual std::string LastError() const { return {}; }
   // Plays the current MP3 again from its start (after it ended); nothing when none.
   virtual void RewindMp3() = 0;
   virtual void StopMp3() = 0;
   // True once after the MP3 reached its end since the last call; stopping it is no end.
   // Never waits on the device.
   virtual bool TakeMp3Ended() = 0;
+  // Why the last Open, PlayMusic or PlayMp3 that failed did, in the device's words naming the
+  // file (its decoder's reason); "" when it gives none.
+  virtual std::string LastError() const { return {}; }
 
   // Master volume of this application only, 0..VolumeMax(); never the system's. It starts
   // at VolumeMax(); GetVolume gives the value last set, exactly. A value outside the range
