@@ -48,6 +48,9 @@ class AudioDevice {
   virtual void PlayEffect(EffectId id, bool loop) = 0;
   virtual void StopEffect(EffectId id) = 0;
   virtual bool EffectPlaying(EffectId id) = 0;
+  // Stops the effect and lets its samples go: the handle plays nothing after, and an effect
+  // loaded later may be given it again.
+  virtual void FreeEffect(EffectId id) = 0;
 
   // Music stream (MIDI), kept while it plays. Starting replaces what plays. False when it
   // cannot be played.
@@ -71,6 +74,9 @@ class AudioDevice {
   // True once after the MP3 reached its end since the last call; stopping it is no end.
   // Never waits on the device.
   virtual bool TakeMp3Ended() = 0;
+  // Why the last Open, PlayMusic or PlayMp3 that failed did, in the device's words naming the
+  // file (its decoder's reason); "" when it gives none.
+  virtual std::string LastError() const { return {}; }
 
   // Master volume of this application only, 0..VolumeMax(); never the system's. It starts
   // at VolumeMax(); GetVolume gives the value last set, exactly. A value outside the range

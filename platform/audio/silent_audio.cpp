@@ -65,10 +65,20 @@ EffectId SilentAudio::LoadEffect(const SoundFile& wav, std::string& error) {
 
 void SilentAudio::PlayEffect(EffectId id, bool loop) {
   log_.push_back("PlayEffect " + Name(id) + (loop ? " loop" : ""));
-  if (Effect* e = Find(id)) {
+  if (Effect* e = Find(id); e && !e->freed) {
     e->playing = true;
     e->looping = loop;
     ++e->plays;
+  }
+}
+
+// Its handle is not given again: the log keeps naming what it was.
+void SilentAudio::FreeEffect(EffectId id) {
+  log_.push_back("FreeEffect " + Name(id));
+  if (Effect* e = Find(id)) {
+    e->playing = e->looping = false;
+    e->bytes.clear();
+    e->freed = true;
   }
 }
 
@@ -85,6 +95,11 @@ bool SilentAudio::EffectPlaying(EffectId id) {
   return e && e->playing;
 }
 
+bool SilentAudio::Refuse(const std::filesystem::path& file) {
+  error_ = open_ ? "cannot play " + file.string() + ": " + std::string(kRefusedFile) : "the sound device is not open";
+  return false;
+}
+
 bool SilentAudio::PlayMusic(SoundFile file) {
   log_.push_back("PlayMusic " + file.Path.string());
   music_playing_ = false;
@@ -92,7 +107,7 @@ bool SilentAudio::PlayMusic(SoundFile file) {
   music_refused_ = false;
   music_.clear();
   music_bytes_.clear();
-  if (!open_ || Fails(file.Path)) return false;
+  if (!open_ || Fails(file.Path)) return Refuse(file.Path);
   music_ = file.Path;
   music_bytes_ = std::move(file.Bytes);
   music_playing_ = true;
@@ -135,7 +150,7 @@ bool SilentAudio::PlayMp3(const SoundFile& file) {
   mp3_ended_ = false;
   mp3_.clear();
   mp3_bytes_.clear();
-  if (!open_ || Fails(file.Path)) return false;
+  if (!open_ || Fails(file.Path)) return Refuse(file.Path);
   mp3_ = file.Path;
   mp3_bytes_ = file.Bytes;
   mp3_playing_ = true;

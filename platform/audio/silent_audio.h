@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
@@ -20,12 +21,15 @@ class SilentAudio final : public AudioDevice {
     bool looping = false;
     int plays = 0;
     std::vector<uint8_t> bytes;  // what it was loaded from
+    bool freed = false;
   };
 
   // What the test controls.
   void FailOpen(bool fail) { fail_open_ = fail; }
-  // Loading a file of this exact path (as an effect, music or MP3) fails.
+  // Loading a file of this exact path (as an effect, music or MP3) fails; music or an MP3
+  // with LastError() "cannot play PATH: " + kRefusedFile.
   void FailFile(const std::filesystem::path& file) { failing_.insert(file); }
+  static constexpr std::string_view kRefusedFile = "the test refuses it";
   void RefuseVolume(bool refuse) { refuse_volume_ = refuse; }
   // The music or MP3 reached its end: it stops, and the next Take…Ended reports it.
   void EndMusic();
@@ -59,12 +63,14 @@ class SilentAudio final : public AudioDevice {
   void PlayEffect(EffectId id, bool loop) override;
   void StopEffect(EffectId id) override;
   bool EffectPlaying(EffectId id) override;
+  void FreeEffect(EffectId id) override;
   bool PlayMusic(SoundFile file) override;
   void StopMusic() override;
   bool TakeMusicEnded() override;
   bool TakeMusicRefused() override;
   void RewindMusic() override;
   bool PlayMp3(const SoundFile& file) override;
+  std::string LastError() const override { return error_; }
   void RewindMp3() override;
   void StopMp3() override;
   bool TakeMp3Ended() override;
@@ -75,6 +81,8 @@ class SilentAudio final : public AudioDevice {
  private:
   static inline const std::filesystem::path kNone{};
 
+  // Fails a play of `file`, saying why.
+  bool Refuse(const std::filesystem::path& file);
   Effect* Find(EffectId id);
   std::string Name(EffectId id) const;
   bool Fails(const std::filesystem::path& file) const { return failing_.count(file) != 0; }
@@ -99,6 +107,7 @@ class SilentAudio final : public AudioDevice {
   int32_t volume_ = kVolumeMax;
   std::vector<int32_t> volume_sets_;
   std::vector<std::string> log_;
+  std::string error_;
 };
 
 }  // namespace velna::audio

@@ -43,6 +43,9 @@ SoundCost WavCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
     return Refused(CostRefusal::Unplayable, "its rate of " + std::to_string(wav->Rate) + " Hz is outside the " +
                                                 std::to_string(kMinSoundRate) + " to " +
                                                 std::to_string(kMaxSoundRate) + " Hz a sound may have");
+  if (wav->Channels > kMaxSoundChannels)
+    return Refused(CostRefusal::Unplayable, "it has " + std::to_string(wav->Channels) + " channels, more than the " +
+                                                std::to_string(kMaxSoundChannels) + " a sound may have");
   const double seconds = static_cast<double>(wav->Frames) / wav->Rate;
   if (seconds > kMaxSoundSeconds) return TooLong(seconds);
   if (wav->DecodedBytes > kMaxDecodedSoundBytes)

@@ -21,6 +21,9 @@ inline constexpr uint64_t kMaxEffectsBytes = uint64_t{96} << 20;
 // hundreds of megabytes for a few bytes of file.
 inline constexpr uint32_t kMinSoundRate = 100;
 inline constexpr uint32_t kMaxSoundRate = 200'000;
+// The channels a WAV may have: the mixer's converter takes no more, and its music reader keeps
+// the count in a byte (256 channels would be none, and it divides by them).
+inline constexpr uint32_t kMaxSoundChannels = 8;
 inline constexpr uint64_t kMaxMidiEvents = 100'000;               // parsed at once, holding the mixer
 // Events the synthesizer takes within kMidiBurstMs; more overrun its queue, and each
 // callback of the mixer then runs for seconds.
@@ -39,9 +42,9 @@ enum class CostRefusal {
   TooLarge,    // it decodes or converts to more than kMaxDecodedSoundBytes
   TooManyNotes,  // a MIDI file holds more than kMaxMidiEvents events, or more than
                  // kMaxMidiEventsAtOnce within kMidiBurstMs
-  Unplayable,  // the device would not play it as it is (a rate out of range, a MIDI file the
-               // synthesizer refuses or reads otherwise than it says), or it is of no kind
-               // the measure reads
+  Unplayable,  // the device would not play it as it is (a rate or a channel count out of
+               // range, a MIDI file the synthesizer refuses or reads otherwise than it says),
+               // or it is of no kind the measure reads
 };
 
 struct SoundCost {

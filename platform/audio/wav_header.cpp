@@ -28,8 +28,8 @@ std::optional<WavSampleSize> WavSampleSizeOf(uint32_t tag, uint32_t bits) {
     case 3:  // float
       return bits == 32 ? std::optional(WavSampleSize{32, 4}) : std::nullopt;
     case 6:
-    case 7:  // A-law, mu-law
-      return WavSampleSize{8, 2};
+    case 7:  // A-law, mu-law: of eight bits only
+      return bits == 8 ? std::optional(WavSampleSize{8, 2}) : std::nullopt;
     case 2:
     case 0x11:  // MS and IMA ADPCM: four bits a sample, at best
       return WavSampleSize{4, 2};
@@ -92,6 +92,7 @@ std::optional<WavLength> MeasureWav(std::span<const uint8_t> b) {
   WavLength out;
   out.Frames = chunks->data.size() * 8 / (uint64_t{size->stored_bits} * channels);
   out.Rate = rate;
+  out.Channels = channels;
   out.DecodedBytes = out.Frames * channels * size->decoded_bytes;
   return out;
 }

@@ -11,6 +11,7 @@ struct WavLength {
   uint64_t Frames = 0;        // sample frames
   uint32_t Rate = 0;          // frames a second
   uint64_t DecodedBytes = 0;  // the decoder's output in the file's own rate and channels
+  uint32_t Channels = 0;      // as the file says: the mixer's readers keep it in a byte
 };
 
 // nullopt when the bytes are no WAV file whose format the mixer decodes (it refuses those

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -110,7 +111,7 @@ void SdlMixerAudio::AfterMix(void* self, Uint8*, int) {
 }
 
 int SdlMixerAudio::ChannelOf(audio::EffectId id) const {
-  if (id < 0 || static_cast<size_t>(id) >= effects_.size()) return -1;
+  if (id < 0 || static_cast<size_t>(id) >= effects_.size() || !effects_[static_cast<size_t>(id)].Chunk) return -1;
   return kMp3Channel + 1 + id;
 }
 
@@ -121,9 +122,29 @@ audio::EffectId SdlMixerAudio::LoadEffect(const audio::SoundFile& wav, std::stri
   }
   std::optional<DecodedChunk> effect = DecodeChunk(wav, true, stop_, error);
   if (!effect) return -1;
-  effects_.push_back(std::move(*effect));
+  // The place of an effect freed first: the channels stay as many as the effects held at once.
+  const auto free = std::find_if(effects_.begin(), effects_.end(), [](const DecodedChunk& e) { return !e.Chunk; });
+  const auto id = static_cast<audio::EffectId>(free - effects_.begin());
+  if (free == effects_.end()) effects_.emplace_back();
+  effects_[static_cast<size_t>(id)] = std::move(*effect);
   Mix_AllocateChannels(static_cast<int>(effects_.size()) + 1);
-  return static_cast<audio::EffectId>(effects_.size() - 1);
+  return id;
+}
+
+void SdlMixerAudio::FreeEffect(audio::EffectId id) {
+  const int ch = ChannelOf(id);
+  if (ch < 0) return;
+  Mix_HaltChannel(ch);
+  // The chunk goes before the samples it plays from.
+  DecodedChunk& effect = effects_[static_cast<size_t>(id)];
+  effect.Chunk.reset();
+  effect.Samples = std::vector<uint8_t>();
+}
+
+uint64_t SdlMixerAudio::EffectBytes() const {
+  uint64_t bytes = 0;
+  for (const DecodedChunk& effect : effects_) bytes += effect.Samples.size();
+  return bytes;
 }
 
 void SdlMixerAudio::PlayEffect(audio::EffectId id, bool loop) {

@@ -29,8 +29,7 @@ class SdlMixerAudio final : public audio::AudioDevice {
   SdlMixerAudio(const SdlMixerAudio&) = delete;
   SdlMixerAudio& operator=(const SdlMixerAudio&) = delete;
 
-  // Why Open, or the last music or MP3, failed.
-  const std::string& LastError() const { return error_; }
+  std::string LastError() const override { return error_; }
 
   bool Open() override;
   audio::OutputFormat Output() const override { return output_; }
@@ -39,6 +38,9 @@ class SdlMixerAudio final : public audio::AudioDevice {
   void PlayEffect(audio::EffectId id, bool loop) override;
   void StopEffect(audio::EffectId id) override;
   bool EffectPlaying(audio::EffectId id) override;
+  void FreeEffect(audio::EffectId id) override;
+  // What the effects loaded hold, converted to the mixer's format.
+  uint64_t EffectBytes() const;
   bool PlayMusic(audio::SoundFile file) override;
   void StopMusic() override;
   bool TakeMusicEnded() override;
@@ -53,7 +55,7 @@ class SdlMixerAudio final : public audio::AudioDevice {
   bool SetVolume(int32_t value) override;
 
  private:
-  // The channel an effect plays on (channel 0 is the MP3's); -1 for no effect.
+  // The channel an effect plays on (channel 0 is the MP3's); -1 for no effect, or one freed.
   int ChannelOf(audio::EffectId id) const;
   void ApplyVolume() const;
   // On the mixer's thread after each mix.

@@ -31,6 +31,12 @@ std::optional<audio::SoundFile> ReadForDevice(RuntimeContext& ctx, const fs::Pat
   return std::nullopt;
 }
 
+// The device refused what the measure let through: the log keeps its reason.
+void LogRefused(RuntimeContext& ctx, const char* what, const fs::Path& path) {
+  const std::string why = ctx.Audio().LastError();
+  ctx.Log(std::string(what) + " cannot be played: " + path.string() + (why.empty() ? "" : ": " + why));
+}
+
 }  // namespace
 
 void PlayBgm(RuntimeContext& ctx, const std::string& FileName) {
@@ -53,7 +59,7 @@ void PlayBgm(RuntimeContext& ctx, const std::string& FileName) {
   std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, audio::SoundUse::Music, "music");
   if (!file) return;
   if (!audio.PlayMusic(std::move(*file))) {
-    ctx.Log("music cannot be played: " + path.string());
+    LogRefused(ctx, "music", path);
     return;
   }
   s.CurrentBgmPath = path;
@@ -76,7 +82,7 @@ void PlayMp3(RuntimeContext& ctx, const std::string& FileName) {
   std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, audio::SoundUse::Mp3, "MP3");
   if (!file) return;
   if (!ctx.Audio().PlayMp3(*file)) {
-    ctx.Log("MP3 cannot be played: " + path.string());
+    LogRefused(ctx, "MP3", path);
     return;
   }
   s.CurrentMp3Path = path;

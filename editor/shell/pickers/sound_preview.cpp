@@ -58,6 +58,12 @@ bool SoundPreview::Measure(const std::filesystem::path& file, audio::SoundUse us
   return true;
 }
 
+// In the device's own words when it gives them (they name the file).
+void SoundPreview::DeviceRefused(const std::filesystem::path& file) {
+  error_ = device_->LastError();
+  if (error_.empty()) error_ = "cannot play " + file.string();
+}
+
 bool SoundPreview::Ready() {
   if (opened_) return true;
   if (!device_ || open_failed_) return false;
@@ -81,15 +87,18 @@ bool SoundPreview::PlayWave(const std::filesystem::path& file) {
   if (it == waves_.end() || it->second.written != written) {
     audio::SoundFile sound;
     if (!Measure(file, audio::SoundUse::Effect, sound)) return false;
+    // The simple wave player sounds one file at a time, so it holds only the one it plays:
+    // the waves heard before go before this one is converted (each may take the most a sound
+    // may, and an author listens to many).
+    FreeWaves();
     std::string error;
     const audio::EffectId id = device_->LoadEffect(sound, error);
     if (id < 0) {
       error_ = error;
       return false;
     }
-    it = waves_.insert_or_assign(file, Wave{id, written}).first;
+    it = waves_.emplace(file, Wave{id, written}).first;
   }
-  // The simple wave player sounds one file at a time.
   if (last_wave_ >= 0 && last_wave_ != it->second.id) device_->StopEffect(last_wave_);
   last_wave_ = it->second.id;
   device_->PlayEffect(it->second.id, false);
@@ -102,7 +111,7 @@ bool SoundPreview::PlayMidi(const std::filesystem::path& file) {
   if (!Ready() || !Measure(file, audio::SoundUse::Music, sound)) return false;
   music_on_ = device_->PlayMusic(std::move(sound));
   if (music_on_) return true;
-  error_ = "cannot play " + file.string();
+  DeviceRefused(file);
   return false;
 }
 
@@ -117,13 +126,19 @@ bool SoundPreview::PlayMp3(const std::filesystem::path& file) {
   if (!Ready() || !Measure(file, audio::SoundUse::Mp3, sound)) return false;
   mp3_on_ = device_->PlayMp3(sound);
   if (mp3_on_) return true;
-  error_ = "cannot play " + file.string();
+  DeviceRefused(file);
   return false;
 }
 
 void SoundPreview::StopMp3() {
   mp3_on_ = false;
   if (opened_) device_->StopMp3();
+}
+
+void SoundPreview::FreeWaves() {
+  for (const auto& [file, wave] : waves_) device_->FreeEffect(wave.id);
+  waves_.clear();
+  last_wave_ = -1;
 }
 
 void SoundPreview::StopWaves() {

@@ -15,7 +15,8 @@ namespace velna::editor {
 // measured_sound.h): what the runtime refuses is refused, and the device is handed what the
 // runtime would hand it. MIDI plays on the device's one music stream, so a second MIDI preview replaces the
 // first; MP3 on its own stream; a wave file is loaded once (again when it was rewritten) and
-// played without waiting, stopping the wave that played before, as a simple wave player does.
+// played without waiting, stopping the wave that played before, as a simple wave player does:
+// only the wave heard last is held, so what the previews hold stays within one sound's bound.
 // A device that cannot be opened leaves every preview silent (said once in `Error`).
 // The device is open only while something plays: once all is silent it is closed, so its
 // thread wakes no more, and the next sound opens it again.
@@ -51,6 +52,9 @@ class SoundPreview {
 
   bool Ready();
   bool Measure(const std::filesystem::path& file, audio::SoundUse use, audio::SoundFile& sound);
+  void DeviceRefused(const std::filesystem::path& file);
+  // Frees every wave held (stopping it).
+  void FreeWaves();
 
   audio::AudioDevice* device_;
   bool opened_ = false;

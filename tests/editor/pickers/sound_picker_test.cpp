@@ -138,10 +138,11 @@ TEST_F(SoundPicker, WavePreviewLoadsOnceStopsTheLastWaveAndKeepsTheCaption) {
     f.cmdPreHear.UserClick();
     f.cmdCancel.UserClick();
   });
+  // The wave heard before goes before the next is loaded: one is held at a time.
   EXPECT_EQ(Sound().Log(), (std::vector<std::string>{"Open", "LoadEffect " + Path("alpha.wav"), "PlayEffect alpha.wav",
-                                                     "PlayEffect alpha.wav", "LoadEffect " + Path("gamma.WAV"),
-                                                     "StopEffect alpha.wav", "PlayEffect gamma.WAV", "StopMusic",
-                                                     "StopMp3"}));
+                                                     "PlayEffect alpha.wav", "FreeEffect alpha.wav",
+                                                     "LoadEffect " + Path("gamma.WAV"), "PlayEffect gamma.WAV",
+                                                     "StopMusic", "StopMp3"}));
 }
 
 TEST_F(SoundPicker, ARewrittenWaveIsLoadedAgain) {
@@ -155,6 +156,7 @@ TEST_F(SoundPicker, ARewrittenWaveIsLoadedAgain) {
   });
   ASSERT_EQ(Sound().Effects().size(), 2u);
   EXPECT_EQ(Sound().Effects()[1].file, Path("alpha.wav"));
+  EXPECT_TRUE(Sound().Effects()[0].freed) << "the wave as it was is let go";
 }
 
 TEST_F(SoundPicker, MidiPreviewStopsAndASecondOneReplacesTheFirst) {
@@ -262,6 +264,14 @@ TEST_F(SoundPicker, APreviewRefusesInABoxWhatTheRuntimeRefuses) {
        "이 음악은 MIDI 이벤트가 너무 많아서 읽을 수 없습니다 (모두 최대 100000개, 50ms 안에 최대 256개). 이 파일을 "
        "줄이거나 삭제하십시오."},
       {"MP3", "layer2.mp3", testsupport::Layer2Frames(4), unreadable},
+      // The mixer's music reader kept 256 channels as none and divided by them.
+      {"MIDS", "many.mid",
+       [] {
+         std::vector<uint8_t> w = testsupport::WavHead(1, 256, 44100, 16, 51200);
+         w.resize(w.size() + 51200, 0);
+         return w;
+       }(),
+       unreadable},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
@@ -330,8 +340,9 @@ TEST_F(SoundPicker, ADeviceFailureIsLoggedWithoutABox) {
     std::string_view caption;
   } rows[] = {
       {"WAVW", "alpha.wav", false, "cannot read " + Path("alpha.wav"), kPreHearCaption},
-      {"MIDW", "Cave.mid", false, "cannot play " + Path("Cave.mid"), kStopCaption},
-      {"MP3", "field.mp3", false, "cannot play " + Path("field.mp3"), kStopCaption},
+      // In the device's own words.
+      {"MIDW", "Cave.mid", false, "cannot play " + Path("Cave.mid") + ": the test refuses it", kStopCaption},
+      {"MP3", "field.mp3", false, "cannot play " + Path("field.mp3") + ": the test refuses it", kStopCaption},
       {"WAVW", "alpha.wav", true, "the sound device cannot be opened", kPreHearCaption},
       {"MIDW", "Cave.mid", true, "the sound device cannot be opened", kStopCaption},
   };

@@ -30,6 +30,8 @@ constexpr SoundUse kWavUses[] = {SoundUse::Effect, SoundUse::Music, SoundUse::Mp
 TEST(SoundHandover, AWavIsHandedOverAsItsMeasuredChunksAlone) {
   const Bytes fmt = PcmFormat(1, 22050, 8);
   const Bytes odd_data = Silence(2205);
+  const Bytes other_fmt = PcmFormat(2, 11025, 16);
+  const Bytes other_data = Silence(1000);
   // 16-bit PCM named in its sub-format, after the size of the extension, the valid bits and
   // the speakers.
   Bytes extensible = PcmFormat(2, 22050, 16);
@@ -50,6 +52,13 @@ TEST(SoundHandover, AWavIsHandedOverAsItsMeasuredChunksAlone) {
        RiffWave({{"fmt ", Bytes(14, 1)}, {"fmt ", fmt}, {"data", odd_data}}),
        RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       {"a second data chunk", RiffWave({{"fmt ", fmt}, {"data", odd_data}, {"data", Silence(999'999)}}),
+       RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
+      // The first of each, whichever comes first of the two kinds.
+      {"two format chunks, then two data chunks",
+       RiffWave({{"fmt ", fmt}, {"fmt ", other_fmt}, {"data", odd_data}, {"data", other_data}}),
+       RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
+      {"two data chunks, then two format chunks",
+       RiffWave({{"data", odd_data}, {"data", other_data}, {"fmt ", fmt}, {"fmt ", other_fmt}}),
        RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       // Declared longer than the file: what the file holds of it, as the measure counted.
       {"data declared past the file's end",

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/sound_cost.h"
 #include "platform/audio/sound_file.h"
 #include "tests/platform/sdl/mixer_mixes.h"
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/platform/sdl/sound_files.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/sound_samples.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::sdl {
@@ -84,6 +86,39 @@ TEST_F(SdlMixerAudioTest, FilesThatCannotBeReadAreRefusedWithTheirName) {
   EXPECT_NE(audio.LastError().find("missing.mp3"), std::string::npos);
   EXPECT_FALSE(audio.TakeMusicEnded());
   EXPECT_FALSE(audio.TakeMp3Ended());
+}
+
+// What the measure lets through and the mixer still refuses fails in the mixer's own words,
+// which the runtime's log keeps: MIDI in a RIFF wrapper, which the music stream does not open,
+// and a WAV whose block size the chunk loader does not take.
+TEST_F(SdlMixerAudioTest, MusicAndAnMp3TheMixerRefusesFailInItsOwnWords) {
+  const std::vector<uint8_t> midi = testsupport::MidiNotes(10, 48);
+  std::vector<uint8_t> rmid = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a',
+                               static_cast<uint8_t>(midi.size()), 0, 0, 0};
+  rmid.insert(rmid.end(), midi.begin(), midi.end());
+  rmid[4] = static_cast<uint8_t>(rmid.size() - 8);
+  std::vector<uint8_t> fmt = testsupport::PcmFormat(2, 8000, 16);
+  fmt[12] = 8;  // a block of 8 bytes for frames of 4
+  const struct {
+    const char* name;
+    audio::SoundUse use;
+    std::vector<uint8_t> bytes;
+    const char* said;  // before the file's name
+  } rows[] = {
+      {"rmid.mid", audio::SoundUse::Music, rmid, "cannot play "},
+      {"block.mp3", audio::SoundUse::Mp3, testsupport::RiffWave({{"fmt ", fmt}, {"data", testsupport::Silence(800)}}),
+       "cannot read "},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    audio::SoundFile file{dir / row.name, row.bytes};
+    ASSERT_EQ(audio::CheckSoundCost(row.use, file.Bytes), "");
+    const bool played = row.use == audio::SoundUse::Music ? audio.PlayMusic(file) : audio.PlayMp3(file);
+    EXPECT_FALSE(played);
+    const std::string mixer_said = Mix_GetError();
+    EXPECT_FALSE(mixer_said.empty());
+    EXPECT_EQ(audio.LastError(), row.said + (dir / row.name).string() + ": " + mixer_said);
+  }
 }
 
 // A folder, a FIFO or a device node never reaches a decoder (one crashed on a folder and read a

@@ -226,6 +226,27 @@ TEST_F(SoundTest, Mp3PlaysBesideMidiAndRepeatsEvenUnhooked) {
   EXPECT_EQ(h.audio.Mp3Starts(), 2);
 }
 
+// Music or an MP3 the device refuses, its cost measured, is named in the log with the
+// device's reason (the mixer's own words), and the game stays silent.
+TEST_F(SoundTest, MusicOrAnMp3TheDeviceRefusesIsLoggedWithItsReason) {
+  const struct {
+    const char* name;
+    void (*play)(RuntimeContext&, const std::string&);
+    const char* what;
+  } rows[] = {{"theme.mid", &PlayBgm, "music"}, {"song.mp3", &PlayMp3, "MP3"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string file = (h.game / "sounds" / row.name).string();
+    h.audio.FailFile(file);
+    h.log.str("");
+    row.play(ctx(), row.name);
+    EXPECT_EQ(h.log.str(), "velnarun: " + std::string(row.what) + " cannot be played: " + file + ": cannot play " +
+                               file + ": " + std::string(audio::SilentAudio::kRefusedFile) + "\n");
+  }
+  EXPECT_EQ(h.audio.Music(), fs::Path());
+  EXPECT_EQ(h.audio.Mp3(), fs::Path());
+}
+
 TEST_F(SoundTest, VolumeTargetsAreThousandthsOfTheMaximum) {
   struct Case {
     int32_t permille;
@@ -281,6 +302,7 @@ class SmallVolumeAudio final : public audio::AudioDevice {
   void PlayEffect(audio::EffectId, bool) override {}
   void StopEffect(audio::EffectId) override {}
   bool EffectPlaying(audio::EffectId) override { return false; }
+  void FreeEffect(audio::EffectId) override {}
   bool PlayMusic(audio::SoundFile) override { return true; }
   void StopMusic() override {}
   bool TakeMusicEnded() override { return false; }
