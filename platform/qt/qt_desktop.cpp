@@ -77,15 +77,6 @@ void Prepare(QProcess& process, const std::filesystem::path& program, const std:
 
 }  // namespace
 
-bool QtProcessStarter::Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                             const std::filesystem::path& working_folder, std::string& error) {
-  QProcess process;
-  Prepare(process, program, args, working_folder);
-  if (process.startDetached()) return true;
-  error = process.errorString().toStdString();
-  return false;
-}
-
 bool QtProcessStarter::StartOpened(int program, const std::filesystem::path& named,
                                    const std::vector<std::string>& args, const std::filesystem::path& working_folder,
                                    std::string& error) {

@@ -39,14 +39,12 @@ class QtUrlOpener final : public ui::UrlOpener {
   bool OpenUrl(const std::string& url) override;
 };
 
-// Start and StartOpened: detached, the program outlives the editor and is never waited for. RunAndWait:
+// StartOpened: detached, the program outlives the editor and is never waited for. RunAndWait:
 // the editor waits for the program, keeping its own events served by the pump (a plain Qt
 // pump when none is given); it sleeps between events, as the program's end is one.
 class QtProcessStarter final : public sys::ProcessStarter {
  public:
   explicit QtProcessStarter(ui::EventPump* pump = nullptr) : pump_(pump) {}
-  bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-             const std::filesystem::path& working_folder, std::string& error) override;
   bool StartOpened(int program, const std::filesystem::path& named, const std::vector<std::string>& args,
                    const std::filesystem::path& working_folder, std::string& error) override;
   bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,

@@ -14,12 +14,10 @@ namespace velna::sys {
 class ProcessStarter {
  public:
   virtual ~ProcessStarter() = default;
-  // Without waiting for it. False when it could not be started; `error` then says why.
-  virtual bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& working_folder, std::string& error) = 0;
   // Without waiting for it, the program open as `program`: that very file runs, whatever its
   // path leads to by then, and is told `named` as the file it was started by (argv[0]), so a
-  // program that takes its data from its own file's folder takes it from `named`'s.
+  // program that takes its data from its own file's folder takes it from `named`'s. False when
+  // it could not be started; `error` then says why.
   virtual bool StartOpened(int program, const std::filesystem::path& named, const std::vector<std::string>& args,
                            const std::filesystem::path& working_folder, std::string& error) = 0;
   // Returns once the program has ended (its exit status is not looked at). False when it
@@ -45,16 +43,10 @@ class RecordingProcessStarter final : public ProcessStarter {
     uint64_t device = 0;
     uint64_t inode = 0;
   };
-  bool Start(const std::filesystem::path& program, const std::vector<std::string>& args,
-             const std::filesystem::path& working_folder, std::string& error) override {
-    started.push_back({program, args, working_folder});
-    if (!succeed) error = failure;
-    return succeed;
-  }
   bool StartOpened(int program, const std::filesystem::path& named, const std::vector<std::string>& args,
                    const std::filesystem::path& working_folder, std::string& error) override {
     struct stat st {};
-    if (!Start(named, args, working_folder, error)) return false;
+    if (!Record(named, args, working_folder, error)) return false;
     started.back().opened = ::fstat(program, &st) == 0;
     started.back().device = st.st_dev;
     started.back().inode = st.st_ino;
@@ -65,7 +57,7 @@ class RecordingProcessStarter final : public ProcessStarter {
   bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
                   const std::filesystem::path& working_folder, std::string& error,
                   const std::function<bool()>& give_up) override {
-    if (!Start(program, args, working_folder, error)) return false;
+    if (!Record(program, args, working_folder, error)) return false;
     waited.push_back(started.size() - 1);
     this->give_up = give_up;
     if (while_running) while_running(started.back());
@@ -77,6 +69,14 @@ class RecordingProcessStarter final : public ProcessStarter {
   std::function<bool()> give_up;  // the last run's
   bool succeed = true;
   std::string failure = "cannot start";
+
+ private:
+  bool Record(const std::filesystem::path& program, const std::vector<std::string>& args,
+              const std::filesystem::path& working_folder, std::string& error) {
+    started.push_back({program, args, working_folder});
+    if (!succeed) error = failure;
+    return succeed;
+  }
 };
 
 }  // namespace velna::sys

@@ -3,7 +3,6 @@
 // or on the map of "/S:", and a game folder's runtime that is not the kit's is refused.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +20,6 @@
 #include "editor/shell/services/editor_test_services.h"
 #include "editor/shell/windows/frm_main.h"
 #include "gamedata/settings/game_settings_file.h"
-#include "platform/fs/checked_open.h"
 #include "platform/sys/opened_program_start.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/process_end.h"
@@ -33,14 +31,9 @@ namespace {
 namespace sfs = std::filesystem;
 
 // Starts what it is handed for real, as the editor's own starter does, and keeps the process
-// ids: a start by path runs the file the path names at that moment, told that path.
+// ids.
 class RealStarts final : public sys::ProcessStarter {
  public:
-  bool Start(const sfs::path& program, const std::vector<std::string>& args, const sfs::path& working_folder,
-             std::string& error) override {
-    const fs::FileHandle file(::open(program.c_str(), O_RDONLY | O_CLOEXEC));
-    return StartOpened(file.Fd(), program, args, working_folder, error);
-  }
   bool StartOpened(int program, const sfs::path& named, const std::vector<std::string>& args,
                    const sfs::path& working_folder, std::string& error) override {
     const auto pid = sys::StartOpenedProgram(program, named, args, working_folder, error);
