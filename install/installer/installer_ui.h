@@ -53,9 +53,10 @@ void UiClose(InstallerUi* ui);
 constexpr int kUnanswered = -1;
 
 // When zenity shows no window (it does not start, cannot open the display, loses it or its
-// connection to it, is killed or ends other than by a button) the run says so on standard error and the terminal asks that
-// question and those after it; a run whose terminal's input then ends fails (255), in words. At
-// the terminal a letter that begins more than one answer is named with them and asked again.
+// connection to it, is killed or ends other than by a button) the run says so on standard error
+// and the terminal asks that question and those after it; a run whose terminal's input then
+// ends fails (255), in words. At the terminal a letter that begins more than one answer is
+// named with them and asked again.
 // A question with `count` buttons; the index chosen. A window closed (Escape, its close box)
 // gives `fallback`; a question nobody answers gives kUnanswered. `tag` names the question in the
 // answers file. With `no_default` the second button, not the first, answers Enter in a window.

@@ -34,13 +34,12 @@ void SoundPreview::CloseWhenSilent() {
   }
   if (mp3_on_ && device_->TakeMp3Ended()) mp3_on_ = false;
   bool playing = music_on_ || mp3_on_;
-  for (const auto& [file, wave] : waves_) playing = playing || device_->EffectPlaying(wave.id);
+  playing = playing || (wave_ && device_->EffectPlaying(wave_->id));
   if (playing) return;
   // Its effects go with it: each is loaded again when next played.
   device_->Close();
   opened_ = false;
-  waves_.clear();
-  last_wave_ = -1;
+  wave_.reset();
   watch_->Timer.stop();
 }
 
@@ -83,25 +82,22 @@ bool SoundPreview::PlayWave(const std::filesystem::path& file) {
   // A file written again since it was loaded is loaded again.
   std::error_code ec;
   const auto written = std::filesystem::last_write_time(file, ec);
-  auto it = waves_.find(file);
-  if (it == waves_.end() || it->second.written != written) {
+  if (!wave_ || wave_->file != file || wave_->written != written) {
     audio::SoundFile sound;
     if (!Measure(file, audio::SoundUse::Effect, sound)) return false;
     // The simple wave player sounds one file at a time, so it holds only the one it plays:
     // the waves heard before go before this one is converted (each may take the most a sound
     // may, and an author listens to many).
-    FreeWaves();
+    FreeWave();
     std::string error;
     const audio::EffectId id = device_->LoadEffect(sound, error);
     if (id < 0) {
       error_ = error;
       return false;
     }
-    it = waves_.emplace(file, Wave{id, written}).first;
+    wave_ = Wave{file, written, id};
   }
-  if (last_wave_ >= 0 && last_wave_ != it->second.id) device_->StopEffect(last_wave_);
-  last_wave_ = it->second.id;
-  device_->PlayEffect(it->second.id, false);
+  device_->PlayEffect(wave_->id, false);
   return true;
 }
 
@@ -135,15 +131,14 @@ void SoundPreview::StopMp3() {
   if (opened_) device_->StopMp3();
 }
 
-void SoundPreview::FreeWaves() {
-  for (const auto& [file, wave] : waves_) device_->FreeEffect(wave.id);
-  waves_.clear();
-  last_wave_ = -1;
+void SoundPreview::FreeWave() {
+  if (wave_) device_->FreeEffect(wave_->id);
+  wave_.reset();
 }
 
 void SoundPreview::StopWaves() {
   if (!opened_) return;
-  for (const auto& [file, wave] : waves_) device_->StopEffect(wave.id);
+  if (wave_) device_->StopEffect(wave_->id);
 }
 
 }  // namespace velna::editor

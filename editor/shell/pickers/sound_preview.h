@@ -1,7 +1,7 @@
 #pragma once
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/audio/audio_device.h"
@@ -53,18 +53,19 @@ class SoundPreview {
   bool Ready();
   bool Measure(const std::filesystem::path& file, audio::SoundUse use, audio::SoundFile& sound);
   void DeviceRefused(const std::filesystem::path& file);
-  // Frees every wave held (stopping it).
-  void FreeWaves();
+  // Frees the wave held (stopping it).
+  void FreeWave();
 
   audio::AudioDevice* device_;
   bool opened_ = false;
   bool open_failed_ = false;
+  // The one wave held: the one heard last.
   struct Wave {
-    audio::EffectId id;
+    std::filesystem::path file;
     std::filesystem::file_time_type written;
+    audio::EffectId id;
   };
-  std::map<std::filesystem::path, Wave> waves_;
-  audio::EffectId last_wave_ = -1;
+  std::optional<Wave> wave_;
   bool music_on_ = false;
   bool mp3_on_ = false;
   std::string error_;
