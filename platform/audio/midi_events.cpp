@@ -169,6 +169,7 @@ std::optional<MidiLoad> MeasureMidi(std::span<const uint8_t> whole, uint64_t sto
     at = std::max(end, r.at);
   }
   MidiLoad load;
+  load.Measured = b.first(std::min<uint64_t>(at, b.size()));
   load.Events = ticks.size();
   load.Refusal = std::move(refusal);
   // Ticks within the burst at the fastest tempo (or at the frame rate a time code names).

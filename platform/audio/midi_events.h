@@ -13,6 +13,9 @@ struct MidiLoad {
   // Why the synthesizer would not play the file, or would read it otherwise than it says
   // (its header's length); "" when it reads it as counted.
   std::string Refusal;
+  // The standard MIDI file as read, within the bytes measured: from its header to the end of
+  // the last track read (out of a RIFF wrapper, without what follows).
+  std::span<const uint8_t> Measured;
 };
 
 // nullopt when the bytes are no MIDI file (one in a RIFF "RMID" wrapper counts). The events

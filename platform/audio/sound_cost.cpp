@@ -34,8 +34,8 @@ SoundCost Unmeasured(const char* kinds) {
                  std::string("it is no ") + kinds + " file whose cost can be measured before it is decoded");
 }
 
-// A WAV that may go is kept as its measured chunks alone: what the mixer reads of it is what
-// was measured.
+// A WAV that may go is handed over under a header the kit wrote from the measure, with its
+// measured data alone: what the mixer reads of it is what was measured.
 SoundCost WavCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
   const std::optional<WavLength> wav = MeasureWav(bytes);
   if (!wav) return Unmeasured("WAV");
@@ -54,11 +54,17 @@ SoundCost WavCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
                                               " a sound may take");
   const uint64_t frames = (wav->Frames * out.Rate + wav->Rate - 1) / wav->Rate;
   const SoundCost cost = Converted(frames * out.FrameBytes);
-  if (cost.Refusal == CostRefusal::None) KeepMeasuredWav(bytes);
+  if (cost.Refusal != CostRefusal::None) return cost;
+  // The kit writes the header the mixer reads from what was measured; fields that disagree
+  // leave it nothing to write.
+  if (!wav->Refusal.empty()) return Refused(CostRefusal::Unplayable, wav->Refusal);
+  KeepMeasuredWav(bytes);
   return cost;
 }
 
-SoundCost MidiCost(std::span<const uint8_t> bytes) {
+// MIDI that may go is handed over as the standard MIDI file measured: the mixer opens a RIFF
+// file with its tracker decoder, and whatever else the wrapper holds was never measured.
+SoundCost MidiCost(std::vector<uint8_t>& bytes) {
   const std::optional<MidiLoad> midi = MeasureMidi(bytes, kMaxMidiEvents + 1, kMidiBurstMs);
   if (!midi) return Unmeasured("WAV, MP3 or MIDI");
   if (!midi->Refusal.empty()) return Refused(CostRefusal::Unplayable, midi->Refusal);
@@ -70,6 +76,7 @@ SoundCost MidiCost(std::span<const uint8_t> bytes) {
                                                   std::to_string(kMidiBurstMs) + " ms, more than the " +
                                                   std::to_string(kMaxMidiEventsAtOnce) +
                                                   " the synthesizer takes at once");
+  bytes = std::vector<uint8_t>(midi->Measured.begin(), midi->Measured.end());
   return {};
 }
 
@@ -93,10 +100,11 @@ SoundCost Mp3SlotCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
 }
 
 // The music stream opens a file by what it holds, whatever its name: a WAV goes through the
-// converter an effect's does, an MP3 through its decoder, MIDI (bare or in RIFF) to the
-// synthesizer. It opens AIFF, FLAC, Ogg and tracker files too, and any of them can hold a
-// rate or a length that costs gigabytes: what is none of the three measured kinds (a WAV
-// of a sample format the measure does not know among them) never reaches it.
+// converter an effect's does, an MP3 through its decoder, bare MIDI to the synthesizer (MIDI
+// in a RIFF wrapper is handed over bare). It opens AIFF, FLAC, Ogg and tracker files too, and
+// any of them can hold a rate or a length that costs gigabytes: what is none of the three
+// measured kinds (a WAV of a sample format the measure does not know among them) never
+// reaches it.
 SoundCost MusicCost(std::vector<uint8_t>& bytes, const OutputFormat& out) {
   if (MeasureWav(bytes)) return WavCost(bytes, out);
   if (StartsAsMp3(bytes)) return Mp3Cost(bytes, out, "WAV, MP3 or MIDI");

@@ -57,10 +57,11 @@ struct SoundCost {
 // Measures the sound for a device playing in `out`. What the measure cannot read is refused
 // in every use, never left to the device: its decoders open more formats than are measured
 // here, at any rate and length. The bytes are left as what the device may be handed: a WAV
-// keeps only the format and data chunks measured (in a RIFF WAVE of its own), an MP3 only the
-// frames counted (tags and bytes between frames go), so its decoder reads no more than was
-// measured. An MP3 must start as the mixer's loaders take one to (platform/audio/mp3_frames.h)
-// in every use.
+// as its measured data under a header the kit wrote from the measure (platform/audio/
+// wav_header.h), an MP3 only the frames counted (tags and bytes between frames go), MIDI as
+// the standard MIDI file measured (out of its RIFF wrapper, without what follows its
+// tracks), so its decoder reads no more than was measured. An MP3 must start as the mixer's
+// loaders take one to (platform/audio/mp3_frames.h) in every use.
 SoundCost MeasureSoundCost(SoundUse use, std::vector<uint8_t>& bytes, const OutputFormat& out);
 
 // The same in words: "" when the sound may go to the device; otherwise why not.

@@ -94,12 +94,46 @@ std::vector<uint8_t> WavWithSecondFormat() {
   return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}, {"fmt ", PcmFormat(1, 1, 8)}});
 }
 
-std::vector<uint8_t> WavWithSamplerLoops() {
-  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}, {"smpl", SamplerLoops(0x7FFFFFFF)}});
+std::vector<uint8_t> WavWithSamplerLoops(uint32_t samples) {
+  return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(samples)}, {"smpl", SamplerLoops(0x7FFFFFFF)}});
 }
 
 std::vector<uint8_t> WavOfTheirFirstChunks() {
   return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}});
+}
+
+std::vector<uint8_t> ImaAdpcmWav(uint32_t blocks) {
+  std::vector<uint8_t> f;
+  Le(f, 0x11, 2);
+  Le(f, 1, 2);
+  Le(f, 8000, 4);
+  Le(f, 8000 * 256 / 505, 4);
+  Le(f, 256, 2);
+  Le(f, 4, 2);
+  Le(f, 2, 2);    // the extension's size
+  Le(f, 505, 2);  // samples a block
+  return RiffWave({{"fmt ", f}, {"data", std::vector<uint8_t>(size_t{blocks} * 256, 0)}});
+}
+
+std::vector<uint8_t> MsAdpcmWav(uint32_t blocks, uint8_t predictor) {
+  std::vector<uint8_t> f;
+  Le(f, 2, 2);
+  Le(f, 1, 2);
+  Le(f, 8000, 4);
+  Le(f, 8000 * 256 / 500, 4);
+  Le(f, 256, 2);
+  Le(f, 4, 2);
+  Le(f, 32, 2);   // the extension's size
+  Le(f, 500, 2);  // samples a block
+  Le(f, 7, 2);
+  for (const int pair : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232})
+    Le(f, static_cast<uint16_t>(pair), 2);
+  std::vector<uint8_t> data(size_t{blocks} * 256, 0);
+  for (size_t at = 0; at < data.size(); at += 256) {
+    data[at] = predictor;
+    data[at + 1] = 16;  // the step it starts from
+  }
+  return RiffWave({{"fmt ", f}, {"data", data}});
 }
 
 std::vector<uint8_t> SilentAiff(uint32_t rate, uint32_t frames) {

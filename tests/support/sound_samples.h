@@ -30,11 +30,17 @@ std::vector<uint8_t> SamplerLoops(uint32_t loops);
 // A short 8-bit mono WAV at 22050 Hz whose data chunk is followed by a second format chunk
 // that says 1 Hz: a mixer that reads it converts the sound to gigabytes.
 std::vector<uint8_t> WavWithSecondFormat();
-// A short 8-bit mono WAV at 22050 Hz with a sampler chunk after its data that claims 2^31-1
-// loop points, which crashes a mixer that reads it.
-std::vector<uint8_t> WavWithSamplerLoops();
+// A short 8-bit mono WAV at 22050 Hz (of `samples`) with a sampler chunk after its data that
+// claims 2^31-1 loop points, which crashes a mixer that reads it.
+std::vector<uint8_t> WavWithSamplerLoops(uint32_t samples = 2206);
 // The two chunks of those as a WAV of its own, as the measure reads them.
 std::vector<uint8_t> WavOfTheirFirstChunks();
+
+// A mono ADPCM WAV at 8000 Hz of `blocks` blocks of 256 bytes, its header as encoders write
+// it: IMA ADPCM (505 samples a block), or MS ADPCM (500 samples a block, the standard
+// coefficients) whose blocks name coefficient `predictor` (the mixer holds seven).
+std::vector<uint8_t> ImaAdpcmWav(uint32_t blocks);
+std::vector<uint8_t> MsAdpcmWav(uint32_t blocks, uint8_t predictor = 0);
 
 // An AIFF file of 8-bit mono silence: `frames` sample frames at `rate`.
 std::vector<uint8_t> SilentAiff(uint32_t rate, uint32_t frames);

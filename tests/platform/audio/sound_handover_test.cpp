@@ -75,9 +75,10 @@ TEST(SoundHandover, AWavIsHandedOverAsItsMeasuredChunksAlone) {
        RiffWave({{"fmt ", Joined(fmt, {0})}, {"data", odd_data}}), RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
       {"a plain WAV of an odd length", RiffWave({{"fmt ", fmt}, {"data", odd_data}}),
        RiffWave({{"fmt ", fmt}, {"data", odd_data}})},
-      {"an extensible format keeps all its bytes", RiffWave({{"fmt ", extensible}, {"data", Silence(400)},
-                                                              {"smpl", SamplerLoops(3)}}),
-       RiffWave({{"fmt ", extensible}, {"data", Silence(400)}})},
+      // The header is the kit's own: an extensible format's other fields never reach the mixer.
+      {"an extensible format is handed over as the plain format it names",
+       RiffWave({{"fmt ", extensible}, {"data", Silence(400)}, {"smpl", SamplerLoops(3)}}),
+       RiffWave({{"fmt ", PcmFormat(2, 22050, 16)}, {"data", Silence(400)}})},
   };
   for (const auto& row : rows) {
     for (const SoundUse use : kWavUses) {

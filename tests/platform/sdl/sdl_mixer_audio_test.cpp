@@ -89,25 +89,17 @@ TEST_F(SdlMixerAudioTest, FilesThatCannotBeReadAreRefusedWithTheirName) {
 }
 
 // What the measure lets through and the mixer still refuses fails in the mixer's own words,
-// which the runtime's log keeps: MIDI in a RIFF wrapper, which the music stream does not open,
-// and a WAV whose block size the chunk loader does not take.
+// which the runtime's log keeps: ADPCM as music, which the music stream does not decode, and
+// an MS ADPCM WAV whose blocks name a coefficient its header does not hold.
 TEST_F(SdlMixerAudioTest, MusicAndAnMp3TheMixerRefusesFailInItsOwnWords) {
-  const std::vector<uint8_t> midi = testsupport::MidiNotes(10, 48);
-  std::vector<uint8_t> rmid = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a',
-                               static_cast<uint8_t>(midi.size()), 0, 0, 0};
-  rmid.insert(rmid.end(), midi.begin(), midi.end());
-  rmid[4] = static_cast<uint8_t>(rmid.size() - 8);
-  std::vector<uint8_t> fmt = testsupport::PcmFormat(2, 8000, 16);
-  fmt[12] = 8;  // a block of 8 bytes for frames of 4
   const struct {
     const char* name;
     audio::SoundUse use;
     std::vector<uint8_t> bytes;
     const char* said;  // before the file's name
   } rows[] = {
-      {"rmid.mid", audio::SoundUse::Music, rmid, "cannot play "},
-      {"block.mp3", audio::SoundUse::Mp3, testsupport::RiffWave({{"fmt ", fmt}, {"data", testsupport::Silence(800)}}),
-       "cannot read "},
+      {"adpcm.mid", audio::SoundUse::Music, testsupport::ImaAdpcmWav(10), "cannot play "},
+      {"predictor.mp3", audio::SoundUse::Mp3, testsupport::MsAdpcmWav(10, 9), "cannot read "},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
