@@ -77,6 +77,23 @@ stdfs::path Wav8k(uint32_t data, const char* name) {
   return Folder() / name;
 }
 
+// 24-bit PCM in 8 channels at 100 Hz whose `data` bytes are silence and whose block align says
+// 1 for frames of 24: the mixer's reader counted its frames by that field, 24 times as many.
+stdfs::path WavOfABlockOfOneByte(uint32_t data, const char* name) {
+  Bytes w = {'R', 'I', 'F', 'F'};
+  const auto le = [&](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) w.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  le(36 + data, 4);
+  for (char c : std::string("WAVEfmt ")) w.push_back(static_cast<uint8_t>(c));
+  le(16, 4), le(1, 2), le(8, 2), le(100, 4), le(2400, 4), le(1, 2), le(24, 2);
+  for (char c : std::string("data")) w.push_back(static_cast<uint8_t>(c));
+  le(data, 4);
+  Write(Folder() / name, w);
+  stdfs::resize_file(Folder() / name, w.size() + data);
+  return Folder() / name;
+}
+
 // A one-track MIDI file of `notes` notes a tick apart (or all at tick 0 when `chord`), written
 // a note at a time, behind a header that gives `header_length` and a track that gives
 // `track_length` (its true length when 0), in a RIFF wrapper when `rmid`.
@@ -246,6 +263,14 @@ BENCHMARK_CAPTURE(LoadAs, midi_49k_notes, audio::SoundUse::Music, [] { return Mi
     ->Name("Load/midi_49k_notes")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAs, midi_64mib, audio::SoundUse::Music, [] { return Midi((kMiB64 - 64) / 7, "big.mid"); })
     ->Name("Load/midi_64mib")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 333 s in 799,200 bytes: 58.7 MB once converted, as measured, in either slot.
+BENCHMARK_CAPTURE(LoadAs, wav_block_of_one_byte, audio::SoundUse::Effect,
+                  [] { return WavOfABlockOfOneByte(799'200, "block1.wav"); })
+    ->Name("Load/wav_block_of_one_byte")->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAs, wav_block_of_one_byte_as_mp3, audio::SoundUse::Mp3,
+                  [] { return WavOfABlockOfOneByte(799'200, "block1.mp3"); })
+    ->Name("Load/wav_block_of_one_byte_as_mp3")->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The table: each refused before a decoder or the synthesizer sees it, or loaded within
 // the bound of all effects together.
