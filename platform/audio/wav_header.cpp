@@ -81,7 +81,6 @@ void PutChunk(std::vector<uint8_t>& out, const char* tag, std::span<const uint8_
   if (body.size() & 1) out.push_back(0);
 }
 
-
 // ADPCM's block: its bytes as the file says, its samples as the mixer's decoder counts them
 // from those (a block's header, then four bits a sample). What the file says besides must
 // agree: the decoder would otherwise read its blocks otherwise than they were written.

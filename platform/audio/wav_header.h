@@ -20,7 +20,7 @@ struct WavLength {
   uint32_t SamplesPerBlock = 0;  // ADPCM's, as its block holds them; 0 for the others
   // Why its header's fields disagree with each other (ADPCM's samples a block, bits or
   // coefficients), so no header can be written for it; "" when they agree.
-  std::string Refusal;
+  std::string Refusal = {};
 };
 
 // nullopt when the bytes are no WAV file whose format the mixer decodes (it refuses those

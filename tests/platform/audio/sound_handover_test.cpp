@@ -1,6 +1,6 @@
-// What the device is handed is what was measured: a WAV as its measured format and data
-// chunks alone, in a RIFF WAVE of its own (the mixer read a second format chunk after the
-// data, and loop points that crashed it); an MP3 only when it starts as the mixer's loaders
+// What the device is handed is what was measured: a WAV as its measured data chunk alone under
+// a format chunk the kit wrote from the measure, in a RIFF WAVE of its own (the mixer read a
+// second format chunk after the data, and loop points that crashed it); an MP3 only when it starts as the mixer's loaders
 // take an MP3 to start, in every use, so layer II frames never reach the tracker decoder.
 #include <gtest/gtest.h>
 

@@ -53,6 +53,10 @@ Bytes Extensible(uint16_t tag, uint16_t valid_bits, uint32_t speakers, uint8_t t
 }
 
 constexpr uint32_t kRate = 8000;
+// Ten seconds at that rate, and as many ADPCM blocks of 256 bytes: each still plays when the
+// slot holding it is looked at.
+constexpr uint32_t kFrames = 80'000;
+constexpr uint32_t kBlocks = 160;
 // MS ADPCM's seven standard coefficient pairs, after their count.
 const Bytes kCoefficients = {7, 0, 0, 1, 0, 0, 0, 2, 0, 0xFF, 0, 0, 0, 0, 0xC0, 0, 0x40, 0,
                              0xF0, 0, 0, 0, 0xCC, 1, 0x30, 0xFF, 0x88, 1, 0x18, 0xFF};
@@ -83,57 +87,55 @@ std::vector<Row> Rows() {
     const char* kind;
     uint16_t tag, bits;
     uint32_t sample_bytes;
-  } sizes[] = {{"8-bit PCM", 1, 8, 1},  {"16-bit PCM", 1, 16, 2}, {"24-bit PCM", 1, 24, 4}, {"32-bit PCM", 1, 32, 4},
-               {"float", 3, 32, 4},     {"A-law", 6, 8, 2},       {"mu-law", 7, 8, 2}};
+  } sizes[] = {{"8-bit PCM", 1, 8, 1}, {"16-bit PCM", 1, 16, 2}, {"24-bit PCM", 1, 24, 4},
+               {"32-bit PCM", 1, 32, 4}, {"float", 3, 32, 4},     {"A-law", 6, 8, 2},
+               {"mu-law", 7, 8, 2}};
   for (const auto& size : sizes) {
     const uint16_t frame = static_cast<uint16_t>(2 * size.bits / 8);
     for (const uint16_t block : {uint16_t{1}, frame, static_cast<uint16_t>(2 * frame)}) {
-      rows.push_back({std::string(size.kind) + " in 2 channels, a block of " + std::to_string(block) + " for a frame of " +
-                          std::to_string(frame),
-                      Format(size.tag, 2, kRate, kRate * block, block, size.bits), frame * 800u + 1, 800, 2,
-                      size.sample_bytes});
+      rows.push_back({std::string(size.kind) + " in 2 channels, a block of " + std::to_string(block) +
+                          " for a frame of " + std::to_string(frame),
+                      Format(size.tag, 2, kRate, kRate * block, block, size.bits), frame * kFrames + 1, kFrames,
+                      2, size.sample_bytes});
     }
   }
   rows.push_back({"24-bit PCM in 8 channels at 100 Hz, a block of 1 for a frame of 24",
-                  Format(1, 8, 100, 100, 1, 24), 24 * 200, 200, 8, 4});
+                  Format(1, 8, 100, 100, 1, 24), 24 * 1000, 1000, 8, 4});
   // The other fields the measure does not read.
-  rows.push_back({"a byte rate of 1", Format(1, 2, kRate, 1, 4, 16), 3200, 800, 2, 2});
-  rows.push_back({"a byte rate of 2^32-1", Format(1, 2, kRate, 0xFFFFFFFF, 4, 16), 3200, 800, 2, 2});
-  rows.push_back({"PCM with an extension size of 22 and none", Format(1, 2, kRate, 4 * kRate, 4, 16, {22, 0}), 3200,
-                  800, 2, 2});
+  const auto stereo16 = [&](const char* what, Bytes fmt) { rows.push_back({what, fmt, 4 * kFrames, kFrames, 2, 2}); };
+  stereo16("a byte rate of 1", Format(1, 2, kRate, 1, 4, 16));
+  stereo16("a byte rate of 2^32-1", Format(1, 2, kRate, 0xFFFFFFFF, 4, 16));
+  stereo16("PCM with an extension size of 22 and none", Format(1, 2, kRate, 4 * kRate, 4, 16, {22, 0}));
+  stereo16("extensible PCM of 12 valid bits in 16",
+           Format(0xFFFE, 2, kRate, 4 * kRate, 4, 16, Extensible(1, 12, 3, 0)));
+  stereo16("extensible PCM of 32 valid bits in 16, no speakers and another sub-format's tail",
+           Format(0xFFFE, 2, kRate, 4 * kRate, 4, 16, Extensible(1, 32, 0, 0x5A)));
   rows.push_back({"float with an extension size of 65535", Format(3, 1, kRate, 4 * kRate, 4, 32, {0xFF, 0xFF}),
-                  3200, 800, 1, 4});
-  rows.push_back({"extensible PCM of 12 valid bits in 16", Format(0xFFFE, 2, kRate, 4 * kRate, 4, 16,
-                                                                   Extensible(1, 12, 3, 0)),
-                  3200, 800, 2, 2});
-  rows.push_back({"extensible PCM of 32 valid bits in 16, no speakers and another sub-format's tail",
-                  Format(0xFFFE, 2, kRate, 4 * kRate, 4, 16, Extensible(1, 32, 0, 0x5A)), 3200, 800, 2, 2});
+                  4 * kFrames, kFrames, 1, 4});
   rows.push_back({"extensible float naming 8 speakers for 2 channels, a block of 1",
-                  Format(0xFFFE, 2, kRate, kRate, 1, 32, Extensible(3, 32, 0xFF, 0)), 6400, 800, 2, 4});
-  // ADPCM: a block of 256 bytes holds 505 IMA samples or 500 MS ones, mono; ten of them.
-  rows.push_back({"IMA ADPCM saying no samples a block", Format(0x11, 1, kRate, 4055, 256, 4), 2560, 5050, 1, 2,
-                  false});
-  rows.push_back({"IMA ADPCM saying 505 samples a block", Format(0x11, 1, kRate, 1, 256, 4, AdpcmExtension(505)), 2560,
-                  5050, 1, 2, false});
-  rows.push_back({"IMA ADPCM saying 16 samples a block", Format(0x11, 1, kRate, 4055, 256, 4, AdpcmExtension(16)),
-                  2560, 0, 1, 2, false,
-                  "its ADPCM blocks say 16 samples each, where a block of 256 bytes holds 505"});
-  rows.push_back({"IMA ADPCM saying 32767 samples a block",
-                  Format(0x11, 1, kRate, 4055, 256, 4, AdpcmExtension(32767)), 2560, 0, 1, 2, false,
-                  "its ADPCM blocks say 32767 samples each, where a block of 256 bytes holds 505"});
-  rows.push_back({"IMA ADPCM of 3 bits", Format(0x11, 1, kRate, 4055, 256, 3), 2560, 0, 1, 2, false,
-                  "its ADPCM samples are of 3 bits, where the mixer decodes 4"});
-  rows.push_back({"IMA ADPCM of blocks smaller than their header", Format(0x11, 2, kRate, 4055, 7, 4), 2560, 0, 2, 2,
-                  false, "its ADPCM blocks of 7 bytes cannot hold their header of 8"});
-  rows.push_back({"MS ADPCM saying no samples a block",
-                  Format(2, 1, kRate, 1, 256, 4, AdpcmExtension(0, kCoefficients)), 2560, 5000, 1, 2, false});
-  rows.push_back({"MS ADPCM saying 500 samples a block",
-                  Format(2, 1, kRate, 4096, 256, 4, AdpcmExtension(500, kCoefficients)), 2560, 5000, 1, 2, false});
-  rows.push_back({"MS ADPCM saying 10 samples a block",
-                  Format(2, 1, kRate, 4096, 256, 4, AdpcmExtension(10, kCoefficients)), 2560, 0, 1, 2, false,
-                  "its ADPCM blocks say 10 samples each, where a block of 256 bytes holds 500"});
-  rows.push_back({"MS ADPCM without its coefficients", Format(2, 1, kRate, 4096, 256, 4, AdpcmExtension(500)), 2560,
-                  0, 1, 2, false, "its MS ADPCM format does not hold the seven standard coefficients"});
+                  Format(0xFFFE, 2, kRate, kRate, 1, 32, Extensible(3, 32, 0xFF, 0)), 8 * kFrames, kFrames, 2, 4});
+  // ADPCM, mono: a block of 256 bytes holds 505 IMA samples or 500 MS ones. The music stream
+  // does not decode it.
+  const auto adpcm = [&](const char* what, Bytes fmt, uint64_t frames_a_block, std::string refusal = {}) {
+    rows.push_back({what, fmt, 256 * kBlocks, refusal.empty() ? frames_a_block * kBlocks : 0, 1, 2, false, refusal});
+  };
+  adpcm("IMA ADPCM saying no samples a block", Format(0x11, 1, kRate, 4055, 256, 4), 505);
+  adpcm("IMA ADPCM saying 505 samples a block", Format(0x11, 1, kRate, 1, 256, 4, AdpcmExtension(505)), 505);
+  adpcm("IMA ADPCM saying 16 samples a block", Format(0x11, 1, kRate, 4055, 256, 4, AdpcmExtension(16)), 0,
+        "its ADPCM blocks say 16 samples each, where a block of 256 bytes holds 505");
+  adpcm("IMA ADPCM saying 32767 samples a block", Format(0x11, 1, kRate, 4055, 256, 4, AdpcmExtension(32767)), 0,
+        "its ADPCM blocks say 32767 samples each, where a block of 256 bytes holds 505");
+  adpcm("IMA ADPCM of 3 bits", Format(0x11, 1, kRate, 4055, 256, 3), 0,
+        "its ADPCM samples are of 3 bits, where the mixer decodes 4");
+  adpcm("IMA ADPCM of blocks smaller than their header, in 2 channels", Format(0x11, 2, kRate, 4055, 7, 4), 0,
+        "its ADPCM blocks of 7 bytes cannot hold their header of 8");
+  adpcm("MS ADPCM saying no samples a block", Format(2, 1, kRate, 1, 256, 4, AdpcmExtension(0, kCoefficients)), 500);
+  adpcm("MS ADPCM saying 500 samples a block",
+        Format(2, 1, kRate, 4096, 256, 4, AdpcmExtension(500, kCoefficients)), 500);
+  adpcm("MS ADPCM saying 10 samples a block", Format(2, 1, kRate, 4096, 256, 4, AdpcmExtension(10, kCoefficients)),
+        0, "its ADPCM blocks say 10 samples each, where a block of 256 bytes holds 500");
+  adpcm("MS ADPCM without its coefficients", Format(2, 1, kRate, 4096, 256, 4, AdpcmExtension(500)), 0,
+        "its MS ADPCM format does not hold the seven standard coefficients");
   return rows;
 }
 
@@ -192,10 +194,15 @@ TEST_F(SdlWavHeaderFields, TheMixerHoldsWhatWasMeasuredWhateverTheFieldsTheMeasu
         EXPECT_GE(held->alen + slack, converted);
         audio.StopMp3();
       } else if (row.music) {
-        ASSERT_TRUE(audio.PlayMusic(sound.File)) << audio.LastError();
-        EXPECT_EQ(Mix_GetMusicType(nullptr), MUS_WAV);
-        EXPECT_NEAR(Mix_MusicDuration(nullptr), static_cast<double>(row.frames) / rate, 0.001);
+        const Bytes handed = sound.File.Bytes;
+        ASSERT_TRUE(audio.PlayMusic(std::move(sound.File))) << audio.LastError();
         audio.StopMusic();
+        // The stream the music stream makes of the same bytes.
+        std::unique_ptr<Mix_Music, MixDeleter> music(
+            Mix_LoadMUS_RW(SDL_RWFromConstMem(handed.data(), static_cast<int>(handed.size())), 1));
+        ASSERT_TRUE(music) << Mix_GetError();
+        EXPECT_EQ(Mix_GetMusicType(music.get()), MUS_WAV);
+        EXPECT_NEAR(Mix_MusicDuration(music.get()), static_cast<double>(row.frames) / rate, 0.001);
       }
     }
   }
