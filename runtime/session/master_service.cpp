@@ -4,10 +4,11 @@
 // slow while it moves on: a newcomer that finds every place held takes only the place of a
 // join that made no progress. The end of a join ("JOIN", the current-users file, "JOINOK")
 // pauses everyone: one joiner at a time, those that took their files first and quick ends
-// before slow ones, within a share of any minute. Only two rules look at the address: a
-// kicked player's address, which the master chose to keep out, and the links one address may
-// have on their way in unplaced, as many as a session has joiners, so neighbours are never
-// kept out by it and one stranger cannot hold the waiting line.
+// before slow ones, within a share of any minute. Only these rules look at the address: a
+// kicked player's address, which the master chose to keep out; the links one address may have
+// on their way in unplaced, as many as a session has joiners, so neighbours are never kept out
+// by it and one stranger cannot hold the waiting line; and the waiting links of the addresses
+// holding the fewest places are placed first, so a stranger's come before no one else's.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -373,19 +374,36 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
   for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
 }
 
-// The joins that wait for a place take them in the order they answered their greeting, as
-// places and indexes free or as a join gives way. With no player index free at all they
-// cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
-// passed over until it is quiet: a joiner that waits has nothing to say, and a link that
-// keeps talking is ended for it before it costs a place and the information file.
+// The places the joins from `address` hold. An address the transport does not know holds
+// none.
+size_t PlacesOf(RuntimeContext& ctx, const std::string& address) {
+  if (address.empty()) return 0;
+  SessionLink& link = Link(ctx);
+  return static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
+    return Holds(*j) && link.Transport.RemoteAddress(j->Id) == address;
+  }));
+}
+
+// The joins that wait for a place take them as places and indexes free or as a join gives
+// way: first those from the addresses that hold the fewest places, each in the order they
+// answered their greeting, so a newcomer from another address goes before the waiting links
+// of one address that holds many. With no player index free at all they cannot end, and are
+// told so. One that sent noise in this poll, or has frames unread, is passed over until it is
+// quiet: a joiner that waits has nothing to say, and a link that keeps talking is ended for
+// it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
     JoiningPeer* next = nullptr;
-    for (const auto& j : link.Joining)
-      if (j->step == Step::Waiting && !j->Noisy && j->Reader.Buffered() == 0 &&
-          (!next || j->WaitingSince < next->WaitingSince))
+    size_t next_places = 0;
+    for (const auto& j : link.Joining) {
+      if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
+      const size_t places = PlacesOf(ctx, link.Transport.RemoteAddress(j->Id));
+      if (!next || places < next_places || (places == next_places && j->WaitingSince < next->WaitingSince)) {
         next = j.get();
+        next_places = places;
+      }
+    }
     if (!next) return;
     const size_t free = FreePlayerIndexes(ctx);
     if (free == 0) {

@@ -561,6 +561,46 @@ TEST(JoinPlaces, OneAddressHasAtMostASessionsJoinersWaiting) {
   for (const auto& l : neighbours) EXPECT_FALSE(l->HeardRefusal());
 }
 
+// A newcomer from another address is placed before the waiting links of an address that holds
+// places, however long those waited: once the places' holders had their grace, it takes the
+// first index they free, not a grace later.
+TEST(JoinPlaces, ANewcomerGoesBeforeTheWaitingLinksOfAnAddressHoldingPlaces) {
+  SessionFixture f;
+  std::vector<std::unique_ptr<RawJoiner>> holders, waiting;
+  RawJoiner* newcomer = nullptr;
+  auto settle = [&](const std::function<bool()>& done) {
+    f.Settle([&] {
+      for (auto& l : holders) l->Poll();
+      for (auto& l : waiting) l->Poll();
+      return done();
+    });
+  };
+  // Holders that answer nothing claim every free index within their grace (the clock stands).
+  for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
+    holders.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
+  settle([&] {
+    return std::all_of(holders.begin(), holders.end(), [](const auto& l) { return !l->Held().empty(); });
+  });
+  for (size_t i = 0; i < kMostUnplacedFromOneAddress; ++i) {
+    waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
+    settle([&] { return waiting.back()->Greeted(); });
+  }
+  f.master->h.clock.Advance(1);
+  waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.3"));
+  newcomer = waiting.back().get();
+  const auto& joining = f.master->ctx().Session.Link->Joining;
+  settle([&] {
+    return std::count_if(joining.begin(), joining.end(), [](const auto& j) {
+             return j->step == JoiningPeer::Step::Waiting;
+           }) == static_cast<long>(kMostUnplacedFromOneAddress + 1);
+  });
+  ASSERT_TRUE(newcomer->Greeted());
+  ASSERT_TRUE(newcomer->Held().empty()) << "it waits";
+  f.master->h.clock.Advance(kIdleGraceMs);
+  settle([&] { return !newcomer->Held().empty(); });
+  EXPECT_FALSE(newcomer->Held().empty()) << "it took the first index freed";
+}
+
 // A kicked player who comes back is told the master does not want new users, from the same
 // address, until the master opens joining again or the while is up; others come in meanwhile.
 TEST(JoinPlaces, AKickedAddressStaysOutUntilJoiningOpensAgainOrAWhile) {
