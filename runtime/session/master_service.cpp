@@ -374,14 +374,12 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
   for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
 }
 
-// The places the joins from `address` hold. An address the transport does not know holds
-// none.
-size_t PlacesOf(RuntimeContext& ctx, const std::string& address) {
-  if (address.empty()) return 0;
-  SessionLink& link = Link(ctx);
-  return static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
-    return Holds(*j) && link.Transport.RemoteAddress(j->Id) == address;
-  }));
+// The address of each placed join, one for each place held (at most kMostPlaces).
+std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
+  std::vector<std::string> out;
+  for (const auto& j : Link(ctx).Joining)
+    if (Holds(*j)) out.push_back(Link(ctx).Transport.RemoteAddress(j->Id));
+  return out;
 }
 
 // The joins that wait for a place take them as places and indexes free or as a join gives
@@ -396,9 +394,13 @@ void PlaceWaiting(RuntimeContext& ctx) {
   for (;;) {
     JoiningPeer* next = nullptr;
     size_t next_places = 0;
+    const std::vector<std::string> placed = PlacedAddresses(ctx);
     for (const auto& j : link.Joining) {
       if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
-      const size_t places = PlacesOf(ctx, link.Transport.RemoteAddress(j->Id));
+      // An address the transport does not know holds none.
+      const std::string address = link.Transport.RemoteAddress(j->Id);
+      const size_t places =
+          address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), address));
       if (!next || places < next_places || (places == next_places && j->WaitingSince < next->WaitingSince)) {
         next = j.get();
         next_places = places;

@@ -72,8 +72,8 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 // can take, "-2" the last index is given to a join in its end, as many joins as may wait
 // already wait for a place, or the master holds as many links as its descriptors allow and
 // none of them is still to answer its greeting; else the oldest such link is shed), or
-// greeted with "%CON_WITH_HOST". Once it
-// answers it waits for a place: a free one, or that of a join that gives way (nothing
+// greeted with "%CON_WITH_HOST". Once it answers it waits for a place, those of addresses
+// holding the fewest places first: a free one, or that of a join that gives way (nothing
 // answered past its grace, its files done and held past kReadyHoldMs, or too slow to take the
 // game in a bounded time). A join the master ends is told why in words wherever it reads
 // frames, a waiting one when the last index is taken.
