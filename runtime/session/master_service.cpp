@@ -4,9 +4,11 @@
 // slow while it moves on: a newcomer that finds every place held takes only the place of a
 // join that made no progress. The end of a join ("JOIN", the current-users file, "JOINOK")
 // pauses everyone: one joiner at a time, those that took their files first and quick ends
-// before slow ones, within a share of any minute. No rule looks at the address, so no one is
-// kept out for what a neighbour did, except a kicked player's address, which the master chose
-// to keep out.
+// before slow ones, within a share of any minute. Only these rules look at the address: a
+// kicked player's address, which the master chose to keep out; the links one address may have
+// on their way in unplaced, as many as a session has joiners, so neighbours are never kept out
+// by it and one stranger cannot hold the waiting line; and the waiting links of the addresses
+// holding the fewest places are placed first, so a stranger's come before no one else's.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -53,6 +55,16 @@ void Say(RuntimeContext& ctx, net::PeerId id, std::string_view word, std::string
   const std::optional<std::string> frame = BuildFrame(word, parameter);
   if (!frame) return ctx.Log("a frame has no code page 949 form and is not sent: " + LogSafe(word));
   Link(ctx).Transport.Send(id, std::span(reinterpret_cast<const uint8_t*>(frame->data()), frame->size()));
+}
+
+// The links from `address` on their way in that hold no place: greeted, or waiting for one.
+// An address the transport does not know counts none.
+size_t UnplacedFrom(RuntimeContext& ctx, const std::string& address) {
+  if (address.empty()) return 0;
+  SessionLink& link = Link(ctx);
+  return static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
+    return (j->step == Step::Greeted || j->step == Step::Waiting) && link.Transport.RemoteAddress(j->Id) == address;
+  }));
 }
 
 // The lowest player index no one holds or is given; 0 when all are taken.
@@ -362,19 +374,38 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
   for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
 }
 
-// The joins that wait for a place take them in the order they answered their greeting, as
-// places and indexes free or as a join gives way. With no player index free at all they
-// cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
-// passed over until it is quiet: a joiner that waits has nothing to say, and a link that
-// keeps talking is ended for it before it costs a place and the information file.
+// The address of each placed join, one for each place held (at most kMostPlaces).
+std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
+  std::vector<std::string> out;
+  for (const auto& j : Link(ctx).Joining)
+    if (Holds(*j)) out.push_back(Link(ctx).Transport.RemoteAddress(j->Id));
+  return out;
+}
+
+// The joins that wait for a place take them as places and indexes free or as a join gives
+// way: first those from the addresses that hold the fewest places, each in the order they
+// answered their greeting, so a newcomer from another address goes before the waiting links
+// of one address that holds many. With no player index free at all they cannot end, and are
+// told so. One that sent noise in this poll, or has frames unread, is passed over until it is
+// quiet: a joiner that waits has nothing to say, and a link that keeps talking is ended for
+// it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
     JoiningPeer* next = nullptr;
-    for (const auto& j : link.Joining)
-      if (j->step == Step::Waiting && !j->Noisy && j->Reader.Buffered() == 0 &&
-          (!next || j->WaitingSince < next->WaitingSince))
+    size_t next_places = 0;
+    const std::vector<std::string> placed = PlacedAddresses(ctx);
+    for (const auto& j : link.Joining) {
+      if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
+      // An address the transport does not know holds none.
+      const std::string address = link.Transport.RemoteAddress(j->Id);
+      const size_t places =
+          address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), address));
+      if (!next || places < next_places || (places == next_places && j->WaitingSince < next->WaitingSince)) {
         next = j.get();
+        next_places = places;
+      }
+    }
     if (!next) return;
     const size_t free = FreePlayerIndexes(ctx);
     if (free == 0) {
@@ -572,9 +603,12 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   SessionLink& link = *s.Link;
   const std::string address = link.Transport.RemoteAddress(Peer);
   if (s.JoinClosed || IsKickedOut(ctx, address)) return Refuse(ctx, Peer, "-3");
-  // "-1" says there are too many users: only when players hold every index. The last one
-  // given to a join in its end may free again if that end fails.
+  // "-1" says there are too many users: when players hold every index, or when its address
+  // already brings as many users as a session can take. The last index given to a join in its
+  // end may free again if that end fails. Not "-2" for the address: the master may be idle.
   if (FreePlayerIndexes(ctx) == 0) return Refuse(ctx, Peer, EndingJoinPlayer(ctx) != 0 ? "-2" : "-1");
+  // Looked at before any link is shed for it.
+  if (UnplacedFrom(ctx, address) >= kMostUnplacedFromOneAddress) return Refuse(ctx, Peer, "-1");
   // At the bound the oldest link still to answer its greeting goes: it had the most of its
   // seconds, and a newcomer that answers at once gets in however many never answer.
   if (LinksHeld(ctx) >= link.MostLinks) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/net/tcp_transport.h"
+#include "runtime/session/session_state.h"
 
 namespace velna::runtime {
 
@@ -32,8 +33,13 @@ inline constexpr int64_t kAnswerStepMs = 100;
 // that answered nothing past its grace is not counted, and is told so if it wakes).
 inline constexpr size_t kMostPlaces = 16;
 // How many joins may wait for a place (each answered its greeting; the joiner waits for its
-// files as long as it takes).
+// files as long as it takes). Links from many addresses may still fill the line: then a
+// newcomer is told "-2", the master busy with that many, and the line stays this long.
 inline constexpr size_t kMostWaiting = 64;
+// How many links from one address may be on their way in unplaced (greeted or waiting): as
+// many as a session ever has joiners, so neighbours behind one address are never kept out by
+// it, and no one address holds the waiting line however often its links come back.
+inline constexpr size_t kMostUnplacedFromOneAddress = kNetPlayerCount - 1;
 // How long a placed join that has answered nothing holds its place against a newcomer.
 inline constexpr int64_t kIdleGraceMs = 1000;
 // How long a join whose files are done holds its place against a newcomer while it waits
@@ -61,11 +67,13 @@ int64_t JoinEndDeadlineMs(const JoiningPeer& j);
 uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 
 // A connection reached the master's listener: it is refused and closed ("-3" joining is
-// closed or its address was kicked, "-1" players hold every index, "-2" the last index is
-// given to a join in its end, as many joins as may wait already wait for a place, or the
-// master holds as many links as its descriptors allow and none of them is still to answer
-// its greeting; else the oldest such link is shed), or greeted with "%CON_WITH_HOST". Once it
-// answers it waits for a place: a free one, or that of a join that gives way (nothing
+// closed or its address was kicked, "-1" players hold every index or its address has
+// kMostUnplacedFromOneAddress links on their way in unplaced, as many users as the session
+// can take, "-2" the last index is given to a join in its end, as many joins as may wait
+// already wait for a place, or the master holds as many links as its descriptors allow and
+// none of them is still to answer its greeting; else the oldest such link is shed), or
+// greeted with "%CON_WITH_HOST". Once it answers it waits for a place, those of addresses
+// holding the fewest places first: a free one, or that of a join that gives way (nothing
 // answered past its grace, its files done and held past kReadyHoldMs, or too slow to take the
 // game in a bounded time). A join the master ends is told why in words wherever it reads
 // frames, a waiting one when the last index is taken.

@@ -1,11 +1,17 @@
 #include "tests/runtime/session/join_crowd.h"
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "runtime/session/current_users_file.h"
 #include "runtime/session/master_service.h"
+#include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
 
@@ -61,6 +67,46 @@ void Crowd::Poll() {
     if (l.Closed() || done) {
       links[i] = std::make_unique<RawJoiner>(MasterPort(f), stop, from());
       held_since[i] = -1;
+    }
+  }
+}
+
+QuietLinks::QuietLinks(uint16_t port, size_t n, std::string from) : port_(port), from_(std::move(from)), links_(n) {
+  for (Link& l : links_) Connect(l);
+}
+
+QuietLinks::~QuietLinks() {
+  for (const Link& l : links_)
+    if (l.fd >= 0) ::close(l.fd);
+}
+
+void QuietLinks::Connect(Link& l) {
+  l = Link{};
+  l.fd = ConnectFrom(from_, port_);
+  if (l.fd >= 0) ::fcntl(l.fd, F_SETFL, ::fcntl(l.fd, F_GETFL) | O_NONBLOCK);
+}
+
+void QuietLinks::Poll() {
+  const std::string answer = *BuildFrame("%CON_READY_OK", "21");
+  for (Link& l : links_) {
+    if (l.fd < 0) {
+      Connect(l);
+      continue;
+    }
+    char in[512];
+    ssize_t n = 0;
+    while ((n = ::recv(l.fd, in, sizeof in, 0)) > 0)
+      if (!l.answered) l.heard.append(in, static_cast<size_t>(n));
+    const bool closed = n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+    if (!closed && !l.answered && l.heard.find("%CON_WITH_HOST") != std::string::npos) {
+      ::send(l.fd, answer.data(), answer.size(), MSG_NOSIGNAL);
+      l.answered = true;
+      l.heard.clear();
+    }
+    if (closed) {
+      ::close(l.fd);
+      ++comebacks_;
+      Connect(l);
     }
   }
 }

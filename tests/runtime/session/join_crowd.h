@@ -39,6 +39,32 @@ struct Crowd {
   int joined = 0;                   // joins that reached "JOINOK"
 };
 
+// Links from one address that answer their greeting as the runtime does and then say nothing,
+// each coming back as soon as the master closes it. Bare sockets, so a test can hold many:
+// they read only to see the greeting and their close.
+class QuietLinks {
+ public:
+  QuietLinks(uint16_t port, size_t n, std::string from);
+  ~QuietLinks();
+  QuietLinks(const QuietLinks&) = delete;
+  QuietLinks& operator=(const QuietLinks&) = delete;
+  void Poll();
+  size_t Comebacks() const { return comebacks_; }
+
+ private:
+  struct Link {
+    int fd = -1;
+    std::string heard;  // until it answered its greeting
+    bool answered = false;
+  };
+  void Connect(Link& l);
+
+  uint16_t port_;
+  std::string from_;
+  std::vector<Link> links_;
+  size_t comebacks_ = 0;
+};
+
 // Held headers of the crowd's links are answered late on the master's clock `now`: the
 // current-users file after `users_ms`, the others after `others_ms`.
 void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms);

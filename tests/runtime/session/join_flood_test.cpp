@@ -197,7 +197,8 @@ TEST(JoinFlood, WithItsDescriptorsFloodedTheMasterKeepsToItsBoundAndSendsTheWhol
 
 // Links of one address that hold every place, answering not even their first header, give way
 // to a joiner from another address once they had their grace, one of them for the one joiner.
-// (As many as there are free indexes are placed at a time, the next once those had their grace.)
+// (As many as there are free indexes are placed at a time, the next once those had their grace;
+// those the address may not have waiting yet are refused and come back.)
 TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
@@ -208,6 +209,8 @@ TEST(JoinFlood, LinksOfOneAddressHoldingEveryPlaceGiveWayToAnotherJoiner) {
     for (size_t i = 0; i < slow.size(); ++i) {
       slow[i]->Poll();
       if (held_at[i] < 0 && !slow[i]->Held().empty()) held_at[i] = f.master->h.clock.Peek();
+      if (held_at[i] < 0 && slow[i]->Closed())
+        slow[i] = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kFlooder);
     }
   };
   // The master's time goes on a millisecond a poll, for up to 20 s of it.

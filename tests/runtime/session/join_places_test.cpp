@@ -119,17 +119,22 @@ enum class Attack {
   CancelAndStall,
   FasterReaders,
   GreetingOnly,
+  GreetingOnlyFromOneAddress,
   LateHeaders,
   SlowReaders,
   SilentAtTheBound,
   LastIndexRivals
 };
 
+// The address a stranger's links all come from, beside the honest joiner's 127.0.0.1.
+constexpr const char* kOneAddress = "127.0.0.2";
+
 // What a hard descriptor limit of 256 leaves a master for links, beyond its own.
 constexpr size_t kLinksUnderALimitOf256 = 100;
 
 // Eight links from new addresses each time, all coming back as soon as they are closed (the
-// faster readers and the late ones also once they joined); or sixteen that read 1 to 4 KiB a
+// faster readers and the late ones also once they joined); or 128 from one address that answer
+// their greeting and sit, coming back as soon as they are closed; or sixteen that read 1 to 4 KiB a
 // second; or 400 that never answer their greeting at a master whose descriptors allow
 // kLinksUnderALimitOf256; or, with one index left, rivals twice as fast as the honest joiner
 // coming just after it.
@@ -148,6 +153,8 @@ class Attackers {
       for (uint8_t i = 2; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = i;
     if (kind == Attack::CancelAndStall) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::CancelAndStall, from);
     if (kind == Attack::GreetingOnly) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::AfterGreeting, from);
+    if (kind == Attack::GreetingOnlyFromOneAddress)
+      quiet_ = std::make_unique<QuietLinks>(MasterPort(f), 128, kOneAddress);
     if (kind == Attack::LateHeaders) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::HoldHeaders, from, true);
     if (kind == Attack::FasterReaders)
       for (int i = 0; i < 8; ++i) AddReader(rate_);
@@ -160,6 +167,7 @@ class Attackers {
   void Poll(bool new_frame) {
     frames_ += new_frame;
     if (crowd_) crowd_->Poll();
+    if (quiet_) quiet_->Poll();
     if (kind_ == Attack::LateHeaders) AnswerLate(*crowd_, f_.master->h.clock.Peek(), 1200, 1200);
     // The rivals come once the honest joiner (at 5 s) is on its way.
     if (kind_ == Attack::LastIndexRivals && readers_.empty() && frames_ * kCrowdFrameMs >= 5500)
@@ -199,6 +207,7 @@ class Attackers {
   Attack kind_;
   size_t rate_;
   std::unique_ptr<Crowd> crowd_;
+  std::unique_ptr<QuietLinks> quiet_;
   std::function<std::string()> from_;
   std::vector<std::unique_ptr<SteadyReader>> readers_;
   std::vector<size_t> rates_;
@@ -279,6 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AttackCase{"CancelEverythingAndStallAtTheEnd", Attack::CancelAndStall, 200 * 1024},
                       AttackCase{"DownloadTwiceAsFastAndComeBack", Attack::FasterReaders, 100 * 1024},
                       AttackCase{"AnswerOnlyTheGreeting", Attack::GreetingOnly, 200 * 1024},
+                      AttackCase{"AnswerOnlyTheGreetingFromOneAddress", Attack::GreetingOnlyFromOneAddress,
+                                 200 * 1024, 1},
                       AttackCase{"AnswerEachHeaderLate", Attack::LateHeaders, 100 * 1024},
                       AttackCase{"SixteenReadSlowlyAndComeBack", Attack::SlowReaders, 200 * 1024},
                       AttackCase{"SixteenReadSlowlyBesideASlowerJoiner", Attack::SlowReaders, 100 * 1024},
@@ -286,35 +297,45 @@ INSTANTIATE_TEST_SUITE_P(
                       AttackCase{"RivalsForTheLastIndex", Attack::LastIndexRivals, 200 * 1024}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Seventy links that answer their greeting and then sit, coming back at once when closed,
-// cannot hold the waiting line: an honest joiner joins in under ten seconds, each time.
+// Links that answer their greeting and then sit, coming back at once when closed, cannot hold
+// the waiting line: seventy from new addresses each time, or 128 from one address. An honest
+// joiner from another address is never refused and joins in under ten seconds, each time.
 TEST(JoinPlaces, LinksThatAnswerTheirGreetingAndSitCannotHoldTheLine) {
-  SessionFixture f;
-  Crowd sit(f, 70, RawJoiner::Stop::AfterGreeting, FreshAddresses());
-  std::unique_ptr<RawJoiner> honest;
-  int64_t round_start = -1, slowest = 0;
-  int joins = 0, refusals = 0;
-  RunFrames(f, 80000, [&](int64_t t) {
-    sit.Poll();
-    if (honest) honest->Poll();
-    if (honest && honest->Heard("JOINOK")) {
-      ++joins;
-      slowest = std::max(slowest, t - round_start);
-      round_start = -1;
-      honest.reset();
-    } else if (honest && honest->Closed()) {
-      refusals += honest->HeardRefusal();
-      honest.reset();
-    }
-    if (!honest && t >= 10000 + 20000 * joins) {
-      if (round_start < 0) round_start = t;
-      honest = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.1");
-    }
-    return joins < 3;
-  });
-  EXPECT_EQ(joins, 3);
-  EXPECT_EQ(refusals, 0);
-  EXPECT_LT(slowest, 10000);
+  for (const bool one_address : {false, true}) {
+    SCOPED_TRACE(one_address ? "128 from one address" : "70 from new addresses");
+    SessionFixture f;
+    std::unique_ptr<Crowd> crowd;
+    std::unique_ptr<QuietLinks> quiet;
+    if (one_address)
+      quiet = std::make_unique<QuietLinks>(MasterPort(f), 128, kOneAddress);
+    else
+      crowd = std::make_unique<Crowd>(f, 70, RawJoiner::Stop::AfterGreeting, FreshAddresses());
+    std::unique_ptr<RawJoiner> honest;
+    int64_t round_start = -1, slowest = 0;
+    int joins = 0, refusals = 0;
+    RunFrames(f, 80000, [&](int64_t t) {
+      if (crowd) crowd->Poll();
+      if (quiet) quiet->Poll();
+      if (honest) honest->Poll();
+      if (honest && honest->Heard("JOINOK")) {
+        ++joins;
+        slowest = std::max(slowest, t - round_start);
+        round_start = -1;
+        honest.reset();
+      } else if (honest && honest->Closed()) {
+        refusals += honest->HeardRefusal();
+        honest.reset();
+      }
+      if (!honest && t >= 10000 + 20000 * joins) {
+        if (round_start < 0) round_start = t;
+        honest = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.1");
+      }
+      return joins < 3;
+    }, one_address ? 2 : 6);  // fewer polls a frame: each refuses the one address's comebacks
+    EXPECT_EQ(joins, 3);
+    EXPECT_EQ(refusals, 0);
+    EXPECT_LT(slowest, 10000);
+  }
 }
 
 // With one player index left, the join under way finishes: neither a link that answers only
@@ -444,6 +465,8 @@ TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
 
 // The "-2" refusal counts the joins that wait for a place: with every free index claimed, as
 // many joins as may wait are greeted and wait, and the next one is told the line is full.
+// Links from many addresses, none holding more than its share, can still fill the line this
+// way: it stays bounded, and the next is told the master is busy with that many.
 TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
@@ -461,8 +484,9 @@ TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
     links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from()));
   settle(kNetPlayerCount - 1);
+  const auto many = FreshAddresses();
   for (size_t i = 0; i < kMostWaiting; ++i) {
-    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.4"));
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, many()));
     settle(links.size());
   }
   f.Settle([&] {
@@ -480,6 +504,101 @@ TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   });
   EXPECT_TRUE(next.Heard("-2"));
   EXPECT_FALSE(next.Greeted());
+}
+
+// One address may have as many links unplaced on their way in as a session has joiners:
+// neighbours behind it all wait for their places, the next from it is told there are too many
+// users ("-1", not that the master is busy), others from other addresses are greeted, and once
+// one of its links went the address may come again.
+TEST(JoinPlaces, OneAddressHasAtMostASessionsJoinersWaiting) {
+  SessionFixture f;
+  std::vector<std::unique_ptr<RawJoiner>> claimers, neighbours;
+  auto settle = [&](const std::function<bool()>& done) {
+    f.Settle([&] {
+      for (auto& l : claimers) l->Poll();
+      for (auto& l : neighbours) l->Poll();
+      return done();
+    });
+  };
+  // The master's clock stands: the places' holders, which answer nothing, keep their grace and
+  // claim every free index, so the neighbours wait.
+  const auto from = FreshAddresses();
+  for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
+    claimers.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from()));
+  settle([&] {
+    return std::all_of(claimers.begin(), claimers.end(), [](const auto& l) { return !l->Held().empty(); });
+  });
+  for (size_t i = 0; i < kMostUnplacedFromOneAddress; ++i) {
+    neighbours.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.2"));
+    settle([&] { return neighbours.back()->Greeted() || neighbours.back()->Closed(); });
+    EXPECT_TRUE(neighbours.back()->Greeted()) << "neighbour " << i;
+  }
+  const auto& joining = f.master->ctx().Session.Link->Joining;
+  const auto waiting = [&] {
+    return static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [](const auto& j) {
+      return j->step == JoiningPeer::Step::Waiting;
+    }));
+  };
+  settle([&] { return waiting() == kMostUnplacedFromOneAddress; });
+  EXPECT_EQ(waiting(), kMostUnplacedFromOneAddress);
+  auto comes = [&](const char* address) {
+    auto l = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, address);
+    settle([&] {
+      l->Poll();
+      return l->Greeted() || l->Closed();
+    });
+    return l;
+  };
+  const auto next = comes("127.0.0.2");
+  EXPECT_TRUE(next->Heard("-1"));
+  EXPECT_FALSE(next->Greeted());
+  const auto other = comes("127.0.0.3");
+  EXPECT_TRUE(other->Greeted()) << "another address";
+  settle([&] { return waiting() == kMostUnplacedFromOneAddress + 1; });
+  neighbours.erase(neighbours.begin());
+  settle([&] { return waiting() == kMostUnplacedFromOneAddress; });
+  EXPECT_TRUE(comes("127.0.0.2")->Greeted()) << "one of its links went";
+  for (const auto& l : neighbours) EXPECT_FALSE(l->HeardRefusal());
+}
+
+// A newcomer from another address is placed before the waiting links of an address that holds
+// places, however long those waited: once the places' holders had their grace, it takes the
+// first index they free, not a grace later.
+TEST(JoinPlaces, ANewcomerGoesBeforeTheWaitingLinksOfAnAddressHoldingPlaces) {
+  SessionFixture f;
+  std::vector<std::unique_ptr<RawJoiner>> holders, waiting;
+  RawJoiner* newcomer = nullptr;
+  auto settle = [&](const std::function<bool()>& done) {
+    f.Settle([&] {
+      for (auto& l : holders) l->Poll();
+      for (auto& l : waiting) l->Poll();
+      return done();
+    });
+  };
+  // Holders that answer nothing claim every free index within their grace (the clock stands).
+  for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
+    holders.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
+  settle([&] {
+    return std::all_of(holders.begin(), holders.end(), [](const auto& l) { return !l->Held().empty(); });
+  });
+  for (size_t i = 0; i < kMostUnplacedFromOneAddress; ++i) {
+    waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
+    settle([&] { return waiting.back()->Greeted(); });
+  }
+  f.master->h.clock.Advance(1);
+  waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.3"));
+  newcomer = waiting.back().get();
+  const auto& joining = f.master->ctx().Session.Link->Joining;
+  settle([&] {
+    return std::count_if(joining.begin(), joining.end(), [](const auto& j) {
+             return j->step == JoiningPeer::Step::Waiting;
+           }) == static_cast<long>(kMostUnplacedFromOneAddress + 1);
+  });
+  ASSERT_TRUE(newcomer->Greeted());
+  ASSERT_TRUE(newcomer->Held().empty()) << "it waits";
+  f.master->h.clock.Advance(kIdleGraceMs);
+  settle([&] { return !newcomer->Held().empty(); });
+  EXPECT_FALSE(newcomer->Held().empty()) << "it took the first index freed";
 }
 
 // A kicked player who comes back is told the master does not want new users, from the same

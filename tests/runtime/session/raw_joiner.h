@@ -52,8 +52,9 @@ class RawJoiner {
   // The command words received, in order (file headers as "%header").
   const std::vector<std::string>& Words() const { return words_; }
   bool Heard(const std::string& word) const;
-  // It was refused: "-1" (no player's place free), "-2" (too many links) or "-3" (joins
-  // closed, or its address put out), or told in words that its join ends.
+  // It was refused: "-1" (no player's place free, or its address has as many on their way in
+  // as a session has joiners), "-2" (too many links) or "-3" (joins closed, or its address put
+  // out), or told in words that its join ends.
   bool HeardRefusal() const;
   // The line that told it its join ends ("" when none came).
   const std::string& Told() const { return told_; }
