@@ -13,9 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -120,15 +122,32 @@ fs::FileHandle HoldTemp(const sfs::path& temp) {
   return held;
 }
 
-// Until the editor waits for Temp's lock (true), or has ended without.
-bool UntilItWaitsForTemp(pid_t editor, const sfs::path& temp) {
+// Until the editor waits for Temp's lock (true); false once it has ended, or `went_on` says it
+// went past the wait, or the bound passed.
+bool UntilItWaitsForTemp(pid_t editor, const sfs::path& temp, const std::function<bool()>& went_on = {}) {
   struct stat st {};
   if (::stat(temp.c_str(), &st) != 0) return false;
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBound);
   while (!WaitsForLock(editor, st.st_ino)) {
-    if (testsupport::EndsWithin(editor, 0)) return false;
+    if (testsupport::EndsWithin(editor, 0) || (went_on && went_on()) || std::chrono::steady_clock::now() > bound)
+      return false;
     std::this_thread::yield();
   }
   return true;
+}
+
+// The names the editor opened in the watched folder since the last call (`opens` non-blocking).
+std::vector<std::string> Opened(int opens) {
+  std::vector<std::string> names;
+  alignas(inotify_event) char events[64 * 1024];
+  for (ssize_t n; (n = ::read(opens, events, sizeof events)) > 0;) {
+    for (char* at = events; at < events + n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(at);
+      if (e->len > 0) names.emplace_back(e->name);
+      at += sizeof(inotify_event) + e->len;
+    }
+  }
+  return names;
 }
 
 // A signal at each step of the start, sent as the step opens its file (the preloaded library
@@ -212,32 +231,22 @@ TEST(StartSignal, TheStartWaitsForAHeldTempUntilItIsFree) {
   ASSERT_GE(::inotify_add_watch(opens.Fd(), a.game.Path().c_str(), IN_OPEN), 0);
   const pid_t editor = a.StartEditor();
   ASSERT_GT(editor, 0);
-  const bool waited = UntilItWaitsForTemp(editor, a.game / "Temp");
-  // What the editor opened in the game folder until then: nothing read after the sweep.
-  std::vector<std::string> opened;
-  alignas(inotify_event) char events[64 * 1024];
-  for (ssize_t n; (n = ::read(opens.Fd(), events, sizeof events)) > 0;) {
-    for (char* at = events; at < events + n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(at);
-      if (e->len > 0) opened.emplace_back(e->name);
-      at += sizeof(inotify_event) + e->len;
-    }
-  }
+  // Until it waits, or reads the game as though Temp were free.
+  bool read_on = false;
+  const auto reads_the_game = [&] {
+    for (const std::string& name : Opened(opens.Fd())) read_on |= name == "mapchips.inf";
+    return read_on;
+  };
+  const bool waited = UntilItWaitsForTemp(editor, a.game / "Temp", reads_the_game);
+  reads_the_game();
   EXPECT_TRUE(waited) << "the editor did not wait for Temp's lock";
-  for (const std::string& name : opened) EXPECT_NE(name, "mapchips.inf") << "read the game while Temp was held";
+  EXPECT_FALSE(read_on) << "read the game while Temp was held";
   EXPECT_TRUE(sfs::exists(a.game / "Temp/velnatmp~diskAb12Cd")) << "swept without the lock";
 
   // Free: the start sweeps, then reads the game.
   held = fs::FileHandle();
-  bool read_on = false;
   pollfd ready{opens.Fd(), POLLIN, 0};
-  while (!read_on && ::poll(&ready, 1, kBound) == 1) {
-    const ssize_t n = ::read(opens.Fd(), events, sizeof events);
-    for (char* at = events; n > 0 && at < events + n;) {
-      const auto* e = reinterpret_cast<const inotify_event*>(at);
-      if (e->len > 0 && std::string(e->name) == "mapchips.inf") read_on = true;
-      at += sizeof(inotify_event) + e->len;
-    }
+  while (!reads_the_game() && ::poll(&ready, 1, kBound) == 1) {
   }
   ::kill(editor, SIGTERM);
   const auto status = EndOf(editor);
