@@ -28,7 +28,7 @@ void MarkCloseOnExec(long fd) {
 }
 
 // A directory entry as getdents64 lays it out.
-struct Entry {
+struct ListedEntry {
   uint64_t inode;
   int64_t next;
   unsigned short length;
@@ -40,10 +40,10 @@ struct Entry {
 bool MarkListed() {
   const long list = syscall(SYS_openat, AT_FDCWD, "/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (list < 0) return false;
-  alignas(Entry) char buffer[4096];
+  alignas(ListedEntry) char buffer[4096];
   for (long n; (n = syscall(SYS_getdents64, list, buffer, sizeof buffer)) > 0;) {
     for (long at = 0; at < n;) {
-      const Entry* e = reinterpret_cast<const Entry*>(buffer + at);
+      const ListedEntry* e = reinterpret_cast<const ListedEntry*>(buffer + at);
       long fd = 0;
       bool number = e->name[0] != '\0';
       for (const char* c = e->name; *c != '\0'; ++c) {
