@@ -22,6 +22,12 @@ std::string WriteFilesAtEnd(EditorContext& ctx) {
 void EndOnTermination(EditorContext& ctx) {
   // Its steps read the settings: a read must not take them for the end's own interruption.
   sys::TerminationSignals::EndTakenUp();
+  // A refused editor, or one ended before its start has read the game, owns nothing of it:
+  // what it holds is empty or half-read, and written it would replace the author's files.
+  if (!ctx.State.StartDone) {
+    ctx.Log("ended by a signal during the start: nothing written");
+    throw sys::ProgramEnd(0, "ended by a signal during the start");
+  }
   if (ctx.Forms.IsLoaded<frmMain>()) {
     bool cancel = false;
     ctx.Forms.Get<frmMain>().Form_QueryUnload(cancel, vbFormCode);

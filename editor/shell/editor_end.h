@@ -14,7 +14,7 @@ std::string WriteFilesAtEnd(EditorContext& ctx);
 
 // The end a termination signal asks for: File > 종료 without a question or a box (nobody is
 // there to answer): the window positions and the files above are written, a changed map is
-// not saved. Throws ProgramEnd.
+// not saved. Before the start is done it writes nothing. Throws ProgramEnd.
 [[noreturn]] void EndOnTermination(EditorContext& ctx);
 
 // SIGTERM and SIGINT end the editor of `ctx` through EndOnTermination, on its loop.

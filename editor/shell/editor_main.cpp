@@ -33,6 +33,7 @@
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/sys/instance_lock.h"
 #include "platform/sys/program_end.h"
+#include "platform/sys/termination_signals.h"
 #include "platform/ui/message_box.h"
 
 namespace velna::editor {
@@ -285,8 +286,11 @@ void EditorMain(EditorContext& ctx) {
   // The main window's first activation, as its first showing brings it (the toolkit's own
   // notice of it comes later and finds the window active already).
   ctx.Kit.FormActivated(main);
-  // Start-up is over: a signal that stops a read from now on ends the editor with its end
-  // steps, as it does between handlers.
+  // Start-up is over: the end steps now write what it loaded, and a signal that stops a read
+  // from now on ends the editor with them, as it does between handlers. A signal that came
+  // during the start, whether taken up already or not yet, ends it as one before the loads:
+  // it was sent to an editor that had not started.
+  s.StartDone = !sys::TerminationSignals::Arrived() && !ctx.Kit.EndPending();
   ctx.Kit.EndSignalledReadsThrough([&ctx] { EndOnTermination(ctx); });
 }
 

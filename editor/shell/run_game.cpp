@@ -28,6 +28,16 @@ void Box(EditorContext& ctx, const std::string& text, ui::MsgIcon icon) {
   ctx.Boxes().Show(text, icon, ui::MsgButtons::Ok, kEditorTitle);
 }
 
+// The game folder went (moved or removed while open here): said as such, for the runtime's
+// start or the choice of it would fail on it and blame the runtime. True when it went.
+bool SayGameFolderGone(EditorContext& ctx) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(ctx.Game().Root(), ec)) return false;
+  Box(ctx, "게임 폴더를 찾을 수 없습니다.\r\n\r\n" + ctx.Game().Root().string() + "\r\n\r\n게임을 실행하지 않았습니다.",
+      ui::MsgIcon::Critical);
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> RuntimeArguments(bool Debugging, bool FullScreen, bool MouseCursor, bool SingleRun,
@@ -64,6 +74,7 @@ void RunGame(EditorContext& ctx, bool SingleRun) {
   const std::vector<std::string> args =
       RuntimeArguments(f.mnuDebugging->Checked(), f.mnuFullScreen->Checked(), f.mnuMouseCursor->Checked(), SingleRun,
                        ctx.State.CurrentMapName);
+  if (SayGameFolderGone(ctx)) return;
   // The kit's runtime, found as the game disk finds the one it ships.
   const KitProgramChoice runtime = ChooseRuntimeToRun(ctx.KitFolder(), ctx.Game().Root());
   if (!runtime.Chosen) {
@@ -75,7 +86,8 @@ void RunGame(EditorContext& ctx, bool SingleRun) {
   // here wherever the kit lies, and nothing need stand in the game folder for it.
   const fs::Path& game = ctx.Game().Root();
   std::string error;
-  if (!ctx.Services.Processes->StartOpened(runtime.Checked.Fd(), game / sys::kRuntimeProgram, args, game, error))
+  if (!ctx.Services.Processes->StartOpened(runtime.Checked.Fd(), game / sys::kRuntimeProgram, args, game, error) &&
+      !SayGameFolderGone(ctx))
     Box(ctx, "실행 파일을 시작할 수 없습니다 : " + GameFileName(ctx, runtime.Found) + "\r\n\r\n" + error,
         ui::MsgIcon::Critical);
 }

@@ -17,7 +17,8 @@ std::vector<std::string> RuntimeArguments(bool Debugging, bool FullScreen, bool 
 // on the game open here, from its start or (SingleRun) on the open map alone, without
 // waiting: the file checked runs, as the game folder's runtime, in the game folder. The save
 // question comes first; a single run of a map that has no file yet asks to save it first; a
-// runtime missing or refused gets the game disk's box for it.
+// runtime missing or refused gets the game disk's box for it; a game folder that went gets a
+// box of its own.
 void RunGame(EditorContext& ctx, bool SingleRun);
 
 }  // namespace velna::editor

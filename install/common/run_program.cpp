@@ -8,42 +8,13 @@
 
 #include "install/common/cp949_text.h"
 #include "install/common/file_utils.h"
-#include "install/common/folder_names.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
-
-#ifndef CLOSE_RANGE_CLOEXEC
-#define CLOSE_RANGE_CLOEXEC (1U << 2)
-#endif
+#include "platform/sys/clean_start.h"
 
 namespace velna::install {
-namespace {
-
-// The kernel's own sigaction (the C library's is laid out otherwise): all zero is SIG_DFL.
-struct KernelAction {
-  unsigned long handler, flags, restorer, mask;
-};
-
-// Between fork and exec only system calls run: another thread may hold a lock of the C
-// library's, and the child is a copy taken at that instant.
-int MarkCloseOnExec(void*, int, const char* name, bool) {
-  int fd = 0;
-  for (const char* c = name; *c >= '0' && *c <= '9'; ++c) fd = fd * 10 + (*c - '0');
-  if (fd > 2) syscall(SYS_fcntl, fd, F_SETFD, FD_CLOEXEC);
-  return 0;
-}
-
-// Every descriptor above the standard ones goes with the exec (the pipe that reports a failed
-// exec stays until then). Kernels before 5.11 cannot mark them at once: /proc lists them.
-void CloseAboveStandard() {
-  if (syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
-  const int list = KernelOpenAt(AT_FDCWD, "/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ForEachName(list, MarkCloseOnExec, nullptr);
-}
-
-}  // namespace
 
 pid_t StartProgram(const char* path, char* const argv[], char* const envp[], const int standard[3],
                    const char* folder) {
@@ -57,11 +28,8 @@ pid_t StartProgram(const char* path, char* const argv[], char* const envp[], con
       if (standard[fd] >= 0)
         r = standard[fd] == fd ? syscall(SYS_fcntl, fd, F_SETFD, 0) : syscall(SYS_dup2, standard[fd], fd);
     }
-    CloseAboveStandard();
-    static const KernelAction kDefault = {};
-    syscall(SYS_rt_sigaction, SIGXFSZ, &kDefault, nullptr, sizeof kDefault.mask);
-    const uint64_t none = 0;
-    syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
+    // What this program's own starter had it ignore goes on; SIGXFSZ it ignores for itself.
+    sys::StartClean(~sys::SignalBit(SIGXFSZ));
     if (r >= 0 && folder != nullptr) r = syscall(SYS_chdir, folder);
     if (r >= 0) syscall(SYS_execve, path, argv, envp);
     failure = errno;

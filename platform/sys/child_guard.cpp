@@ -1,12 +1,12 @@
 #include "platform/sys/child_guard.h"
 
-#include <fcntl.h>
 #include <pthread.h>
 #include <sys/prctl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <csignal>
+
+#include "platform/sys/clean_start.h"
 
 namespace velna::sys {
 
@@ -26,28 +26,14 @@ pid_t GuardedProcess() {
   return process;
 }
 
-void MarkInheritedCloseOnExec() {
-  if (::close_range(3u, ~0u, CLOSE_RANGE_CLOEXEC) == 0) return;
-  struct rlimit limit {};
-  const rlim_t last = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
-  for (rlim_t fd = 3; fd < last; ++fd) {
-    const int flags = ::fcntl(static_cast<int>(fd), F_GETFD);
-    if (flags >= 0 && !(flags & FD_CLOEXEC)) ::fcntl(static_cast<int>(fd), F_SETFD, flags | FD_CLOEXEC);
-  }
-}
-
 // Runs in the child right after the fork: only async-signal-safe calls.
 extern "C" void GuardChild() {
   if (t_forking_process != GuardedProcess()) return;
   ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The parent died between the fork and the line above: no signal will come.
   if (getppid() != t_forking_process) _exit(127);
-  MarkInheritedCloseOnExec();
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  sigaction(SIGTERM, &plain, nullptr);
-  sigaction(SIGINT, &plain, nullptr);
+  // The program's handlers (SIGTERM's and SIGINT's write to its own pipe) are not the child's.
+  StartClean();
 }
 
 }  // namespace

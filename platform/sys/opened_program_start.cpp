@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
+
+#include "platform/sys/clean_start.h"
 
 extern char** environ;
 
@@ -25,20 +26,6 @@ struct Report {
 void Say(int fd, Report::Kind kind, int value) {
   const Report r{kind, value};
   [[maybe_unused]] const ssize_t n = ::write(fd, &r, sizeof r);
-}
-
-// Signals the caller ignores or blocks would stay so in the program.
-void PlainSignals() {
-  sigset_t none;
-  sigemptyset(&none);
-  ::sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s = 1; s < NSIG; ++s) {
-    struct sigaction was {};
-    if (::sigaction(s, nullptr, &was) != 0 || was.sa_handler != SIG_IGN) continue;
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    ::sigaction(s, &plain, nullptr);
-  }
 }
 
 }  // namespace
@@ -78,7 +65,9 @@ std::optional<pid_t> StartOpenedProgram(int program, const std::filesystem::path
       Say(pipe_fds[1], Report::NoFolder, errno);
       ::_exit(127);
     }
-    PlainSignals();
+    // Nothing of the editor's goes with it: its descriptors (the lock, an inherited pipe), its
+    // blocked or ignored signals.
+    StartClean();
     ::fexecve(program, argv.data(), environ);
     Say(pipe_fds[1], Report::NoExec, errno);
     ::_exit(127);

@@ -46,6 +46,7 @@ class RecordingProcessStarter final : public ProcessStarter {
   bool StartOpened(int program, const std::filesystem::path& named, const std::vector<std::string>& args,
                    const std::filesystem::path& working_folder, std::string& error) override {
     struct stat st {};
+    if (while_starting) while_starting();
     if (!Record(named, args, working_folder, error)) return false;
     started.back().opened = ::fstat(program, &st) == 0;
     started.back().device = st.st_dev;
@@ -66,6 +67,7 @@ class RecordingProcessStarter final : public ProcessStarter {
   std::vector<Started> started;
   std::vector<size_t> waited;  // indexes into `started` of the runs waited for
   std::function<void(const Started&)> while_running;
+  std::function<void()> while_starting;  // run as StartOpened is asked, before its answer
   std::function<bool()> give_up;  // the last run's
   bool succeed = true;
   std::string failure = "cannot start";

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace velna::testsupport {
@@ -11,17 +12,28 @@ pid_t StartInFolder(const std::filesystem::path& program, const std::filesystem:
   const std::filesystem::path link = folder / program.filename();
   std::error_code ec;
   std::filesystem::create_symlink(program, link, ec);
-  std::filesystem::create_directories(folder / "config", ec);
+  const std::string config = "XDG_CONFIG_HOME=" + (folder / "config").string();
   std::vector<std::string> all = {
       "HOME=" + folder.string(),
-      "XDG_CONFIG_HOME=" + (folder / "config").string(),
+      config,
       "XDG_RUNTIME_DIR=" + folder.string(),
       "SDL_VIDEODRIVER=dummy",
       "SDL_AUDIODRIVER=dummy",
       "QT_QPA_PLATFORM=offscreen",
   };
   if (const char* path = std::getenv("PATH")) all.push_back(std::string("PATH=") + path);
-  all.insert(all.end(), env.begin(), env.end());
+  // An entry of `env` takes the place of a default of its name: the first one found is read.
+  for (const std::string& entry : env) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    auto same = std::find_if(all.begin(), all.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; });
+    if (same != all.end())
+      *same = entry;
+    else
+      all.push_back(entry);
+  }
+  // The settings folder inside `folder` is made only when it is the one used.
+  if (std::find(all.begin(), all.end(), config) != all.end())
+    std::filesystem::create_directories(folder / "config", ec);
   // Made before the fork: the child may not allocate.
   std::vector<char*> envp;
   for (auto& e : all) envp.push_back(e.data());

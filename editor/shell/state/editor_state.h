@@ -128,6 +128,9 @@ class EditorState {
   std::vector<int16_t> MapChipEachY;
   // The file was refused when read: it is left as it is at exit unless tables were made.
   bool MapChipInfoRefused = false;
+  // The start has loaded the game and the editor's files: only from then on do the end steps
+  // own them (an end before writes nothing over what was never read).
+  bool StartDone = false;
 
   // --------------------------------------------------------- editing state of the map
   uint8_t CurrentLayer = 0;  // 0 floor, 1-3 objects 2A-2C, 4 ceiling, 5 road/wall, 6 open wall

@@ -117,7 +117,9 @@ TEST_F(Dialogs, EveryGameFileBoxLeavesOutAPastedControlCharacterAndRefusesOneAtA
       EXPECT_TRUE(f.Visible()) << "the accept went through";
       EXPECT_EQ(h.doubles.Boxes.Pending(), 0u);
       ASSERT_FALSE(h.doubles.Boxes.Shown().empty()) << "the refusal says why";
-      EXPECT_EQ(h.doubles.Boxes.Shown().back().text, ControlCharWords(field.name));
+      // The words themselves: held against ControlCharWords' own output, a slip in its words
+      // would go unseen.
+      EXPECT_EQ(h.doubles.Boxes.Shown().back().text, std::string(field.name) + "에 쓸 수 없는 제어 문자가 있습니다");
       if (box->isVisible()) {
         EXPECT_EQ(f.focusWidget(), box);
       }
@@ -151,7 +153,7 @@ TEST_F(Dialogs, AClassNameOnAnotherTabIsRefusedOnItsTab) {
       f.cmdAccept.UserClick();
       EXPECT_TRUE(f.Visible()) << "the accept went through";
       ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
-      EXPECT_EQ(h.doubles.Boxes.Shown().back().text, ControlCharWords("클래스 이름"));
+      EXPECT_EQ(h.doubles.Boxes.Shown().back().text, "클래스 이름에 쓸 수 없는 제어 문자가 있습니다");
       EXPECT_EQ(f.TabStrip.SelectedIndex(), static_cast<int32_t>(c) + 1);
       EXPECT_EQ(f.txtName.Text(), "궁수\x01");
       if (f.Visible()) f.cmdCancel.UserClick();

@@ -42,7 +42,9 @@ TEST(EarlySignal, TheEditorNotesItAndEndsAsOnAnySignal) {
   ASSERT_NE(status, -1) << "did not end";
   EXPECT_FALSE(WIFSIGNALED(status)) << "killed by signal " << WTERMSIG(status);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_TRUE(std::filesystem::exists(folder / "mapchips.inf")) << "its end steps ran";
+  // Ended before its start read the game: it owns none of its files and writes none.
+  for (const char* name : {"mapchips.inf", "bookmark.inf"})
+    EXPECT_FALSE(std::filesystem::exists(folder / name)) << name << " written by an editor that never read it";
 }
 
 // The runtime's folder holds no game: it ends at its first step that fails, not by the signal.

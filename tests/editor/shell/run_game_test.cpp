@@ -151,7 +151,33 @@ TEST_F(RunGameTest, MissingOrFailingRuntimeGetsABoxNamingIt) {
   h.doubles.Processes.succeed = false;
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   RunGame(*h.ctx, false);
-  EXPECT_NE(h.doubles.Boxes.Shown().back().text.find("cannot start"), std::string::npos);
+  // The file that failed is named (a box without it would leave the author guessing which).
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().text, "실행 파일을 시작할 수 없습니다 : velnarun\r\n\r\ncannot start");
+}
+
+// A game folder moved or removed while it is open: the box says so, not that the runtime is
+// missing or failed (the choice of the runtime, or its start in that folder, fails on it).
+TEST_F(RunGameTest, AGameFolderThatWentIsSaidInWordsOfItsOwn) {
+  const std::filesystem::path away = h.dir.Path().string() + ".away";
+  const std::string gone =
+      "게임 폴더를 찾을 수 없습니다.\r\n\r\n" + h.dir.Path().string() + "\r\n\r\n게임을 실행하지 않았습니다.";
+  // Gone before the run.
+  std::filesystem::rename(h.dir.Path(), away);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  RunGame(*h.ctx, false);
+  std::filesystem::rename(away, h.dir.Path());
+  EXPECT_TRUE(Starts().started.empty());
+  ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().text, gone);
+  // Gone between the choice of the runtime and its start, which then fails in it.
+  h.doubles.Processes.while_starting = [&] { std::filesystem::rename(h.dir.Path(), away); };
+  h.doubles.Processes.succeed = false;
+  h.doubles.Processes.failure = "No such file or directory";
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  RunGame(*h.ctx, false);
+  std::filesystem::rename(away, h.dir.Path());
+  ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().text, gone);
 }
 
 // The editor in the kit's folder, the game elsewhere: the run takes the kit's runtime beside

@@ -193,6 +193,41 @@ TEST(GuardForkedChildren, ASignalEndsAForkedChildAsAnyProgram) {
   }
 }
 
+// A program a forked child starts has plain signals, as one started by the editor or the
+// installer has: nothing blocked that the forking thread blocked, nothing ignored that the
+// program ignored. Caught before: the guard reset only SIGTERM's and SIGINT's handlers.
+TEST(GuardForkedChildren, AProgramAChildStartsHasPlainSignals) {
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    close(out[0]);
+    if (!GuardForkedChildren()) _exit(3);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
+    signal(SIGUSR2, SIG_IGN);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(out[1], STDOUT_FILENO);
+      execl("/bin/grep", "grep", "-E", "^Sig(Blk|Ign):", "/proc/self/status", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(out[1]);
+    _exit(WaitExit(child));
+  }
+  close(out[1]);
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  EXPECT_EQ(WaitExit(program), 0) << said;
+  EXPECT_NE(said.find("SigBlk:\t0000000000000000\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("SigIgn:\t0000000000000000\n"), std::string::npos) << said;
+}
+
 // A child that forks again and ends (to leave a program running) is no program of ours:
 // what it leaves running lives on.
 TEST(GuardForkedChildren, WhatAChildLeavesRunningLivesOn) {
