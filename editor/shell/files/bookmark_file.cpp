@@ -29,9 +29,10 @@ std::vector<uint8_t> EncodeBookmarks(const PaletteBookmarkTable& bookmarks) {
   return w.Bytes();
 }
 
-PaletteBookmarkTable ReadBookmarkFile(const fs::Path& path) {
+std::optional<PaletteBookmarkTable> ReadBookmarkFile(const fs::Path& path) {
   // The five bookmarks are all the file holds; what follows them is never read.
   const fs::FileBytes read = fs::ReadFileHead(path, PaletteBookmarkTable{}.size() * kBookmarkRecordBytes);
+  if (read.Status != fs::ReadStatus::Ok && read.Status != fs::ReadStatus::Missing) return std::nullopt;
   return DecodeBookmarks(read.Ok() ? std::span<const uint8_t>(read.Bytes) : std::span<const uint8_t>());
 }
 

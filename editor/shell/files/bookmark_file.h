@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,9 @@ using PaletteBookmarkTable = std::array<BookmarkRecord, 5>;
 PaletteBookmarkTable DecodeBookmarks(std::span<const uint8_t> bytes);
 std::vector<uint8_t> EncodeBookmarks(const PaletteBookmarkTable& bookmarks);
 
-// Never creates the file.
-PaletteBookmarkTable ReadBookmarkFile(const fs::Path& path);
+// Never creates the file. nullopt when a file is there but cannot be read: the editor then
+// owns none of it, and leaves it as it is.
+std::optional<PaletteBookmarkTable> ReadBookmarkFile(const fs::Path& path);
 // Replaces the file whole; false when it could not be written (the old one stays).
 bool WriteBookmarkFile(const fs::Path& path, const PaletteBookmarkTable& bookmarks);
 

@@ -128,6 +128,8 @@ class EditorState {
   std::vector<int16_t> MapChipEachY;
   // The file was refused when read: it is left as it is at exit unless tables were made.
   bool MapChipInfoRefused = false;
+  // The bookmark file was there but could not be read: it is left as it is at exit.
+  bool BookmarkFileUnread = false;
   // The start has loaded the game and the editor's files: only from then on do the end steps
   // own them (an end before writes nothing over what was never read).
   bool StartDone = false;

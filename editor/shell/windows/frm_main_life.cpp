@@ -27,7 +27,9 @@ void frmMain::Form_Load() {
   ctx_.Calls.FillNPCTree(ctx_);
   KeyPreview = true;
   ctx_.State.DIKey().Initialze(ctx_.Kit.Keys());
-  ctx_.State.PaletteBookmarks = ReadBookmarkFile(ctx_.FilePath(kBookmarkFileName));
+  const std::optional<PaletteBookmarkTable> bookmarks = ReadBookmarkFile(ctx_.FilePath(kBookmarkFileName));
+  ctx_.State.BookmarkFileUnread = !bookmarks;
+  ctx_.State.PaletteBookmarks = bookmarks.value_or(DecodeBookmarks({}));
 }
 
 void frmMain::Form_Activate() { ctx_.Calls.frmMain_Form_Activate(ctx_); }

@@ -3,6 +3,8 @@
 // short, damaged and missing files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "editor/mapeditor/canvas/drawing_tools.h"
@@ -83,6 +85,18 @@ TEST(BookmarkFile, ReadsWhatIsThereAndZeroForTheRest) {
       {"longer than 80 bytes", Cat({full_bytes, {9, 9, 9}}), full},
   };
   for (const Row& r : rows) EXPECT_EQ(DecodeBookmarks(r.bytes), r.want) << r.what;
+}
+
+// A bookmark file the editor could not read was never its own: written at the end it would
+// replace what the author keeps there with five empty bookmarks.
+TEST(BookmarkFile, AFileThatCouldNotBeReadIsLeftAsItIs) {
+  EditorHarness h;
+  const std::filesystem::path file = h.dir.Path() / "bookmark.inf";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);  // there, and no file the editor reads
+  h.Start();
+  EXPECT_EQ(h.ctx->State.PaletteBookmarks, DecodeBookmarks({}));
+  EXPECT_THROW(h.Main().Unload(), sys::ProgramEnd);
+  EXPECT_TRUE(std::filesystem::is_fifo(file));
 }
 
 TEST(BookmarkFile, AnExistingFileIsOneFileInAnyLetterCase) {
