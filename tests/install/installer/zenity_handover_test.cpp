@@ -406,7 +406,7 @@ TEST_F(ZenityHandoverFixture, TheRealZenityWhoseConnectionIsKilledHandsOverAndIt
     // The press goes to the window once it takes input; zenity's status is the page's.
     WriteZenity("#!/bin/sh\ncase \"$*\" in *'" + std::string(c.page) + "'*) ;; *) exec '{stand-in}' \"$@\";; esac\n" +
                 testing::PressShellFunction("/usr/bin/xdotool") + "/usr/bin/zenity \"$@\" " + c.options +
-                " &\nz=$!\npress \"$z\" '^Installation of Quest$' '" + c.action + "' &\nwait $z; s=$?\nwait $!\nexit $s\n");
+                " &\npress '^Installation of Quest$' '" + c.action + "'\nwait $!\n");
     const auto run = testing::RunCommand(
         {"/usr/bin/xvfb-run", "-a", "/usr/bin/env", "PATH=" + bin.string(), setup.string()},
         {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),

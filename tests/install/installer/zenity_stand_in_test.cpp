@@ -58,8 +58,9 @@ const std::vector<std::string> kInfo = {"--info", "--no-markup", "--text=i", "--
 // The folder page's browser, closed without a choice.
 const std::vector<std::string> kBrowse = {"--file-selection", "--directory", "--filename=/x/y"};
 
-// How long one window may take, from its program's start to its end once pressed.
-constexpr int kWindowBound = 120;
+// How long one window may take, from its program's start to its end once pressed: beyond the
+// press's own bounds.
+constexpr int kWindowBound = 300;
 
 const ButtonCase kCases[] = {
     {"question OK", kQuestion, "key alt+y", "ok"},
@@ -88,9 +89,9 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
   testsupport::TempDir dir;
   const fs::path fake = dir / "bin";
   testing::WriteZenityStandIn(fake);
-  // One display for all cases: each window is pressed once it shows and takes input (again
-  // while it stays), its answer kept. A window that never ends is ended at a bound that leaves a
-  // cold start on a busy machine time enough.
+  // One display for all cases: each window is pressed once it shows and takes input, its answer
+  // kept. A window that never ends is ended at a bound that leaves a cold start on a busy
+  // machine time enough.
   std::string script = "cd " + Quoted(dir.Path().string()) + "\n" + testing::PressShellFunction(xdotool);
   int n = 0;
   for (const bool set : {true, false}) {  // the statuses as the installer sets them, or none
@@ -99,8 +100,8 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
       std::string call = "timeout " + std::to_string(kWindowBound) + " " + Quoted(zenity) + " --title=" + title;
       for (const auto& a : c.args) call += " " + Quoted(a);
       script += std::string(set ? "export ZENITY_ESC=50 ZENITY_CANCEL=51" : "unset ZENITY_ESC ZENITY_CANCEL") +
-                "\n" + call + " > out" + k + " 2>/dev/null &\nz=$!\npress \"$z\" '^" + title + "$' " +
-                Quoted(c.action) + " 2> press" + k + " &\nwait $z; echo $? > status" + k + "\nwait $!\n";
+                "\n" + call + " > out" + k + " 2>/dev/null &\npress '^" + title + "$' " + Quoted(c.action) +
+                " 2> press" + k + "\nwait $!; echo $? > status" + k + "\n";
       ++n;
     }
   }
@@ -124,7 +125,7 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
       std::string shown = std::string(c.what) + (set ? " with" : " without") + " ZENITY_ESC and ZENITY_CANCEL";
       if (real_status == "124")
         shown += ": zenity still open at its " + std::to_string(kWindowBound) +
-                 "-s bound, its window waited for to show, take the input focus and the press";
+                 "-s bound: its window waited for to show, take the input focus and the press";
       if (!presses.empty()) shown += "\n" + presses;
       EXPECT_EQ(std::to_string(stand_in.exit_code), real_status) << shown;
       EXPECT_EQ(stand_in.out, real_out) << shown;

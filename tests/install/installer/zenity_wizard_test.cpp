@@ -753,8 +753,8 @@ TEST_F(ZenityWizard, TheRealZenityInACLocaleShowsTheKoreanPages) {
   const fs::path wrapper = WriteWrapper(
       "#!/bin/sh\n" + testing::PressShellFunction("/usr/bin/xdotool") + "if [ ! -e '" + shown.string() +
       "' ]; then\n  : > '" + shown.string() + "'\n"
-      "  /usr/bin/zenity \"$@\" &\n  z=$!\n  press \"$z\" 'My_Game' 'key Return' &\n"
-      "  wait $z; s=$?\n  wait $!\n  exit $s\nfi\nexec '" + (fake / "zenity").string() + "' \"$@\"\n");
+      "  /usr/bin/zenity \"$@\" &\n  press 'My_Game' 'key Return'\n"
+      "  wait $!; exit $?\nfi\nexec '" + (fake / "zenity").string() + "' \"$@\"\n");
   MakeSetup("My_Game", 0);
   fs::create_directories(dir / "tmp");
   const auto run = Run({"ok " + game.string(), "ok", "ok"},
