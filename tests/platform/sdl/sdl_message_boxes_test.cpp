@@ -604,12 +604,11 @@ class OwnXServer {
     }
     close(fds[1]);
     // The server writes its display number once it takes connections, then a line break in
-    // a write of its own: the pipe stays open until that came, or the server ends for it. The
-    // bound leaves a cold start on a busy machine time enough.
+    // a write of its own: the pipe stays open until that came, or the server ends for it.
     std::string number;
     pollfd ready{fds[0], POLLIN, 0};
     char c = 0;
-    while (pid_ > 0 && number.size() < 16 && poll(&ready, 1, 120000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+    while (pid_ > 0 && number.size() < 16 && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
       number += c;
     if (c == '\n' && !number.empty()) display_ = std::atoi(number.c_str());
     close(fds[0]);
