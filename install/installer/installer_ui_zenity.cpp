@@ -16,21 +16,11 @@
 #include "install/common/string_utils.h"
 #include "install/installer/display_check.h"
 #include "install/installer/installer_ui.h"
+#include "install/installer/zenity_environment.h"
 
 namespace velna::install {
 namespace {
 
-// zenity's statuses as the installer reads them, set in its environment whatever the session
-// sets: OK 0; Cancel one of its own, for zenity also ends 1 when its connection to the display is
-// cut (by the server, an X client's kill, a forwarding that drops it) and no press ends so then;
-// Escape, the close box and the extra buttons another (zenity ends an extra button as Escape,
-// or by ZENITY_EXTRA), an extra button printing its label.
-constexpr int kCancelCode = 51;
-constexpr int kEscapeCode = 50;
-constexpr const char* kStatusEntries[] = {"ZENITY_OK=0", "ZENITY_CANCEL=51", "ZENITY_ESC=50",
-                                          "ZENITY_EXTRA=50"};
-// In place of the session's locale where that does not read UTF-8.
-constexpr char kUtf8Locale[] = "LC_ALL=C.UTF-8";
 // The most a pipe holds unless raised (the kernel's default).
 constexpr size_t kMaxPipeSize = 65536;
 
@@ -124,40 +114,14 @@ int Ended(InstallerUi* ui, int status) {
     return LoseWindows(ui, why);
   }
   const int code = WEXITSTATUS(status);
-  if (code == kCancelCode) return 1;
-  if (code == 0 || code == kEscapeCode) return code;
+  if (code == kZenityCancelCode) return 1;
+  if (code == 0 || code == kZenityEscapeCode) return code;
   // No press ends zenity so: the display's answer tells which it lost.
   if (code == 1)
     return LoseWindows(ui, DisplayAnswers() ? "lost its connection to the display" : "lost its display");
   // zenity refusing its arguments, say: it showed no window.
   snprintf(why, sizeof why, "ended with status %d", code);
   return LoseWindows(ui, why);
-}
-
-// The environment zenity starts in: the installer's with zenity's statuses set (kStatusEntries)
-// and, when the session's locale does not read UTF-8, LC_ALL=C.UTF-8 (zenity then refuses every
-// text that is not ASCII); each of those once, in place of the session's. malloc'd; none when
-// memory is short.
-char** ZenityEnvironment(const InstallerUi* ui) {
-  constexpr size_t kStatuses = sizeof kStatusEntries / sizeof *kStatusEntries;
-  size_t n = 0;
-  while (__environ[n] != nullptr) ++n;
-  char** env = static_cast<char**>(malloc((n + kStatuses + 2) * sizeof *env));
-  if (env == nullptr) return nullptr;
-  const char* added[kStatuses + 1];
-  size_t count = 0;
-  for (const char* entry : kStatusEntries) added[count++] = entry;
-  if (ui->zenity_in_utf8) added[count++] = kUtf8Locale;
-  size_t kept = 0;
-  for (size_t i = 0; i < n; ++i) {
-    bool replaced = false;
-    for (size_t a = 0; a < count && !replaced; ++a)
-      replaced = strncmp(__environ[i], added[a], strcspn(added[a], "=") + 1) == 0;
-    if (!replaced) env[kept++] = __environ[i];
-  }
-  for (size_t a = 0; a < count; ++a) env[kept++] = const_cast<char*>(added[a]);
-  env[kept] = nullptr;
-  return env;
 }
 
 // Runs zenity with a pipe on its output and one on its standard error (its input when `input`
@@ -177,7 +141,7 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   }
   int standard[3] = {-1, -1, errors[1]};
   standard[side] = fds[side];
-  char** env = ZenityEnvironment(ui);
+  char** env = ZenityEnvironment(__environ, ui->zenity_in_utf8);
   child = env != nullptr ? StartProgram(ui->zenity, args->argv, env, standard) : -1;
   const int r = child > 0 ? 0 : -1;
   free(env);

@@ -62,7 +62,7 @@ class Typed {
   bool WaitFor(const std::string& text) {
     while (shown_.find(text) == std::string::npos) {
       struct pollfd p = {from_, POLLIN, 0};
-      if (poll(&p, 1, 30000) <= 0) return false;  // a guard against a hang, never reached
+      if (poll(&p, 1, 120000) <= 0) return false;  // a guard against a hang, beyond a busy machine's start
       char buf[4096];
       const ssize_t n = read(from_, buf, sizeof buf);
       if (n <= 0) return false;

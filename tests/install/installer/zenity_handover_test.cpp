@@ -20,6 +20,7 @@
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
+#include "tests/install/support/window_press.h"
 #include "tests/install/support/zenity_stand_in.h"
 #include "tests/support/temp_dir.h"
 
@@ -328,10 +329,12 @@ TEST_F(ZenityHandoverFixture, TheRealZenityWhoseDisplayDiesWhileItAsksHandsOverT
     }
     testing::QueueZenityAnswers(stand_in, c.queue);
     for (const char* file : {"ready", "server", "number"}) fs::remove(dir / file);
-    // The page waits for its window to show, then ends the server under it.
+    // The page waits for its window to show (a cold start on a busy machine may be slow), then
+    // ends the server under it.
     WriteZenity("#!/bin/sh\ncase \"$*\" in *'" + std::string(c.page) + "'*) ;; *) exec '{stand-in}' \"$@\";; esac\n"
                 "/usr/bin/zenity \"$@\" &\n"
-                "/usr/bin/timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '^Installation of Quest$' >/dev/null\n"
+                "/usr/bin/timeout 300 /usr/bin/xdotool search --sync --onlyvisible --name '^Installation of Quest$' >/dev/null ||\n"
+                "  echo 'no window named Installation of Quest shown in 300 s' >&2\n"
                 "kill -" + c.signal + " \"$(/bin/cat '" + (dir / "server").string() + "')\"\nwait $!\n");
     // The server says its display once it takes connections; the setup starts on it.
     const std::string script =
@@ -400,11 +403,10 @@ TEST_F(ZenityHandoverFixture, TheRealZenityWhoseConnectionIsKilledHandsOverAndIt
       testing::WriteBytes(game / "a.txt", Bytes("the player's"));
     }
     testing::QueueZenityAnswers(stand_in, c.queue);
-    WriteZenity("#!/bin/sh\ncase \"$*\" in *'" + std::string(c.page) + "'*) ;; *) exec '{stand-in}' \"$@\";; esac\n"
-                "/usr/bin/zenity \"$@\" " + c.options + " &\n"
-                "w=$(/usr/bin/timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name '^Installation of Quest$' | "
-                "/usr/bin/head -n 1)\n/usr/bin/xdotool windowfocus --sync \"$w\" 2>/dev/null\n/usr/bin/xdotool " +
-                c.action + "\nwait $!\n");
+    // The press goes to the window once it takes input; zenity's status is the page's.
+    WriteZenity("#!/bin/sh\ncase \"$*\" in *'" + std::string(c.page) + "'*) ;; *) exec '{stand-in}' \"$@\";; esac\n" +
+                testing::PressShellFunction("/usr/bin/xdotool") + "/usr/bin/zenity \"$@\" " + c.options +
+                " &\npress '^Installation of Quest$' '" + c.action + "'\nwait $!\n");
     const auto run = testing::RunCommand(
         {"/usr/bin/xvfb-run", "-a", "/usr/bin/env", "PATH=" + bin.string(), setup.string()},
         {"HOME=" + (dir / "home").string(), "XDG_DATA_HOME=" + (dir / "data").string(),

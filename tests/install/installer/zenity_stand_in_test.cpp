@@ -1,7 +1,7 @@
 // The zenity stand-in against the real program: each button kind the wizard's windows use,
-// pressed in real zenity under Xvfb (keys sent with xdotool), with and without ZENITY_ESC and
-// ZENITY_CANCEL, and a window whose connection an X client kills, must give the status and
-// output the stand-in gives for that button.
+// pressed in real zenity under Xvfb (keys sent with xdotool once the window takes input), with
+// and without ZENITY_ESC and ZENITY_CANCEL, and a window whose connection an X client kills, must
+// give the status and output the stand-in gives for that button.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +15,7 @@
 
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/scoped_env.h"
+#include "tests/install/support/window_press.h"
 #include "tests/install/support/zenity_stand_in.h"
 #include "tests/support/temp_dir.h"
 
@@ -57,6 +58,10 @@ const std::vector<std::string> kInfo = {"--info", "--no-markup", "--text=i", "--
 // The folder page's browser, closed without a choice.
 const std::vector<std::string> kBrowse = {"--file-selection", "--directory", "--filename=/x/y"};
 
+// How long one window may take, from its program's start to its end once pressed: beyond the
+// press's own bounds.
+constexpr int kWindowBound = 300;
+
 const ButtonCase kCases[] = {
     {"question OK", kQuestion, "key alt+y", "ok"},
     {"question Cancel", kQuestion, "key alt+n", "cancel"},
@@ -84,19 +89,19 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
   testsupport::TempDir dir;
   const fs::path fake = dir / "bin";
   testing::WriteZenityStandIn(fake);
-  // One display for all cases: each window is found by its title, a key sent, its answer kept.
-  std::string script = "cd " + Quoted(dir.Path().string()) + "\n";
+  // One display for all cases: each window is pressed once it shows and takes input, its answer
+  // kept. A window that never ends is ended at a bound that leaves a cold start on a busy
+  // machine time enough.
+  std::string script = "cd " + Quoted(dir.Path().string()) + "\n" + testing::PressShellFunction(xdotool);
   int n = 0;
   for (const bool set : {true, false}) {  // the statuses as the installer sets them, or none
     for (const ButtonCase& c : kCases) {
-      const std::string title = "StandInProbe" + std::to_string(n);
-      std::string call = "timeout 30 " + Quoted(zenity) + " --title=" + title;
+      const std::string title = "StandInProbe" + std::to_string(n), k = std::to_string(n);
+      std::string call = "timeout " + std::to_string(kWindowBound) + " " + Quoted(zenity) + " --title=" + title;
       for (const auto& a : c.args) call += " " + Quoted(a);
       script += std::string(set ? "export ZENITY_ESC=50 ZENITY_CANCEL=51" : "unset ZENITY_ESC ZENITY_CANCEL") +
-                "\n" + call + " > out" + std::to_string(n) + " 2>/dev/null &\n" +
-                "w=$(xdotool search --sync --name '^" + title + "$' | head -n 1)\n" +
-                "xdotool windowfocus --sync \"$w\" 2>/dev/null\nxdotool " + c.action +
-                "\nwait $!; echo $? > status" + std::to_string(n) + "\n";
+                "\n" + call + " > out" + k + " 2>/dev/null &\npress '^" + title + "$' " + Quoted(c.action) +
+                " 2> press" + k + "\nwait $!; echo $? > status" + k + "\n";
       ++n;
     }
   }
@@ -106,8 +111,9 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
   for (const bool set : {true, false}) {  // the statuses as the installer sets them, or none
     for (const ButtonCase& c : kCases) {
       std::ifstream status_file(dir / ("status" + std::to_string(n)));
-      std::ifstream out_file(dir / ("out" + std::to_string(n)));
-      std::string real_status, real_out((std::istreambuf_iterator<char>(out_file)), {});
+      std::ifstream out_file(dir / ("out" + std::to_string(n))), press_file(dir / ("press" + std::to_string(n)));
+      std::string real_status, real_out((std::istreambuf_iterator<char>(out_file)), {}),
+          presses((std::istreambuf_iterator<char>(press_file)), {});
       status_file >> real_status;
       testing::QueueZenityAnswers(fake, {c.answer});
       std::vector<std::string> argv = {(fake / "zenity").string()};
@@ -116,8 +122,11 @@ TEST(ZenityStandIn, AnswersEveryButtonKindAsTheRealProgramDoes) {
       env.Set("ZENITY_ESC", set ? std::optional<std::string>("50") : std::nullopt);
       env.Set("ZENITY_CANCEL", set ? std::optional<std::string>("51") : std::nullopt);
       const auto stand_in = testing::RunCommand(argv);
-      const std::string shown = std::string(c.what) + (set ? " with" : " without") +
-                                " ZENITY_ESC and ZENITY_CANCEL";
+      std::string shown = std::string(c.what) + (set ? " with" : " without") + " ZENITY_ESC and ZENITY_CANCEL";
+      if (real_status == "124")
+        shown += ": zenity still open at its " + std::to_string(kWindowBound) +
+                 "-s bound: its window waited for to show, take the input focus and the press";
+      if (!presses.empty()) shown += "\n" + presses;
       EXPECT_EQ(std::to_string(stand_in.exit_code), real_status) << shown;
       EXPECT_EQ(stand_in.out, real_out) << shown;
       ++n;

@@ -27,6 +27,7 @@
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/stub_runs.h"
 #include "tests/install/support/win_paths.h"
+#include "tests/install/support/window_press.h"
 #include "tests/install/support/zenity_stand_in.h"
 #include "tests/support/temp_dir.h"
 
@@ -750,10 +751,9 @@ TEST_F(ZenityWizard, TheRealZenityInACLocaleShowsTheKoreanPages) {
   }
   const fs::path shown = dir / "shown";
   const fs::path wrapper = WriteWrapper(
-      "#!/bin/sh\nif [ ! -e '" + shown.string() + "' ]; then\n  : > '" + shown.string() + "'\n"
-      "  /usr/bin/zenity \"$@\" &\n"
-      "  w=$(/usr/bin/timeout 60 /usr/bin/xdotool search --sync --onlyvisible --name 'My_Game' | /usr/bin/head -n 1)\n"
-      "  /usr/bin/xdotool windowfocus --sync \"$w\" 2>/dev/null; /usr/bin/xdotool key Return\n"
+      "#!/bin/sh\n" + testing::PressShellFunction("/usr/bin/xdotool") + "if [ ! -e '" + shown.string() +
+      "' ]; then\n  : > '" + shown.string() + "'\n"
+      "  /usr/bin/zenity \"$@\" &\n  press 'My_Game' 'key Return'\n"
       "  wait $!; exit $?\nfi\nexec '" + (fake / "zenity").string() + "' \"$@\"\n");
   MakeSetup("My_Game", 0);
   fs::create_directories(dir / "tmp");

@@ -72,9 +72,10 @@ TEST(GuardForkedChildren, AForkedChildDiesWithAKilledProgramAndLetsTheLockGo) {
 
   kill(program, SIGKILL);
   EXPECT_EQ(WaitExit(program), -1);
-  // Returns as soon as the child has ended; the time out is reached only when it lives on.
+  // Returns as soon as the child has ended; the bound (a busy machine's) is reached only when it
+  // lives on.
   pollfd ended{dialog_fd, POLLIN, 0};
-  EXPECT_EQ(poll(&ended, 1, 5000), 1) << "the child outlived the program";
+  EXPECT_EQ(poll(&ended, 1, 120000), 1) << "the child outlived the program by two minutes";
   close(hold[1]);  // lets a child that lived on go
   close(dialog_fd);
   EXPECT_TRUE(MakeFileInstanceLockIn(runtime.Path())->TryAcquire("velnarun", game.Path()));

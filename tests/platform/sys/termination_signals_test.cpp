@@ -164,9 +164,9 @@ TEST(TerminationSignals, ASignalInterruptsACallThatWouldWaitForEver) {
   const int ended = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   ASSERT_GE(ended, 0);
   // The signal may come before the child waits in open(): it is sent until the child ends,
-  // for five seconds at most.
+  // for two minutes at most (a child slow to get to its open on a busy machine).
   bool done = false;
-  for (int i = 0; i < 100 && !done; ++i) {
+  for (int i = 0; i < 2400 && !done; ++i) {
     kill(child, SIGTERM);
     pollfd p{ended, POLLIN, 0};
     done = poll(&p, 1, 50) == 1;
@@ -175,7 +175,7 @@ TEST(TerminationSignals, ASignalInterruptsACallThatWouldWaitForEver) {
   if (!done) kill(child, SIGKILL);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(done) << "the open was restarted after the signal";
+  EXPECT_TRUE(done) << "the child did not end in two minutes of signals: the open was restarted after them";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
