@@ -36,6 +36,15 @@ int WaitExit(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// All a child wrote to the pipe's read end `fd`, which is closed after.
+std::string ReadAllOf(int fd) {
+  std::string said;
+  char buf[4096];
+  for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
+  close(fd);
+  return said;
+}
+
 // A program holds the instance lock and a child it forked shows a "dialog" (waits); the
 // program is killed. The child dies with it, and the lock is free for the next start.
 TEST(GuardForkedChildren, AForkedChildDiesWithAKilledProgramAndLetsTheLockGo) {
@@ -156,10 +165,7 @@ TEST(GuardForkedChildren, AProgramAChildStartsInheritsOnlyTheStandardDescriptors
       _exit(WaitExit(child));
     }
     close(out[1]);
-    std::string listing;
-    char buf[4096];
-    for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) listing.append(buf, static_cast<size_t>(n));
-    close(out[0]);
+    const std::string listing = ReadAllOf(out[0]);
     const int exit = WaitExit(program);
     if (exit == 6) {
       no_filter = true;  // no seccomp here: the refused close_range cannot be tried
@@ -220,10 +226,7 @@ TEST(GuardForkedChildren, AProgramAChildStartsHasPlainSignals) {
     _exit(WaitExit(child));
   }
   close(out[1]);
-  std::string said;
-  char buf[4096];
-  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<size_t>(n));
-  close(out[0]);
+  const std::string said = ReadAllOf(out[0]);
   EXPECT_EQ(WaitExit(program), 0) << said;
   EXPECT_NE(said.find("SigBlk:\t0000000000000000\n"), std::string::npos) << said;
   EXPECT_NE(said.find("SigIgn:\t0000000000000000\n"), std::string::npos) << said;
