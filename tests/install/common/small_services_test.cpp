@@ -157,8 +157,9 @@ TEST(RuntimePackages, CoverWhatTheRuntimeProgramNeeds) {
     // belong to the test build only.
     if (library.rfind("libasan", 0) == 0 || library.rfind("libubsan", 0) == 0 || library.rfind("libvelna_", 0) == 0)
       continue;
+    // ldconfig stands in sbin, off a plain user's search path.
     const std::string find =
-        "p=$(ldconfig -p | awk '$1 == \"" + library +
+        "p=$(PATH=\"$PATH:/usr/sbin:/sbin\" ldconfig -p | awk '$1 == \"" + library +
         "\" {print $NF; exit}'); dpkg -S \"$(readlink -f \"$p\")\" 2>/dev/null || "
         "dpkg -S \"$p\" 2>/dev/null";
     FILE* owner = popen(find.c_str(), "r");

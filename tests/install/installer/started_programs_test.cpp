@@ -5,11 +5,15 @@
 // its windows, Ctrl-C at a terminal).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -45,6 +49,27 @@ std::vector<std::string> Reports(const fs::path& file) {
   std::vector<std::string> lines;
   std::ifstream in(file);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The reports once `count` have come, or as many as came within a bound a loaded machine's
+// cold start fits in. The setup starts the folder opener without waiting for it: its line may
+// come after the setup has ended, so the file is watched for it, not read at once.
+std::vector<std::string> ReportsOnceThere(const fs::path& file, size_t count) {
+  const int watch = inotify_init1(IN_CLOEXEC);
+  if (watch >= 0) inotify_add_watch(watch, file.parent_path().c_str(), IN_CLOSE_WRITE | IN_MODIFY);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::vector<std::string> lines = Reports(file);
+  while (watch >= 0 && lines.size() < count && std::chrono::steady_clock::now() < until) {
+    pollfd changed{watch, POLLIN, 0};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (poll(&changed, 1, static_cast<int>(std::max<int64_t>(left.count(), 0))) == 1) {
+      char events[4096];
+      if (read(watch, events, sizeof events) < 0) break;
+    }
+    lines = Reports(file);
+  }
+  if (watch >= 0) close(watch);
   return lines;
 }
 
@@ -104,8 +129,8 @@ TEST_F(StartedPrograms, WindowsAndTheFolderOpenerStartClean) {
   const auto run = testing::RunCommand({setup.string()}, Env(display.Name()));
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_EQ(testing::ReadBytes(game / "a.txt"), Bytes("a"));
-  const std::vector<std::string> reports = Reports(report);
   // The welcome, folder, progress and completion windows, then the opener.
+  const std::vector<std::string> reports = ReportsOnceThere(report, 5);
   ASSERT_EQ(reports.size(), 5u) << ::testing::PrintToString(reports);
   for (size_t i = 0; i < reports.size(); ++i)
     EXPECT_EQ(reports[i], CleanStart(i + 1 < reports.size() ? "zenity" : "xdg-open", StarterIgnores())) << i;
@@ -115,7 +140,8 @@ TEST_F(StartedPrograms, WindowsAndTheFolderOpenerStartClean) {
 TEST_F(StartedPrograms, TheOpenerOfATerminalRunStartsClean) {
   const auto run = testing::RunCommand({setup.string()}, Env(""), "next\n" + game.string() + "\nok\n");
   ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
-  EXPECT_EQ(Reports(report), std::vector<std::string>{CleanStart("xdg-open", StarterIgnores())}) << run.out;
+  EXPECT_EQ(ReportsOnceThere(report, 1), std::vector<std::string>{CleanStart("xdg-open", StarterIgnores())})
+      << run.out;
 }
 
 // What the setup changed for itself is undone in the child, and what it holds stays its own;
