@@ -102,29 +102,31 @@ std::vector<uint8_t> WavOfTheirFirstChunks() {
   return RiffWave({{"fmt ", PcmFormat(1, 22050, 8)}, {"data", Silence(2206)}});
 }
 
-std::vector<uint8_t> ImaAdpcmWav(uint32_t blocks) {
+namespace {
+
+// A mono 8 kHz ADPCM format of 256-byte blocks up to its samples a block: `extension` bytes
+// follow the fields, the count of samples first.
+std::vector<uint8_t> AdpcmFormat(uint32_t tag, uint32_t samples_a_block, uint32_t extension) {
   std::vector<uint8_t> f;
-  Le(f, 0x11, 2);
+  Le(f, tag, 2);
   Le(f, 1, 2);
   Le(f, 8000, 4);
-  Le(f, 8000 * 256 / 505, 4);
+  Le(f, 8000 * 256 / samples_a_block, 4);
   Le(f, 256, 2);
   Le(f, 4, 2);
-  Le(f, 2, 2);    // the extension's size
-  Le(f, 505, 2);  // samples a block
-  return RiffWave({{"fmt ", f}, {"data", std::vector<uint8_t>(size_t{blocks} * 256, 0)}});
+  Le(f, extension, 2);
+  Le(f, samples_a_block, 2);
+  return f;
+}
+
+}  // namespace
+
+std::vector<uint8_t> ImaAdpcmWav(uint32_t blocks) {
+  return RiffWave({{"fmt ", AdpcmFormat(0x11, 505, 2)}, {"data", std::vector<uint8_t>(size_t{blocks} * 256, 0)}});
 }
 
 std::vector<uint8_t> MsAdpcmWav(uint32_t blocks, uint8_t predictor) {
-  std::vector<uint8_t> f;
-  Le(f, 2, 2);
-  Le(f, 1, 2);
-  Le(f, 8000, 4);
-  Le(f, 8000 * 256 / 500, 4);
-  Le(f, 256, 2);
-  Le(f, 4, 2);
-  Le(f, 32, 2);   // the extension's size
-  Le(f, 500, 2);  // samples a block
+  std::vector<uint8_t> f = AdpcmFormat(2, 500, 32);
   Le(f, 7, 2);
   for (const int pair : {256, 0, 512, -256, 0, 0, 192, 64, 240, 0, 460, -208, 392, -232})
     Le(f, static_cast<uint16_t>(pair), 2);
