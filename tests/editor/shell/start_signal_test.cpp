@@ -18,7 +18,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +30,7 @@
 #include "tests/support/process_end.h"
 #include "tests/support/program_in_folder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/tree_contents.h"
 #include "tools/demo/demo_game.h"
 
 namespace velna::editor {
@@ -39,23 +39,6 @@ namespace {
 namespace sfs = std::filesystem;
 
 constexpr int kBound = 120000;  // ms; against a hang only (a cold start at load 30+)
-
-// Every entry below `root` by its place: a folder, a link's target or a file's bytes.
-std::map<std::string, std::string> Snapshot(const sfs::path& root) {
-  std::map<std::string, std::string> all;
-  for (const auto& e : sfs::recursive_directory_iterator(root)) {
-    const std::string place = e.path().lexically_relative(root).string();
-    if (e.is_symlink()) {
-      all[place] = "link " + sfs::read_symlink(e.path()).string();
-    } else if (e.is_directory()) {
-      all[place] = "folder";
-    } else {
-      std::ifstream in(e.path(), std::ios::binary);
-      all[place] = "file " + std::string(std::istreambuf_iterator<char>(in), {});
-    }
-  }
-  return all;
-}
 
 // The places that differ, for a failure's message.
 std::string Differences(const std::map<std::string, std::string>& before,
@@ -180,7 +163,7 @@ TEST(StartSignal, ASignalAtEachStepOfTheStartLeavesTheGameAsItWas) {
     a.user.Write("kestrovane-games-velna.ini", "");  // the user's settings, read as the start begins
     ASSERT_TRUE(sfs::file_size(a.game / "mapchips.inf") > 4u) << "the author's map-chip information";
     ASSERT_FALSE(sfs::exists(a.game / "bookmark.inf"));
-    const auto before = Snapshot(a.game.Path());
+    const auto before = testsupport::TreeContents(a.game.Path());
     const std::string opens =
         s.opens.empty() ? sys::InstanceLockFileName(std::string(sys::kEditorProgram), a.game.Path()) : s.opens;
     const pid_t editor = a.StartEditor({
@@ -196,7 +179,7 @@ TEST(StartSignal, ASignalAtEachStepOfTheStartLeavesTheGameAsItWas) {
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0)
         << "not its own way out: " << (WIFSIGNALED(*status) ? "signal " : "status ")
         << (WIFSIGNALED(*status) ? WTERMSIG(*status) : WEXITSTATUS(*status));
-    EXPECT_EQ(Differences(before, Snapshot(a.game.Path())), "");
+    EXPECT_EQ(Differences(before, testsupport::TreeContents(a.game.Path())), "");
   }
 }
 
@@ -207,7 +190,7 @@ TEST(StartSignal, ASignalDuringTheWaitOnAHeldTempLeavesTheGameAsItWas) {
   a.StaleStagingInTemp();
   const fs::FileHandle held = HoldTemp(a.game / "Temp");
   ASSERT_TRUE(held.IsOpen());
-  const auto before = Snapshot(a.game.Path());
+  const auto before = testsupport::TreeContents(a.game.Path());
   const pid_t editor = a.StartEditor();
   ASSERT_GT(editor, 0);
   const bool waited = UntilItWaitsForTemp(editor, a.game / "Temp");
@@ -216,7 +199,7 @@ TEST(StartSignal, ASignalDuringTheWaitOnAHeldTempLeavesTheGameAsItWas) {
   EXPECT_TRUE(waited) << "the editor never waited for Temp";
   ASSERT_TRUE(status) << "the editor still waited on Temp's lock after SIGTERM";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-  EXPECT_EQ(Differences(before, Snapshot(a.game.Path())), "");
+  EXPECT_EQ(Differences(before, testsupport::TreeContents(a.game.Path())), "");
 }
 
 // The start's wait on Temp is a wait: while another process holds the lock the editor goes no
@@ -264,7 +247,7 @@ TEST(StartSignal, ARefusedSecondEditorEndedBySigtermWritesNothing) {
   // The first editor's hold on the game, as its start takes it.
   const auto first = sys::MakeFileInstanceLockIn(a.user.Path());
   ASSERT_TRUE(first->TryAcquire(std::string(sys::kEditorProgram), a.game.Path()));
-  const auto before = Snapshot(a.game.Path());
+  const auto before = testsupport::TreeContents(a.game.Path());
   // The second's check of the lock is its refusal's moment: its box comes next.
   const fs::FileHandle opens(::inotify_init1(IN_CLOEXEC));
   ASSERT_GE(::inotify_add_watch(opens.Fd(), a.user.Path().c_str(), IN_OPEN), 0);
@@ -277,7 +260,7 @@ TEST(StartSignal, ARefusedSecondEditorEndedBySigtermWritesNothing) {
   EXPECT_TRUE(checked) << "the second editor never checked the lock";
   ASSERT_TRUE(status) << "the refused editor did not end on SIGTERM";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "refused: " << *status;
-  EXPECT_EQ(Differences(before, Snapshot(a.game.Path())), "");
+  EXPECT_EQ(Differences(before, testsupport::TreeContents(a.game.Path())), "");
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <map>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "gamedata/database/skills_file.h"
 #include "platform/sys/program_end.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/tree_contents.h"
 
 namespace velna::editor {
 namespace {
@@ -45,31 +45,7 @@ struct Wipe : ::testing::Test {
     h.ctx->State.Skills[1].Name = "얼음";
     h.ctx->State.SkillCount = 2;
   }
-  std::map<std::string, std::string> Tree() { return Files(h.dir.Path()); }
-  // Every entry under `root` by relative path, links as links (never followed): a file's
-  // bytes, a link's target or "<dir>".
-  static std::map<std::string, std::string> Files(const stdfs::path& root) {
-    std::map<std::string, std::string> out;
-    for (auto it = stdfs::recursive_directory_iterator(root); it != stdfs::recursive_directory_iterator(); ++it) {
-      const std::string rel = it->path().lexically_relative(root).generic_string();
-      if (it->is_symlink())
-        out[rel] = "-> " + stdfs::read_symlink(it->path()).string();
-      else if (it->is_directory())
-        out[rel] = "<dir>";
-      else
-        out[rel] = ReadText(it->path());
-    }
-    return out;
-  }
-  static std::string ReadText(const stdfs::path& p) {
-    std::string s;
-    std::FILE* f = std::fopen(p.c_str(), "rb");
-    if (!f) return "<unreadable>";
-    char buf[256];
-    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) s.append(buf, n);
-    std::fclose(f);
-    return s;
-  }
+  std::map<std::string, std::string> Tree() { return testsupport::TreeContents(h.dir.Path()); }
   std::vector<std::string> Texts() {
     std::vector<std::string> out;
     for (const auto& b : h.doubles.Boxes.Shown()) out.push_back(b.text);
@@ -82,7 +58,7 @@ struct Wipe : ::testing::Test {
 
 TEST_F(Wipe, NoAtEitherWarningChangesNothing) {
   const auto before = Tree();
-  const auto outside_before = Files(outside.Path());
+  const auto outside_before = testsupport::TreeContents(outside.Path());
   for (int no_at : {1, 2}) {
     h.doubles.Boxes.Expect(no_at == 1 ? ui::MsgAnswer::No : ui::MsgAnswer::Yes);
     if (no_at == 2) h.doubles.Boxes.Expect(ui::MsgAnswer::No);
@@ -93,12 +69,12 @@ TEST_F(Wipe, NoAtEitherWarningChangesNothing) {
   EXPECT_EQ(Texts(), (std::vector<std::string>{"이것은 모든 정보를 초기화시킵니다. 계속하시겠습니까?",
                                                "이것은 모든 정보를 초기화시킵니다. 계속하시겠습니까?",
                                                "한번 초기화된 정보는 복구될 수 없습니다. 계속하시겠습니까?"}));
-  EXPECT_EQ(Files(outside.Path()), outside_before);
+  EXPECT_EQ(testsupport::TreeContents(outside.Path()), outside_before);
 }
 
 TEST_F(Wipe, YesYesLeavesExactlyTheUnlistedTreeAndEnds) {
   const auto before = Tree();
-  const auto outside_before = Files(outside.Path());
+  const auto outside_before = testsupport::TreeContents(outside.Path());
   for (auto a : {ui::MsgAnswer::Yes, ui::MsgAnswer::Yes, ui::MsgAnswer::Ok, ui::MsgAnswer::Ok}) h.doubles.Boxes.Expect(a);
   try {
     mnuInitialize_Click(*h.ctx);
@@ -124,7 +100,7 @@ TEST_F(Wipe, YesYesLeavesExactlyTheUnlistedTreeAndEnds) {
   EXPECT_EQ(after.at("maps"), "<dir>");
   EXPECT_EQ(after.at("maps/sub/x.map"), "keep maps/sub/x.map");
   EXPECT_EQ(after.at("_MAPBAK"), "-> " + (outside / "old").string());
-  EXPECT_EQ(Files(outside.Path()), outside_before);
+  EXPECT_EQ(testsupport::TreeContents(outside.Path()), outside_before);
 
   SkillTable skills;
   ASSERT_TRUE(LoadSkills(h.ctx->Game(), skills));
