@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   services.Lock = lock.get();
 
   std::unique_ptr<editor::TerminationSignal> termination;
+  std::unique_ptr<sys::StepsBeforeExit> display_end;
   int code = 0;
   try {
     ctx = std::make_unique<editor::EditorContext>(services, sys::ProgramFolder(argc > 0 ? argv[0] : ""),
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
     // the handlers of the load (a signal they noted included) before the editor's sound
     // starts, so the sound library leaves these signals to it.
     termination = editor::EndOnTerminationSignals(*ctx);
+    // The toolkit ends the process when its display goes (a desktop's end, a dropped remote
+    // display): the same end steps run first.
+    display_end = editor::EndStepsBeforeExit(*ctx);
     editor::EditorMain(*ctx);
     // An end asked for during start-up (a signal in one of its boxes) ends it here.
     if (!ctx->Kit.EndPending()) QApplication::exec();
@@ -88,6 +92,7 @@ int main(int argc, char** argv) {
     std::cerr << "velnamk: " << e.what() << '\n';
     code = 1;
   }
+  display_end.reset();
   termination.reset();
   ctx.reset();
   return code;

@@ -19,27 +19,38 @@ std::string WriteFilesAtEnd(EditorContext& ctx) {
   return failed;
 }
 
-void EndOnTermination(EditorContext& ctx) {
+void RunUnattendedEnd(EditorContext& ctx, std::string_view why) {
+  if (ctx.State.EndStepsRun) return;
+  ctx.State.EndStepsRun = true;
   // Its steps read the settings: a read must not take them for the end's own interruption.
   sys::TerminationSignals::EndTakenUp();
   // A refused editor, or one ended before its start has read the game, owns nothing of it:
   // what it holds is empty or half-read, and written it would replace the author's files.
   if (!ctx.State.StartDone) {
-    ctx.Log("ended by a signal during the start: nothing written");
-    throw sys::ProgramEnd(0, "ended by a signal during the start");
+    ctx.Log(std::string(why) + " during the start: nothing written");
+    return;
   }
   if (ctx.Forms.IsLoaded<frmMain>()) {
     bool cancel = false;
     ctx.Forms.Get<frmMain>().Form_QueryUnload(cancel, vbFormCode);
   }
   if (ctx.State.MapOpen && ctx.State.MapChanged)
-    ctx.Log("ended by a signal: the changes to " + ctx.State.CurrentMapName + " were not saved");
+    ctx.Log(std::string(why) + ": the changes to " + ctx.State.CurrentMapName + " were not saved");
   if (const std::string failed = WriteFilesAtEnd(ctx); !failed.empty()) ctx.Log("not written at exit: " + failed);
-  throw sys::ProgramEnd(0, "ended by a signal");
+}
+
+void EndOnTermination(EditorContext& ctx) {
+  const bool started = ctx.State.StartDone;
+  RunUnattendedEnd(ctx, "ended by a signal");
+  throw sys::ProgramEnd(0, started ? "ended by a signal" : "ended by a signal during the start");
 }
 
 std::unique_ptr<TerminationSignal> EndOnTerminationSignals(EditorContext& ctx) {
   return std::make_unique<TerminationSignal>([&ctx] { ctx.Kit.Run([&ctx] { EndOnTermination(ctx); }); });
+}
+
+std::unique_ptr<sys::StepsBeforeExit> EndStepsBeforeExit(EditorContext& ctx) {
+  return std::make_unique<sys::StepsBeforeExit>([&ctx] { RunUnattendedEnd(ctx, "ended as its display went"); });
 }
 
 }  // namespace velna::editor

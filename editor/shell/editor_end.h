@@ -1,8 +1,10 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "editor/shell/termination_signal.h"
+#include "platform/sys/steps_before_exit.h"
 
 namespace velna::editor {
 
@@ -12,12 +14,20 @@ class EditorContext;
 // The names of those not written, each followed by CR LF; empty when all were.
 std::string WriteFilesAtEnd(EditorContext& ctx);
 
-// The end a termination signal asks for: File > 종료 without a question or a box (nobody is
-// there to answer): the window positions and the files above are written, a changed map is
-// not saved. Before the start is done it writes nothing. Throws ProgramEnd.
+// The end steps of an end nobody is there to answer (a signal, the display's loss): File >
+// 종료 without a question or a box: the window positions and the files above are written, a
+// changed map is not saved and its loss is logged. Before the start is done they write
+// nothing. They run once; `why` names the end in the log.
+void RunUnattendedEnd(EditorContext& ctx, std::string_view why);
+
+// The end a termination signal asks for: RunUnattendedEnd, then ProgramEnd with status 0.
 [[noreturn]] void EndOnTermination(EditorContext& ctx);
 
-// SIGTERM and SIGINT end the editor of `ctx` through EndOnTermination, on its loop.
+// SIGTERM, SIGINT, SIGHUP and SIGQUIT end the editor of `ctx` through EndOnTermination, on its
+// loop.
 std::unique_ptr<TerminationSignal> EndOnTerminationSignals(EditorContext& ctx);
+
+// The toolkit ends the editor with exit() when its display goes: the end steps run first.
+std::unique_ptr<sys::StepsBeforeExit> EndStepsBeforeExit(EditorContext& ctx);
 
 }  // namespace velna::editor

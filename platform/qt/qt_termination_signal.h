@@ -10,10 +10,10 @@ class TerminationSignals;
 
 namespace velna::qt {
 
-// SIGTERM and SIGINT turned into a call on the toolkit's loop. The handler (the platform's)
-// notes the signal, so work that keeps the loop from running can look for it between its
-// steps, and writes a byte to a pipe whose reading end the loop watches; OnSignal runs there
-// (once for the signals that came together).
+// The termination signals (sys::TerminationSignals) turned into a call on the toolkit's loop.
+// The handler (the platform's) notes the signal, so work that keeps the loop from running can
+// look for it between its steps, and writes a byte to a pipe whose reading end the loop
+// watches; OnSignal runs there (once for the signals that came together).
 // One at a time in a process: a signal handler has nowhere but a global to write to. The
 // handlers found before come back when it goes.
 class TerminationSignal {

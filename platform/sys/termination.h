@@ -2,8 +2,8 @@
 
 namespace velna::sys {
 
-// Whether the program has been asked from outside to end (SIGTERM, SIGINT). Loops that wait
-// look at it, so an end is taken from any wait.
+// Whether the program has been asked from outside to end (a termination, an interrupt, a
+// hang-up). Loops that wait look at it, so an end is taken from any wait.
 class TerminationRequest {
  public:
   virtual ~TerminationRequest() = default;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -21,8 +22,7 @@ struct HandlerState {
   // Handlers put in at load that no object has taken over yet, and what they replaced
   // (written once, before the program runs anything else).
   std::atomic<bool> at_load{false};
-  struct sigaction load_old_term {};
-  struct sigaction load_old_int {};
+  struct sigaction load_old[std::size(TerminationSignals::kHandledSignals)] {};
 };
 // Constant-initialised: InstallAtLoad runs before any of the program's initialisers.
 constinit HandlerState g_state;
@@ -47,15 +47,32 @@ extern "C" void NoteTermination(int signal) {
   errno = saved;
 }
 
-void SetHandlers(struct sigaction* old_term, struct sigaction* old_int) {
-  struct sigaction action {};
-  action.sa_handler = NoteTermination;
-  sigemptyset(&action.sa_mask);
+using Dispositions = struct sigaction[std::size(TerminationSignals::kHandledSignals)];
+
+void SetHandlers(Dispositions& old) {
+  struct sigaction note {};
+  note.sa_handler = NoteTermination;
+  sigemptyset(&note.sa_mask);
+  // Signals that come together run the handler one at a time.
+  for (const int s : TerminationSignals::kEndSignals) sigaddset(&note.sa_mask, s);
   // No SA_RESTART: a call that waits on something that never comes (an open of a FIFO, a
   // read of a device) must return to a program that can then end.
-  action.sa_flags = 0;
-  sigaction(SIGTERM, &action, old_term);
-  sigaction(SIGINT, &action, old_int);
+  note.sa_flags = 0;
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  for (size_t i = 0; i < std::size(TerminationSignals::kHandledSignals); ++i) {
+    const int s = TerminationSignals::kHandledSignals[i];
+    sigaction(s, nullptr, &old[i]);
+    // Started under nohup: the hang-up was meant not to end it.
+    if (s == SIGHUP && old[i].sa_handler == SIG_IGN) continue;
+    sigaction(s, s == SIGPIPE ? &ignore : &note, nullptr);
+  }
+}
+
+void RestoreHandlers(const Dispositions& old) {
+  for (size_t i = 0; i < std::size(TerminationSignals::kHandledSignals); ++i)
+    sigaction(TerminationSignals::kHandledSignals[i], &old[i], nullptr);
 }
 
 }  // namespace
@@ -63,7 +80,7 @@ void SetHandlers(struct sigaction* old_term, struct sigaction* old_int) {
 void TerminationSignals::InstallAtLoad() {
   bool expected = false;
   if (!g_state.installed.compare_exchange_strong(expected, true)) return;
-  SetHandlers(&g_state.load_old_term, &g_state.load_old_int);
+  SetHandlers(g_state.load_old);
   g_state.at_load.store(true);
 }
 
@@ -75,10 +92,9 @@ TerminationSignals::TerminationSignals(int wake_fd) {
     g_state.taken_up.store(false);
     g_state.end_at_once.store(-1);
     g_state.wake_fd.store(wake_fd);
-    SetHandlers(&old_term_, &old_int_);
+    SetHandlers(old_);
   } else if (g_state.at_load.exchange(false)) {
-    old_term_ = g_state.load_old_term;
-    old_int_ = g_state.load_old_int;
+    std::copy(std::begin(g_state.load_old), std::end(g_state.load_old), std::begin(old_));
     g_state.wake_fd.store(wake_fd);
     // A signal noted before there was a loop to wake: the loop hears of it as it first looks.
     if (g_state.requested.load()) WakeLoop(wake_fd);
@@ -90,8 +106,7 @@ TerminationSignals::TerminationSignals(int wake_fd) {
 
 TerminationSignals::~TerminationSignals() {
   if (!installed_) return;
-  sigaction(SIGTERM, &old_term_, nullptr);
-  sigaction(SIGINT, &old_int_, nullptr);
+  RestoreHandlers(old_);
   g_state.end_at_once.store(-1);
   g_state.wake_fd.store(-1);
   g_state.requested.store(false);

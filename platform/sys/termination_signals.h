@@ -1,5 +1,6 @@
 #pragma once
 #include <csignal>
+#include <iterator>
 
 #include "platform/sys/program_end.h"
 #include "platform/sys/termination.h"
@@ -14,13 +15,22 @@ class EndedDuringRead final : public ProgramEnd {
   EndedDuringRead() : ProgramEnd(0, "ended by a signal during a read") {}
 };
 
-// SIGTERM and SIGINT as a TerminationRequest: the handler only notes the signal, and the
-// program's waits see it and end the program as its quit command does. An interrupted call
-// is not restarted, so a call that could block for ever gives way to the signal.
+// The signals a desktop, a terminal or a shell ends a program with (SIGTERM, SIGINT, SIGHUP,
+// SIGQUIT) as a TerminationRequest: the handler only notes the signal, and the program's waits
+// see it and end the program as its quit command does. An interrupted call is not restarted,
+// so a call that could block for ever gives way to the signal. A hang-up ignored when the
+// program started (nohup) stays ignored. SIGPIPE is ignored while one lives: a reader gone from
+// a pipe (a `| tee` closed with the terminal) fails that write instead of killing the program
+// amid its end steps.
 // One at a time in a process: a signal handler has nowhere but a global to write to. The
 // handlers found before come back when it goes.
 class TerminationSignals final : public TerminationRequest {
  public:
+  // The signals taken as an end.
+  static constexpr int kEndSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+  // Those, then the one ignored: the dispositions that come back when it goes.
+  static constexpr int kHandledSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
+
   // With `wake_fd`, the handler also writes a byte to it, for a loop that sleeps on it.
   explicit TerminationSignals(int wake_fd = -1);
   ~TerminationSignals() override;
@@ -39,7 +49,7 @@ class TerminationSignals final : public TerminationRequest {
   // Whether a signal came to the one installed, asked where no object reaches (a read
   // loop between its chunks).
   static bool Arrived();
-  // Which signal came first (SIGTERM or SIGINT) to the one installed; 0 when none came. A
+  // Which of the signals came first to the one installed; 0 when none came. A
   // program that ends by the signal, as a shell expects of one stopped by Ctrl-C, ends by this
   // one.
   static int Received();
@@ -62,8 +72,7 @@ class TerminationSignals final : public TerminationRequest {
   };
 
  private:
-  struct sigaction old_term_ {};
-  struct sigaction old_int_ {};
+  struct sigaction old_[std::size(kHandledSignals)] {};
   bool installed_ = false;
 };
 

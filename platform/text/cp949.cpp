@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <memory>
 
 namespace velna::text {
 namespace {
@@ -15,8 +14,10 @@ namespace {
 // character that would read back as another must not be written. Built once, never changed.
 class Cp949Tables {
  public:
+  // Never destroyed: an end step that runs inside exit() (the display gone) may still
+  // convert a name after the static objects made later than its hook went.
   static const Cp949Tables& Get() {
-    static const std::unique_ptr<const Cp949Tables> tables(new Cp949Tables());
+    static const Cp949Tables* const tables = new Cp949Tables();
     return *tables;
   }
   // The character of a two-byte code (lead << 8 | trail), 0 when none.

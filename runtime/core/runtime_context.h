@@ -95,7 +95,7 @@ class RuntimeContext {
   // The sink the window's pump delivers its events to.
   window::WindowEvents& Events() const { return *events_; }
 
-  // Whether the program was asked from outside to end (SIGTERM, SIGINT).
+  // Whether the program was asked from outside to end (SIGTERM, SIGINT, SIGHUP).
   bool TerminationRequested() const;
 
   // One line of the runtime's log (standard error unless a test redirects LogStream). A

@@ -191,6 +191,12 @@ void ShutdownRuntime(RuntimeContext& ctx) {
   ctx.FlushLog();
 }
 
+void EndAsDisplayWent(RuntimeContext& ctx) {
+  ctx.Run.CursorHidden = false;
+  ctx.Log("ended as its display went");
+  ShutdownRuntime(ctx);
+}
+
 void RuntimeMain(RuntimeContext& ctx, std::string_view command_line, const fs::Path& program_folder) {
   int code = 0;
   std::string why = "game over";

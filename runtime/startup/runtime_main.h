@@ -18,6 +18,10 @@ class RuntimeContext;
 // only what was changed, so it is safe after an end at any step.
 void ShutdownRuntime(RuntimeContext& ctx);
 
+// The shutdown steps when the display went and the window system's library ends the runtime
+// (exit): all but the cursor's, which would reach the display.
+void EndAsDisplayWent(RuntimeContext& ctx);
+
 // The file a "/S" map name denotes: one file directly inside the game's maps folder, found
 // without regard to case. Empty when there is none or the name is anything else.
 fs::Path FindSingleRunMap(RuntimeContext& ctx, std::string_view map_name);

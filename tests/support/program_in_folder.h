@@ -15,4 +15,20 @@ namespace velna::testsupport {
 pid_t StartInFolder(const std::filesystem::path& program, const std::filesystem::path& folder,
                     const std::vector<std::string>& env = {});
 
+// Each entry of `over` ("NAME=value") takes the place of the entry of its name in `env`, or is
+// added.
+void OverEnvironment(std::vector<std::string>& env, const std::vector<std::string>& over);
+
+// A program started as above, typed at a terminal: a shell leads a session of its own whose
+// controlling terminal is a pseudo-terminal, and runs the program in its foreground.
+struct TerminalRun {
+  pid_t shell = -1;
+  int terminal = -1;  // the terminal's own side: closing it hangs the terminal up
+};
+TerminalRun StartInTerminal(const std::filesystem::path& program, const std::filesystem::path& folder,
+                            const std::vector<std::string>& env = {});
+
+// The process id of the first child of `parent` (a shell's program), or -1 when it has none.
+pid_t FirstChild(pid_t parent);
+
 }  // namespace velna::testsupport

@@ -133,6 +133,9 @@ class EditorState {
   // The start has loaded the game and the editor's files: only from then on do the end steps
   // own them (an end before writes nothing over what was never read).
   bool StartDone = false;
+  // The end steps of an end nobody answers have run: a second end (a signal, then the
+  // display's loss) writes nothing again.
+  bool EndStepsRun = false;
 
   // --------------------------------------------------------- editing state of the map
   uint8_t CurrentLayer = 0;  // 0 floor, 1-3 objects 2A-2C, 4 ceiling, 5 road/wall, 6 open wall

@@ -58,6 +58,8 @@ void frmMain::Form_Unload(bool& Cancel) {
     Cancel = true;
     return;
   }
+  // Written here, not again by an end that comes during the box below.
+  ctx_.State.EndStepsRun = true;
   const std::string failed = WriteFilesAtEnd(ctx_);
   if (!failed.empty()) {
     ctx_.Log("not written at exit: " + failed);

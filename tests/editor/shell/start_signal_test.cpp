@@ -31,7 +31,7 @@
 #include "tests/support/program_in_folder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/tree_contents.h"
-#include "tools/demo/demo_game.h"
+#include "tests/editor/shell/authors_game.h"
 
 namespace velna::editor {
 namespace {
@@ -55,27 +55,6 @@ std::string Differences(const std::map<std::string, std::string>& before,
     if (!before.count(place)) said += place + " came; ";
   return said;
 }
-
-// The demo game as an author has it after its making, with no bookmark.inf yet, and the
-// user's folders (settings, the instance lock) outside it.
-struct AuthorsGame {
-  AuthorsGame() {
-    const demo::DemoGameResult made = demo::MakeDemoGame(game.Path());
-    EXPECT_TRUE(made) << (made.Errors.empty() ? "" : made.Errors.front());
-    sfs::create_symlink(VELNA_EDITOR_PROGRAM, game / sys::kEditorProgram);
-  }
-  // A killed build's staging in the game's Temp, which only a start that holds Temp removes.
-  void StaleStagingInTemp() {
-    game.Write("Temp/velnatmp~diskAb12Cd/half.map", std::string(4096, 'h'));
-    game.Write("Temp/mine.txt", "the author's");
-  }
-  pid_t StartEditor(std::vector<std::string> env = {}) const {
-    for (const char* name : {"HOME=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR="})
-      env.push_back(name + user.Path().string());
-    return testsupport::StartInFolder(VELNA_EDITOR_PROGRAM, game.Path(), env);
-  }
-  testsupport::TempDir game, user;
-};
 
 // The editor's wait status once it ended, or nullopt when it did not end within the bound.
 std::optional<int> EndOf(pid_t editor) {

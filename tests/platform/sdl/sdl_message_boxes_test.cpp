@@ -23,6 +23,7 @@
 #include "platform/sys/termination_signals.h"
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_server.h"
 
 namespace velna::sdl {
 namespace {
@@ -585,47 +586,6 @@ class EnvGuard {
   std::optional<std::string> old_;
 };
 
-// An X server of the test's own, when Xvfb is there; its display number, -1 without one.
-class OwnXServer {
- public:
-  OwnXServer() {
-    if (access("/usr/bin/Xvfb", X_OK) != 0) return;
-    int fds[2];
-    if (pipe(fds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(fds[0]);
-      // The server is to keep this one: a guard of the process's forks may have marked it.
-      fcntl(fds[1], F_SETFD, 0);
-      const std::string fd = std::to_string(fds[1]);
-      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "640x480x24",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(fds[1]);
-    // The server writes its display number once it takes connections, then a line break in
-    // a write of its own: the pipe stays open until that came, or the server ends for it.
-    std::string number;
-    pollfd ready{fds[0], POLLIN, 0};
-    char c = 0;
-    while (pid_ > 0 && number.size() < 16 && poll(&ready, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
-      number += c;
-    if (c == '\n' && !number.empty()) display_ = std::atoi(number.c_str());
-    close(fds[0]);
-  }
-  ~OwnXServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  int Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  int display_ = -1;
-};
-
 // A box service made before the game's window looks for a display itself: a box shown under
 // the dummy driver reaches nobody; under an X server it is seen.
 TEST(SdlMessageBoxesDisplay, AFreshServiceSeesADisplayOnlyWhereOneAnswers) {
@@ -635,7 +595,7 @@ TEST(SdlMessageBoxesDisplay, AFreshServiceSeesADisplayOnlyWhereOneAnswers) {
   setenv("DISPLAY", ":0", 1);
   EXPECT_FALSE(SdlMessageBoxes("T").CanShow()) << "the dummy driver shows nothing";
 
-  OwnXServer x;
+  testsupport::OwnXServer x;
   if (x.Display() < 0) GTEST_SKIP() << "no Xvfb here";
   unsetenv("SDL_VIDEODRIVER");
   setenv("DISPLAY", (":" + std::to_string(x.Display())).c_str(), 1);

@@ -1,4 +1,4 @@
-// SIGTERM and SIGINT noted for the program's waits, and ending a process at once where it
+// The end signals noted for the program's waits, and ending a process at once where it
 // waits on something that cannot look.
 #include "platform/sys/termination_signals.h"
 
@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <iterator>
 
 #include "tests/support/temp_dir.h"
 
@@ -24,11 +25,25 @@ bool SameHandler(int signal, const struct sigaction& before) {
   return now.sa_handler == before.sa_handler;
 }
 
+// Runs `body` in a child process; its exit code (-1 when it did not exit).
+template <class Body>
+int InChild(Body body) {
+  const pid_t child = fork();
+  if (child == 0) {
+    body();
+    _exit(100);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child) return -2;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 TEST(TerminationSignals, EachSignalIsNotedAndTheOldHandlersComeBack) {
-  struct sigaction term_before {}, int_before {};
-  sigaction(SIGTERM, nullptr, &term_before);
-  sigaction(SIGINT, nullptr, &int_before);
-  for (int signal : {SIGTERM, SIGINT}) {
+  struct sigaction before[std::size(TerminationSignals::kHandledSignals)] {};
+  for (size_t i = 0; i < std::size(before); ++i) sigaction(TerminationSignals::kHandledSignals[i], nullptr, &before[i]);
+  // A hang-up (a closed terminal, a log-out) and Ctrl-\ end the program as a termination does.
+  for (int signal : TerminationSignals::kEndSignals) {
+    SCOPED_TRACE(signal);
     TerminationSignals watch;
     ASSERT_TRUE(watch.Installed());
     TerminationSignals second;
@@ -38,16 +53,51 @@ TEST(TerminationSignals, EachSignalIsNotedAndTheOldHandlersComeBack) {
     EXPECT_FALSE(TerminationSignals::Arrived());
     EXPECT_EQ(TerminationSignals::Received(), 0);
     std::raise(signal);
-    EXPECT_TRUE(watch.Requested()) << signal;
+    EXPECT_TRUE(watch.Requested());
     EXPECT_TRUE(TerminationSignals::Arrived()) << "seen where no object reaches";
-    // The first that came is the one the program ends by.
-    std::raise(signal == SIGTERM ? SIGINT : SIGTERM);
+    // The first that came is the one the program ends by (a log-out sends SIGTERM and SIGHUP
+    // back to back).
+    std::raise(signal == SIGTERM ? SIGHUP : SIGTERM);
     EXPECT_EQ(TerminationSignals::Received(), signal);
   }
   EXPECT_EQ(TerminationSignals::Received(), 0) << "none installed";
   EXPECT_FALSE(TerminationSignals::Arrived()) << "none installed";
-  EXPECT_TRUE(SameHandler(SIGTERM, term_before));
-  EXPECT_TRUE(SameHandler(SIGINT, int_before));
+  for (size_t i = 0; i < std::size(before); ++i)
+    EXPECT_TRUE(SameHandler(TerminationSignals::kHandledSignals[i], before[i])) << TerminationSignals::kHandledSignals[i];
+}
+
+// A program started under nohup was told to outlive its terminal: the hang-up stays ignored,
+// and the other signals still end it.
+TEST(TerminationSignals, AHangUpIgnoredAtTheStartStaysIgnored) {
+  struct sigaction ignore {}, saved {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ASSERT_EQ(sigaction(SIGHUP, &ignore, &saved), 0);
+  {
+    TerminationSignals watch;
+    ASSERT_TRUE(watch.Installed());
+    std::raise(SIGHUP);
+    EXPECT_FALSE(watch.Requested());
+    std::raise(SIGTERM);
+    EXPECT_TRUE(watch.Requested());
+  }
+  struct sigaction now {};
+  sigaction(SIGHUP, &saved, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN) << "ignored again once the watch went";
+}
+
+// A write to a pipe whose reader went (`velnamk 2>&1 | tee log`, the terminal closed) fails
+// instead of ending the program amid its end steps.
+TEST(TerminationSignals, AWriteToAPipeWithoutAReaderFailsInsteadOfKilling) {
+  const int code = InChild([] {
+    int p[2];
+    if (pipe(p) != 0) _exit(4);
+    close(p[0]);
+    TerminationSignals watch;
+    const bool failed = write(p[1], "x", 1) == -1 && errno == EPIPE;
+    _exit(failed && !watch.Requested() ? 0 : 3);
+  });
+  EXPECT_EQ(code, 0) << (code == -1 ? "killed by SIGPIPE" : "");
 }
 
 // Handlers put in as the program loads note a signal that comes before main has anything to
@@ -75,19 +125,6 @@ TEST(TerminationSignals, TheFirstWatchTakesOverTheHandlersOfTheLoadWithTheirSign
   EXPECT_FALSE(later.Requested());
   close(wake[0]);
   close(wake[1]);
-}
-
-// Runs `body` in a child process; its exit code (-1 when it did not exit).
-template <class Body>
-int InChild(Body body) {
-  const pid_t child = fork();
-  if (child == 0) {
-    body();
-    _exit(100);
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) return -2;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(TerminationSignals, WhereTheProgramCannotLookASignalEndsItAtOnce) {

@@ -1,0 +1,136 @@
+// The real editor under an X server, as an author uses it: a map open, a tile renamed in 맵 칩
+// 속성 and kept there, the dialogue open again. Then the editor is ended every way a desktop,
+// a terminal or a shell ends a program: each end writes what the author did (mapchips.inf)
+// and the end's files (bookmark.inf). Caught before: a hang-up, a log-out's SIGTERM and SIGHUP
+// back to back, a closed terminal and the display's end all lost it.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/fs/files.h"
+#include "tests/editor/shell/authors_game.h"
+#include "tests/support/process_end.h"
+#include "tests/support/program_in_folder.h"
+#include "tests/support/x_server.h"
+
+namespace velna::editor {
+namespace {
+
+namespace sfs = std::filesystem;
+
+constexpr const char* kXdotoolProgram = "/usr/bin/xdotool";
+constexpr int kEndBound = 120000;  // ms; against a hang only (a cold start at load 30+)
+
+// The author's session at the editor on `display`, each step waited for as the author sees it:
+// the map "arena.map" opened, the first tile renamed "meadow" and kept (Return on 저장), and
+// 맵 칩 속성 shown again with the new name, so the editor has taken every key. False with what
+// the script said when a step did not come within its bound.
+bool AuthorsSession(const std::string& display, std::string& said) {
+  const std::string x = std::string("DISPLAY=") + display + " LC_ALL=C.UTF-8 /usr/bin/timeout 120 " + kXdotoolProgram;
+  const std::string script =
+      "set -e\n"
+      "w=$(" + x + " search --sync --onlyvisible --name 'Kestrovane Games Velna' | head -n 1)\n" +
+      x + " windowfocus --sync \"$w\" key ctrl+o\n" +
+      x + " search --sync --onlyvisible --name '^맵 열기$' >/dev/null\n" +
+      x + " key Return\n" +
+      // The navigator shows once the map is open; it may take the focus as it comes.
+      x + " search --sync --onlyvisible --name '^맵 전체 보기$' >/dev/null\n" +
+      x + " windowfocus --sync \"$w\" key F12\n"
+      "d=$(" + x + " search --sync --onlyvisible --name '^맵 칩 속성' | head -n 1)\n" +
+      x + " windowfocus --sync \"$d\" key alt+n ctrl+a type meadow\n" +
+      x + " key Return\n" +
+      x + " windowfocus --sync \"$w\" key F12\n" +
+      x + " search --sync --onlyvisible --name '^맵 칩 속성 - \\[meadow\\]' >/dev/null\n";
+  const std::string out = (sfs::temp_directory_path() / ("velna-session-" + std::to_string(getpid()))).string();
+  const int status = std::system(("{\n" + script + "} >'" + out + "' 2>&1").c_str());
+  if (const auto bytes = fs::ReadWholeFile(out)) said.assign(bytes->begin(), bytes->end());
+  sfs::remove(out);
+  return status == 0;
+}
+
+bool FileHolds(const sfs::path& file, const std::string& part) {
+  const auto bytes = fs::ReadWholeFile(file);
+  return bytes && std::string(bytes->begin(), bytes->end()).find(part) != std::string::npos;
+}
+
+bool EndedInBound(pid_t pid) { return testsupport::EndsWithin(pid, kEndBound); }
+
+struct EditorRun {
+  pid_t editor = -1;
+  testsupport::TerminalRun terminal;
+};
+
+TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
+  if (access(kXdotoolProgram, X_OK) != 0) GTEST_SKIP() << "no xdotool here";
+  const struct {
+    const char* way;
+    bool in_terminal;
+    std::function<void(EditorRun&, testsupport::OwnXServer&)> end;
+    int status;  // the editor's exit status
+  } ways[] = {
+      {"a termination", false, [](EditorRun& r, auto&) { kill(r.editor, SIGTERM); }, 0},
+      {"a hang-up", false, [](EditorRun& r, auto&) { kill(r.editor, SIGHUP); }, 0},
+      {"a log-out: SIGTERM and SIGHUP back to back", false,
+       [](EditorRun& r, auto&) {
+         kill(r.editor, SIGTERM);
+         kill(r.editor, SIGHUP);
+       },
+       0},
+      {"Ctrl-\\ at its terminal", false, [](EditorRun& r, auto&) { kill(r.editor, SIGQUIT); }, 0},
+      // Its shell is hung up and ends; the kernel then hangs up the program it ran.
+      {"a closed terminal", true, [](EditorRun& r, auto&) { close(r.terminal.terminal); }, 0},
+      // The toolkit ends the editor with status 1 when its display goes.
+      {"the display's end", false, [](EditorRun&, testsupport::OwnXServer& x) { x.End(); }, 1},
+  };
+  // The program a terminal's shell ran outlives the shell: its status comes here.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.way);
+    testsupport::OwnXServer x(1024, 768);
+    if (x.Display() < 0) GTEST_SKIP() << "no X server of the test's own (Xvfb)";
+    AuthorsGame a;
+    a.PastTheFirstStart();
+    // A desktop's locale: the window names are the author's words.
+    const std::vector<std::string> env = {"DISPLAY=" + x.Name(), "QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8",
+                                          testsupport::DesktopLeakSuppressions(a.user.Path().string())};
+    ASSERT_FALSE(FileHolds(a.game / "mapchips.inf", "meadow"));
+    EditorRun r;
+    if (w.in_terminal) {
+      r.terminal = a.StartEditorInTerminal(env);
+      ASSERT_GT(r.terminal.shell, 0);
+    } else {
+      r.editor = a.StartEditor(env);
+      ASSERT_GT(r.editor, 0);
+    }
+    std::string said;
+    const bool done = AuthorsSession(x.Name(), said);
+    if (w.in_terminal) r.editor = testsupport::FirstChild(r.terminal.shell);
+    if (done) w.end(r, x);
+    const bool ended = r.editor > 0 && EndedInBound(r.editor);
+    if (!ended && r.editor > 0) kill(r.editor, SIGKILL);
+    int status = -1;
+    if (r.editor > 0) waitpid(r.editor, &status, 0);
+    if (w.in_terminal) {
+      if (r.terminal.terminal >= 0) close(r.terminal.terminal);
+      waitpid(r.terminal.shell, nullptr, 0);
+    }
+    ASSERT_TRUE(done) << "the author's session did not go through: " << said;
+    ASSERT_TRUE(ended) << "the editor did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == w.status)
+        << (WIFSIGNALED(status) ? "killed by signal " : "status ")
+        << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
+    EXPECT_TRUE(FileHolds(a.game / "mapchips.inf", "meadow")) << "the renamed tile was lost";
+    EXPECT_TRUE(sfs::exists(a.game / "bookmark.inf")) << "the end's files were not written";
+  }
+}
+
+}  // namespace
+}  // namespace velna::editor
