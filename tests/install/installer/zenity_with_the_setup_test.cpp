@@ -31,13 +31,13 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Bytes;
 
-constexpr int kBound = 120000;  // ms; against a hang only (a cold start on a busy machine)
+constexpr int kWindowWait = 120000;  // ms; against a hang only (a cold start on a busy machine)
 
 // The process id a stand-in window wrote to the FIFO `told` (held open for reading and
 // writing, so it never reads as ended); 0 when none came within the bound.
 pid_t WindowShown(int told) {
   pollfd said{told, POLLIN, 0};
-  if (poll(&said, 1, kBound) != 1) return 0;
+  if (poll(&said, 1, kWindowWait) != 1) return 0;
   char text[32] = {};
   const ssize_t n = read(told, text, sizeof text - 1);
   return n > 0 ? static_cast<pid_t>(atol(text)) : 0;
@@ -95,7 +95,7 @@ TEST(ZenityWithTheSetup, ASetupEndedByASignalTakesItsWindowWithIt) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "the setup's end: " << status;
       // Returns as soon as the window has gone; the bound is reached only when it stays.
       pollfd gone{zenity_end, POLLIN, 0};
-      const bool went = poll(&gone, 1, kBound) == 1;
+      const bool went = poll(&gone, 1, kWindowWait) == 1;
       EXPECT_TRUE(went) << "the window outlived the setup";
       if (!went) kill(zenity, SIGKILL);
       close(zenity_end);
