@@ -14,7 +14,7 @@ namespace velna::editor {
 std::string WriteFilesAtEnd(EditorContext& ctx) {
   std::string failed;
   if (!SaveMapChipInfo(ctx)) failed += "mapchips.inf\r\n";
-  if (!ctx.State.BookmarkFileUnread && !WriteBookmarkFile(ctx.FilePath(kBookmarkFileName), ctx.State.PaletteBookmarks))
+  if (Owned(ctx.State.BookmarkFile) && !WriteBookmarkFile(ctx.FilePath(kBookmarkFileName), ctx.State.PaletteBookmarks))
     failed += std::string(kBookmarkFileName) + "\r\n";
   return failed;
 }

@@ -49,6 +49,11 @@ std::optional<std::vector<uint8_t>> ReadRecordFile(EditorContext& ctx, const fs:
   return std::nullopt;
 }
 
+void KeepHold(EditorContext& ctx, FileHold& held, FileHold found, std::string_view why) {
+  if (!Owned(found) && Owned(held)) ctx.Log(std::string(why) + "; it is left as it is");
+  held = found;
+}
+
 void ShowSettingsRefused(EditorContext& ctx) {
   const auto refused = ctx.Settings().Refused();
   if (!refused) return;

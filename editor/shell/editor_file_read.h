@@ -2,10 +2,12 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "editor/shell/files/file_hold.h"
 #include "platform/fs/bounded_read.h"
 #include "platform/fs/files.h"
 
@@ -39,6 +41,10 @@ std::optional<std::vector<uint8_t>> ReadEditorFile(EditorContext& ctx, const fs:
 // caller's to name.
 std::optional<std::vector<uint8_t>> ReadRecordFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,
                                                    const std::function<bool(std::span<const uint8_t>)>& decodes);
+
+// Keeps in `held` what a read of one of the editor's own files found; a file found unread is
+// logged with `why` as it is first found so (a menu reads its file each time it opens).
+void KeepHold(EditorContext& ctx, FileHold& held, FileHold found, std::string_view why);
 
 // The box for a settings file the store refused, once at start; nothing when it reads.
 void ShowSettingsRefused(EditorContext& ctx);

@@ -283,15 +283,17 @@ void EditorMain(EditorContext& ctx) {
   ReadRecentPositions(ctx);
   s.Navigator.NavShowViewport = true;
 
-  // The main window's first activation, as its first showing brings it (the toolkit's own
-  // notice of it comes later and finds the window active already).
-  ctx.Kit.FormActivated(main);
-  // Start-up is over: the end steps now write what it loaded, and a signal that stops a read
-  // from now on ends the editor with them, as it does between handlers. A signal that came
-  // during the start, whether taken up already or not yet, ends it as one before the loads:
+  // The loads are over: the end steps now write what they loaded, and a signal that stops a
+  // read from now on ends the editor with them, as it does between handlers. A signal that
+  // came during the loads, whether taken up already or not yet, ends it as one before them:
   // it was sent to an editor that had not started.
   s.StartDone = !sys::TerminationSignals::Arrived() && !ctx.Kit.EndPending();
   ctx.Kit.EndSignalledReadsThrough([&ctx] { EndOnTermination(ctx); });
+
+  // The main window's first activation, as its first showing brings it (the toolkit's own
+  // notice of it comes later and finds the window active already): the start-up tip shows
+  // there, over an editor that has started.
+  ctx.Kit.FormActivated(main);
 }
 
 }  // namespace velna::editor

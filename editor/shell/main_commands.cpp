@@ -59,7 +59,7 @@ void mnuEvent_Click(EditorContext& ctx) {
   EditorState& s = ctx.State;
   main.mnuEditLocation->Enabled(main.mnuLocationMode->Checked());
   // The list is read only; a missing file reads as seven empty entries and stays missing.
-  ReadRecentList(ctx, s.SETHistory, "sethis.dat");
+  ReadRecentList(ctx, s.SETHistory, "sethis.dat", s.SETHistoryFile);
   for (size_t i = 0; i < s.SETHistory.size(); ++i) {
     const HistoryRecord& h = s.SETHistory[i];
     const std::string head = "   &" + std::to_string(i + 1);

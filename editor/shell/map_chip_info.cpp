@@ -3,6 +3,7 @@
 #include <string>
 
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/files/map_chip_info_file.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/directdraw/cls_direct_draw.h"
@@ -18,12 +19,9 @@ void LoadMapChipInfo(EditorContext& ctx) {
   EditorState& s = ctx.State;
   MapChipInfo info;
   std::string error;
-  const MapChipInfoRead read = ReadMapChipInfoFile(ctx.FilePath(kMapChipInfoFileName), info, &error);
-  s.MapChipInfoRefused = read == MapChipInfoRead::Refused;
-  if (s.MapChipInfoRefused) {
-    ctx.Log(error + "; no map-chip information, the file is kept");
-    info = MapChipInfo{};
-  }
+  const FileHold found = ReadMapChipInfoFile(ctx.FilePath(kMapChipInfoFileName), info, &error);
+  KeepHold(ctx, s.MapChipInfoFile, found, error + "; no map-chip information");
+  if (!Owned(found)) info = MapChipInfo{};
   s.MapChipCount = info.Count;
   s.MapChipPrimaryLayer.clear();
   s.MapChipNames.clear();
@@ -41,10 +39,7 @@ void LoadMapChipInfo(EditorContext& ctx) {
 bool SaveMapChipInfo(EditorContext& ctx) {
   EditorState& s = ctx.State;
   const bool allocated = !s.MapChipPrimaryLayer.empty();
-  if (!allocated && s.MapChipInfoRefused) {
-    ctx.Log("mapchips.inf was refused when read and is left as it is");
-    return true;
-  }
+  if (!allocated && !Owned(s.MapChipInfoFile)) return true;
   MapChipInfo info;
   info.Count = allocated ? static_cast<int32_t>(s.MapChipPrimaryLayer.size()) - 1 : 0;
   s.MapChipCount = info.Count;

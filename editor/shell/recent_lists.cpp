@@ -3,30 +3,40 @@
 #include <string>
 
 #include "editor/shell/editor_context.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/files/recent_positions_file.h"
 
 namespace velna::editor {
 
-bool UpdateRecentList(EditorContext& ctx, std::span<HistoryRecord> List, std::string_view MapFileName,
-                      std::string_view Label, std::string_view FileName, uint8_t MaxCount) {
-  const std::span<HistoryRecord> list = List.first(std::min<size_t>(List.size(), MaxCount));
-  PutFirstInRecentList(list, MapFileName, Label);
-  if (WriteHistoryFile(ctx.FilePath(FileName), list)) return true;
+bool WriteRecentList(EditorContext& ctx, std::span<const HistoryRecord> List, std::string_view FileName,
+                     FileHold Held) {
+  if (!Owned(Held) || WriteHistoryFile(ctx.FilePath(FileName), List)) return true;
   ctx.Log(std::string(FileName) + " could not be written");
   return false;
 }
 
-void ReadRecentList(EditorContext& ctx, std::span<HistoryRecord> List, std::string_view FileName) {
+bool UpdateRecentList(EditorContext& ctx, std::span<HistoryRecord> List, std::string_view MapFileName,
+                      std::string_view Label, std::string_view FileName, uint8_t MaxCount, FileHold Held) {
+  const std::span<HistoryRecord> list = List.first(std::min<size_t>(List.size(), MaxCount));
+  PutFirstInRecentList(list, MapFileName, Label);
+  return WriteRecentList(ctx, list, FileName, Held);
+}
+
+void ReadRecentList(EditorContext& ctx, std::span<HistoryRecord> List, std::string_view FileName, FileHold& Held) {
   std::string error;
-  ReadHistoryFile(ctx.FilePath(FileName), List, &error);
-  if (!error.empty()) ctx.Log(std::string(FileName) + ": " + error);
+  const FileHold found = ReadHistoryFile(ctx.FilePath(FileName), List, &error);
+  const std::string said = std::string(FileName) + ": " + error;
+  if (Owned(found) && !error.empty()) ctx.Log(said);
+  KeepHold(ctx, Held, found, said);
 }
 
 void ReadRecentPositions(EditorContext& ctx) {
   std::string error;
-  ctx.State.RecentPositions = ReadRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), &error);
-  if (!error.empty()) ctx.Log(error + "; the view positions start empty");
+  const FileHold found =
+      ReadRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), ctx.State.RecentPositions, &error);
+  if (Owned(found) && !error.empty()) ctx.Log(error + "; the view positions start empty");
+  KeepHold(ctx, ctx.State.RecentPositionsFile, found, error + "; the view positions start empty");
 }
 
 void GetRecentPosition(EditorContext& ctx, std::string_view MapName, int16_t& X, int16_t& Y) {
@@ -35,7 +45,7 @@ void GetRecentPosition(EditorContext& ctx, std::string_view MapName, int16_t& X,
 
 void SetRecentPosition(EditorContext& ctx, std::string_view MapName, int32_t X, int32_t Y) {
   StoreRecentPosition(ctx.State.RecentPositions, MapName, X, Y);
-  if (!WriteRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), ctx.State.RecentPositions))
+  if (Owned(ctx.State.RecentPositionsFile) && !WriteRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), ctx.State.RecentPositions))
     ctx.Log("recentxy.dat could not be written");
 }
 

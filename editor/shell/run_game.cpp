@@ -59,22 +59,23 @@ void RunGame(EditorContext& ctx, bool SingleRun) {
       ctx.Log("a single run needs an open map");
       return;
     }
-    if (!MapFileExists(ctx)) {
-      // The runtime reads the map from its file: a new map is saved first.
-      const ui::MsgAnswer a = ctx.Boxes().Show(
-          "[" + ui::QuotedText(ctx.State.CurrentMapTitle) + "]\r\n\r\n이 맵은 아직 저장되지 않았습니다. 저장한 뒤 실행하시겠습니까?",
-          ui::MsgIcon::Question, ui::MsgButtons::YesNo, kEditorTitle);
-      if (a != ui::MsgAnswer::Yes) return;
-      if (!ctx.Calls.mnuSaveMap_Click(ctx) || !MapFileExists(ctx)) {
-        Box(ctx, "맵을 저장하지 못해서 실행하지 않습니다.", ui::MsgIcon::Exclamation);
-        return;
-      }
+  }
+  // Before the map's file is looked for: in a folder that went, none is found.
+  if (SayGameFolderGone(ctx)) return;
+  if (SingleRun && !MapFileExists(ctx)) {
+    // The runtime reads the map from its file: a new map is saved first.
+    const ui::MsgAnswer a = ctx.Boxes().Show(
+        "[" + ui::QuotedText(ctx.State.CurrentMapTitle) + "]\r\n\r\n이 맵은 아직 저장되지 않았습니다. 저장한 뒤 실행하시겠습니까?",
+        ui::MsgIcon::Question, ui::MsgButtons::YesNo, kEditorTitle);
+    if (a != ui::MsgAnswer::Yes) return;
+    if (!ctx.Calls.mnuSaveMap_Click(ctx) || !MapFileExists(ctx)) {
+      Box(ctx, "맵을 저장하지 못해서 실행하지 않습니다.", ui::MsgIcon::Exclamation);
+      return;
     }
   }
   const std::vector<std::string> args =
       RuntimeArguments(f.mnuDebugging->Checked(), f.mnuFullScreen->Checked(), f.mnuMouseCursor->Checked(), SingleRun,
                        ctx.State.CurrentMapName);
-  if (SayGameFolderGone(ctx)) return;
   // The kit's runtime, found as the game disk finds the one it ships.
   const KitProgramChoice runtime = ChooseRuntimeToRun(ctx.KitFolder(), ctx.Game().Root());
   if (!runtime.Chosen) {

@@ -18,7 +18,7 @@ std::vector<std::string> RuntimeArguments(bool Debugging, bool FullScreen, bool 
 // waiting: the file checked runs, as the game folder's runtime, in the game folder. The save
 // question comes first; a single run of a map that has no file yet asks to save it first; a
 // runtime missing or refused gets the game disk's box for it; a game folder that went gets a
-// box of its own.
+// box of its own, before a single run looks for the map's file.
 void RunGame(EditorContext& ctx, bool SingleRun);
 
 }  // namespace velna::editor

@@ -13,16 +13,20 @@
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
 #include "platform/sys/clean_start.h"
+#include "platform/sys/starter_end.h"
 
 namespace velna::install {
 
 pid_t StartProgram(const char* path, char* const argv[], char* const envp[], const int standard[3],
-                   const char* folder) {
+                   const char* folder, bool ends_with_this) {
   // The child tells a failure through a pipe closed on exec: nothing read means it runs.
   int report[2], failure = 0;
   if (KernelPipe(report, O_CLOEXEC) != 0) return -1;
+  const pid_t starter = static_cast<pid_t>(syscall(SYS_getpid));
   const pid_t child = static_cast<pid_t>(syscall(SYS_fork));
   if (child == 0) {
+    // This program gone already: nobody waits for the child or reads its report.
+    if (ends_with_this && !sys::EndWithStarter(starter)) syscall(SYS_exit_group, 127);
     long r = 0;
     for (int fd = 0; fd < 3 && r >= 0; ++fd) {
       if (standard[fd] >= 0)

@@ -142,7 +142,8 @@ int Run(InstallerUi* ui, Args* args, char* out, int* input = nullptr, pid_t* pid
   int standard[3] = {-1, -1, errors[1]};
   standard[side] = fds[side];
   char** env = ZenityEnvironment(__environ, ui->zenity_in_utf8);
-  child = env != nullptr ? StartProgram(ui->zenity, args->argv, env, standard) : -1;
+  // Its window goes with the setup, also with one killed.
+  child = env != nullptr ? StartProgram(ui->zenity, args->argv, env, standard, nullptr, true) : -1;
   const int r = child > 0 ? 0 : -1;
   free(env);
   close(fds[side]);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "platform/gfx/color.h"
+#include "platform/sys/clean_start.h"
 #include "platform/sys/opened_program_start.h"
 
 namespace velna::qt {
@@ -89,8 +90,12 @@ bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const st
   QProcess process;
   Prepare(process, program, args, working_folder);
   process.setProcessChannelMode(QProcess::ForwardedChannels);
-  // A group of its own: what it starts in turn (a wrapper's child) ends with it.
-  process.setChildProcessModifier([] { ::setpgid(0, 0); });
+  // A group of its own: what it starts in turn (a wrapper's child) ends with it. It starts
+  // clean, as every program the kit starts does.
+  process.setChildProcessModifier([] {
+    ::setpgid(0, 0);
+    sys::StartClean();
+  });
   process.start();
   if (!process.waitForStarted()) {
     error = process.errorString().toStdString();

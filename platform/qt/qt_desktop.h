@@ -41,7 +41,8 @@ class QtUrlOpener final : public ui::UrlOpener {
 
 // StartOpened: detached, the program outlives the editor and is never waited for. RunAndWait:
 // the editor waits for the program, keeping its own events served by the pump (a plain Qt
-// pump when none is given); it sleeps between events, as the program's end is one.
+// pump when none is given); it sleeps between events, as the program's end is one. Both
+// programs start clean (sys::StartClean).
 class QtProcessStarter final : public sys::ProcessStarter {
  public:
   explicit QtProcessStarter(ui::EventPump* pump = nullptr) : pump_(pump) {}

@@ -1,12 +1,10 @@
 #include "platform/sys/child_guard.h"
 
 #include <pthread.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include "platform/sys/clean_start.h"
+#include "platform/sys/starter_end.h"
 
 namespace velna::sys {
 
@@ -29,9 +27,7 @@ pid_t GuardedProcess() {
 // Runs in the child right after the fork: only async-signal-safe calls.
 extern "C" void GuardChild() {
   if (t_forking_process != GuardedProcess()) return;
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  // The parent died between the fork and the line above: no signal will come.
-  if (getppid() != t_forking_process) _exit(127);
+  if (!EndWithStarter(t_forking_process)) _exit(127);
   // The program's handlers (SIGTERM's and SIGINT's write to its own pipe) are not the child's.
   StartClean();
 }

@@ -36,12 +36,14 @@ struct ListedEntry {
   char name[1];
 };
 
-// Every open descriptor as /proc lists it; false when /proc cannot be read.
+// Every open descriptor as /proc lists it; false when /proc cannot be read to the end of its
+// list.
 bool MarkListed() {
   const long list = syscall(SYS_openat, AT_FDCWD, "/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (list < 0) return false;
   alignas(ListedEntry) char buffer[4096];
-  for (long n; (n = syscall(SYS_getdents64, list, buffer, sizeof buffer)) > 0;) {
+  long n;
+  while ((n = syscall(SYS_getdents64, list, buffer, sizeof buffer)) > 0) {
     for (long at = 0; at < n;) {
       const ListedEntry* e = reinterpret_cast<const ListedEntry*>(buffer + at);
       long fd = 0;
@@ -55,7 +57,8 @@ bool MarkListed() {
     }
   }
   syscall(SYS_close, list);
-  return true;
+  // A list cut short by a failed read leaves some unmarked.
+  return n == 0;
 }
 
 // Kernels before 5.11 cannot mark them at once: /proc lists them, or, without it, every

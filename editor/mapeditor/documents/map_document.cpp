@@ -125,7 +125,8 @@ bool OpenMapFile(EditorContext& ctx, std::string_view FileName) {
   ctx.Calls.SyncNavigatorView(ctx);
   ClearNavigatorShowing(ctx);
   SetMainCaption(ctx, "맵 디자인", "Map");
-  UpdateRecentList(ctx, s.MapHistory, s.CurrentMapName, s.CurrentMapTitle, kMapHistoryFileName, kMapHistoryCount);
+  UpdateRecentList(ctx, s.MapHistory, s.CurrentMapName, s.CurrentMapTitle, kMapHistoryFileName, kMapHistoryCount,
+                   s.MapHistoryFile);
   ctx.Hourglass(false);
   main.Form_Activate();
   ctx.Calls.TabStrip_Click(ctx);

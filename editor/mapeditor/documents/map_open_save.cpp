@@ -46,7 +46,8 @@ bool mnuSaveMap_Click(EditorContext& ctx) {
     return false;
   }
   if (r.BackupFailed) ctx.Log("map " + s.CurrentMapName + " saved without a backup of the old file");
-  UpdateRecentList(ctx, s.MapHistory, s.CurrentMapName, s.CurrentMapTitle, kMapHistoryFileName, kMapHistoryCount);
+  UpdateRecentList(ctx, s.MapHistory, s.CurrentMapName, s.CurrentMapTitle, kMapHistoryFileName, kMapHistoryCount,
+                   s.MapHistoryFile);
   ctx.Hourglass(false);
   s.MapChanged = false;
   return true;

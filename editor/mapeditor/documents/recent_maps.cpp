@@ -17,8 +17,7 @@ namespace {
 void DropEntry(EditorContext& ctx, size_t index) {
   auto& history = ctx.State.MapHistory;
   history[index].MapFileName.clear();
-  if (!WriteHistoryFile(ctx.FilePath(kMapHistoryFileName), history))
-    ctx.Log(std::string(kMapHistoryFileName) + " could not be written");
+  WriteRecentList(ctx, history, kMapHistoryFileName, ctx.State.MapHistoryFile);
 }
 
 }  // namespace
@@ -30,7 +29,7 @@ void mnuFile_Click(EditorContext& ctx) {
   main.mnuSaveMap->Enabled(s.MapOpen);
 
   s.MapHistory = {};
-  ReadRecentList(ctx, s.MapHistory, kMapHistoryFileName);
+  ReadRecentList(ctx, s.MapHistory, kMapHistoryFileName, s.MapHistoryFile);
   const bool casting = main.mnuInstantCasting->Checked();
   for (size_t i = 0; i < main.mnuHistorys.size(); ++i) {
     MenuItem& item = *main.mnuHistorys[i];

@@ -29,11 +29,13 @@ std::vector<uint8_t> EncodeBookmarks(const PaletteBookmarkTable& bookmarks) {
   return w.Bytes();
 }
 
-std::optional<PaletteBookmarkTable> ReadBookmarkFile(const fs::Path& path) {
+FileHold ReadBookmarkFile(const fs::Path& path, PaletteBookmarkTable& out, std::string* error) {
   // The five bookmarks are all the file holds; what follows them is never read.
   const fs::FileBytes read = fs::ReadFileHead(path, PaletteBookmarkTable{}.size() * kBookmarkRecordBytes);
-  if (read.Status != fs::ReadStatus::Ok && read.Status != fs::ReadStatus::Missing) return std::nullopt;
-  return DecodeBookmarks(read.Ok() ? std::span<const uint8_t>(read.Bytes) : std::span<const uint8_t>());
+  const FileHold hold = HoldOf(read.Status);
+  if (!Owned(hold) && error) *error = std::string(kBookmarkFileName) + ": " + fs::ReadFailureText(read);
+  out = DecodeBookmarks(read.Ok() ? std::span<const uint8_t>(read.Bytes) : std::span<const uint8_t>());
+  return hold;
 }
 
 bool WriteBookmarkFile(const fs::Path& path, const PaletteBookmarkTable& bookmarks) {

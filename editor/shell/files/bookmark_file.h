@@ -1,11 +1,12 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "editor/shell/files/file_hold.h"
 #include "editor/shell/state/editor_records.h"
 #include "platform/fs/game_folder.h"
 
@@ -22,9 +23,9 @@ using PaletteBookmarkTable = std::array<BookmarkRecord, 5>;
 PaletteBookmarkTable DecodeBookmarks(std::span<const uint8_t> bytes);
 std::vector<uint8_t> EncodeBookmarks(const PaletteBookmarkTable& bookmarks);
 
-// Never creates the file. nullopt when a file is there but cannot be read: the editor then
-// owns none of it, and leaves it as it is.
-std::optional<PaletteBookmarkTable> ReadBookmarkFile(const fs::Path& path);
+// Never creates the file. A file that is there but cannot be read gives five empty bookmarks
+// and Unread (`error`, when given, then says why).
+FileHold ReadBookmarkFile(const fs::Path& path, PaletteBookmarkTable& out, std::string* error = nullptr);
 // Replaces the file whole; false when it could not be written (the old one stays).
 bool WriteBookmarkFile(const fs::Path& path, const PaletteBookmarkTable& bookmarks);
 

@@ -31,10 +31,13 @@ bool EncodeHistory(std::span<const HistoryRecord> list, std::vector<uint8_t>& ou
   return true;
 }
 
-void ReadHistoryFile(const fs::Path& path, std::span<HistoryRecord> list, std::string* error) {
+FileHold ReadHistoryFile(const fs::Path& path, std::span<HistoryRecord> list, std::string* error) {
   // A label and a map name for each entry of the list; what follows them is never read.
   const fs::FileBytes read = fs::ReadFileHead(path, list.size() * 2 * records::kMaxStringBytes);
+  const FileHold hold = HoldOf(read.Status);
+  if (!Owned(hold) && error) *error = fs::ReadFailureText(read);
   DecodeHistory(read.Ok() ? std::span<const uint8_t>(read.Bytes) : std::span<const uint8_t>(), list, error);
+  return hold;
 }
 
 bool WriteHistoryFile(const fs::Path& path, std::span<const HistoryRecord> list) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/shell/files/file_hold.h"
 #include "editor/shell/state/editor_records.h"
 #include "platform/fs/game_folder.h"
 
@@ -25,8 +26,9 @@ void DecodeHistory(std::span<const uint8_t> bytes, std::span<HistoryRecord> list
 // False when a text cannot be written in CP949.
 bool EncodeHistory(std::span<const HistoryRecord> list, std::vector<uint8_t>& out);
 
-// Never creates the file.
-void ReadHistoryFile(const fs::Path& path, std::span<HistoryRecord> list, std::string* error = nullptr);
+// Never creates the file. A file that is there but cannot be read gives empty records and
+// Unread (`error` then says why).
+FileHold ReadHistoryFile(const fs::Path& path, std::span<HistoryRecord> list, std::string* error = nullptr);
 // Replaces the file whole; false when it could not be written (the old one stays).
 bool WriteHistoryFile(const fs::Path& path, std::span<const HistoryRecord> list);
 

@@ -69,20 +69,20 @@ void FitMapChipInfo(MapChipInfo& info, int32_t tiles) {
   info.EachY.resize(size, 0);
 }
 
-MapChipInfoRead ReadMapChipInfoFile(const fs::Path& path, MapChipInfo& out, std::string* error) {
+FileHold ReadMapChipInfoFile(const fs::Path& path, MapChipInfo& out, std::string* error) {
   // A count of chips (a map cell holds 0 .. 32767), then for each a layer byte, a name and
   // two 16-bit offsets.
   constexpr uint64_t kMaxBytes = 4 + (uint64_t{INT16_MAX} + 1) * (1 + records::kMaxStringBytes + 4);
   const fs::FileBytes read = fs::ReadFileAtMost(path, kMaxBytes);
   if (read.Status == fs::ReadStatus::Missing) {
     out = MapChipInfo{};
-    return MapChipInfoRead::Missing;
+    return FileHold::Missing;
   }
   if (!read.Ok()) {
     if (error) *error = "mapchips.inf: " + fs::ReadFailureText(read);
-    return MapChipInfoRead::Refused;
+    return FileHold::Unread;
   }
-  return DecodeMapChipInfo(read.Bytes, out, error);
+  return DecodeMapChipInfo(read.Bytes, out, error) == MapChipInfoRead::Ok ? FileHold::Read : FileHold::Unread;
 }
 
 bool WriteMapChipInfoFile(const fs::Path& path, const MapChipInfo& info) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/shell/files/file_hold.h"
 #include "platform/fs/game_folder.h"
 
 namespace velna::editor {
@@ -23,7 +24,7 @@ struct MapChipInfo {
   bool operator==(const MapChipInfo&) const = default;
 };
 
-enum class MapChipInfoRead { Ok, Missing, Refused };
+enum class MapChipInfoRead { Ok, Refused };
 
 // Tables that end early read as zeros and empty names. Refused (out as it was): a negative
 // count, a count larger than the file's bytes (each entry's layer byte must be there), or a damaged
@@ -33,7 +34,9 @@ bool EncodeMapChipInfo(const MapChipInfo& info, std::vector<uint8_t>& out);
 // Sizes the tables to 1 .. tiles: new entries are empty, entries past the palette go.
 void FitMapChipInfo(MapChipInfo& info, int32_t tiles);
 
-MapChipInfoRead ReadMapChipInfoFile(const fs::Path& path, MapChipInfo& out, std::string* error = nullptr);
+// Missing gives no information; a file that is there but cannot be read, or is refused as
+// above, is Unread (out as it was, `error` says why).
+FileHold ReadMapChipInfoFile(const fs::Path& path, MapChipInfo& out, std::string* error = nullptr);
 bool WriteMapChipInfoFile(const fs::Path& path, const MapChipInfo& info);
 
 }  // namespace velna::editor

@@ -54,12 +54,14 @@ bool EncodeRecentPositions(std::span<const RecentPositionRecord> table, std::vec
   return true;
 }
 
-std::vector<RecentPositionRecord> ReadRecentPositionsFile(const fs::Path& path, std::string* error) {
+FileHold ReadRecentPositionsFile(const fs::Path& path, std::vector<RecentPositionRecord>& out, std::string* error) {
   // A 16-bit upper bound, then that many positions and map names.
   constexpr uint64_t kMaxBytes = 2 + (uint64_t{INT16_MAX} + 1) * (8 + records::kMaxStringBytes);
   const fs::FileBytes read = fs::ReadFileAtMost(path, kMaxBytes);
-  if (!read.Ok()) return {RecentPositionRecord{}};
-  return DecodeRecentPositions(read.Bytes, error);
+  const FileHold hold = HoldOf(read.Status);
+  if (!Owned(hold) && error) *error = std::string(kRecentPositionsFileName) + ": " + fs::ReadFailureText(read);
+  out = read.Ok() ? DecodeRecentPositions(read.Bytes, error) : std::vector<RecentPositionRecord>{RecentPositionRecord{}};
+  return hold;
 }
 
 bool WriteRecentPositionsFile(const fs::Path& path, std::span<const RecentPositionRecord> table) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/shell/files/file_hold.h"
 #include "editor/shell/state/editor_records.h"
 #include "platform/fs/game_folder.h"
 
@@ -22,8 +23,10 @@ std::vector<RecentPositionRecord> DecodeRecentPositions(std::span<const uint8_t>
 // be written in CP949.
 bool EncodeRecentPositions(std::span<const RecentPositionRecord> table, std::vector<uint8_t>& out);
 
-// Never creates the file.
-std::vector<RecentPositionRecord> ReadRecentPositionsFile(const fs::Path& path, std::string* error = nullptr);
+// The table into `out` as DecodeRecentPositions gives it; never creates the file. A file that is
+// there but cannot be read gives one empty record and Unread (`error` then says why).
+FileHold ReadRecentPositionsFile(const fs::Path& path, std::vector<RecentPositionRecord>& out,
+                                 std::string* error = nullptr);
 bool WriteRecentPositionsFile(const fs::Path& path, std::span<const RecentPositionRecord> table);
 
 // The first record of the name (exact, case-sensitive), as 16-bit values, negatives as 0;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/mapeditor/areas/edit_modes_state.h"
+#include "editor/shell/files/file_hold.h"
 #include "editor/shell/state/editor_records.h"
 #include "editor/shell/state/navigator_state.h"
 #include "engine/host.h"
@@ -126,10 +127,11 @@ class EditorState {
   std::vector<std::string> MapChipNames;
   std::vector<int16_t> MapChipEachX;
   std::vector<int16_t> MapChipEachY;
-  // The file was refused when read: it is left as it is at exit unless tables were made.
-  bool MapChipInfoRefused = false;
-  // The bookmark file was there but could not be read: it is left as it is at exit.
-  bool BookmarkFileUnread = false;
+  // What the start's read of mapchips.inf found: one refused is left as it is at exit unless
+  // tables were made.
+  FileHold MapChipInfoFile = FileHold::Missing;
+  // What the start's read of bookmark.inf found.
+  FileHold BookmarkFile = FileHold::Missing;
   // The start has loaded the game and the editor's files: only from then on do the end steps
   // own them (an end before writes nothing over what was never read).
   bool StartDone = false;
@@ -178,6 +180,11 @@ class EditorState {
   std::array<HistoryRecord, 5> MapHistory{};
   std::array<HistoryRecord, 7> SETHistory{};
   std::vector<RecentPositionRecord> RecentPositions{RecentPositionRecord{}};
+  // What the last reads of these files found (the recent lists' at each opening of their menu,
+  // recentxy.dat's at the start): a file found unread is left as it is by their writes.
+  FileHold MapHistoryFile = FileHold::Missing;
+  FileHold SETHistoryFile = FileHold::Missing;
+  FileHold RecentPositionsFile = FileHold::Missing;
   std::vector<TipRecord> Tips{TipRecord{}};
   int16_t LastTipCount = 0;
   int16_t TotalCount = 0;

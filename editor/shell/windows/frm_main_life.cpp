@@ -5,6 +5,7 @@
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_end.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/files/bookmark_file.h"
 #include "editor/shell/recent_lists.h"
 #include "editor/shell/window_positions.h"
@@ -27,9 +28,9 @@ void frmMain::Form_Load() {
   ctx_.Calls.FillNPCTree(ctx_);
   KeyPreview = true;
   ctx_.State.DIKey().Initialze(ctx_.Kit.Keys());
-  const std::optional<PaletteBookmarkTable> bookmarks = ReadBookmarkFile(ctx_.FilePath(kBookmarkFileName));
-  ctx_.State.BookmarkFileUnread = !bookmarks;
-  ctx_.State.PaletteBookmarks = bookmarks.value_or(DecodeBookmarks({}));
+  std::string why;
+  const FileHold found = ReadBookmarkFile(ctx_.FilePath(kBookmarkFileName), ctx_.State.PaletteBookmarks, &why);
+  KeepHold(ctx_, ctx_.State.BookmarkFile, found, why);
 }
 
 void frmMain::Form_Activate() { ctx_.Calls.frmMain_Form_Activate(ctx_); }

@@ -259,9 +259,11 @@ void frmSET::cmdAccept_Click() {
   else
     Tag = std::to_string(KeyIndex(*shown.SelectedItem()));
   if (s.LocalEventsChanged && lvSET.SelectedItem())
-    UpdateRecentList(ctx_, s.SETHistory, s.CurrentMapName, lvSET.SelectedItem()->Text, "sethis.dat", 7);
+    UpdateRecentList(ctx_, s.SETHistory, s.CurrentMapName, lvSET.SelectedItem()->Text, "sethis.dat", 7,
+                     s.SETHistoryFile);
   if (s.PublicEventsChanged && lvPublicSET.SelectedItem())
-    UpdateRecentList(ctx_, s.SETHistory, "+전역+", lvPublicSET.SelectedItem()->Text, "sethis.dat", 7);
+    UpdateRecentList(ctx_, s.SETHistory, "+전역+", lvPublicSET.SelectedItem()->Text, "sethis.dat", 7,
+                     s.SETHistoryFile);
   Hide();
 }
 

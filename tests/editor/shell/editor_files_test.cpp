@@ -4,15 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/syscall.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "editor/mapeditor/canvas/drawing_tools.h"
+#include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/documents/recent_maps.h"
 #include "editor/shell/files/bookmark_file.h"
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/files/map_chip_info_file.h"
 #include "editor/shell/files/recent_positions_file.h"
 #include "editor/shell/map_chip_info.h"
+#include "editor/shell/main_commands.h"
 #include "editor/shell/recent_lists.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
@@ -20,6 +29,9 @@
 #include "platform/text/cp949.h"
 #include "records/record_writer.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/limited_child.h"
+#include "tests/support/odd_files.h"
+#include "tests/support/refused_forks.h"
 
 namespace velna::editor {
 namespace {
@@ -119,12 +131,14 @@ TEST(HistoryFile, MapsABCBLeaveBCAAndTwoEmptyRecords) {
   EditorState& s = h.ctx->State;
   for (const char* m : {"A", "B", "C", "B"})
     UpdateRecentList(*h.ctx, s.MapHistory, std::string(m) + ".map", std::string("맵 ") + m, kMapHistoryFileName,
-                     kMapHistoryCount);
+                     kMapHistoryCount, s.MapHistoryFile);
   const Bytes want = Cat({Str("맵 B"), Str("B.map"), Str("맵 C"), Str("C.map"), Str("맵 A"), Str("A.map"), Bytes(8, 0)});
   EXPECT_EQ(h.dir.Read("historys.dat"), want);
   std::array<HistoryRecord, 5> back{};
-  ReadRecentList(*h.ctx, back, kMapHistoryFileName);
+  FileHold held = FileHold::Missing;
+  ReadRecentList(*h.ctx, back, kMapHistoryFileName, held);
   EXPECT_EQ(back, s.MapHistory);
+  EXPECT_EQ(held, FileHold::Read);
 }
 
 TEST(HistoryFile, PuttingFirstKeepsOrderAndDropsTheOldest) {
@@ -244,6 +258,17 @@ TEST(MapChipInfoFile, ShortDamagedAndMissingFiles) {
   }
 }
 
+// The lines of the log that hold `part`.
+size_t LinesSaying(const std::string& log, const std::string& part) {
+  size_t lines = 0;
+  for (size_t at = 0; at < log.size();) {
+    const size_t end = std::min(log.find('\n', at), log.size());
+    if (log.substr(at, end - at).find(part) != std::string::npos) ++lines;
+    at = end + 1;
+  }
+  return lines;
+}
+
 TEST(MapChipInfoFile, RefusedFileIsLeftAsItIsAtExit) {
   EditorHarness h;
   const Bytes damaged = Cat({Le32(-5), {1, 2, 3}});
@@ -252,6 +277,7 @@ TEST(MapChipInfoFile, RefusedFileIsLeftAsItIsAtExit) {
   EXPECT_EQ(h.ctx->State.MapChipCount, 0);
   EXPECT_THROW(h.Main().Unload(), sys::ProgramEnd);
   EXPECT_EQ(h.dir.Read("mapchips.inf"), damaged);
+  EXPECT_EQ(LinesSaying(h.Log(), "mapchips.inf"), 1u) << "said once, as it is read\n" << h.Log();
 }
 
 // --------------------------------------------------------- recent view positions
@@ -300,6 +326,138 @@ TEST(RecentPositionsFile, ShortDamagedAndMissingFilesStartEmpty) {
     EXPECT_EQ(!error.empty(), r.refused) << r.what;
   }
   EXPECT_EQ(DecodeRecentPositions(ThreePositions()).size(), 3u);
+}
+
+// ------------------------------------------------ files there that cannot be read
+
+// One of the editor's own files that is there but cannot be read was never its own: each of
+// its writes (the lists' updates, the view positions' as maps change, the end's) leaves it as
+// it is, and the log says so once. Caught before: recentxy.dat and historys.dat were replaced
+// with what the editor held instead (an empty list and the one entry it added), unsaid.
+TEST(UnreadEditorFiles, AFileThereThatCannotBeReadIsLeftAsItIsByEveryWrite) {
+  const struct {
+    const char* file;
+    std::function<void(EditorHarness&)> use;  // reads and writes after the start's
+  } files[] = {
+      {"bookmark.inf", [](EditorHarness&) {}},
+      {"recentxy.dat",
+       [](EditorHarness& h) {
+         ASSERT_TRUE(OpenMapFile(*h.ctx, "a.map"));
+         ASSERT_TRUE(OpenMapFile(*h.ctx, "b.map"));  // a.map's position is kept
+       }},
+      {"historys.dat",
+       [](EditorHarness& h) {
+         mnuFile_Click(*h.ctx);  // read again as the menu opens
+         ASSERT_TRUE(OpenMapFile(*h.ctx, "a.map"));
+         mnuFile_Click(*h.ctx);
+         ASSERT_TRUE(OpenMapFile(*h.ctx, "b.map"));
+       }},
+      {"sethis.dat",
+       [](EditorHarness& h) {
+         EditorState& s = h.ctx->State;
+         for (int i = 0; i < 2; ++i) {
+           mnuEvent_Click(*h.ctx);
+           UpdateRecentList(*h.ctx, s.SETHistory, "+전역+", "문 열기", kEventHistoryFileName, kEventHistoryCount,
+                            s.SETHistoryFile);
+         }
+       }},
+  };
+  struct Kind {
+    const char* what;
+    std::function<bool(const std::filesystem::path&)> make;
+    std::function<bool(const std::filesystem::path&)> as_made;
+  };
+  std::vector<Kind> kinds;
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    const auto type = odd.kind == testsupport::OddKind::Fifo     ? std::filesystem::file_type::fifo
+                      : odd.kind == testsupport::OddKind::Device ? std::filesystem::file_type::character
+                                                                 : std::filesystem::file_type::directory;
+    kinds.push_back({odd.what, [odd](const auto& path) { return testsupport::MakeOddFile(path, odd.kind); },
+                     [type](const auto& path) { return std::filesystem::symlink_status(path).type() == type; }});
+  }
+  // Root reads a file whatever its permissions say.
+  if (::geteuid() != 0) {
+    kinds.push_back({"a file without read permission",
+                     [](const auto& path) {
+                       std::ofstream(path) << "the author's";
+                       std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+                       return true;
+                     },
+                     [](const auto& path) {
+                       std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+                       return std::filesystem::file_size(path) == 12;
+                     }});
+  }
+  for (const auto& f : files) {
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(std::string(f.file) + ", " + kind.what);
+      EditorHarness h;
+      testing::WriteMap(h.dir, "a.map", "에이", 20, 15);
+      testing::WriteMap(h.dir, "b.map", "비", 20, 15);
+      const std::filesystem::path path = h.dir / f.file;
+      ASSERT_TRUE(kind.make(path));
+      h.Start();
+      f.use(h);
+      EXPECT_THROW(h.Main().Unload(), sys::ProgramEnd);
+      EXPECT_TRUE(kind.as_made(path)) << "replaced";
+      EXPECT_EQ(LinesSaying(h.Log(), std::string(f.file) + ": the file cannot be read"), 1u) << h.Log();
+    }
+  }
+}
+
+// Each of the editor's own files read as missing, read, or there and unread, whatever keeps it
+// from being read: also a disk that fails the read (EIO), as a failing disk's blocks do.
+TEST(UnreadEditorFiles, EachReadTellsMissingReadOrUnread) {
+  const struct {
+    const char* file;
+    Bytes bytes;  // a file the read takes
+    std::function<FileHold(const std::filesystem::path&)> read;
+  } files[] = {
+      {"bookmark.inf", Cat({Le32(1), Le32(2)}),
+       [](const auto& path) {
+         PaletteBookmarkTable out{};
+         return ReadBookmarkFile(path, out);
+       }},
+      {"historys.dat", Cat({Str("맵"), Str("a.map")}),
+       [](const auto& path) {
+         std::array<HistoryRecord, kMapHistoryCount> out{};
+         return ReadHistoryFile(path, out);
+       }},
+      {"recentxy.dat", ThreePositions(),
+       [](const auto& path) {
+         std::vector<RecentPositionRecord> out;
+         return ReadRecentPositionsFile(path, out);
+       }},
+      {"mapchips.inf", Cat({Le32(1), {2}}),
+       [](const auto& path) {
+         MapChipInfo out;
+         return ReadMapChipInfoFile(path, out);
+       }},
+  };
+  const auto said = [](FileHold hold) {
+    return std::string(hold == FileHold::Missing ? "missing" : hold == FileHold::Read ? "read" : "unread");
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.file);
+    testsupport::TempDir dir;
+    const std::filesystem::path path = dir / f.file;
+    EXPECT_EQ(said(f.read(path)), "missing");
+    EXPECT_FALSE(std::filesystem::exists(path)) << "reading creates nothing";
+    dir.Write(f.file, f.bytes);
+    EXPECT_EQ(said(f.read(path)), "read");
+    const auto child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&]() -> std::string {
+      if (!testsupport::FailCallsFromNowOn({__NR_pread64}, EIO)) return "no seccomp";
+      return said(f.read(path));
+    });
+    if (child.said != "no seccomp") {
+      EXPECT_TRUE(child.exited_ok);
+      EXPECT_EQ(child.said, "unread") << "a read that failed";
+    }
+    for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+      ASSERT_TRUE(testsupport::MakeOddFile(path, odd.kind));
+      EXPECT_EQ(said(f.read(path)), "unread") << odd.what;
+    }
+  }
 }
 
 }  // namespace

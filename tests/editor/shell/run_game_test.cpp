@@ -180,6 +180,44 @@ TEST_F(RunGameTest, AGameFolderThatWentIsSaidInWordsOfItsOwn) {
   EXPECT_EQ(h.doubles.Boxes.Shown().back().text, gone);
 }
 
+// The folder gone is said before anything asks about the map: F5 and Shift+F5 alike, over a
+// saved map or a new one. Caught before: Shift+F5 found no file for the map and asked to save
+// it first.
+TEST_F(RunGameTest, AGameFolderThatWentIsSaidByEitherRunBeforeAnyQuestion) {
+  const std::filesystem::path away = h.dir.Path().string() + ".away";
+  const std::string gone =
+      "게임 폴더를 찾을 수 없습니다.\r\n\r\n" + h.dir.Path().string() + "\r\n\r\n게임을 실행하지 않았습니다.";
+  const struct {
+    const char* what;
+    bool single_run;
+    bool new_map;  // no file of its own yet
+  } runs[] = {
+      {"F5 over a saved map", false, false},
+      {"Shift+F5 over a saved map", true, false},
+      {"Shift+F5 over a new map", true, true},
+  };
+  for (const auto& r : runs) {
+    SCOPED_TRACE(r.what);
+    if (r.new_map) {
+      h.doubles.Modal.Expect("frmMapAttribute", [](Form& form) {
+        static_cast<frmMapAttribute&>(form).cmdAccept.UserClick();
+      });
+      mnuNewMap_Click(*h.ctx);
+    } else {
+      ASSERT_TRUE(OpenMapFile(*h.ctx, "060312.map"));
+    }
+    h.ctx->State.MapChanged = false;
+    const size_t boxes = h.doubles.Boxes.Shown().size();
+    std::filesystem::rename(h.dir.Path(), away);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    RunGame(*h.ctx, r.single_run);
+    std::filesystem::rename(away, h.dir.Path());
+    EXPECT_TRUE(Starts().started.empty());
+    ASSERT_EQ(h.doubles.Boxes.Shown().size(), boxes + 1);
+    EXPECT_EQ(h.doubles.Boxes.Shown().back().text, gone);
+  }
+}
+
 // The editor in the kit's folder, the game elsewhere: the run takes the kit's runtime beside
 // the editor, as the game disk does, and a program of another name's in the game folder is
 // refused, never run.

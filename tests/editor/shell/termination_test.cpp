@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "editor/shell/editor_end.h"
+#include "editor/shell/forms/form.h"
 #include "editor/shell/macros_tips.h"
 #include "editor/shell/termination_signal.h"
 #include "platform/fs/files.h"
@@ -99,6 +100,37 @@ TEST_F(EndOnSignal, ASignalDuringAReadEndsTheEditorWithItsEndSteps) {
   for (const char* name : {"mapchips.inf", "bookmark.inf"})
     EXPECT_TRUE(std::filesystem::exists(h.dir / name)) << name << ": the end's files are written";
   EXPECT_TRUE(settings.count({"Positions", "Main_WindowState"})) << "the window positions are kept";
+}
+
+// The start is done where its loads end: a signal while the start-up tip shows (in the main
+// window's first activation, after every file the end writes was read) ends the editor with
+// its end steps, as a signal a moment later would. Caught before: the start was done only
+// once the tip had closed, so that signal wrote nothing, not even the window positions.
+TEST(EndOnSignalAtStart, ASignalWhileTheStartUpTipShowsEndsWithTheEndSteps) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    testing::EditorHarness h;
+    auto& settings = h.doubles.Settings.values;
+    settings[{"Settings", "Tip_Dialogue"}] = "Always";
+    for (const char* name : {"mapchips.inf", "bookmark.inf", "recentxy.dat"})
+      ASSERT_FALSE(std::filesystem::exists(h.dir / name)) << name;
+    auto watch = EndOnTerminationSignals(*h.ctx);
+    ASSERT_TRUE(watch->Installed());
+    bool shown = false;
+    h.doubles.Modal.Expect("frmTip", [&shown, signal](Form& tip) {
+      shown = true;
+      std::raise(signal);
+      RunLoopOnce();  // the tip's own loop serves the signal
+      tip.Hide();
+    });
+    h.Start();
+    ASSERT_TRUE(shown) << "no start-up tip";
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAsFileExit(*h.ctx));
+    EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+    for (const char* name : {"mapchips.inf", "bookmark.inf", "recentxy.dat"})
+      EXPECT_TRUE(std::filesystem::exists(h.dir / name)) << name << ": the end's files are written";
+    EXPECT_TRUE(settings.count({"Positions", "Main_WindowState"})) << "the window positions are kept";
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +135,25 @@ TEST_F(StartedPrograms, WindowsAndTheFolderOpenerStartClean) {
   ASSERT_EQ(reports.size(), 5u) << ::testing::PrintToString(reports);
   for (size_t i = 0; i < reports.size(); ++i)
     EXPECT_EQ(reports[i], CleanStart(i + 1 < reports.size() ? "zenity" : "xdg-open", StarterIgnores())) << i;
+}
+
+// A setup started with SIGHUP ignored (nohup) and another plain signal: the programs it starts
+// keep them ignored, as its starter meant for all it runs; the editor's starts do otherwise
+// (platform/sys/clean_start_test.cpp).
+TEST_F(StartedPrograms, SignalsTheSetupsStarterIgnoredStayIgnoredInWhatItStarts) {
+  testing::ListeningDisplay display;
+  ASSERT_FALSE(display.Name().empty()) << "no display number to listen on";
+  testing::QueueZenityAnswers(real, {"ok", "ok " + game.string(), "ok"});
+  const auto run = testing::RunCommand({"/bin/sh", "-c", "trap '' HUP USR2; exec \"$0\"", setup.string()},
+                                       Env(display.Name()));
+  ASSERT_EQ(run.exit_code, 0) << run.out << run.err;
+  std::ostringstream ignored;
+  ignored << std::hex << std::setw(16) << std::setfill('0')
+          << (std::stoull(StarterIgnores(), nullptr, 16) | 1ull << (SIGHUP - 1) | 1ull << (SIGUSR2 - 1));
+  const std::vector<std::string> reports = ReportsOnceThere(report, 5);
+  ASSERT_EQ(reports.size(), 5u) << ::testing::PrintToString(reports);
+  for (size_t i = 0; i < reports.size(); ++i)
+    EXPECT_EQ(reports[i], CleanStart(i + 1 < reports.size() ? "zenity" : "xdg-open", ignored.str())) << i;
 }
 
 // At a terminal the setup holds Ctrl-C back for its own questions: the opener gets it.

@@ -1,6 +1,7 @@
 #include "tests/install/support/run_command.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +27,28 @@ std::string ReadAll(int fd) {
   return text;
 }
 
+// The caller's environment with the entries of `env`, each replacing an inherited one of that
+// name.
+std::vector<std::string> Environment(const std::vector<std::string>& env) {
+  std::vector<std::string> entries;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string inherited = *e;
+    const std::string name = inherited.substr(0, inherited.find('=') + 1);
+    bool replaced = false;
+    for (const std::string& given : env) replaced = replaced || given.rfind(name, 0) == 0;
+    if (!replaced) entries.push_back(inherited);
+  }
+  entries.insert(entries.end(), env.begin(), env.end());
+  return entries;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (std::string& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
 }  // namespace
 
 CommandResult RunCommand(const std::vector<std::string>& argv,
@@ -38,22 +61,9 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
   const int err = mkstemp(err_name);
   unlink(out_name);
   unlink(err_name);
-  std::vector<std::string> entries;
-  // An entry given here replaces the inherited one of that name.
-  for (char** e = environ; *e != nullptr; ++e) {
-    const std::string inherited = *e;
-    const std::string name = inherited.substr(0, inherited.find('=') + 1);
-    bool replaced = false;
-    for (const std::string& given : env) replaced = replaced || given.rfind(name, 0) == 0;
-    if (!replaced) entries.push_back(inherited);
-  }
-  entries.insert(entries.end(), env.begin(), env.end());
-  std::vector<char*> envp, args;
-  for (std::string& e : entries) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  std::vector<std::string> entries = Environment(env);
   std::vector<std::string> argv_copy = argv;
-  for (std::string& a : argv_copy) args.push_back(a.data());
-  args.push_back(nullptr);
+  std::vector<char*> envp = Pointers(entries), args = Pointers(argv_copy);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, out, 1);
@@ -84,6 +94,27 @@ CommandResult RunCommand(const std::vector<std::string>& argv,
   close(err);
   if (in >= 0) close(in);
   return result;
+}
+
+pid_t StartCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  std::vector<std::string> entries = Environment(env);
+  std::vector<std::string> argv_copy = argv;
+  std::vector<char*> envp = Pointers(entries), args = Pointers(argv_copy);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t plain;
+  sigemptyset(&plain);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&plain, signal);
+  posix_spawnattr_setsigdefault(&attributes, &plain);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = 0;
+  const bool started = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data()) == 0;
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return started ? pid : -1;
 }
 
 bool Contains(const std::string& text, const std::string& part) {

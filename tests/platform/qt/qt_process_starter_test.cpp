@@ -10,10 +10,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -179,6 +182,54 @@ TEST(QtProcessStarter, TheWaitSleepsUntilTheProgramEnds) {
   ASSERT_TRUE(ran) << error;
   ASSERT_GE(passes_asleep, 1) << "not seen asleep in a pass of its pump (" << pump.passes << " passes)";
   EXPECT_LE(pump.passes - passes_asleep, 2) << "woken by the program's end, not by the time it took";
+}
+
+// A field of a /proc status text ("SigIgn", say).
+std::string Field(const std::string& status, const std::string& name) {
+  std::istringstream in(status);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name + ":", 0) == 0) return line.substr(line.find_first_not_of(" \t", name.size() + 1));
+  return {};
+}
+
+// The program waited for (the install builder the game disk command runs) starts clean, as
+// every other program the kit starts does: none of the editor's descriptors, nothing blocked,
+// no signal ignored that the editor's own starter had it ignore (a terminal's nohup, say).
+// Caught before: it was handed the descriptors the editor held without close-on-exec, its
+// blocked signals and the signals its starter ignored.
+TEST(QtProcessStarter, TheProgramWaitedForStartsClean) {
+  for (const int ignored : {SIGHUP, SIGUSR2}) {
+    SCOPED_TRACE(ignored);
+    testsupport::TempDir dir;
+    const int held = ::open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);  // no close-on-exec
+    ASSERT_GE(held, 3);
+    struct sigaction ignore {}, was {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(ignored, &ignore, &was), 0);
+    sigset_t blocked, mask_was;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &mask_was), 0);
+    QtEventPump pump;
+    QtProcessStarter starter(&pump);
+    std::string error;
+    const std::string fd = std::to_string(held);
+    const bool ran = starter.RunAndWait(
+        "/bin/sh",
+        {"-c", "if [ -e /proc/self/fd/" + fd + " ]; then echo held > said; else echo clean > said; fi; "
+               "exec cat /proc/self/status >> said"},
+        dir.Path(), error, [] { return false; });
+    ::pthread_sigmask(SIG_SETMASK, &mask_was, nullptr);
+    ::sigaction(ignored, &was, nullptr);
+    ::close(held);
+    ASSERT_TRUE(ran) << error;
+    const std::vector<uint8_t> bytes = dir.Read("said");
+    const std::string said(bytes.begin(), bytes.end());
+    EXPECT_EQ(said.substr(0, said.find('\n')), "clean") << "the editor's descriptor handed on";
+    EXPECT_EQ(Field(said, "SigBlk"), "0000000000000000") << "a signal blocked";
+    const unsigned long long ignoring = std::stoull(Field(said, "SigIgn"), nullptr, 16);
+    EXPECT_EQ(ignoring & (1ull << (ignored - 1)), 0u) << "the editor's ignored signal still ignored";
+  }
 }
 
 }  // namespace
