@@ -67,10 +67,17 @@ bool SdlGameWindow::Create(const std::string& caption, bool full_screen) {
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 
   Uint32 flags = SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-  // The desktop's own mode: the picture is scaled onto it, the display mode stays.
-  if (full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                 kPictureWidth, kPictureHeight, flags));
+  int width = kPictureWidth, height = kPictureHeight;
+  // The desktop's own mode: the picture is scaled onto it, the display mode stays. Made the
+  // desktop's size from the first: an X server without a window manager never resizes it, and
+  // the picture, placed for the desktop, showed cut off in a window of the picture's size.
+  SDL_DisplayMode desktop{};
+  if (full_screen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0)
+      width = desktop.w, height = desktop.h;
+  }
+  window_.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
   if (!window_) return Fail("cannot open the game window");
   // No vertical sync: the frame clock paces the game, and a present must never block it.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));

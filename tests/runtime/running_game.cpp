@@ -51,7 +51,8 @@ int RunningGame::Terminate() {
   return Wait();
 }
 
-RunningGame StartGame(const std::filesystem::path& game, const std::vector<std::string>& extra) {
+RunningGame StartGame(const std::filesystem::path& game, const std::vector<std::string>& extra,
+                      const std::vector<std::string>& arguments) {
   int pipe_ends[2];
   if (::pipe2(pipe_ends, O_CLOEXEC) != 0) return {};
   std::vector<std::string> env = {
@@ -66,11 +67,14 @@ RunningGame StartGame(const std::filesystem::path& game, const std::vector<std::
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
   std::string program = (game / "velnarun").string();
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv = {program.data()};
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(game.c_str()) != 0 || ::dup2(pipe_ends[1], STDERR_FILENO) < 0) ::_exit(120);
-    ::execve(program.c_str(), argv, envp.data());
+    ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(121);
   }
   ::close(pipe_ends[1]);

@@ -26,8 +26,9 @@ struct RunningGame {
   void ReadToEnd();
 };
 
-// Started headless (SDL's dummy drivers, no display); the entries of `env` take the place of
-// those of their names.
-RunningGame StartGame(const std::filesystem::path& game, const std::vector<std::string>& env = {});
+// Started headless (SDL's dummy drivers, no display) with `arguments`; the entries of `env`
+// take the place of those of their names.
+RunningGame StartGame(const std::filesystem::path& game, const std::vector<std::string>& env = {},
+                      const std::vector<std::string>& arguments = {});
 
 }  // namespace velna::runtime::testing

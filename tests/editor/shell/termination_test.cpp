@@ -38,7 +38,7 @@ TEST(TerminationSignal, EachSignalRunsTheHandlerOnTheLoopAndTheOldHandlersReturn
     ASSERT_TRUE(watch.Installed());
     TerminationSignal second([] {});
     EXPECT_FALSE(second.Installed()) << "one at a time";
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
       const int before = calls;
       std::raise(signal);
       EXPECT_EQ(calls, before) << "nothing runs inside the signal handler";
@@ -46,7 +46,7 @@ TEST(TerminationSignal, EachSignalRunsTheHandlerOnTheLoopAndTheOldHandlersReturn
       EXPECT_EQ(calls, before + 1) << signal;
     }
     RunLoopOnce();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(calls, 4);
   }
   EXPECT_TRUE(SameHandler(SIGTERM, term_before));
   EXPECT_TRUE(SameHandler(SIGINT, int_before));
@@ -107,7 +107,7 @@ TEST_F(EndOnSignal, ASignalDuringAReadEndsTheEditorWithItsEndSteps) {
 // its end steps, as a signal a moment later would. Caught before: the start was done only
 // once the tip had closed, so that signal wrote nothing, not even the window positions.
 TEST(EndOnSignalAtStart, ASignalWhileTheStartUpTipShowsEndsWithTheEndSteps) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     testing::EditorHarness h;
     auto& settings = h.doubles.Settings.values;
