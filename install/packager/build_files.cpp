@@ -87,11 +87,15 @@ void DeleteInfoFile(PackagerContext& ctx) {
   ctx.InfoFileHeld = fs::FileHandle();
 }
 
-void EndBySignal(PackagerContext& ctx, int number) {
+void RemoveUnfinished(PackagerContext& ctx) {
   // Never given back: a worker that would make the file waits until the process is gone.
   ctx.InfoFileLock.lock();
   if (!ctx.InfoFile.empty()) RemoveFile(ctx.InfoFile.c_str());
   if (!ctx.PartOutput.empty()) DeleteOutputAndVolumes(ctx.PartOutput);
+}
+
+void EndBySignal(PackagerContext& ctx, int number) {
+  RemoveUnfinished(ctx);
   std::signal(number, SIG_DFL);
   std::raise(number);
   _exit(128 + number);

@@ -39,9 +39,11 @@ int AfterCompress(PackagerContext& ctx, int result);
 
 // Removes the install information file, if any.
 void DeleteInfoFile(PackagerContext& ctx);
-// Ends the program on a termination signal, on the dialog's thread: the install information
-// file and what of the setup is written under the kit's mark are removed first, and no worker
-// makes another information file meanwhile; then the signal ends it as it ends any program.
+// Removes what the build has not finished: the install information file and what of the setup
+// is written under the kit's mark; no worker makes another information file from then on.
+void RemoveUnfinished(PackagerContext& ctx);
+// Ends the program on a termination signal, on the dialog's thread: RemoveUnfinished, then the
+// signal ends it as it ends any program.
 [[noreturn]] void EndBySignal(PackagerContext& ctx, int number);
 // Removes the setup file and every volume of it. 1 when all are gone.
 int DeleteOutputAndVolumes(const std::string& output);

@@ -196,10 +196,19 @@ void BuildDialog::AskCancel() {
   }
 }
 
-void BuildDialog::EndBySignal() {
+void BuildDialog::HoldWorker() {
   // Well within the time the editor gives a program it ends before it kills it.
   constexpr std::chrono::milliseconds kHoldAtMost{100};
   if (worker_running_) gate_.Hold(kHoldAtMost);
+}
+
+void BuildDialog::EndAsDisplayWent() {
+  HoldWorker();
+  install::RemoveUnfinished(ctx_);
+}
+
+void BuildDialog::EndBySignal() {
+  HoldWorker();
   // By the signal that came: a shell then knows that Ctrl-C stopped it.
   const int received = sys::TerminationSignals::Received();
   install::EndBySignal(ctx_, received != 0 ? received : SIGTERM);

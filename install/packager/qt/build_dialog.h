@@ -38,6 +38,9 @@ class BuildDialog : public QDialog, private BuildReports {
   // A termination signal: the worker is held at its next check point or report (for a short
   // while at most), then the program ends with what the build has not finished removed.
   [[noreturn]] void EndBySignal();
+  // The display went and the toolkit ends the program: as EndBySignal, but the end is the
+  // toolkit's.
+  void EndAsDisplayWent();
 
   QPushButton* CancelButton() const { return cancel_; }
   QLabel* StatusLine() const { return status_; }
@@ -56,6 +59,8 @@ class BuildDialog : public QDialog, private BuildReports {
   void Progress(uint32_t bytes) override;
   void CheckPoint() override;
 
+  // Holds the worker at its next check point or report, for a short while at most.
+  void HoldWorker();
   // Runs `fn` on the dialog's thread and waits for it; directly when already there.
   void OnDialogThread(const std::function<void()>& fn);
   void AskCancel();
