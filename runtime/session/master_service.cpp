@@ -7,12 +7,15 @@
 // before slow ones, within a share of any minute. Only these rules look at the address: a
 // kicked player's address, which the master chose to keep out; the links one address may have
 // on their way in unplaced, as many as a session has joiners, so neighbours are never kept out
-// by it and one stranger cannot hold the waiting line; and the waiting links of the addresses
-// holding the fewest places are placed first, so a stranger's come before no one else's.
+// by it and one stranger cannot hold the waiting line; a full waiting line, where the address
+// with the most waiting gives a newcomer from one with fewer its oldest link's turn, so many
+// addresses cannot hold it either; and the waiting links of the addresses holding the fewest
+// places are placed first, so a stranger's come before no one else's.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -382,6 +385,36 @@ std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
   return out;
 }
 
+// When the waiting line is full, the waiting link that gives way to a newcomer from
+// `address`: the oldest of the address that has the most links waiting, when the newcomer's
+// address has fewer on their way in unplaced (its greeted links count, so a burst of links
+// greeted at once is no address that waits less). So a full line turns over towards an even
+// share of the addresses, and a newcomer from an address of its own gets in beside links from
+// any number of others up to the line's length. Null: none gives way (an address the
+// transport does not know takes no one's turn).
+JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
+  if (address.empty()) return nullptr;
+  SessionLink& link = Link(ctx);
+  struct Share {
+    size_t waiting = 0;
+    JoiningPeer* oldest = nullptr;
+  };
+  std::map<std::string, Share> shares;
+  for (const auto& j : link.Joining) {
+    if (j->step != Step::Waiting) continue;
+    Share& s = shares[link.Transport.RemoteAddress(j->Id)];
+    ++s.waiting;
+    if (!s.oldest || j->WaitingSince < s.oldest->WaitingSince) s.oldest = j.get();
+  }
+  const Share* most = nullptr;
+  for (const auto& [from, s] : shares)
+    if (!most || s.waiting > most->waiting ||
+        (s.waiting == most->waiting && s.oldest->WaitingSince < most->oldest->WaitingSince))
+      most = &s;
+  if (!most || UnplacedFrom(ctx, address) >= most->waiting) return nullptr;
+  return most->oldest;
+}
+
 // The joins that wait for a place take them as places and indexes free or as a join gives
 // way: first those from the addresses that hold the fewest places, each in the order they
 // answered their greeting, so a newcomer from another address goes before the waiting links
@@ -621,7 +654,12 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   }
   const size_t waiting = static_cast<size_t>(
       std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) { return j->step == Step::Waiting; }));
-  if (waiting >= kMostWaiting) return Refuse(ctx, Peer, "-2");
+  if (waiting >= kMostWaiting) {
+    JoiningPeer* gives_way = GivesWayInLine(ctx, address);
+    if (!gives_way) return Refuse(ctx, Peer, "-2");
+    Fail(ctx, *gives_way, kLineTurnedOverWords,
+         "the waiting line is full: the oldest waiting link of the address with the most gives way to another address");
+  }
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
   j->step = Step::Greeted;
