@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -387,11 +387,11 @@ std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
 
 // When the waiting line is full, the waiting link that gives way to a newcomer from
 // `address`: the oldest of the address that has the most links waiting, when the newcomer's
-// address has fewer on their way in unplaced (its greeted links count, so a burst of links
-// greeted at once is no address that waits less). So a full line turns over towards an even
-// share of the addresses, and a newcomer from an address of its own gets in beside links from
-// any number of others up to the line's length. Null: none gives way (an address the
-// transport does not know takes no one's turn).
+// address has fewer on their way in unplaced (those still to answer their greeting count too,
+// so a burst greeted at once is not taken for an address that waits less). So a full line
+// turns over towards an even share of the addresses, and a newcomer from an address of its own
+// gets a turn beside links from as many others as the line holds less one. Null: none gives
+// way (an address the transport does not know takes no one's turn).
 JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
   if (address.empty()) return nullptr;
   SessionLink& link = Link(ctx);

@@ -36,8 +36,9 @@ inline constexpr size_t kMostPlaces = 16;
 // files as long as it takes). Links from many addresses may fill the line: then a newcomer
 // whose address has fewer on their way in than the address with the most waiting takes the
 // turn of that address's oldest, which is told so in words; any other newcomer is told "-2",
-// the master busy with that many. A line no address waits with without end, and no one kept
-// out however many addresses sit in it, up to its length.
+// the master busy with that many. So no set of addresses holds the line for good, and a
+// newcomer from an address of its own gets a turn beside as many others as the line holds less
+// one.
 inline constexpr size_t kMostWaiting = 64;
 // How many links from one address may be on their way in unplaced (greeted or waiting): as
 // many as a session ever has joiners, so neighbours behind one address are never kept out by
@@ -76,10 +77,10 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 // already wait for a place and its address has as many on their way in as any has waiting,
 // or the master holds as many links as its descriptors allow and none of them is still to
 // answer its greeting; else the oldest such link is shed, and in a full line the oldest
-// waiting link of the address with the most gives way), or greeted with "%CON_WITH_HOST". Once it answers it waits for a place, those of addresses
-// holding the fewest places first: a free one, or that of a join that gives way (nothing
-// answered past its grace, its files done and held past kReadyHoldMs, or too slow to take the
-// game in a bounded time). A join the master ends is told why in words wherever it reads
+// waiting link of the address with the most gives way), or greeted with "%CON_WITH_HOST".
+// Once it answers it waits for a place, those of addresses holding the fewest places first: a
+// free one, or that of a join that gives way (nothing answered past its grace, its files done
+// and held past kReadyHoldMs, or too slow to take the game in a bounded time). A join the master ends is told why in words wherever it reads
 // frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
