@@ -10,15 +10,17 @@
 // by it and one stranger cannot hold the waiting line; a full waiting line, where the address
 // with the most waiting gives a newcomer from one with fewer its oldest link's turn, so many
 // addresses cannot hold it either; and the waiting links of the addresses holding the fewest
-// places are placed first, so a stranger's come before no one else's.
+// places are placed first, then those of the addresses placed longest ago, so a stranger's come
+// before no one else's.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
+#include <set>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/sys/clock.h"
@@ -64,9 +66,9 @@ void Say(RuntimeContext& ctx, net::PeerId id, std::string_view word, std::string
 // An address the transport does not know counts none.
 size_t UnplacedFrom(RuntimeContext& ctx, const std::string& address) {
   if (address.empty()) return 0;
-  SessionLink& link = Link(ctx);
-  return static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
-    return (j->step == Step::Greeted || j->step == Step::Waiting) && link.Transport.RemoteAddress(j->Id) == address;
+  const auto& joining = Link(ctx).Joining;
+  return static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [&](const auto& j) {
+    return (j->step == Step::Greeted || j->step == Step::Waiting) && j->Address == address;
   }));
 }
 
@@ -350,6 +352,7 @@ JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
 // The join takes its place: the information file goes out first.
 void Place(RuntimeContext& ctx, JoiningPeer& j) {
   j.PlacedAt = ctx.Clock().NowMs();
+  if (!j.Address.empty()) Link(ctx).LastPlacedAt[j.Address] = j.PlacedAt;
   j.LastLook = j.PlacedAt;
   j.OwedMs = 0;
   j.Files = {GameInfoFileToSend(ctx)};
@@ -381,7 +384,7 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
 std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
   std::vector<std::string> out;
   for (const auto& j : Link(ctx).Joining)
-    if (Holds(*j)) out.push_back(Link(ctx).Transport.RemoteAddress(j->Id));
+    if (Holds(*j)) out.push_back(j->Address);
   return out;
 }
 
@@ -392,51 +395,66 @@ std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
 // turns over towards an even share of the addresses, and a newcomer from an address of its own
 // gets a turn beside links from as many others as the line holds less one. Null: none gives
 // way (an address the transport does not know takes no one's turn).
+// A comeback that finds the line full costs this look, so it takes no more than one list of
+// the waiting links, grouped by address.
 JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
   if (address.empty()) return nullptr;
-  SessionLink& link = Link(ctx);
-  struct Share {
-    size_t waiting = 0;
-    JoiningPeer* oldest = nullptr;
-  };
-  std::map<std::string, Share> shares;
-  for (const auto& j : link.Joining) {
-    if (j->step != Step::Waiting) continue;
-    Share& s = shares[link.Transport.RemoteAddress(j->Id)];
-    ++s.waiting;
-    if (!s.oldest || j->WaitingSince < s.oldest->WaitingSince) s.oldest = j.get();
+  std::vector<JoiningPeer*> waiting;
+  for (const auto& j : Link(ctx).Joining)
+    if (j->step == Step::Waiting) waiting.push_back(j.get());
+  std::sort(waiting.begin(), waiting.end(), [](const JoiningPeer* a, const JoiningPeer* b) { return a->Address < b->Address; });
+  size_t most = 0;
+  JoiningPeer* oldest = nullptr;
+  for (size_t k = 0; k < waiting.size();) {
+    JoiningPeer* first = waiting[k];
+    size_t n = 0;
+    for (; k < waiting.size() && waiting[k]->Address == first->Address; ++k, ++n)
+      if (waiting[k]->WaitingSince < first->WaitingSince) first = waiting[k];
+    if (n > most || (n == most && first->WaitingSince < oldest->WaitingSince)) {
+      most = n;
+      oldest = first;
+    }
   }
-  const Share* most = nullptr;
-  for (const auto& [from, s] : shares)
-    if (!most || s.waiting > most->waiting ||
-        (s.waiting == most->waiting && s.oldest->WaitingSince < most->oldest->WaitingSince))
-      most = &s;
-  if (!most || UnplacedFrom(ctx, address) >= most->waiting) return nullptr;
-  return most->oldest;
+  if (!oldest || UnplacedFrom(ctx, address) >= most) return nullptr;
+  return oldest;
+}
+
+// An address whose links are all gone is forgotten: when it comes again it is as new.
+void ForgetPlacedGone(RuntimeContext& ctx) {
+  SessionLink& link = Link(ctx);
+  if (link.LastPlacedAt.empty()) return;
+  std::set<std::string> here;
+  for (const auto& j : link.Joining) here.insert(j->Address);
+  std::erase_if(link.LastPlacedAt, [&](const auto& a) { return !here.contains(a.first); });
 }
 
 // The joins that wait for a place take them as places and indexes free or as a join gives
-// way: first those from the addresses that hold the fewest places, each in the order they
-// answered their greeting, so a newcomer from another address goes before the waiting links
-// of one address that holds many. With no player index free at all they cannot end, and are
-// told so. One that sent noise in this poll, or has frames unread, is passed over until it is
+// way: first those from the addresses that hold the fewest places, then from those whose last
+// place is the longest ago (one never placed first), each in the order they answered their
+// greeting. So a newcomer from another address goes before the waiting links of one address
+// that holds many, and before those of addresses that took place after place while it waited:
+// links that never take their files, from however many addresses, keep it a grace or so at
+// most. With no player index free at all they cannot end, and are told so. One that sent noise in this poll, or has frames unread, is passed over until it is
 // quiet: a joiner that waits has nothing to say, and a link that keeps talking is ended for
 // it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
+  ForgetPlacedGone(ctx);
   for (;;) {
     JoiningPeer* next = nullptr;
-    size_t next_places = 0;
+    std::tuple<size_t, int64_t, int64_t> next_turn;
     const std::vector<std::string> placed = PlacedAddresses(ctx);
     for (const auto& j : link.Joining) {
       if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
-      // An address the transport does not know holds none.
-      const std::string address = link.Transport.RemoteAddress(j->Id);
+      // An address the transport does not know holds none and was never placed.
+      const std::string& address = j->Address;
       const size_t places =
           address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), address));
-      if (!next || places < next_places || (places == next_places && j->WaitingSince < next->WaitingSince)) {
+      const auto last = link.LastPlacedAt.find(address);
+      const std::tuple turn{places, last == link.LastPlacedAt.end() ? INT64_MIN : last->second, j->WaitingSince};
+      if (!next || turn < next_turn) {
         next = j.get();
-        next_places = places;
+        next_turn = turn;
       }
     }
     if (!next) return;
@@ -662,6 +680,7 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   }
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
+  j->Address = address;
   j->step = Step::Greeted;
   j->Deadline = ctx.Clock().NowMs() + kGreetingMs;
   j->FinishBy = kNever;

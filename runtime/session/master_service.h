@@ -78,10 +78,11 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 // or the master holds as many links as its descriptors allow and none of them is still to
 // answer its greeting; else the oldest such link is shed, and in a full line the oldest
 // waiting link of the address with the most gives way), or greeted with "%CON_WITH_HOST".
-// Once it answers it waits for a place, those of addresses holding the fewest places first: a
-// free one, or that of a join that gives way (nothing answered past its grace, its files done
-// and held past kReadyHoldMs, or too slow to take the game in a bounded time). A join the master ends is told why in words wherever it reads
-// frames, a waiting one when the last index is taken.
+// Once it answers it waits for a place, those of addresses holding the fewest places first,
+// then those of addresses placed longest ago: a free one, or that of a join that gives way
+// (nothing answered past its grace, its files done and held past kReadyHoldMs, or too slow to
+// take the game in a bounded time). A join the master ends is told why in words wherever it
+// reads frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
 // is dropped and counted, and kMostNoiseFrames of it in a row end the join; an answer out of

@@ -722,6 +722,43 @@ TEST(JoinPlaces, ANewcomerGoesBeforeTheWaitingLinksOfAnAddressHoldingPlaces) {
   }
 }
 
+// Among addresses that hold as few places, a newcomer from one never placed goes before the
+// waiting link of an address that took place after place, however much longer that one
+// waited: links that never take their files, from as many addresses as the line holds, keep
+// it a grace or so.
+TEST(JoinPlaces, ANewcomerGoesBeforeTheWaitingLinksOfAnAddressPlacedLately) {
+  SessionFixture f;
+  for (size_t i = 2; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = static_cast<uint8_t>(i);
+  std::vector<std::unique_ptr<RawJoiner>> links;
+  auto settle = [&](const std::function<bool()>& done) {
+    f.Settle([&] {
+      for (auto& l : links) l->Poll();
+      return done();
+    });
+  };
+  auto comes = [&](const char* from) {
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from));
+    RawJoiner& l = *links.back();
+    settle([&] { return !l.Held().empty() || WaitingFrom(f, from) > 0; });
+    return &l;
+  };
+  // The one address takes the one index's place twice, a grace apart; its third link waits.
+  ASSERT_FALSE(comes(kOneAddress)->Held().empty());
+  ASSERT_TRUE(comes(kOneAddress)->Held().empty());
+  f.master->h.clock.Advance(kIdleGraceMs);
+  settle([&] { return !links[1]->Held().empty(); });
+  ASSERT_FALSE(links[1]->Held().empty());
+  RawJoiner* lately = comes(kOneAddress);
+  f.master->h.clock.Advance(1);
+  RawJoiner* newcomer = comes("127.0.0.3");
+  ASSERT_TRUE(lately->Held().empty() && newcomer->Held().empty()) << "both wait";
+  // Its two placed links go: it holds no place, as the newcomer's address holds none.
+  links.erase(links.begin(), links.begin() + 2);
+  settle([&] { return !newcomer->Held().empty() || !lately->Held().empty(); });
+  EXPECT_FALSE(newcomer->Held().empty()) << "the newcomer took the index's place";
+  EXPECT_TRUE(lately->Held().empty()) << "the address placed lately waits";
+}
+
 // A kicked player who comes back is told the master does not want new users, from the same
 // address, until the master opens joining again or the while is up; others come in meanwhile.
 TEST(JoinPlaces, AKickedAddressStaysOutUntilJoiningOpensAgainOrAWhile) {
