@@ -18,7 +18,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -184,6 +183,16 @@ bool TakesAFrame(const RuntimeContext& ctx, const JoiningPeer& j) {
   return false;
 }
 
+// The join's link is no longer on its way in. Its address, once none of its links is, is
+// forgotten as placed: when it comes again it is as new.
+void Remove(RuntimeContext& ctx, JoiningPeer& j) {
+  SessionLink& link = Link(ctx);
+  const std::string address = std::move(j.Address);
+  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
+  if (std::none_of(link.Joining.begin(), link.Joining.end(), [&](const auto& p) { return p->Address == address; }))
+    link.LastPlacedAt.erase(address);
+}
+
 // The join ends without a player: the log says `why` (unless it is empty: counted elsewhere),
 // the joiner is told `line` when `tell`, its link goes, and when "JOIN" was sent "JOINFAILED"
 // tells everyone.
@@ -198,7 +207,7 @@ void End(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, const std:
   } else {
     link.Transport.Close(j.Id);
   }
-  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
+  Remove(ctx, j);
   if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
 }
 
@@ -419,15 +428,6 @@ JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
   return oldest;
 }
 
-// An address whose links are all gone is forgotten: when it comes again it is as new.
-void ForgetPlacedGone(RuntimeContext& ctx) {
-  SessionLink& link = Link(ctx);
-  if (link.LastPlacedAt.empty()) return;
-  std::set<std::string> here;
-  for (const auto& j : link.Joining) here.insert(j->Address);
-  std::erase_if(link.LastPlacedAt, [&](const auto& a) { return !here.contains(a.first); });
-}
-
 // The joins that wait for a place take them as places and indexes free or as a join gives
 // way: first those from the addresses that hold the fewest places, then from those whose last
 // place is the longest ago (one never placed first), each in the order they answered their
@@ -439,7 +439,6 @@ void ForgetPlacedGone(RuntimeContext& ctx) {
 // it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
-  ForgetPlacedGone(ctx);
   for (;;) {
     JoiningPeer* next = nullptr;
     std::tuple<size_t, int64_t, int64_t> next_turn;
@@ -486,7 +485,7 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   link.Peers[i].Reader = std::move(j.Reader);
   const std::vector<std::string> left_out = std::move(j.LeftOut);
   link.Ends.Ended(ctx.Clock().NowMs(), false);
-  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
+  Remove(ctx, j);
   ctx.Session.PeerActive[i] = true;
   SendNetCommand(ctx, "JOINOK", "");
   // Told once the joiner plays, so its loading of the game does not clear the lines.
