@@ -1,7 +1,8 @@
 // Places for joins: a newcomer takes a place beside the joins under way, from whatever
-// addresses the others come, and takes no place from a join that made progress; a join that
-// keeps taking its files, however slowly, is never failed for its pace; a kicked player's address
-// stays out until joining is opened again; churn on the listener does not keep a join long.
+// addresses the others come, and takes no place from a join that made progress; a full waiting
+// line turns over towards an even share of the addresses; a join that keeps taking its files,
+// however slowly, is never failed for its pace; a kicked player's address stays out until
+// joining is opened again; churn on the listener does not keep a join long.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -680,22 +681,27 @@ TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
 // places, however long those waited and however few they are: once the places' holders had
 // their grace, it takes the first index they free, not a grace later. With every index free,
 // the address holds every place and has seven links waiting; with one index free, it holds
-// that one's place and has a single link waiting, older than the newcomer: the order goes by
-// the places an address holds, not by the links it has waiting.
+// that one's place and has a single link waiting, older than the newcomer, whose address took
+// a place after it did (and gave it up): the order goes first by the places an address holds,
+// not by the links it has waiting nor by when it was placed.
 TEST(JoinPlaces, ANewcomerGoesBeforeTheWaitingLinksOfAnAddressHoldingPlaces) {
   const struct {
     size_t free;     // indexes, each claimed by a holder from the one address
     size_t waiting;  // its links waiting, older than the newcomer
-  } cases[] = {{kNetPlayerCount - 1, kMostUnplacedFromOneAddress}, {1, 1}};
+    bool lately;     // the newcomer's address was placed after the holders
+  } cases[] = {{kNetPlayerCount - 1, kMostUnplacedFromOneAddress, false}, {1, 1, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.free) + " free, " + std::to_string(c.waiting) + " waiting");
     SessionFixture f;
     for (size_t i = c.free + 1; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = static_cast<uint8_t>(i);
+    constexpr const char* kNewcomer = "127.0.0.3";
     std::vector<std::unique_ptr<RawJoiner>> holders, waiting;
+    std::unique_ptr<RawJoiner> earlier;  // the newcomer's address's placed link
     auto settle = [&](const std::function<bool()>& done) {
       f.Settle([&] {
         for (auto& l : holders) l->Poll();
         for (auto& l : waiting) l->Poll();
+        if (earlier) earlier->Poll();
         return done();
       });
     };
@@ -705,17 +711,26 @@ TEST(JoinPlaces, ANewcomerGoesBeforeTheWaitingLinksOfAnAddressHoldingPlaces) {
     settle([&] {
       return std::all_of(holders.begin(), holders.end(), [](const auto& l) { return !l->Held().empty(); });
     });
+    if (c.lately) {
+      f.master->h.clock.Advance(kIdleGraceMs);
+      earlier = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kNewcomer);
+      settle([&] { return !earlier->Held().empty(); });
+      ASSERT_FALSE(earlier->Held().empty()) << "it took the index the holders' grace left";
+    }
     for (size_t i = 0; i < c.waiting; ++i) {
       waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
       settle([&] { return WaitingFrom(f, kOneAddress) == i + 1; });
     }
     f.master->h.clock.Advance(1);
-    waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.3"));
+    waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kNewcomer));
     RawJoiner* newcomer = waiting.back().get();
-    settle([&] { return WaitingFrom(f, "127.0.0.3") == 1; });
+    settle([&] { return WaitingFrom(f, kNewcomer) == 1; });
     ASSERT_TRUE(newcomer->Greeted());
     ASSERT_TRUE(newcomer->Held().empty()) << "it waits";
-    f.master->h.clock.Advance(kIdleGraceMs);
+    if (c.lately)
+      earlier.reset();  // its address holds no place again
+    else
+      f.master->h.clock.Advance(kIdleGraceMs);
     settle([&] { return !newcomer->Held().empty(); });
     EXPECT_FALSE(newcomer->Held().empty()) << "it took the first index freed";
     EXPECT_EQ(WaitingFrom(f, kOneAddress), 1u) << "the address's last waits on";
