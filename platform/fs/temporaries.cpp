@@ -49,13 +49,17 @@ std::string_view CutName(std::string_view name, size_t room) {
   return name.substr(0, cut);
 }
 
-// What every temporary of `target` begins with: "." + its name (cut to fit) + the mark.
+// What every temporary of the target `name` begins with, in a folder whose names take at most
+// `max` bytes: "." + its name (cut to fit) + the mark.
+std::string TemporaryPrefix(std::string_view name, size_t max) {
+  const size_t fixed = 1 + kMark.size() + kRandomPart.size();
+  const size_t room = max > fixed ? max - fixed : 1;
+  return "." + std::string(CutName(name, room)) + std::string(kMark);
+}
+
 std::string TemporaryPrefixFor(const Path& target) {
   const Path dir = target.parent_path().empty() ? Path(".") : target.parent_path();
-  const size_t fixed = 1 + kMark.size() + kRandomPart.size();
-  const size_t max = NameMax(dir);
-  const size_t room = max > fixed ? max - fixed : 1;
-  return "." + std::string(CutName(target.filename().string(), room)) + std::string(kMark);
+  return TemporaryPrefix(target.filename().string(), NameMax(dir));
 }
 
 std::filesystem::file_time_type WrittenAt(const struct stat& st) {
@@ -90,7 +94,7 @@ void Between(const Sweep& s, std::string_view name) {
 // True when it is gone.
 bool RemoveIfStaleAt(int at, const char* name, const struct stat& st, const Sweep& s) {
   if (!S_ISREG(st.st_mode) || st.st_uid != s.user || st.st_nlink != 1 || st.st_dev != s.device) return false;
-  if (s.now - WrittenAt(st) <= kStaleAfter) return false;
+  if (!(s.walk.any_age && s.walk.any_age(name)) && s.now - WrittenAt(st) <= kStaleAfter) return false;
   Between(s, name);
   return ::unlinkat(at, name, 0) == 0;  // one that stays waits for the next look
 }
@@ -179,6 +183,15 @@ bool IsScratchName(std::string_view name, std::string_view stem) {
 
 std::string TemporaryTemplateFor(const Path& target) {
   return TemporaryPrefixFor(target) + std::string(kRandomPart);
+}
+
+std::string TemporaryNameAt(int dir, std::string_view target_name, std::string_view part) {
+  const long n = ::fpathconf(dir, _PC_NAME_MAX);
+  return TemporaryPrefix(target_name, n > 0 ? static_cast<size_t>(n) : size_t{NAME_MAX}) + std::string(part);
+}
+
+bool IsTemporaryWithPart(std::string_view name, std::string_view part) {
+  return IsMarkedTemporary(name) && name.ends_with(part) && name.substr(0, name.size() - part.size()).ends_with(kMark);
 }
 
 SweptFiles RemoveStaleTemporaries(const Path& target, std::filesystem::file_time_type now) {

@@ -28,6 +28,12 @@ bool IsScratchName(std::string_view name, std::string_view stem);
 // temporary's name fits; the mark and the random part stay whole.
 std::string TemporaryTemplateFor(const Path& target);
 
+// The same with `part` (six letters or digits) in place of mkstemp's, beside `target_name` in
+// the open folder `dir`: the one temporary a writer keeps for a target, made anew over what a
+// killed run of it left. Whether `name` is such a temporary.
+std::string TemporaryNameAt(int dir, std::string_view target_name, std::string_view part);
+bool IsTemporaryWithPart(std::string_view name, std::string_view part);
+
 // What a sweep removed, for the caller to log.
 using SweptFiles = std::vector<Path>;
 
@@ -58,6 +64,9 @@ struct SweepWalk {
   std::function<void(const Path& folder, std::span<const std::string> names)> removed;
   // Called with each entry the walk is about to remove or enter.
   SweepStep between;
+  // True for the names of marked temporaries that go however young: a writer that knows none
+  // of its kind runs now (it holds the instance lock) takes what its killed runs left at once.
+  std::function<bool(std::string_view name)> any_age;
 };
 
 // The same for every marked temporary under `folder`, to `walk.max_depth` levels down. Only

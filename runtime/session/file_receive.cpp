@@ -14,6 +14,7 @@
 #include <charconv>
 
 #include "platform/fs/checked_create.h"
+#include "platform/fs/temporaries.h"
 #include "platform/fs/write_all.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
@@ -188,8 +189,9 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
     t.Reply = 3;
     return false;
   }
-  // Made anew: a link or FIFO planted at the temporary name is removed, never written through.
-  const std::string temp = "." + name + ".part";
+  // Made anew: a link or FIFO planted at the temporary name is removed, never written through,
+  // and so is what a joiner killed amid this file left.
+  const std::string temp = fs::TemporaryNameAt(folder.Fd(), name, kReceivePart);
   r.Out = fs::CreateFreshAt(folder.Fd(), temp);
   if (!r.Out.IsOpen()) return RefuseDownload(ctx, "파일을 쓸 수 없습니다 : " + t.FileName), false;
   r.Folder = std::move(folder);

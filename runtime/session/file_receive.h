@@ -21,6 +21,11 @@ inline constexpr int kMaxSentFolderDepth = 8;
 // its folders and the file.
 inline constexpr size_t kMaxReceivedPathElements = 3 + kMaxSentFolderDepth + 1;
 
+// What stands in a received file's temporary in place of a random part: the kit's mark
+// before it, so sweeps know it for the kit's, and one name for each file, made anew over what
+// a joiner killed amid it left.
+inline constexpr std::string_view kReceivePart = "joiner";
+
 // The name of the folder under "remotes" that a game's title gives: one component that
 // cannot leave its folder or name a device (forbidden and control characters become "_",
 // blanks and dots are cut from the ends, a device name or an empty result gets a "_").

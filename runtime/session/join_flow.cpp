@@ -15,6 +15,7 @@
 #include "records/record_reader.h"
 #include "runtime/screen/chat.h"
 #include "runtime/startup/key_bindings.h"
+#include "runtime/startup/leftover_sweep.h"
 #include "runtime/world/main_loop.h"
 #include "runtime/gameplay/panels.h"
 #include "runtime/widgets/message_windows.h"
@@ -175,6 +176,7 @@ bool DownloadGame(RuntimeContext& ctx) {
     RefuseDownload(ctx, "remotes가 폴더가 아닙니다");
     return false;
   }
+  SweepKilledDownloads(ctx);
   // The master may have ended the join already, in the read that greeted it.
   if (!link.Receive.Refusal.empty()) return false;
   link.Downloading = true;

@@ -7,8 +7,11 @@
 // before slow ones, within a share of any minute. Only these rules look at the address: a
 // kicked player's address, which the master chose to keep out; the links one address may have
 // on their way in unplaced, as many as a session has joiners, so neighbours are never kept out
-// by it and one stranger cannot hold the waiting line; and the waiting links of the addresses
-// holding the fewest places are placed first, so a stranger's come before no one else's.
+// by it and one stranger cannot hold the waiting line; a full waiting line, where the address
+// with the most waiting gives a newcomer from one with fewer its oldest link's turn, so many
+// addresses cannot hold it either; and the waiting links of the addresses holding the fewest
+// places are placed first, then those of the addresses placed longest ago, so a stranger's come
+// before no one else's.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "platform/sys/clock.h"
@@ -61,9 +65,9 @@ void Say(RuntimeContext& ctx, net::PeerId id, std::string_view word, std::string
 // An address the transport does not know counts none.
 size_t UnplacedFrom(RuntimeContext& ctx, const std::string& address) {
   if (address.empty()) return 0;
-  SessionLink& link = Link(ctx);
-  return static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
-    return (j->step == Step::Greeted || j->step == Step::Waiting) && link.Transport.RemoteAddress(j->Id) == address;
+  const auto& joining = Link(ctx).Joining;
+  return static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [&](const auto& j) {
+    return (j->step == Step::Greeted || j->step == Step::Waiting) && j->Address == address;
   }));
 }
 
@@ -179,6 +183,16 @@ bool TakesAFrame(const RuntimeContext& ctx, const JoiningPeer& j) {
   return false;
 }
 
+// The join's link is no longer on its way in. Its address, once none of its links is, is
+// forgotten as placed: when it comes again it is as new.
+void Remove(RuntimeContext& ctx, JoiningPeer& j) {
+  SessionLink& link = Link(ctx);
+  const std::string address = std::move(j.Address);
+  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
+  if (std::none_of(link.Joining.begin(), link.Joining.end(), [&](const auto& p) { return p->Address == address; }))
+    link.LastPlacedAt.erase(address);
+}
+
 // The join ends without a player: the log says `why` (unless it is empty: counted elsewhere),
 // the joiner is told `line` when `tell`, its link goes, and when "JOIN" was sent "JOINFAILED"
 // tells everyone.
@@ -193,7 +207,7 @@ void End(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, const std:
   } else {
     link.Transport.Close(j.Id);
   }
-  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
+  Remove(ctx, j);
   if (player != 0) SendNetCommand(ctx, "JOINFAILED", std::to_string(player));
 }
 
@@ -347,6 +361,7 @@ JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
 // The join takes its place: the information file goes out first.
 void Place(RuntimeContext& ctx, JoiningPeer& j) {
   j.PlacedAt = ctx.Clock().NowMs();
+  if (!j.Address.empty()) Link(ctx).LastPlacedAt[j.Address] = j.PlacedAt;
   j.LastLook = j.PlacedAt;
   j.OwedMs = 0;
   j.Files = {GameInfoFileToSend(ctx)};
@@ -378,32 +393,67 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
 std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
   std::vector<std::string> out;
   for (const auto& j : Link(ctx).Joining)
-    if (Holds(*j)) out.push_back(Link(ctx).Transport.RemoteAddress(j->Id));
+    if (Holds(*j)) out.push_back(j->Address);
   return out;
 }
 
+// When the waiting line is full, the waiting link that gives way to a newcomer from
+// `address`: the oldest of the address that has the most links waiting, when the newcomer's
+// address has fewer on their way in unplaced (those still to answer their greeting count too,
+// so a burst greeted at once is not taken for an address that waits less). So a full line
+// turns over towards an even share of the addresses, and a newcomer from an address of its own
+// gets a turn beside links from as many others as the line holds less one. Null: none gives
+// way (an address the transport does not know takes no one's turn).
+// A comeback that finds the line full costs this look, so it takes no more than one list of
+// the waiting links, grouped by address.
+JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
+  if (address.empty()) return nullptr;
+  std::vector<JoiningPeer*> waiting;
+  for (const auto& j : Link(ctx).Joining)
+    if (j->step == Step::Waiting) waiting.push_back(j.get());
+  std::sort(waiting.begin(), waiting.end(), [](const JoiningPeer* a, const JoiningPeer* b) { return a->Address < b->Address; });
+  size_t most = 0;
+  JoiningPeer* oldest = nullptr;
+  for (size_t k = 0; k < waiting.size();) {
+    JoiningPeer* first = waiting[k];
+    size_t n = 0;
+    for (; k < waiting.size() && waiting[k]->Address == first->Address; ++k, ++n)
+      if (waiting[k]->WaitingSince < first->WaitingSince) first = waiting[k];
+    if (n > most || (n == most && first->WaitingSince < oldest->WaitingSince)) {
+      most = n;
+      oldest = first;
+    }
+  }
+  if (!oldest || UnplacedFrom(ctx, address) >= most) return nullptr;
+  return oldest;
+}
+
 // The joins that wait for a place take them as places and indexes free or as a join gives
-// way: first those from the addresses that hold the fewest places, each in the order they
-// answered their greeting, so a newcomer from another address goes before the waiting links
-// of one address that holds many. With no player index free at all they cannot end, and are
-// told so. One that sent noise in this poll, or has frames unread, is passed over until it is
+// way: first those from the addresses that hold the fewest places, then from those whose last
+// place is the longest ago (one never placed first), each in the order they answered their
+// greeting. So a newcomer from another address goes before the waiting links of one address
+// that holds many, and before those of addresses that took place after place while it waited:
+// links that never take their files, from however many addresses, keep it a grace or so at
+// most. With no player index free at all they cannot end, and are told so. One that sent noise in this poll, or has frames unread, is passed over until it is
 // quiet: a joiner that waits has nothing to say, and a link that keeps talking is ended for
 // it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
     JoiningPeer* next = nullptr;
-    size_t next_places = 0;
+    std::tuple<size_t, int64_t, int64_t> next_turn;
     const std::vector<std::string> placed = PlacedAddresses(ctx);
     for (const auto& j : link.Joining) {
       if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
-      // An address the transport does not know holds none.
-      const std::string address = link.Transport.RemoteAddress(j->Id);
+      // An address the transport does not know holds none and was never placed.
+      const std::string& address = j->Address;
       const size_t places =
           address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), address));
-      if (!next || places < next_places || (places == next_places && j->WaitingSince < next->WaitingSince)) {
+      const auto last = link.LastPlacedAt.find(address);
+      const std::tuple turn{places, last == link.LastPlacedAt.end() ? INT64_MIN : last->second, j->WaitingSince};
+      if (!next || turn < next_turn) {
         next = j.get();
-        next_places = places;
+        next_turn = turn;
       }
     }
     if (!next) return;
@@ -435,7 +485,7 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   link.Peers[i].Reader = std::move(j.Reader);
   const std::vector<std::string> left_out = std::move(j.LeftOut);
   link.Ends.Ended(ctx.Clock().NowMs(), false);
-  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
+  Remove(ctx, j);
   ctx.Session.PeerActive[i] = true;
   SendNetCommand(ctx, "JOINOK", "");
   // Told once the joiner plays, so its loading of the game does not clear the lines.
@@ -621,9 +671,15 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   }
   const size_t waiting = static_cast<size_t>(
       std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) { return j->step == Step::Waiting; }));
-  if (waiting >= kMostWaiting) return Refuse(ctx, Peer, "-2");
+  if (waiting >= kMostWaiting) {
+    JoiningPeer* gives_way = GivesWayInLine(ctx, address);
+    if (!gives_way) return Refuse(ctx, Peer, "-2");
+    Fail(ctx, *gives_way, kLineTurnedOverWords,
+         "the waiting line is full: the oldest waiting link of the address with the most gives way to another address");
+  }
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
+  j->Address = address;
   j->step = Step::Greeted;
   j->Deadline = ctx.Clock().NowMs() + kGreetingMs;
   j->FinishBy = kNever;

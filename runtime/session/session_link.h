@@ -91,6 +91,7 @@ struct JoiningPeer {
     WaitProgress,      // "%Proc1" sent; "%PROC_2" awaited
   };
   net::PeerId Id = net::kNoPeer;
+  std::string Address;  // where it comes from, as the transport knew it at the accept ("": unknown)
   net::FrameReader Reader;
   Step step = Step::Greeted;
   int64_t Deadline = 0;  // the clock by which the step must move on
@@ -141,6 +142,9 @@ struct SessionLink {
   JoinEndBudget Ends;  // master: how much the ends of joins paused everyone lately
   // Master: addresses of kicked players, with the clock until which they are kept out.
   std::map<std::string, int64_t> KickedUntil;
+  // Master: the clock at which a join from each address last took a place, kept while the
+  // address has links on their way in.
+  std::map<std::string, int64_t> LastPlacedAt;
   std::string LastInfoStamp;  // master: the stamp the information file was last sent with
   UnsendableNotes Unsendable;  // master
   DroppedFrames Dropped;       // master: what links on their way in sent that moved nothing

@@ -9,4 +9,9 @@ class RuntimeContext;
 // system; a termination signal ends the program between two entries.
 void SweepKilledWrites(RuntimeContext& ctx);
 
+// At a join's start: the same in the program folder's "remotes", where the files of a joiner
+// killed amid its download go however young, since under the instance lock no other joiner
+// of this folder runs. Without the lock nothing is swept.
+void SweepKilledDownloads(RuntimeContext& ctx);
+
 }  // namespace velna::runtime

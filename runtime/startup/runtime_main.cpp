@@ -24,6 +24,7 @@
 #include "runtime/sound/sound_effects.h"
 #include "runtime/sound/volume.h"
 #include "runtime/core/game_files.h"
+#include "runtime/session/file_receive.h"
 #include "runtime/world/world_lookups.h"
 
 namespace velna::runtime {
@@ -184,6 +185,9 @@ void ShutdownRuntime(RuntimeContext& ctx) {
   if (ctx.Sound.DeviceOpen) ctx.Audio().StopMusic();
   if (ctx.Sound.BgmHooked) UnhookBgmWindow(ctx);
   RestoreSavedVolume(ctx);
+  // A download ended by a signal leaves no part of its file, and goes while no other runtime
+  // of this folder can have made one at that name.
+  AbandonFileReceive(ctx);
   if (ctx.Run.InstanceLockHeld) {
     ctx.InstanceLock().Release();
     ctx.Run.InstanceLockHeld = false;

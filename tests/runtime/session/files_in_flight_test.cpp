@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/fs/files.h"
+#include "platform/fs/temporaries.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/session/file_send.h"
 #include "runtime/session/net_frames.h"
@@ -161,7 +162,7 @@ TEST(FilesInFlight, AFileThatCannotBeSentWholeFailsTheJoinInWords) {
     const stdfs::path remote = j.h.game.Path() / "remotes" / "시험";
     EXPECT_FALSE(stdfs::exists(remote / "maps" / kArena));
     for (const std::string& name : FilesUnder(j.h.game.Path())) {
-      EXPECT_FALSE(name.ends_with(".part")) << name;
+      EXPECT_EQ(name.find(fs::kKitMark), std::string::npos) << name;
       const auto bytes = fs::ReadWholeFile(j.h.game.Path() / name);
       ASSERT_TRUE(bytes) << name;
       EXPECT_EQ(std::string(bytes->begin(), bytes->end()).find(std::string(64, 'X')), std::string::npos)

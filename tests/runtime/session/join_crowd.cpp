@@ -71,8 +71,11 @@ void Crowd::Poll() {
   }
 }
 
-QuietLinks::QuietLinks(uint16_t port, size_t n, std::string from) : port_(port), from_(std::move(from)), links_(n) {
-  for (Link& l : links_) Connect(l);
+QuietLinks::QuietLinks(uint16_t port, size_t n, std::vector<std::string> from) : port_(port), links_(n) {
+  for (size_t i = 0; i < n; ++i) {
+    links_[i].from = from[i % from.size()];
+    Connect(links_[i]);
+  }
 }
 
 QuietLinks::~QuietLinks() {
@@ -81,8 +84,10 @@ QuietLinks::~QuietLinks() {
 }
 
 void QuietLinks::Connect(Link& l) {
+  std::string from = std::move(l.from);
   l = Link{};
-  l.fd = ConnectFrom(from_, port_);
+  l.from = std::move(from);
+  l.fd = ConnectFrom(l.from, port_);
   if (l.fd >= 0) ::fcntl(l.fd, F_SETFL, ::fcntl(l.fd, F_GETFL) | O_NONBLOCK);
 }
 
@@ -144,6 +149,12 @@ void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms) {
       c.held_since[i] = -1;
     }
   }
+}
+
+std::vector<std::string> LocalAddresses(size_t n) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < n; ++i) out.push_back("127.0.0." + std::to_string(10 + i));
+  return out;
 }
 
 std::function<std::string()> FreshAddresses() {

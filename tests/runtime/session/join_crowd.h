@@ -39,12 +39,14 @@ struct Crowd {
   int joined = 0;                   // joins that reached "JOINOK"
 };
 
-// Links from one address that answer their greeting as the runtime does and then say nothing,
-// each coming back as soon as the master closes it. Bare sockets, so a test can hold many:
-// they read only to see the greeting and their close.
+// Links that answer their greeting as the runtime does and then say nothing, each coming back
+// as soon as the master closes it, from its own one of the addresses `from` in turn (link i
+// from from[i % size]). Bare sockets, so a test can hold many: they read only to see the
+// greeting and their close.
 class QuietLinks {
  public:
-  QuietLinks(uint16_t port, size_t n, std::string from);
+  QuietLinks(uint16_t port, size_t n, std::vector<std::string> from);
+  QuietLinks(uint16_t port, size_t n, std::string from) : QuietLinks(port, n, std::vector<std::string>{std::move(from)}) {}
   ~QuietLinks();
   QuietLinks(const QuietLinks&) = delete;
   QuietLinks& operator=(const QuietLinks&) = delete;
@@ -53,6 +55,7 @@ class QuietLinks {
 
  private:
   struct Link {
+    std::string from;
     int fd = -1;
     std::string heard;  // until it answered its greeting
     bool answered = false;
@@ -60,7 +63,6 @@ class QuietLinks {
   void Connect(Link& l);
 
   uint16_t port_;
-  std::string from_;
   std::vector<Link> links_;
   size_t comebacks_ = 0;
 };
@@ -71,6 +73,8 @@ void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms);
 
 // A new local address each call: 127.0.0.10 to 127.0.0.209, round again.
 std::function<std::string()> FreshAddresses();
+// `n` local addresses, 127.0.0.10 on.
+std::vector<std::string> LocalAddresses(size_t n);
 
 // Whenever an end starts, no join that should end before it still waits for its turn: one
 // that took more file bytes, or as many with a shorter end, or as many with as short an end

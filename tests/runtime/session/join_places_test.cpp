@@ -1,7 +1,8 @@
 // Places for joins: a newcomer takes a place beside the joins under way, from whatever
-// addresses the others come, and takes no place from a join that made progress; a join that
-// keeps taking its files, however slowly, is never failed for its pace; a kicked player's address
-// stays out until joining is opened again; churn on the listener does not keep a join long.
+// addresses the others come, and takes no place from a join that made progress; a full waiting
+// line turns over towards an even share of the addresses; a join that keeps taking its files,
+// however slowly, is never failed for its pace; a kicked player's address stays out until
+// joining is opened again; churn on the listener does not keep a join long.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -119,7 +120,7 @@ enum class Attack {
   CancelAndStall,
   FasterReaders,
   GreetingOnly,
-  GreetingOnlyFromOneAddress,
+  GreetingOnlyFromFewAddresses,
   LateHeaders,
   SlowReaders,
   SilentAtTheBound,
@@ -133,14 +134,16 @@ constexpr const char* kOneAddress = "127.0.0.2";
 constexpr size_t kLinksUnderALimitOf256 = 100;
 
 // Eight links from new addresses each time, all coming back as soon as they are closed (the
-// faster readers and the late ones also once they joined); or 128 from one address that answer
-// their greeting and sit, coming back as soon as they are closed; or sixteen that read 1 to 4 KiB a
+// faster readers and the late ones also once they joined); or 128 from one address or a few (each
+// link keeping its own) that answer their greeting and sit, coming back as soon as they are
+// closed; or sixteen that read 1 to 4 KiB a
 // second; or 400 that never answer their greeting at a master whose descriptors allow
 // kLinksUnderALimitOf256; or, with one index left, rivals twice as fast as the honest joiner
 // coming just after it.
 class Attackers {
  public:
-  Attackers(SessionFixture& f, Attack kind, size_t honest_rate) : f_(f), kind_(kind), rate_(2 * honest_rate) {
+  Attackers(SessionFixture& f, Attack kind, size_t honest_rate, size_t addresses)
+      : f_(f), kind_(kind), rate_(2 * honest_rate) {
     const auto from = FreshAddresses();
     from_ = from;
     if (kind == Attack::SlowReaders)
@@ -153,8 +156,9 @@ class Attackers {
       for (uint8_t i = 2; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = i;
     if (kind == Attack::CancelAndStall) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::CancelAndStall, from);
     if (kind == Attack::GreetingOnly) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::AfterGreeting, from);
-    if (kind == Attack::GreetingOnlyFromOneAddress)
-      quiet_ = std::make_unique<QuietLinks>(MasterPort(f), 128, kOneAddress);
+    if (kind == Attack::GreetingOnlyFromFewAddresses)
+      quiet_ = std::make_unique<QuietLinks>(
+          MasterPort(f), 128, addresses == 1 ? std::vector<std::string>{kOneAddress} : LocalAddresses(addresses));
     if (kind == Attack::LateHeaders) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::HoldHeaders, from, true);
     if (kind == Attack::FasterReaders)
       for (int i = 0; i < 8; ++i) AddReader(rate_);
@@ -228,10 +232,10 @@ struct HonestRun {
 // The attack runs from the start; an honest joiner reading `rate` bytes a second comes at 5 s
 // and comes again whenever it is refused or closed, until it joins or `ms` of the master's
 // clock passed; then the attack runs on (at most 30 s) until what became of it is known.
-HonestRun RunHonest(Attack kind, size_t rate, int64_t ms) {
+HonestRun RunHonest(Attack kind, size_t rate, int64_t ms, size_t addresses = 1) {
   SessionFixture f;
   WriteBigGame(f);
-  Attackers attack(f, kind, rate);
+  Attackers attack(f, kind, rate, addresses);
   std::unique_ptr<SteadyReader> honest;
   HonestRun run;
   int64_t came = -1, last = -1;
@@ -263,17 +267,20 @@ struct AttackCase {
   Attack kind;
   size_t honest_rate;
   int most_tries = 0;  // 0: any
+  size_t addresses = 1;  // the quiet links' (GreetingOnlyFromFewAddresses)
 };
 
 class JoinUnderAttack : public ::testing::TestWithParam<AttackCase> {};
 
 // Whatever the links from any addresses do, an honest joiner taking the whole game at a steady
-// rate joins within three times as long as it takes alone.
+// rate joins within three times as long as it takes alone. Quiet links from a few addresses
+// that would fill the waiting line many times over turn it over among themselves: the honest
+// joiner's first try takes a turn in it.
 TEST_P(JoinUnderAttack, AnHonestJoinerJoinsWithinThreeTimesItsTimeAlone) {
   const AttackCase& c = GetParam();
   const HonestRun alone = RunHonest(Attack::None, c.honest_rate, 300000);
   ASSERT_GT(alone.join_ms, 0);
-  const HonestRun attacked = RunHonest(c.kind, c.honest_rate, 5000 + 3 * alone.join_ms + 1);
+  const HonestRun attacked = RunHonest(c.kind, c.honest_rate, 5000 + 3 * alone.join_ms + 1, c.addresses);
   EXPECT_GT(attacked.join_ms, 0) << "alone " << alone.join_ms << " ms, tries " << attacked.tries;
   EXPECT_LE(attacked.join_ms, 3 * alone.join_ms);
   EXPECT_LE(attacked.worst_share, 0.20);
@@ -288,8 +295,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AttackCase{"CancelEverythingAndStallAtTheEnd", Attack::CancelAndStall, 200 * 1024},
                       AttackCase{"DownloadTwiceAsFastAndComeBack", Attack::FasterReaders, 100 * 1024},
                       AttackCase{"AnswerOnlyTheGreeting", Attack::GreetingOnly, 200 * 1024},
-                      AttackCase{"AnswerOnlyTheGreetingFromOneAddress", Attack::GreetingOnlyFromOneAddress,
+                      AttackCase{"AnswerOnlyTheGreetingFromOneAddress", Attack::GreetingOnlyFromFewAddresses,
                                  200 * 1024, 1},
+                      AttackCase{"AnswerOnlyTheGreetingFromSixteenAddresses", Attack::GreetingOnlyFromFewAddresses,
+                                 200 * 1024, 1, 16},
+                      AttackCase{"AnswerOnlyTheGreetingFromThirtyTwoAddresses", Attack::GreetingOnlyFromFewAddresses,
+                                 200 * 1024, 1, 32},
                       AttackCase{"AnswerEachHeaderLate", Attack::LateHeaders, 100 * 1024},
                       AttackCase{"SixteenReadSlowlyAndComeBack", Attack::SlowReaders, 200 * 1024},
                       AttackCase{"SixteenReadSlowlyBesideASlowerJoiner", Attack::SlowReaders, 100 * 1024},
@@ -463,47 +474,76 @@ TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   }
 }
 
+// Holders that answer nothing claim every free index within their grace (while the master's
+// clock stands), from addresses of their own, so links that come after wait for a place.
+std::vector<std::unique_ptr<RawJoiner>> ClaimEveryIndex(SessionFixture& f) {
+  std::vector<std::unique_ptr<RawJoiner>> holders;
+  for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
+    holders.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.1." + std::to_string(i + 1)));
+  f.Settle([&] {
+    for (auto& l : holders) l->Poll();
+    return std::all_of(holders.begin(), holders.end(), [](const auto& l) { return !l->Held().empty(); });
+  });
+  return holders;
+}
+
+size_t WaitingFrom(SessionFixture& f, const std::string& address) {
+  const SessionLink& link = *f.master->ctx().Session.Link;
+  return static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& j) {
+    return j->step == JoiningPeer::Step::Waiting && (address.empty() || link.Transport.RemoteAddress(j->Id) == address);
+  }));
+}
+
 // The "-2" refusal counts the joins that wait for a place: with every free index claimed, as
-// many joins as may wait are greeted and wait, and the next one is told the line is full.
-// Links from many addresses, none holding more than its share, can still fill the line this
-// way: it stays bounded, and the next is told the master is busy with that many.
+// many joins as may wait are greeted and wait. In a full line a newcomer from an address that
+// has as many waiting as the address with the most is told the line is full and the line
+// stays; one from an address with fewer takes the turn of that address's oldest link, which
+// is told why in words, and the line stays as long.
 TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   SessionFixture f;
-  RuntimeContext& mc = f.master->ctx();
+  const auto holders = ClaimEveryIndex(f);
   std::vector<std::unique_ptr<RawJoiner>> links;
-  auto settle = [&](size_t greeted) {
+  auto settle = [&](const std::function<bool()>& done) {
     f.Settle([&] {
+      for (auto& l : holders) l->Poll();
       for (auto& l : links) l->Poll();
-      return static_cast<size_t>(std::count_if(links.begin(), links.end(), [](const auto& l) {
-               return l->Greeted() || l->Closed();
-             })) >= greeted;
+      return done();
     });
   };
-  // The master's clock stands: the places' holders, which answer nothing, keep their grace.
-  const auto from = FreshAddresses();
-  for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
-    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from()));
-  settle(kNetPlayerCount - 1);
-  const auto many = FreshAddresses();
-  for (size_t i = 0; i < kMostWaiting; ++i) {
-    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, many()));
-    settle(links.size());
+  auto comes = [&](const std::string& address) {
+    const size_t before = WaitingFrom(f, address);
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, address));
+    RawJoiner& l = *links.back();
+    settle([&] { return l.Closed() || WaitingFrom(f, address) > before; });
+    return &l;
+  };
+  // Three from one address, the first of them the oldest; the others one from each address.
+  constexpr const char* kMost = "127.0.0.3";
+  for (int i = 0; i < 3; ++i) {
+    comes(kMost);
+    f.master->h.clock.Advance(1);
   }
-  f.Settle([&] {
-    for (auto& l : links) l->Poll();
-    return false;
-  });
-  const auto waiting = std::count_if(mc.Session.Link->Joining.begin(), mc.Session.Link->Joining.end(),
-                                     [](const auto& j) { return j->step == JoiningPeer::Step::Waiting; });
-  EXPECT_EQ(waiting, static_cast<long>(kMostWaiting));
+  const RawJoiner* oldest = links.front().get();
+  const auto many = FreshAddresses();
+  while (links.size() < kMostWaiting) comes(many());
+  EXPECT_EQ(WaitingFrom(f, ""), kMostWaiting);
   for (const auto& l : links) EXPECT_FALSE(l->HeardRefusal());
-  RawJoiner next(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.5");
-  f.Settle([&] {
-    next.Poll();
-    return next.Closed();
-  });
-  EXPECT_TRUE(next.Heard("-2"));
-  EXPECT_FALSE(next.Greeted());
+
+  RawJoiner* refused = comes(kMost);
+  EXPECT_TRUE(refused->Heard("-2"));
+  EXPECT_FALSE(refused->Greeted());
+  EXPECT_EQ(WaitingFrom(f, ""), kMostWaiting);
+
+  RawJoiner* newcomer = comes("127.0.0.5");
+  settle([&] { return oldest->Closed(); });
+  EXPECT_TRUE(newcomer->Greeted());
+  EXPECT_FALSE(newcomer->HeardRefusal());
+  EXPECT_TRUE(oldest->Closed()) << "the oldest of the address with the most gave way";
+  EXPECT_EQ(oldest->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords));
+  EXPECT_EQ(WaitingFrom(f, kMost), 2u);
+  EXPECT_EQ(WaitingFrom(f, ""), kMostWaiting);
+  const auto gave_way = std::count_if(links.begin(), links.end(), [](const auto& l) { return l->Closed(); });
+  EXPECT_EQ(gave_way, 2) << "the one refused and the one that gave way";
 }
 
 // One address may have as many links unplaced on their way in as a session has joiners:
@@ -561,44 +601,177 @@ TEST(JoinPlaces, OneAddressHasAtMostASessionsJoinersWaiting) {
   for (const auto& l : neighbours) EXPECT_FALSE(l->HeardRefusal());
 }
 
+// Bare links from one address that all reach the master before any of them answers: what each
+// heard, until it was greeted or closed.
+struct Burst {
+  Burst(uint16_t port, size_t n, const std::string& from) : heard(n), closed(n) {
+    for (size_t i = 0; i < n; ++i) {
+      fds.push_back(ConnectFrom(from, port));
+      ::fcntl(fds.back(), F_SETFL, ::fcntl(fds.back(), F_GETFL) | O_NONBLOCK);
+    }
+  }
+  ~Burst() {
+    for (int fd : fds) ::close(fd);
+  }
+  bool Greeted(size_t i) const { return heard[i].find("%CON_WITH_HOST") != std::string::npos; }
+  // Reads what came; true once each was greeted or closed.
+  bool Read() {
+    bool all = true;
+    for (size_t i = 0; i < fds.size(); ++i) {
+      char c[256];
+      ssize_t n = 0;
+      while ((n = ::recv(fds[i], c, sizeof c, 0)) > 0) heard[i].append(c, static_cast<size_t>(n));
+      closed[i] = closed[i] || n == 0;
+      all = all && (closed[i] || Greeted(i));
+    }
+    return all;
+  }
+  size_t Count(const std::function<bool(size_t)>& which) const {
+    size_t k = 0;
+    for (size_t i = 0; i < fds.size(); ++i) k += which(i);
+    return k;
+  }
+  std::vector<int> fds;
+  std::vector<std::string> heard;
+  std::vector<bool> closed;
+};
+
+// A burst of links from one address, all greeted before any of them answers, is held to as many
+// as a session has joiners, as links that come one by one are: the rest are told there are too
+// many users. In a full line the first of the burst takes one waiting link's turn, and the line
+// has room for the others it greets.
+TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
+  for (const bool full_line : {false, true}) {
+    SCOPED_TRACE(full_line ? "a full line" : "an empty line");
+    SessionFixture f;
+    const auto holders = ClaimEveryIndex(f);
+    std::vector<std::unique_ptr<RawJoiner>> line;
+    auto settle = [&](const std::function<bool()>& done) {
+      f.Settle([&] {
+        for (auto& l : holders) l->Poll();
+        for (auto& l : line) l->Poll();
+        return done();
+      });
+    };
+    // Two links from each of 32 addresses fill the line.
+    for (const std::string& address : full_line ? LocalAddresses(kMostWaiting / 2) : std::vector<std::string>{})
+      for (int k = 0; k < 2; ++k) {
+        line.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, address));
+        settle([&] { return WaitingFrom(f, "") == line.size(); });
+      }
+    ASSERT_EQ(WaitingFrom(f, ""), line.size());
+    Burst burst(MasterPort(f), 12, kOneAddress);
+    settle([&] { return burst.Read(); });
+    const size_t greeted = burst.Count([&](size_t i) { return burst.Greeted(i); });
+    EXPECT_EQ(greeted, kMostUnplacedFromOneAddress);
+    EXPECT_EQ(burst.Count([&](size_t i) { return burst.closed[i] && burst.heard[i].find("-1") != std::string::npos; }),
+              burst.fds.size() - greeted);
+    // They answer now: as many wait.
+    const std::string answer = *BuildFrame("%CON_READY_OK", "21");
+    for (size_t i = 0; i < burst.fds.size(); ++i)
+      if (burst.Greeted(i)) ::send(burst.fds[i], answer.data(), answer.size(), MSG_NOSIGNAL);
+    settle([&] { return WaitingFrom(f, kOneAddress) == greeted; });
+    EXPECT_EQ(WaitingFrom(f, kOneAddress), kMostUnplacedFromOneAddress);
+    const auto gave_way = std::count_if(line.begin(), line.end(), [](const auto& l) { return l->Closed(); });
+    EXPECT_EQ(gave_way, full_line ? 1 : 0);
+  }
+}
+
 // A newcomer from another address is placed before the waiting links of an address that holds
-// places, however long those waited: once the places' holders had their grace, it takes the
-// first index they free, not a grace later.
+// places, however long those waited and however few they are: once the places' holders had
+// their grace, it takes the first index they free, not a grace later. With every index free,
+// the address holds every place and has seven links waiting; with one index free, it holds
+// that one's place and has a single link waiting, older than the newcomer, whose address took
+// a place after it did (and gave it up): the order goes first by the places an address holds,
+// not by the links it has waiting nor by when it was placed.
 TEST(JoinPlaces, ANewcomerGoesBeforeTheWaitingLinksOfAnAddressHoldingPlaces) {
+  const struct {
+    size_t free;     // indexes, each claimed by a holder from the one address
+    size_t waiting;  // its links waiting, older than the newcomer
+    bool lately;     // the newcomer's address was placed after the holders
+  } cases[] = {{kNetPlayerCount - 1, kMostUnplacedFromOneAddress, false}, {1, 1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.free) + " free, " + std::to_string(c.waiting) + " waiting");
+    SessionFixture f;
+    for (size_t i = c.free + 1; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = static_cast<uint8_t>(i);
+    constexpr const char* kNewcomer = "127.0.0.3";
+    std::vector<std::unique_ptr<RawJoiner>> holders, waiting;
+    std::unique_ptr<RawJoiner> earlier;  // the newcomer's address's placed link
+    auto settle = [&](const std::function<bool()>& done) {
+      f.Settle([&] {
+        for (auto& l : holders) l->Poll();
+        for (auto& l : waiting) l->Poll();
+        if (earlier) earlier->Poll();
+        return done();
+      });
+    };
+    // Holders that answer nothing claim every free index within their grace (the clock stands).
+    for (size_t i = 0; i < c.free; ++i)
+      holders.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
+    settle([&] {
+      return std::all_of(holders.begin(), holders.end(), [](const auto& l) { return !l->Held().empty(); });
+    });
+    if (c.lately) {
+      f.master->h.clock.Advance(kIdleGraceMs);
+      earlier = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kNewcomer);
+      settle([&] { return !earlier->Held().empty(); });
+      ASSERT_FALSE(earlier->Held().empty()) << "it took the index the holders' grace left";
+    }
+    for (size_t i = 0; i < c.waiting; ++i) {
+      waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
+      settle([&] { return WaitingFrom(f, kOneAddress) == i + 1; });
+    }
+    f.master->h.clock.Advance(1);
+    waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kNewcomer));
+    RawJoiner* newcomer = waiting.back().get();
+    settle([&] { return WaitingFrom(f, kNewcomer) == 1; });
+    ASSERT_TRUE(newcomer->Greeted());
+    ASSERT_TRUE(newcomer->Held().empty()) << "it waits";
+    if (c.lately)
+      earlier.reset();  // its address holds no place again
+    else
+      f.master->h.clock.Advance(kIdleGraceMs);
+    settle([&] { return !newcomer->Held().empty(); });
+    EXPECT_FALSE(newcomer->Held().empty()) << "it took the first index freed";
+    EXPECT_EQ(WaitingFrom(f, kOneAddress), 1u) << "the address's last waits on";
+  }
+}
+
+// Among addresses that hold as few places, a newcomer from one never placed goes before the
+// waiting link of an address that took place after place, however much longer that one
+// waited: links that never take their files, from as many addresses as the line holds, keep
+// it a grace or so.
+TEST(JoinPlaces, ANewcomerGoesBeforeTheWaitingLinksOfAnAddressPlacedLately) {
   SessionFixture f;
-  std::vector<std::unique_ptr<RawJoiner>> holders, waiting;
-  RawJoiner* newcomer = nullptr;
+  for (size_t i = 2; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = static_cast<uint8_t>(i);
+  std::vector<std::unique_ptr<RawJoiner>> links;
   auto settle = [&](const std::function<bool()>& done) {
     f.Settle([&] {
-      for (auto& l : holders) l->Poll();
-      for (auto& l : waiting) l->Poll();
+      for (auto& l : links) l->Poll();
       return done();
     });
   };
-  // Holders that answer nothing claim every free index within their grace (the clock stands).
-  for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
-    holders.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
-  settle([&] {
-    return std::all_of(holders.begin(), holders.end(), [](const auto& l) { return !l->Held().empty(); });
-  });
-  for (size_t i = 0; i < kMostUnplacedFromOneAddress; ++i) {
-    waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, kOneAddress));
-    settle([&] { return waiting.back()->Greeted(); });
-  }
-  f.master->h.clock.Advance(1);
-  waiting.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.3"));
-  newcomer = waiting.back().get();
-  const auto& joining = f.master->ctx().Session.Link->Joining;
-  settle([&] {
-    return std::count_if(joining.begin(), joining.end(), [](const auto& j) {
-             return j->step == JoiningPeer::Step::Waiting;
-           }) == static_cast<long>(kMostUnplacedFromOneAddress + 1);
-  });
-  ASSERT_TRUE(newcomer->Greeted());
-  ASSERT_TRUE(newcomer->Held().empty()) << "it waits";
+  auto comes = [&](const char* from) {
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from));
+    RawJoiner& l = *links.back();
+    settle([&] { return !l.Held().empty() || WaitingFrom(f, from) > 0; });
+    return &l;
+  };
+  // The one address takes the one index's place twice, a grace apart; its third link waits.
+  ASSERT_FALSE(comes(kOneAddress)->Held().empty());
+  ASSERT_TRUE(comes(kOneAddress)->Held().empty());
   f.master->h.clock.Advance(kIdleGraceMs);
-  settle([&] { return !newcomer->Held().empty(); });
-  EXPECT_FALSE(newcomer->Held().empty()) << "it took the first index freed";
+  settle([&] { return !links[1]->Held().empty(); });
+  ASSERT_FALSE(links[1]->Held().empty());
+  RawJoiner* lately = comes(kOneAddress);
+  f.master->h.clock.Advance(1);
+  RawJoiner* newcomer = comes("127.0.0.3");
+  ASSERT_TRUE(lately->Held().empty() && newcomer->Held().empty()) << "both wait";
+  // Its two placed links go: it holds no place, as the newcomer's address holds none.
+  links.erase(links.begin(), links.begin() + 2);
+  settle([&] { return !newcomer->Held().empty() || !lately->Held().empty(); });
+  EXPECT_FALSE(newcomer->Held().empty()) << "the newcomer took the index's place";
+  EXPECT_TRUE(lately->Held().empty()) << "the address placed lately waits";
 }
 
 // A kicked player who comes back is told the master does not want new users, from the same

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/fs/files.h"
+#include "platform/fs/temporaries.h"
 #include "platform/net/frame_reader.h"
 #include "platform/net/tcp_transport.h"
 #include "platform/text/cp949.h"
@@ -56,7 +57,7 @@ struct Downloading {
   void ExpectNothingOutside() {
     for (const std::string& f : FilesUnder(peer.h.game.Path())) {
       EXPECT_TRUE(f.starts_with("remotes/시험/")) << f;
-      EXPECT_FALSE(f.ends_with(".part")) << f;
+      EXPECT_EQ(f.find(fs::kKitMark), std::string::npos) << f;
     }
   }
   SessionPeer peer{false};
@@ -199,7 +200,7 @@ TEST(JoinerReceive, ALinkOrFifoAtTheTemporaryNameIsReplaced) {
     Downloading d;
     const stdfs::path maps = d.peer.h.game.Path() / "remotes" / "시험" / "maps";
     stdfs::create_directories(maps);
-    const stdfs::path part = maps / ".town.map.part";
+    const stdfs::path part = maps / ".town.map.velnatmp.joiner";
     if (fifo)
       ASSERT_EQ(::mkfifo(part.c_str(), 0644), 0);
     else

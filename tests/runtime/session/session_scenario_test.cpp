@@ -8,6 +8,7 @@
 
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/fs/files.h"
+#include "platform/fs/temporaries.h"
 #include "platform/gfx/surface.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/session/file_stamp.h"
@@ -421,7 +422,7 @@ TEST(SessionScenario, LosingTheMasterMidDownloadEndsTheJoinWithoutAPartialFile) 
   EXPECT_TRUE(cut);
   const stdfs::path maps = j.h.game.Path() / "remotes" / "시험" / "maps";
   EXPECT_FALSE(stdfs::exists(maps / "big.map"));
-  for (const auto& name : FilesUnder(maps)) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+  for (const auto& name : FilesUnder(maps)) EXPECT_EQ(name.find(fs::kKitMark), std::string::npos) << name;
   EXPECT_FALSE(j.ctx().Session.Link);
   EXPECT_TRUE(j.ctx().Session.NetRole.empty());
 }
@@ -516,7 +517,7 @@ TEST(SessionScenario, TheCancelKeyMidDownloadEndsTheJoinQuietly) {
   EXPECT_EQ(j.boxes.size(), 2u) << "the connecting and connected boxes; a cancel shows none";
   const stdfs::path maps = j.h.game.Path() / "remotes" / "시험" / "maps";
   EXPECT_FALSE(stdfs::exists(maps / "big.map"));
-  for (const auto& name : FilesUnder(maps)) EXPECT_EQ(name.find(".part"), std::string::npos) << name;
+  for (const auto& name : FilesUnder(maps)) EXPECT_EQ(name.find(fs::kKitMark), std::string::npos) << name;
   // The master sees the link go: the join fails for the others, the index is free again.
   RuntimeContext& mc = f.master->ctx();
   f.Settle([&] { return !mc.Session.JoinInProgress; });
