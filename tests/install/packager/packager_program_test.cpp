@@ -10,7 +10,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 extern char** environ;
@@ -25,6 +27,7 @@ extern char** environ;
 #include "tests/install/support/win_paths.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_server.h"
 
 namespace velna::install {
 namespace {
@@ -145,20 +148,29 @@ TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
 }
 
 // A build ended while it writes its volumes (a game with a big sound): by SIGTERM (the editor
-// ended meanwhile) or SIGINT (Ctrl-C at a shell) it removes what it has not finished, its
-// install information included, and ends by that same signal (a script running it stops
-// there); by SIGKILL (or a crash) it leaves files only under the kit's mark, never
+// ended meanwhile), SIGINT (Ctrl-C at a shell) or SIGHUP (a closed terminal) it removes what it
+// has not finished, its install information included, and ends by that same signal (a script
+// running it stops there); as its display goes, the same before the toolkit ends it; by SIGKILL (or a crash) it leaves files only under the kit's mark, never
 // a setup or volume under the names a player runs, and the next build clears them, a settled
 // install information file nobody holds included, and ends with the setup and its volumes
 // alone.
 TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
-  for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
-    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "SIGKILL");
+  // 0: the display's end (an X server of the test's own ends), which the toolkit ends it for.
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, 0, SIGKILL}) {
+    SCOPED_TRACE(signal == 0 ? "the display's end" : strsignal(signal));
+    std::optional<testsupport::OwnXServer> x;
+    std::vector<std::string> env = {"PACKAGER_ANSWERS=ok", "TEMP=" + (dir_ / "temp").string()};
+    if (signal == 0) {
+      x.emplace(640, 480);
+      if (x->Display() < 0) continue;  // no Xvfb here
+      env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x->Name(),
+                             testsupport::DesktopLeakSuppressions((dir_ / "prog").string())});
+    } else {
+      env.push_back("QT_QPA_PLATFORM=offscreen");
+    }
     // Zeros pack small: a gigabyte fills the 60K volumes one by one for a while.
     testsupport::MakeSparseFile(dir_ / "my game/sounds.wav", testing::RandomData(1000, 2), uint64_t{1} << 30);
     const std::string line = Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0";
-    std::vector<std::string> env = {"QT_QPA_PLATFORM=offscreen", "PACKAGER_ANSWERS=ok",
-                                    "TEMP=" + (dir_ / "temp").string()};
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     const std::string program = (dir_ / "prog/packager").string();
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(line.c_str()), nullptr};
@@ -176,10 +188,17 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
       std::this_thread::yield();
     }
     ASSERT_TRUE(writing) << "the build ended before its volumes were written";
-    ::kill(pid, signal);
+    if (signal == 0)
+      x->End();
+    else
+      ::kill(pid, signal);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), signal);
+    if (signal == 0) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    } else {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), signal);
+    }
     const std::vector<std::string> left = dir_.List("out");
     const std::vector<std::string> scratch = dir_.List("temp");
     if (signal != SIGKILL) {
