@@ -434,9 +434,10 @@ JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
 // greeting. So a newcomer from another address goes before the waiting links of one address
 // that holds many, and before those of addresses that took place after place while it waited:
 // links that never take their files, from however many addresses, keep it a grace or so at
-// most. With no player index free at all they cannot end, and are told so. One that sent noise in this poll, or has frames unread, is passed over until it is
-// quiet: a joiner that waits has nothing to say, and a link that keeps talking is ended for
-// it before it costs a place and the information file.
+// most. With no player index free at all they cannot end, and are told so. One that sent
+// noise in this poll, or has frames unread, is passed over until it is quiet: a joiner that
+// waits has nothing to say, and a link that keeps talking is ended for it before it costs a
+// place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
