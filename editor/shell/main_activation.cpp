@@ -107,8 +107,12 @@ void frmMain_Form_Activate(EditorContext& ctx) {
   frmMain& main = ctx.Forms.Get<frmMain>();
   if (!s.NoticesShown && ctx.Settings().GetOr(kSection, "Notice_Unicode", "") != "Viewed") {
     s.NoticesShown = true;
+    // An end that came while a notice showed has run its steps in the box's loop: the rest of
+    // the activation would open the last map and write its list after them.
     ctx.Boxes().Show(kKoreanNotice, ui::MsgIcon::Information, ui::MsgButtons::Ok, "Kestrovane Games Velna");
+    if (ctx.Kit.EndPending()) return;
     ctx.Boxes().Show(kEnglishNotice, ui::MsgIcon::Information, ui::MsgButtons::Ok, "Kestrovane Games Velna");
+    if (ctx.Kit.EndPending()) return;
     ctx.Settings().Set(kSection, "Notice_Unicode", "Viewed");
   }
   EnableScrolling(main);

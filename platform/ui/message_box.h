@@ -1,5 +1,6 @@
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,8 @@ class ScriptedMessageBoxes final : public MessageBoxService {
       : MessageBoxService(std::move(program_title)) {}
 
   void Expect(MsgAnswer answer) { answers_.push_back(answer); }
+  // Runs `meanwhile` once, as the next box shows: what the box's loop serves while it is up.
+  void WhileNextShows(std::function<void()> meanwhile) { meanwhile_ = std::move(meanwhile); }
   const std::vector<ShownBox>& Shown() const { return shown_; }
   size_t Pending() const { return answers_.size(); }
   void SetCanShow(bool can_show) { can_show_ = can_show; }
@@ -95,6 +98,7 @@ class ScriptedMessageBoxes final : public MessageBoxService {
  private:
   std::deque<MsgAnswer> answers_;
   std::vector<ShownBox> shown_;
+  std::function<void()> meanwhile_;
   bool can_show_ = true;
 };
 
