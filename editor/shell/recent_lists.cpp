@@ -35,8 +35,9 @@ void ReadRecentPositions(EditorContext& ctx) {
   std::string error;
   const FileHold found =
       ReadRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), ctx.State.RecentPositions, &error);
-  if (Owned(found) && !error.empty()) ctx.Log(error + "; the view positions start empty");
-  KeepHold(ctx, ctx.State.RecentPositionsFile, found, error + "; the view positions start empty");
+  const std::string said = error + "; the view positions start empty";
+  if (Owned(found) && !error.empty()) ctx.Log(said);
+  KeepHold(ctx, ctx.State.RecentPositionsFile, found, said);
 }
 
 void GetRecentPosition(EditorContext& ctx, std::string_view MapName, int16_t& X, int16_t& Y) {
@@ -45,7 +46,8 @@ void GetRecentPosition(EditorContext& ctx, std::string_view MapName, int16_t& X,
 
 void SetRecentPosition(EditorContext& ctx, std::string_view MapName, int32_t X, int32_t Y) {
   StoreRecentPosition(ctx.State.RecentPositions, MapName, X, Y);
-  if (Owned(ctx.State.RecentPositionsFile) && !WriteRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), ctx.State.RecentPositions))
+  if (!Owned(ctx.State.RecentPositionsFile)) return;
+  if (!WriteRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), ctx.State.RecentPositions))
     ctx.Log("recentxy.dat could not be written");
 }
 

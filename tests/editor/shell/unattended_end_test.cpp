@@ -61,8 +61,6 @@ bool FileHolds(const sfs::path& file, const std::string& part) {
   return bytes && std::string(bytes->begin(), bytes->end()).find(part) != std::string::npos;
 }
 
-bool EndedInBound(pid_t pid) { return testsupport::EndsWithin(pid, kEndBound); }
-
 struct EditorRun {
   pid_t editor = -1;
   testsupport::TerminalRun terminal;
@@ -114,7 +112,7 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
     const bool done = AuthorsSession(x.Name(), said);
     if (w.in_terminal) r.editor = testsupport::FirstChild(r.terminal.shell);
     if (done) w.end(r, x);
-    const bool ended = r.editor > 0 && EndedInBound(r.editor);
+    const bool ended = r.editor > 0 && testsupport::EndsWithin(r.editor, kEndBound);
     if (!ended && r.editor > 0) kill(r.editor, SIGKILL);
     int status = -1;
     if (r.editor > 0) waitpid(r.editor, &status, 0);

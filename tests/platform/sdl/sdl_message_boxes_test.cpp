@@ -2,8 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
