@@ -14,7 +14,6 @@
 #include "platform/sys/program_end.h"
 #include "platform/sys/program_folder.h"
 #include "platform/sys/settings_store.h"
-#include "platform/sys/steps_before_exit.h"
 #include "platform/sys/termination_signals.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/runtime_titles.h"
@@ -53,9 +52,9 @@ int main(int argc, char** argv) {
 
   try {
     auto ctx = std::make_unique<runtime::RuntimeContext>(services);
-    // The window system's library ends the process when the display goes: the shutdown steps
-    // run first, as they do on every other way out.
-    const sys::StepsBeforeExit display_end([game = ctx.get()] { runtime::EndAsDisplayWent(*game); });
+    // Where the display is found gone, what only the game can put right is done there, and the
+    // process ends; nothing then waits on the display or on the mixer.
+    window.OnDisplayEnd([game = ctx.get()] { runtime::EndAsDisplayWent(*game); });
     // The master knows its own file in the game folder by the name it was started as.
     ctx->Resources.ProgramFile = sys::ProgramFile(argc > 0 ? argv[0] : "");
     // Without a dialog program, a box raised once the game window exists appears in it.
@@ -63,6 +62,11 @@ int main(int argc, char** argv) {
                                          ui::MsgButtons buttons) {
       return runtime::ShowBoxInWindow(*game, title, text, buttons);
     });
+    // The steps reach the game, which goes before the window.
+    struct StepsEnd {
+      sdl::SdlGameWindow& window;
+      ~StepsEnd() { window.OnDisplayEnd(nullptr); }
+    } steps_end{window};
     runtime::RuntimeMain(*ctx, runtime::JoinArguments(argc, argv),
                          sys::ProgramFolder(argc > 0 ? argv[0] : ""));
   } catch (const sys::ProgramEnd& end) {

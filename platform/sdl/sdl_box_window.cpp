@@ -30,6 +30,7 @@ SdlBoxWindow::SdlBoxWindow(std::string_view title, std::string_view text, ui::Ms
     : title_(title), text_(text), kind_(buttons), default_(default_button) {}
 
 SdlBoxWindow::~SdlBoxWindow() {
+  wait_.reset();
   window_.reset();
   if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -50,6 +51,7 @@ bool SdlBoxWindow::Open() {
   window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, b.Width(),
                                  b.Height(), SDL_WINDOW_HIDDEN));
   if (!window_) return false;
+  wait_ = std::make_unique<EventWait>(window_.get());
   // Keys reach the box as keys, not through an input method.
   SDL_StopTextInput();
   SDL_ShowWindow(window_.get());
@@ -74,7 +76,7 @@ std::optional<ui::MsgAnswer> SdlBoxWindow::Pump(int max_wait_ms) {
   if (!window_) return std::nullopt;
   SDL_Event e;
   bool have = SDL_PollEvent(&e) == 1;
-  if (!have && max_wait_ms > 0) have = SDL_WaitEventTimeout(&e, max_wait_ms) == 1;
+  if (!have && max_wait_ms > 0) have = wait_->Wait(max_wait_ms) && SDL_PollEvent(&e) == 1;
   const uint32_t id = WindowId();
   for (; have; have = SDL_PollEvent(&e) == 1) {
     std::optional<ui::MsgAnswer> answer;

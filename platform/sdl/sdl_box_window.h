@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/gfx/surface.h"
+#include "platform/sdl/sdl_event_wait.h"
 #include "platform/ui/drawn_box.h"
 
 struct SDL_Window;
@@ -46,6 +47,7 @@ class SdlBoxWindow {
   std::optional<ui::DrawnBox> box_;
   bool video_started_ = false;
   std::unique_ptr<SDL_Window, WindowDeleter> window_;
+  std::unique_ptr<EventWait> wait_;
   std::shared_ptr<gfx::Surface> picture_;
 };
 

@@ -38,6 +38,8 @@ bool RasterisesInSoftware(SDL_Renderer* r) {
 }  // namespace
 
 SdlGameWindow::~SdlGameWindow() {
+  wait_.reset();
+  display_end_.Unwatch();
   texture_.reset();
   renderer_.reset();
   window_.reset();
@@ -47,6 +49,8 @@ SdlGameWindow::~SdlGameWindow() {
 
 bool SdlGameWindow::Fail(const std::string& what) {
   error_ = what + ": " + SDL_GetError();
+  wait_.reset();
+  display_end_.Unwatch();
   texture_.reset();
   renderer_.reset();
   window_.reset();
@@ -62,6 +66,15 @@ bool SdlGameWindow::Create(const std::string& caption, bool full_screen) {
   if (!video_started_) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("no video");
     video_started_ = true;
+  }
+  // SDL falls back to a driver that shows nobody when no display answers; a game played
+  // unseen would only hold its folder. Such a driver serves only where it was asked for.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && DriverShowsNothing(driver) && !DriverAsked(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    video_started_ = false;
+    SDL_SetError("no display can be reached");
+    return Fail("no display");
   }
   // Closing the window is a request the game answers, not a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -79,6 +92,8 @@ bool SdlGameWindow::Create(const std::string& caption, bool full_screen) {
   }
   window_.reset(SDL_CreateWindow(caption.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags));
   if (!window_) return Fail("cannot open the game window");
+  display_end_.Watch(window_.get());
+  wait_ = std::make_unique<EventWait>(window_.get());
   // No vertical sync: the frame clock paces the game, and a present must never block it.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
   if (!renderer_) return Fail("cannot draw into the game window");

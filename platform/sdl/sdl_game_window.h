@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/input/key_state.h"
+#include "platform/sdl/sdl_display_end.h"
+#include "platform/sdl/sdl_event_wait.h"
 #include "platform/window/game_window.h"
 #include "platform/window/picture_fit.h"
 
@@ -41,6 +44,11 @@ class SdlGameWindow final : public window::GameWindow {
   void SetCursorVisible(bool visible) override;
   void SetTextInput(bool on) override;
   input::KeyStateSource& KeyState() override { return keys_; }
+
+  // `steps` run where the window's X display is found gone, on this thread, before the
+  // process ends with DisplayEndWatch::kStatus (see DisplayEndWatch).
+  // None: the process only ends.
+  void OnDisplayEnd(std::function<void()> steps) { display_end_.SetSteps(std::move(steps)); }
 
   // Why Create failed.
   const std::string& LastError() const { return error_; }
@@ -91,6 +99,8 @@ class SdlGameWindow final : public window::GameWindow {
   bool minimized_ = false;
   input::KeyStateTable keys_;
   std::string error_;
+  DisplayEndWatch display_end_;
+  std::unique_ptr<EventWait> wait_;
 };
 
 }  // namespace velna::sdl

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -22,18 +23,8 @@ namespace {
 
 // Whether every driver of an SDL_VIDEODRIVER list shows nothing.
 bool OnlyDriversShowingNothing(std::string_view list) {
-  bool any = false;
-  while (!list.empty()) {
-    const size_t comma = list.find(',');
-    const std::string_view name = list.substr(0, comma);
-    if (!name.empty()) {
-      if (!DriverShowsNothing(name)) return false;
-      any = true;
-    }
-    if (comma == std::string_view::npos) break;
-    list.remove_prefix(comma + 1);
-  }
-  return any;
+  const std::vector<std::string_view> names = DriverList(list);
+  return !names.empty() && std::all_of(names.begin(), names.end(), DriverShowsNothing);
 }
 
 constexpr size_t kUnshownLineBytes = 1000;

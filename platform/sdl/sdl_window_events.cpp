@@ -24,7 +24,7 @@ void SdlGameWindow::PumpEvents(window::WindowEvents& sink, int max_wait_ms) {
   SDL_Event e;
   bool have = false;
   if (max_wait_ms > 0) {
-    have = SDL_WaitEventTimeout(&e, max_wait_ms) == 1;
+    have = wait_->Wait(max_wait_ms) && TakeQueued(e);
   } else {
     SDL_PumpEvents();
     have = TakeQueued(e);
@@ -39,12 +39,8 @@ void SdlGameWindow::PumpEvents(window::WindowEvents& sink, int max_wait_ms) {
 
 bool SdlGameWindow::WaitForEvent(int max_wait_ms) {
   if (!window_) return true;
-  if (max_wait_ms <= 0) {
-    SDL_PumpEvents();
-    return SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
-  }
-  // With no event to fill in, the event stays queued for the next pump.
-  return SDL_WaitEventTimeout(nullptr, max_wait_ms) == 1;
+  // What it found stays queued for the next pump.
+  return wait_->Wait(max_wait_ms);
 }
 
 int SdlGameWindow::EventsQueued() {

@@ -177,14 +177,11 @@ fs::Path FindSingleRunMap(RuntimeContext& ctx, std::string_view map_name) {
   return file;
 }
 
-void ShutdownRuntime(RuntimeContext& ctx) {
-  if (ctx.Run.CursorHidden) {
-    ctx.Window().SetCursorVisible(true);
-    ctx.Run.CursorHidden = false;
-  }
-  if (ctx.Sound.DeviceOpen) ctx.Audio().StopMusic();
-  if (ctx.Sound.BgmHooked) UnhookBgmWindow(ctx);
-  RestoreSavedVolume(ctx);
+namespace {
+
+// What only the program itself can put right as it goes: the part of a download, the
+// folder's lock, the log lines held back.
+void LeaveTidy(RuntimeContext& ctx) {
   // A download ended by a signal leaves no part of its file, and goes while no other runtime
   // of this folder can have made one at that name.
   AbandonFileReceive(ctx);
@@ -195,10 +192,25 @@ void ShutdownRuntime(RuntimeContext& ctx) {
   ctx.FlushLog();
 }
 
+}  // namespace
+
+void ShutdownRuntime(RuntimeContext& ctx) {
+  if (ctx.Run.CursorHidden) {
+    ctx.Window().SetCursorVisible(true);
+    ctx.Run.CursorHidden = false;
+  }
+  if (ctx.Sound.DeviceOpen) ctx.Audio().StopMusic();
+  if (ctx.Sound.BgmHooked) UnhookBgmWindow(ctx);
+  RestoreSavedVolume(ctx);
+  LeaveTidy(ctx);
+}
+
 void EndAsDisplayWent(RuntimeContext& ctx) {
-  ctx.Run.CursorHidden = false;
-  ctx.Log("ended as its display went");
-  ShutdownRuntime(ctx);
+  // The cursor and the sound go with the process: reaching them could wait on the display, or
+  // on the mixer's lock while its thread waits on the display.
+  LeaveTidy(ctx);
+  // Said once the steps are done: the line tells they ran.
+  ctx.LogInFull("ended as its display went");
 }
 
 void RuntimeMain(RuntimeContext& ctx, std::string_view command_line, const fs::Path& program_folder) {

@@ -18,8 +18,8 @@ class RuntimeContext;
 // only what was changed, so it is safe after an end at any step.
 void ShutdownRuntime(RuntimeContext& ctx);
 
-// The shutdown steps when the display went and the window system's library ends the runtime
-// (exit): all but the cursor's, which would reach the display.
+// The shutdown steps where the display was found gone, just before the process ends: only
+// those that need no display and no sound, which go with the process.
 void EndAsDisplayWent(RuntimeContext& ctx);
 
 // The file a "/S" map name denotes: one file directly inside the game's maps folder, found

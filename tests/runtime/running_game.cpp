@@ -14,10 +14,6 @@
 
 namespace velna::runtime::testing {
 
-namespace {
-constexpr int kHangMs = 120'000;  // a bound against a hang only
-}  // namespace
-
 size_t RunningGame::WaitFor(const std::string& text, size_t from) {
   for (char buffer[4096];;) {
     if (const size_t at = said.find(text, from); at != std::string::npos) return at;
@@ -35,8 +31,8 @@ void RunningGame::ReadToEnd() {
   ::close(log);
 }
 
-int RunningGame::Wait() {
-  const bool ended = testsupport::EndsWithin(pid, kHangMs);
+int RunningGame::Wait(int bound_ms) {
+  const bool ended = testsupport::EndsWithin(pid, bound_ms);
   if (!ended) ::kill(pid, SIGKILL);
   int status = 0;
   rusage usage{};

@@ -10,6 +10,8 @@ namespace velna::runtime::testing {
 
 // The real runtime started in a game folder (its `velnarun` link), headless, its log on a pipe.
 struct RunningGame {
+  static constexpr int kHangMs = 120'000;  // a bound against a hang only
+
   pid_t pid = -1;
   int log = -1;
   std::string said;
@@ -17,8 +19,8 @@ struct RunningGame {
 
   // Reads the log until it holds `text` at `from` or after, or the runtime ends it; where.
   size_t WaitFor(const std::string& text, size_t from = 0);
-  // The wait status once it ended, -1 when it did not within the bound (it is then killed).
-  int Wait();
+  // The wait status once it ended, -1 when it did not within `bound_ms` (it is then killed).
+  int Wait(int bound_ms = kHangMs);
   // Sends SIGTERM, then waits as above.
   int Terminate();
 

@@ -51,6 +51,11 @@ void Prepare(Start& s, const std::filesystem::path& program, const std::filesyst
 void OverEnvironment(std::vector<std::string>& env, const std::vector<std::string>& over) {
   // One entry a name: the first one found is read.
   for (const std::string& entry : over) {
+    if (entry.find('=') == std::string::npos) {
+      // A bare name takes its entry away.
+      std::erase_if(env, [&](const std::string& e) { return e.rfind(entry + "=", 0) == 0; });
+      continue;
+    }
     const std::string name = entry.substr(0, entry.find('=') + 1);
     auto same = std::find_if(env.begin(), env.end(), [&](const std::string& e) { return e.rfind(name, 0) == 0; });
     if (same != env.end())

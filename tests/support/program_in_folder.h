@@ -16,7 +16,7 @@ pid_t StartInFolder(const std::filesystem::path& program, const std::filesystem:
                     const std::vector<std::string>& env = {});
 
 // Each entry of `over` ("NAME=value") takes the place of the entry of its name in `env`, or is
-// added.
+// added; a bare "NAME" takes its entry away.
 void OverEnvironment(std::vector<std::string>& env, const std::vector<std::string>& over);
 
 // A program started as above, typed at a terminal: a shell leads a session of its own whose
