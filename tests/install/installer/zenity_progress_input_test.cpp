@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 
 // Against a hang only: a cold start on a busy machine.
 constexpr auto kBound = std::chrono::seconds(120);
+// What the installer writes as the window opens: more than a pipe holds.
+constexpr unsigned long kWakeUpBytes = 65536 + 1;
 
 // What the installer, in a process of its own, is waiting in: the call's number and its first
 // and third arguments; nr -1 while it runs or when it is gone.
@@ -157,7 +159,7 @@ TEST_F(ZenityProgressInput, AStopThatCutsTheWriteShortStillDeliversEveryByte) {
   StopAndContinue(installer);
   // The rest is written; stopped again with nothing written, the write ends in EINTR.
   call = WaitUntil(installer, [&](const Call& c) {
-    return c.nr == SYS_wait4 || (c.nr == SYS_write && c.first == fd && c.third < static_cast<unsigned long>(65537));
+    return c.nr == SYS_wait4 || (c.nr == SYS_write && c.first == fd && c.third < kWakeUpBytes);
   });
   EXPECT_EQ(call.nr, SYS_write) << "the short write was taken for the window's end (" << call.nr << ")";
   if (call.nr == SYS_write)
@@ -171,7 +173,10 @@ TEST_F(ZenityProgressInput, AStopThatCutsTheWriteShortStillDeliversEveryByte) {
   std::ifstream in(received, std::ios::binary);
   std::stringstream got;
   got << in.rdbuf();
-  EXPECT_EQ(got.str(), std::string(65537, '\0') + "0\n100\n") << got.str().size() << " bytes";
+  // The wake-up bytes (NULs, a pipe's 64 KiB and one), then the progress lines.
+  const std::string expected = std::string(kWakeUpBytes, '\0') + "0\n100\n";
+  EXPECT_EQ(got.str().size(), expected.size());
+  EXPECT_TRUE(got.str() == expected) << "the window's input is not the wake-up bytes and the progress lines";
   EXPECT_EQ(Errors(), "");
 }
 

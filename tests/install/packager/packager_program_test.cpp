@@ -184,6 +184,7 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     const stdfs::path cores = dir_ / "cores";
+    stdfs::remove_all(cores);
     stdfs::create_directories(cores);
     posix_spawn_file_actions_t in_cores;
     ASSERT_EQ(::posix_spawn_file_actions_init(&in_cores), 0);
