@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "install/common/file_utils.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/run_program.h"
 #include "install/common/string_utils.h"
@@ -325,10 +326,11 @@ void ZenityProgress(InstallerUi* ui, const char* caption, const char* text, cons
     // this one is still starting would open under it. zenity reads its input only once its
     // window is shown: more empty lines (NULs, which it passes over) than a pipe holds are
     // written, and the write ends once it has read (at once when it was closed meanwhile).
-    // One that ended without reading them all showed no window: Gtk said it cannot open the
-    // display, or its end tells why.
+    // One that ended without reading them all (EPIPE) showed no window: Gtk said it cannot open
+    // the display, or its end tells why. A stop (Ctrl-Z, then fg) cuts the write short, with what
+    // it wrote or with nothing: the rest is written.
     char blanks[kMaxPipeSize + 1] = {};
-    if (KernelWrite(ui->progress_fd, blanks, sizeof blanks) != static_cast<ssize_t>(sizeof blanks)) {
+    if (!WriteExact(ui->progress_fd, blanks, sizeof blanks)) {
       const bool no_display = PassErrors(ui->progress_errors);
       int status = 0;
       while (KernelWaitChild(ui->progress_pid, &status, 0) < 0 && errno == EINTR) {

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,9 @@ void RemoveUnfinished(PackagerContext& ctx) {
 
 void EndBySignal(PackagerContext& ctx, int number) {
   RemoveUnfinished(ctx);
+  // Ctrl-\ asks for the end a Ctrl-C gives: a core of a build that did nothing wrong is no use
+  // to anyone and may be large.
+  if (number == SIGQUIT) prctl(PR_SET_DUMPABLE, 0);
   std::signal(number, SIG_DFL);
   std::raise(number);
   _exit(128 + number);

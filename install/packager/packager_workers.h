@@ -43,7 +43,7 @@ void DeleteInfoFile(PackagerContext& ctx);
 // is written under the kit's mark; no worker makes another information file from then on.
 void RemoveUnfinished(PackagerContext& ctx);
 // Ends the program on a termination signal, on the dialog's thread: RemoveUnfinished, then the
-// signal ends it as it ends any program.
+// signal ends it as it ends any program (SIGQUIT without a core).
 [[noreturn]] void EndBySignal(PackagerContext& ctx, int number);
 // Removes the setup file and every volume of it. 1 when all are gone.
 int DeleteOutputAndVolumes(const std::string& output);

@@ -64,8 +64,10 @@ void SetHandlers(Dispositions& old) {
   for (size_t i = 0; i < std::size(TerminationSignals::kHandledSignals); ++i) {
     const int s = TerminationSignals::kHandledSignals[i];
     sigaction(s, nullptr, &old[i]);
-    // Started under nohup: the hang-up was meant not to end it.
-    if (s == SIGHUP && old[i].sa_handler == SIG_IGN) continue;
+    // Started under nohup (a hang-up) or as a shell's background job (Ctrl-C, Ctrl-\ from its
+    // terminal): the signal was meant not to end it.
+    const bool meant_to_outlive = s == SIGHUP || s == SIGINT || s == SIGQUIT;
+    if (meant_to_outlive && old[i].sa_handler == SIG_IGN) continue;
     sigaction(s, s == SIGPIPE ? &ignore : &note, nullptr);
   }
 }

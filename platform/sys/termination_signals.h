@@ -18,10 +18,10 @@ class EndedDuringRead final : public ProgramEnd {
 // The signals a desktop, a terminal or a shell ends a program with (SIGTERM, SIGINT, SIGHUP,
 // SIGQUIT) as a TerminationRequest: the handler only notes the signal, and the program's waits
 // see it and end the program as its quit command does. An interrupted call is not restarted,
-// so a call that could block for ever gives way to the signal. A hang-up ignored when the
-// program started (nohup) stays ignored. SIGPIPE is ignored while one lives: a reader gone from
-// a pipe (a `| tee` closed with the terminal) fails that write instead of killing the program
-// amid its end steps.
+// so a call that could block for ever gives way to the signal. A hang-up, Ctrl-C or Ctrl-\ that
+// was ignored when the program started (nohup, a shell's background job) stays ignored. SIGPIPE is
+// ignored while one lives: a reader gone from a pipe (a `| tee` closed with the terminal) fails
+// that write instead of killing the program amid its end steps.
 // One at a time in a process: a signal handler has nowhere but a global to write to. The
 // handlers found before come back when it goes.
 class TerminationSignals final : public TerminationRequest {

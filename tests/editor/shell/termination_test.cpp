@@ -137,37 +137,45 @@ TEST(EndOnSignalAtStart, ASignalWhileTheStartUpTipShowsEndsWithTheEndSteps) {
   }
 }
 
-// A signal while a first-start notice shows ends the editor with its end steps there; the rest
-// of the main window's activation is not done after them. Caught before: it went on to open
-// the last map and to write the map list again (cutting what followed its records), and the
-// second notice came.
+// A signal while a first-start notice shows (the first or the second) ends the editor with its
+// end steps there; the rest of the main window's activation is not done after them. Caught
+// before: it went on to open the last map and to write the map list again (cutting what
+// followed its records), and the second notice came.
 TEST(EndOnSignalAtStart, ASignalWhileAFirstStartNoticeShowsLeavesTheRestOfTheActivationUndone) {
-  testing::EditorHarness h;
-  testing::WriteMap(h.dir, "town.map", "마을", 20, 15);
-  std::array<HistoryRecord, 5> history{HistoryRecord{"마을", "town.map"}};
-  ASSERT_TRUE(WriteHistoryFile(h.dir / "historys.dat", history));
-  {
-    std::ofstream more(h.dir / "historys.dat", std::ios::binary | std::ios::app);
-    more << "the author's own bytes";
+  for (const size_t notice : {1u, 2u}) {
+    SCOPED_TRACE(notice == 1 ? "the first notice" : "the second notice");
+    testing::EditorHarness h;
+    testing::WriteMap(h.dir, "town.map", "마을", 20, 15);
+    std::array<HistoryRecord, 5> history{HistoryRecord{"마을", "town.map"}};
+    ASSERT_TRUE(WriteHistoryFile(h.dir / "historys.dat", history));
+    {
+      std::ofstream more(h.dir / "historys.dat", std::ios::binary | std::ios::app);
+      more << "the author's own bytes";
+    }
+    const auto list_before = fs::ReadWholeFile(h.dir / "historys.dat");
+    auto& settings = h.doubles.Settings.values;
+    settings.erase({"Settings", "Notice_Unicode"});
+    auto watch = EndOnTerminationSignals(*h.ctx);
+    ASSERT_TRUE(watch->Installed());
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    const auto signal = [] {
+      std::raise(SIGHUP);
+      RunLoopOnce();  // the box's own loop serves the signal
+    };
+    auto& boxes = h.doubles.Boxes;
+    if (notice == 1)
+      boxes.WhileNextShows(signal);
+    else
+      boxes.WhileNextShows([&boxes, &signal] { boxes.WhileNextShows(signal); });
+    h.Start();
+    ASSERT_NO_FATAL_FAILURE(ExpectEndedAsFileExit(*h.ctx));
+    EXPECT_EQ(boxes.Shown().size(), notice) << "no notice after the end";
+    EXPECT_TRUE(std::filesystem::exists(h.dir / "bookmark.inf")) << "the end's files are written";
+    EXPECT_EQ(h.ctx->State.CurrentMapName, "") << "the last map was opened after the end";
+    EXPECT_EQ(fs::ReadWholeFile(h.dir / "historys.dat"), list_before) << "the map list was written after the end";
+    EXPECT_FALSE(settings.count({"Settings", "Notice_Unicode"})) << "the notices were not all seen";
   }
-  const auto list_before = fs::ReadWholeFile(h.dir / "historys.dat");
-  auto& settings = h.doubles.Settings.values;
-  settings.erase({"Settings", "Notice_Unicode"});
-  auto watch = EndOnTerminationSignals(*h.ctx);
-  ASSERT_TRUE(watch->Installed());
-  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
-  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
-  h.doubles.Boxes.WhileNextShows([] {
-    std::raise(SIGHUP);
-    RunLoopOnce();  // the box's own loop serves the signal
-  });
-  h.Start();
-  ASSERT_NO_FATAL_FAILURE(ExpectEndedAsFileExit(*h.ctx));
-  EXPECT_EQ(h.doubles.Boxes.Shown().size(), 1u) << "no notice after the end";
-  EXPECT_TRUE(std::filesystem::exists(h.dir / "bookmark.inf")) << "the end's files are written";
-  EXPECT_EQ(h.ctx->State.CurrentMapName, "") << "the last map was opened after the end";
-  EXPECT_EQ(fs::ReadWholeFile(h.dir / "historys.dat"), list_before) << "the map list was written after the end";
-  EXPECT_FALSE(settings.count({"Settings", "Notice_Unicode"})) << "the notices were not all seen";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -148,15 +149,16 @@ TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
 }
 
 // A build ended while it writes its volumes (a game with a big sound): by SIGTERM (the editor
-// ended meanwhile), SIGINT (Ctrl-C at a shell) or SIGHUP (a closed terminal) it removes what it
-// has not finished, its install information included, and ends by that same signal (a script
-// running it stops there); as its display goes, the same before the toolkit ends it; by SIGKILL (or a crash) it leaves files only under the kit's mark, never
+// ended meanwhile), SIGINT (Ctrl-C at a shell), SIGQUIT (Ctrl-\ at a shell that lets cores be
+// written) or SIGHUP (a closed terminal) it removes what it has not finished, its install
+// information included, and ends by that same signal without a core (a script running it stops
+// there); as its display goes, the same before the toolkit ends it; by SIGKILL (or a crash) it leaves files only under the kit's mark, never
 // a setup or volume under the names a player runs, and the next build clears them, a settled
 // install information file nobody holds included, and ends with the setup and its volumes
 // alone.
 TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
   // 0: the display's end (an X server of the test's own ends), which the toolkit ends it for.
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP, 0, SIGKILL}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGQUIT, SIGHUP, 0, SIGKILL}) {
     SCOPED_TRACE(signal == 0 ? "the display's end" : strsignal(signal));
     std::optional<testsupport::OwnXServer> x;
     std::vector<std::string> env = {"PACKAGER_ANSWERS=ok", "TEMP=" + (dir_ / "temp").string()};
@@ -171,14 +173,31 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     // Zeros pack small: a gigabyte fills the 60K volumes one by one for a while.
     testsupport::MakeSparseFile(dir_ / "my game/sounds.wav", testing::RandomData(1000, 2), uint64_t{1} << 30);
     const std::string line = Source() + "|Quest|{ProgramFiles}\\Quest|" + Utf(Win(dir_ / "out/Quest")) + "|0";
+    // A core, were one dumped, lands in a folder of its own: the sanitizer's own refusal to dump
+    // one is lifted, and so is the test's limit (while the build is started).
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    env.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? sanitizer : "") + ":disable_coredump=0");
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     const std::string program = (dir_ / "prog/packager").string();
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(line.c_str()), nullptr};
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    const stdfs::path cores = dir_ / "cores";
+    stdfs::remove_all(cores);
+    stdfs::create_directories(cores);
+    posix_spawn_file_actions_t in_cores;
+    ASSERT_EQ(::posix_spawn_file_actions_init(&in_cores), 0);
+    ASSERT_EQ(::posix_spawn_file_actions_addchdir_np(&in_cores, cores.c_str()), 0);
+    struct rlimit core_limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core_limit), 0);
+    const struct rlimit cores_allowed = {core_limit.rlim_max, core_limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_CORE, &cores_allowed), 0);
     pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &in_cores, nullptr, argv.data(), envp.data());
+    ::setrlimit(RLIMIT_CORE, &core_limit);
+    ::posix_spawn_file_actions_destroy(&in_cores);
+    ASSERT_EQ(spawned, 0);
     // Ended once it writes its fifth volume, under whatever name: more than the next build makes.
     bool writing = false;
     int status = 0;
@@ -198,7 +217,9 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     } else {
       ASSERT_TRUE(WIFSIGNALED(status));
       EXPECT_EQ(WTERMSIG(status), signal);
+      EXPECT_FALSE(WCOREDUMP(status)) << "a core was dumped";
     }
+    EXPECT_EQ(dir_.List("cores"), std::vector<std::string>{}) << "no core";
     const std::vector<std::string> left = dir_.List("out");
     const std::vector<std::string> scratch = dir_.List("temp");
     if (signal != SIGKILL) {

@@ -2,16 +2,19 @@
 // (SIGHUP under nohup, another plain one) is back at its default unless kept (the installer
 // keeps its starter's for the programs it starts), and a descriptor held at 3, the first above
 // the standard ones, closes as the program starts also where close_range is refused (a kernel
-// before 5.11, a sandbox's filter), through the fallbacks.
+// before 5.11, a sandbox's filter), through the fallbacks; through the last, one just under
+// the descriptor limit too.
 #include "platform/sys/clean_start.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -79,30 +82,40 @@ TEST(CleanStart, ASignalTheStarterIgnoredIsAtItsDefaultUnlessKept) {
   }
 }
 
-TEST(CleanStart, ADescriptorHeldAt3ClosesAlsoWhereCloseRangeIsRefused) {
+TEST(CleanStart, AHeldDescriptorClosesAlsoWhereCloseRangeIsRefused) {
   testsupport::TempDir dir;
   dir.Write("held-open.txt", "x");
   const std::string held = (dir / "held-open.txt").string();
+  // Above the C library's usual 1024, so that the last fallback's bound is the limit's.
+  constexpr rlim_t kLimit = 1500;
   const struct {
     const char* what;
     int close_range_error;      // 0: close_range works
     bool listing_refused;       // /proc's list of descriptors cannot be read (getdents64 fails)
+    bool at_the_limit;          // held just under the soft descriptor limit instead of at 3
   } cases[] = {
-      {"close_range works", 0, false},
-      {"close_range unknown to the kernel (ENOSYS)", ENOSYS, false},
-      {"close_range refused by a filter (EPERM)", EPERM, false},
-      {"close_range refused and /proc's list unreadable", ENOSYS, true},
+      {"close_range works", 0, false, false},
+      {"close_range unknown to the kernel (ENOSYS)", ENOSYS, false, false},
+      {"close_range refused by a filter (EPERM)", EPERM, false, false},
+      {"close_range refused and /proc's list unreadable", ENOSYS, true, false},
+      {"close_range refused, /proc's list unreadable, held just under the limit", ENOSYS, true, true},
   };
-  const char* const listing[] = {"/bin/ls", "-l", "/proc/self/fd/3", nullptr};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (c.at_the_limit) limit.rlim_cur = std::min(kLimit, limit.rlim_max);
+    const int at = c.at_the_limit ? static_cast<int>(limit.rlim_cur) - 1 : 3;
     const auto prepare = [&] {
+      if (c.at_the_limit && ::setrlimit(RLIMIT_NOFILE, &limit) != 0) return false;
       // As a stream or a socket is opened: no close-on-exec.
       const int fd = ::open(held.c_str(), O_RDONLY);
-      if (fd < 0 || (fd != 3 && (::dup2(fd, 3) != 3 || ::close(fd) != 0))) return false;
+      if (fd < 0 || (fd != at && (::dup2(fd, at) != at || ::close(fd) != 0))) return false;
       if (c.listing_refused && !testsupport::FailCallsFromNowOn({__NR_getdents64}, EIO)) return false;
       return c.close_range_error == 0 || testsupport::FailCallsFromNowOn({__NR_close_range}, c.close_range_error);
     };
+    const std::string link = "/proc/self/fd/" + std::to_string(at);
+    const char* const listing[] = {"/bin/ls", "-l", link.c_str(), nullptr};
     bool prepared = false;
     const std::string said = StartedCleanSays(prepare, 0, listing, prepared);
     if (!prepared) GTEST_SKIP() << "no seccomp filter could be installed: " << c.what << " was not tried";

@@ -12,7 +12,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <iterator>
+#include <string>
 
 #include "tests/support/temp_dir.h"
 
@@ -66,24 +68,34 @@ TEST(TerminationSignals, EachSignalIsNotedAndTheOldHandlersComeBack) {
     EXPECT_TRUE(SameHandler(TerminationSignals::kHandledSignals[i], before[i])) << TerminationSignals::kHandledSignals[i];
 }
 
-// A program started under nohup was told to outlive its terminal: the hang-up stays ignored,
-// and the other signals still end it.
-TEST(TerminationSignals, AHangUpIgnoredAtTheStartStaysIgnored) {
-  struct sigaction ignore {}, saved {};
+// A program started under nohup was told to outlive its terminal, one started as a shell's
+// background job (`velnamk &` from a script) to let its terminal's Ctrl-C and Ctrl-\ pass: the
+// signal ignored at the start stays ignored, whether the handlers went in at the load or with
+// the watch, and the other signals still end it.
+TEST(TerminationSignals, ASignalIgnoredAtTheStartStaysIgnored) {
+  struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  ASSERT_EQ(sigaction(SIGHUP, &ignore, &saved), 0);
-  {
-    TerminationSignals watch;
-    ASSERT_TRUE(watch.Installed());
-    std::raise(SIGHUP);
-    EXPECT_FALSE(watch.Requested());
-    std::raise(SIGTERM);
-    EXPECT_TRUE(watch.Requested());
+  for (const int signal : {SIGHUP, SIGINT, SIGQUIT}) {
+    for (const bool at_load : {false, true}) {
+      SCOPED_TRACE(std::string(strsignal(signal)) + (at_load ? ", handlers put in at the load" : ""));
+      struct sigaction saved {};
+      ASSERT_EQ(sigaction(signal, &ignore, &saved), 0);
+      {
+        if (at_load) TerminationSignals::InstallAtLoad();
+        TerminationSignals watch;
+        ASSERT_TRUE(watch.Installed());
+        std::raise(signal);
+        EXPECT_FALSE(watch.Requested());
+        std::raise(SIGTERM);
+        EXPECT_TRUE(watch.Requested());
+        EXPECT_EQ(TerminationSignals::Received(), SIGTERM);
+      }
+      struct sigaction now {};
+      sigaction(signal, &saved, &now);
+      EXPECT_EQ(now.sa_handler, SIG_IGN) << "ignored again once the watch went";
+    }
   }
-  struct sigaction now {};
-  sigaction(SIGHUP, &saved, &now);
-  EXPECT_EQ(now.sa_handler, SIG_IGN) << "ignored again once the watch went";
 }
 
 // A write to a pipe whose reader went (`velnamk 2>&1 | tee log`, the terminal closed) fails
