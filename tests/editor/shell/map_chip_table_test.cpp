@@ -76,7 +76,7 @@ void RenameFirstChip(EditorHarness& h, bool box) {
   EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
 }
 
-std::vector<std::string> BoxTexts(const EditorHarness& h) {
+std::vector<std::string> ShownTexts(const EditorHarness& h) {
   std::vector<std::string> texts;
   for (const auto& box : h.doubles.Boxes.Shown()) texts.push_back(box.text);
   return texts;
@@ -97,7 +97,7 @@ TEST(MapChipTable, ASheetThatDoesNotLoadIsNamedAndLeavesTheTable) {
     RenameFirstChip(h, true);
     end.run(h);
     EXPECT_EQ(h.dir.Read("mapchips.inf"), HundredChips()) << "rewritten from a sheet that failed";
-    EXPECT_EQ(BoxTexts(h), (std::vector<std::string>{
+    EXPECT_EQ(ShownTexts(h), (std::vector<std::string>{
                                "파일이 손상되어 읽을 수 없습니다 : " + (h.dir / "mapchips.bmp").string() +
                                    "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(mapchips.inf)은 바꾸지 않습니다.",
                                "맵 칩 파일을 읽지 못했습니다 : mapchips.bmp\r\n\r\n"
@@ -151,7 +151,7 @@ TEST(MapChipTable, AnUnreadTableStaysAsItWasThroughARenameAndEveryEnd) {
       EXPECT_EQ(h.ctx->State.MapChipNames.at(1), "meadow") << "the rename holds for the session";
       end.run(h);
       EXPECT_TRUE(kind.as_made(h.dir)) << "written over";
-      EXPECT_EQ(BoxTexts(h), std::vector<std::string>{"맵 칩 속성 파일을 읽지 못했습니다 : mapchips.inf\r\n\r\n"
+      EXPECT_EQ(ShownTexts(h), std::vector<std::string>{"맵 칩 속성 파일을 읽지 못했습니다 : mapchips.inf\r\n\r\n"
                                                       "바꾼 속성은 벨르나를 닫을 때까지만 쓰이고, 이 파일에는 "
                                                       "저장되지 않습니다."});
     }
