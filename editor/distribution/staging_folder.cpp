@@ -64,9 +64,12 @@ bool SweepLocked(int temp_fd) {
   ::closedir(dir);
   bool removed = false;
   for (const std::string& name : names) {
-    // A folder itself, never through a link; one a live build holds stays.
+    // A folder itself, never through a link; one a live build holds stays, and so does one
+    // another user's build left (theirs to remove, even when root runs this).
     const fs::FileHandle folder(::openat(temp_fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.IsOpen() || ::flock(folder.Fd(), LOCK_EX | LOCK_NB) != 0) {
+    struct stat made {};
+    if (!folder.IsOpen() || ::fstat(folder.Fd(), &made) != 0 || made.st_uid != ::geteuid() ||
+        ::flock(folder.Fd(), LOCK_EX | LOCK_NB) != 0) {
       ++others;
       continue;
     }

@@ -89,10 +89,7 @@ void CreateEditorLayers(EditorContext& ctx) {
   EditorState& s = ctx.State;
   frmMain& main = ctx.Forms.Get<frmMain>();
 
-  InitializeSurfaceArgs sheet;
-  sheet.FilePath = ctx.FilePath("mapchips.bmp").string();
-  sheet.TransparentColor = s.Engine.ColorKey;
-  s.MapChipSheet().InitializeSurface(&ctx.DirectDraw, sheet);
+  LoadStartMapChipSheet(ctx);
 
   clsLayer5& chips = s.MapChipLayer();
   chips.VisibleSelCursor(true);

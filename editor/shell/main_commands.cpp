@@ -7,6 +7,7 @@
 #include "editor/shell/char_images.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
+#include "editor/shell/files/history_file.h"
 #include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/map_chip_info.h"
 #include "editor/shell/pickers/database_lists.h"
@@ -59,7 +60,7 @@ void mnuEvent_Click(EditorContext& ctx) {
   EditorState& s = ctx.State;
   main.mnuEditLocation->Enabled(main.mnuLocationMode->Checked());
   // The list is read only; a missing file reads as seven empty entries and stays missing.
-  ReadRecentList(ctx, s.SETHistory, "sethis.dat", s.SETHistoryFile);
+  ReadRecentList(ctx, s.SETHistory, kEventHistoryFileName, s.SETHistoryFile);
   for (size_t i = 0; i < s.SETHistory.size(); ++i) {
     const HistoryRecord& h = s.SETHistory[i];
     const std::string head = "   &" + std::to_string(i + 1);

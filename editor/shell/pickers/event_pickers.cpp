@@ -3,7 +3,9 @@
 #include "editor/database/frm_counters.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/files/history_file.h"
 #include "editor/shell/forms/modal_host.h"
+#include "editor/shell/recent_lists.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_set.h"
 #include "gamedata/script/event_lookup.h"
@@ -66,6 +68,9 @@ int32_t SelectEvent(EditorContext& ctx, std::string_view Prompt, bool SelectMode
     Cancelled = true;
     return 0;
   }
+  // The window's 확인 puts an edited event first in the recent events: whatever road opened
+  // it, the list is the file's, and a file there unread is kept.
+  ReadRecentList(ctx, s.SETHistory, kEventHistoryFileName, s.SETHistoryFile);
 
   if (s.LocalEventCount > 0) s.BackupLocalEvents.resize(static_cast<size_t>(s.LocalEventCount));
   if (s.PublicEventCount > 0) s.BackupPublicEvents.resize(static_cast<size_t>(s.PublicEventCount));

@@ -127,9 +127,12 @@ class EditorState {
   std::vector<std::string> MapChipNames;
   std::vector<int16_t> MapChipEachX;
   std::vector<int16_t> MapChipEachY;
-  // What the start's read of mapchips.inf found: one refused is left as it is at exit unless
-  // tables were made.
+  // What the start's read of mapchips.inf found: one there and unread is left as it is at
+  // exit, whatever 맵 칩 속성 changed.
   FileHold MapChipInfoFile = FileHold::Missing;
+  // The start's mapchips.bmp did not load: the tables fit no sheet, and mapchips.inf is left as
+  // it is at exit.
+  bool MapChipSheetFailed = false;
   // What the start's read of bookmark.inf found.
   FileHold BookmarkFile = FileHold::Missing;
   // The start has loaded the game and the editor's files: only from then on do the end steps

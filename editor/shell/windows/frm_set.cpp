@@ -11,6 +11,7 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/files/history_file.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/forms/window_fit.h"
 #include "editor/shell/recent_lists.h"
@@ -259,11 +260,11 @@ void frmSET::cmdAccept_Click() {
   else
     Tag = std::to_string(KeyIndex(*shown.SelectedItem()));
   if (s.LocalEventsChanged && lvSET.SelectedItem())
-    UpdateRecentList(ctx_, s.SETHistory, s.CurrentMapName, lvSET.SelectedItem()->Text, "sethis.dat", 7,
-                     s.SETHistoryFile);
+    UpdateRecentList(ctx_, s.SETHistory, s.CurrentMapName, lvSET.SelectedItem()->Text, kEventHistoryFileName,
+                     kEventHistoryCount, s.SETHistoryFile);
   if (s.PublicEventsChanged && lvPublicSET.SelectedItem())
-    UpdateRecentList(ctx_, s.SETHistory, "+전역+", lvPublicSET.SelectedItem()->Text, "sethis.dat", 7,
-                     s.SETHistoryFile);
+    UpdateRecentList(ctx_, s.SETHistory, "+전역+", lvPublicSET.SelectedItem()->Text, kEventHistoryFileName,
+                     kEventHistoryCount, s.SETHistoryFile);
   Hide();
 }
 

@@ -14,6 +14,7 @@
 #include "editor/shell/forms/box_text_qt.h"
 #include "editor/shell/forms/dialog_keys.h"
 #include "editor/shell/forms/modal_host.h"
+#include "editor/shell/map_chip_info.h"
 #include "editor/shell/pickers/map_position_picker.h"
 #include "editor/shell/shared_services.h"
 #include "editor/shell/windows/form_parts.h"
@@ -192,6 +193,7 @@ void frmTileimageAttribute::cmdSave_Click() {
       if (layer >= 0) s.MapChipPrimaryLayer[static_cast<size_t>(k)] = static_cast<uint8_t>(layer);
     }
   }
+  TellChipChangeNotWritten(ctx_);
   Hide();
 }
 

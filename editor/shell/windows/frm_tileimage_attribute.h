@@ -17,7 +17,8 @@ struct ChipAttributeForm;
 // The map-chip attributes dialogue: a chip's name, primary layer and its two mirror partners.
 // Save writes the name and layer to every chip of the palette's selection and the partners
 // to the chip shown (its number is the Tag); Cancel writes nothing. Only the in-memory tables
-// change; they reach mapchips.inf when the editor closes.
+// change; they reach mapchips.inf when the editor closes, unless the end leaves that file (it
+// was not read, or the start's sheet failed): Save then says so in a box.
 class frmTileimageAttribute : public Form {
  public:
   explicit frmTileimageAttribute(EditorContext& ctx);

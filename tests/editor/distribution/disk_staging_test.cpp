@@ -13,8 +13,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,6 +136,36 @@ TEST(MakeDiskStaging, TheEditorsStartRemovesAKilledBuildsStagingAndTheTempItMade
   RemoveStaleStaging(t.h.dir / "Temp");
   EXPECT_FALSE(sfs::exists(again));
   EXPECT_EQ(t.InTemp(), std::vector<std::string>{"mine.txt"});
+}
+
+// A staging folder another user's build left is that user's to remove: the start's sweep and
+// a build's leave it (and so the Temp it keeps), run as root too. Caught before: an editor run
+// as root removed another user's staging.
+TEST(MakeDiskStaging, OnlyStagingOfTheEditorsOwnUserIsSwept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a folder to another user needs root";
+  constexpr uid_t kOtherUser = 54321;
+  const struct {
+    const char* what;
+    std::function<void(const sfs::path&)> sweep;
+  } sweeps[] = {
+      {"the editor's start", [](const sfs::path& temp) { RemoveStaleStaging(temp); }},
+      {"a build", [](const sfs::path& temp) { ASSERT_TRUE(StagingFolder::Make(temp)); }},
+  };
+  for (const auto& sweep : sweeps) {
+    SCOPED_TRACE(sweep.what);
+    testsupport::TempDir folder;
+    const sfs::path temp = folder / "Temp";
+    const sfs::path theirs = KilledBuildsStaging(temp);
+    ASSERT_FALSE(theirs.empty());
+    for (const sfs::path& p : {theirs, theirs / "half.map"})
+      ASSERT_EQ(::lchown(p.c_str(), kOtherUser, kOtherUser), 0) << p << ": " << std::strerror(errno);
+    // The editor's own user's killed build comes after: its making sweeps once already.
+    const sfs::path mine = KilledBuildsStaging(temp);
+    ASSERT_FALSE(mine.empty());
+    sweep.sweep(temp);
+    EXPECT_TRUE(sfs::exists(theirs / "half.map")) << "another user's staging was removed";
+    EXPECT_FALSE(sfs::exists(mine)) << "the editor's own user's stale staging stays";
+  }
 }
 
 // What a killed build's staging holds below the depth a build stages was put there by no

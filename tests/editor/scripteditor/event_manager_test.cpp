@@ -204,6 +204,7 @@ TEST_F(EventWindow, AcceptMatrix) {
     s.PublicEvents = {{"레벨업", "", ""}};
     s.PublicEventCount = 1;
     s.SETHistory = {};
+    std::filesystem::remove(h.dir / "sethis.dat");  // the window reads the recent events as it opens
     s.MapChanged = false;
     std::filesystem::remove(PublicFile());
     for (MsgAnswer a : c.answers) h.doubles.Boxes.Expect(a);

@@ -12,6 +12,7 @@
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/files/history_file.h"
 #include "editor/shell/main_commands.h"
+#include "editor/shell/pickers/event_pickers.h"
 #include "editor/shell/pickers/frm_help.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_set.h"
@@ -19,6 +20,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/qt/qt_picture_box.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/odd_files.h"
 
 namespace velna::editor {
 namespace {
@@ -454,6 +456,62 @@ TEST(MainCommands, TheEventListMarksTheMapChangedOnlyForAnEdit) {
     h.Main().mnuSET->RunClick();
     EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
     EXPECT_EQ(h.ctx->State.MapChanged, c.changed);
+  }
+}
+
+// Every road to the event window reads the recent events before its 확인 puts an edited event
+// first: one read keeps the others, one there that cannot be read stays as it is. Caught
+// before: only the 이벤트 menu read it, so Ctrl+F replaced the list with the one entry.
+TEST(MainCommands, EveryRoadToTheEventWindowReadsTheRecentEventsFirst) {
+  const struct {
+    const char* what;
+    std::function<void(EditorHarness&)> open;
+  } roads[] = {
+      {"Ctrl+F", [](EditorHarness& h) { h.Main().mnuSET->RunClick(); }},
+      {"the toolbar's SET", [](EditorHarness& h) { h.Main().Toolbar.ButtonClick(*h.Main().Toolbar.Button("tbrSET")); }},
+      {"a database editor's event picker", [](EditorHarness& h) { SelectEventName(*h.ctx, "이벤트", ""); }},
+  };
+  std::array<HistoryRecord, kEventHistoryCount> kept{};
+  kept[0] = {"날씨", "+전역+"};
+  kept[1] = {"상인", "cave.map"};
+  for (const auto& road : roads) {
+    std::vector<std::pair<const char*, std::function<void(EditorHarness&)>>> files = {
+        {"a file read", [&kept](EditorHarness& h) { ASSERT_TRUE(WriteHistoryFile(h.dir / "sethis.dat", kept)); }}};
+    for (const testsupport::OddFile& odd : testsupport::OddFiles())
+      files.emplace_back(odd.what, [odd](EditorHarness& h) {
+        ASSERT_TRUE(testsupport::MakeOddFile(h.dir / "sethis.dat", odd.kind));
+      });
+    for (const auto& [what, make] : files) {
+      SCOPED_TRACE(std::string(road.what) + ", " + what);
+      EditorHarness h;
+      WriteMap(h.dir, "town.map", "마을", 20, 15);
+      make(h);
+      const auto before = std::filesystem::symlink_status(h.dir / "sethis.dat").type();
+      h.Start();
+      ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+      h.ctx->State.LocalEvents = {{"문지기", "", ""}};
+      h.ctx->State.LocalEventCount = 1;
+      h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);  // save the edited map events
+      h.doubles.Modal.Expect("frmSET", [](Form& form) {
+        auto& f = static_cast<frmSET&>(form);
+        f.TabStrip.SelectedIndex(1);
+        f.lvSET.SelectedIndex(1);
+        f.Events.Changed(true) = true;
+        f.cmdAccept_Click();
+      });
+      road.open(h);
+      ASSERT_EQ(h.doubles.Modal.Pending(), 0u);
+      ASSERT_EQ(h.doubles.Boxes.Pending(), 0u);
+      if (before != std::filesystem::file_type::regular) {
+        EXPECT_EQ(std::filesystem::symlink_status(h.dir / "sethis.dat").type(), before) << "replaced";
+        continue;
+      }
+      std::array<HistoryRecord, kEventHistoryCount> now{};
+      ASSERT_EQ(ReadHistoryFile(h.dir / "sethis.dat", now), FileHold::Read);
+      EXPECT_EQ(now[0], (HistoryRecord{"문지기", "town.map"}));
+      EXPECT_EQ(now[1], kept[0]);
+      EXPECT_EQ(now[2], kept[1]);
+    }
   }
 }
 

@@ -1,0 +1,181 @@
+// What the editor could not read it never writes over: a chip sheet that does not load is
+// named in a box and leaves mapchips.inf as it was, and so does a mapchips.inf there that could
+// not be read, through a chip renamed in 맵 칩 속성 and every end. Caught before: the damaged
+// sheet's empty palette was written as a table of 0 chips, and the rename as the session's
+// tables alone, every other chip's layer, name and partners gone.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/mapeditor/canvas/map_chip_commands.h"
+#include "editor/shell/editor_end.h"
+#include "editor/shell/files/map_chip_info_file.h"
+#include "editor/shell/termination_signal.h"
+#include "editor/shell/windows/frm_main.h"
+#include "editor/shell/windows/frm_tileimage_attribute.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/sys/program_end.h"
+#include "platform/ui/message_box.h"
+#include "records/record_writer.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/support/odd_files.h"
+
+namespace velna::editor {
+namespace {
+
+namespace sfs = std::filesystem;
+using testing::EditorHarness;
+using Bytes = std::vector<uint8_t>;
+
+Bytes HundredChips() {
+  records::RecordWriter w;
+  w.Int32(100);
+  for (int i = 1; i <= 100; ++i) w.Byte(static_cast<uint8_t>(i % 5));
+  for (int i = 1; i <= 100; ++i) w.String("칩" + std::to_string(i));
+  for (int i = 1; i <= 100; ++i) w.Int16(static_cast<int16_t>(i + 1000));
+  for (int i = 1; i <= 100; ++i) w.Int16(static_cast<int16_t>(i + 2000));
+  return w.Bytes();
+}
+
+// The ways an editor that has started ends and writes its end's files.
+struct End {
+  const char* what;
+  std::function<void(EditorHarness&)> run;
+};
+const End kEnds[] = {
+    {"the main window closed", [](EditorHarness& h) { EXPECT_THROW(h.Main().Unload(), sys::ProgramEnd); }},
+    {"a termination signal",
+     [](EditorHarness& h) {
+       auto watch = EndOnTerminationSignals(*h.ctx);
+       ASSERT_TRUE(watch->Installed());
+       std::raise(SIGTERM);
+       for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+       EXPECT_TRUE(h.ctx->Kit.EndPending());
+     }},
+};
+
+// Chip 1 renamed in 맵 칩 속성 and kept with 저장; `box` the box that answers, when one is due.
+void RenameFirstChip(EditorHarness& h, bool box) {
+  clsLayer5& chips = h.ctx->State.MapChipLayer();
+  chips.DragWidth(1);
+  chips.DragHeight(1);
+  chips.SelectedX(0);
+  chips.SelectedY(0);
+  if (box) h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  h.doubles.Modal.Expect("frmTileimageAttribute", [](Form& form) {
+    auto& f = static_cast<frmTileimageAttribute&>(form);
+    f.txtName.Text("meadow");
+    f.cmdSave.UserClick();
+  });
+  mnuMapChipAttribute_Click(*h.ctx);
+  EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
+}
+
+std::vector<std::string> ShownTexts(const EditorHarness& h) {
+  std::vector<std::string> texts;
+  for (const auto& box : h.doubles.Boxes.Shown()) texts.push_back(box.text);
+  return texts;
+}
+
+// A sheet cut short (as a broken copy leaves it) is named as it is found; the chips' table
+// stays byte for byte, a rename kept in 맵 칩 속성 told so. A valid sheet smaller than the
+// table still drops the entries beyond its chips.
+TEST(MapChipTable, ASheetThatDoesNotLoadIsNamedAndLeavesTheTable) {
+  for (const End& end : kEnds) {
+    SCOPED_TRACE(end.what);
+    EditorHarness h;
+    const Bytes sheet = h.dir.Read("mapchips.bmp");
+    h.dir.Write("mapchips.bmp", Bytes(sheet.begin(), sheet.begin() + 200));
+    h.dir.Write("mapchips.inf", HundredChips());
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    h.Start();
+    RenameFirstChip(h, true);
+    end.run(h);
+    EXPECT_EQ(h.dir.Read("mapchips.inf"), HundredChips()) << "rewritten from a sheet that failed";
+    EXPECT_EQ(ShownTexts(h), (std::vector<std::string>{
+                               "파일이 손상되어 읽을 수 없습니다 : " + (h.dir / "mapchips.bmp").string() +
+                                   "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(mapchips.inf)은 바꾸지 않습니다.",
+                               "맵 칩 파일을 읽지 못했습니다 : mapchips.bmp\r\n\r\n"
+                               "바꾼 속성은 벨르나를 닫을 때까지만 쓰이고, mapchips.inf에는 저장되지 않습니다.",
+                           }));
+    EXPECT_NE(h.Log().find("mapchips.bmp"), std::string::npos) << "the log says why\n" << h.Log();
+  }
+  for (const End& end : kEnds) {
+    SCOPED_TRACE(std::string("a valid sheet of 80 chips, ") + end.what);
+    EditorHarness h({.columns = 10, .rows = 8, .tips = 2, .KitFolder = {}});
+    h.dir.Write("mapchips.inf", HundredChips());
+    h.Start();
+    end.run(h);
+    MapChipInfo written;
+    ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", written), FileHold::Read);
+    EXPECT_EQ(written.Count, 80);
+    EXPECT_EQ(written.Names[80], "칩80");
+    EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+  }
+}
+
+// A mapchips.inf there that could not be read: cut short inside a name, or something in its
+// place that is no file to read. A chip renamed and kept is told what becomes of it, and no
+// end writes the file.
+TEST(MapChipTable, AnUnreadTableStaysAsItWasThroughARenameAndEveryEnd) {
+  struct Kind {
+    const char* what;
+    std::function<void(const testsupport::TempDir&)> make;
+    std::function<bool(const testsupport::TempDir&)> as_made;
+  };
+  const Bytes whole = HundredChips();
+  const Bytes cut(whole.begin(), whole.begin() + 107);  // inside the first name
+  std::vector<Kind> kinds = {{"cut short", [&cut](const auto& dir) { dir.Write("mapchips.inf", cut); },
+                              [&cut](const auto& dir) { return dir.Read("mapchips.inf") == cut; }}};
+  for (const testsupport::OddFile& odd : testsupport::OddFiles()) {
+    const auto type = odd.kind == testsupport::OddKind::Fifo     ? sfs::file_type::fifo
+                      : odd.kind == testsupport::OddKind::Device ? sfs::file_type::character
+                                                                 : sfs::file_type::directory;
+    kinds.push_back({odd.what, [odd](const auto& dir) { ASSERT_TRUE(testsupport::MakeOddFile(dir / "mapchips.inf", odd.kind)); },
+                     [type](const auto& dir) { return sfs::symlink_status(dir / "mapchips.inf").type() == type; }});
+  }
+  for (const Kind& kind : kinds) {
+    for (const End& end : kEnds) {
+      SCOPED_TRACE(std::string(kind.what) + ", " + end.what);
+      EditorHarness h;
+      kind.make(h.dir);
+      MapChipInfo read;
+      ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", read), FileHold::Unread);
+      h.Start();
+      RenameFirstChip(h, true);
+      EXPECT_EQ(h.ctx->State.MapChipNames.at(1), "meadow") << "the rename holds for the session";
+      end.run(h);
+      EXPECT_TRUE(kind.as_made(h.dir)) << "written over";
+      EXPECT_EQ(ShownTexts(h), std::vector<std::string>{"맵 칩 속성 파일을 읽지 못했습니다 : mapchips.inf\r\n\r\n"
+                                                      "바꾼 속성은 벨르나를 닫을 때까지만 쓰이고, 이 파일에는 "
+                                                      "저장되지 않습니다."});
+    }
+  }
+}
+
+// A table that was read, or none, takes the rename at the end without a word.
+TEST(MapChipTable, ARenameOfATableReadOrMissingIsWrittenUnasked) {
+  for (const bool there : {true, false}) {
+    SCOPED_TRACE(there ? "read" : "missing");
+    EditorHarness h;
+    if (there) h.dir.Write("mapchips.inf", HundredChips());
+    h.Start();
+    RenameFirstChip(h, false);
+    kEnds[0].run(h);
+    MapChipInfo written;
+    ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", written), FileHold::Read);
+    EXPECT_EQ(written.Names.at(1), "meadow");
+    if (there) {
+      EXPECT_EQ(written.Names.at(2), "칩2");
+    }
+    EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+  }
+}
+
+}  // namespace
+}  // namespace velna::editor
