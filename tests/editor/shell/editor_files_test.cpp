@@ -29,6 +29,7 @@
 #include "platform/text/cp949.h"
 #include "records/record_writer.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/shell/hundred_chips.h"
 #include "tests/support/limited_child.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/refused_forks.h"
@@ -178,16 +179,6 @@ TEST(HistoryFile, ShortAndDamagedFilesReadAsEmptyRecords) {
 
 // ----------------------------------------------------------------- map-chip info
 
-Bytes HundredEntries() {
-  records::RecordWriter w;
-  w.Int32(100);
-  for (int i = 1; i <= 100; ++i) w.Byte(static_cast<uint8_t>(i % 5));
-  for (int i = 1; i <= 100; ++i) w.String("칩" + std::to_string(i));
-  for (int i = 1; i <= 100; ++i) w.Int16(static_cast<int16_t>(i + 1000));
-  for (int i = 1; i <= 100; ++i) w.Int16(static_cast<int16_t>(i + 2000));
-  return w.Bytes();
-}
-
 MapChipInfo Expected(int32_t stored, int32_t tiles) {
   MapChipInfo info;
   info.Count = tiles;
@@ -205,7 +196,7 @@ TEST(MapChipInfoFile, HundredEntriesOnPalettesOf120And80) {
   for (const auto& [columns, rows] : {std::pair{10, 12}, std::pair{10, 8}}) {
     const int32_t tiles = columns * rows;
     EditorHarness h({.columns = columns, .rows = rows, .tips = 2, .KitFolder = {}});
-    h.dir.Write("mapchips.inf", HundredEntries());
+    h.dir.Write("mapchips.inf", testing::HundredChips());
     h.Start();
     EditorState& s = h.ctx->State;
     EXPECT_EQ(s.MapChipCount, 100) << tiles << ": the count read, until the next save";

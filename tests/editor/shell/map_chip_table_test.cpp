@@ -23,6 +23,7 @@
 #include "platform/ui/message_box.h"
 #include "records/record_writer.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/shell/hundred_chips.h"
 #include "tests/support/odd_files.h"
 
 namespace velna::editor {
@@ -31,16 +32,6 @@ namespace {
 namespace sfs = std::filesystem;
 using testing::EditorHarness;
 using Bytes = std::vector<uint8_t>;
-
-Bytes HundredChips() {
-  records::RecordWriter w;
-  w.Int32(100);
-  for (int i = 1; i <= 100; ++i) w.Byte(static_cast<uint8_t>(i % 5));
-  for (int i = 1; i <= 100; ++i) w.String("칩" + std::to_string(i));
-  for (int i = 1; i <= 100; ++i) w.Int16(static_cast<int16_t>(i + 1000));
-  for (int i = 1; i <= 100; ++i) w.Int16(static_cast<int16_t>(i + 2000));
-  return w.Bytes();
-}
 
 // The ways an editor that has started ends and writes its end's files.
 struct End {
@@ -91,12 +82,12 @@ TEST(MapChipTable, ASheetThatDoesNotLoadIsNamedAndLeavesTheTable) {
     EditorHarness h;
     const Bytes sheet = h.dir.Read("mapchips.bmp");
     h.dir.Write("mapchips.bmp", Bytes(sheet.begin(), sheet.begin() + 200));
-    h.dir.Write("mapchips.inf", HundredChips());
+    h.dir.Write("mapchips.inf", testing::HundredChips());
     h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     h.Start();
     RenameFirstChip(h, true);
     end.run(h);
-    EXPECT_EQ(h.dir.Read("mapchips.inf"), HundredChips()) << "rewritten from a sheet that failed";
+    EXPECT_EQ(h.dir.Read("mapchips.inf"), testing::HundredChips()) << "rewritten from a sheet that failed";
     EXPECT_EQ(ShownTexts(h), (std::vector<std::string>{
                                "파일이 손상되어 읽을 수 없습니다 : " + (h.dir / "mapchips.bmp").string() +
                                    "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(mapchips.inf)은 바꾸지 않습니다.",
@@ -108,7 +99,7 @@ TEST(MapChipTable, ASheetThatDoesNotLoadIsNamedAndLeavesTheTable) {
   for (const End& end : kEnds) {
     SCOPED_TRACE(std::string("a valid sheet of 80 chips, ") + end.what);
     EditorHarness h({.columns = 10, .rows = 8, .tips = 2, .KitFolder = {}});
-    h.dir.Write("mapchips.inf", HundredChips());
+    h.dir.Write("mapchips.inf", testing::HundredChips());
     h.Start();
     end.run(h);
     MapChipInfo written;
@@ -128,7 +119,7 @@ TEST(MapChipTable, AnUnreadTableStaysAsItWasThroughARenameAndEveryEnd) {
     std::function<void(const testsupport::TempDir&)> make;
     std::function<bool(const testsupport::TempDir&)> as_made;
   };
-  const Bytes whole = HundredChips();
+  const Bytes whole = testing::HundredChips();
   const Bytes cut(whole.begin(), whole.begin() + 107);  // inside the first name
   std::vector<Kind> kinds = {{"cut short", [&cut](const auto& dir) { dir.Write("mapchips.inf", cut); },
                               [&cut](const auto& dir) { return dir.Read("mapchips.inf") == cut; }}};
@@ -163,7 +154,7 @@ TEST(MapChipTable, ARenameOfATableReadOrMissingIsWrittenUnasked) {
   for (const bool there : {true, false}) {
     SCOPED_TRACE(there ? "read" : "missing");
     EditorHarness h;
-    if (there) h.dir.Write("mapchips.inf", HundredChips());
+    if (there) h.dir.Write("mapchips.inf", testing::HundredChips());
     h.Start();
     RenameFirstChip(h, false);
     kEnds[0].run(h);
