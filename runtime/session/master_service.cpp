@@ -10,9 +10,10 @@
 // by it and one stranger cannot hold the waiting line; a full waiting line, where the address
 // with the most waiting gives a newcomer from one with fewer the turn of its link that comes
 // last, unless the newcomer's address lost a join lately, so many addresses cannot hold it
-// either; and the waiting links of the addresses holding the fewest places are placed first,
-// then those of the addresses whose joins ended without a player longest ago, so a stranger's
-// come before no one else's. What an address lost is kept by age, not by its links.
+// either; and the waiting links of the addresses holding the fewest places with nothing taken
+// yet are placed first, then those of the addresses whose joins ended without a player longest
+// ago, so a stranger's come before no one else's. What an address lost is kept by age, not by
+// its links.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -386,17 +387,20 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
   for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
 }
 
-// The address of each placed join, one for each place held (at most kMostPlaces).
-std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
+// The address of each placed join that has taken nothing yet, one for each such place (at most
+// kMostPlaces). A join that takes its files holds its neighbours behind one address back no
+// more than one from elsewhere: they download side by side.
+std::vector<std::string> IdlePlaceAddresses(RuntimeContext& ctx) {
   std::vector<std::string> out;
   for (const auto& j : Link(ctx).Joining)
-    if (Holds(*j)) out.push_back(j->Address);
+    if (Holds(*j) && JoinProgress(ctx, *j) == 0) out.push_back(j->Address);
   return out;
 }
 
 // A waiting link's turn to be placed (the least first): the links of the addresses that hold
-// the fewest places, then those of the addresses whose last join without a player ended longest
-// ago (one with none remembered first), each in the order they answered their greeting.
+// the fewest places with nothing taken yet, then those of the addresses whose last join without
+// a player ended longest ago (one with none remembered first), each in the order they answered
+// their greeting.
 using Turn = std::tuple<size_t, int64_t, int64_t>;
 
 Turn TurnOf(RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now) {
@@ -422,7 +426,7 @@ JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
     JoiningPeer* j;
     Turn turn;
   };
-  const std::vector<std::string> placed = PlacedAddresses(ctx);
+  const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
   std::vector<Waiter> waiting;
   for (const auto& j : Link(ctx).Joining)
     if (j->step == Step::Waiting) waiting.push_back({j.get(), TurnOf(ctx, *j, placed, now)});
@@ -449,10 +453,10 @@ JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
 
 // The joins that wait for a place take them as places and indexes free or as a join gives
 // way, in the order of their turns (TurnOf). So a newcomer from another address goes before
-// the waiting links of one address that holds many, and before those of addresses whose links
-// keep ending without a player however long they waited: links that never take their files,
-// from however many addresses, keep it a grace or so at most. With no player index free at all
-// they cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
+// the waiting links of one address whose placed links took nothing, and before those of
+// addresses whose links keep ending without a player however long they waited: links that
+// never take their files, from however many addresses, keep it a grace or so at most. With no
+// player index free at all they cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
 // passed over until it is quiet: a joiner that waits has nothing to say, and a link that keeps
 // talking is ended for it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
@@ -461,7 +465,7 @@ void PlaceWaiting(RuntimeContext& ctx) {
     const int64_t now = ctx.Clock().NowMs();
     JoiningPeer* next = nullptr;
     Turn next_turn;
-    const std::vector<std::string> placed = PlacedAddresses(ctx);
+    const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
     for (const auto& j : link.Joining) {
       if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
       const Turn turn = TurnOf(ctx, *j, placed, now);

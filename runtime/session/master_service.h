@@ -80,7 +80,8 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 // them is still to answer its greeting; else the oldest such link is shed, and in a full line
 // the waiting link of the address with the most that comes last gives way), or greeted with
 // "%CON_WITH_HOST". Once it answers it waits for a place, those of addresses holding the fewest
-// places first, then those of addresses whose joins ended without a player longest ago: a free
+// places with nothing taken yet first, then those of addresses whose joins ended without a
+// player longest ago: a free
 // one, or that of a join that gives way (nothing answered past its grace, its files done and
 // held past kReadyHoldMs, or too slow to take the game in a bounded time). A join the master
 // ends is told why in words wherever it reads frames, a waiting one when the last index is

@@ -23,12 +23,13 @@ namespace {
 constexpr const char* kHonest = "127.0.0.1";
 // How long one try of an honest joiner is given before it counts as kept out.
 constexpr int64_t kTryMs = 30000;
+constexpr int64_t kFirstTryMs = 20000;
 
 // One quiet link from each of `addresses` addresses (none: the joiners alone) answers its
-// greeting, sits, and comes back as soon as it is closed. From 5 s on, `rounds` times, `joiners`
-// honest joiners from one address come 0.5 s apart; those that join stay as players until each
-// of the round joined, was closed or was given up after kTryMs, and the next round comes 1 s
-// later. How long each try took to "JOINOK" (-1: it did not join), as they ended.
+// greeting, sits, and comes back as soon as it is closed. From 20 s on, when the quiet links have
+// been at it a while, `rounds` times, `joiners` honest joiners from one address come 0.5 s apart;
+// those that join stay as players until each of the round joined, was closed or was given up
+// after kTryMs, and the next round comes 1 s later. How long each try took to "JOINOK" (-1: it did not join), as they ended.
 std::vector<int64_t> HonestTries(size_t addresses, size_t joiners, size_t rounds) {
   SessionFixture f;
   std::unique_ptr<QuietLinks> quiet;
@@ -40,8 +41,8 @@ std::vector<int64_t> HonestTries(size_t addresses, size_t joiners, size_t rounds
   };
   std::vector<Try> round(joiners);
   std::vector<int64_t> took;
-  int64_t start = 5000;
-  RunFrames(f, 5000 + static_cast<int64_t>(rounds) * (kTryMs + 5000), [&](int64_t t) {
+  int64_t start = kFirstTryMs;
+  RunFrames(f, kFirstTryMs + static_cast<int64_t>(rounds) * (kTryMs + 5000), [&](int64_t t) {
     if (quiet) quiet->Poll();
     bool all_done = true;
     for (size_t k = 0; k < joiners; ++k) {
@@ -108,19 +109,25 @@ INSTANTIATE_TEST_SUITE_P(Addresses, HonestBesideQuietLinks,
                                            LineCase{"TwoHundredFiftySix", 256}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Neighbours behind one address, two or seven coming 0.5 s apart beside one quiet link from each
-// of 32 addresses, all join, each within a few times as long as it took beside only each other.
+// Neighbours behind one address coming 0.5 s apart beside one quiet link from each of 32
+// addresses all join: two each within a few times as long as it took beside only each other,
+// seven each within 10 s (their ends, one at a time with the game running between them, set
+// the pace once they all wait for them).
 TEST(JoinLine, NeighboursBehindOneAddressAllJoinBesideQuietLinks) {
-  for (const size_t joiners : {2u, 7u}) {
-    SCOPED_TRACE(std::to_string(joiners) + " neighbours");
-    const std::vector<int64_t> alone = HonestTries(0, joiners, 1);
-    ASSERT_EQ(Joined(alone), static_cast<int>(joiners));
+  const struct {
+    size_t joiners;
+    int64_t most_ms;  // 0: four times the slowest alone and a grace
+  } cases[] = {{2, 0}, {7, 10000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.joiners) + " neighbours");
+    const std::vector<int64_t> alone = HonestTries(0, c.joiners, 1);
+    ASSERT_EQ(Joined(alone), static_cast<int>(c.joiners));
     const int64_t slowest_alone = *std::max_element(alone.begin(), alone.end());
-    const std::vector<int64_t> beside = HonestTries(32, joiners, 1);
-    ASSERT_EQ(beside.size(), joiners);
+    const std::vector<int64_t> beside = HonestTries(32, c.joiners, 1);
+    ASSERT_EQ(beside.size(), c.joiners);
     for (int64_t t : beside) {
       EXPECT_GE(t, 0) << "alone at most " << slowest_alone << " ms";
-      EXPECT_LE(t, 4 * slowest_alone + kIdleGraceMs) << "alone at most " << slowest_alone << " ms";
+      EXPECT_LE(t, c.most_ms > 0 ? c.most_ms : 4 * slowest_alone + kIdleGraceMs) << "alone at most " << slowest_alone << " ms";
     }
   }
 }
