@@ -132,6 +132,53 @@ TEST(JoinLine, NeighboursBehindOneAddressAllJoinBesideQuietLinks) {
   }
 }
 
+// A neighbour's join that takes its files holds the next neighbour behind the same address
+// back no more than a stranger's: with a place freed, the neighbour goes before a link from an
+// address that lost a join lately, and downloads beside the first.
+TEST(JoinLine, ANeighbourDownloadsBesideTheFirstBeforeAStrangerThatLostLately) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  for (uint8_t i = 3; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;  // two free
+  constexpr const char* kNeighbours = "127.0.0.2";
+  constexpr const char* kStranger = "127.0.0.3";
+  std::vector<std::unique_ptr<RawJoiner>> links;
+  auto settle = [&](const std::function<bool()>& done) {
+    f.Settle([&] {
+      for (auto& l : links) l->Poll();
+      return done();
+    });
+  };
+  auto comes = [&](const std::string& from) {
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from));
+    RawJoiner& l = *links.back();
+    settle([&] {
+      const auto& joining = mc.Session.Link->Joining;
+      return !l.Held().empty() || std::any_of(joining.begin(), joining.end(), [&](const auto& j) {
+        return j->Address == from && j->step == JoiningPeer::Step::Waiting;
+      });
+    });
+    return &l;
+  };
+  // The stranger's address lost a join.
+  RawJoiner* lost = comes(kStranger);
+  ASSERT_FALSE(lost->Held().empty());
+  links.clear();
+  settle([&] { return mc.Session.Link->Joining.empty(); });
+  // The first neighbour takes the information file; a holder claims the other index while the
+  // clock stands; the stranger's next link waits, then the second neighbour.
+  RawJoiner* first = comes(kNeighbours);
+  ASSERT_TRUE(first->AnswerHeld());
+  comes("127.0.0.4");
+  RawJoiner* stranger = comes(kStranger);
+  f.master->h.clock.Advance(1);
+  RawJoiner* second = comes(kNeighbours);
+  ASSERT_TRUE(stranger->Held().empty() && second->Held().empty()) << "both wait";
+  links.erase(links.begin() + 1);  // the holder goes: its index's place is free
+  settle([&] { return !second->Held().empty() || !stranger->Held().empty(); });
+  EXPECT_FALSE(second->Held().empty()) << "the second neighbour took the place";
+  EXPECT_TRUE(stranger->Held().empty()) << "the stranger that lost lately waits";
+}
+
 // Links from ever new addresses that each answer their greeting and go leave a record of their
 // addresses no larger than its bound, and the addresses lately lost stay in it once their links
 // are gone: one of them that comes back waits behind a newcomer that came after it. A loss
