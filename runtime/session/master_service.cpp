@@ -8,10 +8,12 @@
 // kicked player's address, which the master chose to keep out; the links one address may have
 // on their way in unplaced, as many as a session has joiners, so neighbours are never kept out
 // by it and one stranger cannot hold the waiting line; a full waiting line, where the address
-// with the most waiting gives a newcomer from one with fewer its oldest link's turn, so many
-// addresses cannot hold it either; and the waiting links of the addresses holding the fewest
-// places are placed first, then those of the addresses placed longest ago, so a stranger's come
-// before no one else's.
+// with the most waiting gives a newcomer from one with fewer the turn of its link that comes
+// last, unless the newcomer's address lost a join lately, so many addresses cannot hold it
+// either; and the waiting links of the addresses holding the fewest places with nothing taken
+// yet are placed first, then those of the addresses whose joins ended without a player longest
+// ago, so a stranger's come before no one else's. What an address lost is kept by age, not by
+// its links.
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -183,24 +185,21 @@ bool TakesAFrame(const RuntimeContext& ctx, const JoiningPeer& j) {
   return false;
 }
 
-// The join's link is no longer on its way in. Its address, once none of its links is, is
-// forgotten as placed: when it comes again it is as new.
+// The join's link is no longer on its way in.
 void Remove(RuntimeContext& ctx, JoiningPeer& j) {
-  SessionLink& link = Link(ctx);
-  const std::string address = std::move(j.Address);
-  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
-  if (std::none_of(link.Joining.begin(), link.Joining.end(), [&](const auto& p) { return p->Address == address; }))
-    link.LastPlacedAt.erase(address);
+  std::erase_if(Link(ctx).Joining, [&](const auto& p) { return p.get() == &j; });
 }
 
 // The join ends without a player: the log says `why` (unless it is empty: counted elsewhere),
-// the joiner is told `line` when `tell`, its link goes, and when "JOIN" was sent "JOINFAILED"
-// tells everyone.
+// the joiner is told `line` when `tell`, its link goes, its address's loss is noted, and when
+// "JOIN" was sent "JOINFAILED" tells everyone.
 void End(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, const std::string& line, bool tell) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
+  const int64_t now = ctx.Clock().NowMs();
   if (!why.empty()) ctx.Log(player != 0 ? why + Who(ctx, j) : why);
-  if (player != 0) link.Ends.Ended(ctx.Clock().NowMs(), true);
+  if (player != 0) link.Ends.Ended(now, true);
+  link.Losses.Lost(j.Address, now);
   if (tell) {
     Say(ctx, j.Id, kChatWord, line);
     link.Transport.CloseWhenSent(j.Id);
@@ -361,7 +360,6 @@ JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
 // The join takes its place: the information file goes out first.
 void Place(RuntimeContext& ctx, JoiningPeer& j) {
   j.PlacedAt = ctx.Clock().NowMs();
-  if (!j.Address.empty()) Link(ctx).LastPlacedAt[j.Address] = j.PlacedAt;
   j.LastLook = j.PlacedAt;
   j.OwedMs = 0;
   j.Files = {GameInfoFileToSend(ctx)};
@@ -389,69 +387,88 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
   for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
 }
 
-// The address of each placed join, one for each place held (at most kMostPlaces).
-std::vector<std::string> PlacedAddresses(RuntimeContext& ctx) {
+// The address of each placed join that has taken nothing yet, one for each such place (at most
+// kMostPlaces). A join that takes its files holds its neighbours behind one address back no
+// more than one from elsewhere: they download side by side.
+std::vector<std::string> IdlePlaceAddresses(RuntimeContext& ctx) {
   std::vector<std::string> out;
   for (const auto& j : Link(ctx).Joining)
-    if (Holds(*j)) out.push_back(j->Address);
+    if (Holds(*j) && JoinProgress(ctx, *j) == 0) out.push_back(j->Address);
   return out;
 }
 
-// When the waiting line is full, the waiting link that gives way to a newcomer from
-// `address`: the oldest of the address that has the most links waiting, when the newcomer's
-// address has fewer on their way in unplaced (those still to answer their greeting count too,
-// so a burst greeted at once is not taken for an address that waits less). So a full line
-// turns over towards an even share of the addresses, and a newcomer from an address of its own
-// gets a turn beside links from as many others as the line holds less one. Null: none gives
-// way (an address the transport does not know takes no one's turn).
+// A waiting link's turn to be placed (the least first): the links of the addresses that hold
+// the fewest places with nothing taken yet, then those of the addresses whose last join without
+// a player ended longest ago (one with none remembered first), each in the order they answered
+// their greeting.
+using Turn = std::tuple<size_t, int64_t, int64_t>;
+
+Turn TurnOf(RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now) {
+  // An address the transport does not know holds none and lost none.
+  const size_t places = j.Address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), j.Address));
+  return {places, Link(ctx).Losses.LastLost(j.Address, now), j.WaitingSince};
+}
+
+// When the waiting line is full, the waiting link that gives its turn to a newcomer from
+// `address`: of the addresses with the most links waiting, the link whose turn comes last. Only
+// when the newcomer's address has fewer on their way in unplaced (those still to answer their
+// greeting count too, so a burst greeted at once is not taken for an address that waits less),
+// and no join of it ended without a player lately: links that keep coming back to be closed
+// push no one out. The link whose turn comes next never gives way. So a full line turns over
+// towards an even share of the addresses, and a joiner from an address of its own keeps the
+// turn it took. Null: none gives way (an address the transport does not know takes no one's).
 // A comeback that finds the line full costs this look, so it takes no more than one list of
 // the waiting links, grouped by address.
 JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
-  if (address.empty()) return nullptr;
-  std::vector<JoiningPeer*> waiting;
+  const int64_t now = ctx.Clock().NowMs();
+  if (address.empty() || !Link(ctx).Losses.MayClaimTurns(address, now)) return nullptr;
+  struct Waiter {
+    JoiningPeer* j;
+    Turn turn;
+  };
+  const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
+  std::vector<Waiter> waiting;
   for (const auto& j : Link(ctx).Joining)
-    if (j->step == Step::Waiting) waiting.push_back(j.get());
-  std::sort(waiting.begin(), waiting.end(), [](const JoiningPeer* a, const JoiningPeer* b) { return a->Address < b->Address; });
+    if (j->step == Step::Waiting) waiting.push_back({j.get(), TurnOf(ctx, *j, placed, now)});
+  if (waiting.empty()) return nullptr;
+  const auto by_turn = [](const Waiter& a, const Waiter& b) { return a.turn < b.turn; };
+  const JoiningPeer* next = std::min_element(waiting.begin(), waiting.end(), by_turn)->j;
+  std::sort(waiting.begin(), waiting.end(), [](const Waiter& a, const Waiter& b) { return a.j->Address < b.j->Address; });
   size_t most = 0;
-  JoiningPeer* oldest = nullptr;
+  const Waiter* gives_way = nullptr;
   for (size_t k = 0; k < waiting.size();) {
-    JoiningPeer* first = waiting[k];
+    const std::string& from = waiting[k].j->Address;
+    const Waiter* last = nullptr;
     size_t n = 0;
-    for (; k < waiting.size() && waiting[k]->Address == first->Address; ++k, ++n)
-      if (waiting[k]->WaitingSince < first->WaitingSince) first = waiting[k];
-    if (n > most || (n == most && first->WaitingSince < oldest->WaitingSince)) {
+    for (; k < waiting.size() && waiting[k].j->Address == from; ++k, ++n)
+      if (waiting[k].j != next && (!last || by_turn(*last, waiting[k]))) last = &waiting[k];
+    if (last && (n > most || (n == most && by_turn(*gives_way, *last)))) {
       most = n;
-      oldest = first;
+      gives_way = last;
     }
   }
-  if (!oldest || UnplacedFrom(ctx, address) >= most) return nullptr;
-  return oldest;
+  if (!gives_way || UnplacedFrom(ctx, address) >= most) return nullptr;
+  return gives_way->j;
 }
 
 // The joins that wait for a place take them as places and indexes free or as a join gives
-// way: first those from the addresses that hold the fewest places, then from those whose last
-// place is the longest ago (one never placed first), each in the order they answered their
-// greeting. So a newcomer from another address goes before the waiting links of one address
-// that holds many, and before those of addresses that took place after place while it waited:
-// links that never take their files, from however many addresses, keep it a grace or so at
-// most. With no player index free at all they cannot end, and are told so. One that sent
-// noise in this poll, or has frames unread, is passed over until it is quiet: a joiner that
-// waits has nothing to say, and a link that keeps talking is ended for it before it costs a
-// place and the information file.
+// way, in the order of their turns (TurnOf). So a newcomer from another address goes before
+// the waiting links of one address whose placed links took nothing, and before those of
+// addresses whose links keep ending without a player however long they waited: links that
+// never take their files, from however many addresses, keep it a grace or so at most. With no
+// player index free at all they cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
+// passed over until it is quiet: a joiner that waits has nothing to say, and a link that keeps
+// talking is ended for it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
+    const int64_t now = ctx.Clock().NowMs();
     JoiningPeer* next = nullptr;
-    std::tuple<size_t, int64_t, int64_t> next_turn;
-    const std::vector<std::string> placed = PlacedAddresses(ctx);
+    Turn next_turn;
+    const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
     for (const auto& j : link.Joining) {
       if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
-      // An address the transport does not know holds none and was never placed.
-      const std::string& address = j->Address;
-      const size_t places =
-          address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), address));
-      const auto last = link.LastPlacedAt.find(address);
-      const std::tuple turn{places, last == link.LastPlacedAt.end() ? INT64_MIN : last->second, j->WaitingSince};
+      const Turn turn = TurnOf(ctx, *j, placed, now);
       if (!next || turn < next_turn) {
         next = j.get();
         next_turn = turn;
@@ -465,11 +482,11 @@ void PlaceWaiting(RuntimeContext& ctx) {
     }
     const size_t held = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(),
                                                           [](const auto& p) { return Holds(*p); }));
-    const bool indexes_claimed = Claimed(ctx, ctx.Clock().NowMs()) >= free;
+    const bool indexes_claimed = Claimed(ctx, now) >= free;
     if (held >= kMostPlaces || indexes_claimed) {
       JoiningPeer* gives_way = GivesWay(ctx, indexes_claimed);
       if (!gives_way) return;
-      Fail(ctx, *gives_way, GiveWayWords(ctx, *gives_way, ctx.Clock().NowMs()),
+      Fail(ctx, *gives_way, GiveWayWords(ctx, *gives_way, now),
            "a join gives its place to a newcomer: it made no progress or too little");
       continue;
     }
@@ -676,7 +693,7 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
     JoiningPeer* gives_way = GivesWayInLine(ctx, address);
     if (!gives_way) return Refuse(ctx, Peer, "-2");
     Fail(ctx, *gives_way, kLineTurnedOverWords,
-         "the waiting line is full: the oldest waiting link of the address with the most gives way to another address");
+         "the waiting line is full: the last in turn of the address with the most waiting gives its turn to a newcomer");
   }
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;

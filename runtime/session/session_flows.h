@@ -38,9 +38,8 @@ inline constexpr std::string_view kIndexesClaimedWords = "남은 자리를 게�
 inline constexpr std::string_view kEndLateWords = "마스터가 기다리는 시간 안에 참가를 마치지 못했습니다.";
 inline constexpr std::string_view kNoAnswerWords = "마스터가 기다리는 시간 안에 답하지 않았습니다.";
 inline constexpr std::string_view kLinksFullWords = "인사에 답하기 전에 마스터의 접속이 가득 찼습니다.";
-// The line of joins waiting for a place is full, and the joiner's address had the most of it.
-inline constexpr std::string_view kLineTurnedOverWords =
-    "참가를 기다리는 줄이 가득 차, 이 주소에서 기다리던 차례를 다른 주소의 사용자에게 넘겼습니다.";
+// The line of joins waiting for a place was full, and the joiner's turn went to a newcomer.
+inline constexpr std::string_view kLineTurnedOverWords = "참가를 기다리는 줄이 가득 차 기다리던 차례를 다른 사용자에게 넘겼습니다.";
 inline constexpr std::string_view kWrongAnswerWords = "참가 절차에 맞지 않는 답을 보냈습니다.";
 inline constexpr std::string_view kInfoRefusedWords = "게임 정보 파일을 받지 않았습니다.";
 // A join gives its place to a newcomer.

@@ -13,6 +13,7 @@
 #include "runtime/session/dropped_frames.h"
 #include "runtime/session/file_send.h"
 #include "runtime/session/join_end_budget.h"
+#include "runtime/session/join_losses.h"
 #include "runtime/session/session_state.h"
 
 namespace velna::runtime {
@@ -142,9 +143,8 @@ struct SessionLink {
   JoinEndBudget Ends;  // master: how much the ends of joins paused everyone lately
   // Master: addresses of kicked players, with the clock until which they are kept out.
   std::map<std::string, int64_t> KickedUntil;
-  // Master: the clock at which a join from each address last took a place, kept while the
-  // address has links on their way in.
-  std::map<std::string, int64_t> LastPlacedAt;
+  // Master: the addresses whose joins lately ended without a player.
+  JoinLosses Losses;
   std::string LastInfoStamp;  // master: the stamp the information file was last sent with
   UnsendableNotes Unsendable;  // master
   DroppedFrames Dropped;       // master: what links on their way in sent that moved nothing

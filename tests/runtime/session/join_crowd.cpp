@@ -157,6 +157,12 @@ std::vector<std::string> LocalAddresses(size_t n) {
   return out;
 }
 
+std::vector<std::string> ManyAddresses(size_t n) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < n; ++i) out.push_back("127.0." + std::to_string(1 + i / 250) + "." + std::to_string(1 + i % 250));
+  return out;
+}
+
 std::function<std::string()> FreshAddresses() {
   auto n = std::make_shared<int>(0);
   return [n] { return "127.0.0." + std::to_string(10 + (*n)++ % 200); };

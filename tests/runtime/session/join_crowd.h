@@ -75,6 +75,8 @@ void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms);
 std::function<std::string()> FreshAddresses();
 // `n` local addresses, 127.0.0.10 on.
 std::vector<std::string> LocalAddresses(size_t n);
+// `n` local addresses apart from 127.0.0.x, 250 to each 127.0.y.x: 127.0.1.1 on.
+std::vector<std::string> ManyAddresses(size_t n);
 
 // Whenever an end starts, no join that should end before it still waits for its turn: one
 // that took more file bytes, or as many with a shorter end, or as many with as short an end

@@ -497,8 +497,9 @@ size_t WaitingFrom(SessionFixture& f, const std::string& address) {
 // The "-2" refusal counts the joins that wait for a place: with every free index claimed, as
 // many joins as may wait are greeted and wait. In a full line a newcomer from an address that
 // has as many waiting as the address with the most is told the line is full and the line
-// stays; one from an address with fewer takes the turn of that address's oldest link, which
-// is told why in words, and the line stays as long.
+// stays; one from an address with fewer takes the turn of that address's link that comes last,
+// which is told why in words, and the line stays as long. The address's link whose turn comes
+// next in the whole line keeps it.
 TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   SessionFixture f;
   const auto holders = ClaimEveryIndex(f);
@@ -524,6 +525,7 @@ TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
     f.master->h.clock.Advance(1);
   }
   const RawJoiner* oldest = links.front().get();
+  const RawJoiner* latest = links[2].get();
   const auto many = FreshAddresses();
   while (links.size() < kMostWaiting) comes(many());
   EXPECT_EQ(WaitingFrom(f, ""), kMostWaiting);
@@ -535,11 +537,12 @@ TEST(JoinPlaces, TheWaitingLineHoldsSoManyJoinsAndTheNextIsToldItIsFull) {
   EXPECT_EQ(WaitingFrom(f, ""), kMostWaiting);
 
   RawJoiner* newcomer = comes("127.0.0.5");
-  settle([&] { return oldest->Closed(); });
+  settle([&] { return latest->Closed(); });
   EXPECT_TRUE(newcomer->Greeted());
   EXPECT_FALSE(newcomer->HeardRefusal());
-  EXPECT_TRUE(oldest->Closed()) << "the oldest of the address with the most gave way";
-  EXPECT_EQ(oldest->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords));
+  EXPECT_TRUE(latest->Closed()) << "the last in turn of the address with the most gave way";
+  EXPECT_EQ(latest->Told(), std::string(kJoinRefusedPrefix) + "참가를 기다리는 줄이 가득 차 기다리던 차례를 다른 사용자에게 넘겼습니다.");
+  EXPECT_FALSE(oldest->Closed()) << "the link whose turn comes next keeps it";
   EXPECT_EQ(WaitingFrom(f, kMost), 2u);
   EXPECT_EQ(WaitingFrom(f, ""), kMostWaiting);
   const auto gave_way = std::count_if(links.begin(), links.end(), [](const auto& l) { return l->Closed(); });

@@ -1,0 +1,249 @@
+// The waiting line beside quiet links from many addresses: an honest joiner gets in beside one
+// link from each of as many addresses as come, all coming back as soon as they are closed;
+// neighbours behind one address all get in; what the master remembers of the addresses whose
+// joins ended without a player outlives their links and stays bounded.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/net/tcp_transport.h"
+#include "runtime/session/join_losses.h"
+#include "runtime/session/master_service.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+#include "tests/runtime/session/join_crowd.h"
+
+namespace velna::runtime::testing {
+namespace {
+
+constexpr const char* kHonest = "127.0.0.1";
+// How long one try of an honest joiner is given before it counts as kept out.
+constexpr int64_t kTryMs = 30000;
+constexpr int64_t kFirstTryMs = 20000;
+
+// One quiet link from each of `addresses` addresses (none: the joiners alone) answers its
+// greeting, sits, and comes back as soon as it is closed. From 20 s on, when the quiet links have
+// been at it a while, `rounds` times, `joiners` honest joiners from one address come 0.5 s apart;
+// those that join stay as players until each of the round joined, was closed or was given up
+// after kTryMs, and the next round comes 1 s later. How long each try took to "JOINOK" (-1: it did not join), as they ended.
+std::vector<int64_t> HonestTries(size_t addresses, size_t joiners, size_t rounds) {
+  SessionFixture f;
+  std::unique_ptr<QuietLinks> quiet;
+  if (addresses > 0) quiet = std::make_unique<QuietLinks>(MasterPort(f), addresses, ManyAddresses(addresses));
+  struct Try {
+    std::unique_ptr<RawJoiner> link;
+    int64_t came = -1;
+    bool done = false;
+  };
+  std::vector<Try> round(joiners);
+  std::vector<int64_t> took;
+  int64_t start = kFirstTryMs;
+  RunFrames(f, kFirstTryMs + static_cast<int64_t>(rounds) * (kTryMs + 5000), [&](int64_t t) {
+    if (quiet) quiet->Poll();
+    bool all_done = true;
+    for (size_t k = 0; k < joiners; ++k) {
+      Try& h = round[k];
+      if (h.came < 0 && t >= start + 500 * static_cast<int64_t>(k)) {
+        h.came = t;
+        h.link = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, kHonest);
+      }
+      if (h.link) h.link->Poll();
+      if (h.link && !h.done) {
+        const bool joined = h.link->Heard("JOINOK");
+        h.done = joined || h.link->Closed() || t - h.came >= kTryMs;
+        if (h.done) took.push_back(joined ? t - h.came : -1);
+      }
+      all_done = all_done && h.done;
+    }
+    if (all_done) {
+      round = std::vector<Try>(joiners);
+      start = t + 1000;
+    }
+    return took.size() < rounds * joiners;
+  }, 2);
+  return took;
+}
+
+int Joined(const std::vector<int64_t>& took) {
+  return static_cast<int>(std::count_if(took.begin(), took.end(), [](int64_t t) { return t >= 0; }));
+}
+
+struct LineCase {
+  const char* name;
+  size_t addresses;  // one quiet link from each
+};
+
+class HonestBesideQuietLinks : public ::testing::TestWithParam<LineCase> {};
+
+// Beside one quiet link from each of as many addresses as the line holds or more, all coming
+// back as soon as they are closed, at least four of an honest joiner's five tries join, the
+// first within 10 s; where the line is not full every try joins within a few times its time
+// alone.
+TEST_P(HonestBesideQuietLinks, FourOfFiveTriesJoinTheFirstWithinTenSeconds) {
+  const LineCase& c = GetParam();
+  const std::vector<int64_t> alone = HonestTries(0, 1, 5);
+  ASSERT_EQ(Joined(alone), 5);
+  const int64_t slowest_alone = *std::max_element(alone.begin(), alone.end());
+  const std::vector<int64_t> beside = HonestTries(c.addresses, 1, 5);
+  ASSERT_EQ(beside.size(), 5u);
+  std::string times;
+  for (int64_t t : beside) times += std::to_string(t) + " ";
+  SCOPED_TRACE("alone at most " + std::to_string(slowest_alone) + " ms; beside: " + times);
+  EXPECT_GE(Joined(beside), 4);
+  EXPECT_GE(beside[0], 0);
+  EXPECT_LT(beside[0], 10000);
+  if (c.addresses < kMostWaiting)
+    for (int64_t t : beside) {
+      EXPECT_GE(t, 0);
+      EXPECT_LE(t, 4 * slowest_alone + kIdleGraceMs);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, HonestBesideQuietLinks,
+                         ::testing::Values(LineCase{"ThirtyTwo", 32}, LineCase{"SixtyThree", 63},
+                                           LineCase{"OneHundredTwentyEight", 128},
+                                           LineCase{"TwoHundredFiftySix", 256}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Neighbours behind one address coming 0.5 s apart beside one quiet link from each of 32
+// addresses all join: two each within a few times as long as it took beside only each other,
+// seven each within 10 s (their ends, one at a time with the game running between them, set
+// the pace once they all wait for them).
+TEST(JoinLine, NeighboursBehindOneAddressAllJoinBesideQuietLinks) {
+  const struct {
+    size_t joiners;
+    int64_t most_ms;  // 0: four times the slowest alone and a grace
+  } cases[] = {{2, 0}, {7, 10000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.joiners) + " neighbours");
+    const std::vector<int64_t> alone = HonestTries(0, c.joiners, 1);
+    ASSERT_EQ(Joined(alone), static_cast<int>(c.joiners));
+    const int64_t slowest_alone = *std::max_element(alone.begin(), alone.end());
+    const std::vector<int64_t> beside = HonestTries(32, c.joiners, 1);
+    ASSERT_EQ(beside.size(), c.joiners);
+    for (int64_t t : beside) {
+      EXPECT_GE(t, 0) << "alone at most " << slowest_alone << " ms";
+      EXPECT_LE(t, c.most_ms > 0 ? c.most_ms : 4 * slowest_alone + kIdleGraceMs) << "alone at most " << slowest_alone << " ms";
+    }
+  }
+}
+
+// A neighbour's join that takes its files holds the next neighbour behind the same address
+// back no more than a stranger's: with a place freed, the neighbour goes before a link from an
+// address that lost a join lately, and downloads beside the first.
+TEST(JoinLine, ANeighbourDownloadsBesideTheFirstBeforeAStrangerThatLostLately) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  for (uint8_t i = 3; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;  // two free
+  constexpr const char* kNeighbours = "127.0.0.2";
+  constexpr const char* kStranger = "127.0.0.3";
+  std::vector<std::unique_ptr<RawJoiner>> links;
+  auto settle = [&](const std::function<bool()>& done) {
+    f.Settle([&] {
+      for (auto& l : links) l->Poll();
+      return done();
+    });
+  };
+  auto comes = [&](const std::string& from) {
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from));
+    RawJoiner& l = *links.back();
+    settle([&] {
+      const auto& joining = mc.Session.Link->Joining;
+      return !l.Held().empty() || std::any_of(joining.begin(), joining.end(), [&](const auto& j) {
+        return j->Address == from && j->step == JoiningPeer::Step::Waiting;
+      });
+    });
+    return &l;
+  };
+  // The stranger's address lost a join.
+  RawJoiner* lost = comes(kStranger);
+  ASSERT_FALSE(lost->Held().empty());
+  links.clear();
+  settle([&] { return mc.Session.Link->Joining.empty(); });
+  // The first neighbour takes the information file; a holder claims the other index while the
+  // clock stands; the stranger's next link waits, then the second neighbour.
+  RawJoiner* first = comes(kNeighbours);
+  ASSERT_TRUE(first->AnswerHeld());
+  comes("127.0.0.4");
+  RawJoiner* stranger = comes(kStranger);
+  f.master->h.clock.Advance(1);
+  RawJoiner* second = comes(kNeighbours);
+  ASSERT_TRUE(stranger->Held().empty() && second->Held().empty()) << "both wait";
+  links.erase(links.begin() + 1);  // the holder goes: its index's place is free
+  settle([&] { return !second->Held().empty() || !stranger->Held().empty(); });
+  EXPECT_FALSE(second->Held().empty()) << "the second neighbour took the place";
+  EXPECT_TRUE(stranger->Held().empty()) << "the stranger that lost lately waits";
+}
+
+// Links from ever new addresses that each answer their greeting and go leave a record of their
+// addresses no larger than its bound, and the addresses lately lost stay in it once their links
+// are gone: one of them that comes back waits behind a newcomer that came after it. A loss
+// older than the record keeps is forgotten.
+TEST(JoinLine, WhatAddressesLostOutlivesTheirLinksAndStaysBounded) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  // One index free: a holder from an address of its own claims it while the clock stands.
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  std::vector<std::unique_ptr<RawJoiner>> links;
+  auto settle = [&](const std::function<bool()>& done) {
+    f.Settle([&] {
+      for (auto& l : links) l->Poll();
+      return done();
+    });
+  };
+  const std::vector<std::string> churn = ManyAddresses(JoinLosses::kMost * 5 / 2);
+  size_t most = 0;
+  for (size_t from = 0; from < churn.size(); from += net::kAcceptsPerPoll) {
+    links.clear();
+    for (size_t k = from; k < std::min(churn.size(), from + net::kAcceptsPerPoll); ++k)
+      links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, churn[k]));
+    settle([&] { return std::all_of(links.begin(), links.end(), [](const auto& l) { return l->Greeted() || l->Closed(); }); });
+    links.clear();
+    settle([&] { return link.Joining.empty(); });
+    ASSERT_TRUE(link.Joining.empty());
+    most = std::max(most, link.Losses.Size());
+    f.master->h.clock.Advance(10);
+  }
+  EXPECT_LE(most, JoinLosses::kMost);
+  EXPECT_GE(most, JoinLosses::kMost / 2) << "the record kept them";
+
+  auto comes = [&](const std::string& from) {
+    links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from));
+    RawJoiner& l = *links.back();
+    settle([&] {
+      const auto& joining = link.Joining;
+      return !l.Held().empty() || std::any_of(joining.begin(), joining.end(), [&](const auto& j) {
+        return j->Address == from && j->step == JoiningPeer::Step::Waiting;
+      });
+    });
+    return &l;
+  };
+  RawJoiner* holder = comes("127.0.0.2");
+  ASSERT_FALSE(holder->Held().empty());
+  RawJoiner* comeback = comes(churn.back());
+  f.master->h.clock.Advance(1);
+  RawJoiner* newcomer = comes("127.0.0.3");
+  ASSERT_TRUE(comeback->Held().empty() && newcomer->Held().empty()) << "both wait";
+  links.erase(links.begin());  // the holder goes: the index's place is free
+  settle([&] { return !newcomer->Held().empty() || !comeback->Held().empty(); });
+  EXPECT_FALSE(newcomer->Held().empty()) << "the newcomer took the place";
+  EXPECT_TRUE(comeback->Held().empty()) << "the address lately lost waits";
+
+  links.clear();
+  settle([&] { return link.Joining.empty(); });
+  f.master->h.clock.Advance(JoinLosses::kKeptMs);
+  links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.4"));
+  settle([&] { return links.back()->Greeted(); });
+  links.clear();
+  settle([&] { return link.Joining.empty(); });
+  EXPECT_EQ(link.Losses.Size(), 1u) << "the old losses are forgotten";
+  EXPECT_EQ(link.Losses.LastLost(churn.back(), f.master->h.clock.Peek()), JoinLosses::kNone);
+}
+
+}  // namespace
+}  // namespace velna::runtime::testing
