@@ -25,6 +25,7 @@ extern char** environ;
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/win_paths.h"
+#include "tests/support/sanitizer_report.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_server.h"
@@ -150,10 +151,11 @@ TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
 // A build ended while it writes its volumes (a game with a big sound): by SIGTERM (the editor
 // ended meanwhile), SIGINT (Ctrl-C at a shell) or SIGHUP (a closed terminal) it removes what it
 // has not finished, its install information included, and ends by that same signal (a script
-// running it stops there); as its display goes, the same before the toolkit ends it; by SIGKILL (or a crash) it leaves files only under the kit's mark, never
-// a setup or volume under the names a player runs, and the next build clears them, a settled
-// install information file nobody holds included, and ends with the setup and its volumes
-// alone.
+// running it stops there); as its display goes, the same at the toolkit's report of that,
+// before its exit, with no sanitizer's report hidden in its status; by SIGKILL (or a crash) it
+// leaves files only under the kit's mark, never a setup or volume under the names a player
+// runs, and the next build clears them, a settled install information file nobody holds
+// included, and ends with the setup and its volumes alone.
 TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
   // 0: the display's end (an X server of the test's own ends), which the toolkit ends it for.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, 0, SIGKILL}) {
@@ -177,8 +179,15 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    // Its error output is kept: a sanitizer's report hides in the display's end's status 1.
+    const stdfs::path errors = dir_ / "prog/errors.txt";
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    ASSERT_EQ(spawned, 0);
     // Ended once it writes its fifth volume, under whatever name: more than the next build makes.
     bool writing = false;
     int status = 0;
@@ -193,6 +202,7 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     else
       ::kill(pid, signal);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(testsupport::SanitizerReport(errors), "");
     if (signal == 0) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     } else {
