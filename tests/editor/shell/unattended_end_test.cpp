@@ -122,10 +122,15 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
     a.PastTheFirstStart();
     // A desktop's locale: the window names are the author's words.
     // The install builder's scratch goes to the user's folder, as its setup does.
-    const std::vector<std::string> env = {"DISPLAY=" + x.Name(), "QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8",
+    std::vector<std::string> env = {"DISPLAY=" + x.Name(), "QT_QPA_PLATFORM=xcb", "LANG=C.UTF-8",
                                           "TEMP=" + a.user.Path().string(),
                                           testsupport::DesktopLeakSuppressions(a.user.Path().string())};
     const sfs::path errors = a.user / "errors.txt";
+    // The display's end writes before the toolkit's exit() is called, not in it.
+    const std::vector<std::string> at_exit = {
+        "LD_PRELOAD=" VELNA_FILES_AT_EXIT, "ASAN_OPTIONS=verify_asan_link_order=0",
+        "VELNA_FILES_AT_EXIT=" + (a.game / "bookmark.inf").string() + ":" + (a.game / "Temp").string()};
+    if (w.status == 1) env.insert(env.end(), at_exit.begin(), at_exit.end());
     ASSERT_FALSE(FileHolds(a.game / "mapchips.inf", "meadow"));
     EditorRun r;
     if (w.in_terminal) {
@@ -157,7 +162,15 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
     EXPECT_TRUE(sfs::exists(a.game / "bookmark.inf")) << "the end's files were not written";
     EXPECT_EQ(staged, w.build_disk) << "the build was not under way as it ended";
     EXPECT_FALSE(HoldsStaging(a.game / "Temp")) << "the build's staging stayed";
-    if (!w.in_terminal) EXPECT_EQ(testsupport::SanitizerReport(errors), "");
+    if (!w.in_terminal) {
+      EXPECT_EQ(testsupport::SanitizerReport(errors), "");
+    }
+    if (w.status == 1) {
+      EXPECT_TRUE(FileHolds(errors, "velnamk at exit(1): " + (a.game / "bookmark.inf").string() + " is there\n"))
+          << "the toolkit's exit came before the end's files";
+      EXPECT_TRUE(FileHolds(errors, "velnamk at exit(1): " + (a.game / "Temp").string() + " is missing\n"))
+          << "the toolkit's exit came before the staging went";
+    }
   }
 }
 

@@ -156,6 +156,12 @@ TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
 // leaves files only under the kit's mark, never a setup or volume under the names a player
 // runs, and the next build clears them, a settled install information file nobody holds
 // included, and ends with the setup and its volumes alone.
+bool ErrorOutputHolds(const stdfs::path& file, const std::string& part) {
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find(part) != std::string::npos;
+}
+
 TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
   // 0: the display's end (an X server of the test's own ends), which the toolkit ends it for.
   for (const int signal : {SIGTERM, SIGINT, SIGHUP, 0, SIGKILL}) {
@@ -165,8 +171,11 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     if (signal == 0) {
       x.emplace(640, 480);
       if (x->Display() < 0) continue;  // no Xvfb here
+      // What it has not finished is gone as the toolkit's exit() is called, not in it.
       env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x->Name(),
-                             testsupport::DesktopLeakSuppressions((dir_ / "prog").string())});
+                             testsupport::DesktopLeakSuppressions((dir_ / "prog").string()),
+                             "LD_PRELOAD=" VELNA_FILES_AT_EXIT, "ASAN_OPTIONS=verify_asan_link_order=0",
+                             "VELNA_FILES_AT_EXIT=" + (dir_ / "out").string()});
     } else {
       env.push_back("QT_QPA_PLATFORM=offscreen");
     }
@@ -205,6 +214,8 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     EXPECT_EQ(testsupport::SanitizerReport(errors), "");
     if (signal == 0) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_TRUE(ErrorOutputHolds(errors, "packager at exit(1): " + (dir_ / "out").string() + " holds 0 entries\n"))
+          << "the toolkit's exit came first";
     } else {
       ASSERT_TRUE(WIFSIGNALED(status));
       EXPECT_EQ(WTERMSIG(status), signal);
