@@ -34,11 +34,12 @@ constexpr int kEndBound = 120000;  // ms; against a hang only (a cold start at l
 
 // The author's session at the editor on `display`, each step waited for as the author sees it:
 // the map "arena.map" opened, the first tile renamed "meadow" and kept (Return on 저장), and
-// 맵 칩 속성 shown again with the new name, so the editor has taken every key. With
-// `build_disk`, that dialogue is closed and 게임 디스크 작성 builds a setup with what it
-// proposes, until the install builder's window shows. False with what the script said when a
-// step did not come within its bound.
-bool AuthorsSession(const std::string& display, bool build_disk, std::string& said) {
+// 맵 칩 속성 shown again with the new name, so the editor has taken every key. Then, as `then`
+// says, that dialogue stays, or it is closed and the item database editor shows, or 게임
+// 디스크 작성 builds a setup with what it proposes until the install builder's window shows.
+// False with what the script said when a step did not come within its bound.
+enum class Then { kDialogueOpen, kDatabaseEditor, kDiskBuild };
+bool AuthorsSession(const std::string& display, Then then, std::string& said) {
   const std::string x = std::string("DISPLAY=") + display + " LC_ALL=C.UTF-8 /usr/bin/timeout 120 " + kXdotoolProgram;
   const std::string script =
       "set -e\n"
@@ -54,7 +55,11 @@ bool AuthorsSession(const std::string& display, bool build_disk, std::string& sa
       x + " key Return\n" +
       x + " windowfocus --sync \"$w\" key F12\n" +
       "d=$(" + x + " search --sync --onlyvisible --name '^맵 칩 속성 - \\[meadow\\]' | head -n 1)\n" +
-      (build_disk ? x + " windowfocus --sync \"$d\" key Escape\n" +
+      (then == Then::kDatabaseEditor
+           ? x + " windowfocus --sync \"$d\" key Escape\n" + x + " windowfocus --sync \"$w\" key alt+a\n" + x +
+                 " key p\n" + x + " key i\n" + x + " search --sync --onlyvisible --name '^아이템 등록정보$' >/dev/null\n"
+           : std::string()) +
+      (then == Then::kDiskBuild ? x + " windowfocus --sync \"$d\" key Escape\n" +
                         x + " windowfocus --sync \"$w\" key alt+f\n" +
                         x + " key d\n"
                         "m=$(" + x + " search --sync --onlyvisible --name '^게임 디스크 작성$' | head -n 1)\n" +
@@ -92,25 +97,26 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
   const struct {
     const char* way;
     bool in_terminal;
-    bool build_disk;
+    Then then;
     std::function<void(EditorRun&, testsupport::OwnXServer&)> end;
     int status;  // the editor's exit status
   } ways[] = {
-      {"a termination", false, false, [](EditorRun& r, auto&) { kill(r.editor, SIGTERM); }, 0},
-      {"a hang-up", false, false, [](EditorRun& r, auto&) { kill(r.editor, SIGHUP); }, 0},
-      {"a log-out: SIGTERM and SIGHUP back to back", false, false,
+      {"a termination", false, Then::kDialogueOpen, [](EditorRun& r, auto&) { kill(r.editor, SIGTERM); }, 0},
+      {"a hang-up", false, Then::kDialogueOpen, [](EditorRun& r, auto&) { kill(r.editor, SIGHUP); }, 0},
+      {"a log-out: SIGTERM and SIGHUP back to back", false, Then::kDialogueOpen,
        [](EditorRun& r, auto&) {
          kill(r.editor, SIGTERM);
          kill(r.editor, SIGHUP);
        },
        0},
-      {"Ctrl-\\ at its terminal", false, false, [](EditorRun& r, auto&) { kill(r.editor, SIGQUIT); }, 0},
+      {"Ctrl-\\ at its terminal", false, Then::kDialogueOpen, [](EditorRun& r, auto&) { kill(r.editor, SIGQUIT); }, 0},
       // Its shell is hung up and ends; the kernel then hangs up the program it ran.
-      {"a closed terminal", true, false, [](EditorRun& r, auto&) { close(r.terminal.terminal); }, 0},
-      {"a termination amid a game-disk build", false, true, [](EditorRun& r, auto&) { kill(r.editor, SIGTERM); }, 0},
+      {"a closed terminal", true, Then::kDialogueOpen, [](EditorRun& r, auto&) { close(r.terminal.terminal); }, 0},
+      {"a termination amid a game-disk build", false, Then::kDiskBuild, [](EditorRun& r, auto&) { kill(r.editor, SIGTERM); }, 0},
       // The toolkit ends the editor with status 1 when its display goes.
-      {"the display's end, a dialogue open", false, false, display_end, 1},
-      {"the display's end amid a game-disk build", false, true, display_end, 1},
+      {"the display's end, a dialogue open", false, Then::kDialogueOpen, display_end, 1},
+      {"the display's end, a database editor open", false, Then::kDatabaseEditor, display_end, 1},
+      {"the display's end amid a game-disk build", false, Then::kDiskBuild, display_end, 1},
   };
   // The program a terminal's shell ran outlives the shell: its status comes here.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
@@ -141,7 +147,7 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
       ASSERT_GT(r.editor, 0);
     }
     std::string said;
-    const bool done = AuthorsSession(x.Name(), w.build_disk, said);
+    const bool done = AuthorsSession(x.Name(), w.then, said);
     if (w.in_terminal) r.editor = testsupport::FirstChild(r.terminal.shell);
     const bool staged = HoldsStaging(a.game / "Temp");
     if (done) w.end(r, x);
@@ -160,7 +166,7 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
         << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
     EXPECT_TRUE(FileHolds(a.game / "mapchips.inf", "meadow")) << "the renamed tile was lost";
     EXPECT_TRUE(sfs::exists(a.game / "bookmark.inf")) << "the end's files were not written";
-    EXPECT_EQ(staged, w.build_disk) << "the build was not under way as it ended";
+    EXPECT_EQ(staged, w.then == Then::kDiskBuild) << "the build was not under way as it ended";
     EXPECT_FALSE(HoldsStaging(a.game / "Temp")) << "the build's staging stayed";
     if (!w.in_terminal) {
       EXPECT_EQ(testsupport::SanitizerReport(errors), "");
