@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
   services.Lock = lock.get();
 
   std::unique_ptr<editor::TerminationSignal> termination;
-  std::unique_ptr<sys::StepsBeforeExit> display_end;
+  std::unique_ptr<qt::DisplayEnd> display_end;
   int code = 0;
   try {
     ctx = std::make_unique<editor::EditorContext>(services, sys::ProgramFolder(argc > 0 ? argv[0] : ""),
@@ -80,8 +80,8 @@ int main(int argc, char** argv) {
     // starts, so the sound library leaves these signals to it.
     termination = editor::EndOnTerminationSignals(*ctx);
     // The toolkit ends the process when its display goes (a desktop's end, a dropped remote
-    // display): the same end steps run first.
-    display_end = editor::EndStepsBeforeExit(*ctx);
+    // display): the same end steps run where it reports that, before its exit.
+    display_end = editor::EndOnDisplayEnd(*ctx);
     editor::EditorMain(*ctx);
     // An end asked for during start-up (a signal in one of its boxes) ends it here.
     if (!ctx->Kit.EndPending()) QApplication::exec();

@@ -229,13 +229,21 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   // However it ends (an end asked for amid the staging leaves by an exception), the staging
   // goes first, then the windows come back.
   struct Unbusy {
+    EditorContext& ctx;
     std::optional<StagingFolder>& staging;
     const std::function<void(bool)>& busy;
     ~Unbusy() {
+      ctx.State.UndoUnfinishedWork = nullptr;
       staging.reset();
       busy(false);
     }
-  } const unbusy{staging, busy};
+  } const unbusy{ctx, staging, busy};
+  // An end that never comes back here (the display's) ends the install builder and removes
+  // the staging as the way out does.
+  ctx.State.UndoUnfinishedWork = [&ctx, &staging] {
+    ctx.Services.Processes->EndWaited();
+    staging.reset();
+  };
   std::string error;
   bool ran = false;
   // The folder itself may be a link; below it nothing leads out.

@@ -1,5 +1,7 @@
 #include "editor/shell/editor_end.h"
 
+#include <utility>
+
 #include "editor/shell/editor_context.h"
 #include "editor/shell/files/bookmark_file.h"
 #include "editor/shell/forms/form.h"
@@ -49,8 +51,13 @@ std::unique_ptr<TerminationSignal> EndOnTerminationSignals(EditorContext& ctx) {
   return std::make_unique<TerminationSignal>([&ctx] { ctx.Kit.Run([&ctx] { EndOnTermination(ctx); }); });
 }
 
-std::unique_ptr<sys::StepsBeforeExit> EndStepsBeforeExit(EditorContext& ctx) {
-  return std::make_unique<sys::StepsBeforeExit>([&ctx] { RunUnattendedEnd(ctx, "ended as its display went"); });
+void EndAsDisplayWent(EditorContext& ctx) {
+  RunUnattendedEnd(ctx, "ended as its display went");
+  if (auto undo = std::exchange(ctx.State.UndoUnfinishedWork, nullptr)) undo();
+}
+
+std::unique_ptr<qt::DisplayEnd> EndOnDisplayEnd(EditorContext& ctx) {
+  return std::make_unique<qt::DisplayEnd>([&ctx] { EndAsDisplayWent(ctx); });
 }
 
 }  // namespace velna::editor

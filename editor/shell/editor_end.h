@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "editor/shell/termination_signal.h"
-#include "platform/sys/steps_before_exit.h"
+#include "platform/qt/qt_display_end.h"
 
 namespace velna::editor {
 
@@ -27,7 +27,12 @@ void RunUnattendedEnd(EditorContext& ctx, std::string_view why);
 // loop.
 std::unique_ptr<TerminationSignal> EndOnTerminationSignals(EditorContext& ctx);
 
-// The toolkit ends the editor with exit() when its display goes: the end steps run first.
-std::unique_ptr<sys::StepsBeforeExit> EndStepsBeforeExit(EditorContext& ctx);
+// The display's end, which the toolkit ends the editor for (exit status 1), taken where the
+// toolkit reports it: RunUnattendedEnd, then the work under way undone (a game-disk build's
+// install builder ended and its staging removed), since nothing unwinds through it.
+void EndAsDisplayWent(EditorContext& ctx);
+
+// Runs EndAsDisplayWent at the toolkit's report of the display's end, while it lives.
+std::unique_ptr<qt::DisplayEnd> EndOnDisplayEnd(EditorContext& ctx);
 
 }  // namespace velna::editor

@@ -106,22 +106,32 @@ bool QtProcessStarter::RunAndWait(const std::filesystem::path& program, const st
   // loop watches): between events the wait sleeps.
   QtEventPump plain;
   ui::EventPump& pump = pump_ ? *pump_ : plain;
+  waited_ = &process;
+  struct Unwatched {
+    QProcess*& waited;
+    ~Unwatched() { waited = nullptr; }
+  } const unwatched{waited_};
   while (process.state() != QProcess::NotRunning) {
     if (give_up && give_up()) {
-      // The waiting program ends, and the program it waits for goes with it, with every
-      // process of its group: asked first, then made to (one that ignores the request, or
-      // waits on its own box).
-      const pid_t group = static_cast<pid_t>(process.processId());
-      ::kill(-group, SIGTERM);
-      if (!process.waitForFinished(kEndGraceMs)) process.kill();
-      // Its children that stayed (SIGTERM ignored) go too.
-      ::kill(-group, SIGKILL);
-      process.waitForFinished(-1);
+      EndWaited();
       break;
     }
     pump.WaitForEvents();
   }
   return true;
+}
+
+void QtProcessStarter::EndWaited() {
+  if (!waited_ || waited_->state() == QProcess::NotRunning) return;
+  // The waiting program ends, and the program it waits for goes with it, with every process of
+  // its group: asked first, then made to (one that ignores the request, or waits on its own
+  // box).
+  const pid_t group = static_cast<pid_t>(waited_->processId());
+  ::kill(-group, SIGTERM);
+  if (!waited_->waitForFinished(kEndGraceMs)) waited_->kill();
+  // Its children that stayed (SIGTERM ignored) go too.
+  ::kill(-group, SIGKILL);
+  waited_->waitForFinished(-1);
 }
 
 QString QtNameFilter(const std::string& filter) {

@@ -7,6 +7,8 @@
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_dialogs.h"
 
+class QProcess;
+
 namespace velna::qt {
 
 // The desktop services on Qt: pumping the waiting events, the busy pointer, the beep, the
@@ -51,12 +53,14 @@ class QtProcessStarter final : public sys::ProcessStarter {
   bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
                   const std::filesystem::path& working_folder, std::string& error,
                   const std::function<bool()>& give_up) override;
+  void EndWaited() override;
 
   // How long a program given up is given to end on SIGTERM before SIGKILL ends it.
   static constexpr int kEndGraceMs = 200;
 
  private:
   ui::EventPump* pump_;
+  QProcess* waited_ = nullptr;  // while RunAndWait waits for it
 };
 
 class QtFileDialogs final : public ui::FileDialogService {

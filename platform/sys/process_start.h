@@ -28,6 +28,10 @@ class ProcessStarter {
   virtual bool RunAndWait(const std::filesystem::path& program, const std::vector<std::string>& args,
                           const std::filesystem::path& working_folder, std::string& error,
                           const std::function<bool()>& give_up) = 0;
+  // Ends the program a RunAndWait under way waits for, as its give-up does, and returns once it
+  // has ended: for an end of the waiting program that never goes back to the wait (its
+  // display's). Nothing when none is waited for.
+  virtual void EndWaited() = 0;
 };
 
 // Test double: records every start and answers with `succeed`.
@@ -64,11 +68,13 @@ class RecordingProcessStarter final : public ProcessStarter {
     if (while_running) while_running(started.back());
     return true;
   }
+  void EndWaited() override { ++ends_of_waited; }
   std::vector<Started> started;
   std::vector<size_t> waited;  // indexes into `started` of the runs waited for
   std::function<void(const Started&)> while_running;
   std::function<void()> while_starting;  // run as StartOpened is asked, before its answer
   std::function<bool()> give_up;  // the last run's
+  int ends_of_waited = 0;  // EndWaited's calls
   bool succeed = true;
   std::string failure = "cannot start";
 

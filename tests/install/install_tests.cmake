@@ -22,7 +22,7 @@ add_executable(install_start_report ${CMAKE_CURRENT_SOURCE_DIR}/install/fixtures
 velna_without_sanitizers(install_start_report)
 
 add_dependencies(velna_install_tests packager vlninst10 velnarun install_constructor_library
-  install_plain_library install_file_system_faults install_start_report)
+  install_plain_library install_file_system_faults install_start_report velna_files_at_exit)
 target_compile_definitions(velna_install_tests PRIVATE
   VELNA_PACKAGER_PROGRAM="$<TARGET_FILE:packager>"
   VELNA_STUB_PROGRAM="$<TARGET_FILE:vlninst10>"
@@ -31,6 +31,7 @@ target_compile_definitions(velna_install_tests PRIVATE
   VELNA_PLAIN_LIBRARY="$<TARGET_FILE:install_plain_library>"
   VELNA_FILE_SYSTEM_FAULTS="$<TARGET_FILE:install_file_system_faults>"
   VELNA_START_REPORT_PROGRAM="$<TARGET_FILE:install_start_report>"
+  VELNA_FILES_AT_EXIT="$<TARGET_FILE:velna_files_at_exit>"
   VELNA_CMAKE_COMMAND="${CMAKE_COMMAND}"
   VELNA_STUB_BLOB_SCRIPT="${PROJECT_SOURCE_DIR}/install/installer/stub_blob.cmake"
   VELNA_READELF="${CMAKE_READELF}")

@@ -66,12 +66,17 @@ void OverEnvironment(std::vector<std::string>& env, const std::vector<std::strin
 }
 
 pid_t StartInFolder(const std::filesystem::path& program, const std::filesystem::path& folder,
-                    const std::vector<std::string>& env) {
+                    const std::vector<std::string>& env, const std::filesystem::path& error_file) {
   Start s;
   Prepare(s, program, folder, env);
   char* argv[] = {s.link.data(), nullptr};
+  const std::string errors = error_file.string();
   const pid_t child = fork();
   if (child == 0) {
+    if (!errors.empty()) {
+      const int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0 || dup2(fd, 2) != 2) _exit(124);
+    }
     if (chdir(s.at.c_str()) != 0) _exit(120);
     execve(s.link.c_str(), argv, s.envp.data());
     _exit(121);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,6 +142,9 @@ class EditorState {
   // The end steps of an end nobody answers have run: a second end (a signal, then the
   // display's loss) writes nothing again.
   bool EndStepsRun = false;
+  // What work under way (a game-disk build) leaves undone when the editor ends from under it
+  // without going back up through it (the display's end): set while it runs.
+  std::function<void()> UndoUnfinishedWork;
 
   // --------------------------------------------------------- editing state of the map
   uint8_t CurrentLayer = 0;  // 0 floor, 1-3 objects 2A-2C, 4 ceiling, 5 road/wall, 6 open wall

@@ -38,8 +38,8 @@ class BuildDialog : public QDialog, private BuildReports {
   // A termination signal: the worker is held at its next check point or report (for a short
   // while at most), then the program ends with what the build has not finished removed.
   [[noreturn]] void EndBySignal();
-  // The display went and the toolkit ends the program: as EndBySignal, but the end is the
-  // toolkit's.
+  // The display went and the toolkit ends the program (at its report of that, on the dialog's
+  // thread): as EndBySignal, but the end is the toolkit's.
   void EndAsDisplayWent();
 
   QPushButton* CancelButton() const { return cancel_; }

@@ -8,8 +8,8 @@
 #include "install/packager/packager_context.h"
 #include "install/packager/packager_texts.h"
 #include "install/packager/qt/build_dialog.h"
+#include "platform/qt/qt_display_end.h"
 #include "platform/qt/qt_termination_signal.h"
-#include "platform/sys/steps_before_exit.h"
 #include "platform/text/cp949.h"
 
 namespace velna::install {
@@ -43,8 +43,9 @@ int PackagerMain(const PackagerProgram& program, std::string_view command_line,
   // A termination signal (the editor ending it, a logout) ends the build at once, on the
   // dialog's thread, with what it has not finished removed.
   const qt::TerminationSignal ending([&dialog] { dialog.EndBySignal(); });
-  // The toolkit ends the program when its display goes: the same removal first.
-  const sys::StepsBeforeExit display_end([&dialog] { dialog.EndAsDisplayWent(); });
+  // The toolkit ends the program when its display goes: the same removal first, where it
+  // reports that, before its exit.
+  const qt::DisplayEnd display_end([&dialog] { dialog.EndAsDisplayWent(); });
   return dialog.RunBuild() == 1 ? kExitBuilt : kExitNotBuilt;
 }
 

@@ -24,6 +24,7 @@
 
 #include "editor/distribution/make_disk.h"
 #include "editor/distribution/staging_folder.h"
+#include "editor/shell/editor_end.h"
 #include "platform/fs/checked_open.h"
 #include "platform/sys/termination_signals.h"
 #include "tests/editor/editor_fixture.h"
@@ -285,6 +286,26 @@ TEST(MakeDiskStaging, ATerminationSignalAmidTheStagingEndsItBetweenBlocks) {
   EXPECT_TRUE(t.processes().started.empty()) << "no build after the end was asked for";
   EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "what was staged goes";
   EXPECT_EQ(busy, (std::vector<bool>{true, false})) << "the windows come back on the way out";
+}
+
+// The display's end while the install builder runs never comes back to the build: its end steps
+// end the install builder and remove the staging there, once; a build that is over leaves
+// them nothing to undo.
+TEST(MakeDiskStaging, TheDisplaysEndAmidTheBuildEndsTheBuilderAndRemovesTheStaging) {
+  StagingGame t;
+  t.h.Start();
+  bool staged = false;
+  t.processes().while_running = [&](const sys::RecordingProcessStarter::Started&) {
+    staged = t.InTemp().size() == 1;
+    EndAsDisplayWent(*t.h.ctx);
+    EXPECT_EQ(t.processes().ends_of_waited, 1);
+    EXPECT_FALSE(sfs::exists(t.h.dir / "Temp")) << "the staging goes before the toolkit's exit";
+  };
+  EXPECT_TRUE(BuildGameDisk(*t.h.ctx, t.Request(), [](bool) {}));
+  EXPECT_TRUE(staged);
+  EXPECT_EQ(t.processes().ends_of_waited, 1);
+  EndAsDisplayWent(*t.h.ctx);
+  EXPECT_EQ(t.processes().ends_of_waited, 1) << "nothing under way";
 }
 
 // A sparse game file is staged with its holes, where the game's file system keeps them.

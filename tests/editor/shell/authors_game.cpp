@@ -29,8 +29,8 @@ std::vector<std::string> AuthorsGame::UserFolders(std::vector<std::string> env) 
   return env;
 }
 
-pid_t AuthorsGame::StartEditor(std::vector<std::string> env) const {
-  return testsupport::StartInFolder(VELNA_EDITOR_PROGRAM, game.Path(), UserFolders(std::move(env)));
+pid_t AuthorsGame::StartEditor(std::vector<std::string> env, const std::filesystem::path& error_file) const {
+  return testsupport::StartInFolder(VELNA_EDITOR_PROGRAM, game.Path(), UserFolders(std::move(env)), error_file);
 }
 
 testsupport::TerminalRun AuthorsGame::StartEditorInTerminal(std::vector<std::string> env) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,9 @@ struct AuthorsGame {
   // The user's settings as after the first start's notice, with the start-up tip turned off:
   // the editor starts to its main window and nothing else.
   void PastTheFirstStart();
-  // The real editor started from the game folder (headless unless `env` names a display).
-  pid_t StartEditor(std::vector<std::string> env = {}) const;
+  // The real editor started from the game folder (headless unless `env` names a display);
+  // with `error_file`, its standard error goes there.
+  pid_t StartEditor(std::vector<std::string> env = {}, const std::filesystem::path& error_file = {}) const;
   // The same, typed at a terminal.
   testsupport::TerminalRun StartEditorInTerminal(std::vector<std::string> env = {}) const;
 

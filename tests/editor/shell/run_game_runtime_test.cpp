@@ -45,6 +45,7 @@ class RealStarts final : public sys::ProcessStarter {
     error = "not waited for here";
     return false;
   }
+  void EndWaited() override {}
   std::vector<pid_t> pids;
 };
 

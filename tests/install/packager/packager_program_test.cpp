@@ -26,6 +26,7 @@ extern char** environ;
 #include "tests/install/support/run_command.h"
 #include "tests/install/support/setup_stream.h"
 #include "tests/install/support/win_paths.h"
+#include "tests/support/sanitizer_report.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_server.h"
@@ -152,10 +153,17 @@ TEST_F(PackagerProgram, AQuestionWithoutAnAnswerGetsNo) {
 // ended meanwhile), SIGINT (Ctrl-C at a shell), SIGQUIT (Ctrl-\ at a shell that lets cores be
 // written) or SIGHUP (a closed terminal) it removes what it has not finished, its install
 // information included, and ends by that same signal without a core (a script running it stops
-// there); as its display goes, the same before the toolkit ends it; by SIGKILL (or a crash) it leaves files only under the kit's mark, never
-// a setup or volume under the names a player runs, and the next build clears them, a settled
-// install information file nobody holds included, and ends with the setup and its volumes
-// alone.
+// there); as its display goes, the same at the toolkit's report of that, before its exit, with
+// no sanitizer's report hidden in its status; by SIGKILL (or a crash) it leaves files only
+// under the kit's mark, never a setup or volume under the names a player runs, and the next
+// build clears them, a settled install information file nobody holds included, and ends with
+// the setup and its volumes alone.
+bool ErrorOutputHolds(const stdfs::path& file, const std::string& part) {
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return text.find(part) != std::string::npos;
+}
+
 TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
   // 0: the display's end (an X server of the test's own ends), which the toolkit ends it for.
   for (const int signal : {SIGTERM, SIGINT, SIGQUIT, SIGHUP, 0, SIGKILL}) {
@@ -165,8 +173,11 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     if (signal == 0) {
       x.emplace(640, 480);
       if (x->Display() < 0) continue;  // no Xvfb here
+      // What it has not finished is gone as the toolkit's exit() is called, not in it.
       env.insert(env.end(), {"QT_QPA_PLATFORM=xcb", "DISPLAY=" + x->Name(),
-                             testsupport::DesktopLeakSuppressions((dir_ / "prog").string())});
+                             testsupport::DesktopLeakSuppressions((dir_ / "prog").string()),
+                             "LD_PRELOAD=" VELNA_FILES_AT_EXIT, "ASAN_OPTIONS=verify_asan_link_order=0",
+                             "VELNA_FILES_AT_EXIT=" + (dir_ / "out").string()});
     } else {
       env.push_back("QT_QPA_PLATFORM=offscreen");
     }
@@ -186,17 +197,20 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     const stdfs::path cores = dir_ / "cores";
     stdfs::remove_all(cores);
     stdfs::create_directories(cores);
-    posix_spawn_file_actions_t in_cores;
-    ASSERT_EQ(::posix_spawn_file_actions_init(&in_cores), 0);
-    ASSERT_EQ(::posix_spawn_file_actions_addchdir_np(&in_cores, cores.c_str()), 0);
+    // Its error output is kept: a sanitizer's report hides in the display's end's status 1.
+    const stdfs::path errors = dir_ / "prog/errors.txt";
+    posix_spawn_file_actions_t actions;
+    ASSERT_EQ(::posix_spawn_file_actions_init(&actions), 0);
+    ASSERT_EQ(::posix_spawn_file_actions_addchdir_np(&actions, cores.c_str()), 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     struct rlimit core_limit {};
     ASSERT_EQ(::getrlimit(RLIMIT_CORE, &core_limit), 0);
     const struct rlimit cores_allowed = {core_limit.rlim_max, core_limit.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &cores_allowed), 0);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &in_cores, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     ::setrlimit(RLIMIT_CORE, &core_limit);
-    ::posix_spawn_file_actions_destroy(&in_cores);
+    ::posix_spawn_file_actions_destroy(&actions);
     ASSERT_EQ(spawned, 0);
     // Ended once it writes its fifth volume, under whatever name: more than the next build makes.
     bool writing = false;
@@ -212,8 +226,11 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     else
       ::kill(pid, signal);
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_EQ(testsupport::SanitizerReport(errors), "");
     if (signal == 0) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_TRUE(ErrorOutputHolds(errors, "packager at exit(1): " + (dir_ / "out").string() + " holds 0 entries\n"))
+          << "the toolkit's exit came first";
     } else {
       ASSERT_TRUE(WIFSIGNALED(status));
       EXPECT_EQ(WTERMSIG(status), signal);
