@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/runtime/running_game.h"
+#include "tests/support/sanitizer_report.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/x_server.h"
 
@@ -52,14 +53,6 @@ std::optional<std::string> AtItsWindow(const testsupport::OwnXServer& x, const t
   return ::pclose(out) == 0 ? std::optional<std::string>(said) : std::nullopt;
 }
 
-// What a sanitizer reported in `said`; empty when nothing. A display's end gives status 1,
-// which would hide one.
-std::string SanitizerReport(const std::string& said) {
-  for (const char* mark : {"Sanitizer", "runtime error:"})
-    if (const size_t at = said.find(mark); at != std::string::npos) return said.substr(at, 2000);
-  return {};
-}
-
 // The display goes at moments of play (the window just made, an arrow held, a box or the
 // menu open, keys held down as it goes): each time the runtime does what only it can put
 // right and ends at once with status 1, the status the window system's library gives.
@@ -94,7 +87,7 @@ TEST(RuntimeOnXDisplay, WhereverThePlayIsTheDisplaysEndEndsTheRuntimeAtOnceWithI
         << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status)) << "\n" << run.said;
     // Said once the steps were done.
     EXPECT_NE(run.said.find("velnarun: ended as its display went"), std::string::npos) << run.said;
-    EXPECT_EQ(SanitizerReport(run.said), "");
+    EXPECT_EQ(testsupport::SanitizerReportIn(run.said), "") << run.said;
   }
 }
 
