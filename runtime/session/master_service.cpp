@@ -401,9 +401,9 @@ std::vector<std::string> IdlePlaceAddresses(RuntimeContext& ctx) {
 // the fewest places with nothing taken yet, then those of the addresses whose last join without
 // a player ended longest ago (one with none remembered first), each in the order they answered
 // their greeting.
-using Turn = std::tuple<size_t, int64_t, int64_t>;
+using PlacingTurn = std::tuple<size_t, int64_t, int64_t>;
 
-Turn TurnOf(RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now) {
+PlacingTurn TurnOf(RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now) {
   // An address the transport does not know holds none and lost none.
   const size_t places = j.Address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), j.Address));
   return {places, Link(ctx).Losses.LastLost(j.Address, now), j.WaitingSince};
@@ -424,7 +424,7 @@ JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
   if (address.empty() || !Link(ctx).Losses.MayClaimTurns(address, now)) return nullptr;
   struct Waiter {
     JoiningPeer* j;
-    Turn turn;
+    PlacingTurn turn;
   };
   const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
   std::vector<Waiter> waiting;
@@ -464,11 +464,11 @@ void PlaceWaiting(RuntimeContext& ctx) {
   for (;;) {
     const int64_t now = ctx.Clock().NowMs();
     JoiningPeer* next = nullptr;
-    Turn next_turn;
+    PlacingTurn next_turn;
     const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
     for (const auto& j : link.Joining) {
       if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
-      const Turn turn = TurnOf(ctx, *j, placed, now);
+      const PlacingTurn turn = TurnOf(ctx, *j, placed, now);
       if (!next || turn < next_turn) {
         next = j.get();
         next_turn = turn;

@@ -29,7 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // Against a hang only: a cold start on a busy machine.
-constexpr auto kBound = std::chrono::seconds(120);
+constexpr auto kStopWaitBound = std::chrono::seconds(120);
 // What the installer writes as the window opens: more than a pipe holds.
 constexpr unsigned long kWakeUpBytes = 65536 + 1;
 
@@ -54,7 +54,7 @@ Call WaitingIn(pid_t pid) {
 // The first call the installer is found waiting in that `wanted` takes (polled until the bound).
 template <class Wanted>
 Call WaitUntil(pid_t pid, Wanted wanted) {
-  const auto end = std::chrono::steady_clock::now() + kBound;
+  const auto end = std::chrono::steady_clock::now() + kStopWaitBound;
   for (;;) {
     const Call call = WaitingIn(pid);
     if (wanted(call) || std::chrono::steady_clock::now() > end) return call;
@@ -85,7 +85,7 @@ void StopAndContinue(pid_t pid) {
 int EndOf(pid_t pid) {
   const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
   pollfd p{ended, POLLIN, 0};
-  const bool done = ended >= 0 && ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kBound).count())) == 1;
+  const bool done = ended >= 0 && ::poll(&p, 1, static_cast<int>(std::chrono::milliseconds(kStopWaitBound).count())) == 1;
   if (ended >= 0) ::close(ended);
   if (!done) ::kill(pid, SIGKILL);
   int status = 0;
@@ -153,7 +153,7 @@ TEST_F(ZenityProgressInput, AStopThatCutsTheWriteShortStillDeliversEveryByte) {
   Call call = WaitUntil(installer, [](const Call& c) { return c.nr == SYS_write && c.third > 1; });
   ASSERT_EQ(call.nr, SYS_write) << "the wake-up write never waited";
   const unsigned long fd = call.first;
-  const auto full = std::chrono::steady_clock::now() + kBound;
+  const auto full = std::chrono::steady_clock::now() + kStopWaitBound;
   while (Unread(installer, fd) <= 0 && std::chrono::steady_clock::now() < full) std::this_thread::yield();
   ASSERT_GT(Unread(installer, fd), 0);
   StopAndContinue(installer);
