@@ -2,12 +2,12 @@
 // which must not reach the other files of a unity batch.
 #include "platform/sdl/sdl_display_end.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+
+#include "platform/sdl/sdl_x11_window.h"
 
 namespace velna::sdl {
 namespace {
@@ -23,12 +23,11 @@ void DisplayEndWatch::Unwatch() {
 }
 
 void DisplayEndWatch::Watch(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = X11DisplayOf(window);
+  if (!display) return;
   Unwatch();
   watcher_ = std::this_thread::get_id();
-  display_ = info.info.x11.display;
+  display_ = display;
   XSetIOErrorHandler(LeaveTheEndToTheWatch);
   XSetIOErrorExitHandler(display_, OnBroken, this);
 }

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 
 #include "platform/sdl/sdl_video_driver.h"
 #include "platform/sdl/sdl_x11_window.h"
