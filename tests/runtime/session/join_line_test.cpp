@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/net/tcp_transport.h"
-#include "runtime/session/join_losses.h"
+#include "runtime/session/address_record.h"
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
@@ -196,7 +196,7 @@ TEST(JoinLine, WhatAddressesLostOutlivesTheirLinksAndStaysBounded) {
       return done();
     });
   };
-  const std::vector<std::string> churn = ManyAddresses(JoinLosses::kMost * 5 / 2);
+  const std::vector<std::string> churn = ManyAddresses(AddressRecord::kMost * 5 / 2);
   size_t most = 0;
   for (size_t from = 0; from < churn.size(); from += net::kAcceptsPerPoll) {
     links.clear();
@@ -206,11 +206,11 @@ TEST(JoinLine, WhatAddressesLostOutlivesTheirLinksAndStaysBounded) {
     links.clear();
     settle([&] { return link.Joining.empty(); });
     ASSERT_TRUE(link.Joining.empty());
-    most = std::max(most, link.Losses.Size());
+    most = std::max(most, link.Record.Size());
     f.master->h.clock.Advance(10);
   }
-  EXPECT_LE(most, JoinLosses::kMost);
-  EXPECT_GE(most, JoinLosses::kMost / 2) << "the record kept them";
+  EXPECT_LE(most, AddressRecord::kMost);
+  EXPECT_GE(most, AddressRecord::kMost / 2) << "the record kept them";
 
   auto comes = [&](const std::string& from) {
     links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from));
@@ -236,13 +236,13 @@ TEST(JoinLine, WhatAddressesLostOutlivesTheirLinksAndStaysBounded) {
 
   links.clear();
   settle([&] { return link.Joining.empty(); });
-  f.master->h.clock.Advance(JoinLosses::kKeptMs);
+  f.master->h.clock.Advance(AddressRecord::kKeptMs);
   links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.4"));
   settle([&] { return links.back()->Greeted(); });
   links.clear();
   settle([&] { return link.Joining.empty(); });
-  EXPECT_EQ(link.Losses.Size(), 1u) << "the old losses are forgotten";
-  EXPECT_EQ(link.Losses.LastLost(churn.back(), f.master->h.clock.Peek()), JoinLosses::kNone);
+  EXPECT_EQ(link.Record.Size(), 1u) << "the old losses are forgotten";
+  EXPECT_EQ(link.Record.LastLost(churn.back(), f.master->h.clock.Peek()), AddressRecord::kNone);
 }
 
 }  // namespace
