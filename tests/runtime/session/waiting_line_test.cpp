@@ -195,19 +195,20 @@ TEST(WaitingLineRules, TheLinkThatGivesWayIsTheWorstButNotTheOneJustLetIn) {
   EXPECT_FALSE(back->HeardRefusal());
 }
 
-// A placed join that takes nothing within its grace gives way to one that waits, and its address
-// is marked; one whose line is slow answers within its grace (which counts twice its greeting's
-// round trip) and keeps its place, its address unmarked. A link refused "-2" is not marked.
-TEST(WaitingLineRules, OnlyWhatALinkDidItselfMarksItsAddress) {
+// With one index free, a placed join holds it against a link that waits only within its grace,
+// which counts twice its greeting's round trip: a link behind a slow line is not taken for a
+// quiet one. A quiet one that never answers ends by its own doing and its address is marked; a
+// slow honest one keeps its place and its address is not.
+TEST(WaitingLineRules, AJoinsGraceCountsItsOwnRoundTripAndOnlyWhatItDidMarksItsAddress) {
   const struct {
     const char* name;
     int64_t rtt;
     bool answers;
-    bool gives_way;
+    int64_t held_ms;  // how long it holds the index against the one that waits; -1: for good
   } cases[] = {
-      {"quiet", 0, false, true},
-      {"quiet behind a slow line", 1100, false, true},
-      {"honest behind a slow line", 1100, true, false},
+      {"quiet", 0, false, kIdleGraceMs},
+      {"quiet behind a slow line", 1100, false, kIdleGraceMs + 2 * 1100},
+      {"honest behind a slow line", 1100, true, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,19 +216,29 @@ TEST(WaitingLineRules, OnlyWhatALinkDidItselfMarksItsAddress) {
     RuntimeContext& mc = f.master->ctx();
     for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;  // one index free
     const auto clock = [&f] { return f.master->h.clock.Peek(); };
-    RawJoiner placed(MasterPort(f), c.answers ? Stop::Never : Stop::HoldHeaders, "127.0.0.5");
+    RawJoiner placed(MasterPort(f), c.answers ? Stop::AtProgress : Stop::HoldHeaders, "127.0.0.5");
     placed.AnswerAfter(c.rtt, clock);
     std::unique_ptr<RawJoiner> waiting;  // comes once the first is placed
-    RunFrames(f, 8000, [&](int64_t) {
+    int64_t placed_at = -1, waiting_placed_at = -1;
+    RunFrames(f, 12000, [&](int64_t t) {
       placed.Poll();
-      if (!waiting && placed.Words().size() > 1)
+      if (placed_at < 0 && placed.Words().size() > 1) {
+        placed_at = t;
         waiting = std::make_unique<RawJoiner>(MasterPort(f), Stop::HoldHeaders, "127.0.0.6");
+      }
       if (waiting) waiting->Poll();
-      return !placed.Closed();
+      if (waiting && waiting_placed_at < 0 && !waiting->Held().empty()) waiting_placed_at = t;
+      return true;
     });
-    ASSERT_TRUE(waiting) << "the first was placed";
-    EXPECT_EQ(placed.Closed(), c.gives_way);
-    EXPECT_EQ(mc.Session.Link->Record.LastLost("127.0.0.5", clock()) != AddressRecord::kNone, c.gives_way);
+    ASSERT_GE(placed_at, 0) << "the first was placed";
+    if (c.held_ms < 0) {
+      EXPECT_LT(waiting_placed_at, 0) << "placed " << waiting_placed_at - placed_at << " ms after it";
+    } else {
+      EXPECT_GE(waiting_placed_at - placed_at, c.held_ms);
+      EXPECT_LE(waiting_placed_at - placed_at, c.held_ms + 4 * kCrowdFrameMs);
+    }
+    EXPECT_EQ(placed.Closed(), !c.answers);
+    EXPECT_EQ(mc.Session.Link->Record.LastLost("127.0.0.5", clock()) != AddressRecord::kNone, !c.answers);
   }
 }
 
