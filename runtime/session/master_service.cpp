@@ -4,16 +4,8 @@
 // slow while it moves on: a newcomer that finds every place held takes only the place of a
 // join that made no progress. The end of a join ("JOIN", the current-users file, "JOINOK")
 // pauses everyone: one joiner at a time, those that took their files first and quick ends
-// before slow ones, within a share of any minute. Only these rules look at the address: a
-// kicked player's address, which the master chose to keep out; the links one address may have
-// on their way in unplaced, as many as a session has joiners, so neighbours are never kept out
-// by it and one stranger cannot hold the waiting line; a full waiting line, where the address
-// with the most waiting gives a newcomer from one with fewer the turn of its link that comes
-// last, unless the newcomer's address lost a join lately, so many addresses cannot hold it
-// either; and the waiting links of the addresses holding the fewest places with nothing taken
-// yet are placed first, then those of the addresses whose joins ended without a player longest
-// ago, so a stranger's come before no one else's. What an address lost is kept by age, not by
-// its links.
+// before slow ones, within a share of any minute. The address counts only for a kicked
+// player's, which the master chose to keep out, and in the waiting line (waiting_line.h).
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -36,6 +28,7 @@
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
+#include "runtime/session/waiting_line.h"
 
 namespace velna::runtime {
 namespace {
@@ -61,16 +54,6 @@ void Say(RuntimeContext& ctx, net::PeerId id, std::string_view word, std::string
   const std::optional<std::string> frame = BuildFrame(word, parameter);
   if (!frame) return ctx.Log("a frame has no code page 949 form and is not sent: " + LogSafe(word));
   Link(ctx).Transport.Send(id, std::span(reinterpret_cast<const uint8_t*>(frame->data()), frame->size()));
-}
-
-// The links from `address` on their way in that hold no place: greeted, or waiting for one.
-// An address the transport does not know counts none.
-size_t UnplacedFrom(RuntimeContext& ctx, const std::string& address) {
-  if (address.empty()) return 0;
-  const auto& joining = Link(ctx).Joining;
-  return static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [&](const auto& j) {
-    return (j->step == Step::Greeted || j->step == Step::Waiting) && j->Address == address;
-  }));
 }
 
 // The lowest player index no one holds or is given; 0 when all are taken.
@@ -110,16 +93,10 @@ void Refuse(RuntimeContext& ctx, net::PeerId id, std::string_view word) {
   Link(ctx).Transport.CloseWhenSent(id);
 }
 
-// A join holds a place from the moment its files start until its end starts (then it holds
-// its player index instead).
-bool Holds(const JoiningPeer& j) {
-  return j.Player == 0 && j.step != Step::Greeted && j.step != Step::Waiting;
-}
-
 // A placed join that answered something, or was placed within its grace: it counts against
 // the free indexes.
 bool Claims(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  return Holds(j) && (JoinProgress(ctx, j) > 0 || now - j.PlacedAt < kIdleGraceMs);
+  return HoldsPlace(j) && (JoinProgress(ctx, j) > 0 || now - j.PlacedAt < GraceMs(j));
 }
 
 size_t Claimed(const RuntimeContext& ctx, int64_t now) {
@@ -139,7 +116,7 @@ size_t Claimed(const RuntimeContext& ctx, int64_t now) {
 bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j) {
   const int64_t past_grace = j.OwedMs - kSlowGraceMs;
   // Files done, it waits for its end: that while is bounded by kReadyHoldMs.
-  if (!Holds(j) || j.step == Step::WaitTurn || past_grace <= 0) return false;
+  if (!HoldsPlace(j) || j.step == Step::WaitTurn || past_grace <= 0) return false;
   return JoinProgress(ctx, j) * 1000 < static_cast<uint64_t>(past_grace) * kSlowestBytesPerSecond;
 }
 
@@ -190,16 +167,19 @@ void Remove(RuntimeContext& ctx, JoiningPeer& j) {
   std::erase_if(Link(ctx).Joining, [&](const auto& p) { return p.get() == &j; });
 }
 
+// Whether the join's end is its own doing, which marks its address (waiting_line.h, rule 4).
+enum class Blame { Itself, NotItself };
+
 // The join ends without a player: the log says `why` (unless it is empty: counted elsewhere),
-// the joiner is told `line` when `tell`, its link goes, its address's loss is noted, and when
-// "JOIN" was sent "JOINFAILED" tells everyone.
-void End(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, const std::string& line, bool tell) {
+// the joiner is told `line` when `tell`, its link goes, its address is marked when the end is
+// its own doing, and when "JOIN" was sent "JOINFAILED" tells everyone.
+void End(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, const std::string& line, bool tell, Blame blame) {
   SessionLink& link = Link(ctx);
   const uint8_t player = j.Player;
   const int64_t now = ctx.Clock().NowMs();
   if (!why.empty()) ctx.Log(player != 0 ? why + Who(ctx, j) : why);
   if (player != 0) link.Ends.Ended(now, true);
-  link.Losses.Lost(j.Address, now);
+  if (blame == Blame::Itself) link.Record.Lost(j.Address, now);
   if (tell) {
     Say(ctx, j.Id, kChatWord, line);
     link.Transport.CloseWhenSent(j.Id);
@@ -212,8 +192,8 @@ void End(RuntimeContext& ctx, JoiningPeer& j, const std::string& why, const std:
 
 // The master ends the join: the joiner is told why in `words` where a frame reaches it as one
 // (amid a file's bytes the link just ends, and the joiner names the file it was taking).
-void Fail(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std::string& why) {
-  End(ctx, j, why, std::string(kJoinRefusedPrefix) + std::string(words), TakesAFrame(ctx, j));
+void Fail(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std::string& why, Blame blame) {
+  End(ctx, j, why, std::string(kJoinRefusedPrefix) + std::string(words), TakesAFrame(ctx, j), blame);
 }
 
 // A line that names a file the master cannot send goes to its chat unless it was said since
@@ -232,7 +212,7 @@ void NoteUnsendable(RuntimeContext& ctx, const std::string& line) {
 void FailUnsendable(RuntimeContext& ctx, JoiningPeer& j, const std::string& line) {
   NoteUnsendable(ctx, line);
   End(ctx, j, "a file of the game cannot be sent, the join fails: " + LogSafe(line), Carried(line),
-      j.step != Step::SendingData);
+      j.step != Step::SendingData, Blame::NotItself);
 }
 
 // Words for the players' indexes being all taken: by players, or the last by a join in its
@@ -314,7 +294,7 @@ void WatchTaken(RuntimeContext& ctx, JoiningPeer& j) {
 // index, everyone hears "JOIN", and the current-users file goes out.
 void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   const uint8_t i = FreePlayerIndex(ctx);
-  if (i == 0) return Fail(ctx, j, kNoIndexWords, "no player index is free for a joiner, its join ends");
+  if (i == 0) return Fail(ctx, j, kNoIndexWords, "no player index is free for a joiner, its join ends", Blame::NotItself);
   const int64_t now = ctx.Clock().NowMs();
   j.Player = i;
   Link(ctx).Ends.Started(now);
@@ -339,7 +319,7 @@ void StartNextEnd(RuntimeContext& ctx) {
 // answered nothing past its grace, its files are done and it waited for its end past the
 // while it may hold its place, or it is too slow to take the game in a bounded time.
 std::string_view GiveWayWords(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  if (JoinProgress(ctx, j) == 0 && now - j.PlacedAt >= kIdleGraceMs) return kGaveWayIdleWords;
+  if (JoinProgress(ctx, j) == 0 && now - j.PlacedAt >= GraceMs(j)) return kGaveWayIdleWords;
   if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return kGaveWayHeldWords;
   if (TooSlow(ctx, j)) return kGaveWaySlowWords;
   return {};
@@ -351,7 +331,7 @@ JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
   const int64_t now = ctx.Clock().NowMs();
   JoiningPeer* first = nullptr;
   for (const auto& j : Link(ctx).Joining) {
-    if (!Holds(*j) || (claimer && !Claims(ctx, *j, now))) continue;
+    if (!HoldsPlace(*j) || (claimer && !Claims(ctx, *j, now))) continue;
     if (!GiveWayWords(ctx, *j, now).empty() && (!first || j->PlacedAt < first->PlacedAt)) first = j.get();
   }
   return first;
@@ -387,76 +367,9 @@ void AddGameFiles(RuntimeContext& ctx, JoiningPeer& j) {
   for (OutgoingFile& f : files) j.Files.push_back(std::move(f));
 }
 
-// The address of each placed join that has taken nothing yet, one for each such place (at most
-// kMostPlaces). A join that takes its files holds its neighbours behind one address back no
-// more than one from elsewhere: they download side by side.
-std::vector<std::string> IdlePlaceAddresses(RuntimeContext& ctx) {
-  std::vector<std::string> out;
-  for (const auto& j : Link(ctx).Joining)
-    if (Holds(*j) && JoinProgress(ctx, *j) == 0) out.push_back(j->Address);
-  return out;
-}
-
-// A waiting link's turn to be placed (the least first): the links of the addresses that hold
-// the fewest places with nothing taken yet, then those of the addresses whose last join without
-// a player ended longest ago (one with none remembered first), each in the order they answered
-// their greeting.
-using PlacingTurn = std::tuple<size_t, int64_t, int64_t>;
-
-PlacingTurn TurnOf(RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now) {
-  // An address the transport does not know holds none and lost none.
-  const size_t places = j.Address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), j.Address));
-  return {places, Link(ctx).Losses.LastLost(j.Address, now), j.WaitingSince};
-}
-
-// When the waiting line is full, the waiting link that gives its turn to a newcomer from
-// `address`: of the addresses with the most links waiting, the link whose turn comes last. Only
-// when the newcomer's address has fewer on their way in unplaced (those still to answer their
-// greeting count too, so a burst greeted at once is not taken for an address that waits less),
-// and no join of it ended without a player lately: links that keep coming back to be closed
-// push no one out. The link whose turn comes next never gives way. So a full line turns over
-// towards an even share of the addresses, and a joiner from an address of its own keeps the
-// turn it took. Null: none gives way (an address the transport does not know takes no one's).
-// A comeback that finds the line full costs this look, so it takes no more than one list of
-// the waiting links, grouped by address.
-JoiningPeer* GivesWayInLine(RuntimeContext& ctx, const std::string& address) {
-  const int64_t now = ctx.Clock().NowMs();
-  if (address.empty() || !Link(ctx).Losses.MayClaimTurns(address, now)) return nullptr;
-  struct Waiter {
-    JoiningPeer* j;
-    PlacingTurn turn;
-  };
-  const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
-  std::vector<Waiter> waiting;
-  for (const auto& j : Link(ctx).Joining)
-    if (j->step == Step::Waiting) waiting.push_back({j.get(), TurnOf(ctx, *j, placed, now)});
-  if (waiting.empty()) return nullptr;
-  const auto by_turn = [](const Waiter& a, const Waiter& b) { return a.turn < b.turn; };
-  const JoiningPeer* next = std::min_element(waiting.begin(), waiting.end(), by_turn)->j;
-  std::sort(waiting.begin(), waiting.end(), [](const Waiter& a, const Waiter& b) { return a.j->Address < b.j->Address; });
-  size_t most = 0;
-  const Waiter* gives_way = nullptr;
-  for (size_t k = 0; k < waiting.size();) {
-    const std::string& from = waiting[k].j->Address;
-    const Waiter* last = nullptr;
-    size_t n = 0;
-    for (; k < waiting.size() && waiting[k].j->Address == from; ++k, ++n)
-      if (waiting[k].j != next && (!last || by_turn(*last, waiting[k]))) last = &waiting[k];
-    if (last && (n > most || (n == most && by_turn(*gives_way, *last)))) {
-      most = n;
-      gives_way = last;
-    }
-  }
-  if (!gives_way || UnplacedFrom(ctx, address) >= most) return nullptr;
-  return gives_way->j;
-}
-
 // The joins that wait for a place take them as places and indexes free or as a join gives
-// way, in the order of their turns (TurnOf). So a newcomer from another address goes before
-// the waiting links of one address whose placed links took nothing, and before those of
-// addresses whose links keep ending without a player however long they waited: links that
-// never take their files, from however many addresses, keep it a grace or so at most. With no
-// player index free at all they cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
+// way, in the order of their turns (waiting_line.h, rule 5). With no player index free at all
+// they cannot end, and are told so. One that sent noise in this poll, or has frames unread, is
 // passed over until it is quiet: a joiner that waits has nothing to say, and a link that keeps
 // talking is ended for it before it costs a place and the information file.
 void PlaceWaiting(RuntimeContext& ctx) {
@@ -477,17 +390,18 @@ void PlaceWaiting(RuntimeContext& ctx) {
     if (!next) return;
     const size_t free = FreePlayerIndexes(ctx);
     if (free == 0) {
-      Fail(ctx, *next, NoIndexWords(ctx), "no player index is free for a joiner, its join ends");
+      Fail(ctx, *next, NoIndexWords(ctx), "no player index is free for a joiner, its join ends", Blame::NotItself);
       continue;
     }
     const size_t held = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(),
-                                                          [](const auto& p) { return Holds(*p); }));
+                                                          [](const auto& p) { return HoldsPlace(*p); }));
     const bool indexes_claimed = Claimed(ctx, now) >= free;
     if (held >= kMostPlaces || indexes_claimed) {
       JoiningPeer* gives_way = GivesWay(ctx, indexes_claimed);
       if (!gives_way) return;
-      Fail(ctx, *gives_way, GiveWayWords(ctx, *gives_way, now),
-           "a join gives its place to a newcomer: it made no progress or too little");
+      const std::string_view words = GiveWayWords(ctx, *gives_way, now);
+      Fail(ctx, *gives_way, words, "a join gives its place to a newcomer: it made no progress or too little",
+           words == kGaveWayIdleWords ? Blame::Itself : Blame::NotItself);
       continue;
     }
     Place(ctx, *next);
@@ -514,10 +428,13 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
 // link's frames, so no join is judged before its answers of the poll were read.
 void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (f.Command != "%CON_READY_OK")
-    return Fail(ctx, j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(f.Command));
+    return Fail(ctx, j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(f.Command),
+                Blame::Itself);
   DispatchNetCommand(ctx, f.Command, "21");
   j.step = Step::Waiting;
+  j.InLineSince = ++Link(ctx).LineEntries;
   j.WaitingSince = ctx.Clock().NowMs();
+  j.RoundTrip = std::clamp<int64_t>(j.WaitingSince - j.GreetedAt, 0, kGreetingMs);
   j.Deadline = kNever;
 }
 
@@ -547,22 +464,22 @@ void Answer(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   // A join that answered nothing within its grace counted against no index: waking up when
   // others claimed them all, it is told once it took the information file (it reads frames
   // again), before the game.
-  if (j.step == Step::WaitFileDone && c == "%RECEIVEOK" && j.Next == 0 && j.Player == 0 && j.Slowest >= kIdleGraceMs &&
+  if (j.step == Step::WaitFileDone && c == "%RECEIVEOK" && j.Next == 0 && j.Player == 0 && j.Slowest >= GraceMs(j) &&
       Claimed(ctx, ctx.Clock().NowMs()) > FreePlayerIndexes(ctx))
     return End(ctx, j, "a join woke up when every free index was claimed, it ends",
                std::string(kJoinRefusedPrefix) +
                    std::string(FreePlayerIndexes(ctx) == 0 ? NoIndexWords(ctx) : kIndexesClaimedWords),
-               true);
+               true, Blame::Itself);
   Counted(ctx, j, c);
   // The information file is stamped afresh for each join: a joiner that will not take it
   // takes no game and would only pause everyone at its end.
   if (j.step == Step::WaitHeaderAnswer && c == "%SENDCANCEL" && j.Next == 0)
-    return Fail(ctx, j, kInfoRefusedWords, "a joiner refused the game's information file, its join fails");
+    return Fail(ctx, j, kInfoRefusedWords, "a joiner refused the game's information file, its join fails", Blame::Itself);
   if (j.step == Step::WaitHeaderAnswer && c == "%SENDCANCEL") return NextFile(ctx, j);
   if (j.step == Step::WaitHeaderAnswer && c == "%RECEIVEOK") return StartData(ctx, j);
   if (j.step == Step::WaitFileDone && c == "%RECEIVEOK") return NextFile(ctx, j);
   if (j.step == Step::WaitProgress && c == "%PROC_2") return Complete(ctx, j);
-  Fail(ctx, j, kWrongAnswerWords, "join answer out of turn, the join fails: " + LogSafe(c));
+  Fail(ctx, j, kWrongAnswerWords, "join answer out of turn, the join fails: " + LogSafe(c), Blame::Itself);
 }
 
 // A frame that moves nothing is dropped and counted; a run of kMostNoiseFrames of them ends
@@ -574,7 +491,7 @@ bool Noise(RuntimeContext& ctx, JoiningPeer& j) {
   j.Noisy = true;
   if (++j.Noise < kMostNoiseFrames) return false;
   ++d.Links;
-  Fail(ctx, j, kWrongAnswerWords, {});
+  Fail(ctx, j, kWrongAnswerWords, {}, Blame::Itself);
   return true;
 }
 
@@ -586,12 +503,13 @@ void TakeFrames(RuntimeContext& ctx, net::PeerId id) {
     const net::FrameReader::Item item = j->Reader.Next();
     if (item.kind == net::FrameReader::Kind::None) return;
     if (item.kind != net::FrameReader::Kind::Frame)
-      return Fail(ctx, *j, kWrongAnswerWords, "a joiner sent a frame over 4 KiB, its join fails");
+      return Fail(ctx, *j, kWrongAnswerWords, "a joiner sent a frame over 4 KiB, its join fails", Blame::Itself);
     ++j->Handled;
     const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
     const std::optional<NetFrame> f = ParseFrame(text);
     if (!f && j->step == Step::Greeted)
-      return Fail(ctx, *j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(text));
+      return Fail(ctx, *j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(text),
+                  Blame::Itself);
     if (!f || (j->step != Step::Greeted && !IsJoinAnswer(f->Command))) {
       if (Noise(ctx, *j)) return;
       continue;
@@ -607,7 +525,7 @@ void TakeFrames(RuntimeContext& ctx, net::PeerId id) {
 // had all taken at the last look and has not answered. The while it waited on the master (its
 // answer unread, its bytes not yet written) does not.
 void ChargePace(JoiningPeer& j, int64_t now) {
-  if (!Holds(j)) return;
+  if (!HoldsPlace(j)) return;
   int64_t from = j.LastLook;
   bool owes = false;
   if (j.step == Step::WaitHeaderAnswer) {
@@ -685,21 +603,27 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
       if (j->step == Step::Greeted && (!oldest || j->Deadline < oldest->Deadline)) oldest = j.get();
     if (!oldest) return Refuse(ctx, Peer, "-2");
     Fail(ctx, *oldest, kLinksFullWords,
-         "the master holds as many links as it may: the oldest that did not answer its greeting is closed");
+         "the master holds as many links as it may: the oldest that did not answer its greeting is closed",
+         Blame::NotItself);
   }
   const size_t waiting = static_cast<size_t>(
       std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) { return j->step == Step::Waiting; }));
-  if (waiting >= kMostWaiting) {
-    JoiningPeer* gives_way = GivesWayInLine(ctx, address);
+  const int64_t now = ctx.Clock().NowMs();
+  const bool full = waiting >= kMostWaiting;
+  if (full) {
+    JoiningPeer* gives_way = TurnGivenUpFor(ctx, address);
     if (!gives_way) return Refuse(ctx, Peer, "-2");
     Fail(ctx, *gives_way, kLineTurnedOverWords,
-         "the waiting line is full: the last in turn of the address with the most waiting gives its turn to a newcomer");
+         "the waiting line is full: the link that stands worst in it gives its turn to a newcomer", Blame::NotItself);
+    link.Record.PushedIn(address, now);
   }
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
   j->Address = address;
   j->step = Step::Greeted;
-  j->Deadline = ctx.Clock().NowMs() + kGreetingMs;
+  j->PushedIn = full;
+  j->GreetedAt = now;
+  j->Deadline = now + kGreetingMs;
   j->FinishBy = kNever;
   link.Joining.push_back(std::move(j));
   link.Transport.SetReadWindow(Peer, kJoiningWindow);
@@ -717,7 +641,7 @@ bool JoiningData(RuntimeContext& ctx, net::PeerId Peer, std::span<const uint8_t>
 bool JoiningLost(RuntimeContext& ctx, net::PeerId Peer) {
   JoiningPeer* j = Find(ctx, Peer);
   if (!j) return false;
-  End(ctx, *j, "a joiner's link went away during its join", {}, false);
+  End(ctx, *j, "a joiner's link went away during its join", {}, false, Blame::Itself);
   return true;
 }
 
@@ -725,7 +649,7 @@ void NoteUntakenBytes(RuntimeContext& ctx) {
   if (!ctx.Session.Link) return;
   const net::TcpTransport& t = Link(ctx).Transport;
   for (const auto& j : Link(ctx).Joining)
-    j->Untaken = Holds(*j) && (j->step == Step::SendingData || j->step == Step::WaitFileDone) && t.InFlight(j->Id) > 0;
+    j->Untaken = HoldsPlace(*j) && (j->step == Step::SendingData || j->step == Step::WaitFileDone) && t.InFlight(j->Id) > 0;
 }
 
 void ServiceJoins(RuntimeContext& ctx) {
@@ -739,7 +663,7 @@ void ServiceJoins(RuntimeContext& ctx) {
     JoiningPeer& j = *link.Joining[k];
     ChargePace(j, now);
     if (now > j.FinishBy || now > j.Deadline) {
-      Fail(ctx, j, LateWords(j), Late(j, now));
+      Fail(ctx, j, LateWords(j), Late(j, now), Blame::Itself);
       continue;
     }
     const bool sending = j.step == Step::SendingData || j.step == Step::WaitFileDone;
@@ -774,7 +698,7 @@ bool EndKickedJoin(RuntimeContext& ctx, uint8_t Player) {
   for (const auto& j : Link(ctx).Joining) {
     if (j->Player != Player) continue;
     KeepOut(ctx, Link(ctx).Transport.RemoteAddress(j->Id));
-    Fail(ctx, *j, kKickedWords, "the master kicked a joiner in its end, the join ends");
+    Fail(ctx, *j, kKickedWords, "the master kicked a joiner in its end, the join ends", Blame::NotItself);
     return true;
   }
   return false;

@@ -33,19 +33,13 @@ inline constexpr int64_t kAnswerStepMs = 100;
 // that answered nothing past its grace is not counted, and is told so if it wakes).
 inline constexpr size_t kMostPlaces = 16;
 // How many joins may wait for a place (each answered its greeting; the joiner waits for its
-// files as long as it takes). Links from many addresses may fill the line: then a newcomer
-// whose address has fewer on their way in than the address with the most waiting, and lost no
-// join lately (JoinLosses::kNoTurnClaimMs), takes the turn of that address's link that comes
-// last, which is told so in words; never the turn of the link that comes next. Any other
-// newcomer is told "-2", the master busy with that many. So no set of addresses holds the line
-// for good, links that keep coming back to be closed push no one out, and a newcomer from an
-// address of its own gets a turn and keeps it beside as many others as come.
+// files as long as it takes). Who is let into a full line: waiting_line.h.
 inline constexpr size_t kMostWaiting = 64;
 // How many links from one address may be on their way in unplaced (greeted or waiting): as
-// many as a session ever has joiners, so neighbours behind one address are never kept out by
-// it, and no one address holds the waiting line however often its links come back.
+// many as a session ever has joiners, so neighbours behind one address are never kept out by it.
 inline constexpr size_t kMostUnplacedFromOneAddress = kNetPlayerCount - 1;
-// How long a placed join that has answered nothing holds its place against a newcomer.
+// How long a placed join that has answered nothing holds its place against a newcomer, beside
+// twice its round trip (waiting_line.h, rule 6).
 inline constexpr int64_t kIdleGraceMs = 1000;
 // How long a join whose files are done holds its place against a newcomer while it waits
 // for its end.
@@ -73,19 +67,14 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 
 // A connection reached the master's listener: it is refused and closed ("-3" joining is
 // closed or its address was kicked, "-1" players hold every index or its address has
-// kMostUnplacedFromOneAddress links on their way in unplaced, as many users as the session
-// can take, "-2" the last index is given to a join in its end, as many joins as may wait
-// already wait for a place and its address has as many on their way in as any has waiting or
-// lost a join lately, or the master holds as many links as its descriptors allow and none of
-// them is still to answer its greeting; else the oldest such link is shed, and in a full line
-// the waiting link of the address with the most that comes last gives way), or greeted with
-// "%CON_WITH_HOST". Once it answers it waits for a place, those of addresses holding the fewest
-// places with nothing taken yet first, then those of addresses whose joins ended without a
-// player longest ago: a free
-// one, or that of a join that gives way (nothing answered past its grace, its files done and
-// held past kReadyHoldMs, or too slow to take the game in a bounded time). A join the master
-// ends is told why in words wherever it reads frames, a waiting one when the last index is
-// taken.
+// kMostUnplacedFromOneAddress links on their way in unplaced, "-2" the last index is given to a
+// join in its end, the waiting line is full and no link in it gives way to this one, or the
+// master holds as many links as its descriptors allow and none of them is still to answer its
+// greeting; else the oldest such link is shed), or greeted with "%CON_WITH_HOST". Once it
+// answers it waits for a place in its turn (waiting_line.h): a free one, or that of a join that
+// gives way (nothing answered within its grace, its files done and held past kReadyHoldMs, or
+// too slow to take the game in a bounded time). A join the master ends is told why in words
+// wherever it reads frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
 // is dropped and counted, and kMostNoiseFrames of it in a row end the join; an answer out of

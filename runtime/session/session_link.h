@@ -13,7 +13,7 @@
 #include "runtime/session/dropped_frames.h"
 #include "runtime/session/file_send.h"
 #include "runtime/session/join_end_budget.h"
-#include "runtime/session/join_losses.h"
+#include "runtime/session/address_record.h"
 #include "runtime/session/session_state.h"
 
 namespace velna::runtime {
@@ -97,7 +97,11 @@ struct JoiningPeer {
   Step step = Step::Greeted;
   int64_t Deadline = 0;  // the clock by which the step must move on
   int64_t FinishBy = 0;  // after "JOIN": the clock by which the join must be complete
+  int64_t GreetedAt = 0;     // the clock its greeting was sent at
+  int64_t RoundTrip = 0;     // how long its greeting's answer took (at most kGreetingMs)
   int64_t WaitingSince = 0;  // the clock it answered its greeting at
+  bool PushedIn = false;     // it took another's turn in the full line
+  uint64_t InLineSince = 0;  // SessionLink::LineEntries when it answered its greeting
   int64_t PlacedAt = 0;      // the clock it took a place at
   int64_t ReadySince = 0;  // the clock its files were done at
   int64_t HeaderAt = 0;    // the clock the last header went out at
@@ -123,6 +127,16 @@ struct JoiningPeer {
 
 // Master: the lines that name the game's files it cannot send. Joiners may try again and
 // again: its own chat says each line once for each set of such files a listing finds.
+// A join holds a place from the moment its files start until its end starts (then it holds
+// its player index instead).
+inline bool HoldsPlace(const JoiningPeer& j) {
+  return j.Player == 0 && j.step != JoiningPeer::Step::Greeted && j.step != JoiningPeer::Step::Waiting;
+}
+
+// A join has taken nothing until it answered a step: no file's bytes go out before its header
+// is answered.
+inline bool TookNothing(const JoiningPeer& j) { return j.Answers == 0; }
+
 struct UnsendableNotes {
   std::vector<std::string> Listed;  // what the last listing left out or failed on
   std::vector<std::string> Said;    // the lines the chat said since Listed last changed
@@ -143,8 +157,9 @@ struct SessionLink {
   JoinEndBudget Ends;  // master: how much the ends of joins paused everyone lately
   // Master: addresses of kicked players, with the clock until which they are kept out.
   std::map<std::string, int64_t> KickedUntil;
-  // Master: the addresses whose joins lately ended without a player.
-  JoinLosses Losses;
+  // Master: what the links of each address did lately, as the waiting line weighs it.
+  AddressRecord Record;
+  uint64_t LineEntries = 0;  // master: how many links have entered the waiting line
   std::string LastInfoStamp;  // master: the stamp the information file was last sent with
   UnsendableNotes Unsendable;  // master
   DroppedFrames Dropped;       // master: what links on their way in sent that moved nothing

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/net/tcp_transport.h"
-#include "runtime/session/join_losses.h"
+#include "runtime/session/address_record.h"
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/session_link.h"
@@ -25,15 +25,25 @@ constexpr const char* kHonest = "127.0.0.1";
 constexpr int64_t kTryMs = 30000;
 constexpr int64_t kFirstTryMs = 20000;
 
-// One quiet link from each of `addresses` addresses (none: the joiners alone) answers its
-// greeting, sits, and comes back as soon as it is closed. From 20 s on, when the quiet links have
-// been at it a while, `rounds` times, `joiners` honest joiners from one address come 0.5 s apart;
-// those that join stay as players until each of the round joined, was closed or was given up
-// after kTryMs, and the next round comes 1 s later. How long each try took to "JOINOK" (-1: it did not join), as they ended.
-std::vector<int64_t> HonestTries(size_t addresses, size_t joiners, size_t rounds) {
+// The quiet links beside the honest joiners: `per_address` links from each of `addresses`
+// addresses, and `own` more from the honest joiners' own address.
+struct Attack {
+  size_t addresses = 0;
+  size_t per_address = 1;
+  size_t own = 0;
+};
+
+// The attack's quiet links answer their greeting, sit, and come back as soon as they are closed.
+// From 20 s on, when they have been at it a while, `rounds` times, `joiners` honest joiners from
+// one address come 0.5 s apart, each answering everything `rtt` ms late; those that join stay as
+// players until each of the round joined, was closed or was given up after kTryMs, and the next
+// round comes 1 s later. How long each try took to "JOINOK" (-1: it did not join), as they ended.
+std::vector<int64_t> HonestTries(const Attack& attack, size_t joiners, size_t rounds, int64_t rtt = 0) {
   SessionFixture f;
-  std::unique_ptr<QuietLinks> quiet;
-  if (addresses > 0) quiet = std::make_unique<QuietLinks>(MasterPort(f), addresses, ManyAddresses(addresses));
+  std::vector<std::unique_ptr<QuietLinks>> quiet;
+  if (attack.addresses > 0)
+    quiet.push_back(std::make_unique<QuietLinks>(MasterPort(f), attack.addresses * attack.per_address, ManyAddresses(attack.addresses)));
+  if (attack.own > 0) quiet.push_back(std::make_unique<QuietLinks>(MasterPort(f), attack.own, kHonest));
   struct Try {
     std::unique_ptr<RawJoiner> link;
     int64_t came = -1;
@@ -43,13 +53,14 @@ std::vector<int64_t> HonestTries(size_t addresses, size_t joiners, size_t rounds
   std::vector<int64_t> took;
   int64_t start = kFirstTryMs;
   RunFrames(f, kFirstTryMs + static_cast<int64_t>(rounds) * (kTryMs + 5000), [&](int64_t t) {
-    if (quiet) quiet->Poll();
+    for (auto& q : quiet) q->Poll();
     bool all_done = true;
     for (size_t k = 0; k < joiners; ++k) {
       Try& h = round[k];
       if (h.came < 0 && t >= start + 500 * static_cast<int64_t>(k)) {
         h.came = t;
         h.link = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, kHonest);
+        if (rtt > 0) h.link->AnswerAfter(rtt, [&f] { return f.master->h.clock.Peek(); });
       }
       if (h.link) h.link->Poll();
       if (h.link && !h.done) {
@@ -74,29 +85,32 @@ int Joined(const std::vector<int64_t>& took) {
 
 struct LineCase {
   const char* name;
-  size_t addresses;  // one quiet link from each
+  Attack attack;
+  int64_t rtt = 0;  // the honest joiner's round trip
 };
 
 class HonestBesideQuietLinks : public ::testing::TestWithParam<LineCase> {};
 
-// Beside one quiet link from each of as many addresses as the line holds or more, all coming
-// back as soon as they are closed, at least four of an honest joiner's five tries join, the
-// first within 10 s; where the line is not full every try joins within a few times its time
-// alone.
+// Beside quiet links from as many addresses as the line holds or more, all coming back as soon as
+// they are closed, at least four of an honest joiner's five tries join, the first within 10 s
+// (a few times its time alone for a slow line); where the line is not full every try joins
+// within a few times its time alone. One quiet link on the joiner's own address, beside twelve
+// addresses of seven, costs it no more than that link's share; a slow line is not taken for a
+// quiet link.
 TEST_P(HonestBesideQuietLinks, FourOfFiveTriesJoinTheFirstWithinTenSeconds) {
   const LineCase& c = GetParam();
-  const std::vector<int64_t> alone = HonestTries(0, 1, 5);
+  const std::vector<int64_t> alone = HonestTries({}, 1, 5, c.rtt);
   ASSERT_EQ(Joined(alone), 5);
   const int64_t slowest_alone = *std::max_element(alone.begin(), alone.end());
-  const std::vector<int64_t> beside = HonestTries(c.addresses, 1, 5);
+  const std::vector<int64_t> beside = HonestTries(c.attack, 1, 5, c.rtt);
   ASSERT_EQ(beside.size(), 5u);
   std::string times;
   for (int64_t t : beside) times += std::to_string(t) + " ";
   SCOPED_TRACE("alone at most " + std::to_string(slowest_alone) + " ms; beside: " + times);
   EXPECT_GE(Joined(beside), 4);
   EXPECT_GE(beside[0], 0);
-  EXPECT_LT(beside[0], 10000);
-  if (c.addresses < kMostWaiting)
+  EXPECT_LT(beside[0], std::max<int64_t>(10000, 3 * slowest_alone));
+  if (c.attack.addresses * c.attack.per_address + c.attack.own < kMostWaiting)
     for (int64_t t : beside) {
       EXPECT_GE(t, 0);
       EXPECT_LE(t, 4 * slowest_alone + kIdleGraceMs);
@@ -104,26 +118,30 @@ TEST_P(HonestBesideQuietLinks, FourOfFiveTriesJoinTheFirstWithinTenSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, HonestBesideQuietLinks,
-                         ::testing::Values(LineCase{"ThirtyTwo", 32}, LineCase{"SixtyThree", 63},
-                                           LineCase{"OneHundredTwentyEight", 128},
-                                           LineCase{"TwoHundredFiftySix", 256}),
+                         ::testing::Values(LineCase{"ThirtyTwo", {32}}, LineCase{"SixtyThree", {63}},
+                                           LineCase{"OneHundredTwentyEight", {128}},
+                                           LineCase{"TwoHundredFiftySix", {256}},
+                                           LineCase{"TwelveOfSevenAndOneOnItsOwnAddress", {12, 7, 1}},
+                                           LineCase{"OneHundredTwentyEightToASlowLine", {128}, 1100}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Neighbours behind one address coming 0.5 s apart beside one quiet link from each of 32
 // addresses all join: two each within a few times as long as it took beside only each other,
 // seven each within 10 s (their ends, one at a time with the game running between them, set
-// the pace once they all wait for them).
+// the pace once they all wait for them); beside 128, which keep the line full, seven each
+// within a minute.
 TEST(JoinLine, NeighboursBehindOneAddressAllJoinBesideQuietLinks) {
   const struct {
     size_t joiners;
+    size_t addresses;
     int64_t most_ms;  // 0: four times the slowest alone and a grace
-  } cases[] = {{2, 0}, {7, 10000}};
+  } cases[] = {{2, 32, 0}, {7, 32, 10000}, {7, 128, 60000}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.joiners) + " neighbours");
-    const std::vector<int64_t> alone = HonestTries(0, c.joiners, 1);
+    SCOPED_TRACE(std::to_string(c.joiners) + " neighbours beside " + std::to_string(c.addresses));
+    const std::vector<int64_t> alone = HonestTries({}, c.joiners, 1);
     ASSERT_EQ(Joined(alone), static_cast<int>(c.joiners));
     const int64_t slowest_alone = *std::max_element(alone.begin(), alone.end());
-    const std::vector<int64_t> beside = HonestTries(32, c.joiners, 1);
+    const std::vector<int64_t> beside = HonestTries({c.addresses}, c.joiners, 1);
     ASSERT_EQ(beside.size(), c.joiners);
     for (int64_t t : beside) {
       EXPECT_GE(t, 0) << "alone at most " << slowest_alone << " ms";
@@ -179,11 +197,10 @@ TEST(JoinLine, ANeighbourDownloadsBesideTheFirstBeforeAStrangerThatLostLately) {
   EXPECT_TRUE(stranger->Held().empty()) << "the stranger that lost lately waits";
 }
 
-// Links from ever new addresses that each answer their greeting and go leave a record of their
-// addresses no larger than its bound, and the addresses lately lost stay in it once their links
-// are gone: one of them that comes back waits behind a newcomer that came after it. A loss
-// older than the record keeps is forgotten.
-TEST(JoinLine, WhatAddressesLostOutlivesTheirLinksAndStaysBounded) {
+// Links from many addresses that each answer their greeting and go (a join each ended itself)
+// are remembered once their links are gone: one of them that comes back waits behind a newcomer
+// that came after it. A loss older than the record keeps is forgotten.
+TEST(JoinLine, WhatAddressesLostOutlivesTheirLinks) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
@@ -196,8 +213,7 @@ TEST(JoinLine, WhatAddressesLostOutlivesTheirLinksAndStaysBounded) {
       return done();
     });
   };
-  const std::vector<std::string> churn = ManyAddresses(JoinLosses::kMost * 5 / 2);
-  size_t most = 0;
+  const std::vector<std::string> churn = ManyAddresses(300);
   for (size_t from = 0; from < churn.size(); from += net::kAcceptsPerPoll) {
     links.clear();
     for (size_t k = from; k < std::min(churn.size(), from + net::kAcceptsPerPoll); ++k)
@@ -206,11 +222,9 @@ TEST(JoinLine, WhatAddressesLostOutlivesTheirLinksAndStaysBounded) {
     links.clear();
     settle([&] { return link.Joining.empty(); });
     ASSERT_TRUE(link.Joining.empty());
-    most = std::max(most, link.Losses.Size());
     f.master->h.clock.Advance(10);
   }
-  EXPECT_LE(most, JoinLosses::kMost);
-  EXPECT_GE(most, JoinLosses::kMost / 2) << "the record kept them";
+  EXPECT_EQ(link.Record.Size(), churn.size()) << "the record kept them";
 
   auto comes = [&](const std::string& from) {
     links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HoldHeaders, from));
@@ -236,13 +250,13 @@ TEST(JoinLine, WhatAddressesLostOutlivesTheirLinksAndStaysBounded) {
 
   links.clear();
   settle([&] { return link.Joining.empty(); });
-  f.master->h.clock.Advance(JoinLosses::kKeptMs);
+  f.master->h.clock.Advance(AddressRecord::kKeptMs);
   links.push_back(std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::AfterGreeting, "127.0.0.4"));
   settle([&] { return links.back()->Greeted(); });
   links.clear();
   settle([&] { return link.Joining.empty(); });
-  EXPECT_EQ(link.Losses.Size(), 1u) << "the old losses are forgotten";
-  EXPECT_EQ(link.Losses.LastLost(churn.back(), f.master->h.clock.Peek()), JoinLosses::kNone);
+  EXPECT_EQ(link.Record.Size(), 1u) << "the old losses are forgotten";
+  EXPECT_EQ(link.Record.LastLost(churn.back(), f.master->h.clock.Peek()), AddressRecord::kNone);
 }
 
 }  // namespace

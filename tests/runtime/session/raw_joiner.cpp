@@ -58,6 +58,10 @@ void RawJoiner::TakeFile(uint64_t size) {
 }
 
 void RawJoiner::Write(const std::string& bytes) {
+  if (delay_ > 0) {
+    late_.emplace_back(clock_() + delay_, bytes);
+    return;
+  }
   transport_.Send(id_, std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
 }
 
@@ -70,6 +74,8 @@ bool RawJoiner::Heard(const std::string& word) const {
 bool RawJoiner::HeardRefusal() const { return Heard("-1") || Heard("-2") || Heard("-3") || !told_.empty(); }
 
 void RawJoiner::Poll() {
+  for (; !late_.empty() && late_.front().first <= clock_(); late_.pop_front())
+    transport_.Send(id_, std::span(reinterpret_cast<const uint8_t*>(late_.front().second.data()), late_.front().second.size()));
   for (const net::NetEvent& e : transport_.Poll()) {
     if (e.peer != id_) continue;
     if (e.kind == net::NetEvent::Kind::Closed || e.kind == net::NetEvent::Kind::ConnectFailed) closed_ = true;

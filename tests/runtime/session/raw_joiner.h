@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ class RawJoiner {
 
   // `from`: the local address it connects from ("" = 127.0.0.1).
   RawJoiner(uint16_t port, Stop stop, const std::string& from = "");
+  // Everything it says reaches the master `ms` after it was said on `clock`, as over a line
+  // with that round trip.
+  void AnswerAfter(int64_t ms, std::function<int64_t()> clock) {
+    delay_ = ms;
+    clock_ = std::move(clock);
+  }
   // HoldHeaders: answers the header it holds; false when it holds none.
   bool AnswerHeld();
   // Bytes written in the same write as its "%PROC_2".
@@ -82,6 +90,9 @@ class RawJoiner {
   std::string told_;
   uint64_t file_bytes_ = 0;
   std::vector<std::string> words_;
+  int64_t delay_ = 0;
+  std::function<int64_t()> clock_;
+  std::deque<std::pair<int64_t, std::string>> late_;  // what it said, with when it is due
 };
 
 // A joiner that reads its link at a steady rate, as over a slow line: at most a frame's

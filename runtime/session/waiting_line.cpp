@@ -1,0 +1,110 @@
+#include "runtime/session/waiting_line.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/sys/clock.h"
+#include "runtime/core/runtime_context.h"
+#include "runtime/session/session_link.h"
+
+namespace velna::runtime {
+namespace {
+
+using Step = JoiningPeer::Step;
+
+bool Unplaced(const JoiningPeer& j) { return j.step == Step::Greeted || j.step == Step::Waiting; }
+
+// The share of the line an address holds (rule 3): its links on their way in without a place,
+// and one more while a loss of its own counts.
+size_t Share(const AddressRecord::Weight& w, size_t unplaced) { return unplaced + (w.loss_counts ? 1 : 0); }
+
+// The addresses of the links on their way in without a place, sorted, so each address's count
+// is one search.
+struct UnplacedCounts {
+  explicit UnplacedCounts(const RuntimeContext& ctx) {
+    for (const auto& j : ctx.Session.Link->Joining)
+      if (Unplaced(*j)) addresses.push_back(j->Address);
+    std::sort(addresses.begin(), addresses.end());
+  }
+  size_t Of(std::string_view address) const {
+    if (address.empty()) return 0;
+    const auto [from, to] = std::equal_range(addresses.begin(), addresses.end(), address);
+    return static_cast<size_t>(to - from);
+  }
+  std::vector<std::string_view> addresses;
+};
+
+}  // namespace
+
+int64_t GraceMs(const JoiningPeer& j) { return kIdleGraceMs + 2 * j.RoundTrip; }
+
+size_t UnplacedFrom(const RuntimeContext& ctx, const std::string& address) {
+  if (address.empty()) return 0;
+  const auto& joining = ctx.Session.Link->Joining;
+  return static_cast<size_t>(
+      std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Unplaced(*j) && j->Address == address; }));
+}
+
+std::vector<std::string> IdlePlaceAddresses(const RuntimeContext& ctx) {
+  std::vector<std::string> out;
+  for (const auto& j : ctx.Session.Link->Joining)
+    if (HoldsPlace(*j) && TookNothing(*j)) out.push_back(j->Address);
+  return out;
+}
+
+PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now) {
+  // An address the transport does not know holds none and did nothing.
+  const size_t places = j.Address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), j.Address));
+  const AddressRecord::Weight w = ctx.Session.Link->Record.Weigh(j.Address, now);
+  return {places, w.last_lost, w.pushes, j.WaitingSince, j.InLineSince};
+}
+
+// Comebacks that find the line full cost this look each: the links' standings first, and their
+// turns only when one stands worse than the newcomer.
+JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
+  if (address.empty()) return nullptr;
+  const int64_t now = ctx.Clock().NowMs();
+  const AddressRecord& record = ctx.Session.Link->Record;
+  const UnplacedCounts unplaced(ctx);
+  const size_t newcomer = Share(record.Weigh(address, now), unplaced.Of(address));
+  struct Waiter {
+    JoiningPeer* j;
+    size_t share;
+    uint32_t pushes;
+    PlacingTurn turn;
+  };
+  std::vector<Waiter> worse;
+  std::vector<JoiningPeer*> waiting;
+  const JoiningPeer* last_in = nullptr;
+  for (const auto& j : ctx.Session.Link->Joining) {
+    if (j->step != Step::Waiting) continue;
+    waiting.push_back(j.get());
+    if (!last_in || j->InLineSince > last_in->InLineSince) last_in = j.get();
+    const AddressRecord::Weight w = record.Weigh(j->Address, now);
+    const size_t share = Share(w, unplaced.Of(j->Address));
+    if (newcomer < share) worse.push_back({j.get(), share, w.pushes, {}});
+  }
+  if (worse.empty()) return nullptr;
+  // Worst first: the share its address holds, a link that took a turn, the turns its address
+  // took; then the last in turn, looked up only among the worst.
+  const auto key = [](const Waiter& w) { return std::make_tuple(w.share, w.j->PushedIn, w.pushes); };
+  const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
+  while (!worse.empty()) {
+    const auto top = key(*std::max_element(worse.begin(), worse.end(), [&](const Waiter& a, const Waiter& b) { return key(a) < key(b); }));
+    const auto tied = std::partition(worse.begin(), worse.end(), [&](const Waiter& w) { return key(w) != top; });
+    for (auto w = tied; w != worse.end(); ++w) w->turn = TurnOf(ctx, *w->j, placed, now);
+    std::sort(tied, worse.end(), [](const Waiter& a, const Waiter& b) { return a.turn > b.turn; });
+    for (auto w = tied; w != worse.end(); ++w) {
+      if (w->j == last_in) continue;
+      // The link whose turn comes next keeps it.
+      const bool next = std::none_of(waiting.begin(), waiting.end(), [&](const JoiningPeer* o) {
+        return o != w->j && TurnOf(ctx, *o, placed, now) < w->turn;
+      });
+      if (!next) return w->j;
+    }
+    worse.erase(tied, worse.end());
+  }
+  return nullptr;
+}
+
+}  // namespace velna::runtime
