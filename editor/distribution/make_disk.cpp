@@ -17,6 +17,7 @@
 #include "editor/distribution/staged_copy.h"
 #include "editor/distribution/staging_folder.h"
 #include "editor/shell/editor_context.h"
+#include "editor/shell/state/unfinished_work.h"
 #include "install/common/install_limits.h"
 #include "install/common/system_paths.h"
 #include "platform/fs/files.h"
@@ -229,21 +230,19 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   // However it ends (an end asked for amid the staging leaves by an exception), the staging
   // goes first, then the windows come back.
   struct Unbusy {
-    EditorContext& ctx;
     std::optional<StagingFolder>& staging;
     const std::function<void(bool)>& busy;
     ~Unbusy() {
-      ctx.State.UndoUnfinishedWork = nullptr;
       staging.reset();
       busy(false);
     }
-  } const unbusy{ctx, staging, busy};
+  } const unbusy{staging, busy};
   // An end that never comes back here (the display's) ends the install builder and removes
-  // the staging as the way out does.
-  ctx.State.UndoUnfinishedWork = [&ctx, &staging] {
+  // the staging as the way out does; once the build is over it has nothing to undo.
+  const UnfinishedWork unfinished(ctx.State.UndoUnfinishedWork, [&ctx, &staging] {
     ctx.Services.Processes->EndWaited();
     staging.reset();
-  };
+  });
   std::string error;
   bool ran = false;
   // The folder itself may be a link; below it nothing leads out.

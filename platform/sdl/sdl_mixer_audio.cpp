@@ -6,6 +6,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/sdl/sdl_event_wait.h"
+
 namespace velna::sdl {
 namespace {
 
@@ -37,14 +39,6 @@ SDL_RWops* SoundStream(const std::filesystem::path& path, const std::vector<uint
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) error = "cannot read " + path.string() + ": " + SDL_GetError();
   return rw;
-}
-
-// The end of the music or the MP3 is an event of its own: a game that sleeps until an event
-// comes wakes and starts it again (SDL_PushEvent may be called from the mixer's thread).
-void WakeEventWaiters() {
-  SDL_Event e{};
-  e.type = SDL_USEREVENT;
-  SDL_PushEvent(&e);
 }
 
 }  // namespace
@@ -107,7 +101,9 @@ void SdlMixerAudio::AfterMix(void* self, Uint8*, int) {
   auto& audio = *static_cast<SdlMixerAudio*>(self);
   const bool music_stopped = audio.music_watch_.Saw(Mix_PlayingMusic() != 0);
   const bool mp3_stopped = audio.mp3_watch_.Saw(Mix_Playing(kMp3Channel) != 0);
-  if (music_stopped || mp3_stopped) WakeEventWaiters();
+  // The end of the music or the MP3 is an event of its own: a game that sleeps until an event
+  // comes wakes and starts it again.
+  if (music_stopped || mp3_stopped) QueueWakeEvent();
 }
 
 int SdlMixerAudio::ChannelOf(audio::EffectId id) const {

@@ -143,7 +143,8 @@ class EditorState {
   // display's loss) writes nothing again.
   bool EndStepsRun = false;
   // What work under way (a game-disk build) leaves undone when the editor ends from under it
-  // without going back up through it (the display's end): set while it runs.
+  // without going back up through it (the display's end): set while it runs, through
+  // UnfinishedWork.
   std::function<void()> UndoUnfinishedWork;
 
   // --------------------------------------------------------- editing state of the map

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "editor/shell/editor_end.h"
 #include "platform/fs/checked_open.h"
 #include "platform/sys/termination_signals.h"
+#include "platform/ui/message_box.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/support/elf_program.h"
 #include "tests/support/process_end.h"
@@ -306,6 +308,54 @@ TEST(MakeDiskStaging, TheDisplaysEndAmidTheBuildEndsTheBuilderAndRemovesTheStagi
   EXPECT_EQ(t.processes().ends_of_waited, 1);
   EndAsDisplayWent(*t.h.ctx);
   EXPECT_EQ(t.processes().ends_of_waited, 1) << "nothing under way";
+}
+
+// However a build ends without the display's end (built, the install builder not run, a
+// game file refused, an exception out of the wait), it leaves nothing for a later display's
+// end to undo: what it named for that reached its own memory, which is gone.
+TEST(MakeDiskStaging, ABuildThatIsOverLeavesTheDisplaysEndNothingToUndo) {
+  const struct {
+    const char* how;
+    void (*arrange)(StagingGame& t);
+  } rows[] = {
+      {"built", [](StagingGame&) {}},
+      {"the install builder not run",
+       [](StagingGame& t) {
+         t.processes().succeed = false;
+         t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+       }},
+      {"a game file refused",
+       [](StagingGame& t) {
+         sfs::create_symlink("gone", t.h.dir / "maps/gone.map");
+         t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+       }},
+      {"an exception out of the wait",
+       [](StagingGame& t) {
+         t.processes().while_running = [](const sys::RecordingProcessStarter::Started&) {
+           throw std::runtime_error("out of the wait");
+         };
+       }},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.how);
+    StagingGame t;
+    t.h.Start();
+    r.arrange(t);
+    bool set_while_building = false;
+    const auto run = std::move(t.processes().while_running);
+    t.processes().while_running = [&](const sys::RecordingProcessStarter::Started& started) {
+      set_while_building = static_cast<bool>(t.h.ctx->State.UndoUnfinishedWork);
+      if (run) run(started);
+    };
+    try {
+      BuildGameDisk(*t.h.ctx, t.Request(), [](bool) {});
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(set_while_building, !t.processes().started.empty() && t.processes().succeed);
+    ASSERT_FALSE(t.h.ctx->State.UndoUnfinishedWork) << "left set: the display's end would reach the build's memory";
+    EndAsDisplayWent(*t.h.ctx);
+    EXPECT_EQ(t.processes().ends_of_waited, 0);
+  }
 }
 
 // A sparse game file is staged with its holes, where the game's file system keeps them.

@@ -768,7 +768,8 @@ TEST(MakeDiskStaging, OfTwoRefusalsTheFirstByNameIsNamed) {
       break;
     }
   }
-  ASSERT_NE(listed_first, "m10.map") << "this folder lists by name; the case shows nothing here";
+  // By name, or the last made first (a tmpfs): the first by name comes first anyway.
+  if (listed_first == "m10.map") GTEST_SKIP() << "this folder lists m10.map first; the case shows nothing here";
   t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   StagedBy(t);
   ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
