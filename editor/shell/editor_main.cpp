@@ -95,7 +95,7 @@ void CreateEditorLayers(EditorContext& ctx) {
   chips.VisibleSelCursor(true);
   chips.SelectColor(0x0000FF);
   chips.CursorColor(0);
-  chips.Initialize("", main.picMapChips, nullptr, nullptr, main.vsMapChips, 32, "맵칩", &s.MapChipSheet());
+  chips.Initialize("", main.picMapChips, nullptr, nullptr, main.vsMapChips, kMapChipSide, "맵칩", &s.MapChipSheet());
   chips.MakeMapchip();
   chips.GridColor(0xFFFFFF);
   chips.VisibleGrid(true);
@@ -106,7 +106,7 @@ void CreateEditorLayers(EditorContext& ctx) {
   map.VisibleLayerMark(true);
   map.SelectColor(0x0000FF);
   map.CursorColor(0x0000FF);
-  map.Initialize("", main.picTiles, nullptr, main.hsTiles, main.vsTiles, 32, "타일", &s.MapChipSheet());
+  map.Initialize("", main.picTiles, nullptr, main.hsTiles, main.vsTiles, kMapChipSide, "타일", &s.MapChipSheet());
   map.MakeEmptyTiles(20, 15, 0);
   map.GridColor(0);
   map.DragAllow(1);

@@ -21,22 +21,43 @@ namespace {
 constexpr const char* kStartSheet = "mapchips.bmp";
 // What becomes of a change the end will not write, said before the file it is kept from.
 constexpr const char* kChangeForThisRun = "\r\n\r\n바꾼 속성은 벨르나를 닫을 때까지만 쓰이고, ";
+// A picture smaller than a chip either way (a thumbnail, a bad crop) is cut into no chips.
+constexpr const char* kNoWholeChip = "맵 칩 파일에 온전한 맵 칩이 하나도 없습니다 : ";
+
+bool HoldsWholeChip(int32_t w, int32_t h) { return w >= kMapChipSide && h >= kMapChipSide; }
+
+std::string Size(int32_t w, int32_t h) { return std::to_string(w) + "x" + std::to_string(h); }
+
+// Said after the sheet's name in a box: its size against a chip's.
+std::string SheetAgainstChip(int32_t w, int32_t h) {
+  return "\r\n\r\n그림 크기는 " + Size(w, h) + ", 맵 칩 하나의 크기는 " + Size(kMapChipSide, kMapChipSide) + "입니다.";
+}
 
 }  // namespace
 
 void LoadStartMapChipSheet(EditorContext& ctx) {
   EditorState& s = ctx.State;
+  clsDirectDraw& picture = s.MapChipSheet();
   InitializeSurfaceArgs sheet;
   sheet.FilePath = ctx.FilePath(kStartSheet).string();
   sheet.TransparentColor = s.Engine.ColorKey;
-  if (s.MapChipSheet().InitializeSurface(&ctx.DirectDraw, sheet)) return;
+  const bool loaded = picture.InitializeSurface(&ctx.DirectDraw, sheet);
+  if (loaded && HoldsWholeChip(picture.Width(), picture.Height())) return;
   // Written from a palette of no chips, the table would lose every chip's entry.
-  s.MapChipSheetFailed = true;
-  ctx.Log(sheet.FilePath + " not loaded: " + s.MapChipSheet().PictureRefusal() + "; " +
-          std::string(kMapChipInfoFileName) + " is left as it is");
-  ctx.Boxes().Show("파일이 손상되어 읽을 수 없습니다 : " + sheet.FilePath + "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(" +
-                       std::string(kMapChipInfoFileName) + ")은 바꾸지 않습니다.",
-                   ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+  const std::string table = std::string(kMapChipInfoFileName);
+  const std::string kept = "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(" + table + ")은 바꾸지 않습니다.";
+  if (loaded) {
+    s.MapChipSheetFailed = MapChipSheetFault::NoWholeChip;
+    ctx.Log(sheet.FilePath + " holds no whole " + Size(kMapChipSide, kMapChipSide) + " chip (it is " +
+            Size(picture.Width(), picture.Height()) + "); " + table + " is left as it is");
+    ctx.Boxes().Show(kNoWholeChip + sheet.FilePath + SheetAgainstChip(picture.Width(), picture.Height()) + kept,
+                     ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+    return;
+  }
+  s.MapChipSheetFailed = MapChipSheetFault::NotLoaded;
+  ctx.Log(sheet.FilePath + " not loaded: " + picture.PictureRefusal() + "; " + table + " is left as it is");
+  ctx.Boxes().Show("파일이 손상되어 읽을 수 없습니다 : " + sheet.FilePath + kept, ui::MsgIcon::Exclamation,
+                   ui::MsgButtons::Ok, kEditorTitle);
 }
 
 void LoadMapChipInfo(EditorContext& ctx) {
@@ -54,14 +75,16 @@ void LoadMapChipInfo(EditorContext& ctx) {
   if (info.Count <= 0) return;
   // A sheet that failed has no tiles to fit the tables to: they stay as read.
   const int32_t tiles = s.MapChipLayer().TilesNumber();
-  if (info.Count != tiles && !s.MapChipSheetFailed) FitMapChipInfo(info, tiles);
+  if (info.Count != tiles && s.MapChipSheetFailed == MapChipSheetFault::None) FitMapChipInfo(info, tiles);
   s.MapChipPrimaryLayer = std::move(info.PrimaryLayer);
   s.MapChipNames = std::move(info.Names);
   s.MapChipEachX = std::move(info.EachX);
   s.MapChipEachY = std::move(info.EachY);
 }
 
-bool EndWritesMapChipInfo(const EditorState& s) { return Owned(s.MapChipInfoFile) && !s.MapChipSheetFailed; }
+bool EndWritesMapChipInfo(const EditorState& s) {
+  return Owned(s.MapChipInfoFile) && s.MapChipSheetFailed == MapChipSheetFault::None;
+}
 
 bool SaveMapChipInfo(EditorContext& ctx) {
   EditorState& s = ctx.State;
@@ -89,9 +112,10 @@ void TellChipChangeNotWritten(EditorContext& ctx) {
   std::string text;
   if (!Owned(s.MapChipInfoFile))
     text = "맵 칩 속성 파일을 읽지 못했습니다 : " + table + kChangeForThisRun + "이 파일에는 저장되지 않습니다.";
-  else if (s.MapChipSheetFailed)
-    text = "맵 칩 파일을 읽지 못했습니다 : " + GameFileName(ctx, ctx.FilePath(kStartSheet)) + kChangeForThisRun + table +
-           "에는 저장되지 않습니다.";
+  else if (s.MapChipSheetFailed != MapChipSheetFault::None)
+    text = (s.MapChipSheetFailed == MapChipSheetFault::NoWholeChip ? "맵 칩 파일에 온전한 맵 칩이 없습니다 : "
+                                                                   : "맵 칩 파일을 읽지 못했습니다 : ") +
+           GameFileName(ctx, ctx.FilePath(kStartSheet)) + kChangeForThisRun + table + "에는 저장되지 않습니다.";
   else
     return;
   ctx.Boxes().Show(text, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
@@ -103,12 +127,18 @@ bool PrepareMapChipBitmap(EditorContext& ctx, std::string_view FileName, bool Fo
   const std::string loaded = s.LoadedMapChipFile.empty() ? std::string("mapchips.bmp") : s.LoadedMapChipFile;
   if (fs::EqualsNoCase(name, loaded) && !Force) return true;
 
-  // The sheet in use stays until the new one is known to load.
+  // The sheet in use stays until the new one is known to load with a chip at least.
+  constexpr const char* kStays = "\r\n\r\n지금 쓰고 있는 맵 칩을 그대로 씁니다.";
   const auto path = ctx.Game().Find(name);
   gfx::BmpError why = gfx::BmpError::None;
-  if (!path || !ctx.DirectDraw.CreateSurfaceFromFile(path->string(), &why)) {
-    ctx.Boxes().Show((path ? "맵 칩 파일을 읽을 수 없습니다 : " : "맵 칩 파일이 없습니다 : ") + name +
-                         "\r\n\r\n지금 쓰고 있는 맵 칩을 그대로 씁니다.",
+  const auto picture = path ? ctx.DirectDraw.CreateSurfaceFromFile(path->string(), &why) : nullptr;
+  if (!picture) {
+    ctx.Boxes().Show((path ? "맵 칩 파일을 읽을 수 없습니다 : " : "맵 칩 파일이 없습니다 : ") + name + kStays,
+                     ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+    return false;
+  }
+  if (!HoldsWholeChip(picture->Width(), picture->Height())) {
+    ctx.Boxes().Show(kNoWholeChip + name + SheetAgainstChip(picture->Width(), picture->Height()) + kStays,
                      ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
     return false;
   }
@@ -119,11 +149,11 @@ bool PrepareMapChipBitmap(EditorContext& ctx, std::string_view FileName, bool Fo
 
   frmMain& main = ctx.Forms.Get<frmMain>();
   clsLayer5& palette = s.MapChipLayer();
-  palette.Initialize("", main.picMapChips, nullptr, nullptr, main.vsMapChips, 32, "맵칩", &s.MapChipSheet());
+  palette.Initialize("", main.picMapChips, nullptr, nullptr, main.vsMapChips, kMapChipSide, "맵칩", &s.MapChipSheet());
   palette.MakeMapchip();
   // The map view draws from the same sheet; its tile positions follow the new sheet's size.
   clsLayer5& map = s.MapLayer();
-  map.Initialize("", main.picTiles, nullptr, main.hsTiles, main.vsTiles, 32, "타일", &s.MapChipSheet());
+  map.Initialize("", main.picTiles, nullptr, main.hsTiles, main.vsTiles, kMapChipSide, "타일", &s.MapChipSheet());
   s.LoadedMapChipFile = name;
   if (!Force) {
     ctx.Calls.ShowNavigator(ctx, map, &main, false, false);

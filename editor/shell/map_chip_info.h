@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 namespace velna::editor {
@@ -6,9 +7,12 @@ namespace velna::editor {
 class EditorContext;
 class EditorState;
 
+// The side of one map chip in pixels: the palette and the map view cut their sheet by it.
+inline constexpr int32_t kMapChipSide = 32;
+
 // Loads mapchips.bmp into the palette's sheet at the start. One that is there but does not
-// load as a picture gets a box naming it (a missing or unreadable one ends the start in the
-// loader's box), and the palette starts empty.
+// load as a picture, or loads without one whole chip, gets a box naming it (a missing or
+// unreadable one ends the start in the loader's box), and the palette starts empty.
 void LoadStartMapChipSheet(EditorContext& ctx);
 // Reads mapchips.inf into MapChipCount and the four tables, sized to the palette's tiles
 // (as read when the start's sheet failed). A missing file gives no information; a refused
@@ -25,8 +29,8 @@ bool SaveMapChipInfo(EditorContext& ctx);
 void TellChipChangeNotWritten(EditorContext& ctx);
 // Switches the palette and the map view to the sheet FileName names (".BMP" kept up to its
 // dot, then "bmp"; "mapchips.bmp" for a name without it) when it is not the sheet in use,
-// or always with Force. A sheet that is missing or unreadable gets a box and the sheet in
-// use stays; false then.
+// or always with Force. A sheet that is missing or unreadable, or holds no whole chip, gets a
+// box and the sheet in use stays; false then.
 bool PrepareMapChipBitmap(EditorContext& ctx, std::string_view FileName, bool Force);
 
 }  // namespace velna::editor

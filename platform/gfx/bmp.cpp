@@ -116,8 +116,8 @@ BmpError ParseLayout(std::span<const uint8_t> f, BmpInfo& info, bool zero_fill) 
   if (rle) {
     // The stream ends at the file's end, or earlier where the data size field says.
     const size_t present = f.size() > info.data_offset ? f.size() - info.data_offset : 0;
-    const uint32_t declared = r.U32(34);
-    info.data_size = declared != 0 ? std::min<size_t>(declared, present) : present;
+    info.size_field = r.U32(34);
+    info.data_size = info.size_field != 0 ? std::min<size_t>(info.size_field, present) : present;
   } else {
     info.data_size = info.stride * static_cast<size_t>(info.height);
   }

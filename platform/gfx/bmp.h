@@ -36,6 +36,7 @@ struct BmpInfo {
   uint32_t data_offset = 0;  // pixel data from the file's start
   size_t stride = 0;         // bytes per stored row, padded to 4
   size_t data_size = 0;      // bytes of pixel data: stride * height, or the run-length stream
+  uint32_t size_field = 0;   // a run-length stream's size as its header gives it (0: to the file's end)
   uint32_t colors_used = 0;  // colour-table entries read (0 when none; at most 2^bit_count)
   PaletteEntries colors{};   // colour table; entries past colors_used are black
   uint32_t masks[3] = {0, 0, 0};  // red, green, blue masks of 16- and 32-bit pictures

@@ -13,7 +13,9 @@ inline constexpr uint64_t kMaxBmpFileBytes = kMaxSurfaceBytes + 14 + 124 + 256 *
 
 // Reads a BMP file as far as its headers say it reaches: the headers decide, so a file
 // padded past its pixel data is not read whole, and one whose headers are refused is read
-// no further than them.
+// no further than them. A run-length stream reaches as far as its size field says, or to
+// the file's end when that is 0; a stream cut short is read as it is, for the decoder to
+// refuse.
 fs::FileBytes ReadBmpFile(const std::filesystem::path& path);
 
 }  // namespace velna::gfx

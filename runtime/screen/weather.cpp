@@ -9,6 +9,7 @@
 #include "platform/fs/game_folder.h"
 #include "runtime/core/named_files.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/unloaded_picture.h"
 
 namespace velna::runtime {
 namespace {
@@ -24,8 +25,9 @@ std::unique_ptr<clsDirectDraw> LoadPicture(RuntimeContext& ctx, const fs::Path& 
   args.FilePath = file.string();
   args.TransparentColor = ctx.Engine.ColorKey;
   args.DirectMode = direct;
-  if (!surface->InitializeSurface(&ctx.DirectDraw, args)) return nullptr;
-  return surface;
+  if (surface->InitializeSurface(&ctx.DirectDraw, args)) return surface;
+  LogUnloadedPicture(ctx, args.FilePath, *surface);
+  return nullptr;
 }
 
 // A keyed copy of the source rectangle, cut to the picture: a picture smaller than the

@@ -21,6 +21,7 @@
 #include "runtime/sound/sound_effects.h"
 #include "runtime/core/game_files.h"
 #include "runtime/core/read_memory.h"
+#include "runtime/core/unloaded_picture.h"
 
 namespace velna::runtime {
 
@@ -32,13 +33,6 @@ constexpr uint8_t kMapTileWidth = 32;
 constexpr uint8_t kSheetTileWidth = 64;
 
 std::string GameFile(RuntimeContext& ctx, std::string_view name) { return RequireGameFile(ctx, name).string(); }
-
-// A picture that is there but cannot be read as one (cut, emptied, of other bytes) leaves its
-// surface empty and the game plays without it, as it always did: the log names it and why.
-void LogUnloadedPicture(RuntimeContext& ctx, const std::string& path, const clsDirectDraw& picture) {
-  if (!picture.PictureRefusal().empty())
-    ctx.Log(path + ": " + picture.PictureRefusal() + "; the game plays without this picture");
-}
 
 // Creates the surface when missing and loads the picture into it.
 clsDirectDraw& LoadPicture(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surface, std::string_view name,
@@ -151,7 +145,9 @@ clsLayer5& View(RuntimeContext& ctx, std::unique_ptr<clsLayer5>& view) {
 
 void SetUpSheetView(RuntimeContext& ctx, std::unique_ptr<clsLayer5>& view, std::string_view file, const char* id) {
   clsLayer5& v = View(ctx, view);
-  v.Initialize(GameFile(ctx, file), nullptr, nullptr, nullptr, nullptr, kSheetTileWidth, id);
+  const std::string path = GameFile(ctx, file);
+  v.Initialize(path, nullptr, nullptr, nullptr, nullptr, kSheetTileWidth, id);
+  LogUnloadedPicture(ctx, path, v.GetTileImageSurface());
   v.MakeMapchip();
 }
 
@@ -159,9 +155,11 @@ void SetUpMapView(RuntimeContext& ctx) {
   clsLayer5& map = *ctx.Map.MapLayer;
   map.VisibleOnCursor(false);
   map.VisibleLayerMark(false);
-  map.Initialize(GameFile(ctx, "mapchips.bmp"), nullptr, ctx.Screen.BackBuffer.get(), nullptr, nullptr,
-                 kMapTileWidth, "타일", nullptr, ctx.Resources.SkillImageLayer.get(),
-                 ctx.Resources.MapCharMarkSurface.get());
+  const std::string sheet = GameFile(ctx, kDefaultMapChipFile);
+  map.Initialize(sheet, nullptr, ctx.Screen.BackBuffer.get(), nullptr, nullptr, kMapTileWidth, "타일", nullptr,
+                 ctx.Resources.SkillImageLayer.get(), ctx.Resources.MapCharMarkSurface.get());
+  // Every tile would be drawn black: the log says which sheet failed.
+  LogUnloadedPicture(ctx, sheet, map.GetTileImageSurface());
   map.VisibleCharLayer(true);
   map.MakeEmptyTiles(10, 10, 0);
   map.GridColor(0);

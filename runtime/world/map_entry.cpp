@@ -22,6 +22,7 @@
 #include "runtime/core/runtime_titles.h"
 #include "runtime/core/game_files.h"
 #include "runtime/core/read_memory.h"
+#include "runtime/core/unloaded_picture.h"
 
 namespace velna::runtime {
 
@@ -153,6 +154,7 @@ void LoadMapChipSheet(RuntimeContext& ctx, std::string_view sheet) {
     args.TransparentColor = ctx.Engine.ColorKey;
     args.DirectMode = ctx.Engine.FullScreen;
     view->GetTileImageSurface().InitializeSurface(&ctx.DirectDraw, args);
+    LogUnloadedPicture(ctx, args.FilePath, view->GetTileImageSurface());
   }
   loaded = std::string(sheet);
 }

@@ -38,6 +38,9 @@ inline constexpr int32_t kNoNPC = -999;          // NPCIndex of a slot that hold
 inline constexpr size_t kSkillDraggerCount = 4;
 inline constexpr size_t kSkillTesterCount = 4;  // SkillTesters elements 1 .. 4
 
+// Why the start's chip sheet gave the palette no chips.
+enum class MapChipSheetFault { None, NotLoaded, NoWholeChip };
+
 // The editor's working state: every variable more than one part of the editor uses, by the
 // names the editor's code gives them. One per program (tests make their own). Objects the
 // code uses without making them ("auto" objects: the keyboard, the surfaces, the views) are
@@ -131,9 +134,9 @@ class EditorState {
   // What the start's read of mapchips.inf found: one there and unread is left as it is at
   // exit, whatever 맵 칩 속성 changed.
   FileHold MapChipInfoFile = FileHold::Missing;
-  // The start's mapchips.bmp did not load: the tables fit no sheet, and mapchips.inf is left as
-  // it is at exit.
-  bool MapChipSheetFailed = false;
+  // The start's mapchips.bmp did not load, or holds no whole chip: the tables fit no sheet, and
+  // mapchips.inf is left as it is at exit.
+  MapChipSheetFault MapChipSheetFailed = MapChipSheetFault::None;
   // What the start's read of bookmark.inf found.
   FileHold BookmarkFile = FileHold::Missing;
   // The start has loaded the game and the editor's files: only from then on do the end steps

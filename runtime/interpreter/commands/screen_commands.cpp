@@ -11,6 +11,7 @@
 #include "gamedata/script/script_text.h"
 #include "runtime/core/named_files.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/unloaded_picture.h"
 #include "runtime/screen/weather.h"
 #include "runtime/gameplay/screen_mode.h"
 #include "runtime/interpreter/command_executor.h"
@@ -38,7 +39,10 @@ void VisualScene(CommandCall& c) {
     args.FilePath = file->string();
     args.TransparentColor = keyed ? ctx.Engine.ColorKey : 0;
     args.DirectMode = ctx.Run.FullScreen;
-    if (!picture->InitializeSurface(&ctx.DirectDraw, args)) picture.reset();
+    if (!picture->InitializeSurface(&ctx.DirectDraw, args)) {
+      LogUnloadedPicture(ctx, args.FilePath, *picture);
+      picture.reset();
+    }
   }
   if (!picture) {
     LogCommandError(ctx, "파일이 없습니다 : " + ShownPath(ctx.Run.GamePath, "vscenes\\" + name));

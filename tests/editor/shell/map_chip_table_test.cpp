@@ -13,17 +13,20 @@
 #include <vector>
 
 #include "editor/mapeditor/canvas/map_chip_commands.h"
+#include "editor/mapeditor/documents/map_document.h"
 #include "editor/shell/editor_end.h"
 #include "editor/shell/files/map_chip_info_file.h"
 #include "editor/shell/termination_signal.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_tileimage_attribute.h"
+#include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "records/record_writer.h"
 #include "tests/editor/editor_fixture.h"
 #include "tests/editor/shell/hundred_chips.h"
+#include "tests/platform/gfx/rle_stream.h"
 #include "tests/support/odd_files.h"
 
 namespace velna::editor {
@@ -108,6 +111,96 @@ TEST(MapChipTable, ASheetThatDoesNotLoadIsNamedAndLeavesTheTable) {
     EXPECT_EQ(written.Names[80], "칩80");
     EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
   }
+}
+
+// A valid picture with no whole 32x32 chip (a thumbnail or a bad crop saved over the sheet) is
+// a sheet that failed: named with its size, the table kept byte for byte through a rename and
+// every end. Caught before: it started without a word and its end wrote a table of 0 chips. A
+// sheet of one chip still drops the entries beyond it.
+TEST(MapChipTable, ASheetWithNoWholeChipIsNamedAndLeavesTheTable) {
+  const struct {
+    int32_t w, h;
+  } sizes[] = {{16, 16}, {256, 16}, {20, 192}};
+  for (const auto& size : sizes) {
+    for (const End& end : kEnds) {
+      const std::string shown = std::to_string(size.w) + "x" + std::to_string(size.h);
+      SCOPED_TRACE(shown + ", " + end.what);
+      EditorHarness h;
+      testing::WriteSheet(h.dir, "mapchips.bmp", size.w, size.h);
+      h.dir.Write("mapchips.inf", testing::HundredChips());
+      h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+      h.Start();
+      EXPECT_EQ(h.ctx->State.MapChipLayer().TilesNumber(), 0);
+      ASSERT_EQ(h.ctx->State.MapChipNames.size(), 101u) << "the table as read";
+      RenameFirstChip(h, true);
+      end.run(h);
+      EXPECT_EQ(h.dir.Read("mapchips.inf"), testing::HundredChips()) << "rewritten from a sheet of no chip";
+      EXPECT_EQ(ShownTexts(h), (std::vector<std::string>{
+                                 "맵 칩 파일에 온전한 맵 칩이 하나도 없습니다 : " + (h.dir / "mapchips.bmp").string() +
+                                     "\r\n\r\n그림 크기는 " + shown + ", 맵 칩 하나의 크기는 32x32입니다."
+                                     "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(mapchips.inf)은 바꾸지 않습니다.",
+                                 "맵 칩 파일에 온전한 맵 칩이 없습니다 : mapchips.bmp\r\n\r\n"
+                                 "바꾼 속성은 벨르나를 닫을 때까지만 쓰이고, mapchips.inf에는 저장되지 않습니다.",
+                             }));
+      EXPECT_NE(h.Log().find("mapchips.bmp holds no whole 32x32 chip (it is " + shown + ")"), std::string::npos)
+          << h.Log();
+    }
+  }
+  for (const End& end : kEnds) {
+    SCOPED_TRACE(std::string("a valid sheet of one chip, ") + end.what);
+    EditorHarness h({.columns = 1, .rows = 1, .tips = 2, .KitFolder = {}});
+    h.dir.Write("mapchips.inf", testing::HundredChips());
+    h.Start();
+    end.run(h);
+    MapChipInfo written;
+    ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", written), FileHold::Read);
+    EXPECT_EQ(written.Count, 1);
+    EXPECT_EQ(written.Names[1], "칩1");
+    EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+  }
+}
+
+// A map that names a sheet of no whole chip leaves the sheet in use, its palette and the table
+// (caught before: the palette went empty without a word).
+TEST(MapChipTable, AMapNamingASheetWithNoWholeChipKeepsTheSheetInUse) {
+  EditorHarness h;
+  h.dir.Write("mapchips.inf", testing::HundredChips());
+  testing::WriteSheet(h.dir, "thumb.bmp", 16, 16);
+  MapObjectPart objects;
+  objects.MapChipFile = "thumb.bmp";
+  testing::WriteMap(h.dir, "town.map", "마을", 20, 15, objects);
+  h.Start();
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "town.map"));
+  EXPECT_EQ(ShownTexts(h), std::vector<std::string>{"맵 칩 파일에 온전한 맵 칩이 하나도 없습니다 : thumb.bmp\r\n\r\n"
+                                                  "그림 크기는 16x16, 맵 칩 하나의 크기는 32x32입니다.\r\n\r\n"
+                                                  "지금 쓰고 있는 맵 칩을 그대로 씁니다."});
+  EXPECT_EQ(h.ctx->State.MapChipLayer().TilesNumber(), 32);
+  EXPECT_EQ(h.ctx->State.MapChipSheet().Width(), 8 * 32);
+  kEnds[0].run(h);
+  MapChipInfo written;
+  ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", written), FileHold::Read);
+  EXPECT_EQ(written.Count, 32);
+  EXPECT_EQ(written.Names[32], "칩32");
+}
+
+// A run-length sheet whose stream reaches past the first 64 KB the picture reader takes gives
+// its chips (caught before: refused as damaged, the editor started without chips).
+TEST(MapChipTable, ARunLengthSheetPastTheReadersFirstHeadGivesItsChips) {
+  EditorHarness h;
+  const std::vector<uint8_t> sheet = testsupport::RleBmp(testsupport::TileSheetIndexes(1024, 1024, 8), 1024, 1024, 8,
+                                                         testsupport::DistinctColors());
+  ASSERT_GT(sheet.size(), 64u * 1024);
+  h.dir.Write("mapchips.bmp", sheet);
+  h.dir.Write("mapchips.inf", testing::HundredChips());
+  h.Start();
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+  EXPECT_EQ(h.ctx->State.MapChipLayer().TilesNumber(), 32 * 32);
+  kEnds[0].run(h);
+  MapChipInfo written;
+  ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", written), FileHold::Read);
+  EXPECT_EQ(written.Count, 1024);
+  EXPECT_EQ(written.Names[100], "칩100");
 }
 
 // A mapchips.inf there that could not be read: cut short inside a name, or something in its

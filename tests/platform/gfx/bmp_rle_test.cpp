@@ -3,10 +3,14 @@
 // without a pixel written outside the picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/gfx/bmp.h"
+#include "platform/gfx/bmp_file.h"
 #include "tests/platform/gfx/bmp_builder.h"
+#include "tests/platform/gfx/rle_stream.h"
+#include "tests/support/temp_dir.h"
 
 namespace velna {
 namespace {
@@ -132,6 +136,44 @@ TEST(RlePictures, StreamsThatLieAreRefused) {
   EXPECT_FALSE(Decode(Rle(kRle8, then({0, 1}))).empty());
   EXPECT_FALSE(Decode(Rle(kRle8, {5, 1, 0, 2, 0, 3, 0, 1})).empty());
   EXPECT_FALSE(Decode(Rle(kRle4, {0, 5, 0x12, 0x34, 0x50, 0, 0, 1})).empty());
+}
+
+// The file reader takes a stream as far as its size field says (a long padding after it is
+// not read whole), or to the file's end without one, also far past its first 64 KB: before,
+// it stopped there.
+TEST(RlePictures, TheFileReaderReadsAStreamAsFarAsItReaches) {
+  const std::vector<uint8_t> sheet =
+      testsupport::RleBmp(testsupport::TileSheetIndexes(1024, 1024, 8), 1024, 1024, 8, testsupport::DistinctColors());
+  ASSERT_GT(sheet.size(), 4u * 64 * 1024) << "past the first two heads";
+  std::vector<uint8_t> padded = sheet;
+  padded.resize(sheet.size() + 4 * 1024 * 1024, 0xEE);
+  std::vector<uint8_t> unsized = sheet;
+  std::fill_n(unsized.begin() + 34, 4, 0);
+  const struct {
+    const char* what;
+    std::vector<uint8_t> file;
+    bool whole;  // else read past the stream, not to the file's end
+  } rows[] = {
+      {"the size given", sheet, true},
+      {"the size given, padded after", padded, false},
+      {"no size given", unsized, true},
+  };
+  testsupport::TempDir dir;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    dir.Write("sheet.bmp", row.file);
+    const fs::FileBytes read = gfx::ReadBmpFile(dir / "sheet.bmp");
+    ASSERT_TRUE(read.Ok());
+    if (row.whole) {
+      EXPECT_EQ(read.Bytes.size(), row.file.size());
+    } else {
+      EXPECT_GE(read.Bytes.size(), sheet.size());
+      EXPECT_LT(read.Bytes.size(), row.file.size());
+    }
+    BmpError why = BmpError::NotBitmap;
+    EXPECT_TRUE(gfx::DecodeBmpSurface(read.Bytes, gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries(), &why));
+    EXPECT_EQ(why, BmpError::None);
+  }
 }
 
 TEST(RlePictures, TheDirectReaderStillRefusesThem) {

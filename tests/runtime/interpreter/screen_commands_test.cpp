@@ -8,6 +8,7 @@
 
 #include "engine/layer5/cls_layer5.h"
 #include "tests/runtime/interpreter/scene_fixture.h"
+#include "tests/runtime/startup/game_fixture.h"
 
 namespace velna::runtime {
 namespace {
@@ -74,6 +75,17 @@ TEST_F(ScreenCommands, VisualScene) {
     ASSERT_NE(ctx().Layers.VisualSceneSurface, nullptr);
     EXPECT_EQ(ctx().Layers.VisualSceneSurface->Width(), 640);
   }
+}
+
+// A scene there that cannot be read is not shown, as a missing one, and the log also says why
+// (caught before: only that it was missing).
+TEST_F(ScreenCommands, AnUnreadableSceneIsNamedWithWhy) {
+  f.h.game.Write("vscenes/torn.bmp", "BM");
+  RunLogging("VISUALSCENE torn.bmp", "파일이 없습니다 : " + Vscenes("torn.bmp"));
+  EXPECT_FALSE(ctx().Ui.VisualSceneShown);
+  EXPECT_EQ(testing::CountLog(f.h, Vscenes("torn.bmp") + ": it is no BMP picture; the game plays without this picture"),
+            1)
+      << f.h.log.str();
 }
 
 // The scene keyed over the map lets the map show through its transparent parts; alone it

@@ -8,6 +8,7 @@
 #include "platform/gfx/bmp.h"
 #include "runtime/screen/weather.h"
 #include "tests/runtime/screen/screen_fixture.h"
+#include "tests/runtime/startup/game_fixture.h"
 
 namespace velna::runtime {
 namespace {
@@ -82,6 +83,19 @@ TEST_F(WeatherTest, WhatCannotBeLoadedChangesNothing) {
     EXPECT_EQ(w().WeatherName, "rain.bmp");
     ASSERT_EQ(w().WeatherFrames.size(), 1u);
     EXPECT_EQ(w().WeatherFrames.front().get(), picture);
+  }
+}
+
+// A picture there that cannot be read loads no weather, as a missing one, but the log names it
+// and why, once for each load (caught before: not a word).
+TEST_F(WeatherTest, APictureThatCannotBeReadIsNamedInTheLog) {
+  f.h.game.Write("vscenes/hail.bmp", "BM");
+  f.h.game.Write("vscenes/sleet00.bmp", "not a picture");
+  EXPECT_FALSE(LoadWeatherImage(f.ctx(), "hail.bmp", 3));
+  EXPECT_FALSE(LoadWeatherFrames(f.ctx(), "sleet"));
+  for (const char* name : {"vscenes/hail.bmp", "vscenes/sleet00.bmp"}) {
+    const std::string said = (f.h.game / name).string() + ": it is no BMP picture; the game plays without this picture";
+    EXPECT_EQ(testing::CountLog(f.h, said), 1) << f.h.log.str();
   }
 }
 

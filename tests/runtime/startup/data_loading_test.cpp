@@ -559,6 +559,11 @@ TEST(LoadGameResourcesTest, DamagedFilesTheGamePlaysWithAreNamedInTheLog) {
       {"the main frame cut in half", "skins/main.bmp", cut_in_half("skins/main.bmp"), damaged_bmp},
       {"the main frame emptied", "skins/main.bmp", emptied("skins/main.bmp"), no_bmp},
       {"the main frame of other bytes", "skins/main.bmp", scrambled("skins/main.bmp"), no_bmp},
+      {"the map chips cut in half", "mapchips.bmp", cut_in_half("mapchips.bmp"), damaged_bmp},
+      {"the map chips of other bytes", "mapchips.bmp", scrambled("mapchips.bmp"), no_bmp},
+      {"the skill images cut in half", "skillimg.bmp", cut_in_half("skillimg.bmp"), damaged_bmp},
+      {"the faces emptied", "faces.bmp", emptied("faces.bmp"), no_bmp},
+      {"the item images of other bytes", "itemimgs.bmp", scrambled("itemimgs.bmp"), no_bmp},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -576,7 +581,8 @@ TEST(LoadGameResourcesTest, DamagedFilesTheGamePlaysWithAreNamedInTheLog) {
   GameFixture f;
   whole_delegates(f);
   f.Load();
-  for (const char* file : {"initchar.dat", "delegate.dat", "intrface.bmp", "skins/main.bmp"})
+  for (const char* file : {"initchar.dat", "delegate.dat", "intrface.bmp", "skins/main.bmp", "mapchips.bmp",
+                           "skillimg.bmp", "faces.bmp", "itemimgs.bmp"})
     EXPECT_EQ(testing::CountLog(f.h, (f.Folder() / file).string() + ": "), 0) << f.h.log.str();
 }
 

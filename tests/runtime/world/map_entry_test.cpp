@@ -271,6 +271,28 @@ TEST_F(MapEntry, ASheetIsReloadedOnlyWhenItsNameChanges) {
   EXPECT_EQ(pixel(), mapchips);
 }
 
+// A map's sheet that cannot be read leaves every tile black: the log names it, once for each
+// entry that loads it (caught before: not a word).
+TEST_F(MapEntry, ASheetThatCannotBeReadIsNamedInTheLog) {
+  MapObjectPart cave;
+  cave.MapChipFile = "Cave.bmp";
+  f.Map("cave.map", 8, 8, cave);
+  f.Map("town.map", 8, 8, MapObjectPart{});
+  const std::filesystem::path path = f.Folder() / "Cave.bmp";
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+  const std::string said = path.string() +
+                           ": the picture is damaged: its sizes or its data do not fit the file; the game plays "
+                           "without this picture";
+  EnterMap(ctx(), "cave.map", true, false, false, false);
+  EXPECT_EQ(testing::CountLog(f.h, said), 1) << f.h.log.str();
+  for (int frame = 0; frame < 3; ++frame) RenderFrame(ctx(), false);
+  EXPECT_EQ(testing::CountLog(f.h, said), 1) << "one line for the load, none for the frames";
+  EnterMap(ctx(), "town.map", true, false, false, false);
+  EnterMap(ctx(), "cave.map", true, false, false, false);
+  EXPECT_EQ(testing::CountLog(f.h, said), 2) << "loaded again, failed again";
+  EXPECT_TRUE(f.h.boxes.Shown().empty());
+}
+
 TEST_F(MapEntry, AMapNameOutsideTheMapsFolderEndsWithTheMissingMapBox) {
   f.h.boxes.Expect(ui::MsgAnswer::Ok);
   EXPECT_THROW(EnterMap(ctx(), "..\\town.map", true, false, false, false), sys::ProgramEnd);
