@@ -1,11 +1,10 @@
 #include "gamedata/database/database_io.h"
 
-#include <filesystem>
+#include <span>
 #include <string>
-#include <system_error>
 
 #include "platform/fs/bounded_read.h"
-#include "platform/fs/files.h"
+#include "platform/fs/game_folder_writes.h"
 
 namespace velna::database {
 
@@ -19,7 +18,7 @@ DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, u
     // game without it, unsaid.
     const auto link = game.LinkLeadingOut(name);
     return DataFileResult::Fail(Status::Unreadable, std::string(name) + ": " +
-                                                        (link ? LinkOutText(*link) : "not a file of the game folder"));
+                                                        (link ? fs::LinkOutText(*link) : "not a file of the game folder"));
   }
   // A head decides once the parse read every value inside it.
   const fs::HeadDecides decides = [&](std::span<const uint8_t> head, uint64_t) {
@@ -38,13 +37,6 @@ DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, u
   return DataFileResult::Ok();
 }
 
-std::string LinkOutText(const fs::Path& link) {
-  std::error_code ec;
-  const fs::Path target = std::filesystem::read_symlink(link, ec);
-  return "the link " + link.string() + (ec ? std::string() : " -> " + target.string()) +
-         (fs::LinksGoRound(link) ? " goes round in a loop" : " leads out of the game folder");
-}
-
 DataFileResult ReaderResult(const records::RecordReader& r, std::string_view name, bool missing) {
   if (r.Damaged()) {
     return DataFileResult::Fail(DataFileResult::Status::Damaged,
@@ -60,11 +52,8 @@ DataFileResult SaveDataFile(const fs::GameFolder& game, std::string_view name,
     return DataFileResult::Fail(DataFileResult::Status::SaveFailed,
                                 std::string(name) + " not saved: " + w.Error());
   }
-  auto path = game.Resolve(name);
-  if (!path || !w.SaveTo(*path)) {
-    return DataFileResult::Fail(DataFileResult::Status::SaveFailed,
-                                std::string(name) + " could not be written");
-  }
+  const fs::GameChange written = fs::WriteGameFile(game, name, std::span<const uint8_t>(w.Bytes()));
+  if (!written) return DataFileResult::Fail(DataFileResult::Status::SaveFailed, "not saved: " + written.Why);
   return DataFileResult::Ok();
 }
 
