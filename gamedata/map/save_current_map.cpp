@@ -24,13 +24,13 @@ std::string MapBackupName(std::string_view map_name) {
 
 namespace {
 
-// Copies the old map into _MAPBAK, replacing an older backup of the same name.
-bool BackUpMap(const fs::GameFolder& game, const fs::Path& map_path, std::string_view map_name) {
+// Copies the old map into _MAPBAK, replacing an older backup of the same name; why not.
+std::string BackUpMap(const fs::GameFolder& game, const fs::Path& map_path, std::string_view map_name) {
   const std::string backup = MapBackupName(map_name);
-  if (backup.empty()) return false;
+  if (backup.empty()) return "the name is too short for a backup name";
   const fs::FileBytes old = fs::ReadFileAtMost(map_path, kMaxMapCopyBytes);
-  if (!old.Ok()) return false;
-  return static_cast<bool>(fs::WriteGameFile(game, std::string(kMapBackupFolder) + "\\" + backup, std::span<const uint8_t>(old.Bytes)));
+  if (!old.Ok()) return "the old file: " + fs::ReadFailureText(old);
+  return fs::WriteGameFile(game, std::string(kMapBackupFolder) + "\\" + backup, std::span<const uint8_t>(old.Bytes)).Why;
 }
 
 }  // namespace
@@ -51,8 +51,10 @@ MapSaveResult SaveCurrentMap(const fs::GameFolder& game, std::string_view Curren
     return result;
   }
   std::error_code ec;
-  if (std::filesystem::is_regular_file(target.Where, ec))
-    result.BackupFailed = !BackUpMap(game, target.Where, CurrentMapName);
+  if (std::filesystem::is_regular_file(target.Where, ec)) {
+    result.BackupError = BackUpMap(game, target.Where, CurrentMapName);
+    result.BackupFailed = !result.BackupError.empty();
+  }
 
   MapFileOut file;
   if (!MapLayer.SaveMap(target.Where, CurrentMapTitle, &file)) {

@@ -21,6 +21,7 @@ inline constexpr std::string_view kMapBackupFolder = "_MAPBAK";
 struct MapSaveResult {
   bool Saved = false;         // the new file is in place
   bool BackupFailed = false;  // an old file existed but could not be copied to _MAPBAK
+  std::string BackupError;    // why not, when BackupFailed
   std::string Error;          // why the save failed; empty when Saved
 
   explicit operator bool() const { return Saved; }

@@ -4,7 +4,9 @@
 // reads do. Caught before: opening 대표 NPC emptied the link's target (47,175 bytes became 0)
 // or made a file outside through a link to nothing; a movement pattern, an area and a file
 // copied in by the dialogue were written into the folder a "datas" link leads to; deleting a
-// map removed the file a "maps" link leads to, and its backup went where "_MAPBAK" leads.
+// map removed the file a "maps" link leads to, and its backup went where "_MAPBAK" leads; an
+// emptied skill list kept a Skills.dat that leads out and said it was saved; the end's files,
+// a map's backup and a template folder were refused without a word of why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,11 +17,15 @@
 
 #include "editor/database/frm_delegate.h"
 #include "editor/database/frm_npc.h"
+#include "editor/database/frm_skill.h"
 #include "editor/database/movement_pattern_toolbar.h"
 #include "editor/mapeditor/areas/area_files.h"
 #include "editor/mapeditor/areas/area_selection.h"
 #include "editor/mapeditor/documents/map_document.h"
+#include "editor/mapeditor/documents/map_open_save.h"
 #include "editor/mapeditor/documents/registered_maps.h"
+#include "editor/mapeditor/templates/templete_commands.h"
+#include "editor/shell/pickers/database_lists.h"
 #include "editor/shell/editor_end.h"
 #include "editor/shell/windows/frm_main.h"
 #include "gamedata/database/movement_patterns.h"
@@ -60,6 +66,8 @@ struct LinkedOutGame {
     outside.Write("mapchips.inf", std::string(637, 'c'));
     outside.Write("datas/theirs.ptn", "their pattern");
     outside.Write("maps/town.map", "their map");
+    outside.Write("Skills.dat", "their skills");
+    outside.Write("templete/마을/집.tmp", "their template");
     sfs::create_directories(outside / "_MAPBAK");
   }
   // `name` of the game folder made a link to `target` of the outside folder.
@@ -154,6 +162,32 @@ TEST(LinksLeadingOut, NoCommandChangesWhatALinkLeadsToOutsideAndEachSaysWhichLin
        }},
       {"the end's files, mapchips.inf a link to a file outside", "mapchips.inf", "mapchips.inf", {},
        [](LinkedOutGame& g) { return WriteFilesAtEnd(*g.h.ctx); }},
+      {"a map saved, _MAPBAK a link to a folder outside", "_MAPBAK", "_MAPBAK", {},
+       [](LinkedOutGame& g) {
+         EXPECT_TRUE(OpenMapFile(*g.h.ctx, "town.map"));
+         EXPECT_TRUE(mnuSaveMap_Click(*g.h.ctx)) << "saved without its backup";
+         return std::string();
+       }},
+      {"an emptied skill list saved, Skills.dat made a link out", nullptr, nullptr, {ui::MsgAnswer::Ok},
+       [](LinkedOutGame& g) {
+         g.h.ctx->State.Skills.assign(1, SkillRecord{});
+         g.h.ctx->State.SkillCount = 0;
+         g.Link("Skills.dat", "Skills.dat");
+         g.h.doubles.Modal.Expect("frmSkill", [](Form& form) {
+           auto& w = static_cast<frmSkill&>(form);
+           w.cmdAccept.UserClick();
+           EXPECT_TRUE(w.Visible()) << "a refused save keeps the window";
+           w.cmdCancel.UserClick();
+         });
+         bool cancelled = false;
+         FillSkillPickerList(*g.h.ctx, "", false, false, cancelled);
+         return std::string();
+       }},
+      {"a template folder made, templete a link to a folder outside", "templete", "templete", {ui::MsgAnswer::Ok},
+       [](LinkedOutGame& g) {
+         TempleteToolbar_ButtonClick(*g.h.ctx, "tbrNewFolder");
+         return std::string();
+       }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
