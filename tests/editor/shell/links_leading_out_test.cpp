@@ -101,7 +101,7 @@ TEST(LinksLeadingOut, NoCommandChangesWhatALinkLeadsToOutsideAndEachSaysWhichLin
          g.h.Main().mnuExpAutoDistribute->RunClick();
          return std::string();
        }},
-      {"opening 대표 NPC, delegate.dat a link to nothing outside", "delegate.dat", "gone/delegate.dat", {ui::MsgAnswer::Ok},
+      {"opening 대표 NPC, delegate.dat a link to nothing outside", "delegate.dat", "none.dat", {ui::MsgAnswer::Ok},
        [](LinkedOutGame& g) {
          g.h.Main().mnuExpAutoDistribute->RunClick();
          return std::string();
