@@ -12,24 +12,20 @@ DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, u
                             std::vector<uint8_t>& bytes, const RecordParse& parse) {
   using Status = DataFileResult::Status;
   bytes.clear();
-  const auto path = game.Resolve(name);
-  if (!path) {
-    // Taking a file that a link leads to outside the folder for a missing one would run the
-    // game without it, unsaid.
-    const auto link = game.LinkLeadingOut(name);
-    return DataFileResult::Fail(Status::Unreadable, std::string(name) + ": " +
-                                                        (link ? fs::LinkOutText(*link) : "not a file of the game folder"));
-  }
+  // Taking a file that a link leads to outside the folder for a missing one would run the
+  // game without it, unsaid.
+  const fs::GameChange entry = fs::GameEntry(game, name);
+  if (!entry) return DataFileResult::Fail(Status::Unreadable, entry.Why);
   // A head decides once the parse read every value inside it.
   const fs::HeadDecides decides = [&](std::span<const uint8_t> head, uint64_t) {
     records::RecordReader r(head);
     parse(r);
     return !r.Damaged() && r.Pos() <= head.size();
   };
-  fs::FileBytes read = fs::ReadFileUntil(*path, max_bytes, decides);
+  fs::FileBytes read = fs::ReadFileUntil(entry.Where, max_bytes, decides);
   if (read.Status == fs::ReadStatus::Missing) return DataFileResult::Fail(Status::Missing, {});
   if (!read.Ok()) {
-    auto failed = DataFileResult::Fail(Status::Unreadable, path->string() + ": " + fs::ReadFailureText(read));
+    auto failed = DataFileResult::Fail(Status::Unreadable, entry.Where.string() + ": " + fs::ReadFailureText(read));
     failed.out_of_memory = read.Status == fs::ReadStatus::OutOfMemory;
     return failed;
   }

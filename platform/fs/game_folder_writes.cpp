@@ -74,10 +74,10 @@ GameChange MakeGameFolder(const GameFolder& game, std::string_view name) {
   // Every part of the real path lies inside the folder; links on the way are not made anew.
   const auto real = RealPath(entry.Where);
   if (!real) return Refused(name, entry.Where, "its links cannot be followed");
-  std::error_code ec;
-  sfs::create_directories(*real, ec);
+  std::error_code made, ec;
+  sfs::create_directories(*real, made);
   if (!sfs::is_directory(sfs::symlink_status(*real, ec)))
-    return Refused(name, *real, ec ? "cannot be made (" + ec.message() + ")" : "something other than a folder stands there");
+    return Refused(name, *real, made ? "cannot be made (" + made.message() + ")" : "something other than a folder stands there");
   entry.Where = *real;
   return entry;
 }
