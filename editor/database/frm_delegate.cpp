@@ -2,8 +2,6 @@
 
 #include <QLabel>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "editor/database/dialog_parts.h"
 #include "editor/database/file_boxes.h"
@@ -92,11 +90,7 @@ DelegateRecord& frmDelegate::Current() {
 }
 
 bool frmDelegate::Activate() {
-  if (!ctx_.Game().Find(kDelegateFileName)) {
-    const std::filesystem::path file = ctx_.Game().Root() / std::string(kDelegateFileName);
-    // A fresh game gets its (empty) file at the first opening, as the sets read as zero.
-    if (!std::ofstream(file, std::ios::binary)) ctx_.Log("frmDelegate: could not create " + file.string());
-  }
+  // A missing file reads as sets of zero: the opening makes none; 확인 writes it.
   DelegateTable read;
   const DataFileResult result = LoadDelegates(ctx_.Game(), read);
   if (!result && result.status != DataFileResult::Status::Missing) {

@@ -2,7 +2,6 @@
 
 #include <QTreeWidget>
 #include <algorithm>
-#include <filesystem>
 
 #include "editor/database/file_boxes.h"
 #include "editor/database/frm_modify_item.h"
@@ -15,6 +14,7 @@
 #include "editor/shell/windows/form_parts.h"
 #include "gamedata/database/database_file_names.h"
 #include "gamedata/database/items_file.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/quoted_text.h"
 
@@ -126,13 +126,10 @@ bool frmItem::Save() {
     FileWritten(s, kItemsFileName);
     return true;
   }
-  if (const auto file = ctx_.Game().Find(kItemsFileName)) {
-    std::error_code ec;
-    std::filesystem::remove(*file, ec);
-    if (ec) {
-      ShowSaveFailed(ctx_, kItemsFileName, DataFileResult::Fail(DataFileResult::Status::SaveFailed, ec.message()));
-      return false;
-    }
+  // An empty list is no file at all.
+  if (const fs::GameChange removed = fs::RemoveGameFile(ctx_.Game(), kItemsFileName); !removed) {
+    ShowSaveFailed(ctx_, kItemsFileName, DataFileResult::Fail(DataFileResult::Status::SaveFailed, "not removed: " + removed.Why));
+    return false;
   }
   s.ItemCount = 0;
   s.Items.assign(1, ItemRecord{});

@@ -1,7 +1,6 @@
 #include "editor/database/frm_skill.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "editor/database/file_boxes.h"
 #include "editor/database/list_row_keys.h"
@@ -13,6 +12,7 @@
 #include "editor/shell/windows/form_parts.h"
 #include "gamedata/database/database_file_names.h"
 #include "gamedata/database/skills_file.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/quoted_text.h"
 
@@ -137,13 +137,10 @@ bool frmSkill::Save() {
     FileWritten(s, kSkillsFileName);
     return true;
   }
-  if (const auto file = ctx_.Game().Find(kSkillsFileName)) {
-    std::error_code ec;
-    std::filesystem::remove(*file, ec);
-    if (ec) {
-      ShowSaveFailed(ctx_, kSkillsFileName, DataFileResult::Fail(DataFileResult::Status::SaveFailed, ec.message()));
-      return false;
-    }
+  // An empty list is no file at all.
+  if (const fs::GameChange removed = fs::RemoveGameFile(ctx_.Game(), kSkillsFileName); !removed) {
+    ShowSaveFailed(ctx_, kSkillsFileName, DataFileResult::Fail(DataFileResult::Status::SaveFailed, "not removed: " + removed.Why));
+    return false;
   }
   s.SkillCount = 0;
   s.Skills.assign(1, SkillRecord{});

@@ -11,7 +11,7 @@
 #include "editor/shell/pickers/map_position_picker.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/database/movement_patterns.h"
-#include "platform/fs/files.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/ui/message_box.h"
 
 namespace velna::editor {
@@ -33,10 +33,8 @@ const char* InsertedLine(std::string_view key) {
   return nullptr;
 }
 
-fs::Path DatasPath(const EditorContext& ctx, const std::string& name) {
-  const std::string folder = ctx.DatasFolder();
-  return fs::FindPathNoCase(folder).value_or(fs::Path(folder)) / name;
-}
+// A pattern file's name in the game folder.
+std::string DatasName(const std::string& name) { return "datas\\" + name; }
 
 void Insert(ListView& list, const std::string& line, int32_t at) {
   const int32_t row = PatternToListView(list, line, at);
@@ -50,9 +48,11 @@ void Critical(EditorContext& ctx, const std::string& text) {
 void LoadPattern(EditorContext& ctx, frmNPC& form) {
   std::string name;
   if (!ShowGameFileDialog(ctx, false, &form, "패턴 파일 부르기", kPatternFilter, ctx.DatasFolder(), name, "ptn")) return;
+  const auto path = GameFileToRead(ctx, DatasName(name));
+  if (!path) return;
   std::string why;
   std::optional<std::vector<std::string>> lines;
-  const auto bytes = ReadRecordFile(ctx, DatasPath(ctx, name), kMaxPatternFileBytes, [&](std::span<const uint8_t> head) {
+  const auto bytes = ReadRecordFile(ctx, *path, kMaxPatternFileBytes, [&](std::span<const uint8_t> head) {
     lines = DecodePatternFile(head, &why);
     return lines.has_value();
   });
@@ -77,8 +77,10 @@ void SavePattern(EditorContext& ctx, frmNPC& form) {
   if (name.find('.') == std::string::npos) name += ".ptn";
   const auto bytes = EncodePatternFile(lines);
   // Written whole and renamed: an older, longer file leaves no tail behind.
-  if (!bytes || !fs::WriteFileAtomic(DatasPath(ctx, name), std::span<const uint8_t>(*bytes))) {
-    ctx.Log("pattern file " + name + " not written");
+  const fs::GameChange written = bytes ? fs::WriteGameFile(ctx.Game(), DatasName(name), std::span<const uint8_t>(*bytes))
+                                       : fs::GameChange{{}, "a line has no CP949 form, or there are too many"};
+  if (!written) {
+    ctx.Log("pattern file " + name + " not written: " + written.Why);
     Critical(ctx, "패턴 파일을 저장하지 못했습니다 : \r\n\r\n" + name);
   }
 }

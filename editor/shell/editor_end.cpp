@@ -16,8 +16,11 @@ namespace velna::editor {
 std::string WriteFilesAtEnd(EditorContext& ctx) {
   std::string failed;
   if (!SaveMapChipInfo(ctx)) failed += "mapchips.inf\r\n";
-  if (Owned(ctx.State.BookmarkFile) && !WriteBookmarkFile(ctx.FilePath(kBookmarkFileName), ctx.State.PaletteBookmarks))
+  std::string why;
+  if (Owned(ctx.State.BookmarkFile) && !WriteBookmarkFile(ctx.Game(), kBookmarkFileName, ctx.State.PaletteBookmarks, &why)) {
+    ctx.Log("not written: " + why);
     failed += std::string(kBookmarkFileName) + "\r\n";
+  }
   return failed;
 }
 

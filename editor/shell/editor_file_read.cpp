@@ -6,6 +6,7 @@
 
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/sys/settings_store.h"
 #include "platform/ui/message_box.h"
 
@@ -29,6 +30,15 @@ void ShowFileNotRead(EditorContext& ctx, const fs::Path& path, const fs::FileByt
   ctx.Log(path.string() + " not read: " + fs::ReadFailureText(read));
   ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + GameFileName(ctx, path), ui::MsgIcon::Exclamation,
                    ui::MsgButtons::Ok, kEditorTitle);
+}
+
+std::optional<fs::Path> GameFileToRead(EditorContext& ctx, std::string_view name) {
+  const fs::GameChange entry = fs::GameEntry(ctx.Game(), name);
+  if (entry) return entry.Where;
+  ctx.Log("not read: " + entry.Why);
+  ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + std::string(name), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
+                   kEditorTitle);
+  return std::nullopt;
 }
 
 std::optional<std::vector<uint8_t>> ReadEditorFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,

@@ -29,6 +29,11 @@ std::string GameFileName(const fs::Path& root, const fs::Path& path);
 // unreadable, too large for memory): it names the file; the log says why.
 void ShowFileNotRead(EditorContext& ctx, const fs::Path& path, const fs::FileBytes& read);
 
+// The path of the game file `name` (found without regard to case) for a read; nullopt after
+// the box of a file not read when the game folder's rule refuses it (a link leading out of
+// the folder), the log saying why.
+std::optional<fs::Path> GameFileToRead(EditorContext& ctx, std::string_view name);
+
 // The file whole when it holds at most `limit` bytes. A missing file gives nullopt quietly
 // (`missing` set); any other failure gives nullopt after ShowFileNotRead.
 std::optional<std::vector<uint8_t>> ReadEditorFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,

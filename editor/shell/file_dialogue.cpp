@@ -6,6 +6,7 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/editor_titles.h"
+#include "editor/shell/game_file_changes.h"
 #include "platform/fs/files.h"
 #include "platform/fs/game_folder.h"
 #include "platform/ui/file_dialogs.h"
@@ -48,12 +49,12 @@ stdfs::path ResolveFolder(const std::string& dir) {
   return stdfs::path(dir);
 }
 
-// Copies source to target through a temporary file in the target's folder, so a failed copy
-// leaves no half file under the target's name.
-bool CopyInto(const stdfs::path& source, const stdfs::path& target) {
+// Copies source to target, a file of the game folder, as every write there goes (through a
+// temporary file, so a failed copy leaves no half file under the target's name); why not.
+std::string CopyInto(const EditorContext& ctx, const stdfs::path& source, const stdfs::path& target) {
   const auto bytes = fs::ReadWholeFile(source);
-  if (!bytes) return false;
-  return fs::WriteFileAtomic(target, std::span<const uint8_t>(*bytes));
+  if (!bytes) return "the file chosen cannot be read";
+  return WriteGameFileAt(ctx, target, std::span<const uint8_t>(*bytes)).Why;
 }
 
 // A folder of the game as the boxes name it: its place in the game folder, or the game
@@ -141,8 +142,8 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
                            ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo, kEditorTitle);
       if (replace != ui::MsgAnswer::Yes) return false;
     }
-    if (!CopyInto(chosen, target)) {
-      ctx.Log("file copy failed: " + chosen.string() + " -> " + target.string());
+    if (const std::string why = CopyInto(ctx, chosen, target); !why.empty()) {
+      ctx.Log("file copy failed: " + chosen.string() + " -> " + target.string() + ": " + why);
       ctx.Boxes().Show("파일을 복사하지 못했습니다 : " + GameFileName(ctx, chosen), ui::MsgIcon::Critical, ui::MsgButtons::Ok,
                        kEditorTitle);
       return false;

@@ -101,8 +101,9 @@ bool SaveMapChipInfo(EditorContext& ctx) {
     info.EachY = s.MapChipEachY;
     FitMapChipInfo(info, info.Count);
   }
-  if (WriteMapChipInfoFile(ctx.FilePath(kMapChipInfoFileName), info)) return true;
-  ctx.Log("mapchips.inf could not be written");
+  std::string why;
+  if (WriteMapChipInfoFile(ctx.Game(), kMapChipInfoFileName, info, &why)) return true;
+  ctx.Log("not written: " + why);
   return false;
 }
 

@@ -11,8 +11,9 @@ namespace velna::editor {
 
 bool WriteRecentList(EditorContext& ctx, std::span<const HistoryRecord> List, std::string_view FileName,
                      FileHold Held) {
-  if (!Owned(Held) || WriteHistoryFile(ctx.FilePath(FileName), List)) return true;
-  ctx.Log(std::string(FileName) + " could not be written");
+  std::string why;
+  if (!Owned(Held) || WriteHistoryFile(ctx.Game(), FileName, List, &why)) return true;
+  ctx.Log("not written: " + why);
   return false;
 }
 
@@ -47,8 +48,9 @@ void GetRecentPosition(EditorContext& ctx, std::string_view MapName, int16_t& X,
 void SetRecentPosition(EditorContext& ctx, std::string_view MapName, int32_t X, int32_t Y) {
   StoreRecentPosition(ctx.State.RecentPositions, MapName, X, Y);
   if (!Owned(ctx.State.RecentPositionsFile)) return;
-  if (!WriteRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), ctx.State.RecentPositions))
-    ctx.Log("recentxy.dat could not be written");
+  std::string why;
+  if (!WriteRecentPositionsFile(ctx.Game(), kRecentPositionsFileName, ctx.State.RecentPositions, &why))
+    ctx.Log("not written: " + why);
 }
 
 }  // namespace velna::editor

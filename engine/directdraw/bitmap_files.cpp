@@ -71,8 +71,8 @@ void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteE
   }
 }
 
-void clsDirectDraw::SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal) {
-  if (!Surface_) return;
+std::vector<uint8_t> clsDirectDraw::To256Bitmap(const gfx::PaletteEntries& CurrentPal) const {
+  if (!Surface_) return {};
   const gfx::Surface& s = *Surface_;
   const int32_t w = std::min(Width(), s.Width());
   const int32_t h = std::min(Height(), s.Height());
@@ -99,10 +99,15 @@ void clsDirectDraw::SaveTo256Bitmap(const std::string& FileName, const gfx::Pale
       out[x] = it->second;
     }
   }
+  return gfx::WriteBmp8(w, h, rows, CurrentPal);
+}
+
+void clsDirectDraw::SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal) {
+  if (!Surface_) return;
   // A new file replaces the old one whole, so no bytes of an older, longer file remain.
   // An existing file of another letter case is the one replaced.
   if (const std::string target = FindPicture(FileName); !target.empty())
-    fs::WriteFileAtomic(fs::Path(target), gfx::WriteBmp8(w, h, rows, CurrentPal));
+    fs::WriteFileAtomic(fs::Path(target), To256Bitmap(CurrentPal));
 }
 
 }  // namespace velna

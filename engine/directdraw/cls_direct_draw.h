@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/directdraw/bitmap_bits.h"
 #include "engine/directdraw/direct_draw_object.h"
@@ -127,6 +128,9 @@ class clsDirectDraw {
   bool DoFadeLoop();
   void DoFadeOps(uint8_t FadeRange, int16_t vBase, uint8_t vDest, uint8_t& result) const;
 
+  // The surface as an 8-bit picture file's bytes, a 32-bit surface in the palette's nearest
+  // colours; empty without a surface.
+  std::vector<uint8_t> To256Bitmap(const gfx::PaletteEntries& CurrentPal) const;
   void SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal);
 
   // Palette state, for the owner and tests.

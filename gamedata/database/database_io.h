@@ -26,15 +26,12 @@ using RecordParse = std::function<void(records::RecordReader&)>;
 DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, uint64_t max_bytes,
                             std::vector<uint8_t>& bytes, const RecordParse& parse);
 
-// Says that a link of the game folder leads out of it, or goes round in a loop, and where.
-std::string LinkOutText(const fs::Path& link);
-
 // The reader's verdict once every value is read.
 DataFileResult ReaderResult(const records::RecordReader& r, std::string_view name,
                             bool missing);
 
-// Replaces the file with the writer's bytes (temporary file + rename); the old file stays
-// when the writer holds a fault or the write fails.
+// Replaces the file with the writer's bytes (fs::WriteGameFile); the old file stays when the
+// writer holds a fault or the write fails or is refused (a link leading out of the folder).
 DataFileResult SaveDataFile(const fs::GameFolder& game, std::string_view name,
                             const records::RecordWriter& w);
 

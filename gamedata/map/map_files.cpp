@@ -6,9 +6,11 @@
 
 namespace velna {
 
+std::string MapDataName(std::string_view map_name) { return std::string(kMapsFolder) + "\\" + std::string(map_name); }
+
 std::optional<fs::Path> MapFilePath(const fs::GameFolder& game, std::string_view map_name) {
   if (map_name.empty()) return std::nullopt;
-  return game.Resolve("maps\\" + std::string(map_name));
+  return game.Resolve(MapDataName(map_name));
 }
 
 std::string LoadMapFile(Host& host, clsLayer5& view, const fs::Path& path, MapObjectPart& objects) {

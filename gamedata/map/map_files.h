@@ -11,6 +11,10 @@ namespace velna {
 struct Host;
 class clsLayer5;
 
+// The game folder's folder of maps, and a map's name in the game folder: in that folder.
+inline constexpr std::string_view kMapsFolder = "maps";
+std::string MapDataName(std::string_view map_name);
+
 // A map's file in the game folder's "maps" folder; nullopt for a name that would leave it.
 std::optional<fs::Path> MapFilePath(const fs::GameFolder& game, std::string_view map_name);
 

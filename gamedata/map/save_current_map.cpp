@@ -6,6 +6,7 @@
 #include "gamedata/map/map_files.h"
 #include "gamedata/map/map_text_places.h"
 #include "platform/fs/bounded_read.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/text/cp949.h"
 
 namespace velna {
@@ -23,19 +24,13 @@ std::string MapBackupName(std::string_view map_name) {
 
 namespace {
 
-// The largest layer part and room for the objects of any map the editor makes: a file past
-// that is no map of ours and is not copied.
-constexpr uint64_t kMaxMapBackupBytes = LayerPartBytes(kMaxMapSide, kMaxMapSide) + (uint64_t{256} << 20);
-
-// Copies the old map into _MAPBAK, replacing an older backup of the same name.
-bool BackUpMap(const fs::GameFolder& game, const fs::Path& map_path, std::string_view map_name) {
+// Copies the old map into _MAPBAK, replacing an older backup of the same name; why not.
+std::string BackUpMap(const fs::GameFolder& game, const fs::Path& map_path, std::string_view map_name) {
   const std::string backup = MapBackupName(map_name);
-  if (backup.empty()) return false;
-  auto target = game.Resolve("_MAPBAK\\" + backup);
-  if (!target) return false;
-  const fs::FileBytes old = fs::ReadFileAtMost(map_path, kMaxMapBackupBytes);
-  if (!old.Ok()) return false;
-  return fs::WriteFileAtomic(*target, std::span<const uint8_t>(old.Bytes));
+  if (backup.empty()) return "the name is too short for a backup name";
+  const fs::FileBytes old = fs::ReadFileAtMost(map_path, kMaxMapCopyBytes);
+  if (!old.Ok()) return "the old file: " + fs::ReadFailureText(old);
+  return fs::WriteGameFile(game, std::string(kMapBackupFolder) + "\\" + backup, std::span<const uint8_t>(old.Bytes)).Why;
 }
 
 }  // namespace
@@ -44,9 +39,10 @@ MapSaveResult SaveCurrentMap(const fs::GameFolder& game, std::string_view Curren
                              const clsLayer5& MapLayer, std::string_view CurrentMapTitle,
                              const MapObjectPart& objects) {
   MapSaveResult result;
-  auto path = MapFilePath(game, CurrentMapName);
-  if (!path) {
-    result.Error = "map name refused: " + std::string(CurrentMapName);
+  const fs::GameChange target = CurrentMapName.empty() ? fs::GameChange{{}, "no map name"}
+                                                      : fs::WhereToWrite(game, MapDataName(CurrentMapName));
+  if (!target) {
+    result.Error = target.Why;
     return result;
   }
   // A text the file cannot hold is named by its place before anything is written.
@@ -55,10 +51,13 @@ MapSaveResult SaveCurrentMap(const fs::GameFolder& game, std::string_view Curren
     return result;
   }
   std::error_code ec;
-  if (std::filesystem::is_regular_file(*path, ec)) result.BackupFailed = !BackUpMap(game, *path, CurrentMapName);
+  if (std::filesystem::is_regular_file(target.Where, ec)) {
+    result.BackupError = BackUpMap(game, target.Where, CurrentMapName);
+    result.BackupFailed = !result.BackupError.empty();
+  }
 
   MapFileOut file;
-  if (!MapLayer.SaveMap(*path, CurrentMapTitle, &file)) {
+  if (!MapLayer.SaveMap(target.Where, CurrentMapTitle, &file)) {
     result.Error = file.Writer().Ok() ? "map size out of range" : file.Writer().Error();
     return result;
   }

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/fs/files.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
@@ -24,10 +24,22 @@ std::string LinkText(const fs::Path& link) {
 }
 
 bool WriteGameFile(RuntimeContext& ctx, const fs::Path& path, std::span<const uint8_t> bytes) {
+  const fs::GameFolder game(ctx.Run.GamePath);
+  const auto name = fs::NameInGameFolder(game, path);
   fs::SweptFiles swept;
-  const bool written = fs::WriteFileAtomic(path, bytes, &swept);
+  const fs::GameChange written =
+      name ? fs::WriteGameFile(game, *name, bytes, &swept) : fs::GameChange{{}, path.string() + ": not inside the game folder"};
   LogSwept(ctx, swept);
-  return written;
+  if (!written) ctx.Log("not written: " + written.Why);
+  return static_cast<bool>(written);
+}
+
+bool MakeGameFolder(RuntimeContext& ctx, const fs::Path& path) {
+  const fs::GameFolder game(ctx.Run.GamePath);
+  const auto name = fs::NameInGameFolder(game, path);
+  const fs::GameChange made = name ? fs::MakeGameFolder(game, *name) : fs::GameChange{{}, path.string() + ": not inside the game folder"};
+  if (!made) ctx.Log("not made: " + made.Why);
+  return static_cast<bool>(made);
 }
 
 void LogSwept(RuntimeContext& ctx, const fs::Path& folder, std::span<const std::string> names) {

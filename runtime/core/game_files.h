@@ -29,9 +29,13 @@ fs::Path RequireGameFile(RuntimeContext& ctx, std::string_view name);
 // RequireGameFile for a file of another folder of the game (the program's own).
 fs::Path RequireFileIn(RuntimeContext& ctx, const fs::Path& folder, std::string_view name);
 
-// Writes a file of the game atomically (fs::WriteFileAtomic); what the write swept beside it
-// is logged. False when it was not written.
+// Writes the file of the game folder at `path` (below it as written) on the folder's road for
+// writes (fs::WriteGameFile): atomically, never through a link leading out of it nor over
+// what is no regular file. What the write swept beside it is logged, and so is a refusal.
+// False when it was not written.
 bool WriteGameFile(RuntimeContext& ctx, const fs::Path& path, std::span<const uint8_t> bytes);
+// The same road for the folder at `path`, made with the folders on its way.
+bool MakeGameFolder(RuntimeContext& ctx, const fs::Path& path);
 
 // Logs the temporaries a sweep removed in `folder`, each named once, on lines that the log's
 // limiter neither cuts nor thins (a start may remove more than it lets through).

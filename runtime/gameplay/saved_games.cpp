@@ -331,9 +331,7 @@ bool SaveGame(RuntimeContext& ctx, const fs::Path& Path, std::string* Why) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!WriteSaveFile(*f, bytes, &why)) return fail(why);
-  std::error_code ec;
-  std::filesystem::create_directories(Path.parent_path(), ec);
-  if (ec || !std::filesystem::is_directory(Path.parent_path(), ec)) return fail("folder cannot be made");
+  if (!MakeGameFolder(ctx, Path.parent_path())) return fail("folder cannot be made");
   if (!WriteGameFile(ctx, Path, bytes)) return fail("file cannot be written");
   return true;
 }

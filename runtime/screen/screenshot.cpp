@@ -44,13 +44,11 @@ void CheckScreenshotKey(RuntimeContext& ctx) {
     return;
   }
   const gfx::Surface& picture = *back->Surface();
-  if (picture.Format() == gfx::PixelFormat::Indexed8) {
-    back->SaveTo256Bitmap(path->string(), ctx.Screen.Palette);
-    return;
-  }
   const auto& palette = ctx.DirectDraw.DisplayPalette();
-  if (!WriteGameFile(ctx, *path, gfx::WriteBmp24(picture, palette ? palette->Entries() : ctx.Screen.Palette)))
-    ctx.Log("screenshot not written: " + path->string());
+  const std::vector<uint8_t> bytes = picture.Format() == gfx::PixelFormat::Indexed8
+                                         ? back->To256Bitmap(ctx.Screen.Palette)
+                                         : gfx::WriteBmp24(picture, palette ? palette->Entries() : ctx.Screen.Palette);
+  if (!WriteGameFile(ctx, *path, bytes)) ctx.Log("screenshot not written: " + path->string());
 }
 
 }  // namespace velna::runtime

@@ -12,8 +12,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/templates/area_file.h"
-#include "platform/fs/files.h"
-#include "platform/fs/game_folder.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/ui/message_box.h"
 
 namespace velna::editor {
@@ -103,11 +102,11 @@ void mnuSaveArea_Click(EditorContext& ctx) {
   if (!ShowGameFileDialog(ctx, true, &m, "영역을 파일로 저장", kAreaFilter, folder, name, "ara")) return;
   ctx.Hourglass(true);
   const auto bytes = EncodeAreaFile(s.AreaBuffer);
-  const auto dir = fs::FindPathNoCase(folder).value_or(fs::Path(folder));
-  const bool saved = bytes && fs::WriteFileAtomic(dir / name, std::span<const uint8_t>(*bytes));
+  const fs::GameChange written = bytes ? fs::WriteGameFile(ctx.Game(), "datas\\" + name, std::span<const uint8_t>(*bytes))
+                                       : fs::GameChange{{}, "the area cannot be written (a text the code page cannot hold, or layers unlike its size)"};
   ctx.Hourglass(false);
-  if (!saved) {
-    ctx.Log("area file " + (dir / name).string() + " not written");
+  if (!written) {
+    ctx.Log("area file " + name + " not written: " + written.Why);
     ctx.Boxes().Show("영역 파일을 저장하지 못했습니다 : " + name, ui::MsgIcon::Critical, ui::MsgButtons::Ok,
                      kEditorTitle);
   }
@@ -119,8 +118,7 @@ void mnuLoadArea_Click(EditorContext& ctx) {
   std::string name;
   const std::string folder = ctx.DatasFolder();
   if (!ShowGameFileDialog(ctx, false, &m, "영역 파일 부르기", kAreaFilter, folder, name, "ara")) return;
-  const auto dir = fs::FindPathNoCase(folder).value_or(fs::Path(folder));
-  LoadAreaFile(ctx, (dir / name).string());
+  if (const auto path = GameFileToRead(ctx, "datas\\" + name)) LoadAreaFile(ctx, path->string());
 }
 
 }  // namespace velna::editor

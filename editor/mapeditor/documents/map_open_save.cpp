@@ -45,7 +45,7 @@ bool mnuSaveMap_Click(EditorContext& ctx) {
                      ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);
     return false;
   }
-  if (r.BackupFailed) ctx.Log("map " + s.CurrentMapName + " saved without a backup of the old file");
+  if (r.BackupFailed) ctx.Log("map " + s.CurrentMapName + " saved without a backup of the old file: " + r.BackupError);
   UpdateRecentList(ctx, s.MapHistory, s.CurrentMapName, s.CurrentMapTitle, kMapHistoryFileName, kMapHistoryCount,
                    s.MapHistoryFile);
   ctx.Hourglass(false);

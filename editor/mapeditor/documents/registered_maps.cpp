@@ -11,7 +11,10 @@
 
 #include "editor/shell/editor_file_read.h"
 #include "engine/layer5/map_file_format.h"
+#include "gamedata/map/map_files.h"
+#include "gamedata/map/save_current_map.h"
 #include "platform/fs/bounded_read.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/sys/local_time.h"
 #include "records/record_reader.h"
 
@@ -66,20 +69,22 @@ fs::Path Folder(const fs::GameFolder& game, std::string_view name) {
   return game.Root() / std::string(name);
 }
 
-// The copy of `from` as dir/prefix+name+"(DEL)", the folder made first; never over a file.
-// The reason it fails names the files by their places in the game folder (a box shows it).
-std::string CopyForBackup(const fs::GameFolder& game, const stdfs::path& from, const stdfs::path& dir,
+// The copy of the game's file `from` as folder\name, the folder made first; never over a
+// file. Both go the game folder's road: a link leading out of it is refused. The reason it
+// fails names the files by their places in the game folder (a box shows it).
+std::string CopyForBackup(const fs::GameFolder& game, const fs::Path& from, std::string_view folder,
                           const std::string& name) {
   const auto in_game = [&game](const stdfs::path& p) { return GameFileName(game.Root(), p); };
+  if (const fs::GameChange made = fs::MakeGameFolder(game, folder); !made) return "cannot make " + made.Why;
+  const std::string to = std::string(folder) + "\\" + name;
+  const fs::GameChange target = fs::GameEntry(game, to);
+  if (!target) return target.Why;
   std::error_code ec;
-  if (!stdfs::is_directory(dir, ec)) {
-    stdfs::create_directory(dir, ec);
-    if (ec) return "cannot make " + in_game(dir) + ": " + ec.message();
-  }
-  const stdfs::path to = dir / (name + "(DEL)");
-  if (stdfs::exists(stdfs::symlink_status(to, ec))) return in_game(to) + " exists already";
-  stdfs::copy_file(from, to, stdfs::copy_options::none, ec);
-  if (ec) return "cannot copy " + in_game(from) + " to " + in_game(to) + ": " + ec.message();
+  if (stdfs::exists(stdfs::symlink_status(target.Where, ec))) return in_game(target.Where) + " exists already";
+  const fs::FileBytes read = fs::ReadFileAtMost(from, kMaxMapCopyBytes);
+  if (!read.Ok()) return "cannot copy " + in_game(from) + ": " + fs::ReadFailureText(read);
+  const fs::GameChange copied = fs::WriteGameFile(game, to, std::span<const uint8_t>(read.Bytes));
+  if (!copied) return "cannot copy " + in_game(from) + ": " + copied.Why;
   return {};
 }
 
@@ -91,17 +96,20 @@ std::string DeletedBackupPrefix(const sys::LocalDateTime& Date, double SecondsSi
   return buf;
 }
 
-fs::Path MapRegistry::MapsFolder() const { return Folder(game_, "maps"); }
-fs::Path MapRegistry::MapBackupFolder() const { return Folder(game_, "_MAPBAK"); }
+fs::Path MapRegistry::MapsFolder() const { return Folder(game_, kMapsFolder); }
+fs::Path MapRegistry::MapBackupFolder() const { return Folder(game_, kMapBackupFolder); }
 
 std::vector<RegisteredMap> MapRegistry::List() const {
   std::vector<RegisteredMap> maps;
+  // A maps folder that a link takes out of the game folder lists nothing.
+  const auto folder = game_.Resolve(kMapsFolder);
   std::error_code ec;
-  for (const auto& e : stdfs::directory_iterator(MapsFolder(), ec)) {
+  for (const auto& e : stdfs::directory_iterator(folder.value_or(fs::Path()), ec)) {
     if (!IsMapName(e.path()) || e.is_directory(ec)) continue;
     RegisteredMap m;
     m.FileName = e.path().filename().string();
-    ReadHeader(e.path(), m);
+    // A map that a link takes out of the folder is listed unread: not a map.
+    if (game_.Resolve(MapDataName(m.FileName))) ReadHeader(e.path(), m);
     if (m.IsMap) m.Date = FileDate(e.path());
     maps.push_back(std::move(m));
   }
@@ -112,22 +120,26 @@ std::vector<RegisteredMap> MapRegistry::List() const {
 std::string MapRegistry::Delete(const std::string& FileName, bool Backup, sys::LocalTimeSource& Clock) const {
   if (FileName.empty() || FileName.find_first_of("/\\") != std::string::npos || FileName == "." || FileName == "..")
     return "not a file name of the maps folder: " + FileName;
-  const stdfs::path map = MapsFolder() / FileName;
+  const fs::GameChange map = fs::GameEntry(game_, MapDataName(FileName));
+  if (!map) return "cannot delete " + map.Why;
   std::error_code ec;
-  if (!stdfs::exists(stdfs::symlink_status(map, ec))) return "missing: " + GameFileName(game_.Root(), map);
+  if (!stdfs::exists(stdfs::symlink_status(map.Where, ec))) return "missing: " + GameFileName(game_.Root(), map.Where);
   const std::string events_name = FileName.substr(0, FileName.size() - std::min<size_t>(3, FileName.size())) + "evt";
   std::optional<fs::Path> events = game_.Find("events\\" + events_name);
   if (events && !stdfs::is_regular_file(*events, ec)) events.reset();
   if (Backup) {
     // Every copy first: a deletion that could not be backed up deletes nothing.
     const auto prefix = [&Clock] { return DeletedBackupPrefix(Clock.Now(), Clock.SecondsSinceMidnight()); };
-    std::string why = CopyForBackup(game_, map, MapBackupFolder(), prefix() + FileName);
-    if (why.empty() && events) why = CopyForBackup(game_, *events, Folder(game_, "_EVTBAK"), prefix() + events_name);
+    std::string why = CopyForBackup(game_, map.Where, kMapBackupFolder, prefix() + FileName + "(DEL)");
+    if (why.empty() && events) why = CopyForBackup(game_, *events, "_EVTBAK", prefix() + events_name + "(DEL)");
     if (!why.empty()) return why;
-    if (events && !stdfs::remove(*events, ec))
-      return "cannot delete " + GameFileName(game_.Root(), *events) + ": " + ec.message();
+    if (events) {
+      if (const fs::GameChange removed = fs::RemoveGameFile(game_, "events\\" + events_name); !removed)
+        return "cannot delete " + removed.Why;
+    }
   }
-  if (!stdfs::remove(map, ec)) return "cannot delete " + GameFileName(game_.Root(), map) + ": " + ec.message();
+  if (const fs::GameChange removed = fs::RemoveGameFile(game_, MapDataName(FileName)); !removed)
+    return "cannot delete " + removed.Why;
   return {};
 }
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QTreeWidget>
 
-#include <system_error>
 
 #include "gamedata/database/movement_patterns.h"
 #include "gamedata/templates/npc_templete_file.h"
@@ -17,6 +16,7 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/forms/focus_watch.h"
+#include "editor/shell/game_file_changes.h"
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
@@ -48,7 +48,10 @@ LibraryTree NPCLibraryTree(EditorContext& ctx) {
 // Writes the record whole; a failed write keeps the old file and says so.
 bool WriteNPC(EditorContext& ctx, const fs::Path& file, const NPCRecord& r) {
   const auto bytes = EncodeNPCTemplete(r);
-  if (bytes && fs::WriteFileAtomic(file, *bytes)) return true;
+  const fs::GameChange written =
+      bytes ? WriteGameFileAt(ctx, file, *bytes) : fs::GameChange{file, file.string() + ": a text has no CP949 form"};
+  if (written) return true;
+  ctx.Log("not written: " + written.Why);
   ctx.Boxes().Show("NPC 템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + GameFileName(ctx, file),
                    ui::MsgIcon::Critical);
   return false;
@@ -158,7 +161,7 @@ void Attributes(EditorContext& ctx) {
         ctx.Boxes().Show("허락되지 않은 이름입니다 : " + ui::QuotedText(r.Name), ui::MsgIcon::Exclamation);
       } else if (const auto other = FindCaseBlind(folder, file); other && other->filename() != n.Key) {
         ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical);
-      } else if (!RenameNoReplace(folder / n.Key, folder / file) && !other) {
+      } else if (!RenameLibraryEntry(ctx, folder / n.Key, folder / file) && !other) {
         ctx.Boxes().Show("허락되지 않은 이름입니다 : " + ui::QuotedText(r.Name), ui::MsgIcon::Exclamation);
       } else {
         n.Text = r.Name;
@@ -172,7 +175,7 @@ void Attributes(EditorContext& ctx) {
 
 }  // namespace
 
-fs::Path NPCLibraryPath(const EditorContext& ctx) { return ctx.FilePath("npc"); }
+fs::Path NPCLibraryPath(const EditorContext& ctx) { return ctx.FilePath(kNPCLibrary); }
 
 void FillNPCTree(EditorContext& ctx) {
   TreeView& tree = ctx.Forms.Get<frmMain>().tvNPC;
@@ -241,8 +244,7 @@ void NPCToolBar_ButtonClick(EditorContext& ctx, std::string_view Key) {
   TreeView& tree = m.tvNPC;
   if (tree.Count() == 0) FillNPCTree(ctx);
   if (tree.SelectedIndex() == 0) tree.SelectedIndex(kRootNode);
-  std::error_code ec;
-  std::filesystem::create_directories(NPCLibraryPath(ctx), ec);
+  if (const fs::GameChange made = fs::MakeGameFolder(ctx.Game(), kNPCLibrary); !made) ctx.Log("not made: " + made.Why);
   if (Key == "tbrNewNPC")
     NewNPC(ctx);
   else if (Key == "tbrNew")

@@ -11,7 +11,9 @@ class frmMain;
 
 inline constexpr int16_t kNPCPicture = 64;
 
-// The NPC template library: the folder "npc" of the game folder.
+// The NPC template library: the folder "npc" of the game folder (empty when the game folder's
+// rule refuses it).
+inline constexpr std::string_view kNPCLibrary = "npc";
 fs::Path NPCLibraryPath(const EditorContext& ctx);
 
 // Rebuilds the NPC tree: node 1 "캐릭터들", nodes 2 to 4 the new, edited and clipboard NPCs,

@@ -1,6 +1,5 @@
 #include "editor/mapeditor/templates/templete_commands.h"
 
-#include <system_error>
 
 #include "gamedata/templates/templete_file.h"
 #include "editor/mapeditor/templates/frm_templete.h"
@@ -11,6 +10,7 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/forms/modal_host.h"
+#include "editor/shell/game_file_changes.h"
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
 #include "platform/sys/local_time.h"
@@ -40,7 +40,10 @@ bool ShowNameDialogue(EditorContext& ctx, frmTemplete& f) {
 // Writes a template file whole, replacing the old one only once the new one is complete.
 bool WriteTemplete(EditorContext& ctx, const fs::Path& file, const TempleteRecord& t) {
   const auto bytes = EncodeTempleteFile(t);
-  if (bytes && fs::WriteFileAtomic(file, *bytes)) return true;
+  const fs::GameChange written =
+      bytes ? WriteGameFileAt(ctx, file, *bytes) : fs::GameChange{file, file.string() + ": a text has no CP949 form"};
+  if (written) return true;
+  ctx.Log("not written: " + written.Why);
   ctx.Boxes().Show("템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + GameFileName(ctx, file),
                    ui::MsgIcon::Critical);
   return false;
@@ -166,8 +169,7 @@ void TempleteToolbar_ButtonClick(EditorContext& ctx, std::string_view Key) {
   TreeView& tree = m.tvTempletes;
   if (tree.Count() == 0) FillTemplateTree(ctx);
   if (tree.SelectedIndex() == 0) tree.SelectedIndex(kTempleteRoot);
-  std::error_code ec;
-  std::filesystem::create_directories(TempleteLibraryPath(ctx), ec);
+  if (const fs::GameChange made = fs::MakeGameFolder(ctx.Game(), kTempleteLibrary); !made) ctx.Log("not made: " + made.Why);
   if (Key == "tbrRefresh")
     FillTemplateTree(ctx);
   else if (Key == "tbrNew")

@@ -15,6 +15,7 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/forms/focus_watch.h"
+#include "editor/shell/game_file_changes.h"
 #include "platform/ui/message_box.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
@@ -28,6 +29,13 @@ namespace {
 constexpr const char* kRenameTitle = "Velna Extra";
 constexpr const char* kNewFolderName = "제목없음";
 
+// Whether a change may touch `path`: an entry that the game folder's rule takes for its own.
+bool InGame(EditorContext& ctx, const fs::Path& path) {
+  const fs::GameChange entry = GameEntryAt(ctx, path);
+  if (!entry) ctx.Log("not changed: " + entry.Why);
+  return static_cast<bool>(entry);
+}
+
 }  // namespace
 
 void EnableTempleteCommands(frmMain& m, bool enabled) {
@@ -35,7 +43,7 @@ void EnableTempleteCommands(frmMain& m, bool enabled) {
   m.mnuTempleteAttr->Enabled(enabled);
 }
 
-fs::Path TempleteLibraryPath(const EditorContext& ctx) { return ctx.FilePath("templete"); }
+fs::Path TempleteLibraryPath(const EditorContext& ctx) { return ctx.FilePath(kTempleteLibrary); }
 
 fs::Path TempleteNodeFile(EditorContext& ctx, int32_t node) {
   return LibraryNodeFile(ctx.Forms.Get<frmMain>().tvTempletes, node);
@@ -76,8 +84,11 @@ bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t) {
     return false;
   }
   const fs::Path P = t.folder / kNewFolderName;
-  std::error_code ec;
-  if (!std::filesystem::create_directory(P, ec) || ec) {
+  // A library the game folder's rule refused has no path: nothing is made in its stead.
+  const fs::GameChange made =
+      t.folder.empty() ? fs::GameChange{{}, "the library folder is no folder of the game"} : MakeGameFolderAt(ctx, P);
+  if (!made) {
+    ctx.Log("not made: " + made.Why);
     ctx.Boxes().Show(std::string("허락되지 않은 이름입니다 : ") + kNewFolderName, ui::MsgIcon::Exclamation);
     return false;
   }
@@ -96,10 +107,13 @@ void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std
   const fs::Path file = LibraryNodeFile(tree, node);
   std::error_code ec;
   const bool plain = std::filesystem::symlink_status(file, ec).type() == std::filesystem::file_type::regular;
-  if (plain && std::filesystem::remove(file, ec) && !ec)
+  const fs::GameChange removed = plain ? RemoveGameFileAt(ctx, file) : fs::GameChange{file, file.string() + ": no plain file"};
+  if (removed) {
     tree.Remove(node);
-  else
-    ctx.Boxes().Show(std::string(failure) + GameFileName(ctx, file), ui::MsgIcon::Critical);
+    return;
+  }
+  ctx.Log("not removed: " + removed.Why);
+  ctx.Boxes().Show(std::string(failure) + GameFileName(ctx, file), ui::MsgIcon::Critical);
 }
 
 void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t node) {
@@ -110,11 +124,15 @@ void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t n
   if (a != ui::MsgAnswer::Ok) return;
   // Only a direct sub-folder of the library, by its own node.
   const fs::Path folder = t.folder / S.Text;
-  if (S.Parent == t.folder_node && fs::Path(S.Key) == folder && DeleteLibraryFolder(folder))
+  if (S.Parent == t.folder_node && fs::Path(S.Key) == folder && InGame(ctx, folder) && DeleteLibraryFolder(folder))
     t.tree.Remove(node);
   else
     ctx.Boxes().Show("폴더를 삭제하지 못했습니다. 폴더 안에 다른 폴더나 링크가 있습니다 : " + S.Text,
                      ui::MsgIcon::Critical);
+}
+
+bool RenameLibraryEntry(EditorContext& ctx, const fs::Path& from, const fs::Path& to) {
+  return InGame(ctx, from) && InGame(ctx, to) && RenameNoReplace(from, to);
 }
 
 bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, const std::string& name,
@@ -133,7 +151,7 @@ bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, c
       ctx.Boxes().Show("이미 있는 템플릿입니다 - " + file, ui::MsgIcon::Critical, ui::MsgButtons::Ok, title);
       return false;
     }
-    if (!RenameNoReplace(folder / n.Key, folder / file)) return refuse();
+    if (!RenameLibraryEntry(ctx, folder / n.Key, folder / file)) return refuse();
     n.Key = file;
   } else {
     if (FindCaseBlind(t.folder, name)) {
@@ -141,7 +159,7 @@ bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, c
       return false;
     }
     // Only a library sub-folder is renamed, by its own path.
-    if (n.Parent != t.folder_node || !RenameNoReplace(n.Key, t.folder / name)) return refuse();
+    if (n.Parent != t.folder_node || !RenameLibraryEntry(ctx, n.Key, t.folder / name)) return refuse();
     n.Key = (t.folder / name).string();
   }
   return true;

@@ -19,7 +19,9 @@ inline constexpr int16_t kTempletePicture = 40;
 // The template commands that need a current template: "tbrNew", "tbrCurrent" and the menu's.
 void EnableTempleteCommands(frmMain& m, bool enabled);
 
-// The template library: the folder "templete" of the editor's folder.
+// The template library: the folder "templete" of the editor's folder (empty when the game
+// folder's rule refuses it).
+inline constexpr std::string_view kTempleteLibrary = "templete";
 fs::Path TempleteLibraryPath(const EditorContext& ctx);
 // The file of a template node: its folder's path and its own on-disk name.
 fs::Path TempleteNodeFile(EditorContext& ctx, int32_t node);
@@ -50,6 +52,9 @@ bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t);
 void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std::string_view failure);
 // Asks, then deletes a library sub-folder with its files and its node.
 void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t node);
+// Renames an entry of a library without replacing one, both paths on the game folder's road
+// (GameEntryAt): false, the log saying why, when one is refused or the rename fails.
+bool RenameLibraryEntry(EditorContext& ctx, const fs::Path& from, const fs::Path& to);
 // Renames a node's file or sub-folder after its label was edited to `name`. False, after a
 // box, when refused; the box of a name already taken has `title` (empty: the program's).
 bool RenameLibraryNode(EditorContext& ctx, const LibraryTree& t, int32_t node, const std::string& name,

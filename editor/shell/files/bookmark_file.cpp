@@ -2,7 +2,7 @@
 
 #include "platform/fs/bounded_read.h"
 #include "records/record_limits.h"
-#include "platform/fs/files.h"
+#include "platform/fs/game_folder_writes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
@@ -38,8 +38,9 @@ FileHold ReadBookmarkFile(const fs::Path& path, PaletteBookmarkTable& out, std::
   return hold;
 }
 
-bool WriteBookmarkFile(const fs::Path& path, const PaletteBookmarkTable& bookmarks) {
-  return !path.empty() && fs::WriteFileAtomic(path, EncodeBookmarks(bookmarks));
+bool WriteBookmarkFile(const fs::GameFolder& game, std::string_view name, const PaletteBookmarkTable& bookmarks,
+                       std::string* why) {
+  return fs::Done(fs::WriteGameFile(game, name, EncodeBookmarks(bookmarks)), why);
 }
 
 }  // namespace velna::editor

@@ -26,7 +26,9 @@ std::vector<uint8_t> EncodeBookmarks(const PaletteBookmarkTable& bookmarks);
 // Never creates the file. A file that is there but cannot be read gives five empty bookmarks
 // and Unread (`error`, when given, then says why).
 FileHold ReadBookmarkFile(const fs::Path& path, PaletteBookmarkTable& out, std::string* error = nullptr);
-// Replaces the file whole; false when it could not be written (the old one stays).
-bool WriteBookmarkFile(const fs::Path& path, const PaletteBookmarkTable& bookmarks);
+// Replaces the file `name` of the game folder whole (fs::WriteGameFile); false, `why` saying
+// why, when it was refused or could not be written (the old one stays).
+bool WriteBookmarkFile(const fs::GameFolder& game, std::string_view name, const PaletteBookmarkTable& bookmarks,
+                       std::string* why = nullptr);
 
 }  // namespace velna::editor

@@ -2,7 +2,7 @@
 
 #include "platform/fs/bounded_read.h"
 #include "records/record_limits.h"
-#include "platform/fs/files.h"
+#include "platform/fs/game_folder_writes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
@@ -40,9 +40,11 @@ FileHold ReadHistoryFile(const fs::Path& path, std::span<HistoryRecord> list, st
   return hold;
 }
 
-bool WriteHistoryFile(const fs::Path& path, std::span<const HistoryRecord> list) {
+bool WriteHistoryFile(const fs::GameFolder& game, std::string_view name, std::span<const HistoryRecord> list,
+                      std::string* why) {
   std::vector<uint8_t> bytes;
-  return !path.empty() && EncodeHistory(list, bytes) && fs::WriteFileAtomic(path, bytes);
+  if (!EncodeHistory(list, bytes)) return fs::Done(fs::GameChange{{}, "a name has no CP949 form"}, why);
+  return fs::Done(fs::WriteGameFile(game, name, std::span<const uint8_t>(bytes)), why);
 }
 
 void PutFirstInRecentList(std::span<HistoryRecord> list, std::string_view MapFileName, std::string_view Label) {

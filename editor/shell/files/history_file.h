@@ -29,8 +29,10 @@ bool EncodeHistory(std::span<const HistoryRecord> list, std::vector<uint8_t>& ou
 // Never creates the file. A file that is there but cannot be read gives empty records and
 // Unread (`error` then says why).
 FileHold ReadHistoryFile(const fs::Path& path, std::span<HistoryRecord> list, std::string* error = nullptr);
-// Replaces the file whole; false when it could not be written (the old one stays).
-bool WriteHistoryFile(const fs::Path& path, std::span<const HistoryRecord> list);
+// Replaces the file `name` of the game folder whole (fs::WriteGameFile); false, `why` saying
+// why, when it was refused or could not be written (the old one stays).
+bool WriteHistoryFile(const fs::GameFolder& game, std::string_view name, std::span<const HistoryRecord> list,
+                      std::string* why = nullptr);
 
 // Puts the entry (Label, MapFileName) first, keeps the other entries in their order without
 // its older copy, drops the last when nothing was removed. Entries compare exactly.

@@ -2,7 +2,7 @@
 
 #include "platform/fs/bounded_read.h"
 #include "records/record_limits.h"
-#include "platform/fs/files.h"
+#include "platform/fs/game_folder_writes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
@@ -85,9 +85,10 @@ FileHold ReadMapChipInfoFile(const fs::Path& path, MapChipInfo& out, std::string
   return DecodeMapChipInfo(read.Bytes, out, error) == MapChipInfoRead::Ok ? FileHold::Read : FileHold::Unread;
 }
 
-bool WriteMapChipInfoFile(const fs::Path& path, const MapChipInfo& info) {
+bool WriteMapChipInfoFile(const fs::GameFolder& game, std::string_view name, const MapChipInfo& info, std::string* why) {
   std::vector<uint8_t> bytes;
-  return !path.empty() && EncodeMapChipInfo(info, bytes) && fs::WriteFileAtomic(path, bytes);
+  if (!EncodeMapChipInfo(info, bytes)) return fs::Done(fs::GameChange{{}, "its tables are shorter than its count, or a name has no CP949 form"}, why);
+  return fs::Done(fs::WriteGameFile(game, name, std::span<const uint8_t>(bytes)), why);
 }
 
 }  // namespace velna::editor

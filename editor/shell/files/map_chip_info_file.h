@@ -37,6 +37,8 @@ void FitMapChipInfo(MapChipInfo& info, int32_t tiles);
 // Missing gives no information; a file that is there but cannot be read, or is refused as
 // above, is Unread (out as it was, `error` says why).
 FileHold ReadMapChipInfoFile(const fs::Path& path, MapChipInfo& out, std::string* error = nullptr);
-bool WriteMapChipInfoFile(const fs::Path& path, const MapChipInfo& info);
+// Replaces the file `name` of the game folder whole (fs::WriteGameFile); false, `why` saying
+// why, when it was refused or could not be written (the old one stays).
+bool WriteMapChipInfoFile(const fs::GameFolder& game, std::string_view name, const MapChipInfo& info, std::string* why = nullptr);
 
 }  // namespace velna::editor

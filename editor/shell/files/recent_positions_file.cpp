@@ -4,7 +4,7 @@
 
 #include "platform/fs/bounded_read.h"
 #include "records/record_limits.h"
-#include "platform/fs/files.h"
+#include "platform/fs/game_folder_writes.h"
 #include "records/record_reader.h"
 #include "records/record_writer.h"
 
@@ -64,9 +64,11 @@ FileHold ReadRecentPositionsFile(const fs::Path& path, std::vector<RecentPositio
   return hold;
 }
 
-bool WriteRecentPositionsFile(const fs::Path& path, std::span<const RecentPositionRecord> table) {
+bool WriteRecentPositionsFile(const fs::GameFolder& game, std::string_view name, std::span<const RecentPositionRecord> table,
+                              std::string* why) {
   std::vector<uint8_t> bytes;
-  return !path.empty() && EncodeRecentPositions(table, bytes) && fs::WriteFileAtomic(path, bytes);
+  if (!EncodeRecentPositions(table, bytes)) return fs::Done(fs::GameChange{{}, "the table is empty or too long, or a map name has no CP949 form"}, why);
+  return fs::Done(fs::WriteGameFile(game, name, std::span<const uint8_t>(bytes)), why);
 }
 
 void FindRecentPosition(std::span<const RecentPositionRecord> table, std::string_view MapName, int16_t& X,

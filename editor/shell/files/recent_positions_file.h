@@ -27,7 +27,10 @@ bool EncodeRecentPositions(std::span<const RecentPositionRecord> table, std::vec
 // there but cannot be read gives one empty record and Unread (`error` then says why).
 FileHold ReadRecentPositionsFile(const fs::Path& path, std::vector<RecentPositionRecord>& out,
                                  std::string* error = nullptr);
-bool WriteRecentPositionsFile(const fs::Path& path, std::span<const RecentPositionRecord> table);
+// Replaces the file `name` of the game folder whole (fs::WriteGameFile); false, `why` saying
+// why, when it was refused or could not be written (the old one stays).
+bool WriteRecentPositionsFile(const fs::GameFolder& game, std::string_view name, std::span<const RecentPositionRecord> table,
+                              std::string* why = nullptr);
 
 // The first record of the name (exact, case-sensitive), as 16-bit values, negatives as 0;
 // 0, 0 for a name not in the table.

@@ -43,11 +43,11 @@ struct Delegates : ::testing::Test {
   testing::EditorHarness h;
 };
 
-TEST_F(Delegates, FreshGameGetsAnEmptyFileAndAcceptWritesEveryZeroSet) {
+// An absent file reads as sets of zero: the opening makes none, 확인 writes it whole.
+TEST_F(Delegates, FreshGameGetsNoFileUntilAcceptWritesEveryZeroSet) {
   std::filesystem::remove(File());
   frmDelegate& f = Open();
-  EXPECT_TRUE(std::filesystem::exists(File()));
-  EXPECT_EQ(std::filesystem::file_size(File()), 0u);
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(File())));
   EXPECT_EQ(f.cmbStrengh.ListIndex(), 0);
   EXPECT_EQ(f.Rows.Row(4).txtValue.Text(), "1") << "a never-edited set shows Vital 1";
   EXPECT_FALSE(f.cmdPaste.Enabled());

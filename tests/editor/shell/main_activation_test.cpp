@@ -40,7 +40,7 @@ TEST(MainActivation, FirstStartShowsBothNoticesThenOneTipAndReopensTheLastMap) {
   EditorHarness h;
   WriteMap(h.dir, "town.map", "마을", 20, 15);
   std::array<HistoryRecord, 5> history{HistoryRecord{"마을", "town.map"}};
-  ASSERT_TRUE(WriteHistoryFile(h.dir / "historys.dat", history));
+  ASSERT_TRUE(WriteHistoryFile(fs::GameFolder(h.dir.Path()), "historys.dat", history));
   h.doubles.Settings.values.clear();
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
@@ -71,7 +71,7 @@ TEST(MainActivation, NoticesComeOncePerStartWhenTheSettingsCannotBeStored) {
   EditorHarness h;
   WriteMap(h.dir, "town.map", "마을", 20, 15);
   std::array<HistoryRecord, 5> history{HistoryRecord{"마을", "town.map"}};
-  ASSERT_TRUE(WriteHistoryFile(h.dir / "historys.dat", history));
+  ASSERT_TRUE(WriteHistoryFile(fs::GameFolder(h.dir.Path()), "historys.dat", history));
   h.doubles.Settings.values.clear();
   h.doubles.Settings.refuse_writes = true;
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);

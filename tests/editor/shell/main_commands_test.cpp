@@ -476,7 +476,7 @@ TEST(MainCommands, EveryRoadToTheEventWindowReadsTheRecentEventsFirst) {
   kept[1] = {"상인", "cave.map"};
   for (const auto& road : roads) {
     std::vector<std::pair<const char*, std::function<void(EditorHarness&)>>> files = {
-        {"a file read", [&kept](EditorHarness& h) { ASSERT_TRUE(WriteHistoryFile(h.dir / "sethis.dat", kept)); }}};
+        {"a file read", [&kept](EditorHarness& h) { ASSERT_TRUE(WriteHistoryFile(fs::GameFolder(h.dir.Path()), "sethis.dat", kept)); }}};
     for (const testsupport::OddFile& odd : testsupport::OddFiles())
       files.emplace_back(odd.what, [odd](EditorHarness& h) {
         ASSERT_TRUE(testsupport::MakeOddFile(h.dir / "sethis.dat", odd.kind));
@@ -524,7 +524,7 @@ TEST(MainCommands, EventMenuCaptionsTellTheMapOfEachRecentEvent) {
   events[1] = {"날씨", "+전역+"};
   events[2] = {"상인", "cave.map"};
   events[3] = {"대소문자", "TOWN.map"};
-  ASSERT_TRUE(WriteHistoryFile(h.dir / "sethis.dat", events));
+  ASSERT_TRUE(WriteHistoryFile(fs::GameFolder(h.dir.Path()), "sethis.dat", events));
   frmMain& m = h.Main();
   m.mnuEvent.RunClick();
   const std::pair<const char*, bool> expected[] = {

@@ -147,7 +147,7 @@ TEST(EndOnSignalAtStart, ASignalWhileAFirstStartNoticeShowsLeavesTheRestOfTheAct
     testing::EditorHarness h;
     testing::WriteMap(h.dir, "town.map", "마을", 20, 15);
     std::array<HistoryRecord, 5> history{HistoryRecord{"마을", "town.map"}};
-    ASSERT_TRUE(WriteHistoryFile(h.dir / "historys.dat", history));
+    ASSERT_TRUE(WriteHistoryFile(fs::GameFolder(h.dir.Path()), "historys.dat", history));
     {
       std::ofstream more(h.dir / "historys.dat", std::ios::binary | std::ios::app);
       more << "the author's own bytes";

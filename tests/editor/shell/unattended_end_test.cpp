@@ -4,7 +4,8 @@
 // writes what the author did (mapchips.inf) and the end's files (bookmark.inf), leaves no
 // staging of a build behind, and no sanitizer report. Caught before: a hang-up, a log-out's
 // SIGTERM and SIGHUP back to back, a closed terminal and the display's end all lost it; the
-// display's end amid a build left its staging in Temp.
+// display's end amid a build left its staging in Temp; opening 대표 NPC over a delegate.dat
+// that links to another game's emptied that game's file.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -16,12 +17,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/fs/files.h"
 #include "tests/editor/shell/authors_game.h"
 #include "tests/support/process_end.h"
 #include "tests/support/program_in_folder.h"
 #include "tests/support/sanitizer_report.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/x_server.h"
 
 namespace velna::editor {
@@ -36,9 +39,11 @@ constexpr int kEndBound = 120000;  // ms; against a hang only (a cold start at l
 // the map "arena.map" opened, the first tile renamed "meadow" and kept (Return on 저장), and
 // 맵 칩 속성 shown again with the new name, so the editor has taken every key. Then, as `then`
 // says, that dialogue stays, or it is closed and the item database editor shows, or 게임
-// 디스크 작성 builds a setup with what it proposes until the install builder's window shows.
-// False with what the script said when a step did not come within its bound.
-enum class Then { kDialogueOpen, kDatabaseEditor, kDiskBuild };
+// 디스크 작성 builds a setup with what it proposes until the install builder's window shows,
+// or 캐릭터 > 대표 NPC is chosen and the box that refuses its file shows (the map is open, so
+// only a box bears the editor's bare title). False with what the script said when a step did
+// not come within its bound.
+enum class Then { kDialogueOpen, kDatabaseEditor, kDiskBuild, kDelegateRefused };
 bool AuthorsSession(const std::string& display, Then then, std::string& said) {
   const std::string x = std::string("DISPLAY=") + display + " LC_ALL=C.UTF-8 /usr/bin/timeout 120 " + kXdotoolProgram;
   const std::string script =
@@ -65,7 +70,11 @@ bool AuthorsSession(const std::string& display, Then then, std::string& said) {
                         "m=$(" + x + " search --sync --onlyvisible --name '^게임 디스크 작성$' | head -n 1)\n" +
                         x + " windowfocus --sync \"$m\" key Return\n" +
                         x + " search --sync --onlyvisible --name '^설치화일 만들기$' >/dev/null\n"
-                  : std::string());
+                  : std::string()) +
+      (then == Then::kDelegateRefused ? x + " windowfocus --sync \"$d\" key Escape\n" + x +
+                                            " windowfocus --sync \"$w\" key alt+c\n" + x + " key l\n" + x +
+                                            " search --sync --onlyvisible --name '^Kestrovane Games Velna$' >/dev/null\n"
+                                      : std::string());
   const std::string out = (sfs::temp_directory_path() / ("velna-session-" + std::to_string(getpid()))).string();
   const int status = std::system(("{\n" + script + "} >'" + out + "' 2>&1").c_str());
   if (const auto bytes = fs::ReadWholeFile(out)) said.assign(bytes->begin(), bytes->end());
@@ -113,6 +122,10 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
       // Its shell is hung up and ends; the kernel then hangs up the program it ran.
       {"a closed terminal", true, Then::kDialogueOpen, [](EditorRun& r, auto&) { close(r.terminal.terminal); }, 0},
       {"a termination amid a game-disk build", false, Then::kDiskBuild, [](EditorRun& r, auto&) { kill(r.editor, SIGTERM); }, 0},
+      // delegate.dat a link to the one another game of the author's holds: the window's
+      // opening refuses it, and nothing there changes.
+      {"a termination, 대표 NPC refused as its file leads out", false, Then::kDelegateRefused,
+       [](EditorRun& r, auto&) { kill(r.editor, SIGTERM); }, 0},
       // The toolkit ends the editor with status 1 when its display goes.
       {"the display's end, a dialogue open", false, Then::kDialogueOpen, display_end, 1},
       {"the display's end, a database editor open", false, Then::kDatabaseEditor, display_end, 1},
@@ -137,6 +150,13 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
         "LD_PRELOAD=" VELNA_FILES_AT_EXIT, "ASAN_OPTIONS=verify_asan_link_order=0",
         "VELNA_FILES_AT_EXIT=" + (a.game / "bookmark.inf").string() + ":" + (a.game / "Temp").string()};
     if (w.status == 1) env.insert(env.end(), at_exit.begin(), at_exit.end());
+    testsupport::TempDir other_game;
+    const std::string shared(47175, '\x05');
+    if (w.then == Then::kDelegateRefused) {
+      other_game.Write("delegate.dat", shared);
+      sfs::remove(a.game / "delegate.dat");
+      sfs::create_symlink(other_game / "delegate.dat", a.game / "delegate.dat");
+    }
     ASSERT_FALSE(FileHolds(a.game / "mapchips.inf", "meadow"));
     EditorRun r;
     if (w.in_terminal) {
@@ -166,6 +186,12 @@ TEST(UnattendedEnd, EveryWayTheEditorEndsWritesWhatTheAuthorDid) {
         << (WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status));
     EXPECT_TRUE(FileHolds(a.game / "mapchips.inf", "meadow")) << "the renamed tile was lost";
     EXPECT_TRUE(sfs::exists(a.game / "bookmark.inf")) << "the end's files were not written";
+    if (w.then == Then::kDelegateRefused) {
+      EXPECT_EQ(fs::ReadWholeFile(other_game / "delegate.dat"), std::vector<uint8_t>(shared.begin(), shared.end()))
+          << "the file the link leads to changed";
+      EXPECT_TRUE(FileHolds(errors, "delegate.dat: the link " + (a.game / "delegate.dat").string()))
+          << "the refusal names the link";
+    }
     EXPECT_EQ(staged, w.then == Then::kDiskBuild) << "the build was not under way as it ended";
     EXPECT_FALSE(HoldsStaging(a.game / "Temp")) << "the build's staging stayed";
     if (!w.in_terminal) {

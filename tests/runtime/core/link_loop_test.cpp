@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gamedata/database/database_io.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/sys/program_end.h"
 #include "runtime/core/game_files.h"
 #include "tests/runtime/core/runtime_harness.h"
@@ -45,7 +45,7 @@ TEST(LinkLoop, ALoopOfLinksIsNamedAsALoop) {
     EXPECT_THROW(RequireGameFile(*h.ctx, "items.dat"), sys::ProgramEnd);
     ASSERT_EQ(h.boxes.Shown().size(), 1u);
     EXPECT_EQ(h.boxes.Shown()[0].text, row.box + named);
-    EXPECT_EQ(database::LinkOutText(items), "the link " + named + row.data);
+    EXPECT_EQ(fs::LinkOutText(items), "the link " + named + row.data);
   }
 }
 

@@ -22,7 +22,7 @@ struct RecentMaps : ::testing::Test {
     h.Start();
   }
   void WriteHistory(std::array<HistoryRecord, 5> list) {
-    ASSERT_TRUE(WriteHistoryFile(h.dir / "historys.dat", list));
+    ASSERT_TRUE(WriteHistoryFile(fs::GameFolder(h.dir.Path()), "historys.dat", list));
   }
   frmMain& f() { return h.Main(); }
   // Each item as its caption, "+" when enabled.
