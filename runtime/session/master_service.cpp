@@ -445,6 +445,8 @@ void Counted(RuntimeContext& ctx, JoiningPeer& j, const std::string& c) {
   const bool file_done = j.step == Step::WaitFileDone && c == "%RECEIVEOK";
   if (!header && !file_done) return;
   ++j.Answers;
+  // An answer waits a round trip on its line however quick the joiner (waiting_line.h, rule 6).
+  j.OwedMs = std::max<int64_t>(0, j.OwedMs - j.RoundTrip);
   if (file_done) j.Queued += j.Files[j.Next].Size;
   if (file_done && j.Next == 0 && j.Player == 0) AddGameFiles(ctx, j);
   if (!header) return;

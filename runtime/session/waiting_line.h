@@ -24,8 +24,9 @@
 //    is the longest ago (none first), then those whose addresses took the fewest turns lately,
 //    then in the order they answered their greeting.
 // 6. A placed join's grace is kIdleGraceMs and twice the round trip its greeting's answer
-//    showed (GraceMs): one that takes nothing within it gives way to one that waits. A link slow
-//    to answer because its line is slow is so never taken for a quiet one.
+//    showed (GraceMs): one that takes nothing within it gives way to one that waits; and each
+//    step it answers counts that round trip less against its pace. A link slow to answer because
+//    its line is slow is so never taken for a quiet one nor for a slow one.
 #include <cstdint>
 #include <string>
 #include <tuple>
