@@ -207,6 +207,9 @@ class Crowd {
   Crowd(const Crowd&) = delete;
   Crowd& operator=(const Crowd&) = delete;
 
+  // Whether the master answered each link at least once, so it holds them all as it can.
+  bool AllHeard() const { return heard_ >= links_.size(); }
+
   // Ends every link; what they were told.
   CrowdCounts Stop() {
     if (thread_.joinable()) {
@@ -227,6 +230,7 @@ class Crowd {
     int fd;
     bool connecting;
     Answerer talk;
+    bool heard = false;  // the master sent it something once
   };
 
   void Open(size_t k) {
@@ -259,6 +263,10 @@ class Crowd {
       const ssize_t n = ::recv(l.fd, buffer_.data(), buffer_.size(), 0);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
       if (n <= 0) return Close(k, true);
+      if (!l.heard) {
+        l.heard = true;
+        ++heard_;
+      }
       const std::string answers = l.talk.Take(std::span(buffer_.data(), static_cast<size_t>(n)));
       if (!answers.empty()) ::send(l.fd, answers.data(), answers.size(), MSG_NOSIGNAL);
     }
@@ -310,6 +318,7 @@ class Crowd {
   std::vector<std::pair<double, size_t>> retry_;  // when, which link
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 << 10);
   CrowdCounts counts_;
+  std::atomic<size_t> heard_{0};
   std::thread thread_;
 };
 
@@ -336,7 +345,7 @@ struct Try {
 // A try of an honest joiner until `end`. Bytes each way are held back rtt/2, as a relay would;
 // the master still sees its bytes taken when this side reads them, so the round trip weighs
 // on its answers, not on its acknowledgements.
-inline Try OneTry(const HonestPlan& p, double origin, double end, const std::atomic<bool>& stop) {
+inline Try OneTry(const HonestPlan& p, double origin, double end) {
   struct Chunk {
     double due;
     std::string bytes;  // empty: the link ended
@@ -361,7 +370,7 @@ inline Try OneTry(const HonestPlan& p, double origin, double end, const std::ato
   };
   for (;;) {
     const double now = Now();
-    if (now >= end || stop) return finish(talk.Joined() ? "joined" : "cut");
+    if (now >= end) return finish(talk.Joined() ? "joined" : "cut");
     while (!in.empty() && in.front().due <= now) {
       if (in.front().bytes.empty()) return finish(talk.Joined() ? "joined" : talk.Told().empty() ? "closed" : talk.Told());
       const std::string& b = in.front().bytes;
@@ -429,11 +438,11 @@ inline Try OneTry(const HonestPlan& p, double origin, double end, const std::ato
 }
 
 // An honest joiner's tries until `end`, 0.5 s apart, from `origin` on.
-inline std::vector<Try> TryToJoin(const HonestPlan& p, double origin, double end, const std::atomic<bool>& stop) {
+inline std::vector<Try> TryToJoin(const HonestPlan& p, double origin, double end) {
   std::vector<Try> tries;
   int joins = 0;
-  while (Now() < end && !stop) {
-    tries.push_back(OneTry(p, origin, end, stop));
+  while (Now() < end) {
+    tries.push_back(OneTry(p, origin, end));
     if (tries.back().outcome == "cut") break;
     joins += tries.back().outcome == "joined";
     if (p.stay && joins > 0) break;

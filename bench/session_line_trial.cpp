@@ -275,10 +275,8 @@ std::string JoinTimes(const std::vector<Try>& tries) {
 // The joiners' tries, each neighbour's its own list.
 std::vector<std::vector<Try>> RunJoiners(const Scenario& s, const HonestPlan& plan, double origin, double end) {
   std::vector<std::vector<Try>> tries(static_cast<size_t>(s.neighbours));
-  std::atomic<bool> stop{false};
   std::vector<std::thread> threads;
-  for (size_t n = 0; n < tries.size(); ++n)
-    threads.emplace_back([&, n] { tries[n] = TryToJoin(plan, origin, end, stop); });
+  for (size_t n = 0; n < tries.size(); ++n) threads.emplace_back([&, n] { tries[n] = TryToJoin(plan, origin, end); });
   for (auto& t : threads) t.join();
   return tries;
 }
@@ -293,15 +291,16 @@ void RunScenario(const Scenario& s, const Options& o, const stdfs::path& work) {
   if (alone_joins > 0) {
     HonestPlan first = plan;
     first.most_joins = alone_joins;
-    const std::atomic<bool> no_stop{false};
-    alone = TryToJoin(first, Now(), Now() + 100, no_stop);
+    alone = TryToJoin(first, Now(), Now() + 100);
     std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   const double warmup = o.warmup >= 0 ? o.warmup : s.warmup;
   const double seconds = o.seconds >= 0 ? o.seconds : s.seconds;
   const double origin = Now();
   Crowd crowd(kPort, CrowdOf(s, o.address));
-  if (warmup > 0) std::this_thread::sleep_for(std::chrono::duration<double>(warmup));
+  // The first try comes once the master met the whole crowd, not in a race with it.
+  while (!crowd.AllHeard() && Now() < origin + 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (origin + warmup > Now()) std::this_thread::sleep_for(std::chrono::duration<double>(origin + warmup - Now()));
   plan.stay = s.neighbours > 1;
   plan.most_joins = s.joins;
   const std::vector<std::vector<Try>> tries = RunJoiners(s, plan, origin, Now() + seconds);
