@@ -90,7 +90,9 @@ inline int LinkError(int fd) {
   return error;
 }
 
-inline std::string Frame(std::string_view word, std::string_view parameter) { return *runtime::BuildFrame(word, parameter); }
+inline std::string Frame(std::string_view word, std::string_view parameter) {
+  return *runtime::BuildFrame(word, parameter);
+}
 
 // A short name for the words a join is ended with.
 inline std::string WordsLabel(std::string_view line) {
@@ -132,7 +134,8 @@ class Answerer {
         if (!reader_.InRawMode()) out += Frame("%RECEIVEOK", "9");
         continue;
       }
-      const auto f = runtime::ParseFrame(std::string_view(reinterpret_cast<const char*>(item.Data.data()), item.Data.size()));
+      const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
+      const auto f = runtime::ParseFrame(text);
       if (f) OnFrame(*f, out);
     }
     return out;
@@ -197,7 +200,10 @@ class Crowd {
  public:
   // Fresh addresses come from 127.`fresh_first`.x.y on, each used once.
   Crowd(uint16_t port, std::vector<CrowdLink> plan, uint8_t fresh_first = 100)
-      : port_(port), fresh_first_(fresh_first), epoll_(::epoll_create1(EPOLL_CLOEXEC)), wake_(::eventfd(0, EFD_CLOEXEC)) {
+      : port_(port),
+        fresh_first_(fresh_first),
+        epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+        wake_(::eventfd(0, EFD_CLOEXEC)) {
     for (const CrowdLink& p : plan) links_.push_back({p, -1, false, Answerer(p.way)});
     epoll_event e{EPOLLIN, {.u64 = 0}};
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &e);
@@ -372,7 +378,8 @@ inline Try OneTry(const HonestPlan& p, double origin, double end) {
     const double now = Now();
     if (now >= end) return finish(talk.Joined() ? "joined" : "cut");
     while (!in.empty() && in.front().due <= now) {
-      if (in.front().bytes.empty()) return finish(talk.Joined() ? "joined" : talk.Told().empty() ? "closed" : talk.Told());
+      if (in.front().bytes.empty())
+        return finish(talk.Joined() ? "joined" : talk.Told().empty() ? "closed" : talk.Told());
       const std::string& b = in.front().bytes;
       const bool was_joined = talk.Joined();
       std::string answers = talk.Take(std::span(reinterpret_cast<const uint8_t*>(b.data()), b.size()));

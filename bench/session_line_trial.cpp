@@ -5,12 +5,12 @@
 // at their end; the joiner behind a round trip, at a capped rate, with neighbours behind its
 // address, or with three busy loops per core beside the master. One summary line a scenario:
 // its tries, joins, what each failed try was told, the first join from the attack's start, the
-// join times, and the same joiner alone. `bench_session_line_trial list` names the scenarios.
+// join times, and the same joiner alone. Run without scenarios, it names them.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,7 +22,9 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,14 +42,20 @@ constexpr uint16_t kPort = velna::net::kSessionPort;
 constexpr uint8_t kCrowdFirst = 10;
 constexpr uint32_t kProbe = (127u << 24) | (255u << 16) | (255u << 8) | 254u;
 
+// An error whose output is to be read: the temporary folder holding it stays.
+struct LoggedError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 struct Scenario {
   std::string_view name, what;
   int addresses = 0;       // quiet addresses beside the joiner
   int per = 1;             // quiet links on each
   bool fresh = false;      // each of those links comes back from an address never used before
   bool own_quiet = false;  // one quiet link on the joiner's own address
-  int cancel_stall = 0;    // links that take the information file, cancel the rest, stall at the end; fresh addresses
-  int neighbours = 1;      // honest joiners behind one address: more than one, each joins once and stays
+  int cancel_stall = 0;    // links that take the information file, cancel the rest, stall at
+                           // their end, each back from a new address
+  int neighbours = 1;      // joiners behind one address: more than one, each joins once and stays
   Way way = Way::Whole;
   size_t rate = 0;         // the joiner's bytes a second (0: as they come)
   double rtt = 0;          // the joiner's round trip, seconds
@@ -62,8 +70,8 @@ constexpr size_t k200KiB = 200 << 10;
 
 const std::vector<Scenario>& Scenarios() {
   static const std::vector<Scenario> all = {
-      {.name = "own-quiet", .what = "12 addresses x 7 quiet links, and one on the joiner's own address", .addresses = 12,
-       .per = 7, .own_quiet = true},
+      {.name = "own-quiet", .what = "12 addresses x 7 quiet links, and one on the joiner's own address",
+       .addresses = 12, .per = 7, .own_quiet = true},
       {.name = "own-quiet-127", .what = "127 one-link addresses, and one quiet link on the joiner's own address",
        .addresses = 127, .own_quiet = true},
       {.name = "fresh-128", .what = "128 quiet links, each back from an address never used before", .addresses = 128,
@@ -93,7 +101,7 @@ const std::vector<Scenario>& Scenarios() {
        .addresses = 128, .way = Way::Returning, .rtt = 0.8, .seconds = 110, .alone = 0},
       {.name = "rtt-1.1", .what = "a returning joiner behind a 1.1 s round trip beside 128 one-link addresses",
        .addresses = 128, .way = Way::Returning, .rtt = 1.1, .seconds = 115, .alone = 0},
-      {.name = "cancel-stall", .what = "a joiner at 200 KiB/s beside 8 links that cancel every file and stall, new addresses",
+      {.name = "cancel-stall", .what = "a joiner at 200 KiB/s beside 8 links that cancel every file and stall",
        .cancel_stall = 8, .rate = k200KiB, .seconds = 110, .alone = 0},
       {.name = "alone", .what = "the joiner alone", .seconds = 15, .alone = 0},
       {.name = "alone-rtt-0.8", .what = "the returning joiner alone behind a 0.8 s round trip", .way = Way::Returning,
@@ -193,7 +201,7 @@ class Master {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     if (pid_ > 0) EndChild(pid_);
-    throw std::runtime_error("the master did not start or greet; its output: " + log.string());
+    throw LoggedError("the master did not start or greet; its output: " + log.string());
   }
   ~Master() {
     if (pid_ > 0) EndChild(pid_);
@@ -240,7 +248,8 @@ double LoadAverage() {
 std::vector<CrowdLink> CrowdOf(const Scenario& s, uint32_t own) {
   std::vector<CrowdLink> plan;
   for (int a = 0; a < s.addresses; ++a)
-    for (int k = 0; k < s.per; ++k) plan.push_back({Way::Quiet, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a))});
+    for (int k = 0; k < s.per; ++k)
+      plan.push_back({Way::Quiet, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a))});
   if (s.own_quiet) plan.push_back({Way::Quiet, own});
   for (int k = 0; k < s.cancel_stall; ++k) plan.push_back({Way::CancelStall, 0});
   return plan;
@@ -334,8 +343,8 @@ void RunScenario(const Scenario& s, const Options& o, const stdfs::path& work) {
   line << "; join " << JoinTimes(all);
   if (alone_joins > 0) line << "; alone " << JoinTimes(alone) << " (" << alone.size() << " tries)";
   if (crowd_counts.seconds > 0 && crowd_counts.links > 0)
-    line << "; crowd " << crowd_counts.links << " links, " << static_cast<long>(static_cast<double>(crowd_counts.closed) / crowd_counts.seconds)
-         << " closed/s";
+    line << "; crowd " << crowd_counts.links << " links, "
+         << static_cast<long>(static_cast<double>(crowd_counts.closed) / crowd_counts.seconds) << " closed/s";
   line << "; load " << load;
   if (!master_ran) line << "; THE MASTER ENDED";
   std::cout << line.str() << '\n';
@@ -393,6 +402,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
   };
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    // scripts/bench hands every benchmark program the Google Benchmark flags it was given.
+    if (a.starts_with("--benchmark_")) continue;
     const bool valued = a == "--velnarun" || a == "--demo-maker" || a == "--game" || a == "--address" ||
                         a == "--seconds" || a == "--warmup" || a == "--alone";
     if (valued && i + 1 == argc) {
@@ -448,7 +459,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (Answers(kProbe, false, 1)) {
-    std::cerr << "bench_session_line_trial: port " << kPort << " is taken; stop what listens there or run in a network namespace\n";
+    std::cerr << "bench_session_line_trial: port " << kPort
+              << " is taken; stop what listens there or run in a network namespace\n";
     return 2;
   }
   char work_template[] = "/tmp/velna-line-trial-XXXXXX";
@@ -457,7 +469,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const stdfs::path work = work_template;
-  bool keep = false;
+  bool failed = false;
   try {
     if (o.game.empty()) {
       o.game = work / "demo";
@@ -465,7 +477,8 @@ int main(int argc, char** argv) {
       int status = 0;
       ::waitpid(maker, &status, 0);
       if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw std::runtime_error("the demo game was not made: " + o.demo_maker.string() + ", see " + (work / "demo.log").string());
+        throw LoggedError("the demo game was not made: " + o.demo_maker.string() + ", see " +
+                          (work / "demo.log").string());
     }
     // The runtime plays the game of its own folder: it is started through a link there.
     const stdfs::path link = o.game / "velnarun";
@@ -476,11 +489,14 @@ int main(int argc, char** argv) {
     std::cout << "joiner " << AddressText(o.address) << ", " << std::thread::hardware_concurrency() << " cores, load "
               << LoadAverage() << " at the start\n";
     for (const Scenario* s : o.scenarios) RunScenario(*s, o, work);
+  } catch (const LoggedError& e) {
+    std::cerr << "bench_session_line_trial: " << e.what() << '\n';
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "bench_session_line_trial: " << e.what() << '\n';
-    keep = true;
+    failed = true;
   }
   std::error_code ec;
-  if (!keep) stdfs::remove_all(work, ec);
-  return keep ? 1 : 0;
+  stdfs::remove_all(work, ec);
+  return failed ? 1 : 0;
 }
