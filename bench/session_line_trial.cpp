@@ -429,6 +429,9 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     else error = "no scenario or option '" + a + "'";
     if (!error.empty()) return std::nullopt;
   }
+  // The children run in other folders.
+  for (stdfs::path* path : {&o.velnarun, &o.demo_maker, &o.game})
+    if (!path->empty()) *path = stdfs::absolute(*path);
   return o;
 }
 
@@ -485,7 +488,7 @@ int main(int argc, char** argv) {
     if (stdfs::exists(stdfs::symlink_status(link)) && !stdfs::is_symlink(link))
       throw std::runtime_error(link.string() + " is no link; it is left as it is");
     stdfs::remove(link);
-    stdfs::create_symlink(stdfs::absolute(o.velnarun), o.game / "velnarun");
+    stdfs::create_symlink(o.velnarun, o.game / "velnarun");
     std::cout << "joiner " << AddressText(o.address) << ", " << std::thread::hardware_concurrency() << " cores, load "
               << LoadAverage() << " at the start\n";
     for (const Scenario* s : o.scenarios) RunScenario(*s, o, work);
