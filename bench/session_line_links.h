@@ -1,0 +1,462 @@
+#pragma once
+// The links of the waiting-line trial, all over loopback from addresses of 127/8: a crowd of
+// links that answer in a given way and come straight back whenever the master closes them
+// (one epoll loop holds thousands), and an honest joiner that tries again and again, at a
+// capped rate or behind a round trip if asked.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/net/frame_reader.h"
+#include "runtime/session/current_users_file.h"
+#include "runtime/session/net_frames.h"
+#include "runtime/session/session_flows.h"
+
+namespace velna::bench::line {
+
+inline double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// An address of 127/8 in host order, as text.
+inline std::string AddressText(uint32_t address) {
+  const in_addr a{htonl(address)};
+  char text[INET_ADDRSTRLEN] = {};
+  ::inet_ntop(AF_INET, &a, text, sizeof text);
+  return text;
+}
+
+inline std::optional<uint32_t> ParseAddress(const std::string& text) {
+  in_addr a{};
+  if (::inet_pton(AF_INET, text.c_str(), &a) != 1 || (ntohl(a.s_addr) >> 24) != 127) return std::nullopt;
+  return ntohl(a.s_addr);
+}
+
+// The `n`th address of a run of 127.`first`.x.y, never one ending in 0 or 255.
+inline uint32_t NthAddress(uint8_t first, uint32_t n) {
+  const uint32_t second = n / (250 * 250), third = n / 250 % 250 + 1, fourth = n % 250 + 1;
+  return (127u << 24) | (static_cast<uint32_t>(first + second) << 16) | (third << 8) | fourth;
+}
+
+// A non-blocking link from `from` to 127.0.0.1:`port`, being made; -1 when it cannot be. The
+// port is chosen at connect, so a link that comes back again and again from one address is
+// never short of ports. `receive_buffer` > 0 keeps the system from reading ahead for it.
+inline int OpenLink(uint32_t from, uint16_t port, int receive_buffer = 0) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const int yes = 1;
+  ::setsockopt(fd, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+  if (receive_buffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receive_buffer, sizeof receive_buffer);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(from);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(port);
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
+      (::connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+inline int LinkError(int fd) {
+  int error = 0;
+  socklen_t size = sizeof error;
+  ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size);
+  return error;
+}
+
+inline std::string Frame(std::string_view word, std::string_view parameter) {
+  return *runtime::BuildFrame(word, parameter);
+}
+
+// A short name for the words a join is ended with.
+inline std::string WordsLabel(std::string_view line) {
+  using namespace velna::runtime;
+  static constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
+      {kLineTurnedOverWords, "turned over"}, {kGaveWayIdleWords, "gave way (idle)"},
+      {kGaveWaySlowWords, "gave way (slow)"}, {kGaveWayHeldWords, "gave way (held)"},
+      {kNoIndexWords, "no index"},           {kLastIndexEndingWords, "last index"},
+      {kIndexesClaimedWords, "claimed"},     {kEndLateWords, "end late"},
+      {kNoAnswerWords, "no answer"},         {kLinksFullWords, "links full"},
+      {kWrongAnswerWords, "wrong answer"},   {kInfoRefusedWords, "info refused"},
+      {kKickedWords, "kicked"}};
+  line.remove_prefix(std::min(line.size(), kJoinRefusedPrefix.size()));
+  for (const auto& [words, label] : kLabels)
+    if (line == words) return std::string(label);
+  return "words: " + std::string(line);
+}
+
+// How a link answers the master.
+enum class Way {
+  Quiet,        // answers the greeting, then nothing
+  CancelStall,  // takes the information file, cancels every other file and stalls at its end
+  Whole,        // takes every file and ends its join
+  Returning,    // has the game: takes the information and current-users files, cancels the rest
+};
+
+// One link's side of the protocol: what it heard and what it answers.
+class Answerer {
+ public:
+  explicit Answerer(Way way) : way_(way) {}
+
+  // Reads bytes from the master; returns the answers they call for.
+  std::string Take(std::span<const uint8_t> bytes) {
+    reader_.Append(bytes);
+    std::string out;
+    for (auto item = reader_.Next(); item.kind != net::FrameReader::Kind::None; item = reader_.Next()) {
+      if (item.kind == net::FrameReader::Kind::Overflow) break;
+      if (item.kind == net::FrameReader::Kind::Raw) {
+        if (!reader_.InRawMode()) out += Frame("%RECEIVEOK", "9");
+        continue;
+      }
+      const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
+      const auto f = runtime::ParseFrame(text);
+      if (f) OnFrame(*f, out);
+    }
+    return out;
+  }
+  bool Joined() const { return joined_; }  // it heard "JOINOK"
+  bool Placed() const { return headers_ > 0; }
+  // What the master told it before it joined: "-1", "-2", "-3" or its words' label; "" if nothing.
+  const std::string& Told() const { return told_; }
+
+ private:
+  void OnFrame(const runtime::NetFrame& f, std::string& out) {
+    const std::string& c = f.Command;
+    if (c == "%CON_WITH_HOST") {
+      out += Frame("%CON_READY_OK", "21");
+      return;
+    }
+    if (!joined_ && (c == "-1" || c == "-2" || c == "-3")) told_ = c;
+    if (!joined_ && c == runtime::kChatWord && f.Parameter.starts_with(runtime::kJoinRefusedPrefix))
+      told_ = WordsLabel(f.Parameter);
+    const bool header = c.size() > 15 && c.front() == '%' && c.find('\\') != std::string::npos;
+    const bool information = header && headers_++ == 0;
+    if (way_ == Way::Quiet || joined_) return;
+    if (c == "%Proc1") out += Frame("%PROC_2", "1");
+    if (c == "JOINOK") joined_ = true;
+    if (!header) return;
+    const bool users = c.ends_with(runtime::kCurrentUsersFile);
+    if (way_ == Way::CancelStall && users) return;
+    if ((way_ == Way::CancelStall || way_ == Way::Returning) && !information && !users) {
+      out += Frame("%SENDCANCEL", "29");
+      return;
+    }
+    uint64_t size = 0;
+    std::from_chars(f.Parameter.data(), f.Parameter.data() + f.Parameter.size(), size);
+    out += Frame("%RECEIVEOK", "9");
+    if (size > 0) reader_.ExpectRaw(size);
+  }
+
+  Way way_;
+  net::FrameReader reader_;
+  int headers_ = 0;
+  bool joined_ = false;
+  std::string told_;
+};
+
+// One link of the crowd: its way, and its address (0: a new one at every comeback).
+struct CrowdLink {
+  Way way = Way::Quiet;
+  uint32_t address = 0;
+};
+
+// What the crowd's links were told, and how often they came.
+struct CrowdCounts {
+  uint64_t links = 0;    // links made
+  uint64_t closed = 0;   // links the master closed
+  uint64_t placed = 0;   // of them, links that had a header
+  std::map<std::string, uint64_t> told;  // why they were closed
+  double seconds = 0;
+};
+
+// The crowd's links, in one thread: each comes straight back when the master closes it.
+class Crowd {
+ public:
+  // Fresh addresses come from 127.`fresh_first`.x.y on, each used once.
+  Crowd(uint16_t port, std::vector<CrowdLink> plan, uint8_t fresh_first = 100)
+      : port_(port),
+        fresh_first_(fresh_first),
+        epoll_(::epoll_create1(EPOLL_CLOEXEC)),
+        wake_(::eventfd(0, EFD_CLOEXEC)) {
+    for (const CrowdLink& p : plan) links_.push_back({p, -1, false, Answerer(p.way)});
+    epoll_event e{EPOLLIN, {.u64 = 0}};
+    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &e);
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Crowd() { Stop(); }
+  Crowd(const Crowd&) = delete;
+  Crowd& operator=(const Crowd&) = delete;
+
+  // Whether the master answered each link at least once, so it holds them all as it can.
+  bool AllHeard() const { return heard_ >= links_.size(); }
+
+  // Ends every link; what they were told.
+  CrowdCounts Stop() {
+    if (thread_.joinable()) {
+      const uint64_t one = 1;
+      (void)!::write(wake_, &one, sizeof one);
+      thread_.join();
+      for (Link& l : links_)
+        if (l.fd >= 0) ::close(l.fd);
+      ::close(epoll_);
+      ::close(wake_);
+    }
+    return counts_;
+  }
+
+ private:
+  struct Link {
+    CrowdLink plan;
+    int fd;
+    bool connecting;
+    Answerer talk;
+    bool heard = false;  // the master sent it something once
+  };
+
+  void Open(size_t k) {
+    Link& l = links_[k];
+    const uint32_t from = l.plan.address != 0 ? l.plan.address : NthAddress(fresh_first_, fresh_++);
+    l.fd = OpenLink(from, port_);
+    if (l.fd < 0) return retry_.push_back({Now() + 0.05, k});
+    l.connecting = true;
+    l.talk = Answerer(l.plan.way);
+    ++counts_.links;
+    epoll_event e{EPOLLIN | EPOLLOUT, {.u64 = k + 1}};
+    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, l.fd, &e);
+  }
+
+  // The link ended: it comes back at once, or after a moment when it could not be made.
+  void Close(size_t k, bool made) {
+    Link& l = links_[k];
+    ::close(l.fd);
+    l.fd = -1;
+    if (!made) return retry_.push_back({Now() + 0.05, k});
+    ++counts_.closed;
+    counts_.placed += l.talk.Placed();
+    ++counts_.told[l.talk.Told().empty() ? (l.talk.Placed() ? "closed placed" : "closed") : l.talk.Told()];
+    Open(k);
+  }
+
+  void Read(size_t k) {
+    Link& l = links_[k];
+    for (int reads = 0; reads < 4; ++reads) {
+      const ssize_t n = ::recv(l.fd, buffer_.data(), buffer_.size(), 0);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
+      if (n <= 0) return Close(k, true);
+      if (!l.heard) {
+        l.heard = true;
+        ++heard_;
+      }
+      const std::string answers = l.talk.Take(std::span(buffer_.data(), static_cast<size_t>(n)));
+      if (!answers.empty()) ::send(l.fd, answers.data(), answers.size(), MSG_NOSIGNAL);
+    }
+  }
+
+  void Run() {
+    const double start = Now();
+    for (size_t k = 0; k < links_.size(); ++k) Open(k);
+    std::vector<epoll_event> events(1024);
+    for (;;) {
+      int wait = -1;
+      if (!retry_.empty()) {
+        const double due = std::min_element(retry_.begin(), retry_.end())->first;
+        wait = std::max(0, static_cast<int>((due - Now()) * 1000) + 1);
+      }
+      const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), wait);
+      for (int i = 0; i < n; ++i) {
+        if (events[i].data.u64 == 0) {
+          counts_.seconds = Now() - start;
+          return;
+        }
+        const size_t k = events[i].data.u64 - 1;
+        Link& l = links_[k];
+        if (l.connecting) {
+          if (!(events[i].events & (EPOLLOUT | EPOLLERR | EPOLLHUP))) continue;
+          if (LinkError(l.fd) != 0) {
+            Close(k, false);
+            continue;
+          }
+          l.connecting = false;
+          epoll_event e{EPOLLIN, {.u64 = k + 1}};
+          ::epoll_ctl(epoll_, EPOLL_CTL_MOD, l.fd, &e);
+        }
+        if (events[i].events & (EPOLLIN | EPOLLERR | EPOLLHUP)) Read(k);
+      }
+      const double now = Now();
+      std::vector<std::pair<double, size_t>> due;
+      std::erase_if(retry_, [&](const auto& r) { return r.first <= now && (due.push_back(r), true); });
+      for (const auto& r : due) Open(r.second);
+    }
+  }
+
+  uint16_t port_;
+  uint8_t fresh_first_;
+  uint32_t fresh_ = 0;
+  int epoll_;
+  int wake_;
+  std::vector<Link> links_;
+  std::vector<std::pair<double, size_t>> retry_;  // when, which link
+  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 << 10);
+  CrowdCounts counts_;
+  std::atomic<size_t> heard_{0};
+  std::thread thread_;
+};
+
+// An honest joiner's settings.
+struct HonestPlan {
+  uint16_t port = 0;
+  uint32_t address = 0;
+  Way way = Way::Whole;
+  size_t rate = 0;      // bytes a second it reads at most (0: as fast as they come)
+  double rtt = 0;       // seconds each way's bytes are held back, twice over (half each way)
+  bool stay = false;    // once joined it stays, reading what comes; else it leaves at once
+  int most_joins = 0;   // it stops after as many joins (0: it keeps trying)
+};
+
+// One try: when it started (seconds from the run's start), how long it took, and how it
+// ended: "joined", what it was told, "closed" when the link ended without a word, "cut"
+// when the run ended first, "no link" when none could be made.
+struct Try {
+  double start = 0;
+  double took = 0;
+  std::string outcome;
+};
+
+// A try of an honest joiner until `end`. Bytes each way are held back rtt/2, as a relay would;
+// the master still sees its bytes taken when this side reads them, so the round trip weighs
+// on its answers, not on its acknowledgements.
+inline Try OneTry(const HonestPlan& p, double origin, double end) {
+  struct Chunk {
+    double due;
+    std::string bytes;  // empty: the link ended
+  };
+  const double start = Now();
+  Try t{start - origin, 0, ""};
+  const int fd = OpenLink(p.address, p.port, p.rate > 0 ? 4096 : 0);
+  if (fd < 0) return {t.start, 0, "no link"};
+  Answerer talk(p.way);
+  std::deque<Chunk> in, out;
+  size_t in_bytes = 0, out_sent = 0;
+  bool connected = false, ended = false;
+  // The rate as a bucket of at most a twentieth of a second's bytes.
+  const double burst = std::max(4096.0, static_cast<double>(p.rate) / 20);
+  double tokens = burst, last = start;
+  std::vector<uint8_t> buffer(64 << 10);
+  const auto finish = [&](std::string outcome) {
+    ::close(fd);
+    if (!talk.Joined()) t.took = Now() - start;
+    t.outcome = std::move(outcome);
+    return t;
+  };
+  for (;;) {
+    const double now = Now();
+    if (now >= end) return finish(talk.Joined() ? "joined" : "cut");
+    while (!in.empty() && in.front().due <= now) {
+      if (in.front().bytes.empty())
+        return finish(talk.Joined() ? "joined" : talk.Told().empty() ? "closed" : talk.Told());
+      const std::string& b = in.front().bytes;
+      const bool was_joined = talk.Joined();
+      std::string answers = talk.Take(std::span(reinterpret_cast<const uint8_t*>(b.data()), b.size()));
+      in_bytes -= b.size();
+      in.pop_front();
+      if (!answers.empty()) out.push_back({now + p.rtt / 2, std::move(answers)});
+      if (!was_joined && talk.Joined()) {
+        t.took = now - start;
+        if (!p.stay) return finish("joined");
+      }
+    }
+    bool write_waits = false;
+    while (connected && !out.empty() && out.front().due <= now) {
+      const std::string& b = out.front().bytes;
+      const ssize_t n = ::send(fd, b.data() + out_sent, b.size() - out_sent, MSG_NOSIGNAL);
+      if (n < 0 && errno == EAGAIN) {
+        write_waits = true;
+        break;
+      }
+      if (n < 0) {
+        // The link ended: what the master said before is still on its way in.
+        out.clear();
+        out_sent = 0;
+        break;
+      }
+      out_sent += static_cast<size_t>(n);
+      if (out_sent == b.size()) {
+        out.pop_front();
+        out_sent = 0;
+      }
+    }
+    if (p.rate > 0) tokens = std::min(burst, tokens + (now - last) * static_cast<double>(p.rate));
+    last = now;
+    size_t may = ended || in_bytes >= (1u << 20) ? 0 : buffer.size();
+    if (p.rate > 0) may = std::min(may, static_cast<size_t>(tokens));
+    double due = end;
+    if (!in.empty()) due = std::min(due, in.front().due);
+    if (!out.empty() && !write_waits) due = std::min(due, out.front().due);
+    if (p.rate > 0 && may < 1024 && !ended) due = std::min(due, now + (1024 - tokens) / static_cast<double>(p.rate));
+    pollfd pf{ended ? -1 : fd, 0, 0};
+    if (!connected || write_waits) pf.events |= POLLOUT;
+    if (connected && may >= std::min<size_t>(1024, buffer.size()) && !ended) pf.events |= POLLIN;
+    const int wait = std::max(0, static_cast<int>((due - now) * 1000) + 1);
+    if (::poll(&pf, 1, std::min(wait, 200)) <= 0) continue;
+    if (!connected && (pf.revents & (POLLOUT | POLLERR | POLLHUP))) {
+      if (LinkError(fd) != 0) return finish("no link");
+      connected = true;
+      continue;
+    }
+    if (!(pf.revents & (POLLIN | POLLERR | POLLHUP)) || ended) continue;
+    const ssize_t n = ::recv(fd, buffer.data(), std::max<size_t>(may, 1), 0);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    const double arrived = Now() + p.rtt / 2;
+    if (n <= 0) {
+      ended = true;
+      in.push_back({arrived, {}});
+      continue;
+    }
+    tokens -= static_cast<double>(n);
+    in_bytes += static_cast<size_t>(n);
+    in.push_back({arrived, std::string(reinterpret_cast<const char*>(buffer.data()), static_cast<size_t>(n))});
+  }
+}
+
+// An honest joiner's tries until `end`, 0.5 s apart, from `origin` on.
+inline std::vector<Try> TryToJoin(const HonestPlan& p, double origin, double end) {
+  std::vector<Try> tries;
+  int joins = 0;
+  while (Now() < end) {
+    tries.push_back(OneTry(p, origin, end));
+    if (tries.back().outcome == "cut") break;
+    joins += tries.back().outcome == "joined";
+    if (p.stay && joins > 0) break;
+    if (p.most_joins > 0 && joins >= p.most_joins) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  return tries;
+}
+
+}  // namespace velna::bench::line

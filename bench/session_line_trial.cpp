@@ -1,0 +1,505 @@
+// An honest joiner's chances against the real master (`velnarun /T /W` on the demo game, SDL's
+// dummy drivers) beside links that answer the greeting and sit, each coming straight back when
+// the master closes it, and the variants of them: one on the joiner's own address, ones whose
+// addresses are never reused, ones that take the information file, cancel the rest and stall
+// at their end; the joiner behind a round trip, at a capped rate, with neighbours behind its
+// address, or with three busy loops per core beside the master. One summary line a scenario:
+// its tries, joins, what each failed try was told, the first join from the attack's start, the
+// join times, and the same joiner alone. Run without scenarios, it names them.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/session_line_links.h"
+#include "platform/net/tcp_transport.h"
+
+namespace {
+
+using namespace velna::bench::line;
+namespace stdfs = std::filesystem;
+
+constexpr uint16_t kPort = velna::net::kSessionPort;
+// Addresses of the quiet crowd: 127.10.x.y; fresh ones 127.100.x.y on; the probe's its own.
+constexpr uint8_t kCrowdFirst = 10;
+constexpr uint32_t kProbe = (127u << 24) | (255u << 16) | (255u << 8) | 254u;
+
+// An error whose output is to be read: the temporary folder holding it stays.
+struct LoggedError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Scenario {
+  std::string_view name, what;
+  int addresses = 0;       // quiet addresses beside the joiner
+  int per = 1;             // quiet links on each
+  bool fresh = false;      // each of those links comes back from an address never used before
+  bool own_quiet = false;  // one quiet link on the joiner's own address
+  int cancel_stall = 0;    // links that take the information file, cancel the rest, stall at
+                           // their end, each back from a new address
+  int neighbours = 1;      // joiners behind one address: more than one, each joins once and stays
+  Way way = Way::Whole;
+  size_t rate = 0;         // the joiner's bytes a second (0: as they come)
+  double rtt = 0;          // the joiner's round trip, seconds
+  bool busy = false;       // three busy loops per core beside the master
+  double warmup = 0;       // seconds the attack runs before the first try
+  double seconds = 60;     // seconds of tries
+  int alone = 3;           // joins of the joiner alone first, for comparison
+  int joins = 0;           // the tries stop after as many joins (0: they go on)
+};
+
+constexpr size_t k200KiB = 200 << 10;
+
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> all = {
+      {.name = "own-quiet", .what = "12 addresses x 7 quiet links, and one on the joiner's own address",
+       .addresses = 12, .per = 7, .own_quiet = true},
+      {.name = "own-quiet-127", .what = "127 one-link addresses, and one quiet link on the joiner's own address",
+       .addresses = 127, .own_quiet = true},
+      {.name = "fresh-128", .what = "128 quiet links, each back from an address never used before", .addresses = 128,
+       .fresh = true},
+      {.name = "beside-256", .what = "256 one-link addresses", .addresses = 256},
+      {.name = "beside-1000", .what = "1,000 one-link addresses, 90 s", .addresses = 1000, .seconds = 90},
+      {.name = "beside-3000", .what = "3,000 one-link addresses, beyond the record's 2,048", .addresses = 3000,
+       .seconds = 40},
+      {.name = "start-2000", .what = "2,000 one-link addresses from the attack's start, 90 s", .addresses = 2000,
+       .seconds = 90},
+      {.name = "churn-3000", .what = "3,000 one-link addresses after a minute of churn", .addresses = 3000,
+       .warmup = 60, .seconds = 50},
+      {.name = "settled-128", .what = "128 one-link addresses once the attack ran 30 s", .addresses = 128, .warmup = 30,
+       .seconds = 45},
+      {.name = "settled-2000", .what = "2,000 one-link addresses once the attack ran 30 s", .addresses = 2000,
+       .warmup = 30, .seconds = 60},
+      {.name = "busy-128", .what = "128 one-link addresses, three busy loops per core", .addresses = 128, .busy = true},
+      {.name = "busy-256", .what = "256 one-link addresses, three busy loops per core", .addresses = 256, .busy = true},
+      {.name = "one-address-128", .what = "one address's 128 quiet links", .addresses = 1, .per = 128, .seconds = 45},
+      {.name = "spread-10", .what = "130 quiet links over 10 addresses", .addresses = 10, .per = 13, .seconds = 45},
+      {.name = "spread-63", .what = "126 quiet links over 63 addresses", .addresses = 63, .per = 2, .seconds = 45},
+      {.name = "neighbours-7", .what = "7 joiners behind one address beside 128 one-link addresses", .addresses = 128,
+       .neighbours = 7},
+      {.name = "households-32", .what = "7 joiners behind one address beside 32 one-link addresses", .addresses = 32,
+       .neighbours = 7, .seconds = 45},
+      {.name = "rtt-0.8", .what = "a returning joiner behind a 0.8 s round trip beside 128 one-link addresses",
+       .addresses = 128, .way = Way::Returning, .rtt = 0.8, .seconds = 110, .alone = 0},
+      {.name = "rtt-1.1", .what = "a returning joiner behind a 1.1 s round trip beside 128 one-link addresses",
+       .addresses = 128, .way = Way::Returning, .rtt = 1.1, .seconds = 115, .alone = 0},
+      {.name = "cancel-stall", .what = "a joiner at 200 KiB/s beside 8 links that cancel every file and stall",
+       .cancel_stall = 8, .rate = k200KiB, .seconds = 110, .alone = 0},
+      {.name = "alone", .what = "the joiner alone", .seconds = 15, .alone = 0},
+      {.name = "alone-rtt-0.8", .what = "the returning joiner alone behind a 0.8 s round trip", .way = Way::Returning,
+       .rtt = 0.8, .seconds = 115, .alone = 0, .joins = 1},
+      {.name = "alone-rtt-1.1", .what = "the returning joiner alone behind a 1.1 s round trip", .way = Way::Returning,
+       .rtt = 1.1, .seconds = 115, .alone = 0, .joins = 1},
+      {.name = "alone-200k", .what = "the joiner alone at 200 KiB/s", .rate = k200KiB, .seconds = 60, .alone = 0,
+       .joins = 1},
+  };
+  return all;
+}
+
+const Scenario* FindScenario(std::string_view name) {
+  for (const Scenario& s : Scenarios())
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+struct Options {
+  stdfs::path velnarun, demo_maker, game;
+  uint32_t address = (127u << 24) | (9u << 8) | 1u;  // 127.0.9.1
+  double seconds = -1, warmup = -1;
+  int alone = -1;
+  bool busy = false;
+  std::vector<const Scenario*> scenarios;
+};
+
+// A child process running `args` in `folder`, its output to `log`; it ends with this one.
+pid_t Spawn(const std::vector<std::string>& args, const stdfs::path& folder, const stdfs::path& log) {
+  const pid_t pid = ::fork();
+  if (pid != 0) return pid;
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (out >= 0) {
+    ::dup2(out, 1);
+    ::dup2(out, 2);
+  }
+  if (::chdir(folder.c_str()) != 0) ::_exit(127);
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+// Ends the child: asked first, then killed.
+void EndChild(pid_t pid) {
+  ::kill(pid, SIGTERM);
+  for (int i = 0; i < 200; ++i) {
+    if (::waitpid(pid, nullptr, WNOHANG) == pid) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+}
+
+// Whether something answers a link from `from` within `seconds`: with `greeting`, only a
+// master's greeting counts.
+bool Answers(uint32_t from, bool greeting, double seconds) {
+  const int fd = OpenLink(from, kPort);
+  if (fd < 0) return false;
+  const double end = Now() + seconds;
+  bool connected = false, greeted = false;
+  std::string got;
+  while (!greeted && Now() < end) {
+    pollfd pf{fd, static_cast<short>(connected ? POLLIN : POLLOUT), 0};
+    if (::poll(&pf, 1, 100) <= 0) continue;
+    if (!connected) {
+      if (LinkError(fd) != 0) break;
+      connected = true;
+      if (!greeting) break;
+      continue;
+    }
+    char c[256];
+    const ssize_t n = ::recv(fd, c, sizeof c, 0);
+    if (n <= 0) break;
+    got.append(c, static_cast<size_t>(n));
+    greeted = got.find("%CON_WITH_HOST") != std::string::npos;
+  }
+  ::close(fd);
+  return greeting ? greeted : connected;
+}
+
+// `velnarun /T /W` in the game folder, greeting links.
+class Master {
+ public:
+  Master(const stdfs::path& game, const stdfs::path& log) : log_(log) {
+    pid_ = Spawn({(game / "velnarun").string(), "/T", "/W"}, game, log);
+    for (const double end = Now() + 60; Now() < end;) {
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        break;
+      }
+      if (Answers(kProbe, true, 1)) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (pid_ > 0) EndChild(pid_);
+    throw LoggedError("the master did not start or greet; its output: " + log.string());
+  }
+  ~Master() {
+    if (pid_ > 0) EndChild(pid_);
+  }
+  // Whether it still runs.
+  bool Runs() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  stdfs::path log_;
+  pid_t pid_ = -1;
+};
+
+// Three processes per core that only spin, while it lives.
+class BusyLoops {
+ public:
+  BusyLoops() {
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < 3 * cores; ++i) {
+      const pid_t pid = ::fork();
+      if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        volatile uint64_t spins = 0;
+        for (;;) spins = spins + 1;
+      }
+      if (pid > 0) pids_.push_back(pid);
+    }
+  }
+  ~BusyLoops() {
+    for (const pid_t pid : pids_) ::kill(pid, SIGKILL);
+    for (const pid_t pid : pids_) ::waitpid(pid, nullptr, 0);
+  }
+
+ private:
+  std::vector<pid_t> pids_;
+};
+
+double LoadAverage() {
+  double one = 0;
+  std::ifstream("/proc/loadavg") >> one;
+  return one;
+}
+
+// The crowd a scenario sets beside the joiner.
+std::vector<CrowdLink> CrowdOf(const Scenario& s, uint32_t own) {
+  std::vector<CrowdLink> plan;
+  for (int a = 0; a < s.addresses; ++a)
+    for (int k = 0; k < s.per; ++k)
+      plan.push_back({Way::Quiet, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a))});
+  if (s.own_quiet) plan.push_back({Way::Quiet, own});
+  for (int k = 0; k < s.cancel_stall; ++k) plan.push_back({Way::CancelStall, 0});
+  return plan;
+}
+
+char Letter(const std::string& outcome) {
+  static const std::map<std::string, char> letters = {
+      {"joined", 'J'},          {"-1", '1'},          {"-2", '2'},
+      {"-3", '3'},              {"turned over", 'T'}, {"gave way (idle)", 'I'},
+      {"gave way (slow)", 'S'}, {"gave way (held)", 'H'}, {"closed", 'C'},
+      {"cut", 'x'},             {"no link", 'N'}};
+  const auto it = letters.find(outcome);
+  return it == letters.end() ? 'W' : it->second;
+}
+
+std::string Seconds(double s) {
+  char text[32];
+  std::snprintf(text, sizeof text, s < 10 ? "%.2f s" : "%.1f s", s);
+  return text;
+}
+
+// "median, max" of the joined tries' times, or "-".
+std::string JoinTimes(const std::vector<Try>& tries) {
+  std::vector<double> took;
+  for (const Try& t : tries)
+    if (t.outcome == "joined") took.push_back(t.took);
+  if (took.empty()) return "-";
+  std::sort(took.begin(), took.end());
+  return Seconds(took[took.size() / 2]) + " median, " + Seconds(took.back()) + " max";
+}
+
+// The joiners' tries, each neighbour's its own list.
+std::vector<std::vector<Try>> RunJoiners(const Scenario& s, const HonestPlan& plan, double origin, double end) {
+  std::vector<std::vector<Try>> tries(static_cast<size_t>(s.neighbours));
+  std::vector<std::thread> threads;
+  for (size_t n = 0; n < tries.size(); ++n) threads.emplace_back([&, n] { tries[n] = TryToJoin(plan, origin, end); });
+  for (auto& t : threads) t.join();
+  return tries;
+}
+
+void RunScenario(const Scenario& s, const Options& o, const stdfs::path& work) {
+  Master master(o.game, work / (std::string(s.name) + ".log"));
+  std::unique_ptr<BusyLoops> busy;
+  if (s.busy || o.busy) busy = std::make_unique<BusyLoops>();
+  HonestPlan plan{.port = kPort, .address = o.address, .way = s.way, .rate = s.rate, .rtt = s.rtt};
+  const int alone_joins = o.alone >= 0 ? o.alone : s.alone;
+  std::vector<Try> alone;
+  if (alone_joins > 0) {
+    HonestPlan first = plan;
+    first.most_joins = alone_joins;
+    alone = TryToJoin(first, Now(), Now() + 100);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  }
+  const double warmup = o.warmup >= 0 ? o.warmup : s.warmup;
+  const double seconds = o.seconds >= 0 ? o.seconds : s.seconds;
+  const double origin = Now();
+  Crowd crowd(kPort, CrowdOf(s, o.address));
+  // The first try comes once the master met the whole crowd, not in a race with it.
+  while (!crowd.AllHeard() && Now() < origin + 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (origin + warmup > Now()) std::this_thread::sleep_for(std::chrono::duration<double>(origin + warmup - Now()));
+  plan.stay = s.neighbours > 1;
+  plan.most_joins = s.joins;
+  const std::vector<std::vector<Try>> tries = RunJoiners(s, plan, origin, Now() + seconds);
+  const double load = LoadAverage();
+  const CrowdCounts crowd_counts = crowd.Stop();
+  const bool master_ran = master.Runs();
+
+  std::map<std::string, int> told;
+  int count = 0, joined = 0;
+  double first_join = -1;
+  std::vector<Try> all;
+  for (const auto& one : tries)
+    for (const Try& t : one) {
+      all.push_back(t);
+      if (t.outcome == "cut") continue;
+      ++count;
+      if (t.outcome != "joined") {
+        ++told[t.outcome];
+        continue;
+      }
+      ++joined;
+      if (first_join < 0 || t.start + t.took < first_join) first_join = t.start + t.took;
+    }
+  std::ostringstream line;
+  line << s.name << ": " << count << " tries in " << seconds << " s, " << joined << " joined";
+  if (!told.empty()) {
+    line << "; told";
+    for (const auto& [words, n] : told) line << ' ' << words << " x" << n;
+  }
+  line << "; first join " << (first_join < 0 ? "-" : Seconds(first_join)) << " from the attack's start";
+  line << "; join " << JoinTimes(all);
+  if (alone_joins > 0) line << "; alone " << JoinTimes(alone) << " (" << alone.size() << " tries)";
+  if (crowd_counts.seconds > 0 && crowd_counts.links > 0)
+    line << "; crowd " << crowd_counts.links << " links, "
+         << static_cast<long>(static_cast<double>(crowd_counts.closed) / crowd_counts.seconds) << " closed/s";
+  line << "; load " << load;
+  if (!master_ran) line << "; THE MASTER ENDED";
+  std::cout << line.str() << '\n';
+  std::ostringstream detail;
+  detail << "  tries:";
+  for (const auto& one : tries) {
+    detail << ' ';
+    for (const Try& t : one) detail << Letter(t.outcome);
+  }
+  if (s.neighbours > 1) {
+    detail << "\n  joined at:";
+    for (const auto& one : tries) {
+      const auto it = std::find_if(one.begin(), one.end(), [](const Try& t) { return t.outcome == "joined"; });
+      detail << ' ' << (it == one.end() ? std::string("-") : Seconds(it->start + it->took));
+    }
+  }
+  detail << "\n  crowd told:";
+  for (const auto& [words, n] : crowd_counts.told) detail << ' ' << words << " x" << n;
+  std::cout << detail.str() << '\n' << std::flush;
+}
+
+stdfs::path Beside(const char* relative) {
+  std::error_code ec;
+  const stdfs::path self = stdfs::read_symlink("/proc/self/exe", ec);
+  return ec ? stdfs::path() : (self.parent_path() / relative).lexically_normal();
+}
+
+void Usage(std::ostream& out) {
+  out << "usage: bench_session_line_trial [options] scenario...\n"
+         "  --velnarun PATH     the runtime (default: ../runtime/velnarun beside this program)\n"
+         "  --demo-maker PATH   make_demo_game (default: ../tools/make_demo_game)\n"
+         "  --game DIR          a demo game made before; a link to the runtime is put in it\n"
+         "  --address A         the joiner's address (default 127.0.9.1)\n"
+         "  --seconds S         tries for S seconds (default: the scenario's)\n"
+         "  --warmup S          the attack runs S seconds before the first try\n"
+         "  --alone N           N joins alone first, for comparison (0: none)\n"
+         "  --busy              three busy loops per core beside the master\n"
+         "The master listens on port 9286: to run beside another, run this in a network namespace\n"
+         "(unshare -rn sh -c 'ip link set lo up && exec bench_session_line_trial ...').\n"
+         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H gave way (idle/slow/held),\n"
+         "W other words, C closed without words, N no link, x cut by the run's end.\n"
+         "Scenarios:\n";
+  for (const Scenario& s : Scenarios()) out << "  " << s.name << std::string(16 - s.name.size(), ' ') << s.what << '\n';
+}
+
+// Options and scenarios, or an error.
+std::optional<Options> Parse(int argc, char** argv, std::string& error) {
+  Options o;
+  o.velnarun = Beside("../runtime/velnarun");
+  o.demo_maker = Beside("../tools/make_demo_game");
+  const auto number = [&](const std::string& text, double& to) {
+    char* end = nullptr;
+    to = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && to >= 0;
+  };
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    // scripts/bench hands every benchmark program the Google Benchmark flags it was given.
+    if (a.starts_with("--benchmark_")) continue;
+    const bool valued = a == "--velnarun" || a == "--demo-maker" || a == "--game" || a == "--address" ||
+                        a == "--seconds" || a == "--warmup" || a == "--alone";
+    if (valued && i + 1 == argc) {
+      error = a + " needs a value";
+      return std::nullopt;
+    }
+    const std::string v = valued ? argv[++i] : "";
+    double n = 0;
+    if (a == "--velnarun") o.velnarun = v;
+    else if (a == "--demo-maker") o.demo_maker = v;
+    else if (a == "--game") o.game = v;
+    else if (a == "--busy") o.busy = true;
+    else if (a == "--address") {
+      const auto parsed = ParseAddress(v);
+      if (!parsed) error = "--address takes an address of 127/8, not '" + v + "'";
+      o.address = parsed.value_or(0);
+    } else if (a == "--seconds" || a == "--warmup" || a == "--alone") {
+      if (!number(v, n)) error = a + " takes a number of 0 or more, not '" + v + "'";
+      if (a == "--seconds") o.seconds = n;
+      if (a == "--warmup") o.warmup = n;
+      if (a == "--alone") o.alone = static_cast<int>(n);
+    } else if (const Scenario* s = FindScenario(a)) o.scenarios.push_back(s);
+    else error = "no scenario or option '" + a + "'";
+    if (!error.empty()) return std::nullopt;
+  }
+  // The children run in other folders.
+  for (stdfs::path* path : {&o.velnarun, &o.demo_maker, &o.game})
+    if (!path->empty()) *path = stdfs::absolute(*path);
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<Options> parsed = Parse(argc, argv, error);
+  if (!parsed) {
+    std::cerr << "bench_session_line_trial: " << error << '\n';
+    Usage(std::cerr);
+    return 2;
+  }
+  Options& o = *parsed;
+  // Run without scenarios (as scripts/bench does), it says what it runs and ends.
+  if (o.scenarios.empty()) {
+    Usage(std::cout);
+    return 0;
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  rlimit files{};
+  if (::getrlimit(RLIMIT_NOFILE, &files) == 0) {
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
+  }
+  if (!stdfs::is_regular_file(o.velnarun)) {
+    std::cerr << "bench_session_line_trial: no runtime at " << o.velnarun << " (--velnarun)\n";
+    return 2;
+  }
+  if (Answers(kProbe, false, 1)) {
+    std::cerr << "bench_session_line_trial: port " << kPort
+              << " is taken; stop what listens there or run in a network namespace\n";
+    return 2;
+  }
+  char work_template[] = "/tmp/velna-line-trial-XXXXXX";
+  if (!::mkdtemp(work_template)) {
+    std::cerr << "bench_session_line_trial: no temporary folder\n";
+    return 1;
+  }
+  const stdfs::path work = work_template;
+  bool failed = false;
+  try {
+    if (o.game.empty()) {
+      o.game = work / "demo";
+      const pid_t maker = Spawn({o.demo_maker.string(), o.game.string()}, work, work / "demo.log");
+      int status = 0;
+      ::waitpid(maker, &status, 0);
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        throw LoggedError("the demo game was not made: " + o.demo_maker.string() + ", see " +
+                          (work / "demo.log").string());
+    }
+    // The runtime plays the game of its own folder: it is started through a link there.
+    const stdfs::path link = o.game / "velnarun";
+    if (stdfs::exists(stdfs::symlink_status(link)) && !stdfs::is_symlink(link))
+      throw std::runtime_error(link.string() + " is no link; it is left as it is");
+    stdfs::remove(link);
+    stdfs::create_symlink(o.velnarun, o.game / "velnarun");
+    std::cout << "joiner " << AddressText(o.address) << ", " << std::thread::hardware_concurrency() << " cores, load "
+              << LoadAverage() << " at the start\n";
+    for (const Scenario* s : o.scenarios) RunScenario(*s, o, work);
+  } catch (const LoggedError& e) {
+    std::cerr << "bench_session_line_trial: " << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {
+    std::cerr << "bench_session_line_trial: " << e.what() << '\n';
+    failed = true;
+  }
+  std::error_code ec;
+  stdfs::remove_all(work, ec);
+  return failed ? 1 : 0;
+}
