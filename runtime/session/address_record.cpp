@@ -30,11 +30,11 @@ void AddressRecord::Lost(const std::string& address, int64_t now) {
   d.lost = std::max(d.lost, now);
 }
 
-void AddressRecord::PushedIn(const std::string& address, int64_t now) {
+void AddressRecord::CameIn(const std::string& address, int64_t now) {
   if (address.empty()) return;
   Deeds& d = Entry(address, now);
-  d.pushed = std::max(d.pushed, now);
-  if (d.pushes < UINT32_MAX) ++d.pushes;
+  d.came = std::max(d.came, now);
+  if (d.comings < UINT32_MAX) ++d.comings;
 }
 
 AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now) const {
@@ -43,7 +43,7 @@ AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now
   if (!d) return w;
   if (d->lost != kNone && now - d->lost < kKeptMs) w.last_lost = d->lost;
   w.loss_counts = w.last_lost != kNone && now - w.last_lost < kLossShareMs;
-  w.pushes = d->pushes;
+  w.comings = d->comings;
   return w;
 }
 
@@ -51,7 +51,7 @@ int64_t AddressRecord::LastLost(const std::string& address, int64_t now) const {
 
 bool AddressRecord::LossCounts(const std::string& address, int64_t now) const { return Weigh(address, now).loss_counts; }
 
-uint32_t AddressRecord::Pushes(const std::string& address, int64_t now) const { return Weigh(address, now).pushes; }
+uint32_t AddressRecord::Comings(const std::string& address, int64_t now) const { return Weigh(address, now).comings; }
 
 void AddressRecord::MakeRoom(int64_t now) {
   swept_ = now;

@@ -8,7 +8,7 @@ namespace velna::runtime {
 
 // Master: what the links of each address did lately, as the waiting line weighs it
 // (waiting_line.h states the rules): when a join of it last ended by its own doing, and how
-// often its links took another's turn. It outlives their links, so an address whose links keep
+// often its links came in. It outlives their links, so an address whose links keep
 // coming back is never taken for a new one; it is forgotten by age, and it holds at most kMost
 // addresses, more than an attack from many addresses brings, so each is still there when its
 // links come back.
@@ -24,19 +24,19 @@ class AddressRecord {
 
   // A join of the address ended by its own doing.
   void Lost(const std::string& address, int64_t now);
-  // A link of the address took another's turn in the full line.
-  void PushedIn(const std::string& address, int64_t now);
+  // A link of the address was let in (greeted).
+  void CameIn(const std::string& address, int64_t now);
   // When a join of the address last ended by its own doing; kNone when none is remembered.
   int64_t LastLost(const std::string& address, int64_t now) const;
   // Whether its last loss still counts as one of its links (kLossShareMs from that loss).
   bool LossCounts(const std::string& address, int64_t now) const;
-  // How often its links took another's turn in the last kKeptMs.
-  uint32_t Pushes(const std::string& address, int64_t now) const;
+  // How often its links came in, while the record keeps it.
+  uint32_t Comings(const std::string& address, int64_t now) const;
   // All the waiting line asks of an address, in one look.
   struct Weight {
     int64_t last_lost = kNone;
     bool loss_counts = false;
-    uint32_t pushes = 0;
+    uint32_t comings = 0;
   };
   Weight Weigh(std::string_view address, int64_t now) const;
   size_t Size() const { return deeds_.size(); }
@@ -44,9 +44,9 @@ class AddressRecord {
  private:
   struct Deeds {
     int64_t lost = kNone;
-    int64_t pushed = kNone;  // when it last pushed in
-    uint32_t pushes = 0;
-    int64_t Last() const { return lost > pushed ? lost : pushed; }
+    int64_t came = kNone;  // when a link of it last came in
+    uint32_t comings = 0;
+    int64_t Last() const { return lost > came ? lost : came; }
   };
   struct Hash {
     using is_transparent = void;

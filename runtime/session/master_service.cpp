@@ -608,17 +608,20 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
          "the master holds as many links as it may: the oldest that did not answer its greeting is closed",
          Blame::NotItself);
   }
-  const size_t waiting = static_cast<size_t>(
-      std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) { return j->step == Step::Waiting; }));
+  // Those greeted count with those waiting: a burst greeted before any answers fills the line no
+  // further than links that come one by one.
+  const size_t in_line = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) {
+    return j->step == Step::Greeted || j->step == Step::Waiting;
+  }));
   const int64_t now = ctx.Clock().NowMs();
-  const bool full = waiting >= kMostWaiting;
+  const bool full = in_line >= kMostWaiting;
   if (full) {
     JoiningPeer* gives_way = TurnGivenUpFor(ctx, address);
     if (!gives_way) return Refuse(ctx, Peer, "-2");
     Fail(ctx, *gives_way, kLineTurnedOverWords,
          "the waiting line is full: the link that stands worst in it gives its turn to a newcomer", Blame::NotItself);
-    link.Record.PushedIn(address, now);
   }
+  link.Record.CameIn(address, now);
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
   j->Address = address;

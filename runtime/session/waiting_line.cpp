@@ -56,7 +56,7 @@ PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const std::v
   // An address the transport does not know holds none and did nothing.
   const size_t places = j.Address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), j.Address));
   const AddressRecord::Weight w = ctx.Session.Link->Record.Weigh(j.Address, now);
-  return {places, w.last_lost, w.pushes, j.WaitingSince, j.InLineSince};
+  return {places, w.last_lost, w.comings, j.WaitingSince, j.InLineSince};
 }
 
 // Comebacks that find the line full cost this look each: the links' standings first, and their
@@ -70,7 +70,7 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
   struct Waiter {
     JoiningPeer* j;
     size_t share;
-    uint32_t pushes;
+    uint32_t comings;
     PlacingTurn turn;
   };
   std::vector<Waiter> worse;
@@ -82,12 +82,12 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
     if (!last_in || j->InLineSince > last_in->InLineSince) last_in = j.get();
     const AddressRecord::Weight w = record.Weigh(j->Address, now);
     const size_t share = Share(w, unplaced.Of(j->Address));
-    if (newcomer < share) worse.push_back({j.get(), share, w.pushes, {}});
+    if (newcomer < share) worse.push_back({j.get(), share, w.comings, {}});
   }
   if (worse.empty()) return nullptr;
-  // Worst first: the share its address holds, a link that took a turn, the turns its address
-  // took; then the last in turn, looked up only among the worst.
-  const auto key = [](const Waiter& w) { return std::make_tuple(w.share, w.j->PushedIn, w.pushes); };
+  // Worst first: the share its address holds, how often its address's links came in, a link that
+  // took a turn itself; then the last in turn, looked up only among the worst.
+  const auto key = [](const Waiter& w) { return std::make_tuple(w.share, w.comings, w.j->PushedIn); };
   const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
   while (!worse.empty()) {
     const auto top = key(*std::max_element(worse.begin(), worse.end(), [&](const Waiter& a, const Waiter& b) { return key(a) < key(b); }));

@@ -3,16 +3,18 @@
 //
 // 1. One address has at most kMostUnplacedFromOneAddress links on their way in without a
 //    place (greeted or waiting); the next is told "-1".
-// 2. At most kMostWaiting links wait for a place. In a full line a newcomer takes the turn of a
+// 2. At most kMostWaiting links wait for a place, those greeted and not yet answering counted
+//    with them. In a full line a newcomer takes the turn of a
 //    waiting link whose address holds a larger share (rule 3) than the newcomer's; the one that
 //    gives way is told so in words. Else the newcomer is told "-2". Never given way: the link
 //    let in last, so each newcomer keeps the turn it took while others come, and the link whose
 //    turn to be placed comes next.
 // 3. An address's share is its links on their way in without a place, and one more while a
 //    loss of its own counts (AddressRecord::kLossShareMs from its last). Of the links that may
-//    give way, the one of the largest share gives way first; then one that itself took another's
-//    turn before one that came into room; then one whose address took the most turns lately;
-//    then the one whose turn to be placed comes last.
+//    give way, the one of the largest share gives way first; then one whose address's links came
+//    in most often lately (links that keep coming back came many times, a joiner that came once
+//    once); then one that itself took another's turn before one that came into room; then the
+//    one whose turn to be placed comes last.
 // 4. An address is marked with a loss only for what its own links did: a placed join that took
 //    nothing within its grace (rule 6), or a join it ended itself (its link went, an answer
 //    wrong, out of turn or late, noise, the information file refused, an end not finished in
@@ -21,8 +23,8 @@
 //    one quiet link costs the other users of its address at most its own share: one link.
 // 5. Waiting links are placed in turn (TurnOf), the least first: those of the addresses that
 //    hold the fewest places with nothing taken yet, then those of the addresses whose last loss
-//    is the longest ago (none first), then those whose addresses took the fewest turns lately,
-//    then in the order they answered their greeting.
+//    is the longest ago (none first), then those whose addresses' links came in the fewest times
+//    lately, then in the order they answered their greeting.
 // 6. A placed join's grace is kIdleGraceMs and twice the round trip its greeting's answer
 //    showed (GraceMs): one that takes nothing within it gives way to one that waits; and each
 //    step it answers counts that round trip less against its pace. A link slow to answer because

@@ -76,6 +76,24 @@ std::vector<std::string> ShownTexts(const EditorHarness& h) {
   return texts;
 }
 
+// A valid sheet of columns x rows chips, smaller than the table: every end writes the table
+// cut to its chips, without a box.
+void ExpectASmallerSheetDropsTheEntriesPastIt(int32_t columns, int32_t rows) {
+  const int32_t chips = columns * rows;
+  for (const End& end : kEnds) {
+    SCOPED_TRACE("a valid sheet of " + std::to_string(chips) + " chips, " + end.what);
+    EditorHarness h({.columns = columns, .rows = rows, .tips = 2, .KitFolder = {}});
+    h.dir.Write("mapchips.inf", testing::HundredChips());
+    h.Start();
+    end.run(h);
+    MapChipInfo written;
+    ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", written), FileHold::Read);
+    EXPECT_EQ(written.Count, chips);
+    EXPECT_EQ(written.Names[chips], "칩" + std::to_string(chips));
+    EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+  }
+}
+
 // A sheet cut short (as a broken copy leaves it) is named as it is found; the chips' table
 // stays byte for byte, a rename kept in 맵 칩 속성 told so. A valid sheet smaller than the
 // table still drops the entries beyond its chips.
@@ -99,18 +117,7 @@ TEST(MapChipTable, ASheetThatDoesNotLoadIsNamedAndLeavesTheTable) {
                            }));
     EXPECT_NE(h.Log().find("mapchips.bmp"), std::string::npos) << "the log says why\n" << h.Log();
   }
-  for (const End& end : kEnds) {
-    SCOPED_TRACE(std::string("a valid sheet of 80 chips, ") + end.what);
-    EditorHarness h({.columns = 10, .rows = 8, .tips = 2, .KitFolder = {}});
-    h.dir.Write("mapchips.inf", testing::HundredChips());
-    h.Start();
-    end.run(h);
-    MapChipInfo written;
-    ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", written), FileHold::Read);
-    EXPECT_EQ(written.Count, 80);
-    EXPECT_EQ(written.Names[80], "칩80");
-    EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
-  }
+  ExpectASmallerSheetDropsTheEntriesPastIt(10, 8);
 }
 
 // A valid picture with no whole 32x32 chip (a thumbnail or a bad crop saved over the sheet) is
@@ -146,18 +153,7 @@ TEST(MapChipTable, ASheetWithNoWholeChipIsNamedAndLeavesTheTable) {
           << h.Log();
     }
   }
-  for (const End& end : kEnds) {
-    SCOPED_TRACE(std::string("a valid sheet of one chip, ") + end.what);
-    EditorHarness h({.columns = 1, .rows = 1, .tips = 2, .KitFolder = {}});
-    h.dir.Write("mapchips.inf", testing::HundredChips());
-    h.Start();
-    end.run(h);
-    MapChipInfo written;
-    ASSERT_EQ(ReadMapChipInfoFile(h.dir / "mapchips.inf", written), FileHold::Read);
-    EXPECT_EQ(written.Count, 1);
-    EXPECT_EQ(written.Names[1], "칩1");
-    EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
-  }
+  ExpectASmallerSheetDropsTheEntriesPastIt(1, 1);
 }
 
 // A map that names a sheet of no whole chip leaves the sheet in use, its palette and the table

@@ -641,8 +641,9 @@ struct Burst {
 
 // A burst of links from one address, all greeted before any of them answers, is held to as many
 // as a session has joiners, as links that come one by one are: the rest are told there are too
-// many users. In a full line the first of the burst takes one waiting link's turn, and the line
-// has room for the others it greets.
+// many users. In a full line (two links from each address) the burst's greeted links count in
+// it: they take turns only while their address holds a smaller share than another, two, and the
+// rest are told the master is busy.
 TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
   for (const bool full_line : {false, true}) {
     SCOPED_TRACE(full_line ? "a full line" : "an empty line");
@@ -666,17 +667,19 @@ TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
     Burst burst(MasterPort(f), 12, kOneAddress);
     settle([&] { return burst.Read(); });
     const size_t greeted = burst.Count([&](size_t i) { return burst.Greeted(i); });
-    EXPECT_EQ(greeted, kMostUnplacedFromOneAddress);
-    EXPECT_EQ(burst.Count([&](size_t i) { return burst.closed[i] && burst.heard[i].find("-1") != std::string::npos; }),
+    const size_t let_in = full_line ? 2 : kMostUnplacedFromOneAddress;
+    EXPECT_EQ(greeted, let_in);
+    const std::string refusal = full_line ? "-2" : "-1";
+    EXPECT_EQ(burst.Count([&](size_t i) { return burst.closed[i] && burst.heard[i].find(refusal) != std::string::npos; }),
               burst.fds.size() - greeted);
     // They answer now: as many wait.
     const std::string answer = *BuildFrame("%CON_READY_OK", "21");
     for (size_t i = 0; i < burst.fds.size(); ++i)
       if (burst.Greeted(i)) ::send(burst.fds[i], answer.data(), answer.size(), MSG_NOSIGNAL);
     settle([&] { return WaitingFrom(f, kOneAddress) == greeted; });
-    EXPECT_EQ(WaitingFrom(f, kOneAddress), kMostUnplacedFromOneAddress);
+    EXPECT_EQ(WaitingFrom(f, kOneAddress), let_in);
     const auto gave_way = std::count_if(line.begin(), line.end(), [](const auto& l) { return l->Closed(); });
-    EXPECT_EQ(gave_way, full_line ? 1 : 0);
+    EXPECT_EQ(gave_way, full_line ? 2 : 0);
   }
 }
 

@@ -45,18 +45,18 @@ TEST(AddressRecordRules, ALossCountsFromTheLastOneForItsShareOnly) {
 TEST(AddressRecordRules, WhatAnAddressDidIsKeptForItsTimeThenForgotten) {
   AddressRecord r;
   r.Lost("10.0.0.1", 1000);
-  r.PushedIn("10.0.0.1", 2000);
-  r.PushedIn("10.0.0.1", 3000);
+  r.CameIn("10.0.0.1", 2000);
+  r.CameIn("10.0.0.1", 3000);
   EXPECT_EQ(r.LastLost("10.0.0.1", 3000), 1000);
-  EXPECT_EQ(r.Pushes("10.0.0.1", 3000), 2u);
+  EXPECT_EQ(r.Comings("10.0.0.1", 3000), 2u);
   // Each kept for its time.
   EXPECT_EQ(r.LastLost("10.0.0.1", 1000 + AddressRecord::kKeptMs - 1), 1000);
   EXPECT_EQ(r.LastLost("10.0.0.1", 1000 + AddressRecord::kKeptMs), AddressRecord::kNone);
-  EXPECT_EQ(r.Pushes("10.0.0.1", 3000 + AddressRecord::kKeptMs - 1), 2u);
-  EXPECT_EQ(r.Pushes("10.0.0.1", 3000 + AddressRecord::kKeptMs), 0u);
+  EXPECT_EQ(r.Comings("10.0.0.1", 3000 + AddressRecord::kKeptMs - 1), 2u);
+  EXPECT_EQ(r.Comings("10.0.0.1", 3000 + AddressRecord::kKeptMs), 0u);
   // Coming back after that, it starts as a new address.
-  r.PushedIn("10.0.0.1", 3000 + AddressRecord::kKeptMs);
-  EXPECT_EQ(r.Pushes("10.0.0.1", 3000 + AddressRecord::kKeptMs), 1u);
+  r.CameIn("10.0.0.1", 3000 + AddressRecord::kKeptMs);
+  EXPECT_EQ(r.Comings("10.0.0.1", 3000 + AddressRecord::kKeptMs), 1u);
   EXPECT_EQ(r.LastLost("10.0.0.1", 3000 + AddressRecord::kKeptMs), AddressRecord::kNone);
 }
 
@@ -67,10 +67,10 @@ TEST(AddressRecordRules, TenThousandChurningAddressesAreAllRememberedAndTheRecor
   const auto address = [](size_t i) { return "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." + std::to_string(i % 256); };
   constexpr size_t kChurning = 10000;
   for (int64_t t = 0; t < 60000; t += 5000)
-    for (size_t i = 0; i < kChurning; ++i) i % 2 ? r.Lost(address(i), t) : r.PushedIn(address(i), t);
+    for (size_t i = 0; i < kChurning; ++i) i % 2 ? r.Lost(address(i), t) : r.CameIn(address(i), t);
   size_t remembered = 0;
   for (size_t i = 0; i < kChurning; ++i)
-    remembered += i % 2 ? r.LastLost(address(i), 60000) != AddressRecord::kNone : r.Pushes(address(i), 60000) > 0;
+    remembered += i % 2 ? r.LastLost(address(i), 60000) != AddressRecord::kNone : r.Comings(address(i), 60000) > 0;
   EXPECT_EQ(remembered, kChurning);
   for (size_t i = kChurning; i < kChurning + 4 * AddressRecord::kMost; ++i) {
     r.Lost(address(i), 60000 + static_cast<int64_t>(i));
@@ -161,8 +161,8 @@ TEST(WaitingLineRules, TheLinkThatGivesWayIsTheWorstButNotTheOneJustLetIn) {
   Line line;
   // Two of the line's addresses took turns elsewhere lately, one more often.
   const std::map<std::string, RawJoiner*> in_line = line.Fill();
-  line.Link().Record.PushedIn("127.0.2.20", line.Now());
-  for (int i = 0; i < 3; ++i) line.Link().Record.PushedIn("127.0.2.30", line.Now());
+  line.Link().Record.CameIn("127.0.2.20", line.Now());
+  for (int i = 0; i < 3; ++i) line.Link().Record.CameIn("127.0.2.30", line.Now());
   RawJoiner* most_turns = in_line.at("127.0.2.30");
   RawJoiner* fewer_turns = in_line.at("127.0.2.20");
 
@@ -197,30 +197,35 @@ TEST(WaitingLineRules, TheLinkThatGivesWayIsTheWorstButNotTheOneJustLetIn) {
 
 // With one index free, a placed join holds it against a link that waits only within its grace,
 // which counts twice its greeting's round trip: a link behind a slow line is not taken for a
-// quiet one. A quiet one that never answers ends by its own doing and its address is marked; a
-// slow honest one keeps its place and its address is not.
+// quiet one, nor for a slow one where the game is many small files (each answer it waits a
+// round trip for counts that much less against its pace). A quiet one that never answers ends by
+// its own doing and its address is marked; a slow honest one keeps its place and its address is
+// not.
 TEST(WaitingLineRules, AJoinsGraceCountsItsOwnRoundTripAndOnlyWhatItDidMarksItsAddress) {
   const struct {
     const char* name;
     int64_t rtt;
     bool answers;
     int64_t held_ms;  // how long it holds the index against the one that waits; -1: for good
+    int small_files = 0;
   } cases[] = {
       {"quiet", 0, false, kIdleGraceMs},
       {"quiet behind a slow line", 1100, false, kIdleGraceMs + 2 * 1100},
       {"honest behind a slow line", 1100, true, -1},
+      {"honest behind a slow line, a game of small files", 1100, true, -1, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     SessionFixture f;
     RuntimeContext& mc = f.master->ctx();
     for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;  // one index free
+    for (int i = 0; i < c.small_files; ++i) f.master->h.game.Write("maps/small" + std::to_string(i) + ".map", std::string(1024, 's'));
     const auto clock = [&f] { return f.master->h.clock.Peek(); };
     RawJoiner placed(MasterPort(f), c.answers ? Stop::AtProgress : Stop::HoldHeaders, "127.0.0.5");
     placed.AnswerAfter(c.rtt, clock);
     std::unique_ptr<RawJoiner> waiting;  // comes once the first is placed
     int64_t placed_at = -1, waiting_placed_at = -1;
-    RunFrames(f, 12000, [&](int64_t t) {
+    RunFrames(f, c.small_files > 0 ? 40000 : 12000, [&](int64_t t) {
       placed.Poll();
       if (placed_at < 0 && placed.Words().size() > 1) {
         placed_at = t;
