@@ -27,7 +27,7 @@ constexpr int64_t kFirstTryMs = 20000;
 
 // The quiet links beside the honest joiners: `per_address` links from each of `addresses`
 // addresses, and `own` more from the honest joiners' own address.
-struct Attack {
+struct QuietCrowd {
   size_t addresses = 0;
   size_t per_address = 1;
   size_t own = 0;
@@ -38,7 +38,7 @@ struct Attack {
 // one address come 0.5 s apart, each answering everything `rtt` ms late; those that join stay as
 // players until each of the round joined, was closed or was given up after kTryMs, and the next
 // round comes 1 s later. How long each try took to "JOINOK" (-1: it did not join), as they ended.
-std::vector<int64_t> HonestTries(const Attack& attack, size_t joiners, size_t rounds, int64_t rtt = 0) {
+std::vector<int64_t> HonestTries(const QuietCrowd& attack, size_t joiners, size_t rounds, int64_t rtt = 0) {
   SessionFixture f;
   std::vector<std::unique_ptr<QuietLinks>> quiet;
   if (attack.addresses > 0)
@@ -85,7 +85,7 @@ int Joined(const std::vector<int64_t>& took) {
 
 struct LineCase {
   const char* name;
-  Attack attack;
+  QuietCrowd attack;
   int64_t rtt = 0;  // the honest joiner's round trip
 };
 

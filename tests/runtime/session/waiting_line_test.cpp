@@ -80,8 +80,8 @@ TEST(AddressRecordRules, TenThousandChurningAddressesAreAllRememberedAndTheRecor
 
 // A master whose every free index is claimed by holders (placed, answering nothing, within their
 // grace while the clock stands), so links that answer their greeting wait in the line.
-struct Line {
-  Line() {
+struct FullLine {
+  FullLine() {
     for (size_t i = 0; i + 1 < kNetPlayerCount; ++i)
       links.push_back(std::make_unique<RawJoiner>(MasterPort(f), Stop::HoldHeaders, "127.0.1." + std::to_string(i + 1)));
     Settle([&] {
@@ -124,7 +124,7 @@ struct Line {
   std::vector<std::unique_ptr<RawJoiner>> links;
 };
 
-constexpr const char* kMarked = "127.0.0.7";
+constexpr const char* kLossyAddress = "127.0.0.7";
 
 // A full line of one link from each address is found by a newcomer from an address whose joins
 // ended by their own doing at `losses` (ms before it comes). Its loss counts as one more of its
@@ -145,10 +145,10 @@ TEST(WaitingLineRules, ALossCountsAsOneMoreLinkForThirtySecondsFromTheLast) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.losses_ago.size()) + " losses, the last " +
                  (c.losses_ago.empty() ? std::string("none") : std::to_string(c.losses_ago.back())) + " ms ago");
-    Line line;
+    FullLine line;
     line.Fill();
-    for (int64_t ago : c.losses_ago) line.Link().Record.Lost(kMarked, line.Now() - ago);
-    RawJoiner* newcomer = line.Comes(kMarked);
+    for (int64_t ago : c.losses_ago) line.Link().Record.Lost(kLossyAddress, line.Now() - ago);
+    RawJoiner* newcomer = line.Comes(kLossyAddress);
     EXPECT_EQ(newcomer->Greeted(), c.let_in);
     EXPECT_EQ(newcomer->Heard("-2"), !c.let_in);
   }
@@ -158,7 +158,7 @@ TEST(WaitingLineRules, ALossCountsAsOneMoreLinkForThirtySecondsFromTheLast) {
 // except the link let in last; of those that came into room, the one of the address that took
 // the most turns lately. The one turned over is not marked: its comeback takes a turn again.
 TEST(WaitingLineRules, TheLinkThatGivesWayIsTheWorstButNotTheOneJustLetIn) {
-  Line line;
+  FullLine line;
   // Two of the line's addresses took turns elsewhere lately, one more often.
   const std::map<std::string, RawJoiner*> in_line = line.Fill();
   line.Link().Record.CameIn("127.0.2.20", line.Now());
