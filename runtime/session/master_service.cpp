@@ -196,6 +196,23 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std
   End(ctx, j, why, std::string(kJoinRefusedPrefix) + std::string(words), TakesAFrame(ctx, j), blame);
 }
 
+bool LineFull(const RuntimeContext& ctx) {
+  const auto& joining = ctx.Session.Link->Joining;
+  return static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [](const auto& j) {
+           return j->step == Step::Waiting;
+         })) >= kMostWaiting;
+}
+
+// A newcomer from `address` takes a waiting link's turn in the full line, which is told so
+// (waiting_line.h, rule 2); false when none gives way. `self`: the newcomer, already greeted.
+bool TakeATurn(RuntimeContext& ctx, const std::string& address, const JoiningPeer* self = nullptr) {
+  JoiningPeer* gives_way = TurnGivenUpFor(ctx, address, self);
+  if (!gives_way) return false;
+  Fail(ctx, *gives_way, kLineTurnedOverWords,
+       "the waiting line is full: the link that stands worst in it gives its turn to a newcomer", Blame::NotItself);
+  return true;
+}
+
 // A line that names a file the master cannot send goes to its chat unless it was said since
 // the listing's set of such files last changed.
 void NoteUnsendable(RuntimeContext& ctx, const std::string& line) {
@@ -431,6 +448,14 @@ void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
     return Fail(ctx, j, kWrongAnswerWords, "a new connection did not answer its greeting and is closed: " + LogSafe(f.Command),
                 Blame::Itself);
   DispatchNetCommand(ctx, f.Command, "21");
+  // Greeted while there was room, it finds the line full: a burst greeted before any of it
+  // answers fills the line no further than links that come one by one.
+  if (LineFull(ctx)) {
+    if (!TakeATurn(ctx, j.Address, &j))
+      return Fail(ctx, j, kLineTurnedOverWords, "the waiting line filled before a new connection answered, it is closed",
+                  Blame::NotItself);
+    j.PushedIn = true;
+  }
   j.step = Step::Waiting;
   j.InLineSince = ++Link(ctx).LineEntries;
   j.WaitingSince = ctx.Clock().NowMs();
@@ -608,19 +633,9 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
          "the master holds as many links as it may: the oldest that did not answer its greeting is closed",
          Blame::NotItself);
   }
-  // Those greeted count with those waiting: a burst greeted before any answers fills the line no
-  // further than links that come one by one.
-  const size_t in_line = static_cast<size_t>(std::count_if(link.Joining.begin(), link.Joining.end(), [](const auto& j) {
-    return j->step == Step::Greeted || j->step == Step::Waiting;
-  }));
   const int64_t now = ctx.Clock().NowMs();
-  const bool full = in_line >= kMostWaiting;
-  if (full) {
-    JoiningPeer* gives_way = TurnGivenUpFor(ctx, address);
-    if (!gives_way) return Refuse(ctx, Peer, "-2");
-    Fail(ctx, *gives_way, kLineTurnedOverWords,
-         "the waiting line is full: the link that stands worst in it gives its turn to a newcomer", Blame::NotItself);
-  }
+  const bool full = LineFull(ctx);
+  if (full && !TakeATurn(ctx, address)) return Refuse(ctx, Peer, "-2");
   link.Record.CameIn(address, now);
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;

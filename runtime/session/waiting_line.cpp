@@ -61,12 +61,12 @@ PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const std::v
 
 // Comebacks that find the line full cost this look each: the links' standings first, and their
 // turns only when one stands worse than the newcomer.
-JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
+JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, const JoiningPeer* self) {
   if (address.empty()) return nullptr;
   const int64_t now = ctx.Clock().NowMs();
   const AddressRecord& record = ctx.Session.Link->Record;
   const UnplacedCounts unplaced(ctx);
-  const size_t newcomer = Share(record.Weigh(address, now), unplaced.Of(address));
+  const size_t newcomer = Share(record.Weigh(address, now), unplaced.Of(address) - (self ? 1 : 0));
   struct Waiter {
     JoiningPeer* j;
     size_t share;

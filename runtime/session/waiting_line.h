@@ -3,8 +3,8 @@
 //
 // 1. One address has at most kMostUnplacedFromOneAddress links on their way in without a
 //    place (greeted or waiting); the next is told "-1".
-// 2. At most kMostWaiting links wait for a place, those greeted and not yet answering counted
-//    with them. In a full line a newcomer takes the turn of a
+// 2. At most kMostWaiting links wait for a place; one greeted while there was room that finds
+//    the line full as it answers is a newcomer to it. In a full line a newcomer takes the turn of a
 //    waiting link whose address holds a larger share (rule 3) than the newcomer's; the one that
 //    gives way is told so in words. Else the newcomer is told "-2". Never given way: the link
 //    let in last, so each newcomer keeps the turn it took while others come, and the link whose
@@ -54,7 +54,7 @@ using PlacingTurn = std::tuple<size_t, int64_t, uint32_t, int64_t, uint64_t>;
 PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now);
 
 // In a full line, the waiting link whose turn a newcomer from `address` takes (rule 2); null
-// when none gives way to it.
-JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address);
+// when none gives way to it. `self`: the newcomer, when it is already on its way in.
+JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, const JoiningPeer* self = nullptr);
 
 }  // namespace velna::runtime

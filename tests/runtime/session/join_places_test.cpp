@@ -641,9 +641,10 @@ struct Burst {
 
 // A burst of links from one address, all greeted before any of them answers, is held to as many
 // as a session has joiners, as links that come one by one are: the rest are told there are too
-// many users. In a full line (two links from each address) the burst's greeted links count in
-// it: they take turns only while their address holds a smaller share than another, two, and the
-// rest are told the master is busy.
+// many users. In a full line (two links from each address) the first of the burst takes a
+// waiting link's turn; the others, greeted into the room it left, find the line full as they
+// answer: each is a newcomer to it then, closed while its address holds no smaller share than
+// any in the line, so two of them wait in the end, as two would that came one by one.
 TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
   for (const bool full_line : {false, true}) {
     SCOPED_TRACE(full_line ? "a full line" : "an empty line");
@@ -667,17 +668,22 @@ TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
     Burst burst(MasterPort(f), 12, kOneAddress);
     settle([&] { return burst.Read(); });
     const size_t greeted = burst.Count([&](size_t i) { return burst.Greeted(i); });
-    const size_t let_in = full_line ? 2 : kMostUnplacedFromOneAddress;
-    EXPECT_EQ(greeted, let_in);
-    const std::string refusal = full_line ? "-2" : "-1";
-    EXPECT_EQ(burst.Count([&](size_t i) { return burst.closed[i] && burst.heard[i].find(refusal) != std::string::npos; }),
+    EXPECT_EQ(greeted, kMostUnplacedFromOneAddress);
+    EXPECT_EQ(burst.Count([&](size_t i) { return burst.closed[i] && burst.heard[i].find("-1") != std::string::npos; }),
               burst.fds.size() - greeted);
     // They answer now: as many wait.
     const std::string answer = *BuildFrame("%CON_READY_OK", "21");
     for (size_t i = 0; i < burst.fds.size(); ++i)
       if (burst.Greeted(i)) ::send(burst.fds[i], answer.data(), answer.size(), MSG_NOSIGNAL);
-    settle([&] { return WaitingFrom(f, kOneAddress) == greeted; });
-    EXPECT_EQ(WaitingFrom(f, kOneAddress), let_in);
+    const size_t waits = full_line ? 2 : kMostUnplacedFromOneAddress;
+    settle([&] {
+      burst.Read();
+      return WaitingFrom(f, kOneAddress) == waits &&
+             burst.Count([&](size_t i) { return burst.closed[i]; }) == burst.fds.size() - waits;
+    });
+    EXPECT_EQ(WaitingFrom(f, kOneAddress), waits);
+    EXPECT_EQ(burst.Count([&](size_t i) { return burst.Greeted(i) && burst.closed[i]; }), greeted - waits);
+    EXPECT_EQ(WaitingFrom(f, ""), full_line ? kMostWaiting : waits);
     const auto gave_way = std::count_if(line.begin(), line.end(), [](const auto& l) { return l->Closed(); });
     EXPECT_EQ(gave_way, full_line ? 2 : 0);
   }
