@@ -95,14 +95,14 @@ void Refuse(RuntimeContext& ctx, net::PeerId id, std::string_view word) {
 
 // A placed join that answered something, or was placed within its grace: it counts against
 // the free indexes.
-bool Claims(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  return HoldsPlace(j) && (JoinProgress(ctx, j) > 0 || now - j.PlacedAt < GraceMs(j));
+bool Claims(const JoiningPeer& j, int64_t now) {
+  return HoldsPlace(j) && (!TookNothing(j) || now - j.PlacedAt < GraceMs(j));
 }
 
 size_t Claimed(const RuntimeContext& ctx, int64_t now) {
   const auto& joining = ctx.Session.Link->Joining;
   return static_cast<size_t>(
-      std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Claims(ctx, *j, now); }));
+      std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Claims(*j, now); }));
 }
 
 // Past its grace the join is too slow once, even at the slowest pace allowed from now on, it
@@ -336,7 +336,7 @@ void StartNextEnd(RuntimeContext& ctx) {
 // answered nothing past its grace, its files are done and it waited for its end past the
 // while it may hold its place, or it is too slow to take the game in a bounded time.
 std::string_view GiveWayWords(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  if (JoinProgress(ctx, j) == 0 && now - j.PlacedAt >= GraceMs(j)) return kGaveWayIdleWords;
+  if (TookNothing(j) && now - j.PlacedAt >= GraceMs(j)) return kGaveWayIdleWords;
   if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return kGaveWayHeldWords;
   if (TooSlow(ctx, j)) return kGaveWaySlowWords;
   return {};
@@ -348,7 +348,7 @@ JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
   const int64_t now = ctx.Clock().NowMs();
   JoiningPeer* first = nullptr;
   for (const auto& j : Link(ctx).Joining) {
-    if (!HoldsPlace(*j) || (claimer && !Claims(ctx, *j, now))) continue;
+    if (!HoldsPlace(*j) || (claimer && !Claims(*j, now))) continue;
     if (!GiveWayWords(ctx, *j, now).empty() && (!first || j->PlacedAt < first->PlacedAt)) first = j.get();
   }
   return first;
