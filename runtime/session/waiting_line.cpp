@@ -19,11 +19,12 @@ bool Unplaced(const JoiningPeer& j) { return j.step == Step::Greeted || j.step =
 size_t Share(const AddressRecord::Weight& w, size_t unplaced) { return unplaced + (w.loss_counts ? 1 : 0); }
 
 // The addresses of the links on their way in without a place, sorted, so each address's count
-// is one search.
+// is one search. `left_out`: a newcomer already on its way in, weighed as one not yet come, so
+// its own address stands no larger than it does and it never takes a neighbour's turn.
 struct UnplacedCounts {
-  explicit UnplacedCounts(const RuntimeContext& ctx) {
+  UnplacedCounts(const RuntimeContext& ctx, const JoiningPeer* left_out) {
     for (const auto& j : ctx.Session.Link->Joining)
-      if (Unplaced(*j)) addresses.push_back(j->Address);
+      if (Unplaced(*j) && j.get() != left_out) addresses.push_back(j->Address);
     std::sort(addresses.begin(), addresses.end());
   }
   size_t Of(std::string_view address) const {
@@ -65,8 +66,8 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, con
   if (address.empty()) return nullptr;
   const int64_t now = ctx.Clock().NowMs();
   const AddressRecord& record = ctx.Session.Link->Record;
-  const UnplacedCounts unplaced(ctx);
-  const size_t newcomer = Share(record.Weigh(address, now), unplaced.Of(address) - (self ? 1 : 0));
+  const UnplacedCounts unplaced(ctx, self);
+  const size_t newcomer = Share(record.Weigh(address, now), unplaced.Of(address));
   struct Waiter {
     JoiningPeer* j;
     size_t share;

@@ -5,8 +5,9 @@
 //    place (greeted or waiting); the next is told "-1".
 // 2. At most kMostWaiting links wait for a place; one greeted while there was room that finds
 //    the line full as it answers is a newcomer to it. In a full line a newcomer takes the turn of a
-//    waiting link whose address holds a larger share (rule 3) than the newcomer's; the one that
-//    gives way is told so in words. Else the newcomer is told "-2". Never given way: the link
+//    waiting link whose address holds a larger share (rule 3) than the newcomer's, the newcomer
+//    counted in neither, so never one of its own address; the one that gives way is told so in
+//    words. Else the newcomer is told "-2". Never given way: the link
 //    let in last, so each newcomer keeps the turn it took while others come, and the link whose
 //    turn to be placed comes next.
 // 3. An address's share is its links on their way in without a place, and one more while a

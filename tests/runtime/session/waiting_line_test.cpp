@@ -195,6 +195,43 @@ TEST(WaitingLineRules, TheLinkThatGivesWayIsTheWorstButNotTheOneJustLetIn) {
   EXPECT_FALSE(back->HeardRefusal());
 }
 
+// A link greeted while the line had room that finds it full as it answers is weighed as one not
+// yet come. A neighbour's link on an honest joiner's address so never takes the honest one's turn
+// (its address stands no larger than the neighbour does), while one from an address with nothing
+// in the line still takes the turn of a link that stands worse.
+TEST(WaitingLineRules, ALinkThatFindsTheLineFullAsItAnswersNeverTakesItsOwnAddresssTurn) {
+  const struct {
+    const char* from;
+    bool takes_a_turn;
+  } cases[] = {
+      {"127.0.2.5", false},  // the honest joiner's address
+      {"127.0.3.1", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from);
+    FullLine line;
+    const std::map<std::string, RawJoiner*> in_line = line.Fill();
+    RawJoiner* honest = in_line.at("127.0.2.5");
+    // Room for one: a link of another address goes.
+    std::erase_if(line.links, [&](const auto& l) { return l.get() == in_line.at("127.0.2.9"); });
+    line.Settle([&] { return line.Waiting() < kMostWaiting; });
+    // Greeted while there is room, it answers a round trip later, once another filled the line.
+    line.links.push_back(std::make_unique<RawJoiner>(MasterPort(line.f), Stop::AfterGreeting, c.from));
+    RawJoiner* late = line.links.back().get();
+    late->AnswerAfter(200, [&line] { return line.Now(); });
+    line.Settle([&] { return late->Greeted(); });
+    ASSERT_TRUE(late->Greeted());
+    line.Comes("127.0.3.2");
+    ASSERT_EQ(line.Waiting(), kMostWaiting);
+    line.f.master->h.clock.Advance(250);
+    const size_t before = line.Waiting(c.from);
+    line.Settle([&] { return late->Closed() || line.Waiting(c.from) > before; });
+    EXPECT_FALSE(honest->Closed()) << honest->Told();
+    EXPECT_EQ(late->Closed(), !c.takes_a_turn);
+    EXPECT_EQ(line.Waiting(), kMostWaiting);
+  }
+}
+
 // With one index free, a placed join holds it against a link that waits only within its grace,
 // which counts twice its greeting's round trip: a link behind a slow line is not taken for a
 // quiet one, nor for a slow one where the game is many small files (each answer it waits a
