@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace velna::testsupport {
@@ -15,6 +19,34 @@ namespace {
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 // Its start on a loaded machine; a server slower than this makes the test skip.
 constexpr int kStartBoundMs = 10000;
+
+// Connects to display `n` as the X library does (its abstract socket, then the file), sends a
+// connection setup and waits for any answer: a number read off a server that lost a race for
+// its display, or a server that does not answer, would leave a client waiting without end.
+bool Answers(int n, int bound_ms) {
+  const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
+  for (const bool abstract : {true, false}) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un at{};
+    at.sun_family = AF_UNIX;
+    std::memcpy(at.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+    const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&at), size) != 0) {
+      close(fd);
+      continue;
+    }
+    // Little-endian, protocol 11.0, no authorization.
+    const unsigned char setup[12] = {'l', 0, 11, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    pollfd ready{fd, POLLIN, 0};
+    unsigned char status = 0xff;
+    const bool answered = write(fd, setup, sizeof setup) == static_cast<ssize_t>(sizeof setup) &&
+                          poll(&ready, 1, bound_ms) == 1 && read(fd, &status, 1) == 1;
+    close(fd);
+    return answered;
+  }
+  return false;
+}
 }  // namespace
 
 OwnXServer::OwnXServer(int width, int height) {
@@ -28,7 +60,8 @@ OwnXServer::OwnXServer(int width, int height) {
     close(fds[0]);
     // The server is to keep this one: a guard of the process's forks may have marked it.
     fcntl(fds[1], F_SETFD, 0);
-    execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", screen.c_str(),
+    // No reset as its last client goes: the check that it answers is a client too.
+    execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", screen.c_str(),
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -41,8 +74,11 @@ OwnXServer::OwnXServer(int width, int height) {
   while (pid_ > 0 && number.size() < 16 && poll(&ready, 1, kStartBoundMs) == 1 && read(fds[0], &c, 1) == 1 &&
          c != '\n')
     number += c;
-  if (c == '\n' && !number.empty()) display_ = std::atoi(number.c_str());
   close(fds[0]);
+  if (c == '\n' && !number.empty() && Answers(std::atoi(number.c_str()), kStartBoundMs))
+    display_ = std::atoi(number.c_str());
+  else
+    End();
 }
 
 OwnXServer::~OwnXServer() { End(); }

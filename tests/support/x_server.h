@@ -14,7 +14,8 @@ class OwnXServer {
   OwnXServer(const OwnXServer&) = delete;
   OwnXServer& operator=(const OwnXServer&) = delete;
 
-  // Its display number; -1 without one (no Xvfb, or it did not start within its bound).
+  // Its display number; -1 without one (no Xvfb, or it did not start and answer within its
+  // bound).
   int Display() const { return display_; }
   // ":N", for DISPLAY.
   std::string Name() const { return ":" + std::to_string(display_); }

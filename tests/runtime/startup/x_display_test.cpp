@@ -206,10 +206,10 @@ TEST(RuntimeOnXDisplay, WhereverThePlayIsTheDisplaysEndEndsTheRuntimeAtOnceWithI
 TEST(RuntimeOnXDisplay, WithoutADisplayTheRuntimeSaysItCannotPrepareItsScreenAndEnds) {
   testsupport::TempDir folder;
   const stdfs::path game = DemoIn(folder);
-  // A display that was and is gone: a server's socket name that nothing answers.
-  testsupport::OwnXServer gone;
-  const std::string gone_name = gone.Display() < 0 ? ":99" : gone.Name();
-  gone.End();
+  // A display nothing answers. Not one a server of the test's own had: the servers other tests
+  // start take the lowest number free, so one of them could answer in its place.
+  const std::string gone_name = ":59999";
+  ASSERT_FALSE(stdfs::exists("/tmp/.X11-unix/X59999")) << "a server is there";
   for (const std::string& display : {std::string(), gone_name}) {
     SCOPED_TRACE("DISPLAY=" + display);
     testing::RunningGame run = testing::StartGame(game, {"SDL_VIDEODRIVER", "DISPLAY=" + display}, {"/W"});
