@@ -7,6 +7,7 @@
 // player's cancel.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -319,6 +320,13 @@ TEST_F(ZenityHandoverFixture, TheRealZenityWhoseDisplayDiesWhileItAsksHandsOverT
       {"KILL", "Following file already exists", {"ok", "ok"}, "yes\nok\n", "[replace]"},
       {"TERM", "Following file already exists", {"ok", "ok"}, "yes\nok\n", "[replace]"},
   };
+  // The servers other tests start take the lowest number free: under one far above those, none
+  // of theirs answers in the dead server's place when the setup asks whether its display answers.
+  std::string display;
+  for (int n = 1000 + static_cast<int>(getpid() % 4000), tries = 0; display.empty() && tries < 100; ++n, ++tries)
+    if (!fs::exists("/tmp/.X" + std::to_string(n) + "-lock") && !fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
+      display = std::to_string(n);
+  ASSERT_FALSE(display.empty());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.signal) + " at " + c.page);
     fs::remove_all(game);
@@ -338,7 +346,7 @@ TEST_F(ZenityHandoverFixture, TheRealZenityWhoseDisplayDiesWhileItAsksHandsOverT
                 "kill -" + c.signal + " \"$(/bin/cat '" + (dir / "server").string() + "')\"\nwait $!\n");
     // The server says its display once it takes connections; the setup starts on it.
     const std::string script =
-        "cd \"$0\" && /usr/bin/mkfifo ready && { /usr/bin/Xvfb -displayfd 3 -nolisten tcp -screen 0 640x480x24 "
+        "cd \"$0\" && /usr/bin/mkfifo ready && { /usr/bin/Xvfb :" + display + " -displayfd 3 -nolisten tcp -screen 0 640x480x24 "
         "3>ready </dev/null >/dev/null 2>&1 & echo $! > server; } && read n < ready && echo \"$n\" > number && "
         "DISPLAY=:$n exec \"$1\"";
     const auto run = testing::RunCommand(
