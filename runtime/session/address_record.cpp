@@ -47,12 +47,6 @@ AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now
   return w;
 }
 
-int64_t AddressRecord::LastLost(const std::string& address, int64_t now) const { return Weigh(address, now).last_lost; }
-
-bool AddressRecord::LossCounts(const std::string& address, int64_t now) const { return Weigh(address, now).loss_counts; }
-
-uint32_t AddressRecord::Comings(const std::string& address, int64_t now) const { return Weigh(address, now).comings; }
-
 void AddressRecord::MakeRoom(int64_t now) {
   swept_ = now;
   std::erase_if(deeds_, [&](const auto& e) { return now - e.second.Last() >= kKeptMs; });

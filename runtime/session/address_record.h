@@ -26,17 +26,11 @@ class AddressRecord {
   void Lost(const std::string& address, int64_t now);
   // A link of the address was let in (greeted).
   void CameIn(const std::string& address, int64_t now);
-  // When a join of the address last ended by its own doing; kNone when none is remembered.
-  int64_t LastLost(const std::string& address, int64_t now) const;
-  // Whether its last loss still counts as one of its links (kLossShareMs from that loss).
-  bool LossCounts(const std::string& address, int64_t now) const;
-  // How often its links came in, while the record keeps it.
-  uint32_t Comings(const std::string& address, int64_t now) const;
   // All the waiting line asks of an address, in one look.
   struct Weight {
-    int64_t last_lost = kNone;
-    bool loss_counts = false;
-    uint32_t comings = 0;
+    int64_t last_lost = kNone;  // when a join of it last ended by its own doing
+    bool loss_counts = false;   // that loss still counts as one of its links (kLossShareMs)
+    uint32_t comings = 0;       // how often its links came in, while the record keeps it
   };
   Weight Weigh(std::string_view address, int64_t now) const;
   size_t Size() const { return deeds_.size(); }

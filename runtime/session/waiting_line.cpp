@@ -86,23 +86,25 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, con
     if (newcomer < share) worse.push_back({j.get(), share, w.comings, {}});
   }
   if (worse.empty()) return nullptr;
+  const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
+  // The link whose turn to be placed comes next keeps it (no two waiting links share a turn).
+  const JoiningPeer* next = nullptr;
+  PlacingTurn least{};
+  for (const JoiningPeer* o : waiting)
+    if (const PlacingTurn t = TurnOf(ctx, *o, placed, now); !next || t < least) {
+      next = o;
+      least = t;
+    }
   // Worst first: the share its address holds, how often its address's links came in, a link that
   // took a turn itself; then the last in turn, looked up only among the worst.
   const auto key = [](const Waiter& w) { return std::make_tuple(w.share, w.comings, w.j->PushedIn); };
-  const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
   while (!worse.empty()) {
     const auto top = key(*std::max_element(worse.begin(), worse.end(), [&](const Waiter& a, const Waiter& b) { return key(a) < key(b); }));
     const auto tied = std::partition(worse.begin(), worse.end(), [&](const Waiter& w) { return key(w) != top; });
     for (auto w = tied; w != worse.end(); ++w) w->turn = TurnOf(ctx, *w->j, placed, now);
     std::sort(tied, worse.end(), [](const Waiter& a, const Waiter& b) { return a.turn > b.turn; });
-    for (auto w = tied; w != worse.end(); ++w) {
-      if (w->j == last_in) continue;
-      // The link whose turn comes next keeps it.
-      const bool next = std::none_of(waiting.begin(), waiting.end(), [&](const JoiningPeer* o) {
-        return o != w->j && TurnOf(ctx, *o, placed, now) < w->turn;
-      });
-      if (!next) return w->j;
-    }
+    for (auto w = tied; w != worse.end(); ++w)
+      if (w->j != last_in && w->j != next) return w->j;
     worse.erase(tied, worse.end());
   }
   return nullptr;

@@ -256,7 +256,7 @@ TEST(JoinLine, WhatAddressesLostOutlivesTheirLinks) {
   links.clear();
   settle([&] { return link.Joining.empty(); });
   EXPECT_EQ(link.Record.Size(), 1u) << "the old losses are forgotten";
-  EXPECT_EQ(link.Record.LastLost(churn.back(), f.master->h.clock.Peek()), AddressRecord::kNone);
+  EXPECT_EQ(link.Record.Weigh(churn.back(), f.master->h.clock.Peek()).last_lost, AddressRecord::kNone);
 }
 
 }  // namespace

@@ -37,8 +37,8 @@ TEST(AddressRecordRules, ALossCountsFromTheLastOneForItsShareOnly) {
   for (const auto& c : cases) {
     AddressRecord r;
     for (int64_t t : c.losses) r.Lost("10.0.0.1", t);
-    EXPECT_EQ(r.LossCounts("10.0.0.1", c.at), c.counts) << c.losses.size() << " losses, at " << c.at;
-    EXPECT_FALSE(r.LossCounts("10.0.0.2", c.at)) << "another address";
+    EXPECT_EQ(r.Weigh("10.0.0.1", c.at).loss_counts, c.counts) << c.losses.size() << " losses, at " << c.at;
+    EXPECT_FALSE(r.Weigh("10.0.0.2", c.at).loss_counts) << "another address";
   }
 }
 
@@ -47,17 +47,17 @@ TEST(AddressRecordRules, WhatAnAddressDidIsKeptForItsTimeThenForgotten) {
   r.Lost("10.0.0.1", 1000);
   r.CameIn("10.0.0.1", 2000);
   r.CameIn("10.0.0.1", 3000);
-  EXPECT_EQ(r.LastLost("10.0.0.1", 3000), 1000);
-  EXPECT_EQ(r.Comings("10.0.0.1", 3000), 2u);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 3000).last_lost, 1000);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 3000).comings, 2u);
   // Each kept for its time.
-  EXPECT_EQ(r.LastLost("10.0.0.1", 1000 + AddressRecord::kKeptMs - 1), 1000);
-  EXPECT_EQ(r.LastLost("10.0.0.1", 1000 + AddressRecord::kKeptMs), AddressRecord::kNone);
-  EXPECT_EQ(r.Comings("10.0.0.1", 3000 + AddressRecord::kKeptMs - 1), 2u);
-  EXPECT_EQ(r.Comings("10.0.0.1", 3000 + AddressRecord::kKeptMs), 0u);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 1000 + AddressRecord::kKeptMs - 1).last_lost, 1000);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 1000 + AddressRecord::kKeptMs).last_lost, AddressRecord::kNone);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 3000 + AddressRecord::kKeptMs - 1).comings, 2u);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 3000 + AddressRecord::kKeptMs).comings, 0u);
   // Coming back after that, it starts as a new address.
   r.CameIn("10.0.0.1", 3000 + AddressRecord::kKeptMs);
-  EXPECT_EQ(r.Comings("10.0.0.1", 3000 + AddressRecord::kKeptMs), 1u);
-  EXPECT_EQ(r.LastLost("10.0.0.1", 3000 + AddressRecord::kKeptMs), AddressRecord::kNone);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 3000 + AddressRecord::kKeptMs).comings, 1u);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 3000 + AddressRecord::kKeptMs).last_lost, AddressRecord::kNone);
 }
 
 // Ten thousand addresses churning for a minute are all still there; ever new ones beyond the
@@ -70,7 +70,7 @@ TEST(AddressRecordRules, TenThousandChurningAddressesAreAllRememberedAndTheRecor
     for (size_t i = 0; i < kChurning; ++i) i % 2 ? r.Lost(address(i), t) : r.CameIn(address(i), t);
   size_t remembered = 0;
   for (size_t i = 0; i < kChurning; ++i)
-    remembered += i % 2 ? r.LastLost(address(i), 60000) != AddressRecord::kNone : r.Comings(address(i), 60000) > 0;
+    remembered += i % 2 ? r.Weigh(address(i), 60000).last_lost != AddressRecord::kNone : r.Weigh(address(i), 60000).comings > 0;
   EXPECT_EQ(remembered, kChurning);
   for (size_t i = kChurning; i < kChurning + 4 * AddressRecord::kMost; ++i) {
     r.Lost(address(i), 60000 + static_cast<int64_t>(i));
@@ -171,7 +171,7 @@ TEST(WaitingLineRules, TheLinkThatGivesWayIsTheWorstButNotTheOneJustLetIn) {
   line.Settle([&] { return most_turns->Closed(); });
   EXPECT_EQ(most_turns->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords))
       << "of those that came into room, the address that took the most turns gives way";
-  EXPECT_EQ(line.Link().Record.LastLost("127.0.2.30", line.Now()), AddressRecord::kNone) << "a turnover marks no one";
+  EXPECT_EQ(line.Link().Record.Weigh("127.0.2.30", line.Now()).last_lost, AddressRecord::kNone) << "a turnover marks no one";
 
   // a pushed in, but was let in last: b takes another's turn.
   RawJoiner* b = line.Comes("127.0.3.2");
@@ -280,7 +280,7 @@ TEST(WaitingLineRules, AJoinsGraceCountsItsOwnRoundTripAndOnlyWhatItDidMarksItsA
       EXPECT_LE(waiting_placed_at - placed_at, c.held_ms + 4 * kCrowdFrameMs);
     }
     EXPECT_EQ(placed.Closed(), !c.answers);
-    EXPECT_EQ(mc.Session.Link->Record.LastLost("127.0.0.5", clock()) != AddressRecord::kNone, !c.answers);
+    EXPECT_EQ(mc.Session.Link->Record.Weigh("127.0.0.5", clock()).last_lost != AddressRecord::kNone, !c.answers);
   }
 }
 
