@@ -92,8 +92,10 @@ void OwnXServer::End() {
 
 std::string DesktopLeakSuppressions(const std::string& folder) {
   const std::string file = folder + "/desktop-leaks.supp";
-  std::ofstream(file) << "leak:libdbus-1.so\nleak:libfontconfig.so\n";
-  return "LSAN_OPTIONS=suppressions=" + file;
+  std::ofstream(file) << "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libGLX_mesa.so\n";
+  // The GL driver is unloaded before the check: the fast unwinder stops in whatever library
+  // then holds its addresses, so only a full unwind reaches the library the rule names.
+  return "LSAN_OPTIONS=suppressions=" + file + ":fast_unwind_on_malloc=0";
 }
 
 }  // namespace velna::testsupport

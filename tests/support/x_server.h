@@ -29,7 +29,8 @@ class OwnXServer {
 
 // The environment entry that keeps a sanitized program on a desktop from failing for what the
 // desktop's libraries keep to the end of the process (the message bus's, the fonts' where the
-// toolkit's exit leaves the toolkit standing): their suppressions, written into `folder`.
+// toolkit's exit leaves the toolkit standing, the GL driver's one-time start): their
+// suppressions, each naming its library, written into `folder`. The kit's own leaks still fail.
 std::string DesktopLeakSuppressions(const std::string& folder);
 
 }  // namespace velna::testsupport
