@@ -90,12 +90,13 @@ void OwnXServer::End() {
   pid_ = -1;
 }
 
-std::string DesktopLeakSuppressions(const std::string& folder) {
+std::string DesktopLeakSuppressions(const std::string& folder, bool through_gl) {
   const std::string file = folder + "/desktop-leaks.supp";
   std::ofstream(file) << "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libGLX_mesa.so\n";
   // The GL driver is unloaded before the check: the fast unwinder stops in whatever library
-  // then holds its addresses, so only a full unwind reaches the library the rule names.
-  return "LSAN_OPTIONS=suppressions=" + file + ":fast_unwind_on_malloc=0";
+  // then holds its addresses, so only a full unwind reaches the library the rule names. It
+  // slows every allocation, so only a program that draws through the driver pays it.
+  return "LSAN_OPTIONS=suppressions=" + file + (through_gl ? ":fast_unwind_on_malloc=0" : "");
 }
 
 }  // namespace velna::testsupport

@@ -31,6 +31,7 @@ class OwnXServer {
 // desktop's libraries keep to the end of the process (the message bus's, the fonts' where the
 // toolkit's exit leaves the toolkit standing, the GL driver's one-time start): their
 // suppressions, each naming its library, written into `folder`. The kit's own leaks still fail.
-std::string DesktopLeakSuppressions(const std::string& folder);
+// `through_gl`: the program draws through the GL driver (the runtime's renderer on a display).
+std::string DesktopLeakSuppressions(const std::string& folder, bool through_gl = false);
 
 }  // namespace velna::testsupport

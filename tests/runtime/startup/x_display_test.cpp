@@ -49,7 +49,7 @@ testing::RunningGame StartOnDisplay(const testsupport::TempDir& folder, const te
                                     const std::vector<std::string>& arguments = {},
                                     const std::vector<std::string>& extra = {}) {
   std::vector<std::string> env = {"DISPLAY=" + x.Name(), "SDL_VIDEODRIVER=x11",
-                                  testsupport::DesktopLeakSuppressions(folder.Path().string())};
+                                  testsupport::DesktopLeakSuppressions(folder.Path().string(), true)};
   env.insert(env.end(), extra.begin(), extra.end());
   return testing::StartGame(folder / "game", env, arguments);
 }
