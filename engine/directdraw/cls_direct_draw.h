@@ -153,7 +153,12 @@ class clsDirectDraw {
     WindowHandle hwnd = 0;
   };
 
-  void LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height);
+  // False, with PictureRefusal set, for a picture refused without ending the program (past
+  // the picture budget, a run-length stream that lies); `Charge` takes the picture's share.
+  bool LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height,
+                   gfx::PictureCharge& Charge);
+  // Why a picture was refused, in words for the log; the budget's figures for OverBudget.
+  std::string PictureRefusalText(gfx::BmpError why) const;
   // A picture path built from game data, looked up as the game folder looks up names ("\"
   // separators, any letter case); empty when the name is refused.
   static std::string FindPicture(const std::string& path);
