@@ -48,14 +48,14 @@ bool clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, i
     case gfx::BmpError::TooLarge:
       OversizePictureBox(FileName);
     case gfx::BmpError::OverBudget:
-      PictureRefusal_ = PictureRefusalText(why);
+      RefusePicture(why);
       return false;
     default: {
       // A run-length stream that lies is refused as the window refuses it; the game plays on.
       gfx::BmpInfo info;
       if (read.Ok() && gfx::ParseBmpLayout(read.Bytes, info) == gfx::BmpError::None &&
           info.compression == gfx::kBmpRle8) {
-        PictureRefusal_ = PictureRefusalText(why);
+        RefusePicture(why);
         return false;
       }
       FatalBox(NotBitmapText(FileName), false);  // not a bitmap, or sizes the headers do not allow
@@ -70,13 +70,14 @@ bool clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, i
   return true;
 }
 
-std::string clsDirectDraw::PictureRefusalText(gfx::BmpError why) const {
-  std::string text = why == gfx::BmpError::None ? "it cannot be loaded as a picture" : std::string(gfx::BmpErrorText(why));
+void clsDirectDraw::RefusePicture(gfx::BmpError why) {
+  PictureRefusedFor_ = why;
+  PictureRefusal_ = why == gfx::BmpError::None ? "it cannot be loaded as a picture" : std::string(gfx::BmpErrorText(why));
   if (why == gfx::BmpError::OverBudget && DirectDraw_) {
     const gfx::PictureBudget& budget = DirectDraw_->Pictures();
-    text += " (" + std::to_string(budget.InUse()) + " of " + std::to_string(budget.Bound()) + " bytes in use)";
+    PictureRefusal_ +=
+        " (" + std::to_string(budget.InUse()) + " of " + std::to_string(budget.Bound()) + " bytes in use)";
   }
-  return text;
 }
 
 void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteEntries& vGetPal) {

@@ -31,6 +31,7 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
   ItsBackBuffer_ = false;
   SurfaceDesc_ = {};
   PictureRefusal_.clear();
+  PictureRefusedFor_ = gfx::BmpError::None;
 
   // 2. A picture file that is not there, unless a size was given.
   const std::string picture = a.FilePath.empty() ? std::string() : FindPicture(a.FilePath);
@@ -75,7 +76,7 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       // Any other refusal is the platform failing to load: False, no box; the caller can
       // read why.
       if (why == gfx::BmpError::TooLarge) OversizePictureBox(a.FilePath);
-      if (!created) PictureRefusal_ = PictureRefusalText(why);
+      if (!created) RefusePicture(why);
       if (created) {
         desc.width = created->Width();
         desc.height = created->Height();

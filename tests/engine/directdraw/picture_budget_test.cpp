@@ -14,18 +14,6 @@ namespace {
 
 using testsupport::SurfaceTest;
 
-// A file of a few hundred bytes whose stream is only its end mark: the picture it claims is
-// all colour 0, of any size.
-std::vector<uint8_t> EmptyRle(int32_t width, int32_t height) {
-  testsupport::BmpBuilder b;
-  b.width = width;
-  b.height = height;
-  b.compression = gfx::kBmpRle8;
-  b.rows = {0, 1};
-  b.size_field = 2;
-  return b.Build();
-}
-
 class PictureBudgetTest : public SurfaceTest {
  protected:
   std::unique_ptr<clsDirectDraw> Load(const std::string& name, bool direct) {
@@ -53,7 +41,7 @@ TEST_F(PictureBudgetTest, PicturesPastTheBudgetAreRefusedAndNamedWhileTheRestLoa
     std::vector<std::unique_ptr<clsDirectDraw>> held;
     for (int i = 0; i < 6; ++i) {
       const std::string name = "p" + std::to_string(i) + ".bmp";
-      dir.Write(name, EmptyRle(64, 64));
+      dir.Write(name, testsupport::EmptyRleBmp(64, 64));
       held.push_back(Load(name, path.direct));
     }
     for (int i = 0; i < 6; ++i) {
@@ -94,7 +82,7 @@ TEST_F(PictureBudgetTest, ManyTinyFilesClaimingHugePicturesTakeNoMoreThanTheBudg
     SCOPED_TRACE(path.what);
     dd.SetDisplayMode(640, 480, path.bits);
     dd.Pictures().SetBound(uint64_t{1} << 20);
-    dir.Write("huge.bmp", EmptyRle(8192, 8192));
+    dir.Write("huge.bmp", testsupport::EmptyRleBmp(8192, 8192));
     ASSERT_LT(dir.Read("huge.bmp").size(), 1100u);
     for (int i = 0; i < 29; ++i) {
       auto s = Load("huge.bmp", path.direct);

@@ -1,0 +1,75 @@
+// The editor's pictures against its one budget: a picture file is held once however many views
+// draw from it, and a sheet past the budget is named in the box the editor shows for a sheet it
+// cannot read while the editor goes on. Caught before: every view held intrface.bmp of its own
+// (four tiny files claiming large pictures took the editor to 4 GB), and nothing bounded the sum.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/shell/editor_context.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/bmp.h"
+#include "platform/ui/message_box.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/platform/gfx/rle_stream.h"
+
+namespace velna::editor {
+namespace {
+
+using testing::EditorHarness;
+
+// What the editor folder's pictures take when each is held once.
+uint64_t EachPictureOnce(const std::filesystem::path& folder, gfx::PixelFormat format) {
+  uint64_t sum = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".bmp") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    gfx::BmpInfo info;
+    if (gfx::ParseBmpLayout(bytes, info) == gfx::BmpError::None) sum += gfx::SurfaceBytes(info.width, info.height, format);
+  }
+  return sum;
+}
+
+TEST(EditorPictures, EveryPictureFileIsHeldOnceHoweverManyViewsDrawFromIt) {
+  EditorHarness h;
+  h.dir.Write("intrface.bmp", testsupport::EmptyRleBmp(512, 512));
+  h.Start();
+  EditorState& s = h.ctx->State;
+  std::set<const clsDirectDraw*> marks;
+  for (clsLayer5* view : {&s.MapLayer(), &s.MapChipLayer(), &s.SelectPositionLayer(), &s.TempleteLayer(),
+                          &s.FaceLayer(), &s.ItemImageLayer(), &s.ItemIconLayer(), &s.SkillImageLayer()})
+    if (view->InterfaceSheet()) marks.insert(view->InterfaceSheet());
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ((*marks.begin())->Width(), 512);
+  const gfx::PictureBudget& budget = h.ctx->DirectDraw.Pictures();
+  EXPECT_GT(budget.InUse(), 0u);
+  EXPECT_LE(budget.InUse(), EachPictureOnce(h.dir.Path(), h.ctx->DirectDraw.DisplayFormat()));
+}
+
+TEST(EditorPictures, AChipSheetPastTheBudgetIsNamedInItsBoxAndTheEditorGoesOn) {
+  EditorHarness h;
+  h.dir.Write("mapchips.bmp", testsupport::EmptyRleBmp(8192, 8192));
+  h.ctx->DirectDraw.Pictures().SetBound(uint64_t{4} << 20);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  h.Start();
+  const std::string sheet = (h.dir / "mapchips.bmp").string();
+  ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
+  EXPECT_EQ(h.doubles.Boxes.Shown().front().text,
+            "파일이 손상되어 읽을 수 없습니다 : " + sheet +
+                "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(mapchips.inf)은 바꾸지 않습니다.");
+  EXPECT_NE(h.Log().find(sheet + " not loaded: " + std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget))),
+            std::string::npos)
+      << h.Log();
+  EXPECT_LE(h.ctx->DirectDraw.Pictures().InUse(), h.ctx->DirectDraw.Pictures().Bound());
+  EXPECT_TRUE(h.ctx->State.FaceLayer().GetTileImageSurface().Surface()) << "the other sheets load";
+}
+
+}  // namespace
+}  // namespace velna::editor
