@@ -46,7 +46,8 @@ TEST(EditorPictures, EveryPictureFileIsHeldOnceHoweverManyViewsDrawFromIt) {
   for (clsLayer5* view : {&s.MapLayer(), &s.MapChipLayer(), &s.SelectPositionLayer(), &s.TempleteLayer(),
                           &s.FaceLayer(), &s.ItemImageLayer(), &s.ItemIconLayer(), &s.SkillImageLayer()})
     if (view->InterfaceSheet()) marks.insert(view->InterfaceSheet());
-  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_EQ(marks.size(), 1u);
+  ASSERT_FALSE(marks.empty());
   EXPECT_EQ((*marks.begin())->Width(), 512);
   const gfx::PictureBudget& budget = h.ctx->DirectDraw.Pictures();
   EXPECT_GT(budget.InUse(), 0u);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/host.h"
+#include "engine/layer5/cls_layer5.h"
 #include "platform/gfx/bmp.h"
 #include "tests/engine/directdraw/surface_fixture.h"
 #include "tests/platform/gfx/rle_stream.h"
@@ -92,6 +94,21 @@ TEST_F(PictureBudgetTest, ManyTinyFilesClaimingHugePicturesTakeNoMoreThanTheBudg
     EXPECT_EQ(dd.Pictures().InUse(), 0u);
     EXPECT_TRUE(boxes.Shown().empty());
   }
+}
+
+// Every view draws its marks from intrface.bmp: the views of one host hold it once, loaded
+// again in its place. Caught before: each view held a copy of its own.
+TEST_F(PictureBudgetTest, TheViewsOfOneHostHoldTheInterfaceSheetOnce) {
+  dir.Write("intrface.bmp", testsupport::EmptyRleBmp(64, 64));
+  Host host;
+  host.DirectDraw = &dd;
+  clsLayer5 a(host, dir.Path()), b(host, dir.Path()), c(host, dir.Path());
+  for (clsLayer5* view : {&a, &b, &c, &a}) view->Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "view");
+  ASSERT_TRUE(a.InterfaceSheet());
+  EXPECT_EQ(a.InterfaceSheet(), b.InterfaceSheet());
+  EXPECT_EQ(a.InterfaceSheet(), c.InterfaceSheet());
+  EXPECT_EQ(a.InterfaceSheet()->Width(), 64);
+  EXPECT_EQ(dd.Pictures().InUse(), gfx::SurfaceBytes(64, 64, dd.DisplayFormat()));
 }
 
 TEST(PictureBudget, ChargesAddUpToTheBoundAndNoFurther) {
