@@ -28,14 +28,14 @@ class PictureBudgetTest : public SurfaceTest {
   }
 };
 
-const struct Path {
+const struct LoadPath {
   const char* what;
   bool direct;
   int bits;
-} kPaths[] = {{"in a window", false, 32}, {"in full screen", true, 8}};
+} kLoadPaths[] = {{"in a window", false, 32}, {"in full screen", true, 8}};
 
 TEST_F(PictureBudgetTest, PicturesPastTheBudgetAreRefusedAndNamedWhileTheRestLoad) {
-  for (const Path& path : kPaths) {
+  for (const LoadPath& path : kLoadPaths) {
     SCOPED_TRACE(path.what);
     dd.SetDisplayMode(640, 480, path.bits);
     const uint64_t each = gfx::SurfaceBytes(64, 64, path.direct ? gfx::PixelFormat::Indexed8 : dd.DisplayFormat());
@@ -80,7 +80,7 @@ TEST_F(PictureBudgetTest, PicturesPastTheBudgetAreRefusedAndNamedWhileTheRestLoa
 // 8192 x 8192 from 1,080 bytes: refused from its headers, before its memory is taken, however
 // many such files a game holds.
 TEST_F(PictureBudgetTest, ManyTinyFilesClaimingHugePicturesTakeNoMoreThanTheBudget) {
-  for (const Path& path : kPaths) {
+  for (const LoadPath& path : kLoadPaths) {
     SCOPED_TRACE(path.what);
     dd.SetDisplayMode(640, 480, path.bits);
     dd.Pictures().SetBound(uint64_t{1} << 20);
