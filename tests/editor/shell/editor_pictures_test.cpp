@@ -72,5 +72,26 @@ TEST(EditorPictures, AChipSheetPastTheBudgetIsNamedInItsBoxAndTheEditorGoesOn) {
   EXPECT_TRUE(h.ctx->State.FaceLayer().GetTileImageSurface().Surface()) << "the other sheets load";
 }
 
+// A character sheet past the budget is named in a box with why; the editor starts with the
+// sheets that fit (caught before: only the size box and the end were there for a sheet refused).
+TEST(EditorPictures, ACharacterSheetPastTheBudgetIsNamedAndTheEditorStarts) {
+  EditorHarness h;
+  h.dir.Write("chars/giant.bmp", testsupport::EmptyRleBmp(1024, 8192));
+  h.ctx->DirectDraw.Pictures().SetBound(uint64_t{16} << 20);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  h.Start();
+  const std::string sheet = (h.dir / "chars/giant.bmp").string();
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(h.doubles.Boxes.Shown().front().text.rfind("다음 그림 파일을 읽지 못했습니다.\r\n\r\n" + sheet + "\r\n\r\n" +
+                                                           std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget)),
+                                                       0),
+            0u)
+      << h.doubles.Boxes.Shown().front().text;
+  EXPECT_LE(h.ctx->DirectDraw.Pictures().InUse(), h.ctx->DirectDraw.Pictures().Bound());
+  bool hero = false;
+  for (const auto& s : h.ctx->State.Engine.CharImageSurfaces) hero |= s && s->Width() == 1024;
+  EXPECT_TRUE(hero) << "the sheets that fit load";
+}
+
 }  // namespace
 }  // namespace velna::editor
