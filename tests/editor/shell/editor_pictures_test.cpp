@@ -54,13 +54,20 @@ TEST(EditorPictures, EveryPictureFileIsHeldOnceHoweverManyViewsDrawFromIt) {
   EXPECT_LE(budget.InUse(), EachPictureOnce(h.dir.Path(), h.ctx->DirectDraw.DisplayFormat()));
 }
 
-TEST(EditorPictures, AChipSheetPastTheBudgetIsNamedInItsBoxAndTheEditorGoesOn) {
-  EditorHarness h;
-  h.dir.Write("mapchips.bmp", testsupport::EmptyRleBmp(8192, 8192));
-  h.ctx->DirectDraw.Pictures().SetBound(uint64_t{4} << 20);
+// An editor started with `name` a tiny file claiming a w x h picture past a budget of `bound`
+// bytes, one box answered; the file's path.
+std::string StartPastTheBudget(EditorHarness& h, const std::string& name, int32_t w, int32_t height, uint64_t bound) {
+  h.dir.Write(name, testsupport::EmptyRleBmp(w, height));
+  h.ctx->DirectDraw.Pictures().SetBound(bound);
   h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
   h.Start();
-  const std::string sheet = (h.dir / "mapchips.bmp").string();
+  EXPECT_LE(h.ctx->DirectDraw.Pictures().InUse(), bound);
+  return (h.dir / name).string();
+}
+
+TEST(EditorPictures, AChipSheetPastTheBudgetIsNamedInItsBoxAndTheEditorGoesOn) {
+  EditorHarness h;
+  const std::string sheet = StartPastTheBudget(h, "mapchips.bmp", 8192, 8192, uint64_t{4} << 20);
   ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
   EXPECT_EQ(h.doubles.Boxes.Shown().front().text,
             "파일이 손상되어 읽을 수 없습니다 : " + sheet +
@@ -68,7 +75,6 @@ TEST(EditorPictures, AChipSheetPastTheBudgetIsNamedInItsBoxAndTheEditorGoesOn) {
   EXPECT_NE(h.Log().find(sheet + " not loaded: " + std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget))),
             std::string::npos)
       << h.Log();
-  EXPECT_LE(h.ctx->DirectDraw.Pictures().InUse(), h.ctx->DirectDraw.Pictures().Bound());
   EXPECT_TRUE(h.ctx->State.FaceLayer().GetTileImageSurface().Surface()) << "the other sheets load";
 }
 
@@ -76,18 +82,13 @@ TEST(EditorPictures, AChipSheetPastTheBudgetIsNamedInItsBoxAndTheEditorGoesOn) {
 // sheets that fit (caught before: only the size box and the end were there for a sheet refused).
 TEST(EditorPictures, ACharacterSheetPastTheBudgetIsNamedAndTheEditorStarts) {
   EditorHarness h;
-  h.dir.Write("chars/giant.bmp", testsupport::EmptyRleBmp(1024, 8192));
-  h.ctx->DirectDraw.Pictures().SetBound(uint64_t{16} << 20);
-  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
-  h.Start();
-  const std::string sheet = (h.dir / "chars/giant.bmp").string();
+  const std::string sheet = StartPastTheBudget(h, "chars/giant.bmp", 1024, 8192, uint64_t{16} << 20);
   ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
   EXPECT_EQ(h.doubles.Boxes.Shown().front().text.rfind("다음 그림 파일을 읽지 못했습니다.\r\n\r\n" + sheet + "\r\n\r\n" +
                                                            std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget)),
                                                        0),
             0u)
       << h.doubles.Boxes.Shown().front().text;
-  EXPECT_LE(h.ctx->DirectDraw.Pictures().InUse(), h.ctx->DirectDraw.Pictures().Bound());
   bool hero = false;
   for (const auto& s : h.ctx->State.Engine.CharImageSurfaces) hero |= s && s->Width() == 1024;
   EXPECT_TRUE(hero) << "the sheets that fit load";
