@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "records/location_record.h"
@@ -32,6 +33,10 @@ struct Host {
   clsLayer5* SkillImageLayer = nullptr;
   std::vector<LocationRecord> Locations;
   clsDirectDraw* PrimarySurface = nullptr;
+  // The interface marks (intrface.bmp) every view draws from, held once for all of them, and
+  // the file they were loaded from.
+  std::shared_ptr<clsDirectDraw> InterfaceSheet;
+  std::string InterfaceSheetFile;
 
   // Called after a cell of layer 1, 2 or 3 is set (never for the view "템플릿").
   std::function<void(uint8_t layer, int16_t x, int16_t y, bool skip_refresh, int32_t reserved)>

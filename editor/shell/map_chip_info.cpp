@@ -132,7 +132,7 @@ bool PrepareMapChipBitmap(EditorContext& ctx, std::string_view FileName, bool Fo
   constexpr const char* kStays = "\r\n\r\n지금 쓰고 있는 맵 칩을 그대로 씁니다.";
   const auto path = ctx.Game().Find(name);
   gfx::BmpError why = gfx::BmpError::None;
-  const auto picture = path ? ctx.DirectDraw.CreateSurfaceFromFile(path->string(), &why) : nullptr;
+  auto picture = path ? ctx.DirectDraw.CreateSurfaceFromFile(path->string(), &why) : nullptr;
   if (!picture) {
     ctx.Boxes().Show((path ? "맵 칩 파일을 읽을 수 없습니다 : " : "맵 칩 파일이 없습니다 : ") + name + kStays,
                      ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
@@ -143,6 +143,8 @@ bool PrepareMapChipBitmap(EditorContext& ctx, std::string_view FileName, bool Fo
                      ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
     return false;
   }
+  // The trial goes before the sheet loads for good: the picture is never held twice.
+  picture.reset();
   InitializeSurfaceArgs args;
   args.FilePath = path->string();
   args.TransparentColor = s.Engine.ColorKey;

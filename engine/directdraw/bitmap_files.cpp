@@ -31,26 +31,53 @@ std::string clsDirectDraw::FindPicture(const std::string& path) {
            true);
 }
 
-void clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height) {
+bool clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height,
+                                gfx::PictureCharge& Charge) {
   // A missing file reads as not a bitmap; one that is there but cannot be read is named.
   const fs::FileBytes read = gfx::ReadBmpFile(fs::Path(FileName));
   if (!read.Ok() && read.Status != fs::ReadStatus::Missing) UnreadablePictureBox(FileName, read);
   gfx::Bmp8 bmp;
-  switch (read.Ok() ? gfx::ReadBmp8(read.Bytes, bmp) : gfx::BmpError::NotBitmap) {
+  const gfx::BmpError why =
+      read.Ok() ? gfx::ReadBmp8(read.Bytes, bmp, DirectDraw_ ? &DirectDraw_->Pictures() : nullptr)
+                : gfx::BmpError::NotBitmap;
+  switch (why) {
     case gfx::BmpError::None:
       break;
     case gfx::BmpError::Unsupported:
       FatalBox("256컬러 비트맵이 아닙니다.", false);
     case gfx::BmpError::TooLarge:
       OversizePictureBox(FileName);
-    default:  // not a bitmap, or compressed
-      FatalBox(NotBitmapText(FileName), false);
+    case gfx::BmpError::OverBudget:
+      RefusePicture(why);
+      return false;
+    default: {
+      // A run-length stream that lies is refused as the window refuses it; the game plays on.
+      gfx::BmpInfo info;
+      if (read.Ok() && gfx::ParseBmpLayout(read.Bytes, info) == gfx::BmpError::None &&
+          info.compression == gfx::kBmpRle8) {
+        RefusePicture(why);
+        return false;
+      }
+      FatalBox(NotBitmapText(FileName), false);  // not a bitmap, or sizes the headers do not allow
+    }
   }
   Width = bmp.width;
   Height = bmp.height;
   Bits.Columns = bmp.width;
   Bits.Rows = bmp.height;
   Bits.Bytes = std::move(bmp.bottom_up);
+  Charge = std::move(bmp.charge);
+  return true;
+}
+
+void clsDirectDraw::RefusePicture(gfx::BmpError why) {
+  PictureRefusedFor_ = why;
+  PictureRefusal_ = why == gfx::BmpError::None ? "it cannot be loaded as a picture" : std::string(gfx::BmpErrorText(why));
+  if (why == gfx::BmpError::OverBudget && DirectDraw_) {
+    const gfx::PictureBudget& budget = DirectDraw_->Pictures();
+    PictureRefusal_ +=
+        " (" + std::to_string(budget.InUse()) + " of " + std::to_string(budget.Bound()) + " bytes in use)";
+  }
 }
 
 void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteEntries& vGetPal) {

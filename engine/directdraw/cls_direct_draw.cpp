@@ -31,6 +31,7 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
   ItsBackBuffer_ = false;
   SurfaceDesc_ = {};
   PictureRefusal_.clear();
+  PictureRefusedFor_ = gfx::BmpError::None;
 
   // 2. A picture file that is not there, unless a size was given.
   const std::string picture = a.FilePath.empty() ? std::string() : FindPicture(a.FilePath);
@@ -75,8 +76,7 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       // Any other refusal is the platform failing to load: False, no box; the caller can
       // read why.
       if (why == gfx::BmpError::TooLarge) OversizePictureBox(a.FilePath);
-      if (!created) PictureRefusal_ = why == gfx::BmpError::None ? "it cannot be loaded as a picture"
-                                                                 : std::string(gfx::BmpErrorText(why));
+      if (!created) RefusePicture(why);
       if (created) {
         desc.width = created->Width();
         desc.height = created->Height();
@@ -85,9 +85,11 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
     } else {
       BitmapBits bits;
       int32_t width = 0, height = 0;
-      LoadBitmap8(picture, bits, width, height);
-      created = objDirectDraw->CreateSurface(width, height, gfx::PixelFormat::Indexed8);
+      gfx::PictureCharge charge;
+      if (LoadBitmap8(picture, bits, width, height, charge))
+        created = objDirectDraw->CreateSurface(width, height, gfx::PixelFormat::Indexed8);
       if (created) {
+        created->HoldCharge(std::move(charge));
         desc.width = width;
         desc.height = height;
         desc.format = gfx::PixelFormat::Indexed8;

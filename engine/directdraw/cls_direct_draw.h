@@ -79,6 +79,8 @@ class clsDirectDraw {
   // Why the picture file the last InitializeSurface named was not loaded, in words; "" when
   // it was, or when no file was named. Such a refusal ends nothing: the caller says it.
   const std::string& PictureRefusal() const { return PictureRefusal_; }
+  // Whether that refusal was for the program's picture budget: the picture may be sound.
+  bool RefusedOverBudget() const { return PictureRefusedFor_ == gfx::BmpError::OverBudget; }
 
   void InitialPalette(const std::string& PalettePath);
   void RemovePalete();
@@ -153,7 +155,12 @@ class clsDirectDraw {
     WindowHandle hwnd = 0;
   };
 
-  void LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height);
+  // False, with PictureRefusal set, for a picture refused without ending the program (past
+  // the picture budget, a run-length stream that lies); `Charge` takes the picture's share.
+  bool LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height,
+                   gfx::PictureCharge& Charge);
+  // Sets PictureRefusal in words for the log, with the budget's figures for OverBudget.
+  void RefusePicture(gfx::BmpError why);
   // A picture path built from game data, looked up as the game folder looks up names ("\"
   // separators, any letter case); empty when the name is refused.
   static std::string FindPicture(const std::string& path);
@@ -177,6 +184,7 @@ class clsDirectDraw {
 
   DirectDrawObject* DirectDraw_ = nullptr;
   std::string PictureRefusal_;
+  gfx::BmpError PictureRefusedFor_ = gfx::BmpError::None;
   std::unique_ptr<Clipper> SurfaceClipper_;
   bool ClipperAttached_ = false;
   std::shared_ptr<gfx::Surface> Surface_;

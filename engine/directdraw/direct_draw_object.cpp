@@ -63,7 +63,7 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::CreatePrimarySurface(int32_t bac
 }
 
 std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std::string& path, gfx::BmpError* why,
-                                                                      fs::FileBytes* read) const {
+                                                                      fs::FileBytes* read) {
   fs::FileBytes bytes = gfx::ReadBmpFile(fs::Path(path));
   if (read) {
     read->Status = bytes.Status;
@@ -74,7 +74,7 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std:
     if (why) *why = bytes.Status == fs::ReadStatus::TooLarge ? gfx::BmpError::TooLarge : gfx::BmpError::NotBitmap;
     return nullptr;
   }
-  return Counted(gfx::DecodeBmpSurface(bytes.Bytes, display_format_, display_palette_->Entries(), why));
+  return Counted(gfx::DecodeBmpSurface(bytes.Bytes, display_format_, display_palette_->Entries(), why, &pictures_));
 }
 
 std::shared_ptr<gfx::Palette> DirectDrawObject::CreatePalette(const gfx::PaletteEntries& entries) const {

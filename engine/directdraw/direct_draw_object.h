@@ -11,6 +11,7 @@
 #include "platform/gfx/font.h"
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/palette.h"
+#include "platform/gfx/picture_budget.h"
 #include "platform/gfx/surface.h"
 
 namespace velna {
@@ -93,11 +94,16 @@ class DirectDrawObject {
   std::shared_ptr<gfx::Surface> CreatePrimarySurface(int32_t back_buffers) const;
   // A picture file converted to the display format; null when missing or not readable,
   // `why` (when given) then says why (NotBitmap for a missing file, TooLarge for a picture
-  // whose surface would pass gfx::kMaxSurfaceBytes). `read` (when given) gets the outcome
-  // of reading the file's bytes, Ok when they were read.
+  // whose surface would pass gfx::kMaxSurfaceBytes, OverBudget for one past Pictures()).
+  // `read` (when given) gets the outcome of reading the file's bytes, Ok when they were read.
   std::shared_ptr<gfx::Surface> CreateSurfaceFromFile(const std::string& path, gfx::BmpError* why = nullptr,
-                                                      fs::FileBytes* read = nullptr) const;
+                                                      fs::FileBytes* read = nullptr);
   std::shared_ptr<gfx::Palette> CreatePalette(const gfx::PaletteEntries& entries) const;
+
+  // What the program's pictures from files hold together, and its bound: every picture
+  // loaded through this object is charged to it before its memory is taken.
+  gfx::PictureBudget& Pictures() { return pictures_; }
+  const gfx::PictureBudget& Pictures() const { return pictures_; }
 
   // Moves on with every change to a surface made here (gfx::Surface::CountChangesIn): the
   // same count means no picture of this object changed.
@@ -118,6 +124,7 @@ class DirectDrawObject {
   std::function<void()> vblank_hook_;
   uint64_t vblank_waits_ = 0;
   std::shared_ptr<uint64_t> surface_changes_ = std::make_shared<uint64_t>(0);
+  gfx::PictureBudget pictures_;
 
   std::shared_ptr<gfx::Surface> Counted(std::shared_ptr<gfx::Surface> surface) const;
 };

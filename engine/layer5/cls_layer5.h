@@ -230,6 +230,8 @@ class clsLayer5 {
   // The interface marks Initialize loaded from the program folder's intrface.bmp; null for a
   // view without a program folder.
   const clsDirectDraw* InterfaceSheet() const { return InterfaceSheet_.get(); }
+  // The background picture MapBackImage loaded; null while there is none.
+  const clsDirectDraw* BackPicture() const { return BackSurface_.get(); }
   const std::string& vID() const { return vID_; }
 
   // ------------------------------------------------------------------ map grid (grid.cpp)
@@ -607,7 +609,7 @@ class clsLayer5 {
   // Surfaces and bound objects. The tile sheet is the view's own or a shared one.
   std::unique_ptr<clsDirectDraw> OwnTileSheet_;
   clsDirectDraw* TileSheet_ = nullptr;
-  std::unique_ptr<clsDirectDraw> InterfaceSheet_;
+  std::shared_ptr<clsDirectDraw> InterfaceSheet_;  // the host's, shared by every view of it
   std::unique_ptr<clsDirectDraw> VisibleSurface_;
   std::unique_ptr<clsDirectDraw> BackSurface_;
   clsDirectDraw* DestSurface_ = nullptr;

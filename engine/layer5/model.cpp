@@ -110,10 +110,16 @@ void clsLayer5::BuildTileTables(int32_t sheet_width, int32_t sheet_height) {
 
 void clsLayer5::LoadInterfaceSheet() {
   if (ProgramFolder_.empty()) return;
-  if (!InterfaceSheet_) InterfaceSheet_ = std::make_unique<clsDirectDraw>();
   InitializeSurfaceArgs args;
   args.FilePath = fs::GameFolder(ProgramFolder_).Resolve("intrface.bmp").value_or(fs::Path()).string();
   args.TransparentColor = host_.ColorKey;
+  // The marks are only read: the views of one host share one sheet, loaded again in its place
+  // (so the file as it is now is held once, however many views there are).
+  if (!host_.InterfaceSheet || host_.InterfaceSheetFile != args.FilePath) {
+    host_.InterfaceSheet = std::make_shared<clsDirectDraw>();
+    host_.InterfaceSheetFile = args.FilePath;
+  }
+  InterfaceSheet_ = host_.InterfaceSheet;
   InterfaceSheet_->InitializeSurface(host_.DirectDraw, args);
 }
 

@@ -55,6 +55,12 @@ void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDra
     args.FilePath = path;
     args.TransparentColor = ColorKey;
     surface->InitializeSurface(DirectDraw, args);
+    // A sheet past the picture budget is named and left empty: the editor goes on.
+    if (surface->RefusedOverBudget()) {
+      boxes.Show("다음 그림 파일을 읽지 못했습니다.\r\n\r\n" + path + "\r\n\r\n" + surface->PictureRefusal(),
+                 ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+      continue;
+    }
     if (!CharSheetSizeOk(surface->Width(), surface->Height())) WrongSize(boxes, path);
   }
 

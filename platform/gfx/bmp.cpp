@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gfx/bmp_header_write.h"
+#include "platform/gfx/bmp_rle.h"
 
 namespace velna::gfx {
 namespace {
@@ -139,7 +140,7 @@ BmpError ParseBmp(std::span<const uint8_t> f, BmpInfo& info) {
   return BmpError::None;
 }
 
-BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out) {
+BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out, PictureBudget* budget) {
   out = Bmp8{};
   if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') return BmpError::NotBitmap;
   // The depth is judged before the rest, so any picture of another depth, and a file cut
@@ -147,21 +148,37 @@ BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out) {
   const Fields r{file};
   if (r.U16(r.U32(14) == kOldestHeader ? 24 : 28) != 8) return BmpError::Unsupported;
   BmpInfo info;
-  if (ParseLayout(file, info, true) != BmpError::None || info.compression != kBmpRgb) return BmpError::Damaged;
-  if (SurfaceBytes(info.width, info.height, PixelFormat::Indexed8) > kMaxSurfaceBytes) return BmpError::TooLarge;
+  if (ParseLayout(file, info, true) != BmpError::None) return BmpError::Damaged;
+  const bool rle = info.compression == kBmpRle8;
+  if (info.compression != kBmpRgb && !rle) return BmpError::Damaged;
+  const uint64_t bytes = SurfaceBytes(info.width, info.height, PixelFormat::Indexed8);
+  if (bytes > kMaxSurfaceBytes) return BmpError::TooLarge;
+  PictureCharge charge;
+  if (budget && !budget->Charge(bytes, charge)) return BmpError::OverBudget;
+  const size_t w = static_cast<size_t>(info.width);
+  std::vector<uint8_t> pixels(w * static_cast<size_t>(info.height), 0);
+  if (rle) {
+    // Read whole as the file reader gave it: a stream cut short is refused, not guessed at.
+    const bool whole =
+        info.data_offset < file.size() &&
+        DecodeRle(file.subspan(info.data_offset, info.data_size), 8, info.width, info.height,
+                  [&](int32_t x, int32_t row, uint8_t index) { pixels[static_cast<size_t>(row) * w + static_cast<size_t>(x)] = index; });
+    if (!whole) return BmpError::Damaged;
+  } else {
+    for (int32_t i = 0; i < info.height; ++i) {
+      // Rows, or parts of rows, past the end of the file stay 0.
+      const uint64_t from = uint64_t{info.data_offset} + uint64_t{static_cast<uint32_t>(i)} * info.stride;
+      if (from >= file.size()) break;
+      const size_t n = std::min<size_t>(w, file.size() - static_cast<size_t>(from));
+      const int32_t row = info.top_down ? info.height - 1 - i : i;
+      std::memcpy(pixels.data() + static_cast<size_t>(row) * w, file.data() + from, n);
+    }
+  }
   out.width = info.width;
   out.height = info.height;
   out.colors = info.colors;
-  const size_t w = static_cast<size_t>(info.width);
-  out.bottom_up.assign(w * static_cast<size_t>(info.height), 0);
-  for (int32_t i = 0; i < info.height; ++i) {
-    // Rows, or parts of rows, past the end of the file stay 0.
-    const uint64_t from = uint64_t{info.data_offset} + uint64_t{static_cast<uint32_t>(i)} * info.stride;
-    if (from >= file.size()) break;
-    const size_t n = std::min<size_t>(w, file.size() - static_cast<size_t>(from));
-    const int32_t row = info.top_down ? info.height - 1 - i : i;
-    std::memcpy(out.bottom_up.data() + static_cast<size_t>(row) * w, file.data() + from, n);
-  }
+  out.bottom_up = std::move(pixels);
+  out.charge = std::move(charge);
   return BmpError::None;
 }
 
@@ -190,6 +207,7 @@ std::string_view BmpErrorText(BmpError error) {
     case BmpError::Damaged: return "the picture is damaged: its sizes or its data do not fit the file";
     case BmpError::Unsupported: return "its bit depth or compression is not one a picture may have";
     case BmpError::TooLarge: return "the picture is larger than a surface can hold";
+    case BmpError::OverBudget: return "the pictures loaded already fill the memory pictures may take";
   }
   return "";
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/palette.h"
+#include "platform/gfx/picture_budget.h"
 #include "platform/gfx/surface.h"
 
 namespace velna::gfx {
@@ -18,6 +19,7 @@ enum class BmpError {
   Damaged,      // truncated, compressed where not allowed, sizes that do not fit
   Unsupported,  // a bit depth or compression this reader does not take
   TooLarge,     // the surface it would make passes kMaxSurfaceBytes
+  OverBudget,   // the surface would take the program's pictures past their budget
 };
 
 // Why a picture was refused, in words for the log; "" for None.
@@ -64,13 +66,17 @@ struct Bmp8 {
   int32_t height = 0;
   std::vector<uint8_t> bottom_up;  // width * height bytes
   PaletteEntries colors{};
+  PictureCharge charge;  // what the picture's 8-bit surface takes of the budget read against
 };
 
-// Reads an uncompressed 8-bit picture (padded rows, data offset, short colour tables and
-// top-down files honoured). A file shorter than its headers promise reads as if the
-// missing bytes were 0, as record files do. NotBitmap without "BM"; Unsupported when the
-// depth is not 8; Damaged for compression or a size that the headers do not allow.
-BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out);
+// Reads an 8-bit picture, uncompressed (padded rows, data offset, short colour tables and
+// top-down files honoured) or run-length encoded (pixels the stream leaves out are index 0).
+// An uncompressed file shorter than its headers promise reads as if the missing bytes were 0,
+// as record files do. NotBitmap without "BM"; Unsupported when the depth is not 8; Damaged
+// for other compression, a size that the headers do not allow or a run-length stream that
+// lies about its picture; TooLarge and OverBudget (with a `budget`, charged for the 8-bit
+// surface of that size) before the pixels are allocated.
+BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out, PictureBudget* budget = nullptr);
 
 // An uncompressed 8-bit file: 1078-byte header with 256 colours, rows bottom first, padded.
 std::vector<uint8_t> WriteBmp8(int32_t width, int32_t height, std::span<const uint8_t> bottom_up,
@@ -81,8 +87,10 @@ std::vector<uint8_t> WriteBmp8(int32_t width, int32_t height, std::span<const ui
 // reference's entry of the same index keeps it, other colours take NearestIndex. For
 // Rgb32 every pixel becomes its 0x00RRGGBB colour. Pixels a run-length stream leaves out
 // take colour 0. Null when the file is refused; `error` (when given) says why: TooLarge
-// before anything is allocated, Damaged for a stream that lies about its picture.
+// and OverBudget before anything is allocated, Damaged for a stream that lies about its
+// picture. With a `budget` the surface is charged to it and holds the charge.
 std::shared_ptr<Surface> DecodeBmpSurface(std::span<const uint8_t> file, PixelFormat format,
-                                          const PaletteEntries& reference, BmpError* error = nullptr);
+                                          const PaletteEntries& reference, BmpError* error = nullptr,
+                                          PictureBudget* budget = nullptr);
 
 }  // namespace velna::gfx

@@ -9,6 +9,7 @@
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/opaque_runs.h"
 #include "platform/gfx/palette.h"
+#include "platform/gfx/picture_budget.h"
 
 namespace velna::gfx {
 
@@ -85,6 +86,10 @@ class Surface {
   // are worth keeping (see OpaqueRunsSlot).
   const OpaqueRuns* KeyedRuns(uint32_t key) const { return runs_.For(*this, key, version_); }
 
+  // A picture from a file keeps its share of the program's picture budget while it lives.
+  void HoldCharge(PictureCharge charge) { charge_ = std::move(charge); }
+  uint64_t ChargedBytes() const { return charge_.Bytes(); }
+
  private:
   void Changed() {
     ++version_;
@@ -102,10 +107,12 @@ class Surface {
   std::shared_ptr<uint64_t> changes_;
   uint64_t version_ = 0;  // moved on by every write access, as changes_ is
   OpaqueRunsSlot runs_;
+  PictureCharge charge_;
 };
 
 // Largest side and pixel memory a surface may have; larger requests fail like a platform
-// out of memory, so no picture or size from a file can exhaust memory.
+// out of memory, so no one picture or size from a file can exhaust memory. What all the
+// pictures of a program hold together is bounded by its PictureBudget.
 inline constexpr int32_t kMaxSurfaceSide = 16384;
 inline constexpr uint64_t kMaxSurfaceBytes = uint64_t{256} << 20;
 

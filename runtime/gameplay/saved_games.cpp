@@ -26,6 +26,7 @@
 #include "runtime/gameplay/inventory/inventory.h"
 #include "runtime/gameplay/side_windows.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/core/unloaded_picture.h"
 #include "runtime/screen/screen_components.h"
 #include "runtime/world/world_lookups.h"
 #include "runtime/core/small_services.h"
@@ -186,6 +187,7 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   if (clsCharacters* c = CharacterInSlot(ctx, 0)) c->Visible(true);
   const auto back = s.FieldBack.empty() ? std::nullopt : FindGameFile(ctx, "vscenes", s.FieldBack);
   map.MapBackImage(back ? back->string() : std::string());
+  if (back) LogUnloadedPicture(ctx, back->string(), *map.BackPicture());
   g.FieldBackImage = s.FieldBack;
   map.HScroll(s.HScroll);
   map.VScroll(s.VScroll);

@@ -18,6 +18,7 @@
 #include "runtime/core/small_services.h"
 #include "runtime/core/game_files.h"
 #include "runtime/core/read_memory.h"
+#include "runtime/core/unloaded_picture.h"
 
 namespace velna::runtime {
 
@@ -150,6 +151,11 @@ void LoadCharImages(RuntimeContext& ctx) {
     args.FilePath = path.string();
     args.TransparentColor = ctx.Engine.ColorKey;
     sheet->InitializeSurface(&ctx.DirectDraw, args);
+    // A sheet past the picture budget is named and its characters go unseen; the game plays on.
+    if (sheet->RefusedOverBudget()) {
+      LogUnloadedPicture(ctx, path.string(), *sheet);
+      continue;
+    }
     if (!SheetSizeOk(*sheet)) {
       EndWithBox(ctx,
                  "캐릭터 이미지 크기가 잘못되었습니다 : " + path.string() +

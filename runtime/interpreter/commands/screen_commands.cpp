@@ -72,7 +72,10 @@ void FieldBack(CommandCall& c) {
   if (const auto file = FindGameFile(ctx, "vscenes", name)) {
     // The same picture again only changes the scroll steps.
     if (name != current) {
-      if (view) view->MapBackImage(file->string());
+      if (view) {
+        view->MapBackImage(file->string());
+        LogUnloadedPicture(ctx, file->string(), *view->BackPicture());
+      }
       current = name;
     }
   } else {

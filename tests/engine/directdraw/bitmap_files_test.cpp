@@ -6,6 +6,7 @@
 #include "tests/engine/directdraw/surface_fixture.h"
 #include "tests/platform/gfx/bmp_builder.h"
 #include "tests/platform/gfx/pixel_count.h"
+#include "tests/platform/gfx/rle_stream.h"
 
 namespace velna {
 namespace {
@@ -120,8 +121,6 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   good.rows = {1, 2, 3, 0, 4, 5, 6, 0};
   auto magic = good.Build();
   magic[1] = 'N';
-  BmpBuilder rle = good;
-  rle.compression = 1;
   BmpBuilder huge = good;
   huge.width = 100000;
   huge.height = 100000;
@@ -129,7 +128,7 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   past_side.width = gfx::kMaxSurfaceSide + 1;
   past_side.height = -1;
   const std::pair<const char*, std::vector<uint8_t>> bad[] = {
-      {"magic.bmp", magic},       {"rle.bmp", rle.Build()},        {"huge.bmp", huge.Build()},
+      {"magic.bmp", magic},       {"huge.bmp", huge.Build()},
       {"side.bmp", past_side.Build()}, {"empty.bmp", {}},
   };
   auto s = Blank(4, 4);
@@ -154,6 +153,36 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   ExpectFatal([&] { s->GetPalsFromBitmap(missing, pal); }, not_bitmap);
   ExpectFatal([&] { s->MakeFadeInfo(missing, 1, pal); }, not_bitmap);
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Full screen reads a run-length picture as a window does: the stored indexes, what the
+// stream leaves out index 0; one whose stream lies is refused and said why, and the game plays
+// on. Caught before: "잘못된 비트맵 파일입니다." and the end of the game.
+TEST_F(BitmapFilesTest, DirectModeReadsRunLengthPicturesAsTheWindowDoes) {
+  constexpr int32_t kW = 96, kH = 64;
+  const std::vector<uint8_t> indexes = testsupport::TileSheetIndexes(kW, kH, 8);
+  const gfx::PaletteEntries colors = testsupport::DistinctColors();
+  const std::vector<uint8_t> file = testsupport::RleBmp(indexes, kW, kH, 8, colors);
+  auto s = Direct(Put("rain.bmp", file));
+  ASSERT_TRUE(s->Surface());
+  EXPECT_EQ(s->Surface()->Format(), gfx::PixelFormat::Indexed8);
+  EXPECT_EQ(s->Width(), kW);
+  EXPECT_EQ(s->Height(), kH);
+  const auto window = gfx::DecodeBmpSurface(file, gfx::PixelFormat::Indexed8, colors);
+  ASSERT_TRUE(window);
+  int64_t wrong = 0;
+  for (int32_t y = 0; y < kH; ++y)
+    for (int32_t x = 0; x < kW; ++x) {
+      const uint32_t stored = indexes[static_cast<size_t>((kH - 1 - y) * kW + x)];
+      wrong += s->Surface()->GetPixel(x, y) != stored || window->GetPixel(x, y) != stored;
+    }
+  EXPECT_EQ(wrong, 0);
+
+  std::vector<uint8_t> lying = file;
+  lying.resize(lying.size() - 2);  // no end mark
+  auto refused = Direct(Put("gate.bmp", lying), false);
+  EXPECT_EQ(refused->PictureRefusal(), gfx::BmpErrorText(gfx::BmpError::Damaged));
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(BitmapFilesTest, TwentyFourBitFilesAreRefusedWithTheirOwnTexts) {

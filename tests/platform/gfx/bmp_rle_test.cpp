@@ -176,10 +176,35 @@ TEST(RlePictures, TheFileReaderReadsAStreamAsFarAsItReaches) {
   }
 }
 
-TEST(RlePictures, TheDirectReaderStillRefusesThem) {
+// The full-screen reader takes 8-bit streams as the general reader does, index for index
+// (caught before: every one was refused as no bitmap, which ended the game); 4-bit ones stay
+// pictures of another depth, and a stream that lies is refused.
+TEST(RlePictures, TheDirectReaderReadsEightBitStreamsAsTheGeneralReaderDoes) {
+  const BmpBuilder b = Rle(kRle8, {3, 9, 1, 1, 1, 2, 0, 0, 0, 3, 15, 0, 255, 0, 0, 2, 1, 1, 1, 2, 0, 0, 5, 1, 0, 1});
   gfx::Bmp8 out;
-  EXPECT_EQ(gfx::ReadBmp8(Rle(kRle8, {5, 1, 0, 1}).Build(), out), BmpError::Damaged);
-  EXPECT_TRUE(out.bottom_up.empty());
+  ASSERT_EQ(gfx::ReadBmp8(b.Build(), out), BmpError::None);
+  std::vector<std::vector<uint32_t>> rows(4);
+  for (size_t y = 0; y < 4; ++y)
+    for (size_t x = 0; x < 5; ++x) rows[3 - y].push_back(out.bottom_up[y * 5 + x]);
+  EXPECT_EQ(rows, Decode(b));
+  EXPECT_EQ(out.colors, b.colors);
+
+  const struct {
+    const char* what;
+    BmpBuilder file;
+    BmpError why;
+  } refused[] = {
+      {"a run past its row", Rle(kRle8, {6, 1, 0, 1}), BmpError::Damaged},
+      {"no end mark", Rle(kRle8, {5, 1, 0, 0}), BmpError::Damaged},
+      {"no stream at all", Rle(kRle8, {}), BmpError::Damaged},
+      {"4 bits", Rle(kRle4, {5, 0x11, 0, 1}), BmpError::Unsupported},
+  };
+  for (const auto& row : refused) {
+    SCOPED_TRACE(row.what);
+    gfx::Bmp8 none;
+    EXPECT_EQ(gfx::ReadBmp8(row.file.Build(), none), row.why);
+    EXPECT_TRUE(none.bottom_up.empty());
+  }
 }
 
 TEST(PictureLimits, ASurfacePast256MiBIsRefusedBeforeItIsMade) {

@@ -93,4 +93,16 @@ inline std::vector<uint8_t> RleBmp(std::span<const uint8_t> bottom_up, int32_t w
   return b.Build();
 }
 
+// A run-length file of a few hundred bytes whose stream is only its end mark: it claims a
+// picture of any size, all colour 0.
+inline std::vector<uint8_t> EmptyRleBmp(int32_t width, int32_t height) {
+  BmpBuilder b;
+  b.width = width;
+  b.height = height;
+  b.compression = 1;
+  b.rows = {0, 1};
+  b.size_field = 2;
+  return b.Build();
+}
+
 }  // namespace velna::testsupport

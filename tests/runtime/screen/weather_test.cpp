@@ -8,6 +8,7 @@
 #include "platform/gfx/bmp.h"
 #include "runtime/screen/weather.h"
 #include "tests/runtime/screen/screen_fixture.h"
+#include "tests/platform/gfx/rle_stream.h"
 #include "tests/runtime/startup/game_fixture.h"
 
 namespace velna::runtime {
@@ -110,6 +111,56 @@ TEST_F(WeatherTest, NothingIsDrawnWhileOffOrInLowDetail) {
   EXPECT_FALSE(w().WeatherOn);
   DrawWeather(f.ctx());
   EXPECT_EQ(w().WeatherOffset, 0);
+}
+
+// Every frame is held while the weather plays: the runtime's one picture budget bounds them,
+// the frames past it are named in the log, and the game plays on with those that fit. Caught
+// before: nothing bounded the sum (100 frames of 1 KB each asked for 25.6 GB).
+TEST_F(WeatherTest, FramesPastThePictureBudgetAreNamedAndTheRestPlay) {
+  gfx::PictureBudget& budget = f.ctx().DirectDraw.Pictures();
+  const uint64_t each = gfx::SurfaceBytes(64, 48, f.ctx().DirectDraw.DisplayFormat());
+  budget.SetBound(budget.InUse() + 3 * each);
+  for (int n = 0; n < 6; ++n) f.h.game.Write("vscenes/drift0" + std::to_string(n) + ".bmp", testsupport::EmptyRleBmp(64, 48));
+  ASSERT_TRUE(LoadWeatherFrames(f.ctx(), "drift"));
+  EXPECT_EQ(w().WeatherFrames.size(), 3u);
+  EXPECT_LE(budget.InUse(), budget.Bound());
+  const std::string refused = (f.h.game / "vscenes/drift03.bmp").string() + ": " +
+                              std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget));
+  EXPECT_NE(f.h.log.str().find(refused), std::string::npos) << f.h.log.str();
+  EXPECT_NE(f.h.log.str().find("; the game plays without this picture"), std::string::npos);
+  DrawWeather(f.ctx());
+
+  // 8192 x 8192 claimed by 1 KB: refused before the memory is taken, the weather as it was.
+  budget.SetBound(budget.InUse() + (uint64_t{1} << 20));
+  for (int n = 0; n < 10; ++n) f.h.game.Write("vscenes/huge0" + std::to_string(n) + ".bmp", testsupport::EmptyRleBmp(8192, 8192));
+  EXPECT_FALSE(LoadWeatherFrames(f.ctx(), "huge"));
+  EXPECT_FALSE(LoadWeatherImage(f.ctx(), "huge05.bmp", 3));
+  EXPECT_EQ(w().WeatherFrames.size(), 3u);
+  EXPECT_EQ(testing::CountLog(f.h, (f.h.game / "vscenes/huge05.bmp").string() + ": " +
+                                       std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget)) + " (" +
+                                       std::to_string(budget.InUse()) + " of " + std::to_string(budget.Bound()) +
+                                       " bytes in use); the game plays without this picture"),
+            1)
+      << f.h.log.str();
+}
+
+// In full screen a rain picture saved run-length plays as the same picture saved plain.
+// Caught before: "잘못된 비트맵 파일입니다." and its OK ended the runtime.
+TEST(FullScreenWeather, ARunLengthRainPictureIsDrawnAsThePlainOne) {
+  ScreenFixture f(8);
+  f.WriteWeatherPictures();
+  ASSERT_TRUE(LoadWeatherImage(f.ctx(), "rain.bmp", 3));
+  BitmapBits plain;
+  f.ctx().Weather.WeatherFrames.front()->GetSurfaceBits(plain, {});
+  gfx::Bmp8 stored;
+  ASSERT_EQ(gfx::ReadBmp8(f.h.game.Read("vscenes/rain.bmp"), stored), gfx::BmpError::None);
+  f.h.game.Write("vscenes/rain.bmp", testsupport::RleBmp(stored.bottom_up, stored.width, stored.height, 8, stored.colors));
+  ASSERT_TRUE(LoadWeatherImage(f.ctx(), "rain.bmp", 3));
+  BitmapBits packed;
+  f.ctx().Weather.WeatherFrames.front()->GetSurfaceBits(packed, {});
+  EXPECT_EQ(packed.Bytes, plain.Bytes);
+  EXPECT_TRUE(f.h.boxes.Shown().empty());
+  DrawWeather(f.ctx());
 }
 
 TEST_F(WeatherTest, APictureSmallerThanTheViewIsDrawnAsFarAsItGoes) {

@@ -17,6 +17,7 @@
 #include "runtime/startup/game_resources.h"
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/platform/gfx/bmp_builder.h"
+#include "tests/platform/gfx/rle_stream.h"
 #include "tests/support/odd_files.h"
 
 namespace velna::runtime {
@@ -300,6 +301,26 @@ TEST(LoadGameResourcesTest, SheetNumbersFollowTheCaseBlindSortedListing) {
             "존재하지 않는 NPC 이미지입니다 - ghost.bmp\r\n\r\n임시적으로, 첫번째 캐릭터 이미지인 apple.BMP 파일로 "
             "이 NPC 이미지를 지정하겠습니다.");
   EXPECT_EQ(f.h.boxes.Shown()[0].icon, MsgIcon::Exclamation);
+}
+
+// A character sheet past the runtime's picture budget is named in the log and its characters
+// go unseen; the game loads on (caught before: nothing bounded the sheets, and a refused sheet
+// could only end the game with the size box). The sheets that fit load.
+TEST(LoadGameResourcesTest, ASheetPastThePictureBudgetIsNamedAndTheGameLoadsOn) {
+  GameFixture f;
+  f.h.game.Write("chars/giant.bmp", testsupport::EmptyRleBmp(1024, 8192));
+  f.ctx().DirectDraw.Pictures().SetBound(uint64_t{16} << 20);
+  f.Load();
+  EXPECT_TRUE(f.h.boxes.Shown().empty());
+  const auto& sheets = f.ctx().Engine.CharImageSurfaces;
+  ASSERT_EQ(f.ctx().Resources.CharImageNames,
+            (std::vector<std::string>{"bat.bmp", "dumchar.bmp", "giant.bmp", "Hero.bmp"}));
+  EXPECT_FALSE(sheets[2]->Surface());
+  EXPECT_EQ(sheets[3]->Width(), 1024);
+  const std::string said = (f.Folder() / "chars/giant.bmp").string() + ": " +
+                           std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget));
+  EXPECT_NE(f.h.log.str().find(said), std::string::npos) << f.h.log.str();
+  EXPECT_LE(f.ctx().DirectDraw.Pictures().InUse(), f.ctx().DirectDraw.Pictures().Bound());
 }
 
 // Names of the chars folder that are no sheet to load are named as the other data folders

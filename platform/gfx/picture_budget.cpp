@@ -1,0 +1,36 @@
+#include "platform/gfx/picture_budget.h"
+
+#include <utility>
+
+namespace velna::gfx {
+
+PictureCharge::PictureCharge(PictureCharge&& other) noexcept
+    : account_(std::move(other.account_)), bytes_(std::exchange(other.bytes_, 0)) {}
+
+PictureCharge& PictureCharge::operator=(PictureCharge&& other) noexcept {
+  if (this != &other) {
+    Release();
+    account_ = std::move(other.account_);
+    bytes_ = std::exchange(other.bytes_, 0);
+  }
+  return *this;
+}
+
+void PictureCharge::Release() {
+  if (account_) account_->in_use -= bytes_;
+  account_.reset();
+  bytes_ = 0;
+}
+
+PictureBudget::PictureBudget(uint64_t bound) : account_(std::make_shared<PictureCharge::Account>()) {
+  account_->bound = bound;
+}
+
+bool PictureBudget::Charge(uint64_t bytes, PictureCharge& charge) {
+  if (bytes > account_->bound || account_->in_use > account_->bound - bytes) return false;
+  account_->in_use += bytes;
+  charge = PictureCharge(account_, bytes);
+  return true;
+}
+
+}  // namespace velna::gfx

@@ -1,0 +1,98 @@
+// The editor's pictures against its one budget: a picture file is held once however many views
+// draw from it, and a sheet past the budget is named in the box the editor shows for a sheet it
+// cannot read while the editor goes on. Caught before: every view held intrface.bmp of its own
+// (four tiny files claiming large pictures took the editor to 4 GB), and nothing bounded the sum.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "editor/shell/editor_context.h"
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/bmp.h"
+#include "platform/ui/message_box.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/platform/gfx/rle_stream.h"
+
+namespace velna::editor {
+namespace {
+
+using testing::EditorHarness;
+
+// What the editor folder's pictures take when each is held once.
+uint64_t EachPictureOnce(const std::filesystem::path& folder, gfx::PixelFormat format) {
+  uint64_t sum = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".bmp") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    gfx::BmpInfo info;
+    if (gfx::ParseBmpLayout(bytes, info) == gfx::BmpError::None) sum += gfx::SurfaceBytes(info.width, info.height, format);
+  }
+  return sum;
+}
+
+TEST(EditorPictures, EveryPictureFileIsHeldOnceHoweverManyViewsDrawFromIt) {
+  EditorHarness h;
+  h.dir.Write("intrface.bmp", testsupport::EmptyRleBmp(512, 512));
+  h.Start();
+  EditorState& s = h.ctx->State;
+  std::set<const clsDirectDraw*> marks;
+  for (clsLayer5* view : {&s.MapLayer(), &s.MapChipLayer(), &s.SelectPositionLayer(), &s.TempleteLayer(),
+                          &s.FaceLayer(), &s.ItemImageLayer(), &s.ItemIconLayer(), &s.SkillImageLayer()})
+    if (view->InterfaceSheet()) marks.insert(view->InterfaceSheet());
+  EXPECT_EQ(marks.size(), 1u);
+  ASSERT_FALSE(marks.empty());
+  EXPECT_EQ((*marks.begin())->Width(), 512);
+  const gfx::PictureBudget& budget = h.ctx->DirectDraw.Pictures();
+  EXPECT_GT(budget.InUse(), 0u);
+  EXPECT_LE(budget.InUse(), EachPictureOnce(h.dir.Path(), h.ctx->DirectDraw.DisplayFormat()));
+}
+
+// An editor started with `name` a tiny file claiming a w x h picture past a budget of `bound`
+// bytes, one box answered; the file's path.
+std::string StartPastTheBudget(EditorHarness& h, const std::string& name, int32_t w, int32_t height, uint64_t bound) {
+  h.dir.Write(name, testsupport::EmptyRleBmp(w, height));
+  h.ctx->DirectDraw.Pictures().SetBound(bound);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  h.Start();
+  EXPECT_LE(h.ctx->DirectDraw.Pictures().InUse(), bound);
+  return (h.dir / name).string();
+}
+
+TEST(EditorPictures, AChipSheetPastTheBudgetIsNamedInItsBoxAndTheEditorGoesOn) {
+  EditorHarness h;
+  const std::string sheet = StartPastTheBudget(h, "mapchips.bmp", 8192, 8192, uint64_t{4} << 20);
+  ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
+  EXPECT_EQ(h.doubles.Boxes.Shown().front().text,
+            "파일이 손상되어 읽을 수 없습니다 : " + sheet +
+                "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(mapchips.inf)은 바꾸지 않습니다.");
+  EXPECT_NE(h.Log().find(sheet + " not loaded: " + std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget))),
+            std::string::npos)
+      << h.Log();
+  EXPECT_TRUE(h.ctx->State.FaceLayer().GetTileImageSurface().Surface()) << "the other sheets load";
+}
+
+// A character sheet past the budget is named in a box with why; the editor starts with the
+// sheets that fit (caught before: only the size box and the end were there for a sheet refused).
+TEST(EditorPictures, ACharacterSheetPastTheBudgetIsNamedAndTheEditorStarts) {
+  EditorHarness h;
+  const std::string sheet = StartPastTheBudget(h, "chars/giant.bmp", 1024, 8192, uint64_t{16} << 20);
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(h.doubles.Boxes.Shown().front().text.rfind("다음 그림 파일을 읽지 못했습니다.\r\n\r\n" + sheet + "\r\n\r\n" +
+                                                           std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget)),
+                                                       0),
+            0u)
+      << h.doubles.Boxes.Shown().front().text;
+  bool hero = false;
+  for (const auto& s : h.ctx->State.Engine.CharImageSurfaces) hero |= s && s->Width() == 1024;
+  EXPECT_TRUE(hero) << "the sheets that fit load";
+}
+
+}  // namespace
+}  // namespace velna::editor

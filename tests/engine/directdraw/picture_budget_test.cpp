@@ -1,0 +1,137 @@
+// The one budget of a program's pictures: tiny run-length files that claim large pictures are
+// charged what their surfaces take before the memory is taken, a picture past the budget is
+// refused and said why while the program goes on, and a picture that goes gives its share back.
+// Caught before: every such file was drawn, and the sum of them was bounded by nothing.
+#include <string>
+#include <vector>
+
+#include "engine/host.h"
+#include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/bmp.h"
+#include "tests/engine/directdraw/surface_fixture.h"
+#include "tests/platform/gfx/rle_stream.h"
+
+namespace velna {
+namespace {
+
+using testsupport::SurfaceTest;
+
+class PictureBudgetTest : public SurfaceTest {
+ protected:
+  std::unique_ptr<clsDirectDraw> Load(const std::string& name, bool direct) {
+    auto s = std::make_unique<clsDirectDraw>();
+    InitializeSurfaceArgs a;
+    a.FilePath = (dir / name).string();
+    a.DirectMode = direct;
+    s->InitializeSurface(&dd, a);
+    return s;
+  }
+};
+
+const struct LoadPath {
+  const char* what;
+  bool direct;
+  int bits;
+} kLoadPaths[] = {{"in a window", false, 32}, {"in full screen", true, 8}};
+
+TEST_F(PictureBudgetTest, PicturesPastTheBudgetAreRefusedAndNamedWhileTheRestLoad) {
+  for (const LoadPath& path : kLoadPaths) {
+    SCOPED_TRACE(path.what);
+    dd.SetDisplayMode(640, 480, path.bits);
+    const uint64_t each = gfx::SurfaceBytes(64, 64, path.direct ? gfx::PixelFormat::Indexed8 : dd.DisplayFormat());
+    dd.Pictures().SetBound(3 * each);
+    std::vector<std::unique_ptr<clsDirectDraw>> held;
+    for (int i = 0; i < 6; ++i) {
+      const std::string name = "p" + std::to_string(i) + ".bmp";
+      dir.Write(name, testsupport::EmptyRleBmp(64, 64));
+      held.push_back(Load(name, path.direct));
+    }
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      const clsDirectDraw& s = *held[static_cast<size_t>(i)];
+      if (i < 3) {
+        EXPECT_EQ(s.Width(), 64);
+        EXPECT_TRUE(s.PictureRefusal().empty());
+      } else {
+        EXPECT_FALSE(s.Surface());
+        EXPECT_EQ(s.PictureRefusal(), std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget)) + " (" +
+                                          std::to_string(3 * each) + " of " + std::to_string(3 * each) +
+                                          " bytes in use)");
+      }
+    }
+    EXPECT_EQ(dd.Pictures().InUse(), 3 * each);
+    EXPECT_TRUE(boxes.Shown().empty()) << "the program goes on";
+    // A picture that goes gives its share back; one loaded again over itself is held once.
+    held[0].reset();
+    EXPECT_EQ(dd.Pictures().InUse(), 2 * each);
+    auto again = Load("p5.bmp", path.direct);
+    EXPECT_TRUE(again->Surface());
+    InitializeSurfaceArgs a;
+    a.FilePath = (dir / "p4.bmp").string();
+    a.DirectMode = path.direct;
+    EXPECT_TRUE(again->InitializeSurface(&dd, a));
+    EXPECT_EQ(dd.Pictures().InUse(), 3 * each);
+    held.clear();
+    again.reset();
+    EXPECT_EQ(dd.Pictures().InUse(), 0u);
+  }
+}
+
+// 8192 x 8192 from 1,080 bytes: refused from its headers, before its memory is taken, however
+// many such files a game holds.
+TEST_F(PictureBudgetTest, ManyTinyFilesClaimingHugePicturesTakeNoMoreThanTheBudget) {
+  for (const LoadPath& path : kLoadPaths) {
+    SCOPED_TRACE(path.what);
+    dd.SetDisplayMode(640, 480, path.bits);
+    dd.Pictures().SetBound(uint64_t{1} << 20);
+    dir.Write("huge.bmp", testsupport::EmptyRleBmp(8192, 8192));
+    ASSERT_LT(dir.Read("huge.bmp").size(), 1100u);
+    for (int i = 0; i < 29; ++i) {
+      auto s = Load("huge.bmp", path.direct);
+      EXPECT_FALSE(s->Surface());
+      EXPECT_NE(s->PictureRefusal().find(gfx::BmpErrorText(gfx::BmpError::OverBudget)), std::string::npos);
+    }
+    EXPECT_EQ(dd.Pictures().InUse(), 0u);
+    EXPECT_TRUE(boxes.Shown().empty());
+  }
+}
+
+// Every view draws its marks from intrface.bmp: the views of one host hold it once, loaded
+// again in its place. Caught before: each view held a copy of its own.
+TEST_F(PictureBudgetTest, TheViewsOfOneHostHoldTheInterfaceSheetOnce) {
+  dir.Write("intrface.bmp", testsupport::EmptyRleBmp(64, 64));
+  Host host;
+  host.DirectDraw = &dd;
+  clsLayer5 a(host, dir.Path()), b(host, dir.Path()), c(host, dir.Path());
+  for (clsLayer5* view : {&a, &b, &c, &a}) view->Initialize("", nullptr, nullptr, nullptr, nullptr, 32, "view");
+  ASSERT_TRUE(a.InterfaceSheet());
+  EXPECT_EQ(a.InterfaceSheet(), b.InterfaceSheet());
+  EXPECT_EQ(a.InterfaceSheet(), c.InterfaceSheet());
+  EXPECT_EQ(a.InterfaceSheet()->Width(), 64);
+  EXPECT_EQ(dd.Pictures().InUse(), gfx::SurfaceBytes(64, 64, dd.DisplayFormat()));
+}
+
+TEST(PictureBudget, ChargesAddUpToTheBoundAndNoFurther) {
+  gfx::PictureBudget budget(100);
+  gfx::PictureCharge a, b, c;
+  EXPECT_TRUE(budget.Charge(60, a));
+  EXPECT_FALSE(budget.Charge(41, b));
+  EXPECT_TRUE(budget.Charge(40, b));
+  EXPECT_FALSE(budget.Charge(1, c));
+  EXPECT_FALSE(budget.Charge(UINT64_MAX, c)) << "no wrap past the bound";
+  EXPECT_EQ(budget.InUse(), 100u);
+  gfx::PictureCharge moved = std::move(a);
+  EXPECT_EQ(budget.InUse(), 100u);
+  gfx::PictureCharge copy = b;  // a working copy holds nothing
+  EXPECT_EQ(copy.Bytes(), 0u);
+  moved = gfx::PictureCharge();
+  EXPECT_EQ(budget.InUse(), 40u);
+  {
+    gfx::PictureBudget gone(10);
+    EXPECT_TRUE(gone.Charge(10, c));
+  }
+  c = gfx::PictureCharge();  // given back after its budget went: nothing to fault
+}
+
+}  // namespace
+}  // namespace velna
