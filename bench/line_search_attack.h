@@ -21,7 +21,6 @@ inline std::string CrowdAddress(uint32_t n) {
 }
 inline constexpr uint32_t kFreshFirst = 1u << 20;  // fresh addresses are numbered from here
 inline const std::string kHonestAddress = "192.168.7.7";
-inline const std::string kFirstTimeAddress = "192.168.8.8";
 
 struct Attack {
   uint32_t addresses = 0;     // the pool's addresses (with `fresh`: how many links at once)
@@ -53,8 +52,7 @@ class Attacker {
         ++k;
         continue;
       }
-      // A link the backlog had no room for is tried again as the system does (a second on).
-      due_.push({now + (s.peer->NeverMade() ? std::max<int64_t>(1000, a_.comeback_ms) : a_.comeback_ms), active_[k]});
+      due_.push({now + a_.comeback_ms, active_[k]});
       told_[s.peer->Told().empty() ? (s.peer->Placed() ? "closed placed" : "closed") : s.peer->Told()]++;
       s.peer.reset();
       active_[k] = active_.back();

@@ -111,7 +111,8 @@ inline std::unique_ptr<LinkPeer> AttackerPeer(MemoryTransport& t, std::shared_pt
 
 // An honest joiner's settings.
 struct HonestPlan {
-  bool returning = false;   // it has the game and takes only the information and users files
+  int earlier_joins = 0;    // its address joined alone this often before the attack (0: new to the master)
+  bool has_game = false;    // it has the game and takes only the information and users files
   int64_t retry_ms = 500;   // from the end of a try to the next
   int64_t rtt_ms = 0;       // its round trip
   uint64_t rate = 0;        // bytes a second it reads at most (0: as they come)
@@ -139,7 +140,7 @@ class HonestJoiner {
       if (now < next_try_) return;
       const LinkShape shape{.one_way_ms = plan_.rtt_ms / 2, .bytes_per_second = plan_.rate};
       peer_ = std::make_unique<LinkPeer>(*t_, t_->Open(address_, shape),
-                                         plan_.returning ? line::Way::Returning : line::Way::Whole, 0, 0, false, plan_.rate);
+                                         plan_.has_game ? line::Way::Returning : line::Way::Whole, 0, 0, false, plan_.rate);
       tries_.push_back({now, 0, ""});
       return;
     }

@@ -33,9 +33,9 @@ struct RunPlan {
 struct RunResult {
   int tries = 0;               // tries that ended within the run
   int joined = 0;
-  int64_t first_join_ms = -1;  // from the attack's start (-1: none)
+  int64_t first_join_ms = -1;  // from the first try's start (-1: none; neighbours: the last one's)
   int64_t median_join_ms = -1; // of the joined tries
-  std::vector<int64_t> neighbour_first_ms;  // each neighbour's first join from the attack's start
+  std::vector<int64_t> neighbour_first_ms;  // each neighbour's first join
   std::map<std::string, int> told;          // what the failed tries were told
   std::string letters;                      // each try's outcome, one letter a try
   uint64_t attack_links = 0;
@@ -101,13 +101,13 @@ inline int64_t JoinAlone(MemoryMaster& master, const std::string& address, Hones
   return -1;
 }
 
-// The plan's run on a fresh master: a returning joiner joins alone first (its address so
+// The plan's run on a fresh master: the joiner joins alone first as often as asked (its address so
 // joined lately); the attack then starts, and the joiners try from its warm-up on.
 inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, int64_t tick_ms) {
   const auto wall = std::chrono::steady_clock::now();
   MemoryMaster master(game);
-  const std::string address = p.honest.returning ? kHonestAddress : kFirstTimeAddress;
-  if (p.honest.returning) JoinAlone(master, address, p.honest, tick_ms);
+  const std::string address = kHonestAddress;
+  for (int k = 0; k < p.honest.earlier_joins; ++k) JoinAlone(master, address, p.honest, tick_ms);
   const int64_t start = master.Now();
   Attacker attacker(master.Transport(), p.attack, address, start);
   std::vector<std::unique_ptr<HonestJoiner>> joiners;
@@ -138,7 +138,7 @@ inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, in
       }
       ++r.joined;
       took.push_back(t.took);
-      if (first < 0) first = t.start + t.took - start;
+      if (first < 0) first = t.start + t.took - (start + p.warmup_ms);
     }
     r.letters += ' ';
     r.neighbour_first_ms.push_back(first);

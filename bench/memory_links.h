@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <queue>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,7 +35,8 @@ struct Link {
   std::string address;
   LinkShape shape;
   net::PeerId id = net::kNoPeer;  // 0 until the master accepted it
-  bool refused_connect = false;   // the backlog was full: the link was never made
+  bool refused_connect = false;   // the backlog stayed full through every retry: never made
+  int syn_tries = 0;              // connection requests the full backlog dropped
   // The master's bytes to the peer.
   std::deque<std::vector<uint8_t>> unsent;  // queued by Send, not yet written
   size_t unsent_bytes = 0;
@@ -73,18 +75,24 @@ class MemoryTransport final : public net::LinkStandIn {
  public:
   // As the system's own backlog (SOMAXCONN).
   static constexpr size_t kBacklog = 4096;
+  // A connection request the full backlog dropped is sent again 1, 2, 4 ... s later, six
+  // times (the system's own retries), then the connection fails.
+  static constexpr int64_t kFirstRetryMs = 1000;
+  static constexpr int kRetries = 6;
 
   explicit MemoryTransport(sys::FakeClock& clock) : clock_(&clock) {}
 
   // The peers' side.
-  // A link from `address`; `refused_connect` when the backlog is full.
+  // A link from `address`; while the backlog is full its requests are retried, and it fails
+  // (`refused_connect`) after the last.
   std::shared_ptr<Link> Open(const std::string& address, const LinkShape& shape) {
     auto l = std::make_shared<Link>();
     l->address = address;
     l->shape = shape;
     l->window = initial_window_;
-    if (!listening_ || backlog_.size() >= kBacklog) l->refused_connect = true;
-    else backlog_.push_back(l);
+    if (!listening_) l->refused_connect = true;
+    else if (backlog_.size() < kBacklog) backlog_.push_back(l);
+    else Retry(l, clock_->Peek());
     return l;
   }
   // The peer writes `bytes` at `at` (now or later).
@@ -117,6 +125,13 @@ class MemoryTransport final : public net::LinkStandIn {
   // hands the peers and the master what reached them.
   void Carry() {
     const int64_t now = clock_->Peek();
+    while (!retries_.empty() && retries_.top().at <= now) {
+      const std::shared_ptr<Link> l = retries_.top().link;
+      retries_.pop();
+      if (l->peer_closed) continue;
+      if (backlog_.size() < kBacklog) backlog_.push_back(l);
+      else Retry(l, now);
+    }
     std::vector<std::shared_ptr<Link>> still;
     for (auto& l : busy_) {
       CarryOne(l, now);
@@ -127,6 +142,7 @@ class MemoryTransport final : public net::LinkStandIn {
   }
 
   size_t Backlog() const { return backlog_.size(); }
+  size_t Retrying() const { return retries_.size(); }
   size_t Held() const { return links_.size(); }
 
   // net::LinkStandIn
@@ -227,9 +243,22 @@ class MemoryTransport final : public net::LinkStandIn {
   bool Wait(int) override { return false; }
 
  private:
+  struct Due {
+    int64_t at;
+    std::shared_ptr<Link> link;
+    bool operator>(const Due& o) const { return at > o.at; }
+  };
+  void Retry(const std::shared_ptr<Link>& l, int64_t now) {
+    if (l->syn_tries == kRetries) {
+      l->refused_connect = true;
+      return;
+    }
+    retries_.push({now + (kFirstRetryMs << l->syn_tries++), l});
+  }
+
   // The master lets the link go at once: its unsent bytes are dropped; the peer sees its end
   // once what was written reached it. No Closed event follows.
-  void Drop(const std::shared_ptr<Link>& l) {
+  void Drop(std::shared_ptr<Link> l) {  // a copy: the map's own is erased here
     l->master_closed = true;
     l->end_told = true;
     l->unsent.clear();
@@ -315,6 +344,7 @@ class MemoryTransport final : public net::LinkStandIn {
   size_t send_limit_ = net::kDefaultSendLimit;
   net::PeerId next_id_ = 1;
   std::deque<std::shared_ptr<Link>> backlog_;
+  std::priority_queue<Due, std::vector<Due>, std::greater<>> retries_;  // dropped requests, by when they come again
   std::unordered_map<net::PeerId, std::shared_ptr<Link>> links_;
   std::vector<net::PeerId> lost_;
   std::vector<std::shared_ptr<Link>> busy_;     // links with something on its way

@@ -3,10 +3,10 @@
 // strategies (pools of 1 to 20,000 addresses or a new address at every link, 1 to 7 links an
 // address, opening 1 to 5,000 links a second, coming back at once or up to a minute later,
 // answering the greeting up to 5 s late; links that sit quiet, cancel and stall, decline slowly
-// or hold the files they took; a link on the joiner's own address) and honest joiners (first
-// time or returning, trying every 0.5 to 10 s, behind a round trip of up to 2 s). It checks the
-// line's goals on fixed runs, then samples each class of strategy, seeded, within a time budget,
-// and prints for each class the worst honest join it found.
+// or hold the files they took; a link on the joiner's own address) and honest joiners (new to
+// the master or returning, with the game or without, trying every 0.5 to 10 s, behind a round
+// trip of up to 2 s). It checks the line's goals on fixed runs, then samples each class of
+// strategy, seeded, within a time budget, and prints for each class the worst honest join found.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -38,6 +38,7 @@ struct Options {
   uint64_t seed = 134;
   int64_t tick_ms = kDefaultTickMs;
   std::vector<std::string> classes;  // only these (empty: all)
+  std::vector<std::string> goal_names;  // only these goals (empty: all)
   bool verbose = false;
 };
 
@@ -77,7 +78,8 @@ std::string Describe(const RunPlan& p) {
   }
   if (a.addresses == 0 && a.own == 0) o << "alone";
   if (p.warmup_ms > 0) o << "; after " << p.warmup_ms / 1000 << " s";
-  o << " | " << (p.honest.returning ? "returning" : "first-time") << " every " << p.honest.retry_ms << "ms";
+  o << " | " << (p.honest.earlier_joins > 0 ? "joined " + std::to_string(p.honest.earlier_joins) + "x before" : "new")
+    << (p.honest.has_game ? ", has the game" : "") << ", every " << p.honest.retry_ms << "ms";
   if (p.honest.rtt_ms > 0) o << " rtt " << p.honest.rtt_ms << "ms";
   if (p.honest.rate > 0) o << " " << p.honest.rate / 1024 << "KiB/s";
   if (p.neighbours > 1) o << " x" << p.neighbours << " neighbours";
@@ -89,19 +91,18 @@ class AloneTimes {
  public:
   AloneTimes(stdfs::path game, int64_t tick_ms) : game_(std::move(game)), tick_ms_(tick_ms) {}
   int64_t Of(const HonestPlan& h) {
-    const auto key = std::make_tuple(h.returning, h.rtt_ms, h.rate);
+    const auto key = std::make_tuple(h.earlier_joins, h.has_game, h.rtt_ms, h.rate);
     if (const auto it = times_.find(key); it != times_.end()) return it->second;
+    // Its join after as many as it joined before the attack.
     MemoryMaster master(game_);
-    // A returning joiner's time alone is its second join, once its address joined.
-    const std::string address = h.returning ? kHonestAddress : kFirstTimeAddress;
-    if (h.returning) JoinAlone(master, address, h, tick_ms_);
-    return times_[key] = JoinAlone(master, address, h, tick_ms_);
+    for (int k = 0; k < h.earlier_joins; ++k) JoinAlone(master, kHonestAddress, h, tick_ms_);
+    return times_[key] = JoinAlone(master, kHonestAddress, h, tick_ms_);
   }
 
  private:
   stdfs::path game_;
   int64_t tick_ms_;
-  std::map<std::tuple<bool, int64_t, uint64_t>, int64_t> times_;
+  std::map<std::tuple<int, bool, int64_t, uint64_t>, int64_t> times_;
 };
 
 // ---- The goals ----
@@ -118,6 +119,9 @@ RunPlan Plan(Attack a, HonestPlan h, int64_t tries_ms, int64_t warmup_ms = 0, in
   return {.attack = a, .honest = h, .neighbours = neighbours, .warmup_ms = warmup_ms, .tries_ms = tries_ms};
 }
 
+// The attack runs this long before the first try where it takes a while to stand.
+constexpr int64_t kSettle = 10000;
+
 bool FourOfFive(const RunResult& r, int64_t) { return r.tries > 0 && r.joined * 5 >= r.tries * 4; }
 std::function<bool(const RunResult&, int64_t)> FirstWithin(int64_t ms) {
   return [ms](const RunResult& r, int64_t) { return r.first_join_ms >= 0 && r.first_join_ms <= ms; };
@@ -125,30 +129,33 @@ std::function<bool(const RunResult&, int64_t)> FirstWithin(int64_t ms) {
 
 std::vector<Goal> Goals(bool quick) {
   const PeerWay quiet{Kind::Quiet};
-  const HonestPlan first{.returning = false, .retry_ms = 500};
-  const HonestPlan back{.returning = true, .retry_ms = 500};
+  // As the loopback trial's joiner: it joins alone three times first, then tries every 0.5 s.
+  const HonestPlan first{.earlier_joins = 3, .retry_ms = 500};
+  const HonestPlan back = first;
   const int64_t minute = 60000;
   std::vector<Goal> g;
-  g.push_back({"cancel-stall-8", "8 cancel-and-stall links from fresh addresses, a returning joiner",
-               Plan({.addresses = 8, .fresh = true, .way = {Kind::CancelStall}}, back, 150000),
+  g.push_back({"cancel-stall-8", "8 cancel-and-stall links from fresh addresses, a returning joiner at 200 KiB/s",
+               Plan({.addresses = 8, .fresh = true, .way = {Kind::CancelStall}},
+                    {.earlier_joins = 3, .retry_ms = 500, .rate = 200 << 10}, 150000, kSettle),
                [](const RunResult& r, int64_t alone) {
                  return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= 3 * alone + 10000;
                },
                "first join <= 3 x alone + 10 s"});
   g.push_back({"paced-600", "600 addresses opening 20 quiet links a second",
-               Plan({.addresses = 600, .rate = 20, .way = quiet}, first, quick ? minute : 2 * minute), FourOfFive,
+               Plan({.addresses = 600, .rate = 20, .way = quiet}, first, quick ? minute : 2 * minute, kSettle), FourOfFive,
                "4 of 5 tries join"});
   g.push_back({"fresh-20/s", "quiet links from addresses never reused, 20 a second, five minutes",
-               Plan({.addresses = 4096, .fresh = true, .rate = 20, .way = quiet}, first, quick ? 2 * minute : 5 * minute),
+               Plan({.addresses = 4096, .fresh = true, .rate = 20, .way = quiet}, first, quick ? 2 * minute : 5 * minute,
+                    kSettle),
                FourOfFive, "4 of 5 tries join"});
   g.push_back({"late-7", "7 links of one address answering the greeting 4.5 s late, declining each file 4 s late",
-               Plan({.addresses = 1, .per = 7, .way = {Kind::SlowDecline, 4500, 4000}}, first, 2 * minute),
+               Plan({.addresses = 1, .per = 7, .way = {Kind::SlowDecline, 4500, 4000}}, first, 2 * minute, kSettle),
                FirstWithin(30000), "first join <= 30 s"});
   g.push_back({"own-quiet-127", "127 one-link addresses and a quiet link on the joiner's own address",
                Plan({.addresses = 127, .way = quiet, .own = 1, .own_way = quiet}, first, 2 * minute), FirstWithin(minute),
                "first join <= 60 s"});
-  g.push_back({"alone-rtt-2", "a returning joiner alone behind a 2 s round trip",
-               Plan({}, {.returning = true, .retry_ms = 500, .rtt_ms = 2000}, 5 * minute), FirstWithin(5 * minute),
+  g.push_back({"alone-rtt-2", "a joiner that has the game alone behind a 2 s round trip",
+               Plan({}, {.has_game = true, .retry_ms = 500, .rtt_ms = 2000}, 5 * minute), FirstWithin(5 * minute),
                "joins"});
   g.push_back({"start-12000", "12,000 one-link addresses from the attack's start, a returning joiner",
                Plan({.addresses = 12000, .way = quiet}, back, quick ? 70000 : 2 * minute), FirstWithin(minute),
@@ -157,8 +164,8 @@ std::vector<Goal> Goals(bool quick) {
   g.push_back({"own-quiet-12x7", "12 addresses x 7 quiet links and one on the joiner's own address",
                Plan({.addresses = 12, .per = 7, .way = quiet, .own = 1, .own_way = quiet}, first, minute), FourOfFive,
                "4 of 5 tries join"});
-  g.push_back({"rtt-1.1-128", "a returning joiner behind a 1.1 s round trip beside 128 one-link addresses",
-               Plan({.addresses = 128, .way = quiet}, {.returning = true, .retry_ms = 500, .rtt_ms = 1100}, 3 * minute),
+  g.push_back({"rtt-1.1-128", "a joiner that has the game behind a 1.1 s round trip beside 128 one-link addresses",
+               Plan({.addresses = 128, .way = quiet}, {.has_game = true, .retry_ms = 500, .rtt_ms = 1100}, 3 * minute),
                [](const RunResult& r, int64_t alone) {
                  return r.median_join_ms >= 0 && alone >= 0 && r.median_join_ms * 2 <= alone * 3 + 4000;
                },
@@ -197,6 +204,8 @@ int RunGoals(const stdfs::path& game, const Options& o, AloneTimes& alone) {
   int failed = 0;
   std::cout << "Goals (the master's own line on links in memory; tick " << o.tick_ms << " ms):\n";
   for (const Goal& g : Goals(o.quick)) {
+    if (!o.goal_names.empty() && std::find(o.goal_names.begin(), o.goal_names.end(), g.name) == o.goal_names.end())
+      continue;
     const int64_t alone_ms = alone.Of(g.plan.honest);
     const RunResult r = RunOnce(game, g.plan, o.tick_ms);
     const bool ok = g.holds(r, alone_ms);
@@ -228,7 +237,9 @@ bool Coin(std::mt19937_64& r, double p = 0.5) { return std::bernoulli_distributi
 
 HonestPlan SampleHonest(std::mt19937_64& r) {
   HonestPlan h;
-  h.returning = Coin(r);
+  h.earlier_joins = std::array{0, 1, 3}[Uniform(r, 0, 2)];
+  h.has_game = Coin(r);
+  h.rate = Coin(r, 0.8) ? 0 : 200 << 10;
   h.retry_ms = Coin(r, 0.5) ? 500 : Uniform(r, 5, 100) * 100;
   h.rtt_ms = Coin(r, 0.5) ? 0 : Uniform(r, 0, 20) * 100;
   return h;
@@ -237,8 +248,8 @@ int64_t SampleComeback(std::mt19937_64& r) { return Coin(r, 0.6) ? 0 : Uniform(r
 double SampleRate(std::mt19937_64& r) { return Coin(r, 0.3) ? 0 : std::round(LogUniform(r, 1, 5000)); }
 
 std::vector<StrategyClass> Classes() {
-  const HonestPlan first{.returning = false, .retry_ms = 500};
-  const HonestPlan back{.returning = true, .retry_ms = 500};
+  const HonestPlan first{.retry_ms = 500};
+  const HonestPlan back{.earlier_joins = 3, .retry_ms = 500};
   const PeerWay quiet{Kind::Quiet};
   const int64_t tries = 60000;
   std::vector<StrategyClass> c;
@@ -326,8 +337,8 @@ std::vector<StrategyClass> Classes() {
                              tries);
                }});
   c.push_back({"round-trip",
-               {Plan({}, {.returning = true, .retry_ms = 500, .rtt_ms = 2000}, 300000),
-                Plan({.addresses = 128, .way = quiet}, {.returning = true, .retry_ms = 500, .rtt_ms = 1800}, 180000)},
+               {Plan({}, {.has_game = true, .retry_ms = 500, .rtt_ms = 2000}, 300000),
+                Plan({.addresses = 128, .way = quiet}, {.has_game = true, .retry_ms = 500, .rtt_ms = 1800}, 180000)},
                [=](std::mt19937_64& r) {
                  HonestPlan h = SampleHonest(r);
                  h.rtt_ms = Uniform(r, 5, 20) * 100;
@@ -413,6 +424,7 @@ void Usage(std::ostream& out) {
          "  --quick             shorter goal runs and at most 120 s of search\n"
          "  --goals-only        only the goals; --search-only: only the search\n"
          "  --class NAME        search only this class (again for more)\n"
+         "  --goal NAME         check only this goal (again for more)\n"
          "  --seed N            the search's seed (default 134)\n"
          "  --tick-ms N         the master polls every N ms of its clock (default 5)\n"
          "  --verbose           every run, and every goal's tries\n"
@@ -429,7 +441,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     const std::string a = argv[i];
     // scripts/bench hands every benchmark program the Google Benchmark flags it was given.
     if (a.starts_with("--benchmark_")) continue;
-    const bool valued = a == "--budget-seconds" || a == "--class" || a == "--seed" || a == "--tick-ms";
+    const bool valued = a == "--budget-seconds" || a == "--class" || a == "--goal" || a == "--seed" || a == "--tick-ms";
     if (valued && i + 1 == argc) {
       error = a + " needs a value";
       return std::nullopt;
@@ -443,6 +455,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     else if (a == "--search-only") o.goals = false;
     else if (a == "--verbose") o.verbose = true;
     else if (a == "--class") o.classes.push_back(v);
+    else if (a == "--goal") o.goal_names.push_back(v);
     else if (a == "--help") return std::nullopt;
     else if (valued && !number) error = a + " takes a number of 0 or more, not '" + v + "'";
     else if (a == "--budget-seconds") o.budget_seconds = n;
