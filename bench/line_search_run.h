@@ -30,6 +30,14 @@ struct RunPlan {
   int64_t tries_ms = 60000;  // how long the honest joiners try
 };
 
+inline RunPlan Plan(Attack a, HonestPlan h, int64_t tries_ms, int64_t warmup_ms = 0, int neighbours = 1) {
+  return {.attack = a, .honest = h, .neighbours = neighbours, .warmup_ms = warmup_ms, .tries_ms = tries_ms};
+}
+
+// The attack runs this long before the first try where it takes a while to stand (the loopback
+// trial waits for the master to have met the whole crowd).
+inline constexpr int64_t kSettle = 10000;
+
 struct RunResult {
   int tries = 0;               // tries that ended within the run
   int joined = 0;

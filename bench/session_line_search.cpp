@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/line_search_classes.h"
+#include "bench/line_search_goals.h"
 #include "bench/line_search_run.h"
 #include "tools/demo/demo_game.h"
 
@@ -32,6 +34,7 @@ namespace stdfs = std::filesystem;
 
 struct Options {
   double budget_seconds = 600;  // for the sampled search, beyond the goals
+  int rounds = 0;               // runs of each class, whatever the time they take (0: the budget decides)
   bool quick = false;           // shorter goal runs, a smaller search
   bool goals = true;
   bool search = true;
@@ -40,6 +43,7 @@ struct Options {
   std::vector<std::string> classes;  // only these (empty: all)
   std::vector<std::string> goal_names;  // only these goals (empty: all)
   bool verbose = false;
+  bool asked = false;  // an option other than Google Benchmark's was given
 };
 
 std::string Seconds(int64_t ms) {
@@ -105,88 +109,6 @@ class AloneTimes {
   std::map<std::tuple<int, bool, int64_t, uint64_t>, int64_t> times_;
 };
 
-// ---- The goals ----
-
-struct Goal {
-  std::string name, what;
-  RunPlan plan;
-  // Whether the result holds the goal, and the bound it was held to, in words.
-  std::function<bool(const RunResult&, int64_t alone)> holds;
-  std::string bound;
-};
-
-RunPlan Plan(Attack a, HonestPlan h, int64_t tries_ms, int64_t warmup_ms = 0, int neighbours = 1) {
-  return {.attack = a, .honest = h, .neighbours = neighbours, .warmup_ms = warmup_ms, .tries_ms = tries_ms};
-}
-
-// The attack runs this long before the first try where it takes a while to stand.
-constexpr int64_t kSettle = 10000;
-
-bool FourOfFive(const RunResult& r, int64_t) { return r.tries > 0 && r.joined * 5 >= r.tries * 4; }
-std::function<bool(const RunResult&, int64_t)> FirstWithin(int64_t ms) {
-  return [ms](const RunResult& r, int64_t) { return r.first_join_ms >= 0 && r.first_join_ms <= ms; };
-}
-
-std::vector<Goal> Goals(bool quick) {
-  const PeerWay quiet{Kind::Quiet};
-  // As the loopback trial's joiner: it joins alone three times first, then tries every 0.5 s.
-  const HonestPlan first{.earlier_joins = 3, .retry_ms = 500};
-  const HonestPlan back = first;
-  const int64_t minute = 60000;
-  std::vector<Goal> g;
-  g.push_back({"cancel-stall-8", "8 cancel-and-stall links from fresh addresses, a returning joiner at 200 KiB/s",
-               Plan({.addresses = 8, .fresh = true, .way = {Kind::CancelStall}},
-                    {.earlier_joins = 3, .retry_ms = 500, .rate = 200 << 10}, 150000, kSettle),
-               [](const RunResult& r, int64_t alone) {
-                 return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= 3 * alone + 10000;
-               },
-               "first join <= 3 x alone + 10 s"});
-  g.push_back({"paced-600", "600 addresses opening 20 quiet links a second",
-               Plan({.addresses = 600, .rate = 20, .way = quiet}, first, quick ? minute : 2 * minute, kSettle), FourOfFive,
-               "4 of 5 tries join"});
-  g.push_back({"fresh-20/s", "quiet links from addresses never reused, 20 a second, five minutes",
-               Plan({.addresses = 4096, .fresh = true, .rate = 20, .way = quiet}, first, quick ? 2 * minute : 5 * minute,
-                    kSettle),
-               FourOfFive, "4 of 5 tries join"});
-  g.push_back({"late-7", "7 links of one address answering the greeting 4.5 s late, declining each file 4 s late",
-               Plan({.addresses = 1, .per = 7, .way = {Kind::SlowDecline, 4500, 4000}}, first, 2 * minute, kSettle),
-               FirstWithin(30000), "first join <= 30 s"});
-  g.push_back({"own-quiet-127", "127 one-link addresses and a quiet link on the joiner's own address",
-               Plan({.addresses = 127, .way = quiet, .own = 1, .own_way = quiet}, first, 2 * minute), FirstWithin(minute),
-               "first join <= 60 s"});
-  g.push_back({"alone-rtt-2", "a joiner that has the game alone behind a 2 s round trip",
-               Plan({}, {.has_game = true, .retry_ms = 500, .rtt_ms = 2000}, 5 * minute), FirstWithin(5 * minute),
-               "joins"});
-  g.push_back({"start-12000", "12,000 one-link addresses from the attack's start, a returning joiner",
-               Plan({.addresses = 12000, .way = quiet}, back, quick ? 70000 : 2 * minute), FirstWithin(minute),
-               "first join <= 60 s"});
-  // Kept from before.
-  g.push_back({"own-quiet-12x7", "12 addresses x 7 quiet links and one on the joiner's own address",
-               Plan({.addresses = 12, .per = 7, .way = quiet, .own = 1, .own_way = quiet}, first, minute), FourOfFive,
-               "4 of 5 tries join"});
-  g.push_back({"rtt-1.1-128", "a joiner that has the game behind a 1.1 s round trip beside 128 one-link addresses",
-               Plan({.addresses = 128, .way = quiet}, {.has_game = true, .retry_ms = 500, .rtt_ms = 1100}, 3 * minute),
-               [](const RunResult& r, int64_t alone) {
-                 return r.median_join_ms >= 0 && alone >= 0 && r.median_join_ms * 2 <= alone * 3 + 4000;
-               },
-               "median join <= 1.5 x alone + 2 s"});
-  g.push_back({"fresh-128", "128 quiet links, each back from an address never used before",
-               Plan({.addresses = 128, .fresh = true, .way = quiet}, first, minute), FourOfFive, "4 of 5 tries join"});
-  g.push_back({"beside-256", "256 one-link addresses",
-               Plan({.addresses = 256, .way = quiet}, first, minute),
-               [](const RunResult& r, int64_t a) { return FourOfFive(r, a) && FirstWithin(30000)(r, a); },
-               "4 of 5 tries join, the first <= 30 s"});
-  g.push_back({"churn-3000", "3,000 one-link addresses after a minute",
-               Plan({.addresses = 3000, .way = quiet}, first, minute, minute), FourOfFive, "4 of 5 tries join"});
-  if (!quick)
-    g.push_back({"churn-20000", "20,000 one-link addresses after a minute",
-                 Plan({.addresses = 20000, .way = quiet}, first, minute, minute), FourOfFive, "4 of 5 tries join"});
-  g.push_back({"neighbours-7", "7 joiners behind one address beside 128 one-link addresses",
-               Plan({.addresses = 128, .way = quiet}, first, minute, 0, 7), FirstWithin(minute),
-               "all 7 in <= 60 s"});
-  return g;
-}
-
 std::string ResultText(const RunResult& r) {
   std::ostringstream o;
   o << r.joined << " of " << r.tries << " joined, first " << Seconds(r.first_join_ms) << ", median "
@@ -222,132 +144,6 @@ int RunGoals(const stdfs::path& game, const Options& o, AloneTimes& alone) {
 
 // ---- The search ----
 
-// One class of strategy: its corners, and a sampler of its space.
-struct StrategyClass {
-  std::string name;
-  std::vector<RunPlan> grid;
-  std::function<RunPlan(std::mt19937_64&)> sample;
-};
-
-double LogUniform(std::mt19937_64& r, double lo, double hi) {
-  return std::exp(std::uniform_real_distribution<double>(std::log(lo), std::log(hi))(r));
-}
-int64_t Uniform(std::mt19937_64& r, int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(r); }
-bool Coin(std::mt19937_64& r, double p = 0.5) { return std::bernoulli_distribution(p)(r); }
-
-HonestPlan SampleHonest(std::mt19937_64& r) {
-  HonestPlan h;
-  h.earlier_joins = std::array{0, 1, 3}[Uniform(r, 0, 2)];
-  h.has_game = Coin(r);
-  h.rate = Coin(r, 0.8) ? 0 : 200 << 10;
-  h.retry_ms = Coin(r, 0.5) ? 500 : Uniform(r, 5, 100) * 100;
-  h.rtt_ms = Coin(r, 0.5) ? 0 : Uniform(r, 0, 20) * 100;
-  return h;
-}
-int64_t SampleComeback(std::mt19937_64& r) { return Coin(r, 0.6) ? 0 : Uniform(r, 0, 60) * 1000; }
-double SampleRate(std::mt19937_64& r) { return Coin(r, 0.3) ? 0 : std::round(LogUniform(r, 1, 5000)); }
-
-std::vector<StrategyClass> Classes() {
-  const HonestPlan first{.retry_ms = 500};
-  const HonestPlan back{.earlier_joins = 3, .retry_ms = 500};
-  const PeerWay quiet{Kind::Quiet};
-  const int64_t tries = 60000;
-  std::vector<StrategyClass> c;
-  c.push_back({"quiet",
-               {Plan({.addresses = 64, .per = 7, .way = quiet}, first, tries),
-                Plan({.addresses = 1000, .way = quiet}, back, tries)},
-               [=](std::mt19937_64& r) {
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 1, 20000)),
-                              .per = static_cast<uint32_t>(Uniform(r, 1, 7)), .rate = SampleRate(r),
-                              .comeback_ms = SampleComeback(r), .way = quiet},
-                             SampleHonest(r), tries, Coin(r) ? 0 : 30000);
-               }});
-  c.push_back({"late-greeting",
-               {Plan({.addresses = 1, .per = 7, .way = {Kind::Quiet, 4500}}, first, tries),
-                Plan({.addresses = 256, .way = {Kind::Quiet, 4000}}, first, tries)},
-               [=](std::mt19937_64& r) {
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 1, 2000)),
-                              .per = static_cast<uint32_t>(Uniform(r, 1, 7)), .rate = SampleRate(r),
-                              .comeback_ms = SampleComeback(r), .way = {Kind::Quiet, Uniform(r, 0, 50) * 100}},
-                             SampleHonest(r), tries);
-               }});
-  c.push_back({"churn-fresh",
-               {Plan({.addresses = 128, .fresh = true, .way = quiet}, first, tries),
-                Plan({.addresses = 4096, .fresh = true, .rate = 20, .way = quiet}, first, tries)},
-               [=](std::mt19937_64& r) {
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 8, 4096)), .fresh = true,
-                              .rate = SampleRate(r), .comeback_ms = SampleComeback(r),
-                              .way = {Kind::Quiet, Coin(r, 0.7) ? 0 : Uniform(r, 0, 50) * 100}},
-                             SampleHonest(r), tries);
-               }});
-  c.push_back({"churn-reused",
-               {Plan({.addresses = 600, .rate = 20, .way = quiet}, first, tries),
-                Plan({.addresses = 5000, .rate = 1000, .way = quiet}, back, tries)},
-               [=](std::mt19937_64& r) {
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 64, 20000)),
-                              .per = static_cast<uint32_t>(Uniform(r, 1, 7)),
-                              .rate = std::round(LogUniform(r, 1, 5000)), .comeback_ms = SampleComeback(r), .way = quiet},
-                             SampleHonest(r), tries, Coin(r) ? 0 : 30000);
-               }});
-  c.push_back({"cancel-stall",
-               {Plan({.addresses = 8, .fresh = true, .way = {Kind::CancelStall}}, back, 120000),
-                Plan({.addresses = 16, .per = 7, .way = {Kind::CancelStall}}, first, tries)},
-               [=](std::mt19937_64& r) {
-                 const bool fresh = Coin(r);
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 1, 128)), .per = fresh ? 1u : static_cast<uint32_t>(Uniform(r, 1, 7)),
-                              .fresh = fresh, .comeback_ms = SampleComeback(r),
-                              .way = {Kind::CancelStall, Coin(r) ? 0 : Uniform(r, 0, 50) * 100}},
-                             SampleHonest(r), 120000);
-               }});
-  c.push_back({"slow-decline",
-               {Plan({.addresses = 1, .per = 7, .way = {Kind::SlowDecline, 4500, 4000}}, first, 120000),
-                Plan({.addresses = 16, .per = 7, .way = {Kind::SlowDecline, 0, 4900}}, back, tries)},
-               [=](std::mt19937_64& r) {
-                 const bool fresh = Coin(r, 0.3);
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 1, 256)), .per = fresh ? 1u : static_cast<uint32_t>(Uniform(r, 1, 7)),
-                              .fresh = fresh, .comeback_ms = SampleComeback(r),
-                              .way = {Kind::SlowDecline, Uniform(r, 0, 50) * 100, Uniform(r, 0, 49) * 100}},
-                             SampleHonest(r), 120000);
-               }});
-  c.push_back({"file-holding",
-               {Plan({.addresses = 16, .per = 7, .way = {Kind::FileHolding}}, first, tries),
-                Plan({.addresses = 64, .fresh = true, .way = {Kind::FileHolding, 4500}}, back, tries)},
-               [=](std::mt19937_64& r) {
-                 const bool fresh = Coin(r, 0.3);
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 1, 512)), .per = fresh ? 1u : static_cast<uint32_t>(Uniform(r, 1, 7)),
-                              .fresh = fresh, .comeback_ms = SampleComeback(r),
-                              .way = {Kind::FileHolding, Coin(r) ? 0 : Uniform(r, 0, 50) * 100}},
-                             SampleHonest(r), tries);
-               }});
-  c.push_back({"own-address",
-               {Plan({.addresses = 127, .way = quiet, .own = 1, .own_way = quiet}, first, tries),
-                Plan({.addresses = 96, .way = quiet, .own = 1, .own_way = quiet}, back, tries)},
-               [=](std::mt19937_64& r) {
-                 const Kind own_kind = std::array{Kind::Quiet, Kind::CancelStall, Kind::SlowDecline, Kind::FileHolding}[Uniform(r, 0, 3)];
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 1, 3000)),
-                              .per = static_cast<uint32_t>(Uniform(r, 1, 7)), .rate = SampleRate(r),
-                              .comeback_ms = SampleComeback(r), .way = quiet, .own = 1,
-                              .own_way = {own_kind, Coin(r) ? 0 : Uniform(r, 0, 50) * 100, Coin(r) ? 0 : Uniform(r, 0, 49) * 100}},
-                             SampleHonest(r), tries);
-               }});
-  c.push_back({"from-start",
-               {Plan({.addresses = 12000, .way = quiet}, back, tries), Plan({.addresses = 2000, .way = quiet}, first, tries)},
-               [=](std::mt19937_64& r) {
-                 return Plan({.addresses = static_cast<uint32_t>(LogUniform(r, 500, 20000)), .way = quiet}, SampleHonest(r),
-                             tries);
-               }});
-  c.push_back({"round-trip",
-               {Plan({}, {.has_game = true, .retry_ms = 500, .rtt_ms = 2000}, 300000),
-                Plan({.addresses = 128, .way = quiet}, {.has_game = true, .retry_ms = 500, .rtt_ms = 1800}, 180000)},
-               [=](std::mt19937_64& r) {
-                 HonestPlan h = SampleHonest(r);
-                 h.rtt_ms = Uniform(r, 5, 20) * 100;
-                 return Plan({.addresses = Coin(r) ? 0u : static_cast<uint32_t>(LogUniform(r, 1, 512)), .way = quiet}, h,
-                             180000);
-               }});
-  return c;
-}
-
 // The worst a class met: the smallest share of tries that joined, and the latest first join.
 struct Worst {
   int runs = 0;
@@ -355,7 +151,7 @@ struct Worst {
   int64_t share_alone = -1, first_alone = -1;
 };
 
-// A first join that never came is the worst; then the latest against the joiner's time alone.
+// A first join that never came is the worst; then the latest beyond three times the time alone.
 double Lateness(const RunResult& r, int64_t alone) {
   if (r.first_join_ms < 0) return 1e18;
   return static_cast<double>(r.first_join_ms) - 3.0 * static_cast<double>(std::max<int64_t>(alone, 0));
@@ -374,6 +170,15 @@ void Note(Worst& w, const RunPlan& p, const RunResult& r, int64_t alone) {
   }
 }
 
+void PrintRow(const std::string& name, const char* worst, const RunPlan& p, const RunResult& r, int64_t alone) {
+  char joined[64];
+  std::snprintf(joined, sizeof joined, "%d of %d (%.0f%%)", r.joined, r.tries, 100 * r.Share());
+  char line[256];
+  std::snprintf(line, sizeof line, "%-14s %-6s %-18s %-9s %-9s %-9s ", name.c_str(), worst, joined,
+                Seconds(r.first_join_ms).c_str(), Seconds(r.median_join_ms).c_str(), Seconds(alone).c_str());
+  std::cout << line << Describe(p) << '\n';
+}
+
 void RunSearch(const stdfs::path& game, const Options& o, AloneTimes& alone) {
   std::vector<StrategyClass> classes = Classes();
   if (!o.classes.empty())
@@ -386,41 +191,43 @@ void RunSearch(const stdfs::path& game, const Options& o, AloneTimes& alone) {
   const auto start = std::chrono::steady_clock::now();
   const auto spent = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
   const double budget = o.quick ? std::min(o.budget_seconds, 120.0) : o.budget_seconds;
-  std::cout << "\nSearch (seed " << o.seed << ", budget " << budget << " s):\n" << std::flush;
-  // The corners of every class first, then samples in turn, each class's runs from its own stream.
-  size_t round = 0;
-  for (bool any = true; any && spent() < budget; ++round) {
-    any = false;
-    for (size_t c = 0; c < classes.size() && spent() < budget; ++c) {
-      std::optional<RunPlan> plan;
-      if (round < classes[c].grid.size()) plan = classes[c].grid[round];
-      else plan = classes[c].sample(random);
-      any = true;
-      const int64_t alone_ms = alone.Of(plan->honest);
-      const RunResult r = RunOnce(game, *plan, o.tick_ms);
-      Note(worst[c], *plan, r, alone_ms);
+  std::cout << "\nSearch (seed " << o.seed << ", "
+            << (o.rounds > 0 ? std::to_string(o.rounds) + " runs a class" : "budget " + std::to_string(static_cast<int>(budget)) + " s")
+            << "):\n"
+            << std::flush;
+  // The corners of every class first, then samples in turn.
+  const auto more = [&](size_t round) { return o.rounds > 0 ? round < static_cast<size_t>(o.rounds) : spent() < budget; };
+  for (size_t round = 0; more(round); ++round) {
+    for (size_t c = 0; c < classes.size() && more(round); ++c) {
+      RunPlan plan = round < classes[c].grid.size() ? classes[c].grid[round] : classes[c].sample(random);
+      const int64_t alone_ms = alone.Of(plan.honest);
+      // Long enough for a joiner whose join alone is long to join beside the attack.
+      plan.tries_ms = std::max(plan.tries_ms, 3 * alone_ms + 10000);
+      const RunResult r = RunOnce(game, plan, o.tick_ms);
+      Note(worst[c], plan, r, alone_ms);
       if (o.verbose)
-        std::cout << "  " << classes[c].name << ": " << Describe(*plan) << " -> " << ResultText(r) << " (alone "
+        std::cout << "  " << classes[c].name << ": " << Describe(plan) << " -> " << ResultText(r) << " (alone "
                   << Seconds(alone_ms) << ", " << r.wall_seconds << " s wall)\n"
                   << std::flush;
     }
   }
-  std::cout << "\nThe worst honest join of each class (" << spent() << " s):\n";
+  std::cout << "\nThe worst honest join of each class (" << spent() << " s of search):\n";
+  std::cout << "class          worst  joined             first     median    alone     strategy | joiner\n";
   for (size_t c = 0; c < classes.size(); ++c) {
     const Worst& w = worst[c];
-    std::cout << "  " << classes[c].name << " (" << w.runs << " runs)\n";
-    if (w.share)
-      std::cout << "    fewest joins: " << ResultText(w.share->second) << "; alone " << Seconds(w.share_alone) << "\n      "
-                << Describe(w.share->first) << "\n      told:" << ToldText(w.share->second) << '\n';
-    if (w.first)
-      std::cout << "    latest first: " << ResultText(w.first->second) << "; alone " << Seconds(w.first_alone) << "\n      "
-                << Describe(w.first->first) << '\n';
+    const std::string name = classes[c].name + " (" + std::to_string(w.runs) + ")";
+    if (w.share) PrintRow(name, "share", w.share->first, w.share->second, w.share_alone);
+    if (w.first && (!w.share || Describe(w.first->first) != Describe(w.share->first)))
+      PrintRow(w.share ? "" : name, "first", w.first->first, w.first->second, w.first_alone);
   }
+  std::cout << "(share: the run with the fewest tries joined; first: the latest first join beyond 3 x alone;\n"
+               " first join from the first try, which comes once the attack ran its while)\n";
 }
 
 void Usage(std::ostream& out) {
-  out << "usage: bench_session_line_search [options]\n"
+  out << "usage: bench_session_line_search [options] (at least one; --quick for a short run)\n"
          "  --budget-seconds S  wall seconds for the sampled search (default 600)\n"
+         "  --rounds N          N runs of each class instead, however long they take\n"
          "  --quick             shorter goal runs and at most 120 s of search\n"
          "  --goals-only        only the goals; --search-only: only the search\n"
          "  --class NAME        search only this class (again for more)\n"
@@ -441,7 +248,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     const std::string a = argv[i];
     // scripts/bench hands every benchmark program the Google Benchmark flags it was given.
     if (a.starts_with("--benchmark_")) continue;
-    const bool valued = a == "--budget-seconds" || a == "--class" || a == "--goal" || a == "--seed" || a == "--tick-ms";
+    o.asked = true;
+    const bool valued = a == "--budget-seconds" || a == "--rounds" || a == "--class" || a == "--goal" || a == "--seed" || a == "--tick-ms";
     if (valued && i + 1 == argc) {
       error = a + " needs a value";
       return std::nullopt;
@@ -459,6 +267,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     else if (a == "--help") return std::nullopt;
     else if (valued && !number) error = a + " takes a number of 0 or more, not '" + v + "'";
     else if (a == "--budget-seconds") o.budget_seconds = n;
+    else if (a == "--rounds") o.rounds = static_cast<int>(n);
     else if (a == "--seed") o.seed = static_cast<uint64_t>(n);
     else if (a == "--tick-ms") o.tick_ms = std::max<int64_t>(1, static_cast<int64_t>(n));
     else error = "no option '" + a + "'";
@@ -478,7 +287,17 @@ int main(int argc, char** argv) {
     return error.empty() ? 0 : 2;
   }
   const Options& o = *parsed;
-  const stdfs::path work = stdfs::temp_directory_path() / ("velna-line-search-" + std::to_string(::getpid()));
+  // Run without options (as scripts/bench does), it says what it runs and ends.
+  if (!o.asked) {
+    Usage(std::cout);
+    return 0;
+  }
+  char work_template[] = "/tmp/velna-line-search-XXXXXX";
+  if (!::mkdtemp(work_template)) {
+    std::cerr << "bench_session_line_search: no temporary folder\n";
+    return 1;
+  }
+  const stdfs::path work = work_template;
   const stdfs::path game = work / "demo";
   if (const auto made = velna::demo::MakeDemoGame(game); !made) {
     for (const auto& e : made.Errors) std::cerr << "bench_session_line_search: " << e << '\n';
