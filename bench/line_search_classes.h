@@ -53,6 +53,30 @@ inline RunPlan Sampled(std::mt19937_64& r, const Attack& a, int64_t tries_ms = 6
   return Plan(a, h, tries_ms, std::array<int64_t, 3>{0, kSettle, 30000}[Uniform(r, 0, 2)]);
 }
 
+// A plan near `p`: one of its numbers halved, doubled or moved a little, within the search's
+// ranges; its class's shape (the kinds of links, fresh or pooled, its own-address link) stays.
+inline RunPlan Nudge(RunPlan p, std::mt19937_64& r) {
+  const auto scale = [&](auto value, auto lo, auto hi) {
+    using T = decltype(value);
+    const double f = std::array{0.5, 0.8, 1.25, 2.0}[Uniform(r, 0, 3)];
+    const double v = std::max(1.0, static_cast<double>(value)) * f;
+    return static_cast<T>(std::clamp(std::round(v), static_cast<double>(lo), static_cast<double>(hi)));
+  };
+  Attack& a = p.attack;
+  HonestPlan& h = p.honest;
+  switch (Uniform(r, 0, 7)) {
+    case 0: if (a.addresses > 0) a.addresses = scale(a.addresses, 1u, a.fresh ? 4096u : 20000u); break;
+    case 1: if (!a.fresh && a.addresses > 0) a.per = static_cast<uint32_t>(Uniform(r, 1, 7)); break;
+    case 2: a.rate = a.rate == 0 ? std::round(LogUniform(r, 1, 5000)) : scale(a.rate, 1.0, 5000.0); break;
+    case 3: a.comeback_ms = a.comeback_ms == 0 ? Uniform(r, 0, 60) * 1000 : scale(a.comeback_ms, int64_t{0}, int64_t{60000}); break;
+    case 4: a.way.greeting_ms = std::clamp<int64_t>(a.way.greeting_ms + Uniform(r, -10, 10) * 100, 0, 5000); break;
+    case 5: a.way.answer_ms = std::clamp<int64_t>(a.way.answer_ms + Uniform(r, -10, 10) * 100, 0, 4900); break;
+    case 6: h.retry_ms = scale(h.retry_ms, int64_t{500}, int64_t{10000}); break;
+    case 7: h.rtt_ms = std::clamp<int64_t>(h.rtt_ms + Uniform(r, -5, 5) * 100, 0, h.has_game ? 500 : 2000); break;
+  }
+  return p;
+}
+
 inline std::vector<StrategyClass> Classes() {
   const HonestPlan first{.retry_ms = 500};
   const HonestPlan back{.earlier_joins = 3, .retry_ms = 500};

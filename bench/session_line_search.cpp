@@ -170,13 +170,20 @@ void Note(Worst& w, const RunPlan& p, const RunResult& r, int64_t alone) {
   }
 }
 
+// The worse of a class's two worst: the one whose first join never came, else the fewest joins.
+const RunPlan& Worse(const Worst& w) {
+  if (!w.share || Lateness(w.first->second, w.first_alone) >= 1e18) return w.first->first;
+  return w.share->first;
+}
+
 void PrintRow(const std::string& name, const char* worst, const RunPlan& p, const RunResult& r, int64_t alone) {
   char joined[64];
   std::snprintf(joined, sizeof joined, "%d of %d (%.0f%%)", r.joined, r.tries, 100 * r.Share());
   char line[256];
-  std::snprintf(line, sizeof line, "%-14s %-6s %-18s %-9s %-9s %-9s ", name.c_str(), worst, joined,
+  std::snprintf(line, sizeof line, "%-20s %-6s %-18s %-9s %-9s %-9s ", name.c_str(), worst, joined,
                 Seconds(r.first_join_ms).c_str(), Seconds(r.median_join_ms).c_str(), Seconds(alone).c_str());
   std::cout << line << Describe(p) << '\n';
+  if (!r.told.empty()) std::cout << std::string(22, ' ') << "told:" << ToldText(r) << '\n';
 }
 
 void RunSearch(const stdfs::path& game, const Options& o, AloneTimes& alone) {
@@ -199,7 +206,11 @@ void RunSearch(const stdfs::path& game, const Options& o, AloneTimes& alone) {
   const auto more = [&](size_t round) { return o.rounds > 0 ? round < static_cast<size_t>(o.rounds) : spent() < budget; };
   for (size_t round = 0; more(round); ++round) {
     for (size_t c = 0; c < classes.size() && more(round); ++c) {
-      RunPlan plan = round < classes[c].grid.size() ? classes[c].grid[round] : classes[c].sample(random);
+      // Past its corners, every other run of a class tries a plan near the worst it met so far.
+      const Worst& w = worst[c];
+      RunPlan plan = round < classes[c].grid.size() ? classes[c].grid[round]
+                     : round % 2 == 1 && w.first        ? Nudge(Worse(w), random)
+                                                        : classes[c].sample(random);
       const int64_t alone_ms = alone.Of(plan.honest);
       // Long enough for a joiner whose join alone is long to join beside the attack.
       plan.tries_ms = std::max(plan.tries_ms, 3 * alone_ms + 10000);
@@ -212,7 +223,7 @@ void RunSearch(const stdfs::path& game, const Options& o, AloneTimes& alone) {
     }
   }
   std::cout << "\nThe worst honest join of each class (" << spent() << " s of search):\n";
-  std::cout << "class          worst  joined             first     median    alone     strategy | joiner\n";
+  std::cout << "class (runs)         worst  joined             first     median    alone     strategy | joiner\n";
   for (size_t c = 0; c < classes.size(); ++c) {
     const Worst& w = worst[c];
     const std::string name = classes[c].name + " (" + std::to_string(w.runs) + ")";
