@@ -5,6 +5,7 @@
 // and ends every link; nothing of its rules is copied here.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -19,8 +20,14 @@
 
 namespace velna::bench::search {
 
-// The master polls its links about this often as it waits for its next frame.
-inline constexpr int64_t kDefaultTickMs = 5;
+// How the master's clock moves from one poll to the next: a tick, about as often as it polls
+// its links while it waits for its next frame; or, with `poll_cost` above 0, as long as the poll
+// took in real time times that (when longer), so a master that a crowd keeps busy polls less
+// often, as the real one does. That ties the result to this machine: the default is off.
+struct MasterPace {
+  int64_t tick_ms = 5;
+  double poll_cost = 0;
+};
 
 struct RunPlan {
   Attack attack{};
@@ -54,7 +61,7 @@ struct RunResult {
 // A master of this process on `game`, on a fake clock, its links in memory.
 class MemoryMaster {
  public:
-  explicit MemoryMaster(const std::filesystem::path& game) {
+  MemoryMaster(const std::filesystem::path& game, const MasterPace& pace) : pace_(pace) {
     auto clock = std::make_unique<sys::FakeClock>(1000);
     clock_ = clock.get();
     rt_ = std::make_unique<SessionRuntime>(game, std::move(clock));
@@ -71,14 +78,21 @@ class MemoryMaster {
   int64_t Now() const { return clock_->Peek(); }
   // One poll's while: the links carry what is due, `peers` act, the master polls.
   template <typename Peers>
-  void Tick(int64_t tick_ms, Peers&& peers) {
+  void Tick(Peers&& peers) {
     transport_->Carry();
     peers(clock_->Peek());
+    const auto before = std::chrono::steady_clock::now();
     runtime::PollSession(*rt_->ctx);
-    clock_->Advance(tick_ms);
+    int64_t step = pace_.tick_ms;
+    if (pace_.poll_cost > 0) {
+      const double took_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+      step = std::max(step, static_cast<int64_t>(std::ceil(took_ms * pace_.poll_cost)));
+    }
+    clock_->Advance(step);
   }
 
  private:
+  MasterPace pace_;
   sys::FakeClock* clock_ = nullptr;
   std::unique_ptr<SessionRuntime> rt_;
   MemoryTransport* transport_ = nullptr;
@@ -95,15 +109,14 @@ inline char Letter(const std::string& outcome) {
 }
 
 // The honest joiner alone on `master`: its first join's time (-1: none within `most_ms`).
-inline int64_t JoinAlone(MemoryMaster& master, const std::string& address, HonestPlan plan, int64_t tick_ms,
-                         int64_t most_ms = 600000) {
+inline int64_t JoinAlone(MemoryMaster& master, const std::string& address, HonestPlan plan, int64_t most_ms = 600000) {
   plan.most_joins = 1;
   plan.stay = false;
   const int64_t start = master.Now();
   HonestJoiner h(master.Transport(), address, plan, start);
-  while (!h.Done() && master.Now() < start + most_ms) master.Tick(tick_ms, [&](int64_t now) { h.Step(now); });
+  while (!h.Done() && master.Now() < start + most_ms) master.Tick([&](int64_t now) { h.Step(now); });
   // The master sees it leave.
-  for (int k = 0; k < 20; ++k) master.Tick(tick_ms, [](int64_t) {});
+  for (int k = 0; k < 20; ++k) master.Tick([](int64_t) {});
   for (const Try& t : h.Tries())
     if (t.outcome == "joined") return t.took;
   return -1;
@@ -111,11 +124,11 @@ inline int64_t JoinAlone(MemoryMaster& master, const std::string& address, Hones
 
 // The plan's run on a fresh master: the joiner joins alone first as often as asked (its address so
 // joined lately); the attack then starts, and the joiners try from its warm-up on.
-inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, int64_t tick_ms) {
+inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, const MasterPace& pace) {
   const auto wall = std::chrono::steady_clock::now();
-  MemoryMaster master(game);
+  MemoryMaster master(game, pace);
   const std::string address = kHonestAddress;
-  for (int k = 0; k < p.honest.earlier_joins; ++k) JoinAlone(master, address, p.honest, tick_ms);
+  for (int k = 0; k < p.honest.earlier_joins; ++k) JoinAlone(master, address, p.honest);
   const int64_t start = master.Now();
   Attacker attacker(master.Transport(), p.attack, address, start);
   std::vector<std::unique_ptr<HonestJoiner>> joiners;
@@ -125,7 +138,7 @@ inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, in
     joiners.push_back(std::make_unique<HonestJoiner>(master.Transport(), address, plan, start + p.warmup_ms));
   const int64_t end = start + p.warmup_ms + p.tries_ms;
   while (master.Now() < end) {
-    master.Tick(tick_ms, [&](int64_t now) {
+    master.Tick([&](int64_t now) {
       attacker.Step(now);
       for (auto& j : joiners) j->Step(now);
     });

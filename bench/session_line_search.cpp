@@ -39,7 +39,7 @@ struct Options {
   bool goals = true;
   bool search = true;
   uint64_t seed = 134;
-  int64_t tick_ms = kDefaultTickMs;
+  MasterPace pace;
   std::vector<std::string> classes;  // only these (empty: all)
   std::vector<std::string> goal_names;  // only these goals (empty: all)
   bool verbose = false;
@@ -93,19 +93,19 @@ std::string Describe(const RunPlan& p) {
 // The joiner's time alone, once for each kind of joiner.
 class AloneTimes {
  public:
-  AloneTimes(stdfs::path game, int64_t tick_ms) : game_(std::move(game)), tick_ms_(tick_ms) {}
+  AloneTimes(stdfs::path game, const MasterPace& pace) : game_(std::move(game)), pace_(pace) {}
   int64_t Of(const HonestPlan& h) {
     const auto key = std::make_tuple(h.earlier_joins, h.has_game, h.rtt_ms, h.rate);
     if (const auto it = times_.find(key); it != times_.end()) return it->second;
     // Its join after as many as it joined before the attack.
-    MemoryMaster master(game_);
-    for (int k = 0; k < h.earlier_joins; ++k) JoinAlone(master, kHonestAddress, h, tick_ms_);
-    return times_[key] = JoinAlone(master, kHonestAddress, h, tick_ms_);
+    MemoryMaster master(game_, pace_);
+    for (int k = 0; k < h.earlier_joins; ++k) JoinAlone(master, kHonestAddress, h);
+    return times_[key] = JoinAlone(master, kHonestAddress, h);
   }
 
  private:
   stdfs::path game_;
-  int64_t tick_ms_;
+  MasterPace pace_;
   std::map<std::tuple<int, bool, int64_t, uint64_t>, int64_t> times_;
 };
 
@@ -124,12 +124,13 @@ std::string ToldText(const RunResult& r) {
 
 int RunGoals(const stdfs::path& game, const Options& o, AloneTimes& alone) {
   int failed = 0;
-  std::cout << "Goals (the master's own line on links in memory; tick " << o.tick_ms << " ms):\n";
+  std::cout << "Goals (the master's own line on links in memory; a poll every " << o.pace.tick_ms << " ms"
+            << (o.pace.poll_cost > 0 ? " or " + std::to_string(o.pace.poll_cost) + " x its own time" : std::string()) << "):\n";
   for (const Goal& g : Goals(o.quick)) {
     if (!o.goal_names.empty() && std::find(o.goal_names.begin(), o.goal_names.end(), g.name) == o.goal_names.end())
       continue;
     const int64_t alone_ms = alone.Of(g.plan.honest);
-    const RunResult r = RunOnce(game, g.plan, o.tick_ms);
+    const RunResult r = RunOnce(game, g.plan, o.pace);
     const bool ok = g.holds(r, alone_ms);
     failed += !ok;
     char line[512];
@@ -214,7 +215,7 @@ void RunSearch(const stdfs::path& game, const Options& o, AloneTimes& alone) {
       const int64_t alone_ms = alone.Of(plan.honest);
       // Long enough for a joiner whose join alone is long to join beside the attack.
       plan.tries_ms = std::max(plan.tries_ms, 3 * alone_ms + 10000);
-      const RunResult r = RunOnce(game, plan, o.tick_ms);
+      const RunResult r = RunOnce(game, plan, o.pace);
       Note(worst[c], plan, r, alone_ms);
       if (o.verbose)
         std::cout << "  " << classes[c].name << ": " << Describe(plan) << " -> " << ResultText(r) << " (alone "
@@ -245,6 +246,8 @@ void Usage(std::ostream& out) {
          "  --goal NAME         check only this goal (again for more)\n"
          "  --seed N            the search's seed (default 134)\n"
          "  --tick-ms N         the master polls every N ms of its clock (default 5)\n"
+         "  --poll-cost F       or, when longer, F times the real time its poll took (default 0:\n"
+         "                      off; the result then depends on this machine and its load)\n"
          "  --verbose           every run, and every goal's tries\n"
          "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H gave way (idle/slow/held),\n"
          "W other words, C closed without words, N no link, x cut by the run's end.\n"
@@ -260,7 +263,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     // scripts/bench hands every benchmark program the Google Benchmark flags it was given.
     if (a.starts_with("--benchmark_")) continue;
     o.asked = true;
-    const bool valued = a == "--budget-seconds" || a == "--rounds" || a == "--class" || a == "--goal" || a == "--seed" || a == "--tick-ms";
+    const bool valued = a == "--budget-seconds" || a == "--rounds" || a == "--class" || a == "--goal" || a == "--seed" || a == "--tick-ms" || a == "--poll-cost";
     if (valued && i + 1 == argc) {
       error = a + " needs a value";
       return std::nullopt;
@@ -280,7 +283,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     else if (a == "--budget-seconds") o.budget_seconds = n;
     else if (a == "--rounds") o.rounds = static_cast<int>(n);
     else if (a == "--seed") o.seed = static_cast<uint64_t>(n);
-    else if (a == "--tick-ms") o.tick_ms = std::max<int64_t>(1, static_cast<int64_t>(n));
+    else if (a == "--tick-ms") o.pace.tick_ms = std::max<int64_t>(1, static_cast<int64_t>(n));
+    else if (a == "--poll-cost") o.pace.poll_cost = n;
     else error = "no option '" + a + "'";
     if (!error.empty()) return std::nullopt;
   }
@@ -316,7 +320,7 @@ int main(int argc, char** argv) {
   }
   int failed = 0;
   {
-    AloneTimes alone(game, o.tick_ms);
+    AloneTimes alone(game, o.pace);
     if (o.goals) failed = RunGoals(game, o, alone);
     if (o.search) RunSearch(game, o, alone);
   }
