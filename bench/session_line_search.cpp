@@ -160,8 +160,9 @@ double Lateness(const RunResult& r, int64_t alone) {
 
 void Note(Worst& w, const RunPlan& p, const RunResult& r, int64_t alone) {
   ++w.runs;
-  if (r.tries > 0 && (!w.share || r.Share() < w.share->second.Share() ||
-                      (r.Share() == w.share->second.Share() && r.tries > w.share->second.tries))) {
+  // A run whose one try waited to its end joined none of its tries: 0 of 0 stands as a share of 0.
+  if (!w.share || r.Share() < w.share->second.Share() ||
+      (r.Share() == w.share->second.Share() && r.tries > w.share->second.tries)) {
     w.share = {p, r};
     w.share_alone = alone;
   }
