@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/net/link_stand_in.h"
 #include "platform/sys/clock.h"
 
 namespace velna::net {
@@ -41,6 +42,7 @@ struct TcpTransport::Impl {
   bool accept_failed = false;  // the last accept failed (descriptors ran out): wait
   int64_t accept_retry_at = 0;
   bool link_closed = false;    // a link closed since the failure, so a descriptor is free
+  std::unique_ptr<LinkStandIn> stand_in;  // when set, every call goes there
 
   ~Impl() {
     asio::error_code ec;
@@ -173,6 +175,7 @@ TcpTransport::TcpTransport() : impl_(std::make_unique<Impl>()) {}
 TcpTransport::~TcpTransport() = default;
 
 bool TcpTransport::Listen(const std::string& host, uint16_t port, std::string& error) {
+  if (impl_->stand_in) return impl_->stand_in->Listen(host, port, error);
   StopListening();
   asio::error_code ec;
   const asio::ip::address address = host.empty() ? asio::ip::address(asio::ip::address_v4::any())
@@ -198,17 +201,20 @@ bool TcpTransport::Listen(const std::string& host, uint16_t port, std::string& e
 }
 
 uint16_t TcpTransport::ListenPort() const {
+  if (impl_->stand_in) return impl_->stand_in->ListenPort();
   asio::error_code ec;
   const auto endpoint = impl_->acceptor.local_endpoint(ec);
   return ec ? 0 : endpoint.port();
 }
 
 void TcpTransport::StopListening() {
+  if (impl_->stand_in) return impl_->stand_in->StopListening();
   asio::error_code ec;
   impl_->acceptor.close(ec);
 }
 
 PeerId TcpTransport::Connect(const std::string& address, uint16_t port, const std::string& from) {
+  if (impl_->stand_in) return impl_->stand_in->Connect(address, port, from);
   asio::error_code ec;
   std::vector<asio::ip::tcp::endpoint> endpoints;
   const asio::ip::address ip = asio::ip::make_address(address, ec);
@@ -258,6 +264,7 @@ PeerId TcpTransport::Connect(const std::string& address, uint16_t port, const st
 }
 
 bool TcpTransport::Send(PeerId peer, std::span<const uint8_t> bytes) {
+  if (impl_->stand_in) return impl_->stand_in->Send(peer, bytes);
   auto it = impl_->links.find(peer);
   if (it == impl_->links.end()) return false;
   if (bytes.empty()) return true;
@@ -273,22 +280,31 @@ bool TcpTransport::Send(PeerId peer, std::span<const uint8_t> bytes) {
 }
 
 void TcpTransport::SetReadWindow(PeerId peer, size_t bytes) {
+  if (impl_->stand_in) return impl_->stand_in->SetReadWindow(peer, bytes);
   auto it = impl_->links.find(peer);
   if (it == impl_->links.end()) return;
   it->second->window = bytes;
   impl_->StartRead(peer, it->second);
 }
 
-void TcpTransport::SetInitialReadWindow(size_t bytes) { impl_->initial_window = bytes; }
+void TcpTransport::SetInitialReadWindow(size_t bytes) {
+  if (impl_->stand_in) return impl_->stand_in->SetInitialReadWindow(bytes);
+  impl_->initial_window = bytes;
+}
 
-void TcpTransport::SetSendLimit(size_t bytes) { impl_->send_limit = bytes; }
+void TcpTransport::SetSendLimit(size_t bytes) {
+  if (impl_->stand_in) return impl_->stand_in->SetSendLimit(bytes);
+  impl_->send_limit = bytes;
+}
 
 size_t TcpTransport::Unsent(PeerId peer) const {
+  if (impl_->stand_in) return impl_->stand_in->Unsent(peer);
   auto it = impl_->links.find(peer);
   return it == impl_->links.end() ? 0 : it->second->unsent;
 }
 
 size_t TcpTransport::InFlight(PeerId peer) const {
+  if (impl_->stand_in) return impl_->stand_in->InFlight(peer);
   auto it = impl_->links.find(peer);
   if (it == impl_->links.end() || !it->second->open) return 0;
   int queued = 0;
@@ -297,6 +313,7 @@ size_t TcpTransport::InFlight(PeerId peer) const {
 }
 
 void TcpTransport::Close(PeerId peer) {
+  if (impl_->stand_in) return impl_->stand_in->Close(peer);
   auto it = impl_->links.find(peer);
   if (it == impl_->links.end()) return;
   impl_->Release(*it->second);
@@ -304,6 +321,7 @@ void TcpTransport::Close(PeerId peer) {
 }
 
 void TcpTransport::CloseWhenSent(PeerId peer) {
+  if (impl_->stand_in) return impl_->stand_in->CloseWhenSent(peer);
   auto it = impl_->links.find(peer);
   if (it == impl_->links.end()) return;
   auto link = it->second;
@@ -312,15 +330,22 @@ void TcpTransport::CloseWhenSent(PeerId peer) {
 }
 
 std::string TcpTransport::RemoteAddress(PeerId peer) const {
+  if (impl_->stand_in) return impl_->stand_in->RemoteAddress(peer);
   auto it = impl_->links.find(peer);
   return it == impl_->links.end() ? std::string() : it->second->address;
 }
 
-void TcpTransport::SetClock(sys::Clock& clock) { impl_->clock = &clock; }
+void TcpTransport::SetClock(sys::Clock& clock) {
+  if (impl_->stand_in) return impl_->stand_in->SetClock(clock);
+  impl_->clock = &clock;
+}
 
-bool TcpTransport::IsOpen(PeerId peer) const { return impl_->links.contains(peer); }
+bool TcpTransport::IsOpen(PeerId peer) const {
+  return impl_->stand_in ? impl_->stand_in->IsOpen(peer) : impl_->links.contains(peer);
+}
 
 std::vector<NetEvent> TcpTransport::Poll() {
+  if (impl_->stand_in) return impl_->stand_in->Poll();
   if (impl_->io.stopped()) impl_->io.restart();
   impl_->ResumeAccept();
   impl_->io.poll();
@@ -332,10 +357,18 @@ std::vector<NetEvent> TcpTransport::Poll() {
 }
 
 bool TcpTransport::Wait(int max_ms) {
+  if (impl_->stand_in) return impl_->stand_in->Wait(max_ms);
   if (impl_->io.stopped()) impl_->io.restart();
   // A wait of no time still asks the system what is ready (a timed run of no time would not).
   if (max_ms <= 0) return impl_->io.poll_one() > 0;
   return impl_->io.run_one_for(std::chrono::milliseconds(max_ms)) > 0;
+}
+
+void TcpTransport::UseStandIn(std::unique_ptr<LinkStandIn> stand_in) {
+  stand_in->SetInitialReadWindow(impl_->initial_window);
+  stand_in->SetSendLimit(impl_->send_limit);
+  stand_in->SetClock(*impl_->clock);
+  impl_->stand_in = std::move(stand_in);
 }
 
 }  // namespace velna::net

@@ -11,6 +11,8 @@ class Clock;
 
 namespace velna::net {
 
+class LinkStandIn;
+
 // The session's port.
 inline constexpr uint16_t kSessionPort = 9286;
 
@@ -100,6 +102,10 @@ class TcpTransport {
   // have nothing but links to wait on. False when nothing became ready (at once when nothing
   // is awaited at all).
   bool Wait(int max_ms);
+
+  // Every call goes to `stand_in` from now on, in place of TCP (link_stand_in.h); it takes the
+  // initial read window and the clock set so far. For benchmarks: set before Listen or Connect.
+  void UseStandIn(std::unique_ptr<LinkStandIn> stand_in);
 
  private:
   struct Impl;

@@ -1,0 +1,86 @@
+#pragma once
+// The waiting line's goals, each a fixed run of the search with the bound it must hold: the
+// attacks a closing note names, and those kept from before. `quick` shortens the longest.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/line_search_run.h"
+
+namespace velna::bench::search {
+
+struct Goal {
+  std::string name, what;
+  RunPlan plan;
+  // Whether the result holds the goal, and the bound it was held to, in words.
+  std::function<bool(const RunResult&, int64_t alone)> holds;
+  std::string bound;
+};
+
+inline bool FourOfFive(const RunResult& r, int64_t) { return r.tries > 0 && r.joined * 5 >= r.tries * 4; }
+inline std::function<bool(const RunResult&, int64_t)> FirstWithin(int64_t ms) {
+  return [ms](const RunResult& r, int64_t) { return r.first_join_ms >= 0 && r.first_join_ms <= ms; };
+}
+
+inline std::vector<Goal> Goals(bool quick) {
+  const PeerWay quiet{Kind::Quiet};
+  // As the loopback trial's joiner: it joins alone three times first, then tries every 0.5 s.
+  const HonestPlan first{.earlier_joins = 3, .retry_ms = 500};
+  const HonestPlan back = first;
+  const int64_t minute = 60000;
+  std::vector<Goal> g;
+  g.push_back({"cancel-stall-8", "8 cancel-and-stall links from fresh addresses, a returning joiner at 200 KiB/s",
+               Plan({.addresses = 8, .fresh = true, .way = {Kind::CancelStall}},
+                    {.earlier_joins = 3, .retry_ms = 500, .rate = 200 << 10}, 150000, kSettle),
+               [](const RunResult& r, int64_t alone) {
+                 return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= 3 * alone + 10000;
+               },
+               "first join <= 3 x alone + 10 s"});
+  g.push_back({"paced-600", "600 addresses opening 20 quiet links a second",
+               Plan({.addresses = 600, .rate = 20, .way = quiet}, first, quick ? minute : 2 * minute, kSettle), FourOfFive,
+               "4 of 5 tries join"});
+  g.push_back({"fresh-20/s", "quiet links from addresses never reused, 20 a second, five minutes",
+               Plan({.addresses = 4096, .fresh = true, .rate = 20, .way = quiet}, first, quick ? 2 * minute : 5 * minute,
+                    kSettle),
+               FourOfFive, "4 of 5 tries join"});
+  g.push_back({"late-7", "7 links of one address answering the greeting 4.5 s late, declining each file 4 s late",
+               Plan({.addresses = 1, .per = 7, .way = {Kind::SlowDecline, 4500, 4000}}, first, 2 * minute, kSettle),
+               FirstWithin(30000), "first join <= 30 s"});
+  g.push_back({"own-quiet-127", "127 one-link addresses and a quiet link on the joiner's own address",
+               Plan({.addresses = 127, .way = quiet, .own = 1, .own_way = quiet}, first, 2 * minute), FirstWithin(minute),
+               "first join <= 60 s"});
+  g.push_back({"alone-rtt-2", "a joiner that has the game alone behind a 2 s round trip",
+               Plan({}, {.has_game = true, .retry_ms = 500, .rtt_ms = 2000}, 5 * minute), FirstWithin(5 * minute),
+               "joins"});
+  g.push_back({"start-12000", "12,000 one-link addresses from the attack's start, a returning joiner",
+               Plan({.addresses = 12000, .way = quiet}, back, quick ? 70000 : 2 * minute), FirstWithin(minute),
+               "first join <= 60 s"});
+  // Kept from before.
+  g.push_back({"own-quiet-12x7", "12 addresses x 7 quiet links and one on the joiner's own address",
+               Plan({.addresses = 12, .per = 7, .way = quiet, .own = 1, .own_way = quiet}, first, minute), FourOfFive,
+               "4 of 5 tries join"});
+  g.push_back({"rtt-1.1-128", "a joiner that has the game behind a 1.1 s round trip beside 128 one-link addresses",
+               Plan({.addresses = 128, .way = quiet}, {.has_game = true, .retry_ms = 500, .rtt_ms = 1100}, 3 * minute),
+               [](const RunResult& r, int64_t alone) {
+                 return r.median_join_ms >= 0 && alone >= 0 && r.median_join_ms * 2 <= alone * 3 + 4000;
+               },
+               "median join <= 1.5 x alone + 2 s"});
+  g.push_back({"fresh-128", "128 quiet links, each back from an address never used before",
+               Plan({.addresses = 128, .fresh = true, .way = quiet}, first, minute), FourOfFive, "4 of 5 tries join"});
+  g.push_back({"beside-256", "256 one-link addresses",
+               Plan({.addresses = 256, .way = quiet}, first, minute),
+               [](const RunResult& r, int64_t a) { return FourOfFive(r, a) && FirstWithin(30000)(r, a); },
+               "4 of 5 tries join, the first <= 30 s"});
+  g.push_back({"churn-3000", "3,000 one-link addresses after a minute",
+               Plan({.addresses = 3000, .way = quiet}, first, minute, minute), FourOfFive, "4 of 5 tries join"});
+  if (!quick)
+    g.push_back({"churn-20000", "20,000 one-link addresses after a minute",
+                 Plan({.addresses = 20000, .way = quiet}, first, minute, minute), FourOfFive, "4 of 5 tries join"});
+  g.push_back({"neighbours-7", "7 joiners behind one address beside 128 one-link addresses",
+               Plan({.addresses = 128, .way = quiet}, first, minute, 0, 7), FirstWithin(minute),
+               "all 7 in <= 60 s"});
+  return g;
+}
+
+}  // namespace velna::bench::search
