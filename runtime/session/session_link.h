@@ -113,6 +113,7 @@ struct JoiningPeer {
   bool Noisy = false;      // it sent such frames in this poll
   int64_t LastLook = 0;    // the clock its pace was last looked at
   int64_t OwedMs = 0;      // while placed, how long something offered to it waited on it
+  int64_t OwedPlainMs = 0;  // the same, with no round trip of its own counted off
   bool Untaken = false;    // as this poll began, the system held file bytes it had not taken
   uint8_t Player = 0;    // the index it takes, from "JOIN" on (0: none yet)
   std::vector<OutgoingFile> Files;

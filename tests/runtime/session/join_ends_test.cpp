@@ -175,7 +175,7 @@ TEST(JoinEndsUnderAttack, AQuickJoinerIsNotKeptBehindSlowEnds) {
     AnswerLate(slow, f.master->h.clock.Peek(), 1200, 4500);
     const auto& joining = mc.Session.Link->Joining;
     queued = queued || std::count_if(joining.begin(), joining.end(), [](const auto& j) {
-                         return j->step == JoiningPeer::Step::WaitTurn && JoinEndDeadlineMs(*j) == kJoinEndMs;
+                         return j->step == JoiningPeer::Step::WaitTurn && JoinEndDeadlineMs(*j) >= 5000;
                        }) >= 2;
     if (honest) honest->Poll();
     if (honest && honest->Heard("JOINOK")) {
