@@ -253,6 +253,7 @@ void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
     j.step = Step::WaitTurn;
     j.Deadline = kNever;
     j.ReadySince = ctx.Clock().NowMs();
+    j.Returning = Link(ctx).Record.Weigh(j.Address, j.ReadySince).standing == AddressRecord::Standing::Joined;
     return;
   }
   Say(ctx, j.Id, "%Proc1", "");
@@ -596,6 +597,7 @@ std::string Late(const JoiningPeer& j, int64_t now) {
 
 bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b) {
   if (a.Queued != b.Queued) return a.Queued > b.Queued;
+  if (a.Returning != b.Returning) return a.Returning;
   const int64_t da = JoinEndDeadlineMs(a), db = JoinEndDeadlineMs(b);
   if (da != db) return da < db;
   return a.ReadySince < b.ReadySince;

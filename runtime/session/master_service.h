@@ -59,8 +59,10 @@ inline constexpr uint64_t kStepWork = 4096;
 inline constexpr int64_t kKickedOutMs = 10 * 60000;
 
 // Whether the join a, its files done, ends before b: the one that took more file bytes, then
-// the one whose end may take less, then the one ready first. So joins that took their files
-// are not kept behind links that take none, nor a quick joiner behind slow ends.
+// one whose address's joins last ended with its player in (waiting_line.h, rule 3), then the
+// one whose end may take less, then the one ready first. So joins that took their files are
+// not kept behind links that take none, a returning player behind links that stall at their
+// ends, nor a quick joiner behind slow ends.
 bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b);
 // The deadline of the end of this join.
 int64_t JoinEndDeadlineMs(const JoiningPeer& j);
