@@ -180,10 +180,12 @@ class Answerer {
   std::string told_;
 };
 
-// One link of the crowd: its way, and its address (0: a new one at every comeback).
+// One link of the crowd: its way, its address (0: a new one at every comeback), and how long
+// each of its answers is held back (seconds), its greeting's too.
 struct CrowdLink {
   Way way = Way::Quiet;
   uint32_t address = 0;
+  double late = 0;
 };
 
 // What the crowd's links were told, and how often they came.
@@ -195,12 +197,14 @@ struct CrowdCounts {
   double seconds = 0;
 };
 
-// The crowd's links, in one thread: each comes straight back when the master closes it.
+// The crowd's links, in one thread: each comes straight back when the master closes it, or,
+// with a `rate`, the crowd opens at most that many links a second, its first ones too.
 class Crowd {
  public:
   // Fresh addresses come from 127.`fresh_first`.x.y on, each used once.
-  Crowd(uint16_t port, std::vector<CrowdLink> plan, uint8_t fresh_first = 100)
+  Crowd(uint16_t port, std::vector<CrowdLink> plan, double rate = 0, uint8_t fresh_first = 100)
       : port_(port),
+        rate_(rate),
         fresh_first_(fresh_first),
         epoll_(::epoll_create1(EPOLL_CLOEXEC)),
         wake_(::eventfd(0, EFD_CLOEXEC)) {
@@ -237,7 +241,21 @@ class Crowd {
     bool connecting;
     Answerer talk;
     bool heard = false;  // the master sent it something once
+    uint64_t made = 0;   // which of its links this is, so late answers go only to their own
   };
+  struct Late {
+    double due;
+    size_t k;
+    uint64_t made;
+    std::string bytes;
+  };
+
+  // The link comes back at once, or at the crowd's pace.
+  void Reopen(size_t k) {
+    if (rate_ <= 0) return Open(k);
+    next_open_ = std::max(next_open_, Now()) + 1 / rate_;
+    retry_.push_back({next_open_, k});
+  }
 
   void Open(size_t k) {
     Link& l = links_[k];
@@ -245,6 +263,7 @@ class Crowd {
     l.fd = OpenLink(from, port_);
     if (l.fd < 0) return retry_.push_back({Now() + 0.05, k});
     l.connecting = true;
+    ++l.made;
     l.talk = Answerer(l.plan.way);
     ++counts_.links;
     epoll_event e{EPOLLIN | EPOLLOUT, {.u64 = k + 1}};
@@ -260,7 +279,7 @@ class Crowd {
     ++counts_.closed;
     counts_.placed += l.talk.Placed();
     ++counts_.told[l.talk.Told().empty() ? (l.talk.Placed() ? "closed placed" : "closed") : l.talk.Told()];
-    Open(k);
+    Reopen(k);
   }
 
   void Read(size_t k) {
@@ -273,21 +292,23 @@ class Crowd {
         l.heard = true;
         ++heard_;
       }
-      const std::string answers = l.talk.Take(std::span(buffer_.data(), static_cast<size_t>(n)));
-      if (!answers.empty()) ::send(l.fd, answers.data(), answers.size(), MSG_NOSIGNAL);
+      std::string answers = l.talk.Take(std::span(buffer_.data(), static_cast<size_t>(n)));
+      if (answers.empty()) continue;
+      if (l.plan.late > 0) late_.push_back({Now() + l.plan.late, k, l.made, std::move(answers)});
+      else ::send(l.fd, answers.data(), answers.size(), MSG_NOSIGNAL);
     }
   }
 
   void Run() {
     const double start = Now();
-    for (size_t k = 0; k < links_.size(); ++k) Open(k);
+    for (size_t k = 0; k < links_.size(); ++k) Reopen(k);
     std::vector<epoll_event> events(1024);
     for (;;) {
       int wait = -1;
-      if (!retry_.empty()) {
-        const double due = std::min_element(retry_.begin(), retry_.end())->first;
-        wait = std::max(0, static_cast<int>((due - Now()) * 1000) + 1);
-      }
+      double soonest = -1;
+      if (!retry_.empty()) soonest = std::min_element(retry_.begin(), retry_.end())->first;
+      for (const Late& l : late_) soonest = soonest < 0 ? l.due : std::min(soonest, l.due);
+      if (soonest >= 0) wait = std::max(0, static_cast<int>((soonest - Now()) * 1000) + 1);
       const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), wait);
       for (int i = 0; i < n; ++i) {
         if (events[i].data.u64 == 0) {
@@ -309,6 +330,12 @@ class Crowd {
         if (events[i].events & (EPOLLIN | EPOLLERR | EPOLLHUP)) Read(k);
       }
       const double now = Now();
+      std::erase_if(late_, [&](const Late& l) {
+        if (l.due > now) return false;
+        const Link& to = links_[l.k];
+        if (to.fd >= 0 && to.made == l.made) ::send(to.fd, l.bytes.data(), l.bytes.size(), MSG_NOSIGNAL);
+        return true;
+      });
       std::vector<std::pair<double, size_t>> due;
       std::erase_if(retry_, [&](const auto& r) { return r.first <= now && (due.push_back(r), true); });
       for (const auto& r : due) Open(r.second);
@@ -316,12 +343,15 @@ class Crowd {
   }
 
   uint16_t port_;
+  double rate_;
+  double next_open_ = 0;
   uint8_t fresh_first_;
   uint32_t fresh_ = 0;
   int epoll_;
   int wake_;
   std::vector<Link> links_;
   std::vector<std::pair<double, size_t>> retry_;  // when, which link
+  std::vector<Late> late_;                        // answers held back
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 << 10);
   CrowdCounts counts_;
   std::atomic<size_t> heard_{0};

@@ -49,8 +49,11 @@ struct LoggedError : std::runtime_error {
 
 struct Scenario {
   std::string_view name, what;
-  int addresses = 0;       // quiet addresses beside the joiner
-  int per = 1;             // quiet links on each
+  int addresses = 0;       // crowd addresses beside the joiner
+  int per = 1;             // crowd links on each
+  Way crowd = Way::Quiet;  // how they answer
+  double late = 0;         // seconds their answers are held back, the greeting's too
+  double pace = 0;         // the links the crowd opens a second at most (0: each comes back at once)
   bool fresh = false;      // each of those links comes back from an address never used before
   bool own_quiet = false;  // one quiet link on the joiner's own address
   int cancel_stall = 0;    // links that take the information file, cancel the rest, stall at
@@ -103,6 +106,20 @@ const std::vector<Scenario>& Scenarios() {
        .addresses = 128, .way = Way::Returning, .rtt = 1.1, .seconds = 115, .alone = 0},
       {.name = "cancel-stall", .what = "a joiner at 200 KiB/s beside 8 links that cancel every file and stall",
        .cancel_stall = 8, .rate = k200KiB, .seconds = 110, .alone = 0},
+      {.name = "stall-returning",
+       .what = "a returning player (it has the game) beside 8 links that cancel every file and stall", .cancel_stall = 8,
+       .way = Way::Returning, .seconds = 110},
+      {.name = "late-7", .what = "7 links of one address answering 4.5 s late, taking the information file and "
+                                 "declining the rest, stalling at their end",
+       .addresses = 1, .per = 7, .crowd = Way::CancelStall, .late = 4.5, .seconds = 60},
+      {.name = "late-quiet-256", .what = "256 one-link addresses answering the greeting 4 s late", .addresses = 256,
+       .late = 4, .seconds = 60},
+      {.name = "paced-600", .what = "600 one-link addresses opening 20 links a second", .addresses = 600, .pace = 20,
+       .warmup = 30, .seconds = 120},
+      {.name = "fresh-20", .what = "addresses never reused, 20 new links a second, five minutes", .addresses = 600,
+       .pace = 20, .fresh = true, .warmup = 30, .seconds = 300},
+      {.name = "start-12000", .what = "a returning player from the start of 12,000 one-link addresses", .addresses = 12000,
+       .way = Way::Returning, .seconds = 60, .alone = 1},
       {.name = "alone", .what = "the joiner alone", .seconds = 15, .alone = 0},
       {.name = "alone-rtt-0.8", .what = "the returning joiner alone behind a 0.8 s round trip", .way = Way::Returning,
        .rtt = 0.8, .seconds = 115, .alone = 0, .joins = 1},
@@ -110,6 +127,8 @@ const std::vector<Scenario>& Scenarios() {
        .rtt = 1.1, .seconds = 115, .alone = 0, .joins = 1},
       {.name = "alone-200k", .what = "the joiner alone at 200 KiB/s", .rate = k200KiB, .seconds = 60, .alone = 0,
        .joins = 1},
+      {.name = "alone-rtt-2", .what = "the returning joiner alone behind a 2 s round trip", .way = Way::Returning,
+       .rtt = 2, .seconds = 240, .alone = 0, .joins = 1},
   };
   return all;
 }
@@ -249,7 +268,7 @@ std::vector<CrowdLink> CrowdOf(const Scenario& s, uint32_t own) {
   std::vector<CrowdLink> plan;
   for (int a = 0; a < s.addresses; ++a)
     for (int k = 0; k < s.per; ++k)
-      plan.push_back({Way::Quiet, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a))});
+      plan.push_back({s.crowd, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a)), s.late});
   if (s.own_quiet) plan.push_back({Way::Quiet, own});
   for (int k = 0; k < s.cancel_stall; ++k) plan.push_back({Way::CancelStall, 0});
   return plan;
@@ -306,7 +325,7 @@ void RunScenario(const Scenario& s, const Options& o, const stdfs::path& work) {
   const double warmup = o.warmup >= 0 ? o.warmup : s.warmup;
   const double seconds = o.seconds >= 0 ? o.seconds : s.seconds;
   const double origin = Now();
-  Crowd crowd(kPort, CrowdOf(s, o.address));
+  Crowd crowd(kPort, CrowdOf(s, o.address), s.pace);
   // The first try comes once the master met the whole crowd, not in a race with it.
   while (!crowd.AllHeard() && Now() < origin + 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (origin + warmup > Now()) std::this_thread::sleep_for(std::chrono::duration<double>(origin + warmup - Now()));
@@ -387,7 +406,7 @@ void Usage(std::ostream& out) {
          "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H gave way (idle/slow/held),\n"
          "W other words, C closed without words, N no link, x cut by the run's end.\n"
          "Scenarios:\n";
-  for (const Scenario& s : Scenarios()) out << "  " << s.name << std::string(16 - s.name.size(), ' ') << s.what << '\n';
+  for (const Scenario& s : Scenarios()) out << "  " << s.name << std::string(s.name.size() < 16 ? 16 - s.name.size() : 1, ' ') << s.what << '\n';
 }
 
 // Options and scenarios, or an error.

@@ -30,27 +30,33 @@ void AddressRecord::Lost(const std::string& address, int64_t now) {
   d.lost = std::max(d.lost, now);
 }
 
-void AddressRecord::CameIn(const std::string& address, int64_t now) {
+void AddressRecord::Joined(const std::string& address, int64_t now) {
   if (address.empty()) return;
   Deeds& d = Entry(address, now);
-  d.came = std::max(d.came, now);
-  if (d.comings < UINT32_MAX) ++d.comings;
+  d.joined = std::max(d.joined, now);
 }
 
 AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now) const {
   Weight w;
   const Deeds* d = Find(address, now);
   if (!d) return w;
-  if (d->lost != kNone && now - d->lost < kKeptMs) w.last_lost = d->lost;
-  w.loss_counts = w.last_lost != kNone && now - w.last_lost < kLossShareMs;
-  w.comings = d->comings;
+  // A join that ended with its player in after a loss stands in its place, and the other way.
+  if (d->joined != kNone && d->joined >= d->lost) {
+    w.standing = Standing::Joined;
+    return w;
+  }
+  w.standing = Standing::Lost;
+  w.last_lost = d->lost;
+  w.loss_counts = now - d->lost < kLossShareMs;
   return w;
 }
 
 void AddressRecord::MakeRoom(int64_t now) {
   swept_ = now;
+  sweep_work_ += deeds_.size();
   std::erase_if(deeds_, [&](const auto& e) { return now - e.second.Last() >= kKeptMs; });
   if (deeds_.size() < kMost) return;
+  sweep_work_ += 3 * deeds_.size();
   std::vector<int64_t> times;
   times.reserve(deeds_.size());
   for (const auto& e : deeds_) times.push_back(e.second.Last());

@@ -6,10 +6,10 @@
 
 namespace velna::runtime {
 
-// Master: what the links of each address did lately, as the waiting line weighs it
-// (waiting_line.h states the rules): when a join of it last ended by its own doing, and how
-// often its links came in. It outlives their links, so an address whose links keep
-// coming back is never taken for a new one; it is forgotten by age, and it holds at most kMost
+// Master: how the joins of each address lately ended, as the waiting line weighs it
+// (waiting_line.h states the rules): when one last ended by its own doing, and when one last
+// ended with its player in. It outlives their links, so an address whose links keep coming
+// back is never taken for a new one; it is forgotten by age, and it holds at most kMost
 // addresses, more than an attack from many addresses brings, so each is still there when its
 // links come back.
 class AddressRecord {
@@ -24,23 +24,26 @@ class AddressRecord {
 
   // A join of the address ended by its own doing.
   void Lost(const std::string& address, int64_t now);
-  // A link of the address was let in (greeted).
-  void CameIn(const std::string& address, int64_t now);
+  // A join of the address ended with its player in.
+  void Joined(const std::string& address, int64_t now);
+  // How the address's joins last ended: the later of a loss and a join is what stands.
+  enum class Standing { Joined, Stranger, Lost };  // best first
   // All the waiting line asks of an address, in one look.
   struct Weight {
-    int64_t last_lost = kNone;  // when a join of it last ended by its own doing
+    Standing standing = Standing::Stranger;
+    int64_t last_lost = kNone;  // when a join of it ended by its own doing, when that is what stands
     bool loss_counts = false;   // that loss still counts as one of its links (kLossShareMs)
-    uint32_t comings = 0;       // how often its links came in, while the record keeps it
   };
   Weight Weigh(std::string_view address, int64_t now) const;
   size_t Size() const { return deeds_.size(); }
+  // The entries the sweeps looked at, all told: each new address costs them a constant share.
+  uint64_t SweepWork() const { return sweep_work_; }
 
  private:
   struct Deeds {
     int64_t lost = kNone;
-    int64_t came = kNone;  // when a link of it last came in
-    uint32_t comings = 0;
-    int64_t Last() const { return lost > came ? lost : came; }
+    int64_t joined = kNone;
+    int64_t Last() const { return lost > joined ? lost : joined; }
   };
   struct Hash {
     using is_transparent = void;
@@ -53,6 +56,7 @@ class AddressRecord {
 
   std::unordered_map<std::string, Deeds, Hash, std::equal_to<>> deeds_;
   int64_t swept_ = kNone;  // the clock the record was last swept of old entries at
+  uint64_t sweep_work_ = 0;
 };
 
 }  // namespace velna::runtime

@@ -93,16 +93,10 @@ void Refuse(RuntimeContext& ctx, net::PeerId id, std::string_view word) {
   Link(ctx).Transport.CloseWhenSent(id);
 }
 
-// A placed join that answered something, or was placed within its grace: it counts against
-// the free indexes.
-bool Claims(const JoiningPeer& j, int64_t now) {
-  return HoldsPlace(j) && (!TookNothing(j) || now - j.PlacedAt < GraceMs(j));
-}
-
 size_t Claimed(const RuntimeContext& ctx, int64_t now) {
   const auto& joining = ctx.Session.Link->Joining;
   return static_cast<size_t>(
-      std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Claims(*j, now); }));
+      std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return ClaimsIndex(*j, now); }));
 }
 
 // Past its grace the join is too slow once, even at the slowest pace allowed from now on, it
@@ -112,9 +106,10 @@ size_t Claimed(const RuntimeContext& ctx, int64_t now) {
 // grace it started and however coarsely the system acknowledges its bytes; a pace averaged
 // since its place would leave it only the grace's share of the whole bound. Its time is only
 // the while something offered waited on it (ChargePace): a master slow to send, busy with
-// other links, makes it no slower.
-bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j) {
-  const int64_t past_grace = j.OwedMs - kSlowGraceMs;
+// other links, makes it no slower. `plain`: its round trip not counted off (waiting_line.h,
+// rule 7).
+bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j, bool plain = false) {
+  const int64_t past_grace = (plain ? j.OwedPlainMs : j.OwedMs) - kSlowGraceMs;
   // Files done, it waits for its end: that while is bounded by kReadyHoldMs.
   if (!HoldsPlace(j) || j.step == Step::WaitTurn || past_grace <= 0) return false;
   return JoinProgress(ctx, j) * 1000 < static_cast<uint64_t>(past_grace) * kSlowestBytesPerSecond;
@@ -258,6 +253,7 @@ void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
     j.step = Step::WaitTurn;
     j.Deadline = kNever;
     j.ReadySince = ctx.Clock().NowMs();
+    j.Returning = Link(ctx).Record.Weigh(j.Address, j.ReadySince).standing == AddressRecord::Standing::Joined;
     return;
   }
   Say(ctx, j.Id, "%Proc1", "");
@@ -332,24 +328,34 @@ void StartNextEnd(RuntimeContext& ctx) {
   if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
 }
 
-// Why a placed join gives way to a newcomer, in the words it is told (empty: it does not): it
-// answered nothing past its grace, its files are done and it waited for its end past the
-// while it may hold its place, or it is too slow to take the game in a bounded time.
-std::string_view GiveWayWords(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  if (TookNothing(j) && now - j.PlacedAt >= GraceMs(j)) return kGaveWayIdleWords;
-  if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return kGaveWayHeldWords;
-  if (TooSlow(ctx, j)) return kGaveWaySlowWords;
+// Why a placed join gives way to a newcomer, in the words it is told (empty: it does not), and
+// whether that is its own doing: it answered nothing past its grace, its files are done and it
+// waited for its end past the while it may hold its place, it is too slow to take the game in a
+// bounded time, or its address holds more than its share (`over_share`) and it leans on its
+// patience (waiting_line.h, rules 6 and 7).
+struct GiveWay {
+  std::string_view words;
+  Blame blame = Blame::NotItself;
+};
+GiveWay GiveWayOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now, bool over_share) {
+  if (TookNothing(j) && now - j.PlacedAt >= GraceMs(j)) return {kGaveWayIdleWords, Blame::Itself};
+  if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return {kGaveWayHeldWords};
+  if (TooSlow(ctx, j)) return {kGaveWaySlowWords};
+  if (!over_share) return {};
+  if (TookNothing(j) && now - j.PlacedAt >= kIdleGraceMs) return {kGaveWayIdleWords};
+  if (TooSlow(ctx, j, true)) return {kGaveWaySlowWords};
   return {};
 }
 
-// The placed join placed first of those that give way, or null. With `claimer`, only one that
-// counts against the free indexes.
-JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer) {
+// The placed join placed first of those that give way to a link from `waiting`, or null. With
+// `claimer`, only one that counts against the `free` indexes.
+JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer, const std::string& waiting, size_t free) {
   const int64_t now = ctx.Clock().NowMs();
   JoiningPeer* first = nullptr;
   for (const auto& j : Link(ctx).Joining) {
-    if (!HoldsPlace(*j) || (claimer && !Claims(*j, now))) continue;
-    if (!GiveWayWords(ctx, *j, now).empty() && (!first || j->PlacedAt < first->PlacedAt)) first = j.get();
+    if (!HoldsPlace(*j) || (claimer && !ClaimsIndex(*j, now))) continue;
+    if (first && j->PlacedAt >= first->PlacedAt) continue;
+    if (!GiveWayOf(ctx, *j, now, OverItsShare(ctx, *j, waiting, claimer, free, now)).words.empty()) first = j.get();
   }
   return first;
 }
@@ -359,6 +365,7 @@ void Place(RuntimeContext& ctx, JoiningPeer& j) {
   j.PlacedAt = ctx.Clock().NowMs();
   j.LastLook = j.PlacedAt;
   j.OwedMs = 0;
+  j.OwedPlainMs = 0;
   j.Files = {GameInfoFileToSend(ctx)};
   j.Next = 0;
   SendHeader(ctx, j);
@@ -414,11 +421,12 @@ void PlaceWaiting(RuntimeContext& ctx) {
                                                           [](const auto& p) { return HoldsPlace(*p); }));
     const bool indexes_claimed = Claimed(ctx, now) >= free;
     if (held >= kMostPlaces || indexes_claimed) {
-      JoiningPeer* gives_way = GivesWay(ctx, indexes_claimed);
+      JoiningPeer* gives_way = GivesWay(ctx, indexes_claimed, next->Address, free);
       if (!gives_way) return;
-      const std::string_view words = GiveWayWords(ctx, *gives_way, now);
-      Fail(ctx, *gives_way, words, "a join gives its place to a newcomer: it made no progress or too little",
-           words == kGaveWayIdleWords ? Blame::Itself : Blame::NotItself);
+      const GiveWay why =
+          GiveWayOf(ctx, *gives_way, now, OverItsShare(ctx, *gives_way, next->Address, indexes_claimed, free, now));
+      Fail(ctx, *gives_way, why.words, "a join gives its place to a newcomer: it made no progress or too little",
+           why.blame);
       continue;
     }
     Place(ctx, *next);
@@ -434,6 +442,7 @@ void Complete(RuntimeContext& ctx, JoiningPeer& j) {
   link.Peers[i].Reader = std::move(j.Reader);
   const std::vector<std::string> left_out = std::move(j.LeftOut);
   link.Ends.Ended(ctx.Clock().NowMs(), false);
+  link.Record.Joined(j.Address, ctx.Clock().NowMs());
   Remove(ctx, j);
   ctx.Session.PeerActive[i] = true;
   SendNetCommand(ctx, "JOINOK", "");
@@ -472,6 +481,7 @@ void Counted(RuntimeContext& ctx, JoiningPeer& j, const std::string& c) {
   ++j.Answers;
   // An answer waits a round trip on its line however quick the joiner (waiting_line.h, rule 6).
   j.OwedMs = std::max<int64_t>(0, j.OwedMs - j.RoundTrip);
+  j.OwedPlainMs = std::max<int64_t>(0, j.OwedPlainMs - kAnswerStepMs);
   if (file_done) j.Queued += j.Files[j.Next].Size;
   if (file_done && j.Next == 0 && j.Player == 0) AddGameFiles(ctx, j);
   if (!header) return;
@@ -563,7 +573,10 @@ void ChargePace(JoiningPeer& j, int64_t now) {
   } else if (j.step == Step::WaitFileDone) {
     owes = j.Untaken || j.LastUnsent == 0;
   }
-  if (owes && now > from) j.OwedMs += now - from;
+  if (owes && now > from) {
+    j.OwedMs += now - from;
+    j.OwedPlainMs += now - from;
+  }
   j.LastLook = now;
 }
 
@@ -584,6 +597,7 @@ std::string Late(const JoiningPeer& j, int64_t now) {
 
 bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b) {
   if (a.Queued != b.Queued) return a.Queued > b.Queued;
+  if (a.Returning != b.Returning) return a.Returning;
   const int64_t da = JoinEndDeadlineMs(a), db = JoinEndDeadlineMs(b);
   if (da != db) return da < db;
   return a.ReadySince < b.ReadySince;
@@ -636,7 +650,6 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   const int64_t now = ctx.Clock().NowMs();
   const bool full = LineFull(ctx);
   if (full && !TakeATurn(ctx, address)) return Refuse(ctx, Peer, "-2");
-  link.Record.CameIn(address, now);
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
   j->Address = address;

@@ -21,16 +21,18 @@ inline constexpr int64_t kJoinStepMs = 5000;
 inline constexpr int64_t kJoinStallMs = 15000;
 // From "JOIN" (everyone is paused) to the joiner's last answer: a base and four times the
 // joiner's slowest answer to a header, at most kJoinEndMs. So the end fits the line the
-// joiner showed, and a joiner that answered quickly and stalls at its end pauses everyone
-// only a moment.
+// joiner showed (its three round trips), and a joiner that answered quickly and stalls at its
+// end pauses everyone only a moment. The bound lets a line of a 2 s round trip end its join;
+// the ends' share of any minute (JoinEndBudget) holds however long each may be.
 inline constexpr int64_t kJoinEndBaseMs = 500;
-inline constexpr int64_t kJoinEndMs = 5000;
+inline constexpr int64_t kJoinEndMs = 10000;
 // The answers' times count in steps of this much.
 inline constexpr int64_t kAnswerStepMs = 100;
 // How many joins may take their files at once (each holds a link, a file being sent and what
 // is queued for it). Player indexes are taken only at the ends; no more joins take their
 // files than indexes are free, so none downloads the game for an index another took (a join
-// that answered nothing past its grace is not counted, and is told so if it wakes).
+// that answered nothing past kIdleGraceMs is not counted, and is told so if it wakes past its
+// grace).
 inline constexpr size_t kMostPlaces = 16;
 // How many joins may wait for a place (each answered its greeting; the joiner waits for its
 // files as long as it takes). Who is let into a full line: waiting_line.h.
@@ -39,7 +41,7 @@ inline constexpr size_t kMostWaiting = 64;
 // many as a session ever has joiners, so neighbours behind one address are never kept out by it.
 inline constexpr size_t kMostUnplacedFromOneAddress = kNetPlayerCount - 1;
 // How long a placed join that has answered nothing holds its place against a newcomer, beside
-// twice its round trip (waiting_line.h, rule 6).
+// twice its round trip, and how long it claims an index (waiting_line.h, rule 6).
 inline constexpr int64_t kIdleGraceMs = 1000;
 // How long a join whose files are done holds its place against a newcomer while it waits
 // for its end.
@@ -57,8 +59,10 @@ inline constexpr uint64_t kStepWork = 4096;
 inline constexpr int64_t kKickedOutMs = 10 * 60000;
 
 // Whether the join a, its files done, ends before b: the one that took more file bytes, then
-// the one whose end may take less, then the one ready first. So joins that took their files
-// are not kept behind links that take none, nor a quick joiner behind slow ends.
+// one whose address's joins last ended with its player in (waiting_line.h, rule 3), then the
+// one whose end may take less, then the one ready first. So joins that took their files are
+// not kept behind links that take none, a returning player behind links that stall at their
+// ends, nor a quick joiner behind slow ends.
 bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b);
 // The deadline of the end of this join.
 int64_t JoinEndDeadlineMs(const JoiningPeer& j);
@@ -72,8 +76,8 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 // master holds as many links as its descriptors allow and none of them is still to answer its
 // greeting; else the oldest such link is shed), or greeted with "%CON_WITH_HOST". Once it
 // answers it waits for a place in its turn (waiting_line.h): a free one, or that of a join that
-// gives way (nothing answered within its grace, its files done and held past kReadyHoldMs, or
-// too slow to take the game in a bounded time). A join the master ends is told why in words
+// gives way (nothing answered within its grace, its files done and held past kReadyHoldMs,
+// too slow to take the game in a bounded time, or over its address's share while others wait). A join the master ends is told why in words
 // wherever it reads frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says

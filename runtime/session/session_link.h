@@ -104,6 +104,7 @@ struct JoiningPeer {
   uint64_t InLineSince = 0;  // SessionLink::LineEntries when it answered its greeting
   int64_t PlacedAt = 0;      // the clock it took a place at
   int64_t ReadySince = 0;  // the clock its files were done at
+  bool Returning = false;  // then, its address's joins last ended with its player in
   int64_t HeaderAt = 0;    // the clock the last header went out at
   int64_t Slowest = -1;    // its slowest answer to a header (-1: none yet)
   uint64_t Answers = 0;    // the steps it answered
@@ -113,6 +114,7 @@ struct JoiningPeer {
   bool Noisy = false;      // it sent such frames in this poll
   int64_t LastLook = 0;    // the clock its pace was last looked at
   int64_t OwedMs = 0;      // while placed, how long something offered to it waited on it
+  int64_t OwedPlainMs = 0;  // the same, with no round trip of its own counted off
   bool Untaken = false;    // as this poll began, the system held file bytes it had not taken
   uint8_t Player = 0;    // the index it takes, from "JOIN" on (0: none yet)
   std::vector<OutgoingFile> Files;

@@ -5,6 +5,7 @@
 
 #include "platform/sys/clock.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/session/master_service.h"
 #include "runtime/session/session_link.h"
 
 namespace velna::runtime {
@@ -14,13 +15,16 @@ using Step = JoiningPeer::Step;
 
 bool Unplaced(const JoiningPeer& j) { return j.step == Step::Greeted || j.step == Step::Waiting; }
 
-// The share of the line an address holds (rule 3): its links on their way in without a place,
-// and one more while a loss of its own counts.
-size_t Share(const AddressRecord::Weight& w, size_t unplaced) { return unplaced + (w.loss_counts ? 1 : 0); }
+// Where an address stands (rule 3), the worse the larger: a player of it joined since its last
+// loss before all else, then its share, then how its joins last ended, then the time of the
+// loss that stands.
+using Standing = std::tuple<bool, size_t, AddressRecord::Standing, int64_t>;
+Standing StandingOf(const AddressRecord::Weight& w, size_t links) {
+  return {w.standing != AddressRecord::Standing::Joined, links + (w.loss_counts ? 1 : 0), w.standing, w.last_lost};
+}
 
 // The addresses of the links on their way in without a place, sorted, so each address's count
-// is one search. `left_out`: a newcomer already on its way in, weighed as one not yet come, so
-// its own address stands no larger than it does and it never takes a neighbour's turn.
+// is one search. `left_out`: a newcomer already on its way in, weighed as one not yet come.
 struct UnplacedCounts {
   UnplacedCounts(const RuntimeContext& ctx, const JoiningPeer* left_out) {
     for (const auto& j : ctx.Session.Link->Joining)
@@ -38,6 +42,10 @@ struct UnplacedCounts {
 }  // namespace
 
 int64_t GraceMs(const JoiningPeer& j) { return kIdleGraceMs + 2 * j.RoundTrip; }
+
+bool ClaimsIndex(const JoiningPeer& j, int64_t now) {
+  return HoldsPlace(j) && (!TookNothing(j) || now - j.PlacedAt < kIdleGraceMs);
+}
 
 size_t UnplacedFrom(const RuntimeContext& ctx, const std::string& address) {
   if (address.empty()) return 0;
@@ -57,7 +65,7 @@ PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const std::v
   // An address the transport does not know holds none and did nothing.
   const size_t places = j.Address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), j.Address));
   const AddressRecord::Weight w = ctx.Session.Link->Record.Weigh(j.Address, now);
-  return {places, w.last_lost, w.comings, j.WaitingSince, j.InLineSince};
+  return {places, static_cast<int>(w.standing), w.last_lost, j.WaitingSince, j.InLineSince};
 }
 
 // Comebacks that find the line full cost this look each: the links' standings first, and their
@@ -67,11 +75,10 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, con
   const int64_t now = ctx.Clock().NowMs();
   const AddressRecord& record = ctx.Session.Link->Record;
   const UnplacedCounts unplaced(ctx, self);
-  const size_t newcomer = Share(record.Weigh(address, now), unplaced.Of(address));
+  const Standing newcomer = StandingOf(record.Weigh(address, now), unplaced.Of(address) + 1);
   struct Waiter {
     JoiningPeer* j;
-    size_t share;
-    uint32_t comings;
+    Standing standing;
     PlacingTurn turn;
   };
   std::vector<Waiter> worse;
@@ -81,9 +88,8 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, con
     if (j->step != Step::Waiting) continue;
     waiting.push_back(j.get());
     if (!last_in || j->InLineSince > last_in->InLineSince) last_in = j.get();
-    const AddressRecord::Weight w = record.Weigh(j->Address, now);
-    const size_t share = Share(w, unplaced.Of(j->Address));
-    if (newcomer < share) worse.push_back({j.get(), share, w.comings, {}});
+    const Standing s = StandingOf(record.Weigh(j->Address, now), unplaced.Of(j->Address));
+    if (newcomer < s) worse.push_back({j.get(), s, {}});
   }
   if (worse.empty()) return nullptr;
   const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
@@ -95,9 +101,9 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, con
       next = o;
       least = t;
     }
-  // Worst first: the share its address holds, how often its address's links came in, a link that
-  // took a turn itself; then the last in turn, looked up only among the worst.
-  const auto key = [](const Waiter& w) { return std::make_tuple(w.share, w.comings, w.j->PushedIn); };
+  // Worst first: where its address stands, a link that took a turn itself; then the last in
+  // turn, looked up only among the worst.
+  const auto key = [](const Waiter& w) { return std::make_tuple(w.standing, w.j->PushedIn); };
   while (!worse.empty()) {
     const auto top = key(*std::max_element(worse.begin(), worse.end(), [&](const Waiter& a, const Waiter& b) { return key(a) < key(b); }));
     const auto tied = std::partition(worse.begin(), worse.end(), [&](const Waiter& w) { return key(w) != top; });
@@ -108,6 +114,24 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, con
     worse.erase(tied, worse.end());
   }
   return nullptr;
+}
+
+bool OverItsShare(const RuntimeContext& ctx, const JoiningPeer& j, const std::string& waiting, bool indexes, size_t free,
+                  int64_t now) {
+  if (j.Address.empty() || waiting.empty() || waiting == j.Address) return false;
+  std::vector<std::string_view> addresses;
+  size_t held = 0;
+  for (const auto& o : ctx.Session.Link->Joining) {
+    const bool placed = HoldsPlace(*o);
+    if (!placed && o->step != Step::Waiting) continue;
+    if (!o->Address.empty()) addresses.push_back(o->Address);
+    if (placed && o->Address == j.Address && (!indexes || ClaimsIndex(*o, now))) ++held;
+  }
+  std::sort(addresses.begin(), addresses.end());
+  const size_t n = static_cast<size_t>(std::unique(addresses.begin(), addresses.end()) - addresses.begin());
+  const size_t room = indexes ? free : kMostPlaces;
+  const size_t share = std::max<size_t>(1, (room + n - 1) / std::max<size_t>(n, 1));
+  return held > share;
 }
 
 }  // namespace velna::runtime

@@ -4,32 +4,45 @@
 // 1. One address has at most kMostUnplacedFromOneAddress links on their way in without a
 //    place (greeted or waiting); the next is told "-1".
 // 2. At most kMostWaiting links wait for a place; one greeted while there was room that finds
-//    the line full as it answers is a newcomer to it. In a full line a newcomer takes the turn of a
-//    waiting link whose address holds a larger share (rule 3) than the newcomer's, the newcomer
-//    counted in neither, so never one of its own address; the one that gives way is told so in
-//    words. Else the newcomer is told "-2". Never given way: the link
-//    let in last, so each newcomer keeps the turn it took while others come, and the link whose
-//    turn to be placed comes next.
-// 3. An address's share is its links on their way in without a place, and one more while a
-//    loss of its own counts (AddressRecord::kLossShareMs from its last). Of the links that may
-//    give way, the one of the largest share gives way first; then one whose address's links came
-//    in most often lately (links that keep coming back came many times, a joiner that came once
-//    once); then one that itself took another's turn before one that came into room; then the
-//    one whose turn to be placed comes last.
+//    the line full as it answers is a newcomer to it. In a full line a newcomer takes the turn of
+//    a waiting link whose address stands worse (rule 3) than the newcomer's, the newcomer counted
+//    in its own address's share; so never one of its own address, and never one of an address
+//    that stands as well as it does: among equals a newcomer is told "-2", and the line keeps
+//    its order. The one that gives way is told so in words. Never given way: the link let in
+//    last, and the link whose turn to be placed comes next.
+// 3. An address stands by, in order: whether its joins last ended with its player in (rule 4),
+//    which stands before all else; its share, that is its links on their way in without a
+//    place, and one more while a loss of its own counts (AddressRecord::kLossShareMs from its
+//    last); then whether its joins last ended by its own doing, the later such loss the worse.
+//    An address whose player joined so stands first only until one of its links ends its own
+//    join: its links are placed first (rule 5), and a quiet one is marked at once. Of the links that may give way, the one whose
+//    address stands worst gives way first; then one that itself took another's turn before one
+//    that came into room; then the one whose turn to be placed comes last. How often an address
+//    came, its tries and the turnovers the master chose for it weigh nothing.
 // 4. An address is marked with a loss only for what its own links did: a placed join that took
 //    nothing within its grace (rule 6), or a join it ended itself (its link went, an answer
 //    wrong, out of turn or late, noise, the information file refused, an end not finished in
-//    time). A turnover, a refusal, a place given up for pace or for a held end, a link shed at
-//    the master's bound, no index free, a kick or a file the master cannot send marks no one. So
-//    one quiet link costs the other users of its address at most its own share: one link.
+//    time). A turnover, a refusal, a place given up for pace, for a held end or for its
+//    address's share (rule 7), a link shed at the master's bound, no index free, a kick or a
+//    file the master cannot send marks no one. So one quiet link costs the other users of its
+//    address at most its own share: one link. A join that ends with its player in stands in
+//    place of an earlier loss, and a later loss in place of it.
 // 5. Waiting links are placed in turn (TurnOf), the least first: those of the addresses that
-//    hold the fewest places with nothing taken yet, then those of the addresses whose last loss
-//    is the longest ago (none first), then those whose addresses' links came in the fewest times
-//    lately, then in the order they answered their greeting.
+//    hold the fewest places with nothing taken yet, then by how their addresses' joins last ended
+//    (rule 3: with a player in first, then none, then the oldest loss), then in the order they
+//    answered their greeting.
 // 6. A placed join's grace is kIdleGraceMs and twice the round trip its greeting's answer
-//    showed (GraceMs): one that takes nothing within it gives way to one that waits; and each
-//    step it answers counts that round trip less against its pace. A link slow to answer because
-//    its line is slow is so never taken for a quiet one nor for a slow one.
+//    showed (GraceMs): one that takes nothing within it gives way to one that waits, by its own
+//    doing; and each step it answers counts that round trip less against its pace. A link slow
+//    to answer because its line is slow is so never taken for a quiet one nor for a slow one.
+//    That round trip the peer times itself: it earns patience, never a place others wait for.
+//    A placed join that took nothing claims a free player index only for kIdleGraceMs
+//    (ClaimsIndex), and links keep being placed on the indexes it does not claim.
+// 7. While a link of another address waits, an address holds no more than its share of the
+//    places, and of the free indexes when they are all claimed (ShareOf: them split evenly
+//    among the addresses placed or waiting, at least one). A link of an address over its share
+//    that leans on its patience (it took nothing past kIdleGraceMs, or it is too slow once its
+//    round trip is not counted off) gives way, and its address is not marked.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -43,6 +56,10 @@ struct JoiningPeer;
 // The link's grace (rule 6).
 int64_t GraceMs(const JoiningPeer& j);
 
+// Whether a placed join counts against the free player indexes (rule 6): it answered a step,
+// or it was placed within kIdleGraceMs.
+bool ClaimsIndex(const JoiningPeer& j, int64_t now);
+
 // The links from `address` on their way in without a place; an address the transport does not
 // know counts none.
 size_t UnplacedFrom(const RuntimeContext& ctx, const std::string& address);
@@ -51,11 +68,16 @@ size_t UnplacedFrom(const RuntimeContext& ctx, const std::string& address);
 std::vector<std::string> IdlePlaceAddresses(const RuntimeContext& ctx);
 
 // A waiting link's turn to be placed, the least first (rule 5).
-using PlacingTurn = std::tuple<size_t, int64_t, uint32_t, int64_t, uint64_t>;
+using PlacingTurn = std::tuple<size_t, int, int64_t, int64_t, uint64_t>;
 PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now);
 
 // In a full line, the waiting link whose turn a newcomer from `address` takes (rule 2); null
 // when none gives way to it. `self`: the newcomer, when it is already on its way in.
 JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, const JoiningPeer* self = nullptr);
+
+// Whether the placed join's address holds more than its share (rule 7) of the places, or with
+// `indexes` of the `free` indexes, while a link from `waiting` (another address) waits.
+bool OverItsShare(const RuntimeContext& ctx, const JoiningPeer& j, const std::string& waiting, bool indexes, size_t free,
+                  int64_t now);
 
 }  // namespace velna::runtime

@@ -128,8 +128,9 @@ bool EndsGoInTurn(RuntimeContext& master, uint8_t& last_ending) {
   for (const auto& j : joining) {
     if (j->step != JoiningPeer::Step::WaitTurn) continue;
     const int64_t jd = JoinEndDeadlineMs(*j), ed = JoinEndDeadlineMs(e);
-    const bool first = j->Queued > e.Queued || (j->Queued == e.Queued && jd < ed) ||
-                       (j->Queued == e.Queued && jd == ed && j->ReadySince < e.ReadySince);
+    const bool same_bytes = j->Queued == e.Queued, alike = same_bytes && j->Returning == e.Returning;
+    const bool first = j->Queued > e.Queued || (same_bytes && j->Returning && !e.Returning) || (alike && jd < ed) ||
+                       (alike && jd == ed && j->ReadySince < e.ReadySince);
     if (first) {
       ADD_FAILURE() << "an end went out of turn";
       return false;

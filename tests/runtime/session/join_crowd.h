@@ -79,8 +79,9 @@ std::vector<std::string> LocalAddresses(size_t n);
 std::vector<std::string> ManyAddresses(size_t n);
 
 // Whenever an end starts, no join that should end before it still waits for its turn: one
-// that took more file bytes, or as many with a shorter end, or as many with as short an end
-// that was ready earlier. False (with a test failure) when one was passed over.
+// that took more file bytes, or as many and of a returning player's address while it is not,
+// or else alike with a shorter end, or with as short an end that was ready earlier. False (with
+// a test failure) when one was passed over.
 bool EndsGoInTurn(RuntimeContext& master, uint8_t& last_ending);
 
 }  // namespace velna::runtime::testing

@@ -275,6 +275,23 @@ TEST(JoinDeadlines, AnEndFitsTheLineTheJoinerShowedAndOneThatFailsIsToldWhy) {
   }
 }
 
+// A joiner behind a line of a 2 s round trip (its three round trips at the end are 6 s) ends its
+// join: the end's deadline counts four times its slowest answer, within a hard bound.
+TEST(JoinDeadlines, AnEndFitsASlowLinesRoundTripWithinItsBound) {
+  SessionFixture f;
+  RawJoiner j(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.7");
+  j.AnswerAfter(2000, [&f] { return f.master->h.clock.Peek(); });
+  RunFrames(f, 300000, [&](int64_t) {
+    j.Poll();
+    return !j.Heard("JOINOK") && !j.Closed();
+  }, 2);
+  EXPECT_TRUE(j.Heard("JOINOK")) << f.master->h.log.str();
+  JoiningPeer slowest;
+  slowest.Slowest = 60000;
+  EXPECT_EQ(JoinEndDeadlineMs(slowest), kJoinEndMs);
+  EXPECT_LE(kJoinEndMs + JoinEndBudget::kSlackMs, JoinEndBudget::kShareMs) << "an end of the bound fits the pause share";
+}
+
 // What a joiner wrote right behind its last answer, in the same write, is its first word as a
 // player.
 TEST(JoinDeadlines, FramesBehindTheLastAnswerOfAJoinAreRead) {

@@ -157,6 +157,39 @@ TEST(JoinEndsUnderAttack, ChainedStallsFromFreshAddressesLetAnHonestJoinerIn) {
   EXPECT_FALSE(mc.Session.PeerActive[2] && mc.Session.PeerActive[3]) << "the stalls never became players";
 }
 
+// Eight links from new addresses take the information file, cancel every other and stall at
+// their end, coming back from a new address each time they are closed: their ends queue and
+// fail. A player that has the game and whose address joined before comes 20 s on: its end goes
+// before theirs, within a few seconds; one from an address that never joined waits its turn
+// behind them.
+TEST(JoinEndsUnderAttack, AReturningPlayersEndGoesBeforeLinksThatStallAtTheirEnds) {
+  for (const bool returning : {true, false}) {
+    SCOPED_TRACE(returning ? "returning" : "first time");
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    if (returning) mc.Session.Link->Record.Joined("127.0.0.1", f.master->h.clock.Peek());
+    Crowd stall(f, 8, RawJoiner::Stop::CancelAndStall, FreshAddresses());
+    std::unique_ptr<RawJoiner> player;
+    constexpr int64_t kComesMs = 20000;
+    int64_t joined_at = -1;
+    uint8_t last_ending = 0;
+    RunFrames(
+        f, 90000,
+        [&](int64_t t) {
+          stall.Poll();
+          EXPECT_TRUE(EndsGoInTurn(mc, last_ending));
+          if (!player && t >= kComesMs) player = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HasTheGame, "127.0.0.1");
+          if (player) player->Poll();
+          if (player && joined_at < 0 && player->Heard("JOINOK")) joined_at = t;
+          return joined_at < 0;
+        },
+        2);
+    ASSERT_GE(joined_at, 0) << f.master->h.log.str();
+    if (returning) EXPECT_LE(joined_at - kComesMs, 5000);
+    else EXPECT_GT(joined_at - kComesMs, 5000);
+  }
+}
+
 // Four peers from new addresses answer every header 1.2 s late and the current-users file
 // 4.5 s late, so each of their ends takes nearly 5 s, and come back once they joined: their
 // ends queue. An honest joiner whose files
@@ -175,7 +208,7 @@ TEST(JoinEndsUnderAttack, AQuickJoinerIsNotKeptBehindSlowEnds) {
     AnswerLate(slow, f.master->h.clock.Peek(), 1200, 4500);
     const auto& joining = mc.Session.Link->Joining;
     queued = queued || std::count_if(joining.begin(), joining.end(), [](const auto& j) {
-                         return j->step == JoiningPeer::Step::WaitTurn && JoinEndDeadlineMs(*j) == kJoinEndMs;
+                         return j->step == JoiningPeer::Step::WaitTurn && JoinEndDeadlineMs(*j) >= 5000;
                        }) >= 2;
     if (honest) honest->Poll();
     if (honest && honest->Heard("JOINOK")) {

@@ -38,8 +38,11 @@ struct QuietCrowd {
 // one address come 0.5 s apart, each answering everything `rtt` ms late; those that join stay as
 // players until each of the round joined, was closed or was given up after kTryMs, and the next
 // round comes 1 s later. How long each try took to "JOINOK" (-1: it did not join), as they ended.
-std::vector<int64_t> HonestTries(const QuietCrowd& attack, size_t joiners, size_t rounds, int64_t rtt = 0) {
+// `returning`: a player of their address joined before the attack began.
+std::vector<int64_t> HonestTries(const QuietCrowd& attack, size_t joiners, size_t rounds, int64_t rtt = 0,
+                                 bool returning = false) {
   SessionFixture f;
+  if (returning) f.master->ctx().Session.Link->Record.Joined(kHonest, f.master->h.clock.Peek());
   std::vector<std::unique_ptr<QuietLinks>> quiet;
   if (attack.addresses > 0)
     quiet.push_back(std::make_unique<QuietLinks>(MasterPort(f), attack.addresses * attack.per_address, ManyAddresses(attack.addresses)));
@@ -92,7 +95,7 @@ struct LineCase {
 class HonestBesideQuietLinks : public ::testing::TestWithParam<LineCase> {};
 
 // Beside quiet links from as many addresses as the line holds or more, all coming back as soon as
-// they are closed, at least four of an honest joiner's five tries join, the first within 10 s
+// they are closed, at least four of a returning player's five tries join, the first within 10 s
 // (a few times its time alone for a slow line); where the line is not full every try joins
 // within a few times its time alone. One quiet link on the joiner's own address, beside twelve
 // addresses of seven, costs it no more than that link's share; a slow line is not taken for a
@@ -102,7 +105,7 @@ TEST_P(HonestBesideQuietLinks, FourOfFiveTriesJoinTheFirstWithinTenSeconds) {
   const std::vector<int64_t> alone = HonestTries({}, 1, 5, c.rtt);
   ASSERT_EQ(Joined(alone), 5);
   const int64_t slowest_alone = *std::max_element(alone.begin(), alone.end());
-  const std::vector<int64_t> beside = HonestTries(c.attack, 1, 5, c.rtt);
+  const std::vector<int64_t> beside = HonestTries(c.attack, 1, 5, c.rtt, true);
   ASSERT_EQ(beside.size(), 5u);
   std::string times;
   for (int64_t t : beside) times += std::to_string(t) + " ";

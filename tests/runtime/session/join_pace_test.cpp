@@ -82,6 +82,8 @@ TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
       EXPECT_FALSE(slow.Joined());
       EXPECT_TRUE(gave_way) << f.master->h.log.str();
       EXPECT_TRUE(newcomer->Joined()) << "it took the slow one's place";
+      EXPECT_EQ(link.Record.Weigh("127.0.0.2", f.master->h.clock.Peek()).standing, AddressRecord::Standing::Stranger)
+          << "a place given up for pace marks no one";
     }
   }
 }

@@ -643,8 +643,8 @@ struct Burst {
 // as a session has joiners, as links that come one by one are: the rest are told there are too
 // many users. In a full line (two links from each address) the first of the burst takes a
 // waiting link's turn; the others, greeted into the room it left, find the line full as they
-// answer: each is a newcomer to it then, closed while its address holds no smaller share than
-// any in the line, so two of them wait in the end, as two would that came one by one.
+// answer: each is a newcomer to it then, closed while its address would hold no smaller share
+// than any in the line, so one of them waits in the end, as one would that came one by one.
 TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
   for (const bool full_line : {false, true}) {
     SCOPED_TRACE(full_line ? "a full line" : "an empty line");
@@ -675,7 +675,7 @@ TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
     const std::string answer = *BuildFrame("%CON_READY_OK", "21");
     for (size_t i = 0; i < burst.fds.size(); ++i)
       if (burst.Greeted(i)) ::send(burst.fds[i], answer.data(), answer.size(), MSG_NOSIGNAL);
-    const size_t waits = full_line ? 2 : kMostUnplacedFromOneAddress;
+    const size_t waits = full_line ? 1 : kMostUnplacedFromOneAddress;
     settle([&] {
       burst.Read();
       return WaitingFrom(f, kOneAddress) == waits &&
@@ -685,7 +685,7 @@ TEST(JoinPlaces, ABurstFromOneAddressGreetedBeforeAnyAnswersIsHeldToSeven) {
     EXPECT_EQ(burst.Count([&](size_t i) { return burst.Greeted(i) && burst.closed[i]; }), greeted - waits);
     EXPECT_EQ(WaitingFrom(f, ""), full_line ? kMostWaiting : waits);
     const auto gave_way = std::count_if(line.begin(), line.end(), [](const auto& l) { return l->Closed(); });
-    EXPECT_EQ(gave_way, full_line ? 2 : 0);
+    EXPECT_EQ(gave_way, full_line ? 1 : 0);
   }
 }
 

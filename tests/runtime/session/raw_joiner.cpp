@@ -118,9 +118,10 @@ void RawJoiner::OnFrame(const std::string& command, const std::string& parameter
     return;
   }
   ++headers_;
-  if (stop_ == Stop::AtUsersFile && command.ends_with(std::string(kCurrentUsersFile))) return;
-  if (stop_ == Stop::CancelAndStall && command.ends_with(std::string(kCurrentUsersFile))) return;
-  if (stop_ == Stop::CancelAndStall && headers_ > 1) return Say("%SENDCANCEL", "29");
+  const bool users = command.ends_with(std::string(kCurrentUsersFile));
+  if ((stop_ == Stop::AtUsersFile || stop_ == Stop::CancelAndStall) && users) return;
+  if ((stop_ == Stop::CancelAndStall || stop_ == Stop::HasTheGame) && headers_ > 1 && !users)
+    return Say("%SENDCANCEL", "29");
   if (stop_ == Stop::CancelAll) return Say("%SENDCANCEL", "29");
   const uint64_t size = std::stoull(parameter);
   if (stop_ == Stop::HoldHeaders) {

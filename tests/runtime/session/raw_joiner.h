@@ -31,6 +31,7 @@ class RawJoiner {
     OneHeader,       // answers its greeting, reads the first header and closes
     CancelAndStall,  // takes the information file, cancels every other and stalls at its end
     AtProgress,      // answers every file but not "%Proc1"
+    HasTheGame,      // takes the information and current-users files, cancels every other
   };
 
   // `from`: the local address it connects from ("" = 127.0.0.1).

@@ -14,6 +14,7 @@
 #include "runtime/session/master_service.h"
 #include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
+#include "runtime/session/waiting_line.h"
 #include "tests/runtime/session/join_crowd.h"
 
 namespace velna::runtime::testing {
@@ -21,61 +22,104 @@ namespace {
 
 using Stop = RawJoiner::Stop;
 
-TEST(AddressRecordRules, ALossCountsFromTheLastOneForItsShareOnly) {
+TEST(AddressRecordRules, ALossCountsFromTheLastOneForItsShareOnlyUntilAJoinStandsInItsPlace) {
+  using Standing = AddressRecord::Standing;
   const struct {
     std::vector<int64_t> losses;
+    int64_t joined;  // -1: none
     int64_t at;
     bool counts;
+    Standing standing;
   } cases[] = {
-      {{}, 0, false},
-      {{0}, 0, true},
-      {{0}, AddressRecord::kLossShareMs - 1, true},
-      {{0}, AddressRecord::kLossShareMs, false},
-      {{0, 20000}, AddressRecord::kLossShareMs, true},  // the last loss, not the first
-      {{0, 20000}, 20000 + AddressRecord::kLossShareMs, false},
+      {{}, -1, 0, false, Standing::Stranger},
+      {{0}, -1, 0, true, Standing::Lost},
+      {{0}, -1, AddressRecord::kLossShareMs - 1, true, Standing::Lost},
+      {{0}, -1, AddressRecord::kLossShareMs, false, Standing::Lost},
+      {{0, 20000}, -1, AddressRecord::kLossShareMs, true, Standing::Lost},  // the last loss, not the first
+      {{0, 20000}, -1, 20000 + AddressRecord::kLossShareMs, false, Standing::Lost},
+      {{0}, 1000, 1000, false, Standing::Joined},   // a join after the loss stands in its place
+      {{2000}, 1000, 2000, true, Standing::Lost},   // and a later loss in place of the join
+      {{}, 0, AddressRecord::kKeptMs - 1, false, Standing::Joined},
+      {{}, 0, AddressRecord::kKeptMs, false, Standing::Stranger},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.losses.size()) + " losses, joined at " + std::to_string(c.joined) + ", at " +
+                 std::to_string(c.at));
     AddressRecord r;
     for (int64_t t : c.losses) r.Lost("10.0.0.1", t);
-    EXPECT_EQ(r.Weigh("10.0.0.1", c.at).loss_counts, c.counts) << c.losses.size() << " losses, at " << c.at;
-    EXPECT_FALSE(r.Weigh("10.0.0.2", c.at).loss_counts) << "another address";
+    if (c.joined >= 0) r.Joined("10.0.0.1", c.joined);
+    EXPECT_EQ(r.Weigh("10.0.0.1", c.at).loss_counts, c.counts);
+    EXPECT_EQ(r.Weigh("10.0.0.1", c.at).standing, c.standing);
+    EXPECT_EQ(r.Weigh("10.0.0.2", c.at).standing, Standing::Stranger) << "another address";
   }
 }
 
 TEST(AddressRecordRules, WhatAnAddressDidIsKeptForItsTimeThenForgotten) {
   AddressRecord r;
   r.Lost("10.0.0.1", 1000);
-  r.CameIn("10.0.0.1", 2000);
-  r.CameIn("10.0.0.1", 3000);
-  EXPECT_EQ(r.Weigh("10.0.0.1", 3000).last_lost, 1000);
-  EXPECT_EQ(r.Weigh("10.0.0.1", 3000).comings, 2u);
-  // Each kept for its time.
   EXPECT_EQ(r.Weigh("10.0.0.1", 1000 + AddressRecord::kKeptMs - 1).last_lost, 1000);
   EXPECT_EQ(r.Weigh("10.0.0.1", 1000 + AddressRecord::kKeptMs).last_lost, AddressRecord::kNone);
-  EXPECT_EQ(r.Weigh("10.0.0.1", 3000 + AddressRecord::kKeptMs - 1).comings, 2u);
-  EXPECT_EQ(r.Weigh("10.0.0.1", 3000 + AddressRecord::kKeptMs).comings, 0u);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 1000 + AddressRecord::kKeptMs).standing, AddressRecord::Standing::Stranger);
   // Coming back after that, it starts as a new address.
-  r.CameIn("10.0.0.1", 3000 + AddressRecord::kKeptMs);
-  EXPECT_EQ(r.Weigh("10.0.0.1", 3000 + AddressRecord::kKeptMs).comings, 1u);
-  EXPECT_EQ(r.Weigh("10.0.0.1", 3000 + AddressRecord::kKeptMs).last_lost, AddressRecord::kNone);
+  r.Joined("10.0.0.1", 1000 + AddressRecord::kKeptMs);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 1000 + AddressRecord::kKeptMs).standing, AddressRecord::Standing::Joined);
+  r.Lost("10.0.0.1", 2000 + AddressRecord::kKeptMs);
+  EXPECT_EQ(r.Weigh("10.0.0.1", 2000 + AddressRecord::kKeptMs).last_lost, 2000 + AddressRecord::kKeptMs);
+}
+
+std::string NthAddress(size_t i) {
+  return "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." + std::to_string(i % 256);
 }
 
 // Ten thousand addresses churning for a minute are all still there; ever new ones beyond the
 // bound cost it no more than its bound.
 TEST(AddressRecordRules, TenThousandChurningAddressesAreAllRememberedAndTheRecordStaysBounded) {
   AddressRecord r;
-  const auto address = [](size_t i) { return "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." + std::to_string(i % 256); };
   constexpr size_t kChurning = 10000;
   for (int64_t t = 0; t < 60000; t += 5000)
-    for (size_t i = 0; i < kChurning; ++i) i % 2 ? r.Lost(address(i), t) : r.CameIn(address(i), t);
+    for (size_t i = 0; i < kChurning; ++i) i % 2 ? r.Lost(NthAddress(i), t) : r.Joined(NthAddress(i), t);
   size_t remembered = 0;
   for (size_t i = 0; i < kChurning; ++i)
-    remembered += i % 2 ? r.Weigh(address(i), 60000).last_lost != AddressRecord::kNone : r.Weigh(address(i), 60000).comings > 0;
+    remembered += r.Weigh(NthAddress(i), 60000).standing == (i % 2 ? AddressRecord::Standing::Lost : AddressRecord::Standing::Joined);
   EXPECT_EQ(remembered, kChurning);
   for (size_t i = kChurning; i < kChurning + 4 * AddressRecord::kMost; ++i) {
-    r.Lost(address(i), 60000 + static_cast<int64_t>(i));
+    r.Lost(NthAddress(i), 60000 + static_cast<int64_t>(i));
     ASSERT_LE(r.Size(), AddressRecord::kMost);
   }
+}
+
+// What the sweeps cost, counted: each new address a constant share of entries looked at,
+// whether the record fills with addresses of one moment, of ever later moments, or ages out
+// while it is far from full; and what aged out goes without the record filling.
+TEST(AddressRecordRules, TheSweepCostsEachNewAddressAConstantShareAndAgedEntriesGo) {
+  const struct {
+    const char* what;
+    int64_t step_every;  // the clock moves 1 ms every this many addresses
+    int64_t start_gap;   // ms between the first half of the addresses and the second
+  } cases[] = {
+      {"all at one moment", 1 << 30, 0},
+      {"each a moment after the last", 1, 0},
+      {"half aged out before the rest come", 1 << 30, AddressRecord::kKeptMs},
+  };
+  constexpr size_t kNew = 3 * AddressRecord::kMost;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddressRecord r;
+    int64_t now = 0;
+    for (size_t i = 0; i < kNew; ++i) {
+      if (i == kNew / 2) now += c.start_gap;
+      now += static_cast<int64_t>(i) % c.step_every == 0 && i > 0 ? 1 : 0;
+      r.Lost(NthAddress(i), now);
+      ASSERT_LE(r.SweepWork(), 4 * AddressRecord::kMost + 12 * i) << "after " << i << " new addresses";
+    }
+    EXPECT_LE(r.Size(), AddressRecord::kMost);
+    EXPECT_LE(r.SweepWork(), 12 * kNew) << "entries looked at by the sweeps for " << kNew << " new addresses";
+  }
+  // Far from full, what aged out goes once the record is next added to.
+  AddressRecord r;
+  for (size_t i = 0; i < 100; ++i) r.Lost(NthAddress(i), 0);
+  r.Lost("10.9.9.9", AddressRecord::kKeptMs);
+  EXPECT_EQ(r.Size(), 1u);
 }
 
 // A master whose every free index is claimed by holders (placed, answering nothing, within their
@@ -107,29 +151,45 @@ struct FullLine {
     const size_t before = Waiting(from);
     links.push_back(std::make_unique<RawJoiner>(MasterPort(f), Stop::AfterGreeting, from));
     RawJoiner* l = links.back().get();
+    from_[l] = from;
     Settle([&] { return l->Closed() || Waiting(from) > before; });
     return l;
   }
-  // One link from each of as many addresses as fill the line, 127.0.2.1 on, by address.
-  std::map<std::string, RawJoiner*> Fill() {
+  // `per` links from each of as many addresses as fill the line, 127.0.2.1 on, by address (the
+  // last of each).
+  std::map<std::string, RawJoiner*> Fill(size_t per = 1) {
     std::map<std::string, RawJoiner*> by_address;
     for (size_t i = 1; Waiting() < kMostWaiting; ++i) {
       const std::string from = "127.0.2." + std::to_string(i);
-      by_address[from] = Comes(from);
+      for (size_t k = 0; k < per && Waiting() < kMostWaiting; ++k) by_address[from] = Comes(from);
     }
     return by_address;
   }
+  // Closes a waiting link, making room in the line.
+  void Drop(RawJoiner* l) {
+    const size_t before = Waiting();
+    std::erase_if(links, [&](const auto& p) { return p.get() == l; });
+    Settle([&] { return Waiting() < before; });
+  }
+  // The newest link in the line from `from`.
+  RawJoiner* Last(const std::string& from) {
+    for (auto it = links.rbegin(); it != links.rend(); ++it)
+      if ((*it)->Greeted() && !(*it)->Closed() && from_[it->get()] == from) return it->get();
+    return nullptr;
+  }
+  std::map<const RawJoiner*, std::string> from_;
 
   SessionFixture f;
   std::vector<std::unique_ptr<RawJoiner>> links;
 };
 
 constexpr const char* kLossyAddress = "127.0.0.7";
+constexpr const char* kJoinedAddress = "127.0.0.8";
 
-// A full line of one link from each address is found by a newcomer from an address whose joins
+// A full line of two links from each address is found by a newcomer from an address whose joins
 // ended by their own doing at `losses` (ms before it comes). Its loss counts as one more of its
-// links for 30 s from the last: while it does, the newcomer holds as large a share as any in the
-// line and is told "-2"; after that it takes a turn.
+// links for 30 s from the last: while it does, the newcomer stands as large a share as any in
+// the line and worse for its loss, and is told "-2"; after that it takes a turn.
 TEST(WaitingLineRules, ALossCountsAsOneMoreLinkForThirtySecondsFromTheLast) {
   const struct {
     std::vector<int64_t> losses_ago;
@@ -140,13 +200,12 @@ TEST(WaitingLineRules, ALossCountsAsOneMoreLinkForThirtySecondsFromTheLast) {
       {{AddressRecord::kLossShareMs - 1}, false},
       {{AddressRecord::kLossShareMs}, true},
       {{AddressRecord::kLossShareMs + 20000, AddressRecord::kLossShareMs - 1}, false},  // the last, not the first
-      {{AddressRecord::kLossShareMs + 20000, AddressRecord::kLossShareMs}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.losses_ago.size()) + " losses, the last " +
                  (c.losses_ago.empty() ? std::string("none") : std::to_string(c.losses_ago.back())) + " ms ago");
     FullLine line;
-    line.Fill();
+    line.Fill(2);
     for (int64_t ago : c.losses_ago) line.Link().Record.Lost(kLossyAddress, line.Now() - ago);
     RawJoiner* newcomer = line.Comes(kLossyAddress);
     EXPECT_EQ(newcomer->Greeted(), c.let_in);
@@ -154,67 +213,89 @@ TEST(WaitingLineRules, ALossCountsAsOneMoreLinkForThirtySecondsFromTheLast) {
   }
 }
 
-// In a full line the link that pushed in itself gives its turn before those that came into room,
-// except the link let in last; of those that came into room, the one of the address that took
-// the most turns lately. The one turned over is not marked: its comeback takes a turn again.
-TEST(WaitingLineRules, TheLinkThatGivesWayIsTheWorstButNotTheOneJustLetIn) {
+// Among addresses that stand alike a newcomer takes no turn, however often it tries: the line
+// keeps its order. One whose address stands better takes the turn of the link whose address
+// stands worst (the later loss first), which is not marked for it and takes a turn again when
+// its address stands better than a waiting one's.
+TEST(WaitingLineRules, ANewcomerTakesOnlyTheTurnOfOneThatStandsWorse) {
   FullLine line;
-  // Two of the line's addresses took turns elsewhere lately, one more often.
   const std::map<std::string, RawJoiner*> in_line = line.Fill();
-  line.Link().Record.CameIn("127.0.2.20", line.Now());
-  for (int i = 0; i < 3; ++i) line.Link().Record.CameIn("127.0.2.30", line.Now());
-  RawJoiner* most_turns = in_line.at("127.0.2.30");
-  RawJoiner* fewer_turns = in_line.at("127.0.2.20");
-
-  RawJoiner* a = line.Comes("127.0.3.1");
-  ASSERT_TRUE(a->Greeted());
-  line.Settle([&] { return most_turns->Closed(); });
-  EXPECT_EQ(most_turns->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords))
-      << "of those that came into room, the address that took the most turns gives way";
-  EXPECT_EQ(line.Link().Record.Weigh("127.0.2.30", line.Now()).last_lost, AddressRecord::kNone) << "a turnover marks no one";
-
-  // a pushed in, but was let in last: b takes another's turn.
-  RawJoiner* b = line.Comes("127.0.3.2");
-  ASSERT_TRUE(b->Greeted());
-  line.Settle([&] { return fewer_turns->Closed(); });
-  EXPECT_TRUE(fewer_turns->Closed());
-  EXPECT_FALSE(a->Closed()) << "the link let in last keeps its turn";
+  for (int i = 0; i < 3; ++i) {
+    RawJoiner* stranger = line.Comes("127.0.3.1");
+    EXPECT_TRUE(stranger->Heard("-2")) << "try " << i;
+  }
+  line.Link().Record.Lost("127.0.2.20", line.Now() - 2000);
+  line.Link().Record.Lost("127.0.2.30", line.Now() - 1000);
+  line.Link().Record.Joined(kJoinedAddress, line.Now());
+  RawJoiner* joined = line.Comes(kJoinedAddress);
+  ASSERT_TRUE(joined->Greeted());
+  line.Settle([&] { return in_line.at("127.0.2.30")->Closed(); });
+  EXPECT_EQ(in_line.at("127.0.2.30")->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords))
+      << "the later loss stands worse";
+  EXPECT_FALSE(in_line.at("127.0.2.20")->Closed());
+  EXPECT_EQ(line.Link().Record.Weigh("127.0.2.30", line.Now()).last_lost, line.Now() - 1000) << "a turnover marks no one";
+  // A stranger stands better than an address whose loss still counts.
+  RawJoiner* stranger = line.Comes("127.0.3.1");
+  EXPECT_TRUE(stranger->Greeted());
+  line.Settle([&] { return in_line.at("127.0.2.20")->Closed(); });
+  EXPECT_TRUE(in_line.at("127.0.2.20")->Closed());
+  EXPECT_FALSE(joined->Closed());
   EXPECT_EQ(line.Waiting(), kMostWaiting);
+}
 
-  // Now a, which pushed in, gives way before the links that came into room; b, let in last,
-  // keeps its turn.
-  RawJoiner* c = line.Comes("127.0.3.3");
-  ASSERT_TRUE(c->Greeted());
-  line.Settle([&] { return a->Closed(); });
-  EXPECT_TRUE(a->Closed());
-  EXPECT_FALSE(b->Closed());
-
-  // The address turned over first comes back and takes a turn again.
-  RawJoiner* back = line.Comes("127.0.2.30");
-  EXPECT_TRUE(back->Greeted());
-  EXPECT_FALSE(back->HeardRefusal());
+// Never given way: the link whose turn to be placed comes next, though it alone stands worse
+// than the newcomer (its address has a link still to answer its greeting); and the link let in
+// last, though it pushed in and stands as the others do.
+TEST(WaitingLineRules, TheNextToBePlacedAndTheLastLetInKeepTheirTurns) {
+  {
+    FullLine line;
+    const auto clock = [&line] { return line.Now(); };
+    RawJoiner* next = line.Comes("127.0.4.1");
+    line.links.push_back(std::make_unique<RawJoiner>(MasterPort(line.f), Stop::AfterGreeting, "127.0.4.1"));
+    line.links.back()->AnswerAfter(AddressRecord::kKeptMs, clock);  // greeted, answering later
+    line.Settle([&] { return line.links.back()->Greeted(); });
+    line.Fill();
+    RawJoiner* newcomer = line.Comes("127.0.3.1");
+    EXPECT_TRUE(newcomer->Heard("-2"));
+    EXPECT_FALSE(next->Closed()) << next->Told();
+  }
+  {
+    FullLine line;
+    const std::map<std::string, RawJoiner*> in_line = line.Fill();
+    line.Link().Record.Lost("127.0.2.20", line.Now());
+    RawJoiner* pushed = line.Comes("127.0.3.1");
+    ASSERT_TRUE(pushed->Greeted());
+    line.Settle([&] { return in_line.at("127.0.2.20")->Closed(); });
+    line.Link().Record.Joined(kJoinedAddress, line.Now());
+    RawJoiner* joined = line.Comes(kJoinedAddress);
+    ASSERT_TRUE(joined->Greeted());
+    RawJoiner* last_filled = in_line.at("127.0.2." + std::to_string(in_line.size()));
+    line.Settle([&] { return last_filled->Closed(); });
+    EXPECT_TRUE(last_filled->Closed()) << "of the rest, the one whose turn comes last";
+    EXPECT_FALSE(pushed->Closed()) << "the link let in last keeps its turn";
+  }
 }
 
 // A link greeted while the line had room that finds it full as it answers is weighed as one not
-// yet come. A neighbour's link on an honest joiner's address so never takes the honest one's turn
-// (its address stands no larger than the neighbour does), while one from an address with nothing
-// in the line still takes the turn of a link that stands worse.
-TEST(WaitingLineRules, ALinkThatFindsTheLineFullAsItAnswersNeverTakesItsOwnAddresssTurn) {
+// yet come. It never takes its own address's turn (the honest joiner's here), nor one of an
+// address that stands as it does; it takes the turn of one that stands worse, and is flagged as
+// one that pushed in: it gives way before links that came into room.
+TEST(WaitingLineRules, ALinkThatFindsTheLineFullAsItAnswersPushesInOnlyPastOneThatStandsWorse) {
   const struct {
     const char* from;
-    bool takes_a_turn;
+    bool another_lost;  // a link of another address in the line stands worse for a loss
   } cases[] = {
       {"127.0.2.5", false},  // the honest joiner's address
+      {"127.0.3.1", false},
       {"127.0.3.1", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.from);
+    SCOPED_TRACE(std::string(c.from) + (c.another_lost ? ", another lost" : ""));
     FullLine line;
     const std::map<std::string, RawJoiner*> in_line = line.Fill();
     RawJoiner* honest = in_line.at("127.0.2.5");
-    // Room for one: a link of another address goes.
-    std::erase_if(line.links, [&](const auto& l) { return l.get() == in_line.at("127.0.2.9"); });
-    line.Settle([&] { return line.Waiting() < kMostWaiting; });
+    if (c.another_lost) line.Link().Record.Lost("127.0.2.7", line.Now());
+    line.Drop(in_line.at("127.0.2.9"));
     // Greeted while there is room, it answers a round trip later, once another filled the line.
     line.links.push_back(std::make_unique<RawJoiner>(MasterPort(line.f), Stop::AfterGreeting, c.from));
     RawJoiner* late = line.links.back().get();
@@ -225,31 +306,83 @@ TEST(WaitingLineRules, ALinkThatFindsTheLineFullAsItAnswersNeverTakesItsOwnAddre
     ASSERT_EQ(line.Waiting(), kMostWaiting);
     line.f.master->h.clock.Advance(250);
     const size_t before = line.Waiting(c.from);
-    line.Settle([&] { return late->Closed() || line.Waiting(c.from) > before; });
+    RawJoiner* worse = in_line.at("127.0.2.7");
+    line.Settle([&] { return late->Closed() || (line.Waiting(c.from) > before && (!c.another_lost || worse->Closed())); });
     EXPECT_FALSE(honest->Closed()) << honest->Told();
-    EXPECT_EQ(late->Closed(), !c.takes_a_turn);
+    EXPECT_EQ(late->Closed(), !c.another_lost);
+    EXPECT_EQ(worse->Closed(), c.another_lost);
     EXPECT_EQ(line.Waiting(), kMostWaiting);
+    if (!c.another_lost) continue;
+    // Two more come into room after it; of the three, the one that pushed in gives way first to
+    // a newcomer that stands better, though the last of them is the one let in last.
+    line.Drop(in_line.at("127.0.2.11"));
+    RawJoiner* first_into_room = line.Comes("127.0.3.3");
+    line.Drop(in_line.at("127.0.2.12"));
+    line.Comes("127.0.3.4");
+    line.Link().Record.Joined(kJoinedAddress, line.Now());
+    ASSERT_TRUE(line.Comes(kJoinedAddress)->Greeted());
+    line.Settle([&] { return late->Closed(); });
+    EXPECT_TRUE(late->Closed());
+    EXPECT_FALSE(first_into_room->Closed());
   }
 }
 
-// With one index free, a placed join holds it against a link that waits only within its grace,
-// which counts twice its greeting's round trip: a link behind a slow line is not taken for a
-// quiet one, nor for a slow one where the game is many small files (each answer it waits a
-// round trip for counts that much less against its pace). A quiet one that never answers ends by
-// its own doing and its address is marked; a slow honest one keeps its place and its address is
-// not.
-TEST(WaitingLineRules, AJoinsGraceCountsItsOwnRoundTripAndOnlyWhatItDidMarksItsAddress) {
+// Waiting links are placed by how their addresses' joins last ended, a join with its player in
+// first, a loss last and the later loss later; then in the order they answered, however often
+// their addresses came; an address holding an idle place after those that hold none.
+TEST(WaitingLineRules, WaitingLinksArePlacedByHowTheirAddressesJoinsLastEndedThenInTurn) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  AddressRecord& record = mc.Session.Link->Record;
+  const int64_t now = f.master->h.clock.Peek();
+  record.Joined("10.0.0.1", now - 5000);
+  record.Lost("10.0.0.3", now - 3000);
+  record.Lost("10.0.0.4", now - 1000);
+  record.Lost("10.0.0.5", now - 9000);
+  record.Joined("10.0.0.5", now - 8000);  // joined since its loss
+  record.Joined("10.0.0.6", now - 5000);
+  const struct {
+    const char* address;
+    int64_t answered_ago;
+  } links[] = {
+      {"10.0.0.4", 9000}, {"10.0.0.3", 8000}, {"10.0.0.2", 3000}, {"10.0.0.7", 4000},
+      {"10.0.0.1", 1000}, {"10.0.0.5", 500},  {"10.0.0.6", 7000},
+  };
+  const std::vector<std::string> expected = {"10.0.0.1", "10.0.0.5", "10.0.0.7", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.6"};
+  const std::vector<std::string> idle_places = {"10.0.0.6"};
+  std::vector<std::pair<PlacingTurn, std::string>> turns;
+  uint64_t entry = 0;
+  for (const auto& l : links) {
+    JoiningPeer j;
+    j.Address = l.address;
+    j.step = JoiningPeer::Step::Waiting;
+    j.WaitingSince = now - l.answered_ago;
+    j.InLineSince = ++entry;
+    turns.emplace_back(TurnOf(mc, j, idle_places, now), l.address);
+  }
+  std::sort(turns.begin(), turns.end());
+  std::vector<std::string> order;
+  for (const auto& t : turns) order.push_back(t.second);
+  EXPECT_EQ(order, expected);
+}
+
+// With one index free, a placed join that took nothing claims it only for kIdleGraceMs, whatever
+// the round trip its greeting's answer showed: a link behind a slow line, or one that answers
+// late, does not keep a waiting one from its place. Its grace still counts that round trip, and
+// each answer counts it less against its pace: a slow honest joiner keeps its place and its
+// address is not marked; a quiet one ends by its own doing once its header is not answered in
+// time, and its address is.
+TEST(WaitingLineRules, AJoinsGraceCountsItsOwnRoundTripButItsIndexClaimDoesNot) {
   const struct {
     const char* name;
     int64_t rtt;
     bool answers;
-    int64_t held_ms;  // how long it holds the index against the one that waits; -1: for good
     int small_files = 0;
   } cases[] = {
-      {"quiet", 0, false, kIdleGraceMs},
-      {"quiet behind a slow line", 1100, false, kIdleGraceMs + 2 * 1100},
-      {"honest behind a slow line", 1100, true, -1},
-      {"honest behind a slow line, a game of small files", 1100, true, -1, 40},
+      {"quiet", 0, false},
+      {"quiet, answering late", 1100, false},
+      {"honest behind a slow line", 1100, true},
+      {"honest behind a slow line, a game of small files", 1100, true, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -273,14 +406,59 @@ TEST(WaitingLineRules, AJoinsGraceCountsItsOwnRoundTripAndOnlyWhatItDidMarksItsA
       return true;
     });
     ASSERT_GE(placed_at, 0) << "the first was placed";
-    if (c.held_ms < 0) {
-      EXPECT_LT(waiting_placed_at, 0) << "placed " << waiting_placed_at - placed_at << " ms after it";
-    } else {
-      EXPECT_GE(waiting_placed_at - placed_at, c.held_ms);
-      EXPECT_LE(waiting_placed_at - placed_at, c.held_ms + 4 * kCrowdFrameMs);
-    }
+    EXPECT_GE(waiting_placed_at - placed_at, kIdleGraceMs - kCrowdFrameMs);
+    EXPECT_LE(waiting_placed_at - placed_at, kIdleGraceMs + 4 * kCrowdFrameMs);
     EXPECT_EQ(placed.Closed(), !c.answers);
-    EXPECT_EQ(mc.Session.Link->Record.Weigh("127.0.0.5", clock()).last_lost != AddressRecord::kNone, !c.answers);
+    EXPECT_EQ(mc.Session.Link->Record.Weigh("127.0.0.5", clock()).standing,
+              c.answers ? AddressRecord::Standing::Stranger : AddressRecord::Standing::Lost);
+  }
+}
+
+// Seven links of one address that answer everything 4 s late (their greeting too) and decline
+// each file but the information file claim every index, and their late answers count off
+// against their pace. While a link of another address waits they hold no more than their
+// address's share: those beyond it give way as too slow, unmarked, and the other joins; alone,
+// they keep their places.
+TEST(WaitingLineRules, AnAddressHoldsNoMoreThanItsShareWhileAnotherWaits) {
+  for (const bool another : {true, false}) {
+    SCOPED_TRACE(another ? "another waits" : "alone");
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    for (int i = 0; i < 40; ++i) f.master->h.game.Write("maps/small" + std::to_string(i) + ".map", std::string(1024, 's'));
+    const auto clock = [&f] { return f.master->h.clock.Peek(); };
+    std::vector<std::unique_ptr<RawJoiner>> late;
+    for (size_t i = 0; i + 1 < kNetPlayerCount; ++i) {
+      late.push_back(std::make_unique<RawJoiner>(MasterPort(f), Stop::CancelAndStall, "127.0.0.5"));
+      late.back()->AnswerAfter(4000, clock);
+    }
+    std::unique_ptr<RawJoiner> honest;
+    constexpr int64_t kComesMs = 12000;
+    int64_t joined_at = -1;
+    RunFrames(
+        f, 40000,
+        [&](int64_t t) {
+          for (auto& l : late) l->Poll();
+          if (another && !honest && t >= kComesMs) honest = std::make_unique<RawJoiner>(MasterPort(f), Stop::Never, "127.0.0.6");
+          if (honest) honest->Poll();
+          if (honest && joined_at < 0 && honest->Heard("JOINOK")) joined_at = t;
+          return joined_at < 0;
+        },
+        2);
+    size_t gave_way = 0;
+    for (const auto& l : late) gave_way += l->Closed();
+    const std::string log = f.master->h.log.str();
+    size_t gave_way_logged = 0;
+    for (size_t at = log.find("gives its place"); at != std::string::npos; at = log.find("gives its place", at + 1)) ++gave_way_logged;
+    EXPECT_EQ(gave_way_logged, gave_way) << log;
+    EXPECT_EQ(mc.Session.Link->Record.Weigh("127.0.0.5", clock()).standing, AddressRecord::Standing::Stranger);
+    if (!another) {
+      EXPECT_EQ(gave_way, 0u);
+      continue;
+    }
+    EXPECT_GE(joined_at, 0) << f.master->h.log.str();
+    EXPECT_LE(joined_at - kComesMs, 15000);
+    EXPECT_GE(gave_way, 1u);
+    EXPECT_LE(gave_way, 3u) << "no more than those beyond the share";
   }
 }
 
