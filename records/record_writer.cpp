@@ -19,10 +19,16 @@ void RecordWriter::Fail(std::string why) {
   if (error_.empty()) error_ = std::move(why);
 }
 
+void RecordWriter::FailCp949(std::string_view utf8) {
+  if (!error_.empty()) return;
+  Fail("text not representable in code page 949: " + std::string(utf8.substr(0, 40)));
+  without_cp949_ = utf8;
+}
+
 void RecordWriter::String(std::string_view utf8) {
   auto cp = text::ToCp949(utf8);
   if (!cp) {
-    Fail("text not representable in code page 949: " + std::string(utf8.substr(0, 40)));
+    FailCp949(utf8);
     Int16(0);
     return;
   }
@@ -38,7 +44,7 @@ void RecordWriter::String(std::string_view utf8) {
 void RecordWriter::Text(std::string_view utf8, size_t n) {
   auto cp = text::ToCp949(text::CutToCp949Bytes(utf8, n));
   if (!cp) {
-    Fail("text not representable in code page 949: " + std::string(utf8.substr(0, 40)));
+    FailCp949(utf8);
     cp.emplace();
   }
   buf_.insert(buf_.end(), cp->begin(), cp->end());
@@ -48,7 +54,7 @@ void RecordWriter::Text(std::string_view utf8, size_t n) {
 void RecordWriter::BareString(std::string_view utf8) {
   auto cp = text::ToCp949(utf8);
   if (!cp) {
-    Fail("text not representable in code page 949: " + std::string(utf8.substr(0, 40)));
+    FailCp949(utf8);
     return;
   }
   buf_.insert(buf_.end(), cp->begin(), cp->end());

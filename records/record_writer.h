@@ -41,6 +41,8 @@ class RecordWriter {
 
   bool Ok() const { return error_.empty(); }
   const std::string& Error() const { return error_; }
+  // The text CP949 cannot hold when that is the fault, for a box to quote; empty otherwise.
+  const std::string& TextWithoutCp949() const { return without_cp949_; }
   const std::vector<uint8_t>& Bytes() const { return buf_; }
   size_t Size() const { return buf_.size(); }
 
@@ -49,8 +51,10 @@ class RecordWriter {
 
  private:
   void Fail(std::string why);
+  void FailCp949(std::string_view utf8);
   std::vector<uint8_t> buf_;
   std::string error_;
+  std::string without_cp949_;
 };
 
 }  // namespace velna::records

@@ -5,6 +5,7 @@
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "platform/ui/message_box.h"
+#include "editor/shell/box_text_check.h"
 
 namespace velna::editor {
 
@@ -19,7 +20,11 @@ void Box(EditorContext& ctx, std::string_view head, std::string_view file, const
 }  // namespace
 
 void ShowSaveFailed(EditorContext& ctx, std::string_view file, const DataFileResult& result) {
-  Box(ctx, "다음 파일을 저장하지 못했습니다.", file, result);
+  // A text the file cannot hold is the author's to change: the box quotes it.
+  const std::string cause = result.text_without_cp949.empty()
+                                ? std::string()
+                                : "\r\n\r\n" + NoCp949FormWords(result.text_without_cp949);
+  Box(ctx, "다음 파일을 저장하지 못했습니다.", std::string(file) + cause, result);
 }
 
 void ShowReadFailed(EditorContext& ctx, std::string_view file, const DataFileResult& result) {

@@ -8,11 +8,16 @@
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/control_model.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/quoted_text.h"
 
 namespace velna::editor {
 
 std::string ControlCharWords(std::string_view field) {
   return std::string(field) + "에 쓸 수 없는 제어 문자가 있습니다";
+}
+
+std::string NoCp949FormWords(std::string_view text) {
+  return "완성형으로 쓸 수 없는 글자가 있습니다 : " + ui::QuotedText(text);
 }
 
 bool TextFitsBox(std::string_view text, BoxLines lines) {

@@ -25,6 +25,9 @@ bool TextFitsBox(std::string_view text, BoxLines lines);
 // The refusal's words for a field holding a character its box cannot hold.
 std::string ControlCharWords(std::string_view field);
 
+// The words for a save refused because code page 949 cannot hold `text`, quoting it.
+std::string NoCp949FormWords(std::string_view text);
+
 // Refuses the first of `fields` whose text holds a character its box cannot hold, in a box
 // that names the field; its box on `form` takes the focus with the text selected. True when
 // every field can be kept.

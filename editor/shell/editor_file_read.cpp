@@ -36,9 +36,18 @@ std::optional<fs::Path> GameFileToRead(EditorContext& ctx, std::string_view name
   const fs::GameChange entry = fs::GameEntry(ctx.Game(), name);
   if (entry) return entry.Where;
   ctx.Log("not read: " + entry.Why);
-  ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + std::string(name), ui::MsgIcon::Exclamation, ui::MsgButtons::Ok,
-                   kEditorTitle);
+  const auto link = ctx.Game().LinkLeadingOut(name);
+  ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + std::string(name) +
+                       (link ? "\r\n\r\n" + fs::LinkOutWords(*link) : std::string()),
+                   ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
   return std::nullopt;
+}
+
+FileHold ReadOwnGameFile(EditorContext& ctx, std::string_view name, const std::function<FileHold(const fs::Path&)>& read) {
+  const auto path = GameFileToRead(ctx, name);
+  // An empty path names no file: the read finds it missing.
+  const FileHold found = read(path.value_or(fs::Path()));
+  return path ? found : FileHold::Unread;
 }
 
 std::optional<std::vector<uint8_t>> ReadEditorFile(EditorContext& ctx, const fs::Path& path, uint64_t limit,

@@ -30,9 +30,15 @@ std::string GameFileName(const fs::Path& root, const fs::Path& path);
 void ShowFileNotRead(EditorContext& ctx, const fs::Path& path, const fs::FileBytes& read);
 
 // The path of the game file `name` (found without regard to case) for a read; nullopt after
-// the box of a file not read when the game folder's rule refuses it (a link leading out of
-// the folder), the log saying why.
+// the box of a file not read when the game folder's rule refuses it, the box naming the link
+// that leads out of the folder (or goes round), the log saying why.
 std::optional<fs::Path> GameFileToRead(EditorContext& ctx, std::string_view name);
+
+// Reads one of the editor's own files of the game folder (mapchips.inf, bookmark.inf,
+// recentxy.dat) at the start with `read`. A name the folder's rule refuses is read as a missing
+// file (the tables start empty) but held Unread, after GameFileToRead's box: nothing of the run
+// is written there, and the end does not name it.
+FileHold ReadOwnGameFile(EditorContext& ctx, std::string_view name, const std::function<FileHold(const fs::Path&)>& read);
 
 // The file whole when it holds at most `limit` bytes. A missing file gives nullopt quietly
 // (`missing` set); any other failure gives nullopt after ShowFileNotRead.

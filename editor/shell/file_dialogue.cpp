@@ -1,6 +1,7 @@
 #include "editor/shell/file_dialogue.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "editor/shell/editor_context.h"
@@ -55,6 +56,20 @@ std::string CopyInto(const EditorContext& ctx, const stdfs::path& source, const 
   const auto bytes = fs::ReadWholeFile(source);
   if (!bytes) return "the file chosen cannot be read";
   return WriteGameFileAt(ctx, target, std::span<const uint8_t>(*bytes)).Why;
+}
+
+// The file of the game that a file named `name` in `folder` would replace: its name matched
+// in any case, as every write matches it. nullopt when none is there.
+std::optional<stdfs::path> FileReplaced(const EditorContext& ctx, const stdfs::path& folder, const std::string& name) {
+  const fs::GameChange entry = GameEntryAt(ctx, folder / name);
+  std::error_code ec;
+  if (!entry || !stdfs::exists(stdfs::symlink_status(entry.Where, ec))) return std::nullopt;
+  return entry.Where;
+}
+
+bool MayReplace(EditorContext& ctx, const stdfs::path& existing) {
+  return ctx.Boxes().Show("같은 이름의 파일이 이미 있습니다 : " + existing.filename().string() + "\r\n\r\n바꾸시겠습니까?",
+                          ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo, kEditorTitle) == ui::MsgAnswer::Yes;
 }
 
 // A folder of the game as the boxes name it: its place in the game folder, or the game
@@ -121,7 +136,14 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
     if (FileName.empty()) return false;
 
     const stdfs::path folder = ResolveFolder(InitDir);
-    if (fs::SameFile(chosen.parent_path(), folder)) return true;
+    if (fs::SameFile(chosen.parent_path(), folder)) {
+      if (!IsSave) return true;
+      // The dialogue asked only about a file of the name in the same case; one in another
+      // case is the file the save replaces, and is asked about here.
+      const auto existing = FileReplaced(ctx, folder, FileName);
+      if (!existing || existing->filename() == FileName || MayReplace(ctx, *existing)) return true;
+      continue;
+    }
 
     if (IsSave) {
       ctx.Boxes().Show("경로가 잘못되었습니다.\r\n\r\n" + FolderName(ctx, folder) + "에서 저장시켜야 합니다.", ui::MsgIcon::Exclamation,
@@ -134,14 +156,10 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
     if (copy != ui::MsgAnswer::Yes) return false;
 
     const stdfs::path target = folder / FileName;
+    const auto existing = FileReplaced(ctx, folder, FileName);
     // The same file reached another way (a link): it already lies there.
-    if (fs::SameFile(chosen, target)) return true;
-    if (stdfs::exists(target, ec)) {
-      const ui::MsgAnswer replace =
-          ctx.Boxes().Show("같은 이름의 파일이 이미 있습니다 : " + FileName + "\r\n\r\n바꾸시겠습니까?",
-                           ui::MsgIcon::Exclamation, ui::MsgButtons::YesNo, kEditorTitle);
-      if (replace != ui::MsgAnswer::Yes) return false;
-    }
+    if (existing && fs::SameFile(chosen, *existing)) return true;
+    if (existing && !MayReplace(ctx, *existing)) return false;
     if (const std::string why = CopyInto(ctx, chosen, target); !why.empty()) {
       ctx.Log("file copy failed: " + chosen.string() + " -> " + target.string() + ": " + why);
       ctx.Boxes().Show("파일을 복사하지 못했습니다 : " + GameFileName(ctx, chosen), ui::MsgIcon::Critical, ui::MsgButtons::Ok,

@@ -62,8 +62,11 @@ class clsFileDialogue {
 // Asks for a file that must lie directly in the folder InitDir (matched without regard to
 // case). A Save outside it or an Open of a missing file is refused with a box and asked
 // again; an Open choice elsewhere is offered a copy into InitDir (never onto itself, asking
-// before it replaces a file; written to a temporary file and renamed). True: a file named
-// FileName lies (now) in InitDir. False: cancelled, refused, or the copy failed (after a box).
+// before it replaces a file; written to a temporary file and renamed). A name matches a file
+// of the game in any case, as the writes match it: a Save over a file whose name differs only
+// in case is asked about too (the dialogue asks only for the same case), a No asking again.
+// True: a file named FileName lies (now) in InitDir. False: cancelled, refused, or the copy
+// failed (after a box).
 bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const std::string& Title,
                         const std::string& Filter, const std::string& InitDir, std::string& FileName,
                         const std::string& DefExt);

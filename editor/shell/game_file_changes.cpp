@@ -26,10 +26,6 @@ fs::GameChange WriteGameFileAt(const EditorContext& ctx, const fs::Path& path, s
   return AtPath(ctx, path, [&](const std::string& name) { return fs::WriteGameFile(ctx.Game(), name, bytes); });
 }
 
-fs::GameChange MakeGameFolderAt(const EditorContext& ctx, const fs::Path& path) {
-  return AtPath(ctx, path, [&](const std::string& name) { return fs::MakeGameFolder(ctx.Game(), name); });
-}
-
 fs::GameChange RemoveGameFileAt(const EditorContext& ctx, const fs::Path& path) {
   return AtPath(ctx, path, [&](const std::string& name) { return fs::RemoveGameFile(ctx.Game(), name); });
 }

@@ -14,7 +14,6 @@ class EditorContext;
 // a link takes out of the folder.
 fs::GameChange GameEntryAt(const EditorContext& ctx, const fs::Path& path);
 fs::GameChange WriteGameFileAt(const EditorContext& ctx, const fs::Path& path, std::span<const uint8_t> bytes);
-fs::GameChange MakeGameFolderAt(const EditorContext& ctx, const fs::Path& path);
 fs::GameChange RemoveGameFileAt(const EditorContext& ctx, const fs::Path& path);
 
 }  // namespace velna::editor

@@ -64,7 +64,8 @@ void LoadMapChipInfo(EditorContext& ctx) {
   EditorState& s = ctx.State;
   MapChipInfo info;
   std::string error;
-  const FileHold found = ReadMapChipInfoFile(ctx.FilePath(kMapChipInfoFileName), info, &error);
+  const FileHold found = ReadOwnGameFile(
+      ctx, kMapChipInfoFileName, [&](const fs::Path& path) { return ReadMapChipInfoFile(path, info, &error); });
   KeepHold(ctx, s.MapChipInfoFile, found, error + "; no map-chip information");
   if (!Owned(found)) info = MapChipInfo{};
   s.MapChipCount = info.Count;
@@ -109,7 +110,9 @@ bool SaveMapChipInfo(EditorContext& ctx) {
 
 void TellChipChangeNotWritten(EditorContext& ctx) {
   const EditorState& s = ctx.State;
-  const std::string table = GameFileName(ctx, ctx.FilePath(kMapChipInfoFileName));
+  const fs::Path at = ctx.FilePath(kMapChipInfoFileName);
+  // A name the folder's rule refuses has no path: the box names it as the game does.
+  const std::string table = at.empty() ? std::string(kMapChipInfoFileName) : GameFileName(ctx, at);
   std::string text;
   if (!Owned(s.MapChipInfoFile))
     text = "맵 칩 속성 파일을 읽지 못했습니다 : " + table + kChangeForThisRun + "이 파일에는 저장되지 않습니다.";

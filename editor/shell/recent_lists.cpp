@@ -34,8 +34,9 @@ void ReadRecentList(EditorContext& ctx, std::span<HistoryRecord> List, std::stri
 
 void ReadRecentPositions(EditorContext& ctx) {
   std::string error;
-  const FileHold found =
-      ReadRecentPositionsFile(ctx.FilePath(kRecentPositionsFileName), ctx.State.RecentPositions, &error);
+  const FileHold found = ReadOwnGameFile(ctx, kRecentPositionsFileName, [&](const fs::Path& path) {
+    return ReadRecentPositionsFile(path, ctx.State.RecentPositions, &error);
+  });
   const std::string said = error + "; the view positions start empty";
   if (Owned(found) && !error.empty()) ctx.Log(said);
   KeepHold(ctx, ctx.State.RecentPositionsFile, found, said);

@@ -129,12 +129,4 @@ std::vector<uint8_t> clsDirectDraw::To256Bitmap(const gfx::PaletteEntries& Curre
   return gfx::WriteBmp8(w, h, rows, CurrentPal);
 }
 
-void clsDirectDraw::SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal) {
-  if (!Surface_) return;
-  // A new file replaces the old one whole, so no bytes of an older, longer file remain.
-  // An existing file of another letter case is the one replaced.
-  if (const std::string target = FindPicture(FileName); !target.empty())
-    fs::WriteFileAtomic(fs::Path(target), To256Bitmap(CurrentPal));
-}
-
 }  // namespace velna

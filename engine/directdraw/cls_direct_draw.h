@@ -133,7 +133,6 @@ class clsDirectDraw {
   // The surface as an 8-bit picture file's bytes, a 32-bit surface in the palette's nearest
   // colours; empty without a surface.
   std::vector<uint8_t> To256Bitmap(const gfx::PaletteEntries& CurrentPal) const;
-  void SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal);
 
   // Palette state, for the owner and tests.
   const std::shared_ptr<gfx::Palette>& SurfacePalette() const { return SurfacePalette_; }

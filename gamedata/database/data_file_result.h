@@ -13,6 +13,7 @@ struct DataFileResult {
   Status status = Status::Ok;
   std::string message;  // names the file and the fault; empty when Ok
   bool out_of_memory = false;  // Unreadable because its bytes could not be held
+  std::string text_without_cp949;  // SaveFailed because code page 949 cannot hold this text
 
   static DataFileResult Ok() { return {}; }
   static DataFileResult Fail(Status s, std::string why) {

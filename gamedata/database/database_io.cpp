@@ -45,8 +45,10 @@ DataFileResult ReaderResult(const records::RecordReader& r, std::string_view nam
 DataFileResult SaveDataFile(const fs::GameFolder& game, std::string_view name,
                             const records::RecordWriter& w) {
   if (!w.Ok()) {
-    return DataFileResult::Fail(DataFileResult::Status::SaveFailed,
-                                std::string(name) + " not saved: " + w.Error());
+    DataFileResult refused =
+        DataFileResult::Fail(DataFileResult::Status::SaveFailed, std::string(name) + " not saved: " + w.Error());
+    refused.text_without_cp949 = w.TextWithoutCp949();
+    return refused;
   }
   const fs::GameChange written = fs::WriteGameFile(game, name, std::span<const uint8_t>(w.Bytes()));
   if (!written) return DataFileResult::Fail(DataFileResult::Status::SaveFailed, "not saved: " + written.Why);

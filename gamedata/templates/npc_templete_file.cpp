@@ -5,9 +5,10 @@
 
 namespace velna::editor {
 
-std::optional<std::vector<uint8_t>> EncodeNPCTemplete(const NPCRecord& Rec) {
+std::optional<std::vector<uint8_t>> EncodeNPCTemplete(const NPCRecord& Rec, std::string* without_cp949) {
   records::RecordWriter w;
   Rec.Write(w);
+  if (without_cp949) *without_cp949 = w.TextWithoutCp949();
   if (!w.Ok()) return std::nullopt;
   return w.Bytes();
 }

@@ -22,7 +22,7 @@ bool HasTempleteSignature(std::span<const uint8_t> bytes) {
                     [](char a, uint8_t b) { return static_cast<uint8_t>(a) == b; });
 }
 
-std::optional<std::vector<uint8_t>> EncodeTempleteFile(const TempleteRecord& Rec) {
+std::optional<std::vector<uint8_t>> EncodeTempleteFile(const TempleteRecord& Rec, std::string* without_cp949) {
   records::RecordWriter w;
   w.Raw(std::span(reinterpret_cast<const uint8_t*>(kTempleteFileSignature.data()), kTempleteFileSignature.size()));
   for (const std::string* s : {&Rec.Kind, &Rec.Description, &Rec.Author, &Rec.LastModified}) w.String(*s);
@@ -34,6 +34,7 @@ std::optional<std::vector<uint8_t>> EncodeTempleteFile(const TempleteRecord& Rec
   ok = WriteGrid(w, Rec.Layer5, 2 * Rec.Width, 2 * Rec.Height) && ok;
   w.String("");  // Spare
   w.Int32(0);    // Reserved
+  if (without_cp949) *without_cp949 = w.TextWithoutCp949();
   if (!ok || !w.Ok()) return std::nullopt;
   return w.Bytes();
 }

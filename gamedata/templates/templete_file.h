@@ -32,8 +32,9 @@ inline constexpr uint64_t kMaxTempleteFileBytes =
 bool HasTempleteSignature(std::span<const uint8_t> bytes);
 
 // The bytes of a template file: signature, then Rec. nullopt when Rec cannot be written (a
-// text the code page cannot hold, layers whose bounds disagree with Width and Height).
-std::optional<std::vector<uint8_t>> EncodeTempleteFile(const TempleteRecord& Rec);
+// text the code page cannot hold, layers whose bounds disagree with Width and Height); the
+// text, when that is the fault, goes to `without_cp949`.
+std::optional<std::vector<uint8_t>> EncodeTempleteFile(const TempleteRecord& Rec, std::string* without_cp949 = nullptr);
 
 // Reads a template file: the signature, then a record of 1 .. 1023 tiles a side whose six
 // layers are exactly W × H (road/wall 2W × 2H) from 0, chips 0 .. 32767, all present.

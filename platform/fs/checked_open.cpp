@@ -20,7 +20,9 @@ bool MakeBlocking(int fd) {
   return fl >= 0 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0;
 }
 
-OpenedFile OpenRegularWithoutWaiting(const std::filesystem::path& path, int flags, mode_t mode) {
+// `alone`: a file known by other names too (a hard link) is refused, as a write to it would
+// reach a file that may lie anywhere.
+OpenedFile OpenRegularWithoutWaiting(const std::filesystem::path& path, int flags, mode_t mode, bool alone = false) {
   OpenedFile opened;
   // Without O_NONBLOCK a FIFO's open waits for its other end, for ever.
   opened.File = FileHandle(::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, mode));
@@ -30,7 +32,7 @@ OpenedFile OpenRegularWithoutWaiting(const std::filesystem::path& path, int flag
   }
   struct stat st {};
   const int fd = opened.File.Fd();
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !MakeBlocking(fd)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (alone && st.st_nlink > 1) || !MakeBlocking(fd)) {
     opened.File = FileHandle();
     return opened;
   }
@@ -56,8 +58,9 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
 OpenedFile OpenForReading(const std::filesystem::path& path) { return OpenRegularWithoutWaiting(path, O_RDONLY, 0); }
 
 OpenedFile OpenForAppending(const std::filesystem::path& path) {
-  // A FIFO with no reader fails here (ENXIO) instead of waiting for one.
-  return OpenRegularWithoutWaiting(path, O_WRONLY | O_APPEND | O_CREAT, 0666);
+  // A FIFO with no reader fails here (ENXIO) instead of waiting for one; a link in the file's
+  // place fails (ELOOP), as the other writes never write through one.
+  return OpenRegularWithoutWaiting(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0666, true);
 }
 
 std::optional<FileIdentity> RegularFileIdentity(const std::filesystem::path& path) {

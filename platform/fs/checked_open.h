@@ -49,7 +49,9 @@ struct OpenedFile {
 // once checked, and is closed on exec.
 OpenedFile OpenForReading(const std::filesystem::path& path);
 
-// The same for appending; a missing file is created with the usual permissions.
+// The same for appending; a missing file is created with the usual permissions. A link in the
+// file's place, or a file known by other names too (a hard link), is Unreadable: what is
+// appended reaches only the file of this name.
 OpenedFile OpenForAppending(const std::filesystem::path& path);
 
 // A regular file as it was listed: where it lives and its size then.

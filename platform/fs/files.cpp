@@ -80,6 +80,9 @@ bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes, SweptFile
   struct stat old {};
   mode_t mode = 0;
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    // Its group too, so a folder a team shares by group stays theirs to write. A group the
+    // writer may not give (EPERM: not among its own) leaves the writer's.
+    [[maybe_unused]] const int grouped = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
     mode = old.st_mode & 0777;
   } else {
     const mode_t mask = ::umask(0);

@@ -29,7 +29,7 @@ bool SameFile(const Path& a, const Path& b);
 
 // Writes the bytes to a temporary file in the target's folder and renames it over the
 // target, so a failed write keeps the old file; the new file keeps the old one's permissions
-// (a new target gets the usual ones). Stale temporaries of the same target are removed
+// and, where the writer may give it, its group (a new target gets the usual ones). Stale temporaries of the same target are removed
 // first (RemoveStaleTemporaries), and named in `swept` when given. False on any failure.
 bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes, SweptFiles* swept = nullptr);
 bool WriteFileAtomic(const Path& path, std::string_view bytes, SweptFiles* swept = nullptr);

@@ -1,5 +1,10 @@
 #include "platform/fs/game_folder_writes.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -15,13 +20,23 @@ GameChange Refused(std::string_view name, Path where, std::string_view why) {
   return {std::move(where), std::string(name) + ": " + std::string(why)};
 }
 
+// A file that marks itself read-only (no write permission at all: one the superuser, too, is
+// not to change) or that the writer may not write. Replaced by a rename, it would change
+// anyway: only the folder's permission counts for that.
+bool ReadOnly(const Path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
 // Why what stands at `path` takes no file written over it; empty when nothing or a regular
-// file stands there.
+// file the writer may write stands there.
 std::string NoFileThere(const Path& path) {
   std::error_code ec;
   switch (sfs::symlink_status(path, ec).type()) {
-    case sfs::file_type::not_found:
-    case sfs::file_type::regular: return {};
+    case sfs::file_type::not_found: return {};
+    case sfs::file_type::regular: return ReadOnly(path) ? "the file is read-only" : std::string();
     case sfs::file_type::directory: return "a folder stands there, not a file";
     case sfs::file_type::none: return "cannot be looked at (" + ec.message() + ")";
     default: return "no regular file stands there (a FIFO, a device or a socket)";
@@ -89,8 +104,9 @@ GameChange RemoveGameFile(const GameFolder& game, std::string_view name) {
   const sfs::file_type type = sfs::symlink_status(entry.Where, ec).type();
   if (type == sfs::file_type::directory) return Refused(name, entry.Where, "a folder stands there, not a file");
   if (type == sfs::file_type::not_found) return entry;
-  if (!sfs::remove(entry.Where, ec) || ec)
-    return Refused(name, entry.Where, "cannot be removed" + (ec ? " (" + ec.message() + ")" : std::string()));
+  // unlink, never rmdir: a folder put in the file's place since the look stays (EISDIR).
+  if (::unlink(entry.Where.c_str()) != 0 && errno != ENOENT)
+    return Refused(name, entry.Where, "cannot be removed (" + std::generic_category().message(errno) + ")");
   return entry;
 }
 
@@ -109,6 +125,16 @@ std::string LinkOutText(const Path& link) {
   const Path target = sfs::read_symlink(link, ec);
   return "the link " + link.string() + (ec ? std::string() : " -> " + target.string()) +
          (LinksGoRound(link) ? " goes round in a loop" : " leads out of the game folder");
+}
+
+std::string LinkOutWords(const Path& link) {
+  std::error_code ec;
+  const Path target = sfs::read_symlink(link, ec);
+  std::string text = (LinksGoRound(link) ? "고리를 이루는 링크는 쓰지 않습니다 : "
+                                         : "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : ") +
+                     link.string();
+  if (!ec) text += " -> " + target.string();
+  return text;
 }
 
 }  // namespace velna::fs

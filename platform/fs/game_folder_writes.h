@@ -31,7 +31,8 @@ GameChange GameEntry(const GameFolder& game, std::string_view name);
 
 // Where a write of the file `name` lands: a link that stays inside the folder is followed, so
 // it keeps leading to what it led to. Refused when something other than a regular file
-// stands there (a folder, a FIFO, a device).
+// stands there (a folder, a FIFO, a device), or a read-only one: no write permission at all,
+// or none for the writer.
 GameChange WhereToWrite(const GameFolder& game, std::string_view name);
 
 // Writes the bytes as the file `name`: fs::WriteFileAtomic at WhereToWrite's place, so a
@@ -54,5 +55,7 @@ std::optional<std::string> NameInGameFolder(const GameFolder& game, const Path& 
 
 // Says that a link of the game folder leads out of it, or goes round in a loop, and where.
 std::string LinkOutText(const Path& link);
+// The same in the words the player and the author are shown, naming the link and its target.
+std::string LinkOutWords(const Path& link);
 
 }  // namespace velna::fs

@@ -13,16 +13,6 @@
 
 namespace velna::runtime {
 
-std::string LinkText(const fs::Path& link) {
-  std::error_code ec;
-  const fs::Path target = std::filesystem::read_symlink(link, ec);
-  std::string text = (fs::LinksGoRound(link) ? "고리를 이루는 링크는 쓰지 않습니다 : "
-                                               : "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : ") +
-                     link.string();
-  if (!ec) text += " -> " + target.string();
-  return text;
-}
-
 bool WriteGameFile(RuntimeContext& ctx, const fs::Path& path, std::span<const uint8_t> bytes) {
   const fs::GameFolder game(ctx.Run.GamePath);
   const auto name = fs::NameInGameFolder(game, path);
@@ -79,7 +69,7 @@ std::optional<fs::Path> ResolveGameFile(RuntimeContext& ctx, std::string_view na
   auto& told = ctx.Run.OutsideLinksReported;
   if (std::find(told.begin(), told.end(), *link) == told.end()) {
     told.push_back(*link);
-    ShowRuntimeMessage(ctx, LinkText(*link));
+    ShowRuntimeMessage(ctx, fs::LinkOutWords(*link));
   }
   return std::nullopt;
 }
@@ -92,7 +82,7 @@ fs::Path RequireFileIn(RuntimeContext& ctx, const fs::Path& folder, std::string_
   const fs::GameFolder game(folder);
   if (auto path = game.Resolve(name)) return *path;
   const auto link = game.LinkLeadingOut(name);
-  const std::string text = link ? LinkText(*link) : "파일이 없습니다 : " + ShownPath(folder, name);
+  const std::string text = link ? fs::LinkOutWords(*link) : "파일이 없습니다 : " + ShownPath(folder, name);
   ctx.Log("refused as a file of the game folder: " + ShownPath(folder, name));
   ctx.MessageBoxes().ShowBeforeEnd(1, text, ui::MsgIcon::Critical, ui::MsgButtons::Ok, kRuntimeTitle);
   throw sys::ProgramEnd(1, text);

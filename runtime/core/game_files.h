@@ -43,8 +43,4 @@ void LogSwept(RuntimeContext& ctx, const fs::Path& folder, std::span<const std::
 // The same for what a write swept beside its target.
 void LogSwept(RuntimeContext& ctx, const fs::SweptFiles& swept);
 
-// The player's words for a link that leads out of the game folder, or whose links go round
-// in a loop, naming it and its target.
-std::string LinkText(const fs::Path& link);
-
 }  // namespace velna::runtime

@@ -42,19 +42,14 @@ bool IsTemplateFile(const TreeView& tree, int32_t node) {
 }
 
 LibraryTree NPCLibraryTree(EditorContext& ctx) {
-  return {ctx.Forms.Get<frmMain>().tvNPC, NPCLibraryPath(ctx), kLibraryNode, kNPCPicture, ".npc"};
+  return {ctx.Forms.Get<frmMain>().tvNPC, NPCLibraryPath(ctx), kLibraryNode, kNPCPicture, ".npc", kNPCLibrary};
 }
 
 // Writes the record whole; a failed write keeps the old file and says so.
 bool WriteNPC(EditorContext& ctx, const fs::Path& file, const NPCRecord& r) {
-  const auto bytes = EncodeNPCTemplete(r);
-  const fs::GameChange written =
-      bytes ? WriteGameFileAt(ctx, file, *bytes) : fs::GameChange{file, file.string() + ": a text has no CP949 form"};
-  if (written) return true;
-  ctx.Log("not written: " + written.Why);
-  ctx.Boxes().Show("NPC 템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + GameFileName(ctx, file),
-                   ui::MsgIcon::Critical);
-  return false;
+  std::string unheld;
+  const auto bytes = EncodeNPCTemplete(r, &unheld);
+  return WriteLibraryFile(ctx, file, bytes, unheld, "NPC 템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : ");
 }
 
 void Finish(EditorContext& ctx) {

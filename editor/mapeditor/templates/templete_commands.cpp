@@ -39,14 +39,9 @@ bool ShowNameDialogue(EditorContext& ctx, frmTemplete& f) {
 
 // Writes a template file whole, replacing the old one only once the new one is complete.
 bool WriteTemplete(EditorContext& ctx, const fs::Path& file, const TempleteRecord& t) {
-  const auto bytes = EncodeTempleteFile(t);
-  const fs::GameChange written =
-      bytes ? WriteGameFileAt(ctx, file, *bytes) : fs::GameChange{file, file.string() + ": a text has no CP949 form"};
-  if (written) return true;
-  ctx.Log("not written: " + written.Why);
-  ctx.Boxes().Show("템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\n" + GameFileName(ctx, file),
-                   ui::MsgIcon::Critical);
-  return false;
+  std::string unheld;
+  const auto bytes = EncodeTempleteFile(t, &unheld);
+  return WriteLibraryFile(ctx, file, bytes, unheld, "템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : ");
 }
 
 void AddTemplete(EditorContext& ctx) {

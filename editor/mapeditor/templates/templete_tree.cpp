@@ -12,6 +12,7 @@
 #include "editor/mapeditor/templates/map_templates.h"
 #include "editor/mapeditor/templates/templete_commands.h"
 #include "editor/mapeditor/templates/templete_names.h"
+#include "editor/shell/box_text_check.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_file_read.h"
 #include "editor/shell/forms/focus_watch.h"
@@ -50,7 +51,7 @@ fs::Path TempleteNodeFile(EditorContext& ctx, int32_t node) {
 }
 
 LibraryTree TempleteLibraryTree(EditorContext& ctx) {
-  return {ctx.Forms.Get<frmMain>().tvTempletes, TempleteLibraryPath(ctx), kRootNode, kTempletePicture, ".tmp"};
+  return {ctx.Forms.Get<frmMain>().tvTempletes, TempleteLibraryPath(ctx), kRootNode, kTempletePicture, ".tmp", kTempleteLibrary};
 }
 
 void AddLibraryFolders(const LibraryTree& t) {
@@ -78,18 +79,33 @@ fs::Path LibraryNodeFile(TreeView& tree, int32_t node) {
   return fs::Path(tree.Nodes(n.Parent).Key) / n.Key;
 }
 
+bool WriteLibraryFile(EditorContext& ctx, const fs::Path& file, const std::optional<std::vector<uint8_t>>& bytes,
+                      std::string_view unheld, std::string_view failure) {
+  const fs::GameChange written = bytes ? WriteGameFileAt(ctx, file, *bytes)
+                                       : fs::GameChange{file, file.string() + ": the record cannot be written" +
+                                                                  (unheld.empty() ? "" : " (a text has no CP949 form)")};
+  if (written) return true;
+  ctx.Log("not written: " + written.Why);
+  ctx.Boxes().Show(std::string(failure) + "\r\n\r\n" + GameFileName(ctx, file) +
+                       (unheld.empty() ? std::string() : "\r\n\r\n" + NoCp949FormWords(unheld)),
+                   ui::MsgIcon::Critical);
+  return false;
+}
+
 bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t) {
-  if (FindCaseBlind(t.folder, kNewFolderName)) {
+  // A library the game folder's rule refused has no path: its folder is refused by name.
+  if (!t.folder.empty() && FindCaseBlind(t.folder, kNewFolderName)) {
     ctx.Boxes().Show(std::string("이미 폴더가 있습니다 - \"") + kNewFolderName + "\"", ui::MsgIcon::Exclamation);
     return false;
   }
   const fs::Path P = t.folder / kNewFolderName;
-  // A library the game folder's rule refused has no path: nothing is made in its stead.
-  const fs::GameChange made =
-      t.folder.empty() ? fs::GameChange{{}, "the library folder is no folder of the game"} : MakeGameFolderAt(ctx, P);
-  if (!made) {
+  const std::string name = std::string(t.name) + "\\" + kNewFolderName;
+  if (const fs::GameChange made = fs::MakeGameFolder(ctx.Game(), name); !made) {
     ctx.Log("not made: " + made.Why);
-    ctx.Boxes().Show(std::string("허락되지 않은 이름입니다 : ") + kNewFolderName, ui::MsgIcon::Exclamation);
+    // The name is the kit's own: the box says what kept the folder from being made.
+    const auto link = ctx.Game().LinkLeadingOut(name);
+    ctx.Boxes().Show(link ? fs::LinkOutWords(*link) : std::string("폴더를 만들지 못했습니다 : ") + kNewFolderName,
+                     ui::MsgIcon::Exclamation);
     return false;
   }
   const int32_t i = t.tree.AddUnder(t.folder_node, P.string(), kNewFolderName, kFolderPicture);

@@ -1,7 +1,9 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/fs/files.h"
 
@@ -37,6 +39,7 @@ struct LibraryTree {
   int32_t folder_node;
   int16_t file_picture;
   std::string_view extension;  // of the files, with its dot
+  std::string_view name;       // the library's folder in the game folder
 };
 LibraryTree TempleteLibraryTree(EditorContext& ctx);
 // Adds the library's sub-folders below its node, each with its files (any letter case of
@@ -44,6 +47,11 @@ LibraryTree TempleteLibraryTree(EditorContext& ctx);
 void AddLibraryFolders(const LibraryTree& t);
 // The file of a file node: its folder node's path and its own on-disk name.
 fs::Path LibraryNodeFile(TreeView& tree, int32_t node);
+// Writes a library file whole from its `bytes` (nullopt: they could not be made, `unheld` the
+// text code page 949 cannot hold when that was why). A failure keeps the old file and shows
+// `failure` with the file's name and, for such a text, the text.
+bool WriteLibraryFile(EditorContext& ctx, const fs::Path& file, const std::optional<std::vector<uint8_t>>& bytes,
+                      std::string_view unheld, std::string_view failure);
 // Makes the library's folder "제목없음" and its node, selected and being renamed. False
 // (after a box) when the folder is there already or cannot be made.
 bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t);

@@ -29,7 +29,9 @@ void frmMain::Form_Load() {
   KeyPreview = true;
   ctx_.State.DIKey().Initialze(ctx_.Kit.Keys());
   std::string why;
-  const FileHold found = ReadBookmarkFile(ctx_.FilePath(kBookmarkFileName), ctx_.State.PaletteBookmarks, &why);
+  const FileHold found = ReadOwnGameFile(ctx_, kBookmarkFileName, [&](const fs::Path& path) {
+    return ReadBookmarkFile(path, ctx_.State.PaletteBookmarks, &why);
+  });
   KeepHold(ctx_, ctx_.State.BookmarkFile, found, why);
 }
 

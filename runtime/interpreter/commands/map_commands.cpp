@@ -18,6 +18,7 @@
 #include "runtime/interpreter/command_executor.h"
 #include "runtime/interpreter/event_log.h"
 #include "runtime/interpreter/script_numbers.h"
+#include "platform/fs/game_folder_writes.h"
 #include "runtime/core/game_files.h"
 
 namespace velna::runtime {
@@ -33,7 +34,7 @@ void MoveMap(CommandCall& c) {
   // A link out of the folder is the error, said once; any other name that is not one file
   // of the maps folder is a missing map.
   if (const auto link = fs::GameFolder(ctx.Run.GamePath).LinkLeadingOut("maps\\" + name)) {
-    LogCommandError(ctx, LinkText(*link));
+    LogCommandError(ctx, fs::LinkOutWords(*link));
     return;
   }
   if (!FindGameFile(ctx, "maps", name)) {

@@ -194,6 +194,32 @@ TEST_F(Items, DescriptionKeepsItsLinesThroughTheFile) {
   });
 }
 
+// A save refused because code page 949 cannot hold a text says so, quoting the text, and the
+// list stays on screen with the file as it was. Caught before: the box named only the file.
+TEST_F(Items, ASaveRefusedForATextTheCodePageCannotHoldQuotesTheText) {
+  SetItems({Item("검")});
+  const auto file = [this] {
+    return std::filesystem::exists(h.dir / "items.dat") ? h.dir.Read("items.dat") : std::vector<uint8_t>();
+  };
+  const std::vector<uint8_t> before = file();
+  h.doubles.Boxes.Expect(MsgAnswer::Yes);  // save?
+  h.doubles.Boxes.Expect(MsgAnswer::Ok);
+  Open([this](frmItem& l) {
+    l.lvItemsList.UserSelect(1);
+    Edit(l.cmdModify, [](frmModifyItem& e) {
+      e.txtName.UserText("검😀");
+      e.cmdAccept.UserClick();
+    });
+    l.cmdAccept.UserClick();
+    EXPECT_TRUE(l.Visible()) << "a refused save keeps the list";
+    l.cmdCancel.UserClick();
+  });
+  ASSERT_FALSE(h.doubles.Boxes.Shown().empty());
+  EXPECT_EQ(h.doubles.Boxes.Shown().back().text,
+            "다음 파일을 저장하지 못했습니다.\r\n\r\nitems.dat\r\n\r\n완성형으로 쓸 수 없는 글자가 있습니다 : 검😀");
+  EXPECT_EQ(file(), before) << "nothing written";
+}
+
 TEST_F(Items, NamesAreChecked) {
   struct Case {
     const char* name;

@@ -1,12 +1,16 @@
 // The file dialogues for game files: every way a choice is taken, refused, asked again or
 // copied into its folder, and the colour dialogue's answers.
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/file_dialogue.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/limited_child.h"
+#include "tests/support/refused_forks.h"
 
 namespace velna::editor {
 namespace {
@@ -81,22 +85,56 @@ TEST_F(GameFileDialog, AFileElsewhereIsCopiedInWhenTheAuthorAgrees) {
   EXPECT_FALSE(stdfs::exists(datas / "b.ara"));
 }
 
-TEST_F(GameFileDialog, AnExistingTargetIsReplacedOnlyAfterAsking) {
-  h.dir.Write("datas/sub/a.ara", "newer");
-  h.doubles.FileDialogs.ExpectFile(datas / "sub" / "a.ara");
-  h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);  // copy?
-  h.doubles.Boxes.Expect(ui::MsgAnswer::No);   // replace?
-  std::string name;
-  EXPECT_FALSE(Open(name));
-  EXPECT_EQ(h.dir.Read("datas/a.ara").size(), 8u) << "kept";
-  ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_NE(Boxes()[1].text.find("a.ara"), std::string::npos);
+// A copy in over a file of the game asks first; a name matches the file in any case, as the
+// write that follows matches it. Caught before: an outside MAPCHIPS.BMP copied in replaced
+// mapchips.bmp unasked.
+TEST_F(GameFileDialog, AnExistingTargetIsReplacedOnlyAfterAskingWhateverTheCase) {
+  for (const char* chosen : {"a.ara", "A.ARA"}) {
+    SCOPED_TRACE(chosen);
+    h.dir.Write("datas/a.ara", "in place");
+    h.dir.Write(std::string("datas/sub/") + chosen, "newer");
+    const size_t before = Boxes().size();
+    h.doubles.FileDialogs.ExpectFile(datas / "sub" / chosen);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);  // copy?
+    h.doubles.Boxes.Expect(ui::MsgAnswer::No);   // replace?
+    std::string name;
+    EXPECT_FALSE(Open(name));
+    EXPECT_EQ(h.dir.Read("datas/a.ara").size(), 8u) << "kept";
+    ASSERT_EQ(Boxes().size(), before + 2);
+    EXPECT_EQ(Boxes()[before + 1].text, "같은 이름의 파일이 이미 있습니다 : a.ara\r\n\r\n바꾸시겠습니까?");
 
-  h.doubles.FileDialogs.ExpectFile(datas / "sub" / "a.ara");
+    h.doubles.FileDialogs.ExpectFile(datas / "sub" / chosen);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+    EXPECT_TRUE(Open(name));
+    EXPECT_EQ(h.dir.Read("datas/a.ara").size(), 5u) << "replaced";
+    EXPECT_EQ(h.dir.List("datas"), (std::vector<std::string>{"a.ara", "sub"})) << "one file of the name";
+    stdfs::remove(datas / "sub" / chosen);
+  }
+}
+
+// A save over a name that differs only in case from a file of the game is asked about here:
+// the dialogue asks only about the same case. No asks again. Caught before: a save as DEMO.cap
+// replaced demo.cap unasked.
+TEST_F(GameFileDialog, ASaveOverANameInAnotherCaseIsAskedAbout) {
+  const std::string asked = "같은 이름의 파일이 이미 있습니다 : a.ara\r\n\r\n바꾸시겠습니까?";
+  h.doubles.FileDialogs.ExpectFile(datas / "A.ARA");
+  h.doubles.Boxes.Expect(ui::MsgAnswer::No);
+  h.doubles.FileDialogs.ExpectFile(datas / "A.ARA");
   h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
-  h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
-  EXPECT_TRUE(Open(name));
-  EXPECT_EQ(h.dir.Read("datas/a.ara").size(), 5u) << "replaced";
+  std::string name;
+  EXPECT_TRUE(Save(name));
+  EXPECT_EQ(name, "A.ARA");
+  ASSERT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(Boxes()[0].text, asked);
+  EXPECT_EQ(Boxes()[1].text, asked);
+  EXPECT_EQ(h.doubles.FileDialogs.Requests().size(), 2u) << "the No asked again";
+
+  h.doubles.FileDialogs.ExpectFile(datas / "a.ara");
+  EXPECT_TRUE(Save(name)) << "the same case is the dialogue's own question";
+  h.doubles.FileDialogs.ExpectFile(datas / "B.ARA");
+  EXPECT_TRUE(Save(name)) << "no file of the name";
+  EXPECT_EQ(Boxes().size(), 2u);
 }
 
 TEST_F(GameFileDialog, TheSameFileReachedThroughALinkIsNotCopiedOntoItself) {
@@ -124,6 +162,24 @@ TEST_F(GameFileDialog, AFailedCopyIsReportedAndRefused) {
   EXPECT_FALSE(Open(name));
   ASSERT_EQ(Boxes().size(), 3u);
   EXPECT_EQ(Boxes()[2].icon, ui::MsgIcon::Critical);
+}
+
+// A chosen file whose read fails (a disk that cannot read its blocks: EIO) is not taken as
+// copied: the failure's box, and nothing made in the folder.
+TEST_F(GameFileDialog, AChoiceThatCannotBeReadIsNotTakenAsCopied) {
+  h.doubles.FileDialogs.ExpectFile(datas / "sub" / "b.ara");
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);  // copy?
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  const auto child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&]() -> std::string {
+    if (!testsupport::FailCallsFromNowOn({__NR_pread64}, EIO)) return "no seccomp";
+    std::string name;
+    const bool taken = Open(name);
+    return std::string(taken ? "taken" : "refused") + " | " + Boxes().back().text + " | " +
+           (stdfs::exists(datas / "b.ara") ? "made" : "not made");
+  });
+  if (child.said == "no seccomp") GTEST_SKIP() << "reads cannot be made to fail here (no seccomp)";
+  EXPECT_TRUE(child.exited_ok);
+  EXPECT_EQ(child.said, "refused | 파일을 복사하지 못했습니다 : datas\\sub\\b.ara | not made");
 }
 
 TEST_F(GameFileDialog, MissingFilesAndSavesElsewhereAreAskedAgain) {

@@ -24,6 +24,7 @@
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/mapeditor/documents/map_open_save.h"
 #include "editor/mapeditor/documents/registered_maps.h"
+#include "editor/mapeditor/npcs/npc_templete_tree.h"
 #include "editor/mapeditor/templates/templete_commands.h"
 #include "editor/shell/pickers/database_lists.h"
 #include "editor/shell/editor_end.h"
@@ -193,6 +194,8 @@ TEST(LinksLeadingOut, NoCommandChangesWhatALinkLeadsToOutsideAndEachSaysWhichLin
     SCOPED_TRACE(row.what);
     LinkedOutGame g;
     if (row.link) g.Link(row.link, row.target);
+    // One of the editor's own files is told at the start.
+    if (row.link && std::string(row.link) == "mapchips.inf") g.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     g.h.Start();
     // The floating area's picture is another part's: not drawn here.
     g.h.ctx->Calls.PasteAreaBuffer = [](EditorContext&) {};
@@ -204,6 +207,57 @@ TEST(LinksLeadingOut, NoCommandChangesWhatALinkLeadsToOutsideAndEachSaysWhichLin
     EXPECT_EQ(Snapshot(g.outside.Path()), outside_before) << "changed outside the game folder";
     EXPECT_EQ(g.h.doubles.Boxes.Shown().size() - boxes_before, row.answers.size());
     EXPECT_NE((g.h.Log() + said).find("leads out of the game folder"), std::string::npos) << g.h.Log() << said;
+  }
+}
+
+// 새 폴더 in a library whose folder is a link leading out says which link. Caught before: "허락되지
+// 않은 이름입니다 : 제목없음", as if the kit's own name were the fault.
+TEST(LinksLeadingOut, ANewFolderInALibraryThatLeadsOutNamesTheLink) {
+  const struct {
+    const char* library;
+    std::function<void(EditorContext&)> command;
+  } rows[] = {
+      {"templete", [](EditorContext& ctx) { TempleteToolbar_ButtonClick(ctx, "tbrNewFolder"); }},
+      {"npc", [](EditorContext& ctx) { NPCToolBar_ButtonClick(ctx, "tbrNewFolder"); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.library);
+    LinkedOutGame g;
+    sfs::create_directories(g.outside / row.library);
+    g.Link(row.library, row.library);
+    g.h.Start();
+    const auto outside_before = Snapshot(g.outside.Path());
+    g.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    row.command(*g.h.ctx);
+    ASSERT_FALSE(g.h.doubles.Boxes.Shown().empty());
+    EXPECT_EQ(g.h.doubles.Boxes.Shown().back().text, "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " +
+                                                         (g.h.dir / row.library).string() + " -> " +
+                                                         (g.outside / row.library).string());
+    EXPECT_EQ(Snapshot(g.outside.Path()), outside_before) << "made outside";
+  }
+}
+
+// The editor's own files that a link takes out of the game folder are told at the start, each
+// with its link, and are not its own: the end writes none of them and names none. Caught before:
+// they started as empty tables without a word, and the end then said it could not save them.
+TEST(LinksLeadingOut, TheEditorsOwnFilesLeadingOutAreToldAtTheStartAndLeftAlone) {
+  for (const char* file : {"mapchips.inf", "bookmark.inf", "recentxy.dat"}) {
+    SCOPED_TRACE(file);
+    LinkedOutGame g;
+    g.outside.Write(file, std::string(40, 'o'));
+    g.Link(file, file);
+    g.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    g.h.Start();
+    const auto& shown = g.h.doubles.Boxes.Shown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "다음 파일을 읽지 못했습니다.\r\n\r\n" + std::string(file) +
+                                 "\r\n\r\n게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : " + (g.h.dir / file).string() +
+                                 " -> " + (g.outside / file).string());
+    const auto outside_before = Snapshot(g.outside.Path());
+    EXPECT_TRUE(OpenMapFile(*g.h.ctx, "town.map"));
+    EXPECT_EQ(WriteFilesAtEnd(*g.h.ctx), "") << "the end names it";
+    EXPECT_EQ(Snapshot(g.outside.Path()), outside_before);
+    EXPECT_TRUE(sfs::is_symlink(g.h.dir / file));
   }
 }
 

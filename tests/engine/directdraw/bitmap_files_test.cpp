@@ -56,20 +56,17 @@ class BitmapFilesTest : public SurfaceTest {
   }
 };
 
-TEST_F(BitmapFilesTest, SaveTo256BitmapWritesTheFixedLayoutAndLoadsBack) {
+TEST_F(BitmapFilesTest, To256BitmapGivesTheFixedLayoutThatLoadsBack) {
   dd.SetDisplayMode(640, 480, 8);
   auto s = Blank(640, 480);
   for (int32_t y = 0; y < 480; ++y)
     for (int32_t x = 0; x < 640; ++x) s->Surface()->SetPixel(x, y, static_cast<uint32_t>((x * 3 + y * 7) & 0xFF));
   BitmapBits before;
   s->GetSurfaceBits(before, {});
-  const std::string path = (dir / "shot.bmp").string();
-  // An older, longer file of the name is replaced whole.
-  dir.Write("shot.bmp", std::vector<uint8_t>(400000, 0x55));
   const gfx::PaletteEntries pal = SomePalette();
-  s->SaveTo256Bitmap(path, pal);
+  const std::vector<uint8_t> f = s->To256Bitmap(pal);
+  const std::string path = Put("shot.bmp", f);
 
-  auto f = dir.Read("shot.bmp");
   ASSERT_EQ(f.size(), 308278u);
   EXPECT_EQ(Le32(f, 2), 308278u);
   EXPECT_EQ(Le32(f, 10), 1078u);
@@ -291,17 +288,15 @@ TEST_F(BitmapFilesTest, GetPalsFromBitmapTakesRgbAndKeepsFlags) {
   EXPECT_EQ(got[7], (gfx::PaletteEntry{30, 20, 10, 5}));
 }
 
-TEST_F(BitmapFilesTest, ThirtyTwoBitSurfacesSaveWithTheNearestPaletteColours) {
+TEST_F(BitmapFilesTest, ThirtyTwoBitSurfacesTakeTheNearestPaletteColours) {
   auto s = Blank(2, 1);
   s->Surface()->SetPixel(0, 0, 0x0000FF);
   s->Surface()->SetPixel(1, 0, 0xFF0000);
   gfx::PaletteEntries pal{};
   pal[1] = {0, 0, 250, 0};
   pal[2] = {250, 0, 0, 0};
-  const std::string path = (dir / "true.bmp").string();
-  s->SaveTo256Bitmap(path, pal);
   gfx::Bmp8 back;
-  ASSERT_EQ(gfx::ReadBmp8(dir.Read("true.bmp"), back), gfx::BmpError::None);
+  ASSERT_EQ(gfx::ReadBmp8(s->To256Bitmap(pal), back), gfx::BmpError::None);
   EXPECT_EQ(back.bottom_up, (std::vector<uint8_t>{1, 2}));
 }
 

@@ -3,6 +3,7 @@
 // as failed with the old file kept, a new file is as shared as a plain create makes it, and
 // any name the system takes can be saved.
 #include <dlfcn.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,7 @@
 
 #include "platform/fs/files.h"
 #include "platform/fs/temporaries.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -170,6 +172,41 @@ TEST(AtomicWrite, EveryNameTheSystemTakesCanBeSaved) {
     EXPECT_EQ(swept, SweptFiles{dir / leftover});
     EXPECT_EQ(dir.List(), std::vector<std::string>{row.name});
   }
+}
+
+// A game folder a team shares by group: a replaced file stays the group's, with its mode, where
+// the writer may give that group; where it may not (not among its groups) the write still goes.
+// Caught before: every save handed the file to the writer's group, and the others lost write.
+TEST(AtomicWrite, AReplacedFileKeepsItsGroupWhereTheWriterMayGiveIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "giving a file a group of another needs root";
+  constexpr gid_t kTeam = 4242;
+  constexpr uid_t kOther = 65534;
+  const auto owned = [](const stdfs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return std::pair<gid_t, mode_t>(st.st_gid, st.st_mode & 07777);
+  };
+  TempDir dir;
+  dir.Write("shared.dat", "old");
+  ASSERT_EQ(::chown((dir / "shared.dat").c_str(), static_cast<uid_t>(-1), kTeam), 0);
+  ASSERT_EQ(::chmod((dir / "shared.dat").c_str(), 0664), 0);
+  ASSERT_TRUE(WriteFileAtomic(dir / "shared.dat", std::string_view("new")));
+  EXPECT_EQ(owned(dir / "shared.dat"), std::make_pair(kTeam, mode_t{0664}));
+  EXPECT_EQ(Text(dir.Read("shared.dat")), "new");
+
+  // A writer outside the group: written, in the writer's group.
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+  dir.Write("theirs.dat", "old");
+  ASSERT_EQ(::chown((dir / "theirs.dat").c_str(), kOther, kTeam), 0);
+  ASSERT_EQ(::chmod((dir / "theirs.dat").c_str(), 0664), 0);
+  const auto child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&]() -> std::string {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(kOther) != 0 || ::setuid(kOther) != 0) return "not dropped";
+    return WriteFileAtomic(dir / "theirs.dat", std::string_view("new")) ? "written" : "not written";
+  });
+  EXPECT_TRUE(child.exited_ok);
+  EXPECT_EQ(child.said, "written");
+  EXPECT_EQ(owned(dir / "theirs.dat"), std::make_pair(gid_t{kOther}, mode_t{0664}));
+  EXPECT_EQ(Text(dir.Read("theirs.dat")), "new");
 }
 
 }  // namespace atomic_write

@@ -2,7 +2,10 @@
 // itself, a folder on its way, a link to nothing, links that go round) is refused with the link
 // named and nothing outside touched, as the reads refuse it; a link that stays inside leads
 // the write to its target and stays a link; what is no regular file is never written over.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -12,6 +15,7 @@
 
 #include "platform/fs/files.h"
 #include "platform/fs/game_folder_writes.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/temp_dir.h"
 
@@ -133,6 +137,55 @@ TEST(GameFolderWrites, WhatIsNoRegularFileIsNeverWrittenOver) {
     }
     EXPECT_EQ(f.game.List(), (std::vector<std::string>{"datas", "delegate.dat", "linked.dat"})) << "no temporary left";
   }
+}
+
+// A read-only file is refused and named, never replaced: a rename would replace it whatever
+// its own permissions say. Caught before: a 0444 game file was replaced on save, unsaid.
+TEST(GameFolderWrites, AReadOnlyFileIsRefusedAndNamedNeverReplaced) {
+  const auto refused = [](const GameFolder& game, const char* name) {
+    const GameChange done = WriteGameFile(game, name, std::string_view("mine"));
+    EXPECT_FALSE(done) << name;
+    EXPECT_EQ(done.Why, std::string(name) + ": the file is read-only");
+    return done.Why;
+  };
+  Folders f;
+  f.game.Write("datas/demo.cap", "theirs");
+  ASSERT_EQ(::chmod((f.game / "datas/demo.cap").c_str(), 0444), 0);
+  sfs::create_symlink("datas/demo.cap", f.game / "linked.cap");
+  const GameFolder game(f.game.Path());
+  for (const char* name : {"DATAS\\demo.cap", "linked.cap"}) refused(game, name);
+  EXPECT_EQ(f.game.Read("datas/demo.cap"), std::vector<uint8_t>({'t', 'h', 'e', 'i', 'r', 's'}));
+  EXPECT_EQ(f.game.List("datas"), std::vector<std::string>{"demo.cap"}) << "no temporary left";
+  ASSERT_EQ(::chmod((f.game / "datas/demo.cap").c_str(), 0644), 0);
+  EXPECT_TRUE(WriteGameFile(game, "datas\\demo.cap", std::string_view("mine"))) << "writable again";
+
+  // A file another may write but the writer may not.
+  if (::geteuid() != 0) return;
+  ASSERT_EQ(::chmod(f.game.Path().c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((f.game / "datas").c_str(), 0777), 0);
+  const auto child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&]() -> std::string {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return "not dropped";
+    return WriteGameFile(game, "datas/demo.cap", std::string_view("other")).Why;
+  });
+  EXPECT_TRUE(child.exited_ok);
+  EXPECT_EQ(child.said, "datas/demo.cap: the file is read-only");
+  EXPECT_EQ(f.game.Read("datas/demo.cap"), std::vector<uint8_t>({'m', 'i', 'n', 'e'}));
+}
+
+// A removal takes the file of the name, or the link there, and never a folder, an empty one
+// included: a data file's name over a folder ("Items.dat/") is the author's folder.
+TEST(GameFolderWrites, ARemovalTakesAFileOrALinkNeverAFolder) {
+  Folders f;
+  const GameFolder game(f.game.Path());
+  sfs::create_directories(f.game / "Items.dat");
+  const GameChange done = RemoveGameFile(game, "items.dat");
+  EXPECT_FALSE(done);
+  EXPECT_EQ(done.Why, "items.dat: a folder stands there, not a file");
+  EXPECT_TRUE(sfs::is_directory(f.game / "Items.dat"));
+  sfs::create_directory_symlink("Items.dat", f.game / "Skills.dat");
+  ASSERT_TRUE(RemoveGameFile(game, "Skills.dat"));
+  EXPECT_FALSE(sfs::exists(sfs::symlink_status(f.game / "Skills.dat")));
+  EXPECT_TRUE(sfs::is_directory(f.game / "Items.dat")) << "what the link led to stays";
 }
 
 TEST(GameFolderWrites, FoldersAreMadeOnTheWayAndNamesOutsideAreRefused) {

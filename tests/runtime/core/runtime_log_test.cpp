@@ -2,6 +2,7 @@
 // said over and over is written a few times and then counted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "runtime/startup/runtime_main.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/temp_dir.h"
 
 namespace velna::runtime {
 namespace {
@@ -76,6 +78,33 @@ TEST(RuntimeLog, ALogFileThatIsNoRegularFileIsNeitherWaitedOnNorWritten) {
   EXPECT_TRUE(AppendTextLines(*h.ctx, "chat.log", {"a", "b"}));
   EXPECT_TRUE(AppendTextLines(*h.ctx, "chat.log", {"c"}));
   EXPECT_EQ(h.game.Read("chat.log"), (std::vector<uint8_t>{'a', '\r', '\n', 'b', '\r', '\n', 'c', '\r', '\n'}));
+}
+
+// A log file known by another name too (a hard link to a file anywhere) takes no line: every
+// other write replaces the entry, and an append would change the file elsewhere. A link that
+// stays inside the folder leads the lines to its target, as it leads every write. Caught
+// before: chat.log, trgg_err.log and func_err.log appended through a hard link.
+TEST(RuntimeLog, ALogFileWithOtherNamesTakesNoLineALinkInsideLeadsToItsTarget) {
+  for (const char* name : {"chat.log", "trgg_err.log", "func_err.log"}) {
+    SCOPED_TRACE(name);
+    RuntimeHarness h;
+    testsupport::TempDir outside;
+    h.ctx->Run.GamePath = h.game.Path();
+    outside.Write("theirs.log", "theirs");
+    std::filesystem::create_hard_link(outside / "theirs.log", h.game / name);
+    EXPECT_FALSE(AppendTextLines(*h.ctx, name, {"a line"}));
+    EXPECT_EQ(outside.Read("theirs.log").size(), 6u) << "the file elsewhere changed";
+    EXPECT_NE(h.log.str().find("cannot write " + (h.game / name).string() + ": it has other names (hard links)"),
+              std::string::npos)
+        << h.log.str();
+
+    std::filesystem::remove(h.game / name);
+    h.game.Write("logs/kept.log", "");
+    std::filesystem::create_symlink("logs/kept.log", h.game / name);
+    EXPECT_TRUE(AppendTextLines(*h.ctx, name, {"b"}));
+    EXPECT_TRUE(std::filesystem::is_symlink(h.game / name));
+    EXPECT_EQ(h.game.Read("logs/kept.log"), (std::vector<uint8_t>{'b', '\r', '\n'}));
+  }
 }
 
 }  // namespace

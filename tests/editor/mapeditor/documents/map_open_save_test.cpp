@@ -88,6 +88,22 @@ TEST_F(OpenSave, SaveWritesTheMapAndPutsItFirstInTheRecentList) {
   EXPECT_EQ(Map().GetLayer1(3, 3), 7);
 }
 
+// A map that is a link staying inside the game folder is saved where the link leads, and the
+// link stays a link, as every write through the game folder goes.
+TEST_F(OpenSave, AMapThatIsALinkInsideIsSavedWhereItLeadsAndStaysALink) {
+  namespace sfs = std::filesystem;
+  sfs::create_directories(h.dir / "shared");
+  sfs::rename(h.dir / "maps" / "small.map", h.dir / "shared" / "small.map");
+  sfs::create_symlink("../shared/small.map", h.dir / "maps" / "small.map");
+  Map().SetLayer1(3, 3, 7);
+  s().MapChanged = true;
+  EXPECT_TRUE(mnuSaveMap_Click(*h.ctx));
+  EXPECT_TRUE(sfs::is_symlink(h.dir / "maps" / "small.map")) << "replaced with a plain file";
+  EXPECT_EQ(TestMapFile(h.dir / "shared" / "small.map"), std::nullopt);
+  ASSERT_TRUE(OpenMapFile(*h.ctx, "small.map"));
+  EXPECT_EQ(Map().GetLayer1(3, 3), 7);
+}
+
 TEST_F(OpenSave, FailedSaveGetsABoxNamingTheFileAndKeepsTheFlag) {
   const auto before = s().MapHistory;
   std::filesystem::remove_all(h.dir / "maps");

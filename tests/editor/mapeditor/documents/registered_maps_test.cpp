@@ -2,15 +2,19 @@
 #include "editor/mapeditor/documents/registered_maps.h"
 
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "editor/shell/windows/frm_resisted_maps.h"
 #include "platform/sys/local_time.h"
 #include "platform/ui/message_box.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/limited_child.h"
 #include "tests/support/odd_files.h"
+#include "tests/support/refused_forks.h"
 
 namespace velna::editor {
 namespace {
@@ -129,6 +133,23 @@ TEST_F(Registry, DeletingALinkKeepsItsTarget) {
   EXPECT_EQ(MapRegistry(g).Delete("link.map", false, clock), "");
   EXPECT_FALSE(stdfs::exists(stdfs::symlink_status(h.dir / "maps" / "link.map")));
   EXPECT_TRUE(stdfs::exists(h.dir / "elsewhere.map"));
+}
+
+// A removal the system refuses is said, never taken as done: the map stays, and stays listed.
+TEST_F(Registry, ARemovalTheSystemRefusesIsSaidAndTheMapStays) {
+  for (const bool backup : {false, true}) {
+    SCOPED_TRACE(backup ? "backed up" : "not backed up");
+    const auto child = testsupport::RunInLimitedChild(uint64_t{1} << 30, [&]() -> std::string {
+      if (!testsupport::FailCallsFromNowOn({__NR_unlink, __NR_unlinkat, __NR_rmdir}, EPERM)) return "no seccomp";
+      const fs::GameFolder g = game();
+      return MapRegistry(g).Delete("town.map", backup, clock);
+    });
+    if (child.said == "no seccomp") GTEST_SKIP() << "removals cannot be refused here (no seccomp)";
+    EXPECT_TRUE(child.exited_ok);
+    EXPECT_TRUE(child.said.starts_with("cannot delete ")) << child.said;
+    EXPECT_NE(child.said.find("cannot be removed (Operation not permitted)"), std::string::npos) << child.said;
+    EXPECT_TRUE(stdfs::is_regular_file(h.dir / "maps" / "town.map"));
+  }
 }
 
 TEST_F(Registry, NamesOutsideTheFolderAreRefused) {

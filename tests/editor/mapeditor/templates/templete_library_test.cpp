@@ -292,6 +292,24 @@ TEST_F(TempleteLibrary, AttributesOfAFileWhileAMapTemplateIsCurrentChangeOnlyIts
   EXPECT_EQ(Main().lblNotice.Caption(), "폴더는 등록정보가 없습니다");
 }
 
+// A save refused because code page 949 cannot hold a text says so, quoting the text; the old
+// file stays. Caught before: the box named only the file.
+TEST_F(TempleteLibrary, ASaveRefusedForATextTheCodePageCannotHoldQuotesTheText) {
+  const std::vector<uint8_t> before = h.dir.Read("templete/성/나무.tmp");
+  Tree().SelectedIndex(Node("성", "나무"));
+  h.doubles.Modal.Expect("frmTemplete", [](Form& f) {
+    auto& d = static_cast<frmTemplete&>(f);
+    d.txtDesc.Text("탑 🏯");
+    d.cmdAccept.UserClick();
+  });
+  h.doubles.Boxes.Expect(MsgAnswer::Ok);
+  TempleteToolbar_ButtonClick(*h.ctx, "tbrAttr");
+  EXPECT_EQ(LastBox().text,
+            "템플릿 파일을 쓰지 못했습니다. 이전 파일은 그대로 있습니다 : \r\n\r\ntemplete\\성\\나무.tmp\r\n\r\n"
+            "완성형으로 쓸 수 없는 글자가 있습니다 : 탑 🏯");
+  EXPECT_EQ(h.dir.Read("templete/성/나무.tmp"), before);
+}
+
 // A 3 × 2 template: chips 1 2 3 / 4 0 6 on the floor; partners: 1↔2, 3 none, 4 → 30 (beyond
 // the sheet), 6 → 5.
 struct TempleteChanges : ::testing::Test {
