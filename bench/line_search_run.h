@@ -98,16 +98,6 @@ class MemoryMaster {
   MemoryTransport* transport_ = nullptr;
 };
 
-inline char Letter(const std::string& outcome) {
-  static const std::map<std::string, char> letters = {
-      {"joined", 'J'},          {"-1", '1'},          {"-2", '2'},
-      {"-3", '3'},              {"turned over", 'T'}, {"gave way (idle)", 'I'},
-      {"gave way (slow)", 'S'}, {"gave way (held)", 'H'}, {"closed", 'C'},
-      {"cut", 'x'},             {"no link", 'N'}};
-  const auto it = letters.find(outcome);
-  return it == letters.end() ? 'W' : it->second;
-}
-
 // The honest joiner alone on `master`: its first join's time (-1: none within `most_ms`).
 inline int64_t JoinAlone(MemoryMaster& master, const std::string& address, HonestPlan plan, int64_t most_ms = 600000) {
   plan.most_joins = 1;
@@ -150,7 +140,7 @@ inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, co
     j->Cut(master.Now());
     int64_t first = -1;
     for (const Try& t : j->Tries()) {
-      r.letters += Letter(t.outcome);
+      r.letters += line::Letter(t.outcome);
       if (t.outcome == "cut") continue;
       ++r.tries;
       if (t.outcome != "joined") {

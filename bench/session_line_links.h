@@ -489,4 +489,15 @@ inline std::vector<Try> TryToJoin(const HonestPlan& p, double origin, double end
   return tries;
 }
 
+// One letter for a try's outcome, for a line of tries at a glance.
+inline char Letter(const std::string& outcome) {
+  static const std::map<std::string, char> letters = {
+      {"joined", 'J'},          {"-1", '1'},          {"-2", '2'},
+      {"-3", '3'},              {"turned over", 'T'}, {"gave way (idle)", 'I'},
+      {"gave way (slow)", 'S'}, {"gave way (held)", 'H'}, {"closed", 'C'},
+      {"cut", 'x'},             {"no link", 'N'}};
+  const auto it = letters.find(outcome);
+  return it == letters.end() ? 'W' : it->second;
+}
+
 }  // namespace velna::bench::line

@@ -274,16 +274,6 @@ std::vector<CrowdLink> CrowdOf(const Scenario& s, uint32_t own) {
   return plan;
 }
 
-char Letter(const std::string& outcome) {
-  static const std::map<std::string, char> letters = {
-      {"joined", 'J'},          {"-1", '1'},          {"-2", '2'},
-      {"-3", '3'},              {"turned over", 'T'}, {"gave way (idle)", 'I'},
-      {"gave way (slow)", 'S'}, {"gave way (held)", 'H'}, {"closed", 'C'},
-      {"cut", 'x'},             {"no link", 'N'}};
-  const auto it = letters.find(outcome);
-  return it == letters.end() ? 'W' : it->second;
-}
-
 std::string Seconds(double s) {
   char text[32];
   std::snprintf(text, sizeof text, s < 10 ? "%.2f s" : "%.1f s", s);
