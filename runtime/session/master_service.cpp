@@ -328,34 +328,40 @@ void StartNextEnd(RuntimeContext& ctx) {
   if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
 }
 
-// Why a placed join gives way to a newcomer, in the words it is told (empty: it does not), and
-// whether that is its own doing: it answered nothing past its grace, its files are done and it
-// waited for its end past the while it may hold its place, it is too slow to take the game in a
-// bounded time, or its address holds more than its share (`over_share`) and it leans on its
-// patience (waiting_line.h, rules 6 and 7).
+// Why a placed join gives way to a link from `waiting`, in the words it is told (empty: it does
+// not), and whether that is its own doing: it answered nothing past its grace, its files are
+// done and it waited for its end past the while it may hold its place, it is too slow to take
+// the game in a bounded time, or its address holds more than its share (OverItsShare, of the
+// `free` indexes with `indexes`) and it leans on its patience (waiting_line.h, rules 6 and 7).
 struct GiveWay {
   std::string_view words;
   Blame blame = Blame::NotItself;
 };
-GiveWay GiveWayOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now, bool over_share) {
+GiveWay GiveWayOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now, const std::string& waiting,
+                  bool indexes, size_t free) {
   if (TookNothing(j) && now - j.PlacedAt >= GraceMs(j)) return {kGaveWayIdleWords, Blame::Itself};
   if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return {kGaveWayHeldWords};
   if (TooSlow(ctx, j)) return {kGaveWaySlowWords};
-  if (!over_share) return {};
+  // The share is looked at last: it counts every link's address.
+  if (!OverItsShare(ctx, j, waiting, indexes, free, now)) return {};
   if (TookNothing(j) && now - j.PlacedAt >= kIdleGraceMs) return {kGaveWayIdleWords};
   if (TooSlow(ctx, j, true)) return {kGaveWaySlowWords};
   return {};
 }
 
-// The placed join placed first of those that give way to a link from `waiting`, or null. With
-// `claimer`, only one that counts against the `free` indexes.
-JoiningPeer* GivesWay(RuntimeContext& ctx, bool claimer, const std::string& waiting, size_t free) {
+// The placed join placed first of those that give way to a link from `waiting`, and why; no
+// join when none does. With `claimer`, only one that counts against the `free` indexes.
+struct GivingWay {
+  JoiningPeer* j = nullptr;
+  GiveWay why;
+};
+GivingWay GivesWay(RuntimeContext& ctx, bool claimer, const std::string& waiting, size_t free) {
   const int64_t now = ctx.Clock().NowMs();
-  JoiningPeer* first = nullptr;
+  GivingWay first;
   for (const auto& j : Link(ctx).Joining) {
     if (!HoldsPlace(*j) || (claimer && !ClaimsIndex(*j, now))) continue;
-    if (first && j->PlacedAt >= first->PlacedAt) continue;
-    if (!GiveWayOf(ctx, *j, now, OverItsShare(ctx, *j, waiting, claimer, free, now)).words.empty()) first = j.get();
+    if (first.j && j->PlacedAt >= first.j->PlacedAt) continue;
+    if (const GiveWay why = GiveWayOf(ctx, *j, now, waiting, claimer, free); !why.words.empty()) first = {j.get(), why};
   }
   return first;
 }
@@ -421,12 +427,10 @@ void PlaceWaiting(RuntimeContext& ctx) {
                                                           [](const auto& p) { return HoldsPlace(*p); }));
     const bool indexes_claimed = Claimed(ctx, now) >= free;
     if (held >= kMostPlaces || indexes_claimed) {
-      JoiningPeer* gives_way = GivesWay(ctx, indexes_claimed, next->Address, free);
-      if (!gives_way) return;
-      const GiveWay why =
-          GiveWayOf(ctx, *gives_way, now, OverItsShare(ctx, *gives_way, next->Address, indexes_claimed, free, now));
-      Fail(ctx, *gives_way, why.words, "a join gives its place to a newcomer: it made no progress or too little",
-           why.blame);
+      const GivingWay gives_way = GivesWay(ctx, indexes_claimed, next->Address, free);
+      if (!gives_way.j) return;
+      Fail(ctx, *gives_way.j, gives_way.why.words,
+           "a join gives its place to a newcomer: it made no progress or too little", gives_way.why.blame);
       continue;
     }
     Place(ctx, *next);

@@ -15,10 +15,11 @@
 //    place, and one more while a loss of its own counts (AddressRecord::kLossShareMs from its
 //    last); then whether its joins last ended by its own doing, the later such loss the worse.
 //    An address whose player joined so stands first only until one of its links ends its own
-//    join: its links are placed first (rule 5), and a quiet one is marked at once. Of the links that may give way, the one whose
-//    address stands worst gives way first; then one that itself took another's turn before one
-//    that came into room; then the one whose turn to be placed comes last. How often an address
-//    came, its tries and the turnovers the master chose for it weigh nothing.
+//    join: its links are placed first (rule 5), and a quiet one is marked at once. Of the links
+//    that may give way, the one whose address stands worst gives way first; then one that itself
+//    took another's turn before one that came into room; then the one whose turn to be placed
+//    comes last. How often an address came, its tries and the turnovers the master chose for it
+//    weigh nothing.
 // 4. An address is marked with a loss only for what its own links did: a placed join that took
 //    nothing within its grace (rule 6), or a join it ended itself (its link went, an answer
 //    wrong, out of turn or late, noise, the information file refused, an end not finished in
@@ -39,7 +40,7 @@
 //    A placed join that took nothing claims a free player index only for kIdleGraceMs
 //    (ClaimsIndex), and links keep being placed on the indexes it does not claim.
 // 7. While a link of another address waits, an address holds no more than its share of the
-//    places, and of the free indexes when they are all claimed (ShareOf: them split evenly
+//    places, and of the free indexes when they are all claimed (OverItsShare: them split evenly
 //    among the addresses placed or waiting, at least one). A link of an address over its share
 //    that leans on its patience (it took nothing past kIdleGraceMs, or it is too slow once its
 //    round trip is not counted off) gives way, and its address is not marked.
