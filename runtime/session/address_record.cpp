@@ -36,6 +36,12 @@ void AddressRecord::Joined(const std::string& address, int64_t now) {
   d.joined = std::max(d.joined, now);
 }
 
+void AddressRecord::HandedOn(const std::string& address, int64_t now) {
+  if (address.empty()) return;
+  Deeds& d = Entry(address, now);
+  d.handed = std::max(d.handed, now);
+}
+
 AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now) const {
   Weight w;
   const Deeds* d = Find(address, now);
@@ -48,6 +54,7 @@ AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now
   w.standing = Standing::Lost;
   w.last_lost = d->lost;
   w.loss_counts = now - d->lost < kLossShareMs;
+  w.may_hand_on = d->handed < d->lost;
   return w;
 }
 

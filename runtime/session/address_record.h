@@ -26,6 +26,8 @@ class AddressRecord {
   void Lost(const std::string& address, int64_t now);
   // A join of the address ended with its player in.
   void Joined(const std::string& address, int64_t now);
+  // A newcomer of the address took the turn of its own waiting link (waiting_line.h, rule 2).
+  void HandedOn(const std::string& address, int64_t now);
   // How the address's joins last ended: the later of a loss and a join is what stands.
   enum class Standing { Joined, Stranger, Lost };  // best first
   // All the waiting line asks of an address, in one look.
@@ -33,6 +35,7 @@ class AddressRecord {
     Standing standing = Standing::Stranger;
     int64_t last_lost = kNone;  // when a join of it ended by its own doing, when that is what stands
     bool loss_counts = false;   // that loss still counts as one of its links (kLossShareMs)
+    bool may_hand_on = false;   // no newcomer of it took its own link's turn since that loss
   };
   Weight Weigh(std::string_view address, int64_t now) const;
   size_t Size() const { return deeds_.size(); }
@@ -43,6 +46,7 @@ class AddressRecord {
   struct Deeds {
     int64_t lost = kNone;
     int64_t joined = kNone;
+    int64_t handed = kNone;
     int64_t Last() const { return lost > joined ? lost : joined; }
   };
   struct Hash {

@@ -191,20 +191,28 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std
   End(ctx, j, why, std::string(kJoinRefusedPrefix) + std::string(words), TakesAFrame(ctx, j), blame);
 }
 
+// A newcomer that kept its own address's turn holds that turn's room until it answers.
 bool LineFull(const RuntimeContext& ctx) {
   const auto& joining = ctx.Session.Link->Joining;
   return static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [](const auto& j) {
-           return j->step == Step::Waiting;
+           return j->step == Step::Waiting || (j->step == Step::Greeted && j->KeptTurn.entry != 0);
          })) >= kMostWaiting;
 }
 
 // A newcomer from `address` takes a waiting link's turn in the full line, which is told so
-// (waiting_line.h, rule 2); false when none gives way. `self`: the newcomer, already greeted.
-bool TakeATurn(RuntimeContext& ctx, const std::string& address, const JoiningPeer* self = nullptr) {
-  JoiningPeer* gives_way = TurnGivenUpFor(ctx, address, self);
-  if (!gives_way) return false;
-  Fail(ctx, *gives_way, kLineTurnedOverWords,
-       "the waiting line is full: the link that stands worst in it gives its turn to a newcomer", Blame::NotItself);
+// (waiting_line.h, rule 2); false when none gives way. `kept`: where in the order the newcomer
+// answers, when it took its own address's turn.
+bool TakeATurn(RuntimeContext& ctx, const std::string& address, JoiningPeer::Turn& kept) {
+  const TurnGiven given = TurnGivenUpFor(ctx, address);
+  if (!given.j) return false;
+  if (given.own) {
+    kept = {given.j->WaitingSince, given.j->InLineSince};
+    Link(ctx).Record.HandedOn(address, ctx.Clock().NowMs());
+  }
+  Fail(ctx, *given.j, kLineTurnedOverWords,
+       given.own ? "the waiting line is full: a link gives its turn to a newcomer of its own address"
+                 : "the waiting line is full: the link that stands worst in it gives its turn to a newcomer",
+       Blame::NotItself);
   return true;
 }
 
@@ -408,7 +416,7 @@ void PlaceWaiting(RuntimeContext& ctx) {
     const int64_t now = ctx.Clock().NowMs();
     JoiningPeer* next = nullptr;
     PlacingTurn next_turn;
-    const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
+    const PlacesHeld placed = PlacesHeldNow(ctx);
     for (const auto& j : link.Joining) {
       if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
       const PlacingTurn turn = TurnOf(ctx, *j, placed, now);
@@ -463,16 +471,17 @@ void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   DispatchNetCommand(ctx, f.Command, "21");
   // Greeted while there was room, it finds the line full: a burst greeted before any of it
   // answers fills the line no further than links that come one by one.
-  if (LineFull(ctx)) {
-    if (!TakeATurn(ctx, j.Address, &j))
+  if (j.KeptTurn.entry == 0 && LineFull(ctx)) {
+    if (!TakeATurn(ctx, j.Address, j.KeptTurn))
       return Fail(ctx, j, kLineTurnedOverWords, "the waiting line filled before a new connection answered, it is closed",
                   Blame::NotItself);
-    j.PushedIn = true;
+    j.PushedIn = j.KeptTurn.entry == 0;
   }
   j.step = Step::Waiting;
-  j.InLineSince = ++Link(ctx).LineEntries;
-  j.WaitingSince = ctx.Clock().NowMs();
-  j.RoundTrip = std::clamp<int64_t>(j.WaitingSince - j.GreetedAt, 0, kGreetingMs);
+  j.AnsweredAt = ctx.Clock().NowMs();
+  j.InLineSince = j.KeptTurn.entry != 0 ? j.KeptTurn.entry : ++Link(ctx).LineEntries;
+  j.WaitingSince = j.KeptTurn.entry != 0 ? j.KeptTurn.since : j.AnsweredAt;
+  j.RoundTrip = std::clamp<int64_t>(j.AnsweredAt - j.GreetedAt, 0, kGreetingMs);
   j.Deadline = kNever;
 }
 
@@ -653,12 +662,14 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   }
   const int64_t now = ctx.Clock().NowMs();
   const bool full = LineFull(ctx);
-  if (full && !TakeATurn(ctx, address)) return Refuse(ctx, Peer, "-2");
+  JoiningPeer::Turn kept;
+  if (full && !TakeATurn(ctx, address, kept)) return Refuse(ctx, Peer, "-2");
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
   j->Address = address;
   j->step = Step::Greeted;
-  j->PushedIn = full;
+  j->PushedIn = full && kept.entry == 0;
+  j->KeptTurn = kept;
   j->GreetedAt = now;
   j->Deadline = now + kGreetingMs;
   j->FinishBy = kNever;

@@ -99,9 +99,18 @@ struct JoiningPeer {
   int64_t FinishBy = 0;  // after "JOIN": the clock by which the join must be complete
   int64_t GreetedAt = 0;     // the clock its greeting was sent at
   int64_t RoundTrip = 0;     // how long its greeting's answer took (at most kGreetingMs)
-  int64_t WaitingSince = 0;  // the clock it answered its greeting at
-  bool PushedIn = false;     // it took another's turn in the full line
-  uint64_t InLineSince = 0;  // SessionLink::LineEntries when it answered its greeting
+  int64_t AnsweredAt = 0;    // the clock it answered its greeting at
+  // Where its turn stands in the line: the clock it answered at, and SessionLink::LineEntries
+  // then; or those of its own address's link whose turn it kept.
+  int64_t WaitingSince = 0;
+  uint64_t InLineSince = 0;
+  bool PushedIn = false;  // it took another's turn in the full line
+  // Those of its own address's link whose turn it took in the full line (entry 0: none); it
+  // answers into that place in the order, whose room it holds meanwhile.
+  struct Turn {
+    int64_t since = 0;
+    uint64_t entry = 0;
+  } KeptTurn;
   int64_t PlacedAt = 0;      // the clock it took a place at
   int64_t ReadySince = 0;  // the clock its files were done at
   bool Returning = false;  // then, its address's joins last ended with its player in

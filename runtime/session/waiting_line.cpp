@@ -23,12 +23,13 @@ Standing StandingOf(const AddressRecord::Weight& w, size_t links) {
   return {w.standing != AddressRecord::Standing::Joined, links + (w.loss_counts ? 1 : 0), w.standing, w.last_lost};
 }
 
-// The addresses of the links on their way in without a place, sorted, so each address's count
-// is one search. `left_out`: a newcomer already on its way in, weighed as one not yet come.
-struct UnplacedCounts {
-  UnplacedCounts(const RuntimeContext& ctx, const JoiningPeer* left_out) {
+// The addresses of the waiting links, sorted, so each address's count is one search. A link
+// still to answer its greeting is not in the line yet: one that comes back at once is nearly
+// always there, and would weigh on its address's other links as a second link.
+struct WaitingCounts {
+  explicit WaitingCounts(const RuntimeContext& ctx) {
     for (const auto& j : ctx.Session.Link->Joining)
-      if (Unplaced(*j) && j.get() != left_out) addresses.push_back(j->Address);
+      if (j->step == Step::Waiting) addresses.push_back(j->Address);
     std::sort(addresses.begin(), addresses.end());
   }
   size_t Of(std::string_view address) const {
@@ -54,28 +55,43 @@ size_t UnplacedFrom(const RuntimeContext& ctx, const std::string& address) {
       std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Unplaced(*j) && j->Address == address; }));
 }
 
-std::vector<std::string> IdlePlaceAddresses(const RuntimeContext& ctx) {
-  std::vector<std::string> out;
-  for (const auto& j : ctx.Session.Link->Joining)
-    if (HoldsPlace(*j) && TookNothing(*j)) out.push_back(j->Address);
+PlacesHeld PlacesHeldNow(const RuntimeContext& ctx) {
+  PlacesHeld out;
+  for (const auto& j : ctx.Session.Link->Joining) {
+    if (!HoldsPlace(*j)) continue;
+    out.all.push_back(j->Address);
+    if (TookNothing(*j)) out.idle.push_back(j->Address);
+  }
   return out;
 }
 
-PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now) {
+PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const PlacesHeld& placed, int64_t now) {
   // An address the transport does not know holds none and did nothing.
-  const size_t places = j.Address.empty() ? 0 : static_cast<size_t>(std::count(placed.begin(), placed.end(), j.Address));
+  const auto held = [&](const std::vector<std::string>& places) {
+    return j.Address.empty() ? 0 : static_cast<size_t>(std::count(places.begin(), places.end(), j.Address));
+  };
   const AddressRecord::Weight w = ctx.Session.Link->Record.Weigh(j.Address, now);
-  return {places, static_cast<int>(w.standing), w.last_lost, j.WaitingSince, j.InLineSince};
+  return {held(placed.idle), static_cast<int>(w.standing), held(placed.all), w.last_lost, j.WaitingSince, j.InLineSince};
 }
 
 // Comebacks that find the line full cost this look each: the links' standings first, and their
 // turns only when one stands worse than the newcomer.
-JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, const JoiningPeer* self) {
-  if (address.empty()) return nullptr;
+TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
+  if (address.empty()) return {};
   const int64_t now = ctx.Clock().NowMs();
   const AddressRecord& record = ctx.Session.Link->Record;
-  const UnplacedCounts unplaced(ctx, self);
-  const Standing newcomer = StandingOf(record.Weigh(address, now), unplaced.Of(address) + 1);
+  const AddressRecord::Weight weight = record.Weigh(address, now);
+  // Once after each loss of its address, the turn of its link that came into the line since.
+  if (weight.may_hand_on) {
+    JoiningPeer* own = nullptr;
+    for (const auto& j : ctx.Session.Link->Joining)
+      if (j->step == Step::Waiting && j->Address == address && j->AnsweredAt > weight.last_lost &&
+          (!own || j->InLineSince > own->InLineSince))
+        own = j.get();
+    if (own) return {own, true};
+  }
+  const WaitingCounts waiting_from(ctx);
+  const Standing newcomer = StandingOf(weight, waiting_from.Of(address) + 1);
   struct Waiter {
     JoiningPeer* j;
     Standing standing;
@@ -88,11 +104,13 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, con
     if (j->step != Step::Waiting) continue;
     waiting.push_back(j.get());
     if (!last_in || j->InLineSince > last_in->InLineSince) last_in = j.get();
-    const Standing s = StandingOf(record.Weigh(j->Address, now), unplaced.Of(j->Address));
+    const Standing s = StandingOf(record.Weigh(j->Address, now), waiting_from.Of(j->Address));
     if (newcomer < s) worse.push_back({j.get(), s, {}});
   }
-  if (worse.empty()) return nullptr;
-  const std::vector<std::string> placed = IdlePlaceAddresses(ctx);
+  if (worse.empty()) return {};
+  // The link let in last keeps its turn only as its address's one link in the line.
+  if (last_in && waiting_from.Of(last_in->Address) > 1) last_in = nullptr;
+  const PlacesHeld placed = PlacesHeldNow(ctx);
   // The link whose turn to be placed comes next keeps it (no two waiting links share a turn).
   const JoiningPeer* next = nullptr;
   PlacingTurn least{};
@@ -110,10 +128,10 @@ JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, con
     for (auto w = tied; w != worse.end(); ++w) w->turn = TurnOf(ctx, *w->j, placed, now);
     std::sort(tied, worse.end(), [](const Waiter& a, const Waiter& b) { return a.turn > b.turn; });
     for (auto w = tied; w != worse.end(); ++w)
-      if (w->j != last_in && w->j != next) return w->j;
+      if (w->j != last_in && w->j != next) return {w->j};
     worse.erase(tied, worse.end());
   }
-  return nullptr;
+  return {};
 }
 
 bool OverItsShare(const RuntimeContext& ctx, const JoiningPeer& j, const std::string& waiting, bool indexes, size_t free,

@@ -6,14 +6,19 @@
 // 2. At most kMostWaiting links wait for a place; one greeted while there was room that finds
 //    the line full as it answers is a newcomer to it. In a full line a newcomer takes the turn of
 //    a waiting link whose address stands worse (rule 3) than the newcomer's, the newcomer counted
-//    in its own address's share; so never one of its own address, and never one of an address
-//    that stands as well as it does: among equals a newcomer is told "-2", and the line keeps
-//    its order. The one that gives way is told so in words. Never given way: the link let in
-//    last, and the link whose turn to be placed comes next.
+//    in its own address's share; so never one of an address that stands as well as it does:
+//    among equals a newcomer is told "-2", and the line keeps its order. The one exception is
+//    its own address's: once after each loss of its address (rule 4), a newcomer takes the turn
+//    of its address's link that came into the line since that loss, and answers into that turn's
+//    place in the order. So a quiet link that comes back at once keeps its address's turn from
+//    the address's other users for one loss at most. The one that gives way is told so in words.
+//    Never given way to another address's newcomer: the link let in last, while it is its
+//    address's one link in the line, and the link whose turn to be placed comes next.
 // 3. An address stands by, in order: whether its joins last ended with its player in (rule 4),
-//    which stands before all else; its share, that is its links on their way in without a
-//    place, and one more while a loss of its own counts (AddressRecord::kLossShareMs from its
-//    last); then whether its joins last ended by its own doing, the later such loss the worse.
+//    which stands before all else; its share, that is its links waiting in the line (one still
+//    to answer its greeting is not in it yet), and one more while a loss of its own counts
+//    (AddressRecord::kLossShareMs from its last); then whether its joins last ended by its own
+//    doing, the later such loss the worse.
 //    An address whose player joined so stands first only until one of its links ends its own
 //    join: its links are placed first (rule 5), and a quiet one is marked at once. Of the links
 //    that may give way, the one whose address stands worst gives way first; then one that itself
@@ -29,9 +34,11 @@
 //    address at most its own share: one link. A join that ends with its player in stands in
 //    place of an earlier loss, and a later loss in place of it.
 // 5. Waiting links are placed in turn (TurnOf), the least first: those of the addresses that
-//    hold the fewest places with nothing taken yet, then by how their addresses' joins last ended
-//    (rule 3: with a player in first, then none, then the oldest loss), then in the order they
-//    answered their greeting.
+//    hold the fewest places with nothing taken yet, then by how their addresses' joins last
+//    ended (with a player in first, then none, then a loss), then those of the addresses that
+//    hold the fewest places of any kind, so addresses that stand alike take turns however long
+//    their joins hold their places, then the oldest loss, then in the order they answered their
+//    greeting (or the link whose turn they kept, rule 2).
 // 6. A placed join's grace is kIdleGraceMs and twice the round trip its greeting's answer
 //    showed (GraceMs): one that takes nothing within it gives way to one that waits, by its own
 //    doing; and each step it answers counts that round trip less against its pace. A link slow
@@ -65,16 +72,25 @@ bool ClaimsIndex(const JoiningPeer& j, int64_t now);
 // know counts none.
 size_t UnplacedFrom(const RuntimeContext& ctx, const std::string& address);
 
-// The address of each placed join that has taken nothing yet, one for each such place.
-std::vector<std::string> IdlePlaceAddresses(const RuntimeContext& ctx);
+// The address of each placed join, one for each place: of all, and of those that took nothing.
+struct PlacesHeld {
+  std::vector<std::string> idle;
+  std::vector<std::string> all;
+};
+PlacesHeld PlacesHeldNow(const RuntimeContext& ctx);
 
 // A waiting link's turn to be placed, the least first (rule 5).
-using PlacingTurn = std::tuple<size_t, int, int64_t, int64_t, uint64_t>;
-PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const std::vector<std::string>& placed, int64_t now);
+using PlacingTurn = std::tuple<size_t, int, size_t, int64_t, int64_t, uint64_t>;
+PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const PlacesHeld& placed, int64_t now);
 
 // In a full line, the waiting link whose turn a newcomer from `address` takes (rule 2); null
-// when none gives way to it. `self`: the newcomer, when it is already on its way in.
-JoiningPeer* TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, const JoiningPeer* self = nullptr);
+// when none gives way to it. `own`: a link of the newcomer's own address, whose place in the
+// order the newcomer keeps.
+struct TurnGiven {
+  JoiningPeer* j = nullptr;
+  bool own = false;
+};
+TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address);
 
 // Whether the placed join's address holds more than its share (rule 7) of the places, or with
 // `indexes` of the `free` indexes, while a link from `waiting` (another address) waits.

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/session/address_record.h"
@@ -243,20 +244,23 @@ TEST(WaitingLineRules, ANewcomerTakesOnlyTheTurnOfOneThatStandsWorse) {
   EXPECT_EQ(line.Waiting(), kMostWaiting);
 }
 
-// Never given way: the link whose turn to be placed comes next, though it alone stands worse
-// than the newcomer (its address has a link still to answer its greeting); and the link let in
-// last, though it pushed in and stands as the others do.
+// Never given way: the link whose turn to be placed comes next; and the link let in last, though
+// it pushed in and stands as the others do, while it is its address's one link in the line.
+// With another of its address there, it gives way as any other: a link that comes back at once
+// does not keep its address's later turn by coming last.
 TEST(WaitingLineRules, TheNextToBePlacedAndTheLastLetInKeepTheirTurns) {
   {
     FullLine line;
-    const auto clock = [&line] { return line.Now(); };
     RawJoiner* next = line.Comes("127.0.4.1");
-    line.links.push_back(std::make_unique<RawJoiner>(MasterPort(line.f), Stop::AfterGreeting, "127.0.4.1"));
-    line.links.back()->AnswerAfter(AddressRecord::kKeptMs, clock);  // greeted, answering later
-    line.Settle([&] { return line.links.back()->Greeted(); });
-    line.Fill();
+    const std::map<std::string, RawJoiner*> in_line = line.Fill();
+    // The other link of its address comes in last, into room.
+    line.Drop(in_line.at("127.0.2.9"));
+    RawJoiner* last = line.Comes("127.0.4.1");
+    ASSERT_TRUE(last->Greeted());
     RawJoiner* newcomer = line.Comes("127.0.3.1");
-    EXPECT_TRUE(newcomer->Heard("-2"));
+    EXPECT_TRUE(newcomer->Greeted());
+    line.Settle([&] { return last->Closed(); });
+    EXPECT_TRUE(last->Closed());
     EXPECT_FALSE(next->Closed()) << next->Told();
   }
   {
@@ -277,7 +281,8 @@ TEST(WaitingLineRules, TheNextToBePlacedAndTheLastLetInKeepTheirTurns) {
 }
 
 // A link greeted while the line had room that finds it full as it answers is weighed as one not
-// yet come. It never takes its own address's turn (the honest joiner's here), nor one of an
+// yet come. It never takes its own address's turn when its address lost nothing (the honest
+// joiner's here), nor one of an
 // address that stands as it does; it takes the turn of one that stands worse, and is flagged as
 // one that pushed in: it gives way before links that came into room.
 TEST(WaitingLineRules, ALinkThatFindsTheLineFullAsItAnswersPushesInOnlyPastOneThatStandsWorse) {
@@ -327,9 +332,110 @@ TEST(WaitingLineRules, ALinkThatFindsTheLineFullAsItAnswersPushesInOnlyPastOneTh
   }
 }
 
+// An address's share is its links in the line: one still to answer its greeting does not make it
+// stand worse, so a newcomer of a stranger takes no turn for it; a second link waiting does.
+TEST(WaitingLineRules, AnAddressShareCountsItsLinksInTheLineNotThoseStillToAnswer) {
+  for (const bool second_waits : {false, true}) {
+    SCOPED_TRACE(second_waits ? "two waiting" : "one waiting, one greeted");
+    FullLine line;
+    line.Comes("127.0.2.200");  // the next to be placed, which keeps its turn
+    RawJoiner* first = line.Comes("127.0.4.1");
+    RawJoiner* second = nullptr;
+    if (second_waits) {
+      second = line.Comes("127.0.4.1");
+    } else {
+      line.links.push_back(std::make_unique<RawJoiner>(MasterPort(line.f), Stop::AfterGreeting, "127.0.4.1"));
+      second = line.links.back().get();
+      second->AnswerAfter(AddressRecord::kKeptMs, [&line] { return line.Now(); });
+      line.Settle([&] { return second->Greeted(); });
+    }
+    line.Fill();
+    RawJoiner* newcomer = line.Comes("127.0.3.1");
+    EXPECT_EQ(newcomer->Greeted(), second_waits);
+    EXPECT_EQ(newcomer->Heard("-2"), !second_waits);
+    // The later of the two gives way.
+    EXPECT_FALSE(first->Closed()) << first->Told();
+    EXPECT_EQ(second->Closed(), second_waits);
+  }
+}
+
+// Once after each loss of its address a newcomer takes the turn of its address's link that came
+// into the line since that loss, and answers into that turn's place in the order: a quiet link
+// that comes back at once keeps its address's turn from the address's other users for one loss
+// at most. Not for a link that was in the line before the loss, not twice for one loss, not
+// for an address that lost nothing; the hand-on marks no one.
+TEST(WaitingLineRules, OnceAfterEachLossANewcomerTakesItsOwnAddressesLaterTurn) {
+  constexpr const char* kShared = "127.0.4.1";
+  const struct {
+    const char* name;
+    bool lost;
+    bool lost_before_it_came;
+    bool handed;
+    bool answers_late = false;  // the room it keeps is held for it meanwhile
+  } cases[] = {
+      {"lost before the waiting link came", true, true, true},
+      {"lost before, the newcomer answering late", true, true, true, true},
+      {"lost after the waiting link came", true, false, false},
+      {"lost nothing", false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FullLine line;
+    line.Comes("127.0.2.200");  // the next to be placed
+    if (c.lost && c.lost_before_it_came) line.Link().Record.Lost(kShared, line.Now() - 1);
+    RawJoiner* quiet = line.Comes(kShared);
+    ASSERT_TRUE(quiet->Greeted());
+    if (c.lost && !c.lost_before_it_came) {
+      line.f.master->h.clock.Advance(1);
+      line.Link().Record.Lost(kShared, line.Now());
+    }
+    line.Fill();
+    const auto turn_of = [&](const std::string& from) -> std::pair<uint64_t, int64_t> {
+      for (const auto& j : line.Link().Joining)
+        if (j->step == JoiningPeer::Step::Waiting && j->Address == from) return {j->InLineSince, j->WaitingSince};
+      return {};
+    };
+    const auto quiets_turn = turn_of(kShared);
+    const int64_t lost_at = line.Link().Record.Weigh(kShared, line.Now()).last_lost;
+    line.f.master->h.clock.Advance(100);
+    RawJoiner* honest = nullptr;
+    if (c.answers_late) {
+      line.links.push_back(std::make_unique<RawJoiner>(MasterPort(line.f), Stop::AfterGreeting, kShared));
+      honest = line.links.back().get();
+      honest->AnswerAfter(200, [&line] { return line.Now(); });
+      line.Settle([&] { return honest->Greeted(); });
+      EXPECT_TRUE(line.Comes("127.0.3.9")->Heard("-2")) << "the room is held";
+      line.f.master->h.clock.Advance(250);
+      line.Settle([&] { return honest->Closed() || line.Waiting(kShared) > 0; });
+    } else {
+      honest = line.Comes(kShared);
+    }
+    EXPECT_EQ(honest->Greeted(), c.handed);
+    EXPECT_EQ(honest->Heard("-2"), !c.handed);
+    line.Settle([&] { return quiet->Closed() || !c.handed; });
+    EXPECT_EQ(quiet->Closed(), c.handed);
+    EXPECT_EQ(line.Waiting(), kMostWaiting);
+    EXPECT_EQ(line.Link().Record.Weigh(kShared, line.Now()).last_lost, lost_at) << "no one is marked for it";
+    if (!c.handed) continue;
+    EXPECT_EQ(quiet->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords));
+    EXPECT_EQ(turn_of(kShared), quiets_turn) << "the turn keeps its place in the order";
+    // The quiet link back at once: the loss's hand-on is spent, and the honest link came since.
+    RawJoiner* back = line.Comes(kShared);
+    EXPECT_TRUE(back->Heard("-2"));
+    EXPECT_FALSE(honest->Closed());
+    // A later loss hands on no turn of a link that waited since before it.
+    line.f.master->h.clock.Advance(1);
+    line.Link().Record.Lost(kShared, line.Now());
+    line.f.master->h.clock.Advance(100);
+    EXPECT_TRUE(line.Comes(kShared)->Heard("-2"));
+    EXPECT_FALSE(honest->Closed());
+  }
+}
+
 // Waiting links are placed by how their addresses' joins last ended, a join with its player in
 // first, a loss last and the later loss later; then in the order they answered, however often
-// their addresses came; an address holding an idle place after those that hold none.
+// their addresses came; an address holding an idle place after those that hold none; and of
+// those that stand alike, one holding a place taking files after one that holds none.
 TEST(WaitingLineRules, WaitingLinksArePlacedByHowTheirAddressesJoinsLastEndedThenInTurn) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
@@ -348,8 +454,11 @@ TEST(WaitingLineRules, WaitingLinksArePlacedByHowTheirAddressesJoinsLastEndedThe
       {"10.0.0.4", 9000}, {"10.0.0.3", 8000}, {"10.0.0.2", 3000}, {"10.0.0.7", 4000},
       {"10.0.0.1", 1000}, {"10.0.0.5", 500},  {"10.0.0.6", 7000},
   };
-  const std::vector<std::string> expected = {"10.0.0.1", "10.0.0.5", "10.0.0.7", "10.0.0.2", "10.0.0.3", "10.0.0.4", "10.0.0.6"};
-  const std::vector<std::string> idle_places = {"10.0.0.6"};
+  const std::vector<std::string> expected = {"10.0.0.1", "10.0.0.5", "10.0.0.2", "10.0.0.7", "10.0.0.3",
+                                            "10.0.0.4", "10.0.0.6"};
+  // 10.0.0.7 holds a place taking files: it goes after the stranger that answered after it, and
+  // before an address that stands worse.
+  const PlacesHeld places_held{.idle = {"10.0.0.6"}, .all = {"10.0.0.6", "10.0.0.7"}};
   std::vector<std::pair<PlacingTurn, std::string>> turns;
   uint64_t entry = 0;
   for (const auto& l : links) {
@@ -358,12 +467,28 @@ TEST(WaitingLineRules, WaitingLinksArePlacedByHowTheirAddressesJoinsLastEndedThe
     j.step = JoiningPeer::Step::Waiting;
     j.WaitingSince = now - l.answered_ago;
     j.InLineSince = ++entry;
-    turns.emplace_back(TurnOf(mc, j, idle_places, now), l.address);
+    turns.emplace_back(TurnOf(mc, j, places_held, now), l.address);
   }
   std::sort(turns.begin(), turns.end());
   std::vector<std::string> order;
   for (const auto& t : turns) order.push_back(t.second);
   EXPECT_EQ(order, expected);
+  // Every place is counted for its address, and apart those that took nothing.
+  auto& joining = mc.Session.Link->Joining;
+  for (const auto& [address, answers] : {std::pair{"10.0.0.8", 0}, {"10.0.0.9", 3}, {"10.0.0.9", 0}}) {
+    joining.push_back(std::make_unique<JoiningPeer>());
+    joining.back()->Address = address;
+    joining.back()->step = JoiningPeer::Step::WaitHeaderAnswer;
+    joining.back()->Answers = answers;
+  }
+  joining.push_back(std::make_unique<JoiningPeer>());
+  joining.back()->Address = "10.0.0.10";  // waiting: no place
+  joining.back()->step = JoiningPeer::Step::Waiting;
+  PlacesHeld held = PlacesHeldNow(mc);
+  std::sort(held.all.begin(), held.all.end());
+  EXPECT_EQ(held.all, (std::vector<std::string>{"10.0.0.8", "10.0.0.9", "10.0.0.9"}));
+  EXPECT_EQ(held.idle, (std::vector<std::string>{"10.0.0.8", "10.0.0.9"}));
+  joining.clear();
 }
 
 // With one index free, a placed join that took nothing claims it only for kIdleGraceMs, whatever
