@@ -37,6 +37,13 @@ inline std::vector<Goal> Goals(bool quick) {
                  return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= 3 * alone + 10000;
                },
                "first join <= 3 x alone + 10 s"});
+  g.push_back({"stall-returning", "8 cancel-and-stall links from fresh addresses, a returning joiner that has the game",
+               Plan({.addresses = 8, .fresh = true, .way = {Kind::CancelStall}},
+                    {.earlier_joins = 3, .has_game = true, .retry_ms = 500}, 110000, kSettle),
+               [](const RunResult& r, int64_t alone) {
+                 return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= 3 * alone + 10000;
+               },
+               "first join <= 3 x alone + 10 s"});
   g.push_back({"paced-600", "600 addresses opening 20 quiet links a second",
                Plan({.addresses = 600, .rate = 20, .way = quiet}, first, quick ? minute : 2 * minute, kSettle), FourOfFive,
                "4 of 5 tries join"});

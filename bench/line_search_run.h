@@ -50,6 +50,7 @@ struct RunResult {
   int joined = 0;
   int64_t first_join_ms = -1;  // from the first try's start (-1: none; neighbours: the last one's)
   int64_t median_join_ms = -1; // of the joined tries
+  int64_t max_join_ms = -1;    // the slowest joined try
   std::vector<int64_t> neighbour_first_ms;  // each neighbour's first join
   std::map<std::string, int> told;          // what the failed tries were told
   std::string letters;                      // each try's outcome, one letter a try
@@ -162,6 +163,7 @@ inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, co
   if (!took.empty()) {
     std::sort(took.begin(), took.end());
     r.median_join_ms = took[took.size() / 2];
+    r.max_join_ms = took.back();
   }
   r.attack_links = attacker.Links();
   r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();

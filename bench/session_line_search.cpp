@@ -112,7 +112,7 @@ class AloneTimes {
 std::string ResultText(const RunResult& r) {
   std::ostringstream o;
   o << r.joined << " of " << r.tries << " joined, first " << Seconds(r.first_join_ms) << ", median "
-    << Seconds(r.median_join_ms);
+    << Seconds(r.median_join_ms) << ", slowest " << Seconds(r.max_join_ms);
   return o.str();
 }
 
