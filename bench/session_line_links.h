@@ -9,6 +9,7 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -259,9 +260,12 @@ class Crowd {
 
   void Open(size_t k) {
     Link& l = links_[k];
+    // The joiner's links and the files of this process keep descriptors of their own.
+    if (open_ >= most_open_) return retry_.push_back({Now() + 0.05, k});
     const uint32_t from = l.plan.address != 0 ? l.plan.address : NthAddress(fresh_first_, fresh_++);
     l.fd = OpenLink(from, port_);
     if (l.fd < 0) return retry_.push_back({Now() + 0.05, k});
+    ++open_;
     l.connecting = true;
     ++l.made;
     l.talk = Answerer(l.plan.way);
@@ -275,6 +279,7 @@ class Crowd {
     Link& l = links_[k];
     ::close(l.fd);
     l.fd = -1;
+    --open_;
     if (!made) return retry_.push_back({Now() + 0.05, k});
     ++counts_.closed;
     counts_.placed += l.talk.Placed();
@@ -355,6 +360,12 @@ class Crowd {
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 << 10);
   CrowdCounts counts_;
   std::atomic<size_t> heard_{0};
+  size_t open_ = 0;
+  const size_t most_open_ = [] {
+    rlimit files{};
+    const size_t limit = ::getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur : 1024;
+    return limit > 512 ? limit - 256 : limit / 2;
+  }();
   std::thread thread_;
 };
 
