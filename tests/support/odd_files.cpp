@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <system_error>
+#include <utility>
 
 namespace velna::testsupport {
 
@@ -56,11 +57,13 @@ bool IsOpenCall(const std::string& syscall_line) {
 }
 
 // A thread waits for a FIFO's other end in the kernel's wait_for_partner. Where a kernel does
-// not name the place a thread sleeps, one found twice in the same open call counts.
-bool AThreadWaitsInAnOpen(std::map<std::string, std::string>& seen_in_open) {
+// not name the place a thread sleeps, one found in the same open call at kLooksInOneOpen looks
+// in a row counts: an open that a busy machine only holds up is not taken for a wait.
+constexpr int kLooksInOneOpen = 200;
+bool AThreadWaitsInAnOpen(std::map<std::string, std::pair<std::string, int>>& seen_in_open) {
   std::error_code ec;
   const std::string self = std::to_string(::gettid());
-  std::map<std::string, std::string> now_in_open;
+  std::map<std::string, std::pair<std::string, int>> now_in_open;
   bool waits = false;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
     const std::string tid = task.path().filename().string();
@@ -70,8 +73,10 @@ bool AThreadWaitsInAnOpen(std::map<std::string, std::string>& seen_in_open) {
     if (!wchan.empty() && wchan != "0") continue;
     const std::string call = FirstLine(task.path() / "syscall");
     if (!IsOpenCall(call)) continue;
-    if (seen_in_open[tid] == call) waits = true;
-    now_in_open[tid] = call;
+    const auto before = seen_in_open.find(tid);
+    const int looks = before != seen_in_open.end() && before->second.first == call ? before->second.second + 1 : 1;
+    if (looks >= kLooksInOneOpen) waits = true;
+    now_in_open[tid] = {call, looks};
   }
   seen_in_open = std::move(now_in_open);
   return waits;
@@ -81,7 +86,7 @@ bool AThreadWaitsInAnOpen(std::map<std::string, std::string>& seen_in_open) {
 
 FifoWaitBreaker::FifoWaitBreaker(std::filesystem::path path) : path_(std::move(path)) {
   thread_ = std::thread([this] {
-    std::map<std::string, std::string> seen_in_open;
+    std::map<std::string, std::pair<std::string, int>> seen_in_open;
     std::unique_lock lock(mutex_);
     // Looks again every millisecond until the test step ends: a blocked open stays blocked.
     while (!done_cv_.wait_for(lock, std::chrono::milliseconds(1), [this] { return done_; })) {
