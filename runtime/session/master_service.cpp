@@ -195,19 +195,22 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std
 bool LineFull(const RuntimeContext& ctx) {
   const auto& joining = ctx.Session.Link->Joining;
   return static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [](const auto& j) {
-           return j->step == Step::Waiting || (j->step == Step::Greeted && j->KeptTurn.entry != 0);
+           return j->step == Step::Waiting || (j->step == Step::Greeted && j->KeepsTurn);
          })) >= kMostWaiting;
 }
 
-// A newcomer from `address` takes a waiting link's turn in the full line, which is told so
-// (waiting_line.h, rule 2); false when none gives way. `kept`: where in the order the newcomer
-// answers, when it took its own address's turn.
-bool TakeATurn(RuntimeContext& ctx, const std::string& address, JoiningPeer::Turn& kept) {
-  const TurnGiven given = TurnGivenUpFor(ctx, address);
+// The newcomer takes a waiting link's turn in the full line, which is told so (waiting_line.h,
+// rule 2); false when none gives way. One that took its own address's turn keeps that turn's
+// place in the order.
+bool TakeATurn(RuntimeContext& ctx, JoiningPeer& newcomer) {
+  const TurnGiven given = TurnGivenUpFor(ctx, newcomer.Address);
   if (!given.j) return false;
+  newcomer.KeepsTurn = given.own;
+  newcomer.PushedIn = !given.own;
   if (given.own) {
-    kept = {given.j->WaitingSince, given.j->InLineSince};
-    Link(ctx).Record.HandedOn(address, ctx.Clock().NowMs());
+    newcomer.WaitingSince = given.j->WaitingSince;
+    newcomer.InLineSince = given.j->InLineSince;
+    Link(ctx).Record.HandedOn(newcomer.Address, ctx.Clock().NowMs());
   }
   Fail(ctx, *given.j, kLineTurnedOverWords,
        given.own ? "the waiting line is full: a link gives its turn to a newcomer of its own address"
@@ -471,16 +474,15 @@ void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   DispatchNetCommand(ctx, f.Command, "21");
   // Greeted while there was room, it finds the line full: a burst greeted before any of it
   // answers fills the line no further than links that come one by one.
-  if (j.KeptTurn.entry == 0 && LineFull(ctx)) {
-    if (!TakeATurn(ctx, j.Address, j.KeptTurn))
-      return Fail(ctx, j, kLineTurnedOverWords, "the waiting line filled before a new connection answered, it is closed",
-                  Blame::NotItself);
-    j.PushedIn = j.KeptTurn.entry == 0;
-  }
+  if (!j.KeepsTurn && LineFull(ctx) && !TakeATurn(ctx, j))
+    return Fail(ctx, j, kLineTurnedOverWords, "the waiting line filled before a new connection answered, it is closed",
+                Blame::NotItself);
   j.step = Step::Waiting;
   j.AnsweredAt = ctx.Clock().NowMs();
-  j.InLineSince = j.KeptTurn.entry != 0 ? j.KeptTurn.entry : ++Link(ctx).LineEntries;
-  j.WaitingSince = j.KeptTurn.entry != 0 ? j.KeptTurn.since : j.AnsweredAt;
+  if (!j.KeepsTurn) {
+    j.InLineSince = ++Link(ctx).LineEntries;
+    j.WaitingSince = j.AnsweredAt;
+  }
   j.RoundTrip = std::clamp<int64_t>(j.AnsweredAt - j.GreetedAt, 0, kGreetingMs);
   j.Deadline = kNever;
 }
@@ -661,15 +663,11 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
          Blame::NotItself);
   }
   const int64_t now = ctx.Clock().NowMs();
-  const bool full = LineFull(ctx);
-  JoiningPeer::Turn kept;
-  if (full && !TakeATurn(ctx, address, kept)) return Refuse(ctx, Peer, "-2");
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
   j->Address = address;
+  if (LineFull(ctx) && !TakeATurn(ctx, *j)) return Refuse(ctx, Peer, "-2");
   j->step = Step::Greeted;
-  j->PushedIn = full && kept.entry == 0;
-  j->KeptTurn = kept;
   j->GreetedAt = now;
   j->Deadline = now + kGreetingMs;
   j->FinishBy = kNever;

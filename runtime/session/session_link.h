@@ -101,16 +101,12 @@ struct JoiningPeer {
   int64_t RoundTrip = 0;     // how long its greeting's answer took (at most kGreetingMs)
   int64_t AnsweredAt = 0;    // the clock it answered its greeting at
   // Where its turn stands in the line: the clock it answered at, and SessionLink::LineEntries
-  // then; or those of its own address's link whose turn it kept.
+  // then; or, with KeepsTurn, those of its own address's link whose turn it took in the full
+  // line, whose room it holds until it answers.
   int64_t WaitingSince = 0;
   uint64_t InLineSince = 0;
-  bool PushedIn = false;  // it took another's turn in the full line
-  // Those of its own address's link whose turn it took in the full line (entry 0: none); it
-  // answers into that place in the order, whose room it holds meanwhile.
-  struct Turn {
-    int64_t since = 0;
-    uint64_t entry = 0;
-  } KeptTurn;
+  bool KeepsTurn = false;
+  bool PushedIn = false;  // it took another address's turn in the full line
   int64_t PlacedAt = 0;      // the clock it took a place at
   int64_t ReadySince = 0;  // the clock its files were done at
   bool Returning = false;  // then, its address's joins last ended with its player in
