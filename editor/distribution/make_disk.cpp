@@ -22,6 +22,7 @@
 #include "install/common/system_paths.h"
 #include "platform/fs/files.h"
 #include "platform/fs/game_folder.h"
+#include "platform/fs/same_name.h"
 #include "platform/sys/process_start.h"
 #include "platform/text/cp949.h"
 #include "platform/ui/message_box.h"
@@ -56,11 +57,11 @@ bool EndsWithNoCase(std::string_view s, std::string_view tail) {
 
 bool IsStagedName(std::string_view name) {
   for (const char* n : kStagedFolders)
-    if (fs::EqualsNoCase(name, n)) return true;
+    if (fs::SameGameName(name, n)) return true;
   for (const char* n : kStagedPictures)
-    if (fs::EqualsNoCase(name, n)) return true;
+    if (fs::SameGameName(name, n)) return true;
   for (const char* n : kStagedData)
-    if (fs::EqualsNoCase(name, n)) return true;
+    if (fs::SameGameName(name, n)) return true;
   return EndsWithNoCase(name, ".txt");
 }
 
@@ -88,19 +89,23 @@ bool StageGame(EditorContext& ctx, int root, const sfs::path& stage, const Stage
                const std::string& name, const std::vector<sfs::path>& sheets, std::string& error) {
   const sfs::path& game = ctx.Game().Root();
   std::error_code ec;
+  // Each file and folder ships under the name it has in the game folder: a setup that
+  // upgrades a game the other route installed then replaces it, never puts a second beside it.
   for (const char* folder : kStagedFolders) {
-    sfs::create_directory(stage / folder, ec);
+    const auto source = fs::FindEntryNoCase(game, folder);
+    const sfs::path staged = stage / (source ? source->filename() : sfs::path(folder));
+    sfs::create_directory(staged, ec);
     if (ec) {
-      error = (stage / folder).string() + "\r\n" + ec.message();
+      error = staged.string() + "\r\n" + ec.message();
       return false;
     }
-    const auto source = fs::FindEntryNoCase(game, folder);
-    if (source && !CopyFolderFiles(root, source->filename(), Shown(source->filename()), stage / folder, error))
+    if (source && !CopyFolderFiles(root, source->filename(), Shown(source->filename()), staged, error))
       return false;
   }
   const auto copy_file = [&](const char* file) {
     const auto source = fs::FindEntryNoCase(game, file);
-    return !source || CopyInside(root, source->filename(), Shown(source->filename()), stage / file, error);
+    return !source ||
+           CopyInside(root, source->filename(), Shown(source->filename()), stage / source->filename(), error);
   };
   for (const char* file : kStagedPictures)
     if (!copy_file(file)) return false;

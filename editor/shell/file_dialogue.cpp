@@ -10,6 +10,7 @@
 #include "editor/shell/game_file_changes.h"
 #include "platform/fs/files.h"
 #include "platform/fs/game_folder.h"
+#include "platform/fs/same_name.h"
 #include "platform/ui/file_dialogs.h"
 #include "platform/ui/message_box.h"
 
@@ -58,13 +59,19 @@ std::string CopyInto(const EditorContext& ctx, const stdfs::path& source, const 
   return WriteGameFileAt(ctx, target, std::span<const uint8_t>(*bytes)).Why;
 }
 
-// The file of the game that a file named `name` in `folder` would replace: its name matched
-// in any case, as every write matches it. nullopt when none is there.
+// The file of the game that a file named `name` in `folder` would replace: the same game file
+// by fs::SameGameName, as every write finds it. nullopt when none is there.
 std::optional<stdfs::path> FileReplaced(const EditorContext& ctx, const stdfs::path& folder, const std::string& name) {
   const fs::GameChange entry = GameEntryAt(ctx, folder / name);
   std::error_code ec;
   if (!entry || !stdfs::exists(stdfs::symlink_status(entry.Where, ec))) return std::nullopt;
   return entry.Where;
+}
+
+// The name a file written as `typed` has on disk: the one it replaced keeps its own, a new one
+// is made without the blanks and dots at its end.
+std::string NameKept(const std::optional<stdfs::path>& replaced, const std::string& typed) {
+  return replaced ? replaced->filename().string() : std::string(fs::KeptName(typed));
 }
 
 bool MayReplace(EditorContext& ctx, const stdfs::path& existing) {
@@ -92,6 +99,7 @@ std::string clsFileDialogue::Launch(bool save) {
   request.Filter = EveryFileFilter(Filter_);
   request.Folder = InitDir_;
   if (save) request.DefaultExtension = DefExt_;
+  request.ConfirmOverwrite = ConfirmOverwrite_;
   const auto chosen = save ? service_.SaveFile(request) : service_.OpenFile(request);
   if (!chosen || chosen->empty()) {
     FilePath_.clear();
@@ -124,6 +132,8 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
     dialog.Title(Title);
     dialog.FilterIndex(1);
     dialog.DefExt(DefExt);
+    // The toolkit knows only the very name typed; the game's rule of names is asked below.
+    dialog.ConfirmOverwrite(false);
     FileName = IsSave ? dialog.LaunchSaveDIalog() : dialog.LaunchOpenDIalog();
     const stdfs::path chosen(dialog.FilePath());
 
@@ -138,11 +148,11 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
     const stdfs::path folder = ResolveFolder(InitDir);
     if (fs::SameFile(chosen.parent_path(), folder)) {
       if (!IsSave) return true;
-      // The dialogue asked only about a file of the name in the same case; one in another
-      // case is the file the save replaces, and is asked about here.
+      // Every file the save replaces is asked about here, whichever spelling named it.
       const auto existing = FileReplaced(ctx, folder, FileName);
-      if (!existing || existing->filename() == FileName || MayReplace(ctx, *existing)) return true;
-      continue;
+      if (existing && !MayReplace(ctx, *existing)) continue;
+      FileName = NameKept(existing, FileName);
+      return true;
     }
 
     if (IsSave) {
@@ -166,6 +176,7 @@ bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const 
                        kEditorTitle);
       return false;
     }
+    FileName = NameKept(existing, FileName);
     return true;
   }
 }

@@ -36,6 +36,8 @@ class clsFileDialogue {
   const std::string& Title() const { return Title_; }
   void Title(std::string v) { Title_ = std::move(v); }
   void BindingForm(Form* v) { BindingForm_ = v; }
+  // Save: whether the toolkit asks before a file of the very name typed is replaced.
+  void ConfirmOverwrite(bool v) { ConfirmOverwrite_ = v; }
 
   // The chosen file's title; empty (and FilePath empty) after a cancel.
   std::string LaunchOpenDIalog();
@@ -57,16 +59,18 @@ class clsFileDialogue {
   std::string InitDir_;
   std::string Title_;
   Form* BindingForm_ = nullptr;
+  bool ConfirmOverwrite_ = true;
 };
 
 // Asks for a file that must lie directly in the folder InitDir (matched without regard to
 // case). A Save outside it or an Open of a missing file is refused with a box and asked
 // again; an Open choice elsewhere is offered a copy into InitDir (never onto itself, asking
-// before it replaces a file; written to a temporary file and renamed). A name matches a file
-// of the game in any case, as the writes match it: a Save over a file whose name differs only
-// in case is asked about too (the dialogue asks only for the same case), a No asking again.
-// True: a file named FileName lies (now) in InitDir. False: cancelled, refused, or the copy
-// failed (after a box).
+// before it replaces a file; written to a temporary file and renamed). A name is the game's
+// file as the writes find it (fs::SameGameName: any case, blanks and dots at its end dropped):
+// a Save over such a file is asked about here, whatever the toolkit's dialogue saw, a No
+// asking again. FileName is then the name on disk: the replaced file's own, or the one typed
+// less its blanks and dots at the end. True: a file named FileName lies (now) in InitDir.
+// False: cancelled, refused, or the copy failed (after a box).
 bool ShowGameFileDialog(EditorContext& ctx, bool IsSave, Form* OwnerForm, const std::string& Title,
                         const std::string& Filter, const std::string& InitDir, std::string& FileName,
                         const std::string& DefExt);

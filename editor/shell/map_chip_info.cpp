@@ -10,6 +10,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/map/map_object_part.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/message_box.h"
@@ -38,14 +39,24 @@ std::string SheetAgainstChip(int32_t w, int32_t h) {
 void LoadStartMapChipSheet(EditorContext& ctx) {
   EditorState& s = ctx.State;
   clsDirectDraw& picture = s.MapChipSheet();
+  // Written from a palette of no chips, the table would lose every chip's entry.
+  const std::string table = std::string(kMapChipInfoFileName);
+  const std::string kept = "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(" + table + ")은 바꾸지 않습니다.";
+  // A sheet the game folder refuses (a link leading out) has no path to name: its link is.
+  if (const fs::GameChange entry = fs::GameEntry(ctx.Game(), kStartSheet); !entry) {
+    s.MapChipSheetFailed = MapChipSheetFault::NotLoaded;
+    ctx.Log("not loaded: " + entry.Why + "; " + table + " is left as it is");
+    const auto link = ctx.Game().LinkLeadingOut(kStartSheet);
+    ctx.Boxes().Show("다음 파일을 읽지 못했습니다.\r\n\r\n" + std::string(kStartSheet) +
+                         (link ? "\r\n\r\n" + fs::LinkOutWords(*link) : std::string()) + kept,
+                     ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+    return;
+  }
   InitializeSurfaceArgs sheet;
   sheet.FilePath = ctx.FilePath(kStartSheet).string();
   sheet.TransparentColor = s.Engine.ColorKey;
   const bool loaded = picture.InitializeSurface(&ctx.DirectDraw, sheet);
   if (loaded && HoldsWholeChip(picture.Width(), picture.Height())) return;
-  // Written from a palette of no chips, the table would lose every chip's entry.
-  const std::string table = std::string(kMapChipInfoFileName);
-  const std::string kept = "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(" + table + ")은 바꾸지 않습니다.";
   if (loaded) {
     s.MapChipSheetFailed = MapChipSheetFault::NoWholeChip;
     ctx.Log(sheet.FilePath + " holds no whole " + Size(kMapChipSide, kMapChipSide) + " chip (it is " +

@@ -17,6 +17,7 @@
 #include "engine/layer5/map_file_format.h"
 #include "gamedata/map/map_files.h"
 #include "gamedata/script/command_params.h"
+#include "platform/fs/same_name.h"
 #include "platform/gfx/blit.h"
 #include "platform/text/cp949.h"
 #include "platform/ui/message_box.h"
@@ -210,7 +211,7 @@ void EditMapProperties(EditorContext& ctx, std::string_view Caption, std::string
       // Another map's file is not taken over without asking.
       const auto existing = ctx.Game().Find("maps\\" + FileName);
       std::error_code ec;
-      if (existing && std::filesystem::is_regular_file(*existing, ec) && !fs::EqualsNoCase(FileName, KeepName)) {
+      if (existing && std::filesystem::is_regular_file(*existing, ec) && !fs::SameGameName(FileName, KeepName)) {
         const ui::MsgAnswer a =
             ctx.Boxes().Show("같은 이름의 맵이 이미 있습니다 : " + FileName + "\r\n\r\n저장하면 그 맵을 바꿉니다. 이 이름을 쓰시겠습니까?",
                              ui::MsgIcon::Question, ui::MsgButtons::YesNo, kEditorTitle);

@@ -59,7 +59,7 @@ const char* CreateNextFolder(FolderWalk* walk, const char* path) {
     }
     char sys[kSystemPathSize];
     if (walk->path[0] == '\0' || !ToSystemPath(walk->path, sys, sizeof sys) ||
-        KernelMakeFolder(sys, 0755) != 0) {
+        KernelMakeFolder(sys, 0777) != 0) {
       *sep = '\\';
       walk->next = strlen(walk->path);
       return nullptr;

@@ -129,6 +129,13 @@ bool PutInPlace(InstallerState* state, const char* target, uint64_t made, Extrac
   return false;
 }
 
+// The file the target replaces under another spelling leaves its name for the backup planned
+// for it: linked there first, so that a kill between the two leaves two names of the old file.
+bool MoveAside(const Placement& p, const char* sys_other) {
+  if (KernelLink(sys_other, p.sys_backup) == 0) return unlink(sys_other) == 0;
+  return errno != EEXIST && rename(sys_other, p.sys_backup) == 0;
+}
+
 // The target is in use: the new content stays in its "_qb" file, which the log already names
 // so that a rollback removes it, and replaces the target at the next start when the user may
 // schedule that.
@@ -167,7 +174,7 @@ time_t DosTimeToLocal(uint32_t stamp) {
 }
 
 int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRecord record,
-                           bool* replaced) {
+                           bool* replaced, const char* other_spelling) {
   bool replaced_here = false;
   if (replaced == nullptr) replaced = &replaced_here;
   *replaced = false;
@@ -189,8 +196,18 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
   bool archive_failed = false,
        write_failed =
            !PlanPlacement(state, target, sys_target, record, made, in_use, &placement);
+  // The old file under its other name is backed up as a replaced target is (the log knows it
+  // first); a file in use is replaced at the next start, under the very name only.
+  char sys_other[kSystemPathSize];
+  Placement other;
+  other.exists = !write_failed && !in_use && other_spelling != nullptr && record != ExtractRecord::None &&
+                 ToSystemPath(other_spelling, sys_other, sizeof sys_other) && IdentityAt(sys_other) != 0;
+  if (other.exists && !PlanBackup(state, other_spelling, sys_other, made, &other)) write_failed = true;
   int64_t total = 0;
-  mode_t mode = 0644;
+  // As the umask allows, as tar makes files (no thread of the setup makes a file meanwhile).
+  const mode_t mask = umask(0);
+  umask(mask);
+  mode_t mode = 0666 & ~mask;
   if (write_failed) {
   } else if (ArchiveBeginExtract(state->reader) != 0) {
     archive_failed = true;
@@ -206,7 +223,7 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
         if (ArchiveEndExtract(state->reader) != 0) archive_failed = true;
         break;
       }
-      if (total == 0 && IsProgramData(state->buffer, count)) mode = 0755;
+      if (total == 0 && IsProgramData(state->buffer, count)) mode = 0777 & ~mask;
       if (!WriteExact(fd, state->buffer, static_cast<uint32_t>(count))) {
         ArchiveEndExtract(state->reader);
         write_failed = true;
@@ -225,7 +242,7 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     // so a power loss that leaves it half-written leaves it to the rollback; the installation
     // is flushed whole before it is marked finished.
     if (KernelChangeMode(fd, mode) != 0 || KernelSetTimes(fd, times) != 0 ||
-        (placement.exists && KernelFlushFile(fd) != 0))
+        ((placement.exists || other.exists) && KernelFlushFile(fd) != 0))
       write_failed = true;
     if (!NoteWrittenFile(state, fd)) write_failed = true;
   }
@@ -234,7 +251,12 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
       (in_use ? !DeferReplacement(state, target, sys_temp)
               : !PutInPlace(state, target, made, record, &placement, sys_temp, sys_target)))
     write_failed = true;
-  *replaced = placement.exists;
+  // Past the rename a failure leaves the new file to the rollback, which the caller starts.
+  if (!archive_failed && !write_failed && other.exists && !MoveAside(other, sys_other)) {
+    if (state->messages_enabled) ShowInstallFileError(state, other_spelling);
+    return kNotWritten;
+  }
+  *replaced = placement.exists || other.exists;
   if (archive_failed || write_failed) {
     unlink(sys_temp);
     if (state->messages_enabled) {

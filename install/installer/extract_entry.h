@@ -12,15 +12,19 @@ enum class ExtractRecord { None, Replaced, All };
 
 // Extracts the reader's current entry to `target` (Windows form): the data go into a new "_qb"
 // file beside it, which replaces the target only once the entry's CRC-32 has checked out, so a
-// damaged entry leaves the old file as it was. Programs (ELF or "#!" data) get mode 0755,
-// other files 0644; the last-write time is the entry's. The bytes written, or after the error
+// damaged entry leaves the old file as it was. Programs (ELF or "#!" data) get mode 0777,
+// other files 0666, each less the umask (as tar makes them); the last-write time is the entry's. The bytes written, or after the error
 // has been shown (when messages are enabled) -1, or kNotWritten when the entry read whole but
 // its file could not be written. When the log is asked for, whatever the
 // target was (a file, a link) is kept in a second "_qb" name for the rollback; `replaced`
 // tells whether there was anything. "_qb" names that other files hold are passed over.
+// `other_spelling` (FindOtherSpelling) is the file the target replaces under another name: it
+// goes once the new file is in place, kept in a "_qb" backup as a replaced target is, so that a
+// rollback brings it back under its own name and a finished run leaves only the new name.
 constexpr int64_t kNotWritten = -2;
 int64_t ExtractEntryToFile(InstallerState* state, const char* target,
-                           ExtractRecord record = ExtractRecord::None, bool* replaced = nullptr);
+                           ExtractRecord record = ExtractRecord::None, bool* replaced = nullptr,
+                           const char* other_spelling = nullptr);
 
 // The local time of an MS-DOS date-time (date in the high word).
 time_t DosTimeToLocal(uint32_t stamp);

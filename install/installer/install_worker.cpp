@@ -14,6 +14,7 @@
 #include "install/installer/extract_entry.h"
 #include "install/installer/install_log.h"
 #include "install/installer/library_install.h"
+#include "install/installer/other_spelling.h"
 
 namespace velna::install {
 namespace {
@@ -48,7 +49,7 @@ int CreateLoggedFolders(InstallerState* state, const char* folder) {
   // A file's folder is most often there or one level short: tried first, before a walk that
   // looks at every level from the root.
   char sys[kSystemPathSize];
-  if (ToSystemPath(folder, sys, sizeof sys) && KernelMakeFolder(sys, 0755) == 0)
+  if (ToSystemPath(folder, sys, sizeof sys) && KernelMakeFolder(sys, 0777) == 0)
     return InstallLogAdd(state, kLogFolder, folder);
   FolderWalk walk;
   for (const char* made = CreateNextFolder(&walk, folder); made != nullptr;
@@ -91,10 +92,18 @@ int InstallSourceFiles(InstallerState* state) {
       return 0;
     }
     const bool is_folder = target[strlen(target) - 1] == '\\';
+    // The installed file the game takes for this one under another spelling is the file it
+    // replaces: asked about, and gone once the new one stands under the name it ships.
+    char other[kPathSize];
+    other[0] = '\0';
     if (!is_folder) {
       ReportFileName(state, entry.name + kSourcePrefixLength);
       ArchiveEntryInfo existing;
       CopyBounded(kPathSize, existing.name, target);
+      if (FindOtherSpelling(target, other))
+        CopyBounded(kPathSize, existing.name, other);
+      else
+        other[0] = '\0';
       if (GetExistingFileInfo(&existing)) {
         if (!AskReplace(state, 0, entry, existing)) {
           if (state->abort_requested) return 1;
@@ -115,7 +124,8 @@ int InstallSourceFiles(InstallerState* state) {
     }
     if (is_folder) continue;
     // The extraction records the file (and the old one it replaces) before each change.
-    if (ExtractEntryToFile(state, target, ExtractRecord::All) < 0) return 0;
+    if (ExtractEntryToFile(state, target, ExtractRecord::All, nullptr, other[0] != '\0' ? other : nullptr) < 0)
+      return 0;
   }
   return 1;
 }

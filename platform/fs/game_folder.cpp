@@ -2,10 +2,10 @@
 
 #include <system_error>
 
+#include "platform/fs/same_name.h"
+
 namespace velna::fs {
 namespace {
-
-char FoldAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -30,7 +30,8 @@ std::vector<std::string> SplitComponents(std::string_view name) {
   return parts;
 }
 
-// Follows each part onto disk: its on-disk spelling while it exists, as written after.
+// Follows each part onto disk: its on-disk spelling while it exists, after that as written,
+// less the blanks and dots at its end (a file made keeps the one name that can find it).
 Path LookUp(Path p, const std::vector<std::string>& parts) {
   bool exists = true;
   for (const auto& part : parts) {
@@ -41,7 +42,7 @@ Path LookUp(Path p, const std::vector<std::string>& parts) {
       }
       exists = false;
     }
-    p /= Path(part);
+    p /= Path(std::string(KeptName(part)));
   }
   return p;
 }
@@ -59,7 +60,7 @@ bool IsWithin(const Path& inner, const Path& outer) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
+    if (FoldedAscii(a[i]) != FoldedAscii(b[i])) return false;
   return true;
 }
 
@@ -101,7 +102,7 @@ std::optional<Path> FindEntryNoCase(const Path& dir, std::string_view name) {
   // An empty folder is the working one; the result then stays relative.
   for (std::filesystem::directory_iterator it(dir.empty() ? Path(".") : dir, ec), end; !ec && it != end;
        it.increment(ec)) {
-    if (EqualsNoCase(it->path().filename().string(), name)) return dir / it->path().filename();
+    if (SameGameName(it->path().filename().string(), name)) return dir / it->path().filename();
   }
   return std::nullopt;
 }

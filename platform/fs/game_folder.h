@@ -16,7 +16,8 @@ using Path = std::filesystem::path;
 // Resolves file names that come from game data, scripts, saves, peers or dialogs against
 // one folder. "\" and "/" separate components, a leading separator is the folder itself
 // (the data writes GamePath + "\name"), and each component matches an existing entry
-// without regard to ASCII case. A name that would leave the folder (drive letter, "..",
+// as the same game file (SameGameName: ASCII case and the blanks and dots at its end do not
+// count). A name that would leave the folder (drive letter, "..",
 // a UNC or double leading separator, NUL, ":", a link that leads out of it) or that holds
 // control characters is refused.
 class GameFolder {
@@ -49,8 +50,8 @@ std::optional<std::vector<std::string>> SplitDataName(std::string_view name);
 // component that is not "..".
 std::optional<Path> FindPathNoCase(std::string_view path);
 
-// The entry of `dir` whose name equals `name` without regard to ASCII case; an exact match
-// wins over a case-folded one.
+// The entry of `dir` that is the same game file as `name` (SameGameName); an exact match wins
+// over another spelling.
 std::optional<Path> FindEntryNoCase(const Path& dir, std::string_view name);
 
 bool EqualsNoCase(std::string_view a, std::string_view b);

@@ -16,19 +16,24 @@ namespace {
 
 namespace sfs = std::filesystem;
 
+constexpr char kReadOnlyWhy[] = "the file is read-only";
+
 GameChange Refused(std::string_view name, Path where, std::string_view why) {
   return {std::move(where), std::string(name) + ": " + std::string(why)};
 }
 
-// A file that marks itself read-only (no write permission at all: one the superuser, too, is
-// not to change) or that the writer may not write. Replaced by a rename, it would change
-// anyway: only the folder's permission counts for that.
-bool ReadOnly(const Path& path) {
+}  // namespace
+
+// Replaced by a rename, such a file would change anyway: only the folder's permission counts
+// for that.
+bool ReadOnlyFile(const Path& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return true;
   return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
 }
+
+namespace {
 
 // Why what stands at `path` takes no file written over it; empty when nothing or a regular
 // file the writer may write stands there.
@@ -36,7 +41,7 @@ std::string NoFileThere(const Path& path) {
   std::error_code ec;
   switch (sfs::symlink_status(path, ec).type()) {
     case sfs::file_type::not_found: return {};
-    case sfs::file_type::regular: return ReadOnly(path) ? "the file is read-only" : std::string();
+    case sfs::file_type::regular: return ReadOnlyFile(path) ? kReadOnlyWhy : std::string();
     case sfs::file_type::directory: return "a folder stands there, not a file";
     case sfs::file_type::none: return "cannot be looked at (" + ec.message() + ")";
     default: return "no regular file stands there (a FIFO, a device or a socket)";
@@ -104,6 +109,8 @@ GameChange RemoveGameFile(const GameFolder& game, std::string_view name) {
   const sfs::file_type type = sfs::symlink_status(entry.Where, ec).type();
   if (type == sfs::file_type::directory) return Refused(name, entry.Where, "a folder stands there, not a file");
   if (type == sfs::file_type::not_found) return entry;
+  // Refused as a write over it is; a link is removed itself, whatever it leads to.
+  if (type == sfs::file_type::regular && ReadOnlyFile(entry.Where)) return Refused(name, entry.Where, kReadOnlyWhy);
   // unlink, never rmdir: a folder put in the file's place since the look stays (EISDIR).
   if (::unlink(entry.Where.c_str()) != 0 && errno != ENOENT)
     return Refused(name, entry.Where, "cannot be removed (" + std::generic_category().message(errno) + ")");

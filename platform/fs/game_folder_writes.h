@@ -46,7 +46,13 @@ GameChange WriteGameFile(const GameFolder& game, std::string_view name, std::str
 // something other than a folder stands there.
 GameChange MakeGameFolder(const GameFolder& game, std::string_view name);
 
-// Removes the file `name` (a link: the link itself). Refused for a folder.
+// A file that marks itself read-only (no write permission at all: one the superuser, too, is
+// not to change) or that the writer may not write: no write or removal of the programs
+// changes it.
+bool ReadOnlyFile(const Path& path);
+
+// Removes the file `name` (a link: the link itself). Refused for a folder, and for a
+// read-only file (ReadOnlyFile).
 GameChange RemoveGameFile(const GameFolder& game, std::string_view name);
 
 // The name of `path` in the game folder, when it lies below the folder as written

@@ -162,6 +162,7 @@ std::optional<std::filesystem::path> QtFileDialogs::SaveFile(const ui::FileDialo
   QFileDialog dialog(Owner(), Q(r.Title), StartPath(r), QtNameFilter(r.Filter));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   if (!r.DefaultExtension.empty()) dialog.setDefaultSuffix(Q(r.DefaultExtension));
+  if (!r.ConfirmOverwrite) dialog.setOption(QFileDialog::DontConfirmOverwrite);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   const QString chosen = dialog.selectedFiles().front();
   if (chosen.isEmpty()) return std::nullopt;

@@ -19,6 +19,9 @@ struct FileDialogRequest {
   std::filesystem::path Folder;  // the folder it opens in; empty: the toolkit's choice
   std::string FileName;          // the name proposed
   std::string DefaultExtension;  // Save: added (without the dot) to a name typed without one
+  // Save: the toolkit asks before a file of the very name typed is replaced. Off where the
+  // caller asks itself, by its own rule of which names are the same file.
+  bool ConfirmOverwrite = true;
 };
 
 // Modal file and colour dialogues. Every answer is nullopt when the author cancels.

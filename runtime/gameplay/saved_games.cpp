@@ -13,6 +13,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/save/save_file_reading.h"
 #include "platform/fs/files.h"
+#include "platform/fs/game_folder_writes.h"
 #include "platform/sys/local_time.h"
 #include "platform/text/cp949.h"
 #include "runtime/startup/data_loading.h"
@@ -334,7 +335,9 @@ bool SaveGame(RuntimeContext& ctx, const fs::Path& Path, std::string* Why) {
   std::string why;
   if (!WriteSaveFile(*f, bytes, &why)) return fail(why);
   if (!MakeGameFolder(ctx, Path.parent_path())) return fail("folder cannot be made");
-  if (!WriteGameFile(ctx, Path, bytes)) return fail("file cannot be written");
+  // The player is told why in the words of the game's other boxes; the log has the details.
+  if (!WriteGameFile(ctx, Path, bytes))
+    return fail(fs::ReadOnlyFile(Path) ? "읽기 전용 파일입니다." : "파일을 쓸 수 없습니다.");
   return true;
 }
 

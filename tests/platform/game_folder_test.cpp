@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "platform/fs/files.h"
+#include "platform/fs/same_name.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::fs {
@@ -25,6 +26,29 @@ TEST(GameFolder, MatchesNamesWithoutRegardToCase) {
   EXPECT_EQ(folder.Resolve("items.dat"), dir / "Items.dat");
   EXPECT_EQ(folder.Find("\\ITEMS.DAT"), dir / "Items.dat");
   EXPECT_FALSE(folder.Find("nothing.dat"));
+}
+
+// One rule says when two names are the same game file: ASCII case, and blanks and dots at a
+// name's end, do not count; a name of only dots or blanks is itself. Caught before: "mine.cap."
+// and "mine.cap " were other files than mine.cap.
+TEST(GameFolder, TwoNamesAreTheSameFileByOneRule) {
+  const struct {
+    std::string_view a, b;
+    bool same;
+  } cases[] = {
+      {"mine.cap", "mine.cap", true},  {"mine.cap", "MINE.CAP", true},  {"mine.cap", "mine.cap ", true},
+      {"mine.cap", "mine.cap.", true}, {"Mine.Cap", "mine.cap. .", true}, {"mine.cap", " mine.cap", false},
+      {"mine.cap", "mine.ca", false},  {".", "..", false},               {"..", "...", false},
+      {" ", "  ", false},              {"맵.map", "맵.MAP.", true},      {"맵.map", "멥.map", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameGameName(c.a, c.b), c.same) << "[" << c.a << "] [" << c.b << "]";
+  TempDir dir;
+  dir.Write("datas/Mine.cap", "x");
+  GameFolder folder(dir.Path());
+  for (const char* name : {"datas\\mine.cap.", "datas\\MINE.CAP ", "DATAS.\\mine.cap"})
+    EXPECT_EQ(folder.Find(name), dir / "datas/Mine.cap") << name;
+  EXPECT_EQ(folder.Resolve("datas\\new.cap. "), dir / "datas/new.cap") << "a new file as the name that finds it";
+  EXPECT_EQ(FindEntryNoCase(dir / "datas", "mine.cap."), dir / "datas/Mine.cap");
 }
 
 TEST(GameFolder, NewNamesKeepExistingFoldersSpelling) {

@@ -11,6 +11,7 @@
 
 #include "tests/support/process_end.h"
 #include "tests/support/program_in_folder.h"
+#include "tests/support/signal_defaults.h"
 
 namespace velna::runtime::testing {
 
@@ -70,6 +71,7 @@ RunningGame StartGame(const std::filesystem::path& game, const std::vector<std::
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (::chdir(game.c_str()) != 0 || ::dup2(pipe_ends[1], STDERR_FILENO) < 0) ::_exit(120);
+    testsupport::DefaultSignalDispositions();
     ::execve(program.c_str(), argv.data(), envp.data());
     ::_exit(121);
   }

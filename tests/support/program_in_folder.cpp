@@ -1,5 +1,7 @@
 #include "tests/support/program_in_folder.h"
 
+#include "tests/support/signal_defaults.h"
+
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
@@ -78,6 +80,7 @@ pid_t StartInFolder(const std::filesystem::path& program, const std::filesystem:
       if (fd < 0 || dup2(fd, 2) != 2) _exit(124);
     }
     if (chdir(s.at.c_str()) != 0) _exit(120);
+    DefaultSignalDispositions();
     execve(s.link.c_str(), argv, s.envp.data());
     _exit(121);
   }
@@ -107,6 +110,7 @@ TerminalRun StartInTerminal(const std::filesystem::path& program, const std::fil
     for (int standard = 0; standard < 3; ++standard) dup2(fd, standard);
     if (fd > 2) close(fd);
     if (chdir(s.at.c_str()) != 0) _exit(120);
+    DefaultSignalDispositions();
     execve(shell.c_str(), argv, s.envp.data());
     _exit(121);
   }

@@ -1,5 +1,7 @@
 #include "tests/support/x_server.h"
 
+#include "tests/support/signal_defaults.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -60,6 +62,7 @@ OwnXServer::OwnXServer(int width, int height) {
     close(fds[0]);
     // The server is to keep this one: a guard of the process's forks may have marked it.
     fcntl(fds[1], F_SETFD, 0);
+    DefaultSignalDispositions();  // it is ended by SIGTERM
     // No reset as its last client goes: the check that it answers is a client too.
     execl(kXvfb, "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-noreset", "-screen", "0", screen.c_str(),
           static_cast<char*>(nullptr));

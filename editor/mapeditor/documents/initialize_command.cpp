@@ -21,6 +21,11 @@ void mnuInitialize_Click(EditorContext& ctx) {
 
   const WipeResult wiped = WipeGameData(ctx.EditorFolder());
   for (const std::string& failed : wiped.Failed) ctx.Log("wipe: " + failed);
+  if (!wiped.ReadOnly.empty()) {
+    std::string list;
+    for (const auto& kept : wiped.ReadOnly) list += "\r\n" + GameFileName(ctx, kept);
+    boxes.Show("다음 파일은 읽기 전용이라 지우지 않았습니다." + list, ui::MsgIcon::Exclamation);
+  }
 
   EditorState& s = ctx.State;
   s.Skills.resize(1);

@@ -127,6 +127,10 @@ std::string MapRegistry::Delete(const std::string& FileName, bool Backup, sys::L
   const std::string events_name = FileName.substr(0, FileName.size() - std::min<size_t>(3, FileName.size())) + "evt";
   std::optional<fs::Path> events = game_.Find("events\\" + events_name);
   if (events && !stdfs::is_regular_file(*events, ec)) events.reset();
+  // A read-only file stays, as a write leaves it, and the deletion with it.
+  for (const auto& file : {std::optional<fs::Path>(map.Where), Backup ? events : std::nullopt})
+    if (file && stdfs::is_regular_file(stdfs::symlink_status(*file, ec)) && fs::ReadOnlyFile(*file))
+      return "읽기 전용 파일입니다 : " + GameFileName(game_.Root(), *file);
   if (Backup) {
     // Every copy first: a deletion that could not be backed up deletes nothing.
     const auto prefix = [&Clock] { return DeletedBackupPrefix(Clock.Now(), Clock.SecondsSinceMidnight()); };

@@ -42,8 +42,8 @@ class MapRegistry {
   // otherwise), both first copied into _MAPBAK and _EVTBAK (made when missing) as
   // "yyyy_mm_dd_<seconds since midnight, rounded>_<name>(DEL)", never over a file; any copy
   // that fails stops the whole deletion before a file is removed. A link is removed itself,
-  // never its target. Empty on success, else why (the files as they were when nothing was
-  // deleted).
+  // never its target; a read-only file (fs::ReadOnlyFile) stops it first, named. Empty on
+  // success, else why (the files as they were when nothing was deleted).
   std::string Delete(const std::string& FileName, bool Backup, sys::LocalTimeSource& Clock) const;
 
  private:

@@ -5,6 +5,8 @@
 #include <system_error>
 
 #include "platform/fs/game_folder.h"
+#include "platform/fs/game_folder_writes.h"
+#include "platform/fs/same_name.h"
 
 namespace velna::editor {
 
@@ -38,7 +40,7 @@ std::vector<stdfs::directory_entry> EntriesNamed(const stdfs::path& dir, std::st
   std::vector<stdfs::directory_entry> out;
   std::error_code ec;
   for (stdfs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (fs::EqualsNoCase(it->path().filename().string(), name)) out.push_back(*it);
+    if (fs::SameGameName(it->path().filename().string(), name)) out.push_back(*it);
   return out;
 }
 
@@ -52,6 +54,12 @@ bool Removable(const stdfs::directory_entry& e) {
 
 void Remove(const stdfs::path& path, WipeResult& result) {
   std::error_code ec;
+  // Kept as a write keeps it; a link is removed itself, whatever it leads to.
+  if (stdfs::is_regular_file(stdfs::symlink_status(path, ec)) && fs::ReadOnlyFile(path)) {
+    result.ReadOnly.push_back(path);
+    result.Failed.push_back(path.string() + ": the file is read-only");
+    return;
+  }
   if (stdfs::remove(path, ec) && !ec)
     result.Removed.push_back(path);
   else

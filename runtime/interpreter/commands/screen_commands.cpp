@@ -33,7 +33,8 @@ void VisualScene(CommandCall& c) {
   const std::string& name = c.Arg(1);
   const bool keyed = script::UpperAscii(c.ArgOr(2)) == "TRUE";
   std::unique_ptr<clsDirectDraw> picture;
-  if (const auto file = FindGameFile(ctx, "vscenes", name)) {
+  const auto file = FindGameFile(ctx, "vscenes", name);
+  if (file) {
     picture = std::make_unique<clsDirectDraw>();
     InitializeSurfaceArgs args;
     args.FilePath = file->string();
@@ -45,7 +46,9 @@ void VisualScene(CommandCall& c) {
     }
   }
   if (!picture) {
-    LogCommandError(ctx, "파일이 없습니다 : " + ShownPath(ctx.Run.GamePath, "vscenes\\" + name));
+    // A picture there that does not read is damaged, not missing.
+    LogCommandError(ctx, (file ? "파일이 손상되어 읽을 수 없습니다 : " : "파일이 없습니다 : ") +
+                             ShownPath(ctx.Run.GamePath, "vscenes\\" + name));
     ctx.Calls.RenderFrame(ctx, false);
     return;
   }

@@ -85,11 +85,11 @@ TEST_F(GameFileDialog, AFileElsewhereIsCopiedInWhenTheAuthorAgrees) {
   EXPECT_FALSE(stdfs::exists(datas / "b.ara"));
 }
 
-// A copy in over a file of the game asks first; a name matches the file in any case, as the
-// write that follows matches it. Caught before: an outside MAPCHIPS.BMP copied in replaced
-// mapchips.bmp unasked.
+// A copy in over a file of the game asks first; a name matches the file in any case, and
+// with dots or blanks at its end, as the write that follows matches it. Caught before: an
+// outside MAPCHIPS.BMP copied in replaced mapchips.bmp unasked; a.ara. was made beside a.ara.
 TEST_F(GameFileDialog, AnExistingTargetIsReplacedOnlyAfterAskingWhateverTheCase) {
-  for (const char* chosen : {"a.ara", "A.ARA"}) {
+  for (const char* chosen : {"a.ara", "A.ARA", "a.ara.", "A.ara ."}) {
     SCOPED_TRACE(chosen);
     h.dir.Write("datas/a.ara", "in place");
     h.dir.Write(std::string("datas/sub/") + chosen, "newer");
@@ -107,34 +107,46 @@ TEST_F(GameFileDialog, AnExistingTargetIsReplacedOnlyAfterAskingWhateverTheCase)
     h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
     h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
     EXPECT_TRUE(Open(name));
+    EXPECT_EQ(name, "a.ara") << "the file keeps its name";
     EXPECT_EQ(h.dir.Read("datas/a.ara").size(), 5u) << "replaced";
     EXPECT_EQ(h.dir.List("datas"), (std::vector<std::string>{"a.ara", "sub"})) << "one file of the name";
     stdfs::remove(datas / "sub" / chosen);
   }
 }
 
-// A save over a name that differs only in case from a file of the game is asked about here:
-// the dialogue asks only about the same case. No asks again. Caught before: a save as DEMO.cap
-// replaced demo.cap unasked.
-TEST_F(GameFileDialog, ASaveOverANameInAnotherCaseIsAskedAbout) {
+// Every save over a file of the game is asked about here, by the game's rule of names (any
+// case, blanks and dots at the end dropped); the toolkit's own question, which knows only the
+// very name typed, is off. No asks again; the name given back is the file's own on disk.
+// Caught before: a save as DEMO.cap replaced demo.cap unasked; "a.ara " (trimmed after the
+// toolkit looked) and "a.ara." replaced a.ara unasked, the latter as a second file beside it.
+TEST_F(GameFileDialog, ASaveOverTheSameGameFileIsAskedAboutUnderAnySpelling) {
   const std::string asked = "같은 이름의 파일이 이미 있습니다 : a.ara\r\n\r\n바꾸시겠습니까?";
-  h.doubles.FileDialogs.ExpectFile(datas / "A.ARA");
-  h.doubles.Boxes.Expect(ui::MsgAnswer::No);
-  h.doubles.FileDialogs.ExpectFile(datas / "A.ARA");
-  h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
-  std::string name;
-  EXPECT_TRUE(Save(name));
-  EXPECT_EQ(name, "A.ARA");
-  ASSERT_EQ(Boxes().size(), 2u);
-  EXPECT_EQ(Boxes()[0].text, asked);
-  EXPECT_EQ(Boxes()[1].text, asked);
-  EXPECT_EQ(h.doubles.FileDialogs.Requests().size(), 2u) << "the No asked again";
-
-  h.doubles.FileDialogs.ExpectFile(datas / "a.ara");
-  EXPECT_TRUE(Save(name)) << "the same case is the dialogue's own question";
+  for (const char* typed : {"a.ara", "A.ARA", "a.ara ", "a.ara.", "A.Ara. ."}) {
+    SCOPED_TRACE(std::string("[") + typed + "]");
+    const size_t boxes = Boxes().size(), dialogs = h.doubles.FileDialogs.Requests().size();
+    h.doubles.FileDialogs.ExpectFile(datas / typed);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::No);
+    h.doubles.FileDialogs.ExpectFile(datas / typed);
+    h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);
+    std::string name;
+    EXPECT_TRUE(Save(name));
+    EXPECT_EQ(name, "a.ara");
+    ASSERT_EQ(Boxes().size(), boxes + 2);
+    EXPECT_EQ(Boxes()[boxes].text, asked);
+    EXPECT_EQ(Boxes()[boxes + 1].text, asked);
+    ASSERT_EQ(h.doubles.FileDialogs.Requests().size(), dialogs + 2) << "the No asked again";
+    EXPECT_FALSE(h.doubles.FileDialogs.Requests().back().ConfirmOverwrite);
+  }
+  const size_t boxes = Boxes().size();
   h.doubles.FileDialogs.ExpectFile(datas / "B.ARA");
+  std::string name;
   EXPECT_TRUE(Save(name)) << "no file of the name";
-  EXPECT_EQ(Boxes().size(), 2u);
+  EXPECT_EQ(name, "B.ARA");
+  h.doubles.FileDialogs.ExpectFile(datas / "new.ara. .");
+  EXPECT_TRUE(Save(name));
+  EXPECT_EQ(name, "new.ara") << "made as the name that finds it";
+  EXPECT_EQ(Boxes().size(), boxes);
+  EXPECT_EQ(h.dir.List("datas"), (std::vector<std::string>{"a.ara", "sub"})) << "nothing written by the dialogue";
 }
 
 TEST_F(GameFileDialog, TheSameFileReachedThroughALinkIsNotCopiedOntoItself) {

@@ -120,6 +120,28 @@ TEST(MapChipTable, ASheetThatDoesNotLoadIsNamedAndLeavesTheTable) {
   ExpectASmallerSheetDropsTheEntriesPastIt(10, 8);
 }
 
+// A sheet that is a link leading out of the game folder is named in the box and the log, with
+// the link and where it leads, the table kept. Caught before: "파일이 손상되어 읽을 수 없습니다 : "
+// with no name, and a log line with none either.
+TEST(MapChipTable, ASheetThatIsALinkLeadingOutIsNamedWithItsLink) {
+  EditorHarness h;
+  testsupport::TempDir outside;
+  const auto sheet = h.dir.Read("mapchips.bmp");
+  outside.Write("sheet.bmp", std::string(sheet.begin(), sheet.end()));
+  std::filesystem::remove(h.dir / "mapchips.bmp");
+  std::filesystem::create_symlink(outside / "sheet.bmp", h.dir / "mapchips.bmp");
+  h.dir.Write("mapchips.inf", testing::HundredChips());
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  h.Start();
+  const std::string link = (h.dir / "mapchips.bmp").string() + " -> " + (outside / "sheet.bmp").string();
+  ASSERT_FALSE(ShownTexts(h).empty());
+  EXPECT_EQ(ShownTexts(h).front(), "다음 파일을 읽지 못했습니다.\r\n\r\nmapchips.bmp\r\n\r\n게임 폴더 밖을 가리키는 링크는 쓰지 "
+                                   "않습니다 : " + link + "\r\n\r\n맵 칩 없이 시작합니다. 맵 칩 속성 파일(mapchips.inf)은 바꾸지 않습니다.");
+  EXPECT_NE(h.Log().find("mapchips.bmp: the link " + link + " leads out of the game folder"), std::string::npos)
+      << h.Log();
+  EXPECT_EQ(h.ctx->State.MapChipSheetFailed, MapChipSheetFault::NotLoaded);
+}
+
 // A valid picture with no whole 32x32 chip (a thumbnail or a bad crop saved over the sheet) is
 // a sheet that failed: named with its size, the table kept byte for byte through a rename and
 // every end. Caught before: it started without a word and its end wrote a table of 0 chips. A

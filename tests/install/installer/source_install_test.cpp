@@ -1,6 +1,8 @@
 // The program-file loop with its install log, and the rollback that undoes it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -86,7 +88,8 @@ class SourceInstall : public ::testing::Test {
     state_.reports.error = [](void* user, const char* text) {
       static_cast<SourceInstall*>(user)->errors_.push_back(text);
     };
-    state_.reports.replace_query = [](void* user, const ReplaceQueryRequest*) {
+    state_.reports.replace_query = [](void* user, const ReplaceQueryRequest* request) {
+      static_cast<SourceInstall*>(user)->asked_.push_back(request->existing.name);
       return static_cast<SourceInstall*>(user)->replace_;
     };
   }
@@ -103,7 +106,7 @@ class SourceInstall : public ::testing::Test {
   fs::path root_;
   unsigned char buffer_[kArchiveBufferSize];
   InstallerState state_{};
-  std::vector<std::string> names_, errors_;
+  std::vector<std::string> names_, errors_, asked_;
   int abort_at_ = -1;
   int replace_ = 1;
 };
@@ -194,6 +197,80 @@ TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
     EXPECT_EQ(Snapshot(root_ / "outside"), outside);
     EXPECT_TRUE(Leftovers().empty());
   }
+}
+
+// An installed file that the game takes for a shipped one under another spelling (another
+// case, dots or blanks at its end) is the file the shipped one replaces: asked about under its
+// own name, kept on a No; on a Yes replaced under the shipped name with no second copy left,
+// and put back under its own name by a rollback. Caught before: v2's Mapchips.bmp went in
+// beside v1's mapchips.bmp unasked, and the game kept opening the old sheet.
+TEST_F(SourceInstall, AFileUnderAnotherSpellingIsTheFileReplaced) {
+  const std::vector<EntrySpec> entries = {
+      {"QBII", {}}, {"Src\\Mapchips.bmp", Bytes("v2 sheet")}, {"Src\\kept\\note", Bytes("v2 note")}};
+  const struct {
+    int replace;
+    bool finished;
+  } cases[] = {{0, true}, {1, true}, {1, false}};
+  int run = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.replace) + (c.finished ? " finished" : " rolled back"));
+    Prepare("spelling" + std::to_string(++run));
+    fs::remove(root_ / "game" / "kept" / "note");
+    testing::WriteBytes(root_ / "game" / "mapchips.bmp", Bytes("v1 sheet"));
+    testing::WriteBytes(root_ / "game" / "kept" / "NOTE.", Bytes("v1 note"));
+    const auto before = Snapshot(root_ / "game");
+    Close();
+    asked_.clear();
+    replace_ = c.replace;
+    Open(entries);
+    EXPECT_EQ(InstallWorker(&state_), 1);
+    EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+    EXPECT_EQ(asked_, (std::vector<std::string>{Win(root_ / "game" / "mapchips.bmp"),
+                                                Win(root_ / "game" / "kept" / "NOTE.")}));
+    if (c.replace == 0) {
+      EXPECT_EQ(Snapshot(root_ / "game"), before);
+    } else if (c.finished) {
+      InstallLogDiscardBackups(&state_);
+      EXPECT_EQ(Snapshot(root_ / "game"), (std::map<std::string, std::string>{{"Mapchips.bmp", "v2 sheet"},
+                                                                                {"kept", "<folder>"},
+                                                                                {"kept/note", "v2 note"},
+                                                                                {"old.txt", "old content"}}));
+    } else {
+      state_.abort_requested = true;
+      RollbackWorker(&state_);
+      EXPECT_EQ(Snapshot(root_ / "game"), before);
+    }
+    EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+  }
+}
+
+// The setup makes files and folders as the umask allows, as tar does: a game installed in a
+// group's shared folder (umask 002) stays the group's to save in and upgrade. Caught before:
+// 0644 and 0755 whatever the umask.
+TEST_F(SourceInstall, FilesAndFoldersAreMadeAsTheUmaskAllows) {
+  const mode_t was = ::umask(0);
+  const auto mode = [&](const char* rel) {
+    struct stat st {};
+    return ::stat((root_ / rel).c_str(), &st) == 0 ? st.st_mode & 07777 : mode_t{01000000};
+  };
+  for (const mode_t mask : {mode_t{002}, mode_t{022}, mode_t{077}}) {
+    SCOPED_TRACE(mask);
+    Prepare("umask" + std::to_string(mask));
+    Close();
+    ::umask(mask);
+    Open({{"QBII", {}},
+          {"Src\\sub\\data.txt", Bytes("data")},
+          {"Src\\run.sh", Bytes("#!/bin/sh\n")},
+          {"Src\\old.txt", Bytes("new")}});
+    const int installed = InstallWorker(&state_);
+    ::umask(0);
+    EXPECT_EQ(installed, 1);
+    EXPECT_EQ(mode("game/sub"), 0777 & ~mask);
+    EXPECT_EQ(mode("game/sub/data.txt"), 0666 & ~mask);
+    EXPECT_EQ(mode("game/old.txt"), 0666 & ~mask) << "a replaced file too";
+    EXPECT_EQ(mode("game/run.sh"), 0777 & ~mask) << "a program";
+  }
+  ::umask(was);
 }
 
 // Whatever the install renamed over, a link among them, is what the folder holds again after a

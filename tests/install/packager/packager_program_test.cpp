@@ -29,6 +29,7 @@ extern char** environ;
 #include "tests/support/sanitizer_report.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/signal_defaults.h"
 #include "tests/support/x_server.h"
 
 namespace velna::install {
@@ -208,7 +209,11 @@ TEST_F(PackagerProgram, ABuildEndedMidwayLeavesNoSetupUnderItsName) {
     const struct rlimit cores_allowed = {core_limit.rlim_max, core_limit.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_CORE, &cores_allowed), 0);
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawnattr_t attributes;
+    ASSERT_EQ(::posix_spawnattr_init(&attributes), 0);
+    ASSERT_TRUE(testsupport::DefaultSignalDispositions(attributes));
+    const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    ::posix_spawnattr_destroy(&attributes);
     ::setrlimit(RLIMIT_CORE, &core_limit);
     ::posix_spawn_file_actions_destroy(&actions);
     ASSERT_EQ(spawned, 0);

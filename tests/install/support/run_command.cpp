@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/signal_defaults.h"
+
 extern char** environ;
 
 namespace velna::install::testing {
@@ -105,11 +107,7 @@ pid_t StartCommand(const std::vector<std::string>& argv, const std::vector<std::
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t plain;
-  sigemptyset(&plain);
-  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&plain, signal);
-  posix_spawnattr_setsigdefault(&attributes, &plain);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  testsupport::DefaultSignalDispositions(attributes);
   pid_t pid = 0;
   const bool started = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), envp.data()) == 0;
   posix_spawnattr_destroy(&attributes);

@@ -13,6 +13,7 @@
 #include "platform/sys/termination_signals.h"
 #include "tests/support/process_end.h"
 #include "tests/support/sparse_file.h"
+#include "tests/support/signal_defaults.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::fs {
@@ -63,6 +64,7 @@ TEST(ReadTermination, SigtermDuringLargeReadsEndsTheProgram) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(ready[0]);
+    testsupport::DefaultSignalDispositions();
     sys::TerminationSignals watch;
     try {
       ReadWholeFile(dir / "macros.dat");

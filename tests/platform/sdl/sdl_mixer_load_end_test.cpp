@@ -15,6 +15,7 @@
 #include "platform/sys/termination_signals.h"
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/support/sound_samples.h"
+#include "tests/support/signal_defaults.h"
 
 namespace velna::sdl {
 namespace {
@@ -33,6 +34,7 @@ std::string DecodeInAChildSignalledOnItsFirstLook(const LoadRow& row) {
   if (::pipe(started) != 0 || ::pipe(go) != 0 || ::pipe(said) != 0) return "no pipes";
   const pid_t child = ::fork();
   if (child == 0) {
+    testsupport::DefaultSignalDispositions();
     sys::TerminationSignals termination;
     int looks = 0;
     SdlMixerAudio audio([&] {

@@ -16,6 +16,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/signal_defaults.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::sys {
@@ -32,6 +33,7 @@ template <class Body>
 int InChild(Body body) {
   const pid_t child = fork();
   if (child == 0) {
+    testsupport::DefaultSignalDispositions();
     body();
     _exit(100);
   }
@@ -201,6 +203,7 @@ TEST(TerminationSignals, ASignalInterruptsACallThatWouldWaitForEver) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     close(ready[0]);
+    testsupport::DefaultSignalDispositions();
     TerminationSignals watch;
     if (write(ready[1], "r", 1) != 1) _exit(4);
     const int fd = ::open(fifo.c_str(), O_RDONLY);

@@ -327,5 +327,22 @@ TEST_F(SlotChooser, SaveMenuSavesTheChosenSlotAndLoadMenuLoadsIt) {
   EXPECT_EQ(ctx().Game.Money, 321);
 }
 
+// A read-only slot keeps the saved game it holds, and the player's box says why in the words of
+// the game's other boxes. Caught before: "file cannot be written", and only the log said why.
+TEST_F(SlotChooser, AReadOnlySlotIsRefusedWithItsReason) {
+  answer = 4;
+  SaveSlotMenu(ctx());
+  const auto kept = Bytes(f.Folder() / "saves" / "game03.sav");
+  stdfs::permissions(f.Folder() / "saves" / "game03.sav", stdfs::perms::owner_read);
+  ctx().Game.Money = 5;
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);
+  SaveSlotMenu(ctx());
+  EXPECT_EQ(Bytes(f.Folder() / "saves" / "game03.sav"), kept);
+  ASSERT_FALSE(f.h.boxes.Shown().empty());
+  EXPECT_NE(f.h.boxes.Shown().back().text.find("게임을 저장할 수 없습니다 : game03.sav\r\n\r\n읽기 전용 파일입니다."),
+            std::string::npos)
+      << f.h.boxes.Shown().back().text;
+}
+
 }  // namespace
 }  // namespace velna::runtime

@@ -77,11 +77,11 @@ TEST_F(ScreenCommands, VisualScene) {
   }
 }
 
-// A scene there that cannot be read is not shown, as a missing one, and the log also says why
-// (caught before: only that it was missing).
+// A scene there that cannot be read is not shown, as a missing one, but called damaged, and the
+// log also says why (caught before: only that it was missing, in the box and the log).
 TEST_F(ScreenCommands, AnUnreadableSceneIsNamedWithWhy) {
   f.h.game.Write("vscenes/torn.bmp", "BM");
-  RunLogging("VISUALSCENE torn.bmp", "파일이 없습니다 : " + Vscenes("torn.bmp"));
+  RunLogging("VISUALSCENE torn.bmp", "파일이 손상되어 읽을 수 없습니다 : " + Vscenes("torn.bmp"));
   EXPECT_FALSE(ctx().Ui.VisualSceneShown);
   EXPECT_EQ(testing::CountLog(f.h, Vscenes("torn.bmp") + ": it is no BMP picture; the game plays without this picture"),
             1)

@@ -152,6 +152,32 @@ TEST_F(Registry, ARemovalTheSystemRefusesIsSaidAndTheMapStays) {
   }
 }
 
+// A read-only map, or the events file that goes with it, stops the deletion before anything
+// is copied or removed, named, as a write over it is refused. Caught before: both went.
+TEST_F(Registry, AReadOnlyFileStopsTheDeletionNamed) {
+  const struct {
+    const char* read_only;
+    bool backup;
+    const char* said;
+  } cases[] = {
+      {"maps/town.map", false, "읽기 전용 파일입니다 : maps\\town.map"},
+      {"maps/town.map", true, "읽기 전용 파일입니다 : maps\\town.map"},
+      {"events/town.evt", true, "읽기 전용 파일입니다 : events\\town.evt"},
+  };
+  const fs::GameFolder g = game();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.read_only);
+    stdfs::permissions(h.dir / c.read_only, stdfs::perms::owner_read);
+    EXPECT_EQ(MapRegistry(g).Delete("town.map", c.backup, clock), c.said);
+    EXPECT_TRUE(stdfs::is_regular_file(h.dir / "maps" / "town.map"));
+    EXPECT_TRUE(stdfs::is_regular_file(h.dir / "events" / "town.evt"));
+    EXPECT_FALSE(stdfs::exists(h.dir / "_MAPBAK")) << "nothing copied";
+    stdfs::permissions(h.dir / c.read_only, stdfs::perms::owner_read | stdfs::perms::owner_write);
+  }
+  stdfs::permissions(h.dir / "events/town.evt", stdfs::perms::owner_read);
+  EXPECT_EQ(MapRegistry(g).Delete("town.map", false, clock), "") << "an events file that stays does not count";
+}
+
 TEST_F(Registry, NamesOutsideTheFolderAreRefused) {
   const fs::GameFolder g = game();
   for (const char* bad : {"", "..", "../town.map", "maps/town.map"}) EXPECT_NE(MapRegistry(g).Delete(bad, false, clock), "") << bad;

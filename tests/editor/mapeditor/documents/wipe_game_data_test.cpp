@@ -124,6 +124,27 @@ TEST_F(Wipe, YesYesLeavesExactlyTheUnlistedTreeAndEnds) {
   for (const auto& b : shown) EXPECT_EQ(b.title, "Kestrovane Games Velna");
 }
 
+// A read-only game file stays, as a write leaves it, and the box names it; the rest goes.
+// A link to a read-only file is removed itself. Caught before: the wipe removed them all.
+TEST_F(Wipe, ReadOnlyFilesAreKeptAndNamed) {
+  h.dir.Write("saves/s2.sav", "mine");
+  for (const char* name : {"historys.dat", "saves/s1.sav"}) stdfs::permissions(h.dir / name, stdfs::perms::owner_read | stdfs::perms::group_read);
+  stdfs::permissions(outside / "secret.dat", stdfs::perms::owner_read);
+  for (auto a : {ui::MsgAnswer::Yes, ui::MsgAnswer::Yes, ui::MsgAnswer::Ok, ui::MsgAnswer::Ok, ui::MsgAnswer::Ok})
+    h.doubles.Boxes.Expect(a);
+  EXPECT_THROW(mnuInitialize_Click(*h.ctx), sys::ProgramEnd);
+  const auto after = Tree();
+  EXPECT_EQ(after.count("historys.dat"), 1u);
+  EXPECT_EQ(after.count("saves/s1.sav"), 1u);
+  EXPECT_EQ(after.count("saves/s2.sav"), 0u);
+  EXPECT_EQ(after.count("counters.dat"), 0u);
+  EXPECT_EQ(after.count("func_err.LOG"), 0u) << "a link goes, whatever it leads to";
+  const auto texts = Texts();
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[3], "다음 파일은 읽기 전용이라 지우지 않았습니다.\r\nhistorys.dat\r\nsaves\\s1.sav");
+  stdfs::permissions(outside / "secret.dat", stdfs::perms::owner_all);
+}
+
 TEST_F(Wipe, AGameWithoutSavesOrBackupsIsWipedQuietly) {
   stdfs::remove_all(h.dir / "saves");
   stdfs::remove(h.dir / "_MAPBAK");
