@@ -118,9 +118,31 @@ class Watchdog : public ::testing::EmptyTestEventListener {
   std::thread thread_;
 };
 
+void PassOver(int) {}
+
+// Started in the background (a shell's `&` ignores SIGINT and SIGQUIT, nohup SIGHUP), the
+// program still passes over those signals, but by a handler of its own: the code under test
+// keeps an ignored signal ignored, and its tests raise them to see them handled. Unblocked too.
+void HandleIgnoredEndingSignals() {
+  sigset_t ending;
+  ::sigemptyset(&ending);
+  for (const int number : {SIGINT, SIGQUIT, SIGHUP, SIGTERM}) {
+    ::sigaddset(&ending, number);
+    struct sigaction now {};
+    if (::sigaction(number, nullptr, &now) != 0 || now.sa_handler != SIG_IGN) continue;
+    struct sigaction pass {};
+    pass.sa_handler = PassOver;
+    pass.sa_flags = SA_RESTART;
+    ::sigemptyset(&pass.sa_mask);
+    ::sigaction(number, &pass, nullptr);
+  }
+  ::sigprocmask(SIG_UNBLOCK, &ending, nullptr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  HandleIgnoredEndingSignals();
   ::testing::InitGoogleTest(&argc, argv);
   // Listing the tests starts none: no watchdog then.
   if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();

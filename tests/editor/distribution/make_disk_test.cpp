@@ -182,15 +182,16 @@ TEST_F(MakeDiskTest, TheStagingFolderHoldsTheGameAndTheRuntimeUnderTheGamesName)
   EXPECT_EQ(processes().started[0].working_folder, h.dir / "packager");
   // A link that stays inside the game folder is followed, as the runtime follows it. Each file
   // ships under its name in the game folder, as the install builder ships it from there: a setup
-  // from one route then replaces what the other installed. Caught before: FACES.bmp, Items.DAT
-  // and skillimg.bmp were staged as faces.bmp, items.dat and Skillimg.bmp.
+  // from one route then replaces what the other installed (the very spelling first: the game's
+  // faces.bmp, not the stray FACES.bmp). Caught before: Items.DAT and skillimg.bmp were staged as
+  // items.dat and Skillimg.bmp.
   for (const char* in : {"chars/", "maps/", "saves/", "skins/", "vscenes/", "sounds/", "pals/", "maps/a.map",
-                         "maps/link.map", "FACES.bmp", "skillimg.bmp", "game.inf", "Quest", "Items.DAT", "ReadMe.TXT",
+                         "maps/link.map", "faces.bmp", "skillimg.bmp", "game.inf", "Quest", "Items.DAT", "ReadMe.TXT",
                          "chars/hero.bmp"})
     EXPECT_TRUE(staged.count(in)) << in;
   // A folder's own files only, no dot files; the runtime only as the game's name.
   for (const char* out : {"maps/.hidden", "maps/old/", "maps/old/b.map", "notes.dat", "velnarun", "packager/",
-                          "faces.bmp", "items.dat", "Skillimg.bmp", ".hidden.txt"})
+                          "FACES.bmp", "items.dat", "Skillimg.bmp", ".hidden.txt"})
     EXPECT_FALSE(staged.count(out)) << out;
   EXPECT_TRUE(windows_disabled);
   EXPECT_TRUE(form().isEnabled());

@@ -154,6 +154,11 @@ TEST(GameFolderWrites, AReadOnlyFileIsRefusedAndNamedNeverReplaced) {
   sfs::create_symlink("datas/demo.cap", f.game / "linked.cap");
   const GameFolder game(f.game.Path());
   for (const char* name : {"DATAS\\demo.cap", "linked.cap"}) refused(game, name);
+  // A removal keeps it as a write does; a link to it is removed itself. Caught before: removed.
+  const GameChange removal = RemoveGameFile(game, "datas\\Demo.cap.");
+  EXPECT_FALSE(removal);
+  EXPECT_EQ(removal.Why, "datas\\Demo.cap.: the file is read-only");
+  EXPECT_TRUE(RemoveGameFile(game, "linked.cap"));
   EXPECT_EQ(f.game.Read("datas/demo.cap"), std::vector<uint8_t>({'t', 'h', 'e', 'i', 'r', 's'}));
   EXPECT_EQ(f.game.List("datas"), std::vector<std::string>{"demo.cap"}) << "no temporary left";
   ASSERT_EQ(::chmod((f.game / "datas/demo.cap").c_str(), 0644), 0);
