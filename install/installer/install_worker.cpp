@@ -84,6 +84,8 @@ int InstallSourceFiles(InstallerState* state) {
       case EntryKind::Source:
         break;
     }
+    // Into the folders the game reads, whatever spelling they were installed under.
+    TakeInstalledFolderSpellings(state->variables[kInstallDir], target);
     // A planted link or file on the way would lead the data elsewhere.
     char blocker[kPathSize];
     if (!StaysInsideFolder(state->variables[kInstallDir], target, blocker)) {

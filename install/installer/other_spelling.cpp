@@ -18,6 +18,23 @@ struct Search {
   char found[256];
 };
 
+// The folder of `folder` that the game takes for `name` under another spelling, into `found`.
+struct FolderSearch {
+  const char* name;
+  char found[256];
+};
+
+int NoteSameFolder(void* user, int folder, const char* name, bool) {
+  FolderSearch* s = static_cast<FolderSearch*>(user);
+  struct stat facts;
+  if (s->found[0] != '\0' || strlen(name) >= sizeof s->found || strcmp(name, ".") == 0 || strcmp(name, "..") == 0 ||
+      !fs::SameGameName(name, s->name) || fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISDIR(facts.st_mode))
+    return 0;
+  strcpy(s->found, name);
+  return 1;
+}
+
 int NoteSameFile(void* user, int, const char* name, bool is_folder) {
   Search* s = static_cast<Search*>(user);
   if (is_folder || s->found[0] != '\0' || strcmp(name, s->name) == 0 || strlen(name) >= sizeof s->found ||
@@ -50,6 +67,45 @@ int FindOtherSpelling(const char* target, char* other) {
   if (!file || static_cast<size_t>(slash + 1 - sys) + strlen(search.found) >= sizeof sys) return 0;
   strcpy(slash + 1, search.found);
   return FromSystemPath(sys, other);
+}
+
+void TakeInstalledFolderSpellings(const char* base, char* target) {
+  char sys[kSystemPathSize], sys_base[kSystemPathSize], taken[kPathSize];
+  if (!ToSystemPath(base, sys_base, sizeof sys_base) || !ToSystemPath(target, sys, sizeof sys)) return;
+  size_t at = strlen(sys_base);
+  while (at > 1 && sys_base[at - 1] == '/') --at;
+  if (strncmp(sys, sys_base, at) != 0 || sys[at] != '/') return;
+  bool changed = false;
+  // Each folder on the way, the file's own name (after the last "/") left as shipped.
+  for (char* slash = strchr(sys + at + 1, '/'); slash != nullptr; slash = strchr(slash + 1, '/')) {
+    struct stat facts;
+    *slash = '\0';
+    const bool there = KernelLinkStat(sys, &facts) == 0;
+    char* name = strrchr(sys, '/');
+    FolderSearch search;
+    search.name = name + 1;
+    search.found[0] = '\0';
+    if (!there) {
+      *name = '\0';
+      const int folder = open(name == sys ? "/" : sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      *name = '/';
+      if (folder >= 0) {
+        ForEachName(folder, NoteSameFolder, &search);
+        close(folder);
+      }
+    }
+    *slash = '/';
+    // Missing under every spelling: the rest is made as shipped.
+    if (!there && search.found[0] == '\0') break;
+    if (there) continue;
+    const size_t old_length = static_cast<size_t>(slash - (name + 1)), new_length = strlen(search.found);
+    if (strlen(sys) - old_length + new_length >= sizeof sys) return;
+    memmove(name + 1 + new_length, slash, strlen(slash) + 1);
+    memcpy(name + 1, search.found, new_length);
+    slash = name + 1 + new_length;
+    changed = true;
+  }
+  if (changed && FromSystemPath(sys, taken)) strcpy(target, taken);
 }
 
 }  // namespace velna::install

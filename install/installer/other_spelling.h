@@ -10,4 +10,10 @@ namespace velna::install {
 // left beside the new one it would stay the one the game opens.
 int FindOtherSpelling(const char* target, char* other);
 
+// Each folder on the way from the folder `base` to `target` (both Windows form, kPathSize) that
+// is missing under the spelling shipped but stands under another that the game takes for it
+// takes that spelling in `target`: the setup fills the folder the game reads, never a second
+// one beside it. `target` stays as it was where the changed path would not fit.
+void TakeInstalledFolderSpellings(const char* base, char* target);
+
 }  // namespace velna::install

@@ -202,11 +202,14 @@ TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
 // An installed file that the game takes for a shipped one under another spelling (another
 // case, dots or blanks at its end) is the file the shipped one replaces: asked about under its
 // own name, kept on a No; on a Yes replaced under the shipped name with no second copy left,
-// and put back under its own name by a rollback. Caught before: v2's Mapchips.bmp went in
-// beside v1's mapchips.bmp unasked, and the game kept opening the old sheet.
+// and put back under its own name by a rollback. A folder so spelled is the folder filled.
+// Caught before: v2's Mapchips.bmp went in beside v1's mapchips.bmp unasked, and the game kept
+// opening the old sheet; KEPT\note made a second folder beside kept.
 TEST_F(SourceInstall, AFileUnderAnotherSpellingIsTheFileReplaced) {
-  const std::vector<EntrySpec> entries = {
-      {"QBII", {}}, {"Src\\Mapchips.bmp", Bytes("v2 sheet")}, {"Src\\kept\\note", Bytes("v2 note")}};
+  const std::vector<EntrySpec> entries = {{"QBII", {}},
+                                          {"Src\\Mapchips.bmp", Bytes("v2 sheet")},
+                                          {"Src\\KEPT\\note", Bytes("v2 note")},
+                                          {"Src\\Kept\\new\\", {}}};
   const struct {
     int replace;
     bool finished;
@@ -228,11 +231,14 @@ TEST_F(SourceInstall, AFileUnderAnotherSpellingIsTheFileReplaced) {
     EXPECT_EQ(asked_, (std::vector<std::string>{Win(root_ / "game" / "mapchips.bmp"),
                                                 Win(root_ / "game" / "kept" / "NOTE.")}));
     if (c.replace == 0) {
-      EXPECT_EQ(Snapshot(root_ / "game"), before);
+      auto kept = before;
+      kept["kept/new"] = "<folder>";  // a folder entry is no file to ask about
+      EXPECT_EQ(Snapshot(root_ / "game"), kept);
     } else if (c.finished) {
       InstallLogDiscardBackups(&state_);
       EXPECT_EQ(Snapshot(root_ / "game"), (std::map<std::string, std::string>{{"Mapchips.bmp", "v2 sheet"},
                                                                                 {"kept", "<folder>"},
+                                                                                {"kept/new", "<folder>"},
                                                                                 {"kept/note", "v2 note"},
                                                                                 {"old.txt", "old content"}}));
     } else {
