@@ -13,23 +13,17 @@
 namespace velna::install {
 namespace {
 
+// The entry of a folder that the game takes for `name` under another spelling, into `found`.
 struct Search {
   const char* name;
   char found[256];
 };
 
-// The folder of `folder` that the game takes for `name` under another spelling, into `found`.
-struct FolderSearch {
-  const char* name;
-  char found[256];
-};
-
 int NoteSameFolder(void* user, int folder, const char* name, bool) {
-  FolderSearch* s = static_cast<FolderSearch*>(user);
+  Search* s = static_cast<Search*>(user);
   struct stat facts;
-  if (s->found[0] != '\0' || strlen(name) >= sizeof s->found || strcmp(name, ".") == 0 || strcmp(name, "..") == 0 ||
-      !fs::SameGameName(name, s->name) || fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISDIR(facts.st_mode))
+  if (s->found[0] != '\0' || strlen(name) >= sizeof s->found || !fs::SameGameName(name, s->name) ||
+      fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(facts.st_mode))
     return 0;
   strcpy(s->found, name);
   return 1;
@@ -82,7 +76,7 @@ void TakeInstalledFolderSpellings(const char* base, char* target) {
     *slash = '\0';
     const bool there = KernelLinkStat(sys, &facts) == 0;
     char* name = strrchr(sys, '/');
-    FolderSearch search;
+    Search search;
     search.name = name + 1;
     search.found[0] = '\0';
     if (!there) {

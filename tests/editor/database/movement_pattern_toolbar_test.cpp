@@ -100,6 +100,7 @@ TEST_F(PatternToolbar, SavingShorterLeavesNoStaleTail) {
   f().lvMovementPattern.Clear();
   Press("tbrPause");
   h.doubles.FileDialogs.ExpectFile(h.dir / "datas" / "old.ptn");
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Yes);  // replace? (the editor asks, not the toolkit)
   Press("tbrSave");
   EXPECT_EQ(h.dir.Read("datas/old.ptn").size(), 24u + 4 + 2 + 1);
 }
