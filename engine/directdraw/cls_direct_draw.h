@@ -30,6 +30,10 @@ struct InitializeSurfaceArgs {
   std::shared_ptr<gfx::Surface> FrontPage;
   bool DirectMode = false;
   bool OffScreenVideo = false;
+  // A blank surface whose size a game's files gave (as large as a skin, a window of
+  // game.inf): charged to the picture budget as a picture is, and refused (PictureRefusal
+  // says why) past it.
+  bool SizedByGameFiles = false;
 };
 
 // One drawing surface with its clipper and palette. Properties are pairs of overloads:
@@ -155,10 +159,12 @@ class clsDirectDraw {
   };
 
   // False, with PictureRefusal set, for a picture refused without ending the program (past
-  // the picture budget, a run-length stream that lies); `Charge` takes the picture's share.
+  // the picture budget or a surface's size, headers or a run-length stream that lie);
+  // `Charge` takes the picture's share.
   bool LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height,
                    gfx::PictureCharge& Charge);
-  // Sets PictureRefusal in words for the log, with the budget's figures for OverBudget.
+  // Sets PictureRefusal in words for the log, with the budget's figures for OverBudget and
+  // a surface's bound for TooLarge.
   void RefusePicture(gfx::BmpError why);
   // A picture path built from game data, looked up as the game folder looks up names ("\"
   // separators, any letter case); empty when the name is refused.
@@ -168,8 +174,6 @@ class clsDirectDraw {
   // over its limit, too large for memory) ends the program with the box naming it, in the
   // words the game's data files use.
   [[noreturn]] void UnreadablePictureBox(const std::string& path, const fs::FileBytes& read);
-  // A picture whose surface would pass gfx::kMaxSurfaceBytes, named the same way.
-  [[noreturn]] void OversizePictureBox(const std::string& path);
   void ApplyWindowOffset(int32_t& x, int32_t& y) const;
   const gfx::Rect* ClipRect(gfx::Rect& storage) const;
   // The surface of the window a primary surface's ClippingHwnd names, when that window

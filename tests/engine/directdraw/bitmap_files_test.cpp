@@ -111,7 +111,7 @@ TEST_F(BitmapFilesTest, DirectModeReadsOddWidthsTopDownAndZeroSizeField) {
   EXPECT_EQ(u->Surface()->GetPixel(31, 15), 9u);
 }
 
-TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
+TEST_F(BitmapFilesTest, FilesThatAreNoBitmapShowTheBoxAndEndWithoutCreatingFiles) {
   BmpBuilder good;
   good.width = 3;
   good.height = 2;
@@ -124,12 +124,17 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   BmpBuilder past_side = good;  // a short file: only its side is refused
   past_side.width = gfx::kMaxSurfaceSide + 1;
   past_side.height = -1;
-  const std::pair<const char*, std::vector<uint8_t>> bad[] = {
-      {"magic.bmp", magic},       {"huge.bmp", huge.Build()},
-      {"side.bmp", past_side.Build()}, {"empty.bmp", {}},
-  };
+  const std::pair<const char*, std::vector<uint8_t>> bad[] = {{"magic.bmp", magic}, {"empty.bmp", {}}};
   auto s = Blank(4, 4);
   gfx::PaletteEntries pal{};
+  // Headers claiming sizes no surface may have are a picture refused, as a window refuses it.
+  for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"huge.bmp", huge.Build()},
+                                    {"side.bmp", past_side.Build()}}) {
+    auto refused = Direct(Put(name, bytes), false);
+    EXPECT_FALSE(refused->Surface()) << name;
+    EXPECT_EQ(refused->PictureRefusal(), gfx::BmpErrorText(gfx::BmpError::Damaged)) << name;
+    EXPECT_TRUE(boxes.Shown().empty()) << name;
+  }
   for (const auto& [name, bytes] : bad) {
     const std::string path = Put(name, bytes);
     ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.\r\n\r\n" + path);
