@@ -117,4 +117,10 @@ std::vector<uint8_t> clsDirectDraw::To256Bitmap(const gfx::PaletteEntries& Curre
   return gfx::WriteBmp8(w, h, rows, CurrentPal);
 }
 
+bool clsDirectDraw::SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal,
+                                    const FileWriter& write) const {
+  if (!Surface_ || !write) return false;
+  return write(fs::Path(FileName), To256Bitmap(CurrentPal));
+}
+
 }  // namespace velna

@@ -1,6 +1,8 @@
 #pragma once
 #include <any>
+#include <filesystem>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -85,6 +87,10 @@ class clsDirectDraw {
   const std::string& PictureRefusal() const { return PictureRefusal_; }
   // Whether that refusal was for the program's picture budget: the picture may be sound.
   bool RefusedOverBudget() const { return PictureRefusedFor_ == gfx::BmpError::OverBudget; }
+  // Whether it was refused as more than may be held: past the budget or a surface's memory.
+  bool RefusedUnheld() const {
+    return RefusedOverBudget() || PictureRefusedFor_ == gfx::BmpError::TooLarge;
+  }
 
   void InitialPalette(const std::string& PalettePath);
   void RemovePalete();
@@ -137,6 +143,12 @@ class clsDirectDraw {
   // The surface as an 8-bit picture file's bytes, a 32-bit surface in the palette's nearest
   // colours; empty without a surface.
   std::vector<uint8_t> To256Bitmap(const gfx::PaletteEntries& CurrentPal) const;
+  // Writes To256Bitmap's bytes to FileName through `write` (the game folder's road, which
+  // refuses a link out of the folder and replaces the file whole); what `write` answers.
+  // False without a surface.
+  using FileWriter = std::function<bool(const std::filesystem::path&, std::span<const uint8_t>)>;
+  bool SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal,
+                       const FileWriter& write) const;
 
   // Palette state, for the owner and tests.
   const std::shared_ptr<gfx::Palette>& SurfacePalette() const { return SurfacePalette_; }

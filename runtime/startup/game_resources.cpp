@@ -116,6 +116,19 @@ void LoadSkins(RuntimeContext& ctx) {
   LoadPicture(ctx, r.CursorSurface, "cursor.bmp", key);
 }
 
+// A font larger than the screen shows nothing more and takes memory for every glyph: cut to
+// the screen's height, and said.
+void CutFontSizes(RuntimeContext& ctx, ScreenComponentTable& components) {
+  constexpr auto kMost = static_cast<int16_t>(gfx::kMostFontPoints);
+  for (size_t i = 0; i < components.size(); ++i) {
+    int16_t& size = components[i].FontSize;
+    if (size <= kMost) continue;
+    ctx.Log("game.inf: screen component " + std::to_string(i) + " asks for a font of " + std::to_string(size) +
+            " points; it is cut to " + std::to_string(kMost) + ", as tall as the screen");
+    size = kMost;
+  }
+}
+
 // game.inf: the captions, then the settings; empty captions and unused screen components
 // take their defaults. A missing file reads as empty and is not created.
 void ReadGameSettingsFile(RuntimeContext& ctx) {
@@ -128,6 +141,7 @@ void ReadGameSettingsFile(RuntimeContext& ctx) {
   CheckDataFileRead(ctx, "game.inf", read);
   FillEmptySysCaptions(*captions);
   FillDefaultComponents(info->Components);
+  CutFontSizes(ctx, info->Components);
   ctx.Game.SystemCaptions = std::move(*captions);
   ctx.Game.GameInfo = std::move(*info);
 }

@@ -56,6 +56,29 @@ class BitmapFilesTest : public SurfaceTest {
   }
 };
 
+// The full-screen screenshot's writer: To256Bitmap's bytes under the file's name, through the
+// road the caller gives (the game folder's), whose answer it passes on.
+TEST_F(BitmapFilesTest, SaveTo256BitmapWritesThroughTheRoadGiven) {
+  dd.SetDisplayMode(640, 480, 8);
+  auto s = Blank(64, 32);
+  Number(*s);
+  const gfx::PaletteEntries pal = SomePalette();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> written;
+  for (bool answer : {true, false}) {
+    const bool said = s->SaveTo256Bitmap((dir / "shot.bmp").string(), pal, [&](const fs::Path& p, std::span<const uint8_t> b) {
+      written.emplace_back(p.string(), std::vector<uint8_t>(b.begin(), b.end()));
+      return answer;
+    });
+    EXPECT_EQ(said, answer);
+  }
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].first, (dir / "shot.bmp").string());
+  EXPECT_EQ(written[0].second, s->To256Bitmap(pal));
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.bmp")) << "only through the road";
+  clsDirectDraw none;
+  EXPECT_FALSE(none.SaveTo256Bitmap("x.bmp", pal, [](const fs::Path&, std::span<const uint8_t>) { return true; }));
+}
+
 TEST_F(BitmapFilesTest, To256BitmapGivesTheFixedLayoutThatLoadsBack) {
   dd.SetDisplayMode(640, 480, 8);
   auto s = Blank(640, 480);

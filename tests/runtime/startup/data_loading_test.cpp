@@ -317,20 +317,22 @@ TEST(LoadGameResourcesTest, ASheetPastThePictureBudgetIsNamedAndTheGameLoadsOn) 
 TEST(LoadGameResourcesTest, WindowsAsLargeAsSkinsAreChargedAndNamedPastTheBudget) {
   const char* skins[] = {"skins/charinfo.bmp", "skins/invntry.bmp", "skins/iteminfo.bmp"};
   GameFixture f;
-  for (const char* skin : skins) f.h.game.Write(skin, testsupport::EmptyRleBmp(512, 512));
+  for (const char* skin : skins) f.h.game.Write(skin, testsupport::EmptyRleBmp(2048, 2048));
   f.Load();
   const ResourceState& r = f.ctx().Resources;
-  const uint64_t each = gfx::SurfaceBytes(512, 512, f.ctx().DirectDraw.DisplayFormat());
+  const uint64_t each = gfx::SurfaceBytes(2048, 2048, f.ctx().DirectDraw.DisplayFormat());
+  // The fixture's other pictures are small beside one of these.
+  ASSERT_LT(f.ctx().DirectDraw.Pictures().InUse(), 6 * each + (uint64_t{8} << 20));
   for (const clsDirectDraw* window : {r.InfoPanelSurface.get(), r.InventoryWindowSurface.get(), r.ItemInfoSurface.get()}) {
     ASSERT_TRUE(window && window->Surface());
     EXPECT_EQ(window->Surface()->ChargedBytes(), each);
   }
 
-  // Room for the skins, none for the windows they size.
+  // Room for the skins and the first two windows, not for the third.
   GameFixture full;
-  for (const char* skin : skins) full.h.game.Write(skin, testsupport::EmptyRleBmp(512, 512));
+  for (const char* skin : skins) full.h.game.Write(skin, testsupport::EmptyRleBmp(2048, 2048));
   gfx::PictureBudget& budget = full.ctx().DirectDraw.Pictures();
-  budget.SetBound(f.ctx().DirectDraw.Pictures().InUse() - each);
+  budget.SetBound(5 * each + (uint64_t{8} << 20));
   full.Load();
   EXPECT_TRUE(full.h.boxes.Shown().empty());
   EXPECT_FALSE(full.ctx().Resources.ItemInfoSurface->Surface());
@@ -354,6 +356,29 @@ TEST(LoadGameResourcesTest, WindowsAsLargeAsSkinsAreChargedAndNamedPastTheBudget
   ASSERT_TRUE(full.ctx().Layers.MessageWindowSurface->Surface());
   EXPECT_GT(full.ctx().Layers.MessageWindowSurface->Surface()->ChargedBytes(), 0u);
   EXPECT_TRUE(full.h.boxes.Shown().empty());
+}
+
+// A screen component's font larger than the screen is tall is cut to it where game.inf is
+// read, and the log says so. Caught before: 32767 points were taken (4096 at the glyphs),
+// 23 MB a Hangul syllable.
+TEST(LoadGameResourcesTest, FontSizesPastTheScreensHeightAreCutAndSaid) {
+  GameFixture f;
+  GameInfoRecord info = f.DefaultSettings();
+  for (size_t i : {5, 7, 9}) info.Components[i].InUse = -1;
+  info.Components[5].FontSize = 32767;
+  info.Components[7].FontSize = 360;
+  info.Components[9].FontSize = 12;
+  f.Settings(info);
+  f.Load();
+  const ScreenComponentTable& read = f.ctx().Game.GameInfo.Components;
+  EXPECT_EQ(read[5].FontSize, 360);
+  EXPECT_EQ(read[7].FontSize, 360);
+  EXPECT_EQ(read[9].FontSize, 12);
+  EXPECT_EQ(testing::CountLog(f.h, "game.inf: screen component 5 asks for a font of 32767 points; it is cut to 360, "
+                                   "as tall as the screen"),
+            1)
+      << f.h.log.str();
+  EXPECT_EQ(testing::CountLog(f.h, "game.inf: screen component 7"), 0);
 }
 
 // Names of the chars folder that are no sheet to load are named as the other data folders
