@@ -1,12 +1,16 @@
 // A game whose files are built to cost the most, played by the runtime's real loaders in a
 // child held to the bound the runtime states (its picture budget, here small, beside its glyph
-// bound and the room it starts in): every picture slot a tiny file claiming a large picture,
+// bound and the room it starts in), its peak of resident memory measured from the start of the
+// child (the address sanitizer's heap is reserved up front, so a limit on address space alone
+// does not hold it): every picture slot a tiny file claiming a large picture,
 // skins that size other windows, keyed checkerboard character sheets blitted and measured,
 // every screen component's font at the largest size game.inf can give. It plays on within the
 // bound. Caught before: the windows sized from skins, the run lists and the glyphs were bounded
 // by nothing, and the child ran out of memory.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -58,9 +62,38 @@ void WriteCostlyGame(GameFixture& f) {
   f.Settings(info);
 }
 
+// The most memory the process held resident since `ResetPeak`, in bytes.
+uint64_t PeakResident() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmHWM:") {
+      uint64_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  return 0;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+uint64_t Resident() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmRSS:") {
+      uint64_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  return 0;
+}
+
 // What the game does with those files: it loads, opens the game menu, draws every component's
 // text, blits and measures every sheet as each frame does, and plays the weather.
-std::string Play(GameFixture& f) {
+std::string Play(GameFixture& f, uint64_t bound) {
+  ResetPeak();
+  const uint64_t start = Resident();
   RuntimeContext& ctx = f.ctx();
   ctx.DirectDraw.Pictures().SetBound(kBudget);
   f.Load();
@@ -91,6 +124,10 @@ std::string Play(GameFixture& f) {
   const gfx::PictureBudget& budget = ctx.DirectDraw.Pictures();
   if (budget.InUse() > budget.Bound()) return "pictures past the budget: " + std::to_string(budget.InUse());
   if (ctx.DirectDraw.Fonts().GlyphBytesHeld() > gfx::kGlyphCacheBytes) return "glyphs past their bound";
+  const uint64_t grew = PeakResident() - start;
+  std::fprintf(stderr, "the costly game held at most %llu MiB more than at its start\n",
+               static_cast<unsigned long long>(grew / kMiB));
+  if (grew > bound) return "held " + std::to_string(grew / kMiB) + " MiB at most";
   return "played";
 }
 
@@ -100,7 +137,7 @@ TEST(CostlyGame, PlaysOnWithinTheStatedBound) {
   // The pictures' budget, the glyphs' bound, and room for what the game holds beside them
   // (its tables, one glyph drawn unkept, the decoders' work).
   const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 48 * kMiB;
-  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&] { return Play(f); });
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&] { return Play(f, bound); });
   EXPECT_TRUE(child.exited_ok) << child.said;
   EXPECT_EQ(child.said, "played");
 }
