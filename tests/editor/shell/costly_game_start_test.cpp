@@ -1,9 +1,10 @@
 // The editor started on a game whose files are built to cost the most, in a child, its peak of
-// resident memory measured from the child's start against the bound the editor states (its
-// picture budget, here small, beside its glyph bound and the room it starts in): every picture
-// slot a tiny file claiming a large picture, many keyed checkerboard character sheets, every
-// screen component's font at the largest size game.inf can give, measured and drawn as the
-// screen preview does. It starts, names what it left out, and stays within the bound.
+// resident memory measured from the child's start against the bound the editor states beyond
+// what it holds on a plain game (its picture budget, here small, beside its glyph bound): every
+// picture slot a tiny file claiming a large picture, many keyed checkerboard character sheets,
+// the screen preview's texts at the largest size game.inf can give. It starts, names the sheets
+// it left out in one box, and stays within the bound. Caught before: the glyphs of such fonts
+// alone ran the child out of memory.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -59,10 +60,10 @@ void WriteCostlyGame(const testsupport::TempDir& dir) {
   for (int i = 0; i < 40; ++i) dir.Write("chars/board" + std::to_string(100 + i) + ".bmp", board);
 }
 
-// The editor started in a child held to `bound` beyond its start, the screen preview's texts
-// measured and drawn at the largest size game.inf can give; what its resident memory grew by
+// The editor started in a child held to `bound` beyond its start, on a costly game the screen
+// preview's texts measured and drawn at the largest size game.inf can give; what its resident memory grew by
 // at most, or why it did not start.
-std::string StartInChild(EditorHarness& h, uint64_t bound, uint64_t& grew) {
+std::string StartInChild(EditorHarness& h, bool costly, uint64_t bound, uint64_t& grew) {
   h.ctx->DirectDraw.Pictures().SetBound(kBudget);
   const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&]() -> std::string {
     std::ofstream("/proc/self/clear_refs") << "5";
@@ -80,7 +81,7 @@ std::string StartInChild(EditorHarness& h, uint64_t bound, uint64_t& grew) {
       text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
       text += static_cast<char>(0x80 | (cp & 0x3F));
     }
-    for (int component = 0; component < 50; ++component) {
+    for (int component = 0; costly && component < 50; ++component) {
       h.ctx->DirectDraw.Fonts().MeasureText(font, text);
       h.ctx->DirectDraw.Fonts().DrawText(*canvas, 0, 0, text.substr(static_cast<size_t>(component % 10) * 3, 12), font, 1,
                                          0, true);
@@ -103,11 +104,11 @@ TEST(CostlyGameStart, TheEditorStartsWithinTheStatedBound) {
   const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
   EditorHarness plain;
   uint64_t plain_grew = 0;
-  ASSERT_EQ(StartInChild(plain, uint64_t{1} << 30, plain_grew), "started");
+  ASSERT_EQ(StartInChild(plain, false, uint64_t{1} << 30, plain_grew), "started");
   EditorHarness costly;
   WriteCostlyGame(costly.dir);
   uint64_t costly_grew = 0;
-  ASSERT_EQ(StartInChild(costly, plain_grew + bound, costly_grew), "started");
+  ASSERT_EQ(StartInChild(costly, true, plain_grew + bound, costly_grew), "started");
   std::fprintf(stderr, "the editor held at most %llu MiB more on the costly game than on a plain one\n",
                static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
   EXPECT_LE(costly_grew, plain_grew + bound);

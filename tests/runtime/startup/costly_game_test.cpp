@@ -1,14 +1,14 @@
 // A game whose files are built to cost the most, played by the runtime's real loaders in a
-// child held to the bound the runtime states (its picture budget, here small, beside its glyph
-// bound and the room it starts in), its peak of resident memory measured from the start of the
-// child (the address sanitizer's heap is reserved up front, so a limit on address space alone
-// does not hold it): every picture slot a tiny file claiming a large picture,
-// skins that size other windows, keyed checkerboard character sheets blitted and measured,
-// every screen component's font at the largest size game.inf can give. It plays on within the
-// bound. Caught before: the windows sized from skins, the run lists and the glyphs were bounded
-// by nothing, and the child ran out of memory.
+// child held to the bound the runtime states beyond what it holds on a plain game (its picture
+// budget, here small, beside its glyph bound), its peak of resident memory measured from the
+// child's start (the address sanitizer's heap is reserved up front, so a limit on address space
+// alone does not hold it): every picture slot a tiny file claiming a large picture, skins that
+// size other windows, keyed checkerboard character sheets blitted and measured, every screen
+// component's font at the largest size game.inf can give. It plays on within the bound. Caught
+// before: the glyphs of such fonts alone ran the child out of memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -58,7 +58,10 @@ void WriteCostlyGame(GameFixture& f) {
   for (int i = 0; i < 8; ++i) f.h.game.Write("chars/board" + std::to_string(i) + ".bmp", board);
   for (int i = 0; i < 20; ++i) f.h.game.Write("vscenes/storm" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".bmp", huge);
   GameInfoRecord info = f.DefaultSettings();
-  for (ScreenComponentRecord& c : info.Components) c.FontSize = 32767;
+  for (ScreenComponentRecord& c : info.Components) {
+    c.InUse = -1;  // as written: not replaced by the defaults
+    c.FontSize = 32767;
+  }
   f.Settings(info);
 }
 
@@ -91,7 +94,7 @@ uint64_t Resident() {
 
 // What the game does with those files: it loads, opens the game menu, draws every component's
 // text, blits and measures every sheet as each frame does, and plays the weather.
-std::string Play(GameFixture& f, uint64_t bound) {
+std::string Play(GameFixture& f) {
   ResetPeak();
   const uint64_t start = Resident();
   RuntimeContext& ctx = f.ctx();
@@ -124,22 +127,32 @@ std::string Play(GameFixture& f, uint64_t bound) {
   const gfx::PictureBudget& budget = ctx.DirectDraw.Pictures();
   if (budget.InUse() > budget.Bound()) return "pictures past the budget: " + std::to_string(budget.InUse());
   if (ctx.DirectDraw.Fonts().GlyphBytesHeld() > gfx::kGlyphCacheBytes) return "glyphs past their bound";
-  const uint64_t grew = PeakResident() - start;
-  std::fprintf(stderr, "the costly game held at most %llu MiB more than at its start\n",
-               static_cast<unsigned long long>(grew / kMiB));
-  if (grew > bound) return "held " + std::to_string(grew / kMiB) + " MiB at most";
+  return "played " + std::to_string(PeakResident() - start);
+}
+
+// Play in a child held to `bound` beyond its start; what its resident memory grew by at most,
+// or why it did not play.
+std::string PlayInChild(GameFixture& f, uint64_t bound, uint64_t& grew) {
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&] { return Play(f); });
+  if (!child.exited_ok || !child.said.starts_with("played ")) return child.said;
+  grew = std::stoull(child.said.substr(7));
   return "played";
 }
 
 TEST(CostlyGame, PlaysOnWithinTheStatedBound) {
-  GameFixture f;
-  WriteCostlyGame(f);
-  // The pictures' budget, the glyphs' bound, and room for what the game holds beside them
-  // (its tables, one glyph drawn unkept, the decoders' work).
-  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 48 * kMiB;
-  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&] { return Play(f, bound); });
-  EXPECT_TRUE(child.exited_ok) << child.said;
-  EXPECT_EQ(child.said, "played");
+  // Beside what the runtime holds on a plain game: the pictures' budget and the glyphs' bound,
+  // and room for the decoders' work and one glyph drawn unkept.
+  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
+  GameFixture plain;
+  uint64_t plain_grew = 0;
+  ASSERT_EQ(PlayInChild(plain, uint64_t{1} << 30, plain_grew), "played");
+  GameFixture costly;
+  WriteCostlyGame(costly);
+  uint64_t costly_grew = 0;
+  ASSERT_EQ(PlayInChild(costly, plain_grew + bound, costly_grew), "played");
+  std::fprintf(stderr, "the runtime held at most %llu MiB more on the costly game than on a plain one\n",
+               static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
+  EXPECT_LE(costly_grew, plain_grew + bound);
 }
 
 }  // namespace
