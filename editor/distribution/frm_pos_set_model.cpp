@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "platform/gfx/font.h"
+
 namespace velna::editor {
 
 namespace {
@@ -17,8 +19,8 @@ int32_t ColorValue(const ScreenComponentRecord& c, size_t i) {
   return fields[i];
 }
 
-std::string Refused(std::string_view field) {
-  return std::string(field) + " 값이 올바르지 않습니다. 0 에서 32767 사이의 정수를 입력하십시오.";
+std::string Refused(std::string_view field, int32_t most) {
+  return std::string(field) + " 값이 올바르지 않습니다. 0 에서 " + std::to_string(most) + " 사이의 정수를 입력하십시오.";
 }
 
 }  // namespace
@@ -58,10 +60,10 @@ PosSetValues FillPosSet(const ScreenComponentRecord& c) {
   return v;
 }
 
-std::optional<int16_t> ReadRowValue(std::string_view text) {
+std::optional<int16_t> ReadRowValue(std::string_view text, int32_t most) {
   int32_t n = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 0 || n > 32767) return std::nullopt;
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 0 || n > most) return std::nullopt;
   return static_cast<int16_t>(n);
 }
 
@@ -74,19 +76,21 @@ std::optional<std::string> AcceptPosSet(ScreenComponentRecord& c, const PosSetVa
     const std::string& text;
     std::string_view field;
     int16_t* target;
+    int32_t most;
   };
   const Row rows[] = {
-      {o.Position && c.X >= 0, v.X, "X", &c.X},
-      {o.Position && c.Y >= 0, v.Y, "Y", &c.Y},
-      {o.Width, v.Width, "너비", &c.Width},
-      {o.Height, v.Height, "높이", &c.Height},
-      {o.FontSize, v.FontSize, "크기", &c.FontSize},
+      {o.Position && c.X >= 0, v.X, "X", &c.X, 32767},
+      {o.Position && c.Y >= 0, v.Y, "Y", &c.Y, 32767},
+      {o.Width, v.Width, "너비", &c.Width, 32767},
+      {o.Height, v.Height, "높이", &c.Height, 32767},
+      // No font is larger than the screen is tall.
+      {o.FontSize, v.FontSize, "크기", &c.FontSize, static_cast<int32_t>(gfx::kMostFontPoints)},
   };
   std::array<int16_t, std::size(rows)> read{};
   for (size_t i = 0; i < std::size(rows); ++i) {
     if (!rows[i].shown) continue;
-    auto n = ReadRowValue(rows[i].text);
-    if (!n) return Refused(rows[i].field);
+    auto n = ReadRowValue(rows[i].text, rows[i].most);
+    if (!n) return Refused(rows[i].field, rows[i].most);
     read[i] = *n;
   }
   if (o.FontName && v.FontName.empty()) return std::string("글꼴 이름을 입력하십시오.");

@@ -43,8 +43,8 @@ struct PosSetValues {
 };
 PosSetValues FillPosSet(const ScreenComponentRecord& c);
 
-// A shown value row's text as a stored value: a whole number 0 to 32767, else nullopt.
-std::optional<int16_t> ReadRowValue(std::string_view text);
+// A shown value row's text as a stored value: a whole number 0 to `most`, else nullopt.
+std::optional<int16_t> ReadRowValue(std::string_view text, int32_t most = 32767);
 
 // Writes the shown values back under the offered conditions (evaluated on the stored
 // values). A docking side newly chosen snaps the window to that edge with the skin's size

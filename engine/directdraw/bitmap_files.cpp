@@ -25,12 +25,6 @@ std::string clsDirectDraw::FindPicture(const std::string& path) {
   FatalBox("파일이 손상되어 읽을 수 없습니다 : " + path + "\r\n\r\n" + fs::ReadFailureText(read), true);
 }
 
-[[noreturn]] void clsDirectDraw::OversizePictureBox(const std::string& path) {
-  FatalBox("파일이 손상되어 읽을 수 없습니다 : " + path + "\r\n\r\nthe picture is larger than a surface can hold (" +
-               std::to_string(gfx::kMaxSurfaceBytes) + " bytes)",
-           true);
-}
-
 bool clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height,
                                 gfx::PictureCharge& Charge) {
   // A missing file reads as not a bitmap; one that is there but cannot be read is named.
@@ -45,21 +39,13 @@ bool clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, i
       break;
     case gfx::BmpError::Unsupported:
       FatalBox("256컬러 비트맵이 아닙니다.", false);
-    case gfx::BmpError::TooLarge:
-      OversizePictureBox(FileName);
-    case gfx::BmpError::OverBudget:
+    case gfx::BmpError::NotBitmap:
+      FatalBox(NotBitmapText(FileName), false);
+    default:
+      // A picture that cannot be held (past the budget or a surface's size, headers or a
+      // run-length stream that lie) is refused as the window refuses it; the game plays on.
       RefusePicture(why);
       return false;
-    default: {
-      // A run-length stream that lies is refused as the window refuses it; the game plays on.
-      gfx::BmpInfo info;
-      if (read.Ok() && gfx::ParseBmpLayout(read.Bytes, info) == gfx::BmpError::None &&
-          info.compression == gfx::kBmpRle8) {
-        RefusePicture(why);
-        return false;
-      }
-      FatalBox(NotBitmapText(FileName), false);  // not a bitmap, or sizes the headers do not allow
-    }
   }
   Width = bmp.width;
   Height = bmp.height;
@@ -73,6 +59,8 @@ bool clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, i
 void clsDirectDraw::RefusePicture(gfx::BmpError why) {
   PictureRefusedFor_ = why;
   PictureRefusal_ = why == gfx::BmpError::None ? "it cannot be loaded as a picture" : std::string(gfx::BmpErrorText(why));
+  if (why == gfx::BmpError::TooLarge)
+    PictureRefusal_ += " (" + std::to_string(gfx::kMaxSurfaceBytes) + " bytes)";
   if (why == gfx::BmpError::OverBudget && DirectDraw_) {
     const gfx::PictureBudget& budget = DirectDraw_->Pictures();
     PictureRefusal_ +=
@@ -127,6 +115,12 @@ std::vector<uint8_t> clsDirectDraw::To256Bitmap(const gfx::PaletteEntries& Curre
     }
   }
   return gfx::WriteBmp8(w, h, rows, CurrentPal);
+}
+
+bool clsDirectDraw::SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal,
+                                    const FileWriter& write) const {
+  if (!Surface_ || !write) return false;
+  return write(fs::Path(FileName), To256Bitmap(CurrentPal));
 }
 
 }  // namespace velna

@@ -63,7 +63,15 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       desc.format = created->Format();
       ItsBackBuffer_ = true;
     } else if (a.FilePath.empty()) {
+      gfx::PictureCharge charge;
+      if (a.SizedByGameFiles &&
+          !objDirectDraw->Pictures().Charge(gfx::SurfaceBytes(a.Width, a.Height, objDirectDraw->DisplayFormat()),
+                                            charge)) {
+        RefusePicture(gfx::BmpError::OverBudget);
+        return false;
+      }
       created = objDirectDraw->CreateSurface(a.Width, a.Height, objDirectDraw->DisplayFormat());
+      if (created) created->HoldCharge(std::move(charge));
       desc.width = a.Width;
       desc.height = a.Height;
       desc.format = objDirectDraw->DisplayFormat();
@@ -75,7 +83,6 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       if (!read.Ok() && read.Status != fs::ReadStatus::Missing) UnreadablePictureBox(a.FilePath, read);
       // Any other refusal is the platform failing to load: False, no box; the caller can
       // read why.
-      if (why == gfx::BmpError::TooLarge) OversizePictureBox(a.FilePath);
       if (!created) RefusePicture(why);
       if (created) {
         desc.width = created->Width();

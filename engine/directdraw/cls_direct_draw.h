@@ -1,6 +1,8 @@
 #pragma once
 #include <any>
+#include <filesystem>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +32,10 @@ struct InitializeSurfaceArgs {
   std::shared_ptr<gfx::Surface> FrontPage;
   bool DirectMode = false;
   bool OffScreenVideo = false;
+  // A blank surface whose size a game's files gave (as large as a skin, a window of
+  // game.inf): charged to the picture budget as a picture is, and refused (PictureRefusal
+  // says why) past it.
+  bool SizedByGameFiles = false;
 };
 
 // One drawing surface with its clipper and palette. Properties are pairs of overloads:
@@ -81,6 +87,10 @@ class clsDirectDraw {
   const std::string& PictureRefusal() const { return PictureRefusal_; }
   // Whether that refusal was for the program's picture budget: the picture may be sound.
   bool RefusedOverBudget() const { return PictureRefusedFor_ == gfx::BmpError::OverBudget; }
+  // Whether it was refused as more than may be held: past the budget or a surface's memory.
+  bool RefusedUnheld() const {
+    return RefusedOverBudget() || PictureRefusedFor_ == gfx::BmpError::TooLarge;
+  }
 
   void InitialPalette(const std::string& PalettePath);
   void RemovePalete();
@@ -133,6 +143,12 @@ class clsDirectDraw {
   // The surface as an 8-bit picture file's bytes, a 32-bit surface in the palette's nearest
   // colours; empty without a surface.
   std::vector<uint8_t> To256Bitmap(const gfx::PaletteEntries& CurrentPal) const;
+  // Writes To256Bitmap's bytes to FileName through `write` (the game folder's road, which
+  // refuses a link out of the folder and replaces the file whole); what `write` answers.
+  // False without a surface.
+  using FileWriter = std::function<bool(const std::filesystem::path&, std::span<const uint8_t>)>;
+  bool SaveTo256Bitmap(const std::string& FileName, const gfx::PaletteEntries& CurrentPal,
+                       const FileWriter& write) const;
 
   // Palette state, for the owner and tests.
   const std::shared_ptr<gfx::Palette>& SurfacePalette() const { return SurfacePalette_; }
@@ -155,10 +171,12 @@ class clsDirectDraw {
   };
 
   // False, with PictureRefusal set, for a picture refused without ending the program (past
-  // the picture budget, a run-length stream that lies); `Charge` takes the picture's share.
+  // the picture budget or a surface's size, headers or a run-length stream that lie);
+  // `Charge` takes the picture's share.
   bool LoadBitmap8(const std::string& FileName, BitmapBits& Bits, int32_t& Width, int32_t& Height,
                    gfx::PictureCharge& Charge);
-  // Sets PictureRefusal in words for the log, with the budget's figures for OverBudget.
+  // Sets PictureRefusal in words for the log, with the budget's figures for OverBudget and
+  // a surface's bound for TooLarge.
   void RefusePicture(gfx::BmpError why);
   // A picture path built from game data, looked up as the game folder looks up names ("\"
   // separators, any letter case); empty when the name is refused.
@@ -168,8 +186,6 @@ class clsDirectDraw {
   // over its limit, too large for memory) ends the program with the box naming it, in the
   // words the game's data files use.
   [[noreturn]] void UnreadablePictureBox(const std::string& path, const fs::FileBytes& read);
-  // A picture whose surface would pass gfx::kMaxSurfaceBytes, named the same way.
-  [[noreturn]] void OversizePictureBox(const std::string& path);
   void ApplyWindowOffset(int32_t& x, int32_t& y) const;
   const gfx::Rect* ClipRect(gfx::Rect& storage) const;
   // The surface of the window a primary surface's ClippingHwnd names, when that window

@@ -26,6 +26,21 @@ constexpr std::string_view kEditorTitle = "Kestrovane Games Velna";
   throw sys::ProgramEnd(0, text);
 }
 
+// Sheets named in the one box of those left out; the rest are counted.
+constexpr size_t kSheetsNamed = 5;
+
+// One box for all the sheets past the picture budget, however many: how many, the first few
+// and why the first was left out.
+void SheetsLeftOut(ui::MessageBoxService& boxes, const std::vector<std::string>& paths, const std::string& why) {
+  if (paths.empty()) return;
+  std::string text = paths.size() == 1 ? std::string("다음 그림 파일을 읽지 못했습니다.")
+                                       : "다음 그림 파일 " + std::to_string(paths.size()) + "개를 읽지 못했습니다.";
+  text += "\r\n";
+  for (size_t i = 0; i < paths.size() && i < kSheetsNamed; ++i) text += "\r\n" + paths[i];
+  if (paths.size() > kSheetsNamed) text += "\r\n… 외 " + std::to_string(paths.size() - kSheetsNamed) + "개";
+  boxes.Show(text + "\r\n\r\n" + why, ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+}
+
 }  // namespace
 
 CharacterSheets::CharacterSheets() = default;
@@ -43,6 +58,8 @@ void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDra
   // A sheet that already has a surface is reloaded into it: characters draw from these
   // objects directly. Only the missing ones are created, and kept aside until all passed.
   std::vector<std::unique_ptr<clsDirectDraw>> created(names.size());
+  std::vector<std::string> left_out;
+  std::string why_left_out;
   for (size_t i = 0; i < names.size(); ++i) {
     std::string path = game.Resolve("chars\\" + names[i]).value_or(fs::Path()).string();
     clsDirectDraw* surface =
@@ -55,14 +72,15 @@ void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDra
     args.FilePath = path;
     args.TransparentColor = ColorKey;
     surface->InitializeSurface(DirectDraw, args);
-    // A sheet past the picture budget is named and left empty: the editor goes on.
-    if (surface->RefusedOverBudget()) {
-      boxes.Show("다음 그림 파일을 읽지 못했습니다.\r\n\r\n" + path + "\r\n\r\n" + surface->PictureRefusal(),
-                 ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kEditorTitle);
+    // A sheet past the picture budget or a surface's memory is named and left empty: the editor goes on.
+    if (surface->RefusedUnheld()) {
+      if (left_out.empty()) why_left_out = surface->PictureRefusal();
+      left_out.push_back(path);
       continue;
     }
     if (!CharSheetSizeOk(surface->Width(), surface->Height())) WrongSize(boxes, path);
   }
+  SheetsLeftOut(boxes, left_out, why_left_out);
 
   auto rows = static_cast<int32_t>((names.size() + kThumbnailColumns - 1) / kThumbnailColumns);
   auto thumbnails = std::make_unique<clsDirectDraw>();

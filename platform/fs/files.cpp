@@ -72,11 +72,12 @@ bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes, SweptFile
   SweptFiles removed = RemoveStaleTemporaries(path, std::filesystem::file_time_type::clock::now());
   if (swept) *swept = std::move(removed);
   std::string tmpl = (dir / TemporaryTemplateFor(path)).string();
-  int fd = mkstemp(tmpl.data());
+  // Close-on-exec: a program started meanwhile never holds the half-written file.
+  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   // A file replaced keeps its permissions (one kept private stays private); a new one gets
-  // what a plain create would give: files of the game are shared data, not secrets.
+  // what a plain create would give: files of the game are shared data, not secrets. Given
+  // before the flush, so a crash after the rename never leaves the temporary's 0600.
   struct stat old {};
   mode_t mode = 0;
   if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -90,6 +91,7 @@ bool WriteFileAtomic(const Path& path, std::span<const uint8_t> bytes, SweptFile
     mode = 0666 & ~mask;
   }
   ::fchmod(fd, mode);
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(tmpl.c_str());

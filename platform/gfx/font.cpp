@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -58,24 +59,39 @@ struct FontSystem::Impl {
     bool embolden = false;
   };
 
-  // One face at one pixel size and style, with its glyph cache.
+  // One face at one pixel size and style; its glyphs are kept under its id.
   struct SizedFace {
     FT_Face face = nullptr;
+    uint32_t id = 0;
     int32_t px = 0;
     bool embolden = false;
     bool italic = false;
     int32_t ascender = 0;
     int32_t descender = 0;
-    std::unordered_map<char32_t, Glyph> glyphs;
   };
+
+  // A kept glyph, most recently used first; one measured only has no ink yet.
+  struct Kept {
+    uint64_t key = 0;
+    bool inked = false;
+    Glyph glyph;
+  };
+  // What an entry costs beside its ink: the list node, the index's node, the glyph.
+  static constexpr uint64_t kKeptOverhead = 96;
 
   FT_Library library = nullptr;
   FcConfig* config = nullptr;
   std::map<std::pair<std::string, bool>, ResolvedFace> resolved;
   std::map<std::pair<std::string, int>, FT_Face> faces;
   std::map<std::tuple<std::string, int, int32_t, bool, bool>, SizedFace> sized;
+  std::list<Kept> kept;
+  std::unordered_map<uint64_t, std::list<Kept>::iterator> kept_index;
+  uint64_t kept_bytes = 0;
+  uint64_t kept_bound = kGlyphCacheBytes;
+  uint64_t rendered = 0;
+  Glyph unkept;  // a glyph too large to keep, drawn from here
 
-  Impl() {
+  explicit Impl(uint64_t glyph_bytes) : kept_bound(glyph_bytes) {
     FT_Init_FreeType(&library);
     config = FcInitLoadConfigAndFonts();
   }
@@ -142,6 +158,7 @@ struct FontSystem::Impl {
     auto it = sized.find(key);
     if (it != sized.end()) return it->second.face ? &it->second : nullptr;
     SizedFace& sf = sized[key];
+    sf.id = static_cast<uint32_t>(sized.size());
     FT_Face face = nullptr;
     auto fkey = std::make_pair(rf.file, rf.index);
     auto fit = faces.find(fkey);
@@ -162,55 +179,113 @@ struct FontSystem::Impl {
     return &sf;
   }
 
-  const Glyph& GlyphOf(SizedFace& sf, char32_t cp) {
-    auto it = sf.glyphs.find(cp);
-    if (it != sf.glyphs.end()) return it->second;
-    Glyph& g = sf.glyphs[cp];
+  static uint64_t KeyOf(const SizedFace& sf, char32_t cp) { return (uint64_t{sf.id} << 32) | cp; }
+  static uint64_t Cost(const Glyph& g) { return kKeptOverhead + g.ink.size(); }
+
+  // The kept entry for `key`, moved to the front; null when none.
+  Kept* Find(uint64_t key) {
+    auto it = kept_index.find(key);
+    if (it == kept_index.end()) return nullptr;
+    kept.splice(kept.begin(), kept, it->second);
+    return &kept.front();
+  }
+
+  void Forget(std::list<Kept>::iterator it) {
+    kept_bytes -= Cost(it->glyph);
+    kept_index.erase(it->key);
+    kept.erase(it);
+  }
+
+  // Keeps `g` under `key` in place of what was kept there, letting the least used go until
+  // it fits; null when it alone passes the bound (`g` is then left to the caller).
+  Kept* Keep(uint64_t key, bool inked, Glyph&& g) {
+    if (auto it = kept_index.find(key); it != kept_index.end()) Forget(it->second);
+    const uint64_t cost = Cost(g);
+    if (cost > kept_bound) return nullptr;
+    while (!kept.empty() && kept_bytes + cost > kept_bound) Forget(std::prev(kept.end()));
+    kept.push_front(Kept{key, inked, std::move(g)});
+    kept_index[key] = kept.begin();
+    kept_bytes += cost;
+    return &kept.front();
+  }
+
+  // Loads the glyph's outline at the face's size and style; the emboldening it takes.
+  bool Load(SizedFace& sf, char32_t cp, FT_Pos& extra) {
     FT_Face face = sf.face;
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(sf.px));  // the face is shared by sizes
     FT_Matrix shear{0x10000, sf.italic ? 0x3000 : 0, 0, 0x10000};
     FT_Set_Transform(face, &shear, nullptr);
-    bool ok = FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0;
+    const bool ok = FT_Load_Char(face, cp, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) == 0;
     FT_Set_Transform(face, nullptr, nullptr);
-    if (!ok) return g;
-    FT_GlyphSlot slot = face->glyph;
-    FT_Pos extra = 0;
-    if (sf.embolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+    extra = 0;
+    if (ok && sf.embolden && face->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
       extra = std::max<FT_Pos>(64, sf.px * 64 / 24);
-      FT_Outline_Embolden(&slot->outline, extra);
+      FT_Outline_Embolden(&face->glyph->outline, extra);
     }
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return g;
-    const FT_Bitmap& bm = slot->bitmap;
-    g.left = slot->bitmap_left;
-    g.top = slot->bitmap_top;
-    g.width = static_cast<int32_t>(bm.width);
-    g.rows = static_cast<int32_t>(bm.rows);
-    g.advance = static_cast<int32_t>((slot->advance.x + extra + 32) >> 6);
-    g.ink.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows), 0);
-    for (int32_t y = 0; y < g.rows; ++y) {
-      const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
-      for (int32_t x = 0; x < g.width; ++x) {
-        bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
-        g.ink[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)] = on;
+    return ok;
+  }
+
+  static int32_t AdvanceOf(FT_GlyphSlot slot, FT_Pos extra) {
+    return static_cast<int32_t>((slot->advance.x + extra + 32) >> 6);
+  }
+
+  // What the pen moves for a character: from a kept glyph, or from its outline, unrendered.
+  int32_t Advance(SizedFace& sf, char32_t cp) {
+    const uint64_t key = KeyOf(sf, cp);
+    if (const Kept* k = Find(key)) return k->glyph.advance;
+    Glyph g;
+    FT_Pos extra = 0;
+    if (Load(sf, cp, extra)) g.advance = AdvanceOf(sf.face->glyph, extra);
+    const int32_t advance = g.advance;
+    Keep(key, false, std::move(g));
+    return advance;
+  }
+
+  const Glyph& GlyphOf(SizedFace& sf, char32_t cp) {
+    const uint64_t key = KeyOf(sf, cp);
+    if (const Kept* k = Find(key); k && k->inked) return k->glyph;
+    Glyph g;
+    FT_Pos extra = 0;
+    if (Load(sf, cp, extra) && FT_Render_Glyph(sf.face->glyph, FT_RENDER_MODE_MONO) == 0) {
+      ++rendered;
+      FT_GlyphSlot slot = sf.face->glyph;
+      const FT_Bitmap& bm = slot->bitmap;
+      g.left = slot->bitmap_left;
+      g.top = slot->bitmap_top;
+      g.width = static_cast<int32_t>(bm.width);
+      g.rows = static_cast<int32_t>(bm.rows);
+      g.advance = AdvanceOf(slot, extra);
+      g.ink.assign(static_cast<size_t>(g.width) * static_cast<size_t>(g.rows), 0);
+      for (int32_t y = 0; y < g.rows; ++y) {
+        const unsigned char* row = bm.buffer + static_cast<ptrdiff_t>(y) * bm.pitch;
+        for (int32_t x = 0; x < g.width; ++x) {
+          bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
+          g.ink[static_cast<size_t>(y) * static_cast<size_t>(g.width) + static_cast<size_t>(x)] = on;
+        }
       }
     }
-    return g;
+    if (Kept* k = Keep(key, true, std::move(g))) return k->glyph;
+    unkept = std::move(g);
+    return unkept;
   }
 
   Size Measure(SizedFace& sf, std::string_view utf8) {
     int64_t w = 0;
-    for (size_t i = 0; i < utf8.size();) w += GlyphOf(sf, NextCodePoint(utf8, i)).advance;
+    for (size_t i = 0; i < utf8.size();) w += Advance(sf, NextCodePoint(utf8, i));
     return {static_cast<int32_t>(std::min<int64_t>(w, INT32_MAX)), sf.ascender + sf.descender};
   }
 };
 
 int32_t PointsToPixels(double points) {
   if (!(points > 0)) return 0;
-  return static_cast<int32_t>(std::lround(std::min(points, 4096.0) * 96.0 / 72.0));
+  return static_cast<int32_t>(std::lround(std::min(points, kMostFontPoints) * 96.0 / 72.0));
 }
 
-FontSystem::FontSystem() : impl_(std::make_unique<Impl>()) {}
+FontSystem::FontSystem(uint64_t glyph_bytes) : impl_(std::make_unique<Impl>(glyph_bytes)) {}
 FontSystem::~FontSystem() = default;
+
+uint64_t FontSystem::GlyphBytesHeld() const { return impl_->kept_bytes; }
+uint64_t FontSystem::GlyphsRendered() const { return impl_->rendered; }
 
 std::string FontSystem::ResolveFontFile(std::string_view name, bool bold) {
   return impl_->Resolve(name, bold).file;

@@ -27,7 +27,7 @@ constexpr size_t kBoundsKept = 1024;
 // all, where copying the runs costs less than the loop; a blit holds its share of both.
 int64_t ShortestBlit(int64_t width, int64_t runs, int64_t opaque, int64_t bpp) {
   const int64_t gain = kLoopPerByte * bpp * width - kRunsPerRun * runs - kRunsPerByte * bpp * opaque;
-  if (gain <= 0) return std::numeric_limits<int64_t>::max();
+  if (gain <= 0) return OpaqueRuns::kNever;
   return kRunsPerRow * width / gain + 1;
 }
 
@@ -54,8 +54,11 @@ void CollectRuns(const Surface& s, Pixel key, std::vector<OpaqueRuns::Run>& runs
       opaque += x - begin;
     }
     shortest_blit.push_back(ShortestBlit(w, static_cast<int64_t>(runs.size() - first), opaque, sizeof(Pixel)));
+    // A row whose runs never win keeps none: a keyed checkerboard would hold W/2 runs a row.
+    if (shortest_blit.back() == OpaqueRuns::kNever) runs.resize(first);
   }
   row_first.push_back(static_cast<uint32_t>(runs.size()));
+  runs.shrink_to_fit();
 }
 
 }  // namespace
@@ -69,7 +72,7 @@ OpaqueRuns::OpaqueRuns(const Surface& surface, uint32_t key) : key_(key) {
     CollectRuns<uint32_t>(surface, key, runs_, row_first_, shortest_blit_);
 }
 
-Rect OpaqueRuns::Bounds(const Rect& within) const {
+Rect OpaqueRuns::Bounds(const Surface& surface, const Rect& within) const {
   auto order = [](const Rect& a, const Rect& b) {
     return std::tie(a.left, a.top, a.right, a.bottom) < std::tie(b.left, b.top, b.right, b.bottom);
   };
@@ -82,6 +85,17 @@ Rect OpaqueRuns::Bounds(const Rect& within) const {
   }
   Rect b{within.right, within.bottom, within.left, within.top};
   for (int32_t y = within.top; y < within.bottom; ++y) {
+    if (!Kept(y)) {
+      // No runs kept: the row's pixels say.
+      for (int32_t x = within.left; x < within.right; ++x) {
+        if (surface.GetPixel(x, y) == key_) continue;
+        b.left = std::min(b.left, x);
+        b.right = std::max(b.right, x + 1);
+        b.top = std::min(b.top, y);
+        b.bottom = y + 1;
+      }
+      continue;
+    }
     const auto row = Row(y);
     // From the first run that ends past the left edge to the first that begins past the right.
     for (auto it = std::partition_point(row.begin(), row.end(), [&](const Run& r) { return r.end <= within.left; });
@@ -105,7 +119,7 @@ Rect OpaqueBounds(const Surface& surface, const Rect& within) {
   if (r.Empty()) return {};
   const auto key = surface.ColorKey();
   if (!key) return r;
-  if (const OpaqueRuns* runs = surface.KeyedRuns(*key)) return runs->Bounds(r);
+  if (const OpaqueRuns* runs = surface.KeyedRuns(*key)) return runs->Bounds(surface, r);
   Rect b{r.right, r.bottom, r.left, r.top};
   for (int32_t y = r.top; y < r.bottom; ++y)
     for (int32_t x = r.left; x < r.right; ++x) {
@@ -121,11 +135,21 @@ Rect OpaqueBounds(const Surface& surface, const Rect& within) {
 const OpaqueRuns* OpaqueRunsSlot::For(const Surface& surface, uint32_t key, uint64_t version) const {
   if (runs_ && runs_version_ == version && runs_->Key() == key) return runs_.get();
   if (!seen_ || seen_version_ != version) {
+    // Runs of other pixels or another key go, and their share with them.
+    Forget();
     seen_ = true;
     seen_version_ = version;
     return nullptr;
   }
-  runs_ = std::make_unique<const OpaqueRuns>(surface, key);
+  if (refused_) return nullptr;
+  runs_.reset();
+  runs_charge_ = PictureCharge();
+  auto runs = std::make_unique<const OpaqueRuns>(surface, key);
+  if (surface.Charge().Bytes() > 0 && !surface.Charge().ChargeBeside(runs->Bytes(), runs_charge_)) {
+    refused_ = true;  // the pixel loop, until the pixels change
+    return nullptr;
+  }
+  runs_ = std::move(runs);
   runs_version_ = version;
   return runs_.get();
 }

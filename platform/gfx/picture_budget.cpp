@@ -22,15 +22,21 @@ void PictureCharge::Release() {
   bytes_ = 0;
 }
 
+bool PictureCharge::Take(const std::shared_ptr<Account>& account, uint64_t bytes, PictureCharge& charge) {
+  if (!account || bytes > account->bound || account->in_use > account->bound - bytes) return false;
+  account->in_use += bytes;
+  charge = PictureCharge(account, bytes);
+  return true;
+}
+
+bool PictureCharge::ChargeBeside(uint64_t bytes, PictureCharge& more) const { return Take(account_, bytes, more); }
+
 PictureBudget::PictureBudget(uint64_t bound) : account_(std::make_shared<PictureCharge::Account>()) {
   account_->bound = bound;
 }
 
 bool PictureBudget::Charge(uint64_t bytes, PictureCharge& charge) {
-  if (bytes > account_->bound || account_->in_use > account_->bound - bytes) return false;
-  account_->in_use += bytes;
-  charge = PictureCharge(account_, bytes);
-  return true;
+  return PictureCharge::Take(account_, bytes, charge);
 }
 
 }  // namespace velna::gfx

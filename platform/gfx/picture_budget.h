@@ -28,10 +28,17 @@ class PictureCharge {
 
   uint64_t Bytes() const { return bytes_; }
 
+  // `bytes` more taken from this charge's budget into `more` (what is derived from the
+  // picture, kept beside it); false, nothing taken, when they would pass its bound or this
+  // charge holds nothing.
+  bool ChargeBeside(uint64_t bytes, PictureCharge& more) const;
+
  private:
   friend class PictureBudget;
   struct Account;
   PictureCharge(std::shared_ptr<Account> account, uint64_t bytes) : account_(std::move(account)), bytes_(bytes) {}
+  // `bytes` from `account` into `charge`, unless they would pass its bound.
+  static bool Take(const std::shared_ptr<Account>& account, uint64_t bytes, PictureCharge& charge);
   void Release();
 
   // Shared with the budget, so a picture outliving its program's budget still gives back safely.

@@ -89,6 +89,7 @@ class Surface {
   // A picture from a file keeps its share of the program's picture budget while it lives.
   void HoldCharge(PictureCharge charge) { charge_ = std::move(charge); }
   uint64_t ChargedBytes() const { return charge_.Bytes(); }
+  const PictureCharge& Charge() const { return charge_; }
 
  private:
   void Changed() {

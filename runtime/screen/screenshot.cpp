@@ -44,11 +44,16 @@ void CheckScreenshotKey(RuntimeContext& ctx) {
     return;
   }
   const gfx::Surface& picture = *back->Surface();
-  const auto& palette = ctx.DirectDraw.DisplayPalette();
-  const std::vector<uint8_t> bytes = picture.Format() == gfx::PixelFormat::Indexed8
-                                         ? back->To256Bitmap(ctx.Screen.Palette)
-                                         : gfx::WriteBmp24(picture, palette ? palette->Entries() : ctx.Screen.Palette);
-  if (!WriteGameFile(ctx, *path, bytes)) ctx.Log("screenshot not written: " + path->string());
+  auto write = [&ctx](const fs::Path& file, std::span<const uint8_t> bytes) { return WriteGameFile(ctx, file, bytes); };
+  bool written = false;
+  if (picture.Format() == gfx::PixelFormat::Indexed8) {
+    // Full screen: the back buffer in the screen's palette.
+    written = back->SaveTo256Bitmap(path->string(), ctx.Screen.Palette, write);
+  } else {
+    const auto& palette = ctx.DirectDraw.DisplayPalette();
+    written = write(*path, gfx::WriteBmp24(picture, palette ? palette->Entries() : ctx.Screen.Palette));
+  }
+  if (!written) ctx.Log("screenshot not written: " + path->string());
 }
 
 }  // namespace velna::runtime

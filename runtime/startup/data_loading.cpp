@@ -151,8 +151,8 @@ void LoadCharImages(RuntimeContext& ctx) {
     args.FilePath = path.string();
     args.TransparentColor = ctx.Engine.ColorKey;
     sheet->InitializeSurface(&ctx.DirectDraw, args);
-    // A sheet past the picture budget is named and its characters go unseen; the game plays on.
-    if (sheet->RefusedOverBudget()) {
+    // A sheet past the picture budget or a surface's memory is named and its characters go unseen; the game plays on.
+    if (sheet->RefusedUnheld()) {
       LogUnloadedPicture(ctx, path.string(), *sheet);
       continue;
     }

@@ -57,6 +57,19 @@ clsDirectDraw& MakeBlank(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& su
   return *surface;
 }
 
+// A blank surface as large as a skin: the skin's file sizes it, so it is charged as a picture.
+void MakeBlankAsLarge(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surface, const clsDirectDraw& skin,
+                      std::string_view name) {
+  if (!surface) surface = std::make_unique<clsDirectDraw>();
+  InitializeSurfaceArgs args;
+  args.Width = skin.Width();
+  args.Height = skin.Height();
+  args.TransparentColor = ctx.Engine.ColorKey;
+  args.SizedByGameFiles = true;
+  surface->InitializeSurface(&ctx.DirectDraw, args);
+  LogUnloadedPicture(ctx, "the window as large as " + GameFile(ctx, name), *surface);
+}
+
 // A short stat-set file plays, the sets it lacks reading as zero (unused): it is named, not
 // refused.
 void LogShortDelegates(RuntimeContext& ctx, const fs::Path& path, size_t held) {
@@ -88,19 +101,32 @@ void LoadSkins(RuntimeContext& ctx) {
   chat.SettingFont(r.WindowFont);
   chat.BltColorFill(0, 0, 640, 480, key);
 
-  const clsDirectDraw& info = LoadPicture(ctx, r.CharInfoSkin, "skins\\charinfo.bmp", key);
-  MakeBlank(ctx, r.InfoPanelSurface, info.Width(), info.Height());
+  MakeBlankAsLarge(ctx, r.InfoPanelSurface, LoadPicture(ctx, r.CharInfoSkin, "skins\\charinfo.bmp", key),
+                   "skins\\charinfo.bmp");
   LoadPicture(ctx, r.SkillsSkin, "skins\\Skills.bmp", key);
-  const clsDirectDraw& inventory = LoadPicture(ctx, r.InventorySkin, "skins\\invntry.bmp", key);
-  MakeBlank(ctx, r.InventoryWindowSurface, inventory.Width(), inventory.Height());
+  MakeBlankAsLarge(ctx, r.InventoryWindowSurface, LoadPicture(ctx, r.InventorySkin, "skins\\invntry.bmp", key),
+                   "skins\\invntry.bmp");
   LoadPicture(ctx, r.ItemIcons, "itemicon.bmp", key);
-  const clsDirectDraw& item_info = LoadPicture(ctx, r.ItemInfoSkin, "skins\\iteminfo.bmp", key);
-  MakeBlank(ctx, r.ItemInfoSurface, item_info.Width(), item_info.Height());
+  MakeBlankAsLarge(ctx, r.ItemInfoSurface, LoadPicture(ctx, r.ItemInfoSkin, "skins\\iteminfo.bmp", key),
+                   "skins\\iteminfo.bmp");
   LoadPicture(ctx, r.ConvMsgSkin, "skins\\msg.bmp", key);
   LoadPicture(ctx, r.DescriptSkin, "skins\\desc.bmp", key);
   LoadPicture(ctx, r.MainSkin, "skins\\main.bmp", key);
   LoadPicture(ctx, r.RadiusSurface, "radius.bmp", key);
   LoadPicture(ctx, r.CursorSurface, "cursor.bmp", key);
+}
+
+// A font larger than the screen shows nothing more and takes memory for every glyph: cut to
+// the screen's height, and said.
+void CutFontSizes(RuntimeContext& ctx, ScreenComponentTable& components) {
+  constexpr auto kMost = static_cast<int16_t>(gfx::kMostFontPoints);
+  for (size_t i = 0; i < components.size(); ++i) {
+    int16_t& size = components[i].FontSize;
+    if (size <= kMost) continue;
+    ctx.Log("game.inf: screen component " + std::to_string(i) + " asks for a font of " + std::to_string(size) +
+            " points; it is cut to " + std::to_string(kMost) + ", as tall as the screen");
+    size = kMost;
+  }
 }
 
 // game.inf: the captions, then the settings; empty captions and unused screen components
@@ -115,6 +141,7 @@ void ReadGameSettingsFile(RuntimeContext& ctx) {
   CheckDataFileRead(ctx, "game.inf", read);
   FillEmptySysCaptions(*captions);
   FillDefaultComponents(info->Components);
+  CutFontSizes(ctx, info->Components);
   ctx.Game.SystemCaptions = std::move(*captions);
   ctx.Game.GameInfo = std::move(*info);
 }

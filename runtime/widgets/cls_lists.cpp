@@ -62,6 +62,7 @@ void clsLists::InitializeList(RuntimeContext& ctx, const std::vector<std::string
   args.Height = EmptyList || !SourceSkin ? Height : SourceSkin->Height();
   args.TransparentColor = ctx.Engine.ColorKey;
   args.PalettePath = palette;
+  args.SizedByGameFiles = true;  // a skin's size or game.inf's
   window_->InitializeSurface(&ctx.DirectDraw, args);
   if (!window_->Surface()) window_.reset();
 

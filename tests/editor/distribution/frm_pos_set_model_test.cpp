@@ -62,6 +62,26 @@ TEST(PosSet, RefusedRowsNameTheFieldAndStoreNothing) {
     EXPECT_NE(refused->find(k.field), std::string::npos) << *refused;
     EXPECT_EQ(c, before) << k.x;
   }
+  // A font no larger than the screen is tall: a slip of the keyboard (10000 for 10) is
+  // refused in words naming the bound. Caught before: taken up to 32767.
+  for (const char* size : {"361", "10000", "32767"}) {
+    ScreenComponentRecord c = Defaults(8);
+    ASSERT_TRUE(OfferedFields(c).FontSize);
+    const ScreenComponentRecord before = c;
+    PosSetValues v = FillPosSet(c);
+    v.FontSize = size;
+    auto refused = AcceptPosSet(c, v, std::nullopt);
+    ASSERT_TRUE(refused) << size;
+    EXPECT_EQ(*refused, "크기 값이 올바르지 않습니다. 0 에서 360 사이의 정수를 입력하십시오.");
+    EXPECT_EQ(c, before);
+  }
+  {
+    ScreenComponentRecord c = Defaults(8);
+    PosSetValues v = FillPosSet(c);
+    v.FontSize = "360";
+    ASSERT_EQ(AcceptPosSet(c, v, std::nullopt), std::nullopt);
+    EXPECT_EQ(c.FontSize, 360);
+  }
   ScreenComponentRecord c = Defaults(8);
   PosSetValues v = FillPosSet(c);
   v.X = "32767";

@@ -264,16 +264,18 @@ TEST_F(PosSetDialog, ARowTheEntryCannotHoldIsNamedAndNothingStored) {
       });
       EXPECT_EQ(c, before) << k.field;
     }
-    // Mended, it is taken, with a font name of the author's own.
+    // Mended, it is taken, with a font name of the author's own. A font no larger than the
+    // screen is tall.
     Edit(f, kMoney, [&](frmPosSet& d) {
-      Row(d, 7).UserText("32768");
+      Row(d, 7).UserText("361");
       h.doubles.Boxes.Expect(MsgAnswer::Ok);
       d.cmdAccept.UserClick();
-      Row(d, 7).UserText("32767");
+      EXPECT_EQ(h.doubles.Boxes.Shown().back().text, "크기 값이 올바르지 않습니다. 0 에서 360 사이의 정수를 입력하십시오.");
+      Row(d, 7).UserText("360");
       d.cmbFontName.UserText("내 글꼴");
       d.cmdAccept.UserClick();
     });
-    EXPECT_EQ(c.FontSize, 32767);
+    EXPECT_EQ(c.FontSize, 360);
     EXPECT_EQ(c.FontName, "내 글꼴");
     f.cmdCancel.UserClick();
   });

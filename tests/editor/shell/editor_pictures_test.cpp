@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "editor/shell/editor_context.h"
+#include "editor/shell/map_chip_info.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
 #include "platform/gfx/bmp.h"
@@ -92,6 +93,47 @@ TEST(EditorPictures, ACharacterSheetPastTheBudgetIsNamedAndTheEditorStarts) {
   bool hero = false;
   for (const auto& s : h.ctx->State.Engine.CharImageSurfaces) hero |= s && s->Width() == 1024;
   EXPECT_TRUE(hero) << "the sheets that fit load";
+}
+
+// However many sheets are past the budget, one box names how many and the first few. Caught
+// before: one box, and one OK, for every sheet.
+TEST(EditorPictures, ManyCharacterSheetsPastTheBudgetAreNamedInOneBox) {
+  EditorHarness h;
+  std::vector<std::string> giants;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "chars/giant" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".bmp";
+    h.dir.Write(name, testsupport::EmptyRleBmp(1024, 8192));
+    giants.push_back((h.dir / name).string());
+  }
+  h.ctx->DirectDraw.Pictures().SetBound(uint64_t{16} << 20);
+  h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  h.Start();
+  ASSERT_EQ(h.doubles.Boxes.Shown().size(), 1u);
+  const std::string& text = h.doubles.Boxes.Shown().front().text;
+  EXPECT_EQ(text.rfind("다음 그림 파일 12개를 읽지 못했습니다.\r\n\r\n" + giants[0] + "\r\n" + giants[1], 0), 0u) << text;
+  EXPECT_NE(text.find(giants[4]), std::string::npos) << text;
+  EXPECT_EQ(text.find(giants[5]), std::string::npos) << "the first five are named";
+  EXPECT_NE(text.find("… 외 7개\r\n\r\n" + std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget))), std::string::npos)
+      << text;
+}
+
+// A chip sheet chosen for a map is tried, and the trial goes before the sheet loads: a sheet
+// with room for it once loads. Pinned: a trial kept while the sheet loads refuses it as if it
+// were held twice.
+TEST(EditorPictures, AChipSheetWithRoomForItOnceLoads) {
+  EditorHarness h;
+  h.Start();
+  const uint64_t sheet = gfx::SurfaceBytes(1024, 1024, h.ctx->DirectDraw.DisplayFormat());
+  const clsDirectDraw& chips = h.ctx->State.MapChipSheet();
+  ASSERT_TRUE(chips.Surface());
+  ASSERT_LT(gfx::SurfaceBytes(chips.Width(), chips.Height(), h.ctx->DirectDraw.DisplayFormat()), sheet);
+  h.dir.Write("cave.bmp", testsupport::EmptyRleBmp(1024, 1024));
+  gfx::PictureBudget& budget = h.ctx->DirectDraw.Pictures();
+  budget.SetBound(budget.InUse() + sheet);  // the trial beside the sheet in use, then the new sheet alone
+  ASSERT_TRUE(PrepareMapChipBitmap(*h.ctx, "cave.bmp", false));
+  EXPECT_EQ(chips.Width(), 1024);
+  EXPECT_TRUE(chips.PictureRefusal().empty()) << chips.PictureRefusal();
+  EXPECT_LE(budget.InUse(), budget.Bound());
 }
 
 }  // namespace

@@ -56,6 +56,29 @@ class BitmapFilesTest : public SurfaceTest {
   }
 };
 
+// The full-screen screenshot's writer: To256Bitmap's bytes under the file's name, through the
+// road the caller gives (the game folder's), whose answer it passes on.
+TEST_F(BitmapFilesTest, SaveTo256BitmapWritesThroughTheRoadGiven) {
+  dd.SetDisplayMode(640, 480, 8);
+  auto s = Blank(64, 32);
+  Number(*s);
+  const gfx::PaletteEntries pal = SomePalette();
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> written;
+  for (bool answer : {true, false}) {
+    const bool said = s->SaveTo256Bitmap((dir / "shot.bmp").string(), pal, [&](const fs::Path& p, std::span<const uint8_t> b) {
+      written.emplace_back(p.string(), std::vector<uint8_t>(b.begin(), b.end()));
+      return answer;
+    });
+    EXPECT_EQ(said, answer);
+  }
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].first, (dir / "shot.bmp").string());
+  EXPECT_EQ(written[0].second, s->To256Bitmap(pal));
+  EXPECT_FALSE(std::filesystem::exists(dir / "shot.bmp")) << "only through the road";
+  clsDirectDraw none;
+  EXPECT_FALSE(none.SaveTo256Bitmap("x.bmp", pal, [](const fs::Path&, std::span<const uint8_t>) { return true; }));
+}
+
 TEST_F(BitmapFilesTest, To256BitmapGivesTheFixedLayoutThatLoadsBack) {
   dd.SetDisplayMode(640, 480, 8);
   auto s = Blank(640, 480);
@@ -111,7 +134,7 @@ TEST_F(BitmapFilesTest, DirectModeReadsOddWidthsTopDownAndZeroSizeField) {
   EXPECT_EQ(u->Surface()->GetPixel(31, 15), 9u);
 }
 
-TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
+TEST_F(BitmapFilesTest, FilesThatAreNoBitmapShowTheBoxAndEndWithoutCreatingFiles) {
   BmpBuilder good;
   good.width = 3;
   good.height = 2;
@@ -124,12 +147,17 @@ TEST_F(BitmapFilesTest, MalformedFilesShowTheBoxAndEndWithoutCreatingFiles) {
   BmpBuilder past_side = good;  // a short file: only its side is refused
   past_side.width = gfx::kMaxSurfaceSide + 1;
   past_side.height = -1;
-  const std::pair<const char*, std::vector<uint8_t>> bad[] = {
-      {"magic.bmp", magic},       {"huge.bmp", huge.Build()},
-      {"side.bmp", past_side.Build()}, {"empty.bmp", {}},
-  };
+  const std::pair<const char*, std::vector<uint8_t>> bad[] = {{"magic.bmp", magic}, {"empty.bmp", {}}};
   auto s = Blank(4, 4);
   gfx::PaletteEntries pal{};
+  // Headers claiming sizes no surface may have are a picture refused, as a window refuses it.
+  for (const auto& [name, bytes] : {std::pair<const char*, std::vector<uint8_t>>{"huge.bmp", huge.Build()},
+                                    {"side.bmp", past_side.Build()}}) {
+    auto refused = Direct(Put(name, bytes), false);
+    EXPECT_FALSE(refused->Surface()) << name;
+    EXPECT_EQ(refused->PictureRefusal(), gfx::BmpErrorText(gfx::BmpError::Damaged)) << name;
+    EXPECT_TRUE(boxes.Shown().empty()) << name;
+  }
   for (const auto& [name, bytes] : bad) {
     const std::string path = Put(name, bytes);
     ExpectFatal([&] { Direct(path, false); }, "잘못된 비트맵 파일입니다.\r\n\r\n" + path);

@@ -14,6 +14,7 @@
 namespace velna {
 namespace {
 
+using testsupport::BmpBuilder;
 using testsupport::SurfaceTest;
 
 class PictureBudgetTest : public SurfaceTest {
@@ -91,6 +92,107 @@ TEST_F(PictureBudgetTest, ManyTinyFilesClaimingHugePicturesTakeNoMoreThanTheBudg
       EXPECT_FALSE(s->Surface());
       EXPECT_NE(s->PictureRefusal().find(gfx::BmpErrorText(gfx::BmpError::OverBudget)), std::string::npos);
     }
+    EXPECT_EQ(dd.Pictures().InUse(), 0u);
+    EXPECT_TRUE(boxes.Shown().empty());
+  }
+}
+
+// A picture that cannot be held is refused and said why, in a window and in full screen
+// alike, and the program goes on. Caught before: past a surface's size a window showed a box
+// and ended; full screen ended on a run-length picture of negative height and on an
+// uncompressed 8-bit picture past the budget.
+TEST_F(PictureBudgetTest, PicturesThatCannotBeHeldAreRefusedInBothModes) {
+  BmpBuilder plain;  // uncompressed 8-bit, 64 x 64
+  plain.width = 64;
+  plain.height = 64;
+  plain.rows.assign(64 * 64, 3);
+  BmpBuilder upside = plain;  // run-length pictures are stored bottom up
+  upside.height = -64;
+  upside.compression = 1;
+  upside.rows = {0, 1};
+  const struct Case {
+    const char* what;
+    std::vector<uint8_t> file;
+    uint64_t bound;  // of the budget
+    gfx::BmpError why[2];  // in a window, in full screen (None: it fits there)
+  } cases[] = {
+      {"past a surface's memory", testsupport::EmptyRleBmp(16384, 4100), gfx::kDefaultPictureBudget,
+       {gfx::BmpError::TooLarge, gfx::BmpError::None}},
+      {"past a surface's side", testsupport::EmptyRleBmp(gfx::kMaxSurfaceSide + 1, 1), gfx::kDefaultPictureBudget,
+       {gfx::BmpError::Damaged, gfx::BmpError::Damaged}},
+      {"a run-length picture of negative height", upside.Build(), gfx::kDefaultPictureBudget,
+       {gfx::BmpError::Damaged, gfx::BmpError::Damaged}},
+      {"uncompressed, past the budget", plain.Build(), 1024, {gfx::BmpError::OverBudget, gfx::BmpError::OverBudget}},
+  };
+  for (const LoadPath& path : kLoadPaths) {
+    dd.SetDisplayMode(640, 480, path.bits);
+    for (const Case& c : cases) {
+      const gfx::BmpError why = c.why[path.direct ? 1 : 0];
+      if (why == gfx::BmpError::None) continue;
+      SCOPED_TRACE(std::string(path.what) + ": " + c.what);
+      dd.Pictures().SetBound(c.bound);
+      dir.Write("rain.bmp", c.file);
+      auto s = Load("rain.bmp", path.direct);
+      EXPECT_FALSE(s->Surface());
+      EXPECT_TRUE(s->PictureRefusal().starts_with(gfx::BmpErrorText(why))) << s->PictureRefusal();
+      EXPECT_EQ(dd.Pictures().InUse(), 0u);
+    }
+  }
+  EXPECT_TRUE(boxes.Shown().empty()) << "the program goes on";
+}
+
+// A picture refused for the budget and loaded again in place once there is room is no longer
+// marked refused.
+TEST_F(PictureBudgetTest, APictureLoadedAgainInPlaceLosesItsRefusal) {
+  for (const LoadPath& path : kLoadPaths) {
+    SCOPED_TRACE(path.what);
+    dd.SetDisplayMode(640, 480, path.bits);
+    dir.Write("sheet.bmp", testsupport::EmptyRleBmp(64, 64));
+    dd.Pictures().SetBound(1024);
+    auto s = Load("sheet.bmp", path.direct);
+    ASSERT_TRUE(s->RefusedOverBudget());
+    dd.Pictures().SetBound(gfx::kDefaultPictureBudget);
+    InitializeSurfaceArgs a;
+    a.FilePath = (dir / "sheet.bmp").string();
+    a.DirectMode = path.direct;
+    EXPECT_TRUE(s->InitializeSurface(&dd, a));
+    EXPECT_FALSE(s->RefusedOverBudget());
+    EXPECT_EQ(s->PictureRefusal(), "");
+  }
+}
+
+// A blank surface as large as a picture the game's files give is charged as a picture: past
+// the budget it is refused and said why, and it gives its share back once. Caught before: such
+// surfaces were made uncharged, even with the budget full.
+TEST_F(PictureBudgetTest, BlankSurfacesSizedByGameFilesAreChargedAndRefusedPastTheBudget) {
+  for (const LoadPath& path : kLoadPaths) {
+    SCOPED_TRACE(path.what);
+    dd.SetDisplayMode(640, 480, path.bits);
+    const uint64_t each = gfx::SurfaceBytes(64, 64, dd.DisplayFormat());
+    dd.Pictures().SetBound(2 * each);
+    auto blank = [&] {
+      auto s = std::make_unique<clsDirectDraw>();
+      InitializeSurfaceArgs a;
+      a.Width = a.Height = 64;
+      a.SizedByGameFiles = true;
+      s->InitializeSurface(&dd, a);
+      return s;
+    };
+    auto a = blank();
+    auto b = blank();
+    EXPECT_TRUE(a->Surface() && b->Surface());
+    EXPECT_EQ(dd.Pictures().InUse(), 2 * each);
+    auto c = blank();
+    EXPECT_FALSE(c->Surface());
+    EXPECT_TRUE(c->PictureRefusal().starts_with(gfx::BmpErrorText(gfx::BmpError::OverBudget)));
+    a.reset();
+    EXPECT_EQ(dd.Pictures().InUse(), each);
+    InitializeSurfaceArgs again;
+    again.Width = again.Height = 64;
+    again.SizedByGameFiles = true;
+    EXPECT_TRUE(b->InitializeSurface(&dd, again)) << "made again in place, held once";
+    EXPECT_EQ(dd.Pictures().InUse(), each);
+    b.reset();
     EXPECT_EQ(dd.Pictures().InUse(), 0u);
     EXPECT_TRUE(boxes.Shown().empty());
   }

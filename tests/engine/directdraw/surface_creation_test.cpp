@@ -150,7 +150,8 @@ TEST_F(SurfaceTest, RunLengthAndOldestHeaderPicturesLoad) {
   }
 }
 
-TEST_F(SurfaceTest, APictureLargerThan256MiBShowsTheBoxNamingIt) {
+// Caught before: a box and the end of the program.
+TEST_F(SurfaceTest, APictureLargerThan256MiBIsRefusedAndSaidWhy) {
   // A few bytes that claim 8193 x 8192 pixels: past 256 MiB on a 32-bit display.
   BmpBuilder b;
   b.width = 8193;
@@ -161,12 +162,9 @@ TEST_F(SurfaceTest, APictureLargerThan256MiBShowsTheBoxNamingIt) {
   clsDirectDraw s;
   InitializeSurfaceArgs a;
   a.FilePath = (dir / "huge.bmp").string();
-  boxes.Expect(ui::MsgAnswer::Ok);
-  EXPECT_THROW(s.InitializeSurface(&dd, a), sys::ProgramEnd);
-  ASSERT_EQ(boxes.Shown().size(), 1u);
-  EXPECT_EQ(boxes.Shown()[0].text, "파일이 손상되어 읽을 수 없습니다 : " + a.FilePath +
-                                       "\r\n\r\nthe picture is larger than a surface can hold (268435456 bytes)");
-  EXPECT_EQ(boxes.Shown()[0].icon, ui::MsgIcon::Critical);
+  EXPECT_FALSE(s.InitializeSurface(&dd, a));
+  EXPECT_TRUE(boxes.Shown().empty());
+  EXPECT_EQ(s.PictureRefusal(), "the picture is larger than a surface can hold (268435456 bytes)");
   EXPECT_EQ(s.Surface(), nullptr);
 }
 

@@ -3,6 +3,7 @@
 // as failed with the old file kept, a new file is as shared as a plain create makes it, and
 // any name the system takes can be saved.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -27,6 +28,9 @@ struct TemporaryFaults {
   bool fsync_fails = false;
   bool close_fails = false;
   int failed = 0;
+  // What the marked temporary was as it was flushed: its mode and whether close-on-exec.
+  int flushed_mode = -1;
+  bool flushed_cloexec = false;
 };
 
 TemporaryFaults& Faults() {
@@ -49,6 +53,11 @@ bool IsFaultyTemporary(int fd) {
 
 extern "C" int fsync(int fd) {
   static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+  if (IsFaultyTemporary(fd)) {
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) Faults().flushed_mode = static_cast<int>(st.st_mode & 07777);
+    Faults().flushed_cloexec = (::fcntl(fd, F_GETFD) & FD_CLOEXEC) != 0;
+  }
   if (Faults().fsync_fails && IsFaultyTemporary(fd)) {
     ++Faults().failed;
     errno = EIO;
@@ -117,12 +126,21 @@ TEST(AtomicWrite, ANewFileIsAsSharedAsAPlainCreateAReplacedOneKeepsItsMode) {
       ::chmod((dir / "f.dat").c_str(), static_cast<mode_t>(row.old_mode));
     }
     const mode_t mask = ::umask(row.umask);
+    Faults() = {};
+    Faults().folder = dir.Path().string();
     const bool written = WriteFileAtomic(dir / "f.dat", std::string_view("new"));
+    const TemporaryFaults seen = Faults();
+    Faults() = {};
     ::umask(mask);
     ASSERT_TRUE(written);
     struct stat st {};
     ASSERT_EQ(::stat((dir / "f.dat").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, row.want);
+    // Given before the flush: a crash after the rename never leaves the temporary's 0600.
+    // Caught before: given after it.
+    EXPECT_EQ(seen.flushed_mode, static_cast<int>(row.want)) << "as it was flushed";
+    // Caught before: a program started during the write inherited the temporary.
+    EXPECT_TRUE(seen.flushed_cloexec) << "close-on-exec";
   }
 }
 

@@ -61,5 +61,53 @@ TEST(FontSystem, TextAtTheEdgesIsClipped) {
   SUCCEED();
 }
 
+// Glyphs are kept up to the font system's bound, the least used going first, and drawn alike
+// whether kept or not; measuring renders none. Caught before: every character at every size
+// was kept for the life of the program (23 MB a Hangul syllable at the old cap), and
+// measuring rendered every character of a text.
+TEST(FontSystem, KeptGlyphsStayWithinTheBoundAndMeasuringRendersNone) {
+  constexpr uint64_t kBound = 256 << 10;
+  gfx::FontSystem fonts(kBound);
+  const gfx::FontSpec big{"굴림", 120};
+  std::string syllables;
+  for (char32_t cp = 0xAC00; cp < 0xAC00 + 40; ++cp) {
+    syllables += static_cast<char>(0xE0 | (cp >> 12));
+    syllables += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    syllables += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  const gfx::Size measured = fonts.MeasureText(big, syllables);
+  EXPECT_GT(measured.cx, 40 * 100);
+  EXPECT_EQ(fonts.GlyphsRendered(), 0u) << "advances only";
+
+  // Drawn twice: the second time the same pixels, from glyphs rendered again where they went.
+  auto first = gfx::MakeSurface(640, 480, gfx::PixelFormat::Indexed8);
+  auto second = gfx::MakeSurface(640, 480, gfx::PixelFormat::Indexed8);
+  std::string eight;  // eight syllables fill the surface's width
+  for (size_t i = 0; i < 8 * 3; ++i) eight += syllables[i];
+  EXPECT_EQ(fonts.DrawText(*first, 0, 0, eight, big, 7, 0, true).cx, fonts.MeasureText(big, eight).cx);
+  for (size_t at = 0; at < syllables.size(); at += 3) fonts.DrawText(*second, 0, 0, syllables.substr(at, 3), big, 1, 0, true);
+  EXPECT_LE(fonts.GlyphBytesHeld(), kBound);
+  gfx::ColorFill(*second, {}, 0);
+  fonts.DrawText(*second, 0, 0, eight, big, 7, 0, true);
+  EXPECT_EQ(CountPixels(*first, 7), CountPixels(*second, 7));
+  EXPECT_GT(CountPixels(*first, 7), 1000);
+  EXPECT_LE(fonts.GlyphBytesHeld(), kBound);
+  EXPECT_EQ(fonts.MeasureText(big, syllables), measured) << "kept or not, the same advances";
+
+  // A glyph larger than the bound is drawn and not kept.
+  gfx::FontSystem tiny(1024);
+  auto third = gfx::MakeSurface(640, 480, gfx::PixelFormat::Indexed8);
+  tiny.DrawText(*third, 0, 0, eight, big, 7, 0, true);
+  EXPECT_EQ(CountPixels(*third, 7), CountPixels(*first, 7));
+  EXPECT_LE(tiny.GlyphBytesHeld(), 1024u);
+}
+
+// A size no screen can show is cut to the screen's height.
+TEST(FontSystem, SizesPastWhatTheScreenShowsAreCut) {
+  EXPECT_EQ(gfx::PointsToPixels(gfx::kMostFontPoints), 480);
+  EXPECT_EQ(gfx::PointsToPixels(32767), 480);
+  EXPECT_EQ(gfx::PointsToPixels(9), 12);
+}
+
 }  // namespace
 }  // namespace velna

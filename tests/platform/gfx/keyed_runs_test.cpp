@@ -10,6 +10,7 @@
 
 #include "platform/gfx/blit.h"
 #include "platform/gfx/opaque_runs.h"
+#include "platform/gfx/picture_budget.h"
 #include "platform/gfx/see_through.h"
 #include "platform/gfx/surface.h"
 
@@ -212,6 +213,58 @@ TEST_P(KeyedRuns, RunsAreCopiedOnlyWhereTheyCostLessThanThePixelLoop) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(runs->CheaperThanPixels(c.row, c.width), c.runs) << "row " << c.row << ", " << c.width << " pixels wide";
+}
+
+// A picture alternating with its key (a keyed checkerboard) keeps no runs, its rows losing to
+// the pixel loop at any width: what the runs hold stays under a tenth of the pixels. Bounds and
+// blits are still the pixels'. Caught before: W/2 runs a row, 8 bytes each, as much again as
+// a 32-bit picture and four times an 8-bit one.
+TEST_P(KeyedRuns, RowsWhoseRunsNeverWinKeepNone) {
+  auto board = Painted(1024, 64, GetParam(), [](int32_t x, int32_t y) { return (x + y) % 2 == 0 || y >= 60; });
+  const Rect all{0, 0, 1024, 64};
+  for (int round = 0; round < 2; ++round)
+    EXPECT_EQ(Blitted(*board, all, 0, 0, 1024, 64, 3), Expected(*board, all, 0, 0, 1024, 64, 3));
+  const gfx::OpaqueRuns* runs = board->KeyedRuns(kKey);
+  ASSERT_NE(runs, nullptr);
+  EXPECT_FALSE(runs->Kept(0));
+  EXPECT_TRUE(runs->Kept(63)) << "a solid row keeps its one run";
+  EXPECT_TRUE(runs->Row(0).empty());
+  EXPECT_LT(runs->Bytes(), board->Pitch() * static_cast<size_t>(board->Height()) / 10);
+  for (const auto& c : {Rect{0, 0, 1024, 64}, Rect{1, 1, 2, 2}, Rect{1, 1, 3, 3}, Rect{5, 0, 6, 64}, Rect{0, 0, 1, 1}}) {
+    Rect by_pixels{c.right, c.bottom, c.left, c.top};
+    for (int32_t y = c.top; y < c.bottom; ++y)
+      for (int32_t x = c.left; x < c.right; ++x)
+        if (board->GetPixel(x, y) != kKey)
+          by_pixels = {std::min(by_pixels.left, x), std::min(by_pixels.top, y), std::max(by_pixels.right, x + 1), y + 1};
+    if (by_pixels.Empty()) by_pixels = {};
+    for (int round = 0; round < 2; ++round) EXPECT_EQ(gfx::OpaqueBounds(*board, c), by_pixels);
+  }
+}
+
+// The runs of a picture from a file are charged to its budget beside the picture, kept none
+// past it (the pixel loop copies alike), and given back when the pixels change or go.
+TEST_P(KeyedRuns, APicturesRunsAreChargedToItsBudget) {
+  auto frame = Painted(640, 48, GetParam(), [](int32_t x, int32_t) { return x < 9 || x >= 631; });
+  const Rect all{0, 0, 640, 48};
+  gfx::PictureBudget budget(uint64_t{1} << 20);
+  gfx::PictureCharge charge;
+  ASSERT_TRUE(budget.Charge(frame->Pitch() * static_cast<size_t>(frame->Height()), charge));
+  frame->HoldCharge(std::move(charge));
+  const uint64_t picture = budget.InUse();
+  for (int round = 0; round < 2; ++round) Blitted(*frame, all, 0, 0, 640, 48, 3);
+  const gfx::OpaqueRuns* runs = frame->KeyedRuns(kKey);
+  ASSERT_NE(runs, nullptr);
+  EXPECT_EQ(budget.InUse(), picture + runs->Bytes());
+
+  frame->SetPixel(0, 0, kKey);  // new pixels: the old runs go, and their share
+  EXPECT_EQ(budget.InUse(), picture + runs->Bytes()) << "kept until asked again";
+  budget.SetBound(picture);  // no room for new runs
+  for (int round = 0; round < 3; ++round)
+    EXPECT_EQ(Blitted(*frame, all, 0, 0, 640, 48, 3), Expected(*frame, all, 0, 0, 640, 48, 3));
+  EXPECT_EQ(frame->KeyedRuns(kKey), nullptr);
+  EXPECT_EQ(budget.InUse(), picture);
+  frame.reset();
+  EXPECT_EQ(budget.InUse(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Both, KeyedRuns, ::testing::Values(PixelFormat::Indexed8, PixelFormat::Rgb32));

@@ -163,6 +163,44 @@ TEST(FullScreenWeather, ARunLengthRainPictureIsDrawnAsThePlainOne) {
   DrawWeather(f.ctx());
 }
 
+// A rain picture that cannot be held is named in the log and the game plays on with the
+// weather it had, in a window and in full screen alike. Caught before: past a surface's memory
+// a window showed a box whose OK ended the game; full screen ended on a run-length picture
+// of negative height.
+TEST(UnheldWeather, ARainPictureThatCannotBeHeldIsNamedAndTheGamePlaysOn) {
+  testsupport::BmpBuilder upside;
+  upside.width = 64;
+  upside.height = -64;
+  upside.compression = 1;
+  upside.rows = {0, 1};
+  const struct {
+    const char* what;
+    int bits;
+    std::vector<uint8_t> file;
+    gfx::BmpError why;
+  } cases[] = {
+      {"a window, past a surface's memory", 32, testsupport::EmptyRleBmp(16384, 4100), gfx::BmpError::TooLarge},
+      {"a window, negative height", 32, upside.Build(), gfx::BmpError::Damaged},
+      {"full screen, negative height", 8, upside.Build(), gfx::BmpError::Damaged},
+      {"full screen, past a surface's side", 8, testsupport::EmptyRleBmp(gfx::kMaxSurfaceSide + 1, 2),
+       gfx::BmpError::Damaged},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScreenFixture f(c.bits);
+    f.WriteWeatherPictures();
+    ASSERT_TRUE(LoadWeatherImage(f.ctx(), "rain.bmp", 3));
+    f.h.game.Write("vscenes/storm.bmp", c.file);
+    EXPECT_FALSE(LoadWeatherImage(f.ctx(), "storm.bmp", 3));
+    EXPECT_TRUE(f.h.boxes.Shown().empty());
+    EXPECT_EQ(testing::CountLog(f.h, (f.h.game / "vscenes/storm.bmp").string() + ": " +
+                                         std::string(gfx::BmpErrorText(c.why))),
+              1)
+        << f.h.log.str();
+    DrawWeather(f.ctx());
+  }
+}
+
 TEST_F(WeatherTest, APictureSmallerThanTheViewIsDrawnAsFarAsItGoes) {
   const std::vector<uint8_t> tiny = gfx::WriteBmp8(1, 1, std::vector<uint8_t>{0}, gfx::DefaultPaletteEntries());
   f.h.game.Write("vscenes/dot.bmp", tiny);

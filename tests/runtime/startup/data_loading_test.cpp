@@ -15,6 +15,7 @@
 #include "platform/sys/program_end.h"
 #include "runtime/startup/data_loading.h"
 #include "runtime/startup/game_resources.h"
+#include "runtime/widgets/message_windows.h"
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/platform/gfx/bmp_builder.h"
 #include "tests/platform/gfx/rle_stream.h"
@@ -124,8 +125,8 @@ TEST(LoadGameResourcesTest, MissingAndWrongFilesEndWithTheirBoxes) {
 }
 
 // A picture the game cannot do without is named as a data file is, whatever keeps it from
-// being read: something else in its place, a link out of the folder, a file over what a
-// picture can hold. None of them passes unsaid or as another fault.
+// being read: something else in its place, a link out of the folder. None of them passes
+// unsaid or as another fault.
 TEST(LoadGameResourcesTest, APictureThatCannotBeReadEndsWithTheBoxNamingIt) {
   const char* pictures[] = {"skins/main.bmp", "skins/selction.bmp", "cursor.bmp", "intrface.bmp", "chars/Hero.bmp"};
   struct Way {
@@ -147,20 +148,6 @@ TEST(LoadGameResourcesTest, APictureThatCannotBeReadEndsWithTheBoxNamingIt) {
          std::filesystem::create_symlink("/etc/passwd", p);
        },
        "게임 폴더 밖을 가리키는 링크는 쓰지 않습니다 : @ -> /etc/passwd"},
-      {"over its limit",
-       [](const std::filesystem::path& p) {
-         // A few bytes that claim 8193 x 8192 pixels: past what a surface may hold.
-         testsupport::BmpBuilder b;
-         b.width = 8193;
-         b.height = 8192;
-         b.compression = 1;
-         b.rows = {0, 1};
-         const std::vector<uint8_t> bytes = b.Build();
-         std::filesystem::remove(p);
-         std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                  static_cast<std::streamsize>(bytes.size()));
-       },
-       damaged + "the picture is larger than a surface can hold"},
   };
   for (const char* picture : pictures) {
     for (const Way& w : ways) {
@@ -321,6 +308,77 @@ TEST(LoadGameResourcesTest, ASheetPastThePictureBudgetIsNamedAndTheGameLoadsOn) 
                            std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget));
   EXPECT_NE(f.h.log.str().find(said), std::string::npos) << f.h.log.str();
   EXPECT_LE(f.ctx().DirectDraw.Pictures().InUse(), f.ctx().DirectDraw.Pictures().Bound());
+}
+
+// The windows as large as the skins charinfo.bmp, invntry.bmp and iteminfo.bmp, and the game
+// menu's as wide as menua.bmp, are charged to the picture budget as the pictures are; past it
+// each is named in the log and the game plays on without it. Caught before: they were made
+// uncharged, and made even with the budget full.
+TEST(LoadGameResourcesTest, WindowsAsLargeAsSkinsAreChargedAndNamedPastTheBudget) {
+  const char* skins[] = {"skins/charinfo.bmp", "skins/invntry.bmp", "skins/iteminfo.bmp"};
+  GameFixture f;
+  for (const char* skin : skins) f.h.game.Write(skin, testsupport::EmptyRleBmp(2048, 2048));
+  f.Load();
+  const ResourceState& r = f.ctx().Resources;
+  const uint64_t each = gfx::SurfaceBytes(2048, 2048, f.ctx().DirectDraw.DisplayFormat());
+  // The fixture's other pictures are small beside one of these.
+  ASSERT_LT(f.ctx().DirectDraw.Pictures().InUse(), 6 * each + (uint64_t{8} << 20));
+  for (const clsDirectDraw* window : {r.InfoPanelSurface.get(), r.InventoryWindowSurface.get(), r.ItemInfoSurface.get()}) {
+    ASSERT_TRUE(window && window->Surface());
+    EXPECT_EQ(window->Surface()->ChargedBytes(), each);
+  }
+
+  // Room for the skins and the first two windows, not for the third.
+  GameFixture full;
+  for (const char* skin : skins) full.h.game.Write(skin, testsupport::EmptyRleBmp(2048, 2048));
+  gfx::PictureBudget& budget = full.ctx().DirectDraw.Pictures();
+  budget.SetBound(5 * each + (uint64_t{8} << 20));
+  full.Load();
+  EXPECT_TRUE(full.h.boxes.Shown().empty());
+  EXPECT_FALSE(full.ctx().Resources.ItemInfoSurface->Surface());
+  EXPECT_EQ(testing::CountLog(full.h, "the window as large as " + (full.Folder() / "skins/iteminfo.bmp").string() +
+                                          ": " + std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget))),
+            1)
+      << full.h.log.str();
+  EXPECT_LE(budget.InUse(), budget.Bound());
+
+  // The game menu's window, with the budget full.
+  budget.SetBound(budget.InUse());
+  ShowMessageWindow(full.ctx(), 1, 1, false);
+  EXPECT_FALSE(full.ctx().Layers.MessageWindowSurface->Surface());
+  EXPECT_EQ(testing::CountLog(full.h, "the game menu's window as wide as skins\\menua.bmp: " +
+                                          std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget))),
+            1)
+      << full.h.log.str();
+  DrawMessageFrame(full.ctx());
+  budget.SetBound(gfx::kDefaultPictureBudget);
+  ShowMessageWindow(full.ctx(), 1, 1, false);
+  ASSERT_TRUE(full.ctx().Layers.MessageWindowSurface->Surface());
+  EXPECT_GT(full.ctx().Layers.MessageWindowSurface->Surface()->ChargedBytes(), 0u);
+  EXPECT_TRUE(full.h.boxes.Shown().empty());
+}
+
+// A screen component's font larger than the screen is tall is cut to it where game.inf is
+// read, and the log says so. Caught before: 32767 points were taken (4096 at the glyphs),
+// 23 MB a Hangul syllable.
+TEST(LoadGameResourcesTest, FontSizesPastTheScreensHeightAreCutAndSaid) {
+  GameFixture f;
+  GameInfoRecord info = f.DefaultSettings();
+  for (size_t i : {5, 7, 9}) info.Components[i].InUse = -1;
+  info.Components[5].FontSize = 32767;
+  info.Components[7].FontSize = 360;
+  info.Components[9].FontSize = 12;
+  f.Settings(info);
+  f.Load();
+  const ScreenComponentTable& read = f.ctx().Game.GameInfo.Components;
+  EXPECT_EQ(read[5].FontSize, 360);
+  EXPECT_EQ(read[7].FontSize, 360);
+  EXPECT_EQ(read[9].FontSize, 12);
+  EXPECT_EQ(testing::CountLog(f.h, "game.inf: screen component 5 asks for a font of 32767 points; it is cut to 360, "
+                                   "as tall as the screen"),
+            1)
+      << f.h.log.str();
+  EXPECT_EQ(testing::CountLog(f.h, "game.inf: screen component 7"), 0);
 }
 
 // Names of the chars folder that are no sheet to load are named as the other data folders
@@ -546,6 +604,20 @@ TEST(LoadGameResourcesTest, DamagedFilesTheGamePlaysWithAreNamedInTheLog) {
   const auto scrambled = [](const char* name) {
     return [name](GameFixture& f) { f.h.game.Write(name, Scrambled(1000)); };
   };
+  // A few bytes that claim 8193 x 8192 pixels: past what a surface may hold. Caught before:
+  // the box and the end of the game.
+  const auto over_its_limit = [](const char* name) {
+    return [name](GameFixture& f) {
+      testsupport::BmpBuilder b;
+      b.width = 8193;
+      b.height = 8192;
+      b.compression = 1;
+      b.rows = {0, 1};
+      f.h.game.Write(name, b.Build());
+    };
+  };
+  const std::string too_large =
+      "the picture is larger than a surface can hold (268435456 bytes); the game plays without this picture";
   const auto whole_delegates = [](GameFixture& f) {
     DelegateTable sets;
     sets.Find(1, 1)->Vital = 10;
@@ -585,6 +657,10 @@ TEST(LoadGameResourcesTest, DamagedFilesTheGamePlaysWithAreNamedInTheLog) {
       {"the skill images cut in half", "skillimg.bmp", cut_in_half("skillimg.bmp"), damaged_bmp},
       {"the faces emptied", "faces.bmp", emptied("faces.bmp"), no_bmp},
       {"the item images of other bytes", "itemimgs.bmp", scrambled("itemimgs.bmp"), no_bmp},
+      {"the main frame over its limit", "skins/main.bmp", over_its_limit("skins/main.bmp"), too_large},
+      {"the cursor over its limit", "cursor.bmp", over_its_limit("cursor.bmp"), too_large},
+      {"the interface marks over their limit", "intrface.bmp", over_its_limit("intrface.bmp"), too_large},
+      {"a character sheet over its limit", "chars/Hero.bmp", over_its_limit("chars/Hero.bmp"), too_large},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

@@ -1,0 +1,118 @@
+// The editor started on a game whose files are built to cost the most, in a child, its peak of
+// resident memory measured from the child's start against the bound the editor states beyond
+// what it holds on a plain game (its picture budget, here small, beside its glyph bound): every
+// picture slot a tiny file claiming a large picture, many keyed checkerboard character sheets,
+// the screen preview's texts at the largest size game.inf can give. It starts, names the sheets
+// it left out in one box, and stays within the bound. Caught before: the glyphs of such fonts
+// alone ran the child out of memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "editor/shell/editor_context.h"
+#include "engine/helpers/apply_font_style.h"
+#include "platform/gfx/bmp.h"
+#include "platform/ui/message_box.h"
+#include "tests/editor/editor_fixture.h"
+#include "tests/platform/gfx/rle_stream.h"
+#include "tests/support/limited_child.h"
+
+namespace velna::editor {
+namespace {
+
+using testing::EditorHarness;
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr uint64_t kBudget = 24 * kMiB;
+
+uint64_t StatusField(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == field) {
+      uint64_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  return 0;
+}
+
+std::vector<uint8_t> KeyedCheckerboard(int32_t w, int32_t h) {
+  std::vector<uint8_t> indexes(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) indexes[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = (x + y) % 2;
+  gfx::PaletteEntries colors{};
+  colors[0] = {0, 255, 0, 0};
+  colors[1] = {200, 40, 40, 0};
+  return testsupport::RleBmp(indexes, w, h, 4, colors);
+}
+
+void WriteCostlyGame(const testsupport::TempDir& dir) {
+  const std::vector<uint8_t> huge = testsupport::EmptyRleBmp(4096, 4096);  // 64 MiB at 32 bits, from 1 KB
+  for (const char* slot : {"intrface.bmp", "faces.bmp", "itemimgs.bmp", "itemicon.bmp", "skillimg.bmp", "status.bmp",
+                           "skins/main.bmp", "skins/charinfo.bmp", "skins/invntry.bmp", "skins/iteminfo.bmp"})
+    dir.Write(slot, huge);
+  const std::vector<uint8_t> board = KeyedCheckerboard(1024, 1024);
+  for (int i = 0; i < 40; ++i) dir.Write("chars/board" + std::to_string(100 + i) + ".bmp", board);
+}
+
+// The editor started in a child held to `bound` beyond its start, on a costly game the screen
+// preview's texts measured and drawn at the largest size game.inf can give; what its resident memory grew by
+// at most, or why it did not start.
+std::string StartInChild(EditorHarness& h, bool costly, uint64_t bound, uint64_t& grew) {
+  h.ctx->DirectDraw.Pictures().SetBound(kBudget);
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&]() -> std::string {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const uint64_t start = StatusField("VmRSS:");
+    for (int i = 0; i < 8; ++i) h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    h.Start();
+    ScreenComponentRecord c;
+    c.FontSize = 32767;
+    gfx::FontSpec font;
+    ApplyFontStyle(font, c);
+    auto canvas = gfx::MakeSurface(640, 480, h.ctx->DirectDraw.DisplayFormat());
+    std::string text;
+    for (char32_t cp = 0xAC00; cp < 0xAC00 + 40; ++cp) {
+      text += static_cast<char>(0xE0 | (cp >> 12));
+      text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      text += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    for (int component = 0; costly && component < 50; ++component) {
+      h.ctx->DirectDraw.Fonts().MeasureText(font, text);
+      h.ctx->DirectDraw.Fonts().DrawText(*canvas, 0, 0, text.substr(static_cast<size_t>(component % 10) * 3, 12), font, 1,
+                                         0, true);
+    }
+    const gfx::PictureBudget& budget = h.ctx->DirectDraw.Pictures();
+    if (budget.InUse() > budget.Bound()) return "pictures past the budget";
+    size_t left_out = 0;
+    for (const auto& box : h.doubles.Boxes.Shown()) left_out += box.text.find("개를 읽지 못했습니다") != std::string::npos;
+    if (left_out > 1) return "character sheets named in " + std::to_string(left_out) + " boxes";
+    return "started " + std::to_string(StatusField("VmHWM:") - start);
+  });
+  if (!child.exited_ok || !child.said.starts_with("started ")) return child.said;
+  grew = std::stoull(child.said.substr(8));
+  return "started";
+}
+
+TEST(CostlyGameStart, TheEditorStartsWithinTheStatedBound) {
+  // Beside what the editor holds on a plain game: the pictures' budget and the glyphs' bound,
+  // and room for the decoders' work and one glyph drawn unkept.
+  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
+  EditorHarness plain;
+  uint64_t plain_grew = 0;
+  ASSERT_EQ(StartInChild(plain, false, uint64_t{1} << 30, plain_grew), "started");
+  EditorHarness costly;
+  WriteCostlyGame(costly.dir);
+  uint64_t costly_grew = 0;
+  ASSERT_EQ(StartInChild(costly, true, plain_grew + bound, costly_grew), "started");
+  std::fprintf(stderr, "the editor held at most %llu MiB more on the costly game than on a plain one\n",
+               static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
+  EXPECT_LE(costly_grew, plain_grew + bound);
+}
+
+}  // namespace
+}  // namespace velna::editor

@@ -1,0 +1,159 @@
+// A game whose files are built to cost the most, played by the runtime's real loaders in a
+// child held to the bound the runtime states beyond what it holds on a plain game (its picture
+// budget, here small, beside its glyph bound), its peak of resident memory measured from the
+// child's start (the address sanitizer's heap is reserved up front, so a limit on address space
+// alone does not hold it): every picture slot a tiny file claiming a large picture, skins that
+// size other windows, keyed checkerboard character sheets blitted and measured, every screen
+// component's font at the largest size game.inf can give. It plays on within the bound. Caught
+// before: the glyphs of such fonts alone ran the child out of memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/directdraw/cls_direct_draw.h"
+#include "engine/helpers/apply_font_style.h"
+#include "platform/gfx/bmp.h"
+#include "platform/gfx/opaque_runs.h"
+#include "runtime/screen/weather.h"
+#include "runtime/widgets/message_windows.h"
+#include "tests/platform/gfx/rle_stream.h"
+#include "tests/runtime/startup/game_fixture.h"
+#include "tests/support/limited_child.h"
+
+namespace velna::runtime {
+namespace {
+
+using testing::GameFixture;
+
+constexpr uint64_t kBudget = uint64_t{24} << 20;
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+
+// Sheet-wide checkerboards of the key (index 0, pure green) and a colour, 4-bit run-length.
+std::vector<uint8_t> KeyedCheckerboard(int32_t w, int32_t h) {
+  std::vector<uint8_t> indexes(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x) indexes[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = (x + y) % 2;
+  gfx::PaletteEntries colors{};
+  colors[0] = {0, 255, 0, 0};
+  colors[1] = {200, 40, 40, 0};
+  return testsupport::RleBmp(indexes, w, h, 4, colors);
+}
+
+void WriteCostlyGame(GameFixture& f) {
+  const std::vector<uint8_t> huge = testsupport::EmptyRleBmp(4096, 4096);  // 64 MiB at 32 bits, from 1 KB
+  for (const char* slot : {"skins/charinfo.bmp", "skins/invntry.bmp", "skins/iteminfo.bmp", "skins/menua.bmp",
+                           "skins/menub.bmp", "skins/main.bmp", "skins/msg.bmp", "skins/desc.bmp", "skins/Skills.bmp",
+                           "skins/selction.bmp", "status.bmp", "mask.bmp", "itemicon.bmp", "radius.bmp", "cursor.bmp",
+                           "faceskin.bmp", "faces.bmp", "itemimgs.bmp", "skillimg.bmp", "intrface.bmp"})
+    f.h.game.Write(slot, huge);
+  // Skins that fit the budget, so the windows they size are what passes it.
+  const std::vector<uint8_t> skin = testsupport::EmptyRleBmp(1024, 1024);  // 4 MiB
+  for (const char* slot : {"skins/charinfo.bmp", "skins/invntry.bmp", "skins/iteminfo.bmp", "skins/menua.bmp"})
+    f.h.game.Write(slot, skin);
+  const std::vector<uint8_t> board = KeyedCheckerboard(1024, 512);
+  for (int i = 0; i < 8; ++i) f.h.game.Write("chars/board" + std::to_string(i) + ".bmp", board);
+  for (int i = 0; i < 20; ++i) f.h.game.Write("vscenes/storm" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".bmp", huge);
+  GameInfoRecord info = f.DefaultSettings();
+  for (ScreenComponentRecord& c : info.Components) {
+    c.InUse = -1;  // as written: not replaced by the defaults
+    c.FontSize = 32767;
+  }
+  f.Settings(info);
+}
+
+// The most memory the process held resident since `ResetPeak`, in bytes.
+uint64_t PeakResident() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmHWM:") {
+      uint64_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  return 0;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+uint64_t Resident() {
+  std::ifstream status("/proc/self/status");
+  std::string word;
+  while (status >> word)
+    if (word == "VmRSS:") {
+      uint64_t kib = 0;
+      status >> kib;
+      return kib * 1024;
+    }
+  return 0;
+}
+
+// What the game does with those files: it loads, opens the game menu, draws every component's
+// text, blits and measures every sheet as each frame does, and plays the weather.
+std::string Play(GameFixture& f) {
+  ResetPeak();
+  const uint64_t start = Resident();
+  RuntimeContext& ctx = f.ctx();
+  ctx.DirectDraw.Pictures().SetBound(kBudget);
+  f.Load();
+  ShowMessageWindow(ctx, 1, 1, false);
+  DrawMessageFrame(ctx);
+  clsDirectDraw& back = *ctx.Screen.BackBuffer;
+  std::string syllables;
+  for (char32_t cp = 0xAC00; cp < 0xAC00 + 60; ++cp) {
+    syllables += static_cast<char>(0xE0 | (cp >> 12));
+    syllables += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    syllables += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  for (const ScreenComponentRecord& c : ctx.Game.GameInfo.Components) {
+    gfx::FontSpec font;
+    ApplyFontStyle(font, c);
+    back.SettingFont(font);
+    back.DrawText(0, 0, syllables.substr(0, 3 * 4));
+    ctx.DirectDraw.Fonts().MeasureText(font, syllables);
+  }
+  for (int round = 0; round < 3; ++round)
+    for (const auto& sheet : ctx.Engine.CharImageSurfaces) {
+      if (!sheet || !sheet->Surface()) continue;
+      back.BLTFast(*sheet, 0, 0, 640, 64, 0, 0, true);
+      gfx::OpaqueBounds(*sheet->Surface(), {0, 0, 1024, 512});
+    }
+  LoadWeatherFrames(ctx, "storm");
+  DrawWeather(ctx);
+  const gfx::PictureBudget& budget = ctx.DirectDraw.Pictures();
+  if (budget.InUse() > budget.Bound()) return "pictures past the budget: " + std::to_string(budget.InUse());
+  if (ctx.DirectDraw.Fonts().GlyphBytesHeld() > gfx::kGlyphCacheBytes) return "glyphs past their bound";
+  return "played " + std::to_string(PeakResident() - start);
+}
+
+// Play in a child held to `bound` beyond its start; what its resident memory grew by at most,
+// or why it did not play.
+std::string PlayInChild(GameFixture& f, uint64_t bound, uint64_t& grew) {
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&] { return Play(f); });
+  if (!child.exited_ok || !child.said.starts_with("played ")) return child.said;
+  grew = std::stoull(child.said.substr(7));
+  return "played";
+}
+
+TEST(CostlyGame, PlaysOnWithinTheStatedBound) {
+  // Beside what the runtime holds on a plain game: the pictures' budget and the glyphs' bound,
+  // and room for the decoders' work and one glyph drawn unkept.
+  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
+  GameFixture plain;
+  uint64_t plain_grew = 0;
+  ASSERT_EQ(PlayInChild(plain, uint64_t{1} << 30, plain_grew), "played");
+  GameFixture costly;
+  WriteCostlyGame(costly);
+  uint64_t costly_grew = 0;
+  ASSERT_EQ(PlayInChild(costly, plain_grew + bound, costly_grew), "played");
+  std::fprintf(stderr, "the runtime held at most %llu MiB more on the costly game than on a plain one\n",
+               static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
+  EXPECT_LE(costly_grew, plain_grew + bound);
+}
+
+}  // namespace
+}  // namespace velna::runtime
