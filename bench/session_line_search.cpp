@@ -3,9 +3,10 @@
 // strategies (pools of 1 to 20,000 addresses or a new address at every link, 1 to 7 links an
 // address, opening 1 to 5,000 links a second, coming back at once or up to a minute later,
 // answering the greeting up to 5 s late; links that sit quiet, cancel and stall, decline slowly
-// or hold the files they took; a link on the joiner's own address) and honest joiners (new to
-// the master or returning, with the game or without, trying every 0.5 to 10 s, behind a round
-// trip of up to 2 s). It checks the line's goals on fixed runs, then samples each class of
+// or hold the files they took, take more than the joiner at every step and stall or decline at
+// their end, or download at paces at and just above the master's bounds; a link on the joiner's
+// own address) and honest joiners (new to the master or returning, with the game or without,
+// trying every 0.5 to 10 s, behind a round trip of up to 2 s). It checks the line's goals on fixed runs, then samples each class of
 // strategy, seeded, within a time budget, and prints for each class the worst honest join found.
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,11 @@ std::string KindName(Kind k) {
     case Kind::CancelStall: return "cancel-stall";
     case Kind::SlowDecline: return "slow-decline";
     case Kind::FileHolding: return "file-holding";
+    case Kind::HoldEnd: return "hold-end";
+    case Kind::HoldDecline: return "hold-decline";
+    case Kind::WholeStall: return "whole-stall";
+    case Kind::WholeDecline: return "whole-decline";
+    case Kind::Downloader: return "downloader";
   }
   return "?";
 }
@@ -73,6 +79,7 @@ std::string Describe(const RunPlan& p) {
     o << ' ' << KindName(a.way.kind);
     if (a.way.greeting_ms > 0) o << " greet+" << a.way.greeting_ms << "ms";
     if (a.way.answer_ms > 0) o << " ans+" << a.way.answer_ms << "ms";
+    if (a.way.rate > 0) o << " at " << a.way.rate << "B/s";
     if (a.rate > 0) o << " " << a.rate << "/s";
     if (a.comeback_ms > 0) o << " back " << a.comeback_ms << "ms";
   }
