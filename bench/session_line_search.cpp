@@ -97,6 +97,32 @@ std::string Describe(const RunPlan& p) {
   return o.str();
 }
 
+// The same plan against the real master: the trial's "custom" scenario. The trial's links come
+// back at once or at the crowd's pace, its joiner tries every 0.5 s, and a link's answers are
+// all as late as its greeting's: where the plan differs, the trial's run is near it, not it.
+std::string TrialCommand(const RunPlan& p) {
+  std::ostringstream o;
+  const Attack& a = p.attack;
+  o << "bench_session_line_trial custom";
+  if (a.addresses > 0) {
+    o << " --crowd-way " << (a.way.kind == Kind::SlowDecline ? "returning" : a.way.kind == Kind::FileHolding ? "whole" : KindName(a.way.kind))
+      << " --crowd-addresses " << a.addresses;
+    if (a.per > 1 && !a.fresh) o << " --crowd-per " << a.per;
+    if (a.fresh) o << " --crowd-fresh";
+    if (a.way.greeting_ms > 0 || a.way.answer_ms > 0)
+      o << " --crowd-late " << static_cast<double>(std::max(a.way.greeting_ms, a.way.answer_ms)) / 1000;
+    if (a.way.rate > 0) o << " --crowd-rate " << a.way.rate;
+    if (a.rate > 0) o << " --crowd-pace " << a.rate;
+  }
+  if (a.own > 0) o << " --own-quiet";
+  const HonestPlan& h = p.honest;
+  o << " --joiner-way " << (h.has_game ? "returning" : "whole") << " --alone " << h.earlier_joins;
+  if (h.rtt_ms > 0) o << " --joiner-rtt " << static_cast<double>(h.rtt_ms) / 1000;
+  if (h.rate > 0) o << " --joiner-rate " << h.rate;
+  o << " --warmup " << p.warmup_ms / 1000 << " --seconds " << p.tries_ms / 1000;
+  return o.str();
+}
+
 // The joiner's time alone, once for each kind of joiner.
 class AloneTimes {
  public:
@@ -193,6 +219,7 @@ void PrintRow(const std::string& name, const char* worst, const RunPlan& p, cons
                 Seconds(r.first_join_ms).c_str(), Seconds(r.median_join_ms).c_str(), Seconds(alone).c_str());
   std::cout << line << Describe(p) << '\n';
   if (!r.told.empty()) std::cout << std::string(22, ' ') << "told:" << ToldText(r) << '\n';
+  std::cout << std::string(22, ' ') << "on the real master: " << TrialCommand(p) << '\n';
 }
 
 void RunSearch(const stdfs::path& game, const Options& o, AloneTimes& alone) {

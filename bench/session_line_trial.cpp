@@ -436,6 +436,7 @@ void Usage(std::ostream& out) {
          "  --crowd-late S      their answers, the greeting's too, S seconds late\n"
          "  --crowd-rate B      each reads B bytes a second at most\n"
          "  --crowd-pace N      the crowd opens N links a second at most\n"
+         "  --own-quiet         and a quiet link on the joiner's own address\n"
          "  --joiner-way W      whole (default) or returning (it has the game)\n"
          "  --joiner-rtt S, --joiner-rate B   the joiner's round trip and bytes a second\n"
          "  --joins N           its tries stop after N joins\n"
@@ -492,6 +493,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       (a == "--crowd-way" ? o.custom.crowd : o.custom.way) = way.value_or(Way::Quiet);
     } else if (a == "--crowd-fresh") {
       o.custom.fresh = true;
+    } else if (a == "--own-quiet") {
+      o.custom.own_quiet = true;
     } else if (crowd_number) {
       if (!number(v, n)) error = a + " takes a number of 0 or more, not '" + v + "'";
       if (a == "--crowd-addresses") o.custom.addresses = static_cast<int>(n);
