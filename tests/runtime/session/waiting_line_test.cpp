@@ -439,9 +439,11 @@ TEST(WaitingLineRules, OnceAfterEachLossANewcomerTakesItsOwnAddressesLaterTurn) 
     if (!c.handed) continue;
     EXPECT_EQ(quiet->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords));
     EXPECT_EQ(turn_of(kShared), quiets_turn) << "the turn keeps its place in the order";
-    for (const auto& j : line.Link().Joining)
-      if (j->step == JoiningPeer::Step::Waiting && j->Address == kShared)
+    for (const auto& j : line.Link().Joining) {
+      if (j->step == JoiningPeer::Step::Waiting && j->Address == kShared) {
         EXPECT_FALSE(j->PushedIn) << "it took its own address's turn: it pushed in past no one";
+      }
+    }
     // The quiet link back at once: the loss's hand-on is spent, and the honest link came since.
     RawJoiner* back = line.Comes(kShared);
     EXPECT_TRUE(back->Heard("-2"));
@@ -556,9 +558,11 @@ TEST(WaitingLineRules, TheLinkWhoseTurnComesNextKeepsItThoughItAloneStandsWorse)
     s.Waits(other, i);
   }
   const PlacesHeld held = PlacesHeldNow(s.ctx());
-  for (const auto& j : s.ctx().Session.Link->Joining)
-    if (j.get() != &next && j->step == JoiningPeer::Step::Waiting)
+  for (const auto& j : s.ctx().Session.Link->Joining) {
+    if (j.get() != &next && j->step == JoiningPeer::Step::Waiting) {
       ASSERT_LT(TurnOf(s.ctx(), next, held, s.Now()), TurnOf(s.ctx(), *j, held, s.Now())) << "it is next";
+    }
+  }
   EXPECT_EQ(TurnGivenUpFor(s.ctx(), "10.0.2.1").j, nullptr);
   // Once another link is next, it gives way.
   s.Waits("10.0.0.9", 9).WaitingSince = next.WaitingSince - 1;
