@@ -320,6 +320,42 @@ TEST(JoinEndsUnderAttack, LinksThatStallAtTheirEndsKeepNoPlayerOut) {
   }
 }
 
+// Eight links from fresh addresses take the information file, cancel the rest and stall at their
+// end, coming back at once. A player whose address got in before takes the whole game again at
+// 200 KiB/s, coming back when closed: it joins within three times as long as alone and 10 s.
+TEST(JoinEndsUnderAttack, AReturningPlayerTakingTheWholeGameJoinsBesideLinksThatCancelAndStall) {
+  const auto joins_after = [](bool crowded) {
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    mc.Session.Link->Record.Joined("127.0.0.1", f.master->h.clock.Peek());
+    for (int i = 0; i < 4; ++i) f.master->h.game.Write("maps/big" + std::to_string(i) + ".map", std::string(256 << 10, 'b'));
+    std::optional<Crowd> crowd;
+    if (crowded) crowd.emplace(f, 8, RawJoiner::Stop::CancelAndStall, FreshAddresses());
+    constexpr int64_t kComesMs = 70000;
+    std::unique_ptr<SteadyReader> player;
+    int64_t joined_at = -1, last = -1;
+    RunFrames(
+        f, kComesMs + 120000,
+        [&](int64_t t) {
+          const bool new_frame = t != last;
+          last = t;
+          if (crowd) crowd->Poll();
+          if (player && player->Closed()) player.reset();
+          if (!player && t >= kComesMs) player = std::make_unique<SteadyReader>(MasterPort(f), "127.0.0.1");
+          if (player) player->Read(new_frame ? 200 * 1024 * kCrowdFrameMs / 1000 : 0);
+          if (player && player->Joined()) joined_at = t - kComesMs;
+          return joined_at < 0;
+        },
+        2);
+    return joined_at;
+  };
+  const int64_t alone = joins_after(false);
+  ASSERT_GE(alone, 0);
+  const int64_t beside = joins_after(true);
+  EXPECT_GE(beside, 0) << "alone it joined in " << alone << " ms";
+  EXPECT_LE(beside, 3 * alone + 10000) << "alone it joined in " << alone << " ms";
+}
+
 // Four peers from new addresses answer every header 1.2 s late and the current-users file
 // 4.5 s late, so each of their ends takes nearly 5 s, and come back once they joined: their
 // ends queue. An honest joiner whose files
