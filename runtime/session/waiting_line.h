@@ -28,9 +28,10 @@
 // 4. An address is marked with a loss only for what its own links did: a placed join that took
 //    nothing within its grace (rule 6), or a join it ended itself (its link went, an answer
 //    wrong, out of turn or late, noise, the information file refused, an end not finished in
-//    time). A turnover, a refusal, a place given up for pace, for a held end or for its
-//    address's share (rule 7), a link shed at the master's bound, no index free, a kick or a
-//    file the master cannot send marks no one. So one quiet link costs the other users of its
+//    time). A turnover, a refusal, a place given up for pace, for a held end, for its
+//    address's share (rule 7) or to one that waited (rule 9), an end that waited past its bound
+//    (rule 8), a link shed at the master's bound, no index free, a kick or a file the master
+//    cannot send marks no one. So one quiet link costs the other users of its
 //    address at most its own share: one link. A join that ends with its player in stands in
 //    place of an earlier loss, and a later loss in place of it.
 // 5. Waiting links are placed in turn (TurnOf), the least first: those of the addresses that

@@ -92,6 +92,25 @@ TEST(JoinEndBudget, AnEndStartsOnlyWhenItsDeadlineFitsTheShareOfTheMinuteBehindI
   EXPECT_EQ(b.Used(130000), 0);
 }
 
+// Each end is charged to its address once it is over: its pause within the window, a failed one
+// kFailedMs more; an end under way and other addresses' ends are not.
+TEST(JoinEndBudget, AnEndIsChargedToItsAddressOnceItIsOver) {
+  JoinEndBudget b;
+  b.Started(0, "10.0.0.1");
+  b.Ended(500, true);
+  b.Started(3000, "10.0.0.2");
+  b.Ended(3400, false);
+  b.Started(6000, "10.0.0.1");
+  EXPECT_EQ(b.UsedBy("10.0.0.1", 7000), 500 + JoinEndBudget::kFailedMs) << "the end under way is not yet";
+  EXPECT_EQ(b.UsedBy("10.0.0.2", 7000), 400);
+  EXPECT_EQ(b.UsedBy("10.0.0.3", 7000), 0);
+  EXPECT_EQ(b.UsedBy("", 7000), 0);
+  b.Ended(6200, false);
+  EXPECT_EQ(b.UsedBy("10.0.0.1", 7000), 500 + JoinEndBudget::kFailedMs + 200);
+  EXPECT_EQ(b.UsedBy("10.0.0.1", 60500), 200) << "the first left the window";
+  EXPECT_EQ(b.Used(7000), 500 + JoinEndBudget::kFailedMs + 400 + 200) << "the game's share counts them all";
+}
+
 // Six peers from new addresses each time take the files, stall at their ends and come back,
 // spending the pause share as it frees: an honest joiner who comes every 3 seconds is taken,
 // never refused, and joins within a minute, again and again.
