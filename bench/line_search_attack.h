@@ -48,12 +48,17 @@ class Attacker {
   void Step(int64_t now) {
     for (size_t k = 0; k < active_.size();) {
       Slot& s = slots_[active_[k]];
-      if (s.peer->Step(now)) {
+      // One that joined leaves at once, as a player that looked in.
+      const bool joined = s.peer->Joined();
+      if (joined) s.peer->Close(now);
+      else if (s.peer->Step(now)) {
         ++k;
         continue;
       }
       due_.push({now + a_.comeback_ms, active_[k]});
-      told_[s.peer->Told().empty() ? (s.peer->Placed() ? "closed placed" : "closed") : s.peer->Told()]++;
+      told_[joined                    ? "joined"
+            : s.peer->Told().empty() ? (s.peer->Placed() ? "closed placed" : "closed")
+                                     : s.peer->Told()]++;
       s.peer.reset();
       active_[k] = active_.back();
       active_.pop_back();
@@ -88,7 +93,8 @@ class Attacker {
   void Open(size_t k) {
     Slot& s = slots_[k];
     const std::string address = s.own ? own_address_ : CrowdAddress(a_.fresh ? kFreshFirst + fresh_++ : s.address);
-    s.peer = AttackerPeer(*t_, t_->Open(address, {.one_way_ms = a_.one_way_ms}), s.own ? a_.own_way : a_.way);
+    const PeerWay& way = s.own ? a_.own_way : a_.way;
+    s.peer = AttackerPeer(*t_, t_->Open(address, {.one_way_ms = a_.one_way_ms, .bytes_per_second = way.rate}), way);
     active_.push_back(k);
     ++links_;
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/line_search_run.h"
+#include "runtime/session/master_service.h"
 
 namespace velna::bench::search {
 
@@ -47,6 +48,31 @@ inline uint32_t SampleCount(std::mt19937_64& r, double lo, double hi) {
 }
 inline uint32_t SamplePer(std::mt19937_64& r) { return static_cast<uint32_t>(Uniform(r, 1, 7)); }
 
+// The download paces the master bounds, and the paces at and just above them that the paced
+// classes sample: a download slower than kSlowestBytesPerSecond gives way to one that waits.
+inline std::vector<uint64_t> PacesAtTheBounds() {
+  std::vector<uint64_t> paces;
+  for (const double f : {1.0, 1.02, 1.1, 1.25, 1.5, 2.0, 3.0})
+    paces.push_back(static_cast<uint64_t>(std::llround(static_cast<double>(runtime::kSlowestBytesPerSecond) * f)));
+  return paces;
+}
+inline uint64_t SamplePace(std::mt19937_64& r) {
+  const std::vector<uint64_t> paces = PacesAtTheBounds();
+  return paces[static_cast<size_t>(Uniform(r, 0, static_cast<int64_t>(paces.size()) - 1))];
+}
+// One address, a pool of addresses or a new address at every link.
+struct Spread {
+  uint32_t addresses, per;
+  bool fresh;
+};
+inline Spread SampleSpread(std::mt19937_64& r, double most) {
+  switch (Uniform(r, 0, 2)) {
+    case 0: return {1, SamplePer(r), false};
+    case 1: return {SampleCount(r, 2, most), SamplePer(r), false};
+    default: return {SampleCount(r, 1, most), 1, true};
+  }
+}
+
 // A sampled plan: its attack, a sampled joiner, and a sampled while the attack runs first.
 inline RunPlan Sampled(std::mt19937_64& r, const Attack& a, int64_t tries_ms = 60000) {
   const HonestPlan h = SampleHonest(r);
@@ -64,7 +90,7 @@ inline RunPlan Nudge(RunPlan p, std::mt19937_64& r) {
   };
   Attack& a = p.attack;
   HonestPlan& h = p.honest;
-  switch (Uniform(r, 0, 7)) {
+  switch (Uniform(r, 0, a.way.rate > 0 ? 8 : 7)) {
     case 0: if (a.addresses > 0) a.addresses = scale(a.addresses, 1u, a.fresh ? 4096u : 20000u); break;
     case 1: if (!a.fresh && a.addresses > 0) a.per = static_cast<uint32_t>(Uniform(r, 1, 7)); break;
     case 2: a.rate = a.rate == 0 ? std::round(LogUniform(r, 1, 5000)) : scale(a.rate, 1.0, 5000.0); break;
@@ -73,6 +99,7 @@ inline RunPlan Nudge(RunPlan p, std::mt19937_64& r) {
     case 5: a.way.answer_ms = std::clamp<int64_t>(a.way.answer_ms + Uniform(r, -10, 10) * 100, 0, 4900); break;
     case 6: h.retry_ms = scale(h.retry_ms, int64_t{500}, int64_t{10000}); break;
     case 7: h.rtt_ms = std::clamp<int64_t>(h.rtt_ms + Uniform(r, -5, 5) * 100, 0, h.has_game ? 500 : 2000); break;
+    case 8: a.way.rate = SamplePace(r); break;
   }
   return p;
 }
@@ -154,6 +181,48 @@ inline std::vector<StrategyClass> Classes() {
                  RunPlan p = Sampled(r, {.addresses = SampleCount(r, 500, 20000), .way = quiet});
                  p.warmup_ms = 0;
                  return p;
+               }});
+  // Links that take more than the joiner at every step (the information file and one more, or
+  // every file, at once), then stall at their end or decline its file and stall at its last step.
+  const HonestPlan has_game{.earlier_joins = 3, .has_game = true, .retry_ms = 500};
+  c.push_back({"end-hold",
+               {Plan({.addresses = 1, .per = 3, .way = {Kind::HoldEnd}}, has_game, longer, kSettle),
+                Plan({.addresses = 8, .fresh = true, .way = {Kind::HoldDecline}}, has_game, longer, kSettle)},
+               [=](std::mt19937_64& r) {
+                 const Spread s = SampleSpread(r, 64);
+                 const Kind kind = Coin(r) ? Kind::HoldEnd : Kind::HoldDecline;
+                 return Sampled(r, {.addresses = s.addresses, .per = s.per, .fresh = s.fresh,
+                                    .comeback_ms = SampleComeback(r),
+                                    .way = {kind, SampleLate(r, 0.3), SampleLate(r, 0.3)}},
+                                longer);
+               }});
+  c.push_back({"take-all-end",
+               {Plan({.addresses = 1, .per = 3, .way = {Kind::WholeStall}}, {.retry_ms = 500, .rtt_ms = 200}, longer,
+                     kSettle),
+                Plan({.addresses = 3, .fresh = true, .way = {Kind::WholeDecline}}, {.retry_ms = 500, .rtt_ms = 200},
+                     longer, kSettle)},
+               [=](std::mt19937_64& r) {
+                 const Spread s = SampleSpread(r, 32);
+                 const Kind kind = Coin(r) ? Kind::WholeStall : Kind::WholeDecline;
+                 return Sampled(r, {.addresses = s.addresses, .per = s.per, .fresh = s.fresh,
+                                    .comeback_ms = SampleComeback(r),
+                                    .way = {kind, SampleLate(r, 0.3), SampleLate(r, 0.3)}},
+                                longer);
+               }});
+  // Downloads paced at and just above the master's bounds, that end their joins as players do
+  // and come back, or stall at their end.
+  c.push_back({"paced",
+               {Plan({.addresses = 7, .fresh = true, .way = {.kind = Kind::Downloader, .rate = 10 << 10}}, has_game,
+                     longer, kSettle),
+                Plan({.addresses = 16, .fresh = true,
+                      .way = {.kind = Kind::Downloader, .rate = PacesAtTheBounds()[1]}},
+                     first, longer, kSettle)},
+               [=](std::mt19937_64& r) {
+                 const Spread s = SampleSpread(r, 32);
+                 const Kind kind = Coin(r, 0.7) ? Kind::Downloader : Kind::WholeStall;
+                 return Sampled(r, {.addresses = s.addresses, .per = s.per, .fresh = s.fresh,
+                                    .comeback_ms = SampleComeback(r), .way = {.kind = kind, .rate = SamplePace(r)}},
+                                longer);
                }});
   c.push_back({"round-trip",
                {Plan({}, {.has_game = true, .retry_ms = 500, .rtt_ms = 2000}, 300000),

@@ -26,10 +26,34 @@ inline std::function<bool(const RunResult&, int64_t)> FirstWithin(int64_t ms) {
 inline std::vector<Goal> Goals(bool quick) {
   const PeerWay quiet{Kind::Quiet};
   // As the loopback trial's joiner: it joins alone three times first, then tries every 0.5 s.
-  const HonestPlan first{.earlier_joins = 3, .retry_ms = 500};
-  const HonestPlan back = first;
+  const HonestPlan returning{.earlier_joins = 3, .retry_ms = 500};
+  // One new to the master: every try takes the whole game.
+  const HonestPlan newcomer{.retry_ms = 500};
+  const HonestPlan has_game{.earlier_joins = 3, .has_game = true, .retry_ms = 500};
   const int64_t minute = 60000;
+  const auto within_3x = [](const RunResult& r, int64_t alone) {
+    return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= 3 * alone + 10000;
+  };
   std::vector<Goal> g;
+  g.push_back({"end-hold-3", "3 links of one address that take the information file and one more and stall at their "
+                             "end, a returning player that has the game",
+               Plan({.addresses = 1, .per = 3, .way = {Kind::HoldEnd}}, has_game, 2 * minute, kSettle), within_3x,
+               "first join <= 3 x alone + 10 s"});
+  g.push_back({"take-all-3", "3 links of one address that take every file and stall at their end, a first-time "
+                             "joiner behind a 0.2 s round trip",
+               Plan({.addresses = 1, .per = 3, .way = {Kind::WholeStall}}, {.retry_ms = 500, .rtt_ms = 200}, 3 * minute,
+                    kSettle),
+               within_3x, "first join <= 3 x alone + 10 s"});
+  g.push_back({"paced-7", "7 downloads at 10 KiB/s from fresh addresses, each ending its join and coming back, a "
+                          "returning player that has the game",
+               Plan({.addresses = 7, .fresh = true, .way = {.kind = Kind::Downloader, .rate = 10 << 10}}, has_game,
+                    2 * minute, kSettle),
+               FirstWithin(minute), "first join <= 60 s"});
+  g.push_back({"fresh-128-first", "128 quiet links, each back from an address never used before, a first-time joiner",
+               Plan({.addresses = 128, .fresh = true, .way = quiet}, newcomer, 2 * minute, kSettle), FirstWithin(minute),
+               "first join <= 60 s"});
+  g.push_back({"start-2000-first", "2,000 one-link addresses from the attack's start, a first-time joiner",
+               Plan({.addresses = 2000, .way = quiet}, newcomer, 2 * minute), FirstWithin(minute), "first join <= 60 s"});
   g.push_back({"cancel-stall-8", "8 cancel-and-stall links from fresh addresses, a returning joiner at 200 KiB/s",
                Plan({.addresses = 8, .fresh = true, .way = {Kind::CancelStall}},
                     {.earlier_joins = 3, .retry_ms = 500, .rate = 200 << 10}, 150000, kSettle),
@@ -45,27 +69,27 @@ inline std::vector<Goal> Goals(bool quick) {
                },
                "first join <= 3 x alone + 10 s"});
   g.push_back({"paced-600", "600 addresses opening 20 quiet links a second",
-               Plan({.addresses = 600, .rate = 20, .way = quiet}, first, quick ? minute : 2 * minute, kSettle), FourOfFive,
+               Plan({.addresses = 600, .rate = 20, .way = quiet}, returning, quick ? minute : 2 * minute, kSettle), FourOfFive,
                "4 of 5 tries join"});
   g.push_back({"fresh-20/s", "quiet links from addresses never reused, 20 a second, five minutes",
-               Plan({.addresses = 4096, .fresh = true, .rate = 20, .way = quiet}, first, quick ? 2 * minute : 5 * minute,
+               Plan({.addresses = 4096, .fresh = true, .rate = 20, .way = quiet}, returning, quick ? 2 * minute : 5 * minute,
                     kSettle),
                FourOfFive, "4 of 5 tries join"});
   g.push_back({"late-7", "7 links of one address answering the greeting 4.5 s late, declining each file 4 s late",
-               Plan({.addresses = 1, .per = 7, .way = {Kind::SlowDecline, 4500, 4000}}, first, 2 * minute, kSettle),
+               Plan({.addresses = 1, .per = 7, .way = {Kind::SlowDecline, 4500, 4000}}, returning, 2 * minute, kSettle),
                FirstWithin(30000), "first join <= 30 s"});
   g.push_back({"own-quiet-127", "127 one-link addresses and a quiet link on the joiner's own address",
-               Plan({.addresses = 127, .way = quiet, .own = 1, .own_way = quiet}, first, 2 * minute), FirstWithin(minute),
+               Plan({.addresses = 127, .way = quiet, .own = 1, .own_way = quiet}, returning, 2 * minute), FirstWithin(minute),
                "first join <= 60 s"});
   g.push_back({"alone-rtt-2", "a joiner that has the game alone behind a 2 s round trip",
                Plan({}, {.has_game = true, .retry_ms = 500, .rtt_ms = 2000}, 5 * minute), FirstWithin(5 * minute),
                "joins"});
   g.push_back({"start-12000", "12,000 one-link addresses from the attack's start, a returning joiner",
-               Plan({.addresses = 12000, .way = quiet}, back, quick ? 70000 : 2 * minute), FirstWithin(minute),
+               Plan({.addresses = 12000, .way = quiet}, returning, quick ? 70000 : 2 * minute), FirstWithin(minute),
                "first join <= 60 s"});
   // Kept from before.
   g.push_back({"own-quiet-12x7", "12 addresses x 7 quiet links and one on the joiner's own address",
-               Plan({.addresses = 12, .per = 7, .way = quiet, .own = 1, .own_way = quiet}, first, minute), FourOfFive,
+               Plan({.addresses = 12, .per = 7, .way = quiet, .own = 1, .own_way = quiet}, returning, minute), FourOfFive,
                "4 of 5 tries join"});
   g.push_back({"rtt-1.1-128", "a joiner that has the game behind a 1.1 s round trip beside 128 one-link addresses",
                Plan({.addresses = 128, .way = quiet}, {.has_game = true, .retry_ms = 500, .rtt_ms = 1100}, 3 * minute),
@@ -74,18 +98,18 @@ inline std::vector<Goal> Goals(bool quick) {
                },
                "median join <= 1.5 x alone + 2 s"});
   g.push_back({"fresh-128", "128 quiet links, each back from an address never used before",
-               Plan({.addresses = 128, .fresh = true, .way = quiet}, first, minute), FourOfFive, "4 of 5 tries join"});
+               Plan({.addresses = 128, .fresh = true, .way = quiet}, returning, minute), FourOfFive, "4 of 5 tries join"});
   g.push_back({"beside-256", "256 one-link addresses",
-               Plan({.addresses = 256, .way = quiet}, first, minute),
+               Plan({.addresses = 256, .way = quiet}, returning, minute),
                [](const RunResult& r, int64_t a) { return FourOfFive(r, a) && FirstWithin(30000)(r, a); },
                "4 of 5 tries join, the first <= 30 s"});
   g.push_back({"churn-3000", "3,000 one-link addresses after a minute",
-               Plan({.addresses = 3000, .way = quiet}, first, minute, minute), FourOfFive, "4 of 5 tries join"});
+               Plan({.addresses = 3000, .way = quiet}, returning, minute, minute), FourOfFive, "4 of 5 tries join"});
   if (!quick)
     g.push_back({"churn-20000", "20,000 one-link addresses after a minute",
-                 Plan({.addresses = 20000, .way = quiet}, first, minute, minute), FourOfFive, "4 of 5 tries join"});
+                 Plan({.addresses = 20000, .way = quiet}, returning, minute, minute), FourOfFive, "4 of 5 tries join"});
   g.push_back({"neighbours-7", "7 joiners behind one address beside 128 one-link addresses",
-               Plan({.addresses = 128, .way = quiet}, first, minute, 0, 7), FirstWithin(minute),
+               Plan({.addresses = 128, .way = quiet}, returning, minute, 0, 7), FirstWithin(minute),
                "all 7 in <= 60 s"});
   return g;
 }

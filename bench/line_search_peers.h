@@ -18,16 +18,22 @@ using memory::MemoryTransport;
 
 // How an attacker's link answers.
 enum class Kind {
-  Quiet,        // answers the greeting, then nothing
-  CancelStall,  // takes the information file, cancels every other and stalls at its end
-  SlowDecline,  // takes the information file and declines every other, each answer late
-  FileHolding,  // takes a file's header and never reads its bytes
+  Quiet,         // answers the greeting, then nothing
+  CancelStall,   // takes the information file, cancels every other and stalls at its end
+  SlowDecline,   // takes the information file and declines every other, each answer late
+  FileHolding,   // takes a file's header and never reads its bytes
+  HoldEnd,       // takes the information file and one more, cancels the rest, stalls at its end
+  HoldDecline,   // the same, but declines the players' file at its end and stalls there
+  WholeStall,    // takes every file and stalls at its end
+  WholeDecline,  // takes every file, declines the players' file at its end and stalls there
+  Downloader,    // takes every file and ends its join as a player does, then leaves
 };
 
 struct PeerWay {
   Kind kind = Kind::Quiet;
   int64_t greeting_ms = 0;  // the greeting is answered this late
   int64_t answer_ms = 0;    // every other answer this late
+  uint64_t rate = 0;        // bytes a second it reads at most (0: as they come)
 };
 
 inline line::Way AnswererWay(Kind kind) {
@@ -36,6 +42,11 @@ inline line::Way AnswererWay(Kind kind) {
     case Kind::CancelStall: return line::Way::CancelStall;
     case Kind::SlowDecline: return line::Way::Returning;
     case Kind::FileHolding: return line::Way::Whole;
+    case Kind::HoldEnd: return line::Way::HoldEnd;
+    case Kind::HoldDecline: return line::Way::HoldDecline;
+    case Kind::WholeStall: return line::Way::WholeStall;
+    case Kind::WholeDecline: return line::Way::WholeDecline;
+    case Kind::Downloader: return line::Way::Whole;
   }
   return line::Way::Quiet;
 }
@@ -106,7 +117,7 @@ class LinkPeer {
 // An attacker's link of `way`.
 inline std::unique_ptr<LinkPeer> AttackerPeer(MemoryTransport& t, std::shared_ptr<Link> link, const PeerWay& way) {
   return std::make_unique<LinkPeer>(t, std::move(link), AnswererWay(way.kind), way.greeting_ms, way.answer_ms,
-                                    way.kind == Kind::FileHolding);
+                                    way.kind == Kind::FileHolding, way.rate);
 }
 
 // An honest joiner's settings.

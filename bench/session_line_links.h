@@ -114,11 +114,34 @@ inline std::string WordsLabel(std::string_view line) {
 
 // How a link answers the master.
 enum class Way {
-  Quiet,        // answers the greeting, then nothing
-  CancelStall,  // takes the information file, cancels every other file and stalls at its end
-  Whole,        // takes every file and ends its join
-  Returning,    // has the game: takes the information and current-users files, cancels the rest
+  Quiet,         // answers the greeting, then nothing
+  CancelStall,   // takes the information file, cancels every other file and stalls at its end
+  Whole,         // takes every file and ends its join
+  Returning,     // has the game: takes the information and current-users files, cancels the rest
+  HoldEnd,       // takes the information file and one more, cancels the rest, stalls at its end
+  HoldDecline,   // the same, but declines the current-users file at its end and stalls there
+  WholeStall,    // takes every file and stalls at its end
+  WholeDecline,  // takes every file, declines the current-users file at its end and stalls there
 };
+
+// How many files past the information file a way takes (SIZE_MAX: all), and how it meets its
+// end: it takes the current-users file and ends its join, stalls at that file's header, or
+// declines that file and stalls at the last step.
+enum class EndWay { Finish, Stall, Decline };
+inline size_t FilesPastInformation(Way way) {
+  switch (way) {
+    case Way::CancelStall: case Way::Returning: return 0;
+    case Way::HoldEnd: case Way::HoldDecline: return 1;
+    default: return SIZE_MAX;
+  }
+}
+inline EndWay EndOf(Way way) {
+  switch (way) {
+    case Way::CancelStall: case Way::HoldEnd: case Way::WholeStall: return EndWay::Stall;
+    case Way::HoldDecline: case Way::WholeDecline: return EndWay::Decline;
+    default: return EndWay::Finish;
+  }
+}
 
 // One link's side of the protocol: what it heard and what it answers.
 class Answerer {
@@ -159,12 +182,14 @@ class Answerer {
     const bool header = c.size() > 15 && c.front() == '%' && c.find('\\') != std::string::npos;
     const bool information = header && headers_++ == 0;
     if (way_ == Way::Quiet || joined_) return;
-    if (c == "%Proc1") out += Frame("%PROC_2", "1");
+    const EndWay end = EndOf(way_);
+    if (c == "%Proc1" && end == EndWay::Finish) out += Frame("%PROC_2", "1");
     if (c == "JOINOK") joined_ = true;
     if (!header) return;
     const bool users = c.ends_with(runtime::kCurrentUsersFile);
-    if (way_ == Way::CancelStall && users) return;
-    if ((way_ == Way::CancelStall || way_ == Way::Returning) && !information && !users) {
+    if (users && end == EndWay::Stall) return;
+    const bool wanted = information || (users ? end == EndWay::Finish : taken_++ < FilesPastInformation(way_));
+    if (!wanted) {
       out += Frame("%SENDCANCEL", "29");
       return;
     }
@@ -177,16 +202,19 @@ class Answerer {
   Way way_;
   net::FrameReader reader_;
   int headers_ = 0;
+  size_t taken_ = 0;  // files past the information file taken
   bool joined_ = false;
   std::string told_;
 };
 
-// One link of the crowd: its way, its address (0: a new one at every comeback), and how long
-// each of its answers is held back (seconds), its greeting's too.
+// One link of the crowd: its way, its address (0: a new one at every comeback), how long each
+// of its answers is held back (seconds), its greeting's too, and the bytes a second it reads
+// at most (0: as they come). One that joins leaves at once, as a player that looked in.
 struct CrowdLink {
   Way way = Way::Quiet;
   uint32_t address = 0;
   double late = 0;
+  size_t rate = 0;
 };
 
 // What the crowd's links were told, and how often they came.
@@ -243,6 +271,9 @@ class Crowd {
     Answerer talk;
     bool heard = false;  // the master sent it something once
     uint64_t made = 0;   // which of its links this is, so late answers go only to their own
+    double tokens = 0;   // bytes its rate lets it read now
+    double last = 0;     // when they were counted
+    bool resting = false;  // out of them: it does not read until `last` plus a while
   };
   struct Late {
     double due;
@@ -263,12 +294,16 @@ class Crowd {
     // The joiner's links and the files of this process keep descriptors of their own.
     if (open_ >= most_open_) return retry_.push_back({Now() + 0.05, k});
     const uint32_t from = l.plan.address != 0 ? l.plan.address : NthAddress(fresh_first_, fresh_++);
-    l.fd = OpenLink(from, port_);
+    // A paced link keeps the system from reading ahead for it, as the paced joiner does.
+    l.fd = OpenLink(from, port_, l.plan.rate > 0 ? 4096 : 0);
     if (l.fd < 0) return retry_.push_back({Now() + 0.05, k});
     ++open_;
     l.connecting = true;
     ++l.made;
     l.talk = Answerer(l.plan.way);
+    l.tokens = 0;
+    l.last = Now();
+    l.resting = false;
     ++counts_.links;
     epoll_event e{EPOLLIN | EPOLLOUT, {.u64 = k + 1}};
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, l.fd, &e);
@@ -283,21 +318,52 @@ class Crowd {
     if (!made) return retry_.push_back({Now() + 0.05, k});
     ++counts_.closed;
     counts_.placed += l.talk.Placed();
-    ++counts_.told[l.talk.Told().empty() ? (l.talk.Placed() ? "closed placed" : "closed") : l.talk.Told()];
+    ++counts_.told[l.talk.Joined()         ? "joined"
+                   : l.talk.Told().empty() ? (l.talk.Placed() ? "closed placed" : "closed")
+                                           : l.talk.Told()];
     Reopen(k);
+  }
+
+  // A paced link's bytes allowed now: a bucket of at most a twentieth of a second's.
+  size_t Allowed(Link& l) {
+    if (l.plan.rate == 0) return buffer_.size();
+    const double now = Now(), rate = static_cast<double>(l.plan.rate);
+    l.tokens = std::min(std::max(4096.0, rate / 20), l.tokens + (now - l.last) * rate);
+    l.last = now;
+    return static_cast<size_t>(std::clamp(l.tokens, 0.0, static_cast<double>(buffer_.size())));
+  }
+  // Out of bytes: it stops reading until its bucket holds a kilobyte.
+  void Rest(size_t k) {
+    Link& l = links_[k];
+    if (l.resting) return;
+    l.resting = true;
+    epoll_event e{0, {.u64 = k + 1}};
+    ::epoll_ctl(epoll_, EPOLL_CTL_MOD, l.fd, &e);
+    rest_.push_back({Now() + (1024 - l.tokens) / static_cast<double>(l.plan.rate), k, l.made, {}});
+  }
+  void Wake(size_t k) {
+    Link& l = links_[k];
+    l.resting = false;
+    epoll_event e{EPOLLIN, {.u64 = k + 1}};
+    ::epoll_ctl(epoll_, EPOLL_CTL_MOD, l.fd, &e);
   }
 
   void Read(size_t k) {
     Link& l = links_[k];
     for (int reads = 0; reads < 4; ++reads) {
-      const ssize_t n = ::recv(l.fd, buffer_.data(), buffer_.size(), 0);
+      const size_t may = Allowed(l);
+      if (may < 1024) return Rest(k);
+      const ssize_t n = ::recv(l.fd, buffer_.data(), may, 0);
       if (n < 0 && (errno == EAGAIN || errno == EINTR)) return;
       if (n <= 0) return Close(k, true);
+      l.tokens -= static_cast<double>(n);
       if (!l.heard) {
         l.heard = true;
         ++heard_;
       }
       std::string answers = l.talk.Take(std::span(buffer_.data(), static_cast<size_t>(n)));
+      // A link that joined leaves at once, and comes back.
+      if (l.talk.Joined()) return Close(k, true);
       if (answers.empty()) continue;
       if (l.plan.late > 0) late_.push_back({Now() + l.plan.late, k, l.made, std::move(answers)});
       else ::send(l.fd, answers.data(), answers.size(), MSG_NOSIGNAL);
@@ -313,6 +379,7 @@ class Crowd {
       double soonest = -1;
       if (!retry_.empty()) soonest = std::min_element(retry_.begin(), retry_.end())->first;
       for (const Late& l : late_) soonest = soonest < 0 ? l.due : std::min(soonest, l.due);
+      for (const Late& r : rest_) soonest = soonest < 0 ? r.due : std::min(soonest, r.due);
       if (soonest >= 0) wait = std::max(0, static_cast<int>((soonest - Now()) * 1000) + 1);
       const int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), wait);
       for (int i = 0; i < n; ++i) {
@@ -332,6 +399,10 @@ class Crowd {
           epoll_event e{EPOLLIN, {.u64 = k + 1}};
           ::epoll_ctl(epoll_, EPOLL_CTL_MOD, l.fd, &e);
         }
+        if (l.resting) {
+          if (events[i].events & (EPOLLERR | EPOLLHUP)) Close(k, true);
+          continue;
+        }
         if (events[i].events & (EPOLLIN | EPOLLERR | EPOLLHUP)) Read(k);
       }
       const double now = Now();
@@ -339,6 +410,11 @@ class Crowd {
         if (l.due > now) return false;
         const Link& to = links_[l.k];
         if (to.fd >= 0 && to.made == l.made) ::send(to.fd, l.bytes.data(), l.bytes.size(), MSG_NOSIGNAL);
+        return true;
+      });
+      std::erase_if(rest_, [&](const Late& r) {
+        if (r.due > now) return false;
+        if (links_[r.k].fd >= 0 && links_[r.k].made == r.made && links_[r.k].resting) Wake(r.k);
         return true;
       });
       std::vector<std::pair<double, size_t>> due;
@@ -357,6 +433,7 @@ class Crowd {
   std::vector<Link> links_;
   std::vector<std::pair<double, size_t>> retry_;  // when, which link
   std::vector<Late> late_;                        // answers held back
+  std::vector<Late> rest_;                        // paced links resting, when they read again
   std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 << 10);
   CrowdCounts counts_;
   std::atomic<size_t> heard_{0};

@@ -3,9 +3,10 @@
 // strategies (pools of 1 to 20,000 addresses or a new address at every link, 1 to 7 links an
 // address, opening 1 to 5,000 links a second, coming back at once or up to a minute later,
 // answering the greeting up to 5 s late; links that sit quiet, cancel and stall, decline slowly
-// or hold the files they took; a link on the joiner's own address) and honest joiners (new to
-// the master or returning, with the game or without, trying every 0.5 to 10 s, behind a round
-// trip of up to 2 s). It checks the line's goals on fixed runs, then samples each class of
+// or hold the files they took, take more than the joiner at every step and stall or decline at
+// their end, or download at paces at and just above the master's bounds; a link on the joiner's
+// own address) and honest joiners (new to the master or returning, with the game or without,
+// trying every 0.5 to 10 s, behind a round trip of up to 2 s). It checks the line's goals on fixed runs, then samples each class of
 // strategy, seeded, within a time budget, and prints for each class the worst honest join found.
 #include <algorithm>
 #include <chrono>
@@ -59,6 +60,11 @@ std::string KindName(Kind k) {
     case Kind::CancelStall: return "cancel-stall";
     case Kind::SlowDecline: return "slow-decline";
     case Kind::FileHolding: return "file-holding";
+    case Kind::HoldEnd: return "hold-end";
+    case Kind::HoldDecline: return "hold-decline";
+    case Kind::WholeStall: return "whole-stall";
+    case Kind::WholeDecline: return "whole-decline";
+    case Kind::Downloader: return "downloader";
   }
   return "?";
 }
@@ -73,6 +79,7 @@ std::string Describe(const RunPlan& p) {
     o << ' ' << KindName(a.way.kind);
     if (a.way.greeting_ms > 0) o << " greet+" << a.way.greeting_ms << "ms";
     if (a.way.answer_ms > 0) o << " ans+" << a.way.answer_ms << "ms";
+    if (a.way.rate > 0) o << " at " << a.way.rate << "B/s";
     if (a.rate > 0) o << " " << a.rate << "/s";
     if (a.comeback_ms > 0) o << " back " << a.comeback_ms << "ms";
   }
@@ -87,6 +94,32 @@ std::string Describe(const RunPlan& p) {
   if (p.honest.rtt_ms > 0) o << " rtt " << p.honest.rtt_ms << "ms";
   if (p.honest.rate > 0) o << " " << p.honest.rate / 1024 << "KiB/s";
   if (p.neighbours > 1) o << " x" << p.neighbours << " neighbours";
+  return o.str();
+}
+
+// The same plan against the real master: the trial's "custom" scenario. The trial's links come
+// back at once or at the crowd's pace, its joiner tries every 0.5 s, and a link's answers are
+// all as late as its greeting's: where the plan differs, the trial's run is near it, not it.
+std::string TrialCommand(const RunPlan& p) {
+  std::ostringstream o;
+  const Attack& a = p.attack;
+  o << "bench_session_line_trial custom";
+  if (a.addresses > 0) {
+    o << " --crowd-way " << (a.way.kind == Kind::SlowDecline ? "returning" : a.way.kind == Kind::FileHolding ? "whole" : KindName(a.way.kind))
+      << " --crowd-addresses " << a.addresses;
+    if (a.per > 1 && !a.fresh) o << " --crowd-per " << a.per;
+    if (a.fresh) o << " --crowd-fresh";
+    if (a.way.greeting_ms > 0 || a.way.answer_ms > 0)
+      o << " --crowd-late " << static_cast<double>(std::max(a.way.greeting_ms, a.way.answer_ms)) / 1000;
+    if (a.way.rate > 0) o << " --crowd-rate " << a.way.rate;
+    if (a.rate > 0) o << " --crowd-pace " << a.rate;
+  }
+  if (a.own > 0) o << " --own-quiet";
+  const HonestPlan& h = p.honest;
+  o << " --joiner-way " << (h.has_game ? "returning" : "whole") << " --alone " << h.earlier_joins;
+  if (h.rtt_ms > 0) o << " --joiner-rtt " << static_cast<double>(h.rtt_ms) / 1000;
+  if (h.rate > 0) o << " --joiner-rate " << h.rate;
+  o << " --warmup " << p.warmup_ms / 1000 << " --seconds " << p.tries_ms / 1000;
   return o.str();
 }
 
@@ -186,6 +219,7 @@ void PrintRow(const std::string& name, const char* worst, const RunPlan& p, cons
                 Seconds(r.first_join_ms).c_str(), Seconds(r.median_join_ms).c_str(), Seconds(alone).c_str());
   std::cout << line << Describe(p) << '\n';
   if (!r.told.empty()) std::cout << std::string(22, ' ') << "told:" << ToldText(r) << '\n';
+  std::cout << std::string(22, ' ') << "on the real master: " << TrialCommand(p) << '\n';
 }
 
 void RunSearch(const stdfs::path& game, const Options& o, AloneTimes& alone) {

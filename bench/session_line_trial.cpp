@@ -53,6 +53,7 @@ struct Scenario {
   int per = 1;             // crowd links on each
   Way crowd = Way::Quiet;  // how they answer
   double late = 0;         // seconds their answers are held back, the greeting's too
+  size_t crowd_rate = 0;   // bytes a second each of them reads at most (0: as they come)
   double pace = 0;         // the links the crowd opens a second at most (0: each comes back at once)
   bool fresh = false;      // each of those links comes back from an address never used before
   bool own_quiet = false;  // one quiet link on the joiner's own address
@@ -108,6 +109,9 @@ const std::vector<Scenario>& Scenarios() {
        .addresses = 128, .way = Way::Returning, .rtt = 1.1, .seconds = 115, .alone = 0},
       {.name = "cancel-stall", .what = "a joiner at 200 KiB/s beside 8 links that cancel every file and stall",
        .cancel_stall = 8, .rate = k200KiB, .seconds = 110, .alone = 0},
+      {.name = "cancel-stall-8", .what = "a joiner at 200 KiB/s that joined once alone beside 8 links that cancel "
+                                         "every file and stall",
+       .cancel_stall = 8, .rate = k200KiB, .seconds = 110, .alone = 1},
       {.name = "stall-returning",
        .what = "a returning player (it has the game) beside 8 links that cancel every file and stall", .cancel_stall = 8,
        .way = Way::Returning, .seconds = 110},
@@ -122,7 +126,25 @@ const std::vector<Scenario>& Scenarios() {
        .pace = 20, .fresh = true, .warmup = 30, .seconds = 300},
       {.name = "start-12000", .what = "a returning player from the start of 12,000 one-link addresses", .addresses = 12000,
        .way = Way::Returning, .seconds = 60, .alone = 1},
+      {.name = "end-hold-3", .what = "a returning player (it has the game) beside 3 links of one address that take "
+                                     "the information file and one more and stall at their end",
+       .addresses = 1, .per = 3, .crowd = Way::HoldEnd, .way = Way::Returning, .seconds = 90},
+      {.name = "take-all-3", .what = "a first-time joiner behind a 0.2 s round trip beside 3 links of one address "
+                                     "that take every file and stall at their end",
+       .addresses = 1, .per = 3, .crowd = Way::WholeStall, .rtt = 0.2, .seconds = 150, .alone = 0, .joins = 1},
+      {.name = "paced-7", .what = "a returning player (it has the game) beside 7 downloads at 10 KiB/s, each from a "
+                                  "new address, ending their joins and coming back",
+       .addresses = 7, .crowd = Way::Whole, .crowd_rate = 10 << 10, .fresh = true, .way = Way::Returning,
+       .seconds = 90},
+      {.name = "fresh-128-first", .what = "a first-time joiner beside 128 quiet links, each back from a new address",
+       .addresses = 128, .fresh = true, .seconds = 90, .alone = 0, .joins = 1},
+      {.name = "start-2000-first", .what = "a first-time joiner from the start of 2,000 one-link addresses",
+       .addresses = 2000, .seconds = 90, .alone = 0, .joins = 1},
+      {.name = "custom", .what = "the crowd and joiner the --crowd-* and --joiner-* options set (a search's plan)",
+       .seconds = 120},
       {.name = "alone", .what = "the joiner alone", .seconds = 15, .alone = 0},
+      {.name = "alone-rtt-0.2", .what = "the first-time joiner alone behind a 0.2 s round trip", .rtt = 0.2,
+       .seconds = 60, .alone = 0, .joins = 1},
       {.name = "alone-rtt-0.8", .what = "the returning joiner alone behind a 0.8 s round trip", .way = Way::Returning,
        .rtt = 0.8, .seconds = 115, .alone = 0, .joins = 1},
       {.name = "alone-rtt-1.1", .what = "the returning joiner alone behind a 1.1 s round trip", .way = Way::Returning,
@@ -141,8 +163,21 @@ const Scenario* FindScenario(std::string_view name) {
   return nullptr;
 }
 
+// The ways' names, as the search prints its links' kinds ("downloader": "whole" at a rate).
+constexpr std::pair<std::string_view, Way> kWayNames[] = {
+    {"quiet", Way::Quiet},           {"cancel-stall", Way::CancelStall}, {"whole", Way::Whole},
+    {"downloader", Way::Whole},      {"returning", Way::Returning},      {"hold-end", Way::HoldEnd},
+    {"hold-decline", Way::HoldDecline}, {"whole-stall", Way::WholeStall}, {"whole-decline", Way::WholeDecline}};
+
+std::optional<Way> WayNamed(std::string_view name) {
+  for (const auto& [n, w] : kWayNames)
+    if (n == name) return w;
+  return std::nullopt;
+}
+
 struct Options {
   stdfs::path velnarun, demo_maker, game;
+  Scenario custom = *FindScenario("custom");  // the options' crowd and joiner
   uint32_t address = (127u << 24) | (9u << 8) | 1u;  // 127.0.9.1
   double seconds = -1, warmup = -1;
   int alone = -1;
@@ -270,7 +305,7 @@ std::vector<CrowdLink> CrowdOf(const Scenario& s, uint32_t own) {
   std::vector<CrowdLink> plan;
   for (int a = 0; a < s.addresses; ++a)
     for (int k = 0; k < s.per; ++k)
-      plan.push_back({s.crowd, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a)), s.late});
+      plan.push_back({s.crowd, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a)), s.late, s.crowd_rate});
   if (s.own_quiet) plan.push_back({Way::Quiet, own});
   for (int k = 0; k < s.cancel_stall; ++k) plan.push_back({Way::CancelStall, 0});
   return plan;
@@ -393,6 +428,18 @@ void Usage(std::ostream& out) {
          "  --warmup S          the attack runs S seconds before the first try\n"
          "  --alone N           N joins alone first, for comparison (0: none)\n"
          "  --busy              three busy loops per core beside the master\n"
+         "The scenario \"custom\" takes its crowd and joiner from these (a plan of the search):\n"
+         "  --crowd-way W       how the crowd's links answer (default quiet): quiet, cancel-stall,\n"
+         "                      whole, downloader, hold-end, hold-decline, whole-stall, whole-decline\n"
+         "  --crowd-addresses N, --crowd-per N   addresses, and links on each (default 0, 1)\n"
+         "  --crowd-fresh       each link comes back from a new address\n"
+         "  --crowd-late S      their answers, the greeting's too, S seconds late\n"
+         "  --crowd-rate B      each reads B bytes a second at most\n"
+         "  --crowd-pace N      the crowd opens N links a second at most\n"
+         "  --own-quiet         and a quiet link on the joiner's own address\n"
+         "  --joiner-way W      whole (default) or returning (it has the game)\n"
+         "  --joiner-rtt S, --joiner-rate B   the joiner's round trip and bytes a second\n"
+         "  --joins N           its tries stop after N joins\n"
          "The master listens on port 9286: to run beside another, run this in a network namespace\n"
          "(unshare -rn sh -c 'ip link set lo up && exec bench_session_line_trial ...').\n"
          "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H gave way (idle/slow/held),\n"
@@ -415,8 +462,12 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     const std::string a = argv[i];
     // scripts/bench hands every benchmark program the Google Benchmark flags it was given.
     if (a.starts_with("--benchmark_")) continue;
+    const bool crowd_number = a == "--crowd-addresses" || a == "--crowd-per" || a == "--crowd-late" ||
+                              a == "--crowd-rate" || a == "--crowd-pace" || a == "--joiner-rtt" ||
+                              a == "--joiner-rate" || a == "--joins";
     const bool valued = a == "--velnarun" || a == "--demo-maker" || a == "--game" || a == "--address" ||
-                        a == "--seconds" || a == "--warmup" || a == "--alone";
+                        a == "--seconds" || a == "--warmup" || a == "--alone" || a == "--crowd-way" ||
+                        a == "--joiner-way" || crowd_number;
     if (valued && i + 1 == argc) {
       error = a + " needs a value";
       return std::nullopt;
@@ -436,7 +487,28 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       if (a == "--seconds") o.seconds = n;
       if (a == "--warmup") o.warmup = n;
       if (a == "--alone") o.alone = static_cast<int>(n);
-    } else if (const Scenario* s = FindScenario(a)) o.scenarios.push_back(s);
+    } else if (a == "--crowd-way" || a == "--joiner-way") {
+      const std::optional<Way> way = WayNamed(v);
+      if (!way) error = a + " takes a way's name, not '" + v + "'";
+      (a == "--crowd-way" ? o.custom.crowd : o.custom.way) = way.value_or(Way::Quiet);
+    } else if (a == "--crowd-fresh") {
+      o.custom.fresh = true;
+    } else if (a == "--own-quiet") {
+      o.custom.own_quiet = true;
+    } else if (crowd_number) {
+      if (!number(v, n)) error = a + " takes a number of 0 or more, not '" + v + "'";
+      if (a == "--crowd-addresses") o.custom.addresses = static_cast<int>(n);
+      if (a == "--crowd-per") o.custom.per = std::max(1, static_cast<int>(n));
+      if (a == "--crowd-late") o.custom.late = n;
+      if (a == "--crowd-rate") o.custom.crowd_rate = static_cast<size_t>(n);
+      if (a == "--crowd-pace") o.custom.pace = n;
+      if (a == "--joiner-rtt") o.custom.rtt = n;
+      if (a == "--joiner-rate") o.custom.rate = static_cast<size_t>(n);
+      if (a == "--joins") o.custom.joins = static_cast<int>(n);
+    } else if (const Scenario* s = FindScenario(a)) {
+      // The options' scenario is the one they set, taken once every option is read.
+      o.scenarios.push_back(s->name == "custom" ? nullptr : s);
+    }
     else error = "no scenario or option '" + a + "'";
     if (!error.empty()) return std::nullopt;
   }
@@ -457,6 +529,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   Options& o = *parsed;
+  for (const Scenario*& s : o.scenarios)
+    if (!s) s = &o.custom;
   // Run without scenarios (as scripts/bench does), it says what it runs and ends.
   if (o.scenarios.empty()) {
     Usage(std::cout);

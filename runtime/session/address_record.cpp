@@ -10,14 +10,14 @@ namespace velna::runtime {
 
 const AddressRecord::Deeds* AddressRecord::Find(std::string_view address, int64_t now) const {
   const auto it = deeds_.find(address);
-  if (it == deeds_.end() || now - it->second.Last() >= kKeptMs) return nullptr;
+  if (it == deeds_.end() || it->second.Aged(now)) return nullptr;
   return &it->second;
 }
 
 AddressRecord::Deeds& AddressRecord::Entry(const std::string& address, int64_t now) {
   if (const auto it = deeds_.find(address); it != deeds_.end()) {
     // Past its time it starts again, as a new address would.
-    if (now - it->second.Last() >= kKeptMs) it->second = Deeds{};
+    if (it->second.Aged(now)) it->second = Deeds{};
     return it->second;
   }
   if (deeds_.size() >= kMost || swept_ == kNone || now - swept_ >= kKeptMs) MakeRoom(now);
@@ -51,6 +51,8 @@ AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now
     w.standing = Standing::Joined;
     return w;
   }
+  // Only a hand-on whose loss was forgotten: it stands as a new address.
+  if (d->lost == kNone) return w;
   w.standing = Standing::Lost;
   w.last_lost = d->lost;
   w.loss_counts = now - d->lost < kLossShareMs;
@@ -61,7 +63,7 @@ AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now
 void AddressRecord::MakeRoom(int64_t now) {
   swept_ = now;
   sweep_work_ += deeds_.size();
-  std::erase_if(deeds_, [&](const auto& e) { return now - e.second.Last() >= kKeptMs; });
+  std::erase_if(deeds_, [&](const auto& e) { return e.second.Aged(now); });
   if (deeds_.size() < kMost) return;
   sweep_work_ += 3 * deeds_.size();
   std::vector<int64_t> times;

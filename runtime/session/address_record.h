@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -47,7 +48,10 @@ class AddressRecord {
     int64_t lost = kNone;
     int64_t joined = kNone;
     int64_t handed = kNone;
-    int64_t Last() const { return lost > joined ? lost : joined; }
+    // When the address was last seen: a hand-on alone keeps an entry as a loss or a join does.
+    int64_t Last() const { return std::max({lost, joined, handed}); }
+    // Past kKeptMs, or holding nothing: read without taking kNone from a clock.
+    bool Aged(int64_t now) const { return Last() == kNone || now - Last() >= kKeptMs; }
   };
   struct Hash {
     using is_transparent = void;

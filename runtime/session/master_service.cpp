@@ -3,9 +3,10 @@
 // a step that is not answered in time fails that join alone. No join is failed for being
 // slow while it moves on: a newcomer that finds every place held takes only the place of a
 // join that made no progress. The end of a join ("JOIN", the current-users file, "JOINOK")
-// pauses everyone: one joiner at a time, those that took their files first and quick ends
-// before slow ones, within a share of any minute. The address counts only for a kicked
-// player's, which the master chose to keep out, and in the waiting line (waiting_line.h).
+// pauses everyone: one joiner at a time, in the turn its address's own deeds and the master's
+// own measures give it (EndsBefore), within a share of any minute. The address counts only for
+// a kicked player's, which the master chose to keep out, and in the waiting line
+// (waiting_line.h).
 #include "runtime/session/master_service.h"
 
 #include <algorithm>
@@ -252,8 +253,25 @@ void SendHeader(RuntimeContext& ctx, JoiningPeer& j) {
   j.Deadline = j.HeaderAt + kJoinStepMs;
 }
 
+// Whether the links that wait find every place held or every free index claimed, while an
+// index is free for them.
+bool NoRoomForWaiting(RuntimeContext& ctx, int64_t now) {
+  const size_t free = FreePlayerIndexes(ctx);
+  const auto& joining = Link(ctx).Joining;
+  const auto held =
+      static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [](const auto& p) { return HoldsPlace(*p); }));
+  return free > 0 && (held >= kMostPlaces || Claimed(ctx, now) >= free);
+}
+
 void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   j.Source = fs::FileHandle();
+  // Between files it reads frames: one that held its place past its time while a link that
+  // stands better waits with no room gives way here, told why (waiting_line.h, rule 9).
+  const int64_t now = ctx.Clock().NowMs();
+  if (const JoiningPeer* waiter = NextToBePlaced(ctx, now); waiter && j.Player == 0 &&
+      HeldWhileWaitedMs(ctx, j, *waiter, now) >= kHoldWhileWaitedMs && NoRoomForWaiting(ctx, now))
+    return End(ctx, j, "a join gives its place to one that waited: it took files past its time",
+               std::string(kJoinRefusedPrefix) + std::string(kGaveWayWaitedWords), true, Blame::NotItself);
   ++j.Next;
   if (j.Next < j.Files.size()) {
     const std::string unsendable = OpenFileToSend(ctx, j);
@@ -262,9 +280,8 @@ void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   }
   if (j.Player == 0) {
     j.step = Step::WaitTurn;
-    j.Deadline = kNever;
     j.ReadySince = ctx.Clock().NowMs();
-    j.Returning = Link(ctx).Record.Weigh(j.Address, j.ReadySince).standing == AddressRecord::Standing::Joined;
+    j.Deadline = j.ReadySince + kEndWaitMs;
     return;
   }
   Say(ctx, j.Id, "%Proc1", "");
@@ -321,7 +338,7 @@ void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   if (i == 0) return Fail(ctx, j, kNoIndexWords, "no player index is free for a joiner, its join ends", Blame::NotItself);
   const int64_t now = ctx.Clock().NowMs();
   j.Player = i;
-  Link(ctx).Ends.Started(now);
+  Link(ctx).Ends.Started(now, j.Address);
   SendNetCommand(ctx, "JOIN", std::to_string(i));
   j.FinishBy = now + JoinEndDeadlineMs(j);
   j.Files.push_back(CurrentUsersFileToSend(ctx, i));
@@ -329,30 +346,38 @@ void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
 }
 
 // The first join in the order of EndsBefore takes the next end, when no end is under way and
-// the pause share allows its deadline; the ones behind it wait their turn.
+// the pause share allows its deadline; the ones behind it wait their turn, so none passes the
+// first for a deadline that fits sooner.
 void StartNextEnd(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   if (EndingJoinPlayer(ctx) != 0) return;
+  const int64_t now = ctx.Clock().NowMs();
   JoiningPeer* next = nullptr;
   for (const auto& j : link.Joining)
-    if (j->step == Step::WaitTurn && (!next || EndsBefore(*j, *next))) next = j.get();
-  if (next && link.Ends.MayStart(ctx.Clock().NowMs(), JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
+    if (j->step == Step::WaitTurn && (!next || EndsBefore(ctx, *j, *next, now))) next = j.get();
+  if (next && link.Ends.MayStart(now, JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
 }
 
-// Why a placed join gives way to a link from `waiting`, in the words it is told (empty: it does
+// Why a placed join gives way to the link `waiter`, in the words it is told (empty: it does
 // not), and whether that is its own doing: it answered nothing past its grace, its files are
 // done and it waited for its end past the while it may hold its place, it is too slow to take
-// the game in a bounded time, or its address holds more than its share (OverItsShare, of the
-// `free` indexes with `indexes`) and it leans on its patience (waiting_line.h, rules 6 and 7).
+// the game in a bounded time, it took files past its time while the waiter waited
+// (HeldWhileWaitedMs), or its address holds more than its share (OverItsShare, of the `free`
+// indexes with `indexes`) and it leans on its patience (waiting_line.h, rules 6, 7 and 9).
 struct GiveWay {
   std::string_view words;
   Blame blame = Blame::NotItself;
 };
-GiveWay GiveWayOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now, const std::string& waiting,
+GiveWay GiveWayOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now, const JoiningPeer& waiter,
                   bool indexes, size_t free) {
+  const std::string& waiting = waiter.Address;
   if (TookNothing(j) && now - j.PlacedAt >= GraceMs(j)) return {kGaveWayIdleWords, Blame::Itself};
   if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return {kGaveWayHeldWords};
   if (TooSlow(ctx, j)) return {kGaveWaySlowWords};
+  // Amid a file no frame reaches it: its file's end is waited for a while (NextFile).
+  if (const int64_t held = HeldWhileWaitedMs(ctx, j, waiter, now);
+      held >= kHoldWhileWaitedMs + (TakesAFrame(ctx, j) ? 0 : kJoinStallMs))
+    return {kGaveWayWaitedWords};
   // The share is looked at last: it counts every link's address.
   if (!OverItsShare(ctx, j, waiting, indexes, free, now)) return {};
   if (TookNothing(j) && now - j.PlacedAt >= kIdleGraceMs) return {kGaveWayIdleWords};
@@ -366,7 +391,7 @@ struct GivingWay {
   JoiningPeer* j = nullptr;
   GiveWay why;
 };
-GivingWay GivesWay(RuntimeContext& ctx, bool claimer, const std::string& waiting, size_t free) {
+GivingWay GivesWay(RuntimeContext& ctx, bool claimer, const JoiningPeer& waiting, size_t free) {
   const int64_t now = ctx.Clock().NowMs();
   GivingWay first;
   for (const auto& j : Link(ctx).Joining) {
@@ -417,17 +442,7 @@ void PlaceWaiting(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   for (;;) {
     const int64_t now = ctx.Clock().NowMs();
-    JoiningPeer* next = nullptr;
-    PlacingTurn next_turn;
-    const PlacesHeld placed = PlacesHeldNow(ctx);
-    for (const auto& j : link.Joining) {
-      if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
-      const PlacingTurn turn = TurnOf(ctx, *j, placed, now);
-      if (!next || turn < next_turn) {
-        next = j.get();
-        next_turn = turn;
-      }
-    }
+    JoiningPeer* next = NextToBePlaced(ctx, now);
     if (!next) return;
     const size_t free = FreePlayerIndexes(ctx);
     if (free == 0) {
@@ -438,7 +453,7 @@ void PlaceWaiting(RuntimeContext& ctx) {
                                                           [](const auto& p) { return HoldsPlace(*p); }));
     const bool indexes_claimed = Claimed(ctx, now) >= free;
     if (held >= kMostPlaces || indexes_claimed) {
-      const GivingWay gives_way = GivesWay(ctx, indexes_claimed, next->Address, free);
+      const GivingWay gives_way = GivesWay(ctx, indexes_claimed, *next, free);
       if (!gives_way.j) return;
       Fail(ctx, *gives_way.j, gives_way.why.words,
            "a join gives its place to a newcomer: it made no progress or too little", gives_way.why.blame);
@@ -610,12 +625,17 @@ std::string Late(const JoiningPeer& j, int64_t now) {
 
 }  // namespace
 
-bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b) {
-  if (a.Queued != b.Queued) return a.Queued > b.Queued;
-  if (a.Returning != b.Returning) return a.Returning;
-  const int64_t da = JoinEndDeadlineMs(a), db = JoinEndDeadlineMs(b);
-  if (da != db) return da < db;
-  return a.ReadySince < b.ReadySince;
+EndTurn EndTurnOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
+  const SessionLink& link = *ctx.Session.Link;
+  const bool joined = link.Record.Weigh(j.Address, now).standing == AddressRecord::Standing::Joined;
+  // An end costs the game its deadline and the run after it: it is due when it could have had
+  // that much of the share since it was ready.
+  const int64_t due = j.ReadySince + (1 + JoinEndBudget::kRunBetween) * JoinEndDeadlineMs(j);
+  return {!joined, link.Ends.UsedBy(j.Address, now), due, j.ReadySince};
+}
+
+bool EndsBefore(const RuntimeContext& ctx, const JoiningPeer& a, const JoiningPeer& b, int64_t now) {
+  return EndTurnOf(ctx, a, now) < EndTurnOf(ctx, b, now);
 }
 
 int64_t JoinEndDeadlineMs(const JoiningPeer& j) {
@@ -708,6 +728,12 @@ void ServiceJoins(RuntimeContext& ctx) {
   for (size_t k = 0; k < link.Joining.size();) {
     JoiningPeer& j = *link.Joining[k];
     ChargePace(j, now);
+    // The master kept it waiting: its address is not marked.
+    if (j.step == Step::WaitTurn && now > j.Deadline) {
+      Fail(ctx, j, kEndWaitWords, "a join whose files are done waited for its end past its bound, it ends",
+           Blame::NotItself);
+      continue;
+    }
     if (now > j.FinishBy || now > j.Deadline) {
       Fail(ctx, j, LateWords(j), Late(j, now), Blame::Itself);
       continue;

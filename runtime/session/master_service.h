@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/net/tcp_transport.h"
@@ -46,6 +47,9 @@ inline constexpr int64_t kIdleGraceMs = 1000;
 // How long a join whose files are done holds its place against a newcomer while it waits
 // for its end.
 inline constexpr int64_t kReadyHoldMs = 90000;
+// How long a placed join taking files holds its place while another waits (waiting_line.h,
+// rule 9).
+inline constexpr int64_t kHoldWhileWaitedMs = 30000;
 // A placed join too slow to take the game in a bounded time gives way to one that waits: even
 // at kSlowestBytesPerSecond from now on it would not be done within kSlowGraceMs and the
 // game's bytes (and steps) at that pace. Its time counts only while something the master
@@ -58,12 +62,15 @@ inline constexpr uint64_t kStepWork = 4096;
 // How long a kicked player's address is kept out unless the master opens joining again.
 inline constexpr int64_t kKickedOutMs = 10 * 60000;
 
-// Whether the join a, its files done, ends before b: the one that took more file bytes, then
-// one whose address's joins last ended with its player in (waiting_line.h, rule 3), then the
-// one whose end may take less, then the one ready first. So joins that took their files are
-// not kept behind links that take none, a returning player behind links that stall at their
-// ends, nor a quick joiner behind slow ends.
-bool EndsBefore(const JoiningPeer& a, const JoiningPeer& b);
+// How long a join whose files are done may wait for its end. The ends take at most a fifth of
+// any minute, and each waits only behind ends due before it (EndsBefore): past this the master
+// ends it, in words, and marks no one.
+inline constexpr int64_t kEndWaitMs = 5 * 60000;
+// The turn of a join's end, the least first (waiting_line.h, rule 8).
+using EndTurn = std::tuple<bool, int64_t, int64_t, int64_t>;
+EndTurn EndTurnOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now);
+// Whether the join a, its files done, ends before b at `now`: the lesser EndTurnOf.
+bool EndsBefore(const RuntimeContext& ctx, const JoiningPeer& a, const JoiningPeer& b, int64_t now);
 // The deadline of the end of this join.
 int64_t JoinEndDeadlineMs(const JoiningPeer& j);
 // The file bytes the joiner took and the steps it answered, in bytes.
@@ -77,8 +84,9 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 // greeting; else the oldest such link is shed), or greeted with "%CON_WITH_HOST". Once it
 // answers it waits for a place in its turn (waiting_line.h): a free one, or that of a join that
 // gives way (nothing answered within its grace, its files done and held past kReadyHoldMs,
-// too slow to take the game in a bounded time, or over its address's share while others wait). A join the master ends is told why in words
-// wherever it reads frames, a waiting one when the last index is taken.
+// too slow to take the game in a bounded time, taking files past kHoldWhileWaitedMs while
+// another waits, or over its address's share while others wait). A join the master ends is
+// told why in words wherever it reads frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says
 // is dropped and counted, and kMostNoiseFrames of it in a row end the join; an answer out of

@@ -46,6 +46,11 @@ inline constexpr std::string_view kInfoRefusedWords = "게임 정보 파일을 �
 inline constexpr std::string_view kGaveWayIdleWords = "답이 없어 자리를 다른 사용자에게 넘겼습니다.";
 inline constexpr std::string_view kGaveWaySlowWords = "게임을 받는 속도가 너무 느려 자리를 다른 사용자에게 넘겼습니다.";
 inline constexpr std::string_view kGaveWayHeldWords = "참가 차례를 오래 기다려 자리를 다른 사용자에게 넘겼습니다.";
+// Others waited while the join took files past its time; the joiner keeps the files it took whole.
+inline constexpr std::string_view kGaveWayWaitedWords =
+    "다른 사용자가 기다리는 동안 게임을 오래 받아 자리를 넘겼습니다. 다 받은 파일은 남아 있으니, 기다리는 사용자가 없을 때 다시 참가하면 이어 받습니다.";
+// A join whose files are done waited for its end past kEndWaitMs.
+inline constexpr std::string_view kEndWaitWords = "참가를 마칠 차례를 너무 오래 기다렸습니다. 받은 파일은 남아 있으니 다시 참가하십시오.";
 // The master kicked the join in its end.
 inline constexpr std::string_view kKickedWords = "마스터가 강제 퇴장시켰습니다.";
 inline constexpr std::string_view kUserMenuTitle = "멀티플레이 전용 명령";

@@ -109,7 +109,6 @@ struct JoiningPeer {
   bool PushedIn = false;  // it took another address's turn in the full line
   int64_t PlacedAt = 0;      // the clock it took a place at
   int64_t ReadySince = 0;  // the clock its files were done at
-  bool Returning = false;  // then, its address's joins last ended with its player in
   int64_t HeaderAt = 0;    // the clock the last header went out at
   int64_t Slowest = -1;    // its slowest answer to a header (-1: none yet)
   uint64_t Answers = 0;    // the steps it answered

@@ -134,6 +134,28 @@ TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
   return {};
 }
 
+int64_t HeldWhileWaitedMs(const RuntimeContext& ctx, const JoiningPeer& j, const JoiningPeer& waiter, int64_t now) {
+  if (!HoldsPlace(j) || j.step == Step::WaitTurn || TookNothing(j) || waiter.step != Step::Waiting) return -1;
+  if (!j.Address.empty() && waiter.Address == j.Address) return -1;
+  const AddressRecord& record = ctx.Session.Link->Record;
+  if (record.Weigh(waiter.Address, now).standing >= record.Weigh(j.Address, now).standing) return -1;
+  return std::max<int64_t>(0, now - std::max(j.PlacedAt, waiter.WaitingSince));
+}
+
+JoiningPeer* NextToBePlaced(const RuntimeContext& ctx, int64_t now) {
+  const PlacesHeld placed = PlacesHeldNow(ctx);
+  JoiningPeer* next = nullptr;
+  PlacingTurn least{};
+  for (const auto& j : ctx.Session.Link->Joining) {
+    if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
+    if (const PlacingTurn t = TurnOf(ctx, *j, placed, now); !next || t < least) {
+      next = j.get();
+      least = t;
+    }
+  }
+  return next;
+}
+
 bool OverItsShare(const RuntimeContext& ctx, const JoiningPeer& j, const std::string& waiting, bool indexes, size_t free,
                   int64_t now) {
   if (j.Address.empty() || waiting.empty() || waiting == j.Address) return false;

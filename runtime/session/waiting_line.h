@@ -28,9 +28,10 @@
 // 4. An address is marked with a loss only for what its own links did: a placed join that took
 //    nothing within its grace (rule 6), or a join it ended itself (its link went, an answer
 //    wrong, out of turn or late, noise, the information file refused, an end not finished in
-//    time). A turnover, a refusal, a place given up for pace, for a held end or for its
-//    address's share (rule 7), a link shed at the master's bound, no index free, a kick or a
-//    file the master cannot send marks no one. So one quiet link costs the other users of its
+//    time). A turnover, a refusal, a place given up for pace, for a held end, for its
+//    address's share (rule 7) or to one that waited (rule 9), an end that waited past its bound
+//    (rule 8), a link shed at the master's bound, no index free, a kick or a file the master
+//    cannot send marks no one. So one quiet link costs the other users of its
 //    address at most its own share: one link. A join that ends with its player in stands in
 //    place of an earlier loss, and a later loss in place of it.
 // 5. Waiting links are placed in turn (TurnOf), the least first: those of the addresses that
@@ -51,6 +52,24 @@
 //    among the addresses placed or waiting, at least one). A link of an address over its share
 //    that leans on its patience (it took nothing past kIdleGraceMs, or it is too slow once its
 //    round trip is not counted off) gives way, and its address is not marked.
+// 8. The ends of joins pause everyone (JoinEndBudget) and go one at a time in turn (EndTurnOf),
+//    the least first: those of addresses whose joins last ended with their player in (rule 3);
+//    then those whose addresses' ends took less of the pause in the last kWindowMs, a failed end
+//    counting JoinEndBudget::kFailedMs more, so one address's ends cannot hold the head and
+//    ends that fail are charged to their address; then the one due first: ready, plus its end's
+//    deadline and the run of the game after it, so a quick end is not kept behind slow ones nor a
+//    slower line behind quick ends that keep coming. The file bytes a join took weigh nothing.
+//    Only the first may start; a join ready for its end waits at most kEndWaitMs, then is told
+//    so and its address is not marked.
+// 9. A placed join that took files holds its place kHoldWhileWaitedMs at most while a link of
+//    another address waits whose address stands better (AddressRecord::Standing: its player
+//    got in where the join's did not, or it lost nothing where the join's address lost), counted
+//    from the place or the waiter's coming, the later (HeldWhileWaitedMs). Then it gives way,
+//    unmarked, as its next file is done, told in words that others waited and that the files it
+//    took whole are kept; amid a file it gives way only kJoinStallMs later, where no frame
+//    reaches it as one and the joiner names the file it was taking. So no pace an attacker
+//    keeps holds a place against a returning player for long, and a slow honest line keeps its
+//    place against those not known to be faster, and gets in once none of them waits.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -91,6 +110,14 @@ struct TurnGiven {
   bool own = false;
 };
 TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address);
+
+// How long the placed join took files while `waiter` waited, where rule 9 counts it; -1 where
+// it does not.
+int64_t HeldWhileWaitedMs(const RuntimeContext& ctx, const JoiningPeer& j, const JoiningPeer& waiter, int64_t now);
+
+// The waiting link whose turn to be placed comes next (rule 5), passing over one that sent
+// noise in this poll or has frames unread; null when none.
+JoiningPeer* NextToBePlaced(const RuntimeContext& ctx, int64_t now);
 
 // Whether the placed join's address holds more than its share (rule 7) of the places, or with
 // `indexes` of the `free` indexes, while a link from `waiting` (another address) waits.

@@ -125,16 +125,11 @@ bool EndsGoInTurn(RuntimeContext& master, uint8_t& last_ending) {
   const auto it = std::find_if(joining.begin(), joining.end(), [&](const auto& j) { return j->Player == ending; });
   if (it == joining.end()) return true;
   const JoiningPeer& e = **it;
+  const int64_t now = master.Clock().NowMs();
   for (const auto& j : joining) {
-    if (j->step != JoiningPeer::Step::WaitTurn) continue;
-    const int64_t jd = JoinEndDeadlineMs(*j), ed = JoinEndDeadlineMs(e);
-    const bool same_bytes = j->Queued == e.Queued, alike = same_bytes && j->Returning == e.Returning;
-    const bool first = j->Queued > e.Queued || (same_bytes && j->Returning && !e.Returning) || (alike && jd < ed) ||
-                       (alike && jd == ed && j->ReadySince < e.ReadySince);
-    if (first) {
-      ADD_FAILURE() << "an end went out of turn";
-      return false;
-    }
+    if (j->step != JoiningPeer::Step::WaitTurn || !EndsBefore(master, *j, e, now)) continue;
+    ADD_FAILURE() << "an end went out of turn";
+    return false;
   }
   return true;
 }

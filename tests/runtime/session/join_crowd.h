@@ -78,10 +78,8 @@ std::vector<std::string> LocalAddresses(size_t n);
 // `n` local addresses apart from 127.0.0.x, 250 to each 127.0.y.x: 127.0.1.1 on.
 std::vector<std::string> ManyAddresses(size_t n);
 
-// Whenever an end starts, no join that should end before it still waits for its turn: one
-// that took more file bytes, or as many and of a returning player's address while it is not,
-// or else alike with a shorter end, or with as short an end that was ready earlier. False (with
-// a test failure) when one was passed over.
+// Whenever an end starts, no join whose end is due before it (EndsBefore) still waits for its
+// turn. False (with a test failure) when one was passed over.
 bool EndsGoInTurn(RuntimeContext& master, uint8_t& last_ending);
 
 }  // namespace velna::runtime::testing

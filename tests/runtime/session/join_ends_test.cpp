@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
+#include <tuple>
 
 #include "runtime/session/current_users_file.h"
 #include "runtime/session/join_end_budget.h"
@@ -89,6 +92,25 @@ TEST(JoinEndBudget, AnEndStartsOnlyWhenItsDeadlineFitsTheShareOfTheMinuteBehindI
   EXPECT_EQ(b.Used(130000), 0);
 }
 
+// Each end is charged to its address once it is over: its pause within the window, a failed one
+// kFailedMs more; an end under way and other addresses' ends are not.
+TEST(JoinEndBudget, AnEndIsChargedToItsAddressOnceItIsOver) {
+  JoinEndBudget b;
+  b.Started(0, "10.0.0.1");
+  b.Ended(500, true);
+  b.Started(3000, "10.0.0.2");
+  b.Ended(3400, false);
+  b.Started(6000, "10.0.0.1");
+  EXPECT_EQ(b.UsedBy("10.0.0.1", 7000), 500 + JoinEndBudget::kFailedMs) << "the end under way is not yet";
+  EXPECT_EQ(b.UsedBy("10.0.0.2", 7000), 400);
+  EXPECT_EQ(b.UsedBy("10.0.0.3", 7000), 0);
+  EXPECT_EQ(b.UsedBy("", 7000), 0);
+  b.Ended(6200, false);
+  EXPECT_EQ(b.UsedBy("10.0.0.1", 7000), 500 + JoinEndBudget::kFailedMs + 200);
+  EXPECT_EQ(b.UsedBy("10.0.0.1", 60500), 200) << "the first left the window";
+  EXPECT_EQ(b.Used(7000), 500 + JoinEndBudget::kFailedMs + 400 + 200) << "the game's share counts them all";
+}
+
 // Six peers from new addresses each time take the files, stall at their ends and come back,
 // spending the pause share as it frees: an honest joiner who comes every 3 seconds is taken,
 // never refused, and joins within a minute, again and again.
@@ -96,10 +118,12 @@ TEST(JoinEndBudget, AnEndStartsOnlyWhenItsDeadlineFitsTheShareOfTheMinuteBehindI
 // weighs them in whole steps only, so a joiner ready first is not kept behind link after
 // link whose answers happened to come a little sooner.
 TEST(JoinEndOrder, AnswersAFewMsApartKeepTheOrderOfReadiness) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  const int64_t now = f.master->h.clock.Peek();
   JoiningPeer honest;
   honest.Slowest = 47;
   honest.ReadySince = 1000;
-  honest.Queued = 5000;
   const struct {
     int64_t slowest;
     int64_t ready_since;
@@ -116,9 +140,65 @@ TEST(JoinEndOrder, AnswersAFewMsApartKeepTheOrderOfReadiness) {
     JoiningPeer other;
     other.Slowest = c.slowest;
     other.ReadySince = c.ready_since;
-    other.Queued = honest.Queued;
-    EXPECT_EQ(EndsBefore(honest, other), c.honest_first);
-    EXPECT_EQ(EndsBefore(other, honest), !c.honest_first);
+    EXPECT_EQ(EndsBefore(mc, honest, other, now), c.honest_first);
+    EXPECT_EQ(EndsBefore(mc, other, honest, now), !c.honest_first);
+  }
+}
+
+// The turn of an end weighs what its address's joins did and what the ends cost the game, never
+// the bytes a join took: a join whose address's player got in goes before one whose address
+// lost lately; then one whose address's ends paused the game less in the last minute, a failed
+// end charged more; then the one due first, ready plus its end and the run after it.
+TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsBytes) {
+  constexpr int64_t kNow = 100000;
+  const struct {
+    const char* name;
+    uint64_t a_bytes = 0;
+    int64_t a_ready = kNow - 1000, b_ready = kNow - 1000;
+    int64_t a_slowest = 0, b_slowest = 0;
+    bool a_joined = false, b_lost = false;
+    int64_t a_end_ms = -1, b_end_ms = -1;  // an end of its address in the last minute, that long
+    bool a_end_failed = false;
+    bool a_first;
+  } cases[] = {
+      {.name = "ready first", .a_ready = kNow - 2000, .a_first = true},
+      {.name = "more bytes, ready later", .a_bytes = 5 << 20, .a_ready = kNow - 500, .a_first = false},
+      {.name = "its player got in, ready later", .a_ready = kNow - 500, .a_joined = true, .a_first = true},
+      {.name = "its player got in, ready later, beside a loss", .a_ready = kNow - 500, .a_joined = true, .b_lost = true,
+       .a_first = true},
+      {.name = "its address's end paused the game, ready first", .a_ready = kNow - 2000, .a_end_ms = 500,
+       .a_first = false},
+      {.name = "a shorter end of its address", .a_end_ms = 500, .b_end_ms = 700, .a_first = true},
+      {.name = "as long an end of its address, failed", .a_end_ms = 500, .b_end_ms = 500, .a_end_failed = true,
+       .a_first = false},
+      {.name = "a slower line ready well before", .a_ready = kNow - 20000, .a_slowest = 200, .a_first = true},
+      {.name = "a slower line ready just before", .a_ready = kNow - 2000, .a_slowest = 200, .a_first = false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    SessionLink& link = *mc.Session.Link;
+    JoiningPeer a, b;
+    a.Address = "10.0.0.1";
+    b.Address = "10.0.0.2";
+    a.Queued = c.a_bytes;
+    a.ReadySince = c.a_ready;
+    b.ReadySince = c.b_ready;
+    a.Slowest = c.a_slowest;
+    b.Slowest = c.b_slowest;
+    if (c.a_joined) link.Record.Joined(a.Address, kNow - 30000);
+    if (c.b_lost) link.Record.Lost(b.Address, kNow - 30000);
+    int64_t at = kNow - 50000;
+    for (const auto& [address, ms, failed] : {std::tuple{a.Address, c.a_end_ms, c.a_end_failed},
+                                              std::tuple{b.Address, c.b_end_ms, false}}) {
+      if (ms < 0) continue;
+      link.Ends.Started(at, address);
+      link.Ends.Ended(at + ms, failed);
+      at += 10000;
+    }
+    EXPECT_EQ(EndsBefore(mc, a, b, kNow), c.a_first);
+    EXPECT_EQ(EndsBefore(mc, b, a, kNow), !c.a_first);
   }
 }
 
@@ -188,6 +268,111 @@ TEST(JoinEndsUnderAttack, AReturningPlayersEndGoesBeforeLinksThatStallAtTheirEnd
     if (returning) EXPECT_LE(joined_at - kComesMs, 5000);
     else EXPECT_GT(joined_at - kComesMs, 5000);
   }
+}
+
+// A player from 127.0.0.1 comes at `comes_ms` beside `crowd` links (none: alone) and comes back
+// whenever it is closed, answering everything `rtt_ms` late; how long after it first came it
+// joined (-1: not within `ms`), and the worst minute's share of pause.
+struct Beside {
+  size_t crowd = 0;
+  RawJoiner::Stop stop = RawJoiner::Stop::AtUsersFile;
+  std::function<std::string()> from;
+  RawJoiner::Stop player = RawJoiner::Stop::Never;
+  bool returning = false;
+  int64_t rtt_ms = 0;
+};
+std::pair<int64_t, double> JoinsAfter(const Beside& b, int64_t ms) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  if (b.returning) mc.Session.Link->Record.Joined("127.0.0.1", f.master->h.clock.Peek());
+  std::optional<Crowd> crowd;
+  if (b.crowd > 0) crowd.emplace(f, b.crowd, b.stop, b.from);
+  // The crowd had a minute: the ends' share is as it stays while they go on.
+  constexpr int64_t kComesMs = 70000;
+  std::unique_ptr<RawJoiner> player;
+  int64_t joined_at = -1;
+  uint8_t last_ending = 0;
+  const auto paused = RunFrames(
+      f, kComesMs + ms,
+      [&](int64_t t) {
+        if (crowd) crowd->Poll();
+        EXPECT_TRUE(EndsGoInTurn(mc, last_ending));
+        if (player && player->Closed()) player.reset();
+        if (!player && t >= kComesMs) {
+          player = std::make_unique<RawJoiner>(MasterPort(f), b.player, "127.0.0.1");
+          if (b.rtt_ms > 0) player->AnswerAfter(b.rtt_ms, [&f] { return f.master->h.clock.Peek(); });
+        }
+        if (player) player->Poll();
+        if (player && player->Heard("JOINOK")) joined_at = t - kComesMs;
+        return joined_at < 0;
+      },
+      2);
+  return {joined_at, WorstMinuteShare(paused)};
+}
+
+// Links that stall at their ends and come back at once, from one address or from ever new ones,
+// keep no player out: a returning player beside three links of one address that take the
+// information file and one more, and a first-time player behind a 0.2 s round trip that takes
+// the whole game beside three that take it all at once, each join within three times as long as
+// alone and 10 s; the pause stays within a fifth of any minute.
+TEST(JoinEndsUnderAttack, LinksThatStallAtTheirEndsKeepNoPlayerOut) {
+  const struct {
+    const char* name;
+    Beside beside;
+  } cases[] = {
+      {"a returning player beside three links of one address that take two files",
+       {3, RawJoiner::Stop::TwoAndStall, OneAddress("127.0.0.5"), RawJoiner::Stop::HasTheGame, true}},
+      {"a first-time player at a 0.2 s round trip beside three that take all",
+       {3, RawJoiner::Stop::AtUsersFile, FreshAddresses(), RawJoiner::Stop::Never, false, 200}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Beside alone_plan = c.beside;
+    alone_plan.crowd = 0;
+    const auto [alone, alone_share] = JoinsAfter(alone_plan, 60000);
+    ASSERT_GE(alone, 0);
+    const int64_t bound = 3 * alone + 10000;
+    const auto [beside, share] = JoinsAfter(c.beside, bound + 5000);
+    EXPECT_GE(beside, 0) << "alone it joined in " << alone << " ms";
+    EXPECT_LE(beside, bound) << "alone it joined in " << alone << " ms";
+    EXPECT_LE(share, 0.20);
+  }
+}
+
+// Eight links from fresh addresses take the information file, cancel the rest and stall at their
+// end, coming back at once. A player whose address got in before takes the whole game again at
+// 200 KiB/s, coming back when closed: it joins within three times as long as alone and 10 s.
+TEST(JoinEndsUnderAttack, AReturningPlayerTakingTheWholeGameJoinsBesideLinksThatCancelAndStall) {
+  const auto joins_after = [](bool crowded) {
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    mc.Session.Link->Record.Joined("127.0.0.1", f.master->h.clock.Peek());
+    for (int i = 0; i < 4; ++i) f.master->h.game.Write("maps/big" + std::to_string(i) + ".map", std::string(256 << 10, 'b'));
+    std::optional<Crowd> crowd;
+    if (crowded) crowd.emplace(f, 8, RawJoiner::Stop::CancelAndStall, FreshAddresses());
+    constexpr int64_t kComesMs = 70000;
+    std::unique_ptr<SteadyReader> player;
+    int64_t joined_at = -1, last = -1;
+    RunFrames(
+        f, kComesMs + 120000,
+        [&](int64_t t) {
+          const bool new_frame = t != last;
+          last = t;
+          if (crowd) crowd->Poll();
+          if (player && player->Closed()) player.reset();
+          if (!player && t >= kComesMs) player = std::make_unique<SteadyReader>(MasterPort(f), "127.0.0.1");
+          if (player) player->Read(new_frame ? 200 * 1024 * kCrowdFrameMs / 1000 : 0);
+          if (player && player->Joined()) joined_at = t - kComesMs;
+          return joined_at < 0;
+        },
+        2);
+    return joined_at;
+  };
+  const int64_t alone = joins_after(false);
+  ASSERT_GE(alone, 0);
+  const int64_t beside = joins_after(true);
+  EXPECT_GE(beside, 0) << "alone it joined in " << alone << " ms";
+  EXPECT_LE(beside, 3 * alone + 10000) << "alone it joined in " << alone << " ms";
 }
 
 // Four peers from new addresses answer every header 1.2 s late and the current-users file

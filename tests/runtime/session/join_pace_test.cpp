@@ -3,8 +3,12 @@
 // acknowledges its bytes; one slower than that pace gives way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "runtime/session/address_record.h"
 
 #include "runtime/session/master_service.h"
 #include "runtime/session/net_session.h"
@@ -85,6 +89,83 @@ TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
       EXPECT_EQ(link.Record.Weigh("127.0.0.2", f.master->h.clock.Peek()).standing, AddressRecord::Standing::Stranger)
           << "a place given up for pace marks no one";
     }
+  }
+}
+
+// Seven links, each from a new address, take the game at 10 KB/s, just above the slowest pace,
+// and come back from a new address when closed. A player whose address got in lately, waiting,
+// is let in within a minute: the download placed first gives way to it once it waited
+// kHoldWhileWaitedMs, told in words, and no address is marked. A first-time player is not known
+// to be faster: the downloads keep their places against it.
+TEST(JoinPace, ADownloadGivesWayToAReturningPlayerThatWaitedItsTime) {
+  for (const bool returning : {true, false}) {
+    SCOPED_TRACE(returning ? "returning" : "first time");
+    SessionFixture f;
+    RuntimeContext& mc = f.master->ctx();
+    SessionLink& link = *mc.Session.Link;
+    if (returning) link.Record.Joined("127.0.0.1", f.master->h.clock.Peek());
+    // More than they take in the while looked at.
+    for (int i = 0; i < 4; ++i) f.master->h.game.Write("maps/pace" + std::to_string(i) + ".map", std::string(256 << 10, 'p'));
+    const auto fresh = FreshAddresses();
+    std::vector<std::unique_ptr<SteadyReader>> slow;
+    std::vector<std::string> from;
+    const auto come = [&](size_t i) {
+      from.resize(std::max(from.size(), i + 1));
+      from[i] = fresh();
+      slow.resize(std::max(slow.size(), i + 1));
+      slow[i] = std::make_unique<SteadyReader>(MasterPort(f), from[i]);
+    };
+    for (size_t i = 0; i + 1 < kNetPlayerCount; ++i) come(i);
+    size_t told = 0, closed = 0;
+    // One whose join the master ended reads what is left and its close.
+    const auto gone = [&](size_t i) {
+      if (!slow[i]->Closed()) return false;
+      ++closed;
+      told += slow[i]->RefusedInWords();
+      return true;
+    };
+    constexpr int64_t kComesMs = 15000;
+    std::unique_ptr<RawJoiner> player;
+    int64_t joined_at = -1, last = -1;
+    const auto in_join = [&](const std::string& address) {
+      return std::any_of(link.Joining.begin(), link.Joining.end(), [&](const auto& j) { return j->Address == address; });
+    };
+    RunFrames(
+        f, kComesMs + 60000,
+        [&](int64_t t) {
+          const bool new_frame = t != last;
+          last = t;
+          for (size_t i = 0; i < slow.size(); ++i) {
+            slow[i]->Read(in_join(from[i]) ? (new_frame ? 450 : 0) : 64 << 10);  // 10 KB/s
+            if (gone(i)) come(i);
+          }
+          if (!player && t >= kComesMs)
+            player = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HasTheGame, "127.0.0.1");
+          if (player) player->Poll();
+          if (player && joined_at < 0 && player->Heard("JOINOK")) joined_at = t - kComesMs;
+          return joined_at < 0;
+        },
+        2);
+    f.Settle([&] {
+      for (size_t i = 0; i < slow.size(); ++i)
+        if (!in_join(from[i])) slow[i]->Read(64 << 10);
+      for (size_t i = 0; i < slow.size(); ++i)
+        if (!slow[i]->Closed() && !in_join(from[i])) return false;
+      return true;
+    });
+    for (size_t i = 0; i < slow.size(); ++i) gone(i);
+    const int64_t now = f.master->h.clock.Peek();
+    for (int k = 10; k < 210; ++k)
+      EXPECT_NE(link.Record.Weigh("127.0.0." + std::to_string(k), now).standing, AddressRecord::Standing::Lost);
+    if (!returning) {
+      EXPECT_LT(joined_at, 0);
+      EXPECT_EQ(closed, 0u) << f.master->h.log.str();
+      continue;
+    }
+    EXPECT_GE(joined_at, kHoldWhileWaitedMs - kCrowdFrameMs);
+    EXPECT_LE(joined_at, 60000);
+    EXPECT_EQ(closed, 1u) << "one gives way for the one that waits";
+    EXPECT_EQ(told, closed) << "told in words why";
   }
 }
 

@@ -474,6 +474,34 @@ TEST(JoinPlaces, AJoinWhoseFilesAreDoneHoldsItsPlaceForABoundedTime) {
   }
 }
 
+// A join whose files are done waits for its end at most kEndWaitMs: while an end that never
+// ends lets no other start it waits; past that it is told so, and its address is not marked.
+TEST(JoinPlaces, AJoinWhoseFilesAreDoneWaitsForItsEndABoundedTime) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  link.Ends.Started(f.master->h.clock.Peek());  // an end that never ends: no other may start
+  RawJoiner ready(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.2");
+  const auto settle = [&](const std::function<bool()>& done) {
+    f.Settle([&] {
+      ready.Poll();
+      return done();
+    });
+  };
+  settle([&] { return !link.Joining.empty() && link.Joining[0]->step == JoiningPeer::Step::WaitTurn; });
+  ASSERT_FALSE(link.Joining.empty());
+  ASSERT_EQ(link.Joining[0]->step, JoiningPeer::Step::WaitTurn);
+  f.master->h.clock.Advance(link.Joining[0]->ReadySince + kEndWaitMs - f.master->h.clock.Peek());
+  settle([&] { return ready.Closed(); });
+  EXPECT_FALSE(ready.Closed()) << "it still waits";
+  f.master->h.clock.Advance(1);
+  settle([&] { return ready.Closed(); });
+  EXPECT_TRUE(ready.Closed());
+  EXPECT_FALSE(ready.Heard("JOIN"));
+  EXPECT_EQ(ready.Told(), std::string(kJoinRefusedPrefix) + std::string(kEndWaitWords));
+  EXPECT_EQ(link.Record.Weigh("127.0.0.2", f.master->h.clock.Peek()).standing, AddressRecord::Standing::Stranger);
+}
+
 // Holders that answer nothing claim every free index within their grace (while the master's
 // clock stands), from addresses of their own, so links that come after wait for a place.
 std::vector<std::unique_ptr<RawJoiner>> ClaimEveryIndex(SessionFixture& f) {

@@ -119,7 +119,8 @@ void RawJoiner::OnFrame(const std::string& command, const std::string& parameter
   }
   ++headers_;
   const bool users = command.ends_with(std::string(kCurrentUsersFile));
-  if ((stop_ == Stop::AtUsersFile || stop_ == Stop::CancelAndStall) && users) return;
+  if ((stop_ == Stop::AtUsersFile || stop_ == Stop::CancelAndStall || stop_ == Stop::TwoAndStall) && users) return;
+  if (stop_ == Stop::TwoAndStall && headers_ > 2) return Say("%SENDCANCEL", "29");
   if ((stop_ == Stop::CancelAndStall || stop_ == Stop::HasTheGame) && headers_ > 1 && !users)
     return Say("%SENDCANCEL", "29");
   if (stop_ == Stop::CancelAll) return Say("%SENDCANCEL", "29");

@@ -32,6 +32,7 @@ class RawJoiner {
     CancelAndStall,  // takes the information file, cancels every other and stalls at its end
     AtProgress,      // answers every file but not "%Proc1"
     HasTheGame,      // takes the information and current-users files, cancels every other
+    TwoAndStall,     // takes the information file and one more, cancels the rest and stalls at its end
   };
 
   // `from`: the local address it connects from ("" = 127.0.0.1).

@@ -68,6 +68,26 @@ TEST(AddressRecordRules, WhatAnAddressDidIsKeptForItsTimeThenForgotten) {
   EXPECT_EQ(r.Weigh("10.0.0.1", 2000 + AddressRecord::kKeptMs).last_lost, 2000 + AddressRecord::kKeptMs);
 }
 
+// A hand-on can be all an entry holds: the address's loss was forgotten between the master's two
+// looks at the clock in one hand-on. It is seen then, stands as a new address, and ages out.
+TEST(AddressRecordRules, AnEntryHoldingOnlyAHandOnIsSeenAndAgesOut) {
+  constexpr int64_t kAt = AddressRecord::kKeptMs;
+  AddressRecord r;
+  r.Lost("10.0.0.1", 0);
+  r.HandedOn("10.0.0.1", kAt);  // the loss is forgotten as the hand-on comes
+  for (const int64_t at : {kAt, kAt + AddressRecord::kKeptMs - 1}) {
+    SCOPED_TRACE(at);
+    const AddressRecord::Weight w = r.Weigh("10.0.0.1", at);
+    EXPECT_EQ(w.standing, AddressRecord::Standing::Stranger);
+    EXPECT_EQ(w.last_lost, AddressRecord::kNone);
+    EXPECT_FALSE(w.loss_counts);
+  }
+  r.Lost("10.0.0.2", kAt + 1);  // a sweep comes with a new address
+  EXPECT_EQ(r.Size(), 2u) << "seen at its hand-on, it is kept";
+  r.Lost("10.0.0.3", kAt + 1 + AddressRecord::kKeptMs);
+  EXPECT_EQ(r.Size(), 1u) << "the hand-on aged out with its time";
+}
+
 std::string NthAddress(size_t i) {
   return "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." + std::to_string(i % 256);
 }
@@ -419,6 +439,11 @@ TEST(WaitingLineRules, OnceAfterEachLossANewcomerTakesItsOwnAddressesLaterTurn) 
     if (!c.handed) continue;
     EXPECT_EQ(quiet->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords));
     EXPECT_EQ(turn_of(kShared), quiets_turn) << "the turn keeps its place in the order";
+    for (const auto& j : line.Link().Joining) {
+      if (j->step == JoiningPeer::Step::Waiting && j->Address == kShared) {
+        EXPECT_FALSE(j->PushedIn) << "it took its own address's turn: it pushed in past no one";
+      }
+    }
     // The quiet link back at once: the loss's hand-on is spent, and the honest link came since.
     RawJoiner* back = line.Comes(kShared);
     EXPECT_TRUE(back->Heard("-2"));
@@ -489,6 +514,95 @@ TEST(WaitingLineRules, WaitingLinksArePlacedByHowTheirAddressesJoinsLastEndedThe
   EXPECT_EQ(held.all, (std::vector<std::string>{"10.0.0.8", "10.0.0.9", "10.0.0.9"}));
   EXPECT_EQ(held.idle, (std::vector<std::string>{"10.0.0.8", "10.0.0.9"}));
   joining.clear();
+}
+
+// Links set straight into a master's list of joins, so a rule is looked at on its own.
+struct SetLinks {
+  JoiningPeer& Add(const std::string& address, JoiningPeer::Step step) {
+    auto& joining = f.master->ctx().Session.Link->Joining;
+    joining.push_back(std::make_unique<JoiningPeer>());
+    joining.back()->Address = address;
+    joining.back()->step = step;
+    return *joining.back();
+  }
+  // A waiting link that entered the line `entry`-th.
+  JoiningPeer& Waits(const std::string& address, uint64_t entry) {
+    JoiningPeer& j = Add(address, JoiningPeer::Step::Waiting);
+    j.InLineSince = entry;
+    j.WaitingSince = Now() - 10000 + static_cast<int64_t>(entry);
+    return j;
+  }
+  // A placed join that answered `answers` steps.
+  JoiningPeer& Placed(const std::string& address, uint64_t answers) {
+    JoiningPeer& j = Add(address, JoiningPeer::Step::WaitHeaderAnswer);
+    j.Answers = answers;
+    j.PlacedAt = Now() - 60000;
+    return j;
+  }
+  RuntimeContext& ctx() { return f.master->ctx(); }
+  int64_t Now() { return f.master->h.clock.Peek(); }
+  ~SetLinks() { f.master->ctx().Session.Link->Joining.clear(); }
+  SessionFixture f;
+};
+
+// The link whose turn to be placed comes next never gives it to a newcomer, though it alone
+// stands worse: here its address's loss still counts, and it is next as the others' addresses
+// hold idle places.
+TEST(WaitingLineRules, TheLinkWhoseTurnComesNextKeepsItThoughItAloneStandsWorse) {
+  SetLinks s;
+  s.ctx().Session.Link->Record.Lost("10.0.0.1", s.Now() - 1000);
+  JoiningPeer& next = s.Waits("10.0.0.1", 1);
+  for (uint64_t i = 2; i < 5; ++i) {
+    const std::string other = "10.0.1." + std::to_string(i);
+    s.Placed(other, 0);
+    s.Waits(other, i);
+  }
+  const PlacesHeld held = PlacesHeldNow(s.ctx());
+  for (const auto& j : s.ctx().Session.Link->Joining) {
+    if (j.get() != &next && j->step == JoiningPeer::Step::Waiting) {
+      ASSERT_LT(TurnOf(s.ctx(), next, held, s.Now()), TurnOf(s.ctx(), *j, held, s.Now())) << "it is next";
+    }
+  }
+  EXPECT_EQ(TurnGivenUpFor(s.ctx(), "10.0.2.1").j, nullptr);
+  // Once another link is next, it gives way.
+  s.Waits("10.0.0.9", 9).WaitingSince = next.WaitingSince - 1;
+  s.ctx().Session.Link->Record.Joined("10.0.0.9", s.Now());
+  EXPECT_EQ(TurnGivenUpFor(s.ctx(), "10.0.2.1").j, &next);
+}
+
+// An address holds no more than its share while a link of another address waits: of the places
+// (kMostPlaces split among the addresses placed or waiting), or of the free indexes when they are
+// all claimed. Its share it may hold; one more gives way. Its own address's link waiting is no
+// other's.
+TEST(WaitingLineRules, AnAddressShareOfPlacesOrIndexesHoldsWhileAnotherAddressWaits) {
+  const struct {
+    const char* name;
+    size_t held;
+    bool indexes;
+    const char* waiting;
+    bool over;
+  } cases[] = {
+      {"places: its share", kMostPlaces / 2, false, "10.0.0.2", false},
+      {"places: one more", kMostPlaces / 2 + 1, false, "10.0.0.2", true},
+      {"indexes: its share", 4, true, "10.0.0.2", false},
+      {"indexes: one more", 5, true, "10.0.0.2", true},
+      {"places: one more, its own link waits", kMostPlaces / 2 + 1, false, "10.0.0.1", false},
+      {"indexes: one more, its own link waits", 5, true, "10.0.0.1", false},
+  };
+  constexpr size_t kFree = 7;  // so an even split of the indexes is 4 each
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetLinks s;
+    JoiningPeer* first = nullptr;
+    for (size_t i = 0; i < c.held; ++i) {
+      JoiningPeer& j = s.Placed("10.0.0.1", 1);
+      if (!first) first = &j;
+    }
+    s.Placed("10.0.0.2", 1);
+    s.Waits("10.0.0.2", 1);
+    s.Waits("10.0.0.1", 2);
+    EXPECT_EQ(OverItsShare(s.ctx(), *first, c.waiting, c.indexes, kFree, s.Now()), c.over);
+  }
 }
 
 // With one index free, a placed join that took nothing claims it only for kIdleGraceMs, whatever
