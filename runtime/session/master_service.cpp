@@ -631,7 +631,12 @@ EndTurn EndTurnOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) 
   // An end costs the game its deadline and the run after it: it is due when it could have had
   // that much of the share since it was ready.
   const int64_t due = j.ReadySince + (1 + JoinEndBudget::kRunBetween) * JoinEndDeadlineMs(j);
-  return {!joined, link.Ends.UsedBy(j.Address, now), due, j.ReadySince};
+  // Its address's other joins ready for their ends (or in one): one address's links take turns
+  // with others.
+  const auto ready = j.Address.empty() ? 0 : std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& o) {
+    return o.get() != &j && (o->step == Step::WaitTurn || o->Player != 0) && o->Address == j.Address;
+  });
+  return {!joined, link.Ends.UsedBy(j.Address, now), static_cast<size_t>(ready), due, j.ReadySince};
 }
 
 bool EndsBefore(const RuntimeContext& ctx, const JoiningPeer& a, const JoiningPeer& b, int64_t now) {

@@ -67,7 +67,7 @@ inline constexpr int64_t kKickedOutMs = 10 * 60000;
 // ends it, in words, and marks no one.
 inline constexpr int64_t kEndWaitMs = 5 * 60000;
 // The turn of a join's end, the least first (waiting_line.h, rule 8).
-using EndTurn = std::tuple<bool, int64_t, int64_t, int64_t>;
+using EndTurn = std::tuple<bool, int64_t, size_t, int64_t, int64_t>;
 EndTurn EndTurnOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now);
 // Whether the join a, its files done, ends before b at `now`: the lesser EndTurnOf.
 bool EndsBefore(const RuntimeContext& ctx, const JoiningPeer& a, const JoiningPeer& b, int64_t now);

@@ -55,8 +55,9 @@
 // 8. The ends of joins pause everyone (JoinEndBudget) and go one at a time in turn (EndTurnOf),
 //    the least first: those of addresses whose joins last ended with their player in (rule 3);
 //    then those whose addresses' ends took less of the pause in the last kWindowMs, a failed end
-//    counting JoinEndBudget::kFailedMs more, so one address's ends cannot hold the head and
-//    ends that fail are charged to their address; then the one due first: ready, plus its end's
+//    counting JoinEndBudget::kFailedMs more, and then those whose addresses have fewer other
+//    joins ready for their ends, so one address's ends cannot hold the head and ends that fail
+//    are charged to their address; then the one due first: ready, plus its end's
 //    deadline and the run of the game after it, so a quick end is not kept behind slow ones nor a
 //    slower line behind quick ends that keep coming. The file bytes a join took weigh nothing.
 //    Only the first may start; a join ready for its end waits at most kEndWaitMs, then is told

@@ -148,7 +148,8 @@ TEST(JoinEndOrder, AnswersAFewMsApartKeepTheOrderOfReadiness) {
 // The turn of an end weighs what its address's joins did and what the ends cost the game, never
 // the bytes a join took: a join whose address's player got in goes before one whose address
 // lost lately; then one whose address's ends paused the game less in the last minute, a failed
-// end charged more; then the one due first, ready plus its end and the run after it.
+// end charged more; then one whose address has fewer other joins ready for their ends; then the
+// one due first, ready plus its end and the run after it.
 TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsBytes) {
   constexpr int64_t kNow = 100000;
   const struct {
@@ -159,6 +160,7 @@ TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsByte
     bool a_joined = false, b_lost = false;
     int64_t a_end_ms = -1, b_end_ms = -1;  // an end of its address in the last minute, that long
     bool a_end_failed = false;
+    size_t a_others = 0;  // other joins of its address ready for their ends
     bool a_first;
   } cases[] = {
       {.name = "ready first", .a_ready = kNow - 2000, .a_first = true},
@@ -171,6 +173,7 @@ TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsByte
       {.name = "a shorter end of its address", .a_end_ms = 500, .b_end_ms = 700, .a_first = true},
       {.name = "as long an end of its address, failed", .a_end_ms = 500, .b_end_ms = 500, .a_end_failed = true,
        .a_first = false},
+      {.name = "another of its address ready too, ready first", .a_ready = kNow - 2000, .a_others = 1, .a_first = false},
       {.name = "a slower line ready well before", .a_ready = kNow - 20000, .a_slowest = 200, .a_first = true},
       {.name = "a slower line ready just before", .a_ready = kNow - 2000, .a_slowest = 200, .a_first = false},
   };
@@ -197,8 +200,14 @@ TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsByte
       link.Ends.Ended(at + ms, failed);
       at += 10000;
     }
+    for (size_t i = 0; i < c.a_others; ++i) {
+      link.Joining.push_back(std::make_unique<JoiningPeer>());
+      link.Joining.back()->Address = a.Address;
+      link.Joining.back()->step = JoiningPeer::Step::WaitTurn;
+    }
     EXPECT_EQ(EndsBefore(mc, a, b, kNow), c.a_first);
     EXPECT_EQ(EndsBefore(mc, b, a, kNow), !c.a_first);
+    link.Joining.clear();
   }
 }
 
