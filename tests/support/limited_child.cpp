@@ -24,12 +24,13 @@ NewFn NextNew() {
   return next;
 }
 
-// The address space the process holds now (VmSize), in bytes.
-uint64_t AddressSpaceHeld() {
+}  // namespace
+
+uint64_t ProcessStatusBytes(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string word;
   while (status >> word)
-    if (word == "VmSize:") {
+    if (word == field) {
       uint64_t kib = 0;
       status >> kib;
       return kib * 1024;
@@ -37,7 +38,7 @@ uint64_t AddressSpaceHeld() {
   return 0;
 }
 
-}  // namespace
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 ChildSaid RunInLimitedChild(uint64_t room, const std::function<std::string()>& say) {
   ChildSaid result;
@@ -48,7 +49,7 @@ ChildSaid RunInLimitedChild(uint64_t room, const std::function<std::string()>& s
   if (child == 0) {
     ::close(out[0]);
     NextNew();
-    const uint64_t held = AddressSpaceHeld();
+    const uint64_t held = ProcessStatusBytes("VmSize:");
     const rlimit limit{held + room, held + room};
     if (held == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(2);
     g_largest_new.store(room);

@@ -17,4 +17,10 @@ struct ChildSaid {
 };
 ChildSaid RunInLimitedChild(uint64_t room, const std::function<std::string()>& say);
 
+// A size field of /proc/self/status ("VmSize:", "VmRSS:", "VmHWM:"), in bytes; 0 when absent.
+uint64_t ProcessStatusBytes(const char* field);
+
+// Starts the count of the peak resident memory ("VmHWM:") again from what is resident now.
+void ResetPeakResident();
+
 }  // namespace velna::testsupport

@@ -29,18 +29,6 @@ using testing::EditorHarness;
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kBudget = 24 * kMiB;
 
-uint64_t StatusField(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word)
-    if (word == field) {
-      uint64_t kib = 0;
-      status >> kib;
-      return kib * 1024;
-    }
-  return 0;
-}
-
 std::vector<uint8_t> KeyedCheckerboard(int32_t w, int32_t h) {
   std::vector<uint8_t> indexes(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int32_t y = 0; y < h; ++y)
@@ -66,8 +54,8 @@ void WriteCostlyGame(const testsupport::TempDir& dir) {
 std::string StartInChild(EditorHarness& h, bool costly, uint64_t bound, uint64_t& grew) {
   h.ctx->DirectDraw.Pictures().SetBound(kBudget);
   const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&]() -> std::string {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const uint64_t start = StatusField("VmRSS:");
+    testsupport::ResetPeakResident();
+    const uint64_t start = testsupport::ProcessStatusBytes("VmRSS:");
     for (int i = 0; i < 8; ++i) h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
     h.Start();
     ScreenComponentRecord c;
@@ -91,7 +79,7 @@ std::string StartInChild(EditorHarness& h, bool costly, uint64_t bound, uint64_t
     size_t left_out = 0;
     for (const auto& box : h.doubles.Boxes.Shown()) left_out += box.text.find("개를 읽지 못했습니다") != std::string::npos;
     if (left_out > 1) return "character sheets named in " + std::to_string(left_out) + " boxes";
-    return "started " + std::to_string(StatusField("VmHWM:") - start);
+    return "started " + std::to_string(testsupport::ProcessStatusBytes("VmHWM:") - start);
   });
   if (!child.exited_ok || !child.said.starts_with("started ")) return child.said;
   grew = std::stoull(child.said.substr(8));

@@ -65,38 +65,11 @@ void WriteCostlyGame(GameFixture& f) {
   f.Settings(info);
 }
 
-// The most memory the process held resident since `ResetPeak`, in bytes.
-uint64_t PeakResident() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word)
-    if (word == "VmHWM:") {
-      uint64_t kib = 0;
-      status >> kib;
-      return kib * 1024;
-    }
-  return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-uint64_t Resident() {
-  std::ifstream status("/proc/self/status");
-  std::string word;
-  while (status >> word)
-    if (word == "VmRSS:") {
-      uint64_t kib = 0;
-      status >> kib;
-      return kib * 1024;
-    }
-  return 0;
-}
-
 // What the game does with those files: it loads, opens the game menu, draws every component's
 // text, blits and measures every sheet as each frame does, and plays the weather.
 std::string Play(GameFixture& f) {
-  ResetPeak();
-  const uint64_t start = Resident();
+  testsupport::ResetPeakResident();
+  const uint64_t start = testsupport::ProcessStatusBytes("VmRSS:");
   RuntimeContext& ctx = f.ctx();
   ctx.DirectDraw.Pictures().SetBound(kBudget);
   f.Load();
@@ -127,7 +100,7 @@ std::string Play(GameFixture& f) {
   const gfx::PictureBudget& budget = ctx.DirectDraw.Pictures();
   if (budget.InUse() > budget.Bound()) return "pictures past the budget: " + std::to_string(budget.InUse());
   if (ctx.DirectDraw.Fonts().GlyphBytesHeld() > gfx::kGlyphCacheBytes) return "glyphs past their bound";
-  return "played " + std::to_string(PeakResident() - start);
+  return "played " + std::to_string(testsupport::ProcessStatusBytes("VmHWM:") - start);
 }
 
 // Play in a child held to `bound` beyond its start; what its resident memory grew by at most,
