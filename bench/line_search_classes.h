@@ -185,30 +185,26 @@ inline std::vector<StrategyClass> Classes() {
   // Links that take more than the joiner at every step (the information file and one more, or
   // every file, at once), then stall at their end or decline its file and stall at its last step.
   const HonestPlan has_game{.earlier_joins = 3, .has_game = true, .retry_ms = 500};
+  // Samples links that stall or decline at their end, `most` of them spread over addresses.
+  const auto AtTheEnd = [=](Kind stall, Kind decline, double most) {
+    return [=](std::mt19937_64& r) {
+      const Spread s = SampleSpread(r, most);
+      const Kind kind = Coin(r) ? stall : decline;
+      return Sampled(r, {.addresses = s.addresses, .per = s.per, .fresh = s.fresh, .comeback_ms = SampleComeback(r),
+                         .way = {kind, SampleLate(r, 0.3), SampleLate(r, 0.3)}},
+                     longer);
+    };
+  };
   c.push_back({"end-hold",
                {Plan({.addresses = 1, .per = 3, .way = {Kind::HoldEnd}}, has_game, longer, kSettle),
                 Plan({.addresses = 8, .fresh = true, .way = {Kind::HoldDecline}}, has_game, longer, kSettle)},
-               [=](std::mt19937_64& r) {
-                 const Spread s = SampleSpread(r, 64);
-                 const Kind kind = Coin(r) ? Kind::HoldEnd : Kind::HoldDecline;
-                 return Sampled(r, {.addresses = s.addresses, .per = s.per, .fresh = s.fresh,
-                                    .comeback_ms = SampleComeback(r),
-                                    .way = {kind, SampleLate(r, 0.3), SampleLate(r, 0.3)}},
-                                longer);
-               }});
+               AtTheEnd(Kind::HoldEnd, Kind::HoldDecline, 64)});
   c.push_back({"take-all-end",
                {Plan({.addresses = 1, .per = 3, .way = {Kind::WholeStall}}, {.retry_ms = 500, .rtt_ms = 200}, longer,
                      kSettle),
                 Plan({.addresses = 3, .fresh = true, .way = {Kind::WholeDecline}}, {.retry_ms = 500, .rtt_ms = 200},
                      longer, kSettle)},
-               [=](std::mt19937_64& r) {
-                 const Spread s = SampleSpread(r, 32);
-                 const Kind kind = Coin(r) ? Kind::WholeStall : Kind::WholeDecline;
-                 return Sampled(r, {.addresses = s.addresses, .per = s.per, .fresh = s.fresh,
-                                    .comeback_ms = SampleComeback(r),
-                                    .way = {kind, SampleLate(r, 0.3), SampleLate(r, 0.3)}},
-                                longer);
-               }});
+               AtTheEnd(Kind::WholeStall, Kind::WholeDecline, 32)});
   // Downloads paced at and just above the master's bounds, that end their joins as players do
   // and come back, or stall at their end.
   c.push_back({"paced",
