@@ -20,6 +20,7 @@
 #include "tests/editor/editor_fixture.h"
 #include "tests/platform/gfx/rle_stream.h"
 #include "tests/support/limited_child.h"
+#include "tests/support/hangul_text.h"
 
 namespace velna::editor {
 namespace {
@@ -29,22 +30,12 @@ using testing::EditorHarness;
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kBudget = 24 * kMiB;
 
-std::vector<uint8_t> KeyedCheckerboard(int32_t w, int32_t h) {
-  std::vector<uint8_t> indexes(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) indexes[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = (x + y) % 2;
-  gfx::PaletteEntries colors{};
-  colors[0] = {0, 255, 0, 0};
-  colors[1] = {200, 40, 40, 0};
-  return testsupport::RleBmp(indexes, w, h, 4, colors);
-}
-
 void WriteCostlyGame(const testsupport::TempDir& dir) {
   const std::vector<uint8_t> huge = testsupport::EmptyRleBmp(4096, 4096);  // 64 MiB at 32 bits, from 1 KB
   for (const char* slot : {"intrface.bmp", "faces.bmp", "itemimgs.bmp", "itemicon.bmp", "skillimg.bmp", "status.bmp",
                            "skins/main.bmp", "skins/charinfo.bmp", "skins/invntry.bmp", "skins/iteminfo.bmp"})
     dir.Write(slot, huge);
-  const std::vector<uint8_t> board = KeyedCheckerboard(1024, 1024);
+  const std::vector<uint8_t> board = testsupport::KeyedCheckerboard(1024, 1024);
   for (int i = 0; i < 40; ++i) dir.Write("chars/board" + std::to_string(100 + i) + ".bmp", board);
 }
 
@@ -63,12 +54,7 @@ std::string StartInChild(EditorHarness& h, bool costly, uint64_t bound, uint64_t
     gfx::FontSpec font;
     ApplyFontStyle(font, c);
     auto canvas = gfx::MakeSurface(640, 480, h.ctx->DirectDraw.DisplayFormat());
-    std::string text;
-    for (char32_t cp = 0xAC00; cp < 0xAC00 + 40; ++cp) {
-      text += static_cast<char>(0xE0 | (cp >> 12));
-      text += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    const std::string text = testsupport::HangulSyllables(40);
     for (int component = 0; costly && component < 50; ++component) {
       h.ctx->DirectDraw.Fonts().MeasureText(font, text);
       h.ctx->DirectDraw.Fonts().DrawText(*canvas, 0, 0, text.substr(static_cast<size_t>(component % 10) * 3, 12), font, 1,

@@ -7,6 +7,7 @@
 
 #include "platform/gfx/blit.h"
 #include "tests/platform/gfx/pixel_count.h"
+#include "tests/support/hangul_text.h"
 
 namespace velna {
 namespace {
@@ -69,12 +70,7 @@ TEST(FontSystem, KeptGlyphsStayWithinTheBoundAndMeasuringRendersNone) {
   constexpr uint64_t kBound = 256 << 10;
   gfx::FontSystem fonts(kBound);
   const gfx::FontSpec big{"굴림", 120};
-  std::string syllables;
-  for (char32_t cp = 0xAC00; cp < 0xAC00 + 40; ++cp) {
-    syllables += static_cast<char>(0xE0 | (cp >> 12));
-    syllables += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    syllables += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  const std::string syllables = testsupport::HangulSyllables(40);
   const gfx::Size measured = fonts.MeasureText(big, syllables);
   EXPECT_GT(measured.cx, 40 * 100);
   EXPECT_EQ(fonts.GlyphsRendered(), 0u) << "advances only";

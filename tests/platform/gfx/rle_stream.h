@@ -105,4 +105,17 @@ inline std::vector<uint8_t> EmptyRleBmp(int32_t width, int32_t height) {
   return b.Build();
 }
 
+// A checkerboard of the key (index 0, pure green) and a colour, 4-bit run-length: every other
+// pixel of every row is keyed, the most runs a keyed picture can have.
+inline std::vector<uint8_t> KeyedCheckerboard(int32_t w, int32_t h) {
+  std::vector<uint8_t> indexes(static_cast<size_t>(w) * static_cast<size_t>(h));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      indexes[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = static_cast<uint8_t>((x + y) % 2);
+  gfx::PaletteEntries colors{};
+  colors[0] = {0, 255, 0, 0};
+  colors[1] = {200, 40, 40, 0};
+  return RleBmp(indexes, w, h, 4, colors);
+}
+
 }  // namespace velna::testsupport

@@ -23,6 +23,7 @@
 #include "tests/platform/gfx/rle_stream.h"
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/support/limited_child.h"
+#include "tests/support/hangul_text.h"
 
 namespace velna::runtime {
 namespace {
@@ -31,17 +32,6 @@ using testing::GameFixture;
 
 constexpr uint64_t kBudget = uint64_t{24} << 20;
 constexpr uint64_t kMiB = uint64_t{1} << 20;
-
-// Sheet-wide checkerboards of the key (index 0, pure green) and a colour, 4-bit run-length.
-std::vector<uint8_t> KeyedCheckerboard(int32_t w, int32_t h) {
-  std::vector<uint8_t> indexes(static_cast<size_t>(w) * static_cast<size_t>(h));
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w; ++x) indexes[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] = (x + y) % 2;
-  gfx::PaletteEntries colors{};
-  colors[0] = {0, 255, 0, 0};
-  colors[1] = {200, 40, 40, 0};
-  return testsupport::RleBmp(indexes, w, h, 4, colors);
-}
 
 void WriteCostlyGame(GameFixture& f) {
   const std::vector<uint8_t> huge = testsupport::EmptyRleBmp(4096, 4096);  // 64 MiB at 32 bits, from 1 KB
@@ -54,7 +44,7 @@ void WriteCostlyGame(GameFixture& f) {
   const std::vector<uint8_t> skin = testsupport::EmptyRleBmp(1024, 1024);  // 4 MiB
   for (const char* slot : {"skins/charinfo.bmp", "skins/invntry.bmp", "skins/iteminfo.bmp", "skins/menua.bmp"})
     f.h.game.Write(slot, skin);
-  const std::vector<uint8_t> board = KeyedCheckerboard(1024, 512);
+  const std::vector<uint8_t> board = testsupport::KeyedCheckerboard(1024, 512);
   for (int i = 0; i < 8; ++i) f.h.game.Write("chars/board" + std::to_string(i) + ".bmp", board);
   for (int i = 0; i < 20; ++i) f.h.game.Write("vscenes/storm" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".bmp", huge);
   GameInfoRecord info = f.DefaultSettings();
@@ -76,12 +66,7 @@ std::string Play(GameFixture& f) {
   ShowMessageWindow(ctx, 1, 1, false);
   DrawMessageFrame(ctx);
   clsDirectDraw& back = *ctx.Screen.BackBuffer;
-  std::string syllables;
-  for (char32_t cp = 0xAC00; cp < 0xAC00 + 60; ++cp) {
-    syllables += static_cast<char>(0xE0 | (cp >> 12));
-    syllables += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    syllables += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+  const std::string syllables = testsupport::HangulSyllables(60);
   for (const ScreenComponentRecord& c : ctx.Game.GameInfo.Components) {
     gfx::FontSpec font;
     ApplyFontStyle(font, c);
