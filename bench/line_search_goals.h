@@ -1,12 +1,14 @@
 #pragma once
 // The waiting line's goals, each a fixed run of the search with the bound it must hold: the
 // attacks a closing note names, and those kept from before. `quick` shortens the longest.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/line_search_run.h"
+#include "runtime/session/master_service.h"
 
 namespace velna::bench::search {
 
@@ -52,8 +54,17 @@ inline std::vector<Goal> Goals(bool quick) {
   g.push_back({"fresh-128-first", "128 quiet links, each back from an address never used before, a first-time joiner",
                Plan({.addresses = 128, .fresh = true, .way = quiet}, newcomer, 2 * minute, kSettle), FirstWithin(minute),
                "first join <= 60 s"});
-  g.push_back({"start-2000-first", "2,000 one-link addresses from the attack's start, a first-time joiner",
-               Plan({.addresses = 2000, .way = quiet}, newcomer, 2 * minute), FirstWithin(minute), "first join <= 60 s"});
+  // It asks at the same moment as the 2,000, as one of them: no rule can tell it from them, so
+  // its bound is its turn among them, every one of them tried once (a quiet link claims a free
+  // player index for its grace), then its own join.
+  const auto tried_at_once = static_cast<int64_t>(std::min(runtime::kMostPlaces, runtime::kNetPlayerCount - 1));
+  const int64_t each_tried = (2000 + 1) * runtime::kIdleGraceMs / tried_at_once;
+  g.push_back({"start-2000-first", "2,000 one-link addresses from the attack's start, a first-time joiner asking with them",
+               Plan({.addresses = 2000, .way = quiet}, newcomer, 6 * minute),
+               [each_tried](const RunResult& r, int64_t alone) {
+                 return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= each_tried + 3 * alone + 10000;
+               },
+               "first join <= each of the 2,000 tried once + 3 x alone + 10 s"});
   g.push_back({"cancel-stall-8", "8 cancel-and-stall links from fresh addresses, a returning joiner at 200 KiB/s",
                Plan({.addresses = 8, .fresh = true, .way = {Kind::CancelStall}},
                     {.earlier_joins = 3, .retry_ms = 500, .rate = 200 << 10}, 150000, kSettle),

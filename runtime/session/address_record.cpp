@@ -42,10 +42,19 @@ void AddressRecord::HandedOn(const std::string& address, int64_t now) {
   d.handed = std::max(d.handed, now);
 }
 
+int64_t AddressRecord::Asked(const std::string& address, int64_t now) {
+  if (address.empty()) return now;
+  Deeds& d = Entry(address, now);
+  if (d.AskingSince(now) == kNone) d.asking_since = now;
+  d.asked = std::max(d.asked, now);
+  return d.asking_since;
+}
+
 AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now) const {
   Weight w;
   const Deeds* d = Find(address, now);
   if (!d) return w;
+  w.asking_since = d->AskingSince(now);
   // A join that ended with its player in after a loss stands in its place, and the other way.
   if (d->joined != kNone && d->joined >= d->lost) {
     w.standing = Standing::Joined;

@@ -19,6 +19,9 @@ class AddressRecord {
   static constexpr int64_t kLossShareMs = 30000;
   // How long what an address did is remembered.
   static constexpr int64_t kKeptMs = 10 * 60000;
+  // How long an address may be away between two asks and still be asking since its first: a
+  // player told the line is full tries again by hand.
+  static constexpr int64_t kAskKeptMs = 2 * 60000;
   // About 100 bytes an address: a couple of MB at most.
   static constexpr size_t kMost = 16384;
   static constexpr int64_t kNone = INT64_MIN;
@@ -29,6 +32,10 @@ class AddressRecord {
   void Joined(const std::string& address, int64_t now);
   // A newcomer of the address took the turn of its own waiting link (waiting_line.h, rule 2).
   void HandedOn(const std::string& address, int64_t now);
+  // A link of the address asks to join, or leaves the way in by no doing of its own: since when
+  // the address asks (waiting_line.h, rule 3), which is now unless it asked within kAskKeptMs
+  // and neither lost nor joined since it began. An address the transport does not know: now.
+  int64_t Asked(const std::string& address, int64_t now);
   // How the address's joins last ended: the later of a loss and a join is what stands.
   enum class Standing { Joined, Stranger, Lost };  // best first
   // All the waiting line asks of an address, in one look.
@@ -37,6 +44,7 @@ class AddressRecord {
     int64_t last_lost = kNone;  // when a join of it ended by its own doing, when that is what stands
     bool loss_counts = false;   // that loss still counts as one of its links (kLossShareMs)
     bool may_hand_on = false;   // no newcomer of it took its own link's turn since that loss
+    int64_t asking_since = kNone;  // since when it asks (Asked), while it does
   };
   Weight Weigh(std::string_view address, int64_t now) const;
   size_t Size() const { return deeds_.size(); }
@@ -48,8 +56,15 @@ class AddressRecord {
     int64_t lost = kNone;
     int64_t joined = kNone;
     int64_t handed = kNone;
-    // When the address was last seen: a hand-on alone keeps an entry as a loss or a join does.
-    int64_t Last() const { return std::max({lost, joined, handed}); }
+    int64_t asked = kNone;         // its last ask
+    int64_t asking_since = kNone;  // the first of its asks since it last lost or joined
+    // When the address was last seen: a hand-on or an ask alone keeps an entry as a loss or a
+    // join does.
+    int64_t Last() const { return std::max({lost, joined, handed, asked}); }
+    int64_t AskingSince(int64_t now) const {
+      const bool asks = asking_since != kNone && now - asked < kAskKeptMs && asking_since >= std::max(lost, joined);
+      return asks ? asking_since : kNone;
+    }
     // Past kKeptMs, or holding nothing: read without taking kNone from a clock.
     bool Aged(int64_t now) const { return Last() == kNone || now - Last() >= kKeptMs; }
   };

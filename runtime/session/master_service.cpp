@@ -204,11 +204,12 @@ bool LineFull(const RuntimeContext& ctx) {
 // rule 2); false when none gives way. One that took its own address's turn keeps that turn's
 // place in the order.
 bool TakeATurn(RuntimeContext& ctx, JoiningPeer& newcomer) {
-  const TurnGiven given = TurnGivenUpFor(ctx, newcomer.Address);
+  const TurnGiven given = TurnGivenUpFor(ctx, newcomer.Address, newcomer.AskingSince);
   if (!given.j) return false;
   newcomer.KeepsTurn = given.own;
   newcomer.PushedIn = !given.own;
   if (given.own) {
+    newcomer.AskingSince = given.j->AskingSince;
     newcomer.WaitingSince = given.j->WaitingSince;
     newcomer.InLineSince = given.j->InLineSince;
     Link(ctx).Record.HandedOn(newcomer.Address, ctx.Clock().NowMs());
@@ -691,6 +692,7 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   auto j = std::make_unique<JoiningPeer>();
   j->Id = Peer;
   j->Address = address;
+  j->AskingSince = link.Record.Asked(address, now);
   if (LineFull(ctx) && !TakeATurn(ctx, *j)) return Refuse(ctx, Peer, "-2");
   j->step = Step::Greeted;
   j->GreetedAt = now;

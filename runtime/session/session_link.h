@@ -100,6 +100,7 @@ struct JoiningPeer {
   int64_t GreetedAt = 0;     // the clock its greeting was sent at
   int64_t RoundTrip = 0;     // how long its greeting's answer took (at most kGreetingMs)
   int64_t AnsweredAt = 0;    // the clock it answered its greeting at
+  int64_t AskingSince = 0;   // since when its address asks to join (AddressRecord::Asked)
   // Where its turn stands in the line: the clock it answered at, and SessionLink::LineEntries
   // then; or, with KeepsTurn, those of its own address's link whose turn it took in the full
   // line, whose room it holds until it answers.

@@ -17,10 +17,11 @@ bool Unplaced(const JoiningPeer& j) { return j.step == Step::Greeted || j.step =
 
 // Where an address stands (rule 3), the worse the larger: a player of it joined since its last
 // loss before all else, then its share, then how its joins last ended, then the time of the
-// loss that stands.
-using Standing = std::tuple<bool, size_t, AddressRecord::Standing, int64_t>;
-Standing StandingOf(const AddressRecord::Weight& w, size_t links) {
-  return {w.standing != AddressRecord::Standing::Joined, links + (w.loss_counts ? 1 : 0), w.standing, w.last_lost};
+// loss that stands, then since when it asks.
+using Standing = std::tuple<bool, size_t, AddressRecord::Standing, int64_t, int64_t>;
+Standing StandingOf(const AddressRecord::Weight& w, size_t links, int64_t asking_since) {
+  return {w.standing != AddressRecord::Standing::Joined, links + (w.loss_counts ? 1 : 0), w.standing, w.last_lost,
+          asking_since};
 }
 
 // The addresses of the waiting links, sorted, so each address's count is one search. A link
@@ -71,16 +72,19 @@ PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const Places
     return j.Address.empty() ? 0 : static_cast<size_t>(std::count(places.begin(), places.end(), j.Address));
   };
   const AddressRecord::Weight w = ctx.Session.Link->Record.Weigh(j.Address, now);
-  return {held(placed.idle), static_cast<int>(w.standing), held(placed.all), w.last_lost, j.WaitingSince, j.InLineSince};
+  return {held(placed.idle), static_cast<int>(w.standing), held(placed.all), w.last_lost,
+          j.AskingSince,     j.WaitingSince,                 j.InLineSince};
 }
 
 // Comebacks that find the line full cost this look each: the links' standings first, and their
 // turns only when one stands worse than the newcomer.
-TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
+TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, int64_t asking_since) {
   if (address.empty()) return {};
   const int64_t now = ctx.Clock().NowMs();
   const AddressRecord& record = ctx.Session.Link->Record;
   const AddressRecord::Weight weight = record.Weigh(address, now);
+  if (asking_since == AddressRecord::kNone) asking_since = weight.asking_since;
+  if (asking_since == AddressRecord::kNone) asking_since = now;
   // Once after each loss of its address, the turn of its link that came into the line since.
   if (weight.may_hand_on) {
     JoiningPeer* own = nullptr;
@@ -91,7 +95,7 @@ TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
     if (own) return {own, true};
   }
   const WaitingCounts waiting_from(ctx);
-  const Standing newcomer = StandingOf(weight, waiting_from.Of(address) + 1);
+  const Standing newcomer = StandingOf(weight, waiting_from.Of(address) + 1, asking_since);
   struct Waiter {
     JoiningPeer* j;
     Standing standing;
@@ -104,7 +108,7 @@ TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address) {
     if (j->step != Step::Waiting) continue;
     waiting.push_back(j.get());
     if (!last_in || j->InLineSince > last_in->InLineSince) last_in = j.get();
-    const Standing s = StandingOf(record.Weigh(j->Address, now), waiting_from.Of(j->Address));
+    const Standing s = StandingOf(record.Weigh(j->Address, now), waiting_from.Of(j->Address), j->AskingSince);
     if (newcomer < s) worse.push_back({j.get(), s, {}});
   }
   if (worse.empty()) return {};

@@ -18,7 +18,12 @@
 //    which stands before all else; its share, that is its links waiting in the line (one still
 //    to answer its greeting is not in it yet), and one more while a loss of its own counts
 //    (AddressRecord::kLossShareMs from its last); then whether its joins last ended by its own
-//    doing, the later such loss the worse.
+//    doing, the later such loss the worse; then since when it asks to join, the later the worse:
+//    its first ask since it last lost or joined, while it asks again within
+//    AddressRecord::kAskKeptMs (AddressRecord::Asked). A link carries its address's from its
+//    coming. So a player told "-2" who tries again keeps its age, and links that come back from
+//    ever new addresses, or that come after it, never stand before it; one that lost starts
+//    anew, behind those that asked while it held its turn.
 //    An address whose player joined so stands first only until one of its links ends its own
 //    join: its links are placed first (rule 5), and a quiet one is marked at once. Of the links
 //    that may give way, the one whose address stands worst gives way first; then one that itself
@@ -38,8 +43,9 @@
 //    hold the fewest places with nothing taken yet, then by how their addresses' joins last
 //    ended (with a player in first, then none, then a loss), then those of the addresses that
 //    hold the fewest places of any kind, so addresses that stand alike take turns however long
-//    their joins hold their places, then the oldest loss, then in the order they answered their
-//    greeting (or the link whose turn they kept, rule 2).
+//    their joins hold their places, then the oldest loss, then those whose addresses asked first
+//    (rule 3), then in the order they answered their greeting (or the link whose turn they
+//    kept, rule 2).
 // 6. A placed join's grace is kIdleGraceMs and twice the round trip its greeting's answer
 //    showed (GraceMs): one that takes nothing within it gives way to one that waits, by its own
 //    doing; and each step it answers counts that round trip less against its pace. A link slow
@@ -100,17 +106,17 @@ struct PlacesHeld {
 PlacesHeld PlacesHeldNow(const RuntimeContext& ctx);
 
 // A waiting link's turn to be placed, the least first (rule 5).
-using PlacingTurn = std::tuple<size_t, int, size_t, int64_t, int64_t, uint64_t>;
+using PlacingTurn = std::tuple<size_t, int, size_t, int64_t, int64_t, int64_t, uint64_t>;
 PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const PlacesHeld& placed, int64_t now);
 
-// In a full line, the waiting link whose turn a newcomer from `address` takes (rule 2); null
-// when none gives way to it. `own`: a link of the newcomer's own address, whose place in the
-// order the newcomer keeps.
+// In a full line, the waiting link whose turn a newcomer from `address`, asking since
+// `asking_since` (kNone: as the record has it, or now), takes (rule 2); null when none gives way
+// to it. `own`: a link of the newcomer's own address, whose place in the order the newcomer keeps.
 struct TurnGiven {
   JoiningPeer* j = nullptr;
   bool own = false;
 };
-TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address);
+TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, int64_t asking_since = INT64_MIN);
 
 // How long the placed join took files while `waiter` waited, where rule 9 counts it; -1 where
 // it does not.

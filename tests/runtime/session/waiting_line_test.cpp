@@ -88,6 +88,47 @@ TEST(AddressRecordRules, AnEntryHoldingOnlyAHandOnIsSeenAndAgesOut) {
   EXPECT_EQ(r.Size(), 1u) << "the hand-on aged out with its time";
 }
 
+// An address asks since its first ask while it keeps asking; a long while away, a loss or a join
+// starts it anew, and what the record forgets it forgets too.
+TEST(AddressRecordRules, AnAddressAsksSinceItsFirstAskWhileItKeepsAsking) {
+  constexpr int64_t kKept = AddressRecord::kAskKeptMs;
+  constexpr int64_t kNone = AddressRecord::kNone;
+  enum Kind { kAsk, kLoss, kJoin };
+  const struct {
+    const char* what;
+    std::vector<std::pair<Kind, int64_t>> deeds;  // in order
+    int64_t at;
+    int64_t since;
+  } cases[] = {
+      {"one ask", {{kAsk, 1000}}, 1000, 1000},
+      {"asked again in time", {{kAsk, 1000}, {kAsk, 1000 + kKept - 1}}, 1000 + kKept, 1000},
+      {"away too long", {{kAsk, 1000}, {kAsk, 1000 + kKept}}, 1000 + kKept, 1000 + kKept},
+      {"no ask for its while", {{kAsk, 1000}}, 1000 + kKept, kNone},
+      {"a loss since", {{kAsk, 1000}, {kLoss, 3000}, {kAsk, 5000}}, 5000, 5000},
+      {"a join since", {{kAsk, 1000}, {kJoin, 3000}, {kAsk, 5000}}, 5000, 5000},
+      {"a loss after the last ask", {{kAsk, 1000}, {kLoss, 3000}}, 3000, kNone},
+      {"a loss before the first", {{kLoss, 3000}, {kAsk, 5000}, {kAsk, 6000}}, 6000, 5000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddressRecord r;
+    for (const auto& [kind, t] : c.deeds) {
+      if (kind == kLoss) r.Lost("10.0.0.1", t);
+      if (kind == kJoin) r.Joined("10.0.0.1", t);
+      if (kind != kAsk) continue;
+      const int64_t since = r.Asked("10.0.0.1", t);
+      EXPECT_EQ(since, r.Weigh("10.0.0.1", t).asking_since) << "as it says";
+    }
+    EXPECT_EQ(r.Weigh("10.0.0.1", c.at).asking_since, c.since);
+    EXPECT_EQ(r.Weigh("10.0.0.2", c.at).asking_since, kNone) << "another address";
+  }
+  AddressRecord r;
+  r.Asked("10.0.0.1", 0);
+  r.Lost("10.0.0.2", AddressRecord::kKeptMs);  // a sweep comes with a new address
+  EXPECT_EQ(r.Size(), 1u) << "an ask ages out with its time";
+  EXPECT_EQ(r.Asked("", 7), 7) << "an unknown address asks from now";
+}
+
 std::string NthAddress(size_t i) {
   return "10." + std::to_string(i / 65536) + "." + std::to_string(i / 256 % 256) + "." + std::to_string(i % 256);
 }
@@ -264,6 +305,39 @@ TEST(WaitingLineRules, ANewcomerTakesOnlyTheTurnOfOneThatStandsWorse) {
   EXPECT_EQ(line.Waiting(), kMostWaiting);
 }
 
+// A newcomer told "-2" that tries again stands before the links that asked after it, though they
+// stand as it does otherwise: it takes the turn of one of them that came into room (not the last
+// let in), and its turn to be placed comes before theirs.
+TEST(WaitingLineRules, ANewcomerThatTriesAgainStandsBeforeThoseThatAskedAfterIt) {
+  FullLine line;
+  const std::map<std::string, RawJoiner*> in_line = line.Fill();
+  EXPECT_TRUE(line.Comes("127.0.3.1")->Heard("-2")) << "those in the line asked no later";
+  line.f.master->h.clock.Advance(500);  // within the placed joins' grace
+  line.Drop(in_line.at("127.0.2.8"));
+  line.Drop(in_line.at("127.0.2.9"));
+  RawJoiner* after = line.Comes("127.0.3.2");
+  RawJoiner* last = line.Comes("127.0.3.3");
+  ASSERT_TRUE(after->Greeted());
+  ASSERT_TRUE(last->Greeted());
+  EXPECT_TRUE(line.Comes("127.0.3.4")->Heard("-2")) << "one that asked later still stands as the rest";
+  RawJoiner* again = line.Comes("127.0.3.1");
+  ASSERT_TRUE(again->Greeted()) << again->Told();
+  line.Settle([&] { return after->Closed(); });
+  EXPECT_EQ(after->Told(), std::string(kJoinRefusedPrefix) + std::string(kLineTurnedOverWords));
+  EXPECT_FALSE(last->Closed()) << "the link let in last keeps its turn";
+  RuntimeContext& ctx = line.f.master->ctx();
+  const auto peer = [&](const std::string& from) -> const JoiningPeer& {
+    for (const auto& j : line.Link().Joining)
+      if (j->Address == from && j->step == JoiningPeer::Step::Waiting) return *j;
+    ADD_FAILURE() << from << " does not wait";
+    return *line.Link().Joining.front();
+  };
+  const PlacesHeld held = PlacesHeldNow(ctx);
+  EXPECT_LT(TurnOf(ctx, peer("127.0.3.1"), held, line.Now()), TurnOf(ctx, peer("127.0.3.3"), held, line.Now()));
+  EXPECT_LT(TurnOf(ctx, peer("127.0.2.1"), held, line.Now()), TurnOf(ctx, peer("127.0.3.1"), held, line.Now()))
+      << "after those that asked before it";
+}
+
 // Never given way: the link whose turn to be placed comes next; and the link let in last, though
 // it pushed in and stands as the others do, while it is its address's one link in the line.
 // With another of its address there, it gives way as any other: a link that comes back at once
@@ -329,6 +403,8 @@ TEST(WaitingLineRules, ALinkThatFindsTheLineFullAsItAnswersPushesInOnlyPastOneTh
     ASSERT_TRUE(late->Greeted());
     line.Comes("127.0.3.2");
     ASSERT_EQ(line.Waiting(), kMostWaiting);
+    // Two that come later asked as it did, so they stand as it does.
+    for (const char* later : {"127.0.3.3", "127.0.3.4"}) line.Link().Record.Asked(later, line.Now());
     line.f.master->h.clock.Advance(250);
     const size_t before = line.Waiting(c.from);
     RawJoiner* worse = in_line.at("127.0.2.7");
