@@ -138,8 +138,9 @@ const std::vector<Scenario>& Scenarios() {
        .seconds = 90},
       {.name = "fresh-128-first", .what = "a first-time joiner beside 128 quiet links, each back from a new address",
        .addresses = 128, .fresh = true, .seconds = 90, .alone = 0, .joins = 1},
-      {.name = "start-2000-first", .what = "a first-time joiner from the start of 2,000 one-link addresses",
-       .addresses = 2000, .seconds = 90, .alone = 0, .joins = 1},
+      {.name = "start-2000-first", .what = "a first-time joiner from the start of 2,000 one-link addresses, asking "
+                                           "with them: its turn comes once each was tried",
+       .addresses = 2000, .seconds = 330, .alone = 0, .joins = 1},
       {.name = "custom", .what = "the crowd and joiner the --crowd-* and --joiner-* options set (a search's plan)",
        .seconds = 120},
       {.name = "alone", .what = "the joiner alone", .seconds = 15, .alone = 0},

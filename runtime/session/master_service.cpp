@@ -46,9 +46,13 @@ constexpr std::array<std::string_view, 3> kJoinAnswers = {"%RECEIVEOK", "%SENDCA
 SessionLink& Link(RuntimeContext& ctx) { return *ctx.Session.Link; }
 
 JoiningPeer* Find(RuntimeContext& ctx, net::PeerId id) {
-  for (auto& j : Link(ctx).Joining)
-    if (j->Id == id) return j.get();
-  return nullptr;
+  SessionLink& link = Link(ctx);
+  if (link.JoiningById.size() != link.Joining.size()) {
+    link.JoiningById.clear();
+    for (const auto& j : link.Joining) link.JoiningById.emplace(j->Id, j.get());
+  }
+  const auto it = link.JoiningById.find(id);
+  return it == link.JoiningById.end() ? nullptr : it->second;
 }
 
 void Say(RuntimeContext& ctx, net::PeerId id, std::string_view word, std::string_view parameter) {
@@ -160,7 +164,10 @@ bool TakesAFrame(const RuntimeContext& ctx, const JoiningPeer& j) {
 
 // The join's link is no longer on its way in.
 void Remove(RuntimeContext& ctx, JoiningPeer& j) {
-  std::erase_if(Link(ctx).Joining, [&](const auto& p) { return p.get() == &j; });
+  SessionLink& link = Link(ctx);
+  if (const auto it = link.JoiningById.find(j.Id); it != link.JoiningById.end() && it->second == &j)
+    link.JoiningById.erase(it);
+  std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
 }
 
 // Whether the join's end is its own doing, which marks its address (waiting_line.h, rule 4).
@@ -698,6 +705,7 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   j->GreetedAt = now;
   j->Deadline = now + kGreetingMs;
   j->FinishBy = kNever;
+  link.JoiningById.emplace(Peer, j.get());
   link.Joining.push_back(std::move(j));
   link.Transport.SetReadWindow(Peer, kJoiningWindow);
   Say(ctx, Peer, "%CON_WITH_HOST", "");

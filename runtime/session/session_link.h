@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/fs/checked_open.h"
@@ -161,6 +162,9 @@ struct SessionLink {
   bool MasterLost = false;   // joiner: the master's link went away
   FileReceive Receive;
   std::vector<std::unique_ptr<JoiningPeer>> Joining;  // master
+  // Master: Joining by link, so a poll over thousands of links on their way in finds each at
+  // once. Made again whenever it does not hold as many as Joining.
+  std::unordered_map<net::PeerId, JoiningPeer*> JoiningById;
   JoinEndBudget Ends;  // master: how much the ends of joins paused everyone lately
   // Master: addresses of kicked players, with the clock until which they are kept out.
   std::map<std::string, int64_t> KickedUntil;
