@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/sys/clock.h"
 #include "runtime/core/runtime_context.h"
@@ -142,7 +143,9 @@ int64_t HeldWhileWaitedMs(const RuntimeContext& ctx, const JoiningPeer& j, const
   if (!HoldsPlace(j) || j.step == Step::WaitTurn || TookNothing(j) || waiter.step != Step::Waiting) return -1;
   if (!j.Address.empty() && waiter.Address == j.Address) return -1;
   const AddressRecord& record = ctx.Session.Link->Record;
-  if (record.Weigh(waiter.Address, now).standing >= record.Weigh(j.Address, now).standing) return -1;
+  if (std::make_pair(record.Weigh(waiter.Address, now).standing, waiter.AskingSince) >=
+      std::make_pair(record.Weigh(j.Address, now).standing, j.AskingSince))
+    return -1;
   return std::max<int64_t>(0, now - std::max(j.PlacedAt, waiter.WaitingSince));
 }
 

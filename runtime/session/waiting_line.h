@@ -70,7 +70,8 @@
 //    so and its address is not marked.
 // 9. A placed join that took files holds its place kHoldWhileWaitedMs at most while a link of
 //    another address waits whose address stands better (AddressRecord::Standing: its player
-//    got in where the join's did not, or it lost nothing where the join's address lost), counted
+//    got in where the join's did not, or it lost nothing where the join's address lost; or, as
+//    well, it asked first, rule 3), counted
 //    from the place or the waiter's coming, the later (HeldWhileWaitedMs). Then it gives way,
 //    unmarked, as its next file is done, told in words that others waited and that the files it
 //    took whole are kept; amid a file it gives way only kJoinStallMs later, where no frame

@@ -646,6 +646,40 @@ TEST(WaitingLineRules, TheLinkWhoseTurnComesNextKeepsItThoughItAloneStandsWorse)
   EXPECT_EQ(TurnGivenUpFor(s.ctx(), "10.0.2.1").j, &next);
 }
 
+// A download counts its time held against a waiter only where the waiter stands better: its
+// player got in, or its address lost nothing, or it asked first; a stranger that asked after the
+// download's address does not, nor one of its own address.
+TEST(WaitingLineRules, ADownloadCountsItsTimeHeldOnlyAgainstAWaiterThatStandsBetter) {
+  const struct {
+    const char* what;
+    const char* waiter;
+    int64_t waiter_asked, download_asked;  // ms before now
+    bool waiter_joined, download_lost;
+    bool counts;
+  } cases[] = {
+      {"a stranger that asked first", "10.0.0.2", 20000, 10000, false, false, true},
+      {"a stranger that asked after", "10.0.0.2", 10000, 20000, false, false, false},
+      {"a stranger that asked with it", "10.0.0.2", 10000, 10000, false, false, false},
+      {"a returning player that asked after", "10.0.0.2", 10000, 20000, true, false, true},
+      {"a stranger that asked after, beside a loss", "10.0.0.2", 10000, 20000, false, true, true},
+      {"its own address's link that asked first", "10.0.0.1", 20000, 10000, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLinks s;
+    AddressRecord& record = s.ctx().Session.Link->Record;
+    if (c.waiter_joined) record.Joined(c.waiter, s.Now() - 30000);
+    if (c.download_lost) record.Lost("10.0.0.1", s.Now() - 30000);
+    JoiningPeer& download = s.Placed("10.0.0.1", 3);
+    download.AskingSince = s.Now() - c.download_asked;
+    JoiningPeer& waiter = s.Waits(c.waiter, 1);
+    waiter.AskingSince = s.Now() - c.waiter_asked;
+    const int64_t held = HeldWhileWaitedMs(s.ctx(), download, waiter, s.Now());
+    EXPECT_EQ(held >= 0, c.counts) << held;
+    if (c.counts) EXPECT_EQ(held, s.Now() - waiter.WaitingSince) << "from the later of its place and the waiter's coming";
+  }
+}
+
 // An address holds no more than its share while a link of another address waits: of the places
 // (kMostPlaces split among the addresses placed or waiting), or of the free indexes when they are
 // all claimed. Its share it may hold; one more gives way. Its own address's link waiting is no
