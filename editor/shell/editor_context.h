@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,8 @@ class EditorContext {
   fs::Path EditorFolder_;
   fs::Path KitFolder_;
   fs::GameFolder Game_;
+  // The editor's fonts when no service gives them; made before DirectDraw, which draws with them.
+  std::unique_ptr<gfx::FontSystem> own_fonts_;
 
  public:
   DirectDrawObject DirectDraw;

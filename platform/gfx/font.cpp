@@ -332,9 +332,4 @@ Size FontSystem::DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf
   return ext;
 }
 
-FontSystem& DefaultFontSystem() {
-  static FontSystem fonts;
-  return fonts;
-}
-
 }  // namespace velna::gfx
