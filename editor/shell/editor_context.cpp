@@ -35,6 +35,7 @@ EditorContext::EditorContext(const EditorServices& services, fs::Path editor_fol
       Calls(EditorPartCalls()),
       Sounds(services.SoundPreview) {
   State.Engine.Clock = services.Clock;
+  State.Engine.Random = &random_;
   State.Engine.OnLayerCellChanged = [this](uint8_t layer, int16_t x, int16_t y, bool skip, int32_t spare) {
     if (Calls.OnLayerCellChanged) Calls.OnLayerCellChanged(*this, layer, x, y, skip, spare);
   };
