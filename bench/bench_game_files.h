@@ -32,7 +32,8 @@ inline void WriteTileMap(const std::filesystem::path& folder, const std::string&
                          int16_t tiles, const MapObjectPart& objects,
                          const std::function<void(clsLayer5&)>& paint = {}) {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   Host host;
   host.DirectDraw = &dd;
   host.MessageBoxes = &boxes;

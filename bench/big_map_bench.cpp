@@ -92,7 +92,8 @@ struct SavedMap {
   fs::GameFolder game{root};
   std::filesystem::path path = root / "maps" / "big.map";
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   Host host;
   clsDirectDraw sheet;
   MapObjectPart objects;

@@ -72,7 +72,8 @@ struct Crowd {
     }
   }
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   SeededRandom random{12345};
   Host host;
   clsDirectDraw sheet;

@@ -95,7 +95,8 @@ struct DenseMap {
   }
 
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   Host host;
   clsDirectDraw dest, tiles, chars, skill_sheet, shade;
   std::unique_ptr<clsLayer5> skill_view;

@@ -46,7 +46,8 @@ void WritePicture(const stdfs::path& file, int32_t w, int32_t h) {
 
 void WriteMap(const stdfs::path& folder) {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   Host host;
   host.DirectDraw = &dd;
   clsLayer5 view(host);

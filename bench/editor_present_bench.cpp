@@ -23,7 +23,8 @@ using bench::App;
 void BM_CanvasComposeAndPresent(benchmark::State& state) {
   App();
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   editor::FormKit kit(dd);
   qt::QtPictureBox box;
   kit.Windows().Register(box);

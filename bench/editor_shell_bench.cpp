@@ -41,7 +41,8 @@ using bench::App;
 // A 256 x 256 map of varied floor with scattered objects.
 void WriteMap(const stdfs::path& folder, const std::string& name) {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   Host host;
   host.DirectDraw = &dd;
   clsLayer5 view(host);

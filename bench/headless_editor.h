@@ -57,7 +57,8 @@ inline void WriteEditorSheets(const std::filesystem::path& folder) {
 inline void WriteEditorMap(const std::filesystem::path& folder, const std::string& name, int16_t w, int16_t h,
                            MapObjectPart objects = {}, const std::function<void(clsLayer5&)>& paint = {}) {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   Host host;
   host.DirectDraw = &dd;
   clsLayer5 view(host);

@@ -71,7 +71,8 @@ struct BigMap {
   std::filesystem::path root = MakeTempFolder();
   fs::GameFolder game{root};
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   Host host;
   clsDirectDraw sheet;
   clsLayer5 view{host};

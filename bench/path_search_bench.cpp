@@ -30,7 +30,8 @@ struct World {
     view.SetBindingCharacters(1, host.Characters);
   }
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   Host host;
   clsDirectDraw sheet;
   clsLayer5 view{host};

@@ -34,7 +34,8 @@ using bench::WritePicture;
 // A 64 x 64 map of varied floor tiles, for the map view behind the main screen.
 void WriteMap(const stdfs::path& folder) {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   Host host;
   host.DirectDraw = &dd;
   clsLayer5 view(host);

@@ -64,7 +64,7 @@ void BM_Present8To32(benchmark::State& state) {
 // One chat-line of Korean text (glyphs cached after the first frame).
 void BM_DrawTextKorean(benchmark::State& state) {
   auto dst = velna::gfx::MakeSurface(640, 480, PixelFormat::Indexed8);
-  velna::gfx::FontSystem& fonts = velna::gfx::DefaultFontSystem();
+  velna::gfx::FontSystem fonts;
   const velna::gfx::FontSpec font{"굴림", 9};
   for (auto _ : state) {
     fonts.DrawText(*dst, 10, 10, "용사여, 마을 북쪽의 동굴로 가서 보물을 찾아오게.", font, 15, 0, true);

@@ -77,7 +77,8 @@ void Loaders(const uint8_t* data, size_t size) {
   const auto path = fuzz::WriteInput("input.bmp", data, size).string();
   for (int bits : {8, 32}) {
     ui::ScriptedMessageBoxes boxes;
-    DirectDrawObject dd(boxes);
+    gfx::FontSystem fonts;
+    DirectDrawObject dd(boxes, fonts);
     dd.SetDisplayMode(640, 480, bits);
     {
       clsDirectDraw s;

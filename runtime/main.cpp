@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/gfx/font.h"
 #include "platform/sdl/sdl_game_window.h"
 #include "platform/sdl/sdl_message_boxes.h"
 #include "platform/sdl/sdl_mixer_audio.h"
@@ -37,7 +38,9 @@ int main(int argc, char** argv) {
   sys::SteadyClock clock;
   sdl::SdlGameWindow window;
   sdl::SdlMixerAudio audio;
-  sdl::SdlMessageBoxes boxes(std::string(runtime::kRuntimeTitle), &window, &termination);
+  // One font system for the game and for the boxes raised before its window exists.
+  gfx::FontSystem fonts;
+  sdl::SdlMessageBoxes boxes(std::string(runtime::kRuntimeTitle), fonts, &window, &termination);
   auto lock = sys::MakeFileInstanceLock();
   auto settings = sys::MakeIniSettingsStore(std::string(runtime::kKitTitle));
 
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
   services.Window = &window;
   services.Audio = &audio;
   services.MessageBoxes = &boxes;
+  services.Fonts = &fonts;
   services.InstanceLock = lock.get();
   services.Settings = settings.get();
   services.Termination = &termination;

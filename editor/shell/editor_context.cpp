@@ -27,13 +27,15 @@ EditorContext::EditorContext(const EditorServices& services, fs::Path editor_fol
       EditorFolder_(std::move(editor_folder)),
       KitFolder_(kit_folder.empty() ? EditorFolder_ : std::move(kit_folder)),
       Game_(EditorFolder_),
-      DirectDraw(*services.MessageBoxes, services.Fonts),
+      own_fonts_(services.Fonts ? nullptr : std::make_unique<gfx::FontSystem>()),
+      DirectDraw(*services.MessageBoxes, services.Fonts ? *services.Fonts : *own_fonts_),
       Kit(DirectDraw),
       Forms(*this),
       State(DirectDraw, EditorFolder_),
       Calls(EditorPartCalls()),
       Sounds(services.SoundPreview) {
   State.Engine.Clock = services.Clock;
+  State.Engine.Random = &random_;
   State.Engine.OnLayerCellChanged = [this](uint8_t layer, int16_t x, int16_t y, bool skip, int32_t spare) {
     if (Calls.OnLayerCellChanged) Calls.OnLayerCellChanged(*this, layer, x, y, skip, spare);
   };

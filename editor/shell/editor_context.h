@@ -1,5 +1,6 @@
 #pragma once
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "editor/shell/services/editor_services.h"
 #include "editor/shell/state/editor_state.h"
 #include "engine/directdraw/direct_draw_object.h"
+#include "engine/random/seeded_random.h"
 #include "platform/fs/game_folder.h"
 
 namespace velna::editor {
@@ -64,6 +66,10 @@ class EditorContext {
   fs::Path EditorFolder_;
   fs::Path KitFolder_;
   fs::GameFolder Game_;
+  // The editor's fonts when no service gives them; made before DirectDraw, which draws with them.
+  std::unique_ptr<gfx::FontSystem> own_fonts_;
+  // What the characters walking in the editor's views draw from; outlives the state.
+  SeededRandom random_{RunSeed()};
 
  public:
   DirectDrawObject DirectDraw;

@@ -351,10 +351,11 @@ class clsCharacters : public GridOccupant {
   // Character 0 of the host (the player), or null.
   clsCharacters* Player() const;
   clsCharacters* HostCharacter(int32_t index) const;
-  // The host's random source, or one seeded once for this process.
+  // The host's random source, or one of this character's own, seeded on its first draw.
   RandomSource& Random() const;
 
   Host& host_;
+  mutable std::unique_ptr<RandomSource> own_random_;
   clsLayer5* Layer_ = nullptr;
   std::unique_ptr<clsDirectDraw> OwnCharImage_;
   clsDirectDraw* CharImage_ = nullptr;

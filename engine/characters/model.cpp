@@ -112,8 +112,8 @@ clsCharacters* clsCharacters::Player() const { return HostCharacter(0); }
 
 RandomSource& clsCharacters::Random() const {
   if (host_.Random) return *host_.Random;
-  static SeededRandom fallback(RunSeed());
-  return fallback;
+  if (!own_random_) own_random_ = std::make_unique<SeededRandom>(RunSeed());
+  return *own_random_;
 }
 
 }  // namespace velna

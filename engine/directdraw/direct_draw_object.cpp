@@ -6,9 +6,9 @@
 
 namespace velna {
 
-DirectDrawObject::DirectDrawObject(ui::MessageBoxService& boxes, gfx::FontSystem* fonts)
+DirectDrawObject::DirectDrawObject(ui::MessageBoxService& boxes, gfx::FontSystem& fonts)
     : boxes_(&boxes),
-      fonts_(fonts ? fonts : &gfx::DefaultFontSystem()),
+      fonts_(&fonts),
       display_palette_(std::make_shared<gfx::Palette>(gfx::DefaultPaletteEntries())) {}
 
 void DirectDrawObject::SetDisplayMode(int32_t width, int32_t height, int bits) {

@@ -55,8 +55,8 @@ class DirectDrawError : public std::runtime_error {
 // windows that clipping handles name, and the vertical-blank wait.
 class DirectDrawObject {
  public:
-  // `fonts` null uses gfx::DefaultFontSystem().
-  explicit DirectDrawObject(ui::MessageBoxService& boxes, gfx::FontSystem* fonts = nullptr);
+  // `boxes` and `fonts` are the program's own and must outlive the object.
+  DirectDrawObject(ui::MessageBoxService& boxes, gfx::FontSystem& fonts);
 
   ui::MessageBoxService& MessageBoxes() const { return *boxes_; }
   gfx::FontSystem& Fonts() const { return *fonts_; }

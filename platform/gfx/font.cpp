@@ -79,6 +79,7 @@ struct FontSystem::Impl {
   // What an entry costs beside its ink: the list node, the index's node, the glyph.
   static constexpr uint64_t kKeptOverhead = 96;
 
+  bool loaded = false;
   FT_Library library = nullptr;
   FcConfig* config = nullptr;
   std::map<std::pair<std::string, bool>, ResolvedFace> resolved;
@@ -91,7 +92,12 @@ struct FontSystem::Impl {
   uint64_t rendered = 0;
   Glyph unkept;  // a glyph too large to keep, drawn from here
 
-  explicit Impl(uint64_t glyph_bytes) : kept_bound(glyph_bytes) {
+  explicit Impl(uint64_t glyph_bytes) : kept_bound(glyph_bytes) {}
+  // FreeType and the font list load with the first text: each program's context has a font
+  // system, and one that draws none pays nothing for it.
+  void Load() {
+    if (loaded) return;
+    loaded = true;
     FT_Init_FreeType(&library);
     config = FcInitLoadConfigAndFonts();
   }
@@ -103,6 +109,7 @@ struct FontSystem::Impl {
 
   // fontconfig's best font for a family with Korean, and whether it is that family.
   std::optional<ResolvedFace> Match(std::string_view family, bool bold, bool require_family) {
+    Load();
     if (!config) return std::nullopt;
     FcPattern* pat = FcPatternCreate();
     std::string fam(family);
@@ -151,6 +158,7 @@ struct FontSystem::Impl {
   }
 
   SizedFace* Get(const FontSpec& spec) {
+    Load();
     const ResolvedFace& rf = Resolve(spec.name, spec.bold);
     if (rf.file.empty() || !library) return nullptr;
     int32_t px = std::max(1, PointsToPixels(spec.size));
@@ -330,11 +338,6 @@ Size FontSystem::DrawText(Surface& s, int32_t x, int32_t y, std::string_view utf
     if (font.strikeout) line(baseline - sf->ascender / 3);
   }
   return ext;
-}
-
-FontSystem& DefaultFontSystem() {
-  static FontSystem fonts;
-  return fonts;
 }
 
 }  // namespace velna::gfx

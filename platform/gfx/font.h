@@ -65,7 +65,4 @@ class FontSystem {
   std::unique_ptr<Impl> impl_;
 };
 
-// The process's font system (fonts and glyphs cached once for every surface).
-FontSystem& DefaultFontSystem();
-
 }  // namespace velna::gfx

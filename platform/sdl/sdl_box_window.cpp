@@ -25,9 +25,9 @@ gfx::Size UsableArea() {
 
 void SdlBoxWindow::WindowDeleter::operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
 
-SdlBoxWindow::SdlBoxWindow(std::string_view title, std::string_view text, ui::MsgButtons buttons,
-                           ui::MsgDefault default_button)
-    : title_(title), text_(text), kind_(buttons), default_(default_button) {}
+SdlBoxWindow::SdlBoxWindow(gfx::FontSystem& fonts, std::string_view title, std::string_view text,
+                           ui::MsgButtons buttons, ui::MsgDefault default_button)
+    : fonts_(fonts), title_(title), text_(text), kind_(buttons), default_(default_button) {}
 
 SdlBoxWindow::~SdlBoxWindow() {
   wait_.reset();
@@ -43,7 +43,7 @@ bool SdlBoxWindow::Open() {
     video_started_ = true;
   }
   // Laid out for the display's size, which is known once the video runs.
-  box_.emplace(title_, text_, kind_, gfx::FontSpec{}, UsableArea(), default_);
+  box_.emplace(fonts_, title_, text_, kind_, gfx::FontSpec{}, UsableArea(), default_);
   box_->MoveTo(0, 0);
   const gfx::Rect b = box_->Bounds();
   picture_ = gfx::MakeSurface(b.Width(), b.Height(), gfx::PixelFormat::Rgb32);

@@ -15,9 +15,11 @@ namespace velna::sdl {
 // A message box the kit draws in a small window of its own, for a box raised before the game
 // window exists (the command line's help, a failed start). The box fits the display's usable
 // area; the window is as big as the box. It starts the video for itself and stops it again.
+// The box draws with `fonts`, which must outlive the window.
 class SdlBoxWindow {
  public:
-  SdlBoxWindow(std::string_view title, std::string_view text, ui::MsgButtons buttons, ui::MsgDefault default_button);
+  SdlBoxWindow(gfx::FontSystem& fonts, std::string_view title, std::string_view text, ui::MsgButtons buttons,
+               ui::MsgDefault default_button);
   ~SdlBoxWindow();
   SdlBoxWindow(const SdlBoxWindow&) = delete;
   SdlBoxWindow& operator=(const SdlBoxWindow&) = delete;
@@ -40,6 +42,7 @@ class SdlBoxWindow {
   };
   void Present();
 
+  gfx::FontSystem& fonts_;
   std::string title_;
   std::string text_;
   ui::MsgButtons kind_;

@@ -143,7 +143,7 @@ std::optional<sys::ProgramOutput> SdlMessageBoxes::RunDialog(const std::string& 
 std::optional<MsgAnswer> SdlMessageBoxes::ShowOwnWindow(std::string_view title, std::string_view text,
                                                         MsgButtons buttons, ui::MsgDefault default_button,
                                                         const std::function<void()>& check) {
-  SdlBoxWindow window(title, text, buttons, default_button);
+  SdlBoxWindow window(fonts_, title, text, buttons, default_button);
   if (!window.Open()) return std::nullopt;
   // A display that stopped answering since it was found leaves SDL on a driver that shows
   // nothing: nobody would see the box or answer it.

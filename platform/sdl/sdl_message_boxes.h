@@ -11,6 +11,10 @@
 #include "platform/ui/box_buttons.h"
 #include "platform/ui/message_box.h"
 
+namespace velna::gfx {
+class FontSystem;
+}
+
 namespace velna::sys {
 class TerminationSignals;
 }
@@ -37,11 +41,12 @@ using BoxFallback = std::function<std::optional<ui::MsgAnswer>(std::string_view 
 // With `termination`, a termination signal ends the program from a box: as ProgramEnd when it
 // came before the box or while the kit's box is up, at once while zenity's is; with the code
 // of a box shown before a failure's end (ShowBeforeEnd), else 0.
+// The kit's box draws with `fonts`, the program's own, which must outlive the service.
 class SdlMessageBoxes : public ui::MessageBoxService {
  public:
-  explicit SdlMessageBoxes(std::string program_title, const SdlGameWindow* parent = nullptr,
-                           const sys::TerminationSignals* termination = nullptr)
-      : MessageBoxService(std::move(program_title)), parent_(parent), termination_(termination) {}
+  SdlMessageBoxes(std::string program_title, gfx::FontSystem& fonts, const SdlGameWindow* parent = nullptr,
+                  const sys::TerminationSignals* termination = nullptr)
+      : MessageBoxService(std::move(program_title)), fonts_(fonts), parent_(parent), termination_(termination) {}
 
   void SetFallback(BoxFallback fallback) { fallback_ = std::move(fallback); }
   bool CanShow() const override { return HasDisplay(); }
@@ -78,6 +83,7 @@ class SdlMessageBoxes : public ui::MessageBoxService {
   // The game window's X window, for a dialog to stay over; nullopt when it is not shown.
   std::optional<unsigned long> ParentWindow() const;
 
+  gfx::FontSystem& fonts_;
   const SdlGameWindow* parent_;
   const sys::TerminationSignals* termination_;
   BoxFallback fallback_;

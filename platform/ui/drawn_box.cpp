@@ -27,8 +27,8 @@ constexpr uint32_t kEdge = 0x404040;
 constexpr uint32_t kLight = 0xFFFFFF;
 constexpr std::string_view kCut = "...";
 
-int32_t TextWidth(const gfx::FontSpec& font, std::string_view text) {
-  return gfx::DefaultFontSystem().MeasureText(font, text).cx;
+int32_t TextWidth(gfx::FontSystem& fonts, const gfx::FontSpec& font, std::string_view text) {
+  return fonts.MeasureText(font, text).cx;
 }
 
 size_t CharLength(std::string_view text, size_t at) {
@@ -38,8 +38,8 @@ size_t CharLength(std::string_view text, size_t at) {
 // The text's lines (at CR LF, CR or LF), each broken where it would pass `width`: after
 // its last space when it has one, else between characters. Stops once `max_lines` are
 // broken: the caller cuts what passes them.
-std::vector<std::string> BreakLines(const gfx::FontSpec& font, std::string_view text, int32_t width,
-                                    size_t max_lines) {
+std::vector<std::string> BreakLines(gfx::FontSystem& fonts, const gfx::FontSpec& font, std::string_view text,
+                                    int32_t width, size_t max_lines) {
   std::vector<std::string> out;
   std::string line;
   auto finish = [&](std::string next) {
@@ -54,7 +54,7 @@ std::vector<std::string> BreakLines(const gfx::FontSpec& font, std::string_view 
     }
     const std::string_view c = text.substr(i, CharLength(text, i));
     i += c.size();
-    if (line.empty() || TextWidth(font, line + std::string(c)) <= width) {
+    if (line.empty() || TextWidth(fonts, font, line + std::string(c)) <= width) {
       line += c;
     } else if (c == " ") {
       finish({});
@@ -62,7 +62,7 @@ std::vector<std::string> BreakLines(const gfx::FontSpec& font, std::string_view 
       std::string rest = line.substr(space + 1);
       line.resize(space);
       // The word carried over may fill its new line already: then the character starts the next.
-      if (TextWidth(font, rest + std::string(c)) <= width) {
+      if (TextWidth(fonts, font, rest + std::string(c)) <= width) {
         finish(rest + std::string(c));
       } else {
         finish(std::move(rest));
@@ -79,10 +79,11 @@ std::vector<std::string> BreakLines(const gfx::FontSpec& font, std::string_view 
 }
 
 // `text` cut between characters, with "..." after it, to fit `width`; as it is when it fits.
-std::string FitLine(const gfx::FontSpec& font, std::string_view text, int32_t width, bool cut_anyway = false) {
-  if (!cut_anyway && TextWidth(font, text) <= width) return std::string(text);
+std::string FitLine(gfx::FontSystem& fonts, const gfx::FontSpec& font, std::string_view text, int32_t width,
+                    bool cut_anyway = false) {
+  if (!cut_anyway && TextWidth(fonts, font, text) <= width) return std::string(text);
   std::string kept(text);
-  while (!kept.empty() && TextWidth(font, kept + std::string(kCut)) > width) {
+  while (!kept.empty() && TextWidth(fonts, font, kept + std::string(kCut)) > width) {
     size_t last = kept.size() - 1;
     while (last > 0 && (static_cast<unsigned char>(kept[last]) & 0xC0) == 0x80) --last;
     kept.resize(last);
@@ -95,20 +96,21 @@ void Outline(gfx::Surface& s, gfx::Rect r, uint32_t raw) { gfx::DrawBox(s, r.lef
 
 }  // namespace
 
-DrawnBox::DrawnBox(std::string_view title, std::string_view text, MsgButtons buttons, gfx::FontSpec font,
-                   gfx::Size screen, MsgDefault default_button)
-    : kind_(buttons), buttons_(ButtonsOf(buttons)), font_(std::move(font)) {
+DrawnBox::DrawnBox(gfx::FontSystem& fonts, std::string_view title, std::string_view text, MsgButtons buttons,
+                   gfx::FontSpec font, gfx::Size screen, MsgDefault default_button)
+    : fonts_(&fonts), kind_(buttons), buttons_(ButtonsOf(buttons)), font_(std::move(font)) {
   chosen_ = std::min(static_cast<size_t>(default_button), buttons_.size() - 1);
   const int32_t max_width = std::max<int32_t>(screen.cx - 2 * kMargin, 2 * kPad + 8);
   const int32_t max_height = std::max<int32_t>(screen.cy - 2 * kMargin, 1);
   const int32_t inner = max_width - 2 * kPad;
-  const int32_t text_height = std::max(gfx::DefaultFontSystem().MeasureText(font_, "가").cy, 12);
+  const int32_t text_height = std::max(fonts_->MeasureText(font_, "가").cy, 12);
   line_height_ = text_height + 3;
   title_height_ = text_height + 8;
 
   // Buttons as wide as their words, or shared out evenly where a narrow screen has no room.
   const int32_t gaps = kButtonGap * static_cast<int32_t>(buttons_.size() - 1);
-  for (const BoxButton& b : buttons_) button_widths_.push_back(std::max(kButtonMinWidth, TextWidth(font_, b.label) + 24));
+  for (const BoxButton& b : buttons_)
+    button_widths_.push_back(std::max(kButtonMinWidth, TextWidth(*fonts_, font_, b.label) + 24));
   if (RowWidth() > inner) {
     const int32_t each = std::max<int32_t>((inner - gaps) / static_cast<int32_t>(buttons_.size()), 8);
     std::fill(button_widths_.begin(), button_widths_.end(), each);
@@ -117,18 +119,18 @@ DrawnBox::DrawnBox(std::string_view title, std::string_view text, MsgButtons but
   // Lines below the screen's foot are never drawn: no more are broken.
   const int32_t fixed = title_height_ + 3 * kPad + kButtonHeight;
   const size_t room = static_cast<size_t>(std::max<int32_t>((max_height - fixed) / line_height_, 1));
-  lines_ = BreakLines(font_, text, std::min(kPreferredTextWidth, inner), room + 1);
+  lines_ = BreakLines(*fonts_, font_, text, std::min(kPreferredTextWidth, inner), room + 1);
   // A text too long for the screen takes the screen's whole width before any of it is cut.
-  if (lines_.size() > room && kPreferredTextWidth < inner) lines_ = BreakLines(font_, text, inner, room + 1);
+  if (lines_.size() > room && kPreferredTextWidth < inner) lines_ = BreakLines(*fonts_, font_, text, inner, room + 1);
   if (lines_.size() > room) {
     lines_.resize(room);
-    lines_.back() = FitLine(font_, lines_.back(), inner, true);
+    lines_.back() = FitLine(*fonts_, font_, lines_.back(), inner, true);
   }
 
-  int32_t width = std::max({kMinBoxWidth, TextWidth(font_, title) + 2 * 8, RowWidth() + 2 * kPad});
-  for (const std::string& l : lines_) width = std::max(width, TextWidth(font_, l) + 2 * kPad);
+  int32_t width = std::max({kMinBoxWidth, TextWidth(*fonts_, font_, title) + 2 * 8, RowWidth() + 2 * kPad});
+  for (const std::string& l : lines_) width = std::max(width, TextWidth(*fonts_, font_, l) + 2 * kPad);
   width = std::min(width, max_width);
-  title_ = FitLine(font_, title, width - 2 * 8);
+  title_ = FitLine(*fonts_, font_, title, width - 2 * 8);
   const int32_t height = std::min(fixed + line_height_ * static_cast<int32_t>(lines_.size()), max_height);
   const int32_t left = std::max<int32_t>((screen.cx - width) / 2, 0);
   const int32_t top = std::max<int32_t>((screen.cy - height) / 2, 0);
@@ -160,7 +162,7 @@ gfx::Rect DrawnBox::TextArea() const {
 }
 
 void DrawnBox::Draw(gfx::Surface& frame) const {
-  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  gfx::FontSystem& fonts = *fonts_;
   gfx::ColorFill(frame, box_, kBody);
   Outline(frame, box_, kEdge);
   const gfx::Rect title{box_.left + 1, box_.top + 1, box_.right - 1, box_.top + title_height_};
@@ -176,7 +178,7 @@ void DrawnBox::Draw(gfx::Surface& frame) const {
     const gfx::Rect r = ButtonRect(i);
     Outline(frame, r, kEdge);
     Outline(frame, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, i == chosen_ ? kText : kLight);
-    const std::string label = FitLine(font_, buttons_[i].label, r.Width() - 4);
+    const std::string label = FitLine(fonts, font_, buttons_[i].label, r.Width() - 4);
     const gfx::Size size = fonts.MeasureText(font_, label);
     fonts.DrawText(frame, r.left + (r.Width() - size.cx) / 2, r.top + (r.Height() - size.cy) / 2, label, font_,
                    kText, 0, true);

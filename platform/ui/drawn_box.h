@@ -16,11 +16,11 @@ namespace velna::ui {
 // A message box the kit draws itself with the game's font, for displays where no dialog
 // program can show Hangul: its title bar, its text broken into lines that fit, its buttons.
 // It is laid out to fit a screen of `screen` pixels, centred on it; text that a full screen
-// cannot hold is cut with "...".
+// cannot hold is cut with "...". It measures and draws with `fonts`, which must outlive it.
 class DrawnBox {
  public:
-  DrawnBox(std::string_view title, std::string_view text, MsgButtons buttons, gfx::FontSpec font, gfx::Size screen,
-           MsgDefault default_button = MsgDefault::Button1);
+  DrawnBox(gfx::FontSystem& fonts, std::string_view title, std::string_view text, MsgButtons buttons,
+           gfx::FontSpec font, gfx::Size screen, MsgDefault default_button = MsgDefault::Button1);
 
   // Draws the box over what `frame` (32-bit) holds.
   void Draw(gfx::Surface& frame) const;
@@ -46,6 +46,7 @@ class DrawnBox {
   int32_t ButtonWidth(size_t i) const;
   int32_t RowWidth() const;
 
+  gfx::FontSystem* fonts_;
   std::string title_;
   std::vector<std::string> lines_;
   MsgButtons kind_;

@@ -24,7 +24,8 @@ const RuntimeServices& Checked(const RuntimeServices& s) {
 RuntimeContext::RuntimeContext(const RuntimeServices& services)
     : Services(Checked(services)),
       LogStream(&std::cerr),
-      DirectDraw(*services.MessageBoxes, services.Fonts),
+      own_fonts_(Services.Fonts ? nullptr : std::make_unique<gfx::FontSystem>()),
+      DirectDraw(*Services.MessageBoxes, Services.Fonts ? *Services.Fonts : *own_fonts_),
       Calls(DefaultRuntimeCalls()),
       events_(std::make_unique<RuntimeWindowEvents>(*this)) {
   if (!Services.Random) own_random_ = std::make_unique<SeededRandom>(RunSeed());

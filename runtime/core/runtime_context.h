@@ -111,6 +111,11 @@ class RuntimeContext {
   const RuntimeServices Services;
   std::ostream* LogStream;
 
+ private:
+  // The runtime's fonts when no service gives them; made before DirectDraw, which draws with them.
+  std::unique_ptr<gfx::FontSystem> own_fonts_;
+
+ public:
   DirectDrawObject DirectDraw;  // every surface of this runtime is created from it
   Host Engine;                  // what the engine reads by name
 

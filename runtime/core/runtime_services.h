@@ -35,7 +35,7 @@ struct RuntimeServices {
   ui::MessageBoxService* MessageBoxes = nullptr;  // program title "Kestrovane Games Velna Runtime"
   sys::InstanceLock* InstanceLock = nullptr;
   sys::SettingsStore* Settings = nullptr;  // per-user settings; may be null
-  gfx::FontSystem* Fonts = nullptr;        // null: the default font system
+  gfx::FontSystem* Fonts = nullptr;        // null: one of the context's own
   RandomSource* Random = nullptr;          // null: one seeded once for this run
   sys::LocalTimeSource* LocalTime = nullptr;  // date and time of day; null: the machine's
   const sys::TerminationRequest* Termination = nullptr;  // SIGTERM / SIGINT; null: never asked

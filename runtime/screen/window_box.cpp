@@ -70,7 +70,8 @@ std::optional<ui::MsgAnswer> ShowBoxInWindow(RuntimeContext& ctx, std::string_vi
   w.Show();
   if (ctx.Run.CursorHidden) w.SetCursorVisible(true);
 
-  ui::DrawnBox box(title, text, buttons, ctx.Resources.WindowFont, {kScreenWidth, kScreenHeight});
+  ui::DrawnBox box(ctx.DirectDraw.Fonts(), title, text, buttons, ctx.Resources.WindowFont,
+                   {kScreenWidth, kScreenHeight});
   const gfx::PaletteEntries none{};
   auto present = [&] {
     std::copy(base->Bytes().begin(), base->Bytes().end(), shown->Bytes().begin());

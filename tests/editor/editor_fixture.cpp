@@ -42,7 +42,8 @@ void WriteEditorFolder(const testsupport::TempDir& dir, const FolderSpec& spec) 
 void WriteMap(const testsupport::TempDir& dir, const std::string& name, const std::string& title, int32_t w, int32_t h,
               const MapObjectPart& objects) {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   Host host;
   host.DirectDraw = &dd;
   clsLayer5 view(host);

@@ -56,7 +56,8 @@ class MapPainter {
 
  private:
   ui::ScriptedMessageBoxes boxes_;
-  DirectDrawObject dd_{boxes_};
+  gfx::FontSystem fonts_;
+  DirectDrawObject dd_{boxes_, fonts_};
   Host host_;
   clsDirectDraw sheet_;
   clsLayer5 view_{host_};

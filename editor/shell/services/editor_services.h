@@ -30,8 +30,8 @@ class ModalHost;
 
 // The platform services an editor is given. The program passes the Qt backends
 // (platform/qt) and the shared per-user store and lock; tests pass the doubles
-// (editor_test_services.h). None is owned; all must be set except Fonts (null: the default
-// font system).
+// (editor_test_services.h). None is owned; all must be set except Fonts (null: one of the
+// context's own).
 struct EditorServices {
   ui::MessageBoxService* MessageBoxes = nullptr;  // program title "Kestrovane Games Velna"
   ModalHost* Modal = nullptr;

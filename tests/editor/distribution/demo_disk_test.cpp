@@ -96,7 +96,8 @@ TEST(DemoDisk, TheDemoShipsThroughTheGameDiskAndEveryInstalledMapLoads) {
 
   // Every map loads as the runtime loads it, with the sheet it names found in the game folder.
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   Host host;
   host.DirectDraw = &dd;
   const fs::GameFolder installed(game);

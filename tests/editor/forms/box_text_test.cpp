@@ -56,7 +56,8 @@ TEST(BoxText, EachKindKeepsWhatItsLinesHold) {
 
 struct BoxClasses : ::testing::Test {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   FormKit kit{dd};
   QWidget parent;
 };

@@ -54,7 +54,8 @@ struct TestForm : Form {
 
 struct FormsKit : ::testing::Test {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   FormKit kit{dd};
 };
 

@@ -34,7 +34,8 @@ struct WindowSurfacesTest : ::testing::Test {
     return source;
   }
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   FormKit kit{dd};
   qt::QtPictureBox box;
   clsDirectDraw primary;

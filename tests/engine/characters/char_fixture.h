@@ -97,7 +97,8 @@ struct CharFixture {
   }
 
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   ScriptedRandom random{{0.0}};
   Host host;
   clsDirectDraw tile_sheet;

@@ -198,7 +198,8 @@ struct Scene {
 
   bool eight;
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   TempDir dir;
   Host host;
   uint32_t key = 0;

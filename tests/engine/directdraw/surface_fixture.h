@@ -24,7 +24,7 @@ class FixedWindows : public WindowRects {
 // A DirectDraw object with scripted boxes, windows and a temp folder for files.
 class SurfaceTest : public ::testing::Test {
  protected:
-  SurfaceTest() : dd(boxes) { dd.SetWindowRects(&windows); }
+  SurfaceTest() : dd(boxes, fonts) { dd.SetWindowRects(&windows); }
 
   // A blank surface of the display format, or of `bits` after switching the display.
   std::unique_ptr<clsDirectDraw> Blank(int32_t w, int32_t h, uint32_t key = 0) {
@@ -46,6 +46,7 @@ class SurfaceTest : public ::testing::Test {
 
   ui::ScriptedMessageBoxes boxes;
   FixedWindows windows;
+  gfx::FontSystem fonts;
   DirectDrawObject dd;
   TempDir dir;
 };

@@ -29,7 +29,8 @@ struct ViewFixture {
   }
 
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   Host host;
   clsDirectDraw sheet;
   clsLayer5 view{host};

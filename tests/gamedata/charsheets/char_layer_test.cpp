@@ -27,7 +27,8 @@ class CharLayerTest : public ::testing::Test {
   }
 
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd{boxes};
+  gfx::FontSystem fonts;
+  DirectDrawObject dd{boxes, fonts};
   Host host;
   testsupport::TempDir dir;
   ui::TestPictureBox picChars{512, 256};

@@ -42,7 +42,7 @@ uint32_t Rgb(int i) { return static_cast<uint32_t>(0x100000 * (i % 16) + 0x0800 
 
 class CharacterSheetsTest : public ::testing::Test {
  protected:
-  CharacterSheetsTest() : dd(boxes) {}
+  CharacterSheetsTest() : dd(boxes, fonts) {}
 
   // A sheet whose first frame is colour `first` and the rest colour 200.
   void WriteSheet(const std::string& name, int32_t width, int32_t height, int first) {
@@ -65,6 +65,7 @@ class CharacterSheetsTest : public ::testing::Test {
   void Load() { LoadCharacterSheets(game, &dd, 0x00FF00, boxes, surfaces, sheets); }
 
   ui::ScriptedMessageBoxes boxes;
+  gfx::FontSystem fonts;
   DirectDrawObject dd;
   TempDir dir;
   fs::GameFolder game{dir.Path()};

@@ -15,7 +15,7 @@ namespace {
 using testsupport::CountPixels;
 
 TEST(FontSystem, GameFaceNamesMapToInstalledHangulFonts) {
-  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  gfx::FontSystem fonts;
   for (const char* name : {"굴림", "돋움", "바탕", "궁서", "굴림체", "Gulim", "없는글꼴"}) {
     std::string file = fonts.ResolveFontFile(name);
     EXPECT_FALSE(file.empty()) << name;
@@ -27,7 +27,7 @@ TEST(FontSystem, GameFaceNamesMapToInstalledHangulFonts) {
 }
 
 TEST(FontSystem, KoreanTextHasExtentAndInk) {
-  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  gfx::FontSystem fonts;
   gfx::FontSpec font{"굴림", 9};
   const gfx::Size ext = fonts.MeasureText(font, "안녕하세요");
   EXPECT_GT(ext.cx, 5 * 8);
@@ -53,7 +53,7 @@ TEST(FontSystem, KoreanTextHasExtentAndInk) {
 }
 
 TEST(FontSystem, TextAtTheEdgesIsClipped) {
-  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  gfx::FontSystem fonts;
   auto s = gfx::MakeSurface(10, 10, gfx::PixelFormat::Indexed8);
   fonts.DrawText(*s, -5, -5, "가나다 abc", {"돋움", 12, true, true, true, true}, 1, 2, false);
   fonts.DrawText(*s, INT32_MAX - 2, INT32_MAX - 2, "가", {}, 1, 2, false);

@@ -64,6 +64,7 @@ class SdlBoxWindowTest : public ::testing::Test {
  protected:
   SdlBoxWindowTest() { testing::UseDummyDrivers(); }
   ~SdlBoxWindowTest() override { SDL_Quit(); }
+  gfx::FontSystem fonts;
 };
 
 TEST_F(SdlBoxWindowTest, KeysAClickAndTheCloseBoxAnswer) {
@@ -80,7 +81,7 @@ TEST_F(SdlBoxWindowTest, KeysAClickAndTheCloseBoxAnswer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    SdlBoxWindow window("Kestrovane Games Velna Runtime", "파일이 없습니다 : skins/selction.bmp", c.buttons,
+    SdlBoxWindow window(fonts, "Kestrovane Games Velna Runtime", "파일이 없습니다 : skins/selction.bmp", c.buttons,
                         ui::MsgDefault::Button1);
     ASSERT_TRUE(window.Open()) << SDL_GetError();
     const uint32_t id = window.WindowId();
@@ -105,7 +106,8 @@ TEST_F(SdlBoxWindowTest, KeysAClickAndTheCloseBoxAnswer) {
 
 // The window shows the box as drawn, and draws it again when another button is chosen.
 TEST_F(SdlBoxWindowTest, TheWindowShowsTheBox) {
-  SdlBoxWindow window("Kestrovane Games Velna Runtime", "종료하겠습니다.", MsgButtons::OkCancel, ui::MsgDefault::Button1);
+  SdlBoxWindow window(fonts, "Kestrovane Games Velna Runtime", "종료하겠습니다.", MsgButtons::OkCancel,
+                      ui::MsgDefault::Button1);
   ASSERT_TRUE(window.Open()) << SDL_GetError();
   const uint32_t id = window.WindowId();
   const gfx::Surface& picture = window.Picture();

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/font.h"
 #include "platform/sdl/sdl_video_driver.h"
 #include "platform/sys/program_end.h"
 #include "platform/sys/termination_signals.h"
@@ -30,12 +31,17 @@ using ui::MsgAnswer;
 using ui::MsgButtons;
 using ui::MsgIcon;
 
+// The fonts a service's own box draws with, made before the service that keeps them.
+struct WithFonts {
+  gfx::FontSystem fonts;
+};
+
 // Keeps what a box nobody could see wrote, on a clock of the test's; the kit's own window
 // is stood in for: it records the boxes it was asked to show and gives `own_answer`.
-class TestedBoxes : public SdlMessageBoxes {
+class TestedBoxes : private WithFonts, public SdlMessageBoxes {
  public:
   explicit TestedBoxes(const sys::TerminationSignals* termination = nullptr)
-      : SdlMessageBoxes("Kestrovane Games Velna Runtime", nullptr, termination) {}
+      : SdlMessageBoxes("Kestrovane Games Velna Runtime", fonts, nullptr, termination) {}
   bool display = true;  // whether a box shown can be seen
   std::vector<std::string> unshown;
   int64_t now = 0;
@@ -552,7 +558,8 @@ TEST_F(StandInDialogProgram, ABoxClosedByItsCloseBoxAnswersAsEscape) {
 
 TEST_F(StandInDialogProgram, WithoutADisplayTheDialogProgramIsNeverStarted) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
-  SdlMessageBoxes boxes("Kestrovane Games Velna Runtime");
+  gfx::FontSystem fonts;
+  SdlMessageBoxes boxes("Kestrovane Games Velna Runtime", fonts);
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(boxes.Show("맵이 없습니다 : arena", MsgIcon::Critical, MsgButtons::YesNo), MsgAnswer::Yes);
   const std::string err = ::testing::internal::GetCapturedStderr();
@@ -591,13 +598,14 @@ TEST(SdlMessageBoxesDisplay, AFreshServiceSeesADisplayOnlyWhereOneAnswers) {
   EnvGuard driver("SDL_VIDEODRIVER"), display("DISPLAY");
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("DISPLAY", ":0", 1);
-  EXPECT_FALSE(SdlMessageBoxes("T").CanShow()) << "the dummy driver shows nothing";
+  gfx::FontSystem fonts;
+  EXPECT_FALSE(SdlMessageBoxes("T", fonts).CanShow()) << "the dummy driver shows nothing";
 
   testsupport::OwnXServer x;
   if (x.Display() < 0) GTEST_SKIP() << "no Xvfb here";
   unsetenv("SDL_VIDEODRIVER");
   setenv("DISPLAY", (":" + std::to_string(x.Display())).c_str(), 1);
-  EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "before the video starts";
+  EXPECT_TRUE(SdlMessageBoxes("T", fonts).CanShow()) << "before the video starts";
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   // A server too busy to take the connection leaves SDL on a driver that shows nothing.
   const std::string started_on = SDL_GetCurrentVideoDriver();
@@ -605,15 +613,15 @@ TEST(SdlMessageBoxesDisplay, AFreshServiceSeesADisplayOnlyWhereOneAnswers) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     GTEST_SKIP() << "the video started on " << started_on;
   }
-  EXPECT_TRUE(SdlMessageBoxes("T").CanShow()) << "with the video started";
+  EXPECT_TRUE(SdlMessageBoxes("T", fonts).CanShow()) << "with the video started";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The kit's own window with no dialog program, where a display was found at the start; what a
 // box nobody could see wrote is kept.
-class OwnWindowBoxes final : public SdlMessageBoxes {
+class OwnWindowBoxes final : private WithFonts, public SdlMessageBoxes {
  public:
-  OwnWindowBoxes() : SdlMessageBoxes("T") {}
+  OwnWindowBoxes() : SdlMessageBoxes("T", fonts) {}
   std::vector<std::string> unshown;
 
  protected:

@@ -23,6 +23,7 @@ constexpr uint32_t kOutside = 0x123456;  // what the surface held where the box 
 constexpr uint32_t kInk = 0x000000;      // the text's colour
 
 TEST(DrawnBox, KeysChooseAndAnswer) {
+  gfx::FontSystem fonts;
   const struct {
     const char* name;
     MsgButtons buttons;
@@ -46,17 +47,19 @@ TEST(DrawnBox, KeysChooseAndAnswer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DrawnBox box("제목", "본문", c.buttons, gfx::FontSpec{}, {640, 480}, c.first);
+    DrawnBox box(fonts, "제목", "본문", c.buttons, gfx::FontSpec{}, {640, 480}, c.first);
     std::optional<MsgAnswer> got;
     for (int key : c.keys) got = box.Key(key);
     EXPECT_EQ(got, c.answer);
   }
-  DrawnBox yes_no("t", "x", MsgButtons::YesNo, gfx::FontSpec{}, {640, 480});
+  DrawnBox yes_no(fonts, "t", "x", MsgButtons::YesNo, gfx::FontSpec{}, {640, 480});
   EXPECT_EQ(yes_no.Close(), std::nullopt) << "no close box answer without a cancelling button";
 }
 
 TEST(DrawnBox, AClickOnAButtonAnswers) {
-  DrawnBox box("Kestrovane Games Velna Runtime", "질문", MsgButtons::AbortRetryIgnore, gfx::FontSpec{}, {640, 480});
+  gfx::FontSystem fonts;
+  DrawnBox box(fonts, "Kestrovane Games Velna Runtime", "질문", MsgButtons::AbortRetryIgnore, gfx::FontSpec{},
+               {640, 480});
   const MsgAnswer answers[] = {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
   for (size_t i = 0; i < 3; ++i) {
     const gfx::Rect r = box.ButtonRect(i);
@@ -94,10 +97,10 @@ TEST(DrawnBox, ItFitsTheScreenWithItsTextInTheGamesFont) {
       {"a screen narrower than the buttons", {150, 480}, "예 아니오 취소"},
   };
   const gfx::FontSpec font{};
-  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  gfx::FontSystem fonts;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    DrawnBox box("Kestrovane Games Velna Runtime", c.text, MsgButtons::YesNoCancel, font, c.screen);
+    DrawnBox box(fonts, "Kestrovane Games Velna Runtime", c.text, MsgButtons::YesNoCancel, font, c.screen);
     const gfx::Rect screen{0, 0, c.screen.cx, c.screen.cy};
     const gfx::Rect bounds = box.Bounds();
     EXPECT_TRUE(Inside(screen, bounds));
@@ -135,8 +138,9 @@ TEST(DrawnBox, ItFitsTheScreenWithItsTextInTheGamesFont) {
 }
 
 TEST(DrawnBox, LinesBreakBetweenWordsAndACutTextSaysSo) {
+  gfx::FontSystem fonts;
   const std::string text = "지정한 맵을 싱글 모드로 실행시킵니다. 멀티플레이-마스터로 게임을 자동 시작합니다.";
-  DrawnBox box("t", text, MsgButtons::Ok, gfx::FontSpec{}, {200, 480});
+  DrawnBox box(fonts, "t", text, MsgButtons::Ok, gfx::FontSpec{}, {200, 480});
   ASSERT_GT(box.Lines().size(), 2u);
   std::string joined;
   for (const std::string& l : box.Lines()) joined += (joined.empty() ? "" : " ") + l;
@@ -144,17 +148,16 @@ TEST(DrawnBox, LinesBreakBetweenWordsAndACutTextSaysSo) {
 
   std::string many;
   for (int i = 0; i < 50; ++i) many += "줄\n";
-  DrawnBox cut("t", many + "끝", MsgButtons::Ok, gfx::FontSpec{}, {640, 200});
+  DrawnBox cut(fonts, "t", many + "끝", MsgButtons::Ok, gfx::FontSpec{}, {640, 200});
   ASSERT_LT(cut.Lines().size(), 50u);
   EXPECT_EQ(cut.Lines().back().substr(cut.Lines().back().size() - 3), "...");
 
-  DrawnBox trailing("t", "한 줄\r\n\r\n", MsgButtons::Ok, gfx::FontSpec{}, {640, 480});
+  DrawnBox trailing(fonts, "t", "한 줄\r\n\r\n", MsgButtons::Ok, gfx::FontSpec{}, {640, 480});
   EXPECT_EQ(trailing.Lines(), std::vector<std::string>{"한 줄"}) << "no empty band above the buttons";
 }
 
 // The widest a line may be drawn: a single character wider than its area stands alone.
-bool FitsArea(const gfx::FontSpec& font, const std::string& line, int32_t width) {
-  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+bool FitsArea(gfx::FontSystem& fonts, const gfx::FontSpec& font, const std::string& line, int32_t width) {
   if (fonts.MeasureText(font, line).cx <= width) return true;
   return line.size() <= 4 && text::Utf8SeqLength(static_cast<unsigned char>(line[0])) == line.size();
 }
@@ -162,6 +165,7 @@ bool FitsArea(const gfx::FontSpec& font, const std::string& line, int32_t width)
 // Over a sweep of screen widths and texts of words of every length, each line fits the text
 // area it is drawn in: a word carried over to a new line never pushes a character past it.
 TEST(DrawnBox, EveryLineFitsItsTextAreaOverASweepOfWidths) {
+  gfx::FontSystem fonts;
   std::string words, mixed;
   for (int i = 1; i < 40; ++i) words += std::string(static_cast<size_t>(i % 13 + 1), 'w') + ' ';
   for (int i = 0; i < 12; ++i) mixed += "[/J] 멀티플레이-플레이어로, 지정한 IP 주소나 iiiiiiiiiiiiiiiiiiii 접속합니다. ";
@@ -181,11 +185,12 @@ TEST(DrawnBox, EveryLineFitsItsTextAreaOverASweepOfWidths) {
   int boxes = 0;
   for (const std::string& text : texts) {
     for (int32_t width = 90; width <= 700; width += 4) {
-      DrawnBox box("t", text, MsgButtons::Ok, font, {width, 2000});
+      DrawnBox box(fonts, "t", text, MsgButtons::Ok, font, {width, 2000});
       const int32_t area = box.TextArea().Width();
       size_t shown = 0;
       for (const std::string& line : box.Lines()) {
-        ASSERT_TRUE(FitsArea(font, line, area)) << width << ": [" << line << "] in " << area;
+        ASSERT_TRUE(FitsArea(fonts, font, line, area))
+            << width << ": [" << line << "] in " << area;
         shown += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char ch) { return ch != ' '; }));
       }
       if (text.find('\r') == std::string::npos) {
@@ -204,13 +209,13 @@ TEST(DrawnBox, ALongTextTakesTheScreensWidthBeforeItIsCut) {
   std::string text;
   for (int i = 0; i < 40; ++i) text += "지정한 맵을 싱글 모드로 실행시킵니다. ";
   const gfx::FontSpec font{};
-  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  gfx::FontSystem fonts;
   // On a screen tall enough the text keeps its preferred width.
-  const DrawnBox tall("t", text, MsgButtons::Ok, font, {640, 2000});
+  const DrawnBox tall(fonts, "t", text, MsgButtons::Ok, font, {640, 2000});
   bool widened_whole = false;
   for (int32_t height = 120; height <= 600; height += 8) {
     SCOPED_TRACE(height);
-    DrawnBox box("t", text, MsgButtons::Ok, font, {640, height});
+    DrawnBox box(fonts, "t", text, MsgButtons::Ok, font, {640, height});
     if (height - 4 >= tall.Bounds().Height()) {
       EXPECT_EQ(box.Lines(), tall.Lines()) << "widened with room enough";
     }
@@ -238,9 +243,10 @@ bool Ring(const gfx::Surface& s, const gfx::Rect& r, uint32_t raw, std::string& 
 // The box's dark outline, one pixel wide, and each button's bevel: a dark outline, inside it
 // a light ring, dark for the chosen button; the face inside them.
 TEST(DrawnBox, TheOutlineAndTheButtonBevels) {
+  gfx::FontSystem fonts;
   constexpr uint32_t kEdge = 0x404040, kLight = 0xFFFFFF, kFace = 0xD4D0C8;
   for (const MsgDefault chosen : {MsgDefault::Button1, MsgDefault::Button2, MsgDefault::Button3}) {
-    DrawnBox box("제목", "본문입니다.", MsgButtons::YesNoCancel, gfx::FontSpec{}, {640, 480}, chosen);
+    DrawnBox box(fonts, "제목", "본문입니다.", MsgButtons::YesNoCancel, gfx::FontSpec{}, {640, 480}, chosen);
     auto frame = gfx::MakeSurface(640, 480, gfx::PixelFormat::Rgb32);
     gfx::ColorFill(*frame, frame->Bounds(), kOutside);
     box.Draw(*frame);
@@ -269,11 +275,11 @@ TEST(DrawnBox, TheOutlineAndTheButtonBevels) {
 // narrow screen they share its width out evenly, 10 pixels apart, inside the box's margins.
 TEST(DrawnBox, ButtonWidthsOnWideAndNarrowScreens) {
   const gfx::FontSpec font{};
-  gfx::FontSystem& fonts = gfx::DefaultFontSystem();
+  gfx::FontSystem fonts;
   const std::vector<BoxButton> labels = ButtonsOf(MsgButtons::YesNoCancel);
   for (int32_t width = 100; width <= 640; width += 2) {
     SCOPED_TRACE(width);
-    DrawnBox box("t", "x", MsgButtons::YesNoCancel, font, {width, 480});
+    DrawnBox box(fonts, "t", "x", MsgButtons::YesNoCancel, font, {width, 480});
     const gfx::Rect b = box.Bounds();
     std::vector<int32_t> widths;
     for (size_t i = 0; i < 3; ++i) {

@@ -53,8 +53,8 @@ TEST(ShowBoxInWindow, AClickOrTheCloseBoxAnswersAndNoWindowIsMadeForIt) {
     SCOPED_TRACE(click ? "a click" : "the close box");
     RuntimeHarness h;
     h.ctx->Screen.WindowCreated = true;
-    const ui::DrawnBox same("Kestrovane Games Velna Runtime", "파일이 없습니다", MsgButtons::OkCancel,
-                            h.ctx->Resources.WindowFont, {640, 480});
+    const ui::DrawnBox same(h.ctx->DirectDraw.Fonts(), "Kestrovane Games Velna Runtime", "파일이 없습니다",
+                            MsgButtons::OkCancel, h.ctx->Resources.WindowFont, {640, 480});
     const gfx::Rect ok = same.ButtonRect(0);
     h.window.At(1100, [&](window::WindowEvents& e) {
       if (click)

@@ -151,7 +151,8 @@ void GameFixture::Load() { LoadGameResources(ctx()); }
 void WriteMap(const std::filesystem::path& game, std::string_view name, int16_t w,
               int16_t h_tiles, MapObjectPart objects, std::string_view title) {
   ui::ScriptedMessageBoxes boxes;
-  DirectDrawObject dd(boxes);
+  gfx::FontSystem fonts;
+  DirectDrawObject dd(boxes, fonts);
   Host host;
   host.DirectDraw = &dd;
   host.MessageBoxes = &boxes;
