@@ -77,14 +77,14 @@ void AddressRecord::MakeRoom(int64_t now) {
   sweep_work_ += 3 * deeds_.size();
   std::vector<int64_t> times;
   times.reserve(deeds_.size());
-  for (const auto& e : deeds_) times.push_back(e.second.Last());
+  for (const auto& e : deeds_) times.push_back(e.second.KeptBy());
   const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
   std::nth_element(times.begin(), middle, times.end());
   const int64_t cut = *middle;
-  std::erase_if(deeds_, [&](const auto& e) { return e.second.Last() < cut; });
+  std::erase_if(deeds_, [&](const auto& e) { return e.second.KeptBy() < cut; });
   // Many at the middle's time: those of them that make the half.
   for (auto it = deeds_.begin(); deeds_.size() > kMost / 2 && it != deeds_.end();)
-    it = it->second.Last() == cut ? deeds_.erase(it) : std::next(it);
+    it = it->second.KeptBy() == cut ? deeds_.erase(it) : std::next(it);
 }
 
 }  // namespace velna::runtime

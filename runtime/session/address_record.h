@@ -9,10 +9,10 @@ namespace velna::runtime {
 
 // Master: how the joins of each address lately ended, as the waiting line weighs it
 // (waiting_line.h states the rules): when one last ended by its own doing, and when one last
-// ended with its player in. It outlives their links, so an address whose links keep coming
-// back is never taken for a new one; it is forgotten by age, and it holds at most kMost
-// addresses, more than an attack from many addresses brings, so each is still there when its
-// links come back.
+// ended with its player in; and since when it asks to join. It outlives their links, so an
+// address whose links keep coming back is never taken for a new one; it is forgotten by age,
+// and it holds at most kMost addresses, more than an attack from many addresses brings, so each
+// is still there when its links come back. Full, it lets go of addresses that only asked first.
 class AddressRecord {
  public:
   // How long a loss counts as one more link of its address on its way in.
@@ -61,12 +61,18 @@ class AddressRecord {
     // When the address was last seen: a hand-on or an ask alone keeps an entry as a loss or a
     // join does.
     int64_t Last() const { return std::max({lost, joined, handed, asked}); }
+    bool AskOnly() const { return lost == kNone && joined == kNone && handed == kNone; }
+    // What a full record keeps by: one that only asked goes before any that did something, so
+    // asks from ever new addresses never push out what an address did.
+    int64_t KeptBy() const { return AskOnly() ? asked - kKeptMs : Last(); }
     int64_t AskingSince(int64_t now) const {
       const bool asks = asking_since != kNone && now - asked < kAskKeptMs && asking_since >= std::max(lost, joined);
       return asks ? asking_since : kNone;
     }
     // Past kKeptMs, or holding nothing: read without taking kNone from a clock.
-    bool Aged(int64_t now) const { return Last() == kNone || now - Last() >= kKeptMs; }
+    bool Aged(int64_t now) const {
+      return Last() == kNone || now - Last() >= (AskOnly() ? kAskKeptMs : kKeptMs);
+    }
   };
   struct Hash {
     using is_transparent = void;

@@ -150,6 +150,26 @@ TEST(AddressRecordRules, TenThousandChurningAddressesAreAllRememberedAndTheRecor
   }
 }
 
+// Asks from ever new addresses fill a record that holds what thousands of addresses did: the
+// asks go, what the addresses did stays, and the record stays bounded.
+TEST(AddressRecordRules, AsksFromEverNewAddressesNeverPushOutWhatAddressesDid) {
+  AddressRecord r;
+  constexpr size_t kDid = AddressRecord::kMost / 2;
+  for (size_t i = 0; i < kDid; ++i) i % 2 ? r.Lost(NthAddress(i), 0) : r.Joined(NthAddress(i), 0);
+  for (size_t i = kDid; i < kDid + 3 * AddressRecord::kMost; ++i) {
+    r.Asked(NthAddress(i), 1000 + static_cast<int64_t>(i));
+    ASSERT_LE(r.Size(), AddressRecord::kMost);
+  }
+  const int64_t now = 1000 + static_cast<int64_t>(kDid + 3 * AddressRecord::kMost);
+  size_t remembered = 0;
+  for (size_t i = 0; i < kDid; ++i)
+    remembered += r.Weigh(NthAddress(i), now).standing ==
+                  (i % 2 ? AddressRecord::Standing::Lost : AddressRecord::Standing::Joined);
+  EXPECT_EQ(remembered, kDid);
+  EXPECT_NE(r.Weigh(NthAddress(kDid + 3 * AddressRecord::kMost - 1), now).asking_since, AddressRecord::kNone)
+      << "the latest asks are kept";
+}
+
 // What the sweeps cost, counted: each new address a constant share of entries looked at,
 // whether the record fills with addresses of one moment, of ever later moments, or ages out
 // while it is far from full; and what aged out goes without the record filling.
