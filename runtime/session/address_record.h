@@ -32,9 +32,9 @@ class AddressRecord {
   void Joined(const std::string& address, int64_t now);
   // A newcomer of the address took the turn of its own waiting link (waiting_line.h, rule 2).
   void HandedOn(const std::string& address, int64_t now);
-  // A link of the address asks to join, or leaves the way in by no doing of its own: since when
-  // the address asks (waiting_line.h, rule 3), which is now unless it asked within kAskKeptMs
-  // and neither lost nor joined since it began. An address the transport does not know: now.
+  // A link of the address asks to join: since when the address asks (waiting_line.h, rule 3),
+  // which is now unless it asked within kAskKeptMs and neither lost nor joined since it began.
+  // An address the transport does not know: now.
   int64_t Asked(const std::string& address, int64_t now);
   // How the address's joins last ended: the later of a loss and a join is what stands.
   enum class Standing { Joined, Stranger, Lost };  // best first
@@ -64,7 +64,7 @@ class AddressRecord {
     bool AskOnly() const { return lost == kNone && joined == kNone && handed == kNone; }
     // What a full record keeps by: one that only asked goes before any that did something, so
     // asks from ever new addresses never push out what an address did.
-    int64_t KeptBy() const { return AskOnly() ? asked - kKeptMs : Last(); }
+    int64_t KeptBy() const { return AskOnly() && asked != kNone ? asked - kKeptMs : Last(); }
     int64_t AskingSince(int64_t now) const {
       const bool asks = asking_since != kNone && now - asked < kAskKeptMs && asking_since >= std::max(lost, joined);
       return asks ? asking_since : kNone;

@@ -696,7 +696,9 @@ TEST(WaitingLineRules, ADownloadCountsItsTimeHeldOnlyAgainstAWaiterThatStandsBet
     waiter.AskingSince = s.Now() - c.waiter_asked;
     const int64_t held = HeldWhileWaitedMs(s.ctx(), download, waiter, s.Now());
     EXPECT_EQ(held >= 0, c.counts) << held;
-    if (c.counts) EXPECT_EQ(held, s.Now() - waiter.WaitingSince) << "from the later of its place and the waiter's coming";
+    if (c.counts) {
+      EXPECT_EQ(held, s.Now() - waiter.WaitingSince) << "from the later of its place and the waiter's coming";
+    }
   }
 }
 
