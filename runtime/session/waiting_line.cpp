@@ -84,8 +84,6 @@ TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, int64_
   const int64_t now = ctx.Clock().NowMs();
   const AddressRecord& record = ctx.Session.Link->Record;
   const AddressRecord::Weight weight = record.Weigh(address, now);
-  if (asking_since == AddressRecord::kNone) asking_since = weight.asking_since;
-  if (asking_since == AddressRecord::kNone) asking_since = now;
   // Once after each loss of its address, the turn of its link that came into the line since.
   if (weight.may_hand_on) {
     JoiningPeer* own = nullptr;

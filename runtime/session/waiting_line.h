@@ -111,13 +111,13 @@ using PlacingTurn = std::tuple<size_t, int, size_t, int64_t, int64_t, int64_t, u
 PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const PlacesHeld& placed, int64_t now);
 
 // In a full line, the waiting link whose turn a newcomer from `address`, asking since
-// `asking_since` (kNone: as the record has it, or now), takes (rule 2); null when none gives way
-// to it. `own`: a link of the newcomer's own address, whose place in the order the newcomer keeps.
+// `asking_since`, takes (rule 2); null when none gives way to it. `own`: a link of the
+// newcomer's own address, whose place in the order the newcomer keeps.
 struct TurnGiven {
   JoiningPeer* j = nullptr;
   bool own = false;
 };
-TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, int64_t asking_since = INT64_MIN);
+TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, int64_t asking_since);
 
 // How long the placed join took files while `waiter` waited, where rule 9 counts it; -1 where
 // it does not.

@@ -659,11 +659,11 @@ TEST(WaitingLineRules, TheLinkWhoseTurnComesNextKeepsItThoughItAloneStandsWorse)
       ASSERT_LT(TurnOf(s.ctx(), next, held, s.Now()), TurnOf(s.ctx(), *j, held, s.Now())) << "it is next";
     }
   }
-  EXPECT_EQ(TurnGivenUpFor(s.ctx(), "10.0.2.1").j, nullptr);
+  EXPECT_EQ(TurnGivenUpFor(s.ctx(), "10.0.2.1", s.Now()).j, nullptr);
   // Once another link is next, it gives way.
   s.Waits("10.0.0.9", 9).WaitingSince = next.WaitingSince - 1;
   s.ctx().Session.Link->Record.Joined("10.0.0.9", s.Now());
-  EXPECT_EQ(TurnGivenUpFor(s.ctx(), "10.0.2.1").j, &next);
+  EXPECT_EQ(TurnGivenUpFor(s.ctx(), "10.0.2.1", s.Now()).j, &next);
 }
 
 // A download counts its time held against a waiter only where the waiter stands better: its
