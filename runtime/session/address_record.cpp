@@ -50,6 +50,13 @@ int64_t AddressRecord::Asked(const std::string& address, int64_t now) {
   return d.asking_since;
 }
 
+void AddressRecord::AsksAnew(const std::string& address, int64_t now) {
+  if (address.empty()) return;
+  Deeds& d = Entry(address, now);
+  d.asking_since = now;
+  d.asked = std::max(d.asked, now);
+}
+
 AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now) const {
   Weight w;
   const Deeds* d = Find(address, now);

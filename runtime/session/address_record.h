@@ -36,6 +36,9 @@ class AddressRecord {
   // which is now unless it asked within kAskKeptMs and neither lost nor joined since it began.
   // An address the transport does not know: now.
   int64_t Asked(const std::string& address, int64_t now);
+  // A join of the address gave its place to those that waited while it held it
+  // (waiting_line.h, rule 10): the address asks from now, as its next link does.
+  void AsksAnew(const std::string& address, int64_t now);
   // How the address's joins last ended: the later of a loss and a join is what stands.
   enum class Standing { Joined, Stranger, Lost };  // best first
   // All the waiting line asks of an address, in one look.
@@ -57,7 +60,7 @@ class AddressRecord {
     int64_t joined = kNone;
     int64_t handed = kNone;
     int64_t asked = kNone;         // its last ask
-    int64_t asking_since = kNone;  // the first of its asks since it last lost or joined
+    int64_t asking_since = kNone;  // the first of its asks since it last lost, joined or asked anew
     // When the address was last seen: a hand-on or an ask alone keeps an entry as a loss or a
     // join does.
     int64_t Last() const { return std::max({lost, joined, handed, asked}); }

@@ -112,12 +112,13 @@ size_t Claimed(const RuntimeContext& ctx, int64_t now) {
 // since its place would leave it only the grace's share of the whole bound. Its time is only
 // the while something offered waited on it (ChargePace): a master slow to send, busy with
 // other links, makes it no slower. `plain`: its round trip not counted off (waiting_line.h,
-// rule 7).
-bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j, bool plain = false) {
+// rule 7). `pace`: the pace it is held to, the slowest unless others wait (rule 10).
+bool TooSlow(const RuntimeContext& ctx, const JoiningPeer& j, bool plain = false,
+             uint64_t pace = kSlowestBytesPerSecond) {
   const int64_t past_grace = (plain ? j.OwedPlainMs : j.OwedMs) - kSlowGraceMs;
   // Files done, it waits for its end: that while is bounded by kReadyHoldMs.
   if (!HoldsPlace(j) || j.step == Step::WaitTurn || past_grace <= 0) return false;
-  return JoinProgress(ctx, j) * 1000 < static_cast<uint64_t>(past_grace) * kSlowestBytesPerSecond;
+  return JoinProgress(ctx, j) * 1000 < static_cast<uint64_t>(past_grace) * pace;
 }
 
 // Who a join is, for the master's log: its address, and its index once it has one.
@@ -271,14 +272,30 @@ bool NoRoomForWaiting(RuntimeContext& ctx, int64_t now) {
   return free > 0 && (held >= kMostPlaces || Claimed(ctx, now) >= free);
 }
 
+// A join between files that gives its place to those that wait: one that held it past its time
+// while a link that stands better waits (waiting_line.h, rule 9), or one below the pace those
+// that stand as well ask, its last file aside (rule 10), whose address then asks anew.
+bool GivesWayBetweenFiles(RuntimeContext& ctx, JoiningPeer& j) {
+  const int64_t now = ctx.Clock().NowMs();
+  if (j.Player != 0 || !NoRoomForWaiting(ctx, now)) return false;
+  if (const JoiningPeer* waiter = NextToBePlaced(ctx, now);
+      waiter && HeldWhileWaitedMs(ctx, j, *waiter, now) >= kHoldWhileWaitedMs)
+    return true;
+  if (j.Next + 1 >= j.Files.size()) return false;
+  const uint64_t pace = PaceWhileWaited(ctx, j, now);
+  if (pace == 0 || !TooSlow(ctx, j, false, pace)) return false;
+  SessionLink& link = Link(ctx);
+  link.Record.AsksAnew(j.Address, now);
+  for (const auto& o : link.Joining)
+    if (o->step == Step::Waiting && !j.Address.empty() && o->Address == j.Address) o->AskingSince = now;
+  return true;
+}
+
 void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   j.Source = fs::FileHandle();
-  // Between files it reads frames: one that held its place past its time while a link that
-  // stands better waits with no room gives way here, told why (waiting_line.h, rule 9).
-  const int64_t now = ctx.Clock().NowMs();
-  if (const JoiningPeer* waiter = NextToBePlaced(ctx, now); waiter && j.Player == 0 &&
-      HeldWhileWaitedMs(ctx, j, *waiter, now) >= kHoldWhileWaitedMs && NoRoomForWaiting(ctx, now))
-    return End(ctx, j, "a join gives its place to one that waited: it took files past its time",
+  // Between files it reads frames: one that gives way here is told why.
+  if (GivesWayBetweenFiles(ctx, j))
+    return End(ctx, j, "a join gives its place to those that waited: it took files past its time",
                std::string(kJoinRefusedPrefix) + std::string(kGaveWayWaitedWords), true, Blame::NotItself);
   ++j.Next;
   if (j.Next < j.Files.size()) {

@@ -147,6 +147,24 @@ int64_t HeldWhileWaitedMs(const RuntimeContext& ctx, const JoiningPeer& j, const
   return std::max<int64_t>(0, now - std::max(j.PlacedAt, waiter.WaitingSince));
 }
 
+uint64_t PaceWhileWaited(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
+  if (!HoldsPlace(j) || j.step == Step::WaitTurn || TookNothing(j)) return 0;
+  const AddressRecord& record = ctx.Session.Link->Record;
+  const AddressRecord::Standing own = record.Weigh(j.Address, now).standing;
+  std::vector<std::string_view> as_well;
+  bool waited = false;
+  for (const auto& o : ctx.Session.Link->Joining) {
+    if (o->step != Step::Waiting || (!j.Address.empty() && o->Address == j.Address)) continue;
+    if (record.Weigh(o->Address, now).standing > own) continue;
+    as_well.push_back(o->Address);
+    waited = waited || now - std::max(j.PlacedAt, o->WaitingSince) >= kHoldWhileWaitedMs;
+  }
+  if (!waited) return 0;
+  std::sort(as_well.begin(), as_well.end());
+  const auto addresses = static_cast<uint64_t>(std::unique(as_well.begin(), as_well.end()) - as_well.begin());
+  return kSlowestBytesPerSecond * (1 + addresses);
+}
+
 JoiningPeer* NextToBePlaced(const RuntimeContext& ctx, int64_t now) {
   const PlacesHeld placed = PlacesHeldNow(ctx);
   JoiningPeer* next = nullptr;

@@ -78,6 +78,17 @@
 //    reaches it as one and the joiner names the file it was taking. So no pace an attacker
 //    keeps holds a place against a returning player for long, and a slow honest line keeps its
 //    place against those not known to be faster, and gets in once none of them waits.
+// 10. While links of other addresses that stand as well as its own (AddressRecord::Standing)
+//    wait with no room, and one of them waited kHoldWhileWaitedMs (counted as in rule 9), a
+//    placed join that took files keeps its place only at the slowest pace times one more than
+//    the number of those addresses (PaceWhileWaited), its time counted as for its pace (rule 6).
+//    Below it, it gives way as a file other than its last is done, never amid one (a file taken
+//    at the slowest pace is its own), unmarked, told in words as in rule 9; and its address asks
+//    anew, its waiting links with it (AddressRecord::AsksAnew), behind those that asked while it
+//    held its place. So downloads paced just above any bound, from however many addresses that
+//    asked first, turn over within the game's bytes at that rising pace and a file's bytes at the
+//    slowest, and a crowd that waits shortens each turn; a slow honest line takes a file at
+//    least each turn, in turn with those that wait, and keeps its place once none waits.
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -122,6 +133,10 @@ TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, int64_
 // How long the placed join took files while `waiter` waited, where rule 9 counts it; -1 where
 // it does not.
 int64_t HeldWhileWaitedMs(const RuntimeContext& ctx, const JoiningPeer& j, const JoiningPeer& waiter, int64_t now);
+
+// The pace the placed join keeps its place at while links of other addresses that stand as well
+// wait (rule 10), in bytes a second; 0 while none of them has waited its time.
+uint64_t PaceWhileWaited(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now);
 
 // The waiting link whose turn to be placed comes next (rule 5), passing over one that sent
 // noise in this poll or has frames unread; null when none.

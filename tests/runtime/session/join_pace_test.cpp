@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ struct PaceCase {
 // One index is left and, once the slow join is judged, a newcomer waits for it (a join that
 // answered nothing yet claims no index, so it comes once the slow one started). The slow
 // join reads on its own steady clock from its start, so over any span it reads just what its
-// pace gives.
+// pace gives. The newcomer's address lost a join lately: one that stands as well asks a pace
+// that rises with those that wait (the test after the next).
 TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
   const PaceCase cases[] = {
       {"at the pace from its place", kSlowestBytesPerSecond, 0, true},
@@ -57,8 +59,10 @@ TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
           if (placed < 0 && !link.Joining.empty() && link.Joining[0]->step != JoiningPeer::Step::Greeted &&
               link.Joining[0]->step != JoiningPeer::Step::Waiting)
             placed = t;
-          if (placed >= 0 && !newcomer && t - placed >= kNewcomerMs)
+          if (placed >= 0 && !newcomer && t - placed >= kNewcomerMs) {
+            link.Record.Lost("127.0.0.3", f.master->h.clock.Peek());
             newcomer = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
+          }
           if (placed < 0) {
             slow.Read(new_frame ? 4096 : 0);  // its greeting
           } else if (new_frame && t - placed >= c.starts_ms) {
@@ -95,9 +99,10 @@ TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
 // Seven links, each from a new address, take the game at 10 KB/s, just above the slowest pace,
 // and come back from a new address when closed. A player whose address got in lately, waiting,
 // is let in within a minute: the download placed first gives way to it once it waited
-// kHoldWhileWaitedMs, told in words, and no address is marked. A first-time player is not known
-// to be faster: the downloads keep their places against it.
-TEST(JoinPace, ADownloadGivesWayToAReturningPlayerThatWaitedItsTime) {
+// kHoldWhileWaitedMs, told in words, and no address is marked. A first-time player stands as
+// well as they do: with one waiting they are held to twice the slowest pace, so once it waited
+// its time the first that falls below it gives way as its file is done.
+TEST(JoinPace, ADownloadJustAboveTheSlowestPaceGivesWayToAPlayerThatWaitedItsTime) {
   for (const bool returning : {true, false}) {
     SCOPED_TRACE(returning ? "returning" : "first time");
     SessionFixture f;
@@ -130,8 +135,11 @@ TEST(JoinPace, ADownloadGivesWayToAReturningPlayerThatWaitedItsTime) {
     const auto in_join = [&](const std::string& address) {
       return std::any_of(link.Joining.begin(), link.Joining.end(), [&](const auto& j) { return j->Address == address; });
     };
+    // The first-time player's wait: its time, the downloads' lead from what the system buffers
+    // for them falling below twice the slowest pace, and a file of theirs.
+    const int64_t bound = returning ? 60000 : 90000;
     RunFrames(
-        f, kComesMs + 60000,
+        f, kComesMs + bound,
         [&](int64_t t) {
           const bool new_frame = t != last;
           last = t;
@@ -157,15 +165,106 @@ TEST(JoinPace, ADownloadGivesWayToAReturningPlayerThatWaitedItsTime) {
     const int64_t now = f.master->h.clock.Peek();
     for (int k = 10; k < 210; ++k)
       EXPECT_NE(link.Record.Weigh("127.0.0." + std::to_string(k), now).standing, AddressRecord::Standing::Lost);
-    if (!returning) {
-      EXPECT_LT(joined_at, 0);
-      EXPECT_EQ(closed, 0u) << f.master->h.log.str();
-      continue;
-    }
     EXPECT_GE(joined_at, kHoldWhileWaitedMs - kCrowdFrameMs);
-    EXPECT_LE(joined_at, 60000);
+    EXPECT_LE(joined_at, bound) << f.master->h.log.str();
     EXPECT_EQ(closed, 1u) << "one gives way for the one that waits";
     EXPECT_EQ(told, closed) << "told in words why";
+  }
+}
+
+// Two slow honest lines, just above the slowest pace, keep their folders between tries and try
+// again at once when told they gave way. One index is free, and three first-time players come
+// one after another, each leaving once in. Each gets in within the two lines' turns: a line
+// gives way between files, told in words, unmarked, and asks anew, so it stands behind the
+// player it gave way to and the other line cannot hand the place back to it. Each line takes a
+// file at least each turn, and both get in once none waits, having taken each file whole once.
+TEST(JoinPace, SlowLinesGiveWayBetweenFilesInTurnAndGetInOnceNoneWaits) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  constexpr size_t kMaps = 6;
+  for (size_t i = 0; i < kMaps; ++i)
+    f.master->h.game.Write("maps/line" + std::to_string(i) + ".map", std::string(200 << 10, 'l'));
+  constexpr uint64_t kPace = kSlowestBytesPerSecond * 105 / 100;
+  constexpr int64_t kFirstMs = 10000, kPlayers = 3;
+  struct Line {
+    std::string from;
+    std::set<std::string> kept;
+    std::unique_ptr<SteadyReader> reader;
+    std::vector<size_t> kept_at_turn;  // at each time it gave way
+    int64_t in = -1;
+    uint64_t bytes_at_last = 0;  // the file bytes its last try took
+  };
+  std::vector<Line> lines(2);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    lines[i].from = "127.0.0." + std::to_string(2 + i);
+    lines[i].reader = std::make_unique<SteadyReader>(MasterPort(f), lines[i].from, &lines[i].kept);
+  }
+  std::unique_ptr<RawJoiner> player;
+  int players = 0;
+  int64_t came = -1, last = -1;
+  uint64_t carry = 0;
+  std::vector<int64_t> waits;
+  RunFrames(
+      f, 900000,
+      [&](int64_t t) {
+        const bool new_frame = t != last;
+        last = t;
+        size_t bytes = 0;
+        if (new_frame) {
+          carry += kPace * kCrowdFrameMs;
+          bytes = static_cast<size_t>(carry / 1000);
+          carry %= 1000;
+        }
+        for (Line& l : lines) {
+          if (l.in >= 0) continue;
+          l.reader->Read(bytes);
+          if (l.reader->Joined()) {
+            l.in = t;
+            l.bytes_at_last = l.reader->FileBytes();
+            l.reader.reset();  // it leaves too, and its index is free again
+            continue;
+          }
+          if (!l.reader->Closed()) continue;
+          // A try that found no room or no index is refused; one that gave way is told so.
+          EXPECT_TRUE(l.reader->Refused()) << f.master->h.log.str();
+          if (l.reader->Told() == std::string(kJoinRefusedPrefix) + std::string(kGaveWayWaitedWords))
+            l.kept_at_turn.push_back(l.kept.size());
+          l.reader = std::make_unique<SteadyReader>(MasterPort(f), l.from, &l.kept);
+        }
+        if (!player && players < kPlayers && t >= kFirstMs && (players == 0 || t - came >= 1000)) {
+          player = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::HasTheGame,
+                                               "127.0.0." + std::to_string(10 + players));
+          came = t;
+          ++players;
+        }
+        if (player) {
+          player->Poll();
+          if (player->Heard("JOINOK") || player->Closed()) {
+            waits.push_back(player->Heard("JOINOK") ? t - came : -1);
+            player.reset();  // it leaves, and its index is free again
+            came = t;
+          }
+        }
+        return std::any_of(lines.begin(), lines.end(), [](const Line& l) { return l.in < 0; });
+      },
+      2);
+  ASSERT_EQ(waits.size(), static_cast<size_t>(kPlayers)) << f.master->h.log.str();
+  // At most each line's turn: its time, its buffered lead falling below the pace and a file.
+  for (const int64_t w : waits) {
+    EXPECT_GE(w, 0) << f.master->h.log.str();
+    EXPECT_LE(w, 150000) << f.master->h.log.str();
+  }
+  const int64_t now = f.master->h.clock.Peek();
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.from);
+    EXPECT_GE(l.in, 0) << "a slow line gets in once none waits\n" << f.master->h.log.str();
+    EXPECT_FALSE(l.kept_at_turn.empty()) << "it gave way, told in words why";
+    for (size_t i = 1; i < l.kept_at_turn.size(); ++i)
+      EXPECT_GT(l.kept_at_turn[i], l.kept_at_turn[i - 1]) << "a file at least each turn";
+    EXPECT_LT(l.bytes_at_last, (200u << 10) + 65536u) << "it took each file whole once, so little at its last";
+    EXPECT_NE(link.Record.Weigh(l.from, now).standing, AddressRecord::Standing::Lost);
   }
 }
 

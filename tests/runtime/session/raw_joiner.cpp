@@ -134,7 +134,8 @@ void RawJoiner::OnFrame(const std::string& command, const std::string& parameter
   TakeFile(size);
 }
 
-SteadyReader::SteadyReader(uint16_t port, const std::string& from) : fd_(Connect(from, port, 4096)) {
+SteadyReader::SteadyReader(uint16_t port, const std::string& from, std::set<std::string>* kept)
+    : fd_(Connect(from, port, 4096)), kept_(kept) {
   if (fd_ >= 0) ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) | O_NONBLOCK);
   closed_ = fd_ < 0;
 }
@@ -159,7 +160,9 @@ void SteadyReader::Read(size_t bytes) {
   for (auto item = reader_.Next(); item.kind != net::FrameReader::Kind::None; item = reader_.Next()) {
     if (item.kind == net::FrameReader::Kind::Raw) {
       file_bytes_ += item.Data.size();
-      if (!reader_.InRawMode()) Say("%RECEIVEOK", "9");
+      if (reader_.InRawMode()) continue;
+      if (kept_) kept_->insert(taking_);
+      Say("%RECEIVEOK", "9");
       continue;
     }
     const auto f = ParseFrame(std::string_view(reinterpret_cast<const char*>(item.Data.data()), item.Data.size()));
@@ -168,11 +171,21 @@ void SteadyReader::Read(size_t bytes) {
     if (f->Command == "%Proc1") Say("%PROC_2", "1");
     if (f->Command == "JOINOK") joined_ = true;
     if (f->Command == "-1" || f->Command == "-2" || f->Command == "-3") refused_ = true;
-    if (f->Command == kChatWord && f->Parameter.starts_with(kJoinRefusedPrefix)) refused_ = told_ = true;
+    if (f->Command == kChatWord && f->Parameter.starts_with(kJoinRefusedPrefix)) {
+      refused_ = true;
+      told_ = f->Parameter;
+    }
     if (f->Command.size() > 15 && f->Command.front() == '%' && f->Command.find('\\') != std::string::npos) {
       const uint64_t size = std::stoull(f->Parameter);
+      // The information file comes first and is taken at every try.
+      if (kept_ && headers_++ > 0 && kept_->contains(f->Command)) {
+        Say("%SENDCANCEL", "29");
+        continue;
+      }
+      taking_ = f->Command;
       Say("%RECEIVEOK", "9");
       if (size > 0) reader_.ExpectRaw(size);
+      else if (kept_) kept_->insert(taking_);
     }
   }
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,10 @@ class RawJoiner {
 // word (checked by StandInJoiners).
 class SteadyReader {
  public:
-  // `from`: the local address it connects from.
-  SteadyReader(uint16_t port, const std::string& from = "127.0.0.1");
+  // `from`: the local address it connects from. `kept`: the files a joiner of that folder took
+  // whole, by their headers; it cancels those and adds each it takes whole, as a runtime that
+  // keeps its folder between tries does.
+  SteadyReader(uint16_t port, const std::string& from = "127.0.0.1", std::set<std::string>* kept = nullptr);
   ~SteadyReader();
   SteadyReader(const SteadyReader&) = delete;
   SteadyReader& operator=(const SteadyReader&) = delete;
@@ -114,7 +117,9 @@ class SteadyReader {
   bool Closed() const { return closed_; }
   bool Joined() const { return joined_; }  // it heard "JOINOK"
   bool Refused() const { return refused_; }  // by a refusal word or in words
-  bool RefusedInWords() const { return told_; }
+  bool RefusedInWords() const { return !told_.empty(); }
+  // The line that told it its join ends ("" when none came).
+  const std::string& Told() const { return told_; }
   uint64_t FileBytes() const { return file_bytes_; }
   // Reads at most `bytes` and answers what they complete.
   void Read(size_t bytes);
@@ -126,9 +131,12 @@ class SteadyReader {
   bool closed_ = false;
   bool joined_ = false;
   bool refused_ = false;
-  bool told_ = false;
+  std::string told_;
   uint64_t file_bytes_ = 0;
   net::FrameReader reader_;
+  std::set<std::string>* kept_;
+  std::string taking_;  // the header of the file it takes
+  int headers_ = 0;
 };
 
 }  // namespace velna::runtime::testing

@@ -93,7 +93,7 @@ TEST(AddressRecordRules, AnEntryHoldingOnlyAHandOnIsSeenAndAgesOut) {
 TEST(AddressRecordRules, AnAddressAsksSinceItsFirstAskWhileItKeepsAsking) {
   constexpr int64_t kKept = AddressRecord::kAskKeptMs;
   constexpr int64_t kNone = AddressRecord::kNone;
-  enum Kind { kAsk, kLoss, kJoin };
+  enum Kind { kAsk, kLoss, kJoin, kAnew };
   const struct {
     const char* what;
     std::vector<std::pair<Kind, int64_t>> deeds;  // in order
@@ -108,6 +108,8 @@ TEST(AddressRecordRules, AnAddressAsksSinceItsFirstAskWhileItKeepsAsking) {
       {"a join since", {{kAsk, 1000}, {kJoin, 3000}, {kAsk, 5000}}, 5000, 5000},
       {"a loss after the last ask", {{kAsk, 1000}, {kLoss, 3000}}, 3000, kNone},
       {"a loss before the first", {{kLoss, 3000}, {kAsk, 5000}, {kAsk, 6000}}, 6000, 5000},
+      {"gave way to those that waited", {{kAsk, 1000}, {kAnew, 4000}, {kAsk, 5000}}, 5000, 4000},
+      {"gave way, then away too long", {{kAsk, 1000}, {kAnew, 4000}, {kAsk, 4000 + kKept}}, 4000 + kKept, 4000 + kKept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -115,6 +117,7 @@ TEST(AddressRecordRules, AnAddressAsksSinceItsFirstAskWhileItKeepsAsking) {
     for (const auto& [kind, t] : c.deeds) {
       if (kind == kLoss) r.Lost("10.0.0.1", t);
       if (kind == kJoin) r.Joined("10.0.0.1", t);
+      if (kind == kAnew) r.AsksAnew("10.0.0.1", t);
       if (kind != kAsk) continue;
       const int64_t since = r.Asked("10.0.0.1", t);
       EXPECT_EQ(since, r.Weigh("10.0.0.1", t).asking_since) << "as it says";
