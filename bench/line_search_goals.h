@@ -2,6 +2,7 @@
 // The waiting line's goals, each a fixed run of the search with the bound it must hold: the
 // attacks a closing note names, and those kept from before. `quick` shortens the longest.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,7 +26,8 @@ inline std::function<bool(const RunResult&, int64_t)> FirstWithin(int64_t ms) {
   return [ms](const RunResult& r, int64_t) { return r.first_join_ms >= 0 && r.first_join_ms <= ms; };
 }
 
-inline std::vector<Goal> Goals(bool quick) {
+// `largest_file`: the bytes of the game's largest file.
+inline std::vector<Goal> Goals(bool quick, uint64_t largest_file) {
   const PeerWay quiet{Kind::Quiet};
   // As the loopback trial's joiner: it joins alone three times first, then tries every 0.5 s.
   const HonestPlan returning{.earlier_joins = 3, .retry_ms = 500};
@@ -51,6 +53,21 @@ inline std::vector<Goal> Goals(bool quick) {
                Plan({.addresses = 7, .fresh = true, .way = {.kind = Kind::Downloader, .rate = 10 << 10}}, has_game,
                     2 * minute, kSettle),
                FirstWithin(minute), "first join <= 60 s"});
+  // Held to twice the slowest pace and more while others wait, each download gives way within
+  // its time and a file at the slowest pace; the joiner waits for the 9 that asked before it, two
+  // such turns of the 7 places, then its own join.
+  const int64_t turn = runtime::kHoldWhileWaitedMs +
+                       static_cast<int64_t>(largest_file * 1000 / runtime::kSlowestBytesPerSecond);
+  g.push_back({"paced-16-first", "16 downloads at 1.02 x the slowest pace from fresh addresses, each ending its join "
+                                 "and coming back, a first-time joiner",
+               Plan({.addresses = 16, .fresh = true,
+                     .way = {.kind = Kind::Downloader,
+                             .rate = static_cast<uint64_t>(std::llround(runtime::kSlowestBytesPerSecond * 1.02))}},
+                    newcomer, 4 * minute, kSettle),
+               [turn](const RunResult& r, int64_t alone) {
+                 return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= 2 * turn + 3 * alone + 10000;
+               },
+               "first join <= 2 x (30 s + the largest file at the slowest pace) + 3 x alone + 10 s"});
   g.push_back({"fresh-128-first", "128 quiet links, each back from an address never used before, a first-time joiner",
                Plan({.addresses = 128, .fresh = true, .way = quiet}, newcomer, 2 * minute, kSettle), FirstWithin(minute),
                "first join <= 60 s"});

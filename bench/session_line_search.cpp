@@ -159,7 +159,10 @@ int RunGoals(const stdfs::path& game, const Options& o, AloneTimes& alone) {
   int failed = 0;
   std::cout << "Goals (the master's own line on links in memory; a poll every " << o.pace.tick_ms << " ms"
             << (o.pace.poll_cost > 0 ? " or " + std::to_string(o.pace.poll_cost) + " x its own time" : std::string()) << "):\n";
-  for (const Goal& g : Goals(o.quick)) {
+  uint64_t largest = 0;
+  for (const auto& e : stdfs::recursive_directory_iterator(game))
+    if (e.is_regular_file()) largest = std::max<uint64_t>(largest, e.file_size());
+  for (const Goal& g : Goals(o.quick, largest)) {
     if (!o.goal_names.empty() && std::find(o.goal_names.begin(), o.goal_names.end(), g.name) == o.goal_names.end())
       continue;
     const int64_t alone_ms = alone.Of(g.plan.honest);

@@ -136,6 +136,10 @@ const std::vector<Scenario>& Scenarios() {
                                   "new address, ending their joins and coming back",
        .addresses = 7, .crowd = Way::Whole, .crowd_rate = 10 << 10, .fresh = true, .way = Way::Returning,
        .seconds = 90},
+      {.name = "paced-16-first", .what = "a first-time joiner beside 16 downloads at 1.02 x the slowest pace, each "
+                                         "from a new address, ending their joins and coming back",
+       .addresses = 16, .crowd = Way::Whole, .crowd_rate = 8356, .fresh = true, .seconds = 240, .alone = 0,
+       .joins = 1},
       {.name = "fresh-128-first", .what = "a first-time joiner beside 128 quiet links, each back from a new address",
        .addresses = 128, .fresh = true, .seconds = 90, .alone = 0, .joins = 1},
       {.name = "start-2000-first", .what = "a first-time joiner from the start of 2,000 one-link addresses, asking "
