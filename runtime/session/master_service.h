@@ -85,7 +85,8 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j);
 // answers it waits for a place in its turn (waiting_line.h): a free one, or that of a join that
 // gives way (nothing answered within its grace, its files done and held past kReadyHoldMs,
 // too slow to take the game in a bounded time, taking files past kHoldWhileWaitedMs while
-// another waits, or over its address's share while others wait). A join the master ends is
+// another waits, slower between files than the pace those that wait ask, or over its
+// address's share while others wait). A join the master ends is
 // told why in words wherever it reads frames, a waiting one when the last index is taken.
 void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer);
 // Bytes from a connection on its way in: its answers move its join on; anything else it says

@@ -19,8 +19,8 @@
 //    to answer its greeting is not in it yet), and one more while a loss of its own counts
 //    (AddressRecord::kLossShareMs from its last); then whether its joins last ended by its own
 //    doing, the later such loss the worse; then since when it asks to join, the later the worse:
-//    its first ask since it last lost or joined, while it asks again within
-//    AddressRecord::kAskKeptMs (AddressRecord::Asked). A link carries its address's from its
+//    its first ask since it last lost, joined or gave way as rule 10 says, while it asks again
+//    within AddressRecord::kAskKeptMs (AddressRecord::Asked). A link carries its address's from its
 //    coming. So a player told "-2" who tries again keeps its age, and links that come back from
 //    ever new addresses, or that come after it, never stand before it; one that lost starts
 //    anew, behind those that asked while it held its turn.
@@ -76,8 +76,8 @@
 //    unmarked, as its next file is done, told in words that others waited and that the files it
 //    took whole are kept; amid a file it gives way only kJoinStallMs later, where no frame
 //    reaches it as one and the joiner names the file it was taking. So no pace an attacker
-//    keeps holds a place against a returning player for long, and a slow honest line keeps its
-//    place against those not known to be faster, and gets in once none of them waits.
+//    keeps holds a place against a returning player for long; against those that stand as
+//    well, rule 10 holds it.
 // 10. While links of other addresses that stand as well as its own (AddressRecord::Standing)
 //    wait with no room, and one of them waited kHoldWhileWaitedMs (counted as in rule 9), a
 //    placed join that took files keeps its place only at the slowest pace times one more than
