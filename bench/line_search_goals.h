@@ -71,6 +71,13 @@ inline std::vector<Goal> Goals(bool quick, uint64_t largest_file) {
   g.push_back({"fresh-128-first", "128 quiet links, each back from an address never used before, a first-time joiner",
                Plan({.addresses = 128, .fresh = true, .way = quiet}, newcomer, 2 * minute, kSettle), FirstWithin(minute),
                "first join <= 60 s"});
+  // Its tries 3 s apart, more new addresses ask between two of them than the record holds: the
+  // record knows it asks again from its second try.
+  g.push_back({"fresh-138-3s", "138 quiet links, each back from an address never used before, a first-time joiner "
+                               "at 200 KiB/s trying every 3 s",
+               Plan({.addresses = 138, .fresh = true, .way = quiet}, {.retry_ms = 3000, .rate = 200 << 10},
+                    95000, 30000),
+               within_3x, "first join <= 3 x alone + 10 s"});
   // It asks at the same moment as the 2,000, as one of them: no rule can tell it from them, so
   // its bound is its turn among them, every one of them tried once (a quiet link claims a free
   // player index for its grace), then its own join.

@@ -46,6 +46,7 @@ int64_t AddressRecord::Asked(const std::string& address, int64_t now) {
   if (address.empty()) return now;
   Deeds& d = Entry(address, now);
   if (d.AskingSince(now) == kNone) d.asking_since = now;
+  d.again = d.again || d.asked != kNone || let_go_.Holds(address, now);
   d.asked = std::max(d.asked, now);
   return d.asking_since;
 }
@@ -88,10 +89,24 @@ void AddressRecord::MakeRoom(int64_t now) {
   const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
   std::nth_element(times.begin(), middle, times.end());
   const int64_t cut = *middle;
-  std::erase_if(deeds_, [&](const auto& e) { return e.second.KeptBy() < cut; });
+  // An address let go of while it asks is known if it asks again.
+  const auto let_go = [&](const auto& e) {
+    if (e.second.AskOnly() && e.second.AskingSince(now) != kNone) let_go_.Add(e.first, now);
+  };
+  std::erase_if(deeds_, [&](const auto& e) {
+    if (e.second.KeptBy() >= cut) return false;
+    let_go(e);
+    return true;
+  });
   // Many at the middle's time: those of them that make the half.
-  for (auto it = deeds_.begin(); deeds_.size() > kMost / 2 && it != deeds_.end();)
-    it = it->second.KeptBy() == cut ? deeds_.erase(it) : std::next(it);
+  for (auto it = deeds_.begin(); deeds_.size() > kMost / 2 && it != deeds_.end();) {
+    if (it->second.KeptBy() != cut) {
+      ++it;
+      continue;
+    }
+    let_go(*it);
+    it = deeds_.erase(it);
+  }
 }
 
 }  // namespace velna::runtime

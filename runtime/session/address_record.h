@@ -5,6 +5,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "runtime/session/let_go_filter.h"
+
 namespace velna::runtime {
 
 // Master: how the joins of each address lately ended, as the waiting line weighs it
@@ -12,7 +14,9 @@ namespace velna::runtime {
 // ended with its player in; and since when it asks to join. It outlives their links, so an
 // address whose links keep coming back is never taken for a new one; it is forgotten by age,
 // and it holds at most kMost addresses, more than an attack from many addresses brings, so each
-// is still there when its links come back. Full, it lets go of addresses that only asked first.
+// is still there when its links come back. Full, it lets go of addresses that only asked once
+// first, then of those that only asked; one it let go of that asks again is known as asking again
+// (LetGoFilter), so a player trying again stands out from ever new addresses however many come.
 class AddressRecord {
  public:
   // How long a loss counts as one more link of its address on its way in.
@@ -53,6 +57,8 @@ class AddressRecord {
   size_t Size() const { return deeds_.size(); }
   // The entries the sweeps looked at, all told: each new address costs them a constant share.
   uint64_t SweepWork() const { return sweep_work_; }
+  // The bytes the record holds beside its entries: the addresses it let go of lately.
+  size_t LetGoBytes() const { return let_go_.Bytes(); }
 
  private:
   struct Deeds {
@@ -61,13 +67,18 @@ class AddressRecord {
     int64_t handed = kNone;
     int64_t asked = kNone;         // its last ask
     int64_t asking_since = kNone;  // the first of its asks since it last lost, joined or asked anew
+    bool again = false;            // it asked again since its first ask (held or let go of)
     // When the address was last seen: a hand-on or an ask alone keeps an entry as a loss or a
     // join does.
     int64_t Last() const { return std::max({lost, joined, handed, asked}); }
     bool AskOnly() const { return lost == kNone && joined == kNone && handed == kNone; }
-    // What a full record keeps by: one that only asked goes before any that did something, so
-    // asks from ever new addresses never push out what an address did.
-    int64_t KeptBy() const { return AskOnly() && asked != kNone ? asked - kKeptMs : Last(); }
+    // What a full record keeps by: one that only asked goes before any that did something, and
+    // one that asked once before one that asked again, so asks from ever new addresses never
+    // push out what an address did nor a player that tries again.
+    int64_t KeptBy() const {
+      if (!AskOnly() || asked == kNone) return Last();
+      return asked - (again ? kKeptMs : 2 * kKeptMs);
+    }
     int64_t AskingSince(int64_t now) const {
       const bool asks = asking_since != kNone && now - asked < kAskKeptMs && asking_since >= std::max(lost, joined);
       return asks ? asking_since : kNone;
@@ -87,6 +98,7 @@ class AddressRecord {
   void MakeRoom(int64_t now);
 
   std::unordered_map<std::string, Deeds, Hash, std::equal_to<>> deeds_;
+  LetGoFilter let_go_;
   int64_t swept_ = kNone;  // the clock the record was last swept of old entries at
   uint64_t sweep_work_ = 0;
 };

@@ -20,8 +20,9 @@
 //    (AddressRecord::kLossShareMs from its last); then whether its joins last ended by its own
 //    doing, the later such loss the worse; then since when it asks to join, the later the worse:
 //    its first ask since it last lost, joined or gave way as rule 10 says, while it asks again
-//    within AddressRecord::kAskKeptMs (AddressRecord::Asked). A link carries its address's from its
-//    coming. So a player told "-2" who tries again keeps its age, and links that come back from
+//    within AddressRecord::kAskKeptMs (AddressRecord::Asked); one a full record let go of asks
+//    from its next ask, and stands before the addresses that asked only once. A link carries
+//    its address's from its coming. So a player told "-2" who tries again keeps its age, and links that come back from
 //    ever new addresses, or that come after it, never stand before it; one that lost starts
 //    anew, behind those that asked while it held its turn.
 //    An address whose player joined so stands first only until one of its links ends its own

@@ -173,6 +173,38 @@ TEST(AddressRecordRules, AsksFromEverNewAddressesNeverPushOutWhatAddressesDid) {
       << "the latest asks are kept";
 }
 
+// A first-time player tries again every few seconds while ever new addresses ask, far more of
+// them between two of its tries than the record holds: from its second try on it asks since that
+// try, however many come; one that asked once is let go of first. The memory for those let go of
+// is taken only once the record lets one go.
+TEST(AddressRecordRules, AnAddressThatTriesAgainKeepsItsAgeAgainstEverNewAddresses) {
+  const struct {
+    const char* what;
+    int64_t tries_every;
+  } cases[] = {{"every 3 s", 3000}, {"every 25 s", 25000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AddressRecord r;
+    const std::string player = "192.168.7.7";
+    constexpr int64_t kFirstMs = 30000;
+    EXPECT_EQ(r.Asked(player, kFirstMs), kFirstMs);
+    size_t next = 0;
+    int64_t since = -1;
+    for (int64_t t = kFirstMs; t < kFirstMs + 8 * c.tries_every; t += c.tries_every) {
+      EXPECT_EQ(r.LetGoBytes() == 0, next < AddressRecord::kMost) << "no memory for those let go of until one is";
+      // More new addresses between two tries than the record holds, each asking once.
+      constexpr size_t kBetween = AddressRecord::kMost + AddressRecord::kMost / 2;
+      for (size_t k = 0; k < kBetween; ++k)
+        r.Asked(NthAddress(next++), t + static_cast<int64_t>(k) * c.tries_every / static_cast<int64_t>(kBetween));
+      const int64_t asks_since = r.Asked(player, t + c.tries_every);
+      if (since < 0) since = asks_since;
+      ASSERT_EQ(asks_since, since) << "at " << t;
+      ASSERT_LE(r.Size(), AddressRecord::kMost);
+    }
+    EXPECT_EQ(since, kFirstMs + c.tries_every) << "it asks since its second try";
+  }
+}
+
 // What the sweeps cost, counted: each new address a constant share of entries looked at,
 // whether the record fills with addresses of one moment, of ever later moments, or ages out
 // while it is far from full; and what aged out goes without the record filling.
