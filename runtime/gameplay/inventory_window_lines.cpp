@@ -57,6 +57,10 @@ void DrawMoneyLabel(RuntimeContext& ctx, int16_t) {
   label.Refresh();
 }
 
+void RedrawShownMoney(RuntimeContext& ctx) {
+  if (ctx.Ui.MenuPage == 2) DrawMoneyLabel(ctx, 0);
+}
+
 void ShowItemWindowMessage(RuntimeContext& ctx, std::string_view Text) {
   const ScreenComponentRecord& c = Component(ctx, 9);
   clsTarvexLabel& label = ctx.Gameplay.ItemWindowLabel;

@@ -32,5 +32,8 @@ void DrawStatusPanel(RuntimeContext& ctx);
 
 // Redraws the inventory window's money line.
 void DrawMoneyLabel(RuntimeContext& ctx, int16_t Flag);
+// After a change of the money: redraws the line while the inventory window shows it (under
+// another page the window's opening draws it).
+void RedrawShownMoney(RuntimeContext& ctx);
 
 }  // namespace velna::runtime

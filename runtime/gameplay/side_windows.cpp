@@ -73,15 +73,19 @@ void UndockSideWindow(RuntimeContext& ctx, int16_t Component) {
 }
 
 void OpenInventoryWindow(RuntimeContext& ctx) {
+  ctx.Ui.MenuPage = 2;
+  DockSideWindow(ctx, kInventoryWindowComponent, ctx.Resources.InventorySkin.get());
+  if (Pauses(ctx, kInventoryWindowComponent)) SetPause(ctx, true, "", false);
+  PaintInventoryWindow(ctx);
+  ctx.Ui.BalloonTimer = 0;
+}
+
+void PaintInventoryWindow(RuntimeContext& ctx) {
   ResourceState& r = ctx.Resources;
   if (r.InventoryWindowSurface && r.InventorySkin) r.InventoryWindowSurface->BLTFast(*r.InventorySkin, 0, 0);
-  ctx.Ui.MenuPage = 2;
-  DockSideWindow(ctx, kInventoryWindowComponent, r.InventorySkin.get());
-  if (Pauses(ctx, kInventoryWindowComponent)) SetPause(ctx, true, "", false);
   ctx.Interface.DrawMoneyLabel(ctx, 0);
   ctx.Systems.DrawEquipmentSlots(ctx);
   ShowItemWindowMessage(ctx, r.InventoryPromptA);
-  ctx.Ui.BalloonTimer = 0;
 }
 
 void CloseInventoryWindow(RuntimeContext& ctx) {
@@ -125,6 +129,8 @@ void CloseInfoPanel(RuntimeContext& ctx) {
 }
 
 void ReopenStartWindows(RuntimeContext& ctx) {
+  // An inventory window left open shows the new game's money and equipment, not the last's.
+  if (ctx.Ui.MenuPage == 2) PaintInventoryWindow(ctx);
   if (ShownAtStart(ctx, kInventoryWindowComponent)) OpenInventoryWindow(ctx);
   if (ShownAtStart(ctx, kSkillsWindowComponent)) OpenSkillsWindow(ctx);
   if (ShownAtStart(ctx, kInfoPanelComponent))

@@ -33,12 +33,16 @@ void CloseSkillsWindow(RuntimeContext& ctx);
 void DrawEquipmentSlots(RuntimeContext& ctx);
 void DrawEquipmentSlot(RuntimeContext& ctx, int16_t ItemIndex, uint8_t Slot);
 
-// Opens the windows whose layout records say so.
+// After a new game or a load: opens the windows whose layout records say so, and paints
+// again an inventory window that stayed open.
 void ReopenStartWindows(RuntimeContext& ctx);
 
 // Opens the skills and inventory side windows.
 void OpenSkillsWindow(RuntimeContext& ctx);
 void OpenInventoryWindow(RuntimeContext& ctx);
+// Draws the inventory window's skin, money, equipped items and standing message from the
+// game: on opening, and after a new game or a load that leaves the window open.
+void PaintInventoryWindow(RuntimeContext& ctx);
 
 // The character-information panel (WINDOW).
 void OpenInfoPanel(RuntimeContext& ctx);

@@ -21,7 +21,7 @@ using namespace fight_names;
 // Drop modes: an item of the player's level, of a listed kind, a listed item.
 constexpr uint8_t kDropByLevel = 0, kDropByKind = 1, kDropListed = 2;
 constexpr size_t kInventoryWindow = 21, kSkillsWindow = 29;
-constexpr int16_t kDockBottom = 1, kDockRight = 4;
+constexpr int16_t kDockLeft = 3, kDockRight = 4;
 // The knight is the arena's second NPC.
 constexpr int32_t kKnightRecord = 1;
 
@@ -143,7 +143,9 @@ void SetDemoFightHooks(GameInfoRecord& info) {
   info.HitTakenEvent = kHitTakenHook;
   info.LevelUpEvent = kLevelUpHook;
   Dock(info, kInventoryWindow, kDockRight);
-  Dock(info, kSkillsWindow, kDockBottom);
+  // Both skins are side panels as tall as the screen: docked at the bottom, one would take
+  // the whole map's height.
+  Dock(info, kSkillsWindow, kDockLeft);
 }
 
 std::string BattleByTrainingScript(const char* untrained_notice, std::span<const int32_t> chasers, size_t trained) {

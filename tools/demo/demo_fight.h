@@ -74,7 +74,7 @@ void AddDemoFightSkills(std::vector<SkillRecord>& skills);
 // The three hooks above.
 std::vector<EventRecord> DemoFightEvents();
 // The hit, hit-taken and level-up hooks; the inventory window docks right, the skills
-// window at the bottom.
+// window left.
 void SetDemoFightHooks(GameInfoRecord& info);
 // A map's loading lines: battle mode on once the global counter `trained` is set (by
 // default: the player told the instructor they were ready), off before (then, with a notice,

@@ -75,9 +75,11 @@ Canvas MakeCharInfoSkin(gfx::FontSystem& fonts) {
   CaptionBefore(c, fonts, 36, "레벨");
   CaptionBefore(c, fonts, 37, "남은 경험치");
   CaptionBefore(c, fonts, 38, "쓰러뜨린 적");
-  // The current and base columns of the stats.
-  c.Text(fonts, At(39).first, At(39).second - 16, "현재", Font(9), kHeading);
-  c.Text(fonts, At(41).first, At(41).second - 16, "원래", Font(9), kHeading);
+  // The current and base columns of the stats, headed clear of the bonus cursor the runtime
+  // draws from 5 pixels above the base value.
+  const int32_t heading_y = At(41).second - 6 - fonts.MeasureText(Font(9), "원래").cy;
+  c.Text(fonts, At(39).first, heading_y, "현재", Font(9), kHeading);
+  c.Text(fonts, At(41).first, heading_y, "원래", Font(9), kHeading);
   CaptionBefore(c, fonts, 39, "생명력");
   CaptionBefore(c, fonts, 40, "마력");
   CaptionBefore(c, fonts, 43, "공격력");

@@ -98,7 +98,7 @@ void GrantRewardsOf(RuntimeContext& ctx, const NPCRecord n) {
   }
   DropLootOf(ctx, n);
   ctx.Game.Money = Saturate32(int64_t{ctx.Game.Money} + n.Money);
-  if (ctx.Ui.MenuPage == 2) DrawMoneyLabel(ctx, 0);
+  RedrawShownMoney(ctx);
   PlayerRecord& p = ctx.Game.PlayerRecords[0];
   if (n.ImageLine != 0) p.Kills = Saturate32(int64_t{p.Kills} + 1);
   const int64_t gain = p.Level <= n.Level ? int64_t{n.Experience} : n.Experience / (2 * (int64_t{p.Level} - n.Level));

@@ -87,6 +87,7 @@ void UseItemCommand(CommandCall& c) {
 void AddMoney(CommandCall& c) {
   int32_t& money = c.ctx.Game.Money;
   money = MoneyAfter(int64_t{money} + ToInt32(c.Arg(1)));
+  RedrawShownMoney(c.ctx);
 }
 
 // Never below 0; a negative amount adds.
@@ -94,6 +95,7 @@ void SubtractMoney(CommandCall& c) {
   int32_t& money = c.ctx.Game.Money;
   const int32_t amount = ToInt32(c.Arg(1));
   money = money < amount ? 0 : MoneyAfter(int64_t{money} - amount);
+  RedrawShownMoney(c.ctx);
 }
 
 void AddSkill(CommandCall& c) {

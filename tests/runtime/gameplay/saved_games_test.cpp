@@ -16,6 +16,7 @@
 #include "platform/fs/files.h"
 #include "platform/text/cp949.h"
 #include "runtime/gameplay/save_slots.h"
+#include "runtime/gameplay/side_windows.h"
 #include "runtime/startup/binding_indexes.h"
 #include "runtime/widgets/menu_window.h"
 #include "runtime/world/map_entry.h"
@@ -124,6 +125,22 @@ TEST_F(SavedGames, LoadBringsBackTheSavedGameAndSavesTheSameBytes) {
   EXPECT_EQ(State(), saved_state);
   ASSERT_TRUE(SaveGame(ctx(), Slot(2)));
   EXPECT_EQ(Bytes(Slot(2)), Bytes(Slot(1))) << "a new save writes the same bytes";
+}
+
+// A load that leaves the inventory window open shows the loaded money and equipment in it.
+TEST_F(SavedGames, AnInventoryWindowLeftOpenShowsTheLoadedGame) {
+  Dress();
+  ctx().Game.PlayerRecords[0].Equipment[0].clear();
+  ASSERT_TRUE(SaveGame(ctx(), Slot(0)));
+  ctx().Game.Money = 5;
+  ctx().Game.PlayerRecords[0].Equipment[0] = "물약";
+  OpenInventoryWindow(ctx());
+  ASSERT_TRUE(ctx().Gameplay.MoneyLabel.Caption().ends_with(" 5"));
+  ASSERT_EQ(ctx().Gameplay.EquipNameLabels[0].Caption(), "물약");
+  ASSERT_TRUE(LoadGame(ctx(), Slot(0)));
+  ASSERT_EQ(ctx().Ui.MenuPage, 2);
+  EXPECT_TRUE(ctx().Gameplay.MoneyLabel.Caption().ends_with(" 777")) << ctx().Gameplay.MoneyLabel.Caption();
+  EXPECT_EQ(ctx().Gameplay.EquipNameLabels[0].Caption(), " ");
 }
 
 // A file that is refused changes nothing: the game (compared whole) and the file stay.

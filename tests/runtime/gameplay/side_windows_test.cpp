@@ -155,6 +155,23 @@ TEST(SideWindowDocking, AWindowLeftOpenByANewGameGivesBackNothingOnClosing) {
   EXPECT_EQ(f.Now(), (MapArea{0, 0, 434, 480}));
 }
 
+// The new game's money and equipment, not the last game's, in the window it leaves open.
+TEST(SideWindowDocking, AWindowLeftOpenByANewGameShowsTheNewGame) {
+  SideWindows f;
+  f.ctx().Game.Money = 100;
+  f.P().Equipment[0] = "검";
+  OpenInventoryWindow(f.ctx());
+  ASSERT_TRUE(f.ctx().Gameplay.MoneyLabel.Caption().ends_with(" 100"));
+  ASSERT_EQ(f.ctx().Gameplay.EquipNameLabels[0].Caption(), "검");
+  ShowItemWindowMessage(f.ctx(), "검을(를) 장착합니다.");
+  f.h.boxes.Expect(ui::MsgAnswer::Ok);  // the fixture has no player sheet
+  StartNewGame(f.ctx(), true, false, false);
+  ASSERT_EQ(f.ctx().Ui.MenuPage, 2);
+  EXPECT_TRUE(f.ctx().Gameplay.MoneyLabel.Caption().ends_with(" 0")) << f.ctx().Gameplay.MoneyLabel.Caption();
+  EXPECT_EQ(f.ctx().Gameplay.EquipNameLabels[0].Caption(), " ");
+  EXPECT_EQ(f.Message(), f.ctx().Resources.InventoryPromptA);
+}
+
 TEST(SideWindows, TheInventoryWindowOpensOnItsStandingMessage) {
   SideWindows f;
   f.ctx().Ui.BalloonTimer = 4;

@@ -102,6 +102,35 @@ TEST(Money, AddsAndSubtractsAndAnOverflowIsAFault) {
   }
 }
 
+// An event that runs with the inventory window open (a contact event, a timer) changes the
+// money the window shows; under another page the line is left for the window's opening.
+TEST(Money, TheInventoryWindowShowsTheMoneyAsItChanges) {
+  const struct {
+    uint8_t page;
+    const char* line;
+    const char* shown;  // the line's end, or nullptr: left as it was
+  } cases[] = {
+      {2, "ADDMONEY 50", " 350"},
+      {2, "SUBTRACTMONEY 100", " 200"},
+      {0, "ADDMONEY 50", nullptr},
+      {1, "SUBTRACTMONEY 100", nullptr},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.line);
+    SCOPED_TRACE(k.page);
+    GameCommandsFixture f;
+    f.ctx().Game.Money = 300;
+    f.ctx().Ui.MenuPage = k.page;
+    const std::string before = f.ctx().Gameplay.MoneyLabel.Caption();
+    EXPECT_TRUE(f.RunLines({k.line}));
+    const std::string caption = f.ctx().Gameplay.MoneyLabel.Caption();
+    if (k.shown)
+      EXPECT_TRUE(caption.ends_with(k.shown)) << caption;
+    else
+      EXPECT_EQ(caption, before);
+  }
+}
+
 TEST(AddSkill, LearnsOnceAndLogsTheSecondTime) {
   GameCommandsFixture f;
   f.ExpectBoxes(1);

@@ -165,6 +165,30 @@ TEST_F(DemoFolder, DataFilesReadWithTheKitsReaders) {
   EXPECT_TRUE(stdfs::exists(dir->Path() / "maps" / info->StartPosition.MapName));
 }
 
+// A window docked to a side cuts its skin's width or height from the 640 x 480 map: each of
+// the demo's leaves the map a view, so the map is still drawn while the window is open.
+TEST_F(DemoFolder, EachDockedWindowLeavesTheMapAView) {
+  auto captions = std::make_unique<SystemCaptionTable>();
+  auto info = std::make_unique<GameInfoRecord>();
+  ASSERT_EQ(LoadGameSettings(Game(), *captions, *info).status, DataFileResult::Status::Ok);
+  const struct {
+    size_t component;
+    const char* skin;
+  } windows[] = {{21, "skins/invntry.bmp"}, {29, "skins/Skills.bmp"}, {50, "skins/charinfo.bmp"}};
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.skin);
+    const ScreenComponentRecord& c = info->Components[w.component];
+    gfx::Bmp8 bmp;
+    ASSERT_EQ(gfx::ReadBmp8(dir->Read(w.skin), bmp), gfx::BmpError::None);
+    const int32_t width = c.Width < 0 ? bmp.width : c.Width, height = c.Height < 0 ? bmp.height : c.Height;
+    switch (c.Container) {
+      case 1: case 2: EXPECT_LT(height, 480) << "docked at the bottom or top"; break;
+      case 3: case 4: EXPECT_LT(width, 640) << "docked left or right"; break;
+      default: break;
+    }
+  }
+}
+
 // The location label keeps inside the plaque main.bmp draws for it, centred on it: a title
 // longer than the plaque is cut there.
 TEST_F(DemoFolder, TheLocationLabelKeepsInsideItsPlaque) {

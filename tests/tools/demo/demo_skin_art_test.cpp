@@ -98,6 +98,23 @@ TEST(DemoSkinArt, TheCharacterPanelNamesEachValueBesideIt) {
   }
 }
 
+// The runtime draws the bonus cursor 6 pixels left of and 5 above each base value, 50 x 25:
+// no heading of the skin runs into its box.
+TEST(DemoSkinArt, TheBonusCursorFramesNoHeading) {
+  gfx::FontSystem fonts;
+  const Canvas panel = MakeCharInfoSkin(fonts);
+  const Canvas plain = MakePanelSkin(kSideWidth, kSideHeight, Cube(0, 0, 1));
+  for (int16_t component : {41, 42, 44, 46}) {
+    SCOPED_TRACE(component);
+    ScreenComponentRecord c;
+    ASSERT_TRUE(InitScreenLayoutDefaults(component, c));
+    int written = 0;
+    for (int32_t y = c.Y - 5; y < c.Y + 20; ++y)
+      for (int32_t x = c.X - 6; x < c.X + 44; ++x) written += panel.At(x, y) != plain.At(x, y);
+    EXPECT_EQ(written, 0);
+  }
+}
+
 // The runtime writes right up to the inner edge of the menu window's 20-pixel border and
 // along the panels' frames: the border's ink keeps off the last pixels before the text, and
 // no caption of a panel runs onto its frame.
