@@ -77,6 +77,8 @@ class MemoryMaster {
 
   MemoryTransport& Transport() { return *transport_; }
   int64_t Now() const { return clock_->Peek(); }
+  // The real time the master's own polls took, all told.
+  double PollSeconds() const { return poll_seconds_; }
   // One poll's while: the links carry what is due, `peers` act, the master polls.
   template <typename Peers>
   void Tick(Peers&& peers) {
@@ -84,11 +86,10 @@ class MemoryMaster {
     peers(clock_->Peek());
     const auto before = std::chrono::steady_clock::now();
     runtime::PollSession(*rt_->ctx);
+    const double took_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+    poll_seconds_ += took_ms / 1000;
     int64_t step = pace_.tick_ms;
-    if (pace_.poll_cost > 0) {
-      const double took_ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
-      step = std::max(step, static_cast<int64_t>(std::ceil(took_ms * pace_.poll_cost)));
-    }
+    if (pace_.poll_cost > 0) step = std::max(step, static_cast<int64_t>(std::ceil(took_ms * pace_.poll_cost)));
     clock_->Advance(step);
   }
 
@@ -97,6 +98,7 @@ class MemoryMaster {
   sys::FakeClock* clock_ = nullptr;
   std::unique_ptr<SessionRuntime> rt_;
   MemoryTransport* transport_ = nullptr;
+  double poll_seconds_ = 0;
 };
 
 // The honest joiner alone on `master`: its first join's time (-1: none within `most_ms`).

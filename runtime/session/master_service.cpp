@@ -168,6 +168,7 @@ void Remove(RuntimeContext& ctx, JoiningPeer& j) {
   SessionLink& link = Link(ctx);
   if (const auto it = link.JoiningById.find(j.Id); it != link.JoiningById.end() && it->second == &j)
     link.JoiningById.erase(it);
+  IndexLeaving(link, j);
   std::erase_if(link.Joining, [&](const auto& p) { return p.get() == &j; });
 }
 
@@ -202,8 +203,8 @@ void Fail(RuntimeContext& ctx, JoiningPeer& j, std::string_view words, const std
 
 // A newcomer that kept its own address's turn holds that turn's room until it answers.
 bool LineFull(const RuntimeContext& ctx) {
-  const auto& joining = ctx.Session.Link->Joining;
-  return static_cast<size_t>(std::count_if(joining.begin(), joining.end(), [](const auto& j) {
+  const auto& lined = LineAndPlaces(*ctx.Session.Link);
+  return static_cast<size_t>(std::count_if(lined.begin(), lined.end(), [](const JoiningPeer* j) {
            return j->step == Step::Waiting || (j->step == Step::Greeted && j->KeepsTurn);
          })) >= kMostWaiting;
 }
@@ -518,6 +519,7 @@ void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
     return Fail(ctx, j, kLineTurnedOverWords, "the waiting line filled before a new connection answered, it is closed",
                 Blame::NotItself);
   j.step = Step::Waiting;
+  IndexAnswered(Link(ctx), j);
   j.AnsweredAt = ctx.Clock().NowMs();
   if (!j.KeepsTurn) {
     j.InLineSince = ++Link(ctx).LineEntries;
@@ -685,7 +687,7 @@ uint64_t JoinProgress(const RuntimeContext& ctx, const JoiningPeer& j) {
 
 uint8_t EndingJoinPlayer(const RuntimeContext& ctx) {
   if (!ctx.Session.Link) return 0;
-  for (const auto& j : ctx.Session.Link->Joining)
+  for (const JoiningPeer* j : LineAndPlaces(*ctx.Session.Link))
     if (j->Player != 0) return j->Player;
   return 0;
 }
@@ -704,10 +706,12 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   // At the bound the oldest link still to answer its greeting goes: it had the most of its
   // seconds, and a newcomer that answers at once gets in however many never answer.
   if (LinksHeld(ctx) >= link.MostLinks) {
-    JoiningPeer* oldest = nullptr;
-    for (const auto& j : link.Joining)
-      if (j->step == Step::Greeted && (!oldest || j->Deadline < oldest->Deadline)) oldest = j.get();
-    if (!oldest) return Refuse(ctx, Peer, "-2");
+    // Greeted in Joining's order on a clock that never goes back: the first still to answer is
+    // the oldest, behind at most the few in the line or past it.
+    const auto first = std::find_if(link.Joining.begin(), link.Joining.end(),
+                                    [](const auto& j) { return j->step == Step::Greeted; });
+    if (first == link.Joining.end()) return Refuse(ctx, Peer, "-2");
+    JoiningPeer* oldest = first->get();
     Fail(ctx, *oldest, kLinksFullWords,
          "the master holds as many links as it may: the oldest that did not answer its greeting is closed",
          Blame::NotItself);
@@ -724,6 +728,7 @@ void AcceptJoiner(RuntimeContext& ctx, net::PeerId Peer) {
   j->FinishBy = kNever;
   link.JoiningById.emplace(Peer, j.get());
   link.Joining.push_back(std::move(j));
+  IndexEntered(link, *link.Joining.back());
   link.Transport.SetReadWindow(Peer, kJoiningWindow);
   Say(ctx, Peer, "%CON_WITH_HOST", "");
 }

@@ -15,6 +15,7 @@
 #include "runtime/session/file_send.h"
 #include "runtime/session/join_end_budget.h"
 #include "runtime/session/address_record.h"
+#include "runtime/session/line_index.h"
 #include "runtime/session/session_state.h"
 
 namespace velna::runtime {
@@ -94,6 +95,7 @@ struct JoiningPeer {
   };
   net::PeerId Id = net::kNoPeer;
   std::string Address;  // where it comes from, as the transport knew it at the accept ("": unknown)
+  uint64_t Entered = 0;  // its order in Joining, for the master's LineIndex
   net::FrameReader Reader;
   Step step = Step::Greeted;
   int64_t Deadline = 0;  // the clock by which the step must move on
@@ -165,6 +167,7 @@ struct SessionLink {
   // Master: Joining by link, so a poll over thousands of links on their way in finds each at
   // once. Made again whenever it does not hold as many as Joining.
   std::unordered_map<net::PeerId, JoiningPeer*> JoiningById;
+  LineIndex Line;  // master: Joining as the waiting line looks at it
   JoinEndBudget Ends;  // master: how much the ends of joins paused everyone lately
   // Master: addresses of kicked players, with the clock until which they are kept out.
   std::map<std::string, int64_t> KickedUntil;

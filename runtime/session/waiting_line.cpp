@@ -30,7 +30,7 @@ Standing StandingOf(const AddressRecord::Weight& w, size_t links, int64_t asking
 // always there, and would weigh on its address's other links as a second link.
 struct WaitingCounts {
   explicit WaitingCounts(const RuntimeContext& ctx) {
-    for (const auto& j : ctx.Session.Link->Joining)
+    for (const JoiningPeer* j : LineAndPlaces(*ctx.Session.Link))
       if (j->step == Step::Waiting) addresses.push_back(j->Address);
     std::sort(addresses.begin(), addresses.end());
   }
@@ -52,14 +52,15 @@ bool ClaimsIndex(const JoiningPeer& j, int64_t now) {
 
 size_t UnplacedFrom(const RuntimeContext& ctx, const std::string& address) {
   if (address.empty()) return 0;
-  const auto& joining = ctx.Session.Link->Joining;
-  return static_cast<size_t>(
-      std::count_if(joining.begin(), joining.end(), [&](const auto& j) { return Unplaced(*j) && j->Address == address; }));
+  const auto& lined = LineAndPlaces(*ctx.Session.Link);
+  const auto lined_from = std::count_if(lined.begin(), lined.end(),
+                                        [&](const JoiningPeer* j) { return Unplaced(*j) && j->Address == address; });
+  return StillGreetedFrom(*ctx.Session.Link, address) + static_cast<size_t>(lined_from);
 }
 
 PlacesHeld PlacesHeldNow(const RuntimeContext& ctx) {
   PlacesHeld out;
-  for (const auto& j : ctx.Session.Link->Joining) {
+  for (const JoiningPeer* j : LineAndPlaces(*ctx.Session.Link)) {
     if (!HoldsPlace(*j)) continue;
     out.all.push_back(j->Address);
     if (TookNothing(*j)) out.idle.push_back(j->Address);
@@ -87,10 +88,10 @@ TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, int64_
   // Once after each loss of its address, the turn of its link that came into the line since.
   if (weight.may_hand_on) {
     JoiningPeer* own = nullptr;
-    for (const auto& j : ctx.Session.Link->Joining)
+    for (JoiningPeer* j : LineAndPlaces(*ctx.Session.Link))
       if (j->step == Step::Waiting && j->Address == address && j->AnsweredAt > weight.last_lost &&
           (!own || j->InLineSince > own->InLineSince))
-        own = j.get();
+        own = j;
     if (own) return {own, true};
   }
   const WaitingCounts waiting_from(ctx);
@@ -103,12 +104,12 @@ TurnGiven TurnGivenUpFor(RuntimeContext& ctx, const std::string& address, int64_
   std::vector<Waiter> worse;
   std::vector<JoiningPeer*> waiting;
   const JoiningPeer* last_in = nullptr;
-  for (const auto& j : ctx.Session.Link->Joining) {
+  for (JoiningPeer* j : LineAndPlaces(*ctx.Session.Link)) {
     if (j->step != Step::Waiting) continue;
-    waiting.push_back(j.get());
-    if (!last_in || j->InLineSince > last_in->InLineSince) last_in = j.get();
+    waiting.push_back(j);
+    if (!last_in || j->InLineSince > last_in->InLineSince) last_in = j;
     const Standing s = StandingOf(record.Weigh(j->Address, now), waiting_from.Of(j->Address), j->AskingSince);
-    if (newcomer < s) worse.push_back({j.get(), s, {}});
+    if (newcomer < s) worse.push_back({j, s, {}});
   }
   if (worse.empty()) return {};
   // The link let in last keeps its turn only as its address's one link in the line.
@@ -169,10 +170,10 @@ JoiningPeer* NextToBePlaced(const RuntimeContext& ctx, int64_t now) {
   const PlacesHeld placed = PlacesHeldNow(ctx);
   JoiningPeer* next = nullptr;
   PlacingTurn least{};
-  for (const auto& j : ctx.Session.Link->Joining) {
+  for (JoiningPeer* j : LineAndPlaces(*ctx.Session.Link)) {
     if (j->step != Step::Waiting || j->Noisy || j->Reader.Buffered() != 0) continue;
     if (const PlacingTurn t = TurnOf(ctx, *j, placed, now); !next || t < least) {
-      next = j.get();
+      next = j;
       least = t;
     }
   }
@@ -184,7 +185,7 @@ bool OverItsShare(const RuntimeContext& ctx, const JoiningPeer& j, const std::st
   if (j.Address.empty() || waiting.empty() || waiting == j.Address) return false;
   std::vector<std::string_view> addresses;
   size_t held = 0;
-  for (const auto& o : ctx.Session.Link->Joining) {
+  for (const JoiningPeer* o : LineAndPlaces(*ctx.Session.Link)) {
     const bool placed = HoldsPlace(*o);
     if (!placed && o->step != Step::Waiting) continue;
     if (!o->Address.empty()) addresses.push_back(o->Address);
