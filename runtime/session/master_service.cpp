@@ -287,7 +287,7 @@ bool GivesWayBetweenFiles(RuntimeContext& ctx, JoiningPeer& j) {
   if (pace == 0 || !TooSlow(ctx, j, false, pace)) return false;
   SessionLink& link = Link(ctx);
   link.Record.AsksAnew(j.Address, now);
-  for (const auto& o : link.Joining)
+  for (JoiningPeer* o : LineAndPlaces(link))
     if (o->step == Step::Waiting && !j.Address.empty() && o->Address == j.Address) o->AskingSince = now;
   return true;
 }

@@ -154,7 +154,7 @@ uint64_t PaceWhileWaited(const RuntimeContext& ctx, const JoiningPeer& j, int64_
   const AddressRecord::Standing own = record.Weigh(j.Address, now).standing;
   std::vector<std::string_view> as_well;
   bool waited = false;
-  for (const auto& o : ctx.Session.Link->Joining) {
+  for (const JoiningPeer* o : LineAndPlaces(*ctx.Session.Link)) {
     if (o->step != Step::Waiting || (!j.Address.empty() && o->Address == j.Address)) continue;
     if (record.Weigh(o->Address, now).standing > own) continue;
     as_well.push_back(o->Address);
