@@ -3,6 +3,7 @@
 // new address at every link), each slot holding one link at a time and opening the next once
 // the master closed it, at once or after a while, all of them within an opening rate; and links
 // on the honest joiner's own address.
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "bench/line_search_peers.h"
+#include "runtime/session/master_service.h"
 
 namespace velna::bench::search {
 
@@ -21,6 +23,15 @@ inline std::string CrowdAddress(uint32_t n) {
 }
 inline constexpr uint32_t kFreshFirst = 1u << 20;  // fresh addresses are numbered from here
 inline const std::string kHonestAddress = "192.168.7.7";
+
+// The download paces the master bounds, and the paces at and just above them that the paced
+// classes sample: a download slower than kSlowestBytesPerSecond gives way to one that waits.
+inline std::vector<uint64_t> PacesAtTheBounds() {
+  std::vector<uint64_t> paces;
+  for (const double f : {1.0, 1.02, 1.1, 1.25, 1.5, 2.0, 3.0})
+    paces.push_back(static_cast<uint64_t>(std::llround(static_cast<double>(runtime::kSlowestBytesPerSecond) * f)));
+  return paces;
+}
 
 struct Attack {
   uint32_t addresses = 0;     // the pool's addresses (with `fresh`: how many links at once)

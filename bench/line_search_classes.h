@@ -48,14 +48,6 @@ inline uint32_t SampleCount(std::mt19937_64& r, double lo, double hi) {
 }
 inline uint32_t SamplePer(std::mt19937_64& r) { return static_cast<uint32_t>(Uniform(r, 1, 7)); }
 
-// The download paces the master bounds, and the paces at and just above them that the paced
-// classes sample: a download slower than kSlowestBytesPerSecond gives way to one that waits.
-inline std::vector<uint64_t> PacesAtTheBounds() {
-  std::vector<uint64_t> paces;
-  for (const double f : {1.0, 1.02, 1.1, 1.25, 1.5, 2.0, 3.0})
-    paces.push_back(static_cast<uint64_t>(std::llround(static_cast<double>(runtime::kSlowestBytesPerSecond) * f)));
-  return paces;
-}
 inline uint64_t SamplePace(std::mt19937_64& r) {
   const std::vector<uint64_t> paces = PacesAtTheBounds();
   return paces[static_cast<size_t>(Uniform(r, 0, static_cast<int64_t>(paces.size()) - 1))];

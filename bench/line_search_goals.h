@@ -2,7 +2,6 @@
 // The waiting line's goals, each a fixed run of the search with the bound it must hold: the
 // attacks a closing note names, and those kept from before. `quick` shortens the longest.
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -62,7 +61,7 @@ inline std::vector<Goal> Goals(bool quick, uint64_t largest_file) {
                                  "and coming back, a first-time joiner",
                Plan({.addresses = 16, .fresh = true,
                      .way = {.kind = Kind::Downloader,
-                             .rate = static_cast<uint64_t>(std::llround(runtime::kSlowestBytesPerSecond * 1.02))}},
+                             .rate = PacesAtTheBounds()[1]}},
                     newcomer, 4 * minute, kSettle),
                [turn](const RunResult& r, int64_t alone) {
                  return r.first_join_ms >= 0 && alone >= 0 && r.first_join_ms <= 2 * turn + 3 * alone + 10000;

@@ -12,20 +12,23 @@ bool IsLined(const JoiningPeer& j) { return j.step != JoiningPeer::Step::Greeted
 
 bool IndexAccounts(const LineIndex& x, size_t links) { return x.made && x.lined.size() + x.greeted_links == links; }
 
+// The link, after every link the index holds: in the line or past it, or counted by address.
+void File(LineIndex& x, JoiningPeer& j) {
+  j.Entered = ++x.entered;
+  if (IsLined(j)) {
+    x.lined.push_back(&j);
+  } else {
+    ++x.greeted[j.Address];
+    ++x.greeted_links;
+  }
+}
+
 void MakeLineIndex(SessionLink& link) {
   LineIndex& x = link.Line;
   x.lined.clear();
   x.greeted.clear();
   x.greeted_links = 0;
-  for (const auto& j : link.Joining) {
-    j->Entered = ++x.entered;
-    if (IsLined(*j)) {
-      x.lined.push_back(j.get());
-    } else {
-      ++x.greeted[j->Address];
-      ++x.greeted_links;
-    }
-  }
+  for (const auto& j : link.Joining) File(x, *j);
   x.made = true;
 }
 
@@ -73,13 +76,7 @@ void IndexEntered(SessionLink& link, JoiningPeer& j) {
     x.made = false;
     return;
   }
-  j.Entered = ++x.entered;
-  if (IsLined(j)) {
-    x.lined.push_back(&j);
-  } else {
-    ++x.greeted[j.Address];
-    ++x.greeted_links;
-  }
+  File(x, j);
 }
 
 void IndexAnswered(SessionLink& link, JoiningPeer& j) {
