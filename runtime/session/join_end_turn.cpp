@@ -62,7 +62,9 @@ EndTurn EndTurnOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) 
   // An end costs the game its deadline and the run after it: it is due when it could have had
   // that much of the share since it was ready.
   const int64_t due = j.ReadySince + (1 + JoinEndBudget::kRunBetween) * JoinEndDeadlineMs(j);
-  return {!aged, aged ? j.ReadySince : 0, over, !joined, used, besides.own, due, j.ReadySince};
+  // A quick end weighs nothing before the standing: a returning player that just got in is not
+  // put behind strangers for it, where ends that pause long or keep coming are.
+  return {!aged, aged ? j.ReadySince : 0, over, used / kJoinEndBaseMs, !joined, used, besides.own, due, j.ReadySince};
 }
 
 bool EndsBefore(const RuntimeContext& ctx, const JoiningPeer& a, const JoiningPeer& b, int64_t now) {

@@ -74,10 +74,21 @@ PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const Places
     return j.Address.empty() ? 0 : static_cast<size_t>(std::count(places.begin(), places.end(), j.Address));
   };
   const AddressRecord::Weight w = ctx.Session.Link->Record.Weigh(j.Address, now);
-  // Past its bound it goes before every link that came into the line after it.
+  // Past its bound it goes before every link that came into the line after it, its address's
+  // places weighed first so one address's many links take turns with others.
   const bool aged = now >= j.LineAgedAt;
-  return {!aged,       aged ? j.WaitingSince : 0, held(placed.idle), static_cast<int>(w.standing), held(placed.all),
-          w.last_lost, j.AskingSince,             j.WaitingSince,    j.InLineSince};
+  const size_t all = held(placed.all);
+  return {!aged,
+          aged ? all : 0,
+          aged ? w.last_joined : 0,
+          aged ? j.WaitingSince : 0,
+          held(placed.idle),
+          static_cast<int>(w.standing),
+          all,
+          w.last_lost,
+          j.AskingSince,
+          j.WaitingSince,
+          j.InLineSince};
 }
 
 int64_t LineAgedAt(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {

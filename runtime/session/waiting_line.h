@@ -42,7 +42,10 @@
 //    place of an earlier loss, and a later loss in place of it.
 // 5. Waiting links are placed in turn (TurnOf), the least first: those that waited in the line
 //    past their bound (LineAgedAt: kLineAgeBaseMs and kLineAgePerAddressMs for each other
-//    address waiting as they came, up to kLineAgeMostMs), in the order they came into it; then
+//    address waiting as they came, up to kLineAgeMostMs), those of the addresses that hold the
+//    fewest places first, then those whose addresses' players got in longest ago or never, then
+//    in the order they came into the line, so an address of many links takes its turns in step
+//    with others and one whose player just got in goes after them; then
 //    those of the addresses that
 //    hold the fewest places with nothing taken yet, then by how their addresses' joins last
 //    ended (with a player in first, then none, then a loss), then those of the addresses that
@@ -71,18 +74,20 @@
 //    goes before every later one; then those of addresses whose ends took less than an even
 //    part of the pause share in the last kWindowMs, the share split among the addresses with
 //    ends ready or under way, so while another address waits one address's ends cost at most
-//    its part, and an address whose joins succeed but pause long goes behind those that pause
-//    little; then those whose deadline fits what is left of the share now, so a short end is
-//    not held behind a long one that cannot start yet; then those of addresses whose joins last
-//    ended with their player in (rule 3); then those whose addresses' ends took less of the
-//    pause, a failed end counting JoinEndBudget::kFailedMs more, and then those whose addresses
-//    have fewer other joins ready for their ends, so one address's ends cannot hold the head and
-//    ends that fail are charged to their address; then the one due first: ready, plus its end's
+//    its part; then those whose addresses' ends took less of the pause in whole steps of an
+//    end's base (kJoinEndBaseMs), a failed end counting JoinEndBudget::kFailedMs more, so an
+//    address whose joins succeed but pause long, or whose ends keep coming, goes behind those
+//    that pause little, and ends that fail are charged to their address, while a returning
+//    player's quick end weighs nothing; then those of addresses whose joins last ended with
+//    their player in (rule 3); then those whose addresses' ends took less of the pause, and then
+//    those whose addresses
+//    have fewer other joins ready for their ends, so one address's ends cannot hold the head;
+//    then the one due first: ready, plus its end's
 //    deadline and the run of the game after it, so a quick end is not kept behind slow ones nor a
 //    slower line behind quick ends that keep coming. The file bytes a join took weigh nothing.
-//    Only the first may start, when the share allows it: one past its bound holds the head until
-//    it fits, those before theirs pass one that does not fit. A join ready for its end waits at
-//    most kEndWaitMs, then is told so and its address is not marked.
+//    Only the first may start, when the share allows it; a long end that holds the head does so
+//    only as its address's part and its bound allow. A join ready for its end waits at most
+//    kEndWaitMs, then is told so and its address is not marked.
 // 9. A placed join that took files holds its place kHoldWhileWaitedMs at most while a link of
 //    another address waits whose address stands better (AddressRecord::Standing: its player
 //    got in where the join's did not, or it lost nothing where the join's address lost; or, as
@@ -135,8 +140,8 @@ PlacesHeld PlacesHeldNow(const RuntimeContext& ctx);
 // How long a link waits in the line in the order of rule 5 before it is placed before every link
 // that came into the line after it: this much, and kLineAgePerAddressMs for each other address
 // waiting as it came, up to kLineAgeMostMs.
-inline constexpr int64_t kLineAgeBaseMs = 30000;
-inline constexpr int64_t kLineAgePerAddressMs = 4000;
+inline constexpr int64_t kLineAgeBaseMs = 20000;
+inline constexpr int64_t kLineAgePerAddressMs = 2000;
 inline constexpr int64_t kLineAgeMostMs = 150000;
 
 // The clock from which the link `j`, coming into the line at `now`, is placed before those that
@@ -144,7 +149,7 @@ inline constexpr int64_t kLineAgeMostMs = 150000;
 int64_t LineAgedAt(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now);
 
 // A waiting link's turn to be placed, the least first (rule 5).
-using PlacingTurn = std::tuple<bool, int64_t, size_t, int, size_t, int64_t, int64_t, int64_t, uint64_t>;
+using PlacingTurn = std::tuple<bool, size_t, int64_t, int64_t, size_t, int, size_t, int64_t, int64_t, int64_t, uint64_t>;
 PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const PlacesHeld& placed, int64_t now);
 
 // In a full line, the waiting link whose turn a newcomer from `address`, asking since

@@ -109,6 +109,14 @@ FirstTimeRun FirstTimeJoin(SessionFixture& f, const std::function<void()>& attac
       },
       2);
   run.worst_share = WorstMinuteShare(paused);
+  // Where its last try stands at the master, when it did not join.
+  const int64_t now = f.master->h.clock.Peek();
+  for (const auto& j : f.master->ctx().Session.Link->Joining)
+    if (run.join_ms < 0 && j->Address == kFirstTimer)
+      run.told += " (at the master: step " + std::to_string(static_cast<int>(j->step)) + ", waited in the line " +
+                  std::to_string(j->step == JoiningPeer::Step::Waiting ? now - j->WaitingSince : -1) +
+                  " ms, for its end " + std::to_string(j->step == JoiningPeer::Step::WaitTurn ? now - j->ReadySince : -1) +
+                  " ms)";
   return run;
 }
 
