@@ -149,7 +149,8 @@ TEST(JoinEndOrder, AnswersAFewMsApartKeepTheOrderOfReadiness) {
 // the bytes a join took: a join whose address's player got in goes before one whose address
 // lost lately; then one whose address's ends paused the game less in the last minute, a failed
 // end charged more; then one whose address has fewer other joins ready for their ends; then the
-// one due first, ready plus its end and the run after it.
+// one due first, ready plus its end and the run after it. An address whose ends paused long goes
+// behind, whatever its standing; and an end past its bound goes before those ready after it.
 TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsBytes) {
   constexpr int64_t kNow = 100000;
   const struct {
@@ -157,7 +158,8 @@ TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsByte
     uint64_t a_bytes = 0;
     int64_t a_ready = kNow - 1000, b_ready = kNow - 1000;
     int64_t a_slowest = 0, b_slowest = 0;
-    bool a_joined = false, b_lost = false;
+    bool a_joined = false, b_lost = false, b_joined = false;
+    bool a_aged = false;  // it waited past its bound
     int64_t a_end_ms = -1, b_end_ms = -1;  // an end of its address in the last minute, that long
     bool a_end_failed = false;
     size_t a_others = 0;  // other joins of its address ready for their ends
@@ -176,6 +178,10 @@ TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsByte
       {.name = "another of its address ready too, ready first", .a_ready = kNow - 2000, .a_others = 1, .a_first = false},
       {.name = "a slower line ready well before", .a_ready = kNow - 20000, .a_slowest = 200, .a_first = true},
       {.name = "a slower line ready just before", .a_ready = kNow - 2000, .a_slowest = 200, .a_first = false},
+      {.name = "its player got in but its address's ends paused long", .a_ready = kNow - 2000, .a_joined = true,
+       .a_end_ms = 8800, .a_first = false},
+      {.name = "past its bound, beside a returning player's end ready later", .a_ready = kNow - 2000, .b_joined = true,
+       .a_aged = true, .a_first = true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -192,6 +198,8 @@ TEST(JoinEndOrder, TheTurnOfAnEndWeighsItsAddressesDeedsAndTheEndsCostNotItsByte
     b.Slowest = c.b_slowest;
     if (c.a_joined) link.Record.Joined(a.Address, kNow - 30000);
     if (c.b_lost) link.Record.Lost(b.Address, kNow - 30000);
+    if (c.b_joined) link.Record.Joined(b.Address, kNow - 30000);
+    if (c.a_aged) a.EndAgedAt = kNow;
     int64_t at = kNow - 50000;
     for (const auto& [address, ms, failed] : {std::tuple{a.Address, c.a_end_ms, c.a_end_failed},
                                               std::tuple{b.Address, c.b_end_ms, false}}) {

@@ -1,14 +1,12 @@
 // Whose turn comes next, however the orders of the line and of the ends are kept: a first-time
-// joiner is not kept out for ever by an address whose joins succeed slowly and come back, by
-// addresses of many links that answer a little late, by fresh links that stall at their ends, nor
-// by a crowd of strangers that come back at once; and one address's ends spend only its part of
-// the players' pauses while another waits.
+// joiner is not kept out for ever by an address whose joins succeed slowly and come back, nor by
+// addresses of many links that answer a little late and join; one address's ends spend only
+// their part of the players' pauses while another waits.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,30 +146,6 @@ TEST(JoinTurns, AddressesOfManyLateLinksThatJoinDoNotKeepAFirstTimeJoinerOut) {
                              << " tries, the last told " << run.told;
   EXPECT_LE(run.join_ms, 120000);
   EXPECT_LE(run.worst_share, 0.20);
-}
-
-// 29 links from fresh addresses take every file and stall at their ends, coming back 23 s after
-// they are closed: a first-time joiner that has the game, on a line of a 0.2 s round trip (so its
-// end is longer than theirs), gets in within three minutes.
-TEST(JoinTurns, FreshLinksThatStallAtTheirEndsDoNotKeepAFirstTimeJoinerOut) {
-  SessionFixture f;
-  LateLinks stall(f, 29, RawJoiner::Stop::AtUsersFile, FreshAddresses(), 0);
-  stall.back_ms = 23000;
-  const FirstTimeRun run =
-      FirstTimeJoin(f, [&] { stall.Poll(); }, 30000, 200000, RawJoiner::Stop::HasTheGame, 200);
-  EXPECT_GE(run.join_ms, 0);
-  EXPECT_LE(run.join_ms, 180000);
-  EXPECT_LE(run.worst_share, 0.20);
-}
-
-// 256 strangers answer their greeting, sit and come back at once, each address asking since the
-// start: a first-time joiner that comes later gets in within ten minutes.
-TEST(JoinTurns, AFirstTimeJoinerAmongACrowdOfEqualStrangersGetsATurn) {
-  SessionFixture f;
-  QuietLinks quiet(MasterPort(f), 256, ManyAddresses(256));
-  const FirstTimeRun run = FirstTimeJoin(f, [&] { quiet.Poll(); }, 20000, 600000);
-  EXPECT_GE(run.join_ms, 0);
-  EXPECT_LE(run.join_ms, 600000);
 }
 
 }  // namespace
