@@ -103,7 +103,8 @@ inline RunPlan Nudge(RunPlan p, std::mt19937_64& r) {
     case 4: a.way.greeting_ms = std::clamp<int64_t>(a.way.greeting_ms + Uniform(r, -10, 10) * 100, 0, 5000); break;
     case 5:
       a.way.answer_ms = std::clamp<int64_t>(a.way.answer_ms + Uniform(r, -10, 10) * 100, 0, 4900);
-      if (a.way.kind == Kind::SlowJoin) a.way.end_ms = SlowJoinEndMs(a.way.answer_ms, std::array{0.5, 0.8, 0.9, 0.95}[Uniform(r, 0, 3)]);
+      if (a.way.kind == Kind::SlowJoin)
+        a.way.end_ms = SlowJoinEndMs(a.way.answer_ms, std::array{0.5, 0.8, 0.9, 0.95}[Uniform(r, 0, 3)]);
       break;
     case 6: h.retry_ms = scale(h.retry_ms, int64_t{500}, int64_t{10000}); break;
     case 7: h.rtt_ms = std::clamp<int64_t>(h.rtt_ms + Uniform(r, -5, 5) * 100, 0, h.has_game ? 500 : 2000); break;

@@ -181,11 +181,11 @@ int RunGoals(const stdfs::path& game, const Options& o, AloneTimes& alone) {
       continue;
     const int64_t alone_ms = alone.Of(g.plan.honest);
     const RunResult r = RunOnce(game, g.plan, o.pace);
-    const bool ok = g.holds(r, alone_ms);
+    const bool ok = g.holds(r, alone_ms) && PausesWithinShare(r);
     failed += !ok;
     char line[512];
     std::snprintf(line, sizeof line, "  %-4s %-22s %-62s alone %-8s [%s]", ok ? "PASS" : "FAIL", g.name.c_str(),
-                  ResultText(r).c_str(), Seconds(alone_ms).c_str(), g.bound.c_str());
+                  ResultText(r).c_str(), Seconds(alone_ms).c_str(), (g.bound + ", pauses <= 12 s a minute").c_str());
     std::cout << line << "  (" << r.wall_seconds << " s wall)\n";
     if (o.verbose || !ok) std::cout << "       " << g.what << ";" << ToldText(r) << "\n       tries: " << r.letters << '\n';
     std::cout << std::flush;

@@ -94,7 +94,8 @@ TEST(JoinSlips, ThePaceThoseThatWaitAskHoldsOnlyOnceOneWaitedItsTimeAndSendsTheA
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
   LeaveTheFirstIndexFree(mc);
-  for (int i = 0; i < 16; ++i) f.master->h.game.Write("maps/step" + std::to_string(10 + i) + ".map", std::string(64 << 10, 's'));
+  for (int i = 0; i < 16; ++i)
+    f.master->h.game.Write("maps/step" + std::to_string(10 + i) + ".map", std::string(64 << 10, 's'));
   SteadyReader download(MasterPort(f), "127.0.0.2");
   std::unique_ptr<RawJoiner> neighbour, stranger;
   constexpr int64_t kNeighbourMs = 1000, kStrangerMs = 40000;
@@ -105,7 +106,8 @@ TEST(JoinSlips, ThePaceThoseThatWaitAskHoldsOnlyOnceOneWaitedItsTimeAndSendsTheA
         const bool new_frame = t != last;
         last = t;
         download.Read(new_frame ? 450 : 0);  // 10 KB/s
-        if (!neighbour && t >= kNeighbourMs) neighbour = std::make_unique<RawJoiner>(MasterPort(f), Stop::Never, "127.0.0.2");
+        if (!neighbour && t >= kNeighbourMs)
+          neighbour = std::make_unique<RawJoiner>(MasterPort(f), Stop::Never, "127.0.0.2");
         if (!stranger && t >= kStrangerMs) stranger = std::make_unique<RawJoiner>(MasterPort(f), Stop::Never, "127.0.0.3");
         if (neighbour) neighbour->Poll();
         if (stranger) stranger->Poll();
@@ -117,7 +119,7 @@ TEST(JoinSlips, ThePaceThoseThatWaitAskHoldsOnlyOnceOneWaitedItsTimeAndSendsTheA
       },
       2);
   ASSERT_GE(placed, 0) << f.master->h.log.str();
-  EXPECT_GE(placed - kStrangerMs, kHoldWhileWaitedMs - kCrowdFrameMs) << "the download kept its place the stranger's time";
+  EXPECT_GE(placed - kStrangerMs, kHoldWhileWaitedMs - kCrowdFrameMs) << "the download kept its place its time";
   EXPECT_LE(placed - kStrangerMs, kHoldWhileWaitedMs + 15000) << "and a file at 10 KB/s more";
   f.Settle([&] {
     download.Read(64 << 10);
@@ -135,7 +137,8 @@ TEST(JoinSlips, ASlowJoinTakingItsLastFileIsNotCutForThePaceThoseThatWaitAsk) {
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
   LeaveTheFirstIndexFree(mc);
-  for (int i = 0; i < 20; ++i) f.master->h.game.Write("maps/early" + std::to_string(10 + i) + ".map", std::string(30 << 10, 'e'));
+  for (int i = 0; i < 20; ++i)
+    f.master->h.game.Write("maps/early" + std::to_string(10 + i) + ".map", std::string(30 << 10, 'e'));
   constexpr uint64_t kLast = 320 << 10;
   f.master->h.game.Write("skins/zlast.skn", std::string(kLast, 'z'));
   SteadyReader download(MasterPort(f), "127.0.0.2");
@@ -193,7 +196,8 @@ TEST(JoinSlips, ANewcomerTakingItsOwnAddressesTurnTakesItsAge) {
         last = t;
         holder.Read(new_frame ? 450 : 0);
         first.Poll();
-        if (!crowd && t >= crowd_ms) crowd = std::make_unique<QuietLinks>(MasterPort(f), kMostWaiting - 1, LocalAddresses(kMostWaiting - 1));
+        if (!crowd && t >= crowd_ms)
+          crowd = std::make_unique<QuietLinks>(MasterPort(f), kMostWaiting - 1, LocalAddresses(kMostWaiting - 1));
         if (crowd) crowd->Poll();
         size_t waiting = 0;
         for (const auto& j : link.Joining) waiting += j->step == Step::Waiting;
