@@ -105,7 +105,8 @@ inline std::string WordsLabel(std::string_view line) {
       {kIndexesClaimedWords, "claimed"},     {kEndLateWords, "end late"},
       {kNoAnswerWords, "no answer"},         {kLinksFullWords, "links full"},
       {kWrongAnswerWords, "wrong answer"},   {kInfoRefusedWords, "info refused"},
-      {kKickedWords, "kicked"}};
+      {kKickedWords, "kicked"},             {kGaveWayWaitedWords, "gave way (waited)"},
+      {kEndWaitWords, "end waited"}};
   line.remove_prefix(std::min(line.size(), kJoinRefusedPrefix.size()));
   for (const auto& [words, label] : kLabels)
     if (line == words) return std::string(label);
@@ -678,7 +679,8 @@ inline char Letter(const std::string& outcome) {
   static const std::map<std::string, char> letters = {
       {"joined", 'J'},          {"-1", '1'},          {"-2", '2'},
       {"-3", '3'},              {"turned over", 'T'}, {"gave way (idle)", 'I'},
-      {"gave way (slow)", 'S'}, {"gave way (held)", 'H'}, {"closed", 'C'},
+      {"gave way (slow)", 'S'}, {"gave way (held)", 'H'}, {"gave way (waited)", 'G'},
+      {"end waited", 'E'},      {"closed", 'C'},
       {"cut", 'x'},             {"no link", 'N'}};
   const auto it = letters.find(outcome);
   return it == letters.end() ? 'W' : it->second;

@@ -301,8 +301,8 @@ void Usage(std::ostream& out) {
          "  --poll-cost F       or, when longer, F times the real time its poll took (default 0:\n"
          "                      off; the result then depends on this machine and its load)\n"
          "  --verbose           every run, and every goal's tries\n"
-         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H gave way (idle/slow/held),\n"
-         "W other words, C closed without words, N no link, x cut by the run's end.\n"
+         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H/G gave way (idle/slow/held/waited),\n"
+         "E its end waited too long, W other words, C closed without words, N no link, x cut by the run's end.\n"
          "Classes:";
   for (const StrategyClass& c : Classes()) out << ' ' << c.name;
   out << '\n';

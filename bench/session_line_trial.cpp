@@ -498,8 +498,8 @@ void Usage(std::ostream& out) {
          "  --joins N           its tries stop after N joins\n"
          "The master listens on port 9286: to run beside another, run this in a network namespace\n"
          "(unshare -rn sh -c 'ip link set lo up && exec bench_session_line_trial ...').\n"
-         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H gave way (idle/slow/held),\n"
-         "W other words, C closed without words, N no link, x cut by the run's end.\n"
+         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H/G gave way (idle/slow/held/waited),\n"
+         "E its end waited too long, W other words, C closed without words, N no link, x cut by the run's end.\n"
          "Scenarios:\n";
   for (const Scenario& s : Scenarios()) out << "  " << s.name << std::string(s.name.size() < 16 ? 16 - s.name.size() : 1, ' ') << s.what << '\n';
 }
