@@ -66,6 +66,7 @@ AddressRecord::Weight AddressRecord::Weigh(std::string_view address, int64_t now
   // A join that ended with its player in after a loss stands in its place, and the other way.
   if (d->joined != kNone && d->joined >= d->lost) {
     w.standing = Standing::Joined;
+    w.last_joined = d->joined;
     return w;
   }
   // Only a hand-on whose loss was forgotten: it stands as a new address.

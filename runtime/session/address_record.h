@@ -49,6 +49,7 @@ class AddressRecord {
   struct Weight {
     Standing standing = Standing::Stranger;
     int64_t last_lost = kNone;  // when a join of it ended by its own doing, when that is what stands
+    int64_t last_joined = kNone;  // when a join of it ended with its player in, when that is what stands
     bool loss_counts = false;   // that loss still counts as one of its links (kLossShareMs)
     bool may_hand_on = false;   // no newcomer of it took its own link's turn since that loss
     int64_t asking_since = kNone;  // since when it asks (Asked), while it does

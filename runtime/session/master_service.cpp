@@ -221,6 +221,7 @@ bool TakeATurn(RuntimeContext& ctx, JoiningPeer& newcomer) {
     newcomer.AskingSince = given.j->AskingSince;
     newcomer.WaitingSince = given.j->WaitingSince;
     newcomer.InLineSince = given.j->InLineSince;
+    newcomer.LineAgedAt = given.j->LineAgedAt;
     Link(ctx).Record.HandedOn(newcomer.Address, ctx.Clock().NowMs());
   }
   Fail(ctx, *given.j, kLineTurnedOverWords,
@@ -307,6 +308,7 @@ void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   if (j.Player == 0) {
     j.step = Step::WaitTurn;
     j.ReadySince = ctx.Clock().NowMs();
+    j.EndAgedAt = EndAgedAt(ctx, j, j.ReadySince);
     j.Deadline = j.ReadySince + kEndWaitMs;
     return;
   }
@@ -524,6 +526,7 @@ void Greeting(RuntimeContext& ctx, JoiningPeer& j, const NetFrame& f) {
   if (!j.KeepsTurn) {
     j.InLineSince = ++Link(ctx).LineEntries;
     j.WaitingSince = j.AnsweredAt;
+    j.LineAgedAt = LineAgedAt(ctx, j, j.AnsweredAt);
   }
   j.RoundTrip = std::clamp<int64_t>(j.AnsweredAt - j.GreetedAt, 0, kGreetingMs);
   j.Deadline = kNever;
@@ -651,24 +654,6 @@ std::string Late(const JoiningPeer& j, int64_t now) {
 }
 
 }  // namespace
-
-EndTurn EndTurnOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
-  const SessionLink& link = *ctx.Session.Link;
-  const bool joined = link.Record.Weigh(j.Address, now).standing == AddressRecord::Standing::Joined;
-  // An end costs the game its deadline and the run after it: it is due when it could have had
-  // that much of the share since it was ready.
-  const int64_t due = j.ReadySince + (1 + JoinEndBudget::kRunBetween) * JoinEndDeadlineMs(j);
-  // Its address's other joins ready for their ends (or in one): one address's links take turns
-  // with others.
-  const auto ready = j.Address.empty() ? 0 : std::count_if(link.Joining.begin(), link.Joining.end(), [&](const auto& o) {
-    return o.get() != &j && (o->step == Step::WaitTurn || o->Player != 0) && o->Address == j.Address;
-  });
-  return {!joined, link.Ends.UsedBy(j.Address, now), static_cast<size_t>(ready), due, j.ReadySince};
-}
-
-bool EndsBefore(const RuntimeContext& ctx, const JoiningPeer& a, const JoiningPeer& b, int64_t now) {
-  return EndTurnOf(ctx, a, now) < EndTurnOf(ctx, b, now);
-}
 
 int64_t JoinEndDeadlineMs(const JoiningPeer& j) {
   // In whole steps of kAnswerStepMs: answers a poll apart make ends alike, so the one ready

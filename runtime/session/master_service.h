@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/net/tcp_transport.h"
+#include "runtime/session/join_end_turn.h"
 #include "runtime/session/session_state.h"
 
 namespace velna::runtime {
@@ -63,14 +64,9 @@ inline constexpr uint64_t kStepWork = 4096;
 inline constexpr int64_t kKickedOutMs = 10 * 60000;
 
 // How long a join whose files are done may wait for its end. The ends take at most a fifth of
-// any minute, and each waits only behind ends due before it (EndsBefore): past this the master
-// ends it, in words, and marks no one.
+// any minute, and each waits behind those before it in turn (EndsBefore) only until its bound
+// (EndAgedAt): past this the master ends it, in words, and marks no one.
 inline constexpr int64_t kEndWaitMs = 5 * 60000;
-// The turn of a join's end, the least first (waiting_line.h, rule 8).
-using EndTurn = std::tuple<bool, int64_t, size_t, int64_t, int64_t>;
-EndTurn EndTurnOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now);
-// Whether the join a, its files done, ends before b at `now`: the lesser EndTurnOf.
-bool EndsBefore(const RuntimeContext& ctx, const JoiningPeer& a, const JoiningPeer& b, int64_t now);
 // The deadline of the end of this join.
 int64_t JoinEndDeadlineMs(const JoiningPeer& j);
 // The file bytes the joiner took and the steps it answered, in bytes.

@@ -110,9 +110,11 @@ struct JoiningPeer {
   int64_t WaitingSince = 0;
   uint64_t InLineSince = 0;
   bool KeepsTurn = false;
+  int64_t LineAgedAt = INT64_MAX;  // from then it is placed before those that came into the line after it
   bool PushedIn = false;  // it took another address's turn in the full line
   int64_t PlacedAt = 0;      // the clock it took a place at
   int64_t ReadySince = 0;  // the clock its files were done at
+  int64_t EndAgedAt = INT64_MAX;  // from then its end goes before those ready after it
   int64_t HeaderAt = 0;    // the clock the last header went out at
   int64_t Slowest = -1;    // its slowest answer to a header (-1: none yet)
   uint64_t Answers = 0;    // the steps it answered

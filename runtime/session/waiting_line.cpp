@@ -74,8 +74,34 @@ PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const Places
     return j.Address.empty() ? 0 : static_cast<size_t>(std::count(places.begin(), places.end(), j.Address));
   };
   const AddressRecord::Weight w = ctx.Session.Link->Record.Weigh(j.Address, now);
-  return {held(placed.idle), static_cast<int>(w.standing), held(placed.all), w.last_lost,
-          j.AskingSince,     j.WaitingSince,                 j.InLineSince};
+  // Past its bound it goes before every link that came into the line after it, its address's
+  // places weighed first so one address's many links take turns with others.
+  const bool aged = now >= j.LineAgedAt;
+  const size_t all = held(placed.all);
+  return {!aged,
+          aged ? all : 0,
+          aged ? w.last_joined : 0,
+          aged ? j.WaitingSince : 0,
+          held(placed.idle),
+          static_cast<int>(w.standing),
+          all,
+          w.last_lost,
+          j.AskingSince,
+          j.WaitingSince,
+          j.InLineSince};
+}
+
+int64_t LineAgedAt(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
+  std::vector<std::string_view> others;
+  int64_t unknown = 0;
+  for (const JoiningPeer* o : LineAndPlaces(*ctx.Session.Link)) {
+    if (o == &j || o->step != Step::Waiting || (!j.Address.empty() && o->Address == j.Address)) continue;
+    if (o->Address.empty()) ++unknown;
+    else others.push_back(o->Address);
+  }
+  std::sort(others.begin(), others.end());
+  const auto addresses = static_cast<int64_t>(std::unique(others.begin(), others.end()) - others.begin()) + unknown;
+  return now + kLineAgeBaseMs + std::min(addresses * kLineAgePerAddressMs, kLineAgeMostMs);
 }
 
 // Comebacks that find the line full cost this look each: the links' standings first, and their

@@ -40,13 +40,20 @@
 //    cannot send marks no one. So one quiet link costs the other users of its
 //    address at most its own share: one link. A join that ends with its player in stands in
 //    place of an earlier loss, and a later loss in place of it.
-// 5. Waiting links are placed in turn (TurnOf), the least first: those of the addresses that
+// 5. Waiting links are placed in turn (TurnOf), the least first: those that waited in the line
+//    past their bound (LineAgedAt: kLineAgeBaseMs and kLineAgePerAddressMs for each other
+//    address waiting as they came, up to kLineAgeMostMs), those of the addresses that hold the
+//    fewest places first, then those whose addresses' players got in longest ago or never, then
+//    in the order they came into the line, so an address of many links takes its turns in step
+//    with others and one whose player just got in goes after them; then
+//    those of the addresses that
 //    hold the fewest places with nothing taken yet, then by how their addresses' joins last
 //    ended (with a player in first, then none, then a loss), then those of the addresses that
 //    hold the fewest places of any kind, so addresses that stand alike take turns however long
 //    their joins hold their places, then the oldest loss, then those whose addresses asked first
 //    (rule 3), then in the order they answered their greeting (or the link whose turn they
-//    kept, rule 2).
+//    kept, rule 2). So the order by standing holds a waiting link back only until its bound,
+//    which grows with the addresses ahead of it as it came, never with how long others go on.
 // 6. A placed join's grace is kIdleGraceMs and twice the round trip its greeting's answer
 //    showed (GraceMs): one that takes nothing within it gives way to one that waits, by its own
 //    doing; and each step it answers counts that round trip less against its pace. A link slow
@@ -60,15 +67,27 @@
 //    that leans on its patience (it took nothing past kIdleGraceMs, or it is too slow once its
 //    round trip is not counted off) gives way, and its address is not marked.
 // 8. The ends of joins pause everyone (JoinEndBudget) and go one at a time in turn (EndTurnOf),
-//    the least first: those of addresses whose joins last ended with their player in (rule 3);
-//    then those whose addresses' ends took less of the pause in the last kWindowMs, a failed end
-//    counting JoinEndBudget::kFailedMs more, and then those whose addresses have fewer other
-//    joins ready for their ends, so one address's ends cannot hold the head and ends that fail
-//    are charged to their address; then the one due first: ready, plus its end's
+//    the least first: those that waited for their end past their bound (EndAgedAt: kEndAgeBaseMs,
+//    and for each address with an end ready or under way as they became ready, its longest end,
+//    JoinEndBudget::kFailedMs and the run of the game after it, up to kEndAgeMostMs), in the order
+//    they became ready, so an end waits by standing or due time only until its bound and then
+//    goes before every later one; then those of addresses whose ends took less than an even
+//    part of the pause share in the last kWindowMs, the share split among the addresses with
+//    ends ready or under way, so while another address waits one address's ends cost at most
+//    its part; then those whose addresses' ends took less of the pause in whole steps of an
+//    end's base (kJoinEndBaseMs), a failed end counting JoinEndBudget::kFailedMs more, so an
+//    address whose joins succeed but pause long, or whose ends keep coming, goes behind those
+//    that pause little, and ends that fail are charged to their address, while a returning
+//    player's quick end weighs nothing; then those of addresses whose joins last ended with
+//    their player in (rule 3); then those whose addresses' ends took less of the pause, and then
+//    those whose addresses
+//    have fewer other joins ready for their ends, so one address's ends cannot hold the head;
+//    then the one due first: ready, plus its end's
 //    deadline and the run of the game after it, so a quick end is not kept behind slow ones nor a
 //    slower line behind quick ends that keep coming. The file bytes a join took weigh nothing.
-//    Only the first may start; a join ready for its end waits at most kEndWaitMs, then is told
-//    so and its address is not marked.
+//    Only the first may start, when the share allows it; a long end that holds the head does so
+//    only as its address's part and its bound allow. A join ready for its end waits at most
+//    kEndWaitMs, then is told so and its address is not marked.
 // 9. A placed join that took files holds its place kHoldWhileWaitedMs at most while a link of
 //    another address waits whose address stands better (AddressRecord::Standing: its player
 //    got in where the join's did not, or it lost nothing where the join's address lost; or, as
@@ -118,8 +137,19 @@ struct PlacesHeld {
 };
 PlacesHeld PlacesHeldNow(const RuntimeContext& ctx);
 
+// How long a link waits in the line in the order of rule 5 before it is placed before every link
+// that came into the line after it: this much, and kLineAgePerAddressMs for each other address
+// waiting as it came, up to kLineAgeMostMs.
+inline constexpr int64_t kLineAgeBaseMs = 20000;
+inline constexpr int64_t kLineAgePerAddressMs = 2000;
+inline constexpr int64_t kLineAgeMostMs = 150000;
+
+// The clock from which the link `j`, coming into the line at `now`, is placed before those that
+// came after it (rule 5).
+int64_t LineAgedAt(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now);
+
 // A waiting link's turn to be placed, the least first (rule 5).
-using PlacingTurn = std::tuple<size_t, int, size_t, int64_t, int64_t, int64_t, uint64_t>;
+using PlacingTurn = std::tuple<bool, size_t, int64_t, int64_t, size_t, int, size_t, int64_t, int64_t, int64_t, uint64_t>;
 PlacingTurn TurnOf(const RuntimeContext& ctx, const JoiningPeer& j, const PlacesHeld& placed, int64_t now);
 
 // In a full line, the waiting link whose turn a newcomer from `address`, asking since
