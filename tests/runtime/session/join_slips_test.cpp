@@ -1,8 +1,8 @@
 // Rules of the waiting line that a one-line slip would break unseen elsewhere: a join whose
 // files are done is never cut as one taking files; the pace those that wait ask holds only once
-// one of them waited its time, never amid the last file; a join that gives way for pace sends
-// its address's waiting links behind those that waited; a newcomer that takes its own address's
-// turn takes that turn's age; the record knows an address it let go of in both windows of its
+// one of them waited its time, never as the last file is done; a join that gives way for pace
+// has its address and its address's waiting links ask anew; a newcomer that takes its own
+// address's turn takes that turn's age; the record knows an address it let go of in both windows of its
 // filter; an address's share of the claimed indexes counts only its joins that claim one.
 #include <gtest/gtest.h>
 
@@ -87,9 +87,9 @@ TEST(JoinSlips, AJoinWaitingForItsEndHoldsItsPlaceItsOwnWhileAgainstOneThatStand
 // One index is free. A download at 10 KB/s from 127.0.0.2 holds it, a second link of that
 // address waits, and a first-time stranger comes once the download's buffered lead is gone: it
 // stands as well, so the download is held to twice the slowest pace only once the stranger
-// waited kHoldWhileWaitedMs, and gives way as its next file is done. Its address then asks anew,
-// its waiting link with it: the stranger is placed first.
-TEST(JoinSlips, ThePaceThoseThatWaitAskHoldsOnlyOnceOneWaitedItsTimeAndSendsTheAddressBehind) {
+// waited kHoldWhileWaitedMs, and gives way as its next file is done, unmarked. Its address then
+// asks anew, its waiting link with it, behind the stranger that asked while it held the place.
+TEST(JoinSlips, ThePaceThoseThatWaitAskHoldsOnlyOnceOneWaitedItsTimeAndTheAddressAsksAnew) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
@@ -99,28 +99,36 @@ TEST(JoinSlips, ThePaceThoseThatWaitAskHoldsOnlyOnceOneWaitedItsTimeAndSendsTheA
   SteadyReader download(MasterPort(f), "127.0.0.2");
   std::unique_ptr<RawJoiner> neighbour, stranger;
   constexpr int64_t kNeighbourMs = 1000, kStrangerMs = 40000;
-  int64_t placed = -1, last = -1;
+  net::PeerId held = net::kNoPeer;
+  int64_t gave_way = -1, stranger_asked = -1, last = -1;
   RunFrames(
       f, 150000,
       [&](int64_t t) {
         const bool new_frame = t != last;
         last = t;
         download.Read(new_frame ? 450 : 0);  // 10 KB/s
+        if (held == net::kNoPeer && !link.Joining.empty() && HoldsPlace(*link.Joining[0])) held = link.Joining[0]->Id;
         if (!neighbour && t >= kNeighbourMs)
           neighbour = std::make_unique<RawJoiner>(MasterPort(f), Stop::Never, "127.0.0.2");
         if (!stranger && t >= kStrangerMs) stranger = std::make_unique<RawJoiner>(MasterPort(f), Stop::Never, "127.0.0.3");
         if (neighbour) neighbour->Poll();
         if (stranger) stranger->Poll();
-        if (stranger && placed < 0 && stranger->Words().size() > 1) {
-          placed = t;
-          EXPECT_EQ(neighbour->Words().size(), 1u) << "the download's neighbour waits behind the stranger";
-        }
-        return placed < 0;
+        if (const JoiningPeer* s = JoinFromAt(link, "127.0.0.3", Step::Waiting); s && stranger_asked < 0)
+          stranger_asked = s->AskingSince;
+        const bool holds = std::any_of(link.Joining.begin(), link.Joining.end(), [&](const auto& j) { return j->Id == held; });
+        if (held == net::kNoPeer || holds) return true;
+        gave_way = t;
+        // Its neighbour, waiting or just placed, asks from the give-way on.
+        for (const auto& j : link.Joining)
+          if (j->Address == "127.0.0.2") EXPECT_GT(j->AskingSince, stranger_asked) << "the neighbour asks anew";
+        EXPECT_GT(link.Record.Weigh("127.0.0.2", f.master->h.clock.Peek()).asking_since, stranger_asked);
+        return false;
       },
       2);
-  ASSERT_GE(placed, 0) << f.master->h.log.str();
-  EXPECT_GE(placed - kStrangerMs, kHoldWhileWaitedMs - kCrowdFrameMs) << "the download kept its place its time";
-  EXPECT_LE(placed - kStrangerMs, kHoldWhileWaitedMs + 15000) << "and a file at 10 KB/s more";
+  ASSERT_GE(gave_way, 0) << f.master->h.log.str();
+  ASSERT_GE(stranger_asked, 0);
+  EXPECT_GE(gave_way - kStrangerMs, kHoldWhileWaitedMs - kCrowdFrameMs) << "the download kept its place its time";
+  EXPECT_LE(gave_way - kStrangerMs, kHoldWhileWaitedMs + 15000) << "and a file at 10 KB/s more";
   f.Settle([&] {
     download.Read(64 << 10);
     return download.Closed();
