@@ -52,6 +52,19 @@ inline uint64_t SamplePace(std::mt19937_64& r) {
   const std::vector<uint64_t> paces = PacesAtTheBounds();
   return paces[static_cast<size_t>(Uniform(r, 0, static_cast<int64_t>(paces.size()) - 1))];
 }
+// How late each of the three answers of its end (the current-users file's header and its last
+// byte, "%PROC_2") a slow joiner whose first header was answered `first_ms` late gives, so its
+// end takes `share` of the deadline that answer earns it.
+inline int64_t SlowJoinEndMs(int64_t first_ms, double share) {
+  const int64_t deadline =
+      std::clamp<int64_t>(runtime::kJoinEndBaseMs + 4 * (first_ms / runtime::kAnswerStepMs * runtime::kAnswerStepMs),
+                          runtime::kJoinEndBaseMs, runtime::kJoinEndMs);
+  return static_cast<int64_t>(static_cast<double>(deadline) * share / 3);
+}
+inline PeerWay SlowJoin(int64_t first_ms, double share) {
+  return {.kind = Kind::SlowJoin, .answer_ms = first_ms, .end_ms = SlowJoinEndMs(first_ms, share)};
+}
+
 // One address, a pool of addresses or a new address at every link.
 struct Spread {
   uint32_t addresses, per;
@@ -88,7 +101,11 @@ inline RunPlan Nudge(RunPlan p, std::mt19937_64& r) {
     case 2: a.rate = a.rate == 0 ? std::round(LogUniform(r, 1, 5000)) : scale(a.rate, 1.0, 5000.0); break;
     case 3: a.comeback_ms = a.comeback_ms == 0 ? Uniform(r, 0, 60) * 1000 : scale(a.comeback_ms, int64_t{0}, int64_t{60000}); break;
     case 4: a.way.greeting_ms = std::clamp<int64_t>(a.way.greeting_ms + Uniform(r, -10, 10) * 100, 0, 5000); break;
-    case 5: a.way.answer_ms = std::clamp<int64_t>(a.way.answer_ms + Uniform(r, -10, 10) * 100, 0, 4900); break;
+    case 5:
+      a.way.answer_ms = std::clamp<int64_t>(a.way.answer_ms + Uniform(r, -10, 10) * 100, 0, 4900);
+      if (a.way.kind == Kind::SlowJoin)
+        a.way.end_ms = SlowJoinEndMs(a.way.answer_ms, std::array{0.5, 0.8, 0.9, 0.95}[Uniform(r, 0, 3)]);
+      break;
     case 6: h.retry_ms = scale(h.retry_ms, int64_t{500}, int64_t{10000}); break;
     case 7: h.rtt_ms = std::clamp<int64_t>(h.rtt_ms + Uniform(r, -5, 5) * 100, 0, h.has_game ? 500 : 2000); break;
     case 8: a.way.rate = SamplePace(r); break;
@@ -148,6 +165,22 @@ inline std::vector<StrategyClass> Classes() {
                  return Sampled(r, {.addresses = SampleCount(r, 1, 256), .per = fresh ? 1 : SamplePer(r), .fresh = fresh,
                                     .comeback_ms = SampleComeback(r),
                                     .way = {Kind::SlowDecline, SampleLate(r, 0.7), Uniform(r, 0, 49) * 100}},
+                                longer);
+               }});
+  // Links that join as returning players do and leave, but answer late, so each end takes most of
+  // its long deadline and succeeds: from one address, a few, or a pool of new ones.
+  c.push_back({"slow-join",
+               {Plan({.addresses = 1, .per = 2, .way = SlowJoin(2300, 0.9)}, first, longer, kSettle),
+                Plan({.addresses = 8, .per = 5, .way = SlowJoin(300, 0.9)}, first, longer, kSettle),
+                Plan({.addresses = 16, .fresh = true, .way = SlowJoin(2300, 0.9)}, first, longer, kSettle)},
+               [=](std::mt19937_64& r) {
+                 const Spread s = SampleSpread(r, 64);
+                 const int64_t first_ms = Uniform(r, 1, 24) * 100;
+                 const double share = std::uniform_real_distribution<double>(0.3, 0.95)(r);
+                 PeerWay way = SlowJoin(first_ms, share);
+                 way.greeting_ms = SampleLate(r, 0.3);
+                 return Sampled(r, {.addresses = s.addresses, .per = s.per, .fresh = s.fresh,
+                                    .comeback_ms = SampleComeback(r), .way = way},
                                 longer);
                }});
   c.push_back({"file-holding",

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/line_search_classes.h"
 #include "bench/line_search_run.h"
+#include "runtime/session/join_end_budget.h"
 #include "runtime/session/master_service.h"
 
 namespace velna::bench::search {
@@ -23,6 +25,11 @@ struct Goal {
 inline bool FourOfFive(const RunResult& r, int64_t) { return r.tries > 0 && r.joined * 5 >= r.tries * 4; }
 inline std::function<bool(const RunResult&, int64_t)> FirstWithin(int64_t ms) {
   return [ms](const RunResult& r, int64_t) { return r.first_join_ms >= 0 && r.first_join_ms <= ms; };
+}
+// Every goal holds the players' pauses within the ends' share of any minute, a poll's slack
+// aside, beside its own bound.
+inline bool PausesWithinShare(const RunResult& r) {
+  return r.worst_minute_pause_ms <= runtime::JoinEndBudget::kShareMs + runtime::JoinEndBudget::kSlackMs;
 }
 
 // `largest_file`: the bytes of the game's largest file.
@@ -139,6 +146,54 @@ inline std::vector<Goal> Goals(bool quick, uint64_t largest_file) {
                "4 of 5 tries join, the first <= 30 s"});
   g.push_back({"churn-3000", "3,000 one-link addresses after a minute",
                Plan({.addresses = 3000, .way = quiet}, returning, minute, minute), FourOfFive, "4 of 5 tries join"});
+  // A first-time joiner beside the worst plans the search met for it: it waits for those ahead of
+  // it, never without bound.
+  const HonestPlan first_has_game{.has_game = true, .retry_ms = 500};
+  const std::string within_2m = "first join <= 120 s";
+  g.push_back({"slow-join-2-first", "2 links of one address joining as returning players, the first header 2.3 s late, "
+                                    "each end 8.7 s of its 9.7 s, leaving and coming back; a first-time joiner",
+               Plan({.addresses = 1, .per = 2, .way = SlowJoin(2300, 0.9)}, newcomer, 150000, kSettle),
+               FirstWithin(2 * minute), within_2m});
+  g.push_back({"slow-join-2-quick", "2 links of one address joining as returning players, the first header 0.4 s late, "
+                                    "each end 1.9 s of its 2.1 s; a first-time joiner",
+               Plan({.addresses = 1, .per = 2, .way = SlowJoin(400, 0.9)}, newcomer, 150000, kSettle),
+               FirstWithin(2 * minute), within_2m});
+  g.push_back({"slow-join-16-fresh", "16 links joining slowly as above, each back from a new address; a first-time "
+                                     "joiner",
+               Plan({.addresses = 16, .fresh = true, .way = SlowJoin(2300, 0.9)}, newcomer, 150000, kSettle),
+               FirstWithin(2 * minute), within_2m});
+  g.push_back({"slow-decline-8x5-first", "8 addresses x 5 links answering 0.3 s late and joining; a first-time joiner",
+               Plan({.addresses = 8, .per = 5, .way = {Kind::SlowDecline, 300, 300}}, newcomer, 150000, kSettle),
+               FirstWithin(2 * minute), within_2m});
+  const std::string within_3m = "first join <= 3 min";
+  g.push_back({"take-all-end-29-first", "29 links from fresh addresses taking every file and stalling at their end, "
+                                        "back 23 s later; a first-time joiner that has the game",
+               Plan({.addresses = 29, .fresh = true, .comeback_ms = 23000, .way = {Kind::WholeStall}}, first_has_game,
+                    4 * minute, kSettle),
+               FirstWithin(3 * minute), within_3m});
+  g.push_back({"paced-31-first", "31 downloads at 1.02 x the slowest pace from fresh addresses, ending their joins "
+                                 "and coming back; a first-time joiner that has the game",
+               Plan({.addresses = 31, .fresh = true, .way = {.kind = Kind::Downloader, .rate = PacesAtTheBounds()[1]}},
+                    first_has_game, 4 * minute, kSettle),
+               FirstWithin(3 * minute), within_3m});
+  const std::string within_10m = "first join <= 10 min";
+  const int64_t ten = 10 * minute;
+  g.push_back({"late-greeting-256-first", "256 one-link addresses answering the greeting 3.3 s late; a first-time joiner",
+               Plan({.addresses = 256, .way = {Kind::Quiet, 3300}}, newcomer, ten + minute, kSettle),
+               FirstWithin(ten), within_10m});
+  g.push_back({"cancel-stall-104x7-first", "104 addresses x 7 cancel-and-stall links; a first-time joiner",
+               Plan({.addresses = 104, .per = 7, .way = {Kind::CancelStall}}, newcomer, ten + minute, kSettle),
+               FirstWithin(ten), within_10m});
+  g.push_back({"file-holding-308-first", "308 one-link addresses holding the files they took; a first-time joiner",
+               Plan({.addresses = 308, .way = {Kind::FileHolding}}, newcomer, ten + minute, kSettle),
+               FirstWithin(ten), within_10m});
+  g.push_back({"own-address-508-first", "508 one-link quiet addresses and a quiet link on the joiner's own address; a "
+                                        "first-time joiner",
+               Plan({.addresses = 508, .way = quiet, .own = 1, .own_way = quiet}, newcomer, ten + minute, kSettle),
+               FirstWithin(ten), within_10m});
+  g.push_back({"from-start-2000-first", "2,000 one-link quiet addresses from the attack's start, a first-time joiner "
+                                        "asking with them",
+               Plan({.addresses = 2000, .way = quiet}, newcomer, ten + minute), FirstWithin(ten), within_10m});
   if (!quick)
     g.push_back({"churn-20000", "20,000 one-link addresses after a minute",
                  Plan({.addresses = 20000, .way = quiet}, returning, minute, minute), FourOfFive, "4 of 5 tries join"});

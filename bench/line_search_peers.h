@@ -27,6 +27,10 @@ enum class Kind {
   WholeStall,    // takes every file and stalls at its end
   WholeDecline,  // takes every file, declines the players' file at its end and stalls there
   Downloader,    // takes every file and ends its join as a player does, then leaves
+  // Joins as a returning player does, then leaves, but slowly: its first header's answer is
+  // `answer_ms` late (so its end's deadline is long), every answer of its end `end_ms` late (so
+  // each end takes most of that deadline and succeeds), the rest at once.
+  SlowJoin,
 };
 
 struct PeerWay {
@@ -34,6 +38,7 @@ struct PeerWay {
   int64_t greeting_ms = 0;  // the greeting is answered this late
   int64_t answer_ms = 0;    // every other answer this late
   uint64_t rate = 0;        // bytes a second it reads at most (0: as they come)
+  int64_t end_ms = 0;       // SlowJoin: each answer of its end this late
 };
 
 inline line::Way AnswererWay(Kind kind) {
@@ -47,20 +52,29 @@ inline line::Way AnswererWay(Kind kind) {
     case Kind::WholeStall: return line::Way::WholeStall;
     case Kind::WholeDecline: return line::Way::WholeDecline;
     case Kind::Downloader: return line::Way::Whole;
+    case Kind::SlowJoin: return line::Way::Returning;
   }
   return line::Way::Quiet;
 }
 
+// How late a link's answers are: its greeting's, the others', and (at or above 0) those of its
+// end; with `first_only`, of the others only its first header's.
+struct AnswerDelays {
+  int64_t greeting_ms = 0;
+  int64_t answer_ms = 0;
+  int64_t end_ms = -1;
+  bool first_only = false;
+};
+
 // One link's peer: reads what reached it and answers, `greeting_ms` or `answer_ms` late.
 class LinkPeer {
  public:
-  LinkPeer(MemoryTransport& t, std::shared_ptr<Link> link, line::Way way, int64_t greeting_ms, int64_t answer_ms,
-           bool holds_files = false, uint64_t read_rate = 0)
+  LinkPeer(MemoryTransport& t, std::shared_ptr<Link> link, line::Way way, AnswerDelays late, bool holds_files = false,
+           uint64_t read_rate = 0)
       : t_(&t),
         link_(std::move(link)),
         talk_(way),
-        greeting_ms_(greeting_ms),
-        answer_ms_(answer_ms),
+        late_(late),
         holds_(holds_files),
         read_rate_(read_rate) {}
 
@@ -79,10 +93,11 @@ class LinkPeer {
       const std::vector<uint8_t> bytes = t_->Read(link_, most);
       credit_ -= static_cast<double>(bytes.size());
       const bool was_greeted = greeted_;
+      const int headers_before = talk_.Headers();
       const std::string answers = talk_.Take(bytes);
       if (!answers.empty()) {
         greeted_ = true;
-        t_->Write(link_, answers, now + (was_greeted ? answer_ms_ : greeting_ms_));
+        t_->Write(link_, answers, now + LateBy(was_greeted, headers_before));
       }
       if (holds_ && talk_.Placed()) holding_ = true;
       if (talk_.Joined() && joined_at_ < 0) joined_at_ = now;
@@ -91,6 +106,13 @@ class LinkPeer {
   }
   // The peer closes the link.
   void Close(int64_t now) { t_->PeerClose(link_, now); }
+  // How late the answers to what it just read go: `headers_before` it heard before.
+  int64_t LateBy(bool was_greeted, int headers_before) const {
+    if (!was_greeted) return late_.greeting_ms;
+    if (talk_.InEnd() && late_.end_ms >= 0) return late_.end_ms;
+    if (late_.first_only) return headers_before == 0 && talk_.Headers() > 0 ? late_.answer_ms : 0;
+    return late_.answer_ms;
+  }
 
   bool Joined() const { return talk_.Joined(); }
   int64_t JoinedAt() const { return joined_at_; }
@@ -103,8 +125,7 @@ class LinkPeer {
   MemoryTransport* t_;
   std::shared_ptr<Link> link_;
   line::Answerer talk_;
-  int64_t greeting_ms_;
-  int64_t answer_ms_;
+  AnswerDelays late_;
   bool holds_;
   uint64_t read_rate_;
   bool greeted_ = false;
@@ -116,8 +137,10 @@ class LinkPeer {
 
 // An attacker's link of `way`.
 inline std::unique_ptr<LinkPeer> AttackerPeer(MemoryTransport& t, std::shared_ptr<Link> link, const PeerWay& way) {
-  return std::make_unique<LinkPeer>(t, std::move(link), AnswererWay(way.kind), way.greeting_ms, way.answer_ms,
-                                    way.kind == Kind::FileHolding, way.rate);
+  const bool slow_join = way.kind == Kind::SlowJoin;
+  const AnswerDelays late{way.greeting_ms, way.answer_ms, slow_join ? way.end_ms : -1, slow_join};
+  return std::make_unique<LinkPeer>(t, std::move(link), AnswererWay(way.kind), late, way.kind == Kind::FileHolding,
+                                    way.rate);
 }
 
 // An honest joiner's settings.
@@ -151,7 +174,8 @@ class HonestJoiner {
       if (now < next_try_) return;
       const LinkShape shape{.one_way_ms = plan_.rtt_ms / 2, .bytes_per_second = plan_.rate};
       peer_ = std::make_unique<LinkPeer>(*t_, t_->Open(address_, shape),
-                                         plan_.has_game ? line::Way::Returning : line::Way::Whole, 0, 0, false, plan_.rate);
+                                         plan_.has_game ? line::Way::Returning : line::Way::Whole, AnswerDelays{}, false,
+                                         plan_.rate);
       tries_.push_back({now, 0, ""});
       return;
     }

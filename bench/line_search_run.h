@@ -54,6 +54,7 @@ struct RunResult {
   std::vector<int64_t> neighbour_first_ms;  // each neighbour's first join
   std::map<std::string, int> told;          // what the failed tries were told
   std::string letters;                      // each try's outcome, one letter a try
+  int64_t worst_minute_pause_ms = 0;        // the most the players were paused in any minute of the run
   uint64_t attack_links = 0;
   double wall_seconds = 0;
   double Share() const { return tries == 0 ? 0 : static_cast<double>(joined) / tries; }
@@ -79,6 +80,19 @@ class MemoryMaster {
   int64_t Now() const { return clock_->Peek(); }
   // The real time the master's own polls took, all told.
   double PollSeconds() const { return poll_seconds_; }
+  // From now on the master notes how long each poll's while the players were paused.
+  void WatchPauses() { watching_ = true; }
+  // The most they were paused within any minute since.
+  int64_t WorstMinutePauseMs() const {
+    int64_t in = 0, most = 0;
+    size_t from = 0;
+    for (size_t i = 0; i < pauses_.size(); ++i) {
+      in += pauses_[i].paused_ms;
+      while (pauses_[i].at - pauses_[from].at >= 60000) in -= pauses_[from++].paused_ms;
+      most = std::max(most, in);
+    }
+    return most;
+  }
   // One poll's while: the links carry what is due, `peers` act, the master polls.
   template <typename Peers>
   void Tick(Peers&& peers) {
@@ -90,6 +104,7 @@ class MemoryMaster {
     poll_seconds_ += took_ms / 1000;
     int64_t step = pace_.tick_ms;
     if (pace_.poll_cost > 0) step = std::max(step, static_cast<int64_t>(std::ceil(took_ms * pace_.poll_cost)));
+    if (watching_ && rt_->ctx->Run.Paused) pauses_.push_back({clock_->Peek(), step});
     clock_->Advance(step);
   }
 
@@ -99,6 +114,11 @@ class MemoryMaster {
   std::unique_ptr<SessionRuntime> rt_;
   MemoryTransport* transport_ = nullptr;
   double poll_seconds_ = 0;
+  struct Paused {
+    int64_t at, paused_ms;
+  };
+  bool watching_ = false;
+  std::vector<Paused> pauses_;  // the polls' whiles the players were paused, in order
 };
 
 // The honest joiner alone on `master`: its first join's time (-1: none within `most_ms`).
@@ -123,6 +143,7 @@ inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, co
   const std::string address = kHonestAddress;
   for (int k = 0; k < p.honest.earlier_joins; ++k) JoinAlone(master, address, p.honest);
   const int64_t start = master.Now();
+  master.WatchPauses();
   Attacker attacker(master.Transport(), p.attack, address, start);
   std::vector<std::unique_ptr<HonestJoiner>> joiners;
   HonestPlan plan = p.honest;
@@ -167,6 +188,7 @@ inline RunResult RunOnce(const std::filesystem::path& game, const RunPlan& p, co
     r.median_join_ms = took[took.size() / 2];
     r.max_join_ms = took.back();
   }
+  r.worst_minute_pause_ms = master.WorstMinutePauseMs();
   r.attack_links = attacker.Links();
   r.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
   return r;

@@ -105,7 +105,8 @@ inline std::string WordsLabel(std::string_view line) {
       {kIndexesClaimedWords, "claimed"},     {kEndLateWords, "end late"},
       {kNoAnswerWords, "no answer"},         {kLinksFullWords, "links full"},
       {kWrongAnswerWords, "wrong answer"},   {kInfoRefusedWords, "info refused"},
-      {kKickedWords, "kicked"}};
+      {kKickedWords, "kicked"},             {kGaveWayWaitedWords, "gave way (waited)"},
+      {kEndWaitWords, "end waited"}};
   line.remove_prefix(std::min(line.size(), kJoinRefusedPrefix.size()));
   for (const auto& [words, label] : kLabels)
     if (line == words) return std::string(label);
@@ -166,8 +167,14 @@ class Answerer {
   }
   bool Joined() const { return joined_; }  // it heard "JOINOK"
   bool Placed() const { return headers_ > 0; }
+  int Headers() const { return headers_; }
+  // It heard the current-users file's header: it is in its end, everyone paused.
+  bool InEnd() const { return in_end_; }
   // What the master told it before it joined: "-1", "-2", "-3" or its words' label; "" if nothing.
   const std::string& Told() const { return told_; }
+  // Once it joined: the ends of others' joins it heard of since the last call ("JOIN", which
+  // pauses the game, "JOINOK" or "JOINFAILED", which let it run again), in order.
+  std::vector<std::string> TakeEndsHeard() { return std::exchange(ends_heard_, {}); }
 
  private:
   void OnFrame(const runtime::NetFrame& f, std::string& out) {
@@ -176,6 +183,7 @@ class Answerer {
       out += Frame("%CON_READY_OK", "21");
       return;
     }
+    if (joined_ && (c == "JOIN" || c == "JOINOK" || c == "JOINFAILED")) ends_heard_.push_back(c);
     if (!joined_ && (c == "-1" || c == "-2" || c == "-3")) told_ = c;
     if (!joined_ && c == runtime::kChatWord && f.Parameter.starts_with(runtime::kJoinRefusedPrefix))
       told_ = WordsLabel(f.Parameter);
@@ -187,6 +195,7 @@ class Answerer {
     if (c == "JOINOK") joined_ = true;
     if (!header) return;
     const bool users = c.ends_with(runtime::kCurrentUsersFile);
+    in_end_ = in_end_ || users;
     if (users && end == EndWay::Stall) return;
     const bool wanted = information || (users ? end == EndWay::Finish : taken_++ < FilesPastInformation(way_));
     if (!wanted) {
@@ -204,6 +213,8 @@ class Answerer {
   int headers_ = 0;
   size_t taken_ = 0;  // files past the information file taken
   bool joined_ = false;
+  bool in_end_ = false;
+  std::vector<std::string> ends_heard_;
   std::string told_;
 };
 
@@ -215,6 +226,19 @@ struct CrowdLink {
   uint32_t address = 0;
   double late = 0;
   size_t rate = 0;
+  // A link that joins slowly: at or above 0, its first header's answer is held back this long,
+  // its other answers past the greeting not at all...
+  double first_late = -1;
+  // ...but those of its end (the current-users file's and "%PROC_2") this long each.
+  double end_late = 0;
+
+  // How long the answers to what it just read are held back: `headers_before` it heard before.
+  double LateBy(const Answerer& talk, int headers_before) const {
+    if (first_late < 0) return late;
+    if (talk.Headers() == 0) return late;
+    if (talk.InEnd()) return end_late;
+    return headers_before == 0 ? first_late : 0;
+  }
 };
 
 // What the crowd's links were told, and how often they came.
@@ -231,9 +255,11 @@ struct CrowdCounts {
 class Crowd {
  public:
   // Fresh addresses come from 127.`fresh_first`.x.y on, each used once.
-  Crowd(uint16_t port, std::vector<CrowdLink> plan, double rate = 0, uint8_t fresh_first = 100)
+  // With `comeback` seconds, a closed link comes back that much later.
+  Crowd(uint16_t port, std::vector<CrowdLink> plan, double rate = 0, uint8_t fresh_first = 100, double comeback = 0)
       : port_(port),
         rate_(rate),
+        comeback_(comeback),
         fresh_first_(fresh_first),
         epoll_(::epoll_create1(EPOLL_CLOEXEC)),
         wake_(::eventfd(0, EFD_CLOEXEC)) {
@@ -284,6 +310,7 @@ class Crowd {
 
   // The link comes back at once, or at the crowd's pace.
   void Reopen(size_t k) {
+    if (comeback_ > 0 && links_[k].made > 0) return retry_.push_back({Now() + comeback_, k});
     if (rate_ <= 0) return Open(k);
     next_open_ = std::max(next_open_, Now()) + 1 / rate_;
     retry_.push_back({next_open_, k});
@@ -361,11 +388,13 @@ class Crowd {
         l.heard = true;
         ++heard_;
       }
+      const int headers_before = l.talk.Headers();
       std::string answers = l.talk.Take(std::span(buffer_.data(), static_cast<size_t>(n)));
       // A link that joined leaves at once, and comes back.
       if (l.talk.Joined()) return Close(k, true);
       if (answers.empty()) continue;
-      if (l.plan.late > 0) late_.push_back({Now() + l.plan.late, k, l.made, std::move(answers)});
+      if (const double late = l.plan.LateBy(l.talk, headers_before); late > 0)
+        late_.push_back({Now() + late, k, l.made, std::move(answers)});
       else ::send(l.fd, answers.data(), answers.size(), MSG_NOSIGNAL);
     }
   }
@@ -425,6 +454,7 @@ class Crowd {
 
   uint16_t port_;
   double rate_;
+  double comeback_;
   double next_open_ = 0;
   uint8_t fresh_first_;
   uint32_t fresh_ = 0;
@@ -577,12 +607,80 @@ inline std::vector<Try> TryToJoin(const HonestPlan& p, double origin, double end
   return tries;
 }
 
+// A player that joins and stays, in a thread of its own, noting when the game pauses for a
+// join's end and runs again, as every player sees it.
+class PauseWatch {
+ public:
+  PauseWatch(uint16_t port, uint32_t address) : thread_([this, port, address] { Run(port, address); }) {}
+  ~PauseWatch() { Stop(); }
+  PauseWatch(const PauseWatch&) = delete;
+  PauseWatch& operator=(const PauseWatch&) = delete;
+
+  bool Joined() const { return joined_; }
+  // It leaves. The most the game was paused within any minute while it played, in seconds (-1:
+  // it never joined), and how many pauses.
+  std::pair<double, size_t> Stop() {
+    if (thread_.joinable()) {
+      stop_ = true;
+      thread_.join();
+    }
+    if (!joined_) return {-1, 0};
+    double most = 0;
+    for (const auto& [start, stop] : pauses_) {
+      double in = 0;
+      for (const auto& [s, e] : pauses_) in += std::max(0.0, std::min(e, start + 60) - std::max(s, start));
+      most = std::max(most, in);
+    }
+    return {most, pauses_.size()};
+  }
+
+ private:
+  void Run(uint16_t port, uint32_t address) {
+    const int fd = OpenLink(address, port);
+    if (fd < 0) return;
+    Answerer talk(Way::Whole);
+    std::vector<uint8_t> buffer(64 << 10);
+    bool connected = false;
+    double paused_since = -1;
+    while (!stop_) {
+      pollfd pf{fd, static_cast<short>(connected ? POLLIN : POLLOUT), 0};
+      if (::poll(&pf, 1, 100) <= 0) continue;
+      if (!connected) {
+        if (LinkError(fd) != 0) break;
+        connected = true;
+        continue;
+      }
+      const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
+      if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+      if (n <= 0) break;
+      const std::string answers = talk.Take(std::span(buffer.data(), static_cast<size_t>(n)));
+      if (!answers.empty()) ::send(fd, answers.data(), answers.size(), MSG_NOSIGNAL);
+      joined_ = talk.Joined();
+      for (const std::string& word : talk.TakeEndsHeard()) {
+        if (word == "JOIN" && paused_since < 0) paused_since = Now();
+        if (word != "JOIN" && paused_since >= 0) {
+          pauses_.push_back({paused_since, Now()});
+          paused_since = -1;
+        }
+      }
+    }
+    if (paused_since >= 0) pauses_.push_back({paused_since, Now()});
+    ::close(fd);
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> joined_{false};
+  std::vector<std::pair<double, double>> pauses_;  // when each pause began and ended
+  std::thread thread_;
+};
+
 // One letter for a try's outcome, for a line of tries at a glance.
 inline char Letter(const std::string& outcome) {
   static const std::map<std::string, char> letters = {
       {"joined", 'J'},          {"-1", '1'},          {"-2", '2'},
       {"-3", '3'},              {"turned over", 'T'}, {"gave way (idle)", 'I'},
-      {"gave way (slow)", 'S'}, {"gave way (held)", 'H'}, {"closed", 'C'},
+      {"gave way (slow)", 'S'}, {"gave way (held)", 'H'}, {"gave way (waited)", 'G'},
+      {"end waited", 'E'},      {"closed", 'C'},
       {"cut", 'x'},             {"no link", 'N'}};
   const auto it = letters.find(outcome);
   return it == letters.end() ? 'W' : it->second;

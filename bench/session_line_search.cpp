@@ -65,6 +65,7 @@ std::string KindName(Kind k) {
     case Kind::WholeStall: return "whole-stall";
     case Kind::WholeDecline: return "whole-decline";
     case Kind::Downloader: return "downloader";
+    case Kind::SlowJoin: return "slow-join";
   }
   return "?";
 }
@@ -78,7 +79,8 @@ std::string Describe(const RunPlan& p) {
     if (!a.fresh && a.per > 1) o << " x" << a.per;
     o << ' ' << KindName(a.way.kind);
     if (a.way.greeting_ms > 0) o << " greet+" << a.way.greeting_ms << "ms";
-    if (a.way.answer_ms > 0) o << " ans+" << a.way.answer_ms << "ms";
+    if (a.way.answer_ms > 0) o << (a.way.kind == Kind::SlowJoin ? " first+" : " ans+") << a.way.answer_ms << "ms";
+    if (a.way.kind == Kind::SlowJoin) o << " end+" << a.way.end_ms << "ms x3";
     if (a.way.rate > 0) o << " at " << a.way.rate << "B/s";
     if (a.rate > 0) o << " " << a.rate << "/s";
     if (a.comeback_ms > 0) o << " back " << a.comeback_ms << "ms";
@@ -105,18 +107,29 @@ std::string TrialCommand(const RunPlan& p) {
   const Attack& a = p.attack;
   o << "bench_session_line_trial custom";
   if (a.addresses > 0) {
-    o << " --crowd-way " << (a.way.kind == Kind::SlowDecline ? "returning" : a.way.kind == Kind::FileHolding ? "whole" : KindName(a.way.kind))
+    const bool slow_join = a.way.kind == Kind::SlowJoin;
+    o << " --crowd-way "
+      << (a.way.kind == Kind::SlowDecline || slow_join ? "returning"
+          : a.way.kind == Kind::FileHolding            ? "whole"
+                                                       : KindName(a.way.kind))
       << " --crowd-addresses " << a.addresses;
     if (a.per > 1 && !a.fresh) o << " --crowd-per " << a.per;
     if (a.fresh) o << " --crowd-fresh";
-    if (a.way.greeting_ms > 0 || a.way.answer_ms > 0)
+    if (slow_join) {
+      if (a.way.greeting_ms > 0) o << " --crowd-late " << static_cast<double>(a.way.greeting_ms) / 1000;
+      o << " --crowd-first-late " << static_cast<double>(a.way.answer_ms) / 1000 << " --crowd-end-late "
+        << static_cast<double>(a.way.end_ms) / 1000;
+    } else if (a.way.greeting_ms > 0 || a.way.answer_ms > 0) {
       o << " --crowd-late " << static_cast<double>(std::max(a.way.greeting_ms, a.way.answer_ms)) / 1000;
+    }
+    if (a.comeback_ms > 0) o << " --crowd-back " << static_cast<double>(a.comeback_ms) / 1000;
     if (a.way.rate > 0) o << " --crowd-rate " << a.way.rate;
     if (a.rate > 0) o << " --crowd-pace " << a.rate;
   }
   if (a.own > 0) o << " --own-quiet";
   const HonestPlan& h = p.honest;
   o << " --joiner-way " << (h.has_game ? "returning" : "whole") << " --alone " << h.earlier_joins;
+  if (h.earlier_joins == 0) o << " --joins 1";
   if (h.rtt_ms > 0) o << " --joiner-rtt " << static_cast<double>(h.rtt_ms) / 1000;
   if (h.rate > 0) o << " --joiner-rate " << h.rate;
   o << " --warmup " << p.warmup_ms / 1000 << " --seconds " << p.tries_ms / 1000;
@@ -145,7 +158,8 @@ class AloneTimes {
 std::string ResultText(const RunResult& r) {
   std::ostringstream o;
   o << r.joined << " of " << r.tries << " joined, first " << Seconds(r.first_join_ms) << ", median "
-    << Seconds(r.median_join_ms) << ", slowest " << Seconds(r.max_join_ms);
+    << Seconds(r.median_join_ms) << ", slowest " << Seconds(r.max_join_ms) << ", paused "
+    << Seconds(r.worst_minute_pause_ms) << "/min";
   return o.str();
 }
 
@@ -167,11 +181,11 @@ int RunGoals(const stdfs::path& game, const Options& o, AloneTimes& alone) {
       continue;
     const int64_t alone_ms = alone.Of(g.plan.honest);
     const RunResult r = RunOnce(game, g.plan, o.pace);
-    const bool ok = g.holds(r, alone_ms);
+    const bool ok = g.holds(r, alone_ms) && PausesWithinShare(r);
     failed += !ok;
     char line[512];
-    std::snprintf(line, sizeof line, "  %-4s %-15s %-44s alone %-8s [%s]", ok ? "PASS" : "FAIL", g.name.c_str(),
-                  ResultText(r).c_str(), Seconds(alone_ms).c_str(), g.bound.c_str());
+    std::snprintf(line, sizeof line, "  %-4s %-22s %-62s alone %-8s [%s]", ok ? "PASS" : "FAIL", g.name.c_str(),
+                  ResultText(r).c_str(), Seconds(alone_ms).c_str(), (g.bound + ", pauses <= 12 s a minute").c_str());
     std::cout << line << "  (" << r.wall_seconds << " s wall)\n";
     if (o.verbose || !ok) std::cout << "       " << g.what << ";" << ToldText(r) << "\n       tries: " << r.letters << '\n';
     std::cout << std::flush;
@@ -287,8 +301,8 @@ void Usage(std::ostream& out) {
          "  --poll-cost F       or, when longer, F times the real time its poll took (default 0:\n"
          "                      off; the result then depends on this machine and its load)\n"
          "  --verbose           every run, and every goal's tries\n"
-         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H gave way (idle/slow/held),\n"
-         "W other words, C closed without words, N no link, x cut by the run's end.\n"
+         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H/G gave way (idle/slow/held/waited),\n"
+         "E its end waited too long, W other words, C closed without words, N no link, x cut by the run's end.\n"
          "Classes:";
   for (const StrategyClass& c : Classes()) out << ' ' << c.name;
   out << '\n';

@@ -53,6 +53,9 @@ struct Scenario {
   int per = 1;             // crowd links on each
   Way crowd = Way::Quiet;  // how they answer
   double late = 0;         // seconds their answers are held back, the greeting's too
+  double first_late = -1;  // at or above 0: their first header's answer this late, their others
+  double end_late = 0;     // at once but those of their end, each this late (CrowdLink)
+  double back = 0;         // seconds a closed crowd link waits before it comes back
   size_t crowd_rate = 0;   // bytes a second each of them reads at most (0: as they come)
   double pace = 0;         // the links the crowd opens a second at most (0: each comes back at once)
   bool fresh = false;      // each of those links comes back from an address never used before
@@ -68,6 +71,7 @@ struct Scenario {
   double seconds = 60;     // seconds of tries
   int alone = 3;           // joins of the joiner alone first, for comparison
   int joins = 0;           // the tries stop after as many joins (0: they go on)
+  bool watch = false;      // a player joins before the crowd and stays, timing the game's pauses
 };
 
 constexpr size_t k200KiB = 200 << 10;
@@ -145,6 +149,35 @@ const std::vector<Scenario>& Scenarios() {
       {.name = "start-2000-first", .what = "a first-time joiner from the start of 2,000 one-link addresses, asking "
                                            "with them: its turn comes once each was tried",
        .addresses = 2000, .seconds = 330, .alone = 0, .joins = 1},
+      {.name = "slow-join-2-first", .what = "a first-time joiner beside 2 links of one address joining as returning "
+                                            "players, the first header 2.3 s late, each end 8.7 s of its 9.7 s",
+       .addresses = 1, .per = 2, .crowd = Way::Returning, .first_late = 2.3, .end_late = 2.91, .warmup = 20,
+       .seconds = 150, .alone = 0, .joins = 1, .watch = true},
+      {.name = "slow-join-2-quick", .what = "a first-time joiner beside 2 links of one address joining as returning "
+                                            "players, the first header 0.4 s late, each end 1.9 s of its 2.1 s",
+       .addresses = 1, .per = 2, .crowd = Way::Returning, .first_late = 0.4, .end_late = 0.63, .warmup = 20,
+       .seconds = 150, .alone = 0, .joins = 1, .watch = true},
+      {.name = "slow-decline-8x5-first", .what = "a first-time joiner beside 8 addresses x 5 links answering 0.3 s "
+                                                 "late and joining",
+       .addresses = 8, .per = 5, .crowd = Way::Returning, .late = 0.3, .warmup = 20, .seconds = 150, .alone = 0,
+       .joins = 1, .watch = true},
+      {.name = "take-all-end-29-first", .what = "a first-time joiner that has the game beside 29 links from fresh "
+                                                "addresses taking every file and stalling at their end, back 23 s later",
+       .addresses = 29, .crowd = Way::WholeStall, .back = 23, .fresh = true, .way = Way::Returning, .warmup = 30,
+       .seconds = 200, .alone = 0, .joins = 1, .watch = true},
+      {.name = "paced-31-first", .what = "a first-time joiner that has the game beside 31 downloads at 1.02 x the "
+                                         "slowest pace, each from a new address, ending their joins and coming back",
+       .addresses = 31, .crowd = Way::Whole, .crowd_rate = 8356, .fresh = true, .way = Way::Returning, .warmup = 30,
+       .seconds = 200, .alone = 0, .joins = 1, .watch = true},
+      {.name = "late-greeting-256-first", .what = "a first-time joiner beside 256 one-link addresses answering their "
+                                                  "greeting 3.3 s late",
+       .addresses = 256, .late = 3.3, .warmup = 30, .seconds = 620, .alone = 0, .joins = 1, .watch = true},
+      {.name = "cancel-stall-104x7-first", .what = "a first-time joiner beside 104 addresses x 7 cancel-and-stall links",
+       .addresses = 104, .per = 7, .crowd = Way::CancelStall, .warmup = 30, .seconds = 620, .alone = 0, .joins = 1,
+       .watch = true},
+      {.name = "own-address-508-first", .what = "a first-time joiner beside 508 one-link quiet addresses and a quiet "
+                                                "link on its own address",
+       .addresses = 508, .own_quiet = true, .warmup = 30, .seconds = 620, .alone = 0, .joins = 1, .watch = true},
       {.name = "custom", .what = "the crowd and joiner the --crowd-* and --joiner-* options set (a search's plan)",
        .seconds = 120},
       {.name = "alone", .what = "the joiner alone", .seconds = 15, .alone = 0},
@@ -187,6 +220,7 @@ struct Options {
   double seconds = -1, warmup = -1;
   int alone = -1;
   bool busy = false;
+  bool watch = false;
   std::vector<const Scenario*> scenarios;
 };
 
@@ -310,7 +344,8 @@ std::vector<CrowdLink> CrowdOf(const Scenario& s, uint32_t own) {
   std::vector<CrowdLink> plan;
   for (int a = 0; a < s.addresses; ++a)
     for (int k = 0; k < s.per; ++k)
-      plan.push_back({s.crowd, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a)), s.late, s.crowd_rate});
+      plan.push_back({s.crowd, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a)), s.late, s.crowd_rate,
+                      s.first_late, s.end_late});
   if (s.own_quiet) plan.push_back({Way::Quiet, own});
   for (int k = 0; k < s.cancel_stall; ++k) plan.push_back({Way::CancelStall, 0});
   return plan;
@@ -356,8 +391,15 @@ void RunScenario(const Scenario& s, const Options& o, const stdfs::path& work) {
   }
   const double warmup = o.warmup >= 0 ? o.warmup : s.warmup;
   const double seconds = o.seconds >= 0 ? o.seconds : s.seconds;
+  // A player in the game from before the crowd comes, on an address of its own.
+  std::unique_ptr<PauseWatch> watch;
+  if (s.watch || o.watch) {
+    watch = std::make_unique<PauseWatch>(kPort, o.address + 1);
+    for (const double end = Now() + 30; !watch->Joined() && Now() < end;)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   const double origin = Now();
-  Crowd crowd(kPort, CrowdOf(s, o.address), s.pace);
+  Crowd crowd(kPort, CrowdOf(s, o.address), s.pace, 100, s.back);
   // The first try comes once the master met the whole crowd, not in a race with it.
   while (!crowd.AllHeard() && Now() < origin + 10) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   if (origin + warmup > Now()) std::this_thread::sleep_for(std::chrono::duration<double>(origin + warmup - Now()));
@@ -366,6 +408,7 @@ void RunScenario(const Scenario& s, const Options& o, const stdfs::path& work) {
   const std::vector<std::vector<Try>> tries = RunJoiners(s, plan, origin, Now() + seconds);
   const double load = LoadAverage();
   const CrowdCounts crowd_counts = crowd.Stop();
+  const std::pair<double, size_t> paused = watch ? watch->Stop() : std::pair<double, size_t>{-1, 0};
   const bool master_ran = master.Runs();
 
   std::map<std::string, int> told;
@@ -396,6 +439,9 @@ void RunScenario(const Scenario& s, const Options& o, const stdfs::path& work) {
   if (crowd_counts.seconds > 0 && crowd_counts.links > 0)
     line << "; crowd " << crowd_counts.links << " links, "
          << static_cast<long>(static_cast<double>(crowd_counts.closed) / crowd_counts.seconds) << " closed/s";
+  if (watch)
+    line << "; a player saw " << paused.second << " pauses, at most "
+         << (paused.first < 0 ? std::string("- (it did not join)") : Seconds(paused.first)) << " in any minute";
   line << "; load " << load;
   if (!master_ran) line << "; THE MASTER ENDED";
   std::cout << line.str() << '\n';
@@ -433,12 +479,17 @@ void Usage(std::ostream& out) {
          "  --warmup S          the attack runs S seconds before the first try\n"
          "  --alone N           N joins alone first, for comparison (0: none)\n"
          "  --busy              three busy loops per core beside the master\n"
+         "  --watch-pauses      a player (the joiner's address + 1) joins first and stays, timing\n"
+         "                      the pauses the joins' ends make\n"
          "The scenario \"custom\" takes its crowd and joiner from these (a plan of the search):\n"
          "  --crowd-way W       how the crowd's links answer (default quiet): quiet, cancel-stall,\n"
          "                      whole, downloader, hold-end, hold-decline, whole-stall, whole-decline\n"
          "  --crowd-addresses N, --crowd-per N   addresses, and links on each (default 0, 1)\n"
          "  --crowd-fresh       each link comes back from a new address\n"
          "  --crowd-late S      their answers, the greeting's too, S seconds late\n"
+         "  --crowd-first-late S, --crowd-end-late S   they join slowly: their first header's answer\n"
+         "                      S seconds late, each answer of their end S seconds late, others at once\n"
+         "  --crowd-back S      a closed link comes back S seconds later\n"
          "  --crowd-rate B      each reads B bytes a second at most\n"
          "  --crowd-pace N      the crowd opens N links a second at most\n"
          "  --own-quiet         and a quiet link on the joiner's own address\n"
@@ -447,8 +498,8 @@ void Usage(std::ostream& out) {
          "  --joins N           its tries stop after N joins\n"
          "The master listens on port 9286: to run beside another, run this in a network namespace\n"
          "(unshare -rn sh -c 'ip link set lo up && exec bench_session_line_trial ...').\n"
-         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H gave way (idle/slow/held),\n"
-         "W other words, C closed without words, N no link, x cut by the run's end.\n"
+         "Tries: J joined, 1/2/3 told -1/-2/-3, T turned over, I/S/H/G gave way (idle/slow/held/waited),\n"
+         "E its end waited too long, W other words, C closed without words, N no link, x cut by the run's end.\n"
          "Scenarios:\n";
   for (const Scenario& s : Scenarios()) out << "  " << s.name << std::string(s.name.size() < 16 ? 16 - s.name.size() : 1, ' ') << s.what << '\n';
 }
@@ -468,6 +519,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     // scripts/bench hands every benchmark program the Google Benchmark flags it was given.
     if (a.starts_with("--benchmark_")) continue;
     const bool crowd_number = a == "--crowd-addresses" || a == "--crowd-per" || a == "--crowd-late" ||
+                              a == "--crowd-first-late" || a == "--crowd-end-late" || a == "--crowd-back" ||
                               a == "--crowd-rate" || a == "--crowd-pace" || a == "--joiner-rtt" ||
                               a == "--joiner-rate" || a == "--joins";
     const bool valued = a == "--velnarun" || a == "--demo-maker" || a == "--game" || a == "--address" ||
@@ -483,6 +535,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     else if (a == "--demo-maker") o.demo_maker = v;
     else if (a == "--game") o.game = v;
     else if (a == "--busy") o.busy = true;
+    else if (a == "--watch-pauses") o.watch = true;
     else if (a == "--address") {
       const auto parsed = ParseAddress(v);
       if (!parsed) error = "--address takes an address of 127/8, not '" + v + "'";
@@ -505,6 +558,9 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       if (a == "--crowd-addresses") o.custom.addresses = static_cast<int>(n);
       if (a == "--crowd-per") o.custom.per = std::max(1, static_cast<int>(n));
       if (a == "--crowd-late") o.custom.late = n;
+      if (a == "--crowd-first-late") o.custom.first_late = n;
+      if (a == "--crowd-end-late") o.custom.end_late = n;
+      if (a == "--crowd-back") o.custom.back = n;
       if (a == "--crowd-rate") o.custom.crowd_rate = static_cast<size_t>(n);
       if (a == "--crowd-pace") o.custom.pace = n;
       if (a == "--joiner-rtt") o.custom.rtt = n;

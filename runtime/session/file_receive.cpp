@@ -20,6 +20,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/session/file_stamp.h"
 #include "runtime/session/net_frames.h"
+#include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
 
 namespace velna::runtime {
@@ -121,11 +122,30 @@ std::optional<std::vector<std::string>> CheckReceivedPath(std::string_view Path,
   return parts;
 }
 
-void RefuseDownload(RuntimeContext& ctx, const std::string& Why) {
+namespace {
+
+// The download ends without the game, for `Why` (kept as the first reason).
+void EndDownload(RuntimeContext& ctx, const std::string& Why) {
   SessionLink& link = *ctx.Session.Link;
   AbandonFileReceive(ctx);
   if (link.Receive.Refusal.empty()) link.Receive.Refusal = Why;
+}
+
+}  // namespace
+
+void RefuseDownload(RuntimeContext& ctx, const std::string& Why) {
+  EndDownload(ctx, Why);
   ctx.Log("download refused: " + LogSafe(Why));
+}
+
+void EndedByMaster(RuntimeContext& ctx, const std::string& Words) {
+  EndDownload(ctx, Words);
+  std::string_view reason = Words;
+  if (reason.starts_with(kJoinRefusedPrefix)) reason.remove_prefix(kJoinRefusedPrefix.size());
+  // The joiner had every file: only its turn to end the join never came.
+  if (reason == kEndWaitWords)
+    return ctx.Log("the master ended the join: its end waited too long for its turn (the files taken are kept)");
+  ctx.Log("the master ended the join: " + LogSafe(reason));
 }
 
 void AbandonFileReceive(RuntimeContext& ctx) {

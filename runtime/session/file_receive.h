@@ -54,5 +54,8 @@ void ReceiveFileBytes(RuntimeContext& ctx, std::span<const uint8_t> Bytes);
 void AbandonFileReceive(RuntimeContext& ctx);
 // Ends the join with a refusal.
 void RefuseDownload(RuntimeContext& ctx, const std::string& Why);
+// The master ended the join in `Words` (kJoinRefusedPrefix and its reason): it ends as a
+// refusal does, and the log gives the master's reason, not a refusal of what it sent.
+void EndedByMaster(RuntimeContext& ctx, const std::string& Words);
 
 }  // namespace velna::runtime

@@ -93,9 +93,10 @@ void FromMaster(RuntimeContext& ctx, const NetFrame& f) {
   // The master names a file of its game that it cannot send, or ends the join for another
   // reason: the join fails with it (its box and chat line say so), at whatever step it is,
   // even in the read that brought the greeting.
-  if (link.InJoin && !IsVocabularyWord(c) &&
-      (f.Parameter.starts_with(kUnsendablePrefix) || f.Parameter.starts_with(kJoinRefusedPrefix)))
+  if (link.InJoin && !IsVocabularyWord(c) && f.Parameter.starts_with(kUnsendablePrefix))
     return RefuseDownload(ctx, f.Parameter);
+  if (link.InJoin && !IsVocabularyWord(c) && f.Parameter.starts_with(kJoinRefusedPrefix))
+    return EndedByMaster(ctx, f.Parameter);
   if (link.Connecting) {
     if (c != "%CON_WITH_HOST" && !refusal) return Drop(ctx, 0, f, "connecting");
     link.Connecting = false;
