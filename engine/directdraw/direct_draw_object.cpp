@@ -47,13 +47,14 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurface(int32_t width, int
   gfx::BmpError error = gfx::BmpError::None;
   auto surface = CreatePictureSurface(width, height, format, error);
   if (why) *why = error;
-  const auto said = std::find(refused_.begin(), refused_.end(), what);
+  const auto said =
+      std::find_if(refused_.begin(), refused_.end(), [&](const auto& refused) { return refused.first == what; });
   if (surface) {
-    if (said != refused_.end()) refused_.erase(said);
+    if (said != refused_.end() && gfx::SurfaceBytes(width, height, format) >= said->second) refused_.erase(said);
     return surface;
   }
   if (error != gfx::BmpError::None && said == refused_.end()) {
-    refused_.emplace_back(what);
+    refused_.emplace_back(what, gfx::SurfaceBytes(width, height, format));
     if (log_)
       log_(std::string(what) + ": " + RefusalText(error) + "; a surface of " + std::to_string(width) + " x " +
            std::to_string(height) + " is not made and the program goes on without it");

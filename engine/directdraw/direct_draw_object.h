@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/fs/bounded_read.h"
@@ -96,7 +97,7 @@ class DirectDrawObject {
   // A blank surface, charged to Pictures() when it is made. Null for a side below 1, and
   // refused past a surface's bounds or the budget: `why` (when given) then says which, and
   // the log names `what` (what the surface is for) and why, once until a surface of that
-  // name is made again.
+  // name and at least that size is made again.
   std::shared_ptr<gfx::Surface> CreateSurface(int32_t width, int32_t height, gfx::PixelFormat format,
                                               std::string_view what, gfx::BmpError* why = nullptr);
   // The surface a picture read from a file is copied into: charged alike, and refused
@@ -148,8 +149,9 @@ class DirectDrawObject {
   std::shared_ptr<uint64_t> surface_changes_ = std::make_shared<uint64_t>(0);
   gfx::PictureBudget pictures_;
   std::function<void(std::string_view)> log_;
-  // What the surfaces refused since one of the same name was last made are for: each is said once.
-  std::vector<std::string> refused_;
+  // What refused surfaces are for, each with the memory it was first refused: said once, until
+  // a surface of that name at least that large is made again.
+  std::vector<std::pair<std::string, uint64_t>> refused_;
 
   std::shared_ptr<gfx::Surface> Counted(std::shared_ptr<gfx::Surface> surface) const;
 };

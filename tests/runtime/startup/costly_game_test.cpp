@@ -21,6 +21,8 @@
 #include "platform/gfx/bmp.h"
 #include "platform/gfx/opaque_runs.h"
 #include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/widgets/cls_tarvex_label.h"
+#include "runtime/world/player_name.h"
 #include "runtime/screen/weather.h"
 #include "runtime/world/map_entry.h"
 #include "runtime/widgets/message_windows.h"
@@ -144,6 +146,56 @@ TEST(CostlyGame, PlaysOnWithinTheStatedBound) {
   uint64_t costly_grew = 0;
   ASSERT_EQ(PlayInChild(costly, true, plain_grew + bound, costly_grew), "played");
   std::fprintf(stderr, "the runtime held at most %llu MiB more on the costly game than on a plain one\n",
+               static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
+  EXPECT_LE(costly_grew, plain_grew + bound);
+}
+
+// Long texts full of the player-name mark under the longest name a script can build (a counter
+// doubled sixteen times, 655,360 bytes), in a label as wide as a surface may be: the runtime
+// holds no more than on the plain game's own name, within the same stated bound. Each label's
+// text is bounded after the name is put in, and what passes a surface is left out and said.
+std::string PlayLongTexts(GameFixture& f, const std::string& name) {
+  testsupport::ResetPeakResident();
+  const uint64_t start = testsupport::ProcessStatusBytes("VmRSS:");
+  RuntimeContext& ctx = f.ctx();
+  ctx.DirectDraw.Pictures().SetBound(kBudget);
+  f.Load();
+  SetPlayerName(ctx, name);
+  std::string marks;
+  for (int i = 0; i < 200; ++i) marks += "/@ ";
+  gfx::FontSpec font;
+  font.size = 12;
+  clsDirectDraw& back = *ctx.Screen.BackBuffer;
+  for (clsTarvexLabel* label : {&ctx.Widgets.DescriptLabel, &ctx.Widgets.ConvMsgLabels[0]}) {
+    label->InitializeLabel(ctx, marks, &font, 0, 0, &back, 0, ctx.Engine.ColorKey, 0, 0, false, nullptr, 0,
+                           kWidestList);
+    label->Refresh();
+  }
+  const gfx::PictureBudget& budget = ctx.DirectDraw.Pictures();
+  if (budget.InUse() > budget.Bound()) return "pictures past the budget: " + std::to_string(budget.InUse());
+  return "played " + std::to_string(testsupport::ProcessStatusBytes("VmHWM:") - start);
+}
+
+std::string LongTextsInChild(GameFixture& f, const std::string& name, uint64_t bound, uint64_t& grew) {
+  const testsupport::ChildSaid child =
+      testsupport::RunInLimitedChild(bound, [&] { return PlayLongTexts(f, name); });
+  if (!child.exited_ok || !child.said.starts_with("played ")) return child.said;
+  grew = std::stoull(child.said.substr(7));
+  return "played";
+}
+
+// Runs once a label's text is bounded after the player's name is put in.
+TEST(CostlyGame, DISABLED_LongTextsOfPlayerNameMarksPlayWithinTheStatedBound) {
+  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
+  GameFixture plain;
+  uint64_t plain_grew = 0;
+  ASSERT_EQ(LongTextsInChild(plain, "기사", uint64_t{1} << 30, plain_grew), "played");
+  GameFixture costly;
+  std::string name = "가나다라마바사아자차";
+  while (name.size() < 655360) name += name;
+  uint64_t costly_grew = 0;
+  ASSERT_EQ(LongTextsInChild(costly, name, plain_grew + bound, costly_grew), "played");
+  std::fprintf(stderr, "the runtime held at most %llu MiB more on the long name than on a short one\n",
                static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
   EXPECT_LE(costly_grew, plain_grew + bound);
 }

@@ -23,6 +23,7 @@ constexpr int32_t kWide = 16384;
 TEST(SurfaceCharges, AWideInventoryListsPagesAreChargedAndNamedPastTheBudget) {
   GameFixture f;
   GameInfoRecord info = f.DefaultSettings();
+  info.Components[10].InUse = -1;  // as written: not replaced by the defaults
   info.Components[10].Width = kWide;
   f.Settings(info);
   ItemRecord sword;
