@@ -32,8 +32,8 @@ using testing::EditorHarness;
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kBudget = 24 * kMiB;
-// The most characters a map's NPC table gives, and what each holds beside its pixels (its
-// record, its state, its walk; about 6.5 KiB in this sanitized build).
+// Near the most characters a map's NPC table gives (32,759), and what each holds beside its
+// pixels (its record, its state, its walk; about 6.5 KiB in this sanitized build).
 constexpr int32_t kMostNpcs = 32000;
 constexpr uint64_t kCharacterBytes = 8192;
 

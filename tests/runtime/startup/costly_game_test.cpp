@@ -38,8 +38,8 @@ using testing::GameFixture;
 
 constexpr uint64_t kBudget = uint64_t{24} << 20;
 constexpr uint64_t kMiB = uint64_t{1} << 20;
-// The most characters a map's NPC table gives (its count is 16-bit), and what each holds beside
-// its pixels (its record, its state and its walk; about 6.5 KiB in this sanitized build).
+// Near the most characters a map's NPC table gives (32,759), and what each holds beside its
+// pixels (its record, its state and its walk; about 6.5 KiB in this sanitized build).
 constexpr int32_t kMostNpcs = 32000;
 constexpr uint64_t kCharacterBytes = 8192;
 // The widest list a surface allows.
