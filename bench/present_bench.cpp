@@ -11,6 +11,12 @@
 
 namespace {
 
+// The benches' surfaces share one budget of the default bound.
+velna::gfx::PictureBudget& Pictures() {
+  static velna::gfx::PictureBudget budget;
+  return budget;
+}
+
 void Present(benchmark::State& state, bool full_screen) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   velna::sdl::SdlGameWindow win;
@@ -19,7 +25,7 @@ void Present(benchmark::State& state, bool full_screen) {
     return;
   }
   win.Show();
-  auto frame = velna::gfx::MakeSurface(640, 480, velna::gfx::PixelFormat::Indexed8);
+  auto frame = velna::gfx::MakeSurface(640, 480, velna::gfx::PixelFormat::Indexed8, Pictures());
   uint32_t seed = 12345;
   for (int32_t y = 0; y < 480; ++y)
     for (int32_t x = 0; x < 640; ++x) {

@@ -11,11 +11,17 @@
 
 namespace {
 
+// The benches' surfaces share one budget of the default bound.
+velna::gfx::PictureBudget& Pictures() {
+  static velna::gfx::PictureBudget budget;
+  return budget;
+}
+
 using velna::gfx::PixelFormat;
 
 // A 640 x 480 sprite sheet-like source: a quarter of the pixels are the key.
 std::shared_ptr<velna::gfx::Surface> Source(PixelFormat f, uint32_t key) {
-  auto s = velna::gfx::MakeSurface(640, 480, f);
+  auto s = velna::gfx::MakeSurface(640, 480, f, Pictures());
   uint32_t seed = 12345;
   for (int32_t y = 0; y < 480; ++y)
     for (int32_t x = 0; x < 640; ++x) {
@@ -28,7 +34,7 @@ std::shared_ptr<velna::gfx::Surface> Source(PixelFormat f, uint32_t key) {
 
 void KeyedBlit(benchmark::State& state, PixelFormat f) {
   auto src = Source(f, f == PixelFormat::Indexed8 ? 0xFF : 0x00FF00);
-  auto dst = velna::gfx::MakeSurface(640, 480, f);
+  auto dst = velna::gfx::MakeSurface(640, 480, f, Pictures());
   for (auto _ : state) {
     velna::gfx::BltFast(*dst, 0, 0, *src, {}, true);
     benchmark::DoNotOptimize(dst->Bytes().data());
@@ -41,7 +47,7 @@ void BM_KeyedBlit32(benchmark::State& state) { KeyedBlit(state, PixelFormat::Rgb
 
 void BM_OpaqueBlit8(benchmark::State& state) {
   auto src = Source(PixelFormat::Indexed8, 0xFF);
-  auto dst = velna::gfx::MakeSurface(640, 480, PixelFormat::Indexed8);
+  auto dst = velna::gfx::MakeSurface(640, 480, PixelFormat::Indexed8, Pictures());
   for (auto _ : state) {
     velna::gfx::BltFast(*dst, 0, 0, *src, {}, false);
     benchmark::DoNotOptimize(dst->Bytes().data());
@@ -63,7 +69,7 @@ void BM_Present8To32(benchmark::State& state) {
 
 // One chat-line of Korean text (glyphs cached after the first frame).
 void BM_DrawTextKorean(benchmark::State& state) {
-  auto dst = velna::gfx::MakeSurface(640, 480, PixelFormat::Indexed8);
+  auto dst = velna::gfx::MakeSurface(640, 480, PixelFormat::Indexed8, Pictures());
   velna::gfx::FontSystem fonts;
   const velna::gfx::FontSpec font{"굴림", 9};
   for (auto _ : state) {

@@ -36,7 +36,8 @@ void Decoders(std::span<const uint8_t> file) {
     // A whole file reads alike in both decoders (a short one only in ReadBmp8, its missing
     // bytes as 0): against its own colours nothing is remapped.
     if (whole) {
-      auto s = gfx::DecodeBmpSurface(file, gfx::PixelFormat::Indexed8, bmp.colors);
+      gfx::PictureBudget budget;
+      auto s = gfx::DecodeBmpSurface(file, gfx::PixelFormat::Indexed8, bmp.colors, budget);
       FUZZ_CHECK(s && s->Width() == bmp.width && s->Height() == bmp.height);
       for (int32_t y = 0; y < bmp.height; ++y)
         for (int32_t x = 0; x < bmp.width; ++x)
@@ -53,7 +54,8 @@ void Decoders(std::span<const uint8_t> file) {
   const auto reference = gfx::DefaultPaletteEntries();
   for (auto format : {gfx::PixelFormat::Indexed8, gfx::PixelFormat::Rgb32}) {
     gfx::BmpError why = gfx::BmpError::None;
-    auto s = gfx::DecodeBmpSurface(file, format, reference, &why);
+    gfx::PictureBudget budget;
+    auto s = gfx::DecodeBmpSurface(file, format, reference, budget, &why);
     if (s) {
       FUZZ_CHECK(why == gfx::BmpError::None && s->Width() > 0 && s->Height() > 0);
       FUZZ_CHECK(gfx::SurfaceBytes(s->Width(), s->Height(), format) <= gfx::kMaxSurfaceBytes);

@@ -348,6 +348,7 @@ bool frmNPC::eventFilter(QObject* watched, QEvent* event) {
 
 void frmNPC::Form_Load() {
   InitializeSurfaceArgs a;
+  a.What = "the NPC preview";
   a.Width = a.Height = kFrame;
   a.TransparentColor = ctx_.State.Engine.ColorKey;
   PreviewSurface.InitializeSurface(&ctx_.DirectDraw, a);

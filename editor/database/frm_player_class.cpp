@@ -168,6 +168,7 @@ void frmPlayerCharacter::MakeWidgets() {
 void frmPlayerCharacter::Form_Load() {
   FillExpRows(lvExpTable);
   InitializeSurfaceArgs a;
+  a.What = "the player class preview";
   a.Width = a.Height = kClassFrame;
   a.TransparentColor = ctx_.State.Engine.ColorKey;
   PreviewSurface.InitializeSurface(&ctx_.DirectDraw, a);

@@ -259,6 +259,7 @@ void frmSkillModify::MakeWidgets() {
 
 void frmSkillModify::Form_Load() {
   InitializeSurfaceArgs a;
+  a.What = "the skill icon preview";
   a.Width = a.Height = kListIconSize;
   IconPreviewSurface.InitializeSurface(&ctx_.DirectDraw, a);
 }

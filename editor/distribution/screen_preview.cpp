@@ -71,6 +71,7 @@ void ComposeMapView(EditorContext& ctx, clsDirectDraw& base, const ScreenCompone
 bool ScreenLayoutPage::MakeSurfaces() {
   if (PreviewBaseSurface.Surface() && PreviewWorkSurface.Surface()) return true;
   InitializeSurfaceArgs a;
+  a.What = "the screen layout's preview";
   a.Width = kScreenWidth;
   a.Height = kScreenHeight;
   a.TransparentColor = ctx_.State.Engine.ColorKey;

@@ -40,6 +40,7 @@ EditorContext::EditorContext(const EditorServices& services, fs::Path editor_fol
     if (Calls.OnLayerCellChanged) Calls.OnLayerCellChanged(*this, layer, x, y, skip, spare);
   };
   State.Engine.RefreshDebugHook = [this] { RefreshDebugHook(*this); };
+  DirectDraw.SetLog([this](std::string_view line) { Log(line); });
 }
 
 EditorContext::~EditorContext() {

@@ -43,8 +43,9 @@ namespace {
 constexpr uint32_t kPureGreen = 0x00FF00;  // an RGB long: green 255
 
 // An empty off-screen surface with the colour key.
-void MakeBlank(EditorContext& ctx, clsDirectDraw& surface, int32_t width, int32_t height) {
+void MakeBlank(EditorContext& ctx, clsDirectDraw& surface, int32_t width, int32_t height, std::string what) {
   InitializeSurfaceArgs a;
+  a.What = std::move(what);
   a.Width = width;
   a.Height = height;
   a.TransparentColor = ctx.State.Engine.ColorKey;
@@ -169,7 +170,7 @@ void CreateEditorLayers(EditorContext& ctx) {
   frmSkillModify& modify = ctx.Forms.Get<frmSkillModify>();
   const int32_t test_w = static_cast<int32_t>(modify.picTest->Width()) / ui::kTwipsPerPixel;
   const int32_t test_h = static_cast<int32_t>(modify.picTest->Height()) / ui::kTwipsPerPixel;
-  MakeBlank(ctx, s.SkillTestSurface(), test_w, test_h);
+  MakeBlank(ctx, s.SkillTestSurface(), test_w, test_h, "the skill test's view");
   clsLayer5& test = s.SkillTestLayer();
   test.Initialize("", modify.picTest, nullptr, nullptr, nullptr, 32, "스킬테스트", &s.SkillTestSurface(),
                   &s.SkillImageLayer());
@@ -178,7 +179,7 @@ void CreateEditorLayers(EditorContext& ctx) {
   test.DragAllow(1);
 
   for (size_t i = 0; i < kSkillDraggerCount; ++i) {
-    MakeBlank(ctx, s.SkillDraggerSurface(i), 64, 64);
+    MakeBlank(ctx, s.SkillDraggerSurface(i), 64, 64, "a skill frame's preview");
     clsLayer5& d = s.SkillDraggers(i);
     d.Initialize("", modify.picFloatImage[i], nullptr, nullptr, nullptr, 8, "스킬드래거" + std::to_string(i + 1),
                  &s.SkillDraggerSurface(i));
@@ -248,7 +249,7 @@ void EditorMain(EditorContext& ctx) {
     a->AreaLocations.assign(1, LocationRecord{});
     a->X = -1;
   }
-  MakeBlank(ctx, s.NPCPreviewSurface(), 64, 64);
+  MakeBlank(ctx, s.NPCPreviewSurface(), 64, 64, "the NPC preview");
 
   // 14 - 17. The companion windows, the places, the tips, the start count.
   ctx.Forms.Get<frmSET>();

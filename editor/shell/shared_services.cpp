@@ -134,7 +134,8 @@ void FillTileImageList(EditorContext& ctx, ImageList& Images) {
   const gfx::Surface* dc = sheet.GetDC();
   if (dc) {
     for (int32_t t = 1; t <= icons.TilesNumber(); ++t) {
-      auto picture = gfx::MakeSurface(16, 16, dc->Format());
+      // Each icon is a surface of its own, charged as any: a sheet of many icons may fill the budget.
+      auto picture = ctx.DirectDraw.CreateSurface(16, 16, dc->Format(), "the icons of itemicon.bmp");
       if (!picture) break;
       const int32_t x = icons.GetTileImageX(static_cast<int16_t>(t));
       const int32_t y = icons.GetTileImageY(static_cast<int16_t>(t));

@@ -80,6 +80,7 @@ void clsCharacters::Initialize(const std::string& vName, const std::string& vFil
   CharMarkSurface_ = std::make_unique<clsDirectDraw>();
   if (host_.DirectDraw) {
     InitializeSurfaceArgs args;
+    args.What = "a character's mark";
     args.Width = 100;
     args.Height = 32;
     args.TransparentColor = host_.ColorKey;

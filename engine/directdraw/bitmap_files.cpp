@@ -58,14 +58,7 @@ bool clsDirectDraw::LoadBitmap8(const std::string& FileName, BitmapBits& Bits, i
 
 void clsDirectDraw::RefusePicture(gfx::BmpError why) {
   PictureRefusedFor_ = why;
-  PictureRefusal_ = why == gfx::BmpError::None ? "it cannot be loaded as a picture" : std::string(gfx::BmpErrorText(why));
-  if (why == gfx::BmpError::TooLarge)
-    PictureRefusal_ += " (" + std::to_string(gfx::kMaxSurfaceBytes) + " bytes)";
-  if (why == gfx::BmpError::OverBudget && DirectDraw_) {
-    const gfx::PictureBudget& budget = DirectDraw_->Pictures();
-    PictureRefusal_ +=
-        " (" + std::to_string(budget.InUse()) + " of " + std::to_string(budget.Bound()) + " bytes in use)";
-  }
+  PictureRefusal_ = DirectDraw_ ? DirectDraw_->RefusalText(why) : std::string(gfx::BmpErrorText(why));
 }
 
 void clsDirectDraw::GetPalsFromBitmap(const std::string& FileName, gfx::PaletteEntries& vGetPal) {

@@ -63,15 +63,13 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       desc.format = created->Format();
       ItsBackBuffer_ = true;
     } else if (a.FilePath.empty()) {
-      gfx::PictureCharge charge;
-      if (a.SizedByGameFiles &&
-          !objDirectDraw->Pictures().Charge(gfx::SurfaceBytes(a.Width, a.Height, objDirectDraw->DisplayFormat()),
-                                            charge)) {
-        RefusePicture(gfx::BmpError::OverBudget);
+      gfx::BmpError why = gfx::BmpError::None;
+      created = a.Fixed ? objDirectDraw->CreateFixedBuffer(*a.Fixed, a.Width, a.Height)
+                        : objDirectDraw->CreateSurface(a.Width, a.Height, objDirectDraw->DisplayFormat(), a.What, &why);
+      if (!created) {
+        if (why != gfx::BmpError::None) RefusePicture(why);
         return false;
       }
-      created = objDirectDraw->CreateSurface(a.Width, a.Height, objDirectDraw->DisplayFormat());
-      if (created) created->HoldCharge(std::move(charge));
       desc.width = a.Width;
       desc.height = a.Height;
       desc.format = objDirectDraw->DisplayFormat();
@@ -93,10 +91,14 @@ bool clsDirectDraw::InitializeSurface(DirectDrawObject* objDirectDraw, const Ini
       BitmapBits bits;
       int32_t width = 0, height = 0;
       gfx::PictureCharge charge;
-      if (LoadBitmap8(picture, bits, width, height, charge))
-        created = objDirectDraw->CreateSurface(width, height, gfx::PixelFormat::Indexed8);
+      if (LoadBitmap8(picture, bits, width, height, charge)) {
+        // The decoded rows give their share to the surface they are copied into.
+        charge = gfx::PictureCharge();
+        gfx::BmpError why = gfx::BmpError::None;
+        created = objDirectDraw->CreatePictureSurface(width, height, gfx::PixelFormat::Indexed8, why);
+        if (!created) RefusePicture(why);
+      }
       if (created) {
-        created->HoldCharge(std::move(charge));
         desc.width = width;
         desc.height = height;
         desc.format = gfx::PixelFormat::Indexed8;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,10 +33,11 @@ struct InitializeSurfaceArgs {
   std::shared_ptr<gfx::Surface> FrontPage;
   bool DirectMode = false;
   bool OffScreenVideo = false;
-  // A blank surface whose size a game's files gave (as large as a skin, a window of
-  // game.inf): charged to the picture budget as a picture is, and refused (PictureRefusal
-  // says why) past it.
-  bool SizedByGameFiles = false;
+  // A blank surface is charged to the picture budget when it is made, and refused
+  // (PictureRefusal says why, the log names `What`) past it or a surface's bounds; unless
+  // it is one of the program's fixed buffers, which are not charged.
+  std::string What = "a surface";
+  std::optional<gfx::FixedBuffer> Fixed;
 };
 
 // One drawing surface with its clipper and palette. Properties are pairs of overloads:

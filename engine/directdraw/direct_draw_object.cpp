@@ -1,5 +1,7 @@
 #include "engine/directdraw/direct_draw_object.h"
 
+#include <algorithm>
+
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/bmp.h"
 #include "platform/gfx/bmp_file.h"
@@ -40,9 +42,50 @@ void DirectDrawObject::WaitForVerticalBlank() {
   if (vblank_hook_) vblank_hook_();
 }
 
-std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurface(int32_t width, int32_t height,
-                                                              gfx::PixelFormat format) const {
-  return Counted(gfx::MakeSurface(width, height, format));
+std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurface(int32_t width, int32_t height, gfx::PixelFormat format,
+                                                              std::string_view what, gfx::BmpError* why) {
+  gfx::BmpError error = gfx::BmpError::None;
+  auto surface = CreatePictureSurface(width, height, format, error);
+  if (why) *why = error;
+  const auto said =
+      std::find_if(refused_.begin(), refused_.end(), [&](const auto& refused) { return refused.first == what; });
+  if (surface) {
+    if (said != refused_.end() && gfx::SurfaceBytes(width, height, format) >= said->second) refused_.erase(said);
+    return surface;
+  }
+  if (error != gfx::BmpError::None && said == refused_.end()) {
+    refused_.emplace_back(what, gfx::SurfaceBytes(width, height, format));
+    if (log_)
+      log_(std::string(what) + ": " + RefusalText(error) + "; a surface of " + std::to_string(width) + " x " +
+           std::to_string(height) + " is not made and the program goes on without it");
+  }
+  return nullptr;
+}
+
+std::shared_ptr<gfx::Surface> DirectDrawObject::CreatePictureSurface(int32_t width, int32_t height,
+                                                                     gfx::PixelFormat format, gfx::BmpError& why) {
+  why = gfx::BmpError::None;
+  if (width < 1 || height < 1) return nullptr;
+  gfx::SurfaceRefusal refused = gfx::SurfaceRefusal::None;
+  auto surface = gfx::MakeSurface(width, height, format, pictures_, &refused);
+  if (!surface)
+    why = refused == gfx::SurfaceRefusal::OverBudget ? gfx::BmpError::OverBudget : gfx::BmpError::TooLarge;
+  return Counted(std::move(surface));
+}
+
+std::shared_ptr<gfx::Surface> DirectDrawObject::CreateFixedBuffer(gfx::FixedBuffer which, int32_t width,
+                                                                  int32_t height) const {
+  return Counted(gfx::MakeFixedBuffer(which, width, height, display_format_));
+}
+
+std::string DirectDrawObject::RefusalText(gfx::BmpError why) const {
+  std::string text = why == gfx::BmpError::None ? "it cannot be loaded as a picture" : std::string(gfx::BmpErrorText(why));
+  if (why == gfx::BmpError::TooLarge)
+    text += " (" + std::to_string(gfx::kMaxSurfaceSide) + " pixels a side, " + std::to_string(gfx::kMaxSurfaceBytes) +
+            " bytes)";
+  if (why == gfx::BmpError::OverBudget)
+    text += " (" + std::to_string(pictures_.InUse()) + " of " + std::to_string(pictures_.Bound()) + " bytes in use)";
+  return text;
 }
 
 std::shared_ptr<gfx::Surface> DirectDrawObject::Counted(std::shared_ptr<gfx::Surface> surface) const {
@@ -51,10 +94,10 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::Counted(std::shared_ptr<gfx::Sur
 }
 
 std::shared_ptr<gfx::Surface> DirectDrawObject::CreatePrimarySurface(int32_t back_buffers) const {
-  auto front = Counted(gfx::MakeSurface(display_width_, display_height_, display_format_));
+  auto front = CreateFixedBuffer(gfx::FixedBuffer::ScreenPage, display_width_, display_height_);
   gfx::Surface* last = front.get();
   for (int32_t i = 0; last && i < back_buffers; ++i) {
-    auto back = Counted(gfx::MakeSurface(display_width_, display_height_, display_format_));
+    auto back = CreateFixedBuffer(gfx::FixedBuffer::ScreenPage, display_width_, display_height_);
     if (!back) return nullptr;
     last->SetAttached(back);
     last = back.get();
@@ -74,7 +117,7 @@ std::shared_ptr<gfx::Surface> DirectDrawObject::CreateSurfaceFromFile(const std:
     if (why) *why = bytes.Status == fs::ReadStatus::TooLarge ? gfx::BmpError::TooLarge : gfx::BmpError::NotBitmap;
     return nullptr;
   }
-  return Counted(gfx::DecodeBmpSurface(bytes.Bytes, display_format_, display_palette_->Entries(), why, &pictures_));
+  return Counted(gfx::DecodeBmpSurface(bytes.Bytes, display_format_, display_palette_->Entries(), pictures_, why));
 }
 
 std::shared_ptr<gfx::Palette> DirectDrawObject::CreatePalette(const gfx::PaletteEntries& entries) const {

@@ -5,6 +5,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/fs/bounded_read.h"
 #include "platform/gfx/bmp.h"
@@ -90,7 +93,20 @@ class DirectDrawObject {
   uint64_t VerticalBlankWaits() const { return vblank_waits_; }
 
   // Platform surface and palette creation. Null on failure.
-  std::shared_ptr<gfx::Surface> CreateSurface(int32_t width, int32_t height, gfx::PixelFormat format) const;
+  //
+  // A blank surface, charged to Pictures() when it is made. Null for a side below 1, and
+  // refused past a surface's bounds or the budget: `why` (when given) then says which, and
+  // the log names `what` (what the surface is for) and why, once until a surface of that
+  // name and at least that size is made again.
+  std::shared_ptr<gfx::Surface> CreateSurface(int32_t width, int32_t height, gfx::PixelFormat format,
+                                              std::string_view what, gfx::BmpError* why = nullptr);
+  // The surface a picture read from a file is copied into: charged alike, and refused
+  // without a line, the loader naming the file.
+  std::shared_ptr<gfx::Surface> CreatePictureSurface(int32_t width, int32_t height, gfx::PixelFormat format,
+                                                     gfx::BmpError& why);
+  // One of the program's fixed buffers (gfx::FixedBuffer), in the display format, uncharged.
+  std::shared_ptr<gfx::Surface> CreateFixedBuffer(gfx::FixedBuffer which, int32_t width, int32_t height) const;
+  // The screen: as large as the display, with `back_buffers` pages to flip with.
   std::shared_ptr<gfx::Surface> CreatePrimarySurface(int32_t back_buffers) const;
   // A picture file converted to the display format; null when missing or not readable,
   // `why` (when given) then says why (NotBitmap for a missing file, TooLarge for a picture
@@ -100,10 +116,17 @@ class DirectDrawObject {
                                                       fs::FileBytes* read = nullptr);
   std::shared_ptr<gfx::Palette> CreatePalette(const gfx::PaletteEntries& entries) const;
 
-  // What the program's pictures from files hold together, and its bound: every picture
-  // loaded through this object is charged to it before its memory is taken.
+  // What the program's surfaces hold together, and its bound: every surface made through
+  // this object but the fixed buffers (pictures from files, blank surfaces, copies) is
+  // charged to it before its memory is taken.
   gfx::PictureBudget& Pictures() { return pictures_; }
   const gfx::PictureBudget& Pictures() const { return pictures_; }
+  // Why a picture or surface was refused, in words for the log: the budget's figures for
+  // OverBudget, a surface's bounds for TooLarge.
+  std::string RefusalText(gfx::BmpError why) const;
+
+  // Where the lines about refused surfaces go (the program's log); none: not said.
+  void SetLog(std::function<void(std::string_view)> log) { log_ = std::move(log); }
 
   // Moves on with every change to a surface made here (gfx::Surface::CountChangesIn): the
   // same count means no picture of this object changed.
@@ -125,6 +148,10 @@ class DirectDrawObject {
   uint64_t vblank_waits_ = 0;
   std::shared_ptr<uint64_t> surface_changes_ = std::make_shared<uint64_t>(0);
   gfx::PictureBudget pictures_;
+  std::function<void(std::string_view)> log_;
+  // What refused surfaces are for, each with the memory it was first refused: said once, until
+  // a surface of that name at least that large is made again.
+  std::vector<std::pair<std::string, uint64_t>> refused_;
 
   std::shared_ptr<gfx::Surface> Counted(std::shared_ptr<gfx::Surface> surface) const;
 };

@@ -30,7 +30,9 @@ void BaseTilesCache::Keep(Inputs in) {
   const gfx::Surface& target = *in.target;
   // A view that scrolls keeps a drawing every frame: the same memory serves.
   if (!pixels_ || pixels_->Width() != in.width || pixels_->Height() != in.height || pixels_->Format() != target.Format())
-    pixels_ = std::make_unique<gfx::Surface>(in.width, in.height, target.Format());
+    pixels_ = gfx::MakeSurfaceBeside(target, in.width, in.height, target.Format());
+  // No room beside the target: the area is drawn tile by tile.
+  if (!pixels_) return Forget();
   CopyArea(*pixels_, target, in.width, in.height);
   target_ = in.target;
   sheet_ = in.sheet;

@@ -33,7 +33,7 @@ class BaseTilesCache {
   std::weak_ptr<const gfx::Surface> sheet_;
   uint64_t sheet_version_ = 0;
   std::vector<int32_t> places_;
-  std::unique_ptr<gfx::Surface> pixels_;  // the drawing, width x height
+  std::shared_ptr<gfx::Surface> pixels_;  // the drawing, width x height, charged beside the target
 };
 
 }  // namespace velna

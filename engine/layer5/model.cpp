@@ -155,6 +155,7 @@ void clsLayer5::RefreshPrintXY() {
 void clsLayer5::ResizeVisibleSurface() {
   if (!VisibleSurface_) VisibleSurface_ = std::make_unique<clsDirectDraw>();
   InitializeSurfaceArgs args;
+  args.What = "a map view's tiles";
   args.Width = DrawWidth_ * TileWidth_;
   args.Height = DrawHeight_ * TileWidth_;
   args.OffScreenVideo = true;

@@ -32,6 +32,7 @@ clsDirectDraw& clsLayer5::TakeSkillSurface(const std::shared_ptr<clsCharacters>&
   }
   auto surface = std::make_shared<clsDirectDraw>();
   InitializeSurfaceArgs args;
+  args.What = "a skill's frames";
   args.Width = kSkillSurfaceWidth;
   args.Height = kSkillSurfaceHeight;
   args.TransparentColor = host_.ColorKey;

@@ -72,8 +72,9 @@ void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDra
     args.FilePath = path;
     args.TransparentColor = ColorKey;
     surface->InitializeSurface(DirectDraw, args);
-    // A sheet past the picture budget or a surface's memory is named and left empty: the editor goes on.
-    if (surface->RefusedUnheld()) {
+    // A sheet that cannot be held or read as a picture (past the budget or a surface's bounds,
+    // damaged) is named and left empty: the editor goes on.
+    if (!surface->Surface()) {
       if (left_out.empty()) why_left_out = surface->PictureRefusal();
       left_out.push_back(path);
       continue;
@@ -85,6 +86,7 @@ void LoadCharacterSheets(const fs::GameFolder& game, DirectDrawObject* DirectDra
   auto rows = static_cast<int32_t>((names.size() + kThumbnailColumns - 1) / kThumbnailColumns);
   auto thumbnails = std::make_unique<clsDirectDraw>();
   InitializeSurfaceArgs args;
+  args.What = "the character sheets' thumbnails";
   args.Width = kThumbnailColumns * kCharFrameSize;
   args.Height = kCharFrameSize * std::max(rows, 1);
   args.TransparentColor = ColorKey;

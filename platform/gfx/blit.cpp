@@ -185,7 +185,9 @@ bool Blt(Surface& dst, Rect dst_rect, const Surface& src, Rect src_rect, bool ke
   const Surface* from = &src;
   std::shared_ptr<Surface> snapshot;
   if (&dst == &src) {
-    snapshot = std::make_shared<Surface>(src);
+    // Charged beside the surface: no room for the copy, no stretch.
+    snapshot = CopySurface(src);
+    if (!snapshot) return false;
     from = snapshot.get();
   }
   const size_t bpp = static_cast<size_t>(BytesPerPixel(src.Format()));

@@ -94,8 +94,8 @@ BmpError ParseLayout(std::span<const uint8_t> f, BmpInfo& info, bool zero_fill) 
   const uint16_t bits = info.bit_count;
   const bool rle = info.compression == kBmpRle8 || info.compression == kBmpRle4;
   if (!CompressionFits(info.compression, bits)) return BmpError::Damaged;
-  if (width < 1 || width > kMaxSurfaceSide || height == 0 || height < -kMaxSurfaceSide || height > kMaxSurfaceSide)
-    return BmpError::Damaged;
+  if (width < 1 || height == 0) return BmpError::Damaged;
+  if (width > kMaxSurfaceSide || height < -kMaxSurfaceSide || height > kMaxSurfaceSide) return BmpError::TooLarge;
   if (rle && height < 0) return BmpError::Damaged;  // run-length pictures are stored bottom up
   info.width = width;
   info.top_down = height < 0;
@@ -148,7 +148,8 @@ BmpError ReadBmp8(std::span<const uint8_t> file, Bmp8& out, PictureBudget* budge
   const Fields r{file};
   if (r.U16(r.U32(14) == kOldestHeader ? 24 : 28) != 8) return BmpError::Unsupported;
   BmpInfo info;
-  if (ParseLayout(file, info, true) != BmpError::None) return BmpError::Damaged;
+  if (const BmpError err = ParseLayout(file, info, true); err != BmpError::None)
+    return err == BmpError::TooLarge ? err : BmpError::Damaged;
   const bool rle = info.compression == kBmpRle8;
   if (info.compression != kBmpRgb && !rle) return BmpError::Damaged;
   const uint64_t bytes = SurfaceBytes(info.width, info.height, PixelFormat::Indexed8);

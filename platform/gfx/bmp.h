@@ -18,7 +18,7 @@ enum class BmpError {
   NotBitmap,    // no "BM", or a header too short to be one
   Damaged,      // truncated, compressed where not allowed, sizes that do not fit
   Unsupported,  // a bit depth or compression this reader does not take
-  TooLarge,     // the surface it would make passes kMaxSurfaceBytes
+  TooLarge,     // the surface it would make passes kMaxSurfaceSide or kMaxSurfaceBytes
   OverBudget,   // the surface would take the program's pictures past their budget
 };
 
@@ -86,11 +86,11 @@ std::vector<uint8_t> WriteBmp8(int32_t width, int32_t height, std::span<const ui
 // matched to `reference` (the display palette): an index whose colour equals the
 // reference's entry of the same index keeps it, other colours take NearestIndex. For
 // Rgb32 every pixel becomes its 0x00RRGGBB colour. Pixels a run-length stream leaves out
-// take colour 0. Null when the file is refused; `error` (when given) says why: TooLarge
-// and OverBudget before anything is allocated, Damaged for a stream that lies about its
-// picture. With a `budget` the surface is charged to it and holds the charge.
+// take colour 0. The surface is charged to `budget` and holds the charge. Null when the file
+// is refused; `error` (when given) says why: TooLarge and OverBudget before anything is
+// allocated, Damaged for a stream that lies about its picture.
 std::shared_ptr<Surface> DecodeBmpSurface(std::span<const uint8_t> file, PixelFormat format,
-                                          const PaletteEntries& reference, BmpError* error = nullptr,
-                                          PictureBudget* budget = nullptr);
+                                          const PaletteEntries& reference, PictureBudget& budget,
+                                          BmpError* error = nullptr);
 
 }  // namespace velna::gfx

@@ -22,8 +22,7 @@ uint8_t Channel(uint32_t v, uint32_t mask) {
 }  // namespace
 
 std::shared_ptr<Surface> DecodeBmpSurface(std::span<const uint8_t> file, PixelFormat format,
-                                          const PaletteEntries& reference, BmpError* error,
-                                          PictureBudget* budget) {
+                                          const PaletteEntries& reference, PictureBudget& budget, BmpError* error) {
   auto refuse = [&](BmpError why) -> std::shared_ptr<Surface> {
     if (error) *error = why;
     return nullptr;
@@ -34,12 +33,9 @@ std::shared_ptr<Surface> DecodeBmpSurface(std::span<const uint8_t> file, PixelFo
   if (BmpError err = ParseBmpLayout(file, info); err != BmpError::None) return refuse(err);
   if (SurfaceBytes(info.width, info.height, format) > kMaxSurfaceBytes) return refuse(BmpError::TooLarge);
   if (BmpError err = ParseBmp(file, info); err != BmpError::None) return refuse(err);
-  PictureCharge charge;
-  if (budget && !budget->Charge(SurfaceBytes(info.width, info.height, format), charge))
-    return refuse(BmpError::OverBudget);
-  auto surface = MakeSurface(info.width, info.height, format);
-  if (!surface) return refuse(BmpError::TooLarge);
-  surface->HoldCharge(std::move(charge));
+  SurfaceRefusal refused = SurfaceRefusal::None;
+  auto surface = MakeSurface(info.width, info.height, format, budget, &refused);
+  if (!surface) return refuse(refused == SurfaceRefusal::OverBudget ? BmpError::OverBudget : BmpError::TooLarge);
   const uint16_t bits = info.bit_count;
 
   // Indexed pictures: one translation per colour-table entry.

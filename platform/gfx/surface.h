@@ -18,13 +18,39 @@ enum class PixelFormat : uint8_t { Indexed8, Rgb32 };
 
 constexpr int BytesPerPixel(PixelFormat f) { return f == PixelFormat::Indexed8 ? 1 : 4; }
 
+// The program's own fixed buffers: the only surfaces made without a charge to its picture
+// budget. Each is as large as the screen or a window on it, whatever a game's files say;
+// every other surface is charged when it is made (MakeSurface).
+enum class FixedBuffer : uint8_t {
+  ScreenPage,    // the primary surface and the pages it flips with
+  BackBuffer,    // the runtime's back buffer, where each frame is composed
+  ShownFrame,    // a frame the runtime's window shows over the game (its message box)
+  WindowPixels,  // a window's own pixels: a platform message box, an editor picture box
+};
+
+// Why a surface was not made.
+enum class SurfaceRefusal : uint8_t {
+  None,
+  TooLarge,    // a side not 1..kMaxSurfaceSide, or memory past kMaxSurfaceBytes
+  OverBudget,  // the program's picture budget has no room for it
+};
+
+class Surface;
+std::shared_ptr<Surface> MakeSurface(int32_t width, int32_t height, PixelFormat format, PictureBudget& budget,
+                                     SurfaceRefusal* why);
+std::shared_ptr<Surface> MakeFixedBuffer(FixedBuffer which, int32_t width, int32_t height, PixelFormat format);
+std::shared_ptr<Surface> MakeSurfaceBeside(const Surface& owner, int32_t width, int32_t height, PixelFormat format);
+
 // A software surface: pixel memory, a source colour key, an attached palette and, for a
 // flipping primary, the attached back buffer. Rows are `Pitch()` bytes apart (the row
 // length rounded up to 4 bytes), so code that walks the memory must honour the pitch.
+//
+// Made only by MakeSurface (charged) and MakeFixedBuffer, and never copied, so no surface
+// escapes the budget.
 class Surface {
  public:
-  // Width and height must be 1 or more; see MakeSurface for the checked form.
-  Surface(int32_t width, int32_t height, PixelFormat format);
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
 
   int32_t Width() const { return width_; }
   int32_t Height() const { return height_; }
@@ -86,12 +112,18 @@ class Surface {
   // are worth keeping (see OpaqueRunsSlot).
   const OpaqueRuns* KeyedRuns(uint32_t key) const { return runs_.For(*this, key, version_); }
 
-  // A picture from a file keeps its share of the program's picture budget while it lives.
-  void HoldCharge(PictureCharge charge) { charge_ = std::move(charge); }
+  // Its share of the program's picture budget, held while it lives; empty for a fixed buffer.
   uint64_t ChargedBytes() const { return charge_.Bytes(); }
   const PictureCharge& Charge() const { return charge_; }
 
  private:
+  friend std::shared_ptr<Surface> MakeSurface(int32_t, int32_t, PixelFormat, PictureBudget&, SurfaceRefusal*);
+  friend std::shared_ptr<Surface> MakeFixedBuffer(FixedBuffer, int32_t, int32_t, PixelFormat);
+  friend std::shared_ptr<Surface> MakeSurfaceBeside(const Surface&, int32_t, int32_t, PixelFormat);
+  friend std::shared_ptr<Surface> CopySurface(const Surface&);
+  // Width and height 1 or more, checked by the makers.
+  Surface(int32_t width, int32_t height, PixelFormat format, PictureCharge charge);
+
   void Changed() {
     ++version_;
     if (changes_) ++*changes_;
@@ -123,9 +155,22 @@ constexpr uint64_t SurfaceBytes(int32_t width, int32_t height, PixelFormat forma
   return ((uint64_t(width) * uint64_t(BytesPerPixel(format)) + 3) & ~uint64_t{3}) * uint64_t(height);
 }
 
-// A new blank (zeroed) surface, or null when a side is not 1..kMaxSurfaceSide or the
-// memory would pass kMaxSurfaceBytes.
-std::shared_ptr<Surface> MakeSurface(int32_t width, int32_t height, PixelFormat format);
+// A new blank (zeroed) surface charged to `budget` before its memory is taken, holding the
+// charge while it lives; null when a side is not 1..kMaxSurfaceSide, the memory would pass
+// kMaxSurfaceBytes or the budget has no room (`why`, when given, says which).
+std::shared_ptr<Surface> MakeSurface(int32_t width, int32_t height, PixelFormat format, PictureBudget& budget,
+                                     SurfaceRefusal* why = nullptr);
+
+// One of the program's fixed buffers, blank and uncharged; null past a surface's bounds.
+std::shared_ptr<Surface> MakeFixedBuffer(FixedBuffer which, int32_t width, int32_t height, PixelFormat format);
+
+// A blank surface kept beside `owner` (a copy of some of its pixels): charged beside its
+// charge (PictureCharge::ChargeBeside). Beside a fixed buffer it is charged to nothing and
+// may be no larger. Null when refused.
+std::shared_ptr<Surface> MakeSurfaceBeside(const Surface& owner, int32_t width, int32_t height, PixelFormat format);
+
+// A copy of `from`'s pixels, key and palette, made beside it (MakeSurfaceBeside).
+std::shared_ptr<Surface> CopySurface(const Surface& from);
 
 // The colour a raw pixel value shows: the palette's entry for an index, the unpacked colour
 // for 0x00RRGGBB. Returned as an RGB long.

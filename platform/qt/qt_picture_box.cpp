@@ -35,7 +35,7 @@ gfx::Surface* QtPictureBox::WindowSurface(gfx::PixelFormat format) {
   const int32_t w = std::max(1, width());
   const int32_t h = std::max(1, height());
   if (!surface_ || surface_->Width() != w || surface_->Height() != h || surface_->Format() != format)
-    surface_ = gfx::MakeSurface(w, h, format);
+    surface_ = gfx::MakeFixedBuffer(gfx::FixedBuffer::WindowPixels, w, h, format);
   return surface_.get();
 }
 

@@ -46,7 +46,7 @@ bool SdlBoxWindow::Open() {
   box_.emplace(fonts_, title_, text_, kind_, gfx::FontSpec{}, UsableArea(), default_);
   box_->MoveTo(0, 0);
   const gfx::Rect b = box_->Bounds();
-  picture_ = gfx::MakeSurface(b.Width(), b.Height(), gfx::PixelFormat::Rgb32);
+  picture_ = gfx::MakeFixedBuffer(gfx::FixedBuffer::WindowPixels, b.Width(), b.Height(), gfx::PixelFormat::Rgb32);
   if (!picture_) return false;
   window_.reset(SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, b.Width(),
                                  b.Height(), SDL_WINDOW_HIDDEN));

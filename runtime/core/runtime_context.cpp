@@ -38,6 +38,7 @@ RuntimeContext::RuntimeContext(const RuntimeServices& services)
   // The runtime has no use for the editor's cell hook nor the debug refresh.
   Engine.OnLayerCellChanged = [](uint8_t, int16_t, int16_t, bool, int32_t) {};
   Engine.RefreshDebugHook = [] {};
+  DirectDraw.SetLog([this](std::string_view line) { Log(line); });
 }
 
 RuntimeContext::~RuntimeContext() = default;

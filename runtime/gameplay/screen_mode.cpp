@@ -50,6 +50,7 @@ class SleepingScope {
 std::unique_ptr<clsDirectDraw> ScreenCopy(RuntimeContext& ctx, const clsDirectDraw& from) {
   auto copy = std::make_unique<clsDirectDraw>();
   InitializeSurfaceArgs args;
+  args.What = "a copy of the screen";
   args.Width = kScreenWidth;
   args.Height = kScreenHeight;
   args.TransparentColor = ctx.Engine.ColorKey;

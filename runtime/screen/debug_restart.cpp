@@ -35,6 +35,7 @@ void RecreateBackBuffer(RuntimeContext& ctx) {
   InitializeSurfaceArgs args;
   args.Width = kScreenWidth;
   args.Height = kScreenHeight;
+  args.Fixed = gfx::FixedBuffer::BackBuffer;
   args.OffScreenVideo = true;
   if (back->InitializeSurface(&ctx.DirectDraw, args)) return;
   args.OffScreenVideo = false;

@@ -46,7 +46,7 @@ class BoxEvents final : public window::WindowEvents {
 
 // The frame the box is drawn over: the back buffer as last composed, else black.
 std::shared_ptr<gfx::Surface> BaseFrame(RuntimeContext& ctx) {
-  auto frame = gfx::MakeSurface(kScreenWidth, kScreenHeight, gfx::PixelFormat::Rgb32);
+  auto frame = gfx::MakeFixedBuffer(gfx::FixedBuffer::ShownFrame, kScreenWidth, kScreenHeight, gfx::PixelFormat::Rgb32);
   const clsDirectDraw* back = ctx.Screen.BackBuffer.get();
   const std::shared_ptr<gfx::Surface> picture = back ? back->Surface() : nullptr;
   if (frame && picture && picture->Width() == kScreenWidth && picture->Height() == kScreenHeight) {
@@ -65,7 +65,8 @@ std::optional<ui::MsgAnswer> ShowBoxInWindow(RuntimeContext& ctx, std::string_vi
   if (!ctx.Screen.WindowCreated) return std::nullopt;
   window::GameWindow& w = ctx.Window();
   const std::shared_ptr<gfx::Surface> base = BaseFrame(ctx);
-  const std::shared_ptr<gfx::Surface> shown = gfx::MakeSurface(kScreenWidth, kScreenHeight, gfx::PixelFormat::Rgb32);
+  const std::shared_ptr<gfx::Surface> shown =
+      gfx::MakeFixedBuffer(gfx::FixedBuffer::ShownFrame, kScreenWidth, kScreenHeight, gfx::PixelFormat::Rgb32);
   if (!base || !shown) return std::nullopt;
   w.Show();
   if (ctx.Run.CursorHidden) w.SetCursorVisible(true);

@@ -151,8 +151,9 @@ void LoadCharImages(RuntimeContext& ctx) {
     args.FilePath = path.string();
     args.TransparentColor = ctx.Engine.ColorKey;
     sheet->InitializeSurface(&ctx.DirectDraw, args);
-    // A sheet past the picture budget or a surface's memory is named and its characters go unseen; the game plays on.
-    if (sheet->RefusedUnheld()) {
+    // A sheet that cannot be held or read as a picture (past the budget or a surface's bounds,
+    // damaged) is named with why and its characters go unseen; the game plays on.
+    if (!sheet->Surface()) {
       LogUnloadedPicture(ctx, path.string(), *sheet);
       continue;
     }

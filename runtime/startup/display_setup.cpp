@@ -57,6 +57,7 @@ void SetupDisplay(RuntimeContext& ctx) {
   InitializeSurfaceArgs back;
   back.Width = kScreenWidth;
   back.Height = kScreenHeight;
+  back.Fixed = gfx::FixedBuffer::BackBuffer;
   back.OffScreenVideo = true;
   if (!ctx.Screen.BackBuffer->InitializeSurface(&ctx.DirectDraw, back)) {
     back.OffScreenVideo = false;

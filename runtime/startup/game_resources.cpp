@@ -47,9 +47,10 @@ clsDirectDraw& LoadPicture(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& 
 }
 
 clsDirectDraw& MakeBlank(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surface, int32_t width,
-                         int32_t height) {
+                         int32_t height, std::string what) {
   if (!surface) surface = std::make_unique<clsDirectDraw>();
   InitializeSurfaceArgs args;
+  args.What = std::move(what);
   args.Width = width;
   args.Height = height;
   args.TransparentColor = ctx.Engine.ColorKey;
@@ -57,17 +58,10 @@ clsDirectDraw& MakeBlank(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& su
   return *surface;
 }
 
-// A blank surface as large as a skin: the skin's file sizes it, so it is charged as a picture.
+// A blank surface as large as a skin: the log names the skin when there is no room for it.
 void MakeBlankAsLarge(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surface, const clsDirectDraw& skin,
                       std::string_view name) {
-  if (!surface) surface = std::make_unique<clsDirectDraw>();
-  InitializeSurfaceArgs args;
-  args.Width = skin.Width();
-  args.Height = skin.Height();
-  args.TransparentColor = ctx.Engine.ColorKey;
-  args.SizedByGameFiles = true;
-  surface->InitializeSurface(&ctx.DirectDraw, args);
-  LogUnloadedPicture(ctx, "the window as large as " + GameFile(ctx, name), *surface);
+  MakeBlank(ctx, surface, skin.Width(), skin.Height(), "the window as large as " + GameFile(ctx, name));
 }
 
 // A short stat-set file plays, the sets it lacks reading as zero (unused): it is named, not
@@ -93,11 +87,11 @@ void LoadSkins(RuntimeContext& ctx) {
   LoadPicture(ctx, r.StatusSkin, "status.bmp", key);
   LoadPicture(ctx, r.MaskSkin, "mask.bmp", key);
   LoadPicture(ctx, r.MessageMaskSkin, "mask.bmp", 0);  // black is transparent here
-  MakeBlank(ctx, r.MapCharMarkSurface, 32, 11);
+  MakeBlank(ctx, r.MapCharMarkSurface, 32, 11, "the map's character mark");
   LoadPicture(ctx, r.MenuSkinA, "skins\\menua.bmp", key);
   LoadPicture(ctx, r.MenuSkinB, "skins\\menub.bmp", key);
 
-  clsDirectDraw& chat = MakeBlank(ctx, r.ChatSurface, 640, 480);
+  clsDirectDraw& chat = MakeBlank(ctx, r.ChatSurface, 640, 480, "the chat's lines");
   chat.SettingFont(r.WindowFont);
   chat.BltColorFill(0, 0, 640, 480, key);
 

@@ -62,7 +62,7 @@ void clsLists::InitializeList(RuntimeContext& ctx, const std::vector<std::string
   args.Height = EmptyList || !SourceSkin ? Height : SourceSkin->Height();
   args.TransparentColor = ctx.Engine.ColorKey;
   args.PalettePath = palette;
-  args.SizedByGameFiles = true;  // a skin's size or game.inf's
+  args.What = "a list's window";
   window_->InitializeSurface(&ctx.DirectDraw, args);
   if (!window_->Surface()) window_.reset();
 

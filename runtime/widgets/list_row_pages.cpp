@@ -26,6 +26,7 @@ std::unique_ptr<clsDirectDraw> ListRowPages::MakeSurface(int32_t rows) const {
   if (!direct_draw_ || width_ < 1) return nullptr;
   auto surface = std::make_unique<clsDirectDraw>();
   InitializeSurfaceArgs args;
+  args.What = "a list's page of rows";
   args.Width = width_;
   args.Height = rows * kRow;
   args.TransparentColor = color_key_;

@@ -105,6 +105,7 @@ void BuildMenuFrame(RuntimeContext& ctx, int32_t Width, int32_t Height) {
   auto& surface = ctx.Layers.MenuWindowSurface;
   surface = std::make_unique<clsDirectDraw>();
   InitializeSurfaceArgs args;
+  args.What = "the menu's window";
   args.Width = w;
   args.Height = h;
   surface->InitializeSurface(&ctx.DirectDraw, args);

@@ -9,7 +9,6 @@
 #include "engine/layer5/cls_layer5.h"
 #include "platform/fs/game_folder.h"
 #include "runtime/core/runtime_calls.h"
-#include "runtime/core/unloaded_picture.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/startup/key_bindings.h"
 #include "runtime/widgets/text_chars.h"
@@ -67,14 +66,11 @@ void ShowMessageWindow(RuntimeContext& ctx, uint8_t HAlign, uint8_t VAlign, bool
   args.Width = skin_w;
   args.Height = w.MessageWindowRows * w.MessageTileHeight;
   args.TransparentColor = ctx.Engine.ColorKey;
-  args.SizedByGameFiles = true;  // menua.bmp's width
+  args.What = "the game menu's window as wide as skins\\menua.bmp";
   if (!ctx.Run.PaletteFile.empty()) {
     if (auto path = fs::GameFolder(ctx.Run.GamePath).Resolve(ctx.Run.PaletteFile)) args.PalettePath = path->string();
   }
-  if (args.Width > 0 && args.Height > 0) {
-    surface->InitializeSurface(&ctx.DirectDraw, args);
-    LogUnloadedPicture(ctx, "the game menu's window as wide as skins\\menua.bmp", *surface);
-  }
+  if (args.Width > 0 && args.Height > 0) surface->InitializeSurface(&ctx.DirectDraw, args);
 
   const int32_t width = args.Width, height = args.Height;
   int32_t x = 15, y = 465 - height;

@@ -11,26 +11,26 @@
 namespace velna::demo {
 
 Canvas::Canvas(int32_t width, int32_t height, uint8_t fill)
-    : surface_(width, height, gfx::PixelFormat::Indexed8) {
+    : surface_(gfx::MakeSurface(width, height, gfx::PixelFormat::Indexed8, budget_)) {
   Fill(0, 0, width, height, fill);
 }
 
 void Canvas::Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t c) {
   if (w <= 0 || h <= 0) return;
-  gfx::ColorFill(surface_, gfx::Rect{x, y, x + w, y + h}, c);
+  gfx::ColorFill(*surface_, gfx::Rect{x, y, x + w, y + h}, c);
 }
 
 void Canvas::Frame(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t c) {
-  gfx::DrawBox(surface_, x, y, x + w, y + h, c, 1);
+  gfx::DrawBox(*surface_, x, y, x + w, y + h, c, 1);
 }
 
 gfx::Size Canvas::Text(gfx::FontSystem& fonts, int32_t x, int32_t y, std::string_view utf8,
                        const gfx::FontSpec& font, uint8_t c) {
-  return fonts.DrawText(surface_, x, y, utf8, font, c, 0, true);
+  return fonts.DrawText(*surface_, x, y, utf8, font, c, 0, true);
 }
 
 void Canvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint8_t c) {
-  gfx::DrawLine(surface_, x1, y1, x2, y2, c, 1);
+  gfx::DrawLine(*surface_, x1, y1, x2, y2, c, 1);
   Dot(x2, y2, c);  // the pen leaves out the end point
 }
 
@@ -89,7 +89,7 @@ std::vector<uint8_t> Canvas::BmpBytes() const {
   const int32_t h = Height();
   std::vector<uint8_t> bottom_up(static_cast<size_t>(w) * static_cast<size_t>(h));
   for (int32_t y = 0; y < h; ++y) {
-    const uint8_t* row = surface_.Row(y);
+    const uint8_t* row = surface_->Row(y);
     std::copy(row, row + w, bottom_up.begin() + static_cast<ptrdiff_t>(h - 1 - y) * w);
   }
   return gfx::WriteBmp8(w, h, bottom_up, DemoPalette());

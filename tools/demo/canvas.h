@@ -1,10 +1,12 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "platform/fs/game_folder.h"
 #include "platform/gfx/font.h"
+#include "platform/gfx/picture_budget.h"
 #include "platform/gfx/surface.h"
 
 namespace velna::demo {
@@ -14,11 +16,11 @@ class Canvas {
  public:
   Canvas(int32_t width, int32_t height, uint8_t fill);
 
-  int32_t Width() const { return surface_.Width(); }
-  int32_t Height() const { return surface_.Height(); }
-  uint8_t At(int32_t x, int32_t y) const { return static_cast<uint8_t>(surface_.GetPixel(x, y)); }
+  int32_t Width() const { return surface_->Width(); }
+  int32_t Height() const { return surface_->Height(); }
+  uint8_t At(int32_t x, int32_t y) const { return static_cast<uint8_t>(surface_->GetPixel(x, y)); }
 
-  void Dot(int32_t x, int32_t y, uint8_t c) { surface_.SetPixel(x, y, c); }
+  void Dot(int32_t x, int32_t y, uint8_t c) { surface_->SetPixel(x, y, c); }
   void Fill(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t c);
   // A one-pixel outline of the rectangle.
   void Frame(int32_t x, int32_t y, int32_t w, int32_t h, uint8_t c);
@@ -44,7 +46,10 @@ class Canvas {
   std::vector<uint8_t> BmpBytes() const;
 
  private:
-  gfx::Surface surface_;
+  // The demo's pictures are the kit's own, of sizes this code gives: each is charged to a
+  // budget of its own (the default bound).
+  gfx::PictureBudget budget_;
+  std::shared_ptr<gfx::Surface> surface_;
 };
 
 // A deterministic hash of a position and a seed, for scattered details.

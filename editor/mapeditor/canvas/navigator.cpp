@@ -146,6 +146,7 @@ void ClampNavigatorOrigin(NavigatorState& n) {
 std::shared_ptr<clsDirectDraw> NewNavigatorSurface(EditorContext& ctx, int32_t width, int32_t height) {
   auto s = std::make_shared<clsDirectDraw>();
   InitializeSurfaceArgs a;
+  a.What = "the map navigator";
   a.Width = width;
   a.Height = height;
   a.TransparentColor = ctx.State.Engine.ColorKey;

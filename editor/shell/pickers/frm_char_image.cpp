@@ -93,6 +93,7 @@ frmCharImage::~frmCharImage() = default;
 
 void frmCharImage::Form_Load() {
   InitializeSurfaceArgs a;
+  a.What = "the character sheet preview";
   a.Width = static_cast<int32_t>(picCharImage->Width()) / ui::kTwipsPerPixel;
   a.Height = static_cast<int32_t>(picCharImage->Height()) / ui::kTwipsPerPixel;
   a.TransparentColor = ctx_.State.Engine.ColorKey;

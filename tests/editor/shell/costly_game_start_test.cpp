@@ -2,9 +2,10 @@
 // resident memory measured from the child's start against the bound the editor states beyond
 // what it holds on a plain game (its picture budget, here small, beside its glyph bound): every
 // picture slot a tiny file claiming a large picture, many keyed checkerboard character sheets,
-// the screen preview's texts at the largest size game.inf can give. It starts, names the sheets
-// it left out in one box, and stays within the bound. Caught before: the glyphs of such fonts
-// alone ran the child out of memory.
+// the screen preview's texts at the largest size game.inf can give, a map of the most NPCs opened.
+// It starts, names the sheets it left out in one box, and stays within the bound. Caught before:
+// the glyphs of such fonts alone ran the child out of memory; the characters' marks were charged
+// nowhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/mapeditor/documents/map_open_save.h"
 #include "editor/shell/editor_context.h"
 #include "engine/helpers/apply_font_style.h"
 #include "platform/gfx/bmp.h"
@@ -21,6 +23,7 @@
 #include "tests/platform/gfx/rle_stream.h"
 #include "tests/support/limited_child.h"
 #include "tests/support/hangul_text.h"
+#include "tests/support/test_surface.h"
 
 namespace velna::editor {
 namespace {
@@ -29,6 +32,10 @@ using testing::EditorHarness;
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kBudget = 24 * kMiB;
+// Near the most characters a map's NPC table gives (32,759), and what each holds beside its
+// pixels (its record, its state, its walk; about 6.5 KiB in this sanitized build).
+constexpr int32_t kMostNpcs = 32000;
+constexpr uint64_t kCharacterBytes = 8192;
 
 void WriteCostlyGame(const testsupport::TempDir& dir) {
   const std::vector<uint8_t> huge = testsupport::EmptyRleBmp(4096, 4096);  // 64 MiB at 32 bits, from 1 KB
@@ -37,6 +44,11 @@ void WriteCostlyGame(const testsupport::TempDir& dir) {
     dir.Write(slot, huge);
   const std::vector<uint8_t> board = testsupport::KeyedCheckerboard(1024, 1024);
   for (int i = 0; i < 40; ++i) dir.Write("chars/board" + std::to_string(100 + i) + ".bmp", board);
+  MapObjectPart crowd;
+  crowd.NPCs.clear();
+  for (int32_t i = 0; i < kMostNpcs; ++i) crowd.NPCs.push_back(testing::PlacedNPC("군중", 2 * (i % 200), 2 * (i / 200)));
+  crowd.NPCCount = kMostNpcs;
+  testing::WriteMap(dir, "crowd.map", "군중", 200, kMostNpcs / 200, crowd);
 }
 
 // The editor started in a child held to `bound` beyond its start, on a costly game the screen
@@ -53,13 +65,14 @@ std::string StartInChild(EditorHarness& h, bool costly, uint64_t bound, uint64_t
     c.FontSize = 32767;
     gfx::FontSpec font;
     ApplyFontStyle(font, c);
-    auto canvas = gfx::MakeSurface(640, 480, h.ctx->DirectDraw.DisplayFormat());
+    auto canvas = testsupport::TestSurface(640, 480, h.ctx->DirectDraw.DisplayFormat());
     const std::string text = testsupport::HangulSyllables(40);
     for (int component = 0; costly && component < 50; ++component) {
       h.ctx->DirectDraw.Fonts().MeasureText(font, text);
       h.ctx->DirectDraw.Fonts().DrawText(*canvas, 0, 0, text.substr(static_cast<size_t>(component % 10) * 3, 12), font, 1,
                                          0, true);
     }
+    if (costly && !OpenMapFile(*h.ctx, "crowd.map")) return "the crowd's map did not open";
     const gfx::PictureBudget& budget = h.ctx->DirectDraw.Pictures();
     if (budget.InUse() > budget.Bound()) return "pictures past the budget";
     size_t left_out = 0;
@@ -74,8 +87,9 @@ std::string StartInChild(EditorHarness& h, bool costly, uint64_t bound, uint64_t
 
 TEST(CostlyGameStart, TheEditorStartsWithinTheStatedBound) {
   // Beside what the editor holds on a plain game: the pictures' budget and the glyphs' bound,
-  // and room for the decoders' work and one glyph drawn unkept.
-  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
+  // what the crowd's characters hold beside their pixels, and room for the decoders' work and
+  // one glyph drawn unkept.
+  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + kMostNpcs * kCharacterBytes + 16 * kMiB;
   EditorHarness plain;
   uint64_t plain_grew = 0;
   ASSERT_EQ(StartInChild(plain, false, uint64_t{1} << 30, plain_grew), "started");

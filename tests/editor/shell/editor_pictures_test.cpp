@@ -25,19 +25,6 @@ namespace {
 
 using testing::EditorHarness;
 
-// What the editor folder's pictures take when each is held once.
-uint64_t EachPictureOnce(const std::filesystem::path& folder, gfx::PixelFormat format) {
-  uint64_t sum = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.path().extension() != ".bmp") continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    gfx::BmpInfo info;
-    if (gfx::ParseBmpLayout(bytes, info) == gfx::BmpError::None) sum += gfx::SurfaceBytes(info.width, info.height, format);
-  }
-  return sum;
-}
-
 TEST(EditorPictures, EveryPictureFileIsHeldOnceHoweverManyViewsDrawFromIt) {
   EditorHarness h;
   h.dir.Write("intrface.bmp", testsupport::EmptyRleBmp(512, 512));
@@ -52,7 +39,14 @@ TEST(EditorPictures, EveryPictureFileIsHeldOnceHoweverManyViewsDrawFromIt) {
   EXPECT_EQ((*marks.begin())->Width(), 512);
   const gfx::PictureBudget& budget = h.ctx->DirectDraw.Pictures();
   EXPECT_GT(budget.InUse(), 0u);
-  EXPECT_LE(budget.InUse(), EachPictureOnce(h.dir.Path(), h.ctx->DirectDraw.DisplayFormat()));
+  // The budget holds the editor's blank surfaces too: against the same editor on a small
+  // intrface.bmp, the larger one adds its own size once.
+  EditorHarness small;
+  small.dir.Write("intrface.bmp", testsupport::EmptyRleBmp(64, 64));
+  small.Start();
+  const gfx::PixelFormat format = h.ctx->DirectDraw.DisplayFormat();
+  EXPECT_EQ(budget.InUse() - small.ctx->DirectDraw.Pictures().InUse(),
+            gfx::SurfaceBytes(512, 512, format) - gfx::SurfaceBytes(64, 64, format));
 }
 
 // An editor started with `name` a tiny file claiming a w x h picture past a budget of `bound`

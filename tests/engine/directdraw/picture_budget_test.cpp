@@ -2,7 +2,9 @@
 // charged what their surfaces take before the memory is taken, a picture past the budget is
 // refused and said why while the program goes on, and a picture that goes gives its share back.
 // Caught before: every such file was drawn, and the sum of them was bounded by nothing.
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/host.h"
@@ -119,7 +121,7 @@ TEST_F(PictureBudgetTest, PicturesThatCannotBeHeldAreRefusedInBothModes) {
       {"past a surface's memory", testsupport::EmptyRleBmp(16384, 4100), gfx::kDefaultPictureBudget,
        {gfx::BmpError::TooLarge, gfx::BmpError::None}},
       {"past a surface's side", testsupport::EmptyRleBmp(gfx::kMaxSurfaceSide + 1, 1), gfx::kDefaultPictureBudget,
-       {gfx::BmpError::Damaged, gfx::BmpError::Damaged}},
+       {gfx::BmpError::TooLarge, gfx::BmpError::TooLarge}},
       {"a run-length picture of negative height", upside.Build(), gfx::kDefaultPictureBudget,
        {gfx::BmpError::Damaged, gfx::BmpError::Damaged}},
       {"uncompressed, past the budget", plain.Build(), 1024, {gfx::BmpError::OverBudget, gfx::BmpError::OverBudget}},
@@ -161,10 +163,10 @@ TEST_F(PictureBudgetTest, APictureLoadedAgainInPlaceLosesItsRefusal) {
   }
 }
 
-// A blank surface as large as a picture the game's files give is charged as a picture: past
-// the budget it is refused and said why, and it gives its share back once. Caught before: such
-// surfaces were made uncharged, even with the budget full.
-TEST_F(PictureBudgetTest, BlankSurfacesSizedByGameFilesAreChargedAndRefusedPastTheBudget) {
+// A blank surface is charged as a picture: past the budget it is refused and said why, and it
+// gives its share back once. Caught before: such surfaces were made uncharged, even with the
+// budget full.
+TEST_F(PictureBudgetTest, BlankSurfacesAreChargedAndRefusedPastTheBudget) {
   for (const LoadPath& path : kLoadPaths) {
     SCOPED_TRACE(path.what);
     dd.SetDisplayMode(640, 480, path.bits);
@@ -174,7 +176,6 @@ TEST_F(PictureBudgetTest, BlankSurfacesSizedByGameFilesAreChargedAndRefusedPastT
       auto s = std::make_unique<clsDirectDraw>();
       InitializeSurfaceArgs a;
       a.Width = a.Height = 64;
-      a.SizedByGameFiles = true;
       s->InitializeSurface(&dd, a);
       return s;
     };
@@ -189,13 +190,79 @@ TEST_F(PictureBudgetTest, BlankSurfacesSizedByGameFilesAreChargedAndRefusedPastT
     EXPECT_EQ(dd.Pictures().InUse(), each);
     InitializeSurfaceArgs again;
     again.Width = again.Height = 64;
-    again.SizedByGameFiles = true;
     EXPECT_TRUE(b->InitializeSurface(&dd, again)) << "made again in place, held once";
     EXPECT_EQ(dd.Pictures().InUse(), each);
     b.reset();
     EXPECT_EQ(dd.Pictures().InUse(), 0u);
     EXPECT_TRUE(boxes.Shown().empty());
   }
+}
+
+// Every surface the program makes is charged when it is made, whoever makes it, but the fixed
+// buffers (the screen's pages, the back buffer); a refused one is named in the log once until one
+// of its name is made again, and what is copied beside a surface is charged beside it. Caught
+// before: a blank surface nobody marked was made uncharged, even with the budget full, and its
+// refusal was said nowhere.
+TEST_F(PictureBudgetTest, EverySurfaceButTheFixedBuffersIsChargedAndARefusalIsSaidOnceByName) {
+  std::vector<std::string> said;
+  dd.SetLog([&](std::string_view line) { said.emplace_back(line); });
+  const uint64_t each = gfx::SurfaceBytes(64, 64, dd.DisplayFormat());
+  dd.Pictures().SetBound(2 * each);
+  auto make = [&](const std::string& what, int32_t w = 64, std::optional<gfx::FixedBuffer> fixed = std::nullopt) {
+    auto s = std::make_unique<clsDirectDraw>();
+    InitializeSurfaceArgs a;
+    a.What = what;
+    a.Width = w;
+    a.Height = 64;
+    a.Fixed = fixed;
+    s->InitializeSurface(&dd, a);
+    return s;
+  };
+  auto page = make("a list's page of rows");
+  ASSERT_TRUE(page->Surface());
+  EXPECT_EQ(page->Surface()->ChargedBytes(), each);
+  EXPECT_EQ(dd.Pictures().InUse(), each);
+
+  // The fixed buffers stand outside the budget.
+  auto back = make("the back buffer", 640, gfx::FixedBuffer::BackBuffer);
+  ASSERT_TRUE(back->Surface());
+  EXPECT_EQ(back->Surface()->ChargedBytes(), 0u);
+  clsDirectDraw primary;
+  InitializeSurfaceArgs screen;
+  screen.PrimarySurface = true;
+  screen.FlippingCount = 1;
+  ASSERT_TRUE(primary.InitializeSurface(&dd, screen));
+  EXPECT_EQ(primary.Surface()->ChargedBytes() + primary.Surface()->GetAttached()->ChargedBytes(), 0u);
+  EXPECT_EQ(dd.Pictures().InUse(), each);
+
+  // A copy beside a surface takes its share; past the budget there is none.
+  auto copy = gfx::CopySurface(*page->Surface());
+  ASSERT_TRUE(copy);
+  EXPECT_EQ(dd.Pictures().InUse(), 2 * each);
+  EXPECT_FALSE(gfx::CopySurface(*page->Surface()));
+
+  // Refused three times, said once; said again after one of its name was made.
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(make("a list's page of rows")->Surface());
+  EXPECT_FALSE(make("a character's mark")->Surface());
+  copy.reset();
+  EXPECT_TRUE(make("a list's page of rows")->Surface());
+  auto mark = make("a character's mark");
+  EXPECT_TRUE(mark->Surface());
+  EXPECT_FALSE(make("a list's page of rows")->Surface());
+  // Past a surface's side, whatever the budget.
+  dd.Pictures().SetBound(gfx::kDefaultPictureBudget);
+  EXPECT_FALSE(make("a label", gfx::kMaxSurfaceSide + 1)->Surface());
+  const std::string full = std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget)) + " (" + std::to_string(2 * each) +
+                           " of " + std::to_string(2 * each) + " bytes in use); a surface of 64 x 64 is not made";
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "a list's page of rows: " + full + " and the program goes on without it",
+                      "a character's mark: " + full + " and the program goes on without it",
+                      "a list's page of rows: " + full + " and the program goes on without it",
+                      "a label: " + std::string(gfx::BmpErrorText(gfx::BmpError::TooLarge)) +
+                          " (16384 pixels a side, 268435456 bytes); a surface of 16385 x 64 is not made and the "
+                          "program goes on without it",
+                  }));
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 // Every view draws its marks from intrface.bmp: the views of one host hold it once, loaded

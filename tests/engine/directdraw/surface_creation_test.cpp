@@ -164,7 +164,7 @@ TEST_F(SurfaceTest, APictureLargerThan256MiBIsRefusedAndSaidWhy) {
   a.FilePath = (dir / "huge.bmp").string();
   EXPECT_FALSE(s.InitializeSurface(&dd, a));
   EXPECT_TRUE(boxes.Shown().empty());
-  EXPECT_EQ(s.PictureRefusal(), "the picture is larger than a surface can hold (268435456 bytes)");
+  EXPECT_EQ(s.PictureRefusal(), "the picture is larger than a surface can hold (16384 pixels a side, 268435456 bytes)");
   EXPECT_EQ(s.Surface(), nullptr);
 }
 

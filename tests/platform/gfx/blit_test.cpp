@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "tests/platform/gfx/pixel_count.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
@@ -14,7 +15,7 @@ using gfx::Rect;
 
 // A surface whose pixel (x, y) holds x + 16 * y (8-bit) or that plus 0x100000 (32-bit).
 std::shared_ptr<gfx::Surface> Numbered(int32_t w, int32_t h, PixelFormat f) {
-  auto s = gfx::MakeSurface(w, h, f);
+  auto s = testsupport::TestSurface(w, h, f);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x)
       s->SetPixel(x, y, static_cast<uint32_t>(x + 16 * y) + (f == PixelFormat::Rgb32 ? 0x100000u : 0u));
@@ -47,7 +48,7 @@ TEST_P(BlitFormats, FastBlitClipsAgainstBothSurfaces) {
       {0, 0, {0, 0, 0, 0}, true, 16},
   };
   for (const Case& c : cases) {
-    auto dst = gfx::MakeSurface(8, 8, f);
+    auto dst = testsupport::TestSurface(8, 8, f);
     gfx::ColorFill(*dst, {}, 0xAA);
     auto src = Numbered(4, 4, f);
     EXPECT_EQ(gfx::BltFast(*dst, c.dx, c.dy, *src, c.src, false), c.accepted) << c.dx << "," << c.dy;
@@ -57,7 +58,7 @@ TEST_P(BlitFormats, FastBlitClipsAgainstBothSurfaces) {
 
 TEST_P(BlitFormats, ClippedFastBlitPutsPixelsInPlace) {
   const PixelFormat f = GetParam();
-  auto dst = gfx::MakeSurface(8, 8, f);
+  auto dst = testsupport::TestSurface(8, 8, f);
   auto src = Numbered(4, 4, f);
   gfx::BltFast(*dst, -2, 6, *src, {0, 0, 4, 4}, false);
   // Source (2, 0) lands at (0, 6); source (3, 1) at (1, 7).
@@ -68,9 +69,9 @@ TEST_P(BlitFormats, ClippedFastBlitPutsPixelsInPlace) {
 
 TEST_P(BlitFormats, KeyedBlitSkipsTheSourceKey) {
   const PixelFormat f = GetParam();
-  auto dst = gfx::MakeSurface(4, 1, f);
+  auto dst = testsupport::TestSurface(4, 1, f);
   gfx::ColorFill(*dst, {}, 9);
-  auto src = gfx::MakeSurface(4, 1, f);
+  auto src = testsupport::TestSurface(4, 1, f);
   src->SetPixel(0, 0, 5);
   src->SetPixel(1, 0, 7);
   src->SetPixel(2, 0, 5);
@@ -97,14 +98,14 @@ TEST_P(BlitFormats, KeyedRowsOfEveryWidthCopyAllButTheKey) {
   };
   for (int32_t width = 1; width <= 40; ++width)
     for (int32_t dx : {0, 1, 3}) {
-      auto src = gfx::MakeSurface(width, 2, f);
+      auto src = testsupport::TestSurface(width, 2, f);
       src->SetColorKey(key);
       for (int32_t y = 0; y < 2; ++y)
         for (int32_t x = 0; x < width; ++x) {
           const uint32_t v = next() % 3 == 0 ? key : (f == PixelFormat::Rgb32 ? next() & 0xFFFFFFu : next() % 200);
           src->SetPixel(x, y, v);
         }
-      auto dst = gfx::MakeSurface(48, 2, f);
+      auto dst = testsupport::TestSurface(48, 2, f);
       gfx::ColorFill(*dst, {}, 7);
       ASSERT_TRUE(gfx::BltFast(*dst, dx, 0, *src, {}, true));
       for (int32_t y = 0; y < 2; ++y)
@@ -123,20 +124,20 @@ TEST_P(BlitFormats, KeyedRowsOfEveryWidthCopyAllButTheKey) {
 TEST_P(BlitFormats, StretchBlitScalesAndClips) {
   const PixelFormat f = GetParam();
   auto src = Numbered(2, 2, f);
-  auto dst = gfx::MakeSurface(4, 4, f);
+  auto dst = testsupport::TestSurface(4, 4, f);
   EXPECT_TRUE(gfx::Blt(*dst, {0, 0, 4, 4}, *src, {}, false));
   EXPECT_EQ(dst->GetPixel(1, 1), src->GetPixel(0, 0));
   EXPECT_EQ(dst->GetPixel(2, 1), src->GetPixel(1, 0));
   EXPECT_EQ(dst->GetPixel(3, 3), src->GetPixel(1, 1));
 
   // Destination partly outside: only what fits is drawn.
-  auto dst2 = gfx::MakeSurface(4, 4, f);
+  auto dst2 = testsupport::TestSurface(4, 4, f);
   gfx::ColorFill(*dst2, {}, 0xAA);
   EXPECT_TRUE(gfx::Blt(*dst2, {-4, -4, 8, 8}, *src, {0, 0, 2, 2}, false));
   EXPECT_EQ(dst2->GetPixel(0, 0), src->GetPixel(0, 0));
   EXPECT_EQ(dst2->GetPixel(3, 3), src->GetPixel(1, 1));
   // A source rectangle reaching outside the source is refused and draws nothing.
-  auto dst4 = gfx::MakeSurface(4, 4, f);
+  auto dst4 = testsupport::TestSurface(4, 4, f);
   gfx::ColorFill(*dst4, {}, 0xAA);
   EXPECT_FALSE(gfx::Blt(*dst4, {0, 0, 4, 4}, *src, {-1, -1, 3, 3}, false));
   EXPECT_FALSE(gfx::Blt(*dst4, {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, *src,
@@ -144,7 +145,7 @@ TEST_P(BlitFormats, StretchBlitScalesAndClips) {
   EXPECT_EQ(CountOtherPixels(*dst4, 0xAA), 0);
 
   // A clip rectangle limits the drawing.
-  auto dst3 = gfx::MakeSurface(4, 4, f);
+  auto dst3 = testsupport::TestSurface(4, 4, f);
   Rect clip{1, 1, 2, 2};
   gfx::Blt(*dst3, {0, 0, 4, 4}, *Numbered(4, 4, f), {0, 0, 4, 4}, false, &clip);
   EXPECT_EQ(CountOtherPixels(*dst3, 0), 1);
@@ -180,20 +181,20 @@ TEST_P(BlitFormats, MirrorAndFill) {
 INSTANTIATE_TEST_SUITE_P(Both, BlitFormats, ::testing::Values(PixelFormat::Indexed8, PixelFormat::Rgb32));
 
 TEST(Blit, DifferentFormatsDoNotBlit) {
-  auto a = gfx::MakeSurface(2, 2, PixelFormat::Indexed8);
-  auto b = gfx::MakeSurface(2, 2, PixelFormat::Rgb32);
+  auto a = testsupport::TestSurface(2, 2, PixelFormat::Indexed8);
+  auto b = testsupport::TestSurface(2, 2, PixelFormat::Rgb32);
   EXPECT_FALSE(gfx::BltFast(*a, 0, 0, *b, {}, false));
   EXPECT_FALSE(gfx::Blt(*a, {}, *b, {}, false));
 }
 
 TEST(Surface, PitchIsPaddedAndPixelsOutsideAreIgnored) {
-  auto s = gfx::MakeSurface(3, 2, PixelFormat::Indexed8);
+  auto s = testsupport::TestSurface(3, 2, PixelFormat::Indexed8);
   EXPECT_EQ(s->Pitch(), 4u);
   s->SetPixel(-1, 0, 1);
   s->SetPixel(3, 0, 1);
   EXPECT_EQ(s->GetPixel(5, 5), 0u);
-  EXPECT_EQ(gfx::MakeSurface(0, 5, PixelFormat::Rgb32), nullptr);
-  EXPECT_EQ(gfx::MakeSurface(gfx::kMaxSurfaceSide + 1, 1, PixelFormat::Rgb32), nullptr);
+  EXPECT_EQ(testsupport::TestSurface(0, 5, PixelFormat::Rgb32), nullptr);
+  EXPECT_EQ(testsupport::TestSurface(gfx::kMaxSurfaceSide + 1, 1, PixelFormat::Rgb32), nullptr);
 }
 
 }  // namespace

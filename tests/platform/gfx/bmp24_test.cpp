@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "platform/gfx/bmp.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
 
 // A 3 x 2 32-bit surface: top row red, green, blue; bottom row white, black, grey.
-gfx::Surface Rgb3x2() {
-  gfx::Surface s(3, 2, gfx::PixelFormat::Rgb32);
+gfx::Surface& Rgb3x2(std::shared_ptr<gfx::Surface>& held) {
+  held = testsupport::TestSurface(3, 2, gfx::PixelFormat::Rgb32);
+  gfx::Surface& s = *held;
   const uint32_t px[2][3] = {{0xFF0000, 0x00FF00, 0x0000FF}, {0xFFFFFF, 0x000000, 0x808080}};
   for (int32_t y = 0; y < 2; ++y)
     for (int32_t x = 0; x < 3; ++x) s.SetPixel(x, y, px[y][x]);
@@ -19,7 +21,8 @@ gfx::Surface Rgb3x2() {
 }
 
 TEST(WriteBmp24, HeadersAndPaddedRowsBottomFirstInBlueGreenRedOrder) {
-  const std::vector<uint8_t> file = gfx::WriteBmp24(Rgb3x2(), {});
+  std::shared_ptr<gfx::Surface> held;
+  const std::vector<uint8_t> file = gfx::WriteBmp24(Rgb3x2(held), {});
   // 54 header bytes, two rows of 9 bytes padded to 12.
   ASSERT_EQ(file.size(), 54u + 24u);
   const std::vector<uint8_t> header(file.begin(), file.begin() + 54);
@@ -37,7 +40,8 @@ TEST(WriteBmp24, HeadersAndPaddedRowsBottomFirstInBlueGreenRedOrder) {
 }
 
 TEST(WriteBmp24, An8BitSurfaceIsWrittenInItsPalettesColours) {
-  gfx::Surface s(2, 1, gfx::PixelFormat::Indexed8);
+  const auto held = testsupport::TestSurface(2, 1, gfx::PixelFormat::Indexed8);
+  gfx::Surface& s = *held;
   s.SetPixel(0, 0, 7);
   s.SetPixel(1, 0, 200);
   gfx::PaletteEntries palette{};
@@ -50,10 +54,12 @@ TEST(WriteBmp24, An8BitSurfaceIsWrittenInItsPalettesColours) {
 }
 
 TEST(WriteBmp24, TheFileReadsBackAsTheSurface) {
-  const gfx::Surface s = Rgb3x2();
+  std::shared_ptr<gfx::Surface> held;
+  const gfx::Surface& s = Rgb3x2(held);
   const std::vector<uint8_t> file = gfx::WriteBmp24(s, {});
   gfx::BmpError error = gfx::BmpError::None;
-  const auto back = gfx::DecodeBmpSurface(file, gfx::PixelFormat::Rgb32, {}, &error);
+  gfx::PictureBudget budget;
+  const auto back = gfx::DecodeBmpSurface(file, gfx::PixelFormat::Rgb32, {}, budget, &error);
   ASSERT_TRUE(back) << static_cast<int>(error);
   for (int32_t y = 0; y < 2; ++y)
     for (int32_t x = 0; x < 3; ++x) EXPECT_EQ(back->GetPixel(x, y), s.GetPixel(x, y)) << x << "," << y;

@@ -6,6 +6,7 @@
 
 #include "platform/gfx/bmp.h"
 #include "tests/platform/gfx/bmp_builder.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
@@ -189,7 +190,7 @@ std::vector<Picture> Pictures() {
 TEST(DecodeBmpSurface, EveryDepthGivesItsColours) {
   for (const Picture& p : Pictures()) {
     gfx::BmpError why = BmpError::NotBitmap;
-    auto s = gfx::DecodeBmpSurface(p.bmp.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries(), &why);
+    auto s = testsupport::TestDecode(p.bmp.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries(), &why);
     ASSERT_TRUE(s) << p.what;
     EXPECT_EQ(why, BmpError::None) << p.what;
     ASSERT_EQ(s->Height(), static_cast<int32_t>(p.want.size())) << p.what;

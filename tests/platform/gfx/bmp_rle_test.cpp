@@ -11,6 +11,7 @@
 #include "tests/platform/gfx/bmp_builder.h"
 #include "tests/platform/gfx/rle_stream.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
@@ -34,7 +35,7 @@ BmpBuilder Rle(uint32_t compression, std::vector<uint8_t> stream) {
 // Raw indexes, top row first: on an 8-bit display whose palette is the picture's own, every
 // index stays as it is.
 std::vector<std::vector<uint32_t>> Decode(const BmpBuilder& b, BmpError* why = nullptr) {
-  auto s = gfx::DecodeBmpSurface(b.Build(), gfx::PixelFormat::Indexed8, b.colors, why);
+  auto s = testsupport::TestDecode(b.Build(), gfx::PixelFormat::Indexed8, b.colors, why);
   if (!s) return {};
   std::vector<std::vector<uint32_t>> out(static_cast<size_t>(s->Height()));
   for (int32_t y = 0; y < s->Height(); ++y)
@@ -71,7 +72,7 @@ TEST(RlePictures, FourBitStreamsDecode) {
 TEST(RlePictures, AnEarlyEndLeavesTheRestInColourZero) {
   BmpBuilder b = Rle(kRle8, {2, 7, 0, 1});
   b.colors[0] = {40, 50, 60, 0};
-  auto s = gfx::DecodeBmpSurface(b.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries());
+  auto s = testsupport::TestDecode(b.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries());
   ASSERT_TRUE(s);
   EXPECT_EQ(s->GetPixel(0, 3), 0x070000u);
   EXPECT_EQ(s->GetPixel(2, 3), 0x28323Cu);
@@ -171,7 +172,7 @@ TEST(RlePictures, TheFileReaderReadsAStreamAsFarAsItReaches) {
       EXPECT_LT(read.Bytes.size(), row.file.size());
     }
     BmpError why = BmpError::NotBitmap;
-    EXPECT_TRUE(gfx::DecodeBmpSurface(read.Bytes, gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries(), &why));
+    EXPECT_TRUE(testsupport::TestDecode(read.Bytes, gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries(), &why));
     EXPECT_EQ(why, BmpError::None);
   }
 }
@@ -213,9 +214,9 @@ TEST(PictureLimits, ASurfacePast256MiBIsRefusedBeforeItIsMade) {
   b.width = 8193;
   b.height = 8192;
   BmpError why = BmpError::None;
-  EXPECT_FALSE(gfx::DecodeBmpSurface(b.Build(), gfx::PixelFormat::Rgb32, b.colors, &why));
+  EXPECT_FALSE(testsupport::TestDecode(b.Build(), gfx::PixelFormat::Rgb32, b.colors, &why));
   EXPECT_EQ(why, BmpError::TooLarge);
-  EXPECT_FALSE(gfx::MakeSurface(8193, 8192, gfx::PixelFormat::Rgb32));
+  EXPECT_FALSE(testsupport::TestSurface(8193, 8192, gfx::PixelFormat::Rgb32));
   EXPECT_LE(gfx::SurfaceBytes(8192, 8192, gfx::PixelFormat::Rgb32), gfx::kMaxSurfaceBytes);
   EXPECT_GT(gfx::SurfaceBytes(8193, 8192, gfx::PixelFormat::Rgb32), gfx::kMaxSurfaceBytes);
   EXPECT_LE(gfx::SurfaceBytes(gfx::kMaxSurfaceSide, gfx::kMaxSurfaceSide, gfx::PixelFormat::Indexed8),

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/platform/gfx/bmp_builder.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
@@ -86,18 +87,18 @@ TEST(ReadBmp8, RefusesMalformedFiles) {
   {
     BmpBuilder b = OddWidth8();
     b.width = 0x7FFFFFFF;
-    cases.push_back({"huge width", b.Build(), BmpError::Damaged});
+    cases.push_back({"huge width", b.Build(), BmpError::TooLarge});
   }
   {
     BmpBuilder b = OddWidth8();
     b.height = -0x7FFFFFFF - 1;
-    cases.push_back({"most negative height", b.Build(), BmpError::Damaged});
+    cases.push_back({"most negative height", b.Build(), BmpError::TooLarge});
   }
   {
     BmpBuilder b = OddWidth8();
     b.width = gfx::kMaxSurfaceSide + 1;  // a short file, but a side past the limit
     b.height = 1;
-    cases.push_back({"side past the limit", b.Build(), BmpError::Damaged});
+    cases.push_back({"side past the limit", b.Build(), BmpError::TooLarge});
   }
   {
     BmpBuilder b = OddWidth8();
@@ -164,7 +165,7 @@ TEST(ReadBmp8, ALongColourTableGivesItsFirst256AndTheDataOffsetIsHonoured) {
   EXPECT_EQ(out.bottom_up, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(out.colors[0], (gfx::PaletteEntry{1, 2, 3, 0}));
   EXPECT_EQ(out.colors[255], (gfx::PaletteEntry{4, 5, 6, 0}));
-  auto s = gfx::DecodeBmpSurface(b.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries());
+  auto s = testsupport::TestDecode(b.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries());
   ASSERT_TRUE(s);
   EXPECT_EQ(s->GetPixel(0, 1), 0u);  // index 1: black
   gfx::BmpInfo colors;
@@ -196,7 +197,7 @@ TEST(DecodeBmpSurface, ConvertsDepthsToEitherFormat) {
   b.width = 2;
   b.height = 2;
   b.rows = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
-  auto s32 = gfx::DecodeBmpSurface(b.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries());
+  auto s32 = testsupport::TestDecode(b.Build(), gfx::PixelFormat::Rgb32, gfx::DefaultPaletteEntries());
   ASSERT_TRUE(s32);
   EXPECT_EQ(s32->GetPixel(0, 0), 0x0000FFu);
   EXPECT_EQ(s32->GetPixel(1, 0), 0xFFFFFFu);
@@ -208,7 +209,7 @@ TEST(DecodeBmpSurface, ConvertsDepthsToEitherFormat) {
   ref[9] = {0, 255, 0, 0};
   ref[12] = {0, 0, 250, 0};
   ref[200] = {250, 250, 250, 0};
-  auto s8 = gfx::DecodeBmpSurface(b.Build(), gfx::PixelFormat::Indexed8, ref);
+  auto s8 = testsupport::TestDecode(b.Build(), gfx::PixelFormat::Indexed8, ref);
   ASSERT_TRUE(s8);
   EXPECT_EQ(s8->GetPixel(0, 0), 12u);
   EXPECT_EQ(s8->GetPixel(1, 0), 200u);
@@ -221,7 +222,7 @@ TEST(DecodeBmpSurface, ConvertsDepthsToEitherFormat) {
   c.width = 1;
   c.height = -2;
   c.rows = {1, 2, 3, 0, 4, 5, 6, 0};
-  auto t = gfx::DecodeBmpSurface(c.Build(), gfx::PixelFormat::Rgb32, ref);
+  auto t = testsupport::TestDecode(c.Build(), gfx::PixelFormat::Rgb32, ref);
   ASSERT_TRUE(t);
   EXPECT_EQ(t->GetPixel(0, 0), 0x030201u);
   EXPECT_EQ(t->GetPixel(0, 1), 0x060504u);
@@ -237,7 +238,7 @@ TEST(DecodeBmpSurface, IndexedPicturesKeepIndexesThatMatchTheDisplayPalette) {
   b.colors = ref;
   b.colors[7] = {1, 250, 1, 0};  // differs from the reference: nearest is index 5
   b.rows = {6, 7, 0, 0};
-  auto s = gfx::DecodeBmpSurface(b.Build(), gfx::PixelFormat::Indexed8, ref);
+  auto s = testsupport::TestDecode(b.Build(), gfx::PixelFormat::Indexed8, ref);
   ASSERT_TRUE(s);
   EXPECT_EQ(s->GetPixel(0, 0), 6u);
   EXPECT_EQ(s->GetPixel(1, 0), 5u);

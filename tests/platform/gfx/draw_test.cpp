@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "tests/platform/gfx/pixel_count.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
@@ -12,7 +13,7 @@ namespace {
 using testsupport::CountPixels;
 
 TEST(DrawLine, LeavesOutTheEndPointAndHonoursWidth) {
-  auto s = gfx::MakeSurface(10, 10, gfx::PixelFormat::Indexed8);
+  auto s = testsupport::TestSurface(10, 10, gfx::PixelFormat::Indexed8);
   gfx::DrawLine(*s, 1, 1, 5, 1, 3, 1);
   EXPECT_EQ(CountPixels(*s, 3), 4);
   EXPECT_EQ(s->GetPixel(5, 1), 0u);
@@ -26,7 +27,7 @@ TEST(DrawLine, LeavesOutTheEndPointAndHonoursWidth) {
 }
 
 TEST(DrawLine, FarOutsideCoordinatesDrawOnlyWhatIsVisible) {
-  auto s = gfx::MakeSurface(8, 8, gfx::PixelFormat::Rgb32);
+  auto s = testsupport::TestSurface(8, 8, gfx::PixelFormat::Rgb32);
   gfx::DrawLine(*s, INT32_MIN, 4, INT32_MAX, 4, 7, 1);
   EXPECT_EQ(CountPixels(*s, 7), 8);
   gfx::DrawLine(*s, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 8, INT32_MAX);
@@ -35,13 +36,13 @@ TEST(DrawLine, FarOutsideCoordinatesDrawOnlyWhatIsVisible) {
 }
 
 TEST(DrawBox, OutlinesTheRectangle) {
-  auto s = gfx::MakeSurface(10, 10, gfx::PixelFormat::Indexed8);
+  auto s = testsupport::TestSurface(10, 10, gfx::PixelFormat::Indexed8);
   gfx::DrawBox(*s, 1, 1, 5, 4, 2, 1);
   // Outline of x 1..4, y 1..3: 4 + 4 + 1 + 1 pixels.
   EXPECT_EQ(CountPixels(*s, 2), 10);
   EXPECT_EQ(s->GetPixel(2, 2), 0u);
   EXPECT_EQ(s->GetPixel(4, 3), 2u);
-  auto t = gfx::MakeSurface(10, 10, gfx::PixelFormat::Indexed8);
+  auto t = testsupport::TestSurface(10, 10, gfx::PixelFormat::Indexed8);
   gfx::DrawBox(*t, 2, 2, 8, 8, 3, 3);
   EXPECT_EQ(t->GetPixel(1, 1), 3u);
   EXPECT_EQ(t->GetPixel(3, 3), 3u);

@@ -8,6 +8,7 @@
 #include "platform/gfx/blit.h"
 #include "tests/platform/gfx/pixel_count.h"
 #include "tests/support/hangul_text.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
@@ -37,7 +38,7 @@ TEST(FontSystem, KoreanTextHasExtentAndInk) {
   EXPECT_GT(fonts.MeasureText({"굴림", 18}, "안녕하세요").cx, ext.cx);
 
   for (gfx::PixelFormat f : {gfx::PixelFormat::Indexed8, gfx::PixelFormat::Rgb32}) {
-    auto s = gfx::MakeSurface(100, 20, f);
+    auto s = testsupport::TestSurface(100, 20, f);
     gfx::ColorFill(*s, {}, 1);
     const gfx::Size drawn = fonts.DrawText(*s, 2, 2, "안녕하세요", font, 7, 3, true);
     EXPECT_EQ(drawn, ext);
@@ -54,7 +55,7 @@ TEST(FontSystem, KoreanTextHasExtentAndInk) {
 
 TEST(FontSystem, TextAtTheEdgesIsClipped) {
   gfx::FontSystem fonts;
-  auto s = gfx::MakeSurface(10, 10, gfx::PixelFormat::Indexed8);
+  auto s = testsupport::TestSurface(10, 10, gfx::PixelFormat::Indexed8);
   fonts.DrawText(*s, -5, -5, "가나다 abc", {"돋움", 12, true, true, true, true}, 1, 2, false);
   fonts.DrawText(*s, INT32_MAX - 2, INT32_MAX - 2, "가", {}, 1, 2, false);
   fonts.DrawText(*s, INT32_MIN, 0, "가나다", {}, 1, 2, false);
@@ -76,8 +77,8 @@ TEST(FontSystem, KeptGlyphsStayWithinTheBoundAndMeasuringRendersNone) {
   EXPECT_EQ(fonts.GlyphsRendered(), 0u) << "advances only";
 
   // Drawn twice: the second time the same pixels, from glyphs rendered again where they went.
-  auto first = gfx::MakeSurface(640, 480, gfx::PixelFormat::Indexed8);
-  auto second = gfx::MakeSurface(640, 480, gfx::PixelFormat::Indexed8);
+  auto first = testsupport::TestSurface(640, 480, gfx::PixelFormat::Indexed8);
+  auto second = testsupport::TestSurface(640, 480, gfx::PixelFormat::Indexed8);
   std::string eight;  // eight syllables fill the surface's width
   for (size_t i = 0; i < 8 * 3; ++i) eight += syllables[i];
   EXPECT_EQ(fonts.DrawText(*first, 0, 0, eight, big, 7, 0, true).cx, fonts.MeasureText(big, eight).cx);
@@ -92,7 +93,7 @@ TEST(FontSystem, KeptGlyphsStayWithinTheBoundAndMeasuringRendersNone) {
 
   // A glyph larger than the bound is drawn and not kept.
   gfx::FontSystem tiny(1024);
-  auto third = gfx::MakeSurface(640, 480, gfx::PixelFormat::Indexed8);
+  auto third = testsupport::TestSurface(640, 480, gfx::PixelFormat::Indexed8);
   tiny.DrawText(*third, 0, 0, eight, big, 7, 0, true);
   EXPECT_EQ(CountPixels(*third, 7), CountPixels(*first, 7));
   EXPECT_LE(tiny.GlyphBytesHeld(), 1024u);

@@ -13,6 +13,7 @@
 #include "platform/gfx/picture_budget.h"
 #include "platform/gfx/see_through.h"
 #include "platform/gfx/surface.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
@@ -23,9 +24,11 @@ using gfx::Surface;
 
 constexpr uint32_t kKey = 7;
 
-// A source painted by `opaque(x, y)`: true gives a pixel of its own, false the key.
-std::shared_ptr<Surface> Painted(int32_t w, int32_t h, PixelFormat f, const std::function<bool(int32_t, int32_t)>& opaque) {
-  auto s = gfx::MakeSurface(w, h, f);
+// A source painted by `opaque(x, y)`: true gives a pixel of its own, false the key; charged
+// to `budget` when one is given.
+std::shared_ptr<Surface> Painted(int32_t w, int32_t h, PixelFormat f, const std::function<bool(int32_t, int32_t)>& opaque,
+                                 gfx::PictureBudget* budget = nullptr) {
+  auto s = budget ? gfx::MakeSurface(w, h, f, *budget) : testsupport::TestSurface(w, h, f);
   s->SetColorKey(kKey);
   for (int32_t y = 0; y < h; ++y)
     for (int32_t x = 0; x < w; ++x) s->SetPixel(x, y, opaque(x, y) ? 20 + static_cast<uint32_t>((x * 3 + y) % 200) : kKey);
@@ -46,7 +49,7 @@ std::vector<uint32_t> Expected(const Surface& src, Rect from, int32_t dx, int32_
 }
 
 std::vector<uint32_t> Blitted(const Surface& src, Rect from, int32_t dx, int32_t dy, int32_t w, int32_t h, uint32_t under) {
-  auto dst = gfx::MakeSurface(w, h, src.Format());
+  auto dst = testsupport::TestSurface(w, h, src.Format());
   gfx::ColorFill(*dst, {}, under);
   gfx::BltFast(*dst, dx, dy, src, from, true);
   std::vector<uint32_t> out;
@@ -117,7 +120,8 @@ TEST_P(KeyedRuns, ACopiedSurfaceChangedOnItsOwnIsCopiedAsItIs) {
   auto original = Painted(64, 48, GetParam(), [](int32_t x, int32_t) { return x < 32; });
   const Rect all{0, 0, 64, 48};
   for (int round = 0; round < 3; ++round) Blitted(*original, all, 0, 0, 64, 48, 3);
-  Surface copy = *original;
+  const auto held = gfx::CopySurface(*original);
+  Surface& copy = *held;
   // Both take the same number of writes, so a version alone could not tell them apart.
   copy.SetPixel(50, 5, 123);
   original->SetPixel(10, 5, kKey);
@@ -244,13 +248,11 @@ TEST_P(KeyedRuns, RowsWhoseRunsNeverWinKeepNone) {
 // The runs of a picture from a file are charged to its budget beside the picture, kept none
 // past it (the pixel loop copies alike), and given back when the pixels change or go.
 TEST_P(KeyedRuns, APicturesRunsAreChargedToItsBudget) {
-  auto frame = Painted(640, 48, GetParam(), [](int32_t x, int32_t) { return x < 9 || x >= 631; });
-  const Rect all{0, 0, 640, 48};
   gfx::PictureBudget budget(uint64_t{1} << 20);
-  gfx::PictureCharge charge;
-  ASSERT_TRUE(budget.Charge(frame->Pitch() * static_cast<size_t>(frame->Height()), charge));
-  frame->HoldCharge(std::move(charge));
+  auto frame = Painted(640, 48, GetParam(), [](int32_t x, int32_t) { return x < 9 || x >= 631; }, &budget);
+  const Rect all{0, 0, 640, 48};
   const uint64_t picture = budget.InUse();
+  ASSERT_EQ(picture, frame->Pitch() * static_cast<size_t>(frame->Height()));
   for (int round = 0; round < 2; ++round) Blitted(*frame, all, 0, 0, 640, 48, 3);
   const gfx::OpaqueRuns* runs = frame->KeyedRuns(kKey);
   ASSERT_NE(runs, nullptr);

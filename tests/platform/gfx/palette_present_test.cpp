@@ -4,6 +4,7 @@
 #include "platform/gfx/palette.h"
 #include "platform/gfx/present.h"
 #include "platform/gfx/surface.h"
+#include "tests/support/test_surface.h"
 
 namespace velna {
 namespace {
@@ -31,7 +32,7 @@ TEST(Palette, EntryTransfersStayInRange) {
 }
 
 TEST(Present, IndexedThroughThePaletteAndTrueColourCopied) {
-  auto s = gfx::MakeSurface(3, 2, gfx::PixelFormat::Indexed8);
+  auto s = testsupport::TestSurface(3, 2, gfx::PixelFormat::Indexed8);
   s->SetPixel(0, 0, 1);
   s->SetPixel(2, 1, 2);
   gfx::PaletteEntries p{};
@@ -44,7 +45,7 @@ TEST(Present, IndexedThroughThePaletteAndTrueColourCopied) {
   EXPECT_EQ(out[4 + 2], 0xFF0001u);
   EXPECT_EQ(out[3], 0xDEADu);  // beyond the width stays
 
-  auto t = gfx::MakeSurface(2, 1, gfx::PixelFormat::Rgb32);
+  auto t = testsupport::TestSurface(2, 1, gfx::PixelFormat::Rgb32);
   t->SetPixel(1, 0, 0xABCDEF);
   std::vector<uint32_t> out2(2);
   gfx::PresentTo32(*t, p, out2.data(), 2);

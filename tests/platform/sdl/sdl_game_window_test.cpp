@@ -16,6 +16,7 @@
 #include "platform/input/vk_codes.h"
 #include "tests/platform/sdl/sdl_test_env.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_surface.h"
 
 // What the display shows of a window drawn into its own memory: an update hands it the
 // memory's rows within the rectangles named, and the rest of its picture stays as it was.
@@ -163,7 +164,7 @@ class SdlGameWindowTest : public ::testing::Test {
 
 // A frame whose every pixel differs from its neighbours: index (x + 3y) mod 256.
 std::shared_ptr<gfx::Surface> Pattern8() {
-  auto s = gfx::MakeSurface(640, 480, gfx::PixelFormat::Indexed8);
+  auto s = testsupport::TestSurface(640, 480, gfx::PixelFormat::Indexed8);
   for (int32_t y = 0; y < 480; ++y)
     for (int32_t x = 0; x < 640; ++x) s->SetPixel(x, y, static_cast<uint32_t>((x + 3 * y) & 0xFF));
   return s;
@@ -362,7 +363,7 @@ TEST_F(SdlGameWindowTest, EveryPresentSendsThePictureToTheDisplay) {
 
 TEST_F(SdlGameWindowTest, TrueColourFramesAreCopied) {
   Open(false);
-  auto frame = gfx::MakeSurface(640, 480, gfx::PixelFormat::Rgb32);
+  auto frame = testsupport::TestSurface(640, 480, gfx::PixelFormat::Rgb32);
   frame->SetPixel(0, 0, 0x123456);
   frame->SetPixel(639, 479, 0xABCDEF);
   win.Present(*frame, Ramp(0));
@@ -378,7 +379,7 @@ TEST_F(SdlGameWindowTest, AFrameOfAnotherSizeIsNotShown) {
   auto good = Pattern8();
   const gfx::PaletteEntries pal = Ramp(1);
   win.Present(*good, pal);
-  auto small = gfx::MakeSurface(320, 200, gfx::PixelFormat::Indexed8);
+  auto small = testsupport::TestSurface(320, 200, gfx::PixelFormat::Indexed8);
   win.Present(*small, Ramp(99));
   std::vector<uint32_t> shown;
   window::OutputSize size;

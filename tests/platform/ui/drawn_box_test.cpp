@@ -14,6 +14,7 @@
 #include "platform/input/vk_codes.h"
 #include "platform/text/cp949.h"
 #include "platform/ui/box_buttons.h"
+#include "tests/support/test_surface.h"
 
 namespace velna::ui {
 namespace {
@@ -110,11 +111,11 @@ TEST(DrawnBox, ItFitsTheScreenWithItsTextInTheGamesFont) {
     for (const std::string& line : box.Lines()) EXPECT_LE(fonts.MeasureText(font, line).cx, area.Width()) << line;
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Inside(bounds, box.ButtonRect(i))) << i;
 
-    auto frame = gfx::MakeSurface(c.screen.cx + 64, c.screen.cy + 64, gfx::PixelFormat::Rgb32);
+    auto frame = testsupport::TestSurface(c.screen.cx + 64, c.screen.cy + 64, gfx::PixelFormat::Rgb32);
     gfx::ColorFill(*frame, frame->Bounds(), kOutside);
     box.Draw(*frame);
     // The first line as the game's font draws it, on the box's face.
-    auto alone = gfx::MakeSurface(frame->Width(), frame->Height(), gfx::PixelFormat::Rgb32);
+    auto alone = testsupport::TestSurface(frame->Width(), frame->Height(), gfx::PixelFormat::Rgb32);
     gfx::ColorFill(*alone, alone->Bounds(), kOutside);
     fonts.DrawText(*alone, area.left, area.top, box.Lines().front(), font, kInk, 0, true);
     int ink_in_text = 0;
@@ -247,7 +248,7 @@ TEST(DrawnBox, TheOutlineAndTheButtonBevels) {
   constexpr uint32_t kEdge = 0x404040, kLight = 0xFFFFFF, kFace = 0xD4D0C8;
   for (const MsgDefault chosen : {MsgDefault::Button1, MsgDefault::Button2, MsgDefault::Button3}) {
     DrawnBox box(fonts, "제목", "본문입니다.", MsgButtons::YesNoCancel, gfx::FontSpec{}, {640, 480}, chosen);
-    auto frame = gfx::MakeSurface(640, 480, gfx::PixelFormat::Rgb32);
+    auto frame = testsupport::TestSurface(640, 480, gfx::PixelFormat::Rgb32);
     gfx::ColorFill(*frame, frame->Bounds(), kOutside);
     box.Draw(*frame);
     const gfx::Rect b = box.Bounds();

@@ -49,7 +49,7 @@ TEST(DemoScreen, OneShotAKeyPressAndAKoreanChatLineInTheLog) {
   RuntimeContext& ctx = *h.ctx;
 
   int frame = 0;
-  gfx::Surface at_first_shot(640, 480, gfx::PixelFormat::Indexed8);
+  std::shared_ptr<gfx::Surface> at_first_shot;
   size_t shots_seen = 0;
   auto key = [&h](int dik, bool down) { h.window.keys.SetKey(dik, down); };
   ctx.Calls.RenderFrame = [&, real = ctx.Calls.RenderFrame](RuntimeContext& x, bool skip) {
@@ -59,7 +59,7 @@ TEST(DemoScreen, OneShotAKeyPressAndAKoreanChatLineInTheLog) {
     if (frame == 13 || frame == 21) key(kScreenshotKey, false);
     real(x, skip);
     const size_t shots = DemoShots(h).size();
-    if (shots == 1 && shots_seen == 0) at_first_shot = *x.Screen.BackBuffer->Surface();
+    if (shots == 1 && shots_seen == 0) at_first_shot = gfx::CopySurface(*x.Screen.BackBuffer->Surface());
     shots_seen = shots;
     if (frame >= kScreenFrames) x.Run.QuitRequested = true;
   };
@@ -84,7 +84,7 @@ TEST(DemoScreen, OneShotAKeyPressAndAKoreanChatLineInTheLog) {
   bool same = true;
   for (int32_t y = 0; y < 480 && same; ++y)
     for (int32_t x = 0; x < 640 && same; ++x)
-      same = shot.bottom_up[static_cast<size_t>(479 - y) * 640 + static_cast<size_t>(x)] == at_first_shot.GetPixel(x, y);
+      same = shot.bottom_up[static_cast<size_t>(479 - y) * 640 + static_cast<size_t>(x)] == at_first_shot->GetPixel(x, y);
   EXPECT_TRUE(same) << "the file holds the back buffer";
   EXPECT_EQ(shot.colors, ctx.Screen.Palette);
 

@@ -183,7 +183,7 @@ TEST(UnheldWeather, ARainPictureThatCannotBeHeldIsNamedAndTheGamePlaysOn) {
       {"a window, negative height", 32, upside.Build(), gfx::BmpError::Damaged},
       {"full screen, negative height", 8, upside.Build(), gfx::BmpError::Damaged},
       {"full screen, past a surface's side", 8, testsupport::EmptyRleBmp(gfx::kMaxSurfaceSide + 1, 2),
-       gfx::BmpError::Damaged},
+       gfx::BmpError::TooLarge},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

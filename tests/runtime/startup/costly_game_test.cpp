@@ -4,8 +4,10 @@
 // child's start (the address sanitizer's heap is reserved up front, so a limit on address space
 // alone does not hold it): every picture slot a tiny file claiming a large picture, skins that
 // size other windows, keyed checkerboard character sheets blitted and measured, every screen
-// component's font at the largest size game.inf can give. It plays on within the bound. Caught
-// before: the glyphs of such fonts alone ran the child out of memory.
+// component's font at the largest size game.inf can give, the inventory and skill lists at the
+// widest layout surfaces allow filled (1,000 items, 256 skills), and a map of the most NPCs. It
+// plays on within the bound. Caught before: the glyphs of such fonts alone ran the child out of
+// memory; the lists' pages and the characters' marks were charged nowhere.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +20,11 @@
 #include "engine/helpers/apply_font_style.h"
 #include "platform/gfx/bmp.h"
 #include "platform/gfx/opaque_runs.h"
+#include "runtime/gameplay/inventory/inventory.h"
+#include "runtime/widgets/cls_tarvex_label.h"
+#include "runtime/world/player_name.h"
 #include "runtime/screen/weather.h"
+#include "runtime/world/map_entry.h"
 #include "runtime/widgets/message_windows.h"
 #include "tests/platform/gfx/rle_stream.h"
 #include "tests/runtime/startup/game_fixture.h"
@@ -32,6 +38,12 @@ using testing::GameFixture;
 
 constexpr uint64_t kBudget = uint64_t{24} << 20;
 constexpr uint64_t kMiB = uint64_t{1} << 20;
+// Near the most characters a map's NPC table gives (32,759), and what each holds beside its
+// pixels (its record, its state and its walk; about 6.5 KiB in this sanitized build).
+constexpr int32_t kMostNpcs = 32000;
+constexpr uint64_t kCharacterBytes = 8192;
+// The widest list a surface allows.
+constexpr int16_t kWidestList = 16384;
 
 void WriteCostlyGame(GameFixture& f) {
   const std::vector<uint8_t> huge = testsupport::EmptyRleBmp(4096, 4096);  // 64 MiB at 32 bits, from 1 KB
@@ -52,12 +64,28 @@ void WriteCostlyGame(GameFixture& f) {
     c.InUse = -1;  // as written: not replaced by the defaults
     c.FontSize = 32767;
   }
+  info.Components[10].Width = info.Components[28].Width = kWidestList;  // the inventory, the skills
   f.Settings(info);
+  // A sword to fill the inventory with (a kind that does not stack), and every skill slot learned.
+  ItemRecord sword;
+  sword.Name = "검";
+  sword.Kind = 1;
+  f.Items({sword});
+  std::vector<SkillRecord> skills(PlayerRecord::kSkillSlots);
+  PlayerRecord knight = GameFixture::Knight();
+  for (size_t i = 0; i < skills.size(); ++i) knight.Skills[i] = skills[i].Name = "기술" + std::to_string(i);
+  f.Skills(skills);
+  f.Classes({knight});
+  MapObjectPart crowd;
+  crowd.NPCs.clear();
+  for (int32_t i = 0; i < kMostNpcs; ++i) crowd.NPCs.push_back(GameFixture::Npc("군중", "board0.bmp", i % 200, i / 200));
+  crowd.NPCCount = kMostNpcs;
+  f.Map("crowd.map", 200, kMostNpcs / 200, crowd);
 }
 
 // What the game does with those files: it loads, opens the game menu, draws every component's
 // text, blits and measures every sheet as each frame does, and plays the weather.
-std::string Play(GameFixture& f) {
+std::string Play(GameFixture& f, bool costly) {
   testsupport::ResetPeakResident();
   const uint64_t start = testsupport::ProcessStatusBytes("VmRSS:");
   RuntimeContext& ctx = f.ctx();
@@ -82,6 +110,14 @@ std::string Play(GameFixture& f) {
     }
   LoadWeatherFrames(ctx, "storm");
   DrawWeather(ctx);
+  if (costly) {
+    for (int i = 0; i < 1000; ++i) AddItemToInventory(ctx, "0", "", nullptr, false, true);
+    if (ctx.Widgets.InventoryList.GetListsNumber() < 999) return "the inventory list is not filled";
+    if (ctx.Widgets.SkillList.GetListsNumber() < 255) return "the skill list is not filled";
+    EnterMap(ctx, "crowd.map", true, false, false, false);
+    if (ctx.Engine.Characters.size() < static_cast<size_t>(kMostNpcs)) return "the crowd did not come";
+  }
+  ctx.Calls.RenderFrame(ctx, false);
   const gfx::PictureBudget& budget = ctx.DirectDraw.Pictures();
   if (budget.InUse() > budget.Bound()) return "pictures past the budget: " + std::to_string(budget.InUse());
   if (ctx.DirectDraw.Fonts().GlyphBytesHeld() > gfx::kGlyphCacheBytes) return "glyphs past their bound";
@@ -90,8 +126,8 @@ std::string Play(GameFixture& f) {
 
 // Play in a child held to `bound` beyond its start; what its resident memory grew by at most,
 // or why it did not play.
-std::string PlayInChild(GameFixture& f, uint64_t bound, uint64_t& grew) {
-  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&] { return Play(f); });
+std::string PlayInChild(GameFixture& f, bool costly, uint64_t bound, uint64_t& grew) {
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&] { return Play(f, costly); });
   if (!child.exited_ok || !child.said.starts_with("played ")) return child.said;
   grew = std::stoull(child.said.substr(7));
   return "played";
@@ -99,16 +135,67 @@ std::string PlayInChild(GameFixture& f, uint64_t bound, uint64_t& grew) {
 
 TEST(CostlyGame, PlaysOnWithinTheStatedBound) {
   // Beside what the runtime holds on a plain game: the pictures' budget and the glyphs' bound,
-  // and room for the decoders' work and one glyph drawn unkept.
-  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
+  // what the crowd's characters hold beside their pixels, and room for the decoders' work and
+  // one glyph drawn unkept.
+  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + kMostNpcs * kCharacterBytes + 16 * kMiB;
   GameFixture plain;
   uint64_t plain_grew = 0;
-  ASSERT_EQ(PlayInChild(plain, uint64_t{1} << 30, plain_grew), "played");
+  ASSERT_EQ(PlayInChild(plain, false, uint64_t{1} << 30, plain_grew), "played");
   GameFixture costly;
   WriteCostlyGame(costly);
   uint64_t costly_grew = 0;
-  ASSERT_EQ(PlayInChild(costly, plain_grew + bound, costly_grew), "played");
+  ASSERT_EQ(PlayInChild(costly, true, plain_grew + bound, costly_grew), "played");
   std::fprintf(stderr, "the runtime held at most %llu MiB more on the costly game than on a plain one\n",
+               static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
+  EXPECT_LE(costly_grew, plain_grew + bound);
+}
+
+// Long texts full of the player-name mark under the longest name a script can build (a counter
+// doubled sixteen times, 655,360 bytes), in a label as wide as a surface may be: the runtime
+// holds no more than on the plain game's own name, within the same stated bound. Each label's
+// text is bounded after the name is put in, and what passes a surface is left out and said.
+std::string PlayLongTexts(GameFixture& f, const std::string& name) {
+  testsupport::ResetPeakResident();
+  const uint64_t start = testsupport::ProcessStatusBytes("VmRSS:");
+  RuntimeContext& ctx = f.ctx();
+  ctx.DirectDraw.Pictures().SetBound(kBudget);
+  f.Load();
+  SetPlayerName(ctx, name);
+  std::string marks;
+  for (int i = 0; i < 200; ++i) marks += "/@ ";
+  gfx::FontSpec font;
+  font.size = 12;
+  clsDirectDraw& back = *ctx.Screen.BackBuffer;
+  for (clsTarvexLabel* label : {&ctx.Widgets.DescriptLabel, &ctx.Widgets.ConvMsgLabels[0]}) {
+    label->InitializeLabel(ctx, marks, &font, 0, 0, &back, 0, ctx.Engine.ColorKey, 0, 0, false, nullptr, 0,
+                           kWidestList);
+    label->Refresh();
+  }
+  const gfx::PictureBudget& budget = ctx.DirectDraw.Pictures();
+  if (budget.InUse() > budget.Bound()) return "pictures past the budget: " + std::to_string(budget.InUse());
+  return "played " + std::to_string(testsupport::ProcessStatusBytes("VmHWM:") - start);
+}
+
+std::string LongTextsInChild(GameFixture& f, const std::string& name, uint64_t bound, uint64_t& grew) {
+  const testsupport::ChildSaid child =
+      testsupport::RunInLimitedChild(bound, [&] { return PlayLongTexts(f, name); });
+  if (!child.exited_ok || !child.said.starts_with("played ")) return child.said;
+  grew = std::stoull(child.said.substr(7));
+  return "played";
+}
+
+// Runs once a label's text is bounded after the player's name is put in.
+TEST(CostlyGame, DISABLED_LongTextsOfPlayerNameMarksPlayWithinTheStatedBound) {
+  const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
+  GameFixture plain;
+  uint64_t plain_grew = 0;
+  ASSERT_EQ(LongTextsInChild(plain, "기사", uint64_t{1} << 30, plain_grew), "played");
+  GameFixture costly;
+  std::string name = "가나다라마바사아자차";
+  while (name.size() < 655360) name += name;
+  uint64_t costly_grew = 0;
+  ASSERT_EQ(LongTextsInChild(costly, name, plain_grew + bound, costly_grew), "played");
+  std::fprintf(stderr, "the runtime held at most %llu MiB more on the long name than on a short one\n",
                static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
   EXPECT_LE(costly_grew, plain_grew + bound);
 }

@@ -617,7 +617,7 @@ TEST(LoadGameResourcesTest, DamagedFilesTheGamePlaysWithAreNamedInTheLog) {
     };
   };
   const std::string too_large =
-      "the picture is larger than a surface can hold (268435456 bytes); the game plays without this picture";
+      "the picture is larger than a surface can hold (16384 pixels a side, 268435456 bytes); the game plays without this picture";
   const auto whole_delegates = [](GameFixture& f) {
     DelegateTable sets;
     sets.Find(1, 1)->Vital = 10;
@@ -681,6 +681,54 @@ TEST(LoadGameResourcesTest, DamagedFilesTheGamePlaysWithAreNamedInTheLog) {
   for (const char* file : {"initchar.dat", "delegate.dat", "intrface.bmp", "skins/main.bmp", "mapchips.bmp",
                            "skillimg.bmp", "faces.bmp", "itemimgs.bmp"})
     EXPECT_EQ(testing::CountLog(f.h, (f.Folder() / file).string() + ": "), 0) << f.h.log.str();
+}
+
+// A character sheet that cannot be read as a picture or held (damaged, of other bytes, taller
+// than a surface's side) is named in the log with why, as any other picture is, and the game
+// plays on without it, in a window and in full screen alike. Caught before: the start ended
+// with the box of a sheet of the wrong size, and nothing was logged.
+TEST(LoadGameResourcesTest, ACharacterSheetThatCannotBeReadOrHeldIsNamedAndTheGamePlaysOn) {
+  const struct {
+    const char* what;
+    std::function<void(GameFixture&)> damage;
+    std::string said;
+  } rows[] = {
+      {"cut in half",
+       [](GameFixture& f) {
+         testsupport::BmpBuilder b;
+         b.width = 1024;
+         b.height = 64;
+         b.compression = 1;
+         b.rows = {0, 1};
+         std::vector<uint8_t> file = b.Build();
+         file.resize(file.size() - 1);  // the stream's end is gone
+         f.h.game.Write("chars/Hero.bmp", file);
+       },
+       std::string(gfx::BmpErrorText(gfx::BmpError::Damaged))},
+      {"of other bytes", [](GameFixture& f) { f.h.game.Write("chars/Hero.bmp", Scrambled(1000)); },
+       std::string(gfx::BmpErrorText(gfx::BmpError::NotBitmap))},
+      {"taller than a surface's side",
+       [](GameFixture& f) { f.h.game.Write("chars/Hero.bmp", testsupport::EmptyRleBmp(1024, gfx::kMaxSurfaceSide + 64)); },
+       std::string(gfx::BmpErrorText(gfx::BmpError::TooLarge)) + " (16384 pixels a side"},
+  };
+  for (const int bits : {32, 8}) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(std::string(row.what) + (bits == 8 ? ", full screen" : ", a window"));
+      GameFixture f;
+      f.ctx().DirectDraw.SetDisplayMode(640, 480, bits);
+      row.damage(f);
+      f.Load();
+      EXPECT_TRUE(f.h.boxes.Shown().empty());
+      const auto& sheets = f.ctx().Engine.CharImageSurfaces;
+      ASSERT_EQ(f.ctx().Resources.CharImageNames.back(), "Hero.bmp");
+      EXPECT_FALSE(sheets.back()->Surface());
+      EXPECT_EQ(testing::CountLog(f.h, (f.Folder() / "chars/Hero.bmp").string() + ": " + row.said), 1)
+          << f.h.log.str();
+      // The player's character draws from that sheet: it is unseen, and the game goes on.
+      f.ctx().Engine.Characters[0]->Visible(true);
+      f.ctx().Calls.RenderFrame(f.ctx(), false);
+    }
+  }
 }
 
 // No player class ends the start with its box, and the log names the file and what it lacked.

@@ -30,7 +30,7 @@ uint64_t Hash(const gfx::Surface& s) {
 struct Shot {
   std::string name;
   uint64_t hash = 0;
-  gfx::Surface frame{640, 480, gfx::PixelFormat::Indexed8};
+  std::shared_ptr<gfx::Surface> frame;  // the back buffer as it was
 };
 
 struct Golden {
@@ -54,8 +54,8 @@ TEST(WidgetScenario, AConversationAChoiceAndANoticeOnTheDemoGame) {
   auto shoot = [&](const std::string& name) {
     Shot& s = shots.emplace_back();
     s.name = name;
-    s.frame = *ctx.Screen.BackBuffer->Surface();
-    s.hash = Hash(s.frame);
+    s.frame = gfx::CopySurface(*ctx.Screen.BackBuffer->Surface());
+    s.hash = Hash(*s.frame);
   };
   struct Seen {
     std::string speaker, text, choice;
@@ -124,7 +124,7 @@ TEST(WidgetScenario, AConversationAChoiceAndANoticeOnTheDemoGame) {
     EXPECT_EQ(shots[i].name, kGolden[i].name);
     if (shots[i].hash == kGolden[i].hash) continue;
     const auto file = folder / ("widget scenario " + shots[i].name + ".bmp");
-    fs::WriteFileAtomic(file, gfx::WriteBmp24(shots[i].frame, ctx.Screen.Palette));
+    fs::WriteFileAtomic(file, gfx::WriteBmp24(*shots[i].frame, ctx.Screen.Palette));
     ADD_FAILURE() << "frame hash " << shots[i].hash << " differs from " << kGolden[i].hash << "; written to "
                   << file.string();
   }

@@ -212,7 +212,8 @@ TEST_F(Navigator, BlockFillDrawsWhatACompleteRedrawDraws) {
   Map().bndMouseMove(1, 0, 9 * 32 * 15 + 5, 7 * 32 * 15 + 5);
   h.Main().picTiles->RaiseMouseUp(1, 0, 9 * 32 * 15 + 5, 7 * 32 * 15 + 5);
   FillArea(*h.ctx, 0);
-  const auto after_fill = *nav().NavComposite->Surface();
+  const auto after_fill_held = gfx::CopySurface(*nav().NavComposite->Surface());
+  const auto& after_fill = *after_fill_held;
   RenderNavigator(*h.ctx);
   DrawNavigatorViewport(*h.ctx);
   const auto& redrawn = *nav().NavComposite->Surface();
@@ -222,7 +223,8 @@ TEST_F(Navigator, BlockFillDrawsWhatACompleteRedrawDraws) {
 
 TEST_F(Navigator, CellsOutsideItsMapAreIgnored) {
   ASSERT_TRUE(OpenMapFile(*h.ctx, "small.map"));
-  const auto before = *nav().NavComposite->Surface();
+  const auto before_held = gfx::CopySurface(*nav().NavComposite->Surface());
+  const auto& before = *before_held;
   OnLayerCellChanged(*h.ctx, 1, 25, 3, false, 0);
   OnLayerCellChanged(*h.ctx, 1, -1, 3, false, 0);
   OnLayerCellChanged(*h.ctx, 3, 3, 15, false, 0);
