@@ -351,7 +351,7 @@ void clsTarvexLabel::TypeTo(std::string_view Shown) {
   const size_t shown_before = caption_.size();
   ExpandTyped(Shown.size());
   // Without a surface the caption still grows (what the frame shows is keyed on it).
-  if (!surface_ || caption_.size() == shown_before) return;
+  if (!surface_ || (caption_.size() == shown_before && shown_width_ > 0)) return;
   const bool resume = label_width_ != 0 && lines_.size() >= 2;
   const size_t first = resume ? lines_.size() - 1 : 0;
   std::vector<std::string> before(lines_.begin() + static_cast<ptrdiff_t>(first), lines_.end());
@@ -426,10 +426,13 @@ int32_t clsTarvexLabel::Advance(std::string_view character) {
     advances_.clear();
     advance_font_ = *font_form_;
   }
-  auto it = advances_.find(std::string(character));
+  // A character is at most four bytes: they and their count are the key.
+  uint64_t key = character.size();
+  for (const char c : character.substr(0, 4)) key = key << 8 | static_cast<unsigned char>(c);
+  auto it = advances_.find(key);
   if (it != advances_.end()) return it->second;
   const int32_t w = ctx_->DirectDraw.Fonts().MeasureText(*font_form_, character).cx;
-  advances_.emplace(std::string(character), w);
+  advances_.emplace(key, w);
   return w;
 }
 

@@ -187,7 +187,7 @@ class clsTarvexLabel {
 
   // Advances of the characters met so far, for the font they were measured in.
   gfx::FontSpec advance_font_;
-  std::unordered_map<std::string, int32_t> advances_;
+  std::unordered_map<uint64_t, int32_t> advances_;
 };
 
 }  // namespace velna::runtime
