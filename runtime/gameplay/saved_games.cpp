@@ -19,6 +19,7 @@
 #include "runtime/startup/data_loading.h"
 #include "runtime/world/map_entry.h"
 #include "runtime/world/map_states.h"
+#include "runtime/world/player_name.h"
 #include "runtime/sound/music.h"
 #include "runtime/core/named_files.h"
 #include "runtime/startup/new_game.h"
@@ -150,11 +151,14 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   }
   ctx.Sound.PlayingSounds = f.LoopingSounds;
   g.PlayerRecords[0] = f.Player;
+  g.PlayerRecords[0].Name = BoundedPlayerName(ctx, f.Player.Name, "saved game");
   g.GlobalCounters = f.GlobalCounters;
   ctx.Map.LocalCounters = f.LocalCounters;
   ctx.Layers.ScreenMode = f.ScreenMode;
   g.MapStates = f.MapStates;
   std::copy(f.StatSlots.begin(), f.StatSlots.end(), g.StatSlots.begin());
+  // A kept record's name becomes the player's at LOADSTAT.
+  for (PlayerRecord& kept : g.StatSlots) kept.Name = BoundedPlayerName(ctx, kept.Name, "saved game's stat slot");
   const std::string caption35 = s.Caption35.empty() ? std::string(kEquippedDefault) : s.Caption35;
   if (caption35 != g.SystemCaptions[kEquippedCaption]) g.SystemCaptions[kEquippedCaption] = caption35;
 

@@ -25,7 +25,7 @@ void RevealMessageText(RuntimeContext& ctx, clsTarvexLabel& Label) {
     return;
   }
   if (MessageTextTypedOut(ctx)) return;
-  Label.Caption(RevealedPart(w.RevealText, static_cast<size_t>(w.RevealPosition)));
+  Label.TypeTo(RevealedPart(w.RevealText, static_cast<size_t>(w.RevealPosition)));
   ++w.RevealPosition;
   // One typing sound at a time: a sound still playing is not started again.
   PlaySound(ctx, w.TypingSound, false, false, true);

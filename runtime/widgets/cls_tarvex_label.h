@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/font.h"
+#include "runtime/interpreter/substitution.h"
 
 namespace velna {
 class clsDirectDraw;
@@ -15,6 +16,10 @@ class clsDirectDraw;
 namespace velna::runtime {
 
 class RuntimeContext;
+
+// The longest text a label builds, in bytes, the player's name put in: what substitution
+// makes of one argument at most.
+inline constexpr size_t kMostLabelTextBytes = kMaxArgumentBytes;
 
 // The runtime's text label. A text label renders its caption once, into a surface of its
 // own, split into lines at CR LF, at the mark "//" and where the label width would be passed,
@@ -27,6 +32,15 @@ class RuntimeContext;
 // it (the runtime's window font) and reads it whenever it builds. Colours are RGB longs;
 // the transparent colour is a raw pixel value (the colour key). Properties are pairs of
 // overloads: `X()` reads, `X(value)` lets; setting one redraws nothing.
+//
+// A caption is held to kMostLabelTextBytes once "/@" is expanded (a longer one is cut at a
+// character and the log says so); a surface that cannot be made leaves the label empty,
+// said once in the log.
+//
+// The typewriter: BeginTyping makes the surface once, for the whole text; TypeTo shows more
+// of it, drawing only the lines that grew, so each character costs the same however long
+// the text. Refresh copies only the part a label of the shown text would be as large as, so
+// what it shows is what Caption would build for the same part.
 class clsTarvexLabel {
  public:
   clsTarvexLabel();
@@ -61,7 +75,8 @@ class clsTarvexLabel {
   void IconFillColor(uint32_t v) { icon_fill_color_ = v; }
   // Gives the window's font to the label surface; the stored font form stays.
   void SetFont(const gfx::FontSpec& FontForm);
-  // The label surface's size; 0 before one is built.
+  // The label surface's size; 0 before one is built. While typing, the size the shown part
+  // alone would have.
   int32_t Width() const;
   int32_t Height() const;
   int32_t X() const { return x_; }
@@ -82,6 +97,16 @@ class clsTarvexLabel {
   // Draws the lines into the label surface again in the current colours, over what is there.
   void RefreshLabelText();
 
+  // Shows nothing yet of WholeText; the surface is built for all of it (Width and Height are
+  // its size from here on).
+  void BeginTyping(std::string_view WholeText);
+  // Shows the part Shown of the text given to BeginTyping (a prefix of it that never ends
+  // inside a "/@" mark); anything else is taken as a new caption.
+  void TypeTo(std::string_view Shown);
+
+  // Characters drawn into the label surface so far, shadows counted (for the owner and tests).
+  uint64_t CharactersDrawn() const { return characters_drawn_; }
+
   // The wrapped lines, the height of one line and the label width (for the owner and tests).
   const std::vector<std::string>& Lines() const { return lines_; }
   int32_t LineHeight() const { return line_height_; }
@@ -89,11 +114,24 @@ class clsTarvexLabel {
   const clsDirectDraw* LabelSurface() const { return surface_.get(); }
 
  private:
-  void ExpandPlayerName(std::string& text) const;
+  // The caption from Raw, "/@" expanded, held to kMostLabelTextBytes.
+  void SetCaptionText(std::string_view Raw);
+  std::string PlayerName() const;
   void BuildLabelSurface();
-  void WrapCaption();
+  // Makes the surface at the wrapped size unless the one held fits; false when none can be made.
+  bool MakeSurface();
+  // Wraps caption_; Resume starts again at the last line, the ones before it kept.
+  void WrapCaption(bool Resume = false);
   void WrapAtLineBreaks();
-  void WrapToWidth();
+  void WrapToWidth(bool Resume);
+  // Typed text up to byte RawEnd of the whole text, appended to the caption.
+  void ExpandTyped(size_t RawEnd);
+  // Draws lines from First on that differ from Before (the lines First on as they were
+  // drawn): a line that grew gets its new characters, a changed one the whole label again.
+  void DrawChangedLines(size_t First, const std::vector<std::string>& Before);
+  // Line k, of which the first KeptBytes are drawn already.
+  void DrawLine(size_t k, size_t KeptBytes);
+  void DrawRun(int32_t x, int32_t y, std::string_view text);
   // Width of one character (its UTF-8 bytes) in the font form's font, cached per font.
   int32_t Advance(std::string_view character);
   int32_t MeasureText(std::string_view text);
@@ -129,9 +167,27 @@ class clsTarvexLabel {
 
   // The surface's palette file as built, so an unchanged size and palette reuse it.
   std::string built_palette_;
+  // Where the last line starts in caption_, and the widest line before it (WrapToWidth).
+  size_t last_line_start_ = 0;
+  int32_t widest_before_last_ = 0;
+  // The widest any line measured, overflow included, since BeginTyping began its wrap.
+  int32_t most_measured_ = 0;
+  // The typewriter: the whole text as given, how much of it is shown and the most its
+  // caption may take.
+  bool typing_ = false;
+  int32_t shown_width_ = 0;
+  int32_t shown_height_ = 0;
+  std::string typing_raw_;
+  size_t typed_raw_ = 0;
+  size_t typed_bound_ = 0;
+  uint64_t characters_drawn_ = 0;
+  // What the log was told: a cut caption and a surface not made, once until that changes.
+  bool cut_said_ = false;
+  bool refusal_said_ = false;
+
   // Advances of the characters met so far, for the font they were measured in.
   gfx::FontSpec advance_font_;
-  std::unordered_map<std::string, int32_t> advances_;
+  std::unordered_map<uint64_t, int32_t> advances_;
 };
 
 }  // namespace velna::runtime

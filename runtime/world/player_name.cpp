@@ -1,5 +1,6 @@
 #include "runtime/world/player_name.h"
 
+#include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/chat.h"
 #include "runtime/session/net_session.h"
@@ -20,6 +21,16 @@ void SetPlayerName(RuntimeContext& ctx, const std::string& Name) {
   }
   ctx.Game.PlayerRecords[0].Name = Name;
   session.NetPlayers[0].Name = Name;
+}
+
+std::string BoundedPlayerName(RuntimeContext& ctx, std::string_view Name, std::string_view From) {
+  size_t end = 0;
+  for (size_t chars = 0; end < Name.size() && chars < kMostPlayerNameChars; ++chars)
+    end += std::min(text::Utf8SeqLength(static_cast<unsigned char>(Name[end])), Name.size() - end);
+  if (end < Name.size())
+    ctx.Log(std::string(From) + ": the player's name passes " + std::to_string(kMostPlayerNameChars) +
+            " characters; its first " + std::to_string(kMostPlayerNameChars) + " are kept");
+  return std::string(Name.substr(0, end));
 }
 
 }  // namespace velna::runtime

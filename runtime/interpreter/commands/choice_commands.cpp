@@ -95,11 +95,11 @@ void ShowNewName(RuntimeContext& ctx, const std::string& name) {
 }
 
 void Name(CommandCall& c) {
-  const std::string& name = c.Arg(1);
-  if (name.empty()) {
+  if (c.Arg(1).empty()) {
     LogCommandError(c.ctx, "이름이 지정되지 않았습니다");
     return;
   }
+  const std::string name = BoundedPlayerName(c.ctx, c.Arg(1), "NAME");
   if (NameFits(c.ctx, name)) ShowNewName(c.ctx, name);
 }
 

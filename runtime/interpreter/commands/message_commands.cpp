@@ -67,6 +67,7 @@ void SetUpTyping(RuntimeContext& ctx, clsTarvexLabel& label, gfx::FontSpec& font
                         ctx.Engine.ColorKey, static_cast<uint32_t>(component.BackColor),
                         static_cast<uint32_t>(component.ForeColor), false, nullptr, 0, component.Width,
                         ctx.Run.PaletteFile, false);
+  if (delay != "0") label.BeginTyping(w.RevealText);
 }
 
 // The typing sound: the argument or the game's dialogue sound, when the sounds folder of the
