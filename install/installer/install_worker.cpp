@@ -14,6 +14,7 @@
 #include "install/installer/extract_entry.h"
 #include "install/installer/install_log.h"
 #include "install/installer/library_install.h"
+#include "install/installer/listed_folder.h"
 #include "install/installer/other_spelling.h"
 
 namespace velna::install {
@@ -59,7 +60,10 @@ int CreateLoggedFolders(InstallerState* state, const char* folder) {
   return FolderExists(folder);
 }
 
-int InstallSourceFiles(InstallerState* state) {
+namespace {
+
+// The program-file loop; `listed` is the folder of the files it puts in, read once.
+int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
   state->libraries_pending = false;
   while (!state->abort_requested) {
     const int next = ArchiveNextEntry(state->reader);
@@ -84,7 +88,8 @@ int InstallSourceFiles(InstallerState* state) {
       case EntryKind::Source:
         break;
     }
-    // Into the folders the game reads, whatever spelling they were installed under.
+    // Under the names the game keeps, into the folders the game reads, whatever spelling they
+    // were installed under.
     TakeInstalledFolderSpellings(state->variables[kInstallDir], target);
     // A planted link or file on the way would lead the data elsewhere.
     char blocker[kPathSize];
@@ -94,24 +99,29 @@ int InstallSourceFiles(InstallerState* state) {
       return 0;
     }
     const bool is_folder = target[strlen(target) - 1] == '\\';
-    // The installed file the game takes for this one under another spelling is the file it
-    // replaces: asked about, and gone once the new one stands under the name it ships.
-    char other[kPathSize];
-    other[0] = '\0';
+    // The installed files the game takes for this one under other spellings are the files it
+    // replaces: asked about (the very name if it stands, else the first the folder lists), and
+    // all gone once the new one stands under the name it ships.
+    char others[kMostSpellings][kPathSize];
+    int other_count = 0;
     if (!is_folder) {
       ReportFileName(state, entry.name + kSourcePrefixLength);
+      other_count = FindOtherSpellings(listed, target, others);
+      if (other_count < 0) {
+        ShowInstallFileError(state, target);
+        return 0;
+      }
       ArchiveEntryInfo existing;
       CopyBounded(kPathSize, existing.name, target);
-      if (FindOtherSpelling(target, other))
-        CopyBounded(kPathSize, existing.name, other);
-      else
-        other[0] = '\0';
-      if (GetExistingFileInfo(&existing)) {
-        if (!AskReplace(state, 0, entry, existing)) {
-          if (state->abort_requested) return 1;
-          ReportBytes(state, entry.size);  // a kept file counts as done
-          continue;
-        }
+      bool exists = GetExistingFileInfo(&existing) != 0;
+      for (int i = 0; !exists && i < other_count; ++i) {
+        CopyBounded(kPathSize, existing.name, others[i]);
+        exists = GetExistingFileInfo(&existing) != 0;
+      }
+      if (exists && !AskReplace(state, 0, entry, existing)) {
+        if (state->abort_requested) return 1;
+        ReportBytes(state, entry.size);  // a kept file counts as done
+        continue;
       }
     }
     char folder[kPathSize];
@@ -125,11 +135,25 @@ int InstallSourceFiles(InstallerState* state) {
       return 0;
     }
     if (is_folder) continue;
-    // The extraction records the file (and the old one it replaces) before each change.
-    if (ExtractEntryToFile(state, target, ExtractRecord::All, nullptr, other[0] != '\0' ? other : nullptr) < 0)
-      return 0;
+    // The extraction records the file (and the old ones it replaces) before each change.
+    if (ExtractEntryToFile(state, target, ExtractRecord::All, nullptr, others, other_count) < 0) return 0;
+    // The listing learns what the folder holds now.
+    char sys[kSystemPathSize];
+    for (int i = 0; i < other_count && !state->extract_deferred; ++i)
+      if (ToSystemPath(others[i], sys, sizeof sys)) NoteNameGone(listed, sys);
+    if (ToSystemPath(target, sys, sizeof sys)) NoteNameMade(listed, sys);
   }
   return 1;
+}
+
+}  // namespace
+
+int InstallSourceFiles(InstallerState* state) {
+  ListedFolder listed;
+  memset(&listed, 0, sizeof listed);
+  const int result = InstallSourceFiles(state, &listed);
+  ForgetListing(&listed);
+  return result;
 }
 
 int InstallWorker(InstallerState* state) {

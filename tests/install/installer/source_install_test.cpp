@@ -250,6 +250,116 @@ TEST_F(SourceInstall, AFileUnderAnotherSpellingIsTheFileReplaced) {
   }
 }
 
+// Every name the setup makes or finds goes by the one rule, name by name: a name is made as
+// the game keeps it (no blanks or dots at its end), an installed folder is found under any
+// spelling (of any length), and every installed file the rule takes for a shipped one is
+// replaced with it: asked about once (the very name first, else the first listed), backed
+// up, gone after a finished run, back after an undo, so that exactly one stands. Caught
+// before: "skins " made beside an empty "skins" (the game found no file), "notes " never
+// asked about and replaced unkept, v1's mapchips.bmp left beside MAPCHIPS.BMP replaced, the
+// other spelling left whenever the very name stood.
+TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
+  using Files = std::map<std::string, std::string>;
+  struct Case {
+    const char* what;
+    Files installed;                  // besides old.txt
+    std::vector<EntrySpec> entries;   // behind "QBII"
+    std::vector<std::string> asked;   // relative to the game folder
+    Files finished;                   // besides old.txt
+  } cases[] = {
+      {"a folder whose name ends in a blank, fresh",
+       {},
+       {{"Src\\skins \\selction.bmp", Bytes("sel")}, {"Src\\skins \\more\\", {}}},
+       {},
+       {{"skins", "<folder>"}, {"skins/selction.bmp", "sel"}, {"skins/more", "<folder>"}}},
+      {"a file whose name ends in a blank, installed",
+       {{"notes ", "v1"}},
+       {{"Src\\notes", Bytes("v2")}},
+       {"notes "},
+       {{"notes", "v2"}}},
+      {"two spellings installed, a third shipped",
+       {{"mapchips.bmp", "v1"}, {"MAPCHIPS.BMP", "copy"}},
+       {{"Src\\Mapchips.bmp", Bytes("v2")}},
+       {"?"},
+       {{"Mapchips.bmp", "v2"}}},
+      {"the very name and another spelling installed",
+       {{"Mapchips.bmp", "v1"}, {"mapchips.bmp.", "copy"}},
+       {{"Src\\Mapchips.bmp", Bytes("v2")}},
+       {"Mapchips.bmp"},
+       {{"Mapchips.bmp", "v2"}}},
+      {"a folder installed under a spelling of another length",
+       {{"kept./note", "v1"}},
+       {{"Src\\KEPT\\note", Bytes("v2")}},
+       {"kept./note"},
+       {{"kept.", "<folder>"}, {"kept./note", "v2"}}},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    for (const int mode : {0, 1, 2}) {  // kept, replaced and finished, replaced and undone
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(mode));
+      Prepare("names" + std::to_string(++run));
+      fs::remove_all(root_ / "game" / "kept");
+      for (const auto& [rel, bytes] : c.installed) {
+        fs::create_directories((root_ / "game" / rel).parent_path());
+        testing::WriteBytes(root_ / "game" / rel, Bytes(bytes));
+      }
+      const auto before = Snapshot(root_ / "game");
+      Close();
+      asked_.clear();
+      errors_.clear();
+      replace_ = mode == 0 ? 0 : 1;
+      std::vector<EntrySpec> entries = {{"QBII", {}}};
+      entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+      Open(entries);
+      EXPECT_EQ(InstallWorker(&state_), 1);
+      EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+      ASSERT_EQ(asked_.size(), c.asked.size()) << ::testing::PrintToString(asked_);
+      for (size_t i = 0; i < c.asked.size(); ++i) {
+        // Of two spellings neither the very name, the one the folder lists first.
+        if (c.asked[i] == "?") {
+          EXPECT_TRUE(asked_[i] == Win(root_ / "game" / "mapchips.bmp") ||
+                      asked_[i] == Win(root_ / "game" / "MAPCHIPS.BMP"))
+              << asked_[i];
+        } else {
+          EXPECT_EQ(asked_[i], Win(root_ / "game" / c.asked[i]));
+        }
+      }
+      if (mode == 0 && !c.asked.empty()) {
+        EXPECT_EQ(Snapshot(root_ / "game"), before);
+      } else if (mode == 2) {
+        state_.abort_requested = true;
+        RollbackWorker(&state_);
+        EXPECT_EQ(Snapshot(root_ / "game"), before);
+      } else {
+        InstallLogDiscardBackups(&state_);
+        Files expected = c.finished;
+        expected["old.txt"] = "old content";
+        EXPECT_EQ(Snapshot(root_ / "game"), expected);
+      }
+      EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+    }
+  }
+}
+
+// A name the game could not keep (only blanks, or blanks and dots) is a damaged setup's: the
+// run stops before it writes anything there, and is undone. Caught before: " " was installed
+// as the install folder itself and failed naming it.
+TEST_F(SourceInstall, ANameOnlyOfBlanksIsADamagedSetup) {
+  for (const char* name : {"Src\\ ", "Src\\maps\\ . \\a.map", "Src\\ .."}) {
+    SCOPED_TRACE(name);
+    Close();
+    errors_.clear();
+    const auto before = Snapshot(root_ / "game");
+    Open({{"QBII", {}}, {"Src\\fine", Bytes("fine")}, {name, Bytes("x")}});
+    EXPECT_EQ(InstallWorker(&state_), 0);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].rfind("This install file was corrupted", 0), 0u) << errors_[0];
+    state_.abort_requested = true;
+    RollbackWorker(&state_);
+    EXPECT_EQ(Snapshot(root_ / "game"), before);
+  }
+}
+
 // The setup makes files and folders as the umask allows, as tar does: a game installed in a
 // group's shared folder (umask 002) stays the group's to save in and upgrade. Caught before:
 // 0644 and 0755 whatever the umask.
