@@ -313,8 +313,8 @@ TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
       Open(entries);
       EXPECT_EQ(InstallWorker(&state_), 1);
       EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
-      ASSERT_EQ(asked_.size(), c.asked.size()) << ::testing::PrintToString(asked_);
-      for (size_t i = 0; i < c.asked.size(); ++i) {
+      EXPECT_EQ(asked_.size(), c.asked.size()) << ::testing::PrintToString(asked_);
+      for (size_t i = 0; i < c.asked.size() && i < asked_.size(); ++i) {
         // Of two spellings neither the very name, the one the folder lists first.
         if (c.asked[i] == "?") {
           EXPECT_TRUE(asked_[i] == Win(root_ / "game" / "mapchips.bmp") ||
