@@ -81,20 +81,6 @@ std::string Shown(const sfs::path& name) {
   return s;
 }
 
-// Each file and folder the disk ships from the game folder's top stands there under one
-// spelling: of two that the game takes for one (maps and "Maps ", notes.txt and NOTES.TXT) the
-// setup would install one over the other. False, naming both.
-bool OneSpellingEach(const sfs::path& game, std::string& error) {
-  std::vector<std::string> staged;
-  std::error_code ec;
-  for (const auto& e : sfs::directory_iterator(game, ec)) {
-    std::string n = e.path().filename().string();
-    if (n.front() != '.' && IsStagedName(n)) staged.push_back(std::move(n));
-  }
-  std::sort(staged.begin(), staged.end());
-  return EachNameOneFile(staged, "", error);
-}
-
 // Stages the game from below the game folder opened once: a link is followed only while it
 // stays inside it (the runtime plays such a game), and anything the game holds that cannot
 // be staged (a link out, a FIFO, a link to nothing) stops the build, naming it: a setup that
@@ -103,7 +89,6 @@ bool StageGame(EditorContext& ctx, int root, const sfs::path& stage, const Stage
                const std::string& name, const std::vector<sfs::path>& sheets, std::string& error) {
   const sfs::path& game = ctx.Game().Root();
   std::error_code ec;
-  if (!OneSpellingEach(game, error)) return false;
   // Each file and folder ships under the name it has in the game folder: a setup that
   // upgrades a game the other route installed then replaces it, never puts a second beside it.
   for (const char* folder : kStagedFolders) {
@@ -139,6 +124,10 @@ bool StageGame(EditorContext& ctx, int root, const sfs::path& stage, const Stage
     if (n.string().front() != '.' && EndsWithNoCase(n.string(), ".txt")) texts.push_back(n);
   }
   std::sort(texts.begin(), texts.end());
+  // Every text ships: of two the game takes for one (notes.txt, NOTES.TXT) neither does.
+  std::vector<std::string> text_names;
+  for (const auto& t : texts) text_names.push_back(t.string());
+  if (!EachNameOneFile(text_names, "", error)) return false;
   // A folder named like a text file is no text of the game's.
   for (const auto& t : texts)
     if (!CopyInside(root, t, Shown(t), stage / t, error, FolderFound::PassOver)) return false;

@@ -160,6 +160,15 @@ bool DeferReplacement(InstallerState* state, const char* target, const char* sys
 
 }  // namespace
 
+int SetAsideReplacedFile(InstallerState* state, const char* path) {
+  char sys[kSystemPathSize];
+  Placement aside;
+  aside.exists = true;
+  return ToSystemPath(path, sys, sizeof sys) && PlanBackup(state, path, sys, 0, &aside) && MoveAside(aside, sys)
+             ? 1
+             : 0;
+}
+
 time_t DosTimeToLocal(uint32_t stamp) {
   struct tm moment;
   memset(&moment, 0, sizeof moment);

@@ -27,6 +27,12 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target,
                            ExtractRecord record = ExtractRecord::None, bool* replaced = nullptr,
                            const char (*others)[kPathSize] = nullptr, int other_count = 0);
 
+// Moves the file or folder `path` (Windows form) aside into a "_qb" backup as a replaced file,
+// the log knowing it first: what the setup makes under a name the game takes for it (a folder
+// for a file, a file for a folder) replaces it, and a rollback brings it back once that is
+// gone. 1 when done.
+int SetAsideReplacedFile(InstallerState* state, const char* path);
+
 // The local time of an MS-DOS date-time (date in the high word).
 time_t DosTimeToLocal(uint32_t stamp);
 

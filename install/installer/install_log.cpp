@@ -1,5 +1,6 @@
 #include "install/installer/install_log.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stddef.h>
 #include <stdio.h>
@@ -102,6 +103,9 @@ bool TakeMark(char* name) {
 // a power loss cut at the list's end (`user`) goes (a player's file of such a name is not
 // empty).
 int SweepLostSibling(void* user, int folder, const char* name, bool is_folder) {
+  unsigned long serial, tag;
+  // A folder kept aside for a file that replaced it is a backup too.
+  if (is_folder && ReadRunSiblingName(name, &serial, &tag) && tag >= kBackupTag) return 1;
   if (is_folder) {
     if (name[0] == '.') return 0;
     // None opened lists nothing.
@@ -110,7 +114,6 @@ int SweepLostSibling(void* user, int folder, const char* name, bool is_folder) {
     CloseFile(sub);
     return mixed;
   }
-  unsigned long serial, tag;
   if (!ReadRunSiblingName(name, &serial, &tag)) return 0;
   struct statx facts;
   if (tag >= kBackupTag) return 1;
@@ -318,6 +321,36 @@ int MayUndo(const InstallerState* state, const char* path) {
   return 0;
 }
 
+namespace {
+
+// Removes what the folder open as `folder` holds, and the folders in it, no link followed.
+int RemoveHeld(void* user, int folder, const char* name, bool is_folder) {
+  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return 0;
+  if (is_folder) {
+    const int sub = KernelOpenAt(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub >= 0) {
+      ForEachName(sub, RemoveHeld, user);
+      CloseFile(sub);
+    }
+    return static_cast<int>(syscall(SYS_unlinkat, folder, name, AT_REMOVEDIR));
+  }
+  // A name the listing does not tell the kind of is tried as a file, then as a folder.
+  if (KernelUnlinkAt(folder, name) == 0 || errno != EISDIR) return 0;
+  return RemoveHeld(user, folder, name, true);
+}
+
+// A backup that is a folder (one a file replaced) goes with what it holds.
+void RemoveBackup(const char* sys_backup) {
+  if (unlink(sys_backup) == 0 || (errno != EISDIR && errno != EPERM)) return;
+  const int folder = open(sys_backup, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return;
+  ForEachName(folder, RemoveHeld, nullptr);
+  close(folder);
+  KernelRemoveFolder(sys_backup);
+}
+
+}  // namespace
+
 void InstallLogDiscardBackups(InstallerState* state) {
   char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
   FileRecord r;
@@ -325,7 +358,7 @@ void InstallLogDiscardBackups(InstallerState* state) {
        at = next) {
     if (TakeMark(name) && MayUndo(state, name) && ToSystemPath(name, sys, sizeof sys) &&
         RunSiblingName(sys, at, r.tag, backup, sizeof backup) && IdentityAt(backup) == r.old)
-      unlink(backup);
+      RemoveBackup(backup);
   }
 }
 

@@ -91,8 +91,16 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
     // Under the names the game keeps, into the folders the game reads, whatever spelling they
     // were installed under.
     TakeInstalledFolderSpellings(state->variables[kInstallDir], target);
-    // A planted link or file on the way would lead the data elsewhere.
+    // A file the game takes for a folder on the way is replaced by that folder, as any file
+    // the setup replaces: kept aside for a rollback, gone after a finished run.
     char blocker[kPathSize];
+    for (int n = 0; n <= kMostSpellings && FindFileOnFolderWay(state->variables[kInstallDir], target, blocker); ++n) {
+      if (!SetAsideReplacedFile(state, blocker)) {
+        ShowInstallFileError(state, blocker);
+        return 0;
+      }
+    }
+    // A planted link on the way would lead the data elsewhere.
     if (!StaysInsideFolder(state->variables[kInstallDir], target, blocker)) {
       // The setup is sound: a link or a file in the install folder lies on the file's way.
       ShowInstallFileError(state, target, blocker);
@@ -123,6 +131,12 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
         ReportBytes(state, entry.size);  // a kept file counts as done
         continue;
       }
+    }
+    // A folder where the game now has a file of its name is replaced by the file, as the file
+    // it replaces: kept aside for a rollback, gone after a finished run.
+    if (!is_folder && GetFileFacts(target).kind == FileKind::Folder && !SetAsideReplacedFile(state, target)) {
+      ShowInstallFileError(state, target);
+      return 0;
     }
     char folder[kPathSize];
     if (is_folder) {

@@ -19,6 +19,16 @@ struct Search {
   char found[256];
 };
 
+int NoteSameFile(void* user, int folder, const char* name, bool) {
+  Search* s = static_cast<Search*>(user);
+  struct stat facts;
+  if (s->found[0] != '\0' || strlen(name) >= sizeof s->found || !fs::SameGameName(name, s->name) ||
+      fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode))
+    return 0;
+  strcpy(s->found, name);
+  return 1;
+}
+
 int NoteSameFolder(void* user, int folder, const char* name, bool) {
   Search* s = static_cast<Search*>(user);
   struct stat facts;
@@ -56,8 +66,7 @@ int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[
     if (strcmp(found[i], name) == 0 || static_cast<size_t>(slash + 1 - sys) + strlen(found[i]) >= sizeof sys)
       continue;
     strcpy(slash + 1, found[i]);
-    // A folder so named is no file to replace.
-    if (KernelLinkStat(sys, &facts) != 0 || S_ISDIR(facts.st_mode)) continue;
+    if (KernelLinkStat(sys, &facts) != 0) continue;
     if (!FromSystemPath(sys, others[kept])) return -1;
     ++kept;
   }
@@ -116,6 +125,41 @@ void TakeInstalledFolderSpellings(const char* base, char* target) {
     if (*name == '/') ++name;
   }
   if (changed && FromSystemPath(sys, taken)) strcpy(target, taken);
+}
+
+int FindFileOnFolderWay(const char* base, const char* target, char* file) {
+  char sys[kSystemPathSize], sys_base[kSystemPathSize];
+  if (!ToSystemPath(base, sys_base, sizeof sys_base) || !ToSystemPath(target, sys, sizeof sys)) return 0;
+  size_t at = strlen(sys_base);
+  while (at > 1 && sys_base[at - 1] == '/') --at;
+  if (strncmp(sys, sys_base, at) != 0 || sys[at] != '/') return 0;
+  for (char* slash = strchr(sys + at + 1, '/'); slash != nullptr; slash = strchr(slash + 1, '/')) {
+    struct stat facts;
+    *slash = '\0';
+    if (KernelLinkStat(sys, &facts) == 0) {
+      if (S_ISDIR(facts.st_mode)) {
+        *slash = '/';
+        continue;
+      }
+      // A link or anything else on the way is refused where the way is checked.
+      return S_ISREG(facts.st_mode) && FromSystemPath(sys, file);
+    }
+    // Missing: a file under another spelling, or nothing on the way.
+    char* name = strrchr(sys, '/');
+    Search search;
+    search.name = name + 1;
+    search.found[0] = '\0';
+    *name = '\0';
+    const int folder = open(name == sys ? "/" : sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    *name = '/';
+    if (folder < 0) return 0;
+    ForEachName(folder, NoteSameFile, &search);
+    close(folder);
+    if (search.found[0] == '\0' || static_cast<size_t>(name + 1 - sys) + strlen(search.found) >= sizeof sys) return 0;
+    strcpy(name + 1, search.found);
+    return FromSystemPath(sys, file);
+  }
+  return 0;
 }
 
 }  // namespace velna::install

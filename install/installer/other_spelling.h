@@ -7,10 +7,10 @@ namespace velna::install {
 // The installed files that the game takes for `target` (Windows form) under another spelling
 // (another letter case, blanks or dots at its end: fs::SameGameName): every name of its folder
 // that the rule calls the same but the target's own, in Windows form into `others`, in the
-// order the folder lists them; folders are not among them. Their count, or -1 when the folder
-// cannot be read or holds more than kMostSpellings of the name. A setup replaces each such
-// file as it replaces one of the very name: one left beside the new one could stay the one the
-// game opens.
+// order the folder lists them; folders among them. Their count, or -1 when the folder cannot
+// be read or holds more than kMostSpellings of the name. A setup replaces each such file (or
+// folder) as it replaces one of the very name: one left beside the new one could stay the one
+// the game opens.
 int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize]);
 
 // Each name on the way from the folder `base` to `target` (both Windows form, kPathSize) takes
@@ -19,5 +19,11 @@ int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[
 // the setup fills the folder the game reads, never a second one beside it, and makes no name
 // the game could not find again. `target` stays as it was where the changed path would not fit.
 void TakeInstalledFolderSpellings(const char* base, char* target);
+
+// A file (a regular one) that stands, under the name or any spelling the game takes for it,
+// where a folder on the way from `base` to `target` is to be made (after
+// TakeInstalledFolderSpellings), in Windows form into `file` (kPathSize): the folder the game
+// now has replaces the file it had. 1 when there is one.
+int FindFileOnFolderWay(const char* base, const char* target, char* file);
 
 }  // namespace velna::install

@@ -1,6 +1,8 @@
 // The program-file loop with its install log, and the rollback that undoes it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -166,6 +168,7 @@ TEST_F(SourceInstall, AnAbortAfterAnyEntryPutsEverythingBack) {
 
 TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
   fs::create_directory_symlink(root_ / "outside", root_ / "game" / "link");
+  fs::create_symlink(root_ / "outside" / "victim", root_ / "game" / "to_file");
   struct Case {
     const char* name;
     std::string error;  // how the box begins
@@ -179,7 +182,7 @@ TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
   const Case cases[] = {
       {"Srcx", "This install file was corrupted"},
       {"Src\\link\\victim", blocked("link/victim", "link")},
-      {"Src\\old.txt\\x", blocked("old.txt/x", "old.txt")},
+      {"Src\\to_file\\x", blocked("to_file/x", "to_file")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -287,6 +290,28 @@ TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
        {{"Src\\Mapchips.bmp", Bytes("v2")}},
        {"Mapchips.bmp"},
        {{"Mapchips.bmp", "v2"}}},
+      // A file against a folder of one name: the one shipped stands, the other is undone with
+      // the run. Caught before: v1's file "extra" stayed beside v2's folder "Extra".
+      {"a file where a folder is shipped",
+       {{"extra", "v1"}},
+       {{"Src\\Extra\\a.txt", Bytes("v2")}},
+       {},
+       {{"Extra", "<folder>"}, {"Extra/a.txt", "v2"}}},
+      {"a file of the very name where an empty folder is shipped",
+       {{"more", "v1"}},
+       {{"Src\\more\\", {}}},
+       {},
+       {{"more", "<folder>"}}},
+      {"a folder where a file is shipped",
+       {{"extra/a.txt", "v1"}, {"extra/sub/b.txt", "v1"}},
+       {{"Src\\extra", Bytes("v2")}},
+       {},
+       {{"extra", "v2"}}},
+      {"a folder under another spelling where a file is shipped",
+       {{"Extra./a.txt", "v1"}},
+       {{"Src\\extra", Bytes("v2")}},
+       {},
+       {{"extra", "v2"}}},
       {"a folder installed under a spelling of another length",
        {{"kept./note", "v1"}},
        {{"Src\\KEPT\\note", Bytes("v2")}},
@@ -338,6 +363,55 @@ TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
       }
       EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
     }
+  }
+}
+
+// The installed file under another spelling leaves its name only once the new file stands:
+// a write that fails (a file size limit reached) leaves it where it was, and a move of it that
+// fails (it went meanwhile) fails the run, which the rollback undoes. Caught before (slips that
+// passed every test): the other spelling moved aside after a failed write; a failed move taken
+// as done.
+TEST_F(SourceInstall, AnotherSpellingGoesOnlyOnceTheNewFileStands) {
+  static fs::path* vanishing;
+  for (const bool write_fails : {true, false}) {
+    SCOPED_TRACE(write_fails ? "the write fails" : "the move fails");
+    Prepare(write_fails ? "write_fails" : "move_fails");
+    testing::WriteBytes(root_ / "game" / "MAPCHIPS.BMP", Bytes("v1"));
+    const auto before = Snapshot(root_ / "game");
+    Close();
+    errors_.clear();
+    Open({{"QBII", {}}, {"Src\\mapchips.bmp", testing::GameLikeData(300000, 3)}});
+    fs::path other = root_ / "game" / "MAPCHIPS.BMP";
+    vanishing = write_fails ? nullptr : &other;
+    // Another program takes the old file away while the new one is written.
+    state_.reports.bytes_done = [](void*, uint32_t) {
+      if (vanishing != nullptr) fs::remove(*vanishing);
+    };
+    struct rlimit was {};
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    if (write_fails) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = was;
+      small.rlim_cur = 100000;
+      ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    const int installed = InstallWorker(&state_);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    ::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(installed, 0);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(write_fails ? (root_ / "game" / "mapchips.bmp").string() : other.string()),
+              std::string::npos)
+        << errors_[0];
+    if (write_fails) {
+      EXPECT_EQ(Read("game/MAPCHIPS.BMP"), Bytes("v1")) << "still in its place before any undo";
+    }
+    state_.abort_requested = true;
+    RollbackWorker(&state_);
+    auto expected = before;
+    if (!write_fails) expected.erase("MAPCHIPS.BMP");  // taken by the other program
+    EXPECT_EQ(Snapshot(root_ / "game"), expected);
+    EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
   }
 }
 
