@@ -323,30 +323,9 @@ int MayUndo(const InstallerState* state, const char* path) {
 
 namespace {
 
-// Removes what the folder open as `folder` holds, and the folders in it, no link followed.
-int RemoveHeld(void* user, int folder, const char* name, bool is_folder) {
-  if (strcmp(name, ".") == 0 || strcmp(name, "..") == 0) return 0;
-  if (is_folder) {
-    const int sub = KernelOpenAt(folder, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (sub >= 0) {
-      ForEachName(sub, RemoveHeld, user);
-      CloseFile(sub);
-    }
-    return static_cast<int>(syscall(SYS_unlinkat, folder, name, AT_REMOVEDIR));
-  }
-  // A name the listing does not tell the kind of is tried as a file, then as a folder.
-  if (KernelUnlinkAt(folder, name) == 0 || errno != EISDIR) return 0;
-  return RemoveHeld(user, folder, name, true);
-}
-
-// A backup that is a folder (one a file replaced) goes with what it holds.
+// A backup that is a folder (an empty one a file replaced) goes as a folder.
 void RemoveBackup(const char* sys_backup) {
-  if (unlink(sys_backup) == 0 || (errno != EISDIR && errno != EPERM)) return;
-  const int folder = open(sys_backup, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder < 0) return;
-  ForEachName(folder, RemoveHeld, nullptr);
-  close(folder);
-  KernelRemoveFolder(sys_backup);
+  if (unlink(sys_backup) != 0 && (errno == EISDIR || errno == EPERM)) KernelRemoveFolder(sys_backup);
 }
 
 }  // namespace

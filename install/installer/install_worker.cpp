@@ -1,8 +1,11 @@
 #include "install/installer/install_worker.h"
 
+#include <fcntl.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/folder_names.h"
 #include "install/common/folder_walk.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
@@ -62,6 +65,23 @@ int CreateLoggedFolders(InstallerState* state, const char* folder) {
 
 namespace {
 
+int NoteEntry(void* user, int, const char* name, bool) {
+  if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) *static_cast<bool*>(user) = true;
+  return 0;
+}
+
+// Whether the folder (Windows form) holds nothing.
+bool IsEmptyFolder(const char* folder) {
+  char sys[kSystemPathSize];
+  const int fd = ToSystemPath(folder, sys, sizeof sys) ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  bool holds = fd < 0;
+  if (fd >= 0) {
+    ForEachName(fd, NoteEntry, &holds);
+    close(fd);
+  }
+  return !holds;
+}
+
 // The program-file loop; `listed` is the folder of the files it puts in, read once.
 int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
   state->libraries_pending = false;
@@ -92,13 +112,23 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
     // were installed under.
     TakeInstalledFolderSpellings(state->variables[kInstallDir], target);
     // A file the game takes for a folder on the way is replaced by that folder, as any file
-    // the setup replaces: kept aside for a rollback, gone after a finished run.
+    // the setup replaces: asked about, kept aside for a rollback, gone after a finished run.
     char blocker[kPathSize];
-    for (int n = 0; n <= kMostSpellings && FindFileOnFolderWay(state->variables[kInstallDir], target, blocker); ++n) {
-      if (!SetAsideReplacedFile(state, blocker)) {
+    bool kept = false;
+    for (int n = 0; n <= kMostSpellings && !kept && FindFileOnFolderWay(state->variables[kInstallDir], target, blocker);
+         ++n) {
+      ArchiveEntryInfo existing;
+      CopyBounded(kPathSize, existing.name, blocker);
+      kept = GetExistingFileInfo(&existing) && !AskReplace(state, 0, entry, existing);
+      if (!kept && !SetAsideReplacedFile(state, blocker)) {
         ShowInstallFileError(state, blocker);
         return 0;
       }
+    }
+    if (kept) {
+      if (state->abort_requested) return 1;
+      ReportBytes(state, entry.size);  // a kept file counts as done
+      continue;
     }
     // A planted link on the way would lead the data elsewhere.
     if (!StaysInsideFolder(state->variables[kInstallDir], target, blocker)) {
@@ -132,11 +162,16 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
         continue;
       }
     }
-    // A folder where the game now has a file of its name is replaced by the file, as the file
-    // it replaces: kept aside for a rollback, gone after a finished run.
-    if (!is_folder && GetFileFacts(target).kind == FileKind::Folder && !SetAsideReplacedFile(state, target)) {
-      ShowInstallFileError(state, target);
-      return 0;
+    // An empty folder where the game now has a file of its name is replaced by the file, as
+    // the file it replaces: kept aside for a rollback, gone after a finished run. One that
+    // holds anything (the player's saves, say) is never thrown away: the run fails, naming it.
+    for (int i = -1; !is_folder && i < other_count; ++i) {
+      const char* there = i < 0 ? target : others[i];
+      if (GetFileFacts(there).kind != FileKind::Folder) continue;
+      if (!IsEmptyFolder(there) || (i < 0 && !SetAsideReplacedFile(state, there))) {
+        ShowInstallFileError(state, there);
+        return 0;
+      }
     }
     char folder[kPathSize];
     if (is_folder) {

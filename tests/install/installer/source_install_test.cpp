@@ -290,25 +290,26 @@ TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
        {{"Src\\Mapchips.bmp", Bytes("v2")}},
        {"Mapchips.bmp"},
        {{"Mapchips.bmp", "v2"}}},
-      // A file against a folder of one name: the one shipped stands, the other is undone with
-      // the run. Caught before: v1's file "extra" stayed beside v2's folder "Extra".
+      // A file against a folder of one name: the one shipped stands, the other is asked about
+      // (a file) and undone with the run. Caught before: v1's file "extra" stayed beside v2's
+      // folder "Extra", and v2's file "extra" went in beside v1's folder "Extra.".
       {"a file where a folder is shipped",
        {{"extra", "v1"}},
        {{"Src\\Extra\\a.txt", Bytes("v2")}},
-       {},
+       {"extra"},
        {{"Extra", "<folder>"}, {"Extra/a.txt", "v2"}}},
       {"a file of the very name where an empty folder is shipped",
        {{"more", "v1"}},
        {{"Src\\more\\", {}}},
-       {},
+       {"more"},
        {{"more", "<folder>"}}},
-      {"a folder where a file is shipped",
-       {{"extra/a.txt", "v1"}, {"extra/sub/b.txt", "v1"}},
+      {"an empty folder where a file is shipped",
+       {{"extra/", ""}},
        {{"Src\\extra", Bytes("v2")}},
        {},
        {{"extra", "v2"}}},
-      {"a folder under another spelling where a file is shipped",
-       {{"Extra./a.txt", "v1"}},
+      {"an empty folder under another spelling where a file is shipped",
+       {{"Extra./", ""}},
        {{"Src\\extra", Bytes("v2")}},
        {},
        {{"extra", "v2"}}},
@@ -325,8 +326,8 @@ TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
       Prepare("names" + std::to_string(++run));
       fs::remove_all(root_ / "game" / "kept");
       for (const auto& [rel, bytes] : c.installed) {
-        fs::create_directories((root_ / "game" / rel).parent_path());
-        testing::WriteBytes(root_ / "game" / rel, Bytes(bytes));
+        fs::create_directories((root_ / "game" / rel).parent_path());  // "x/": a folder
+        if (!rel.ends_with("/")) testing::WriteBytes(root_ / "game" / rel, Bytes(bytes));
       }
       const auto before = Snapshot(root_ / "game");
       Close();
@@ -411,6 +412,28 @@ TEST_F(SourceInstall, AnotherSpellingGoesOnlyOnceTheNewFileStands) {
     auto expected = before;
     if (!write_fails) expected.erase("MAPCHIPS.BMP");  // taken by the other program
     EXPECT_EQ(Snapshot(root_ / "game"), expected);
+    EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+  }
+}
+
+// A folder that holds anything (the player's saves, say) where the game now has a file of its
+// name is never thrown away for it, under any spelling: the run fails, naming it, and is undone.
+TEST_F(SourceInstall, AFolderThatHoldsAnythingIsNeverReplacedByAFile) {
+  for (const char* spelling : {"extra", "Extra."}) {
+    SCOPED_TRACE(spelling);
+    Prepare(std::string("held") + (spelling[0] == 'e' ? "1" : "2"));
+    fs::create_directories(root_ / "game" / spelling / "saves");
+    testing::WriteBytes(root_ / "game" / spelling / "saves" / "slot1.sav", Bytes("the player's save"));
+    const auto before = Snapshot(root_ / "game");
+    Close();
+    errors_.clear();
+    Open({{"QBII", {}}, {"Src\\first.txt", Bytes("first")}, {"Src\\extra", Bytes("v2")}});
+    EXPECT_EQ(InstallWorker(&state_), 0);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("'" + (root_ / "game" / spelling).string() + "'"), std::string::npos) << errors_[0];
+    state_.abort_requested = true;
+    RollbackWorker(&state_);
+    EXPECT_EQ(Snapshot(root_ / "game"), before);
     EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
   }
 }
