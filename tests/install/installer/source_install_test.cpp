@@ -416,6 +416,28 @@ TEST_F(SourceInstall, AnotherSpellingGoesOnlyOnceTheNewFileStands) {
   }
 }
 
+// The other spelling is moved only once the log knows its backup: a name the log cannot hold
+// (too long for its list, where the shipped one fits) fails the run before anything is moved.
+// Caught before (a slip that passed every test): a failed backup record ignored, the old file
+// then kept aside where neither an undo nor the end of the run knew of it.
+TEST_F(SourceInstall, AnotherSpellingWhoseBackupTheLogCannotHoldStays) {
+  const std::string folder = Win(root_ / "game");
+  // The shipped name's path fits the list (250 bytes and its mark); the other's does not.
+  const std::string name = std::string(250 - folder.size() - 1 - 4, 'm') + ".bmp";
+  testing::WriteBytes(root_ / "game" / (name + "......"), Bytes("v1"));
+  const auto before = Snapshot(root_ / "game");
+  Close();
+  errors_.clear();
+  Open({{"QBII", {}}, {"Src\\" + name, Bytes("v2")}});
+  EXPECT_EQ(InstallWorker(&state_), 0);
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(Snapshot(root_ / "game"), before) << "nothing moved before any undo";
+  state_.abort_requested = true;
+  RollbackWorker(&state_);
+  EXPECT_EQ(Snapshot(root_ / "game"), before);
+  EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+}
+
 // A folder that holds anything (the player's saves, say) where the game now has a file of its
 // name is never thrown away for it, under any spelling: the run fails, naming it, and is undone.
 TEST_F(SourceInstall, AFolderThatHoldsAnythingIsNeverReplacedByAFile) {
