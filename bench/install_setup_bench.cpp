@@ -1,7 +1,8 @@
 // A whole installation by the installer stub (the setup file started as the player starts it,
 // answered from a script) beside `tar xzf` of the same files: 120 files of game-like data in
-// twelve folders, the demo game, and 2,000 folders of a small file each. Wall time per run;
-// the children's CPU time as a counter.
+// twelve folders, the demo game, 2,000 folders of a small file each, and 2,000 and 20,000
+// small files in one folder (each folder is read once: the cost grows with the files, as
+// tar's does). Wall time per run; the children's CPU time as a counter.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -33,7 +34,17 @@ namespace fs = std::filesystem;
 
 using bench::GameLikeData;
 
-enum class Shape { Files120, Demo, Folders2000 };
+enum class Shape { Files120, Demo, Folders2000, OneFolder2000, OneFolder20000 };
+
+int FileCount(Shape shape) {
+  switch (shape) {
+    case Shape::Files120: return 120;
+    case Shape::Folders2000: return 2000;
+    case Shape::OneFolder2000: return 2000;
+    case Shape::OneFolder20000: return 20000;
+    default: return 0;
+  }
+}
 
 // The game's files, its setup file and its tar.gz, made once a shape.
 struct Game {
@@ -42,12 +53,13 @@ struct Game {
     if (mkdtemp(tmpl.data()) == nullptr) std::abort();
     root = tmpl;
     const fs::path src = root / "src";
-    const int count = shape == Shape::Files120 ? 120 : shape == Shape::Folders2000 ? 2000 : 0;
+    const int count = FileCount(shape);
+    const bool one_folder = shape == Shape::OneFolder2000 || shape == Shape::OneFolder20000;
     for (int i = 0; i < count; ++i) {
-      const std::string rel = shape == Shape::Files120
-                                  ? "d" + std::to_string(i % 12) + "/f" + std::to_string(i) + ".dat"
-                                  : "m" + std::to_string(i) + "/f.dat";
-      const auto data = GameLikeData(shape == Shape::Files120 ? 4096 + (i * 7919) % 65536 : 1024,
+      const std::string rel = shape == Shape::Files120 ? "d" + std::to_string(i % 12) + "/f" + std::to_string(i) + ".dat"
+                              : one_folder            ? "many/f" + std::to_string(i) + ".dat"
+                                                      : "m" + std::to_string(i) + "/f.dat";
+      const auto data = GameLikeData(shape == Shape::Files120 ? 4096 + (i * 7919) % 65536 : one_folder ? 256 : 1024,
                                      static_cast<uint32_t>(i));
       fs::create_directories((src / rel).parent_path());
       std::ofstream(src / rel, std::ios::binary)
@@ -129,9 +141,30 @@ struct Game {
   fs::path root, setup, tarball;
 };
 
+// Each made when first run.
 Game& TheGame(Shape shape) {
-  static Game files(Shape::Files120), demo(Shape::Demo), folders(Shape::Folders2000);
-  return shape == Shape::Files120 ? files : shape == Shape::Demo ? demo : folders;
+  switch (shape) {
+    case Shape::Files120: {
+      static Game files(Shape::Files120);
+      return files;
+    }
+    case Shape::Demo: {
+      static Game demo(Shape::Demo);
+      return demo;
+    }
+    case Shape::Folders2000: {
+      static Game folders(Shape::Folders2000);
+      return folders;
+    }
+    case Shape::OneFolder2000: {
+      static Game many(Shape::OneFolder2000);
+      return many;
+    }
+    default: {
+      static Game most(Shape::OneFolder20000);
+      return most;
+    }
+  }
 }
 
 // Runs `run` once an iteration in a fresh folder under the game's root, timed by its child's
@@ -172,8 +205,9 @@ void BM_SetupInstallsTheGame(benchmark::State& state) {
          "VLNINST_ANSWERS=" + (box / "answers").string()});
   });
 }
-// 0: 120 files, 1: the demo, 2: 2,000 folders.
+// 0: 120 files, 1: the demo, 2: 2,000 folders; 3, 4: 2,000 and 20,000 files in one folder.
 BENCHMARK(BM_SetupInstallsTheGame)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SetupInstallsTheGame)->DenseRange(3, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_TarExtractsTheSameFiles(benchmark::State& state) {
   TimeRuns(state, "tar", "tar failed", [](const Game& game, const fs::path& out) {
@@ -181,6 +215,7 @@ void BM_TarExtractsTheSameFiles(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_TarExtractsTheSameFiles)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TarExtractsTheSameFiles)->DenseRange(3, 4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace velna::install

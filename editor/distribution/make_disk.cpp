@@ -124,6 +124,10 @@ bool StageGame(EditorContext& ctx, int root, const sfs::path& stage, const Stage
     if (n.string().front() != '.' && EndsWithNoCase(n.string(), ".txt")) texts.push_back(n);
   }
   std::sort(texts.begin(), texts.end());
+  // Every text ships: of two the game takes for one (notes.txt, NOTES.TXT) neither does.
+  std::vector<std::string> text_names;
+  for (const auto& t : texts) text_names.push_back(t.string());
+  if (!EachNameOneFile(text_names, "", error)) return false;
   // A folder named like a text file is no text of the game's.
   for (const auto& t : texts)
     if (!CopyInside(root, t, Shown(t), stage / t, error, FolderFound::PassOver)) return false;

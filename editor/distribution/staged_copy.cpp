@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/fs/checked_create.h"
+#include "platform/fs/same_name_list.h"
 #include "platform/fs/write_all.h"
 #include "platform/sys/termination_signals.h"
 
@@ -262,6 +263,23 @@ bool ListFolder(int folder, const std::string& shown, std::vector<std::string>& 
 
 }  // namespace
 
+bool EachNameOneFile(const std::vector<std::string>& names, const std::string& shown, std::string& error) {
+  std::vector<std::string_view> views(names.begin(), names.end());
+  // The game folder's own names are shown bare.
+  const std::string in = shown.empty() ? shown : shown + "\\";
+  for (const std::string& name : names) {
+    if (!fs::KeepableName(name)) {
+      error = Failure(in + name, "게임 파일의 이름이 될 수 없습니다. (빈칸과 점만으로 된 이름)");
+      return false;
+    }
+  }
+  const auto same = fs::FindSameGameNames(views);
+  if (!same) return true;
+  error = Failure(in + names[same->first],
+                  "'" + in + names[same->second] + "' 파일과 게임에서 같은 파일입니다. 하나만 남기세요.");
+  return false;
+}
+
 std::optional<StagedSource> ChooseStaged(const std::filesystem::path& path) {
   const auto identity = fs::RegularFileIdentity(path);
   if (!identity) return std::nullopt;
@@ -307,7 +325,7 @@ bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::s
     return false;
   }
   std::vector<std::string> names;
-  if (!ListFolder(opened.Fd(), shown, names, error)) return false;
+  if (!ListFolder(opened.Fd(), shown, names, error) || !EachNameOneFile(names, shown, error)) return false;
   for (const std::string& name : names) {
     // Each by its name below the game folder: a link in it may lead anywhere inside.
     const std::string file_shown = shown + "\\" + name;

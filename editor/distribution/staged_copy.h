@@ -58,6 +58,12 @@ bool CopyStaged(const StagedSource& from, const std::filesystem::path& to, std::
 bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::string& shown,
                      const std::filesystem::path& to, std::string& error);
 
+// Whether each of `names` (of the folder the author names `shown`) is one game file of its own:
+// a name the game could not keep (only blanks and dots) or two that the game takes for one
+// file ("arena.map" and "arena.map.") fail, naming them: a setup that held both would install
+// one over the other.
+bool EachNameOneFile(const std::vector<std::string>& names, const std::string& shown, std::string& error);
+
 // What CopyInside does when `name` is a folder: fail, naming it (a file the game needs), or
 // pass it over (a folder merely named like a file that is staged).
 enum class FolderFound { Fails, PassOver };

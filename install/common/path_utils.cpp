@@ -13,7 +13,8 @@ char* LastBackslash(char* path) { return strrchr(path, '\\'); }
 // root backslash, a network path its share folder's.
 void NormalisePath(const char* path, char* work) {
   CopyBounded(kPathSize, work, path);
-  TrimBlanks(work);
+  // Blanks at a name's end are part of it: only those before the path go.
+  TrimLeft(work);
   if (work[0] != '\0' && work[1] == ':') {
     AddRootBackslash(work);
     return;
@@ -54,14 +55,12 @@ size_t RootLength(const char* work) {
 }  // namespace
 
 char* AddBackslash(char* path) {
-  TrimBlanks(path);
   const size_t length = strlen(path);
   if (length > 0 && path[length - 1] != '\\') AppendBounded(kPathSize, path, "\\");
   return path;
 }
 
 char* RemoveBackslash(char* path) {
-  TrimBlanks(path);
   const size_t length = strlen(path);
   if (length < 2 || path[length - 1] != '\\') return path;
   if (length <= 2 && path[0] == '\\') return path;

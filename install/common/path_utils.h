@@ -6,6 +6,7 @@
 // one write it into the caller's `out` (kPathSize), which may be the input buffer itself.
 namespace velna::install {
 
+// A "\" at the end added or taken away; the blanks of the names stay (they are part of them).
 char* AddBackslash(char* path);
 char* RemoveBackslash(char* path);
 char* QuotePath(char* path);

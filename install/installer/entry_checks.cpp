@@ -10,6 +10,7 @@
 #include "install/common/path_utils.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
+#include "platform/fs/same_name.h"
 
 namespace velna::install {
 namespace {
@@ -17,8 +18,9 @@ namespace {
 constexpr char kSourcePrefix[] = "Src\\";
 constexpr size_t kSourcePrefixLength = sizeof kSourcePrefix - 1;
 
-// 1 for a relative path of non-empty parts, none of them "." or "..", with no "/", ":" or
-// control byte; a trailing "\" is allowed.
+// 1 for a relative path of non-empty parts, none of them "." or ".." or a name the game could
+// not keep (only blanks and dots: fs::KeepableName), with no "/", ":" or control byte; a
+// trailing "\" is allowed.
 int RelativePartsAreSafe(const char* rest) {
   const size_t length = strlen(rest);
   if (length == 0) return 0;
@@ -32,7 +34,8 @@ int RelativePartsAreSafe(const char* rest) {
     const size_t end = sep != nullptr ? static_cast<size_t>(sep - rest) : length;
     const size_t n = end - start;
     if (n == 0) return 0;
-    if ((n == 1 && rest[start] == '.') || (n == 2 && rest[start] == '.' && rest[start + 1] == '.'))
+    if ((n == 1 && rest[start] == '.') || (n == 2 && rest[start] == '.' && rest[start + 1] == '.') ||
+        !fs::KeepableName(std::string_view(rest + start, n)))
       return 0;
     start = end + 1;
   }
@@ -56,7 +59,10 @@ EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* 
   const bool has_separator = folder_length > 0 && folder[folder_length - 1] == '\\';
   if (folder_length + (has_separator ? 0 : 1) + strlen(rest) >= kPathSize)
     return EntryKind::TooLong;
-  JoinPath(folder, rest, target);
+  // Each name whole: a blank it begins with is part of it.
+  CopyBounded(kPathSize, target, folder);
+  if (!has_separator) AppendBounded(kPathSize, target, "\\");
+  AppendBounded(kPathSize, target, rest);
   return EntryKind::Source;
 }
 

@@ -14,7 +14,8 @@ enum class EntryKind {
 
 // Checks a program-file name ("Src\" and a relative path; a trailing "\" makes a folder) and
 // builds its target below {InstallDir} into `target` (kPathSize). Refused: "Src" without "\",
-// "/", ":", empty parts, "." and "..", control bytes, bytes that are no CP949 text.
+// "/", ":", empty parts, "." and "..", names of only blanks and dots with a blank among them,
+// control bytes, bytes that are no CP949 text.
 EntryKind CheckSourceEntry(const InstallerState* state, const char* name, char* target);
 
 // The most bytes a name the install log's list records for the setup's program files adds to
@@ -31,9 +32,9 @@ size_t SourceReach(const char* setup_path, const char* held = "");
 EntryKind CheckLibraryDestination(const InstallerState* state, const char* path,
                                   char* blocker = nullptr);
 
-// 1 when a name in `path` (Windows form) ends in a blank or holds a line break: paths lose the
-// blanks at their end as they are taken apart and joined, and the run's records hold a value a
-// line, so such a folder is not the one written to or recorded.
+// 1 when a name in `path` (Windows form) ends in a blank or holds a line break: the game keeps
+// such a name without its blank (fs::KeptName), and the run's records hold a value a line, so
+// such a folder is not the one written to or recorded.
 int HoldsUnkeptName(const char* path);
 
 // 1 when no existing part of `path` below the folder `base` (both Windows form) is a symbolic

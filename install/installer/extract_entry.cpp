@@ -18,6 +18,7 @@
 #include "install/installer/drives.h"
 #include "install/installer/engine_texts.h"
 #include "install/installer/install_log.h"
+#include "install/installer/listed_folder.h"
 #include "install/installer/run_files.h"
 #include "install/installer/written_file_systems.h"
 
@@ -159,6 +160,15 @@ bool DeferReplacement(InstallerState* state, const char* target, const char* sys
 
 }  // namespace
 
+int SetAsideReplacedFile(InstallerState* state, const char* path) {
+  char sys[kSystemPathSize];
+  Placement aside;
+  aside.exists = true;
+  return ToSystemPath(path, sys, sizeof sys) && PlanBackup(state, path, sys, 0, &aside) && MoveAside(aside, sys)
+             ? 1
+             : 0;
+}
+
 time_t DosTimeToLocal(uint32_t stamp) {
   struct tm moment;
   memset(&moment, 0, sizeof moment);
@@ -174,7 +184,7 @@ time_t DosTimeToLocal(uint32_t stamp) {
 }
 
 int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRecord record,
-                           bool* replaced, const char* other_spelling) {
+                           bool* replaced, const char (*others)[kPathSize], int other_count) {
   bool replaced_here = false;
   if (replaced == nullptr) replaced = &replaced_here;
   *replaced = false;
@@ -196,13 +206,22 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
   bool archive_failed = false,
        write_failed =
            !PlanPlacement(state, target, sys_target, record, made, in_use, &placement);
-  // The old file under its other name is backed up as a replaced target is (the log knows it
+  // The old files under other names are backed up as a replaced target is (the log knows each
   // first); a file in use is replaced at the next start, under the very name only.
-  char sys_other[kSystemPathSize];
-  Placement other;
-  other.exists = !write_failed && !in_use && other_spelling != nullptr && record != ExtractRecord::None &&
-                 ToSystemPath(other_spelling, sys_other, sizeof sys_other) && IdentityAt(sys_other) != 0;
-  if (other.exists && !PlanBackup(state, other_spelling, sys_other, made, &other)) write_failed = true;
+  char sys_others[kMostSpellings][kSystemPathSize];
+  Placement moved[kMostSpellings];
+  const char* moved_names[kMostSpellings];
+  int moving = 0;
+  for (int i = 0; i < other_count && i < kMostSpellings && !write_failed && !in_use && record != ExtractRecord::None;
+       ++i) {
+    if (!ToSystemPath(others[i], sys_others[moving], sizeof sys_others[moving]) ||
+        IdentityAt(sys_others[moving]) == 0)
+      continue;
+    moved[moving].exists = true;
+    moved_names[moving] = others[i];
+    if (!PlanBackup(state, others[i], sys_others[moving], made, &moved[moving])) write_failed = true;
+    ++moving;
+  }
   int64_t total = 0;
   // As the umask allows, as tar makes files (no thread of the setup makes a file meanwhile).
   const mode_t mask = umask(0);
@@ -242,7 +261,7 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     // so a power loss that leaves it half-written leaves it to the rollback; the installation
     // is flushed whole before it is marked finished.
     if (KernelChangeMode(fd, mode) != 0 || KernelSetTimes(fd, times) != 0 ||
-        ((placement.exists || other.exists) && KernelFlushFile(fd) != 0))
+        ((placement.exists || moving > 0) && KernelFlushFile(fd) != 0))
       write_failed = true;
     if (!NoteWrittenFile(state, fd)) write_failed = true;
   }
@@ -252,11 +271,12 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
               : !PutInPlace(state, target, made, record, &placement, sys_temp, sys_target)))
     write_failed = true;
   // Past the rename a failure leaves the new file to the rollback, which the caller starts.
-  if (!archive_failed && !write_failed && other.exists && !MoveAside(other, sys_other)) {
-    if (state->messages_enabled) ShowInstallFileError(state, other_spelling);
+  for (int i = 0; i < moving && !archive_failed && !write_failed; ++i) {
+    if (MoveAside(moved[i], sys_others[i])) continue;
+    if (state->messages_enabled) ShowInstallFileError(state, moved_names[i]);
     return kNotWritten;
   }
-  *replaced = placement.exists || other.exists;
+  *replaced = placement.exists || moving > 0;
   if (archive_failed || write_failed) {
     unlink(sys_temp);
     if (state->messages_enabled) {

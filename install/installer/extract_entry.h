@@ -18,13 +18,20 @@ enum class ExtractRecord { None, Replaced, All };
 // its file could not be written. When the log is asked for, whatever the
 // target was (a file, a link) is kept in a second "_qb" name for the rollback; `replaced`
 // tells whether there was anything. "_qb" names that other files hold are passed over.
-// `other_spelling` (FindOtherSpelling) is the file the target replaces under another name: it
-// goes once the new file is in place, kept in a "_qb" backup as a replaced target is, so that a
-// rollback brings it back under its own name and a finished run leaves only the new name.
+// `others` (FindOtherSpellings, `other_count` of them) are the files the target replaces under
+// other names: each goes once the new file is in place, kept in a "_qb" backup as a replaced
+// target is, so that a rollback brings it back under its own name and a finished run leaves
+// only the new name.
 constexpr int64_t kNotWritten = -2;
 int64_t ExtractEntryToFile(InstallerState* state, const char* target,
                            ExtractRecord record = ExtractRecord::None, bool* replaced = nullptr,
-                           const char* other_spelling = nullptr);
+                           const char (*others)[kPathSize] = nullptr, int other_count = 0);
+
+// Moves the file or folder `path` (Windows form) aside into a "_qb" backup as a replaced file,
+// the log knowing it first: what the setup makes under a name the game takes for it (a folder
+// for a file, a file for a folder) replaces it, and a rollback brings it back once that is
+// gone. 1 when done.
+int SetAsideReplacedFile(InstallerState* state, const char* path);
 
 // The local time of an MS-DOS date-time (date in the high word).
 time_t DosTimeToLocal(uint32_t stamp);

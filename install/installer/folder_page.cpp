@@ -91,6 +91,7 @@ void DefaultFolder(InstallerState* state, char* folder, char* suffix) {
 // The checks of Install, in their order; 1 when the folder exists and is taken.
 int AcceptFolder(Wizard* w, char* folder, bool typed, size_t reach) {
   InstallerState* state = w->state;
+  TrimBlanks(folder);
   AddRootBackslash(folder);
   AddBackslash(folder);
   RemoveBackslash(folder);

@@ -1,5 +1,6 @@
 #include "install/installer/install_log.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <stddef.h>
 #include <stdio.h>
@@ -102,6 +103,9 @@ bool TakeMark(char* name) {
 // a power loss cut at the list's end (`user`) goes (a player's file of such a name is not
 // empty).
 int SweepLostSibling(void* user, int folder, const char* name, bool is_folder) {
+  unsigned long serial, tag;
+  // A folder kept aside for a file that replaced it is a backup too.
+  if (is_folder && ReadRunSiblingName(name, &serial, &tag) && tag >= kBackupTag) return 1;
   if (is_folder) {
     if (name[0] == '.') return 0;
     // None opened lists nothing.
@@ -110,7 +114,6 @@ int SweepLostSibling(void* user, int folder, const char* name, bool is_folder) {
     CloseFile(sub);
     return mixed;
   }
-  unsigned long serial, tag;
   if (!ReadRunSiblingName(name, &serial, &tag)) return 0;
   struct statx facts;
   if (tag >= kBackupTag) return 1;
@@ -318,6 +321,15 @@ int MayUndo(const InstallerState* state, const char* path) {
   return 0;
 }
 
+namespace {
+
+// A backup that is a folder (an empty one a file replaced) goes as a folder.
+void RemoveBackup(const char* sys_backup) {
+  if (unlink(sys_backup) != 0 && (errno == EISDIR || errno == EPERM)) KernelRemoveFolder(sys_backup);
+}
+
+}  // namespace
+
 void InstallLogDiscardBackups(InstallerState* state) {
   char name[kPathSize], sys[kSystemPathSize], backup[kSystemPathSize];
   FileRecord r;
@@ -325,7 +337,7 @@ void InstallLogDiscardBackups(InstallerState* state) {
        at = next) {
     if (TakeMark(name) && MayUndo(state, name) && ToSystemPath(name, sys, sizeof sys) &&
         RunSiblingName(sys, at, r.tag, backup, sizeof backup) && IdentityAt(backup) == r.old)
-      unlink(backup);
+      RemoveBackup(backup);
   }
 }
 

@@ -1,8 +1,11 @@
 #include "install/installer/install_worker.h"
 
+#include <fcntl.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "install/common/file_utils.h"
+#include "install/common/folder_names.h"
 #include "install/common/folder_walk.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
@@ -14,6 +17,7 @@
 #include "install/installer/extract_entry.h"
 #include "install/installer/install_log.h"
 #include "install/installer/library_install.h"
+#include "install/installer/listed_folder.h"
 #include "install/installer/other_spelling.h"
 
 namespace velna::install {
@@ -59,7 +63,27 @@ int CreateLoggedFolders(InstallerState* state, const char* folder) {
   return FolderExists(folder);
 }
 
-int InstallSourceFiles(InstallerState* state) {
+namespace {
+
+int NoteEntry(void* user, int, const char* name, bool) {
+  if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0) *static_cast<bool*>(user) = true;
+  return 0;
+}
+
+// Whether the folder (Windows form) holds nothing.
+bool IsEmptyFolder(const char* folder) {
+  char sys[kSystemPathSize];
+  const int fd = ToSystemPath(folder, sys, sizeof sys) ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
+  bool holds = fd < 0;
+  if (fd >= 0) {
+    ForEachName(fd, NoteEntry, &holds);
+    close(fd);
+  }
+  return !holds;
+}
+
+// The program-file loop; `listed` is the folder of the files it puts in, read once.
+int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
   state->libraries_pending = false;
   while (!state->abort_requested) {
     const int next = ArchiveNextEntry(state->reader);
@@ -84,34 +108,69 @@ int InstallSourceFiles(InstallerState* state) {
       case EntryKind::Source:
         break;
     }
-    // Into the folders the game reads, whatever spelling they were installed under.
+    // Under the names the game keeps, into the folders the game reads, whatever spelling they
+    // were installed under.
     TakeInstalledFolderSpellings(state->variables[kInstallDir], target);
-    // A planted link or file on the way would lead the data elsewhere.
+    // A file the game takes for a folder on the way is replaced by that folder, as any file
+    // the setup replaces: asked about, kept aside for a rollback, gone after a finished run.
     char blocker[kPathSize];
+    bool kept = false;
+    for (int n = 0; n <= kMostSpellings && !kept && FindFileOnFolderWay(state->variables[kInstallDir], target, blocker);
+         ++n) {
+      ArchiveEntryInfo existing;
+      CopyBounded(kPathSize, existing.name, blocker);
+      kept = GetExistingFileInfo(&existing) && !AskReplace(state, 0, entry, existing);
+      if (!kept && !SetAsideReplacedFile(state, blocker)) {
+        ShowInstallFileError(state, blocker);
+        return 0;
+      }
+    }
+    if (kept) {
+      if (state->abort_requested) return 1;
+      ReportBytes(state, entry.size);  // a kept file counts as done
+      continue;
+    }
+    // A planted link on the way would lead the data elsewhere.
     if (!StaysInsideFolder(state->variables[kInstallDir], target, blocker)) {
       // The setup is sound: a link or a file in the install folder lies on the file's way.
       ShowInstallFileError(state, target, blocker);
       return 0;
     }
     const bool is_folder = target[strlen(target) - 1] == '\\';
-    // The installed file the game takes for this one under another spelling is the file it
-    // replaces: asked about, and gone once the new one stands under the name it ships.
-    char other[kPathSize];
-    other[0] = '\0';
+    // The installed files the game takes for this one under other spellings are the files it
+    // replaces: asked about (the very name if it stands, else the first the folder lists), and
+    // all gone once the new one stands under the name it ships.
+    char others[kMostSpellings][kPathSize];
+    int other_count = 0;
     if (!is_folder) {
       ReportFileName(state, entry.name + kSourcePrefixLength);
+      other_count = FindOtherSpellings(listed, target, others);
+      if (other_count < 0) {
+        ShowInstallFileError(state, target);
+        return 0;
+      }
       ArchiveEntryInfo existing;
       CopyBounded(kPathSize, existing.name, target);
-      if (FindOtherSpelling(target, other))
-        CopyBounded(kPathSize, existing.name, other);
-      else
-        other[0] = '\0';
-      if (GetExistingFileInfo(&existing)) {
-        if (!AskReplace(state, 0, entry, existing)) {
-          if (state->abort_requested) return 1;
-          ReportBytes(state, entry.size);  // a kept file counts as done
-          continue;
-        }
+      bool exists = GetExistingFileInfo(&existing) != 0;
+      for (int i = 0; !exists && i < other_count; ++i) {
+        CopyBounded(kPathSize, existing.name, others[i]);
+        exists = GetExistingFileInfo(&existing) != 0;
+      }
+      if (exists && !AskReplace(state, 0, entry, existing)) {
+        if (state->abort_requested) return 1;
+        ReportBytes(state, entry.size);  // a kept file counts as done
+        continue;
+      }
+    }
+    // An empty folder where the game now has a file of its name is replaced by the file, as
+    // the file it replaces: kept aside for a rollback, gone after a finished run. One that
+    // holds anything (the player's saves, say) is never thrown away: the run fails, naming it.
+    for (int i = -1; !is_folder && i < other_count; ++i) {
+      const char* there = i < 0 ? target : others[i];
+      if (GetFileFacts(there).kind != FileKind::Folder) continue;
+      if (!IsEmptyFolder(there) || (i < 0 && !SetAsideReplacedFile(state, there))) {
+        ShowInstallFileError(state, there);
+        return 0;
       }
     }
     char folder[kPathSize];
@@ -125,11 +184,25 @@ int InstallSourceFiles(InstallerState* state) {
       return 0;
     }
     if (is_folder) continue;
-    // The extraction records the file (and the old one it replaces) before each change.
-    if (ExtractEntryToFile(state, target, ExtractRecord::All, nullptr, other[0] != '\0' ? other : nullptr) < 0)
-      return 0;
+    // The extraction records the file (and the old ones it replaces) before each change.
+    if (ExtractEntryToFile(state, target, ExtractRecord::All, nullptr, others, other_count) < 0) return 0;
+    // The listing learns what the folder holds now.
+    char sys[kSystemPathSize];
+    for (int i = 0; i < other_count && !state->extract_deferred; ++i)
+      if (ToSystemPath(others[i], sys, sizeof sys)) NoteNameGone(listed, sys);
+    if (ToSystemPath(target, sys, sizeof sys)) NoteNameMade(listed, sys);
   }
   return 1;
+}
+
+}  // namespace
+
+int InstallSourceFiles(InstallerState* state) {
+  ListedFolder listed;
+  memset(&listed, 0, sizeof listed);
+  const int result = InstallSourceFiles(state, &listed);
+  ForgetListing(&listed);
+  return result;
 }
 
 int InstallWorker(InstallerState* state) {

@@ -13,11 +13,21 @@
 namespace velna::install {
 namespace {
 
-// The entry of a folder that the game takes for `name` under another spelling, into `found`.
+// The folder of a folder's entries that the game takes for `name` under another spelling.
 struct Search {
   const char* name;
   char found[256];
 };
+
+int NoteSameFile(void* user, int folder, const char* name, bool) {
+  Search* s = static_cast<Search*>(user);
+  struct stat facts;
+  if (s->found[0] != '\0' || strlen(name) >= sizeof s->found || !fs::SameGameName(name, s->name) ||
+      fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode))
+    return 0;
+  strcpy(s->found, name);
+  return 1;
+}
 
 int NoteSameFolder(void* user, int folder, const char* name, bool) {
   Search* s = static_cast<Search*>(user);
@@ -29,38 +39,38 @@ int NoteSameFolder(void* user, int folder, const char* name, bool) {
   return 1;
 }
 
-int NoteSameFile(void* user, int, const char* name, bool is_folder) {
-  Search* s = static_cast<Search*>(user);
-  if (is_folder || s->found[0] != '\0' || strcmp(name, s->name) == 0 || strlen(name) >= sizeof s->found ||
-      !fs::SameGameName(name, s->name))
-    return 0;
-  strcpy(s->found, name);
-  return 1;
+// Puts `name` in place of the part [from, to) of `sys`; false when the path would not fit.
+bool ReplacePart(char* sys, size_t size, char* from, char* to, const char* name, size_t length) {
+  if (strlen(sys) - static_cast<size_t>(to - from) + length >= size) return false;
+  memmove(from + length, to, strlen(to) + 1);
+  memcpy(from, name, length);
+  return true;
 }
 
 }  // namespace
 
-int FindOtherSpelling(const char* target, char* other) {
+int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize]) {
   char sys[kSystemPathSize];
-  struct stat facts;
-  if (!ToSystemPath(target, sys, sizeof sys) || KernelLinkStat(sys, &facts) == 0) return 0;
+  if (!ToSystemPath(target, sys, sizeof sys)) return -1;
   char* slash = strrchr(sys, '/');
-  if (slash == nullptr) return 0;
-  Search search;
-  search.name = slash + 1;
-  search.found[0] = '\0';
+  if (slash == nullptr) return -1;
+  char found[kMostSpellings][kSpellingSize], name[kSpellingSize];
+  if (strlen(slash + 1) >= sizeof name) return -1;
+  strcpy(name, slash + 1);
   *slash = '\0';
-  const int folder = open(slash == sys ? "/" : sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int count = FindSpellings(listed, slash == sys ? "/" : sys, name, found);
   *slash = '/';
-  if (folder < 0) return 0;
-  ForEachName(folder, NoteSameFile, &search);
-  // A folder whose listing does not tell the kind (DT_UNKNOWN) is looked at.
-  const bool file = search.found[0] != '\0' && fstatat(folder, search.found, &facts, AT_SYMLINK_NOFOLLOW) == 0 &&
-                    !S_ISDIR(facts.st_mode);
-  close(folder);
-  if (!file || static_cast<size_t>(slash + 1 - sys) + strlen(search.found) >= sizeof sys) return 0;
-  strcpy(slash + 1, search.found);
-  return FromSystemPath(sys, other);
+  int kept = 0;
+  for (int i = 0; i < count; ++i) {
+    struct stat facts;
+    if (strcmp(found[i], name) == 0 || static_cast<size_t>(slash + 1 - sys) + strlen(found[i]) >= sizeof sys)
+      continue;
+    strcpy(slash + 1, found[i]);
+    if (KernelLinkStat(sys, &facts) != 0) continue;
+    if (!FromSystemPath(sys, others[kept])) return -1;
+    ++kept;
+  }
+  return count < 0 ? -1 : kept;
 }
 
 void TakeInstalledFolderSpellings(const char* base, char* target) {
@@ -69,37 +79,87 @@ void TakeInstalledFolderSpellings(const char* base, char* target) {
   size_t at = strlen(sys_base);
   while (at > 1 && sys_base[at - 1] == '/') --at;
   if (strncmp(sys, sys_base, at) != 0 || sys[at] != '/') return;
-  bool changed = false;
-  // Each folder on the way, the file's own name (after the last "/") left as shipped.
+  bool changed = false, there = true;  // whether the folders so far stand
+  for (char* name = sys + at + 1; *name != '\0';) {
+    char* end = strchr(name, '/');
+    size_t length = end != nullptr ? static_cast<size_t>(end - name) : strlen(name);
+    const size_t kept = fs::KeptName(std::string_view(name, length)).size();
+    if (kept != length) {
+      ReplacePart(sys, sizeof sys, name + kept, name + length, "", 0);
+      length = kept;
+      changed = true;
+    }
+    // A folder on the way (a "/" behind it) that is missing under the name shipped but stands
+    // under another spelling; once one is missing under every spelling, the rest is made.
+    if (there && name[length] == '/') {
+      struct stat facts;
+      name[length] = '\0';
+      if (KernelLinkStat(sys, &facts) != 0) {
+        char own[kSpellingSize];
+        Search search;
+        search.name = own;
+        search.found[0] = '\0';
+        if (length < sizeof own) {
+          memcpy(own, name, length + 1);
+          name[-1] = '\0';
+          const int folder = open(name - 1 == sys ? "/" : sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+          name[-1] = '/';
+          if (folder >= 0) {
+            ForEachName(folder, NoteSameFolder, &search);
+            close(folder);
+          }
+        }
+        name[length] = '/';
+        const size_t found = strlen(search.found);
+        if (found == 0) {
+          there = false;
+        } else {
+          if (!ReplacePart(sys, sizeof sys, name, name + length, search.found, found)) return;
+          length = found;
+          changed = true;
+        }
+      }
+      name[length] = '/';
+    }
+    name += length;
+    if (*name == '/') ++name;
+  }
+  if (changed && FromSystemPath(sys, taken)) strcpy(target, taken);
+}
+
+int FindFileOnFolderWay(const char* base, const char* target, char* file) {
+  char sys[kSystemPathSize], sys_base[kSystemPathSize];
+  if (!ToSystemPath(base, sys_base, sizeof sys_base) || !ToSystemPath(target, sys, sizeof sys)) return 0;
+  size_t at = strlen(sys_base);
+  while (at > 1 && sys_base[at - 1] == '/') --at;
+  if (strncmp(sys, sys_base, at) != 0 || sys[at] != '/') return 0;
   for (char* slash = strchr(sys + at + 1, '/'); slash != nullptr; slash = strchr(slash + 1, '/')) {
     struct stat facts;
     *slash = '\0';
-    const bool there = KernelLinkStat(sys, &facts) == 0;
+    if (KernelLinkStat(sys, &facts) == 0) {
+      if (S_ISDIR(facts.st_mode)) {
+        *slash = '/';
+        continue;
+      }
+      // A link or anything else on the way is refused where the way is checked.
+      return S_ISREG(facts.st_mode) && FromSystemPath(sys, file);
+    }
+    // Missing: a file under another spelling, or nothing on the way.
     char* name = strrchr(sys, '/');
     Search search;
     search.name = name + 1;
     search.found[0] = '\0';
-    if (!there) {
-      *name = '\0';
-      const int folder = open(name == sys ? "/" : sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      *name = '/';
-      if (folder >= 0) {
-        ForEachName(folder, NoteSameFolder, &search);
-        close(folder);
-      }
-    }
-    *slash = '/';
-    // Missing under every spelling: the rest is made as shipped.
-    if (!there && search.found[0] == '\0') break;
-    if (there) continue;
-    const size_t old_length = static_cast<size_t>(slash - (name + 1)), new_length = strlen(search.found);
-    if (strlen(sys) - old_length + new_length >= sizeof sys) return;
-    memmove(name + 1 + new_length, slash, strlen(slash) + 1);
-    memcpy(name + 1, search.found, new_length);
-    slash = name + 1 + new_length;
-    changed = true;
+    *name = '\0';
+    const int folder = open(name == sys ? "/" : sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    *name = '/';
+    if (folder < 0) return 0;
+    ForEachName(folder, NoteSameFile, &search);
+    close(folder);
+    if (search.found[0] == '\0' || static_cast<size_t>(name + 1 - sys) + strlen(search.found) >= sizeof sys) return 0;
+    strcpy(name + 1, search.found);
+    return FromSystemPath(sys, file);
   }
-  if (changed && FromSystemPath(sys, taken)) strcpy(target, taken);
+  return 0;
 }
 
 }  // namespace velna::install

@@ -1,19 +1,29 @@
 #pragma once
 #include "install/common/install_limits.h"
+#include "install/installer/listed_folder.h"
 
 namespace velna::install {
 
-// The file in the folder of `target` (Windows form) that the game takes for it under another
-// spelling (another letter case, blanks or dots at its end: fs::SameGameName), in Windows form
-// into `other` (kPathSize). 1 when there is one (anything but a folder) and nothing stands at
-// the very name; 0 otherwise. A setup replaces such a file as it replaces one of the very name:
-// left beside the new one it would stay the one the game opens.
-int FindOtherSpelling(const char* target, char* other);
+// The installed files that the game takes for `target` (Windows form) under another spelling
+// (another letter case, blanks or dots at its end: fs::SameGameName): every name of its folder
+// that the rule calls the same but the target's own, in Windows form into `others`, in the
+// order the folder lists them; folders among them. Their count, or -1 when the folder cannot
+// be read or holds more than kMostSpellings of the name. A setup replaces each such file (or
+// folder) as it replaces one of the very name: one left beside the new one could stay the one
+// the game opens.
+int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize]);
 
-// Each folder on the way from the folder `base` to `target` (both Windows form, kPathSize) that
-// is missing under the spelling shipped but stands under another that the game takes for it
-// takes that spelling in `target`: the setup fills the folder the game reads, never a second
-// one beside it. `target` stays as it was where the changed path would not fit.
+// Each name on the way from the folder `base` to `target` (both Windows form, kPathSize) takes
+// the form the game keeps it in (fs::KeptName: no blanks or dots at its end), and each folder on
+// the way that stands under another spelling that the game takes for it takes that spelling:
+// the setup fills the folder the game reads, never a second one beside it, and makes no name
+// the game could not find again. `target` stays as it was where the changed path would not fit.
 void TakeInstalledFolderSpellings(const char* base, char* target);
+
+// A file (a regular one) that stands, under the name or any spelling the game takes for it,
+// where a folder on the way from `base` to `target` is to be made (after
+// TakeInstalledFolderSpellings), in Windows form into `file` (kPathSize): the folder the game
+// now has replaces the file it had. 1 when there is one.
+int FindFileOnFolderWay(const char* base, const char* target, char* file);
 
 }  // namespace velna::install

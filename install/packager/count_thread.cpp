@@ -11,6 +11,7 @@
 #include "install/packager/library_lines.h"
 #include "install/packager/packager_texts.h"
 #include "install/packager/packager_workers.h"
+#include "platform/fs/same_name_list.h"
 
 namespace velna::install {
 namespace {
@@ -23,6 +24,27 @@ constexpr uint64_t kEmptyDeflate = 2;
 bool EntryNameFits(PackagerContext& ctx, const std::string& path, const std::string& name) {
   if (name.size() <= kMaxEntryName) return true;
   ErrorBox(ctx, texts::NameTooLong(ShownPath(path)));
+  return false;
+}
+
+// Each entry of a folder is one game file: a name the game could not keep (only blanks) and two
+// that it takes for one file ("arena.map" and "arena.map.", "notes.txt" and "NOTES.TXT") are
+// refused here, by name, before anything is built: a setup with both would install the one
+// the game opens over the other, or fail on the player's machine.
+bool EachNameOneFile(PackagerContext& ctx, const std::string& folder, const std::vector<ListedEntry>& entries) {
+  std::vector<std::string_view> names;
+  names.reserve(entries.size());
+  for (const ListedEntry& e : entries) {
+    if (!fs::KeepableName(e.SystemName)) {
+      ErrorBox(ctx, texts::NameNotStorable(ShownPath(folder) + "/" + e.SystemName));
+      return false;
+    }
+    names.push_back(e.SystemName);
+  }
+  const auto same = fs::FindSameGameNames(names);
+  if (!same) return true;
+  ErrorBox(ctx, texts::SameGameFile(ShownPath(folder) + "/" + entries[same->first].SystemName,
+                                    ShownPath(folder) + "/" + entries[same->second].SystemName));
   return false;
 }
 
@@ -41,6 +63,7 @@ int CountFolderTree(PackagerContext& ctx, const std::string& folder) {
     return 0;
   }
   const std::vector<ListedEntry>& entries = ctx.Listings[folder] = std::move(listed);
+  if (!EachNameOneFile(ctx, folder, entries)) return 0;
   const std::string& source = ctx.Args.Source;
   if (entries.empty() && !Cp949EqualsNoCase(folder.c_str(), source.c_str())) {
     const std::string name = SourceEntryName(source, folder) + "\\";

@@ -68,5 +68,8 @@ std::string FolderNotListed(std::string_view path) {
 std::string NameNotStorable(std::string_view path) {
   return Quoted("", path, " 화일의 이름은 설치화일에 담을 수 없습니다.");
 }
+std::string SameGameFile(std::string_view path, std::string_view other) {
+  return Quoted("", path, " 화일과 ") + Quoted("", other, " 화일은 게임에서 같은 화일입니다. 하나만 남기세요.");
+}
 
 }  // namespace velna::install::texts

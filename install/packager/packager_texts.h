@@ -62,5 +62,6 @@ std::string FileTooLarge(std::string_view path);
 std::string NotARegularFile(std::string_view path);
 std::string FolderNotListed(std::string_view path);
 std::string NameNotStorable(std::string_view path);
+std::string SameGameFile(std::string_view path, std::string_view other);
 
 }  // namespace velna::install::texts

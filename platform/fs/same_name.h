@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 namespace velna::fs {
@@ -25,6 +26,27 @@ constexpr bool SameGameName(std::string_view a, std::string_view b) {
   for (size_t i = 0; i < a.size(); ++i)
     if (FoldedAscii(a[i]) != FoldedAscii(b[i])) return false;
   return true;
+}
+
+// Whether a name can be kept as a game file's: not empty, and not only blanks and dots with a
+// blank among them (the system games are made for has no such name; only dots stay a name).
+constexpr bool KeepableName(std::string_view name) {
+  bool blank = false;
+  for (char c : name) {
+    if (c == ' ') {
+      blank = true;
+    } else if (c != '.') {
+      return true;
+    }
+  }
+  return !name.empty() && !blank;
+}
+
+// A hash that two names the same game file share (FNV-1a over the folded kept name).
+constexpr uint32_t SameGameNameHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : KeptName(name)) h = (h ^ static_cast<unsigned char>(FoldedAscii(c))) * 16777619u;
+  return h;
 }
 
 }  // namespace velna::fs

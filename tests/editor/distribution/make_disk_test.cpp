@@ -754,6 +754,45 @@ TEST(MakeDiskStaging, AFolderNamedLikeATextFileIsPassedOver) {
   }
 }
 
+// Every file the disk ships is one game file: two names the game takes for one (a map and
+// the same with a dot at its end, a text in two cases) or a name the game could not keep (only
+// blanks) stop the build, naming them, before the install builder runs. Caught before: both
+// were shipped, and the player's setup installed one over the other.
+TEST(MakeDiskStaging, TwoSpellingsOfOneGameFileStopTheBuildNamingBoth) {
+  struct Row {
+    const char* what;
+    std::vector<const char*> files;
+    std::string refusal;
+  } const rows[] = {
+      {"a map and the same with a dot", {"maps/arena.map", "maps/arena.map."},
+       "maps\\arena.map\r\n'maps\\arena.map.' 파일과 게임에서 같은 파일입니다. 하나만 남기세요."},
+      {"a text in two cases", {"notes.txt", "NOTES.TXT"},
+       "NOTES.TXT\r\n'notes.txt' 파일과 게임에서 같은 파일입니다. 하나만 남기세요."},
+      {"a name only of a blank", {"maps/ "}, "maps\\ \r\n게임 파일의 이름이 될 수 없습니다. (빈칸과 점만으로 된 이름)"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    DiskGame t;
+    for (const char* f : r.files) t.h.dir.Write(f, f);
+    t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    StagedBy(t);
+    EXPECT_TRUE(t.processes().started.empty());
+    ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+    EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + r.refusal);
+  }
+}
+
+// A staged folder ships under the spelling the game folder gives it, as the install builder
+// ships it from there: a setup from one route then fills the folder the other installed.
+TEST(MakeDiskStaging, AStagedFolderShipsAsTheGameFolderSpellsIt) {
+  DiskGame t;
+  sfs::rename(t.h.dir / "maps", t.h.dir / "MAPS");
+  const std::set<std::string> staged = StagedBy(t);
+  EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty());
+  EXPECT_TRUE(staged.count("MAPS/a.map"));
+  EXPECT_FALSE(staged.count("maps/"));
+}
+
 // Of several files a staged folder holds that cannot be staged, the box names the first by
 // name, whatever order the folder lists them in: the same refusal each time.
 TEST(MakeDiskStaging, OfTwoRefusalsTheFirstByNameIsNamed) {

@@ -31,7 +31,9 @@ TEST(PathUtils, BackslashesAddedAndRemoved) {
       {"C:\\dir", "C:\\dir\\", "C:\\dir"},
       {"\\", "\\", "\\"},
       {"\\\\", "\\\\", "\\\\"},
-      {"  dir  ", "dir\\", "dir"},
+      // The blanks are part of the names: a folder "skins " is no "skins".
+      {"  dir  ", "  dir  \\", "  dir  "},
+      {"C:\\game\\skins \\", "C:\\game\\skins \\", "C:\\game\\skins "},
   };
   for (const Row& r : rows) {
     EXPECT_EQ(Apply(AddBackslash, r.path), r.added) << r.path;
@@ -55,7 +57,7 @@ TEST(PathUtils, PartsOfPaths) {
       {"\\\\srv\\share", "\\\\srv\\share", "\\\\srv\\share", ""},
       {"\\\\\\srv\\\\share\\a\\b", "\\\\\\srv\\\\share", "\\\\\\srv\\\\share\\a", "b"},
       {"\\\\srv", "", "\\\\srv", ""},
-      {"  C:\\a\\b  ", "C:", "C:\\a", "b"},
+      {"  C:\\a\\b  ", "C:", "C:\\a", "b  "},
   };
   for (const Row& r : rows) {
     char out[kPathSize];

@@ -1,6 +1,8 @@
 // The program-file loop with its install log, and the rollback that undoes it.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -166,6 +168,7 @@ TEST_F(SourceInstall, AnAbortAfterAnyEntryPutsEverythingBack) {
 
 TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
   fs::create_directory_symlink(root_ / "outside", root_ / "game" / "link");
+  fs::create_symlink(root_ / "outside" / "victim", root_ / "game" / "to_file");
   struct Case {
     const char* name;
     std::string error;  // how the box begins
@@ -179,7 +182,7 @@ TEST_F(SourceInstall, HostileEntriesAreArchiveErrorsAndLeaveNoTrace) {
   const Case cases[] = {
       {"Srcx", "This install file was corrupted"},
       {"Src\\link\\victim", blocked("link/victim", "link")},
-      {"Src\\old.txt\\x", blocked("old.txt/x", "old.txt")},
+      {"Src\\to_file\\x", blocked("to_file/x", "to_file")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,6 +250,232 @@ TEST_F(SourceInstall, AFileUnderAnotherSpellingIsTheFileReplaced) {
       EXPECT_EQ(Snapshot(root_ / "game"), before);
     }
     EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+  }
+}
+
+// Every name the setup makes or finds goes by the one rule, name by name: a name is made as
+// the game keeps it (no blanks or dots at its end), an installed folder is found under any
+// spelling (of any length), and every installed file the rule takes for a shipped one is
+// replaced with it: asked about once (the very name first, else the first listed), backed
+// up, gone after a finished run, back after an undo, so that exactly one stands. Caught
+// before: "skins " made beside an empty "skins" (the game found no file), "notes " never
+// asked about and replaced unkept, v1's mapchips.bmp left beside MAPCHIPS.BMP replaced, the
+// other spelling left whenever the very name stood.
+TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
+  using Files = std::map<std::string, std::string>;
+  struct Case {
+    const char* what;
+    Files installed;                  // besides old.txt
+    std::vector<EntrySpec> entries;   // behind "QBII"
+    std::vector<std::string> asked;   // relative to the game folder
+    Files finished;                   // besides old.txt
+  } cases[] = {
+      {"a folder whose name ends in a blank, fresh",
+       {},
+       {{"Src\\skins \\selction.bmp", Bytes("sel")}, {"Src\\skins \\more\\", {}}},
+       {},
+       {{"skins", "<folder>"}, {"skins/selction.bmp", "sel"}, {"skins/more", "<folder>"}}},
+      {"a file whose name ends in a blank, installed",
+       {{"notes ", "v1"}},
+       {{"Src\\notes", Bytes("v2")}},
+       {"notes "},
+       {{"notes", "v2"}}},
+      {"two spellings installed, a third shipped",
+       {{"mapchips.bmp", "v1"}, {"MAPCHIPS.BMP", "copy"}},
+       {{"Src\\Mapchips.bmp", Bytes("v2")}},
+       {"?"},
+       {{"Mapchips.bmp", "v2"}}},
+      {"the very name and another spelling installed",
+       {{"Mapchips.bmp", "v1"}, {"mapchips.bmp.", "copy"}},
+       {{"Src\\Mapchips.bmp", Bytes("v2")}},
+       {"Mapchips.bmp"},
+       {{"Mapchips.bmp", "v2"}}},
+      // A file against a folder of one name: the one shipped stands, the other is asked about
+      // (a file) and undone with the run. Caught before: v1's file "extra" stayed beside v2's
+      // folder "Extra", and v2's file "extra" went in beside v1's folder "Extra.".
+      {"a file where a folder is shipped",
+       {{"extra", "v1"}},
+       {{"Src\\Extra\\a.txt", Bytes("v2")}},
+       {"extra"},
+       {{"Extra", "<folder>"}, {"Extra/a.txt", "v2"}}},
+      {"a file of the very name where an empty folder is shipped",
+       {{"more", "v1"}},
+       {{"Src\\more\\", {}}},
+       {"more"},
+       {{"more", "<folder>"}}},
+      {"an empty folder where a file is shipped",
+       {{"extra/", ""}},
+       {{"Src\\extra", Bytes("v2")}},
+       {},
+       {{"extra", "v2"}}},
+      {"an empty folder under another spelling where a file is shipped",
+       {{"Extra./", ""}},
+       {{"Src\\extra", Bytes("v2")}},
+       {},
+       {{"extra", "v2"}}},
+      {"a folder installed under a spelling of another length",
+       {{"kept./note", "v1"}},
+       {{"Src\\KEPT\\note", Bytes("v2")}},
+       {"kept./note"},
+       {{"kept.", "<folder>"}, {"kept./note", "v2"}}},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    for (const int mode : {0, 1, 2}) {  // kept, replaced and finished, replaced and undone
+      SCOPED_TRACE(std::string(c.what) + " " + std::to_string(mode));
+      Prepare("names" + std::to_string(++run));
+      fs::remove_all(root_ / "game" / "kept");
+      for (const auto& [rel, bytes] : c.installed) {
+        fs::create_directories((root_ / "game" / rel).parent_path());  // "x/": a folder
+        if (!rel.ends_with("/")) testing::WriteBytes(root_ / "game" / rel, Bytes(bytes));
+      }
+      const auto before = Snapshot(root_ / "game");
+      Close();
+      asked_.clear();
+      errors_.clear();
+      replace_ = mode == 0 ? 0 : 1;
+      std::vector<EntrySpec> entries = {{"QBII", {}}};
+      entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+      Open(entries);
+      EXPECT_EQ(InstallWorker(&state_), 1);
+      EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+      EXPECT_EQ(asked_.size(), c.asked.size()) << ::testing::PrintToString(asked_);
+      for (size_t i = 0; i < c.asked.size() && i < asked_.size(); ++i) {
+        // Of two spellings neither the very name, the one the folder lists first.
+        if (c.asked[i] == "?") {
+          EXPECT_TRUE(asked_[i] == Win(root_ / "game" / "mapchips.bmp") ||
+                      asked_[i] == Win(root_ / "game" / "MAPCHIPS.BMP"))
+              << asked_[i];
+        } else {
+          EXPECT_EQ(asked_[i], Win(root_ / "game" / c.asked[i]));
+        }
+      }
+      if (mode == 0 && !c.asked.empty()) {
+        EXPECT_EQ(Snapshot(root_ / "game"), before);
+      } else if (mode == 2) {
+        state_.abort_requested = true;
+        RollbackWorker(&state_);
+        EXPECT_EQ(Snapshot(root_ / "game"), before);
+      } else {
+        InstallLogDiscardBackups(&state_);
+        Files expected = c.finished;
+        expected["old.txt"] = "old content";
+        EXPECT_EQ(Snapshot(root_ / "game"), expected);
+      }
+      EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+    }
+  }
+}
+
+// The installed file under another spelling leaves its name only once the new file stands:
+// a write that fails (a file size limit reached) leaves it where it was, and a move of it that
+// fails (it went meanwhile) fails the run, which the rollback undoes. Caught before (slips that
+// passed every test): the other spelling moved aside after a failed write; a failed move taken
+// as done.
+TEST_F(SourceInstall, AnotherSpellingGoesOnlyOnceTheNewFileStands) {
+  static fs::path* vanishing;
+  for (const bool write_fails : {true, false}) {
+    SCOPED_TRACE(write_fails ? "the write fails" : "the move fails");
+    Prepare(write_fails ? "write_fails" : "move_fails");
+    testing::WriteBytes(root_ / "game" / "MAPCHIPS.BMP", Bytes("v1"));
+    const auto before = Snapshot(root_ / "game");
+    Close();
+    errors_.clear();
+    Open({{"QBII", {}}, {"Src\\mapchips.bmp", testing::GameLikeData(300000, 3)}});
+    fs::path other = root_ / "game" / "MAPCHIPS.BMP";
+    vanishing = write_fails ? nullptr : &other;
+    // Another program takes the old file away while the new one is written.
+    state_.reports.bytes_done = [](void*, uint32_t) {
+      if (vanishing != nullptr) fs::remove(*vanishing);
+    };
+    struct rlimit was {};
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    if (write_fails) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit small = was;
+      small.rlim_cur = 100000;
+      ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    const int installed = InstallWorker(&state_);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    ::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(installed, 0);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find(write_fails ? (root_ / "game" / "mapchips.bmp").string() : other.string()),
+              std::string::npos)
+        << errors_[0];
+    if (write_fails) {
+      EXPECT_EQ(Read("game/MAPCHIPS.BMP"), Bytes("v1")) << "still in its place before any undo";
+    }
+    state_.abort_requested = true;
+    RollbackWorker(&state_);
+    auto expected = before;
+    if (!write_fails) expected.erase("MAPCHIPS.BMP");  // taken by the other program
+    EXPECT_EQ(Snapshot(root_ / "game"), expected);
+    EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+  }
+}
+
+// The other spelling is moved only once the log knows its backup: a name the log cannot hold
+// (too long for its list, where the shipped one fits) fails the run before anything is moved.
+// Caught before (a slip that passed every test): a failed backup record ignored, the old file
+// then kept aside where neither an undo nor the end of the run knew of it.
+TEST_F(SourceInstall, AnotherSpellingWhoseBackupTheLogCannotHoldStays) {
+  const std::string folder = Win(root_ / "game");
+  // The shipped name's path fits the list (250 bytes and its mark); the other's does not.
+  const std::string name = std::string(250 - folder.size() - 1 - 4, 'm') + ".bmp";
+  testing::WriteBytes(root_ / "game" / (name + "......"), Bytes("v1"));
+  const auto before = Snapshot(root_ / "game");
+  Close();
+  errors_.clear();
+  Open({{"QBII", {}}, {"Src\\" + name, Bytes("v2")}});
+  EXPECT_EQ(InstallWorker(&state_), 0);
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(Snapshot(root_ / "game"), before) << "nothing moved before any undo";
+  state_.abort_requested = true;
+  RollbackWorker(&state_);
+  EXPECT_EQ(Snapshot(root_ / "game"), before);
+  EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+}
+
+// A folder that holds anything (the player's saves, say) where the game now has a file of its
+// name is never thrown away for it, under any spelling: the run fails, naming it, and is undone.
+TEST_F(SourceInstall, AFolderThatHoldsAnythingIsNeverReplacedByAFile) {
+  for (const char* spelling : {"extra", "Extra."}) {
+    SCOPED_TRACE(spelling);
+    Prepare(std::string("held") + (spelling[0] == 'e' ? "1" : "2"));
+    fs::create_directories(root_ / "game" / spelling / "saves");
+    testing::WriteBytes(root_ / "game" / spelling / "saves" / "slot1.sav", Bytes("the player's save"));
+    const auto before = Snapshot(root_ / "game");
+    Close();
+    errors_.clear();
+    Open({{"QBII", {}}, {"Src\\first.txt", Bytes("first")}, {"Src\\extra", Bytes("v2")}});
+    EXPECT_EQ(InstallWorker(&state_), 0);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("'" + (root_ / "game" / spelling).string() + "'"), std::string::npos) << errors_[0];
+    state_.abort_requested = true;
+    RollbackWorker(&state_);
+    EXPECT_EQ(Snapshot(root_ / "game"), before);
+    EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+  }
+}
+
+// A name the game could not keep (only blanks, or blanks and dots) is a damaged setup's: the
+// run stops before it writes anything there, and is undone. Caught before: " " was installed
+// as the install folder itself and failed naming it.
+TEST_F(SourceInstall, ANameOnlyOfBlanksIsADamagedSetup) {
+  for (const char* name : {"Src\\ ", "Src\\maps\\ . \\a.map", "Src\\ .."}) {
+    SCOPED_TRACE(name);
+    Close();
+    errors_.clear();
+    const auto before = Snapshot(root_ / "game");
+    Open({{"QBII", {}}, {"Src\\fine", Bytes("fine")}, {name, Bytes("x")}});
+    EXPECT_EQ(InstallWorker(&state_), 0);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].rfind("This install file was corrupted", 0), 0u) << errors_[0];
+    state_.abort_requested = true;
+    RollbackWorker(&state_);
+    EXPECT_EQ(Snapshot(root_ / "game"), before);
   }
 }
 

@@ -198,6 +198,40 @@ const RefusalRow kRows[] = {
      [](PackagerFixture& f) {
        return "'" + S(f.src) + "/a\\b.txt' 화일의 이름은 설치화일에 담을 수 없습니다." + kAbort;
      }},
+    // Each is one game file: a setup holding both would install one over the other, and
+    // the player's game would hold whichever came last. Caught before: both were built in.
+    {"two spellings of one file",
+     [](PackagerFixture& f) {
+       f.root.Write("src/sub/notes.txt", "mine");
+       f.root.Write("src/sub/NOTES.TXT", "an older copy");
+     },
+     [](PackagerFixture& f) {
+       return "'" + S(f.src / "sub") + "/NOTES.TXT' 화일과 '" + S(f.src / "sub") +
+              "/notes.txt' 화일은 게임에서 같은 화일입니다. 하나만 남기세요." + kAbort;
+     }},
+    {"a name and the same with a dot at its end",
+     [](PackagerFixture& f) {
+       f.root.Write("src/maps/arena.map", "map");
+       f.root.Write("src/maps/arena.map.", "twin");
+     },
+     [](PackagerFixture& f) {
+       return "'" + S(f.src / "maps") + "/arena.map' 화일과 '" + S(f.src / "maps") +
+              "/arena.map.' 화일은 게임에서 같은 화일입니다. 하나만 남기세요." + kAbort;
+     }},
+    {"a folder and a file of one name",
+     [](PackagerFixture& f) {
+       f.root.Write("src/Extra/a.txt", "a");
+       f.root.Write("src/extra ", "x");
+     },
+     [](PackagerFixture& f) {
+       return "'" + S(f.src) + "/Extra' 화일과 '" + S(f.src) +
+              "/extra ' 화일은 게임에서 같은 화일입니다. 하나만 남기세요." + kAbort;
+     }},
+    // Refused when the setup is built, not when a player installs it.
+    {"a name only of blanks", [](PackagerFixture& f) { f.root.Write("src/sub/ ", "x"); },
+     [](PackagerFixture& f) {
+       return "'" + S(f.src / "sub") + "/ ' 화일의 이름은 설치화일에 담을 수 없습니다." + kAbort;
+     }},
     {"a path too long for the setup",
      [](PackagerFixture& f) {
        f.root.Write("src/" + std::string(200, 'a') + "/" + std::string(100, 'b'), "x");

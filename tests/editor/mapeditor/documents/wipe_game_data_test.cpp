@@ -12,6 +12,7 @@
 #include "gamedata/database/skills_file.h"
 #include "platform/sys/program_end.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/tree_contents.h"
 
 namespace velna::editor {
@@ -171,6 +172,22 @@ TEST_F(Wipe, AFailedSkillsWriteGetsACriticalBoxBeforeTheEnd) {
   EXPECT_EQ(shown[3].text, "다음 파일을 저장하지 못했습니다.\r\n\r\nSkills.dat");
   EXPECT_TRUE(stdfs::is_directory(h.dir / "Skills.dat"));
   EXPECT_FALSE(stdfs::exists(h.dir / "counters.dat"));
+}
+
+// Every spelling the game takes for a listed name goes: another case, blanks and dots at the
+// end, of a file and of a listed folder alike. Caught before (a slip that passed every test):
+// names matched by case only, and "saves./save1.dat." stayed, a save the game still loads.
+TEST(WipeNames, EverySpellingTheGameTakesForAListedNameGoes) {
+  testsupport::TempDir dir;
+  for (const char* wiped : {"counters.dat.", "SKILLS.DAT ", "saves./save1.dat.", "Maps /a.map", "start.inf. ."})
+    dir.Write(wiped, "wipe");
+  for (const char* kept : {"counters.dat.bak", "xsaves/s.dat", " start.inf", "maps.txt"}) dir.Write(kept, "keep");
+  const WipeResult result = WipeGameData(dir.Path());
+  EXPECT_TRUE(result.Failed.empty()) << ::testing::PrintToString(result.Failed);
+  for (const char* gone : {"counters.dat.", "SKILLS.DAT ", "saves./save1.dat.", "Maps /a.map", "start.inf. ."})
+    EXPECT_FALSE(stdfs::exists(dir / gone)) << gone;
+  for (const char* stays : {"counters.dat.bak", "xsaves/s.dat", " start.inf", "maps.txt", "saves.", "Maps "})
+    EXPECT_TRUE(stdfs::exists(dir / stays)) << stays;
 }
 
 }  // namespace
