@@ -20,6 +20,7 @@
 #include "gamedata/map/map_files.h"
 #include "gamedata/map/map_object_part.h"
 #include "platform/fs/game_folder.h"
+#include "platform/fs/game_names.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/message_box.h"
@@ -76,7 +77,8 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
   }
   frmMain& main = ctx.Forms.Get<frmMain>();
   clsLayer5& map = s.MapLayer();
-  const bool current = s.MapOpen && MapName == s.CurrentMapName;
+  // The open map under any spelling is the one open here, edits and all.
+  const bool current = s.MapOpen && fs::SameGameName(MapName, s.CurrentMapName);
   clsLayer5& view = current ? map : s.SelectPositionLayer();
   bool chips = false, sheet_replaced = false;
   BorrowedView saved;
@@ -104,7 +106,7 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
     MapFileIn file;
     view.LoadMap(*path, &file);
     const std::string sheet = ReadMapTail(file);
-    if (!sheet.empty() && !fs::EqualsNoCase(sheet, NormalizeMapChipFile(s.MapChipFile)))
+    if (!sheet.empty() && !fs::SameGamePath(sheet, NormalizeMapChipFile(s.MapChipFile)))
       sheet_replaced = LoadOtherSheet(ctx, view, sheet);
     picker.hsTiles->setEnabled(true);
   } else {
