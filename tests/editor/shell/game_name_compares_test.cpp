@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/database/frm_npc.h"
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/mapeditor/documents/registered_maps.h"
 #include "editor/shell/char_images.h"
@@ -16,15 +17,18 @@
 #include "editor/shell/map_chip_info.h"
 #include "editor/shell/pickers/folder_listing.h"
 #include "editor/shell/recent_lists.h"
+#include "editor/scripteditor/frm_browse_trigger.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "platform/sys/local_time.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/editor/scripteditor/help_page_fixture.h"
 
 namespace velna::editor {
 namespace {
 
 using testing::EditorHarness;
+using testing::WriteHelpPage;
 
 TEST(EditorNameCompares, TheMapListShowsEveryMapAsTheFolderKeepsItsName) {
   EditorHarness h;
@@ -77,6 +81,35 @@ TEST(EditorNameCompares, ACharacterSheetIsFoundUnderEverySpelling) {
     EXPECT_EQ(GetCharImageIndex(*h.ctx, name), at);
   }
   EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+}
+
+// An NPC's sheet named under another spelling is the sheet it names: kept, without a word.
+TEST(EditorNameCompares, TheNPCDialogueKeepsASheetNamedUnderAnotherSpelling) {
+  EditorHarness h;
+  h.Start();
+  frmNPC& f = h.ctx->Forms.Get<frmNPC>();
+  for (const char* name : {"HERO.BMP", "hero.bmp.", "Hero.bmp "}) {
+    SCOPED_TRACE(name);
+    NPCRecord r;
+    r.ImageFile = name;
+    f.FillFrom(r, false, 0);
+    EXPECT_EQ(f.cmdCharImage.Tag, name);
+  }
+  EXPECT_TRUE(h.doubles.Boxes.Shown().empty());
+}
+
+// The command browser reads the help pages as the folder keeps their names.
+TEST(EditorNameCompares, HelpPagesAreTakenAsTheFolderKeepsTheirNames) {
+  EditorHarness h;
+  WriteHelpPage(h.dir.Path(), "omega.txt.", {"", "OMEGA 1", "d", "$$Scr 끝"});
+  WriteHelpPage(h.dir.Path(), "Sigma.TXT ", {"", "SIGMA 1", "d", "$$Scr 가"});
+  WriteHelpPage(h.dir.Path(), "notes.txt.bak", {"", "NOTES 1", "d", "$$Scr 나"});
+  h.Start();
+  frmBrowseTrigger& f = h.ctx->Forms.Get<frmBrowseTrigger>();
+  f.BuildTree();
+  EXPECT_NE(f.tvTriggers.Find("OMEGA"), nullptr);
+  EXPECT_NE(f.tvTriggers.Find("SIGMA"), nullptr);
+  EXPECT_EQ(f.tvTriggers.Find("NOTES"), nullptr);
 }
 
 // The sheet in use, named as a path of the game folder ("\mapchips.bmp"), is not loaded again.
