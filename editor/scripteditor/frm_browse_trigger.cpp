@@ -87,7 +87,8 @@ void frmBrowseTrigger::BuildTree() {
   if (const auto folder = ctx_.Game().Find("helps")) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(*folder, ec)) {
-      if (e.is_regular_file(ec) && fs::HasGameExtension(e.path().filename().string(), ".txt")) pages.push_back(e.path());
+      if (e.is_regular_file(ec) && fs::HasGameExtension(e.path().filename().string(), ".txt"))
+        pages.push_back(e.path());
     }
   }
   std::sort(pages.begin(), pages.end());

@@ -17,13 +17,6 @@ constexpr bool HasGameExtension(std::string_view name, std::string_view extensio
   return kept.size() > extension.size() && SameGameName(kept.substr(kept.size() - extension.size()), extension);
 }
 
-// `name` as the game folder keeps it, less `extension` when it has it ("Town.map." ->
-// "Town"); else the name as it is kept.
-constexpr std::string_view GameNameStem(std::string_view name, std::string_view extension) {
-  const std::string_view kept = KeptName(name);
-  return HasGameExtension(name, extension) ? kept.substr(0, kept.size() - extension.size()) : kept;
-}
-
 namespace game_names_detail {
 constexpr bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // The next component of `path` from `at` on, past separators and "." components; empty at

@@ -26,8 +26,8 @@ struct RegisteredMap {
 inline constexpr std::string_view kNotAMap = "(맵 파일이 아닙니다)";
 
 // The maps of a game folder: its maps folder, the files of it whose names end in ".map" as
-// the folder keeps them (in any letter case, "x.map." too), sorted by name. A file that cannot be read or is too short for the header is listed
-// as not a map.
+// the folder keeps them (in any letter case, "x.map." too), sorted by name. A file that
+// cannot be read or is too short for the header is listed as not a map.
 class MapRegistry {
  public:
   explicit MapRegistry(const fs::GameFolder& game) : game_(game) {}

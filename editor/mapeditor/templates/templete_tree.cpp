@@ -177,8 +177,8 @@ void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t n
   std::string list;
   for (const fs::Path& file : kept) list += "\r\n" + GameFileName(ctx, file);
   if (!kept.empty())
-    ctx.Boxes().Show("[" + ui::QuotedText(S.Text) + "]\r\n\r\n다음 파일은 읽기 전용이라 삭제하지 않았습니다. 폴더는 남겨 둡니다.\r\n" +
-                         list,
+    ctx.Boxes().Show("[" + ui::QuotedText(S.Text) +
+                         "]\r\n\r\n다음 파일은 읽기 전용이라 삭제하지 않았습니다. 폴더는 남겨 둡니다.\r\n" + list,
                      ui::MsgIcon::Exclamation);
   if (!failed.empty() || kept.empty())
     ctx.Boxes().Show("폴더를 삭제하지 못했습니다 : " + S.Text, ui::MsgIcon::Critical);

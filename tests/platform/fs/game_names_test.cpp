@@ -23,8 +23,6 @@ TEST(GameNames, AnExtensionIsLookedAtAsTheFolderKeepsTheName) {
     SCOPED_TRACE(std::string("\"") + c.name + "\"");
     EXPECT_EQ(HasGameExtension(c.name, ".map"), c.map);
   }
-  EXPECT_EQ(GameNameStem("Town.map. ", ".map"), "Town");
-  EXPECT_EQ(GameNameStem("notes.txt.", ".map"), "notes.txt");
 }
 
 TEST(GameNames, PathsAreTheSameComponentByComponent) {

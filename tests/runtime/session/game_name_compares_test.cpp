@@ -89,7 +89,8 @@ TEST(SessionNameCompares, ADataFolderUnderAnotherSpellingIsSent) {
   master.h.game.Write("notes.log.", "a log, as the folder keeps its name");
   std::vector<std::string> left_out;
   const auto sent = Sent(master, &left_out);
-  const auto field = std::find_if(sent.begin(), sent.end(), [](const auto& s) { return s.first.ends_with("field.map"); });
+  const auto field =
+      std::find_if(sent.begin(), sent.end(), [](const auto& s) { return s.first.ends_with("field.map"); });
   ASSERT_NE(field, sent.end());
   EXPECT_EQ(field->first, "\\remotes\\시험\\maps\\field.map");
   EXPECT_EQ(field->second, game / "Maps." / "field.map");

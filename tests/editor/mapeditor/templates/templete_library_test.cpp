@@ -299,8 +299,8 @@ TEST_F(TempleteLibrary, DeletingAFolderKeepsItsReadOnlyTemplatesAndNamesThem) {
   EXPECT_FALSE(stdfs::exists(lib / "성" / "notes.txt")) << "the other files go";
   EXPECT_NE(Node("성"), 0);
   EXPECT_NE(Node("성", "나무"), 0);
-  EXPECT_EQ(LastBox().text, "[성]\r\n\r\n다음 파일은 읽기 전용이라 삭제하지 않았습니다. 폴더는 남겨 둡니다.\r\n\r\n" +
-                                GameFileName(*h.ctx, kept));
+  EXPECT_EQ(LastBox().text,
+            "[성]\r\n\r\n다음 파일은 읽기 전용이라 삭제하지 않았습니다. 폴더는 남겨 둡니다.\r\n\r\n" + GameFileName(*h.ctx, kept));
   EXPECT_EQ(LastBox().icon, ui::MsgIcon::Exclamation);
 
   // As deleting it alone does.
