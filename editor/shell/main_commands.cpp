@@ -23,7 +23,6 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/charsheets/char_layer.h"
 #include "gamedata/map/map_object_part.h"
-#include "platform/fs/same_name.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/desktop.h"
@@ -70,7 +69,7 @@ void mnuEvent_Click(EditorContext& ctx) {
     if (h.MapFileName.empty()) {
       item.Caption(head);
       item.Enabled(false);
-    } else if (fs::SameGameName(h.MapFileName, s.CurrentMapName)) {
+    } else if (h.MapFileName == s.CurrentMapName) {
       item.Caption(head + ". [" + s.CurrentMapName + "] " + h.Label + "...");
       item.Enabled(true);
     } else if (h.MapFileName == "+전역+") {

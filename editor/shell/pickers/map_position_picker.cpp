@@ -77,8 +77,7 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
   }
   frmMain& main = ctx.Forms.Get<frmMain>();
   clsLayer5& map = s.MapLayer();
-  // The open map under any spelling is the one open here, edits and all.
-  const bool current = s.MapOpen && fs::SameGameName(MapName, s.CurrentMapName);
+  const bool current = s.MapOpen && MapName == s.CurrentMapName;
   clsLayer5& view = current ? map : s.SelectPositionLayer();
   bool chips = false, sheet_replaced = false;
   BorrowedView saved;

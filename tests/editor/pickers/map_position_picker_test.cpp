@@ -208,22 +208,6 @@ TEST_F(Picker, CurrentMapIsBorrowedAndGivenBackExactly) {
   EXPECT_EQ(h.Main().TabStrip.SelectedIndex(), 1) << "the tab in force comes back";
 }
 
-// The open map named under another spelling is the map open here, with its edits: the main
-// view is borrowed, not the file read into the picker's own.
-TEST_F(Picker, TheOpenMapUnderAnotherSpellingIsBorrowed) {
-  clsLayer5& map = h.ctx->State.MapLayer();
-  for (const char* name : {"TOWN.MAP", "town.map.", "Town.map "}) {
-    SCOPED_TRACE(name);
-    Then([&map](frmSelectPosition& w) {
-      EXPECT_EQ(w.View, &map);
-      int16_t esc = 27;
-      w.Form_KeyDown(esc, 0);
-    });
-    EXPECT_FALSE(Pick(name, kPickTile));
-    EXPECT_EQ(h.doubles.Modal.Pending(), 0u);
-  }
-}
-
 TEST_F(Picker, DragModeInForceIsKeptNotZeroed) {
   clsLayer5& map = h.ctx->State.MapLayer();
   map.DragAllow(255);

@@ -12,11 +12,8 @@
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/mapeditor/documents/registered_maps.h"
 #include "editor/shell/char_images.h"
-#include "editor/shell/files/history_file.h"
-#include "editor/shell/main_commands.h"
 #include "editor/shell/map_chip_info.h"
 #include "editor/shell/pickers/folder_listing.h"
-#include "editor/shell/recent_lists.h"
 #include "editor/scripteditor/frm_browse_trigger.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/directdraw/cls_direct_draw.h"
@@ -128,25 +125,6 @@ TEST(EditorNameCompares, TheMapChipSheetInUseIsKeptUnderEveryPathToIt) {
   ASSERT_NE(second, first);
   EXPECT_TRUE(PrepareMapChipBitmap(*h.ctx, "TILES./Forest.bmp", false));
   EXPECT_EQ(sheet.Surface(), second);
-}
-
-// An event edited on a map is an event of the open map whatever spelling the map was opened
-// by: the Event menu offers it.
-TEST(EditorNameCompares, TheEventMenuOffersAnEventOfTheOpenMapUnderAnotherSpelling) {
-  EditorHarness h;
-  testing::WriteMap(h.dir, "town.map", "마을", 20, 15);
-  h.Start();
-  EditorState& s = h.ctx->State;
-  UpdateRecentList(*h.ctx, s.SETHistory, "Town.map", "문 열기", kEventHistoryFileName, kEventHistoryCount,
-                   s.SETHistoryFile);
-  frmMain& m = h.Main();
-  for (const char* opened : {"town.map", "TOWN.MAP", "town.map.", "Town.map "}) {
-    SCOPED_TRACE(opened);
-    ASSERT_TRUE(OpenMapFile(*h.ctx, opened));
-    mnuEvent_Click(*h.ctx);
-    EXPECT_TRUE(m.mnuSETHistorys[0]->Enabled());
-    EXPECT_EQ(m.mnuSETHistorys[0]->Caption(), std::string("   &1. [") + opened + "] 문 열기...");
-  }
 }
 
 }  // namespace
