@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
       sdl::SdlGameWindow& window;
       ~StepsEnd() { window.OnDisplayEnd(nullptr); }
     } steps_end{window};
-    runtime::RuntimeMain(*ctx, runtime::JoinArguments(argc, argv),
+    runtime::RuntimeMain(*ctx, runtime::ParseArguments(argc, argv),
                          sys::ProgramFolder(argc > 0 ? argv[0] : ""));
   } catch (const sys::ProgramEnd& end) {
     return end.ExitCode();

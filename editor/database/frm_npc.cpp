@@ -27,6 +27,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/map/npc_record.h"
 #include "platform/fs/game_folder.h"
+#include "platform/fs/game_names.h"
 #include "platform/qt/qt_picture_box.h"
 #include "engine/helpers/split_integer_list.h"
 #include "platform/gfx/color.h"
@@ -377,8 +378,7 @@ void frmNPC::FillFrom(NPCRecord& r, bool LockArea, int32_t OthersCount) {
   Pick(cmbMovementType, r.MoveType);
   Values.SetValue(0, r.SkipRate);
   const auto& names = s.Sheets.CharImageNames;
-  const auto known =
-      std::find_if(names.begin(), names.end(), [&](const std::string& n) { return fs::EqualsNoCase(n, r.ImageFile); });
+  const auto known = fs::FindGameName(names.begin(), names.end(), r.ImageFile);
   if (known != names.end()) {
     cmdCharImage.Tag = r.ImageFile;
   } else {

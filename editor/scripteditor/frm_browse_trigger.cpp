@@ -15,6 +15,7 @@
 #include "editor/shell/windows/frm_main.h"
 #include "platform/fs/bounded_read.h"
 #include "platform/fs/files.h"
+#include "platform/fs/game_names.h"
 
 namespace velna::editor {
 
@@ -86,9 +87,8 @@ void frmBrowseTrigger::BuildTree() {
   if (const auto folder = ctx_.Game().Find("helps")) {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(*folder, ec)) {
-      std::string ext = e.path().extension().string();
-      std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-      if (e.is_regular_file(ec) && ext == ".txt") pages.push_back(e.path());
+      if (e.is_regular_file(ec) && fs::HasGameExtension(e.path().filename().string(), ".txt"))
+        pages.push_back(e.path());
     }
   }
   std::sort(pages.begin(), pages.end());

@@ -1,20 +1,25 @@
 #include "editor/shell/char_images.h"
 
+#include <algorithm>
+
 #include "editor/shell/editor_context.h"
 #include "editor/shell/editor_titles.h"
 #include "editor/shell/forms/modal_host.h"
 #include "editor/shell/windows/frm_main.h"
 #include "editor/shell/windows/frm_view_windows.h"
 #include "gamedata/script/command_params.h"
-#include "platform/fs/game_folder.h"
+#include "platform/fs/game_names.h"
 #include "platform/ui/message_box.h"
 
 namespace velna::editor {
 
 int16_t GetCharImageIndex(EditorContext& ctx, std::string_view FileName) {
   const CharacterSheets& sheets = ctx.State.Sheets;
-  for (int16_t i = 0; i < sheets.CharImageCount && static_cast<size_t>(i) < sheets.CharImageNames.size(); ++i)
-    if (fs::EqualsNoCase(sheets.CharImageNames[static_cast<size_t>(i)], FileName)) return i;
+  const auto first = sheets.CharImageNames.begin();
+  const auto last = first + std::clamp<ptrdiff_t>(sheets.CharImageCount, 0, std::ssize(sheets.CharImageNames));
+  // The sheet the game folder opens for the name: its exact spelling, else another.
+  const auto found = fs::FindGameName(first, last, FileName);
+  if (found != last) return static_cast<int16_t>(found - first);
   ctx.Boxes().Show("존재하지 않는 이미지 파일입니다 : " + std::string(FileName) +
                        "\r\n\r\n임시적으로 0번 캐릭터 이미지로 대체합니다",
                    ui::MsgIcon::Critical, ui::MsgButtons::Ok, kEditorTitle);

@@ -11,6 +11,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/map/map_object_part.h"
 #include "platform/fs/game_folder_writes.h"
+#include "platform/fs/game_names.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/message_box.h"
@@ -140,7 +141,7 @@ bool PrepareMapChipBitmap(EditorContext& ctx, std::string_view FileName, bool Fo
   EditorState& s = ctx.State;
   const std::string name = NormalizeMapChipFile(FileName);
   const std::string loaded = s.LoadedMapChipFile.empty() ? std::string("mapchips.bmp") : s.LoadedMapChipFile;
-  if (fs::EqualsNoCase(name, loaded) && !Force) return true;
+  if (fs::SameGamePath(name, loaded) && !Force) return true;
 
   // The sheet in use stays until the new one is known to load with a chip at least.
   constexpr const char* kStays = "\r\n\r\n지금 쓰고 있는 맵 칩을 그대로 씁니다.";

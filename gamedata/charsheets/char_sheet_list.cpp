@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/fs/game_names.h"
+
 namespace velna {
 namespace {
 
@@ -17,9 +19,7 @@ bool LessNoCase(const std::string& a, const std::string& b) {
   return a < b;  // names that differ only in case keep one order
 }
 
-bool IsBmpName(const std::string& name) {
-  return name.size() > 4 && fs::EqualsNoCase(std::string_view(name).substr(name.size() - 4), ".bmp");
-}
+bool IsBmpName(const std::string& name) { return fs::HasGameExtension(name, ".bmp"); }
 
 // The ".bmp" names of the chars folder that are regular files (or, with `files` false, are not).
 std::vector<std::string> ListSheetNames(const fs::GameFolder& game, bool files) {

@@ -13,8 +13,9 @@ inline constexpr int32_t kCharSheetWidth = 1024;
 inline constexpr int32_t kCharFrameSize = 64;
 
 // The sheets of the game folder's "chars" folder: the names of its files that end in ".bmp"
-// (both without regard to case), sorted without regard to case so sheet numbers do not
-// depend on the order the folder lists them in. Empty when the folder is missing.
+// as the folder keeps them (the folder and the extension in any case, "a.bmp." too), sorted
+// without regard to case so sheet numbers do not depend on the order the folder lists them
+// in. Empty when the folder is missing.
 std::vector<std::string> ListCharacterSheets(const fs::GameFolder& game);
 // The names of that folder ending in ".bmp" that are no regular file (a folder, a FIFO, a
 // device, a link to nothing or round in a loop), sorted alike: they are never loaded.

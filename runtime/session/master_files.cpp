@@ -3,13 +3,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "gamedata/settings/game_settings_file.h"
 #include "platform/fs/checked_open.h"
 #include "platform/fs/game_folder.h"
+#include "platform/fs/game_names.h"
 #include "platform/sys/kit_programs.h"
 #include "platform/sys/local_time.h"
 #include "platform/text/cp949.h"
@@ -73,9 +74,7 @@ enum class Fit { Send, Folder, OwnFile, NoFrame, TooLarge, TooDeep, Link, NotAFi
 
 bool OwnName(const std::string& name) {
   if (name.empty() || name.front() == '.') return true;
-  std::string lower = name;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  return lower.ends_with(".log") || name == kCurrentUsersFile;
+  return fs::HasGameExtension(name, ".log") || fs::SameGameName(name, kCurrentUsersFile);
 }
 
 Fit FitOf(const std::filesystem::directory_entry& e) {
@@ -133,15 +132,16 @@ std::vector<std::filesystem::directory_entry> SortedEntries(Listing& l, const fs
   return out;
 }
 
-// The file as it is now: when it is sent, only this same file is.
+// The file as it is now: when it is sent, only this same file is. It goes under its own name
+// unless `sent` names it otherwise.
 void AddFile(Listing& l, const std::string& prefix, const std::string& shown,
-             const std::filesystem::directory_entry& e) {
+             const std::filesystem::directory_entry& e, std::string_view sent = {}) {
   const std::optional<fs::FileIdentity> listed = fs::RegularFileIdentity(e.path());
   if (!listed) return l.Fail(shown, Unsendable::Gone);
   const std::optional<std::string> stamp = FileStampText(e.path());
   if (!stamp) return l.Fail(shown, Unsendable::NoStamp);
   OutgoingFile f;
-  f.Path = prefix + e.path().filename().string();
+  f.Path = prefix + (sent.empty() ? e.path().filename().string() : std::string(sent));
   f.Stamp = *stamp;
   f.Source = e.path();
   f.Listed = *listed;
@@ -187,8 +187,31 @@ std::string RunningProgramName(RuntimeContext& ctx) {
 
 bool KitProgram(const std::string& running, const std::filesystem::directory_entry& e) {
   const std::string name = e.path().filename().string();
-  return (sys::IsGameFolderProgramName(name) || (!running.empty() && fs::EqualsNoCase(name, running))) &&
+  return (sys::IsGameFolderProgramName(fs::KeptName(name)) || (!running.empty() && fs::SameGameName(name, running))) &&
          sys::IsWholeProgramAt(e.path());
+}
+
+// The entry of the listing that is the game folder's `name` as the game finds it: the exact
+// spelling, else another (a link too, which the caller judges); null when none.
+const std::filesystem::directory_entry* EntryTheGameFinds(const fs::Path& root,
+                                                          const std::vector<std::filesystem::directory_entry>& entries,
+                                                          std::string_view name) {
+  const auto found = fs::FindEntryNoCase(root, name);
+  if (!found) return nullptr;
+  for (const auto& e : entries)
+    if (e.path().filename() == found->filename()) return &e;
+  return nullptr;
+}
+
+// game.inf as the joiner's game reads it: the file this game reads under that name, under
+// the name the folder keeps ("game.inf." goes as "game.inf"); any other spelling stays here.
+void AddGameSettings(Listing& l, const std::string& prefix, const fs::Path& root,
+                     const std::vector<std::filesystem::directory_entry>& entries) {
+  const std::filesystem::directory_entry* e = EntryTheGameFinds(root, entries, kGameSettingsFileName);
+  if (!e) return;
+  const std::string sent(fs::KeptName(e->path().filename().string()));
+  const Fit fit = FitOf(*e);
+  if (fit == Fit::Send || (fit == Fit::NoFrame && CarriedName(sent))) AddFile(l, prefix, sent, *e, sent);
 }
 
 std::string Prefix(RuntimeContext& ctx) { return "\\remotes\\" + RemoteTitleFolder(ctx.Game.GameInfo.Title) + "\\"; }
@@ -219,12 +242,10 @@ std::vector<OutgoingFile> GameDataFilesToSend(RuntimeContext& ctx, std::vector<s
   l.left_out = LeftOut;
   const auto entries = SortedEntries(l, root, "게임 폴더");
   const std::string running = RunningProgramName(ctx);
-  for (const auto& e : entries)
-    if (FitOf(e) == Fit::Send && fs::EqualsNoCase(e.path().filename().string(), "game.inf"))
-      AddFile(l, prefix, e.path().filename().string(), e);
+  AddGameSettings(l, prefix, root, entries);
   for (const auto& e : entries) {
     const std::string name = e.path().filename().string();
-    if (fs::EqualsNoCase(name, "game.inf") || fs::EqualsNoCase(name, kGameInfoFile)) continue;
+    if (fs::SameGameName(name, kGameSettingsFileName) || fs::SameGameName(name, kGameInfoFile)) continue;
     if (KitProgram(running, e)) continue;
     const Fit fit = FitOf(e);
     std::error_code ec;
@@ -237,10 +258,8 @@ std::vector<OutgoingFile> GameDataFilesToSend(RuntimeContext& ctx, std::vector<s
   }
   for (std::string_view folder : kDataFolders) {
     if (std::find(kNeverSent.begin(), kNeverSent.end(), folder) != kNeverSent.end()) continue;
-    // The folder as the listing above found it: the same name, in any case.
-    const std::filesystem::directory_entry* dir = nullptr;
-    for (const auto& e : entries)
-      if (fs::EqualsNoCase(e.path().filename().string(), folder) && (!dir || e.path().filename() == folder)) dir = &e;
+    // The folder the game reads under that name, whatever its spelling.
+    const std::filesystem::directory_entry* dir = EntryTheGameFinds(root, entries, folder);
     if (!dir) continue;
     const Fit fit = FitOf(*dir);
     const std::string name = dir->path().filename().string();

@@ -8,7 +8,7 @@
 
 #include "engine/characters/cls_characters.h"
 #include "engine/layer5/cls_layer5.h"
-#include "platform/fs/game_folder.h"
+#include "platform/fs/same_name.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/session/net_session.h"
 #include "runtime/startup/data_loading.h"
@@ -35,9 +35,10 @@ std::optional<std::string_view> PopLast(std::string_view& text) {
   return last;
 }
 
+// A peer names its map as its own data spells it: the same map file is the same map.
 bool OnThisMap(const RuntimeContext& ctx, const std::string& map) {
   const std::string& here = ctx.Map.CurrentMapName;
-  return !here.empty() && fs::EqualsNoCase(map, here);
+  return !here.empty() && fs::SameGameName(map, here);
 }
 
 bool IsPlayer(const SessionState& s, uint8_t slot) {

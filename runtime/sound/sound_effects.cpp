@@ -6,6 +6,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/audio/measured_sound.h"
 #include "platform/audio/sound_cost.h"
+#include "platform/fs/game_names.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
@@ -20,9 +21,7 @@ namespace {
 
 constexpr std::string_view kSoundSystemError = "사운드 시스템 오류입니다";
 
-bool IsWavName(const fs::Path& p) {
-  return fs::EqualsNoCase(p.extension().string(), ".wav");
-}
+bool IsWavName(const fs::Path& p) { return fs::HasGameExtension(p.filename().string(), ".wav"); }
 
 // What a WAV name of the sounds folder names, sorted by name: regular files and whatever else
 // bears the name (a FIFO, a device, a folder), so that each is named; one that a link takes
@@ -137,11 +136,10 @@ void PlaySound(RuntimeContext& ctx, const std::string& FileName, bool Looping, b
   if (FileName.empty()) return;
   SoundState& s = ctx.Sound;
   // Only files directly in the sounds folder are loaded, so a name holding a folder never
-  // matches.
-  size_t i = 0;
-  while (i < s.SoundFiles.size() &&
-         (s.SoundFiles[i].empty() || !fs::EqualsNoCase(s.SoundFiles[i].filename().string(), FileName)))
-    ++i;
+  // matches; of two spellings of one name, the exact one plays.
+  const auto found = fs::FindGameName(s.SoundFiles.begin(), s.SoundFiles.end(), FileName,
+                                      [](const fs::Path& p) { return p.filename().string(); });
+  const size_t i = static_cast<size_t>(found - s.SoundFiles.begin());
   if (i == s.SoundFiles.size()) {
     ctx.MessageBoxes().Show("지정한 파일을 찾을 수 없습니다 : " + FileName + "\r\n\r\n효과음을 낼 수 없었습니다",
                             ui::MsgIcon::Exclamation, ui::MsgButtons::Ok, kKitTitle);

@@ -1,23 +1,22 @@
 #include "runtime/startup/command_line.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace velna::runtime {
 
 namespace {
 
-// The value of an option found at `pos`: from three characters after its "/" up to the
-// next blank or the end of the line.
-std::string CutValue(std::string_view line, size_t pos) {
+// The value of an option found at `pos`: from three characters after its "/" up to the end
+// of the argument it starts in (`ends`: where each argument of the line ends, in order).
+std::string CutValue(std::string_view line, size_t pos, const std::vector<size_t>& ends) {
   const size_t start = pos + 3;
   if (start >= line.size()) return {};
-  const size_t blank = line.find(' ', start);
-  return std::string(line.substr(start, blank == std::string_view::npos ? std::string_view::npos : blank - start));
+  const auto end = std::lower_bound(ends.begin(), ends.end(), start);
+  return std::string(line.substr(start, (end == ends.end() ? line.size() : *end) - start));
 }
 
-}  // namespace
-
-CommandLineOptions ParseCommandLine(std::string_view command_line) {
+CommandLineOptions Parse(std::string_view command_line, const std::vector<size_t>& ends) {
   // Only ASCII letters are folded, so byte positions in the upper-cased line are those of
   // the line as typed.
   std::string upper(command_line);
@@ -36,14 +35,36 @@ CommandLineOptions ParseCommandLine(std::string_view command_line) {
   const size_t j = upper.find("/J");
   if (s != std::string::npos) {
     o.Mode = StartMode::SingleRun;
-    o.MapName = CutValue(command_line, s);
+    o.MapName = CutValue(command_line, s, ends);
   } else if (t != std::string::npos) {
     o.Mode = StartMode::Master;
   } else if (j != std::string::npos) {
     o.Mode = StartMode::Join;
-    o.JoinAddress = CutValue(command_line, j);
+    o.JoinAddress = CutValue(command_line, j, ends);
   }
   return o;
+}
+
+}  // namespace
+
+CommandLineOptions ParseCommandLine(std::string_view command_line) {
+  // Typed as one line, each blank ends an argument.
+  std::vector<size_t> ends;
+  for (size_t i = 0; i < command_line.size(); ++i)
+    if (command_line[i] == ' ') ends.push_back(i);
+  return Parse(command_line, ends);
+}
+
+CommandLineOptions ParseArguments(int argc, const char* const* argv) {
+  const std::string line = JoinArguments(argc, argv);
+  std::vector<size_t> ends;
+  size_t at = 0;
+  for (int i = 1; i < argc; ++i) {
+    at += std::string_view(argv[i]).size();
+    ends.push_back(at);
+    ++at;  // the blank that joins the next
+  }
+  return Parse(line, ends);
 }
 
 std::string JoinArguments(int argc, const char* const* argv) {

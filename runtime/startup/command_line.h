@@ -31,6 +31,12 @@ struct CommandLineOptions {
 // the next blank. "/S" beats "/T" and "/J"; "/T" beats "/J".
 CommandLineOptions ParseCommandLine(std::string_view command_line);
 
+// The same for the program's arguments (argv[0] the program), read as their line joined by
+// single blanks (JoinArguments), except that a value ends where its argument ends: a map
+// name with blanks, handed over as one argument, is carried whole, while the same name
+// typed unquoted is cut at its first blank as on one line.
+CommandLineOptions ParseArguments(int argc, const char* const* argv);
+
 // The program's arguments joined by single blanks, as the platform hands over one line.
 std::string JoinArguments(int argc, const char* const* argv);
 

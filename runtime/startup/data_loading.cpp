@@ -11,6 +11,7 @@
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
 #include "gamedata/script/event_lookup.h"
+#include "platform/fs/game_names.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
@@ -178,9 +179,9 @@ void LoadCharImages(RuntimeContext& ctx) {
 int16_t FindCharImage(RuntimeContext& ctx, std::string_view Name) {
   const std::string_view name = Name.empty() ? kStandInSheet : Name;
   const auto& names = ctx.Resources.CharImageNames;
-  for (size_t i = 0; i < names.size(); ++i) {
-    if (fs::EqualsNoCase(names[i], name)) return static_cast<int16_t>(i);
-  }
+  // The sheet the game folder would open for the name: its exact spelling, else another.
+  const auto it = fs::FindGameName(names.begin(), names.end(), name);
+  if (it != names.end()) return static_cast<int16_t>(it - names.begin());
   const std::string first = names.empty() ? std::string() : names[0];
   ctx.MessageBoxes().Show("존재하지 않는 NPC 이미지입니다 - " + std::string(name) +
                               "\r\n\r\n임시적으로, 첫번째 캐릭터 이미지인 " + first +

@@ -78,7 +78,7 @@ void EnterFirstMap(RuntimeContext& ctx, const CommandLineOptions& o) {
   }
 }
 
-void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path& program_folder) {
+void StartUp(RuntimeContext& ctx, const CommandLineOptions& options, const fs::Path& program_folder) {
   ctx.Run.GamePath = program_folder;
   ctx.Session.ResetNetPlayers();
 
@@ -95,7 +95,6 @@ void StartUp(RuntimeContext& ctx, std::string_view command_line, const fs::Path&
     EndWithBox(ctx, std::string(kAlreadyRunningText), 1);
   }
 
-  const CommandLineOptions options = ParseCommandLine(command_line);
   if (options.Help) {
     if (ctx.MessageBoxes().CanShow()) {
       // The box breaks the paragraphs where its own width ends.
@@ -214,10 +213,14 @@ void EndAsDisplayWent(RuntimeContext& ctx) {
 }
 
 void RuntimeMain(RuntimeContext& ctx, std::string_view command_line, const fs::Path& program_folder) {
+  RuntimeMain(ctx, ParseCommandLine(command_line), program_folder);
+}
+
+void RuntimeMain(RuntimeContext& ctx, const CommandLineOptions& options, const fs::Path& program_folder) {
   int code = 0;
   std::string why = "game over";
   try {
-    StartUp(ctx, command_line, program_folder);
+    StartUp(ctx, options, program_folder);
     MainLoop(ctx);
   } catch (const sys::ProgramEnd& end) {
     code = end.ExitCode();

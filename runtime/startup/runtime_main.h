@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "platform/fs/game_folder.h"
+#include "runtime/startup/command_line.h"
 
 namespace velna::runtime {
 
@@ -12,7 +13,10 @@ class RuntimeContext;
 // map and runs the main loop. Every way out (the loop's end, a fatal box, a closed window)
 // runs the shutdown steps and then ends with sys::ProgramEnd, which main catches.
 // `program_folder` is the folder of the program as invoked: the game's folder.
+// `command_line` is read as typed (ParseCommandLine); the program hands over its arguments
+// already read (ParseArguments).
 [[noreturn]] void RuntimeMain(RuntimeContext& ctx, std::string_view command_line, const fs::Path& program_folder);
+[[noreturn]] void RuntimeMain(RuntimeContext& ctx, const CommandLineOptions& options, const fs::Path& program_folder);
 
 // Puts back what start-up changed (cursor, music, music repeat, volume, instance lock);
 // only what was changed, so it is safe after an end at any step.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/characters/cls_characters.h"
+#include "platform/fs/same_name.h"
 #include "gamedata/map/npc_record.h"
 #include "records/location_record.h"
 #include "runtime/core/runtime_calls.h"
@@ -95,7 +96,7 @@ bool CheckCharacterContacts(RuntimeContext& ctx) {
     }
     ContactEvent(ctx, *ch, c);
     // The rest of the list belongs to the map that was left.
-    if (ctx.Map.CurrentMapName != map) return false;
+    if (!fs::SameGameName(ctx.Map.CurrentMapName, map)) return false;
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "runtime/world/map_change.h"
 
 #include "engine/characters/cls_characters.h"
+#include "platform/fs/same_name.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/core/small_services.h"
 #include "runtime/session/net_session.h"
@@ -50,7 +51,7 @@ void MoveMapAll(RuntimeContext& ctx, const std::string& MapName, int32_t X, int3
 
   ctx.Map.BltedCharacters.assign(1, -1);
   for (TimerRecord& t : ctx.Game.Timers) {
-    if (t.Kind != kPeriodicTimer && t.MapName == ctx.Map.CurrentMapName) t.Kind = kFreeTimer;
+    if (t.Kind != kPeriodicTimer && fs::SameGameName(t.MapName, ctx.Map.CurrentMapName)) t.Kind = kFreeTimer;
   }
   const std::string loading = ctx.Map.MapEventHeader.MapLoadingEvent;
   if (!SkipLoadEvent && !Blank(loading)) ctx.Calls.RunEvent(ctx, loading, RunEventArgs{});

@@ -12,6 +12,7 @@
 #include "gamedata/map/map_object_part.h"
 #include "gamedata/map/map_option.h"
 #include "gamedata/settings/location_label_place.h"
+#include "platform/fs/game_names.h"
 #include "platform/sys/program_end.h"
 #include "platform/ui/message_box.h"
 #include "runtime/startup/data_loading.h"
@@ -147,7 +148,8 @@ clsCharacters& LocalPlayer(RuntimeContext& ctx) {
 void LoadMapChipSheet(RuntimeContext& ctx, std::string_view sheet) {
   std::string& loaded = ctx.Map.MapChipFile;
   if (loaded.empty()) loaded = std::string(kDefaultMapChipFile);
-  if (fs::EqualsNoCase(loaded, sheet)) return;
+  // The data may name it "\mapchips.bmp", as a name from the game's folder.
+  if (fs::SameGamePath(loaded, sheet)) return;
   if (clsLayer5* view = ctx.Map.MapLayer.get()) {
     InitializeSurfaceArgs args;
     args.FilePath = RequireGameFile(ctx, sheet).string();

@@ -1,16 +1,17 @@
 #include "runtime/world/map_states.h"
 
 #include "engine/characters/cls_characters.h"
+#include "platform/fs/game_names.h"
 #include "runtime/core/runtime_context.h"
 
 namespace velna::runtime {
 
 int32_t FindMapState(RuntimeContext& ctx, std::string_view MapName) {
   const auto& states = ctx.Game.MapStates;
-  for (size_t i = 0; i < states.size(); ++i) {
-    if (!states[i].MapName.empty() && fs::EqualsNoCase(states[i].MapName, MapName)) return static_cast<int32_t>(i);
-  }
-  return -1;
+  if (MapName.empty()) return -1;  // an unused record holds no name
+  const auto it = fs::FindGameName(states.begin(), states.end(), MapName,
+                                   [](const MapStateRecord& r) -> const std::string& { return r.MapName; });
+  return it == states.end() ? -1 : static_cast<int32_t>(it - states.begin());
 }
 
 int16_t AddMapState(RuntimeContext& ctx) {

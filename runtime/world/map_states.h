@@ -9,8 +9,9 @@ class RuntimeContext;
 // The NPC states the game keeps per visited map (MapStates), so a map can be left and
 // found again as it was.
 
-// The entry of that map, or -1. Names are compared without regard to case: maps are files
-// found without regard to case, so "Town.map" and "town.map" are one map with one state.
+// The entry of that map, or -1. Names are compared as the game folder finds files, so
+// "Town.map", "town.map" and "town.map." are one map with one state; a record of the exact
+// spelling wins over another's.
 int32_t FindMapState(RuntimeContext& ctx, std::string_view MapName);
 
 // The record to fill for a map not yet kept: element 0 while it is free (a new game's one

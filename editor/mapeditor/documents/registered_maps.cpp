@@ -15,6 +15,7 @@
 #include "gamedata/map/save_current_map.h"
 #include "platform/fs/bounded_read.h"
 #include "platform/fs/game_folder_writes.h"
+#include "platform/fs/game_names.h"
 #include "platform/sys/local_time.h"
 #include "records/record_reader.h"
 
@@ -58,10 +59,7 @@ void ReadHeader(const stdfs::path& p, RegisteredMap& m) {
   m.IsMap = m.Description != kNotAMap;
 }
 
-bool IsMapName(const stdfs::path& p) {
-  const std::string ext = p.extension().string();
-  return ext.size() == 4 && fs::EqualsNoCase(ext, ".map");
-}
+bool IsMapName(const stdfs::path& p) { return fs::HasGameExtension(p.filename().string(), ".map"); }
 
 // The folder `name` under the root whatever its case; `name` itself when there is none.
 fs::Path Folder(const fs::GameFolder& game, std::string_view name) {
@@ -124,7 +122,9 @@ std::string MapRegistry::Delete(const std::string& FileName, bool Backup, sys::L
   if (!map) return "cannot delete " + map.Why;
   std::error_code ec;
   if (!stdfs::exists(stdfs::symlink_status(map.Where, ec))) return "missing: " + GameFileName(game_.Root(), map.Where);
-  const std::string events_name = FileName.substr(0, FileName.size() - std::min<size_t>(3, FileName.size())) + "evt";
+  // The map's events file goes by the map's name as the folder keeps it: "x.map." is x.evt's.
+  const std::string kept(fs::KeptName(FileName));
+  const std::string events_name = kept.substr(0, kept.size() - std::min<size_t>(3, kept.size())) + "evt";
   std::optional<fs::Path> events = game_.Find("events\\" + events_name);
   if (events && !stdfs::is_regular_file(*events, ec)) events.reset();
   // A read-only file stays, as a write leaves it, and the deletion with it.

@@ -25,9 +25,9 @@ struct RegisteredMap {
 // The text of a file that is not a map.
 inline constexpr std::string_view kNotAMap = "(맵 파일이 아닙니다)";
 
-// The maps of a game folder: its maps folder, the files of it matching "*.map" in any letter
-// case, sorted by name. A file that cannot be read or is too short for the header is listed
-// as not a map.
+// The maps of a game folder: its maps folder, the files of it whose names end in ".map" as
+// the folder keeps them (in any letter case, "x.map." too), sorted by name. A file that
+// cannot be read or is too short for the header is listed as not a map.
 class MapRegistry {
  public:
   explicit MapRegistry(const fs::GameFolder& game) : game_(game) {}

@@ -9,22 +9,10 @@
 #include <vector>
 
 #include "platform/fs/game_folder.h"
+#include "platform/fs/same_name.h"
 #include "platform/text/cp949.h"
 
 namespace velna::editor {
-
-namespace {
-
-char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
-
-bool EqualCaseBlind(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (FoldAscii(a[i]) != FoldAscii(b[i])) return false;
-  return true;
-}
-
-}  // namespace
 
 bool IsAllowedLibraryName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -41,9 +29,13 @@ bool IsAllowedLibraryName(std::string_view name) {
 
 std::optional<fs::Path> FindCaseBlind(const fs::Path& folder, std::string_view name) {
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (EqualCaseBlind(it->path().filename().string(), name)) return it->path();
-  return std::nullopt;
+  std::optional<fs::Path> same;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string entry = it->path().filename().string();
+    if (entry == name) return it->path();
+    if (!same && fs::SameGameName(entry, name)) same = it->path();
+  }
+  return same;
 }
 
 bool RenameNoReplace(const fs::Path& from, const fs::Path& to) {
@@ -56,18 +48,17 @@ bool RenameNoReplace(const fs::Path& from, const fs::Path& to) {
   return !ec;
 }
 
-bool DeleteLibraryFolder(const fs::Path& folder) {
+std::optional<std::vector<fs::Path>> LibraryFolderFiles(const fs::Path& folder) {
   std::error_code ec;
-  if (std::filesystem::symlink_status(folder, ec).type() != std::filesystem::file_type::directory) return false;
+  if (std::filesystem::symlink_status(folder, ec).type() != std::filesystem::file_type::directory) return std::nullopt;
   std::vector<fs::Path> files;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->symlink_status(ec).type() != std::filesystem::file_type::regular) return false;
+    if (it->symlink_status(ec).type() != std::filesystem::file_type::regular) return std::nullopt;
     files.push_back(it->path());
   }
-  if (ec) return false;
-  for (const fs::Path& f : files)
-    if (!std::filesystem::remove(f, ec) || ec) return false;
-  return std::filesystem::remove(folder, ec) && !ec;
+  if (ec) return std::nullopt;
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 std::vector<std::string> LibraryEntries(const fs::Path& folder, std::filesystem::file_type kind) {
@@ -80,7 +71,13 @@ std::vector<std::string> LibraryEntries(const fs::Path& folder, std::filesystem:
 }
 
 bool HasExtensionNoCase(std::string_view name, std::string_view extension) {
-  return name.size() >= extension.size() && fs::EqualsNoCase(name.substr(name.size() - extension.size()), extension);
+  const std::string_view kept = fs::KeptName(name);
+  return kept.size() >= extension.size() && fs::SameGameName(kept.substr(kept.size() - extension.size()), extension);
+}
+
+std::string LibraryFileLabel(std::string_view name, std::string_view extension) {
+  const std::string_view kept = fs::KeptName(name);
+  return std::string(kept.substr(0, kept.size() - std::min(kept.size(), extension.size())));
 }
 
 }  // namespace velna::editor

@@ -66,7 +66,7 @@ void AddLibraryFolders(const LibraryTree& t) {
     const std::string folder = t.tree.Nodes(f).Key;
     for (const std::string& file : LibraryEntries(folder, std::filesystem::file_type::regular))
       if (HasExtensionNoCase(file, t.extension))
-        t.tree.AddUnder(f, file, file.substr(0, file.size() - t.extension.size()), t.file_picture);
+        t.tree.AddUnder(f, file, LibraryFileLabel(file, t.extension), t.file_picture);
   }
   for (const auto& n : t.tree.All())
     if (n.Image == kFolderPicture) t.tree.Nodes(n.Index).Sorted = true;
@@ -140,11 +140,48 @@ void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t n
   if (a != ui::MsgAnswer::Ok) return;
   // Only a direct sub-folder of the library, by its own node.
   const fs::Path folder = t.folder / S.Text;
-  if (S.Parent == t.folder_node && fs::Path(S.Key) == folder && InGame(ctx, folder) && DeleteLibraryFolder(folder))
-    t.tree.Remove(node);
-  else
+  const auto files = S.Parent == t.folder_node && fs::Path(S.Key) == folder && InGame(ctx, folder)
+                         ? LibraryFolderFiles(folder)
+                         : std::nullopt;
+  if (!files) {
     ctx.Boxes().Show("폴더를 삭제하지 못했습니다. 폴더 안에 다른 폴더나 링크가 있습니다 : " + S.Text,
                      ui::MsgIcon::Critical);
+    return;
+  }
+  // Each file goes the road a template deleted alone goes: a read-only one stays, and with
+  // it the folder.
+  std::vector<fs::Path> kept, failed;
+  for (const fs::Path& file : *files) {
+    if (fs::ReadOnlyFile(file)) {
+      kept.push_back(file);
+    } else if (const fs::GameChange removed = RemoveGameFileAt(ctx, file); !removed) {
+      ctx.Log("not removed: " + removed.Why);
+      failed.push_back(file);
+    }
+  }
+  std::error_code ec;
+  if (kept.empty() && failed.empty() && std::filesystem::remove(folder, ec) && !ec) {
+    t.tree.Remove(node);
+    return;
+  }
+  // The nodes of the files that went go with them (the last first: a removal renumbers those
+  // after it).
+  const std::vector<int32_t> children = t.tree.Children(node);
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
+    const int32_t child = *it;
+    std::error_code gone_ec;
+    if (std::filesystem::symlink_status(LibraryNodeFile(t.tree, child), gone_ec).type() ==
+        std::filesystem::file_type::not_found)
+      t.tree.Remove(child);
+  }
+  std::string list;
+  for (const fs::Path& file : kept) list += "\r\n" + GameFileName(ctx, file);
+  if (!kept.empty())
+    ctx.Boxes().Show("[" + ui::QuotedText(S.Text) +
+                         "]\r\n\r\n다음 파일은 읽기 전용이라 삭제하지 않았습니다. 폴더는 남겨 둡니다.\r\n" + list,
+                     ui::MsgIcon::Exclamation);
+  if (!failed.empty() || kept.empty())
+    ctx.Boxes().Show("폴더를 삭제하지 못했습니다 : " + S.Text, ui::MsgIcon::Critical);
 }
 
 bool RenameLibraryEntry(EditorContext& ctx, const fs::Path& from, const fs::Path& to) {

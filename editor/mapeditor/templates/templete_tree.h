@@ -58,7 +58,9 @@ bool AddLibraryFolder(EditorContext& ctx, const LibraryTree& t);
 // Asks, then deletes a file node's plain file and the node; `failure` opens the box of a
 // failure.
 void DeleteLibraryFileNode(EditorContext& ctx, TreeView& tree, int32_t node, std::string_view failure);
-// Asks, then deletes a library sub-folder with its files and its node.
+// Asks, then deletes a library sub-folder with its files and its node. A read-only file is
+// refused as it is when deleted alone: it stays, named in a box, and so do the folder and
+// their nodes; the other files go.
 void DeleteLibraryFolderNode(EditorContext& ctx, const LibraryTree& t, int32_t node);
 // Renames an entry of a library without replacing one, both paths on the game folder's road
 // (GameEntryAt): false, the log saying why, when one is refused or the rename fails.

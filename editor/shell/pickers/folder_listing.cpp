@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/fs/game_names.h"
+
 namespace velna::editor {
 
 bool NameBeforeNoCase(std::string_view a, std::string_view b) {
@@ -23,9 +25,7 @@ std::vector<ListedFile> ListFolderFiles(const fs::GameFolder& game, std::string_
   if (!dir || !std::filesystem::is_directory(*dir, ec)) return out;
   for (std::filesystem::directory_iterator it(*dir, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
-    if (name.size() <= ext.size() + 1 || name[name.size() - ext.size() - 1] != '.' ||
-        !fs::EqualsNoCase(std::string_view(name).substr(name.size() - ext.size()), ext))
-      continue;
+    if (!fs::HasGameExtension(name, "." + std::string(ext))) continue;
     // The resolver refuses a link that leads out of the game folder.
     const auto file = game.Find(std::string(folder) + "\\" + name);
     std::error_code file_ec;

@@ -20,6 +20,7 @@
 #include "gamedata/map/map_files.h"
 #include "gamedata/map/map_object_part.h"
 #include "platform/fs/game_folder.h"
+#include "platform/fs/game_names.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/message_box.h"
@@ -104,7 +105,7 @@ bool SelectMapPosition(EditorContext& ctx, Form* OwnerForm, std::string& MapName
     MapFileIn file;
     view.LoadMap(*path, &file);
     const std::string sheet = ReadMapTail(file);
-    if (!sheet.empty() && !fs::EqualsNoCase(sheet, NormalizeMapChipFile(s.MapChipFile)))
+    if (!sheet.empty() && !fs::SameGamePath(sheet, NormalizeMapChipFile(s.MapChipFile)))
       sheet_replaced = LoadOtherSheet(ctx, view, sheet);
     picker.hsTiles->setEnabled(true);
   } else {

@@ -156,6 +156,33 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RunGameRuntime,
                                            Layout{"EditorAndRuntimeCopiedIntoTheGame", true, Layout::Copy}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A map whose name holds blanks runs alone as it is named: the runtime gets the name whole.
+TEST(RunGameSingleRun, AMapNameWithBlanksIsCarriedWhole) {
+  testsupport::TempDir game, kit, home;
+  WriteGame(game);
+  if (HasFatalFailure()) return;
+  WriteMarkMap(game, "north road.Map", "north-road");
+  sfs::create_symlink(VELNA_RUNTIME_PROGRAM, kit / "velnarun");
+  EditorTestServices doubles;
+  RealStarts starts;
+  EditorServices services = doubles.Services();
+  services.Processes = &starts;
+  std::ostringstream log;
+  auto ctx = std::make_unique<EditorContext>(services, game.Path(), kit.Path());
+  ctx->LogStream = &log;
+  EditorMain(*ctx);
+  ASSERT_TRUE(OpenMapFile(*ctx, "north road.Map"));
+  const UserFolders users(home.Path());
+  ctx->Forms.Get<frmMain>().mnuSingleRun->RunClick();
+  ASSERT_EQ(starts.pids.size(), 1u);
+  const bool ended = testsupport::EndsWithin(starts.pids.back(), 120000);
+  if (!ended) ::kill(starts.pids.back(), SIGKILL);
+  ASSERT_TRUE(ended) << "the runtime did not end";
+  const std::vector<uint8_t> bytes = game.Read("trgg_err.log");
+  const std::string said(bytes.begin(), bytes.end());
+  EXPECT_NE(said.find("north-road"), std::string::npos) << "the map ran its loading event: " << said;
+}
+
 // A whole program in the game folder's runtime place that is not the kit's runtime is refused
 // in words, and nothing runs.
 TEST(RunGameForeignRuntime, IsRefusedAndNothingRuns) {

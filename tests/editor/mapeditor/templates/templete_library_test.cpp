@@ -10,6 +10,7 @@
 #include "editor/mapeditor/templates/templete_info.h"
 #include "editor/mapeditor/templates/templete_names.h"
 #include "editor/mapeditor/templates/templete_tree.h"
+#include "editor/shell/editor_file_read.h"
 #include "editor/shell/windows/frm_main.h"
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/templates/templete_file.h"
@@ -264,6 +265,59 @@ TEST_F(TempleteLibrary, NewFolderTwiceAndDeletes) {
   h.doubles.Boxes.Expect(MsgAnswer::Ok);
   TempleteToolbar_ButtonClick(*h.ctx, "tbrDelete");
   EXPECT_EQ(LastBox().text, "이 폴더는 삭제할 수 없습니다.");
+}
+
+// Templates are named as the game folder keeps their names: "돌.tmp." is the template 돌,
+// and a rename onto it is a rename onto a template that stands.
+TEST_F(TempleteLibrary, ATemplateNameIsTakenAsTheFolderKeepsIt) {
+  Put("숲", "돌.tmp.", Sized(3, 3, 5));
+  Put("숲", "풀.TMP  ", Sized(1, 2, 6));
+  FillTemplateTree(*h.ctx);
+  ASSERT_NE(Node("숲", "돌"), 0);
+  ASSERT_NE(Node("숲", "풀"), 0);
+  Click(Node("숲", "돌"));
+  EXPECT_EQ(s().CurrentTemplete.Width, 3) << "its own file loads";
+  for (const char* onto : {"돌", "풀"}) {
+    SCOPED_TRACE(onto);
+    h.doubles.Boxes.Expect(MsgAnswer::Ok);
+    EXPECT_EQ(Rename(Node("숲", "나무"), onto), "나무");
+    EXPECT_EQ(LastBox().text, std::string("이미 있는 템플릿입니다 - ") + onto + ".tmp");
+  }
+  EXPECT_TRUE(stdfs::exists(lib / "숲" / "나무.tmp"));
+}
+
+// Deleting a folder deletes its templates as deleting each alone would: a read-only one is
+// refused, named, and stays with its folder; the others go.
+TEST_F(TempleteLibrary, DeletingAFolderKeepsItsReadOnlyTemplatesAndNamesThem) {
+  const stdfs::path kept = lib / "성" / "나무.tmp";
+  stdfs::permissions(kept, stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read);
+  Tree().SelectedIndex(Node("성"));
+  h.doubles.Boxes.Expect(MsgAnswer::Ok);
+  h.doubles.Boxes.Expect(MsgAnswer::Ok);
+  TempleteToolbar_ButtonClick(*h.ctx, "tbrDelete");
+  EXPECT_TRUE(stdfs::exists(kept));
+  EXPECT_FALSE(stdfs::exists(lib / "성" / "notes.txt")) << "the other files go";
+  EXPECT_NE(Node("성"), 0);
+  EXPECT_NE(Node("성", "나무"), 0);
+  EXPECT_EQ(LastBox().text,
+            "[성]\r\n\r\n다음 파일은 읽기 전용이라 삭제하지 않았습니다. 폴더는 남겨 둡니다.\r\n\r\n" + GameFileName(*h.ctx, kept));
+  EXPECT_EQ(LastBox().icon, ui::MsgIcon::Exclamation);
+
+  // As deleting it alone does.
+  Tree().SelectedIndex(Node("성", "나무"));
+  h.doubles.Boxes.Expect(MsgAnswer::Ok);
+  h.doubles.Boxes.Expect(MsgAnswer::Ok);
+  TempleteToolbar_ButtonClick(*h.ctx, "tbrDelete");
+  EXPECT_TRUE(stdfs::exists(kept));
+  EXPECT_EQ(LastBox().icon, ui::MsgIcon::Critical);
+
+  // Writable again, the folder goes whole.
+  stdfs::permissions(kept, stdfs::perms::owner_write, stdfs::perm_options::add);
+  Tree().SelectedIndex(Node("성"));
+  h.doubles.Boxes.Expect(MsgAnswer::Ok);
+  TempleteToolbar_ButtonClick(*h.ctx, "tbrDelete");
+  EXPECT_FALSE(stdfs::exists(lib / "성"));
+  EXPECT_EQ(Node("성"), 0);
 }
 
 TEST_F(TempleteLibrary, AttributesOfAFileWhileAMapTemplateIsCurrentChangeOnlyItsTexts) {
