@@ -10,9 +10,9 @@ struct JoiningPeer;
 
 // How long an end that became ready waits in the order of its standing and due time before it
 // goes before every end that became ready after it: this much, and the pause the ends of the
-// addresses ahead of it then take at most (EndAgedAt), up to kEndAgeMostMs.
-// The order by due time keeps quick ends before slow ones that wait their turns in the share:
-// a slow end goes before later ones only once it waited well past what those ahead of it take.
+// addresses ahead of it then take at most (EndAgedAt), up to kEndAgeMostMs. The order by due
+// time keeps quick ends before slow ones that wait their turns in the share: a slow end goes
+// before later ones only once it waited well past what those ahead of it take.
 inline constexpr int64_t kEndAgeBaseMs = 60000;
 inline constexpr int64_t kEndAgeMostMs = 150000;
 

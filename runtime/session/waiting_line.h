@@ -45,9 +45,8 @@
 //    address waiting as they came, up to kLineAgeMostMs), those of the addresses that hold the
 //    fewest places first, then those whose addresses' players got in longest ago or never, then
 //    in the order they came into the line, so an address of many links takes its turns in step
-//    with others and one whose player just got in goes after them; then
-//    those of the addresses that
-//    hold the fewest places with nothing taken yet, then by how their addresses' joins last
+//    with others and one whose player just got in goes after them; then those of the addresses
+//    that hold the fewest places with nothing taken yet, then by how their addresses' joins last
 //    ended (with a player in first, then none, then a loss), then those of the addresses that
 //    hold the fewest places of any kind, so addresses that stand alike take turns however long
 //    their joins hold their places, then the oldest loss, then those whose addresses asked first
@@ -77,17 +76,16 @@
 //    its part; then those whose addresses' ends took less of the pause in whole steps of an
 //    end's base (kJoinEndBaseMs), a failed end counting JoinEndBudget::kFailedMs more, so an
 //    address whose joins succeed but pause long, or whose ends keep coming, goes behind those
-//    that pause little, and ends that fail are charged to their address, while a returning
+//    that pause little and ends that fail are charged to their address, while a returning
 //    player's quick end weighs nothing; then those of addresses whose joins last ended with
 //    their player in (rule 3); then those whose addresses' ends took less of the pause, and then
-//    those whose addresses
-//    have fewer other joins ready for their ends, so one address's ends cannot hold the head;
-//    then the one due first: ready, plus its end's
-//    deadline and the run of the game after it, so a quick end is not kept behind slow ones nor a
-//    slower line behind quick ends that keep coming. The file bytes a join took weigh nothing.
-//    Only the first may start, when the share allows it; a long end that holds the head does so
-//    only as its address's part and its bound allow. A join ready for its end waits at most
-//    kEndWaitMs, then is told so and its address is not marked.
+//    those whose addresses have fewer other joins ready for their ends, so one address's ends
+//    cannot hold the head; then the one due first: ready, plus its end's deadline and the run of
+//    the game after it, so a quick end is not kept behind slow ones nor a slower line behind
+//    quick ends that keep coming. The file bytes a join took weigh nothing. Only the first may
+//    start, when the share allows it; a long end holds the head only while its address is
+//    within its part and the pause step, or once it is past its bound. A join ready for its end
+//    waits at most kEndWaitMs, then is told so and its address is not marked.
 // 9. A placed join that took files holds its place kHoldWhileWaitedMs at most while a link of
 //    another address waits whose address stands better (AddressRecord::Standing: its player
 //    got in where the join's did not, or it lost nothing where the join's address lost; or, as
