@@ -10,6 +10,7 @@
 
 #include "platform/gfx/blit.h"
 #include "platform/gfx/font.h"
+#include "tests/support/test_surface.h"
 #include "platform/gfx/surface.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,7 +20,7 @@ namespace {
 const gfx::FontSpec kFont{"굴림", 40};
 
 struct Drawn {
-  std::shared_ptr<gfx::Surface> s = gfx::MakeSurface(200, 80, gfx::PixelFormat::Indexed8);
+  std::shared_ptr<gfx::Surface> s = testsupport::TestSurface(200, 80, gfx::PixelFormat::Indexed8);
   // What `fonts` holds once `text` is drawn.
   uint64_t Held(gfx::FontSystem& fonts, std::string_view text, const gfx::FontSpec& font = kFont) {
     fonts.DrawText(*s, 0, 0, text, font, 1, 0, true);

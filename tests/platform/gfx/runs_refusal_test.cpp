@@ -12,14 +12,12 @@ namespace {
 
 TEST(RunsRefusal, NewPixelsAreTriedAgainOnceTheBudgetHasRoom) {
   constexpr uint32_t kKey = 7;
-  auto frame = gfx::MakeSurface(640, 48, gfx::PixelFormat::Rgb32);
+  gfx::PictureBudget budget(uint64_t{1} << 20);
+  auto frame = gfx::MakeSurface(640, 48, gfx::PixelFormat::Rgb32, budget);
+  ASSERT_NE(frame, nullptr);
   frame->SetColorKey(kKey);
   for (int32_t y = 0; y < 48; ++y)
     for (int32_t x = 0; x < 640; ++x) frame->SetPixel(x, y, x < 9 || x >= 631 ? 20 : kKey);
-  gfx::PictureBudget budget(uint64_t{1} << 20);
-  gfx::PictureCharge charge;
-  ASSERT_TRUE(budget.Charge(frame->Pitch() * static_cast<size_t>(frame->Height()), charge));
-  frame->HoldCharge(std::move(charge));
 
   budget.SetBound(budget.InUse());  // no room for runs
   frame->KeyedRuns(kKey);           // first seen
