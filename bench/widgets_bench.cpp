@@ -1,6 +1,9 @@
 // The in-game widgets' hot paths. The typewriter of a 1,000-character conversation in a box
-// 470 pixels wide: each redraw step wraps and draws the text typed so far; target: the
-// slowest step under 1 ms (counter slowest_step_ms). The list of 1,000 items: filled one
+// 470 pixels wide, typed into the one surface made for the whole text; target: the slowest
+// step under 1 ms (counter slowest_step_ms). The typewriter at the largest font (360 pt),
+// 60 syllables four to a line: the characters drawn for each one typed (counter
+// drawn_per_char) stay within twice a line's, where building the label anew for each part
+// (arg 1, the old way) draws the whole text typed so far at every step. The list of 1,000 items: filled one
 // AddItem at a time, and emptied one RemoveItem at a time from the top; target: under 100 ms
 // each (optimised build). Every iteration starts from a fresh label or list.
 #include <benchmark/benchmark.h>
@@ -19,6 +22,7 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/screen/window_drawing.h"
 #include "runtime/widgets/cls_lists.h"
+#include "runtime/widgets/cls_tarvex_label.h"
 
 namespace {
 
@@ -94,6 +98,7 @@ void BM_ConvMsgTypewriter(benchmark::State& state) {
     w.RevealCountdown = w.RevealDelay = 1;
     w.ConvMsgLabels[0].InitializeLabel(c, "", &c.Resources.WindowFont, 110, 400, c.Screen.BackBuffer.get(), 5,
                                        c.Engine.ColorKey, 0xFFC0C0, 0xFF0000, false, nullptr, 0, 470, "", false);
+    w.ConvMsgLabels[0].BeginTyping(text);
     c.Layers.MsgWindowShown = true;
     int steps = 0;
     while (static_cast<size_t>(w.RevealPosition) <= chars) {
@@ -109,6 +114,41 @@ void BM_ConvMsgTypewriter(benchmark::State& state) {
   state.counters["slowest_step_ms"] = slowest;
 }
 BENCHMARK(BM_ConvMsgTypewriter)->Unit(benchmark::kMillisecond);
+
+void BM_TypewriterAtTheLargestFont(benchmark::State& state) {
+  Screen s;
+  RuntimeContext& c = s.c();
+  const bool anew = state.range(0) == 1;
+  std::string text;
+  const std::string syllables = "가나다라마바사아자차";
+  for (int i = 0; i < 60; ++i) text += syllables.substr(static_cast<size_t>(i % 10) * 3, 3);
+  const gfx::FontSpec font{"굴림", gfx::kMostFontPoints};
+  const int32_t width = c.DirectDraw.Fonts().MeasureText(font, "가").cx * 4 + 1;
+  uint64_t drawn = 0;
+  double slowest = 0;
+  for (auto _ : state) {
+    clsTarvexLabel label;
+    label.InitializeLabel(c, "", &font, 0, 0, c.Screen.BackBuffer.get(), 5, c.Engine.ColorKey, 0xFFC0C0, 0xFF0000,
+                          false, nullptr, 0, width, "", false);
+    if (!anew) label.BeginTyping(text);
+    const uint64_t before = label.CharactersDrawn();
+    for (size_t count = 1; count <= 60; ++count) {
+      const auto start = std::chrono::steady_clock::now();
+      const std::string_view shown = std::string_view(text).substr(0, 3 * count);
+      if (anew)
+        label.Caption(shown);
+      else
+        label.TypeTo(shown);
+      const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+      slowest = std::max(slowest, took.count());
+    }
+    drawn = label.CharactersDrawn() - before;
+    if (label.Lines().size() != 15) state.SkipWithError("not four syllables a line");
+  }
+  state.counters["drawn_per_char"] = static_cast<double>(drawn) / 60;
+  state.counters["slowest_step_ms"] = slowest;
+}
+BENCHMARK(BM_TypewriterAtTheLargestFont)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void InitializeList(RuntimeContext& c, clsLists& list) {
   list.InitializeList(c, {}, {}, nullptr, 0, 0, 177, 220, "·", true, nullptr, 0xFFFFFF, 0, 0xFFC0C0, 0x4080, 0xFFFF,
