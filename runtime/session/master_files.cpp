@@ -196,11 +196,22 @@ bool KitProgram(const std::string& running, const std::filesystem::directory_ent
 const std::filesystem::directory_entry* EntryTheGameFinds(const fs::Path& root,
                                                           const std::vector<std::filesystem::directory_entry>& entries,
                                                           std::string_view name) {
-  const auto found = fs::FindEntryNoCase(root, name);
-  if (!found) return nullptr;
-  for (const auto& e : entries)
-    if (e.path().filename() == found->filename()) return &e;
-  return nullptr;
+  const std::filesystem::directory_entry* same = nullptr;
+  int spellings = 0;
+  for (const auto& e : entries) {
+    const std::string entry = e.path().filename().string();
+    if (entry == name) return &e;
+    if (fs::SameGameName(entry, name)) {
+      if (!same) same = &e;
+      ++spellings;
+    }
+  }
+  if (spellings < 2) return same;
+  // Several other spellings: the one the folder's own lookup meets first.
+  if (const auto found = fs::FindEntryNoCase(root, name))
+    for (const auto& e : entries)
+      if (e.path().filename() == found->filename()) return &e;
+  return same;
 }
 
 // game.inf as the joiner's game reads it: the file this game reads under that name, under
