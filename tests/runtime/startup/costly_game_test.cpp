@@ -184,8 +184,8 @@ std::string LongTextsInChild(GameFixture& f, const std::string& name, uint64_t b
   return "played";
 }
 
-// Runs once a label's text is bounded after the player's name is put in.
-TEST(CostlyGame, DISABLED_LongTextsOfPlayerNameMarksPlayWithinTheStatedBound) {
+// A name of 655,360 bytes shown through 200 marks: the label holds its text to its bound.
+TEST(CostlyGame, LongTextsOfPlayerNameMarksPlayWithinTheStatedBound) {
   const uint64_t bound = kBudget + gfx::kGlyphCacheBytes + 16 * kMiB;
   GameFixture plain;
   uint64_t plain_grew = 0;
