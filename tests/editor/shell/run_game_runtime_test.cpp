@@ -99,6 +99,21 @@ void WriteGame(const testsupport::TempDir& game) {
   ASSERT_TRUE(SaveGameSettings(folder, captions, info));
 }
 
+// An editor started on `game` from `kit` whose runs start real programs.
+struct RealRunEditor {
+  RealRunEditor(const sfs::path& game, const sfs::path& kit) {
+    services.Processes = &starts;
+    ctx = std::make_unique<EditorContext>(services, game, kit);
+    ctx->LogStream = &log;
+    EditorMain(*ctx);
+  }
+  EditorTestServices doubles;
+  RealStarts starts;
+  EditorServices services = doubles.Services();
+  std::ostringstream log;
+  std::unique_ptr<EditorContext> ctx;
+};
+
 struct Layout {
   const char* name;
   bool editor_in_game;  // the editor's own copy in the game folder: the kit folder is the game's
@@ -118,25 +133,18 @@ TEST_P(RunGameRuntime, TheRuntimePlaysTheGameOpenInTheEditor) {
   if (l.runtime == Layout::Link) sfs::create_symlink(kit / "velnarun", game / "velnarun");
   if (l.runtime == Layout::Copy) sfs::copy_file(VELNA_RUNTIME_PROGRAM, game / "velnarun");
 
-  EditorTestServices doubles;
-  RealStarts starts;
-  EditorServices services = doubles.Services();
-  services.Processes = &starts;
-  std::ostringstream log;
-  auto ctx = std::make_unique<EditorContext>(services, game.Path(), l.editor_in_game ? game.Path() : kit.Path());
-  ctx->LogStream = &log;
-  EditorMain(*ctx);
-  ASSERT_TRUE(OpenMapFile(*ctx, "single.map"));
-  frmMain& f = ctx->Forms.Get<frmMain>();
+  RealRunEditor editor(game.Path(), l.editor_in_game ? game.Path() : kit.Path());
+  ASSERT_TRUE(OpenMapFile(*editor.ctx, "single.map"));
+  frmMain& f = editor.ctx->Forms.Get<frmMain>();
 
   const UserFolders users(home.Path());
   for (MenuItem* run : {f.mnuRunNow, f.mnuSingleRun}) {
     SCOPED_TRACE(run->Name);
     sfs::remove(game / "trgg_err.log");
-    const size_t before = starts.pids.size();
+    const size_t before = editor.starts.pids.size();
     run->RunClick();
-    ASSERT_EQ(starts.pids.size(), before + 1) << (doubles.Boxes.Shown().empty() ? "" : doubles.Boxes.Shown().back().text);
-    const pid_t runtime = starts.pids.back();
+    ASSERT_EQ(editor.starts.pids.size(), before + 1) << (editor.doubles.Boxes.Shown().empty() ? "" : editor.doubles.Boxes.Shown().back().text);
+    const pid_t runtime = editor.starts.pids.back();
     // Its loading event ends the game: its end is awaited, bounded against a hang only.
     const bool ended = testsupport::EndsWithin(runtime, 120000);
     if (!ended) ::kill(runtime, SIGKILL);
@@ -147,7 +155,7 @@ TEST_P(RunGameRuntime, TheRuntimePlaysTheGameOpenInTheEditor) {
         << "the game's map ran its loading event: " << said;
     EXPECT_FALSE(sfs::exists(kit / "trgg_err.log")) << "nothing played in the kit's folder";
   }
-  EXPECT_TRUE(doubles.Boxes.Shown().empty()) << doubles.Boxes.Shown().back().text;
+  EXPECT_TRUE(editor.doubles.Boxes.Shown().empty()) << editor.doubles.Boxes.Shown().back().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, RunGameRuntime,
@@ -163,20 +171,13 @@ TEST(RunGameSingleRun, AMapNameWithBlanksIsCarriedWhole) {
   if (HasFatalFailure()) return;
   WriteMarkMap(game, "north road.Map", "north-road");
   sfs::create_symlink(VELNA_RUNTIME_PROGRAM, kit / "velnarun");
-  EditorTestServices doubles;
-  RealStarts starts;
-  EditorServices services = doubles.Services();
-  services.Processes = &starts;
-  std::ostringstream log;
-  auto ctx = std::make_unique<EditorContext>(services, game.Path(), kit.Path());
-  ctx->LogStream = &log;
-  EditorMain(*ctx);
-  ASSERT_TRUE(OpenMapFile(*ctx, "north road.Map"));
+  RealRunEditor editor(game.Path(), kit.Path());
+  ASSERT_TRUE(OpenMapFile(*editor.ctx, "north road.Map"));
   const UserFolders users(home.Path());
-  ctx->Forms.Get<frmMain>().mnuSingleRun->RunClick();
-  ASSERT_EQ(starts.pids.size(), 1u);
-  const bool ended = testsupport::EndsWithin(starts.pids.back(), 120000);
-  if (!ended) ::kill(starts.pids.back(), SIGKILL);
+  editor.ctx->Forms.Get<frmMain>().mnuSingleRun->RunClick();
+  ASSERT_EQ(editor.starts.pids.size(), 1u);
+  const bool ended = testsupport::EndsWithin(editor.starts.pids.back(), 120000);
+  if (!ended) ::kill(editor.starts.pids.back(), SIGKILL);
   ASSERT_TRUE(ended) << "the runtime did not end";
   const std::vector<uint8_t> bytes = game.Read("trgg_err.log");
   const std::string said(bytes.begin(), bytes.end());
@@ -191,19 +192,12 @@ TEST(RunGameForeignRuntime, IsRefusedAndNothingRuns) {
   if (HasFatalFailure()) return;
   sfs::create_symlink(VELNA_RUNTIME_PROGRAM, kit / "velnarun");
   sfs::copy_file(VELNA_PACKAGER_PROGRAM, game / "velnarun");
-  EditorTestServices doubles;
-  RealStarts starts;
-  EditorServices services = doubles.Services();
-  services.Processes = &starts;
-  std::ostringstream log;
-  auto ctx = std::make_unique<EditorContext>(services, game.Path(), kit.Path());
-  ctx->LogStream = &log;
-  EditorMain(*ctx);
-  doubles.Boxes.Expect(ui::MsgAnswer::Ok);
-  ctx->Forms.Get<frmMain>().mnuRunNow->RunClick();
-  EXPECT_TRUE(starts.pids.empty());
-  ASSERT_FALSE(doubles.Boxes.Shown().empty());
-  const std::string text = doubles.Boxes.Shown().back().text;
+  RealRunEditor editor(game.Path(), kit.Path());
+  editor.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  editor.ctx->Forms.Get<frmMain>().mnuRunNow->RunClick();
+  EXPECT_TRUE(editor.starts.pids.empty());
+  ASSERT_FALSE(editor.doubles.Boxes.Shown().empty());
+  const std::string text = editor.doubles.Boxes.Shown().back().text;
   EXPECT_EQ(text.rfind("게임 폴더의 velnarun은(는) 벨르나의 게임 실행 파일이 아닙니다.", 0), 0u) << text;
   EXPECT_TRUE(text.ends_with("게임을 실행하지 않았습니다.")) << text;
 }

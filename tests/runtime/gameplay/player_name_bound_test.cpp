@@ -18,6 +18,7 @@
 namespace velna::runtime {
 namespace {
 
+using testing::CountLog;
 using testing::GameFixture;
 
 std::string Repeated(std::string_view part, size_t times) {
@@ -40,10 +41,8 @@ struct PlayerNameBound : ::testing::Test {
     RunEvent(ctx(), "t", RunEventArgs{});
   }
   int Said(std::string_view part) {
-    const std::string all = f.h.log.str();
+    const int n = CountLog(f.h, part);
     f.h.log.str("");
-    int n = 0;
-    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1)) ++n;
     return n;
   }
   GameFixture f;

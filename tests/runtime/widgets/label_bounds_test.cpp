@@ -12,11 +12,13 @@
 #include "runtime/core/runtime_context.h"
 #include "runtime/interpreter/message_text.h"
 #include "runtime/widgets/cls_tarvex_label.h"
+#include "tests/runtime/startup/game_fixture.h"
 #include "tests/runtime/widgets/widget_fixture.h"
 
 namespace velna::runtime {
 namespace {
 
+using testing::CountLog;
 using testing::Rgb;
 using testing::WidgetFixture;
 
@@ -29,10 +31,8 @@ struct LabelBounds : ::testing::Test {
   }
   // Log lines holding `part` since the last call.
   int Said(std::string_view part) {
-    const std::string all = f.h.log.str();
+    const int n = CountLog(f.h, part);
     f.h.log.str("");
-    int n = 0;
-    for (size_t at = all.find(part); at != std::string::npos; at = all.find(part, at + 1)) ++n;
     return n;
   }
   bool ScreenUntouched() {
