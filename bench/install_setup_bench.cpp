@@ -15,6 +15,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,28 +145,10 @@ struct Game {
 
 // Each made when first run.
 Game& TheGame(Shape shape) {
-  switch (shape) {
-    case Shape::Files120: {
-      static Game files(Shape::Files120);
-      return files;
-    }
-    case Shape::Demo: {
-      static Game demo(Shape::Demo);
-      return demo;
-    }
-    case Shape::Folders2000: {
-      static Game folders(Shape::Folders2000);
-      return folders;
-    }
-    case Shape::OneFolder2000: {
-      static Game many(Shape::OneFolder2000);
-      return many;
-    }
-    default: {
-      static Game most(Shape::OneFolder20000);
-      return most;
-    }
-  }
+  static std::map<Shape, std::unique_ptr<Game>> made;
+  std::unique_ptr<Game>& game = made[shape];
+  if (!game) game = std::make_unique<Game>(shape);
+  return *game;
 }
 
 // Runs `run` once an iteration in a fresh folder under the game's root, timed by its child's

@@ -6,16 +6,13 @@
 #include <cstdlib>
 
 #include "platform/gfx/palette.h"
+#include "bench/bench_pictures.h"
 #include "platform/gfx/surface.h"
 #include "platform/sdl/sdl_game_window.h"
 
 namespace {
 
-// The benches' surfaces share one budget of the default bound.
-velna::gfx::PictureBudget& Pictures() {
-  static velna::gfx::PictureBudget budget;
-  return budget;
-}
+using velna::bench::Pictures;
 
 void Present(benchmark::State& state, bool full_screen) {
   setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -7,15 +7,12 @@
 #include "platform/gfx/blit.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/present.h"
+#include "bench/bench_pictures.h"
 #include "platform/gfx/surface.h"
 
 namespace {
 
-// The benches' surfaces share one budget of the default bound.
-velna::gfx::PictureBudget& Pictures() {
-  static velna::gfx::PictureBudget budget;
-  return budget;
-}
+using velna::bench::Pictures;
 
 using velna::gfx::PixelFormat;
 
