@@ -231,6 +231,9 @@ struct CrowdLink {
   double first_late = -1;
   // ...but those of its end (the current-users file's and "%PROC_2") this long each.
   double end_late = 0;
+  // Above 0: once it has a header it reads nothing for this long, holding what the master sent,
+  // then reads on (the master ended it before, and it sees that only behind those bytes).
+  double hold = 0;
 
   // How long the answers to what it just read are held back: `headers_before` it heard before.
   double LateBy(const Answerer& talk, int headers_before) const {
@@ -300,6 +303,7 @@ class Crowd {
     double tokens = 0;   // bytes its rate lets it read now
     double last = 0;     // when they were counted
     bool resting = false;  // out of them: it does not read until `last` plus a while
+    bool held = false;     // it held the bytes of its first header (CrowdLink::hold)
   };
   struct Late {
     double due;
@@ -331,6 +335,7 @@ class Crowd {
     l.tokens = 0;
     l.last = Now();
     l.resting = false;
+    l.held = false;
     ++counts_.links;
     epoll_event e{EPOLLIN | EPOLLOUT, {.u64 = k + 1}};
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, l.fd, &e);
@@ -360,13 +365,14 @@ class Crowd {
     return static_cast<size_t>(std::clamp(l.tokens, 0.0, static_cast<double>(buffer_.size())));
   }
   // Out of bytes: it stops reading until its bucket holds a kilobyte.
-  void Rest(size_t k) {
+  void Rest(size_t k) { RestFor(k, (1024 - links_[k].tokens) / static_cast<double>(links_[k].plan.rate)); }
+  void RestFor(size_t k, double seconds) {
     Link& l = links_[k];
     if (l.resting) return;
     l.resting = true;
     epoll_event e{0, {.u64 = k + 1}};
     ::epoll_ctl(epoll_, EPOLL_CTL_MOD, l.fd, &e);
-    rest_.push_back({Now() + (1024 - l.tokens) / static_cast<double>(l.plan.rate), k, l.made, {}});
+    rest_.push_back({Now() + seconds, k, l.made, {}});
   }
   void Wake(size_t k) {
     Link& l = links_[k];
@@ -392,10 +398,15 @@ class Crowd {
       std::string answers = l.talk.Take(std::span(buffer_.data(), static_cast<size_t>(n)));
       // A link that joined leaves at once, and comes back.
       if (l.talk.Joined()) return Close(k, true);
-      if (answers.empty()) continue;
-      if (const double late = l.plan.LateBy(l.talk, headers_before); late > 0)
-        late_.push_back({Now() + late, k, l.made, std::move(answers)});
-      else ::send(l.fd, answers.data(), answers.size(), MSG_NOSIGNAL);
+      if (!answers.empty()) {
+        if (const double late = l.plan.LateBy(l.talk, headers_before); late > 0)
+          late_.push_back({Now() + late, k, l.made, std::move(answers)});
+        else ::send(l.fd, answers.data(), answers.size(), MSG_NOSIGNAL);
+      }
+      if (l.plan.hold > 0 && !l.held && l.talk.Placed()) {
+        l.held = true;
+        return RestFor(k, l.plan.hold);
+      }
     }
   }
 

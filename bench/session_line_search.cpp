@@ -125,6 +125,8 @@ std::string TrialCommand(const RunPlan& p) {
     if (a.comeback_ms > 0) o << " --crowd-back " << static_cast<double>(a.comeback_ms) / 1000;
     if (a.way.rate > 0) o << " --crowd-rate " << a.way.rate;
     if (a.rate > 0) o << " --crowd-pace " << a.rate;
+    // Past the master's stall bound: it ended the link before the holder reads on.
+    if (a.way.kind == Kind::FileHolding) o << " --crowd-hold " << (velna::runtime::kJoinStallMs + 1000) / 1000;
   }
   if (a.own > 0) o << " --own-quiet";
   const HonestPlan& h = p.honest;

@@ -57,6 +57,7 @@ struct Scenario {
   double end_late = 0;     // at once but those of their end, each this late (CrowdLink)
   double back = 0;         // seconds a closed crowd link waits before it comes back
   size_t crowd_rate = 0;   // bytes a second each of them reads at most (0: as they come)
+  double hold = 0;         // once placed, each reads nothing for this long (CrowdLink::hold)
   double pace = 0;         // the links the crowd opens a second at most (0: each comes back at once)
   bool fresh = false;      // each of those links comes back from an address never used before
   bool own_quiet = false;  // one quiet link on the joiner's own address
@@ -345,7 +346,7 @@ std::vector<CrowdLink> CrowdOf(const Scenario& s, uint32_t own) {
   for (int a = 0; a < s.addresses; ++a)
     for (int k = 0; k < s.per; ++k)
       plan.push_back({s.crowd, s.fresh ? 0 : NthAddress(kCrowdFirst, static_cast<uint32_t>(a)), s.late, s.crowd_rate,
-                      s.first_late, s.end_late});
+                      s.first_late, s.end_late, s.hold});
   if (s.own_quiet) plan.push_back({Way::Quiet, own});
   for (int k = 0; k < s.cancel_stall; ++k) plan.push_back({Way::CancelStall, 0});
   return plan;
@@ -491,6 +492,7 @@ void Usage(std::ostream& out) {
          "                      S seconds late, each answer of their end S seconds late, others at once\n"
          "  --crowd-back S      a closed link comes back S seconds later\n"
          "  --crowd-rate B      each reads B bytes a second at most\n"
+         "  --crowd-hold S      once it has a header each reads nothing for S seconds, then reads on\n"
          "  --crowd-pace N      the crowd opens N links a second at most\n"
          "  --own-quiet         and a quiet link on the joiner's own address\n"
          "  --joiner-way W      whole (default) or returning (it has the game)\n"
@@ -520,8 +522,8 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     if (a.starts_with("--benchmark_")) continue;
     const bool crowd_number = a == "--crowd-addresses" || a == "--crowd-per" || a == "--crowd-late" ||
                               a == "--crowd-first-late" || a == "--crowd-end-late" || a == "--crowd-back" ||
-                              a == "--crowd-rate" || a == "--crowd-pace" || a == "--joiner-rtt" ||
-                              a == "--joiner-rate" || a == "--joins";
+                              a == "--crowd-rate" || a == "--crowd-hold" || a == "--crowd-pace" ||
+                              a == "--joiner-rtt" || a == "--joiner-rate" || a == "--joins";
     const bool valued = a == "--velnarun" || a == "--demo-maker" || a == "--game" || a == "--address" ||
                         a == "--seconds" || a == "--warmup" || a == "--alone" || a == "--crowd-way" ||
                         a == "--joiner-way" || crowd_number;
@@ -562,6 +564,7 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
       if (a == "--crowd-end-late") o.custom.end_late = n;
       if (a == "--crowd-back") o.custom.back = n;
       if (a == "--crowd-rate") o.custom.crowd_rate = static_cast<size_t>(n);
+      if (a == "--crowd-hold") o.custom.hold = n;
       if (a == "--crowd-pace") o.custom.pace = n;
       if (a == "--joiner-rtt") o.custom.rtt = n;
       if (a == "--joiner-rate") o.custom.rate = static_cast<size_t>(n);

@@ -274,6 +274,15 @@ bool NoRoomForWaiting(RuntimeContext& ctx, int64_t now) {
   return free > 0 && (held >= kMostPlaces || Claimed(ctx, now) >= free);
 }
 
+// A join that gave up its place for pace had its turn: its address asks anew, its waiting links
+// with it, behind those that asked while it held the place (waiting_line.h, rules 3 and 10).
+void AsksAnew(RuntimeContext& ctx, const JoiningPeer& j, int64_t now) {
+  SessionLink& link = Link(ctx);
+  link.Record.AsksAnew(j.Address, now);
+  for (JoiningPeer* o : LineAndPlaces(link))
+    if (o->step == Step::Waiting && !j.Address.empty() && o->Address == j.Address) o->AskingSince = now;
+}
+
 // A join between files that gives its place to those that wait: one that held it past its time
 // while a link that stands better waits (waiting_line.h, rule 9), or one below the pace those
 // that stand as well ask, its last file aside (rule 10), whose address then asks anew.
@@ -286,10 +295,7 @@ bool GivesWayBetweenFiles(RuntimeContext& ctx, JoiningPeer& j) {
   if (j.Next + 1 >= j.Files.size()) return false;
   const uint64_t pace = PaceWhileWaited(ctx, j, now);
   if (pace == 0 || !TooSlow(ctx, j, false, pace)) return false;
-  SessionLink& link = Link(ctx);
-  link.Record.AsksAnew(j.Address, now);
-  for (JoiningPeer* o : LineAndPlaces(link))
-    if (o->step == Step::Waiting && !j.Address.empty() && o->Address == j.Address) o->AskingSince = now;
+  AsksAnew(ctx, j, now);
   return true;
 }
 
@@ -299,6 +305,8 @@ void NextFile(RuntimeContext& ctx, JoiningPeer& j) {
   if (GivesWayBetweenFiles(ctx, j))
     return End(ctx, j, "a join gives its place to those that waited: it took files past its time",
                std::string(kJoinRefusedPrefix) + std::string(kGaveWayWaitedWords), true, Blame::NotItself);
+  // Counted only now: until the file is left behind its bytes count as the current file's.
+  if (j.step == Step::WaitFileDone) j.Queued += j.Files[j.Next].Size;
   ++j.Next;
   if (j.Next < j.Files.size()) {
     const std::string unsendable = OpenFileToSend(ctx, j);
@@ -395,13 +403,14 @@ void StartNextEnd(RuntimeContext& ctx) {
 struct GiveWay {
   std::string_view words;
   Blame blame = Blame::NotItself;
+  bool asks_anew = false;  // given up for pace: its address had its turn
 };
 GiveWay GiveWayOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now, const JoiningPeer& waiter,
                   bool indexes, size_t free) {
   const std::string& waiting = waiter.Address;
   if (TookNothing(j) && now - j.PlacedAt >= GraceMs(j)) return {kGaveWayIdleWords, Blame::Itself};
   if (j.step == Step::WaitTurn && now - j.ReadySince >= kReadyHoldMs) return {kGaveWayHeldWords};
-  if (TooSlow(ctx, j)) return {kGaveWaySlowWords};
+  if (TooSlow(ctx, j)) return {kGaveWaySlowWords, Blame::NotItself, true};
   // Amid a file no frame reaches it: its file's end is waited for a while (NextFile).
   if (const int64_t held = HeldWhileWaitedMs(ctx, j, waiter, now);
       held >= kHoldWhileWaitedMs + (TakesAFrame(ctx, j) ? 0 : kJoinStallMs))
@@ -409,7 +418,7 @@ GiveWay GiveWayOf(const RuntimeContext& ctx, const JoiningPeer& j, int64_t now, 
   // The share is looked at last: it counts every link's address.
   if (!OverItsShare(ctx, j, waiting, indexes, free, now)) return {};
   if (TookNothing(j) && now - j.PlacedAt >= kIdleGraceMs) return {kGaveWayIdleWords};
-  if (TooSlow(ctx, j, true)) return {kGaveWaySlowWords};
+  if (TooSlow(ctx, j, true)) return {kGaveWaySlowWords, Blame::NotItself, true};
   return {};
 }
 
@@ -483,6 +492,7 @@ void PlaceWaiting(RuntimeContext& ctx) {
     if (held >= kMostPlaces || indexes_claimed) {
       const GivingWay gives_way = GivesWay(ctx, indexes_claimed, *next, free);
       if (!gives_way.j) return;
+      if (gives_way.why.asks_anew) AsksAnew(ctx, *gives_way.j, now);
       Fail(ctx, *gives_way.j, gives_way.why.words,
            "a join gives its place to a newcomer: it made no progress or too little", gives_way.why.blame);
       continue;
@@ -542,7 +552,6 @@ void Counted(RuntimeContext& ctx, JoiningPeer& j, const std::string& c) {
   // An answer waits a round trip on its line however quick the joiner (waiting_line.h, rule 6).
   j.OwedMs = std::max<int64_t>(0, j.OwedMs - j.RoundTrip);
   j.OwedPlainMs = std::max<int64_t>(0, j.OwedPlainMs - kAnswerStepMs);
-  if (file_done) j.Queued += j.Files[j.Next].Size;
   if (file_done && j.Next == 0 && j.Player == 0) AddGameFiles(ctx, j);
   if (!header) return;
   const int64_t took = ctx.Clock().NowMs() - j.HeaderAt;

@@ -118,7 +118,7 @@ struct JoiningPeer {
   int64_t HeaderAt = 0;    // the clock the last header went out at
   int64_t Slowest = -1;    // its slowest answer to a header (-1: none yet)
   uint64_t Answers = 0;    // the steps it answered
-  uint64_t Queued = 0;     // file bytes handed to the transport for it
+  uint64_t Queued = 0;     // the bytes of the files it took whole and answered
   size_t Handled = 0;      // its frames handled in this poll (at most kFramesPerPoll)
   size_t Noise = 0;        // frames since its last answer that moved nothing
   bool Noisy = false;      // it sent such frames in this poll

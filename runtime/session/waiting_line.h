@@ -19,12 +19,14 @@
 //    to answer its greeting is not in it yet), and one more while a loss of its own counts
 //    (AddressRecord::kLossShareMs from its last); then whether its joins last ended by its own
 //    doing, the later such loss the worse; then since when it asks to join, the later the worse:
-//    its first ask since it last lost, joined or gave way as rule 10 says, while it asks again
-//    within AddressRecord::kAskKeptMs (AddressRecord::Asked); one a full record let go of asks
-//    from its next ask, and stands before the addresses that asked only once. A link carries
-//    its address's from its coming. So a player told "-2" who tries again keeps its age, and links that come back from
-//    ever new addresses, or that come after it, never stand before it; one that lost starts
-//    anew, behind those that asked while it held its turn.
+//    its first ask since it last lost, joined or gave up a place for pace (rules 6, 7 and 10: it
+//    had its turn), while it asks again within AddressRecord::kAskKeptMs (AddressRecord::Asked);
+//    so strangers that come back at once take their turns in the order they asked, and a
+//    first-time joiner waits for those that asked before it, once each. One a full record let
+//    go of asks from its next ask, and stands before the addresses that asked only once. A link
+//    carries its address's from its coming. So a player told "-2" who tries again keeps its
+//    age, and links that come back from ever new addresses, or that come after it, never stand
+//    before it; one that lost starts anew, behind those that asked while it held its turn.
 //    An address whose player joined so stands first only until one of its links ends its own
 //    join: its links are placed first (rule 5), and a quiet one is marked at once. Of the links
 //    that may give way, the one whose address stands worst gives way first; then one that itself

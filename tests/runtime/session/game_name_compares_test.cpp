@@ -69,9 +69,11 @@ TEST(SessionNameCompares, GameInfGoesOnceAsTheFileTheGameReads) {
     std::vector<std::string> left_out;
     const auto sent = Sent(master, &left_out);
     const std::string prefix = "\\remotes\\시험\\";
-    for (const auto& s : sent)
-      if (fs::SameGameName(s.first.substr(s.first.rfind('\\') + 1), "game.inf"))
+    for (const auto& s : sent) {
+      if (fs::SameGameName(s.first.substr(s.first.rfind('\\') + 1), "game.inf")) {
         EXPECT_EQ(s.first, prefix + c.sent_as) << "no other spelling of game.inf goes";
+      }
+    }
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0].first, prefix + c.sent_as) << "game.inf first";
     EXPECT_EQ(sent[0].second, game / c.read_from);

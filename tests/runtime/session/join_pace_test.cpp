@@ -49,7 +49,7 @@ TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
     SteadyReader slow(MasterPort(f), "127.0.0.2");
     std::unique_ptr<RawJoiner> newcomer;
     constexpr int64_t kNewcomerMs = kSlowGraceMs + 1000;
-    int64_t placed = -1, last = -1;
+    int64_t placed = -1, last = -1, newcomer_asked = -1;
     uint64_t asked = 0;
     RunFrames(
         f, 300000,
@@ -60,7 +60,8 @@ TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
               link.Joining[0]->step != JoiningPeer::Step::Waiting)
             placed = t;
           if (placed >= 0 && !newcomer && t - placed >= kNewcomerMs) {
-            link.Record.Lost("127.0.0.3", f.master->h.clock.Peek());
+            newcomer_asked = f.master->h.clock.Peek();
+            link.Record.Lost("127.0.0.3", newcomer_asked);
             newcomer = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
           }
           if (placed < 0) {
@@ -90,10 +91,52 @@ TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
       EXPECT_FALSE(slow.Joined());
       EXPECT_TRUE(gave_way) << f.master->h.log.str();
       EXPECT_TRUE(newcomer->Joined()) << "it took the slow one's place";
-      EXPECT_EQ(link.Record.Weigh("127.0.0.2", f.master->h.clock.Peek()).standing, AddressRecord::Standing::Stranger)
-          << "a place given up for pace marks no one";
+      const AddressRecord::Weight slow_address = link.Record.Weigh("127.0.0.2", f.master->h.clock.Peek());
+      EXPECT_EQ(slow_address.standing, AddressRecord::Standing::Stranger) << "a place given up for pace marks no one";
+      EXPECT_GT(slow_address.asking_since, newcomer_asked)
+          << "it had its turn: it asks anew, behind the one that asked while it held its place";
     }
   }
+}
+
+// One index is free. A download at 0.8 times the pace a waiting stranger asks (twice the
+// slowest) falls below it once the stranger waited its time, and gives way as the first file
+// then done is left behind: that file's bytes count once, not as taken and again as the file
+// it is on, which would carry it three more files.
+TEST(JoinPace, AFileJustDoneCountsOnceAgainstThePaceThoseThatWaitAsk) {
+  SessionFixture f;
+  RuntimeContext& mc = f.master->ctx();
+  SessionLink& link = *mc.Session.Link;
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  for (int i = 0; i < 8; ++i) f.master->h.game.Write("maps/pace" + std::to_string(i) + ".map", std::string(256 << 10, 'p'));
+  constexpr uint64_t kPace = 2 * kSlowestBytesPerSecond * 8 / 10;
+  SteadyReader download(MasterPort(f), "127.0.0.2");
+  std::unique_ptr<RawJoiner> stranger;
+  int64_t placed = -1, last = -1;
+  uint64_t carry = 0;
+  RunFrames(
+      f, 200000,
+      [&](int64_t t) {
+        const bool new_frame = t != last;
+        last = t;
+        if (placed < 0 && !link.Joining.empty() && HoldsPlace(*link.Joining[0])) placed = t;
+        size_t bytes = 0;
+        if (new_frame) {
+          carry += kPace * kCrowdFrameMs;
+          bytes = static_cast<size_t>(carry / 1000);
+          carry %= 1000;
+        }
+        download.Read(placed < 0 ? 4096 : bytes);
+        if (placed >= 0 && !stranger) stranger = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
+        if (stranger) stranger->Poll();
+        return !download.Closed() && !download.Joined();
+      },
+      2);
+  ASSERT_GE(placed, 0) << f.master->h.log.str();
+  EXPECT_EQ(download.Told(), std::string(kJoinRefusedPrefix) + std::string(kGaveWayWaitedWords)) << f.master->h.log.str();
+  // Below the pace from about 35 s of its place on; its second file is done at about 40 s.
+  EXPECT_LT(last - placed, 65000) << "it gave way at the first file's end below the pace";
+  EXPECT_LT(download.FileBytes(), 3u * (256u << 10)) << "within its third file";
 }
 
 // Seven links, each from a new address, take the game at 10 KB/s, just above the slowest pace,

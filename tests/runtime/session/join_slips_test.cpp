@@ -119,8 +119,11 @@ TEST(JoinSlips, ThePaceThoseThatWaitAskHoldsOnlyOnceOneWaitedItsTimeAndTheAddres
         if (held == net::kNoPeer || holds) return true;
         gave_way = t;
         // Its neighbour, waiting or just placed, asks from the give-way on.
-        for (const auto& j : link.Joining)
-          if (j->Address == "127.0.0.2") EXPECT_GT(j->AskingSince, stranger_asked) << "the neighbour asks anew";
+        for (const auto& j : link.Joining) {
+          if (j->Address == "127.0.0.2") {
+            EXPECT_GT(j->AskingSince, stranger_asked) << "the neighbour asks anew";
+          }
+        }
         EXPECT_GT(link.Record.Weigh("127.0.0.2", f.master->h.clock.Peek()).asking_since, stranger_asked);
         return false;
       },
