@@ -159,6 +159,10 @@ std::vector<std::string> ManyAddresses(size_t n) {
   return out;
 }
 
+void LeaveTheFirstIndexFree(RuntimeContext& master) {
+  for (uint8_t i = 2; i < kNetPlayerCount; ++i) master.Session.NetPlayers[i].Slot = i;
+}
+
 std::function<std::string()> FreshAddresses() {
   auto n = std::make_shared<int>(0);
   return [n] { return "127.0.0." + std::to_string(10 + (*n)++ % 200); };

@@ -71,6 +71,27 @@ class QuietLinks {
 // current-users file after `users_ms`, the others after `others_ms`.
 void AnswerLate(Crowd& c, int64_t now, int64_t others_ms, int64_t users_ms);
 
+// Players hold every index but the first, so one join claims all that is free.
+void LeaveTheFirstIndexFree(RuntimeContext& master);
+
+// A reader's bytes for each frame at `per_second`, what a frame leaves over carried to the next.
+class PacedBytes {
+ public:
+  explicit PacedBytes(uint64_t per_second) : per_second_(per_second) {}
+  // What it may read now: a frame's share on a new frame, else nothing.
+  size_t Next(bool new_frame) {
+    if (!new_frame) return 0;
+    carry_ += per_second_ * kCrowdFrameMs;
+    const auto bytes = static_cast<size_t>(carry_ / 1000);
+    carry_ %= 1000;
+    return bytes;
+  }
+
+ private:
+  uint64_t per_second_;
+  uint64_t carry_ = 0;
+};
+
 // A new local address each call: 127.0.0.10 to 127.0.0.209, round again.
 std::function<std::string()> FreshAddresses();
 // `n` local addresses, 127.0.0.10 on.

@@ -202,7 +202,7 @@ TEST(JoinDeadlines, WithOneFreeIndexASilentJoinUnderWayKeepsNoOneWaiting) {
     SCOPED_TRACE(wakes ? "wakes" : "stays silent");
     SessionFixture f;
     RuntimeContext& mc = f.master->ctx();
-    for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+    LeaveTheFirstIndexFree(mc);
     RawJoiner silent(MasterPort(f), wakes ? RawJoiner::Stop::HoldHeaders : RawJoiner::Stop::AfterGreeting);
     f.Settle([&] {
       silent.Poll();

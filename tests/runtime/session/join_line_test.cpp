@@ -208,7 +208,7 @@ TEST(JoinLine, WhatAddressesLostOutlivesTheirLinks) {
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
   // One index free: a holder from an address of its own claims it while the clock stands.
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  LeaveTheFirstIndexFree(mc);
   std::vector<std::unique_ptr<RawJoiner>> links;
   auto settle = [&](const std::function<bool()>& done) {
     f.Settle([&] {

@@ -216,7 +216,7 @@ TEST(JoinNoise, AJoinerTheMasterWasSlowToServeIsNotCalledSlow) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  LeaveTheFirstIndexFree(mc);
   for (int i = 0; i < 40; ++i) f.master->h.game.Write("maps/s" + std::to_string(i) + ".map", std::string(100, 's'));
   RawJoiner a(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.2");
   // The master's join of `a`, before its end (null once it ended or gave way).
@@ -413,7 +413,7 @@ TEST(JoinNoise, AReaderHoldingMoreThanAFrameIsReadNoFurtherUntilItIsDownToOne) {
 TEST(JoinNoise, AJoinerSittingOnAFileItTookGivesWayOnceItIsTooSlow) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  LeaveTheFirstIndexFree(mc);
   HandFedLinks links(mc);
   const net::PeerId a = links.AddPlaced();
   ASSERT_EQ(links.Find(a)->step, JoiningPeer::Step::WaitHeaderAnswer);

@@ -43,7 +43,7 @@ TEST(JoinPace, AJoinKeepsItsPlaceWhileItKeepsTheSlowestPaceAfterTheGrace) {
     SessionFixture f;
     RuntimeContext& mc = f.master->ctx();
     SessionLink& link = *mc.Session.Link;
-    for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+    LeaveTheFirstIndexFree(mc);
     // Large enough that the grace is a small share of the whole bound.
     for (int i = 0; i < 4; ++i) f.master->h.game.Write("maps/pace" + std::to_string(i) + ".map", std::string(256 << 10, 'p'));
     SteadyReader slow(MasterPort(f), "127.0.0.2");
@@ -107,25 +107,20 @@ TEST(JoinPace, AFileJustDoneCountsOnceAgainstThePaceThoseThatWaitAsk) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  LeaveTheFirstIndexFree(mc);
   for (int i = 0; i < 8; ++i) f.master->h.game.Write("maps/pace" + std::to_string(i) + ".map", std::string(256 << 10, 'p'));
   constexpr uint64_t kPace = 2 * kSlowestBytesPerSecond * 8 / 10;
   SteadyReader download(MasterPort(f), "127.0.0.2");
   std::unique_ptr<RawJoiner> stranger;
   int64_t placed = -1, last = -1;
-  uint64_t carry = 0;
+  PacedBytes paced(kPace);
   RunFrames(
       f, 200000,
       [&](int64_t t) {
         const bool new_frame = t != last;
         last = t;
         if (placed < 0 && !link.Joining.empty() && HoldsPlace(*link.Joining[0])) placed = t;
-        size_t bytes = 0;
-        if (new_frame) {
-          carry += kPace * kCrowdFrameMs;
-          bytes = static_cast<size_t>(carry / 1000);
-          carry %= 1000;
-        }
+        const size_t bytes = paced.Next(new_frame);
         download.Read(placed < 0 ? 4096 : bytes);
         if (placed >= 0 && !stranger) stranger = std::make_unique<RawJoiner>(MasterPort(f), RawJoiner::Stop::Never, "127.0.0.3");
         if (stranger) stranger->Poll();
@@ -225,7 +220,7 @@ TEST(JoinPace, SlowLinesGiveWayBetweenFilesInTurnAndGetInOnceNoneWaits) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
   SessionLink& link = *mc.Session.Link;
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  LeaveTheFirstIndexFree(mc);
   constexpr size_t kMaps = 6;
   for (size_t i = 0; i < kMaps; ++i)
     f.master->h.game.Write("maps/line" + std::to_string(i) + ".map", std::string(200 << 10, 'l'));
@@ -247,19 +242,14 @@ TEST(JoinPace, SlowLinesGiveWayBetweenFilesInTurnAndGetInOnceNoneWaits) {
   std::unique_ptr<RawJoiner> player;
   int players = 0;
   int64_t came = -1, last = -1;
-  uint64_t carry = 0;
+  PacedBytes paced(kPace);
   std::vector<int64_t> waits;
   RunFrames(
       f, 900000,
       [&](int64_t t) {
         const bool new_frame = t != last;
         last = t;
-        size_t bytes = 0;
-        if (new_frame) {
-          carry += kPace * kCrowdFrameMs;
-          bytes = static_cast<size_t>(carry / 1000);
-          carry %= 1000;
-        }
+        const size_t bytes = paced.Next(new_frame);
         for (Line& l : lines) {
           if (l.in >= 0) continue;
           l.reader->Read(bytes);

@@ -153,7 +153,7 @@ class Attackers {
       silent_.assign(400, -1);
     }
     if (kind == Attack::LastIndexRivals)
-      for (uint8_t i = 2; i < kNetPlayerCount; ++i) f.master->ctx().Session.NetPlayers[i].Slot = i;
+      LeaveTheFirstIndexFree(f.master->ctx());
     if (kind == Attack::CancelAndStall) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::CancelAndStall, from);
     if (kind == Attack::GreetingOnly) crowd_ = std::make_unique<Crowd>(f, 8, RawJoiner::Stop::AfterGreeting, from);
     if (kind == Attack::GreetingOnlyFromFewAddresses)
@@ -358,7 +358,7 @@ TEST(JoinPlaces, WithOneIndexLeftTheJoinUnderWayFinishes) {
     SessionFixture f;
     RuntimeContext& mc = f.master->ctx();
     WriteBigGame(f);
-    for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+    LeaveTheFirstIndexFree(mc);
     const size_t per_frame = PerFrame(200 * 1024);
     SteadyReader first(MasterPort(f));
     std::unique_ptr<SteadyReader> second;
@@ -398,7 +398,7 @@ TEST(JoinPlaces, WithOneIndexLeftTheJoinUnderWayFinishes) {
 TEST(JoinPlaces, ARuntimeComingForTheLastIndexIsToldWhenItIsTaken) {
   SessionFixture f;
   RuntimeContext& mc = f.master->ctx();
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
+  LeaveTheFirstIndexFree(mc);
   RawJoiner first(MasterPort(f), RawJoiner::Stop::HoldHeaders, "127.0.0.2");
   f.Settle([&] {
     first.Poll();

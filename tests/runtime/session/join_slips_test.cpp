@@ -28,11 +28,6 @@ using Step = JoiningPeer::Step;
 
 std::string GaveWayTold(std::string_view words) { return std::string(kJoinRefusedPrefix) + std::string(words); }
 
-// Players hold every index but the first, so one join claims all that is free.
-void LeaveTheFirstIndexFree(RuntimeContext& mc) {
-  for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;
-}
-
 JoiningPeer* JoinFromAt(SessionLink& link, const std::string& address, Step step) {
   for (const auto& j : link.Joining)
     if (j->Address == address && j->step == step) return j.get();

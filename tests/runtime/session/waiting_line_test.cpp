@@ -794,7 +794,7 @@ TEST(WaitingLineRules, AJoinsGraceCountsItsOwnRoundTripButItsIndexClaimDoesNot) 
     SCOPED_TRACE(c.name);
     SessionFixture f;
     RuntimeContext& mc = f.master->ctx();
-    for (uint8_t i = 2; i < kNetPlayerCount; ++i) mc.Session.NetPlayers[i].Slot = i;  // one index free
+    LeaveTheFirstIndexFree(mc);  // one index free
     for (int i = 0; i < c.small_files; ++i) f.master->h.game.Write("maps/small" + std::to_string(i) + ".map", std::string(1024, 's'));
     const auto clock = [&f] { return f.master->h.clock.Peek(); };
     RawJoiner placed(MasterPort(f), c.answers ? Stop::AtProgress : Stop::HoldHeaders, "127.0.0.5");
