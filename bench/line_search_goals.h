@@ -187,6 +187,10 @@ inline std::vector<Goal> Goals(bool quick, uint64_t largest_file) {
   g.push_back({"file-holding-308-first", "308 one-link addresses holding the files they took; a first-time joiner",
                Plan({.addresses = 308, .way = {Kind::FileHolding}}, newcomer, ten + minute, kSettle),
                FirstWithin(ten), within_10m});
+  g.push_back({"take-all-end-100-first", "100 one-link addresses taking every file and stalling at their end; a "
+                                         "first-time joiner",
+               Plan({.addresses = 100, .way = {Kind::WholeStall}}, newcomer, ten + minute, kSettle),
+               FirstWithin(ten), within_10m});
   g.push_back({"own-address-508-first", "508 one-link quiet addresses and a quiet link on the joiner's own address; a "
                                         "first-time joiner",
                Plan({.addresses = 508, .way = quiet, .own = 1, .own_way = quiet}, newcomer, ten + minute, kSettle),

@@ -4,6 +4,7 @@
 // through the trial's Answerer, so what they say is what the loopback trial's links say.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -70,10 +71,10 @@ struct AnswerDelays {
 class LinkPeer {
  public:
   LinkPeer(MemoryTransport& t, std::shared_ptr<Link> link, line::Way way, AnswerDelays late, bool holds_files = false,
-           uint64_t read_rate = 0)
+           uint64_t read_rate = 0, std::set<std::string>* kept = nullptr)
       : t_(&t),
         link_(std::move(link)),
-        talk_(way),
+        talk_(way, kept),
         late_(late),
         holds_(holds_files),
         read_rate_(read_rate) {}
@@ -175,7 +176,7 @@ class HonestJoiner {
       const LinkShape shape{.one_way_ms = plan_.rtt_ms / 2, .bytes_per_second = plan_.rate};
       peer_ = std::make_unique<LinkPeer>(*t_, t_->Open(address_, shape),
                                          plan_.has_game ? line::Way::Returning : line::Way::Whole, AnswerDelays{}, false,
-                                         plan_.rate);
+                                         plan_.rate, &kept_);
       tries_.push_back({now, 0, ""});
       return;
     }
@@ -220,6 +221,7 @@ class HonestJoiner {
   HonestPlan plan_;
   int64_t next_try_;
   std::unique_ptr<LinkPeer> peer_;
+  std::set<std::string> kept_;  // its folder, between tries: the files it took whole
   std::vector<Try> tries_;
   int joins_ = 0;
   bool done_ = false;

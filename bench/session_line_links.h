@@ -22,6 +22,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -144,10 +145,12 @@ inline EndWay EndOf(Way way) {
   }
 }
 
-// One link's side of the protocol: what it heard and what it answers.
+// One link's side of the protocol: what it heard and what it answers. With `kept`, the files
+// a joiner of that folder took whole, by their headers: it cancels those and adds each it takes
+// whole, as a runtime that keeps its folder between tries does.
 class Answerer {
  public:
-  explicit Answerer(Way way) : way_(way) {}
+  explicit Answerer(Way way, std::set<std::string>* kept = nullptr) : way_(way), kept_(kept) {}
 
   // Reads bytes from the master; returns the answers they call for.
   std::string Take(std::span<const uint8_t> bytes) {
@@ -156,7 +159,9 @@ class Answerer {
     for (auto item = reader_.Next(); item.kind != net::FrameReader::Kind::None; item = reader_.Next()) {
       if (item.kind == net::FrameReader::Kind::Overflow) break;
       if (item.kind == net::FrameReader::Kind::Raw) {
-        if (!reader_.InRawMode()) out += Frame("%RECEIVEOK", "9");
+        if (reader_.InRawMode()) continue;
+        out += Frame("%RECEIVEOK", "9");
+        Kept(taking_);
         continue;
       }
       const std::string_view text(reinterpret_cast<const char*>(item.Data.data()), item.Data.size());
@@ -197,7 +202,8 @@ class Answerer {
     const bool users = c.ends_with(runtime::kCurrentUsersFile);
     in_end_ = in_end_ || users;
     if (users && end == EndWay::Stall) return;
-    const bool wanted = information || (users ? end == EndWay::Finish : taken_++ < FilesPastInformation(way_));
+    const bool has = !information && !users && kept_ && kept_->contains(c);
+    const bool wanted = information || (users ? end == EndWay::Finish : !has && taken_++ < FilesPastInformation(way_));
     if (!wanted) {
       out += Frame("%SENDCANCEL", "29");
       return;
@@ -205,10 +211,17 @@ class Answerer {
     uint64_t size = 0;
     std::from_chars(f.Parameter.data(), f.Parameter.data() + f.Parameter.size(), size);
     out += Frame("%RECEIVEOK", "9");
+    taking_ = information || users ? std::string() : c;
     if (size > 0) reader_.ExpectRaw(size);
+    else Kept(taking_);
+  }
+  void Kept(const std::string& header) {
+    if (kept_ && !header.empty()) kept_->insert(header);
   }
 
   Way way_;
+  std::set<std::string>* kept_;
+  std::string taking_;  // the header of the game file it takes ("" for the others)
   net::FrameReader reader_;
   int headers_ = 0;
   size_t taken_ = 0;  // files past the information file taken
@@ -496,6 +509,7 @@ struct HonestPlan {
   double rtt = 0;       // seconds each way's bytes are held back, twice over (half each way)
   bool stay = false;    // once joined it stays, reading what comes; else it leaves at once
   int most_joins = 0;   // it stops after as many joins (0: it keeps trying)
+  bool keeps_files = true;  // it keeps its folder between tries (else each try takes the game anew)
 };
 
 // One try: when it started (seconds from the run's start), how long it took, and how it
@@ -510,7 +524,7 @@ struct Try {
 // A try of an honest joiner until `end`. Bytes each way are held back rtt/2, as a relay would;
 // the master still sees its bytes taken when this side reads them, so the round trip weighs
 // on its answers, not on its acknowledgements.
-inline Try OneTry(const HonestPlan& p, double origin, double end) {
+inline Try OneTry(const HonestPlan& p, double origin, double end, std::set<std::string>* kept) {
   struct Chunk {
     double due;
     std::string bytes;  // empty: the link ended
@@ -519,7 +533,7 @@ inline Try OneTry(const HonestPlan& p, double origin, double end) {
   Try t{start - origin, 0, ""};
   const int fd = OpenLink(p.address, p.port, p.rate > 0 ? 4096 : 0);
   if (fd < 0) return {t.start, 0, "no link"};
-  Answerer talk(p.way);
+  Answerer talk(p.way, kept);
   std::deque<Chunk> in, out;
   size_t in_bytes = 0, out_sent = 0;
   bool connected = false, ended = false;
@@ -607,8 +621,9 @@ inline Try OneTry(const HonestPlan& p, double origin, double end) {
 inline std::vector<Try> TryToJoin(const HonestPlan& p, double origin, double end) {
   std::vector<Try> tries;
   int joins = 0;
+  std::set<std::string> kept;  // its folder, between tries
   while (Now() < end) {
-    tries.push_back(OneTry(p, origin, end));
+    tries.push_back(OneTry(p, origin, end, p.keeps_files ? &kept : nullptr));
     if (tries.back().outcome == "cut") break;
     joins += tries.back().outcome == "joined";
     if (p.stay && joins > 0) break;

@@ -387,6 +387,7 @@ void RunScenario(const Scenario& s, const Options& o, const stdfs::path& work) {
   if (alone_joins > 0) {
     HonestPlan first = plan;
     first.most_joins = alone_joins;
+    first.keeps_files = false;  // each of them a whole join, to compare with
     alone = TryToJoin(first, Now(), Now() + 100);
     std::this_thread::sleep_for(std::chrono::seconds(1));
   }
