@@ -19,6 +19,7 @@
 #include "runtime/session/session_link.h"
 #include "runtime/session/waiting_line.h"
 #include "tests/runtime/session/join_crowd.h"
+#include "tests/runtime/session/set_links.h"
 
 namespace velna::runtime::testing {
 namespace {
@@ -260,30 +261,6 @@ TEST(JoinSlips, TheLetGoFilterKnowsAnAddressInBothItsWindows) {
   }
 }
 
-// Links set straight into the master's list, to weigh an address's share.
-struct ShareLinks {
-  JoiningPeer& Placed(const std::string& address, uint64_t answers) {
-    auto& joining = f.master->ctx().Session.Link->Joining;
-    joining.push_back(std::make_unique<JoiningPeer>());
-    JoiningPeer& j = *joining.back();
-    j.Address = address;
-    j.step = Step::WaitHeaderAnswer;
-    j.Answers = answers;
-    j.PlacedAt = Now() - 60000;
-    return j;
-  }
-  void Waits(const std::string& address) {
-    auto& joining = f.master->ctx().Session.Link->Joining;
-    joining.push_back(std::make_unique<JoiningPeer>());
-    joining.back()->Address = address;
-    joining.back()->step = Step::Waiting;
-  }
-  RuntimeContext& ctx() { return f.master->ctx(); }
-  int64_t Now() { return f.master->h.clock.Peek(); }
-  ~ShareLinks() { f.master->ctx().Session.Link->Joining.clear(); }
-  SessionFixture f;
-};
-
 // With every free index claimed, an address's share is of those indexes, and its joins that
 // answered nothing past kIdleGraceMs claim none and so count against no share of them; of the
 // places, every join it placed counts.
@@ -301,7 +278,7 @@ TEST(JoinSlips, AnAddressShareOfTheIndexesCountsOnlyItsJoinsThatClaimOne) {
   constexpr size_t kFree = 7;  // an even split of the indexes is 4 each
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    ShareLinks s;
+    SetLinks s;
     JoiningPeer* first = nullptr;
     for (size_t i = 0; i < c.claiming; ++i) {
       JoiningPeer& j = s.Placed("10.0.0.1", 1);
@@ -309,7 +286,7 @@ TEST(JoinSlips, AnAddressShareOfTheIndexesCountsOnlyItsJoinsThatClaimOne) {
     }
     for (size_t i = 0; i < c.idle; ++i) s.Placed("10.0.0.1", 0);
     s.Placed("10.0.0.2", 1);
-    s.Waits("10.0.0.2");
+    s.Waits("10.0.0.2", 1);
     ASSERT_TRUE(ClaimsIndex(*first, s.Now()));
     EXPECT_EQ(OverItsShare(s.ctx(), *first, "10.0.0.2", c.indexes, kFree, s.Now()), c.over);
   }

@@ -17,6 +17,7 @@
 #include "runtime/session/session_link.h"
 #include "runtime/session/waiting_line.h"
 #include "tests/runtime/session/join_crowd.h"
+#include "tests/runtime/session/set_links.h"
 
 namespace velna::runtime::testing {
 namespace {
@@ -646,35 +647,6 @@ TEST(WaitingLineRules, WaitingLinksArePlacedByHowTheirAddressesJoinsLastEndedThe
   EXPECT_EQ(held.idle, (std::vector<std::string>{"10.0.0.8", "10.0.0.9"}));
   joining.clear();
 }
-
-// Links set straight into a master's list of joins, so a rule is looked at on its own.
-struct SetLinks {
-  JoiningPeer& Add(const std::string& address, JoiningPeer::Step step) {
-    auto& joining = f.master->ctx().Session.Link->Joining;
-    joining.push_back(std::make_unique<JoiningPeer>());
-    joining.back()->Address = address;
-    joining.back()->step = step;
-    return *joining.back();
-  }
-  // A waiting link that entered the line `entry`-th.
-  JoiningPeer& Waits(const std::string& address, uint64_t entry) {
-    JoiningPeer& j = Add(address, JoiningPeer::Step::Waiting);
-    j.InLineSince = entry;
-    j.WaitingSince = Now() - 10000 + static_cast<int64_t>(entry);
-    return j;
-  }
-  // A placed join that answered `answers` steps.
-  JoiningPeer& Placed(const std::string& address, uint64_t answers) {
-    JoiningPeer& j = Add(address, JoiningPeer::Step::WaitHeaderAnswer);
-    j.Answers = answers;
-    j.PlacedAt = Now() - 60000;
-    return j;
-  }
-  RuntimeContext& ctx() { return f.master->ctx(); }
-  int64_t Now() { return f.master->h.clock.Peek(); }
-  ~SetLinks() { f.master->ctx().Session.Link->Joining.clear(); }
-  SessionFixture f;
-};
 
 // The link whose turn to be placed comes next never gives it to a newcomer, though it alone
 // stands worse: here its address's loss still counts, and it is next as the others' addresses
