@@ -24,6 +24,7 @@
 #include "runtime/core/text_files.h"
 #include "runtime/screen/chat.h"
 #include "runtime/session/file_send.h"
+#include "runtime/session/join_end_turn.h"
 #include "runtime/session/master_files.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/net_session.h"
@@ -381,16 +382,23 @@ void StartEnd(RuntimeContext& ctx, JoiningPeer& j) {
   SendHeader(ctx, j);
 }
 
-// The first join in the order of EndsBefore takes the next end, when no end is under way and
+// The first join in turn (EndTurnOf) takes the next end, when no end is under way and
 // the pause share allows its deadline; the ones behind it wait their turn, so none passes the
 // first for a deadline that fits sooner.
 void StartNextEnd(RuntimeContext& ctx) {
   SessionLink& link = Link(ctx);
   if (EndingJoinPlayer(ctx) != 0) return;
   const int64_t now = ctx.Clock().NowMs();
+  // Each join's turn is weighed once: it looks at every other join.
   JoiningPeer* next = nullptr;
-  for (const auto& j : link.Joining)
-    if (j->step == Step::WaitTurn && (!next || EndsBefore(ctx, *j, *next, now))) next = j.get();
+  EndTurn least{};
+  for (const auto& j : link.Joining) {
+    if (j->step != Step::WaitTurn) continue;
+    if (const EndTurn turn = EndTurnOf(ctx, *j, now); !next || turn < least) {
+      next = j.get();
+      least = turn;
+    }
+  }
   if (next && link.Ends.MayStart(now, JoinEndDeadlineMs(*next))) StartEnd(ctx, *next);
 }
 
