@@ -8,9 +8,9 @@
 #include "install/common/cp949_text.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/path_utils.h"
+#include "install/common/shipped_names.h"
 #include "install/common/string_utils.h"
 #include "install/common/system_paths.h"
-#include "platform/fs/same_name.h"
 
 namespace velna::install {
 namespace {
@@ -18,28 +18,17 @@ namespace {
 constexpr char kSourcePrefix[] = "Src\\";
 constexpr size_t kSourcePrefixLength = sizeof kSourcePrefix - 1;
 
-// 1 for a relative path of non-empty parts, none of them "." or ".." or a name the game could
-// not keep (only blanks and dots: fs::KeepableName), with no "/", ":" or control byte; a
-// trailing "\" is allowed.
+// 1 for a relative path of names the setup's rule takes (SetupNameFault: none empty, "." or
+// "..", only blanks and dots, with "/", ":" or a control byte); a trailing "\" is allowed.
 int RelativePartsAreSafe(const char* rest) {
-  const size_t length = strlen(rest);
-  if (length == 0) return 0;
-  for (size_t i = 0; i < length; ++i) {
-    const unsigned char c = static_cast<unsigned char>(rest[i]);
-    if (c < 0x20 || c == 0x7F || c == '/' || c == ':') return 0;
+  for (const char* part = rest;;) {
+    const char* sep = strchr(part, '\\');
+    const size_t n = sep != nullptr ? static_cast<size_t>(sep - part) : strlen(part);
+    if (sep == nullptr && n == 0 && part != rest) return 1;
+    if (SetupNameFault(std::string_view(part, n)) != NameFault::None) return 0;
+    if (sep == nullptr) return 1;
+    part = sep + 1;
   }
-  size_t start = 0;
-  while (start < length) {
-    const char* sep = strchr(rest + start, '\\');
-    const size_t end = sep != nullptr ? static_cast<size_t>(sep - rest) : length;
-    const size_t n = end - start;
-    if (n == 0) return 0;
-    if ((n == 1 && rest[start] == '.') || (n == 2 && rest[start] == '.' && rest[start + 1] == '.') ||
-        !fs::KeepableName(std::string_view(rest + start, n)))
-      return 0;
-    start = end + 1;
-  }
-  return 1;
 }
 
 }  // namespace

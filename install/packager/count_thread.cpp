@@ -6,6 +6,7 @@
 #include "install/common/file_utils.h"
 #include "install/common/ini_file.h"
 #include "install/common/install_limits.h"
+#include "install/common/shipped_names.h"
 #include "install/packager/builder_paths.h"
 #include "install/packager/folder_listing.h"
 #include "install/packager/library_lines.h"
@@ -27,16 +28,18 @@ bool EntryNameFits(PackagerContext& ctx, const std::string& path, const std::str
   return false;
 }
 
-// Each entry of a folder is one game file: a name the game could not keep (only blanks) and two
-// that it takes for one file ("arena.map" and "arena.map.", "notes.txt" and "NOTES.TXT") are
-// refused here, by name, before anything is built: a setup with both would install the one
-// the game opens over the other, or fail on the player's machine.
+// Each entry of a folder is one game file: a name the game's rule refuses (one the setup could
+// not install, one the game's own system could not hold: GameNameFault) and two that the game
+// takes for one file ("arena.map" and "arena.map.", "notes.txt" and "NOTES.TXT") are refused
+// here, by name, before anything is built: a setup with both would install the one the game
+// opens over the other, or fail on the player's machine.
 bool EachNameOneFile(PackagerContext& ctx, const std::string& folder, const std::vector<ListedEntry>& entries) {
   std::vector<std::string_view> names;
   names.reserve(entries.size());
   for (const ListedEntry& e : entries) {
-    if (!fs::KeepableName(e.SystemName)) {
-      ErrorBox(ctx, texts::NameNotStorable(ShownPath(folder) + "/" + e.SystemName));
+    const NameFault fault = GameNameFault(e.SystemName);
+    if (fault != NameFault::None) {
+      ErrorBox(ctx, texts::NameNotStorable(ShownPath(folder) + "/" + e.SystemName, NameFaultReason(fault)));
       return false;
     }
     names.push_back(e.SystemName);

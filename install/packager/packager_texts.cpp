@@ -47,6 +47,9 @@ std::string FileNotRead(std::string_view path) {
 std::string FileNotCompressed(std::string_view path) {
   return Quoted("", path, " 화일을 압축하는 중 오류가 발생했습니다.");
 }
+std::string FileChanged(std::string_view path) {
+  return Quoted("", path, " 화일이 읽는 중에 바뀌었습니다. 그 화일을 쓰는 프로그램을 마친 뒤 다시 만드세요.");
+}
 std::string PackingDrive(std::string_view root) {
   return Quoted("", root, " 드라이브의 내용을 압축하는 중입니다...");
 }
@@ -65,8 +68,9 @@ std::string NotARegularFile(std::string_view path) {
 std::string FolderNotListed(std::string_view path) {
   return Quoted("", path, " 폴더의 내용을 읽을 수 없습니다.");
 }
-std::string NameNotStorable(std::string_view path) {
-  return Quoted("", path, " 화일의 이름은 설치화일에 담을 수 없습니다.");
+std::string NameNotStorable(std::string_view path, std::string_view reason) {
+  return Quoted("", path, " 화일의 이름은 설치화일에 담을 수 없습니다.") + (reason.empty() ? "" : " ") +
+         std::string(reason);
 }
 std::string SameGameFile(std::string_view path, std::string_view other) {
   return Quoted("", path, " 화일과 ") + Quoted("", other, " 화일은 게임에서 같은 화일입니다. 하나만 남기세요.");

@@ -55,13 +55,15 @@ std::string VolumeTooSmall(uint32_t needed);
 std::string FileNotOpened(std::string_view path);
 std::string FileNotRead(std::string_view path);
 std::string FileNotCompressed(std::string_view path);
+std::string FileChanged(std::string_view path);
 std::string PackingDrive(std::string_view root);
 std::string PackingFolder(std::string_view name);
 std::string NameTooLong(std::string_view path);
 std::string FileTooLarge(std::string_view path);
 std::string NotARegularFile(std::string_view path);
 std::string FolderNotListed(std::string_view path);
-std::string NameNotStorable(std::string_view path);
+// With the reason the game's name rule gives, when it gives one.
+std::string NameNotStorable(std::string_view path, std::string_view reason = {});
 std::string SameGameFile(std::string_view path, std::string_view other);
 
 }  // namespace velna::install::texts
