@@ -50,10 +50,25 @@ ssize_t ReadSome(int fd, unsigned char* buf, size_t count) {
   }
 }
 
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Whether the `read` bytes are the file whole as it was opened (`opened`) and, for a file of the
+// folder, as it was counted.
+bool ReadAsItStood(int fd, const struct stat& opened, uint64_t read, const ListedEntry* counted) {
+  struct stat now;
+  if (fstat(fd, &now) != 0 || read != static_cast<uint64_t>(opened.st_size) || now.st_size != opened.st_size ||
+      !SameTime(now.st_mtim, opened.st_mtim) || !SameTime(now.st_ctim, opened.st_ctim))
+    return false;
+  return counted == nullptr ||
+         (counted->Size == static_cast<uint64_t>(opened.st_size) && SameTime(counted->LastWrite, opened.st_mtim));
+}
+
 }  // namespace
 
 int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::string& name,
-                 bool follow_links) {
+                 bool follow_links, const ListedEntry* counted) {
   const int fd = OpenSource(path, follow_links);
   if (fd < 0) {
     ErrorBox(ctx, texts::FileNotOpened(ShownPath(path)));
@@ -83,6 +98,7 @@ int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::strin
     close(fd);
     return 0;
   }
+  uint64_t read = 0;
   for (bool first = true; !Cancelled(ctx); first = false) {
     if (!first) n = ReadSome(fd, buffer, kArchiveBufferSize);
     if (n < 0) {
@@ -92,6 +108,7 @@ int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::strin
       return 0;
     }
     if (n == 0) break;
+    read += static_cast<uint64_t>(n);
     if (ArchiveWrite(ctx.Writer, buffer, static_cast<uint32_t>(n)) != 0) {
       WriterBox(ctx, path);
       close(fd);
@@ -99,6 +116,12 @@ int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::strin
       return 0;
     }
     if (!ctx.Cancel.load()) ctx.Reports->Progress(static_cast<uint32_t>(n));
+  }
+  if (!ctx.Cancel.load() && !ReadAsItStood(fd, st, read, counted)) {
+    ErrorBox(ctx, texts::FileChanged(ShownPath(path)));
+    close(fd);
+    ArchiveEndEntry(ctx.Writer);
+    return 0;
   }
   close(fd);
   if (ArchiveEndEntry(ctx.Writer) != 0) {
@@ -130,7 +153,7 @@ int AddFolderTree(PackagerContext& ctx, const std::string& folder) {
       if (!AddFolderTree(ctx, path)) return 0;
     } else if (e.Kind == FileKind::File) {
       if (!ctx.Cancel.load()) ctx.Reports->PackingFile(ShownPath(RelativeSourcePath(source, path)));
-      if (!AddFileEntry(ctx, path, SourceEntryName(source, path))) return 0;
+      if (!AddFileEntry(ctx, path, SourceEntryName(source, path), false, &e)) return 0;
     } else {
       ErrorBox(ctx, texts::NotARegularFile(ShownPath(path)));
       return 0;

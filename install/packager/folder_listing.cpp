@@ -58,7 +58,7 @@ bool ListFolder(const std::string& folder, std::vector<ListedEntry>& out) {
                : S_ISLNK(st.st_mode) ? FileKind::Link
                                      : FileKind::Other;
       e.Size = static_cast<uint64_t>(st.st_size);
-      e.LastWrite = st.st_mtime;
+      e.LastWrite = st.st_mtim;
     }
     out.push_back(std::move(e));
   }

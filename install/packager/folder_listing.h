@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/stat.h>
+
 #include <ctime>
 #include <string>
 #include <vector>
@@ -12,7 +14,7 @@ struct ListedEntry {
   std::string SystemName;             // as the file system has it
   FileKind Kind = FileKind::Missing;  // links are not followed
   uint64_t Size = 0;
-  time_t LastWrite = 0;
+  struct timespec LastWrite = {};  // its last write as counted
 };
 
 // The entries of a folder (Windows form) but "." and "..", sorted by the bytes of their names,

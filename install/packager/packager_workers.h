@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "install/packager/folder_listing.h"
 #include "install/packager/packager_context.h"
 
 // The three workers of a build and the dialog's reactions to their ends. Workers run one at a
@@ -21,9 +22,12 @@ int CreateInfoFile(PackagerContext& ctx);
 int CountFolderTree(PackagerContext& ctx, const std::string& folder);
 int CountDllFiles(PackagerContext& ctx);
 // Adds one file. Files of the source folder must not be links (`follow_links` false); the
-// listed libraries and the install information may be.
+// listed libraries and the install information may be. A file that changed while it was read
+// (its size, its last write or its change time not those it was opened with, or fewer or more
+// bytes read than it held) or since it was `counted` is refused, naming it, as tar says a file
+// shrank: the setup would install a cut or mixed file.
 int AddFileEntry(PackagerContext& ctx, const std::string& path, const std::string& name,
-                 bool follow_links = false);
+                 bool follow_links = false, const ListedEntry* counted = nullptr);
 int AddFolderTree(PackagerContext& ctx, const std::string& folder);
 int AddDllEntries(PackagerContext& ctx);
 

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
@@ -38,6 +40,14 @@ struct RefusalRow {
   std::function<void(PackagerFixture&, int phase)> between = {};
   bool output_stays = false;  // the test put something at the output's name itself
 };
+
+const std::string kNotHeld = "이름에 \\ < > \" | ? * 문자는 쓸 수 없습니다.";
+const std::string kChanged = "' 화일이 읽는 중에 바뀌었습니다. 그 화일을 쓰는 프로그램을 마친 뒤 다시 만드세요.";
+
+// A last write long past, so that any write now changes it.
+void OldStamp(const stdfs::path& p) {
+  stdfs::last_write_time(p, stdfs::file_time_type::clock::now() - std::chrono::hours(24 * 365));
+}
 
 std::string P(const stdfs::path& p) { return Utf(Win(p)); }
 // A path as the boxes show it: the author's system's form.
@@ -196,7 +206,7 @@ const RefusalRow kRows[] = {
      }},
     {"a name with a backslash", [](PackagerFixture& f) { f.root.Write("src/a\\b.txt", "x"); },
      [](PackagerFixture& f) {
-       return "'" + S(f.src) + "/a\\b.txt' 화일의 이름은 설치화일에 담을 수 없습니다." + kAbort;
+       return "'" + S(f.src) + "/a\\b.txt' 화일의 이름은 설치화일에 담을 수 없습니다. " + kNotHeld + kAbort;
      }},
     // Each is one game file: a setup holding both would install one over the other, and
     // the player's game would hold whichever came last. Caught before: both were built in.
@@ -230,7 +240,44 @@ const RefusalRow kRows[] = {
     // Refused when the setup is built, not when a player installs it.
     {"a name only of blanks", [](PackagerFixture& f) { f.root.Write("src/sub/ ", "x"); },
      [](PackagerFixture& f) {
-       return "'" + S(f.src / "sub") + "/ ' 화일의 이름은 설치화일에 담을 수 없습니다." + kAbort;
+       return "'" + S(f.src / "sub") + "/ ' 화일의 이름은 설치화일에 담을 수 없습니다. 빈칸과 점만으로 된 이름입니다." +
+              kAbort;
+     }},
+    // A file whose bytes are not those counted or opened is refused, as tar says "file shrank":
+    // the setup would install a file cut short or of two versions. Caught before: a map cut while
+    // the build read it was shipped cut, and the build said it was done.
+    {"a file cut short while it is read",
+     [](PackagerFixture& f) {
+       f.root.Write("src/maps/big.map", std::string(200000, 'm'));
+       f.reports.on_report = [&f, reading = false](const std::string& kind, const std::string& text) mutable {
+         if (kind == "file") reading = text == "maps\\big.map";
+         if (kind == "progress" && reading) {
+           stdfs::resize_file(f.src / "maps/big.map", 20000);
+           reading = false;
+         }
+       };
+     },
+     [](PackagerFixture& f) { return "'" + S(f.src / "maps/big.map") + kChanged + kAbort; }},
+    {"a file written over in place while it is read",
+     [](PackagerFixture& f) {
+       f.root.Write("src/maps/big.map", std::string(200000, 'm'));
+       OldStamp(f.src / "maps/big.map");
+       f.reports.on_report = [&f, reading = false](const std::string& kind, const std::string& text) mutable {
+         if (kind == "file") reading = text == "maps\\big.map";
+         if (kind == "progress" && reading) {
+           std::fstream(f.src / "maps/big.map", std::ios::in | std::ios::out | std::ios::binary).seekp(150000) << "new";
+           reading = false;
+         }
+       };
+     },
+     [](PackagerFixture& f) { return "'" + S(f.src / "maps/big.map") + kChanged + kAbort; }},
+    {"a file that grew after it was counted",
+     [](PackagerFixture&) {},
+     [](PackagerFixture& f) { return "'" + S(f.src / "a.txt") + kChanged + kAbort; },
+     {},
+     "설치화일 만들기",
+     [](PackagerFixture& f, int phase) {
+       if (phase == 2) std::ofstream(f.src / "a.txt", std::ios::app) << "b";
      }},
     {"a path too long for the setup",
      [](PackagerFixture& f) {
@@ -288,6 +335,50 @@ TEST(PackagerRefusals, EachEndsWithItsBoxAndLeavesNothing) {
       EXPECT_TRUE(f.NothingLeft());
     }
   }
+}
+
+// Every name the installer stub refuses, and every name the game's own system cannot hold, is
+// refused when the setup is built, naming the file or folder and why. Caught before: "a\x01b.txt"
+// was built in ("완료") and every install of the setup then failed as a damaged setup; "nul.txt"
+// and "what?.txt" were shipped to players whose system cannot hold them.
+TEST(PackagerRefusals, NamesTheSetupOrTheGameCannotHoldAreRefusedNamingThem) {
+  const std::string control = "이름에 제어 문자가 있습니다.";
+  const std::string device = "장치의 이름입니다. (CON, PRN, AUX, NUL, COM1~COM9, LPT1~LPT9, 확장자가 붙어도)";
+  const struct {
+    std::string path;  // below src; the part refused is its last
+    std::string reason;
+  } cases[] = {
+      {"sub/a\x01" "b.txt", control}, {"a\x1F", control},          {"del\x7F.txt", control},
+      {"what?.txt", kNotHeld},      {"a<b>.txt", kNotHeld},       {"say \"hi\"", kNotHeld},
+      {"a|b", kNotHeld},            {"star*.map", kNotHeld},      {"CON", device},
+      {"nul.txt", device},          {"Aux.dat.bak", device},      {"prn .ini", device},
+      {"com1", device},             {"LPT9.txt", device},         {"maps/nul/town.map", device},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.path));
+    PackagerFixture f;
+    f.root.Write("src/a.txt", "a");
+    f.root.Write("src/" + c.path, "x");
+    WriteVolumeIni(f, "-1");
+    f.SetDefaultCommandLine();
+    f.boxes.Expect(ui::MsgAnswer::Ok);
+    EXPECT_EQ(f.Build(), 0);
+    ASSERT_EQ(f.boxes.Shown().size(), 1u);
+    const std::string refused = c.path.starts_with("maps/nul/") ? "maps/nul" : c.path;
+    EXPECT_EQ(f.boxes.Shown()[0].text,
+              "'" + S(f.src / refused) + "' 화일의 이름은 설치화일에 담을 수 없습니다. " + c.reason + kAbort);
+    EXPECT_TRUE(f.NothingLeft());
+  }
+  // Names beside them that any system holds are built.
+  PackagerFixture f;
+  for (const char* name : {"console.txt", "com10", "lpt", "nullify.map", "con1.txt", "com0", "a b.c d", "#1 ~x.txt"})
+    f.root.Write("src/" + std::string(name), "x");
+  WriteVolumeIni(f, "-1");
+  f.SetDefaultCommandLine();
+  f.boxes.Expect(ui::MsgAnswer::Ok);
+  EXPECT_EQ(f.Build(), 1);
+  ASSERT_EQ(f.boxes.Shown().size(), 1u);
+  EXPECT_EQ(f.boxes.Shown()[0].text, "설치화일 만들기를 완료했습니다.");
 }
 
 TEST(PackagerRefusals, AVolumeTooSmallForTheInstallInformationNamesTheSizeNeeded) {
