@@ -18,6 +18,16 @@ const char* NameAt(const ListedFolder* l, uint32_t slot) { return l->pool + (l->
 
 bool Live(const ListedFolder* l, uint32_t slot) { return l->slots[slot] != 0 && l->slots[slot] != kGoneSlot; }
 
+// The free slot (0) where a name of hash `hash` goes, or `count` when every slot is taken: a
+// full table is a fault caught here, never a search without end.
+uint32_t FreeSlot(const uint32_t* slots, uint32_t count, uint32_t hash) {
+  uint32_t at = hash & (count - 1);
+  for (uint32_t tried = 0; tried < count; ++tried, at = (at + 1) & (count - 1)) {
+    if (slots[at] == 0) return at;
+  }
+  return count;
+}
+
 // Room for one more name in the slots (at most half of them taken, the gone counted).
 bool MakeRoom(ListedFolder* l) {
   if (2 * (l->slots_taken + 1) <= l->slot_count) return true;
@@ -27,11 +37,9 @@ bool MakeRoom(ListedFolder* l) {
   while (count < 4 * (live + 1)) count *= 2;
   uint32_t* slots = static_cast<uint32_t*>(calloc(count, sizeof *slots));
   if (slots == nullptr) return false;
+  // Only the names the folder holds: a gone one has no name to carry.
   for (uint32_t i = 0; i < l->slot_count; ++i) {
-    if (!Live(l, i)) continue;
-    uint32_t at = fs::SameGameNameHash(NameAt(l, i)) & (count - 1);
-    while (slots[at] != 0) at = (at + 1) & (count - 1);
-    slots[at] = l->slots[i];
+    if (Live(l, i)) slots[FreeSlot(slots, count, fs::SameGameNameHash(NameAt(l, i)))] = l->slots[i];
   }
   free(l->slots);
   l->slots = slots;
@@ -51,9 +59,9 @@ bool AddName(ListedFolder* l, const char* name) {
     l->pool_size = size;
   }
   if (!MakeRoom(l)) return false;
+  const uint32_t at = FreeSlot(l->slots, l->slot_count, fs::SameGameNameHash(name));
+  if (at == l->slot_count) return false;
   memcpy(l->pool + l->pool_used, name, length);
-  uint32_t at = fs::SameGameNameHash(name) & (l->slot_count - 1);
-  while (l->slots[at] != 0) at = (at + 1) & (l->slot_count - 1);
   l->slots[at] = l->pool_used + 1;
   l->pool_used += length;
   ++l->slots_taken;
@@ -106,11 +114,22 @@ bool InListed(const ListedFolder* l, const char* sys_path, const char** name) {
   return true;
 }
 
+// The slots a name of hash `hash` may be in, from its own on to the first free one (a gone
+// name's keeps the way open to those behind it); each slot once at most.
+struct Probe {
+  uint32_t at, tried;
+};
+Probe FirstSlot(const ListedFolder* l, uint32_t hash) { return {hash & (l->slot_count - 1), 0}; }
+bool MoreSlots(const ListedFolder* l, const Probe& p) { return p.tried < l->slot_count && l->slots[p.at] != 0; }
+void NextSlot(const ListedFolder* l, Probe* p) {
+  p->at = (p->at + 1) & (l->slot_count - 1);
+  ++p->tried;
+}
+
 // The slot of the very name, or the slot count when it is not listed.
 uint32_t SlotOf(const ListedFolder* l, const char* name) {
-  for (uint32_t at = fs::SameGameNameHash(name) & (l->slot_count - 1); l->slots[at] != 0;
-       at = (at + 1) & (l->slot_count - 1)) {
-    if (Live(l, at) && strcmp(NameAt(l, at), name) == 0) return at;
+  for (Probe p = FirstSlot(l, fs::SameGameNameHash(name)); MoreSlots(l, p); NextSlot(l, &p)) {
+    if (Live(l, p.at) && strcmp(NameAt(l, p.at), name) == 0) return p.at;
   }
   return l->slot_count;
 }
@@ -122,8 +141,8 @@ int FindSpellings(ListedFolder* listed, const char* sys_folder, const char* name
   if (!Read(listed, sys_folder)) return -1;
   uint32_t places[kMostSpellings];
   int count = 0;
-  for (uint32_t at = fs::SameGameNameHash(name) & (listed->slot_count - 1); listed->slots[at] != 0;
-       at = (at + 1) & (listed->slot_count - 1)) {
+  for (Probe p = FirstSlot(listed, fs::SameGameNameHash(name)); MoreSlots(listed, p); NextSlot(listed, &p)) {
+    const uint32_t at = p.at;
     if (!Live(listed, at) || !fs::SameGameName(NameAt(listed, at), name)) continue;
     if (count == kMostSpellings || strlen(NameAt(listed, at)) >= kSpellingSize) return -1;
     // In the folder's order: by their places in the pool.

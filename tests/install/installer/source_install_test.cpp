@@ -367,6 +367,37 @@ TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
   }
 }
 
+// A file the run put in is, for the rest of the run, one of its folder's files: a second entry
+// of the setup that the game takes for it (a setup no builder makes, but one the stub reads)
+// replaces it, asked about, so one file stands, and an undo leaves neither. Caught before (a
+// slip that passed every test): the folder's listing not told of the file just put in, so both
+// stayed.
+TEST_F(SourceInstall, AFileTheRunPutInIsReplacedByALaterSpellingOfIt) {
+  for (const bool finished : {true, false}) {
+    SCOPED_TRACE(finished ? "finished" : "undone");
+    Prepare(finished ? "twice_finished" : "twice_undone");
+    const auto before = Snapshot(root_ / "game");
+    Close();
+    asked_.clear();
+    Open({{"QBII", {}}, {"Src\\a.txt", Bytes("first")}, {"Src\\b.txt", Bytes("b")}, {"Src\\A.TXT", Bytes("second")}});
+    EXPECT_EQ(InstallWorker(&state_), 1);
+    EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+    EXPECT_EQ(asked_, std::vector<std::string>{Win(root_ / "game" / "a.txt")});
+    if (finished) {
+      InstallLogDiscardBackups(&state_);
+      auto expected = before;
+      expected["A.TXT"] = "second";
+      expected["b.txt"] = "b";
+      EXPECT_EQ(Snapshot(root_ / "game"), expected);
+    } else {
+      state_.abort_requested = true;
+      RollbackWorker(&state_);
+      EXPECT_EQ(Snapshot(root_ / "game"), before);
+    }
+    EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+  }
+}
+
 // The installed file under another spelling leaves its name only once the new file stands:
 // a write that fails (a file size limit reached) leaves it where it was, and a move of it that
 // fails (it went meanwhile) fails the run, which the rollback undoes. Caught before (slips that

@@ -1,0 +1,127 @@
+// The setup's listing of a folder: read once, then told of each name the run puts in or moves
+// out, and asked for every spelling of a game file. Each case pins a slip of its table that
+// the install tests pass over.
+#include "install/installer/listed_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/install/support/archive_builder.h"
+#include "tests/support/temp_dir.h"
+
+namespace velna::install {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ListedFolderTest : public ::testing::Test {
+ protected:
+  ListedFolderTest() { std::memset(&listed_, 0, sizeof listed_); }
+  ~ListedFolderTest() override { ForgetListing(&listed_); }
+
+  // A folder of its own holding `names`, listed afresh.
+  fs::path Folder(const std::string& tag, const std::vector<std::string>& names) {
+    const fs::path folder = dir_ / tag;
+    fs::create_directories(folder);
+    for (const std::string& n : names) testing::WriteBytes(folder / n, testing::Bytes(n));
+    ForgetListing(&listed_);
+    return folder;
+  }
+  // The spellings of `name` the listing holds, sorted; "-1" when it refuses.
+  std::vector<std::string> Spellings(const fs::path& folder, const std::string& name) {
+    char found[kMostSpellings][kSpellingSize];
+    const int count = FindSpellings(&listed_, folder.c_str(), name.c_str(), found);
+    if (count < 0) return {"-1"};
+    std::vector<std::string> names(found, found + count);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  void Made(const fs::path& folder, const std::string& name) { NoteNameMade(&listed_, (folder / name).c_str()); }
+  void Gone(const fs::path& folder, const std::string& name) { NoteNameGone(&listed_, (folder / name).c_str()); }
+
+  testsupport::TempDir dir_;
+  ListedFolder listed_;
+};
+
+using Names = std::vector<std::string>;
+
+// A name gone from the folder leaves its place to the names behind it in the table: each of
+// three spellings taken out in turn, the other two are still found. Caught before (a slip that
+// passed every install test): a gone place freed, so a later spelling was not found.
+TEST_F(ListedFolderTest, AGoneSpellingKeepsTheOthersFound) {
+  const Names spellings = {"notes.txt", "NOTES.TXT", "Notes.txt."};
+  for (const std::string& gone : spellings) {
+    SCOPED_TRACE(gone);
+    const fs::path folder = Folder("gone " + gone, spellings);
+    ASSERT_EQ(Spellings(folder, "notes.txt").size(), 3u);
+    Gone(folder, gone);
+    Names left;
+    for (const std::string& n : spellings)
+      if (n != gone) left.push_back(n);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(Spellings(folder, "nOtEs.TxT"), left);
+  }
+}
+
+// The table grows while a gone name is in it: only the names the folder holds are carried.
+// Caught before (a slip): a gone place carried into the larger table, read as a name (SEGV).
+TEST_F(ListedFolderTest, ATableThatGrowsAfterANameWentCarriesOnlyTheNamesHeld) {
+  const fs::path folder = Folder("grows", {"mapchips.bmp", "Mapchips.bmp", "town.map"});
+  ASSERT_EQ(Spellings(folder, "MAPCHIPS.BMP"), (Names{"Mapchips.bmp", "mapchips.bmp"}));
+  Gone(folder, "mapchips.bmp");
+  for (int i = 0; i < 500; ++i) Made(folder, "file" + std::to_string(i) + ".dat");
+  EXPECT_EQ(Spellings(folder, "mapchips.bmp"), Names{"Mapchips.bmp"});
+  EXPECT_EQ(Spellings(folder, "TOWN.MAP"), Names{"town.map"});
+  for (int i = 0; i < 500; i += 37) EXPECT_EQ(Spellings(folder, "FILE" + std::to_string(i) + ".DAT").size(), 1u) << i;
+}
+
+// A folder of many names: every one found, each at once; the table never fills. Caught before
+// (a slip: a table that never grew): a search without end, seen only at a test's time bound.
+TEST_F(ListedFolderTest, EveryNameOfAFolderOfManyIsFound) {
+  Names names;
+  for (int i = 0; i < 300; ++i) names.push_back("f" + std::to_string(i));
+  const fs::path folder = Folder("many", names);
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(Spellings(folder, "F" + std::to_string(i)), Names{"f" + std::to_string(i)});
+  for (int i = 0; i < 300; ++i) Made(folder, "g" + std::to_string(i));
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(Spellings(folder, "G" + std::to_string(i)), Names{"g" + std::to_string(i)});
+  EXPECT_EQ(Spellings(folder, "h1"), Names{});
+}
+
+// Eight spellings of one name are taken together; a ninth makes the folder one the setup does
+// not write to, told at once. Caught before (a slip): the ninth written past the eight places.
+TEST_F(ListedFolderTest, MoreThanEightSpellingsAreRefused) {
+  const Names eight = {"a.txt", "A.txt", "a.TXT", "A.TXT", "a.txt.", "A.txt.", "a.txt ", "A.txt "};
+  EXPECT_EQ(Spellings(Folder("eight", eight), "a.txt"), [&] {
+    Names sorted = eight;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+  }());
+  Names nine = eight;
+  nine.push_back("a.Txt");
+  EXPECT_EQ(Spellings(Folder("nine", nine), "a.txt"), Names{"-1"});
+  // Eight and one the run puts in.
+  const fs::path folder = Folder("eight and one", eight);
+  ASSERT_EQ(Spellings(folder, "a.txt").size(), 8u);
+  Made(folder, "a.Txt");
+  EXPECT_EQ(Spellings(folder, "a.txt"), Names{"-1"});
+}
+
+// A name the run puts in is found as the folder's from then on, in the folder listed, and
+// a name of another folder changes nothing.
+TEST_F(ListedFolderTest, ANameTheRunPutsInIsFound) {
+  const fs::path folder = Folder("put", {"a.txt"});
+  ASSERT_EQ(Spellings(folder, "B.TXT"), Names{});
+  Made(folder, "b.txt");
+  Made(dir_ / "elsewhere", "a.TXT");
+  Made(folder / "sub", "a.TXT");
+  EXPECT_EQ(Spellings(folder, "B.TXT"), Names{"b.txt"});
+  EXPECT_EQ(Spellings(folder, "A.TXT"), Names{"a.txt"});
+}
+
+}  // namespace
+}  // namespace velna::install
