@@ -132,7 +132,10 @@ bool PutInPlace(InstallerState* state, const char* target, uint64_t made, Extrac
 
 // The file the target replaces under another spelling leaves its name for the backup planned
 // for it: linked there first, so that a kill between the two leaves two names of the old file.
-bool MoveAside(const Placement& p, const char* sys_other) {
+// A name that is the new file itself (`made`: the volume took the two names for one entry) stays
+// with it: moved, it would take the file just written.
+bool MoveAside(const Placement& p, const char* sys_other, uint64_t made = 0) {
+  if (made != 0 && IdentityAt(sys_other) == made) return true;
   if (KernelLink(sys_other, p.sys_backup) == 0) return unlink(sys_other) == 0;
   return errno != EEXIST && rename(sys_other, p.sys_backup) == 0;
 }
@@ -272,7 +275,7 @@ int64_t ExtractEntryToFile(InstallerState* state, const char* target, ExtractRec
     write_failed = true;
   // Past the rename a failure leaves the new file to the rollback, which the caller starts.
   for (int i = 0; i < moving && !archive_failed && !write_failed; ++i) {
-    if (MoveAside(moved[i], sys_others[i])) continue;
+    if (MoveAside(moved[i], sys_others[i], made)) continue;
     if (state->messages_enabled) ShowInstallFileError(state, moved_names[i]);
     return kNotWritten;
   }

@@ -176,8 +176,10 @@ int RollbackSourceFiles(InstallerState* state, bool folders_only, bool killed = 
                IdentityAt(backup) == r.old && (now == 0 || now == r.made || now == r.old)) {
       RestoreReplacedFile(backup, sys);
     } else {
-      // Not put back, nor the old file still in place: the game stays half updated.
-      mixed |= now != r.old;
+      // Not put back, nor the old file still in place: the game stays half updated. (A name
+      // that holds what the run made is the target's own on a volume that took the two names
+      // for one entry: undone with the target.)
+      mixed |= now != r.old && now != r.made;
     }
   }
   // What a power loss cut from the list's end may still have made.

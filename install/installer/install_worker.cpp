@@ -140,17 +140,19 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
     // The installed files the game takes for this one under other spellings are the files it
     // replaces: asked about (the very name if it stands, else the first the folder lists), and
     // all gone once the new one stands under the name it ships.
-    char others[kMostSpellings][kPathSize];
+    // A spelling the volume itself takes for the target (exFAT, a casefolded folder) is the
+    // target: asked about under the name its folder lists.
+    char others[kMostSpellings][kPathSize], same[kPathSize] = "";
     int other_count = 0;
     if (!is_folder) {
       ReportFileName(state, entry.name + kSourcePrefixLength);
-      other_count = FindOtherSpellings(listed, target, others);
+      other_count = FindOtherSpellings(listed, target, others, same);
       if (other_count < 0) {
         ShowInstallFileError(state, target);
         return 0;
       }
       ArchiveEntryInfo existing;
-      CopyBounded(kPathSize, existing.name, target);
+      CopyBounded(kPathSize, existing.name, same[0] != '\0' ? same : target);
       bool exists = GetExistingFileInfo(&existing) != 0;
       for (int i = 0; !exists && i < other_count; ++i) {
         CopyBounded(kPathSize, existing.name, others[i]);
@@ -190,6 +192,7 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
     char sys[kSystemPathSize];
     for (int i = 0; i < other_count && !state->extract_deferred; ++i)
       if (ToSystemPath(others[i], sys, sizeof sys)) NoteNameGone(listed, sys);
+    if (same[0] != '\0' && !state->extract_deferred && ToSystemPath(same, sys, sizeof sys)) NoteNameGone(listed, sys);
     if (ToSystemPath(target, sys, sizeof sys)) NoteNameMade(listed, sys);
   }
   return 1;

@@ -39,6 +39,15 @@ int NoteSameFolder(void* user, int folder, const char* name, bool) {
   return 1;
 }
 
+// Whether two names differ in the case of ASCII letters alone: every volume that takes names
+// without regard to case takes these for one (a file system's own folding may do more, and
+// its inode numbers say so where they are kept for a file whatever its spelling).
+bool SameButCase(const char* a, const char* b) {
+  for (; *a != '\0' && fs::FoldedAscii(*a) == fs::FoldedAscii(*b); ++a, ++b) {
+  }
+  return *a == '\0' && *b == '\0';
+}
+
 // Puts `name` in place of the part [from, to) of `sys`; false when the path would not fit.
 bool ReplacePart(char* sys, size_t size, char* from, char* to, const char* name, size_t length) {
   if (strlen(sys) - static_cast<size_t>(to - from) + length >= size) return false;
@@ -49,7 +58,8 @@ bool ReplacePart(char* sys, size_t size, char* from, char* to, const char* name,
 
 }  // namespace
 
-int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize]) {
+int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize], char* same) {
+  if (same != nullptr) same[0] = '\0';
   char sys[kSystemPathSize];
   if (!ToSystemPath(target, sys, sizeof sys)) return -1;
   char* slash = strrchr(sys, '/');
@@ -60,6 +70,12 @@ int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[
   *slash = '\0';
   const int count = FindSpellings(listed, slash == sys ? "/" : sys, name, found);
   *slash = '/';
+  // The target's name stands though the folder does not list it: the volume finds it under one
+  // of the spellings it lists.
+  bool listed_as_shipped = false;
+  for (int i = 0; i < count; ++i) listed_as_shipped |= strcmp(found[i], name) == 0;
+  struct stat own;
+  const bool folded = count > 0 && !listed_as_shipped && KernelLinkStat(sys, &own) == 0;
   int kept = 0;
   for (int i = 0; i < count; ++i) {
     struct stat facts;
@@ -67,6 +83,10 @@ int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[
       continue;
     strcpy(slash + 1, found[i]);
     if (KernelLinkStat(sys, &facts) != 0) continue;
+    if (folded && ((facts.st_dev == own.st_dev && facts.st_ino == own.st_ino) || SameButCase(found[i], name))) {
+      if (same != nullptr && !FromSystemPath(sys, same)) same[0] = '\0';
+      continue;
+    }
     if (!FromSystemPath(sys, others[kept])) return -1;
     ++kept;
   }

@@ -11,7 +11,14 @@ namespace velna::install {
 // be read or holds more than kMostSpellings of the name. A setup replaces each such file (or
 // folder) as it replaces one of the very name: one left beside the new one could stay the one
 // the game opens.
-int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize]);
+// A name the volume itself takes for the target's very entry (a volume that takes names without
+// regard to case, exFAT or a casefolded folder: the target's name stands though the folder lists
+// it only under another spelling, and the file system gives both one inode, or the two differ
+// only in letter case) is no other file: it is the target, replaced as the target is, never moved
+// aside after it (which would take the new file); its spelling goes to `same` (kPathSize, empty
+// for none) when asked for.
+int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize],
+                       char* same = nullptr);
 
 // Each name on the way from the folder `base` to `target` (both Windows form, kPathSize) takes
 // the form the game keeps it in (fs::KeptName: no blanks or dots at its end), and each folder on

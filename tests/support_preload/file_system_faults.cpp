@@ -28,8 +28,22 @@
 //   the call that follows the exclusive create of a file beside a target.
 // VELNA_FAULT_KILL_UNLINK=<name>  A kill -9 right after the file of that name goes from a run
 //   folder ("_qb" and six characters), through unlinkat.
+// VELNA_FAULT_NO_MODES=<folder>  A file system mounted at the folder that keeps no modes (exFAT
+//   through FUSE): every file and folder it holds shows 0777, and a mode set through the stub's
+//   calls is taken and never kept.
+// VELNA_FAULT_FOREIGN=<path>  The file at the path shows another user as its owner, as one
+//   another user put there would.
+// VELNA_FAULT_KILL_RENAMED=<name>  A kill -9 right after a file of a run folder ("_qb" and six
+//   characters) takes that name through renameat: "_qbdone", the install just marked whole.
 // VELNA_FAULT_NO_LINKS=<folder>  A file system mounted at the folder that has no hard links
 //   (vfat, exFAT: a USB stick): a link made there ends -1 with EPERM, as it does on those.
+// VELNA_FAULT_FOLDED=<folder>  A file system mounted at the folder that takes names without
+//   regard to letter case (exFAT, vfat, a casefolded folder, a share): below it, every name the
+//   stub gives the kernel (through syscall()) is the entry that stands under any spelling of it
+//   (ASCII letters either case), so two spellings are one entry with one inode; a name made new
+//   keeps its spelling, and a rename over an entry of another spelling replaces it and leaves the
+//   new spelling, as exFAT does. Listings show the names as made. With VELNA_FAULT_NO_LINKS on the
+//   same folder it is an exFAT volume.
 // VELNA_FAULT_GATE=<rmdir|mkdir|rmdir-made>|<fifo>  A slow disk, or a tracer's delay, at the
 //   moment the test chooses: at the first rmdir (or mkdir) of a run folder ("_qb" and six
 //   characters) the call waits. It writes a byte to <fifo> (which the test holds open to
@@ -48,6 +62,7 @@
 //   renamed over <path>.
 // VELNA_FAULT_NO_MFD_EXEC=1  A kernel older than the flag MFD_EXEC (before 6.3): memfd_create
 //   with it ends -1 with EINVAL. VELNA_FAULT_RECORD gets "memfd_create <flags>" (hex) per call.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -57,6 +72,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <strings.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -172,6 +188,83 @@ void GateAt(const char* call, const char* path) {
   RealSyscall(SYS_close, wait, 0, 0, 0, 0, 0);
 }
 
+// VELNA_FAULT_FOLDED: the entry `name` finds in the folder `dir`, under any letter case, into
+// `out` (the name itself when one stands so or none does).
+void FoldedName(const char* dir, const char* name, size_t length, char* out) {
+  memcpy(out, name, length);
+  out[length] = '\0';
+  char path[8192];
+  struct stat facts;
+  snprintf(path, sizeof path, "%s/%s", dir, out);
+  if (RealSyscall(SYS_lstat, reinterpret_cast<long>(path), reinterpret_cast<long>(&facts), 0, 0, 0, 0) == 0) return;
+  DIR* listing = opendir(dir);
+  if (listing == nullptr) return;
+  for (const dirent* e; (e = readdir(listing)) != nullptr;) {
+    if (strlen(e->d_name) == length && strncasecmp(e->d_name, name, length) == 0) {
+      memcpy(out, e->d_name, length);
+      break;
+    }
+  }
+  closedir(listing);
+}
+
+// The path (relative to the folder open as `dirfd` unless absolute) as the folded file system
+// takes it, into `out`: each name below the folder the entry it finds. Null when the path lies
+// elsewhere (or is none).
+const char* Folded(long dirfd, const char* path, char* out, size_t size) {
+  const char* folder = getenv("VELNA_FAULT_FOLDED");
+  if (folder == nullptr || path == nullptr || path[0] == '\0') return nullptr;
+  char whole[8192];
+  if (path[0] == '/') {
+    snprintf(whole, sizeof whole, "%s", path);
+  } else {
+    char dir[4096] = ".";
+    if (static_cast<int>(dirfd) != AT_FDCWD) FdPath(static_cast<int>(dirfd), dir, sizeof dir);
+    snprintf(whole, sizeof whole, "%s/%s", dir, path);
+  }
+  if (!Below(whole, folder) || strlen(whole) >= size) return nullptr;
+  size_t at = strlen(folder);
+  memcpy(out, whole, at);
+  out[at] = '\0';
+  for (const char* part = whole + at; *part == '/';) {
+    const char* end = strchr(part + 1, '/');
+    const size_t length = end != nullptr ? static_cast<size_t>(end - part - 1) : strlen(part + 1);
+    char name[256];
+    if (length == 0 || length >= sizeof name) return nullptr;
+    FoldedName(out, part + 1, length, name);
+    out[at++] = '/';
+    memcpy(out + at, name, length + 1);
+    at += length;
+    if (end == nullptr) break;
+    part = end;
+  }
+  return out;
+}
+
+// VELNA_FAULT_NO_MODES and VELNA_FAULT_FOREIGN: the facts shown of `path`.
+void ShowFacts(const char* path, unsigned* mode, unsigned* owner) {
+  const char* modeless = getenv("VELNA_FAULT_NO_MODES");
+  const char* foreign = getenv("VELNA_FAULT_FOREIGN");
+  if (path == nullptr) return;
+  if (modeless != nullptr && Below(path, modeless)) *mode = (*mode & S_IFMT) | 0777;
+  if (foreign != nullptr && strcmp(path, foreign) == 0) *owner += 1;
+}
+
+// The path a call that takes a folder and a name (or a descriptor alone) looks at.
+void PathAt(long dirfd, const char* name, bool empty_path, char* out, size_t size) {
+  if (name != nullptr && name[0] == '/') {
+    snprintf(out, size, "%s", name);
+    return;
+  }
+  char dir[4096] = ".";
+  if (static_cast<int>(dirfd) != AT_FDCWD) FdPath(static_cast<int>(dirfd), dir, sizeof dir);
+  if (empty_path && (name == nullptr || name[0] == '\0')) {
+    snprintf(out, size, "%s", dir);
+  } else {
+    snprintf(out, size, "%s/%s", dir, name);
+  }
+}
+
 bool IsSettingsTemporary(const char* path) {
   const size_t length = strlen(path);
   return length > 11 && strncasecmp(path + length - 11, ".ini.", 5) == 0;
@@ -267,22 +360,52 @@ long syscall(long number, ...) {
   va_end(args);
   if (number == SYS_syncfs || number == SYS_fsync)
     return Flush(number == SYS_syncfs ? "syncfs" : "fsync", static_cast<int>(a[0]), number);
+  // A folded file system: each path given to the kernel names the entry that stands.
+  char first[4096], second[4096];
+  const auto fold = [&](int dirfd_at, int path_at, char* out) {
+    const long dirfd = dirfd_at < 0 ? AT_FDCWD : a[dirfd_at];
+    if (Folded(dirfd, reinterpret_cast<const char*>(a[path_at]), out, 4096) == nullptr) return false;
+    a[path_at] = reinterpret_cast<long>(out);
+    if (dirfd_at >= 0) a[dirfd_at] = AT_FDCWD;
+    return true;
+  };
+  switch (number) {
+    case SYS_open: case SYS_stat: case SYS_lstat: case SYS_access: case SYS_mkdir: case SYS_rmdir:
+    case SYS_unlink: case SYS_readlink: case SYS_statfs:
+      fold(-1, 0, first);
+      break;
+    case SYS_openat: case SYS_statx: case SYS_unlinkat: case SYS_newfstatat: case SYS_utimensat:
+      fold(0, 1, first);
+      break;
+    case SYS_link:
+      fold(-1, 0, first);
+      fold(-1, 1, second);
+      break;
+    case SYS_rename: case SYS_renameat: case SYS_renameat2: {
+      const bool at = number != SYS_rename;
+      const char* literal = reinterpret_cast<const char*>(a[at ? 3 : 1]);
+      char given[4096];
+      if (at && literal[0] != '/') {
+        FdPath(static_cast<int>(a[2]), given, sizeof given);
+        snprintf(given + strlen(given), sizeof given - strlen(given), "/%s", literal);
+      } else {
+        snprintf(given, sizeof given, "%s", literal);
+      }
+      at ? fold(0, 1, first) : fold(-1, 0, first);
+      if (!(at ? fold(2, 3, second) : fold(-1, 1, second))) break;
+      // Over an entry of another spelling: it is replaced, and the name takes the new spelling.
+      const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+      if (r != 0 || strcmp(second, given) == 0) return r;
+      return RealSyscall(SYS_rename, reinterpret_cast<long>(second), reinterpret_cast<long>(given), 0, 0, 0, 0);
+    }
+    default:
+      break;
+  }
   // The stub makes these calls through syscall() (build_tools/stub_libc.c): each goes where the
   // C library's call of its name goes.
   if (number == SYS_open) NoteOpen(reinterpret_cast<const char*>(a[0]));
   if (number == SYS_rename) Sweep(reinterpret_cast<const char*>(a[0]));
   if (number == SYS_unlink) SwapAt(reinterpret_cast<const char*>(a[0]));
-  if (number == SYS_fstat) {
-    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
-    if (r == 0) MarkDevice(static_cast<int>(a[0]), &reinterpret_cast<struct stat*>(a[1])->st_dev);
-    return r;
-  }
-  if (number == SYS_stat || number == SYS_lstat) {
-    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
-    if (r == 0)
-      MarkPathDevice(reinterpret_cast<const char*>(a[0]), &reinterpret_cast<struct stat*>(a[1])->st_dev);
-    return r;
-  }
   if ((number == SYS_write && OnFullDisk(static_cast<int>(a[0]))) ||
       (number == SYS_fork && getenv("VELNA_FAULT_NO_FORK") != nullptr)) {
     errno = number == SYS_write ? ENOSPC : EAGAIN;
@@ -318,6 +441,15 @@ long syscall(long number, ...) {
     if (r == 0 && name != nullptr && strncmp(name, "/_qb", 4) == 0 && strlen(name) == 10) raise(SIGKILL);
     return r;
   }
+  if (number == SYS_renameat && getenv("VELNA_FAULT_KILL_RENAMED") != nullptr &&
+      strcmp(reinterpret_cast<const char*>(a[3]), getenv("VELNA_FAULT_KILL_RENAMED")) == 0) {
+    char path[4096];
+    FdPath(static_cast<int>(a[2]), path, sizeof path);
+    const char* name = strrchr(path, '/');
+    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    if (r == 0 && name != nullptr && strncmp(name, "/_qb", 4) == 0 && strlen(name) == 10) raise(SIGKILL);
+    return r;
+  }
   if (number == SYS_statx && (a[2] & AT_EMPTY_PATH) != 0 && getenv("VELNA_FAULT_KILL_STATX")) {
     char path[4096];
     FdPath(static_cast<int>(a[0]), path, sizeof path);
@@ -326,6 +458,45 @@ long syscall(long number, ...) {
     if (name != nullptr && strncmp(name, "/_qb", 4) == 0 && strchr(name + 4, '_') != nullptr &&
         ++seen == atol(getenv("VELNA_FAULT_KILL_STATX")))
       raise(SIGKILL);
+  }
+  if (number == SYS_fstat || number == SYS_stat || number == SYS_lstat || number == SYS_newfstatat ||
+      number == SYS_statx) {
+    const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
+    if (r != 0) return r;
+    char path[8192];
+    if (number == SYS_fstat) {
+      MarkDevice(static_cast<int>(a[0]), &reinterpret_cast<struct stat*>(a[1])->st_dev);
+      PathAt(a[0], nullptr, true, path, sizeof path);
+    } else if (number == SYS_stat || number == SYS_lstat) {
+      MarkPathDevice(reinterpret_cast<const char*>(a[0]), &reinterpret_cast<struct stat*>(a[1])->st_dev);
+      snprintf(path, sizeof path, "%s", reinterpret_cast<const char*>(a[0]));
+    } else {
+      PathAt(a[0], reinterpret_cast<const char*>(a[1]), (a[number == SYS_statx ? 2 : 3] & AT_EMPTY_PATH) != 0, path,
+             sizeof path);
+    }
+    if (number == SYS_statx) {
+      struct statx* facts = reinterpret_cast<struct statx*>(a[4]);
+      unsigned mode = facts->stx_mode, owner = facts->stx_uid;
+      ShowFacts(path, &mode, &owner);
+      facts->stx_mode = static_cast<__u16>(mode);
+      facts->stx_uid = owner;
+    } else {
+      struct stat* facts = reinterpret_cast<struct stat*>(a[number == SYS_newfstatat ? 2 : 1]);
+      unsigned mode = facts->st_mode, owner = facts->st_uid;
+      ShowFacts(path, &mode, &owner);
+      facts->st_mode = mode;
+      facts->st_uid = owner;
+    }
+    return r;
+  }
+  if ((number == SYS_fchmod || number == SYS_chmod) && getenv("VELNA_FAULT_NO_MODES") != nullptr) {
+    char path[8192];
+    if (number == SYS_fchmod) {
+      PathAt(a[0], nullptr, true, path, sizeof path);
+    } else {
+      snprintf(path, sizeof path, "%s", reinterpret_cast<const char*>(a[0]));
+    }
+    if (Below(path, getenv("VELNA_FAULT_NO_MODES"))) return 0;
   }
   return RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }

@@ -195,6 +195,36 @@ TEST_F(ForeignNames, ANameThatNoLongerHoldsWhatTheRunMadeIsLeftAlone) {
   }
 }
 
+// Another spelling that the file system takes for the target's very entry (here the same path
+// through "."; on exFAT or a casefolded folder two spellings) is never moved aside once the new
+// file stands: that would take the file just written. The undo is whole and says so. Caught
+// before: the new file's only name went with the "other" file, kept aside where the commit left
+// it, and an undo called the game half updated.
+TEST_F(ForeignNames, ANameThatIsTheNewFileItselfIsNeverMovedAside) {
+  for (const bool finished : {true, false}) {
+    SCOPED_TRACE(finished ? "finished" : "undone");
+    Afresh();
+    SetUp();
+    OpenSetup();
+    const fs::path target = game_ / "Mapchips.bmp";
+    testing::WriteBytes(target, Bytes("v1 sheet"));
+    const auto before = GameFolder();
+    char others[1][kPathSize];
+    std::strcpy(others[0], (Win(game_) + "\\.\\Mapchips.bmp").c_str());
+    ASSERT_EQ(ExtractEntryToFile(&state_, Win(target).c_str(), ExtractRecord::All, nullptr, others, 1), 3)
+        << ::testing::PrintToString(errors_);
+    EXPECT_EQ(testing::ReadBytes(target), kNew);
+    if (finished) {
+      InstallLogDiscardBackups(&state_);
+      EXPECT_EQ(GameFolder(), (std::map<std::string, std::vector<uint8_t>>{{"Mapchips.bmp", kNew}}));
+    } else {
+      EXPECT_EQ(RollbackWorker(&state_), 0) << "whole";
+      EXPECT_EQ(GameFolder(), before);
+    }
+    EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+  }
+}
+
 // An extraction that fails at any step leaves the player's file as it was and no "_qb" name:
 // an entry header the reader refuses, a log whose list cannot be written, and a target whose
 // name is too long for the list while its temporary file's name fits.

@@ -3,6 +3,8 @@
 // the install tests pass over.
 #include "install/installer/listed_folder.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "install/installer/other_spelling.h"
 #include "tests/install/support/archive_builder.h"
+#include "tests/install/support/win_paths.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::install {
@@ -121,6 +125,60 @@ TEST_F(ListedFolderTest, ANameTheRunPutsInIsFound) {
   Made(folder / "sub", "a.TXT");
   EXPECT_EQ(Spellings(folder, "B.TXT"), Names{"b.txt"});
   EXPECT_EQ(Spellings(folder, "A.TXT"), Names{"a.txt"});
+}
+
+// Whether an installed spelling of the shipped name is another file or the target's very entry
+// is the file system's to say: a name the folder does not list but the volume opens is one of
+// those it lists (where it keeps one inode for both spellings, or the two differ only in case,
+// as every volume that folds case folds them; exFAT through FUSE numbers each spelling looked up
+// as an inode of its own). Two names the folder lists are two entries, one inode or not. The
+// volume's own answer is made here by a name put in the folder after it was listed.
+TEST_F(ListedFolderTest, AnotherSpellingIsTheTargetWhereTheVolumeOpensOneForTheOther) {
+  enum class Shipped { Missing, Linked, Another };  // the shipped name, unlisted
+  const struct {
+    const char* what;
+    Names listed;
+    const char* shipped;
+    Shipped stands;
+    Names others;
+    const char* same;
+  } cases[] = {
+      {"a volume that keeps case apart", {"mapchips.bmp"}, "Mapchips.bmp", Shipped::Missing, {"mapchips.bmp"}, ""},
+      {"one inode for two spellings (exFAT, a casefolded folder)", {"mapchips.bmp"}, "Mapchips.bmp", Shipped::Linked, {},
+       "mapchips.bmp"},
+      {"an inode for each spelling, the case alone differing (exFAT through FUSE)", {"NOTES.TXT"}, "notes.txt",
+       Shipped::Another, {}, "NOTES.TXT"},
+      {"a dot at the end dropped by the volume, one inode", {"notes.txt."}, "notes.txt", Shipped::Linked, {},
+       "notes.txt."},
+      {"a dot at the end and another inode: two files", {"notes.txt."}, "notes.txt", Shipped::Another,
+       {"notes.txt."}, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = Folder("same" + std::to_string(++n), c.listed);
+    // Read now, before the volume's own answer stands.
+    ASSERT_EQ(Spellings(folder, c.shipped).size(), c.listed.size());
+    if (c.stands == Shipped::Linked) {
+      ASSERT_EQ(::link((folder / c.listed[0]).c_str(), (folder / c.shipped).c_str()), 0);
+    } else if (c.stands == Shipped::Another) {
+      testing::WriteBytes(folder / c.shipped, testing::Bytes("another"));
+    }
+    char others[kMostSpellings][kPathSize], same[kPathSize];
+    const int count = FindOtherSpellings(&listed_, testing::Win(folder / c.shipped).c_str(), others, same);
+    Names found(others, others + std::max(count, 0)), expected;
+    for (const std::string& o : c.others) expected.push_back(testing::Win(folder / o));
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(std::string(same), c.same[0] != '\0' ? testing::Win(folder / c.same) : "");
+  }
+  // Two names the folder lists, one inode: two entries of a volume that keeps case apart.
+  const fs::path folder = Folder("two listed", {"a.txt"});
+  ASSERT_EQ(::link((folder / "a.txt").c_str(), (folder / "A.TXT").c_str()), 0);
+  ForgetListing(&listed_);
+  char others[kMostSpellings][kPathSize], same[kPathSize];
+  ASSERT_EQ(FindOtherSpellings(&listed_, testing::Win(folder / "a.txt").c_str(), others, same), 1);
+  EXPECT_EQ(std::string(others[0]), testing::Win(folder / "A.TXT"));
+  EXPECT_EQ(std::string(same), "");
 }
 
 }  // namespace
