@@ -76,12 +76,40 @@ int OpenForWrite(const char* path, bool empty, unsigned mode) {
   return open(sys, flags, static_cast<mode_t>(mode));
 }
 
+bool OthersMayWrite(int fd, const struct stat& st) {
+  if ((st.st_mode & 022) == 0) return false;
+  // A volume without modes refuses the change (EPERM) or takes it and keeps none.
+  if (KernelChangeMode(fd, st.st_mode & 07755) != 0) return errno != EPERM;
+  struct stat now;
+  const bool kept = fstat(fd, &now) != 0 || (now.st_mode & 022) == 0;
+  if (kept) KernelChangeMode(fd, st.st_mode & 07777);
+  return kept;
+}
+
+namespace {
+
+// Whether the folder that holds `sys_path` is the user's.
+bool InOwnFolder(const char* sys_path) {
+  char folder[kSystemPathSize];
+  CopyBounded(sizeof folder, folder, sys_path);
+  char* slash = strrchr(folder, '/');
+  if (slash == nullptr) return false;
+  slash[slash == folder ? 1 : 0] = '\0';
+  const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat st;
+  const bool own = fd >= 0 && fstat(fd, &st) == 0 && st.st_uid == KernelOwnUser();
+  CloseFile(fd);
+  return own;
+}
+
+}  // namespace
+
 int OpenRegularOrSetAside(const char* sys_path, int flags, bool own) {
   const int fd = open(sys_path, flags | O_CLOEXEC | O_NONBLOCK | (own ? O_NOFOLLOW : 0));
   struct stat st;
   if (fd < 0 && errno != ELOOP) return -1;
   if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-      (!own || (st.st_uid == KernelOwnUser() && (st.st_mode & 022) == 0)))
+      (!own || (st.st_uid == KernelOwnUser() && !OthersMayWrite(fd, st) && InOwnFolder(sys_path))))
     return fd;
   CloseFile(fd);
   // Said, never read.

@@ -1,6 +1,7 @@
 #pragma once
 #include <stddef.h>
 #include <stdint.h>
+#include <sys/stat.h>
 #include <time.h>
 
 namespace velna::install {
@@ -34,9 +35,15 @@ int OpenForWrite(const char* path, bool empty, unsigned mode = 0644);
 // Opens a file to read (`flags` O_RDONLY or O_RDWR) without ever waiting (a FIFO), keeping it
 // only when it is a regular file. With `own` (the installer's state: its index, registry
 // stand-in, scheduled renames, run logs and lists) it is never reached through a link, and is
-// kept only when it is the user's own and no one else may write it. A file not kept is set
-// aside unread (said on standard error) and counts as missing (ENOENT). The descriptor or -1.
+// kept only when it is the user's own and no one else may write it (OthersMayWrite), in a
+// folder of the user's. A file not kept is set aside unread (said on standard error) and counts
+// as missing (ENOENT). The descriptor or -1.
 int OpenRegularOrSetAside(const char* sys_path, int flags, bool own);
+// Whether the mode of the user's own file or folder open as `fd` (its facts `st`) lets others
+// write it. A volume that keeps no modes (exFAT, vfat: every entry shows 0777, and a mode set
+// never stays) says nothing by them: there the answer is no. Told by setting the mode without
+// the group's and others' writing, which is then put back as it was.
+bool OthersMayWrite(int fd, const struct stat& st);
 // Whether a system path is "/proc/self/fd/N": the system's name of a descriptor this process
 // holds (a setup whose own name has no Windows form is read so), not a link someone put there.
 bool IsHeldDescriptorPath(const char* sys_path);

@@ -60,6 +60,15 @@ int ReadValue(const char* section, const char* key, const char* file, char* buf,
 
 }  // namespace
 
+int IniReadable(const char* file) {
+  char sys[kSystemPathSize];
+  IniText text;
+  bool missing = false;
+  if (!IniSystemPath(file, sys) || !IniLoad(sys, &text, &missing)) return 0;
+  IniFree(&text);
+  return missing ? 0 : 1;
+}
+
 int IniKeyExists(const char* section, const char* key, const char* file) {
   char value[2];
   return ReadValue(section, key, file, value, sizeof value);

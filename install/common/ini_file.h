@@ -13,6 +13,8 @@ namespace velna::install {
 // read back and removed within the run, is written over in place and does not wait.
 enum class IniSync { Durable, Scratch };
 
+// 1 when the file can be read as an INI file: there, and not set aside (OpenRegularOrSetAside).
+int IniReadable(const char* file);
 int IniKeyExists(const char* section, const char* key, const char* file);
 // Reads a present key into `buf`; a missing key gives the default when one is passed (the
 // result is then `buf`), else leaves `buf` untouched and gives none. None without a buffer.

@@ -50,9 +50,11 @@ int WriteEndInstallInfo(InstallerState* state) {
   return StoreSet(state, kRunOnceKey, state->title, command, true);
 }
 
-void ReadPackageNames(InstallerState* state, const char* file) {
+int ReadPackageNames(InstallerState* state, const char* file) {
+  if (!IniReadable(file)) return 0;
   IniReadString("General", "Title", "", state->title, kPathSize, file);
   state->language = IniReadInt("General", "Language", 0, file);
+  return 1;
 }
 
 void EndInstallProc(InstallerState* state, const char* end_install_file) {

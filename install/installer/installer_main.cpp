@@ -131,7 +131,17 @@ int Install(Wizard* w, const char* rest) {
     }
     return -1;
   }
-  ReadPackageNames(state, state->info_file);
+  // Its own copy of the install information unreadable (set aside, say): no game is installed
+  // untitled into a folder nobody chose.
+  if (!ReadPackageNames(state, state->info_file)) {
+    char text[2 * kSystemPathSize];
+    FormatWithPath(WizardTextOf(state, WizardText::InfoNotRead), state->info_file, text);
+    ArchiveClose(state->reader);
+    state->reader = nullptr;
+    CleanupInstaller(state);
+    UiTell(w->ui, "error", w->caption, text);
+    return -1;
+  }
   UpdateCaption(w);
   if (state->undone[0] != '\0') WarnWithPath(state, EngineText::RunUndone, state->undone);
   if (state->half_updated[0] != '\0')
@@ -159,8 +169,7 @@ int AfterRestart(Wizard* w, const char* line, const char* rest) {
   LinePath(rest, file);
   GetWindowsFolder(state->variables[kWinDir]);
   if (!IsWindowsNT()) DeleteWininitBak(state);
-  if (FileExists(file)) {
-    ReadPackageNames(state, file);
+  if (FileExists(file) && ReadPackageNames(state, file)) {
     UpdateCaption(w);
     UiNote(w->ui, "finishing", EngineTextOf(state, EngineText::Finishing));
     WizardWait(w, 1000);
@@ -179,11 +188,10 @@ int AfterRestart(Wizard* w, const char* line, const char* rest) {
 int Completion(Wizard* w, const char* rest) {
   InstallerState* state = w->state;
   LinePath(rest, state->end_install_file);
-  if (!FileExists(state->end_install_file)) {
+  if (!FileExists(state->end_install_file) || !ReadPackageNames(state, state->end_install_file)) {
     UiTell(w->ui, "error", w->caption, WizardTextOf(state, WizardText::NoEndInstallFile));
     return -1;
   }
-  ReadPackageNames(state, state->end_install_file);
   UpdateCaption(w);
   w->completion_mode = true;
   ShowCompletion(w);

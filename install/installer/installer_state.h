@@ -27,7 +27,7 @@ enum InstallVariable {
 struct ReplaceQueryRequest;
 
 // Room for the installer's texts, inflated (InstallerText).
-constexpr size_t kTextsRoom = 6656;
+constexpr size_t kTextsRoom = 6784;
 // The file systems a run keeps track of having written to; beyond them every one is flushed.
 constexpr int kWrittenFileSystems = 8;
 

@@ -123,8 +123,7 @@ int VisitRun(void* user, const char* key, const char* value) {
   // Judged and undone through the folder as it was opened: one swapped for a link meanwhile
   // loses nothing behind the link.
   run = there ? open(sys, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC) : -1;
-  if (run < 0 || fstat(run, &facts) != 0 || (facts.st_mode & 022) != 0 ||
-      facts.st_uid != KernelOwnUser()) {
+  if (run < 0 || fstat(run, &facts) != 0 || facts.st_uid != KernelOwnUser() || OthersMayWrite(run, facts)) {
     // A run folder of this installer that another may have changed (another's, open to
     // others, a link) is kept; any other entry just goes.
     if (there) goto keep;

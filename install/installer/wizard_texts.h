@@ -55,6 +55,7 @@ enum class WizardText {
   InfoNotWritten,   // %s: the run's copy of the install information
   SetupUnreadable,  // why a start fails: %s the setup file, %s the system's reason
   NameUnkept,       // %s: a folder, a name in whose path ends in a blank or holds a line break
+  InfoNotRead,      // %s: the run's copy of the install information
 };
 
 const char* WizardTextOf(const InstallerState* state, WizardText which);
