@@ -39,9 +39,8 @@ int NoteSameFolder(void* user, int folder, const char* name, bool) {
   return 1;
 }
 
-// Whether two names differ in the case of ASCII letters alone: every volume that takes names
-// without regard to case takes these for one (a file system's own folding may do more, and
-// its inode numbers say so where they are kept for a file whatever its spelling).
+// Whether two names differ in the case of ASCII letters alone: names that every volume which
+// folds case takes for one.
 bool SameButCase(const char* a, const char* b) {
   for (; *a != '\0' && fs::FoldedAscii(*a) == fs::FoldedAscii(*b); ++a, ++b) {
   }

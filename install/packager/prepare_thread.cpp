@@ -5,6 +5,7 @@
 #include "install/common/folder_walk.h"
 #include "install/common/ini_file.h"
 #include "install/common/path_utils.h"
+#include "install/common/shipped_names.h"
 #include "install/common/string_utils.h"
 #include "install/packager/builder_paths.h"
 #include "install/packager/folder_listing.h"
@@ -102,13 +103,33 @@ bool WriteGeneral(PackagerContext& ctx) {
   return true;
 }
 
-// Step 7: every listed library must be there, and export DllRegisterServer when it is to be
-// registered.
+// What of a library's destination ("{WinSysDir}\x.dll", "Lib\x.dll") the game's name rule
+// refuses: its names below the folder it begins with (a folder variable or a drive).
+NameFault DestinationFault(const std::string& destination) {
+  size_t start = 0;
+  for (size_t end; start <= destination.size(); start = end + 1) {
+    end = destination.find('\\', start);
+    if (end == std::string::npos) end = destination.size();
+    const std::string_view part(destination.data() + start, end - start);
+    const bool base = start == 0 && (part.starts_with('{') || (part.size() == 2 && part[1] == ':'));
+    const NameFault fault = base ? NameFault::None : GameNameFault(part);
+    if (fault != NameFault::None) return fault;
+  }
+  return NameFault::None;
+}
+
+// Step 7: every listed library must be there, under a name the setup can install, and export
+// DllRegisterServer when it is to be registered.
 bool WriteLibraries(PackagerContext& ctx) {
   LibraryLine line;
   for (int n = 1; ReadLibraryLine(ctx, n, line); ++n) {
     if (!FileExists(line.Path.c_str())) {
       ErrorBox(ctx, texts::LibraryMissing(ShownPath(line.Path)));
+      return false;
+    }
+    const std::string destination = LibraryDestination(line);
+    if (const NameFault fault = DestinationFault(destination); fault != NameFault::None) {
+      ErrorBox(ctx, texts::NameNotStorable(ShownPath(destination), NameFaultReason(fault)));
       return false;
     }
     if (line.Register && !HasDllRegisterServer(line.Path)) {

@@ -132,6 +132,25 @@ const RefusalRow kRows[] = {
               "Export 하지 않는 화일은 설치시 타겟 시스템에 Server로 등록할 수 없습니다." +
               kAbort;
      }},
+    // Where the setup would put it, a library's names pass the rule the folder's files pass.
+    {"a library bound for a folder whose name the game cannot hold",
+     [](PackagerFixture& f) {
+       stdfs::copy_file(VELNA_PLAIN_LIBRARY, f.prog / "plain.so");
+       f.WriteIni("[DLL files]\nDLL1=plain.so,Lib|x,1,0,0,0,0\n");
+     },
+     [](PackagerFixture&) {
+       return "'{InstallDir}\\Lib|x\\plain.so' 화일의 이름은 설치화일에 담을 수 없습니다. " + kNotHeld + kAbort;
+     }},
+    {"a library bound for a device's name",
+     [](PackagerFixture& f) {
+       stdfs::copy_file(VELNA_PLAIN_LIBRARY, f.prog / "plain.so");
+       f.WriteIni("[DLL files]\nDLL1=plain.so,{WinSysDir}\\aux,1,0,0,0,0\n");
+     },
+     [](PackagerFixture&) {
+       return "'{WinSysDir}\\aux\\plain.so' 화일의 이름은 설치화일에 담을 수 없습니다. 장치의 이름입니다. (CON, PRN, "
+              "AUX, NUL, COM1~COM9, LPT1~LPT9, 확장자가 붙어도)" +
+              kAbort;
+     }},
     {"stub missing", [](PackagerFixture& f) { f.ctx.Services.Stub = {}; },
      [](PackagerFixture&) { return "설치모듈 리소스를 찾을 수 없습니다." + kAbort; }},
     {"stub of another size",
