@@ -16,12 +16,12 @@ namespace {
 
 using N = NameFault;
 
-struct Row {
+struct NameRow {
   std::string name;
   NameFault setup, game;
 };
 
-const Row kRows[] = {
+const NameRow kNameRows[] = {
     {"town.map", N::None, N::None},
     {"notes.txt. ", N::None, N::None},  // kept as "notes.txt"
     {"...", N::None, N::None},
@@ -61,7 +61,7 @@ const Row kRows[] = {
 };
 
 TEST(ShippedNames, TheGamesRuleHoldsTheSetupsAndWhatTheGamesSystemCannotHold) {
-  for (const Row& r : kRows) {
+  for (const NameRow& r : kNameRows) {
     SCOPED_TRACE(::testing::PrintToString(r.name));
     EXPECT_EQ(SetupNameFault(r.name), r.setup);
     EXPECT_EQ(GameNameFault(r.name), r.game);
@@ -75,7 +75,7 @@ TEST(ShippedNames, TheStubRefusesWhatTheSetupsRuleRefuses) {
   InstallerState state{};
   std::strcpy(state.variables[kInstallDir], testing::Win(dir.Path()).c_str());
   char target[kPathSize];
-  for (const Row& r : kRows) {
+  for (const NameRow& r : kNameRows) {
     if (r.name.find('\\') != std::string::npos) continue;
     for (const std::string& entry : {"Src\\" + r.name, "Src\\sub\\" + r.name + "\\x.txt"}) {
       SCOPED_TRACE(::testing::PrintToString(entry));

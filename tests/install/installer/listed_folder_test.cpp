@@ -52,19 +52,19 @@ class ListedFolderTest : public ::testing::Test {
   ListedFolder listed_;
 };
 
-using Names = std::vector<std::string>;
+using NameList = std::vector<std::string>;
 
 // A name gone from the folder leaves its place to the names behind it in the table: each of
 // three spellings taken out in turn, the other two are still found. Caught before (a slip that
 // passed every install test): a gone place freed, so a later spelling was not found.
 TEST_F(ListedFolderTest, AGoneSpellingKeepsTheOthersFound) {
-  const Names spellings = {"notes.txt", "NOTES.TXT", "Notes.txt."};
+  const NameList spellings = {"notes.txt", "NOTES.TXT", "Notes.txt."};
   for (const std::string& gone : spellings) {
     SCOPED_TRACE(gone);
     const fs::path folder = Folder("gone " + gone, spellings);
     ASSERT_EQ(Spellings(folder, "notes.txt").size(), 3u);
     Gone(folder, gone);
-    Names left;
+    NameList left;
     for (const std::string& n : spellings)
       if (n != gone) left.push_back(n);
     std::sort(left.begin(), left.end());
@@ -76,55 +76,55 @@ TEST_F(ListedFolderTest, AGoneSpellingKeepsTheOthersFound) {
 // Caught before (a slip): a gone place carried into the larger table, read as a name (SEGV).
 TEST_F(ListedFolderTest, ATableThatGrowsAfterANameWentCarriesOnlyTheNamesHeld) {
   const fs::path folder = Folder("grows", {"mapchips.bmp", "Mapchips.bmp", "town.map"});
-  ASSERT_EQ(Spellings(folder, "MAPCHIPS.BMP"), (Names{"Mapchips.bmp", "mapchips.bmp"}));
+  ASSERT_EQ(Spellings(folder, "MAPCHIPS.BMP"), (NameList{"Mapchips.bmp", "mapchips.bmp"}));
   Gone(folder, "mapchips.bmp");
   for (int i = 0; i < 500; ++i) Made(folder, "file" + std::to_string(i) + ".dat");
-  EXPECT_EQ(Spellings(folder, "mapchips.bmp"), Names{"Mapchips.bmp"});
-  EXPECT_EQ(Spellings(folder, "TOWN.MAP"), Names{"town.map"});
+  EXPECT_EQ(Spellings(folder, "mapchips.bmp"), NameList{"Mapchips.bmp"});
+  EXPECT_EQ(Spellings(folder, "TOWN.MAP"), NameList{"town.map"});
   for (int i = 0; i < 500; i += 37) EXPECT_EQ(Spellings(folder, "FILE" + std::to_string(i) + ".DAT").size(), 1u) << i;
 }
 
 // A folder of many names: every one found, each at once; the table never fills. Caught before
 // (a slip: a table that never grew): a search without end, seen only at a test's time bound.
 TEST_F(ListedFolderTest, EveryNameOfAFolderOfManyIsFound) {
-  Names names;
+  NameList names;
   for (int i = 0; i < 300; ++i) names.push_back("f" + std::to_string(i));
   const fs::path folder = Folder("many", names);
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(Spellings(folder, "F" + std::to_string(i)), Names{"f" + std::to_string(i)});
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(Spellings(folder, "F" + std::to_string(i)), NameList{"f" + std::to_string(i)});
   for (int i = 0; i < 300; ++i) Made(folder, "g" + std::to_string(i));
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(Spellings(folder, "G" + std::to_string(i)), Names{"g" + std::to_string(i)});
-  EXPECT_EQ(Spellings(folder, "h1"), Names{});
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(Spellings(folder, "G" + std::to_string(i)), NameList{"g" + std::to_string(i)});
+  EXPECT_EQ(Spellings(folder, "h1"), NameList{});
 }
 
 // Eight spellings of one name are taken together; a ninth makes the folder one the setup does
 // not write to, told at once. Caught before (a slip): the ninth written past the eight places.
 TEST_F(ListedFolderTest, MoreThanEightSpellingsAreRefused) {
-  const Names eight = {"a.txt", "A.txt", "a.TXT", "A.TXT", "a.txt.", "A.txt.", "a.txt ", "A.txt "};
+  const NameList eight = {"a.txt", "A.txt", "a.TXT", "A.TXT", "a.txt.", "A.txt.", "a.txt ", "A.txt "};
   EXPECT_EQ(Spellings(Folder("eight", eight), "a.txt"), [&] {
-    Names sorted = eight;
+    NameList sorted = eight;
     std::sort(sorted.begin(), sorted.end());
     return sorted;
   }());
-  Names nine = eight;
+  NameList nine = eight;
   nine.push_back("a.Txt");
-  EXPECT_EQ(Spellings(Folder("nine", nine), "a.txt"), Names{"-1"});
+  EXPECT_EQ(Spellings(Folder("nine", nine), "a.txt"), NameList{"-1"});
   // Eight and one the run puts in.
   const fs::path folder = Folder("eight and one", eight);
   ASSERT_EQ(Spellings(folder, "a.txt").size(), 8u);
   Made(folder, "a.Txt");
-  EXPECT_EQ(Spellings(folder, "a.txt"), Names{"-1"});
+  EXPECT_EQ(Spellings(folder, "a.txt"), NameList{"-1"});
 }
 
 // A name the run puts in is found as the folder's from then on, in the folder listed, and
 // a name of another folder changes nothing.
 TEST_F(ListedFolderTest, ANameTheRunPutsInIsFound) {
   const fs::path folder = Folder("put", {"a.txt"});
-  ASSERT_EQ(Spellings(folder, "B.TXT"), Names{});
+  ASSERT_EQ(Spellings(folder, "B.TXT"), NameList{});
   Made(folder, "b.txt");
   Made(dir_ / "elsewhere", "a.TXT");
   Made(folder / "sub", "a.TXT");
-  EXPECT_EQ(Spellings(folder, "B.TXT"), Names{"b.txt"});
-  EXPECT_EQ(Spellings(folder, "A.TXT"), Names{"a.txt"});
+  EXPECT_EQ(Spellings(folder, "B.TXT"), NameList{"b.txt"});
+  EXPECT_EQ(Spellings(folder, "A.TXT"), NameList{"a.txt"});
 }
 
 // Whether an installed spelling of the shipped name is another file or the target's very entry
@@ -137,10 +137,10 @@ TEST_F(ListedFolderTest, AnotherSpellingIsTheTargetWhereTheVolumeOpensOneForTheO
   enum class Shipped { Missing, Linked, Another };  // the shipped name, unlisted
   const struct {
     const char* what;
-    Names listed;
+    NameList listed;
     const char* shipped;
     Shipped stands;
-    Names others;
+    NameList others;
     const char* same;
   } cases[] = {
       {"a volume that keeps case apart", {"mapchips.bmp"}, "Mapchips.bmp", Shipped::Missing, {"mapchips.bmp"}, ""},
@@ -166,7 +166,7 @@ TEST_F(ListedFolderTest, AnotherSpellingIsTheTargetWhereTheVolumeOpensOneForTheO
     }
     char others[kMostSpellings][kPathSize], same[kPathSize];
     const int count = FindOtherSpellings(&listed_, testing::Win(folder / c.shipped).c_str(), others, same);
-    Names found(others, others + std::max(count, 0)), expected;
+    NameList found(others, others + std::max(count, 0)), expected;
     for (const std::string& o : c.others) expected.push_back(testing::Win(folder / o));
     EXPECT_EQ(found, expected);
     EXPECT_EQ(std::string(same), c.same[0] != '\0' ? testing::Win(folder / c.same) : "");
