@@ -8,6 +8,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/database/data_file_result.h"
 #include "gamedata/delegate/delegate_file.h"
+#include "gamedata/settings/game_picture_names.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "runtime/screen/chat.h"
 #include "runtime/startup/data_loading.h"
@@ -84,9 +85,9 @@ void LoadSkins(RuntimeContext& ctx) {
   const uint32_t key = ctx.Engine.ColorKey;
   if (ctx.Screen.BackBuffer) ctx.Screen.BackBuffer->SettingFont(r.WindowFont);
   LoadPicture(ctx, r.SelectionSkin, "skins\\selction.bmp", key);
-  LoadPicture(ctx, r.StatusSkin, "status.bmp", key);
-  LoadPicture(ctx, r.MaskSkin, "mask.bmp", key);
-  LoadPicture(ctx, r.MessageMaskSkin, "mask.bmp", 0);  // black is transparent here
+  LoadPicture(ctx, r.StatusSkin, kStatusPicture, key);
+  LoadPicture(ctx, r.MaskSkin, kMaskPicture, key);
+  LoadPicture(ctx, r.MessageMaskSkin, kMaskPicture, 0);  // black is transparent here
   MakeBlank(ctx, r.MapCharMarkSurface, 32, 11, "the map's character mark");
   LoadPicture(ctx, r.MenuSkinA, "skins\\menua.bmp", key);
   LoadPicture(ctx, r.MenuSkinB, "skins\\menub.bmp", key);
@@ -100,14 +101,14 @@ void LoadSkins(RuntimeContext& ctx) {
   LoadPicture(ctx, r.SkillsSkin, "skins\\Skills.bmp", key);
   MakeBlankAsLarge(ctx, r.InventoryWindowSurface, LoadPicture(ctx, r.InventorySkin, "skins\\invntry.bmp", key),
                    "skins\\invntry.bmp");
-  LoadPicture(ctx, r.ItemIcons, "itemicon.bmp", key);
+  LoadPicture(ctx, r.ItemIcons, kItemIconsPicture, key);
   MakeBlankAsLarge(ctx, r.ItemInfoSurface, LoadPicture(ctx, r.ItemInfoSkin, "skins\\iteminfo.bmp", key),
                    "skins\\iteminfo.bmp");
   LoadPicture(ctx, r.ConvMsgSkin, "skins\\msg.bmp", key);
   LoadPicture(ctx, r.DescriptSkin, "skins\\desc.bmp", key);
   LoadPicture(ctx, r.MainSkin, "skins\\main.bmp", key);
-  LoadPicture(ctx, r.RadiusSurface, "radius.bmp", key);
-  LoadPicture(ctx, r.CursorSurface, "cursor.bmp", key);
+  LoadPicture(ctx, r.RadiusSurface, kRadiusPicture, key);
+  LoadPicture(ctx, r.CursorSurface, kCursorPicture, key);
 }
 
 // A font larger than the screen shows nothing more and takes memory for every glyph: cut to
@@ -234,7 +235,7 @@ void LoadGameResources(RuntimeContext& ctx) {
   ctx.Engine.MapLayer = ctx.Map.MapLayer.get();
   CreatePlayerSlots(ctx);
   // 14.
-  LoadPicture(ctx, r.FaceSkin, "faceskin.bmp", ctx.Engine.ColorKey);
+  LoadPicture(ctx, r.FaceSkin, kFaceSkinPicture, ctx.Engine.ColorKey);
   for (size_t i = 0; i < r.StatusPanelOffsets.size(); ++i) r.StatusPanelOffsets[i] = static_cast<int16_t>(64 * i);
   // 15.
   ReadItemTable(ctx);
@@ -253,8 +254,8 @@ void LoadGameResources(RuntimeContext& ctx) {
   if (delegates.status == DataFileResult::Status::Ok) LogShortDelegates(ctx, delegate_path, delegate_bytes);
   // 17. Every view draws its marks from the program folder's intrface.bmp: a link out of
   // that folder is named before the first view would take it for a missing file.
-  const fs::Path interface_path = RequireFileIn(ctx, r.ProgramFolder, "intrface.bmp");
-  SetUpSheetView(ctx, r.SkillImageLayer, "skillimg.bmp", "스킬 이미지");
+  const fs::Path interface_path = RequireFileIn(ctx, r.ProgramFolder, kInterfacePicture);
+  SetUpSheetView(ctx, r.SkillImageLayer, kSkillImagesPicture, "스킬 이미지");
   // Each view loads the marks alike: the first says whether they could be read.
   if (const clsDirectDraw* marks = r.SkillImageLayer->InterfaceSheet())
     LogUnloadedPicture(ctx, interface_path.string(), *marks);
@@ -268,8 +269,8 @@ void LoadGameResources(RuntimeContext& ctx) {
   // 20.
   ctx.Map.MapLayer->SetBindingCharacters(kPlayerSlots, ctx.Engine.Characters);
   // 21.
-  SetUpSheetView(ctx, r.FaceLayer, "faces.bmp", "얼굴 이미지");
-  SetUpSheetView(ctx, r.ItemImageLayer, "itemimgs.bmp", "아이템 이미지");
+  SetUpSheetView(ctx, r.FaceLayer, kFacesPicture, "얼굴 이미지");
+  SetUpSheetView(ctx, r.ItemImageLayer, kItemImagesPicture, "아이템 이미지");
   // 22.
   DrawCharacterInfoPanel(ctx, false);
   DrawStatusPanel(ctx);
