@@ -67,17 +67,12 @@ void MakeBlankAsLarge(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surfa
 
 // A short stat-set file plays, the sets it lacks reading as zero (unused): it is named, not
 // refused.
-void LogShortDelegates(RuntimeContext& ctx, const fs::Path& path, size_t held) {
-  if (held >= kDelegateFileBytes) return;
-  const std::string sets = std::to_string(kDelegateRecordCount);
-  if (held == 0) {
-    ctx.Log(path.string() + ": the file is empty; all " + sets + " stat sets read as zero, unused");
-    return;
-  }
-  ctx.Log(path.string() + ": the file is cut short (" + std::to_string(held) + " of " +
-          std::to_string(kDelegateFileBytes) + " bytes); only its first " +
-          std::to_string(held / DelegateRecord::kBytes) + " of the " + sets +
-          " stat sets are whole, the rest read as zero");
+void LogShortDelegates(RuntimeContext& ctx, const fs::Path& path, size_t held, const DataFileResult& read) {
+  if (held == 0)
+    ctx.Log(path.string() + ": the file is empty; all " + std::to_string(kDelegateRecordCount) +
+            " stat sets read as zero, unused");
+  else if (!read.cut_short.empty())
+    ctx.Log(path.string() + ": " + read.cut_short);
 }
 
 void LoadSkins(RuntimeContext& ctx) {
@@ -251,7 +246,7 @@ void LoadGameResources(RuntimeContext& ctx) {
     return LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates, &delegate_bytes);
   });
   CheckDataFileRead(ctx, "delegate.dat", delegates);
-  if (delegates.status == DataFileResult::Status::Ok) LogShortDelegates(ctx, delegate_path, delegate_bytes);
+  if (delegates.status == DataFileResult::Status::Ok) LogShortDelegates(ctx, delegate_path, delegate_bytes, delegates);
   // 17. Every view draws its marks from the program folder's intrface.bmp: a link out of
   // that folder is named before the first view would take it for a missing file.
   const fs::Path interface_path = RequireFileIn(ctx, r.ProgramFolder, kInterfacePicture);

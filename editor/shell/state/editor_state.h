@@ -99,6 +99,9 @@ class EditorState {
   bool SkillPickerIndex = false;
   // Database files refused when read at start-up and not written since (unread_files.h).
   std::vector<std::string> UnreadDatabaseFiles;
+  // Database files read at start-up as far as they go (cut before their last value), each with
+  // what its read said, for the start's boxes.
+  std::vector<std::pair<std::string, std::string>> CutDatabaseFiles;
   std::array<std::string, 256> SelectedSkillNames{};
 
   // ---------------------------------------------------------------------- the open map
