@@ -59,7 +59,12 @@ void SheetView(EditorContext& ctx, clsLayer5& view, std::string_view file, qt::Q
   view.VisibleSelCursor(true);
   view.SelectColor(0x0000FF);
   view.CursorColor(0);
-  view.Initialize(ctx.FilePath(file).string(), box, nullptr, hs, vs, tile, id);
+  const std::string path = ctx.FilePath(file).string();
+  view.Initialize(path, box, nullptr, hs, vs, tile, id);
+  // A sheet that cannot be read or held (damaged, past the budget) is named with why, as any
+  // picture refused; its window shows none.
+  const std::string& refused = view.GetTileImageSurface().PictureRefusal();
+  if (!refused.empty()) ctx.Log(path + " not loaded: " + refused + "; its window shows no pictures");
   view.MakeMapchip();
   view.GridColor(0xFFFFFF);
   view.VisibleGrid(true);
