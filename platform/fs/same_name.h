@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace velna::fs {
@@ -41,14 +40,6 @@ constexpr bool KeepableName(std::string_view name) {
     }
   }
   return !name.empty() && !blank;
-}
-
-// The form two names that are the same game file share: the kept name, its ASCII letters
-// folded. SameGameName(a, b) exactly when GameNameKey(a) == GameNameKey(b).
-inline std::string GameNameKey(std::string_view name) {
-  std::string key(KeptName(name));
-  for (char& c : key) c = FoldedAscii(c);
-  return key;
 }
 
 // A hash that two names the same game file share (FNV-1a over the folded kept name).

@@ -27,8 +27,14 @@ namespace {
 
 constexpr std::string_view kRemotesFolder = "remotes";
 
-// The names the open folder `dir` lists, but "." and ".."; false when it cannot be read.
-bool ListFolderNames(int dir, std::vector<std::string>& names) {
+// One entry a folder lists: its name, and its type where the folder tells it (DT_UNKNOWN else).
+struct ListedName {
+  std::string name;
+  unsigned char type = DT_UNKNOWN;
+};
+
+// The entries the open folder `dir` lists, but "." and ".."; false when it cannot be read.
+bool ListFolderNames(int dir, std::vector<ListedName>& names) {
   const int listing = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
   DIR* d = listing >= 0 ? ::fdopendir(listing) : nullptr;
   if (!d) {
@@ -45,7 +51,7 @@ bool ListFolderNames(int dir, std::vector<std::string>& names) {
       break;
     }
     const std::string_view n = e->d_name;
-    if (n != "." && n != "..") names.emplace_back(n);
+    if (n != "." && n != "..") names.push_back({std::string(n), e->d_type});
   }
   ::closedir(d);
   return read;
@@ -80,12 +86,12 @@ std::unordered_map<std::string, std::vector<std::string>>* ListingOf(FileReceive
                                                                      const std::string& path) {
   const auto [at, fresh] = r.Listings.try_emplace(path);
   if (!fresh) return &at->second;
-  std::vector<std::string> names;
+  std::vector<ListedName> names;
   if (!ListFolderNames(dir, names)) {
     r.Listings.erase(at);
     return nullptr;
   }
-  for (std::string& n : names) at->second[fs::GameNameKey(n)].push_back(std::move(n));
+  for (ListedName& n : names) at->second[fs::GameNameKey(n.name)].push_back(std::move(n.name));
   return &at->second;
 }
 
@@ -103,20 +109,26 @@ struct DroppingUnlisted {
   // The files of the open folder `dir` (at `path`, "" for the game's folder) whose names the
   // game takes for none the master listed; `depth` folders below the game's folder.
   void Folder(int dir, const std::string& path, int depth) {
-    std::vector<std::string> names;
-    if (!ListFolderNames(dir, names)) {
+    std::vector<ListedName> listed;
+    if (!ListFolderNames(dir, listed)) {
       ctx.Log("download: " + Shown(path) + " could not be read; what the master no longer lists there stays");
       return;
     }
-    for (const std::string& name : names) {
-      struct stat st {};
-      if (name.front() == '.' || !entries.Look(dir, name, st)) continue;
+    for (const ListedName& entry : listed) {
+      const std::string& name = entry.name;
+      if (name.front() == '.') continue;
+      unsigned char type = entry.type;
+      if (type == DT_UNKNOWN) {
+        struct stat st {};
+        if (!entries.Look(dir, name, st)) continue;
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : S_ISLNK(st.st_mode) ? DT_LNK : DT_FIFO;
+      }
       const std::string at = Joined(path, name);
-      if (S_ISDIR(st.st_mode)) {
+      if (type == DT_DIR) {
         if (Walked(name, depth)) Subfolder(dir, name, at, depth);
         continue;
       }
-      if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) continue;
+      if (type != DT_REG && type != DT_LNK) continue;
       if (sent.count(PathKey(at)) || (depth == 0 && JoinersOwnFile(name))) continue;
       if (!entries.Remove(dir, name)) {
         ctx.Log("download: " + at + " is no longer the master's but could not be removed");
@@ -154,6 +166,14 @@ void NoteListedFile(RuntimeContext& ctx, const std::string& FolderPath, const st
   r.SentPaths.insert(path);
 }
 
+bool ListsOtherSpellings(RuntimeContext& ctx, int Folder, const std::string& FolderPath, const std::string& Name) {
+  auto* listing = ListingOf(ctx.Session.Link->Receive, Folder, FolderPath);
+  if (!listing) return false;
+  const auto found = listing->find(fs::GameNameKey(Name));
+  return found != listing->end() &&
+         std::any_of(found->second.begin(), found->second.end(), [&](const std::string& n) { return n != Name; });
+}
+
 bool FoldsCase(RuntimeContext& ctx, int Folder, const std::string& Present) {
   std::string other = Present;
   for (char& c : other) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : fs::FoldedAscii(c);
@@ -166,21 +186,25 @@ bool KeepAsListed(RuntimeContext& ctx, int Folder, const std::string& FolderPath
                   std::optional<bool> Renamed) {
   FileReceive& r = ctx.Session.Link->Receive;
   const fs::FolderEntries& entries = DownloadEntries(ctx);
-  struct stat kept {};
-  if (!entries.Look(Folder, Name, kept)) {
-    RefuseDownload(ctx, "파일을 쓸 수 없습니다 : " + Name);
-    return false;
-  }
   auto* listing = ListingOf(r, Folder, FolderPath);
   if (!listing) {
     RefuseDownload(ctx, "폴더를 읽을 수 없습니다 : " + Joined(FolderPath, Name));
     return false;
   }
   std::vector<std::string>& names = (*listing)[fs::GameNameKey(Name)];
+  const bool listed = std::find(names.begin(), names.end(), Name) != names.end();
+  if (names.size() == (listed ? 1u : 0u)) {
+    if (!listed) names.push_back(Name);
+    return true;
+  }
   // A file kept as it stood that the folder does not list under its own name stands under
   // another spelling, which is then the file itself.
-  const bool listed = std::find(names.begin(), names.end(), Name) != names.end();
   if (!Renamed && !listed) return true;
+  struct stat kept {};
+  if (!entries.Look(Folder, Name, kept)) {
+    RefuseDownload(ctx, "파일을 쓸 수 없습니다 : " + Name);
+    return false;
+  }
   const bool folds = Renamed && *Renamed;
   for (auto it = names.begin(); it != names.end();) {
     const std::string& other = *it;

@@ -25,6 +25,10 @@ const fs::FolderEntries& DownloadEntries(const RuntimeContext& ctx);
 // "" for the title's own): it stays, and no file it no longer lists is taken for it.
 void NoteListedFile(RuntimeContext& ctx, const std::string& FolderPath, const std::string& Name);
 
+// Whether the open folder `Folder` at `FolderPath` lists another spelling of `Name` (what it
+// lists is read at its first file of the download and kept up to date by the download).
+bool ListsOtherSpellings(RuntimeContext& ctx, int Folder, const std::string& FolderPath, const std::string& Name);
+
 // Whether the open folder `Folder` takes names without regard to letter case, as a volume that
 // folds case does (exFAT, a network share, a casefolded folder): asked with another case of
 // `Present`, a name that stands there and holds letters no other file's name does (a

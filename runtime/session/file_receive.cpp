@@ -70,8 +70,10 @@ void Finish(RuntimeContext& ctx) {
   // Stamped through the open file, before it takes its name.
   SetFileStamp(r.Out.Fd(), s.Transfer.Stamp);
   r.Out = fs::FileHandle();
-  // Asked while the temporary stands: its name is the download's own.
-  const bool folds = FoldsCase(ctx, r.Folder.Fd(), r.TempName);
+  // Asked while the temporary stands (its name is the download's own), and only where the
+  // folder lists another spelling of the file.
+  const bool folds = ListsOtherSpellings(ctx, r.Folder.Fd(), r.FolderPath, r.TargetName) &&
+                     FoldsCase(ctx, r.Folder.Fd(), r.TempName);
   // The rename replaces whatever now stands at the target's name (a link too, never followed).
   if (!DownloadEntries(ctx).Rename(r.Folder.Fd(), r.TempName, r.TargetName)) {
     RefuseDownload(ctx, "파일을 쓸 수 없습니다 : " + s.Transfer.FileName);
