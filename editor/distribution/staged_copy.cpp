@@ -169,11 +169,19 @@ bool CopyOpened(int in, const StagedMode& mode, const std::string& shown, const 
   return Settle(out, to, mode, error);
 }
 
+// Tries of one open that a rename elsewhere on the system made the kernel give up.
+constexpr int kOpenTries = 64;
+
 fs::FileHandle OpenBelow(int root, const std::filesystem::path& name, int flags, uint64_t resolve) {
   struct open_how how {};
   how.flags = static_cast<uint64_t>(flags | O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   how.resolve = resolve;
-  return fs::FileHandle(static_cast<int>(::syscall(SYS_openat2, root, name.c_str(), &how, sizeof how)));
+  // A rename anywhere while a ".." is resolved below the folder makes the kernel answer EAGAIN,
+  // asking to be tried again: no answer about the file.
+  for (int tries = 1;; ++tries) {
+    const long fd = ::syscall(SYS_openat2, root, name.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != EAGAIN || tries == kOpenTries) return fs::FileHandle(static_cast<int>(fd));
+  }
 }
 
 // `name` below `root`, links followed only while they stay below it; never waits on a FIFO.
