@@ -20,15 +20,15 @@
 #include "editor/distribution/staging_folder.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/state/unfinished_work.h"
-#include "install/common/install_limits.h"
-#include "install/common/system_paths.h"
-#include "platform/fs/files.h"
-#include "platform/fs/game_folder.h"
 #include "gamedata/database/database_file_names.h"
 #include "gamedata/delegate/delegate_file.h"
 #include "gamedata/settings/game_picture_names.h"
 #include "gamedata/settings/game_settings_file.h"
+#include "install/common/install_limits.h"
+#include "install/common/system_paths.h"
+#include "platform/fs/files.h"
 #include "platform/fs/folder_entries.h"
+#include "platform/fs/game_folder.h"
 #include "platform/fs/game_names.h"
 #include "platform/fs/names_in_folder.h"
 #include "platform/sys/process_start.h"
@@ -47,14 +47,14 @@ constexpr size_t kMaxNameBytes = 251;  // 255 less ".exe"
 // Staged in this order: folders (their own files), files, the runtime as the game's name,
 // the data files, then every "*.txt". Each spelled as the programs open it: of two spellings
 // in the game folder, the one they open ships.
-constexpr std::array<std::string_view, 7> kStagedFolders = {"chars", "maps", "saves", "skins", "vscenes", "sounds", "pals"};
+constexpr std::array<std::string_view, 7> kStagedFolders = {"chars",   "maps",   "saves", "skins",
+                                                            "vscenes", "sounds", "pals"};
 constexpr std::array<std::string_view, 13> kStagedPictures = {
-    kFacesPicture,     kFaceSkinPicture, kItemIconsPicture, kItemImagesPicture, kMapChipsPicture,
-    kSkillImagesPicture, kStatusPicture, kInterfacePicture, kMaskPicture,       kRadiusPicture,
-    kCursorPicture,    kPublicEventsFileName, kGameSettingsFileName};
-constexpr std::array<std::string_view, 6> kStagedData = {"charimgs.dat",         kPlayerClassesFileName,
-                                                         kItemsFileName,         kSkillsFileName,
-                                                         "syscapt.dat",          kDelegateFileName};
+    kFacesPicture,  kFaceSkinPicture,     kItemIconsPicture,    kItemImagesPicture, kMapChipsPicture,
+    kSkillImagesPicture, kStatusPicture,  kInterfacePicture,    kMaskPicture,       kRadiusPicture,
+    kCursorPicture, kPublicEventsFileName, kGameSettingsFileName};
+constexpr std::array<std::string_view, 6> kStagedData = {"charimgs.dat", kPlayerClassesFileName, kItemsFileName,
+                                                         kSkillsFileName, "syscapt.dat", kDelegateFileName};
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

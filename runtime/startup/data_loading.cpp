@@ -74,7 +74,8 @@ void ReadPublicEvents(RuntimeContext& ctx) {
 void ReadSkillTable(RuntimeContext& ctx) {
   const fs::Path path = RequireGameFile(ctx, kSkillsFileName);
   SkillTable table;
-  const DataFileResult read = ReadingFile(ctx, std::string(kSkillsFileName), [&] { return LoadSkills(Game(ctx), table); });
+  const DataFileResult read =
+      ReadingFile(ctx, std::string(kSkillsFileName), [&] { return LoadSkills(Game(ctx), table); });
   CheckDataFileRead(ctx, kSkillsFileName, read);
   LogCutFile(ctx, path, read);
   ctx.Game.SkillCount = table.SkillCount;
@@ -86,7 +87,8 @@ void ReadSkillTable(RuntimeContext& ctx) {
 void ReadItemTable(RuntimeContext& ctx) {
   const fs::Path path = RequireGameFile(ctx, kItemsFileName);
   ItemTable table;
-  const DataFileResult read = ReadingFile(ctx, std::string(kItemsFileName), [&] { return LoadItems(Game(ctx), table); });
+  const DataFileResult read =
+      ReadingFile(ctx, std::string(kItemsFileName), [&] { return LoadItems(Game(ctx), table); });
   CheckDataFileRead(ctx, kItemsFileName, read);
   LogCutFile(ctx, path, read);
   ctx.Game.ItemCount = table.ItemCount;

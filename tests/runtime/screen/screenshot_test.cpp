@@ -32,7 +32,8 @@ TEST(Screenshot, ItsNamesAreKnownForTheShotsTheyAre) {
   for (const char* shot : {"260309210507.bmp", "260309210507_2.bmp", "091231000000_11.bmp"})
     EXPECT_TRUE(IsScreenshotName(shot)) << shot;
   for (const char* other : {"26030921050.bmp", "2603092105077.bmp", "260309210507_1.bmp", "260309210507_02.bmp",
-                            "260309210507_.bmp", "26030921050a.bmp", "260309210507.BMP", "260309210507.bmp.", "town.bmp"})
+                            "260309210507_.bmp", "26030921050a.bmp", "260309210507.BMP", "260309210507.bmp.",
+                            "town.bmp"})
     EXPECT_FALSE(IsScreenshotName(other)) << other;
 }
 
