@@ -32,6 +32,7 @@ void ShowReadFailed(EditorContext& ctx, std::string_view file, const DataFileRes
 }
 
 void ShowReadInPart(EditorContext& ctx, std::string_view file, const DataFileResult& result) {
+  if (!result.cut_short.empty()) ctx.Log(std::string(file) + ": " + result.cut_short);
   Box(ctx, "다음 파일이 손상되어 읽을 수 있는 데까지만 읽었습니다.", file, result);
 }
 

@@ -12,7 +12,8 @@ class EditorContext;
 // hold quotes the text too.
 void ShowSaveFailed(EditorContext& ctx, std::string_view file, const DataFileResult& result);
 void ShowReadFailed(EditorContext& ctx, std::string_view file, const DataFileResult& result);
-// A damaged file of which the values before the damage were taken.
+// A damaged file of which the values before the damage were taken, or a file cut before its
+// last value (cut_short) read as far as it goes.
 void ShowReadInPart(EditorContext& ctx, std::string_view file, const DataFileResult& result);
 
 }  // namespace velna::editor

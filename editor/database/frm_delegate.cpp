@@ -97,6 +97,8 @@ bool frmDelegate::Activate() {
     ShowReadFailed(ctx_, kDelegateFileName, result);
     return false;
   }
+  // Short: said before its 확인 writes the sets shown over the rest.
+  if (!result.cut_short.empty()) ShowReadInPart(ctx_, kDelegateFileName, result);
   DelegateRecords = std::move(read);
   // Choosing the first tier shows its set (the list's click); otherwise show it here.
   if (cmbStrengh.ListIndex() < 0)

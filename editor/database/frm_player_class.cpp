@@ -464,6 +464,8 @@ void mnuPlayerCharacter_Click(EditorContext& ctx) {
   const std::string first_sheet = s.Sheets.CharImageNames.empty() ? std::string() : s.Sheets.CharImageNames.front();
   const DataFileResult loaded = LoadPlayerClasses(ctx.Game(), first_sheet, s.PlayerClasses);
   if (!loaded) ShowReadFailed(ctx, kPlayerClassesFileName, loaded);
+  // Cut: said before its 확인 writes the classes shown over the rest.
+  if (!loaded.cut_short.empty()) ShowReadInPart(ctx, kPlayerClassesFileName, loaded);
   s.EditPlayerClasses = s.PlayerClasses;
   f.Activate();
   ctx.Modal().ShowModal(f, &ctx.Forms.Get<frmMain>());

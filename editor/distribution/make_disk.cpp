@@ -1,6 +1,8 @@
 #include "editor/distribution/make_disk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -18,11 +20,17 @@
 #include "editor/distribution/staging_folder.h"
 #include "editor/shell/editor_context.h"
 #include "editor/shell/state/unfinished_work.h"
+#include "gamedata/database/database_file_names.h"
+#include "gamedata/delegate/delegate_file.h"
+#include "gamedata/settings/game_picture_names.h"
+#include "gamedata/settings/game_settings_file.h"
 #include "install/common/install_limits.h"
 #include "install/common/system_paths.h"
 #include "platform/fs/files.h"
+#include "platform/fs/folder_entries.h"
 #include "platform/fs/game_folder.h"
-#include "platform/fs/same_name.h"
+#include "platform/fs/game_names.h"
+#include "platform/fs/names_in_folder.h"
 #include "platform/sys/process_start.h"
 #include "platform/text/cp949.h"
 #include "platform/ui/message_box.h"
@@ -37,13 +45,16 @@ namespace {
 constexpr size_t kMaxNameBytes = 251;  // 255 less ".exe"
 
 // Staged in this order: folders (their own files), files, the runtime as the game's name,
-// the data files, then every "*.txt".
-constexpr std::array<const char*, 7> kStagedFolders = {"chars", "maps", "saves", "skins", "vscenes", "sounds", "pals"};
-constexpr std::array<const char*, 13> kStagedPictures = {
-    "faces.bmp", "faceskin.bmp", "itemicon.bmp", "itemimgs.bmp", "mapchips.bmp", "Skillimg.bmp", "status.bmp",
-    "intrface.bmp", "mask.bmp", "radius.bmp", "cursor.bmp", "public.evt", "game.inf"};
-constexpr std::array<const char*, 6> kStagedData = {"charimgs.dat", "initchar.dat", "items.dat",
-                                                    "Skills.dat", "syscapt.dat", "delegate.dat"};
+// the data files, then every "*.txt". Each spelled as the programs open it: of two spellings
+// in the game folder, the one they open ships.
+constexpr std::array<std::string_view, 7> kStagedFolders = {"chars",   "maps",   "saves", "skins",
+                                                            "vscenes", "sounds", "pals"};
+constexpr std::array<std::string_view, 13> kStagedPictures = {
+    kFacesPicture,  kFaceSkinPicture,     kItemIconsPicture,    kItemImagesPicture, kMapChipsPicture,
+    kSkillImagesPicture, kStatusPicture,  kInterfacePicture,    kMaskPicture,       kRadiusPicture,
+    kCursorPicture, kPublicEventsFileName, kGameSettingsFileName};
+constexpr std::array<std::string_view, 6> kStagedData = {"charimgs.dat", kPlayerClassesFileName, kItemsFileName,
+                                                         kSkillsFileName, "syscapt.dat", kDelegateFileName};
 
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -51,18 +62,13 @@ std::string_view Trimmed(std::string_view s) {
   return s;
 }
 
-bool EndsWithNoCase(std::string_view s, std::string_view tail) {
-  return s.size() >= tail.size() && fs::EqualsNoCase(s.substr(s.size() - tail.size()), tail);
-}
+bool IsStagedText(std::string_view name) { return fs::HasGameExtension(name, ".txt"); }
 
 bool IsStagedName(std::string_view name) {
-  for (const char* n : kStagedFolders)
-    if (fs::SameGameName(name, n)) return true;
-  for (const char* n : kStagedPictures)
-    if (fs::SameGameName(name, n)) return true;
-  for (const char* n : kStagedData)
-    if (fs::SameGameName(name, n)) return true;
-  return EndsWithNoCase(name, ".txt");
+  const auto same = [name](std::string_view n) { return fs::SameGameName(name, n); };
+  return std::any_of(kStagedFolders.begin(), kStagedFolders.end(), same) ||
+         std::any_of(kStagedPictures.begin(), kStagedPictures.end(), same) ||
+         std::any_of(kStagedData.begin(), kStagedData.end(), same) || IsStagedText(name);
 }
 
 void Warn(EditorContext& ctx, const std::string& text) { ctx.Boxes().Show(text, ui::MsgIcon::Exclamation); }
@@ -81,56 +87,129 @@ std::string Shown(const sfs::path& name) {
   return s;
 }
 
+// The game folder's own entries, listed once for a build in the folder's own order, each with
+// the entry it is.
+struct GameFolderTop {
+  struct Entry {
+    std::string Name;
+    std::optional<fs::EntryId> Id;
+  };
+  std::vector<Entry> Entries;
+
+  bool List(int root, std::string& error) {
+    const int listing = ::fcntl(root, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listing >= 0 ? ::fdopendir(listing) : nullptr;
+    if (!dir) {
+      if (listing >= 0) ::close(listing);
+      error = "게임 폴더\r\n폴더를 읽을 수 없습니다. (" + std::string(std::strerror(errno)) + ")";
+      return false;
+    }
+    ::rewinddir(dir);  // the offset is shared with the folder's descriptor
+    int failed = 0;
+    for (;;) {
+      errno = 0;
+      const dirent* e = ::readdir(dir);
+      if (!e) {
+        failed = errno;
+        break;
+      }
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") Entries.push_back({name, fs::EntryAt(root, name)});
+    }
+    ::closedir(dir);
+    if (failed == 0) return true;
+    error = "게임 폴더\r\n폴더를 읽을 수 없습니다. (" + std::string(std::strerror(failed)) + ")";
+    return false;
+  }
+
+  // The entry the programs open as `name`, as the game folder finds it: its very spelling
+  // when it stands, else the first the folder lists that the game takes for it.
+  const Entry* Find(std::string_view name) const {
+    const auto it = fs::FindGameName(Entries.begin(), Entries.end(), name, [](const Entry& e) { return e.Name; });
+    return it == Entries.end() ? nullptr : &*it;
+  }
+};
+
+// What the setup's top holds so far: a file a name stands for is staged once, whatever
+// spelling names it; two files the game takes for one stop the build, naming both.
+struct StagedTop {
+  fs::NamesInFolder names;
+  std::string& error;
+
+  // True when `e` is to be copied now; false when it is there already or, with `error` set,
+  // cannot be.
+  bool Take(const GameFolderTop::Entry& e, bool& refused) {
+    std::string other;
+    switch (names.Put(e.Name, e.Id, &other)) {
+      case fs::NamesInFolder::Outcome::New: return true;
+      case fs::NamesInFolder::Outcome::SameEntry: return false;
+      case fs::NamesInFolder::Outcome::OtherFile: break;
+    }
+    error = SameFileRefusal(other, e.Name);
+    refused = true;
+    return false;
+  }
+};
+
 // Stages the game from below the game folder opened once: a link is followed only while it
 // stays inside it (the runtime plays such a game), and anything the game holds that cannot
 // be staged (a link out, a FIFO, a link to nothing) stops the build, naming it: a setup that
 // lacks part of the game is no finished one. What the game does not hold is not staged.
-bool StageGame(EditorContext& ctx, int root, const sfs::path& stage, const StagedSource& runtime,
-               const std::string& name, const std::vector<sfs::path>& sheets, std::string& error) {
-  const sfs::path& game = ctx.Game().Root();
+bool StageGame(int root, const sfs::path& stage, const StagedSource& runtime, const std::string& name,
+               const std::vector<sfs::path>& sheets, std::string& error) {
+  GameFolderTop top;
+  if (!top.List(root, error)) return false;
+  StagedTop staged{{}, error};
+  bool refused = false;
   std::error_code ec;
   // Each file and folder ships under the name it has in the game folder: a setup that
   // upgrades a game the other route installed then replaces it, never puts a second beside it.
-  for (const char* folder : kStagedFolders) {
-    const auto source = fs::FindEntryNoCase(game, folder);
-    const sfs::path staged = stage / (source ? source->filename() : sfs::path(folder));
-    sfs::create_directory(staged, ec);
+  for (std::string_view folder : kStagedFolders) {
+    const GameFolderTop::Entry* source = top.Find(folder);
+    const sfs::path staged_name = source ? sfs::path(source->Name) : sfs::path(folder);
+    staged.names.Put(staged_name.string(), source ? source->Id : std::nullopt);
+    const sfs::path to = stage / staged_name;
+    sfs::create_directory(to, ec);
     if (ec) {
-      error = staged.string() + "\r\n" + ec.message();
+      error = to.string() + "\r\n" + ec.message();
       return false;
     }
-    if (source && !CopyFolderFiles(root, source->filename(), Shown(source->filename()), staged, error))
-      return false;
+    if (source && !CopyFolderFiles(root, source->Name, Shown(source->Name), to, error)) return false;
   }
-  const auto copy_file = [&](const char* file) {
-    const auto source = fs::FindEntryNoCase(game, file);
-    return !source ||
-           CopyInside(root, source->filename(), Shown(source->filename()), stage / source->filename(), error);
+  const auto copy = [&](const GameFolderTop::Entry& e, FolderFound folder) {
+    return staged.Take(e, refused) ? CopyInside(root, e.Name, Shown(e.Name), stage / e.Name, error, folder) : !refused;
   };
-  for (const char* file : kStagedPictures)
+  const auto copy_file = [&](std::string_view file) {
+    const GameFolderTop::Entry* source = top.Find(file);
+    return !source || copy(*source, FolderFound::Fails);
+  };
+  for (std::string_view file : kStagedPictures)
     if (!copy_file(file)) return false;
-  // The tile sheets the maps name, under their own spelling: the runtime finds them so.
+  // The tile sheets the maps name, under their own spelling: the runtime finds them so. One
+  // that is a file staged already (another spelling of the very entry) is not staged twice.
   for (const auto& sheet : sheets) {
     const sfs::path n = sheet.filename();
-    if (!IsStagedName(n.string()) && !CopyInside(root, n, Shown(n), stage / n, error)) return false;
+    const GameFolderTop::Entry* source = top.Find(n.string());
+    if (source ? !copy(*source, FolderFound::Fails) : !CopyInside(root, n, Shown(n), stage / n, error)) return false;
   }
-  // The player gets the runtime without its debug information.
+  // The player gets the runtime without its debug information, under a name of its own: over
+  // a file staged, it would take that file's place.
+  std::string other;
+  if (staged.names.Put(name, std::nullopt, &other) != fs::NamesInFolder::Outcome::New) {
+    error = name + "\r\n게임 이름이 게임 파일 '" + other + "'의 이름과 같습니다. 다른 게임 이름을 쓰세요.";
+    return false;
+  }
   if (!CopyShippedRuntime(runtime, stage / name, error)) return false;
-  for (const char* file : kStagedData)
+  for (std::string_view file : kStagedData)
     if (!copy_file(file)) return false;
-  std::vector<sfs::path> texts;
-  for (const auto& e : sfs::directory_iterator(game, ec)) {
-    const sfs::path n = e.path().filename();
-    if (n.string().front() != '.' && EndsWithNoCase(n.string(), ".txt")) texts.push_back(n);
-  }
-  std::sort(texts.begin(), texts.end());
-  // Every text ships: of two the game takes for one (notes.txt, NOTES.TXT) neither does.
-  std::vector<std::string> text_names;
-  for (const auto& t : texts) text_names.push_back(t.string());
-  if (!EachNameOneFile(text_names, "", error)) return false;
-  // A folder named like a text file is no text of the game's.
-  for (const auto& t : texts)
-    if (!CopyInside(root, t, Shown(t), stage / t, error, FolderFound::PassOver)) return false;
+  // Every text the game reads as one ("notes.txt." is notes.txt), by name; of two the game
+  // takes for one file neither ships, and a folder named like one is no text of the game's.
+  std::vector<const GameFolderTop::Entry*> texts;
+  for (const auto& e : top.Entries)
+    if (e.Name.front() != '.' && IsStagedText(e.Name)) texts.push_back(&e);
+  std::sort(texts.begin(), texts.end(), [](const auto* a, const auto* b) { return a->Name < b->Name; });
+  for (const GameFolderTop::Entry* t : texts)
+    if (!copy(*t, FolderFound::PassOver)) return false;
   return true;
 }
 
@@ -257,7 +336,7 @@ bool BuildGameDisk(EditorContext& ctx, const MakeDiskRequest& request, const std
   // The folder itself may be a link; below it nothing leads out.
   const fs::FileHandle root(::open(ctx.Game().Root().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!root.IsOpen()) error = ctx.Game().Root().string() + "\r\n폴더를 열 수 없습니다. (" + std::strerror(errno) + ")";
-  if (!root.IsOpen() || !StageGame(ctx, root.Fd(), stage, *runtime.Chosen, *name, sheets.Found, error)) {
+  if (!root.IsOpen() || !StageGame(root.Fd(), stage, *runtime.Chosen, *name, sheets.Found, error)) {
     Warn(ctx, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + error);
   } else {
     const std::string fields = *stage_form + "|" + *name + "|{ProgramFiles}\\" + *name + "|" + *dest_form + "\\" +

@@ -7,15 +7,15 @@
 #include "engine/layer5/map_file_format.h"
 #include "engine/layer5/map_file_stream.h"
 #include "gamedata/map/map_object_part.h"
+#include "gamedata/settings/game_picture_names.h"
 #include "platform/fs/game_folder.h"
+#include "platform/fs/same_name.h"
 
 namespace velna::editor {
 
 namespace sfs = std::filesystem;
 
 namespace {
-
-constexpr const char* kDefaultSheet = "mapchips.bmp";
 
 // The sheet a map file names, as the runtime reads it; nullopt for a file that is no map.
 std::optional<std::string> SheetOfMap(const sfs::path& path) {
@@ -44,7 +44,7 @@ MapSheets FindMapSheets(EditorContext& ctx) {
   std::sort(files.begin(), files.end());
   for (const auto& map : files) {
     const auto sheet = SheetOfMap(map);
-    if (!sheet || fs::EqualsNoCase(*sheet, kDefaultSheet)) continue;
+    if (!sheet || fs::SameGameName(*sheet, kMapChipsPicture)) continue;
     const auto parts = fs::SplitDataName(*sheet);
     if (!parts || parts->size() != 1) continue;  // the runtime draws such a map with the default
     const auto found = ctx.Game().Find(*sheet);

@@ -13,7 +13,8 @@
 #include <system_error>
 
 #include "platform/fs/checked_create.h"
-#include "platform/fs/same_name_list.h"
+#include "platform/fs/folder_entries.h"
+#include "platform/fs/names_in_folder.h"
 #include "platform/fs/write_all.h"
 #include "platform/sys/termination_signals.h"
 
@@ -168,11 +169,19 @@ bool CopyOpened(int in, const StagedMode& mode, const std::string& shown, const 
   return Settle(out, to, mode, error);
 }
 
+// Tries of one open that a rename elsewhere on the system made the kernel give up.
+constexpr int kOpenTries = 64;
+
 fs::FileHandle OpenBelow(int root, const std::filesystem::path& name, int flags, uint64_t resolve) {
   struct open_how how {};
   how.flags = static_cast<uint64_t>(flags | O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   how.resolve = resolve;
-  return fs::FileHandle(static_cast<int>(::syscall(SYS_openat2, root, name.c_str(), &how, sizeof how)));
+  // A rename anywhere while a ".." is resolved below the folder makes the kernel answer EAGAIN,
+  // asking to be tried again: no answer about the file.
+  for (int tries = 1;; ++tries) {
+    const long fd = ::syscall(SYS_openat2, root, name.c_str(), &how, sizeof how);
+    if (fd >= 0 || errno != EAGAIN || tries == kOpenTries) return fs::FileHandle(static_cast<int>(fd));
+  }
 }
 
 // `name` below `root`, links followed only while they stay below it; never waits on a FIFO.
@@ -263,8 +272,11 @@ bool ListFolder(int folder, const std::string& shown, std::vector<std::string>& 
 
 }  // namespace
 
-bool EachNameOneFile(const std::vector<std::string>& names, const std::string& shown, std::string& error) {
-  std::vector<std::string_view> views(names.begin(), names.end());
+std::string SameFileRefusal(const std::string& first, const std::string& second) {
+  return Failure(first, "'" + second + "' 파일과 게임에서 같은 파일입니다. 하나만 남기세요.");
+}
+
+bool OneNameAFile(int dir, std::vector<std::string>& names, const std::string& shown, std::string& error) {
   // The game folder's own names are shown bare.
   const std::string in = shown.empty() ? shown : shown + "\\";
   for (const std::string& name : names) {
@@ -273,11 +285,18 @@ bool EachNameOneFile(const std::vector<std::string>& names, const std::string& s
       return false;
     }
   }
-  const auto same = fs::FindSameGameNames(views);
-  if (!same) return true;
-  error = Failure(in + names[same->first],
-                  "'" + in + names[same->second] + "' 파일과 게임에서 같은 파일입니다. 하나만 남기세요.");
-  return false;
+  fs::NamesInFolder put;
+  std::vector<std::string> kept;
+  for (std::string& name : names) {
+    std::string other;
+    switch (put.Put(name, fs::EntryAt(dir, name), &other)) {
+      case fs::NamesInFolder::Outcome::New: kept.push_back(std::move(name)); break;
+      case fs::NamesInFolder::Outcome::SameEntry: break;
+      case fs::NamesInFolder::Outcome::OtherFile: error = SameFileRefusal(in + other, in + name); return false;
+    }
+  }
+  names = std::move(kept);
+  return true;
 }
 
 std::optional<StagedSource> ChooseStaged(const std::filesystem::path& path) {
@@ -325,7 +344,7 @@ bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::s
     return false;
   }
   std::vector<std::string> names;
-  if (!ListFolder(opened.Fd(), shown, names, error) || !EachNameOneFile(names, shown, error)) return false;
+  if (!ListFolder(opened.Fd(), shown, names, error) || !OneNameAFile(opened.Fd(), names, shown, error)) return false;
   for (const std::string& name : names) {
     // Each by its name below the game folder: a link in it may lead anywhere inside.
     const std::string file_shown = shown + "\\" + name;

@@ -58,11 +58,16 @@ bool CopyStaged(const StagedSource& from, const std::filesystem::path& to, std::
 bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::string& shown,
                      const std::filesystem::path& to, std::string& error);
 
-// Whether each of `names` (of the folder the author names `shown`) is one game file of its own:
-// a name the game could not keep (only blanks and dots) or two that the game takes for one
-// file ("arena.map" and "arena.map.") fail, naming them: a setup that held both would install
-// one over the other.
-bool EachNameOneFile(const std::vector<std::string>& names, const std::string& shown, std::string& error);
+// The refusal of two files the game takes for one (`first` put before `second`), each named by
+// its place in the game folder: a setup that held both would install one over the other.
+std::string SameFileRefusal(const std::string& first, const std::string& second);
+
+// Keeps of `names` (entries of the open folder `dir`, which the author names `shown`, in name
+// order) each game file once: a name the game could not keep (only blanks and dots) fails, and
+// so do two that the game takes for one file ("arena.map" and "arena.map.", the first by name
+// named first), unless the file system says they are the very entry, which is then kept under
+// its first name.
+bool OneNameAFile(int dir, std::vector<std::string>& names, const std::string& shown, std::string& error);
 
 // What CopyInside does when `name` is a folder: fail, naming it (a file the game needs), or
 // pass it over (a folder merely named like a file that is staged).

@@ -29,6 +29,7 @@
 #include "gamedata/database/player_classes_file.h"
 #include "gamedata/database/public_events_file.h"
 #include "gamedata/database/skills_file.h"
+#include "gamedata/settings/game_picture_names.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/sys/instance_lock.h"
@@ -53,12 +54,17 @@ void MakeBlank(EditorContext& ctx, clsDirectDraw& surface, int32_t width, int32_
 }
 
 // The picture sheets: a selection frame, no plain cursor, keyboard selection, no dragging.
-void SheetView(EditorContext& ctx, clsLayer5& view, const char* file, qt::QtPictureBox* box, qt::QtScrollBar* hs,
+void SheetView(EditorContext& ctx, clsLayer5& view, std::string_view file, qt::QtPictureBox* box, qt::QtScrollBar* hs,
                qt::QtScrollBar* vs, uint8_t tile, const char* id) {
   view.VisibleSelCursor(true);
   view.SelectColor(0x0000FF);
   view.CursorColor(0);
-  view.Initialize(ctx.FilePath(file).string(), box, nullptr, hs, vs, tile, id);
+  const std::string path = ctx.FilePath(file).string();
+  view.Initialize(path, box, nullptr, hs, vs, tile, id);
+  // A sheet that cannot be read or held (damaged, past the budget) is named with why, as any
+  // picture refused; its window shows none.
+  const std::string& refused = view.GetTileImageSurface().PictureRefusal();
+  if (!refused.empty()) ctx.Log(path + " not loaded: " + refused + "; its window shows no pictures");
   view.MakeMapchip();
   view.GridColor(0xFFFFFF);
   view.VisibleGrid(true);
@@ -158,14 +164,15 @@ void CreateEditorLayers(EditorContext& ctx) {
   map.SetBindingCharacters(1, characters);
 
   frmFaces& faces = ctx.Forms.Get<frmFaces>();
-  SheetView(ctx, s.FaceLayer(), "faces.bmp", faces.Picture, faces.HScroll, faces.VScroll, 64, "얼굴");
+  SheetView(ctx, s.FaceLayer(), kFacesPicture, faces.Picture, faces.HScroll, faces.VScroll, 64, "얼굴");
   frmItemImages& item_images = ctx.Forms.Get<frmItemImages>();
-  SheetView(ctx, s.ItemImageLayer(), "itemimgs.bmp", item_images.Picture, item_images.HScroll, item_images.VScroll, 64,
-            "아이템이미지");
+  SheetView(ctx, s.ItemImageLayer(), kItemImagesPicture, item_images.Picture, item_images.HScroll,
+            item_images.VScroll, 64, "아이템이미지");
   frmItemIcons& icons = ctx.Forms.Get<frmItemIcons>();
-  SheetView(ctx, s.ItemIconLayer(), "itemicon.bmp", icons.Picture, icons.HScroll, icons.VScroll, 16, "아이템아이콘");
+  SheetView(ctx, s.ItemIconLayer(), kItemIconsPicture, icons.Picture, icons.HScroll, icons.VScroll, 16, "아이템아이콘");
   frmSkillImages& skills = ctx.Forms.Get<frmSkillImages>();
-  SheetView(ctx, s.SkillImageLayer(), "skillimg.bmp", skills.Picture, skills.HScroll, skills.VScroll, 64, "스킬 이미지");
+  SheetView(ctx, s.SkillImageLayer(), kSkillImagesPicture, skills.Picture, skills.HScroll, skills.VScroll, 64,
+            "스킬 이미지");
 
   frmSkillModify& modify = ctx.Forms.Get<frmSkillModify>();
   const int32_t test_w = static_cast<int32_t>(modify.picTest->Width()) / ui::kTwipsPerPixel;

@@ -23,6 +23,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/charsheets/char_layer.h"
 #include "gamedata/map/map_object_part.h"
+#include "gamedata/settings/game_picture_names.h"
 #include "platform/qt/qt_picture_box.h"
 #include "platform/qt/qt_scroll_bar.h"
 #include "platform/ui/desktop.h"
@@ -170,10 +171,10 @@ void picLogo_Click(EditorContext& ctx) {
 
 void mnuAllReload_Click(EditorContext& ctx) {
   EditorState& s = ctx.State;
-  const std::pair<clsLayer5*, const char*> sheets[] = {{&s.FaceLayer(), "faces.bmp"},
-                                                       {&s.ItemImageLayer(), "itemimgs.bmp"},
-                                                       {&s.SkillImageLayer(), "skillimg.bmp"},
-                                                       {&s.ItemIconLayer(), "itemicon.bmp"}};
+  const std::pair<clsLayer5*, std::string_view> sheets[] = {{&s.FaceLayer(), kFacesPicture},
+                                                             {&s.ItemImageLayer(), kItemImagesPicture},
+                                                             {&s.SkillImageLayer(), kSkillImagesPicture},
+                                                             {&s.ItemIconLayer(), kItemIconsPicture}};
   // Every file first: one missing keeps all the surfaces as they are.
   const std::string map_sheet = NormalizeMapChipFile(s.MapOpen ? s.MapChipFile : std::string("mapchips.bmp"));
   for (const std::string& name : {map_sheet, std::string(sheets[0].second), std::string(sheets[1].second),

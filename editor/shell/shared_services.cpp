@@ -129,21 +129,26 @@ void LinkEventToButton(EditorContext& ctx, std::string_view Prompt, CommandButto
 }
 
 void FillTileImageList(EditorContext& ctx, ImageList& Images) {
-  clsLayer5& icons = ctx.State.ItemIconLayer();
+  EditorState& s = ctx.State;
+  clsLayer5& icons = s.ItemIconLayer();
   clsDirectDraw& sheet = icons.GetTileImageSurface();
-  const gfx::Surface* dc = sheet.GetDC();
-  if (dc) {
-    for (int32_t t = 1; t <= icons.TilesNumber(); ++t) {
-      // Each icon is a surface of its own, charged as any: a sheet of many icons may fill the budget.
+  if (s.ItemIconsFrom.expired() || s.ItemIconsFrom.lock() != sheet.Surface()) {
+    s.ItemIcons.clear();
+    s.ItemIconsFrom = sheet.Surface();
+    const gfx::Surface* dc = sheet.GetDC();
+    for (int32_t t = 1; dc && t <= icons.TilesNumber(); ++t) {
+      // Each icon is a surface of its own, charged as any: a sheet of many icons may fill the
+      // budget (the log then names them, and the lists show the icons that were made).
       auto picture = ctx.DirectDraw.CreateSurface(16, 16, dc->Format(), "the icons of itemicon.bmp");
       if (!picture) break;
       const int32_t x = icons.GetTileImageX(static_cast<int16_t>(t));
       const int32_t y = icons.GetTileImageY(static_cast<int16_t>(t));
       gfx::BltFast(*picture, 0, 0, *dc, {x, y, x + 16, y + 16}, false);
-      Images.push_back(std::move(picture));
+      s.ItemIcons.push_back(std::move(picture));
     }
+    sheet.ReleaseDC();
   }
-  sheet.ReleaseDC();
+  Images.insert(Images.end(), s.ItemIcons.begin(), s.ItemIcons.end());
 }
 
 bool IsPlainMapFileName(std::string_view name) {

@@ -28,7 +28,8 @@ void ShowCursorPosition(EditorContext& ctx, uint8_t Mode);
 // Lets the author pick an event for the button: its Tag receives the event's name (empty
 // when the author picks none). Without AllowLocal only public events are taken.
 void LinkEventToButton(EditorContext& ctx, std::string_view Prompt, CommandButton& Button, bool AllowLocal);
-// Appends one 16 x 16 picture per item icon: to an empty list, icon k as picture k.
+// Appends one 16 x 16 picture per item icon: to an empty list, icon k as picture k. Each icon
+// is cut from the sheet once, a surface charged as any, and every list shares it.
 void FillTileImageList(EditorContext& ctx, ImageList& Images);
 
 // The map attributes dialogue, shown until the input passes its checks or the author

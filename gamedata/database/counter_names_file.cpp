@@ -22,6 +22,7 @@ DataFileResult LoadCounterNames(const fs::GameFolder& game,
   auto result = database::ReaderResult(r, kCounterNamesFileName,
                                        opened.status == DataFileResult::Status::Missing);
   if (!result) return result;
+  result.cut_short = database::CutShortWords(r, bytes.size(), "its counter names");
   for (size_t i = 0; i < names.size(); ++i) {
     if (names[i].empty()) names[i] = DefaultCounterName(i);
   }

@@ -14,6 +14,9 @@ struct DataFileResult {
   std::string message;  // names the file and the fault; empty when Ok
   bool out_of_memory = false;  // Unreadable because its bytes could not be held
   std::string text_without_cp949;  // SaveFailed because code page 949 cannot hold this text
+  // Read, but the file ends before its last value (what is missing reads as empty): the words
+  // that say so, after the file's name; empty for a whole file.
+  std::string cut_short;
 
   static DataFileResult Ok() { return {}; }
   static DataFileResult Fail(Status s, std::string why) {

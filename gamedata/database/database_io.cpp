@@ -42,6 +42,15 @@ DataFileResult ReaderResult(const records::RecordReader& r, std::string_view nam
   return DataFileResult::Ok();
 }
 
+std::string CutShortText(size_t file_size, std::string_view what) {
+  return "the file is cut short (" + std::to_string(file_size) + " bytes) and ends inside " + std::string(what);
+}
+
+std::string CutShortWords(const records::RecordReader& r, size_t file_size, std::string_view what) {
+  if (file_size == 0 || r.Pos() <= file_size) return {};
+  return CutShortText(file_size, what) + "; what is missing reads as empty";
+}
+
 DataFileResult SaveDataFile(const fs::GameFolder& game, std::string_view name,
                             const records::RecordWriter& w) {
   if (!w.Ok()) {

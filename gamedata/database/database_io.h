@@ -30,6 +30,14 @@ DataFileResult ReadDataFile(const fs::GameFolder& game, std::string_view name, u
 DataFileResult ReaderResult(const records::RecordReader& r, std::string_view name,
                             bool missing);
 
+// The words for a file of `file_size` bytes that ends inside `what` ("its player classes").
+std::string CutShortText(size_t file_size, std::string_view what);
+// The words for a file the reader read past the end of (reads past the end yield zeros but
+// move on, so a cut file reads further than it is): CutShortText and that what is missing
+// reads as empty; empty when the file held every value, and for an empty file (an empty
+// table).
+std::string CutShortWords(const records::RecordReader& r, size_t file_size, std::string_view what);
+
 // Replaces the file with the writer's bytes (fs::WriteGameFile); the old file stays when the
 // writer holds a fault or the write fails or is refused (a link leading out of the folder).
 DataFileResult SaveDataFile(const fs::GameFolder& game, std::string_view name,
@@ -81,8 +89,10 @@ bool WriteCountedTable(records::RecordWriter& w, int32_t count, const std::vecto
 // A file that is one counted table. The table holds max(n, 1) records when the file's
 // reader keeps the placeholder record behind a count of 0, else n records (and an empty
 // file leaves the caller's table as it was). A damaged file changes nothing.
+// A file cut before its last value is read as far as it goes and said (cut_short; `what`
+// names the table: "its items").
 template <class Record>
-DataFileResult LoadCountedTable(const fs::GameFolder& game, std::string_view name,
+DataFileResult LoadCountedTable(const fs::GameFolder& game, std::string_view name, std::string_view what,
                                 bool keep_placeholder, int32_t& count_out,
                                 std::vector<Record>& table_out) {
   std::vector<uint8_t> bytes;
@@ -105,6 +115,7 @@ DataFileResult LoadCountedTable(const fs::GameFolder& game, std::string_view nam
   parse(r);
   auto result = ReaderResult(r, name, opened.status == DataFileResult::Status::Missing);
   if (!result) return result;
+  result.cut_short = CutShortWords(r, bytes.size(), what);
   count_out = count;
   if (keep_placeholder || count > 0) table_out = std::move(rows);
   return result;

@@ -6,7 +6,7 @@
 namespace velna {
 
 DataFileResult LoadItems(const fs::GameFolder& game, ItemTable& table) {
-  return database::LoadCountedTable(game, kItemsFileName, false, table.ItemCount, table.Items);
+  return database::LoadCountedTable(game, kItemsFileName, "its items", false, table.ItemCount, table.Items);
 }
 
 DataFileResult SaveItems(const fs::GameFolder& game, const ItemTable& table) {

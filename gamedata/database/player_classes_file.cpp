@@ -38,19 +38,30 @@ void SetDefaultPlayerClass(PlayerRecord& cls, size_t class_index,
   cls.WeaponMastery.fill(0);
 }
 
-DataFileResult LoadPlayerClasses(const fs::GameFolder& game, std::string_view first_char_image,
-                                 PlayerClassTable& PlayerClasses) {
+DataFileResult ReadPlayerClasses(const fs::GameFolder& game, PlayerClassTable& PlayerClasses, size_t* held) {
   std::vector<uint8_t> bytes;
   auto loaded = std::make_unique<PlayerClassTable>();
   const auto parse = [&](records::RecordReader& r) {
     for (auto& cls : *loaded) cls.Read(r);
   };
   auto opened = database::ReadDataFile(game, kPlayerClassesFileName, kPlayerClassesMaxBytes, bytes, parse);
+  if (held) *held = bytes.size();
   if (!opened) return opened;
   records::RecordReader r(bytes);
   parse(r);
   auto result = database::ReaderResult(r, kPlayerClassesFileName,
                                        opened.status == DataFileResult::Status::Missing);
+  if (!result) return result;
+  // A file cut where only numbers are missing reads on as zeros, and the game plays with it.
+  result.cut_short = database::CutShortWords(r, bytes.size(), "its player classes");
+  for (size_t i = 0; i < kPlayerClassCount; ++i) PlayerClasses[i] = std::move((*loaded)[i]);
+  return result;
+}
+
+DataFileResult LoadPlayerClasses(const fs::GameFolder& game, std::string_view first_char_image,
+                                 PlayerClassTable& PlayerClasses) {
+  auto loaded = std::make_unique<PlayerClassTable>();
+  auto result = ReadPlayerClasses(game, *loaded);
   if (!result) return result;
   for (size_t i = 0; i < kPlayerClassCount; ++i) {
     if ((*loaded)[i].Name.empty()) SetDefaultPlayerClass((*loaded)[i], i, first_char_image);

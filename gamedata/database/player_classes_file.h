@@ -24,9 +24,14 @@ std::string_view DefaultClassName(size_t class_index);
 // file name.
 void SetDefaultPlayerClass(PlayerRecord& cls, size_t class_index, std::string_view first_char_image);
 
-// Reads initchar.dat (8 records, no count) and gives every class without a name its
-// defaults. A missing file gives eight default classes; a damaged file leaves PlayerClasses
-// as it was.
+// Reads initchar.dat (8 records, no count) as stored, as the runtime takes it: a missing file
+// gives eight empty classes (Status::Missing), a damaged one leaves PlayerClasses as it was,
+// and one cut before its last value is read as far as it goes, the rest empty, and said
+// (cut_short). `held`, when given, gets the file's size.
+DataFileResult ReadPlayerClasses(const fs::GameFolder& game, PlayerClassTable& PlayerClasses, size_t* held = nullptr);
+
+// The same for the editor, which gives every class without a name its defaults (a missing
+// file gives eight default classes).
 DataFileResult LoadPlayerClasses(const fs::GameFolder& game, std::string_view first_char_image,
                                  PlayerClassTable& PlayerClasses);
 

@@ -6,7 +6,8 @@
 namespace velna {
 
 DataFileResult LoadPublicEvents(const fs::GameFolder& game, PublicEventTable& table) {
-  return database::LoadCountedTable(game, kPublicEventsFileName, true, table.PublicEventCount, table.PublicEvents);
+  return database::LoadCountedTable(game, kPublicEventsFileName, "its public events", true, table.PublicEventCount,
+                                    table.PublicEvents);
 }
 
 DataFileResult SavePublicEvents(const fs::GameFolder& game, const PublicEventTable& table) {

@@ -6,7 +6,7 @@
 namespace velna {
 
 DataFileResult LoadSkills(const fs::GameFolder& game, SkillTable& table) {
-  return database::LoadCountedTable(game, kSkillsFileName, false, table.SkillCount, table.Skills);
+  return database::LoadCountedTable(game, kSkillsFileName, "its skills", false, table.SkillCount, table.Skills);
 }
 
 DataFileResult SaveSkills(const fs::GameFolder& game, const SkillTable& table) {

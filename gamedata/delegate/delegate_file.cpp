@@ -36,7 +36,13 @@ DataFileResult LoadDelegates(const fs::GameFolder& folder, DelegateTable& table,
                                        opened.status == DataFileResult::Status::Missing);
   if (!result) return result;
   table.Delegates = std::move(rows);
-  if (held) *held = std::min(bytes.size(), kDelegateFileBytes);
+  const size_t whole = std::min(bytes.size(), kDelegateFileBytes);
+  if (held) *held = whole;
+  // A short file plays, the sets it lacks reading as zero (unused): it is said, not refused.
+  if (whole > 0 && whole < kDelegateFileBytes)
+    result.cut_short = "the file is cut short (" + std::to_string(whole) + " of " + std::to_string(kDelegateFileBytes) +
+                       " bytes); only its first " + std::to_string(whole / DelegateRecord::kBytes) + " of the " +
+                       std::to_string(kDelegateRecordCount) + " stat sets are whole, the rest read as zero";
   return result;
 }
 

@@ -33,7 +33,8 @@ struct DelegateTable {
 // Reads the whole table from `folder`. Bytes missing at the end (a short or missing file)
 // read as zero sets; a missing file gives Status::Missing and is not created. An
 // unreadable file leaves the table as it was. `held`, when given, is set to the bytes of the
-// table the file holds: kDelegateFileBytes for a whole one, fewer for a short one.
+// table the file holds: kDelegateFileBytes for a whole one, fewer for a short one, which is
+// also said (cut_short) unless it is empty.
 DataFileResult LoadDelegates(const fs::GameFolder& folder, DelegateTable& table, size_t* held = nullptr);
 
 // Writes the 1,275 sets over the start of the file; whatever an existing file holds past

@@ -51,9 +51,11 @@ DataFileResult ReadGameSettingsAsFarAsValid(const fs::GameFolder& game, SystemCa
   info->Read(r);
   SystemCaptions = std::move(*captions);
   GameInfo = std::move(*info);
-  if (r.Damaged()) {
-    return DataFileResult::Fail(DataFileResult::Status::Damaged,
-                                std::string(kGameSettingsFileName) + " is damaged: " + r.Error());
+  // Damaged as the runtime finds it: a string running past the end, or a file cut before its
+  // last value.
+  if (!bytes.empty()) {
+    auto result = settings::SettingsReaderResult(r, bytes.size(), kGameSettingsFileName, "the game settings");
+    if (!result) return result;
   }
   return opened;
 }

@@ -28,10 +28,10 @@ inline constexpr size_t kGameSettingsMinBytes = kSystemCaptionCount * 2 + GameIn
 DataFileResult LoadGameSettings(const fs::GameFolder& game, SystemCaptionTable& SystemCaptions,
                                 GameInfoRecord& GameInfo);
 
-// Reads game.inf for the settings editor, which shows what it can: a file that ends early
-// gives zeros and empty strings behind its end (Ok); a string running past the end marks it
-// damaged (Status::Damaged) and every value before it is kept, the rest read as for a short
-// file. Only a file that cannot be read (Status::Unreadable) leaves both tables as they were.
+// Reads game.inf for the settings editor, which shows what it can: a file that ends early, or
+// holds a string running past its end, is damaged as LoadGameSettings finds it (Status::Damaged,
+// its message), and every value before the damage is kept, zeros and empty strings behind it.
+// Only a file that cannot be read (Status::Unreadable) leaves both tables as they were.
 DataFileResult ReadGameSettingsAsFarAsValid(const fs::GameFolder& game, SystemCaptionTable& SystemCaptions,
                                             GameInfoRecord& GameInfo);
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "gamedata/database/database_io.h"
+
 namespace velna::settings {
 
 DataFileResult SettingsReaderResult(const records::RecordReader& r, size_t file_size,
@@ -12,10 +14,8 @@ DataFileResult SettingsReaderResult(const records::RecordReader& r, size_t file_
   }
   // Reads past the end yield zeros but still move on, so a cut file reads further than it is.
   if (r.Pos() > file_size) {
-    return DataFileResult::Fail(
-        Status::Damaged, std::string(name) + " is damaged: the file is cut short (" +
-                             std::to_string(file_size) + " bytes) and ends inside " +
-                             std::string(what));
+    return DataFileResult::Fail(Status::Damaged,
+                                std::string(name) + " is damaged: " + database::CutShortText(file_size, what));
   }
   return DataFileResult::Ok();
 }

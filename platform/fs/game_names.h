@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "platform/fs/same_name.h"
@@ -15,6 +16,15 @@ namespace velna::fs {
 constexpr bool HasGameExtension(std::string_view name, std::string_view extension) {
   const std::string_view kept = KeptName(name);
   return kept.size() > extension.size() && SameGameName(kept.substr(kept.size() - extension.size()), extension);
+}
+
+// The form two names that are the same game file share: the kept name, its ASCII letters
+// folded. SameGameName(a, b) exactly when GameNameKey(a) == GameNameKey(b), so a set of keys
+// finds a name's every spelling at once.
+inline std::string GameNameKey(std::string_view name) {
+  std::string key(KeptName(name));
+  for (char& c : key) c = FoldedAscii(c);
+  return key;
 }
 
 namespace game_names_detail {

@@ -5,6 +5,9 @@ class RandomSource;
 namespace audio {
 class AudioDevice;
 }
+namespace fs {
+class FolderEntries;
+}
 namespace gfx {
 class FontSystem;
 }
@@ -26,8 +29,8 @@ class GameWindow;
 namespace velna::runtime {
 
 // The platform services a runtime is given. Production passes the SDL backends; tests pass
-// doubles. None is owned by the context; all but Settings, Fonts, Random, LocalTime and
-// Termination must be set.
+// doubles. None is owned by the context; all but Settings, Fonts, Random, LocalTime,
+// Termination and Entries must be set.
 struct RuntimeServices {
   sys::Clock* Clock = nullptr;
   window::GameWindow* Window = nullptr;
@@ -39,6 +42,7 @@ struct RuntimeServices {
   RandomSource* Random = nullptr;          // null: one seeded once for this run
   sys::LocalTimeSource* LocalTime = nullptr;  // date and time of day; null: the machine's
   const sys::TerminationRequest* Termination = nullptr;  // SIGTERM / SIGINT; null: never asked
+  const fs::FolderEntries* Entries = nullptr;  // how a download renames and removes; null: the system's
 };
 
 }  // namespace velna::runtime

@@ -25,6 +25,20 @@ std::string ScreenshotName(const sys::LocalDateTime& At, int32_t N) {
   return name;
 }
 
+bool IsScreenshotName(std::string_view Name) {
+  constexpr size_t kStampDigits = 12;
+  if (Name.size() < kStampDigits + 4 || !Name.ends_with(".bmp")) return false;
+  Name.remove_suffix(4);
+  for (size_t i = 0; i < kStampDigits; ++i)
+    if (Name[i] < '0' || Name[i] > '9') return false;
+  const std::string_view count = Name.substr(kStampDigits);
+  if (count.empty()) return true;
+  if (count.size() < 2 || count[0] != '_' || count[1] == '0') return false;
+  for (char c : count.substr(1))
+    if (c < '0' || c > '9') return false;
+  return count != "_1";
+}
+
 void CheckScreenshotKey(RuntimeContext& ctx) {
   RenderState& r = ctx.Render;
   const bool down = ctx.Input.DIKey.KeyStatus(kScreenshotKey);

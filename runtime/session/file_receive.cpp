@@ -14,10 +14,12 @@
 #include <charconv>
 
 #include "platform/fs/checked_create.h"
+#include "platform/fs/folder_entries.h"
 #include "platform/fs/temporaries.h"
 #include "platform/fs/write_all.h"
 #include "platform/text/cp949.h"
 #include "runtime/core/runtime_context.h"
+#include "runtime/session/download_names.h"
 #include "runtime/session/file_stamp.h"
 #include "runtime/session/net_frames.h"
 #include "runtime/session/session_flows.h"
@@ -68,12 +70,17 @@ void Finish(RuntimeContext& ctx) {
   // Stamped through the open file, before it takes its name.
   SetFileStamp(r.Out.Fd(), s.Transfer.Stamp);
   r.Out = fs::FileHandle();
+  // Asked while the temporary stands (its name is the download's own), and only where the
+  // folder lists another spelling of the file.
+  const bool folds = ListsOtherSpellings(ctx, r.Folder.Fd(), r.FolderPath, r.TargetName) &&
+                     FoldsCase(ctx, r.Folder.Fd(), r.TempName);
   // The rename replaces whatever now stands at the target's name (a link too, never followed).
-  if (::renameat(r.Folder.Fd(), r.TempName.c_str(), r.Folder.Fd(), r.TargetName.c_str()) != 0) {
+  if (!DownloadEntries(ctx).Rename(r.Folder.Fd(), r.TempName, r.TargetName)) {
     RefuseDownload(ctx, "파일을 쓸 수 없습니다 : " + s.Transfer.FileName);
     return;
   }
   r.TempName.clear();
+  if (!KeepAsListed(ctx, r.Folder.Fd(), r.FolderPath, r.TargetName, folds)) return;
   r.Folder = fs::FileHandle();
   s.Transfer.State = 0;
   s.Transfer.Reply = 2;
@@ -187,11 +194,15 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
   }
   const std::string& name = parts->back();
   struct stat st {};
-  const bool exists = ::fstatat(folder.Fd(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  const bool exists = DownloadEntries(ctx).Look(folder.Fd(), name, st);
   if (exists && !S_ISREG(st.st_mode))
     return RefuseDownload(ctx, "경로의 파일이 링크이거나 일반 파일이 아닙니다 : " + ShownGamePath(path)), false;
 
   if (r.TitleFolder.empty()) r.TitleFolder = (*parts)[1];
+  // Below the title's folder, the file's folder as the master sent it.
+  r.FolderPath.clear();
+  for (size_t i = 2; i + 1 < parts->size(); ++i) r.FolderPath += (i > 2 ? "\\" : "") + (*parts)[i];
+  NoteListedFile(ctx, r.FolderPath, name);
   r.TotalBytes += *size;
   ++r.FileCount;
   t.State = 2;
@@ -204,6 +215,7 @@ bool BeginFileReceive(RuntimeContext& ctx, std::string_view SizeText, std::strin
 
   const bool same = exists && WrittenStampText(st.st_mtime) == t.Stamp && static_cast<uint64_t>(st.st_size) == *size;
   if (same) {
+    if (!KeepAsListed(ctx, folder.Fd(), r.FolderPath, name, std::nullopt)) return false;
     t.Skipped = 1;
     t.State = 0;
     t.Reply = 3;

@@ -23,6 +23,7 @@
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/session/current_users_file.h"
+#include "runtime/session/download_names.h"
 #include "runtime/session/file_receive.h"
 #include "runtime/session/net_session.h"
 #include "runtime/session/player_characters.h"
@@ -192,6 +193,8 @@ bool DownloadGame(RuntimeContext& ctx) {
     Box(ctx, "마스터와 접속되었습니다. 게임 :『" + s.RemoteGameInfo.Title + "』버전 " + ChatLogVersion(s.RemoteGameInfo.Version),
         "다운 로드 준비중...", true);
   }
+  // Every file the master lists stands: what an earlier download left beside them goes.
+  DropFilesNoLongerListed(ctx);
   link.Downloading = false;
   link.InJoin = false;
   SendNet(ctx, 0, "%PROC_2", "1");

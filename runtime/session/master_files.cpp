@@ -17,13 +17,13 @@
 #include "records/record_writer.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/session/current_users_file.h"
+#include "runtime/session/download_names.h"
 #include "runtime/session/file_receive.h"
 #include "runtime/session/file_stamp.h"
 
 namespace velna::runtime {
 namespace {
 
-constexpr std::array<std::string_view, 6> kDataFolders = {"maps", "chars", "sounds", "pals", "vscenes", "skins"};
 constexpr std::array<std::string_view, 2> kNeverSent = {"remotes", "saves"};
 
 std::string NowStamp(RuntimeContext& ctx) {
@@ -267,7 +267,7 @@ std::vector<OutgoingFile> GameDataFilesToSend(RuntimeContext& ctx, std::vector<s
     else
       l.NotSent(name, fit);
   }
-  for (std::string_view folder : kDataFolders) {
+  for (std::string_view folder : kSentDataFolders) {
     if (std::find(kNeverSent.begin(), kNeverSent.end(), folder) != kNeverSent.end()) continue;
     // The folder the game reads under that name, whatever its spelling.
     const std::filesystem::directory_entry* dir = EntryTheGameFinds(root, entries, folder);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/fs/checked_open.h"
@@ -65,6 +66,14 @@ struct FileReceive {
   uint64_t TotalBytes = 0;
   uint32_t FileCount = 0;
   std::string Refusal;  // why the join must end; empty while all is well
+  // The paths below the title's folder ("maps\\town.map") the master listed in this download,
+  // as it sent them and by fs::GameNameKey of each element.
+  std::unordered_set<std::string> SentPaths;
+  std::unordered_set<std::string> SentKeys;
+  // What each folder a file was put in lists (read once a download), by fs::GameNameKey, kept
+  // up to date with what the download renamed and removed there; by the folder's path.
+  std::unordered_map<std::string, std::unordered_map<std::string, std::vector<std::string>>> Listings;
+  std::string FolderPath;  // the current file's folder below the title's ("" for the title's own)
 };
 
 // One file the master sends to a joiner.

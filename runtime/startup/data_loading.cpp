@@ -35,6 +35,12 @@ fs::GameFolder Game(const RuntimeContext& ctx) { return fs::GameFolder(ctx.Run.G
   throw sys::ProgramEnd(1, text);
 }
 
+// A file read as far as it goes (it ends before its last value) is named in the log; the game
+// plays on with what is missing read as empty.
+void LogCutFile(RuntimeContext& ctx, const fs::Path& path, const DataFileResult& read) {
+  if (!read.cut_short.empty()) ctx.Log(path.string() + ": " + read.cut_short);
+}
+
 bool SheetSizeOk(const clsDirectDraw& sheet) {
   // Unlike the editor, the runtime takes any height of at least one image line.
   return sheet.Width() == kCharSheetWidth && sheet.Height() >= kCharFrameSize;
@@ -55,19 +61,23 @@ void CheckDataFileRead(RuntimeContext& ctx, std::string_view File, const DataFil
 }
 
 void ReadPublicEvents(RuntimeContext& ctx) {
-  RequireGameFile(ctx, kPublicEventsFileName);
+  const fs::Path path = RequireGameFile(ctx, kPublicEventsFileName);
   PublicEventTable table;  // count 0 and one empty event unless the file says more
-  CheckDataFileRead(ctx, kPublicEventsFileName,
-            ReadingFile(ctx, std::string(kPublicEventsFileName), [&] { return LoadPublicEvents(Game(ctx), table); }));
+  const DataFileResult read =
+      ReadingFile(ctx, std::string(kPublicEventsFileName), [&] { return LoadPublicEvents(Game(ctx), table); });
+  CheckDataFileRead(ctx, kPublicEventsFileName, read);
+  LogCutFile(ctx, path, read);
   ctx.Game.BackupPublicEventCount = table.PublicEventCount;
   ctx.Game.BackupPublicEvents = std::move(table.PublicEvents);
 }
 
 void ReadSkillTable(RuntimeContext& ctx) {
-  RequireGameFile(ctx, kSkillsFileName);
+  const fs::Path path = RequireGameFile(ctx, kSkillsFileName);
   SkillTable table;
-  CheckDataFileRead(ctx, kSkillsFileName,
-            ReadingFile(ctx, std::string(kSkillsFileName), [&] { return LoadSkills(Game(ctx), table); }));
+  const DataFileResult read =
+      ReadingFile(ctx, std::string(kSkillsFileName), [&] { return LoadSkills(Game(ctx), table); });
+  CheckDataFileRead(ctx, kSkillsFileName, read);
+  LogCutFile(ctx, path, read);
   ctx.Game.SkillCount = table.SkillCount;
   // With no skill one empty record stays, so a lookup's fallback to skill 0 finds a record.
   if (table.SkillCount == 0) table.Skills.assign(1, SkillRecord{});
@@ -75,10 +85,12 @@ void ReadSkillTable(RuntimeContext& ctx) {
 }
 
 void ReadItemTable(RuntimeContext& ctx) {
-  RequireGameFile(ctx, kItemsFileName);
+  const fs::Path path = RequireGameFile(ctx, kItemsFileName);
   ItemTable table;
-  CheckDataFileRead(ctx, kItemsFileName,
-            ReadingFile(ctx, std::string(kItemsFileName), [&] { return LoadItems(Game(ctx), table); }));
+  const DataFileResult read =
+      ReadingFile(ctx, std::string(kItemsFileName), [&] { return LoadItems(Game(ctx), table); });
+  CheckDataFileRead(ctx, kItemsFileName, read);
+  LogCutFile(ctx, path, read);
   ctx.Game.ItemCount = table.ItemCount;
   if (table.ItemCount == 0) {
     // The mark of a game without items: item 0 named "-1".
@@ -90,30 +102,19 @@ void ReadItemTable(RuntimeContext& ctx) {
 
 void ReadInitChar(RuntimeContext& ctx) {
   const fs::Path path = RequireGameFile(ctx, kPlayerClassesFileName);
-  std::vector<uint8_t> bytes;
   auto classes = std::make_unique<PlayerClassTable>();
-  const auto parse = [&](records::RecordReader& r) {
-    for (PlayerRecord& c : *classes) c.Read(r);
-  };
-  const DataFileResult opened = ReadingFile(ctx, std::string(kPlayerClassesFileName), [&] {
-    return database::ReadDataFile(Game(ctx), kPlayerClassesFileName, kPlayerClassesMaxBytes, bytes, parse);
-  });
-  CheckDataFileRead(ctx, kPlayerClassesFileName, opened);
-  records::RecordReader r(bytes);
-  parse(r);
-  CheckDataFileRead(ctx, kPlayerClassesFileName, database::ReaderResult(r, kPlayerClassesFileName, false));
-  const bool missing = opened.status == DataFileResult::Status::Missing;
-  // A file cut where only numbers are missing reads on as zeros, and the game plays with it;
-  // reads past the end still move on, so the reader has gone further than the file.
-  if (!missing && r.Pos() > bytes.size())
-    ctx.Log(path.string() + ": the file is cut short (" + std::to_string(bytes.size()) +
-            " bytes) and ends inside its player classes; what is missing reads as empty");
+  size_t held = 0;
+  const DataFileResult read = ReadingFile(ctx, std::string(kPlayerClassesFileName),
+                                          [&] { return ReadPlayerClasses(Game(ctx), *classes, &held); });
+  CheckDataFileRead(ctx, kPlayerClassesFileName, read);
+  const bool missing = read.status == DataFileResult::Status::Missing;
+  LogCutFile(ctx, path, read);
   // The runtime takes the classes as stored: an unnamed class gets no defaults here.
   for (size_t i = 0; i < kPlayerClassCount; ++i) ctx.Game.PlayerClasses[i] = std::move((*classes)[i]);
   if (ctx.Game.PlayerClasses[0].Name.empty()) {
     ctx.Log(path.string() + ": " +
-            (missing         ? "the file is missing"
-             : bytes.empty() ? "the file is empty"
+            (missing     ? "the file is missing"
+             : held == 0 ? "the file is empty"
                              : "its first player class has no name") +
             ", so the game has no player character");
     EndWithBox(ctx, "플레이어 캐릭터 정보가 없습니다", ui::MsgIcon::Critical, kRuntimeTitle);

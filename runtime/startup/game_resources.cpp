@@ -8,6 +8,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "gamedata/database/data_file_result.h"
 #include "gamedata/delegate/delegate_file.h"
+#include "gamedata/settings/game_picture_names.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "runtime/screen/chat.h"
 #include "runtime/startup/data_loading.h"
@@ -66,17 +67,12 @@ void MakeBlankAsLarge(RuntimeContext& ctx, std::unique_ptr<clsDirectDraw>& surfa
 
 // A short stat-set file plays, the sets it lacks reading as zero (unused): it is named, not
 // refused.
-void LogShortDelegates(RuntimeContext& ctx, const fs::Path& path, size_t held) {
-  if (held >= kDelegateFileBytes) return;
-  const std::string sets = std::to_string(kDelegateRecordCount);
-  if (held == 0) {
-    ctx.Log(path.string() + ": the file is empty; all " + sets + " stat sets read as zero, unused");
-    return;
-  }
-  ctx.Log(path.string() + ": the file is cut short (" + std::to_string(held) + " of " +
-          std::to_string(kDelegateFileBytes) + " bytes); only its first " +
-          std::to_string(held / DelegateRecord::kBytes) + " of the " + sets +
-          " stat sets are whole, the rest read as zero");
+void LogShortDelegates(RuntimeContext& ctx, const fs::Path& path, size_t held, const DataFileResult& read) {
+  if (held == 0)
+    ctx.Log(path.string() + ": the file is empty; all " + std::to_string(kDelegateRecordCount) +
+            " stat sets read as zero, unused");
+  else if (!read.cut_short.empty())
+    ctx.Log(path.string() + ": " + read.cut_short);
 }
 
 void LoadSkins(RuntimeContext& ctx) {
@@ -84,9 +80,9 @@ void LoadSkins(RuntimeContext& ctx) {
   const uint32_t key = ctx.Engine.ColorKey;
   if (ctx.Screen.BackBuffer) ctx.Screen.BackBuffer->SettingFont(r.WindowFont);
   LoadPicture(ctx, r.SelectionSkin, "skins\\selction.bmp", key);
-  LoadPicture(ctx, r.StatusSkin, "status.bmp", key);
-  LoadPicture(ctx, r.MaskSkin, "mask.bmp", key);
-  LoadPicture(ctx, r.MessageMaskSkin, "mask.bmp", 0);  // black is transparent here
+  LoadPicture(ctx, r.StatusSkin, kStatusPicture, key);
+  LoadPicture(ctx, r.MaskSkin, kMaskPicture, key);
+  LoadPicture(ctx, r.MessageMaskSkin, kMaskPicture, 0);  // black is transparent here
   MakeBlank(ctx, r.MapCharMarkSurface, 32, 11, "the map's character mark");
   LoadPicture(ctx, r.MenuSkinA, "skins\\menua.bmp", key);
   LoadPicture(ctx, r.MenuSkinB, "skins\\menub.bmp", key);
@@ -100,14 +96,14 @@ void LoadSkins(RuntimeContext& ctx) {
   LoadPicture(ctx, r.SkillsSkin, "skins\\Skills.bmp", key);
   MakeBlankAsLarge(ctx, r.InventoryWindowSurface, LoadPicture(ctx, r.InventorySkin, "skins\\invntry.bmp", key),
                    "skins\\invntry.bmp");
-  LoadPicture(ctx, r.ItemIcons, "itemicon.bmp", key);
+  LoadPicture(ctx, r.ItemIcons, kItemIconsPicture, key);
   MakeBlankAsLarge(ctx, r.ItemInfoSurface, LoadPicture(ctx, r.ItemInfoSkin, "skins\\iteminfo.bmp", key),
                    "skins\\iteminfo.bmp");
   LoadPicture(ctx, r.ConvMsgSkin, "skins\\msg.bmp", key);
   LoadPicture(ctx, r.DescriptSkin, "skins\\desc.bmp", key);
   LoadPicture(ctx, r.MainSkin, "skins\\main.bmp", key);
-  LoadPicture(ctx, r.RadiusSurface, "radius.bmp", key);
-  LoadPicture(ctx, r.CursorSurface, "cursor.bmp", key);
+  LoadPicture(ctx, r.RadiusSurface, kRadiusPicture, key);
+  LoadPicture(ctx, r.CursorSurface, kCursorPicture, key);
 }
 
 // A font larger than the screen shows nothing more and takes memory for every glyph: cut to
@@ -234,7 +230,7 @@ void LoadGameResources(RuntimeContext& ctx) {
   ctx.Engine.MapLayer = ctx.Map.MapLayer.get();
   CreatePlayerSlots(ctx);
   // 14.
-  LoadPicture(ctx, r.FaceSkin, "faceskin.bmp", ctx.Engine.ColorKey);
+  LoadPicture(ctx, r.FaceSkin, kFaceSkinPicture, ctx.Engine.ColorKey);
   for (size_t i = 0; i < r.StatusPanelOffsets.size(); ++i) r.StatusPanelOffsets[i] = static_cast<int16_t>(64 * i);
   // 15.
   ReadItemTable(ctx);
@@ -250,11 +246,11 @@ void LoadGameResources(RuntimeContext& ctx) {
     return LoadDelegates(fs::GameFolder(r.ProgramFolder), r.Delegates, &delegate_bytes);
   });
   CheckDataFileRead(ctx, "delegate.dat", delegates);
-  if (delegates.status == DataFileResult::Status::Ok) LogShortDelegates(ctx, delegate_path, delegate_bytes);
+  if (delegates.status == DataFileResult::Status::Ok) LogShortDelegates(ctx, delegate_path, delegate_bytes, delegates);
   // 17. Every view draws its marks from the program folder's intrface.bmp: a link out of
   // that folder is named before the first view would take it for a missing file.
-  const fs::Path interface_path = RequireFileIn(ctx, r.ProgramFolder, "intrface.bmp");
-  SetUpSheetView(ctx, r.SkillImageLayer, "skillimg.bmp", "스킬 이미지");
+  const fs::Path interface_path = RequireFileIn(ctx, r.ProgramFolder, kInterfacePicture);
+  SetUpSheetView(ctx, r.SkillImageLayer, kSkillImagesPicture, "스킬 이미지");
   // Each view loads the marks alike: the first says whether they could be read.
   if (const clsDirectDraw* marks = r.SkillImageLayer->InterfaceSheet())
     LogUnloadedPicture(ctx, interface_path.string(), *marks);
@@ -268,8 +264,8 @@ void LoadGameResources(RuntimeContext& ctx) {
   // 20.
   ctx.Map.MapLayer->SetBindingCharacters(kPlayerSlots, ctx.Engine.Characters);
   // 21.
-  SetUpSheetView(ctx, r.FaceLayer, "faces.bmp", "얼굴 이미지");
-  SetUpSheetView(ctx, r.ItemImageLayer, "itemimgs.bmp", "아이템 이미지");
+  SetUpSheetView(ctx, r.FaceLayer, kFacesPicture, "얼굴 이미지");
+  SetUpSheetView(ctx, r.ItemImageLayer, kItemImagesPicture, "아이템 이미지");
   // 22.
   DrawCharacterInfoPanel(ctx, false);
   DrawStatusPanel(ctx);

@@ -338,7 +338,7 @@ class ListPictures {
     mask_ = l.SmallIconsMask;
     icons_.clear();
     if (!source_) return;
-    for (const auto& picture : *source_) icons_.push_back(picture ? SurfaceIcon(*picture, mask_) : QIcon());
+    for (const auto& picture : *source_) icons_.push_back(SurfaceIcon(picture, mask_));
   }
   QIcon Picture(int16_t number) const {
     return number >= 1 && static_cast<size_t>(number) <= icons_.size() ? icons_[static_cast<size_t>(number - 1)] : QIcon();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor/mapeditor/areas/edit_modes_state.h"
+#include "editor/shell/forms/image_list.h"
 #include "editor/shell/files/file_hold.h"
 #include "editor/shell/state/editor_records.h"
 #include "editor/shell/state/navigator_state.h"
@@ -71,6 +72,10 @@ class EditorState {
   clsLayer5& FaceLayer();
   clsLayer5& ItemImageLayer();
   clsLayer5& ItemIconLayer();
+  // The item icons cut from ItemIconLayer's sheet, each one charged surface that every list
+  // showing them shares; made again when the sheet is another.
+  ImageList ItemIcons;
+  std::weak_ptr<gfx::Surface> ItemIconsFrom;
   clsLayer5& SkillImageLayer();
   clsLayer5& SkillTestLayer();
   clsLayer5& SkillDraggers(size_t index);  // 0 .. 3
@@ -99,6 +104,9 @@ class EditorState {
   bool SkillPickerIndex = false;
   // Database files refused when read at start-up and not written since (unread_files.h).
   std::vector<std::string> UnreadDatabaseFiles;
+  // Database files read at start-up as far as they go (cut before their last value), each with
+  // what its read said, for the start's boxes.
+  std::vector<std::pair<std::string, std::string>> CutDatabaseFiles;
   std::array<std::string, 256> SelectedSkillNames{};
 
   // ---------------------------------------------------------------------- the open map

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 #include "editor/distribution/frm_make_disk.h"
@@ -406,14 +407,21 @@ TEST(MakeDiskStaging, NothingFromOutsideTheGameFolderIsStaged) {
 }
 
 // The staging folder's files, as "folder/name", after a build through the window.
-std::set<std::string> StagedBy(DiskGame& t) {
+std::set<std::string> StagedBy(DiskGame& t, std::map<std::string, std::string>* bytes = nullptr,
+                               const std::string& game_name = "Quest") {
   std::set<std::string> staged;
   t.processes().while_running = [&](const sys::RecordingProcessStarter::Started& s) {
     std::string unix_source = s.args[0].substr(2, s.args[0].find('|') - 2);
     std::replace(unix_source.begin(), unix_source.end(), '\\', '/');
     staged = Tree(unix_source);
+    if (bytes)
+      for (const std::string& f : staged)
+        if (!f.ends_with("/")) {
+          std::ifstream in(sfs::path(unix_source) / f, std::ios::binary);
+          (*bytes)[f].assign(std::istreambuf_iterator<char>(in), {});
+        }
   };
-  t.form().txtGameName.Text("Quest");
+  t.form().txtGameName.Text(game_name);
   t.form().txtDest.Text((t.dest / "out").string());
   // A refused build leaves the window shown; the author closes it.
   t.h.doubles.Modal.Expect("frmMakeDisk", [&](Form&) {
@@ -780,6 +788,96 @@ TEST(MakeDiskStaging, TwoSpellingsOfOneGameFileStopTheBuildNamingBoth) {
     ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
     EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + r.refusal);
   }
+}
+
+// Of two spellings of a picture in the game folder, the disk ships the one the editor and the
+// runtime open (the very spelling they ask for), and every text the game reads as one ships.
+// Caught before: the disk's list asked for Skillimg.bmp and shipped that stray copy, and
+// notes.txt. (which the game reads as notes.txt) was left out.
+TEST(MakeDiskStaging, ThePictureTheProgramsOpenShipsAndEveryTextTheGameReads) {
+  DiskGame t;
+  t.h.dir.Write("skillimg.bmp", "the sheet the programs open");
+  t.h.dir.Write("Skillimg.bmp", "a stray copy");
+  t.h.dir.Write("notes.txt.", "read as notes.txt");
+  std::map<std::string, std::string> bytes;
+  const std::set<std::string> staged = StagedBy(t, &bytes);
+  EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty()) << t.h.doubles.Boxes.Shown()[0].text;
+  EXPECT_EQ(bytes["skillimg.bmp"], "the sheet the programs open");
+  EXPECT_FALSE(staged.count("Skillimg.bmp"));
+  EXPECT_EQ(bytes["notes.txt."], "read as notes.txt");
+}
+
+// Which names are one file is the file system's to say: a name that leads to a file staged
+// already (a hard link here, as a volume that folds case gives every spelling of one entry)
+// is that file, staged once; another file under a name the game takes for a staged one stops
+// the build, naming both. Caught before: the other file was passed over as the staged one (the
+// map then drew with the wrong sheet), two names of one sheet were staged twice, and two names
+// of one text or map stopped the build.
+TEST(MakeDiskStaging, NamesOfOneEntryShipOnceAndAnotherFileUnderOneStopsTheBuild) {
+  struct Row {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> maps;  // a map file and the sheet it names
+    const char* file;
+    const char* other;  // a second name of `file`, or a file of its own
+    bool one_entry;
+    std::vector<const char*> staged, left;
+    std::string refusal;  // empty: built
+  } const rows[] = {
+      {"a sheet that is the faces picture", {{"cave.map", "Faces.bmp"}}, "faces.bmp", "Faces.bmp", true,
+       {"faces.bmp"}, {"Faces.bmp"}, ""},
+      {"a sheet that is another file", {{"cave.map", "Faces.bmp"}}, "faces.bmp", "Faces.bmp", false, {}, {},
+       "faces.bmp\r\n'Faces.bmp' 파일과 게임에서 같은 파일입니다. 하나만 남기세요."},
+      {"two maps naming one sheet two ways", {{"cave.map", "cave.bmp"}, {"deep.map", "Cave.bmp"}}, "cave.bmp",
+       "Cave.bmp", true, {"cave.bmp"}, {"Cave.bmp"}, ""},
+      {"two maps naming two sheets", {{"cave.map", "cave.bmp"}, {"deep.map", "Cave.bmp"}}, "cave.bmp", "Cave.bmp",
+       false, {}, {}, "cave.bmp\r\n'Cave.bmp' 파일과 게임에서 같은 파일입니다. 하나만 남기세요."},
+      {"a text under two names", {}, "notes.txt", "NOTES.TXT", true, {"NOTES.TXT"}, {"notes.txt"}, ""},
+      {"a map under two names", {}, "maps/arena.map", "maps/ARENA.MAP", true, {"maps/ARENA.MAP"},
+       {"maps/arena.map"}, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    DiskGame t;
+    for (const auto& [map, sheet] : r.maps) {
+      MapObjectPart objects;
+      objects.MapChipFile = sheet;
+      testing::WriteMap(t.h.dir, map, "동굴", 4, 3, objects);
+    }
+    t.h.dir.Write(r.file, "the file");
+    if (r.one_entry)
+      sfs::create_hard_link(t.h.dir / r.file, t.h.dir / r.other);
+    else
+      t.h.dir.Write(r.other, "another file");
+    if (!r.refusal.empty()) t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+    const std::set<std::string> staged = StagedBy(t);
+    if (!r.refusal.empty()) {
+      EXPECT_TRUE(t.processes().started.empty());
+      ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+      EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text, "게임 파일을 복사할 수 없습니다.\r\n\r\n" + r.refusal);
+      continue;
+    }
+    EXPECT_TRUE(t.h.doubles.Boxes.Shown().empty()) << t.h.doubles.Boxes.Shown()[0].text;
+    for (const char* in : r.staged) EXPECT_TRUE(staged.count(in)) << in;
+    for (const char* out : r.left) EXPECT_FALSE(staged.count(out)) << out;
+  }
+}
+
+// The runtime ships under the game's name beside the game's files: a name that a staged file
+// has stops the build before the runtime is copied over that file. Caught before: the copy
+// took the place of the map's sheet just staged, and the setup shipped without it.
+TEST(MakeDiskStaging, AGameNamedAsAStagedFileStopsTheBuild) {
+  DiskGame t;
+  MapObjectPart objects;
+  objects.MapChipFile = "cave.bmp";
+  testing::WriteMap(t.h.dir, "cave.map", "동굴", 4, 3, objects);
+  t.h.dir.Write("cave.bmp", "the sheet");
+  t.h.doubles.Boxes.Expect(ui::MsgAnswer::Ok);
+  StagedBy(t, nullptr, "Cave.BMP");
+  EXPECT_TRUE(t.processes().started.empty());
+  ASSERT_EQ(t.h.doubles.Boxes.Shown().size(), 1u);
+  EXPECT_EQ(t.h.doubles.Boxes.Shown()[0].text,
+            "게임 파일을 복사할 수 없습니다.\r\n\r\nCave.BMP\r\n게임 이름이 게임 파일 'cave.bmp'의 이름과 같습니다. 다른 게임 "
+            "이름을 쓰세요.");
 }
 
 // A staged folder ships under the spelling the game folder gives it, as the install builder

@@ -8,11 +8,13 @@
 #include <fcntl.h>
 #include <sys/syscall.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "editor/distribution/staged_copy.h"
@@ -22,6 +24,39 @@
 
 namespace velna::editor {
 namespace {
+
+// A rename anywhere on the system while a link with ".." below the game folder is followed makes
+// the kernel answer "try again": the copy tries again. Caught before: a game disk built while
+// another program renamed files failed now and then with "열 수 없습니다. (Resource temporarily
+// unavailable)".
+TEST(StagedCopyFaults, ARenameElsewhereAmidTheOpenIsTriedAgain) {
+  testsupport::TempDir game, stage, elsewhere;
+  game.Write("other/c.map", "map c");
+  std::filesystem::create_directories(game / "maps");
+  std::filesystem::create_symlink("../other/c.map", game / "maps/c.map");
+  elsewhere.Write("a", "");
+  const fs::FileHandle root(::open(game.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  std::atomic<bool> stop{false};
+  std::thread renaming([&] {
+    const std::string a = (elsewhere / "a").string(), b = (elsewhere / "b").string();
+    while (!stop) {
+      ::rename(a.c_str(), b.c_str());
+      ::rename(b.c_str(), a.c_str());
+    }
+  });
+  int failed = 0;
+  std::string why;
+  for (int i = 0; i < 1000; ++i) {
+    std::string error;
+    if (!CopyInside(root.Fd(), "maps/c.map", "maps\\c.map", stage / "c.map", error)) {
+      ++failed;
+      why = error;
+    }
+  }
+  stop = true;
+  renaming.join();
+  EXPECT_EQ(failed, 0) << why;
+}
 
 // A folder at the copy's name stays, and each way of copying says so.
 TEST(StagedCopyFaults, ACopyThatCannotBeMadeIsNamedWithItsReason) {

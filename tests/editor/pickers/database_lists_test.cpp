@@ -14,7 +14,10 @@
 #include "editor/shell/windows/frm_database_lists.h"
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/layer5/cls_layer5.h"
+#include "platform/gfx/bmp.h"
+#include "platform/gfx/surface.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/platform/gfx/rle_stream.h"
 
 namespace velna::editor {
 namespace {
@@ -141,11 +144,11 @@ TEST_F(DatabaseLists, ItemRows) {
 TEST_F(DatabaseLists, RowsShowTheirIconPictures) {
   ImageList icons;
   FillTileImageList(*h.ctx, icons);
-  const auto picture = [this](const gfx::Surface& icon) {
+  const auto picture = [this](const std::shared_ptr<gfx::Surface>& icon) {
     return SurfaceIcon(icon, h.ctx->State.Engine.ColorKey).pixmap(16, 16).toImage();
   };
-  const QImage icon6 = picture(*icons[5]);
-  ASSERT_NE(picture(*icons[4]), icon6) << "the fixture's icons 5 and 6 differ";
+  const QImage icon6 = picture(icons[5]);
+  ASSERT_NE(picture(icons[4]), icon6) << "the fixture's icons 5 and 6 differ";
   const auto shown = [](QTreeWidget* list, int row) { return list->topLevelItem(row)->icon(0).pixmap(16, 16).toImage(); };
   SetSkills({ListedSkill("불꽃", 6), ListedSkill("얼음", 5)});
   Leave<frmSkill>("frmSkill", [&](frmSkill& f) {
@@ -177,6 +180,58 @@ TEST_F(DatabaseLists, RowsShowTheirIconPictures) {
     EXPECT_NE(shown(list, 1), icon6);
   });
   FillItemPickerList(*h.ctx, "아이템 등록정보", false);
+}
+
+// Every icon of itemicon.bmp is one surface, charged to the picture budget once however many
+// lists show it, and the list's icon draws from that surface, keeping no picture of its own.
+// Caught before: each list cut its own copy of every icon and each list icon kept an
+// uncharged picture besides (a sheet of 262,144 icons took the editor to 1.78 GB).
+TEST_F(DatabaseLists, EachIconIsOneChargedSurfaceThatTheListsDrawFrom) {
+  const gfx::PictureBudget& budget = h.ctx->DirectDraw.Pictures();
+  const uint64_t before = budget.InUse();
+  SetSkills({ListedSkill("불꽃", 6)});
+  SetItems({ListedItem("검", 6)});
+  QTreeWidget* skill_list = nullptr;
+  Leave<frmSkill>("frmSkill", [&](frmSkill& f) { skill_list = f.findChild<QTreeWidget*>("lvSkillsList"); });
+  bool cancelled = false;
+  FillSkillPickerList(*h.ctx, "스킬 등록정보", false, false, cancelled);
+  QTreeWidget* item_list = nullptr;
+  Leave<frmItem>("frmItem", [&](frmItem& f) { item_list = f.findChild<QTreeWidget*>("lvItemsList"); });
+  FillItemPickerList(*h.ctx, "아이템 등록정보", false);
+  ASSERT_NE(skill_list, nullptr);
+  ASSERT_NE(item_list, nullptr);
+  const gfx::PixelFormat format = h.ctx->DirectDraw.DisplayFormat();
+  EXPECT_EQ(budget.InUse() - before, 8 * gfx::SurfaceBytes(16, 16, format)) << "the fixture's 8 icons, once";
+  ASSERT_EQ(Items().ImageList1.size(), 8u);
+  ASSERT_EQ(Skills().ImageList1.size(), 10u);
+  EXPECT_EQ(Items().ImageList1[5], Skills().ImageList1[7]) << "both lists show the one surface";
+
+  // A pixel of icon 6 changed in its surface shows in both lists: they keep no copy.
+  gfx::Surface& icon6 = *Items().ImageList1[5];
+  const uint32_t other = icon6.GetPixel(0, 0) == 0x123456 ? 0x654321 : 0x123456;
+  icon6.SetPixel(3, 4, other);
+  const QColor shown(static_cast<int>(other >> 16 & 0xFF), static_cast<int>(other >> 8 & 0xFF),
+                     static_cast<int>(other & 0xFF));
+  for (QTreeWidget* list : {skill_list, item_list}) {
+    const QImage image = list->topLevelItem(0)->icon(0).pixmap(16, 16).toImage();
+    EXPECT_EQ(image.pixelColor(3, 4), shown);
+  }
+}
+
+// An icon sheet the editor cannot hold is named in the log with why, as every picture refused,
+// and the lists show no icons. Caught before: it was dropped unsaid.
+TEST(ItemIconSheet, ASheetRefusedIsNamedInTheLog) {
+  testing::EditorHarness h;
+  h.dir.Write("itemicon.bmp", testsupport::EmptyRleBmp(8192, 8192));
+  h.ctx->DirectDraw.Pictures().SetBound(uint64_t{16} << 20);
+  h.Start();
+  const std::string sheet = (h.dir / "itemicon.bmp").string();
+  EXPECT_NE(h.Log().find(sheet + " not loaded: " + std::string(gfx::BmpErrorText(gfx::BmpError::OverBudget))),
+            std::string::npos)
+      << h.Log();
+  ImageList icons;
+  FillTileImageList(*h.ctx, icons);
+  EXPECT_TRUE(icons.empty());
 }
 
 TEST_F(DatabaseLists, ModesButtonsAndCancels) {

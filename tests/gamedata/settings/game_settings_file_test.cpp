@@ -298,7 +298,9 @@ TEST_F(GameSettingsAsFarAsValid, MissingShortAndDamagedFiles) {
   ASSERT_TRUE(SaveGameSettings(game, *captions, *info));
   const auto whole = dir.Read("game.inf");
 
-  // Cut behind the author: the captions, title, version and author stay, the rest is empty.
+  // Cut behind the author: damaged, as the runtime finds it (caught before: read as whole, and
+  // the editor's save wrote its defaults over the rest); the captions, title, version and
+  // author stay, the rest is empty.
   // 256 counts and "셋" (CP949: 2 bytes), the title (2 + 4), the version, the author (2 + 2).
   const size_t after_author = 512 + 2 + 6 + 2 + 4;
   ASSERT_EQ(whole[after_author - 4], 2);  // the author's count
@@ -306,7 +308,10 @@ TEST_F(GameSettingsAsFarAsValid, MissingShortAndDamagedFiles) {
   auto c = std::make_unique<SystemCaptionTable>();
   auto i = std::make_unique<GameInfoRecord>();
   i->ClickEvent = "old";
-  EXPECT_EQ(ReadGameSettingsAsFarAsValid(game, *c, *i).status, DataFileResult::Status::Ok);
+  const auto cut = ReadGameSettingsAsFarAsValid(game, *c, *i);
+  EXPECT_EQ(cut.status, DataFileResult::Status::Damaged);
+  EXPECT_EQ(cut.message, "game.inf is damaged: the file is cut short (" + std::to_string(after_author) +
+                             " bytes) and ends inside the game settings");
   EXPECT_EQ((*c)[3], "셋");
   EXPECT_EQ(i->Title, "제목");
   EXPECT_EQ(i->Author, "팀");

@@ -50,6 +50,14 @@ TEST(GameNames, PathsAreTheSameComponentByComponent) {
 
 // The exact spelling wins wherever it stands in the list; another spelling is found when it
 // is the only one.
+// A name's key is what every spelling of it shares and no other name has, as the rule says.
+TEST(GameNames, KeysAreEqualExactlyForNamesTheRuleTakesForOne) {
+  const char* names[] = {"town.map", "TOWN.MAP", "town.map.", "Town.Map . ", "town.ma", "town.mapx", "town .map",
+                         "마을.map", "마을.MAP", ".", "..", " ", "a\xC3\xA9", "A\xC3\x89"};
+  for (const char* a : names)
+    for (const char* b : names) EXPECT_EQ(GameNameKey(a) == GameNameKey(b), SameGameName(a, b)) << a << " / " << b;
+}
+
 TEST(GameNames, AListFindsTheExactSpellingFirst) {
   const std::vector<std::string> names = {"TOWN.MAP", "town.map.", "town.map", "field.map"};
   const auto at = [&](std::string_view name) {

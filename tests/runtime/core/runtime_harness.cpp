@@ -39,6 +39,7 @@ RuntimeHarness::RuntimeHarness(bool write_game, std::filesystem::path lock_folde
   s.InstanceLock = lock.get();
   s.LocalTime = &local_time;
   s.Termination = &termination;
+  s.Entries = &volume;
   ctx = std::make_unique<RuntimeContext>(s);
   ctx->LogStream = &log;
   ctx->Render.CheckRest = true;

@@ -14,6 +14,7 @@
 #include "platform/ui/message_box.h"
 #include "runtime/core/runtime_context.h"
 #include "tests/runtime/core/fake_game_window.h"
+#include "tests/support/stand_in_volume.h"
 #include "tests/support/temp_dir.h"
 
 namespace velna::runtime::testing {
@@ -58,6 +59,7 @@ struct RuntimeHarness {
   audio::SilentAudio audio;
   ui::ScriptedMessageBoxes boxes{"Kestrovane Games Velna Runtime"};
   sys::ManualTermination termination;  // Request() stands for SIGTERM
+  testsupport::StandInVolume volume;   // the system's folder calls unless told to fold case
   std::unique_ptr<sys::InstanceLock> lock;
   std::ostringstream log;
   std::vector<std::string> trace;

@@ -27,6 +27,16 @@ TEST(Screenshot, NamesFromTheLocalTime) {
   EXPECT_EQ(ScreenshotName({2009, 12, 31, 0, 0, 0}, 11), "091231000000_11.bmp");
 }
 
+// What a joiner's download leaves in place as the player's own: exactly the names shots get.
+TEST(Screenshot, ItsNamesAreKnownForTheShotsTheyAre) {
+  for (const char* shot : {"260309210507.bmp", "260309210507_2.bmp", "091231000000_11.bmp"})
+    EXPECT_TRUE(IsScreenshotName(shot)) << shot;
+  for (const char* other : {"26030921050.bmp", "2603092105077.bmp", "260309210507_1.bmp", "260309210507_02.bmp",
+                            "260309210507_.bmp", "26030921050a.bmp", "260309210507.BMP", "260309210507.bmp.",
+                            "town.bmp"})
+    EXPECT_FALSE(IsScreenshotName(other)) << other;
+}
+
 TEST(Screenshot, OneFileAPressAndANumberForMoreInOneSecond) {
   ScreenFixture f;
   f.h.local_time.time = {2026, 3, 9, 21, 5, 7};

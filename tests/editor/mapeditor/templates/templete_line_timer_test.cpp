@@ -16,7 +16,9 @@
 #include "editor/mapeditor/documents/map_document.h"
 #include "editor/mapeditor/templates/map_templates.h"
 #include "editor/mapeditor/templates/templete_tree.h"
+#include "editor/shell/editor_context.h"
 #include "editor/shell/editor_main.h"
+#include "editor/shell/services/editor_test_services.h"
 #include "editor/shell/windows/frm_main.h"
 #include "tests/editor/demo_game_suite.h"
 
