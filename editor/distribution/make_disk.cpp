@@ -25,6 +25,7 @@
 #include "gamedata/settings/game_picture_names.h"
 #include "gamedata/settings/game_settings_file.h"
 #include "install/common/install_limits.h"
+#include "install/common/shipped_names.h"
 #include "install/common/system_paths.h"
 #include "platform/fs/files.h"
 #include "platform/fs/folder_entries.h"
@@ -139,6 +140,11 @@ struct StagedTop {
   // True when `e` is to be copied now; false when it is there already or, with `error` set,
   // cannot be.
   bool Take(const GameFolderTop::Entry& e, bool& refused) {
+    error = UnshippableName(e.Name, e.Name);
+    if (!error.empty()) {
+      refused = true;
+      return false;
+    }
     std::string other;
     switch (names.Put(e.Name, e.Id, &other)) {
       case fs::NamesInFolder::Outcome::New: return true;
@@ -217,10 +223,8 @@ bool StageGame(int root, const sfs::path& stage, const StagedSource& runtime, co
 
 std::optional<std::string> CheckedGameName(std::string_view typed) {
   const std::string_view name = Trimmed(typed);
-  if (name.empty() || name == "." || name == "..") return std::nullopt;
-  for (unsigned char c : name)
-    if (c < 0x20 || c == 0x7F || std::string_view("/\\|:*?\"<>").find(static_cast<char>(c)) != std::string_view::npos)
-      return std::nullopt;
+  // The game's name names a shipped file: the setup's one check of names holds for it.
+  if (install::GameNameFault(name) != install::NameFault::None) return std::nullopt;
   const auto cp949 = text::ToCp949(name);
   if (!cp949 || cp949->size() > kMaxNameBytes || IsStagedName(name)) return std::nullopt;
   return std::string(name);

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "install/common/shipped_names.h"
 #include "platform/fs/checked_create.h"
 #include "platform/fs/folder_entries.h"
 #include "platform/fs/names_in_folder.h"
@@ -276,14 +277,19 @@ std::string SameFileRefusal(const std::string& first, const std::string& second)
   return Failure(first, "'" + second + "' 파일과 게임에서 같은 파일입니다. 하나만 남기세요.");
 }
 
+std::string UnshippableName(const std::string& shown, std::string_view name) {
+  // What the disk stages always installs, and holds no name the game's system could not.
+  const install::NameFault fault = install::GameNameFault(name);
+  if (fault == install::NameFault::None) return {};
+  return Failure(shown, std::string("게임 파일의 이름이 될 수 없습니다. ") + install::NameFaultReason(fault));
+}
+
 bool OneNameAFile(int dir, std::vector<std::string>& names, const std::string& shown, std::string& error) {
   // The game folder's own names are shown bare.
   const std::string in = shown.empty() ? shown : shown + "\\";
   for (const std::string& name : names) {
-    if (!fs::KeepableName(name)) {
-      error = Failure(in + name, "게임 파일의 이름이 될 수 없습니다. (빈칸과 점만으로 된 이름)");
-      return false;
-    }
+    error = UnshippableName(in + name, name);
+    if (!error.empty()) return false;
   }
   fs::NamesInFolder put;
   std::vector<std::string> kept;

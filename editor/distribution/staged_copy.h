@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/fs/checked_open.h"
@@ -61,9 +62,12 @@ bool CopyFolderFiles(int root, const std::filesystem::path& folder, const std::s
 // The refusal of two files the game takes for one (`first` put before `second`), each named by
 // its place in the game folder: a setup that held both would install one over the other.
 std::string SameFileRefusal(const std::string& first, const std::string& second);
+// The refusal of a name the setup cannot carry (the one check of names the install builder and
+// the installer stub keep), the file named `shown`; empty when it may ship.
+std::string UnshippableName(const std::string& shown, std::string_view name);
 
 // Keeps of `names` (entries of the open folder `dir`, which the author names `shown`, in name
-// order) each game file once: a name the game could not keep (only blanks and dots) fails, and
+// order) each game file once: a name the setup cannot carry (UnshippableName) fails, and
 // so do two that the game takes for one file ("arena.map" and "arena.map.", the first by name
 // named first), unless the file system says they are the very entry, which is then kept under
 // its first name.

@@ -75,6 +75,8 @@ TEST(MakeDiskTexts, GameNames) {
       {"a>b", nullptr},
       {"a\tb", nullptr},
       {"a\x01z", nullptr},
+      {"CON", nullptr},            // a device of the game's system
+      {"nul.txt", nullptr},
       {"maps", nullptr},           // a staged folder
       {"GAME.INF", nullptr},       // a staged file, any case
       {"readme.txt", nullptr},     // every text file is staged
@@ -776,7 +778,12 @@ TEST(MakeDiskStaging, TwoSpellingsOfOneGameFileStopTheBuildNamingBoth) {
        "maps\\arena.map\r\n'maps\\arena.map.' 파일과 게임에서 같은 파일입니다. 하나만 남기세요."},
       {"a text in two cases", {"notes.txt", "NOTES.TXT"},
        "NOTES.TXT\r\n'notes.txt' 파일과 게임에서 같은 파일입니다. 하나만 남기세요."},
-      {"a name only of a blank", {"maps/ "}, "maps\\ \r\n게임 파일의 이름이 될 수 없습니다. (빈칸과 점만으로 된 이름)"},
+      {"a name only of a blank", {"maps/ "}, "maps\\ \r\n게임 파일의 이름이 될 수 없습니다. 빈칸과 점만으로 된 이름입니다."},
+      {"a control byte", {"a\x01" "b.txt"}, "a\x01""b.txt\r\n게임 파일의 이름이 될 수 없습니다. 이름에 제어 문자가 있습니다."},
+      {"a character the game cannot hold", {"maps/what?.map"},
+       "maps\\what?.map\r\n게임 파일의 이름이 될 수 없습니다. 이름에 \\ < > \" | ? * 문자는 쓸 수 없습니다."},
+      {"a device's name", {"nul.txt"},
+       "nul.txt\r\n게임 파일의 이름이 될 수 없습니다. 장치의 이름입니다. (CON, PRN, AUX, NUL, COM1~COM9, LPT1~LPT9, 확장자가 붙어도)"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
