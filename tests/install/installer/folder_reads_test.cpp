@@ -99,9 +99,10 @@ TEST_F(FolderReads, EachFolderIsReadOnceARun) {
     Prepare(shape);
     fs::remove(record);
     const auto run = box.Run({setup.string()}, testing::kInstallReplacing,
-                             {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS, "VELNA_FAULT_RECORD=" + record.string()});
+                             {std::string("LD_PRELOAD=") + VELNA_FILE_SYSTEM_FAULTS,
+                              "VELNA_FAULT_RECORD=" + record.string()});
     ASSERT_EQ(run.exit_code, 0) << run.out;
-    // The game folder is looked into for each folder made there (under another spelling?).
+    // The game folder is looked into (for another spelling of a folder made there) once.
     std::map<std::string, int> reads = Reads();
     EXPECT_EQ(reads[game.string()], 1);
     for (const auto& [folder, count] : reads) EXPECT_LE(count, 1) << folder;
