@@ -1,8 +1,9 @@
 // A whole installation by the installer stub (the setup file started as the player starts it,
 // answered from a script) beside `tar xzf` of the same files: 120 files of game-like data in
 // twelve folders, the demo game, 2,000 folders of a small file each, and 2,000 and 20,000
-// small files in one folder (each folder is read once: the cost grows with the files, as
-// tar's does). Wall time per run; the children's CPU time as a counter.
+// small files in one folder (each folder is read once, the game folder of 2,000 folders too:
+// the cost grows with the files and the folders, as tar's does). Wall time per run; the
+// children's CPU time as a counter.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>

@@ -49,15 +49,32 @@ int AskReplace(InstallerState* state, int32_t kind, const ArchiveEntryInfo& entr
   return state->reports.replace_query(state->reports.user, &request);
 }
 
-int CreateLoggedFolders(InstallerState* state, const char* folder) {
+namespace {
+
+// The listing of the folder that holds `path` (Windows form; a folder's may end in a separator)
+// learns that the run put it in, or took it away.
+void NoteName(ListedFolders* listed, const char* path, bool made) {
+  char sys[kSystemPathSize];
+  if (listed == nullptr || !ToSystemPath(path, sys, sizeof sys)) return;
+  const size_t length = strlen(sys);
+  if (length > 1 && sys[length - 1] == '/') sys[length - 1] = '\0';
+  made ? NoteNameMade(listed, sys) : NoteNameGone(listed, sys);
+}
+
+}  // namespace
+
+int CreateLoggedFolders(InstallerState* state, const char* folder, ListedFolders* listed) {
   // A file's folder is most often there or one level short: tried first, before a walk that
   // looks at every level from the root.
   char sys[kSystemPathSize];
-  if (ToSystemPath(folder, sys, sizeof sys) && KernelMakeFolder(sys, 0777) == 0)
+  if (ToSystemPath(folder, sys, sizeof sys) && KernelMakeFolder(sys, 0777) == 0) {
+    NoteName(listed, folder, true);
     return InstallLogAdd(state, kLogFolder, folder);
+  }
   FolderWalk walk;
   for (const char* made = CreateNextFolder(&walk, folder); made != nullptr;
        made = CreateNextFolder(&walk, nullptr)) {
+    NoteName(listed, made, true);
     if (!InstallLogAdd(state, kLogFolder, made)) return 0;
   }
   return FolderExists(folder);
@@ -82,8 +99,8 @@ bool IsEmptyFolder(const char* folder) {
   return !holds;
 }
 
-// The program-file loop; `listed` is the folder of the files it puts in, read once.
-int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
+// The program-file loop; `listed` holds the folders it looks into, each read once.
+int InstallSourceFiles(InstallerState* state, ListedFolders* listed) {
   state->libraries_pending = false;
   while (!state->abort_requested) {
     const int next = ArchiveNextEntry(state->reader);
@@ -110,12 +127,17 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
     }
     // Under the names the game keeps, into the folders the game reads, whatever spelling they
     // were installed under.
-    TakeInstalledFolderSpellings(state->variables[kInstallDir], target);
+    if (!TakeInstalledFolderSpellings(listed, state->variables[kInstallDir], target)) {
+      ShowInstallFileError(state, target);
+      return 0;
+    }
     // A file the game takes for a folder on the way is replaced by that folder, as any file
     // the setup replaces: asked about, kept aside for a rollback, gone after a finished run.
     char blocker[kPathSize];
     bool kept = false;
-    for (int n = 0; n <= kMostSpellings && !kept && FindFileOnFolderWay(state->variables[kInstallDir], target, blocker);
+    int on_way = 0;
+    for (int n = 0; n <= kMostSpellings && !kept &&
+                    (on_way = FindFileOnFolderWay(listed, state->variables[kInstallDir], target, blocker)) > 0;
          ++n) {
       ArchiveEntryInfo existing;
       CopyBounded(kPathSize, existing.name, blocker);
@@ -124,6 +146,11 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
         ShowInstallFileError(state, blocker);
         return 0;
       }
+      if (!kept) NoteName(listed, blocker, false);
+    }
+    if (on_way < 0) {
+      ShowInstallFileError(state, target);
+      return 0;
     }
     if (kept) {
       if (state->abort_requested) return 1;
@@ -174,6 +201,7 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
         ShowInstallFileError(state, there);
         return 0;
       }
+      if (i < 0) NoteName(listed, there, false);
     }
     char folder[kPathSize];
     if (is_folder) {
@@ -181,7 +209,7 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
     } else {
       GetPathFolder(target, folder);
     }
-    if (!CreateLoggedFolders(state, folder)) {
+    if (!CreateLoggedFolders(state, folder, listed)) {
       ShowInstallFileError(state, target);
       return 0;
     }
@@ -189,11 +217,9 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
     // The extraction records the file (and the old ones it replaces) before each change.
     if (ExtractEntryToFile(state, target, ExtractRecord::All, nullptr, others, other_count) < 0) return 0;
     // The listing learns what the folder holds now.
-    char sys[kSystemPathSize];
-    for (int i = 0; i < other_count && !state->extract_deferred; ++i)
-      if (ToSystemPath(others[i], sys, sizeof sys)) NoteNameGone(listed, sys);
-    if (same[0] != '\0' && !state->extract_deferred && ToSystemPath(same, sys, sizeof sys)) NoteNameGone(listed, sys);
-    if (ToSystemPath(target, sys, sizeof sys)) NoteNameMade(listed, sys);
+    for (int i = 0; i < other_count && !state->extract_deferred; ++i) NoteName(listed, others[i], false);
+    if (same[0] != '\0' && !state->extract_deferred) NoteName(listed, same, false);
+    NoteName(listed, target, true);
   }
   return 1;
 }
@@ -201,7 +227,7 @@ int InstallSourceFiles(InstallerState* state, ListedFolder* listed) {
 }  // namespace
 
 int InstallSourceFiles(InstallerState* state) {
-  ListedFolder listed;
+  ListedFolders listed;
   memset(&listed, 0, sizeof listed);
   const int result = InstallSourceFiles(state, &listed);
   ForgetListing(&listed);

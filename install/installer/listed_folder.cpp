@@ -13,12 +13,32 @@ namespace velna::install {
 namespace {
 
 constexpr uint32_t kGoneSlot = 0xFFFFFFFFu;
+constexpr uint32_t kNumberSize = sizeof(uint32_t);  // a name's folder, in front of it
 
-const char* NameAt(const ListedFolder* l, uint32_t slot) { return l->pool + (l->slots[slot] - 1); }
+const char* PathAt(const ListedFolders* l, uint32_t place) { return l->pool + (place - 1); }
+const char* NameAt(const ListedFolders* l, uint32_t place) { return l->pool + (place - 1) + kNumberSize; }
+uint32_t FolderAt(const ListedFolders* l, uint32_t place) {
+  uint32_t folder;
+  memcpy(&folder, l->pool + (place - 1), sizeof folder);
+  return folder;
+}
 
-bool Live(const ListedFolder* l, uint32_t slot) { return l->slots[slot] != 0 && l->slots[slot] != kGoneSlot; }
+bool Live(uint32_t slot) { return slot != 0 && slot != kGoneSlot; }
 
-// The free slot (0) where a name of hash `hash` goes, or `count` when every slot is taken: a
+// A name's hash within its folder: names of one spelling in two folders lie apart.
+uint32_t NameHash(uint32_t folder, const char* name) { return fs::SameGameNameHash(name) ^ (folder * 0x9E3779B1u); }
+
+uint32_t PathHash(const char* path) {
+  uint32_t h = 2166136261u;
+  for (; *path != '\0'; ++path) h = (h ^ static_cast<unsigned char>(*path)) * 16777619u;
+  return h;
+}
+
+uint32_t HashAt(const ListedFolders* l, const PoolSlots* t, uint32_t place) {
+  return t == &l->names ? NameHash(FolderAt(l, place), NameAt(l, place)) : PathHash(PathAt(l, place));
+}
+
+// The free slot (0) where a place of hash `hash` goes, or `count` when every slot is taken: a
 // full table is a fault caught here, never a search without end.
 uint32_t FreeSlot(const uint32_t* slots, uint32_t count, uint32_t hash) {
   uint32_t at = hash & (count - 1);
@@ -28,148 +48,169 @@ uint32_t FreeSlot(const uint32_t* slots, uint32_t count, uint32_t hash) {
   return count;
 }
 
-// Room for one more name in the slots (at most half of them taken, the gone counted).
-bool MakeRoom(ListedFolder* l) {
-  if (2 * (l->slots_taken + 1) <= l->slot_count) return true;
+// Room for one more place in the table (at most half of its slots taken, the gone counted).
+bool MakeRoom(const ListedFolders* l, PoolSlots* t) {
+  if (2 * (t->taken + 1) <= t->count) return true;
   uint32_t live = 0;
-  for (uint32_t i = 0; i < l->slot_count; ++i) live += Live(l, i) ? 1 : 0;
+  for (uint32_t i = 0; i < t->count; ++i) live += Live(t->slots[i]) ? 1 : 0;
   uint32_t count = 64;
   while (count < 4 * (live + 1)) count *= 2;
   uint32_t* slots = static_cast<uint32_t*>(calloc(count, sizeof *slots));
   if (slots == nullptr) return false;
-  // Only the names the folder holds: a gone one has no name to carry.
-  for (uint32_t i = 0; i < l->slot_count; ++i) {
-    if (Live(l, i)) slots[FreeSlot(slots, count, fs::SameGameNameHash(NameAt(l, i)))] = l->slots[i];
+  // Only the names the folders hold: a gone one has no name to carry.
+  for (uint32_t i = 0; i < t->count; ++i) {
+    if (Live(t->slots[i])) slots[FreeSlot(slots, count, HashAt(l, t, t->slots[i]))] = t->slots[i];
   }
-  free(l->slots);
-  l->slots = slots;
-  l->slot_count = count;
-  l->slots_taken = live;
+  free(t->slots);
+  t->slots = slots;
+  t->count = count;
+  t->taken = live;
   return true;
 }
 
-bool AddName(ListedFolder* l, const char* name) {
-  const uint32_t length = static_cast<uint32_t>(strlen(name)) + 1;
+// Puts `text` (behind the folder's number, unless 0) in the pool and its place in the table;
+// the place plus one, or 0 when there is no room.
+uint32_t Add(ListedFolders* l, PoolSlots* t, uint32_t folder, const char* text) {
+  const uint32_t head = folder != 0 ? kNumberSize : 0, length = head + static_cast<uint32_t>(strlen(text)) + 1;
   if (l->pool_used + length > l->pool_size) {
     uint32_t size = l->pool_size != 0 ? l->pool_size : 4096;
-    while (l->pool_used + length > size) size *= 2;
+    while (l->pool_used + length > size) {
+      if (size > 0x40000000u) return 0;
+      size *= 2;
+    }
     char* pool = static_cast<char*>(realloc(l->pool, size));
-    if (pool == nullptr) return false;
+    if (pool == nullptr) return 0;
     l->pool = pool;
     l->pool_size = size;
   }
-  if (!MakeRoom(l)) return false;
-  const uint32_t at = FreeSlot(l->slots, l->slot_count, fs::SameGameNameHash(name));
-  if (at == l->slot_count) return false;
-  memcpy(l->pool + l->pool_used, name, length);
-  l->slots[at] = l->pool_used + 1;
+  if (!MakeRoom(l, t)) return 0;
+  const uint32_t place = l->pool_used + 1;
+  memcpy(l->pool + l->pool_used, &folder, head);
+  memcpy(l->pool + l->pool_used + head, text, length - head);
   l->pool_used += length;
-  ++l->slots_taken;
-  return true;
+  t->slots[FreeSlot(t->slots, t->count, HashAt(l, t, place))] = place;
+  ++t->taken;
+  return place;
+}
+
+// The slots a place of hash `hash` may be in, from its own on to the first free one (a gone
+// name's keeps the way open to those behind it); each slot once at most.
+struct Probe {
+  uint32_t at, tried;
+};
+Probe FirstSlot(const PoolSlots* t, uint32_t hash) { return {hash & (t->count - 1), 0}; }
+bool MoreSlots(const PoolSlots* t, const Probe& p) { return p.tried < t->count && t->slots[p.at] != 0; }
+void NextSlot(const PoolSlots* t, Probe* p) {
+  p->at = (p->at + 1) & (t->count - 1);
+  ++p->tried;
+}
+
+// The number of the folder listed as `sys_folder`, or 0 when it is not.
+uint32_t FolderNumber(const ListedFolders* l, const char* sys_folder) {
+  if (l->folders.count == 0) return 0;
+  for (Probe p = FirstSlot(&l->folders, PathHash(sys_folder)); MoreSlots(&l->folders, p); NextSlot(&l->folders, &p)) {
+    if (strcmp(PathAt(l, l->folders.slots[p.at]), sys_folder) == 0) return l->folders.slots[p.at];
+  }
+  return 0;
 }
 
 struct Reading {
-  ListedFolder* listed;
+  ListedFolders* listed;
+  uint32_t folder;
   bool failed;
 };
 
 int ListName(void* user, int, const char* name, bool) {
   Reading* r = static_cast<Reading*>(user);
-  if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && !AddName(r->listed, name)) r->failed = true;
+  if (strcmp(name, ".") != 0 && strcmp(name, "..") != 0 && Add(r->listed, &r->listed->names, r->folder, name) == 0)
+    r->failed = true;
   return 0;
 }
 
-// The folder's names, read now unless they are the ones read last.
-bool Read(ListedFolder* l, const char* sys_folder) {
-  if (l->sys[0] != '\0' && strcmp(l->sys, sys_folder) == 0) return true;
-  ForgetListing(l);
-  if (strlen(sys_folder) >= sizeof l->sys) return false;
+// The number of the folder's listing, read now unless it was read before; 0 when it cannot be.
+uint32_t Read(ListedFolders* l, const char* sys_folder) {
+  uint32_t folder = FolderNumber(l, sys_folder);
+  if (folder != 0) return folder;
   // A folder not made yet holds nothing: the run notes each name it puts there.
-  const int folder = open(sys_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0 && errno != ENOENT) return false;
-  Reading reading{l, false};
-  if (folder >= 0) {
-    ForEachName(folder, ListName, &reading);
-    close(folder);
+  const int fd = open(sys_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) return 0;
+  folder = Add(l, &l->folders, 0, sys_folder);
+  Reading reading{l, folder, folder == 0};
+  if (fd >= 0) {
+    if (folder != 0) ForEachName(fd, ListName, &reading);
+    close(fd);
   }
-  if (reading.failed || !MakeRoom(l)) {
+  // A folder half read is no listing: all go, and are read again when asked.
+  if (reading.failed || !MakeRoom(l, &l->names)) {
     ForgetListing(l);
-    return false;
+    return 0;
   }
-  strcpy(l->sys, sys_folder);
-  return true;
+  return folder;
 }
 
-// Whether `sys_path` is a name of the folder listed; its name then in `name`.
-bool InListed(const ListedFolder* l, const char* sys_path, const char** name) {
-  const size_t length = strlen(l->sys);
-  if (l->sys[0] == '\0' || strncmp(sys_path, l->sys, length) != 0) return false;
-  const char* rest = sys_path + length;
-  if (length > 1) {
-    if (*rest != '/') return false;
-    ++rest;
-  }
-  if (*rest == '\0' || strchr(rest, '/') != nullptr) return false;
-  *name = rest;
-  return true;
+// The number of the folder `sys_path` is in where it is listed (0 when it is not), and its name.
+uint32_t ListedFolderOf(const ListedFolders* l, const char* sys_path, const char** name) {
+  const char* slash = strrchr(sys_path, '/');
+  char sys_folder[kSystemPathSize];
+  const size_t length = slash != nullptr ? static_cast<size_t>(slash - sys_path) : 0;
+  if (slash == nullptr || slash[1] == '\0' || length >= sizeof sys_folder) return 0;
+  memcpy(sys_folder, sys_path, length);
+  strcpy(sys_folder + length, length == 0 ? "/" : "");
+  *name = slash + 1;
+  return FolderNumber(l, sys_folder);
 }
 
-// The slots a name of hash `hash` may be in, from its own on to the first free one (a gone
-// name's keeps the way open to those behind it); each slot once at most.
-struct Probe {
-  uint32_t at, tried;
-};
-Probe FirstSlot(const ListedFolder* l, uint32_t hash) { return {hash & (l->slot_count - 1), 0}; }
-bool MoreSlots(const ListedFolder* l, const Probe& p) { return p.tried < l->slot_count && l->slots[p.at] != 0; }
-void NextSlot(const ListedFolder* l, Probe* p) {
-  p->at = (p->at + 1) & (l->slot_count - 1);
-  ++p->tried;
-}
-
-// The slot of the very name, or the slot count when it is not listed.
-uint32_t SlotOf(const ListedFolder* l, const char* name) {
-  for (Probe p = FirstSlot(l, fs::SameGameNameHash(name)); MoreSlots(l, p); NextSlot(l, &p)) {
-    if (Live(l, p.at) && strcmp(NameAt(l, p.at), name) == 0) return p.at;
+// The slot of the very name in the folder, or the slot count when it is not listed.
+uint32_t SlotOf(const ListedFolders* l, uint32_t folder, const char* name) {
+  const PoolSlots* t = &l->names;
+  for (Probe p = FirstSlot(t, NameHash(folder, name)); MoreSlots(t, p); NextSlot(t, &p)) {
+    if (Live(t->slots[p.at]) && FolderAt(l, t->slots[p.at]) == folder && strcmp(NameAt(l, t->slots[p.at]), name) == 0)
+      return p.at;
   }
-  return l->slot_count;
+  return t->count;
 }
 
 }  // namespace
 
-int FindSpellings(ListedFolder* listed, const char* sys_folder, const char* name,
+int FindSpellings(ListedFolders* listed, const char* sys_folder, const char* name,
                   char (*found)[kSpellingSize]) {
-  if (!Read(listed, sys_folder)) return -1;
+  const uint32_t folder = Read(listed, sys_folder);
+  if (folder == 0) return -1;
+  const PoolSlots* t = &listed->names;
   uint32_t places[kMostSpellings];
   int count = 0;
-  for (Probe p = FirstSlot(listed, fs::SameGameNameHash(name)); MoreSlots(listed, p); NextSlot(listed, &p)) {
-    const uint32_t at = p.at;
-    if (!Live(listed, at) || !fs::SameGameName(NameAt(listed, at), name)) continue;
-    if (count == kMostSpellings || strlen(NameAt(listed, at)) >= kSpellingSize) return -1;
+  for (Probe p = FirstSlot(t, NameHash(folder, name)); MoreSlots(t, p); NextSlot(t, &p)) {
+    const uint32_t place = t->slots[p.at];
+    if (!Live(place) || FolderAt(listed, place) != folder || !fs::SameGameName(NameAt(listed, place), name)) continue;
+    if (count == kMostSpellings || strlen(NameAt(listed, place)) >= kSpellingSize) return -1;
     // In the folder's order: by their places in the pool.
     int i = count++;
-    for (; i > 0 && places[i - 1] > listed->slots[at]; --i) places[i] = places[i - 1];
-    places[i] = listed->slots[at];
+    for (; i > 0 && places[i - 1] > place; --i) places[i] = places[i - 1];
+    places[i] = place;
   }
-  for (int i = 0; i < count; ++i) strcpy(found[i], listed->pool + (places[i] - 1));
+  for (int i = 0; i < count; ++i) strcpy(found[i], NameAt(listed, places[i]));
   return count;
 }
 
-void NoteNameMade(ListedFolder* listed, const char* sys_path) {
+void NoteNameMade(ListedFolders* listed, const char* sys_path) {
   const char* name;
-  if (!InListed(listed, sys_path, &name) || SlotOf(listed, name) != listed->slot_count) return;
-  if (!AddName(listed, name)) ForgetListing(listed);
+  const uint32_t folder = ListedFolderOf(listed, sys_path, &name);
+  if (folder == 0 || SlotOf(listed, folder, name) != listed->names.count) return;
+  if (Add(listed, &listed->names, folder, name) == 0) ForgetListing(listed);
 }
 
-void NoteNameGone(ListedFolder* listed, const char* sys_path) {
+void NoteNameGone(ListedFolders* listed, const char* sys_path) {
   const char* name;
-  if (!InListed(listed, sys_path, &name)) return;
-  const uint32_t at = SlotOf(listed, name);
-  if (at != listed->slot_count) listed->slots[at] = kGoneSlot;
+  const uint32_t folder = ListedFolderOf(listed, sys_path, &name);
+  if (folder == 0) return;
+  const uint32_t at = SlotOf(listed, folder, name);
+  if (at != listed->names.count) listed->names.slots[at] = kGoneSlot;
 }
 
-void ForgetListing(ListedFolder* listed) {
+void ForgetListing(ListedFolders* listed) {
   free(listed->pool);
-  free(listed->slots);
+  free(listed->names.slots);
+  free(listed->folders.slots);
   memset(listed, 0, sizeof *listed);
 }
 

@@ -1,43 +1,14 @@
 #include "install/installer/other_spelling.h"
 
-#include <fcntl.h>
 #include <string.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include "install/common/folder_names.h"
 #include "install/common/kernel_calls.h"
 #include "install/common/system_paths.h"
 #include "platform/fs/same_name.h"
 
 namespace velna::install {
 namespace {
-
-// The folder of a folder's entries that the game takes for `name` under another spelling.
-struct Search {
-  const char* name;
-  char found[256];
-};
-
-int NoteSameFile(void* user, int folder, const char* name, bool) {
-  Search* s = static_cast<Search*>(user);
-  struct stat facts;
-  if (s->found[0] != '\0' || strlen(name) >= sizeof s->found || !fs::SameGameName(name, s->name) ||
-      fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(facts.st_mode))
-    return 0;
-  strcpy(s->found, name);
-  return 1;
-}
-
-int NoteSameFolder(void* user, int folder, const char* name, bool) {
-  Search* s = static_cast<Search*>(user);
-  struct stat facts;
-  if (s->found[0] != '\0' || strlen(name) >= sizeof s->found || !fs::SameGameName(name, s->name) ||
-      fstatat(folder, name, &facts, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(facts.st_mode))
-    return 0;
-  strcpy(s->found, name);
-  return 1;
-}
 
 // Whether two names differ in the case of ASCII letters alone: names that every volume which
 // folds case takes for one.
@@ -55,9 +26,34 @@ bool ReplacePart(char* sys, size_t size, char* from, char* to, const char* name,
   return true;
 }
 
+// The first name the folder of `sys` (system form) lists under a spelling the game takes for
+// its last name (not that name itself) that stands as a `kind` (S_IFDIR, S_IFREG) of its own, no
+// link followed, into `spelling` (kSpellingSize): 1 when there is one, 0 when none, -1 when the
+// folder cannot be read or holds more than kMostSpellings of the name.
+int SpellingOfKind(ListedFolders* listed, char* sys, mode_t kind, char* spelling) {
+  char* slash = strrchr(sys, '/');
+  char found[kMostSpellings][kSpellingSize], path[kSystemPathSize];
+  if (slash == nullptr || strlen(slash + 1) >= kSpellingSize) return 0;
+  *slash = '\0';
+  const int count = FindSpellings(listed, slash == sys ? "/" : sys, slash + 1, found);
+  *slash = '/';
+  const size_t folder = static_cast<size_t>(slash + 1 - sys);
+  memcpy(path, sys, folder);
+  for (int i = 0; i < count; ++i) {
+    struct stat facts;
+    if (strcmp(found[i], slash + 1) == 0 || folder + strlen(found[i]) >= sizeof path) continue;
+    strcpy(path + folder, found[i]);
+    if (KernelLinkStat(path, &facts) == 0 && (facts.st_mode & S_IFMT) == kind) {
+      strcpy(spelling, found[i]);
+      return 1;
+    }
+  }
+  return count < 0 ? -1 : 0;
+}
+
 }  // namespace
 
-int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize], char* same) {
+int FindOtherSpellings(ListedFolders* listed, const char* target, char (*others)[kPathSize], char* same) {
   if (same != nullptr) same[0] = '\0';
   char sys[kSystemPathSize];
   if (!ToSystemPath(target, sys, sizeof sys)) return -1;
@@ -92,12 +88,12 @@ int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[
   return count < 0 ? -1 : kept;
 }
 
-void TakeInstalledFolderSpellings(const char* base, char* target) {
+int TakeInstalledFolderSpellings(ListedFolders* listed, const char* base, char* target) {
   char sys[kSystemPathSize], sys_base[kSystemPathSize], taken[kPathSize];
-  if (!ToSystemPath(base, sys_base, sizeof sys_base) || !ToSystemPath(target, sys, sizeof sys)) return;
+  if (!ToSystemPath(base, sys_base, sizeof sys_base) || !ToSystemPath(target, sys, sizeof sys)) return 1;
   size_t at = strlen(sys_base);
   while (at > 1 && sys_base[at - 1] == '/') --at;
-  if (strncmp(sys, sys_base, at) != 0 || sys[at] != '/') return;
+  if (strncmp(sys, sys_base, at) != 0 || sys[at] != '/') return 1;
   bool changed = false, there = true;  // whether the folders so far stand
   for (char* name = sys + at + 1; *name != '\0';) {
     char* end = strchr(name, '/');
@@ -112,41 +108,28 @@ void TakeInstalledFolderSpellings(const char* base, char* target) {
     // under another spelling; once one is missing under every spelling, the rest is made.
     if (there && name[length] == '/') {
       struct stat facts;
+      char found[kSpellingSize];
       name[length] = '\0';
-      if (KernelLinkStat(sys, &facts) != 0) {
-        char own[kSpellingSize];
-        Search search;
-        search.name = own;
-        search.found[0] = '\0';
-        if (length < sizeof own) {
-          memcpy(own, name, length + 1);
-          name[-1] = '\0';
-          const int folder = open(name - 1 == sys ? "/" : sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-          name[-1] = '/';
-          if (folder >= 0) {
-            ForEachName(folder, NoteSameFolder, &search);
-            close(folder);
-          }
-        }
-        name[length] = '/';
-        const size_t found = strlen(search.found);
-        if (found == 0) {
-          there = false;
-        } else {
-          if (!ReplacePart(sys, sizeof sys, name, name + length, search.found, found)) return;
-          length = found;
-          changed = true;
-        }
-      }
+      const bool stands = KernelLinkStat(sys, &facts) == 0;
+      const int spelled = stands ? 0 : SpellingOfKind(listed, sys, S_IFDIR, found);
       name[length] = '/';
+      if (spelled < 0) return 0;
+      if (spelled > 0) {
+        if (!ReplacePart(sys, sizeof sys, name, name + length, found, strlen(found))) return 1;
+        length = strlen(found);
+        changed = true;
+      }
+      // Nothing stands below a file or a link: the way is settled where it is checked.
+      there = (stands && S_ISDIR(facts.st_mode)) || spelled > 0;
     }
     name += length;
     if (*name == '/') ++name;
   }
   if (changed && FromSystemPath(sys, taken)) strcpy(target, taken);
+  return 1;
 }
 
-int FindFileOnFolderWay(const char* base, const char* target, char* file) {
+int FindFileOnFolderWay(ListedFolders* listed, const char* base, const char* target, char* file) {
   char sys[kSystemPathSize], sys_base[kSystemPathSize];
   if (!ToSystemPath(base, sys_base, sizeof sys_base) || !ToSystemPath(target, sys, sizeof sys)) return 0;
   size_t at = strlen(sys_base);
@@ -164,18 +147,10 @@ int FindFileOnFolderWay(const char* base, const char* target, char* file) {
       return S_ISREG(facts.st_mode) && FromSystemPath(sys, file);
     }
     // Missing: a file under another spelling, or nothing on the way.
-    char* name = strrchr(sys, '/');
-    Search search;
-    search.name = name + 1;
-    search.found[0] = '\0';
-    *name = '\0';
-    const int folder = open(name == sys ? "/" : sys, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    *name = '/';
-    if (folder < 0) return 0;
-    ForEachName(folder, NoteSameFile, &search);
-    close(folder);
-    if (search.found[0] == '\0' || static_cast<size_t>(name + 1 - sys) + strlen(search.found) >= sizeof sys) return 0;
-    strcpy(name + 1, search.found);
+    char found[kSpellingSize];
+    const int spelled = SpellingOfKind(listed, sys, S_IFREG, found);
+    if (spelled <= 0) return spelled;
+    strcpy(strrchr(sys, '/') + 1, found);  // fits: SpellingOfKind stood it in a path of this size
     return FromSystemPath(sys, file);
   }
   return 0;

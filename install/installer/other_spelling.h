@@ -17,7 +17,7 @@ namespace velna::install {
 // only in letter case) is no other file: it is the target, replaced as the target is, never moved
 // aside after it (which would take the new file); its spelling goes to `same` (kPathSize, empty
 // for none) when asked for.
-int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[kPathSize],
+int FindOtherSpellings(ListedFolders* listed, const char* target, char (*others)[kPathSize],
                        char* same = nullptr);
 
 // Each name on the way from the folder `base` to `target` (both Windows form, kPathSize) takes
@@ -25,12 +25,15 @@ int FindOtherSpellings(ListedFolder* listed, const char* target, char (*others)[
 // the way that stands under another spelling that the game takes for it takes that spelling:
 // the setup fills the folder the game reads, never a second one beside it, and makes no name
 // the game could not find again. `target` stays as it was where the changed path would not fit.
-void TakeInstalledFolderSpellings(const char* base, char* target);
+// The folders on the way are looked into through `listed`. 0 when a folder on the way cannot be
+// read or holds more than kMostSpellings of a name on it (and the target stays as it was).
+int TakeInstalledFolderSpellings(ListedFolders* listed, const char* base, char* target);
 
 // A file (a regular one) that stands, under the name or any spelling the game takes for it,
 // where a folder on the way from `base` to `target` is to be made (after
 // TakeInstalledFolderSpellings), in Windows form into `file` (kPathSize): the folder the game
-// now has replaces the file it had. 1 when there is one.
-int FindFileOnFolderWay(const char* base, const char* target, char* file);
+// now has replaces the file it had. 1 when there is one, 0 when there is none, -1 when the folder
+// it would be in cannot be read or holds more than kMostSpellings of its name.
+int FindFileOnFolderWay(ListedFolders* listed, const char* base, const char* target, char* file);
 
 }  // namespace velna::install

@@ -13,8 +13,9 @@
 //   it end -1 with EIO, as they do on Linux for the file that lost its writes. Matched by the
 //   beginning of its path, so that the temporary a settings file is rewritten through counts.
 // VELNA_FAULT_RECORD=<file>  Appends a line per flush ("fsync <path>", "syncfs <path>"), per
-//   open of a file whose name holds "_qblog" ("open <path>") and per link made through
-//   syscall() ("link <existing path>"), in the order made: what a tracer of the calls shows.
+//   open of a file whose name holds "_qblog" ("open <path>"), per link made through syscall()
+//   ("link <existing path>") and per read of a folder's names through syscall() from their
+//   start ("list <folder>"), in the order made: what a tracer of the calls shows.
 // VELNA_FAULT_SWEEP_RENAMES=1  Another setup's start-up clean-up at the worst moments: just
 //   before each rename of a settings file's temporary ("….ini.XXXXXX") into place, and between
 //   its create and its lock (at the lock, of every other temporary, so that a write that makes
@@ -412,6 +413,12 @@ long syscall(long number, ...) {
     return -1;
   }
   if (number == SYS_link) Record("link", reinterpret_cast<const char*>(a[0]));
+  if (number == SYS_getdents64 && getenv("VELNA_FAULT_RECORD") != nullptr &&
+      RealSyscall(SYS_lseek, a[0], 0, SEEK_CUR, 0, 0, 0) == 0) {
+    char path[4096];
+    FdPath(static_cast<int>(a[0]), path, sizeof path);
+    Record("list", path);
+  }
   if (number == SYS_rmdir) {
     GateAt("rmdir", reinterpret_cast<const char*>(a[0]));
     const long r = RealSyscall(number, a[0], a[1], a[2], a[3], a[4], a[5]);

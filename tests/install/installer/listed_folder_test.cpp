@@ -49,7 +49,7 @@ class ListedFolderTest : public ::testing::Test {
   void Gone(const fs::path& folder, const std::string& name) { NoteNameGone(&listed_, (folder / name).c_str()); }
 
   testsupport::TempDir dir_;
-  ListedFolder listed_;
+  ListedFolders listed_;
 };
 
 using NameList = std::vector<std::string>;
@@ -82,6 +82,30 @@ TEST_F(ListedFolderTest, ATableThatGrowsAfterANameWentCarriesOnlyTheNamesHeld) {
   EXPECT_EQ(Spellings(folder, "mapchips.bmp"), NameList{"Mapchips.bmp"});
   EXPECT_EQ(Spellings(folder, "TOWN.MAP"), NameList{"town.map"});
   for (int i = 0; i < 500; i += 37) EXPECT_EQ(Spellings(folder, "FILE" + std::to_string(i) + ".DAT").size(), 1u) << i;
+}
+
+// Each folder is read once a run and its names kept apart from every other folder's, whatever
+// order the folders are asked about in: a name written into a folder after it was read (by no
+// one the run tells) is not seen, a name gone from one folder or put in another changes only
+// that one. Caught before: a single listing, read anew whenever another folder had been asked
+// about in between, so a game folder of 2,000 folders was read twice for each of them.
+TEST_F(ListedFolderTest, EachFolderIsReadOnceAndKeptApart) {
+  const fs::path a = Folder("a", {"x.txt", "y.txt"}), b = dir_ / "b";
+  fs::create_directories(b);
+  testing::WriteBytes(b / "X.TXT", testing::Bytes("b"));
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(Spellings(a, "x.txt"), NameList{"x.txt"});
+    ASSERT_EQ(Spellings(b, "x.txt"), NameList{"X.TXT"});
+    ASSERT_EQ(Spellings(dir_ / "missing", "x.txt"), NameList{});
+    testing::WriteBytes(a / "X.txt", testing::Bytes("unseen"));
+  }
+  Gone(a, "x.txt");
+  Made(b, "x.Txt");
+  Made(dir_ / "missing", "X.txt");
+  EXPECT_EQ(Spellings(a, "X.TXT"), NameList{});
+  EXPECT_EQ(Spellings(a, "Y.TXT"), NameList{"y.txt"});
+  EXPECT_EQ(Spellings(b, "X.TXT"), (NameList{"X.TXT", "x.Txt"}));
+  EXPECT_EQ(Spellings(dir_ / "missing", "x.txt"), NameList{"X.txt"});
 }
 
 // A folder of many names: every one found, each at once; the table never fills. Caught before

@@ -298,6 +298,11 @@ TEST_F(SourceInstall, EveryInstalledSpellingIsTheOneFileReplaced) {
        {{"Src\\Extra\\a.txt", Bytes("v2")}},
        {"extra"},
        {{"Extra", "<folder>"}, {"Extra/a.txt", "v2"}}},
+      {"a file of the very name where a folder with a folder in it is shipped",
+       {{"more", "v1"}},
+       {{"Src\\more\\sub\\a.txt", Bytes("v2")}},
+       {"more"},
+       {{"more", "<folder>"}, {"more/sub", "<folder>"}, {"more/sub/a.txt", "v2"}}},
       {"a file of the very name where an empty folder is shipped",
        {{"more", "v1"}},
        {{"Src\\more\\", {}}},
@@ -395,6 +400,62 @@ TEST_F(SourceInstall, AFileTheRunPutInIsReplacedByALaterSpellingOfIt) {
       EXPECT_EQ(Snapshot(root_ / "game"), before);
     }
     EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+  }
+}
+
+// A folder the run made, or a file it put in, is for the rest of the run one of its folder's
+// names, whatever came between: a later entry under another spelling of that folder fills it,
+// and one that ships a folder where the run put a file of its name replaces the file, asked
+// about; an undo leaves neither. Caught before (a slip that passed every other test): the folder
+// listing, kept for the whole run, not told of a folder the run made, so DATA went in beside Data.
+TEST_F(SourceInstall, ANameTheRunMadeIsFoundUnderALaterSpellingOfIt) {
+  using Files = std::map<std::string, std::string>;
+  const struct {
+    const char* what;
+    std::vector<EntrySpec> entries;  // behind "QBII"
+    std::vector<std::string> asked;
+    Files finished;  // besides what the game folder held
+  } cases[] = {
+      {"a folder",
+       {{"Src\\Data\\a.txt", Bytes("a")}, {"Src\\Empty\\", {}}, {"Src\\b.txt", Bytes("b")},
+        {"Src\\DATA\\c.txt", Bytes("c")}, {"Src\\data.\\sub\\d.txt", Bytes("d")}, {"Src\\EMPTY\\e.txt", Bytes("e")}},
+       {},
+       {{"Data", "<folder>"}, {"Data/a.txt", "a"}, {"Data/c.txt", "c"}, {"Data/sub", "<folder>"},
+        {"Data/sub/d.txt", "d"}, {"Empty", "<folder>"}, {"Empty/e.txt", "e"}, {"b.txt", "b"}}},
+      {"a file, then a folder of its name",
+       {{"Src\\extra", Bytes("file")}, {"Src\\b.txt", Bytes("b")}, {"Src\\EXTRA\\a.txt", Bytes("a")}},
+       {"extra"},
+       {{"EXTRA", "<folder>"}, {"EXTRA/a.txt", "a"}, {"b.txt", "b"}}},
+  };
+  int run = 0;
+  for (const auto& c : cases) {
+    for (const bool finished : {true, false}) {
+      SCOPED_TRACE(std::string(c.what) + (finished ? " finished" : " undone"));
+      Prepare("made" + std::to_string(++run));
+      const auto before = Snapshot(root_ / "game");
+      Close();
+      asked_.clear();
+      errors_.clear();
+      std::vector<EntrySpec> entries = {{"QBII", {}}};
+      entries.insert(entries.end(), c.entries.begin(), c.entries.end());
+      Open(entries);
+      EXPECT_EQ(InstallWorker(&state_), 1);
+      EXPECT_TRUE(errors_.empty()) << ::testing::PrintToString(errors_);
+      std::vector<std::string> asked;
+      for (const std::string& a : c.asked) asked.push_back(Win(root_ / "game" / a));
+      EXPECT_EQ(asked_, asked);
+      if (finished) {
+        InstallLogDiscardBackups(&state_);
+        auto expected = before;
+        expected.insert(c.finished.begin(), c.finished.end());
+        EXPECT_EQ(Snapshot(root_ / "game"), expected);
+      } else {
+        state_.abort_requested = true;
+        RollbackWorker(&state_);
+        EXPECT_EQ(Snapshot(root_ / "game"), before);
+      }
+      EXPECT_TRUE(Leftovers().empty()) << ::testing::PrintToString(Leftovers());
+    }
   }
 }
 
