@@ -48,7 +48,7 @@ bool AppendBounded(std::string& out, std::string_view part, size_t bound) {
 
 }  // namespace
 
-clsTarvexLabel::clsTarvexLabel() = default;
+clsTarvexLabel::clsTarvexLabel(std::string What) : what_(std::move(What)) {}
 clsTarvexLabel::~clsTarvexLabel() = default;
 
 void clsTarvexLabel::Caption(std::string_view NewCaption) {
@@ -152,6 +152,7 @@ std::string clsTarvexLabel::PlayerName() const {
 // a name put in many times takes no more than that.
 void clsTarvexLabel::SetCaptionText(std::string_view Raw) {
   typing_ = false;
+  ++caption_version_;
   caption_.clear();
   const std::string name = ctx_ ? PlayerName() : std::string();
   bool whole = true;
@@ -206,17 +207,10 @@ bool clsTarvexLabel::MakeSurface() {
   args.Height = h;
   args.TransparentColor = ctx_->Engine.ColorKey;
   args.PalettePath = palette;
-  if (!fresh->InitializeSurface(&ctx_->DirectDraw, args) || !fresh->Surface()) {
-    if (!refusal_said_) {
-      refusal_said_ = true;
-      const std::string why = fresh->PictureRefusal().empty() ? "past what one surface may hold"
-                                                                : fresh->PictureRefusal();
-      ctx_->Log("a label of " + std::to_string(w) + " x " + std::to_string(h) + " pixels cannot be made (" + why +
-                "); it shows nothing: " + std::string(CharRange(caption_, 0, 20)));
-    }
-    return false;
-  }
-  refusal_said_ = false;
+  // A refusal is said by the surfaces' maker under this label's name, once until a surface of
+  // that name at least as large is made.
+  args.What = what_;
+  if (!fresh->InitializeSurface(&ctx_->DirectDraw, args) || !fresh->Surface()) return false;
   surface_ = std::move(fresh);
   built_palette_ = palette;
   return true;
@@ -335,6 +329,7 @@ void clsTarvexLabel::BeginTyping(std::string_view WholeText) {
   typed_bound_ = caption_.size();
   // The caption keeps its room: the shown part grows into it.
   caption_.clear();
+  ++caption_version_;
   lines_.clear();
   single_width_ = 0;
   typing_raw_.assign(WholeText);
@@ -350,6 +345,7 @@ void clsTarvexLabel::TypeTo(std::string_view Shown) {
   }
   const size_t shown_before = caption_.size();
   ExpandTyped(Shown.size());
+  if (caption_.size() != shown_before) ++caption_version_;
   // Without a surface the caption still grows (what the frame shows is keyed on it).
   if (!surface_ || (caption_.size() == shown_before && shown_width_ > 0)) return;
   const bool resume = label_width_ != 0 && lines_.size() >= 2;

@@ -487,10 +487,14 @@ TEST(EventRunner, ATerminationSignalEndsAnEventThatLoopsWithoutAWait) {
     const char* name;
     std::vector<std::string_view> lines;
     int signal_at;  // the line read when the signal comes
+    std::vector<std::string_view> nested = {};  // the event "n"
   } cases[] = {
       {"a label and GOTO", {"; L", "CNTOPS L1, +1", "GOTO L"}, 5000},
       {"a loop inside a block", {"; L", "IF GETCNT(L1) > -1 THEN", "  CNTOPS L1, +1", "  GOTO L", "ENDIF"}, 5000},
       {"a loop that saves", {"; L", "CNTOPS L1, +1", "SAVEGAME 1", "GOTO L"}, 30},
+      // Every run of the nest reads a few lines only; the lines of all of them are counted.
+      {"a loop of nested runs", {"; L", "SETCNT L2, 0", "LINKTO n", "GOTO L"}, 5000,
+       {"IF GETCNT(L2) < 100 THEN", "  CNTOPS L2, +1", "  LINKTO n", "ENDIF"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -501,6 +505,9 @@ TEST(EventRunner, ATerminationSignalEndsAnEventThatLoopsWithoutAWait) {
     std::string script;
     for (std::string_view line : c.lines) script += std::string(line) + "\r\n";
     f.MapEvent("t", script);
+    std::string nested;
+    for (std::string_view line : c.nested) nested += std::string(line) + "\r\n";
+    f.MapEvent("n", nested);
     int reads = 0;
     f.Ctx().Interpreter.OnLineRead = [&](RuntimeContext&) {
       if (++reads == c.signal_at) f.h.termination.Request();
