@@ -1,5 +1,6 @@
 // Makes a copy of the demo game cost the most through its scripts: its new-game event does one
-// of the stores a script can make the runtime keep, at its worst and for ever, with a text of
+// of the stores a script can make the runtime keep, at its worst and for half a minute or so
+// (then "music not found: 끝" in the log), with a text of
 // nearly 1 MiB (the most substitution makes of an argument, built by doubling a counter) or,
 // where a longer one is refused as no name, of 60 KB:
 //   counters  every global and local counter holds the 1 MiB text, again and again;
@@ -9,7 +10,9 @@
 //             254 arguments do;
 //   sounds    a looping sound is played under a spelling one character longer each time;
 //   idle      the same text made, then a loop that keeps nothing (the rows' baseline).
-// bench/costly_script_runtime.sh plays such copies on the real runtime.
+// The game starts on a small map whose loading event runs the new-game event, so a runtime
+// started alone runs it as a master and a joiner do. bench/costly_script_runtime.sh plays
+// such copies on the real runtime.
 // Usage: bench_costly_script_game <game folder> <row>
 #include <cstdio>
 #include <filesystem>
@@ -18,8 +21,11 @@
 #include <vector>
 
 #include "gamedata/database/public_events_file.h"
+#include "gamedata/settings/game_settings_file.h"
 #include "platform/fs/game_folder.h"
 #include "tools/demo/demo_database.h"
+#include "tools/demo/folder_writer.h"
+#include "tools/demo/map_painter.h"
 
 namespace {
 
@@ -31,12 +37,13 @@ std::string Lines(std::initializer_list<std::string_view> lines) {
   return s;
 }
 
-// `body` at the label `top` for ever, its counter `counter` going from 1 to `passes` and again.
-std::string Forever(std::string_view body, int passes, std::string_view counter = "L1", std::string_view top = "top") {
-  const std::string c(counter), t(top);
-  return Lines({"SETCNT " + c + ", 1", "; " + t, body, "CNTOPS " + c + ", +1",
-                "IF GETCNT(" + c + ") >= " + std::to_string(passes) + " THEN", "SETCNT " + c + ", 1", "ENDIF",
-                "GOTO " + t});
+// `body` at the label `top` `passes` times (its counter L1 going from 1), and that `cycles`
+// times (counted in L9). The game ends its event with a line that names the end in the log
+// ("music not found: 끝").
+std::string Repeated(std::string_view body, int passes, int cycles) {
+  return Lines({"SETCNT L9, 0", "; cycle", "SETCNT L1, 1", "; top", body, "CNTOPS L1, +1",
+                "IF GETCNT(L1) < " + std::to_string(passes) + " THEN", "GOTO top", "ENDIF", "CNTOPS L9, +1",
+                "IF GETCNT(L9) < " + std::to_string(cycles) + " THEN", "GOTO cycle", "ENDIF"});
 }
 
 // P0: 30 bytes doubled 15 times, 983,040 bytes; P4: doubled 11 times, 61,440 bytes (40,960 in
@@ -62,21 +69,23 @@ int main(int argc, char** argv) {
   std::string script = LongestTexts();
   std::vector<EventRecord> more;  // events the script links to
   if (row == "idle") {
-    script += Forever("SETCNT L2, %L1", 30000);
+    script += Repeated("SETCNT L2, %L1", 30000, 3000);
   } else if (row == "counters") {
-    // The globals, then the locals, counted in a counter of the other kind.
-    script += Lines({"SETCNT L0, 1", "; all", "SETCNT P%L0, %P0", "CNTOPS L0, +1", "IF GETCNT(L0) < 512 THEN",
-                     "GOTO all", "ENDIF", "SETCNT P1, 1", "; locals", "SETCNT L%P1, %P0", "CNTOPS P1, +1",
-                     "IF GETCNT(P1) < 32 THEN", "GOTO locals", "ENDIF", "GOTO all"});
+    // The globals from P10 and the locals from L10, counted in a counter of the other kind,
+    // over and over.
+    script += Lines({"SETCNT P9, 0", "; cycle", "SETCNT L0, 10", "; all", "SETCNT P%L0, %P0", "CNTOPS L0, +1",
+                     "IF GETCNT(L0) < 512 THEN", "GOTO all", "ENDIF", "SETCNT P1, 10", "; locals", "SETCNT L%P1, %P0",
+                     "CNTOPS P1, +1", "IF GETCNT(P1) < 32 THEN", "GOTO locals", "ENDIF", "CNTOPS P9, +1",
+                     "IF GETCNT(P9) < 1800 THEN", "GOTO cycle", "ENDIF"});
   } else if (row == "timers") {
-    script += Forever("TIMER %P4%L1, 1000", 30000);
+    script += Repeated("TIMER %P4%L1, 1000", 30000, 360);
   } else if (row == "labels") {
-    script += Forever("; %P4%L1", 30000);
+    script += Repeated("; %P4%L1", 30000, 80);
   } else if (row == "nesting") {
     std::string ten = "LINKTO deeper", all = "LINKTO widest";
     for (int i = 0; i < 10; ++i) ten += ", %P0";
     for (int i = 0; i < 254; ++i) all += ", %P0";
-    script += Forever("LINKTO deeper\r\nLINKTO widest", 30000);
+    script += Repeated("LINKTO deeper\r\nLINKTO widest", 130, 1);
     more = {{"deeper", "", ten + "\r\n"}, {"widest", "", all + "\r\n"}};
   } else if (row == "sounds") {
     std::string sound;
@@ -84,13 +93,14 @@ int main(int argc, char** argv) {
       if (entry.path().extension() == ".wav") sound = entry.path().filename().string();
     if (sound.empty()) return 1;
     script += Lines({"SETCNT P2, " + sound}) +
-              Forever("SETCNT P2, %P2.\r\nPLAYFX %P2, TRUE\r\nIF GETCNT(L1) = 29999 THEN\r\nSETCNT P2, " + sound +
-                          "\r\nENDIF",
-                      30000);
+              Repeated("SETCNT P2, %P2.\r\nPLAYFX %P2, TRUE\r\nIF GETCNT(L1) = 29999 THEN\r\nSETCNT P2, " + sound +
+                           "\r\nENDIF",
+                       30000, 20);
   } else {
     std::fprintf(stderr, "no row %s\n", argv[2]);
     return 2;
   }
+  script += Lines({"PLAYMIDI 끝"});
   PublicEventTable table;
   if (!LoadPublicEvents(fs::GameFolder(folder), table)) return 1;
   bool found = false;
@@ -102,5 +112,19 @@ int main(int argc, char** argv) {
   if (!found) return 1;
   for (EventRecord& e : more) table.PublicEvents.push_back(std::move(e));
   table.PublicEventCount = static_cast<int32_t>(table.PublicEvents.size());
-  return SavePublicEvents(fs::GameFolder(folder), table) ? 0 : 1;
+  const fs::GameFolder game(folder);
+  if (!SavePublicEvents(game, table)) return 1;
+
+  demo::MapPainter map(20, 15, 1);
+  map.AddEvent("도착", "", std::string("LINKTO ") + demo::names::kNewGameEvent);
+  map.Objects().MapEventHeader.MapLoadingEvent = "도착";
+  demo::FolderWriter out(folder);
+  if (!map.Save(out, "costly.map", "비싼 맵")) return 1;
+  SystemCaptionTable captions{};
+  GameInfoRecord info;
+  if (!LoadGameSettings(game, captions, info)) return 1;
+  info.StartPosition.MapName = "costly.map";
+  info.StartPosition.X = 20;
+  info.StartPosition.Y = 20;
+  return SaveGameSettings(game, captions, info) ? 0 : 1;
 }

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # The script stores at their worst on the real runtime, from outside: copies of the demo whose
-# new-game event fills one store for ever (bench_costly_script_game: counters, timers, labels,
-# nesting, sounds; "idle" doubles the same text and then only loops), each played by
+# new-game event fills one store for half a minute (bench_costly_script_game: counters, timers,
+# labels, nesting, sounds; "idle" doubles the same text and then only loops), each played by
 # `velnarun /W` under SDL's dummy drivers, held to an address-space limit (ulimit -v) and timed
-# by /usr/bin/time -v; and the same events run by a joiner of a master (`velnarun /T /W` on the
-# plain demo, its public.evt then replaced by the costly one, `velnarun /J:127.0.0.1 /W` from an
-# empty folder, which downloads it and runs its new-game event). Once the log says the script
-# texts are full (or after WAIT seconds), the runtime gets SIGTERM; printed for each: its peak of
-# resident memory, its peak beyond the idle row's, and how long it took to end after the signal.
+# by /usr/bin/time -v; and the same events run by a joiner (`velnarun /J:127.0.0.1 /W` from a
+# copy of the second player's folder) of a master on that game (`velnarun /T /W`, which runs the
+# event first), which downloads the game and runs the event. Once the log says the script texts
+# are full (or after WAIT seconds), the runtime gets SIGTERM, still inside the event; printed
+# for each: its peak of resident memory, its peak beyond the idle row's, and how long it took to
+# end after the signal.
 # Usage: bench/costly_script_runtime.sh [BUILD_DIR] [ROW...]
 #   BUILD_DIR  an optimised build with velnarun, demo_game and bench_costly_script_game built
 #              (default build/rel: cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release)
@@ -18,7 +19,7 @@ build="$(cd "${1:-$root/build/rel}" && pwd)"
 shift || true
 rows=("$@")
 [ ${#rows[@]} -eq 0 ] && rows=(idle counters timers labels nesting sounds)
-wait_for="${WAIT:-60}"
+wait_for="${WAIT:-20}"
 # The address space a runtime may take: the stated bound (2 GiB of pictures, 32 MiB of glyphs,
 # 64 MiB of script texts) beside what the plain runtime maps (measured below).
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
@@ -48,11 +49,11 @@ start_game() {
   done
   pids+=("$game")
 }
-# Waits until the log says a script text was refused, or `wait_for` seconds.
-wait_full() {
-  local err="$1"
-  for _ in $(seq $((wait_for * 10))); do
-    grep -q "is not kept" "$err" 2>/dev/null && return 0
+# Waits until the log holds `line` (by default: a script text was refused), or `seconds`.
+wait_for_line() {
+  local err="$1" line="${2:-is not kept}" seconds="${3:-$wait_for}"
+  for _ in $(seq $((seconds * 10))); do
+    grep -q "$line" "$err" 2>/dev/null && return 0
     kill -0 "$game" 2>/dev/null || return 0
     sleep 0.1
   done
@@ -94,7 +95,7 @@ for row in "${rows[@]}"; do
   copy_game "$work/$row"
   "$tool" "$work/$row" "$row"
   start_game "$work/$row" "$work/$row" /W
-  wait_full "$work/$row.err"
+  wait_for_line "$work/$row.err"
   sleep 2
   stop_game "$work/$row"
   [ "$row" = idle ] && base_kb="$peak_kb"
@@ -107,22 +108,20 @@ if ss -ltn | grep -q ':9286 '; then
 fi
 for row in "${rows[@]}"; do
   copy_game "$work/master-$row"
-  copy_game "$work/costly-$row"
-  "$tool" "$work/costly-$row" "$row"
-  mkdir -p "$work/joiner-$row"
-  ln -sf "$build/runtime/velnarun" "$work/joiner-$row/velnarun"
+  "$tool" "$work/master-$row" "$row"
+  cp -a "$build/demo_joiner" "$work/joiner-$row"
   start_game "$work/master-$row" "$work/master-$row" /T /W
   master="$game" master_timer="$timer"
-  sleep 5
-  # The master's own new-game event has run: what it sends a joiner from now on is the costly game.
-  cp "$work/costly-$row/public.evt" "$work/master-$row/public.evt"
+  # The master runs the event first; a joiner is let in once it has ended.
+  wait_for_line "$work/master-$row.err" "music not found: 끝" 300
   start_game "$work/joiner-$row" "$work/joiner-$row" /J:127.0.0.1 /W
-  wait_full "$work/joiner-$row.err"
+  wait_for_line "$work/joiner-$row.err"
   sleep 2
   stop_game "$work/joiner-$row"
   [ "$row" = idle ] && joiner_base_kb="$peak_kb"
   base_kb="${joiner_base_kb:-$peak_kb}" report "joiner $row"
   game="$master" timer="$master_timer"
   stop_game "$work/master-$row"
-  base_kb="$peak_kb" report "its master"
+  [ "$row" = idle ] && master_base_kb="$peak_kb"
+  base_kb="${master_base_kb:-$peak_kb}" report "its master"
 done

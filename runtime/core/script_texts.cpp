@@ -80,7 +80,6 @@ bool ScriptTextAccount::Keep(KeptText& into, std::string_view text, std::string_
     std::string fresh(text);
     into.text_.swap(fresh);
   }
-  if (!refused_.empty()) Kept(what, text.size());
   return true;
 }
 
@@ -88,18 +87,10 @@ void ScriptTextAccount::KeepOrEmpty(KeptText& into, std::string_view text, std::
   if (!Keep(into, text, what)) into.Clear();
 }
 
-void ScriptTextAccount::Kept(std::string_view what, uint64_t bytes) {
-  for (auto it = refused_.begin(); it != refused_.end(); ++it) {
-    if (it->first != what) continue;
-    if (bytes >= it->second) refused_.erase(it);
-    return;
-  }
-}
-
 void ScriptTextAccount::SayRefused(std::string_view what, uint64_t bytes, std::string_view why) {
-  for (const auto& r : refused_)
-    if (r.first == what) return;
-  refused_.emplace_back(what, bytes);
+  for (const std::string& said : said_)
+    if (said == what) return;
+  said_.emplace_back(what);
   if (log_) log_(std::string(what) + ": a text of " + std::to_string(bytes) + " bytes is not kept: " + std::string(why));
 }
 

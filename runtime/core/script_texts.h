@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace velna::runtime {
@@ -103,24 +102,21 @@ class ScriptTextAccount {
 
   // `text` kept in `into` in place of what it held, charged its bytes and kKeptTextOverhead
   // (an empty text costs nothing and is never refused). False when the account would pass its
-  // bound with it: `into` keeps what it held and the log says so, naming `what`, once until a
-  // text of that kind at least as long is kept again.
+  // bound with it: `into` keeps what it held and the log says so, naming `what`, once (a script
+  // that fills a store does so again and again).
   bool Keep(KeptText& into, std::string_view text, std::string_view what);
   // `text` kept in `into`, or `into` left empty when it cannot be (said as Keep says it).
   void KeepOrEmpty(KeptText& into, std::string_view text, std::string_view what);
   // `bytes` held in `charge` in place of what it held; false, `charge` unchanged, past the bound.
   bool Charge(TextCharge& charge, uint64_t bytes);
-  // Says that a text of `bytes` for `what` was not kept, and why: once until a text of that
-  // kind at least as long is kept again.
+  // Says that a text of `bytes` for `what` was not kept, and why: once for each `what`.
   void SayRefused(std::string_view what, uint64_t bytes, std::string_view why);
 
  private:
   std::shared_ptr<TextCharge::Ledger> ledger_;
   std::function<void(std::string_view)> log_;
-  // What was refused, each with the length first refused.
-  std::vector<std::pair<std::string, uint64_t>> refused_;
-
-  void Kept(std::string_view what, uint64_t bytes);
+  // What refusals were said.
+  std::vector<std::string> said_;
 };
 
 // Every text of `texts` made `text` (left empty where it cannot be kept).

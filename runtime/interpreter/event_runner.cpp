@@ -190,6 +190,9 @@ class EventRunner {
     SubstituteArguments(ctx_, args, params_, me_, him_, &growth);
     if (growth.Grown != 0) texts.Charge(line_texts_, line_texts_.Bytes() + growth.Grown);
     if (growth.LeftEmpty != 0) args_refused_ = true;
+    // A line that put in half a megabyte or more took as long as many lines: the signal is
+    // looked for at once.
+    if (growth.Grown >= kMaxArgumentBytes / 2) EndIfTerminationRequested(ctx_);
   }
 
   // An IF's comparison value is substituted, an ELSEIF's is not. A fault while the

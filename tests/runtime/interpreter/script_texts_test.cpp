@@ -42,12 +42,13 @@ TEST(ScriptTextAccount, ChargesWhatEachTextHoldsAndGivesItBack) {
   EXPECT_TRUE(b.empty());
   EXPECT_FALSE(texts.Keep(a, std::string(11000, 'c'), "a counter"));
   EXPECT_EQ(a.size(), 4000u) << "a refused text leaves what was held";
-  EXPECT_EQ(said.size(), 1u) << "said once for its kind";
   ASSERT_TRUE(texts.Keep(a, "short", "a counter"));
   EXPECT_EQ(texts.InUse(), 5 + kKeptTextOverhead) << "a shorter text gives the rest back";
   EXPECT_LT(a.Text().capacity(), 100u) << "and its memory with it";
   EXPECT_FALSE(texts.Keep(b, std::string(20000, 'd'), "a counter"));
-  EXPECT_EQ(said.size(), 1u) << "not said again until one as long was kept";
+  EXPECT_EQ(said.size(), 1u) << "said once for its kind";
+  EXPECT_FALSE(texts.Keep(b, std::string(20000, 'd'), "a timer's event name"));
+  EXPECT_EQ(said.size(), 2u) << "and once for another";
   EXPECT_TRUE(texts.Keep(b, "", "a counter")) << "an empty text costs nothing";
   {
     KeptText moved = std::move(a);
@@ -75,24 +76,25 @@ struct Stored {
 
 // Each store a script keeps, filled at its worst in a loop that goes on past the account: the
 // store holds no more than the account, the loop runs to its end, no box is shown and the log
-// names the refusal once.
+// names the refusal once. The long text ($T, 50 KiB) is written in the line itself, so the store
+// alone charges it.
 TEST(ScriptTexts, EveryStoreAtItsWorstStaysWithinTheAccountAndTheScriptGoesOn) {
   const struct {
     const char* name;
-    std::vector<std::string_view> loop;  // between the label and the count
+    std::string_view loop;  // between the label and the count
     std::function<size_t(RuntimeContext&)> kept;  // how many 50 KiB texts the store holds
   } cases[] = {
-      {"global counters", {"SETCNT P%L1, %P0"},
+      {"global counters", "SETCNT P%L1, $T",
        [](RuntimeContext& c) {
          return static_cast<size_t>(std::count_if(c.Game.GlobalCounters.begin() + 2, c.Game.GlobalCounters.end(),
                                                   [](const KeptText& t) { return t.size() > 1000; }));
        }},
-      {"local counters", {"SETCNT L%L1, %P0"},
+      {"local counters", "SETCNT L%L1, $T",
        [](RuntimeContext& c) {
          return static_cast<size_t>(std::count_if(c.Map.LocalCounters.begin() + 2, c.Map.LocalCounters.end(),
                                                   [](const KeptText& t) { return t.size() > 1000; }));
        }},
-      {"timers", {"TIMER %P0%L1, 100"},
+      {"timers", "TIMER $T, 100",
        [](RuntimeContext& c) {
          return static_cast<size_t>(std::count_if(c.Game.Timers.begin(), c.Game.Timers.end(),
                                                   [](const GameTimer& t) { return t.EventName.size() > 1000; }));
@@ -100,10 +102,10 @@ TEST(ScriptTexts, EveryStoreAtItsWorstStaysWithinTheAccountAndTheScriptGoesOn) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.name);
-    Stored s(50 * kKiB);
-    std::string script = "; top\r\n";
-    for (std::string_view line : k.loop) script += std::string(line) + "\r\n";
-    script += "CNTOPS L1, +1\r\nIF GETCNT(L1) < 30 THEN\r\nGOTO top\r\nENDIF";
+    Stored s(0);
+    std::string line(k.loop);
+    line.replace(line.find("$T"), 2, std::string(50 * kKiB, 't'));
+    const std::string script = "; top\r\n" + line + "\r\nCNTOPS L1, +1\r\nIF GETCNT(L1) < 30 THEN\r\nGOTO top\r\nENDIF";
     s.f.MapEvent("fill", script);
     s.f.Run("fill");
     EXPECT_EQ(s.f.L(1), "30") << "the loop ran to its end";
