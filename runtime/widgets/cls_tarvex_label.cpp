@@ -5,6 +5,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "gamedata/script/line_bounds.h"
 #include "platform/fs/game_folder.h"
+#include "platform/gfx/surface.h"
 #include "runtime/core/runtime_context.h"
 #include "platform/text/cp949.h"
 #include "runtime/widgets/text_chars.h"
@@ -216,6 +217,10 @@ bool clsTarvexLabel::MakeSurface() {
   return true;
 }
 
+bool clsTarvexLabel::TallerThanASurface() const {
+  return surface_height_ > gfx::kMaxSurfaceSide || lines_.size() > static_cast<size_t>(gfx::kMaxSurfaceSide);
+}
+
 void clsTarvexLabel::WrapCaption(bool Resume) {
   single_width_ = 0;
   line_height_ = ctx_->DirectDraw.Fonts().MeasureText(*font_form_, kLineHeightSample).cy;
@@ -230,7 +235,7 @@ void clsTarvexLabel::WrapCaption(bool Resume) {
 void clsTarvexLabel::WrapAtLineBreaks() {
   script::ScriptLineLocator lines(caption_);
   const int32_t length = lines.Length();
-  for (int32_t position = 0; position < length;) {
+  for (int32_t position = 0; position < length && !TallerThanASurface();) {
     int32_t end = 0, start = 0, first = 0;
     const std::string_view line = lines.Find(position, end, start, first);
     surface_height_ += line_height_ + line_space_;
@@ -265,7 +270,7 @@ void clsTarvexLabel::WrapToWidth(bool Resume) {
     }
   }
   int32_t measured = 0;
-  while (s < text.size()) {
+  while (s < text.size() && !TallerThanASurface()) {
     surface_height_ += line_height_ + line_space_;
     size_t line_end = text.size(), next = text.size();
     int32_t run = 0;

@@ -126,8 +126,11 @@ class clsTarvexLabel {
   void BuildLabelSurface();
   // Makes the surface at the wrapped size unless the one held fits; false when none can be made.
   bool MakeSurface();
-  // Wraps caption_; Resume starts again at the last line, the ones before it kept.
+  // Wraps caption_; Resume starts again at the last line, the ones before it kept. The wrap
+  // stops once the label is taller than a surface may be: it cannot be made, and the lines
+  // past that would hold many times the text.
   void WrapCaption(bool Resume = false);
+  bool TallerThanASurface() const;
   void WrapAtLineBreaks();
   void WrapToWidth(bool Resume);
   // Typed text up to byte RawEnd of the whole text, appended to the caption.

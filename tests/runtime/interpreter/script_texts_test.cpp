@@ -63,6 +63,20 @@ TEST(ScriptTextAccount, ChargesWhatEachTextHoldsAndGivesItBack) {
   outlives.Clear();  // its account gone: still safe
 }
 
+// Each runtime of a process (a master and its joiner in a test) keeps its own account: one that
+// fills its texts leaves the other's room as it was.
+TEST(ScriptTextAccount, EachRuntimeHasItsOwn) {
+  InterpreterFixture master, joiner;
+  master.Ctx().ScriptTexts.SetBound(100 * kKiB);
+  joiner.Ctx().ScriptTexts.SetBound(100 * kKiB);
+  const uint64_t joiners = joiner.Ctx().ScriptTexts.InUse();
+  master.P(0) = std::string(90 * kKiB, 'm');
+  EXPECT_GT(master.Ctx().ScriptTexts.InUse(), 90 * kKiB);
+  EXPECT_EQ(joiner.Ctx().ScriptTexts.InUse(), joiners);
+  joiner.P(0) = std::string(90 * kKiB, 'j');
+  EXPECT_EQ(joiner.P(0).Text().size(), 90 * kKiB);
+}
+
 // A text of `bytes` in P0, then `lines` run with the account bounded to 1 MiB.
 struct Stored {
   InterpreterFixture f;

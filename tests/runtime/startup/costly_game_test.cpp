@@ -215,16 +215,16 @@ struct ScriptRow {
   std::vector<EventRecord> events;  // the first is run
 };
 
-std::string Lines(std::initializer_list<std::string_view> lines) {
+std::string CostlyLines(std::initializer_list<std::string_view> lines) {
   std::string s;
   for (std::string_view l : lines) s += std::string(l) + "\r\n";
   return s;
 }
 
 // A loop of `passes` passes over `body` at the label `top`, counted in `counter` from 1.
-std::string Loop(std::string_view body, int passes, std::string_view counter = "L1", std::string_view top = "top") {
+std::string CostlyLoop(std::string_view body, int passes, std::string_view counter = "L1", std::string_view top = "top") {
   const std::string c(counter), t(top);
-  return Lines({"SETCNT " + c + ", 1", "; " + t, body, "CNTOPS " + c + ", +1",
+  return CostlyLines({"SETCNT " + c + ", 1", "; " + t, body, "CNTOPS " + c + ", +1",
                 "IF GETCNT(" + c + ") < " + std::to_string(passes) + " THEN", "GOTO " + t, "ENDIF"});
 }
 
@@ -234,13 +234,13 @@ std::vector<ScriptRow> ScriptRows() {
   std::string all = "LINKTO widest";
   for (int i = 0; i < 254; ++i) all += ", %P0";
   return {
-      {"counters", {{"fill", "", Loop("SETCNT P%L1, %P0", 512) + Loop("SETCNT L%L0, %P0", 32, "L0", "locals")}}},
-      {"timers", {{"fill", "", Loop("TIMER %P1%L1, 1000", 2000)}}},
-      {"labels", {{"fill", "", Loop("; %P1%L1", 2000)}}},
-      {"nesting", {{"fill", "", Loop("LINKTO deeper", 20) + Loop("LINKTO widest", 20, "L1", "wide")},
+      {"counters", {{"fill", "", CostlyLoop("SETCNT P%L1, %P0", 512) + CostlyLoop("SETCNT L%L0, %P0", 32, "L0", "locals")}}},
+      {"timers", {{"fill", "", CostlyLoop("TIMER %P1%L1, 1000", 2000)}}},
+      {"labels", {{"fill", "", CostlyLoop("; %P1%L1", 2000)}}},
+      {"nesting", {{"fill", "", CostlyLoop("LINKTO deeper", 20) + CostlyLoop("LINKTO widest", 20, "L1", "wide")},
                    {"deeper", "", ten + "\r\n"},
                    {"widest", "", all + "\r\n"}}},
-      {"sound spellings", {{"fill", "", Lines({"SETCNT P2, loop.wav"}) + Loop("SETCNT P2, %P2.\r\nPLAYFX %P2, TRUE", 5000)}}},
+      {"sound spellings", {{"fill", "", CostlyLines({"SETCNT P2, loop.wav"}) + CostlyLoop("SETCNT P2, %P2.\r\nPLAYFX %P2, TRUE", 5000)}}},
   };
 }
 

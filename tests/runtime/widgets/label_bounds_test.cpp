@@ -159,6 +159,22 @@ TEST_F(LabelBounds, ALabelGivesUpItsOldSurfaceBeforeMakingANewOne) {
   EXPECT_TRUE(ScreenUntouched()) << "the old text is not shown";
 }
 
+// A text of line breaks only, as long as a label's text may be: the label keeps no more lines
+// than a surface could show (each line holds a string of its own, many times its bytes), and
+// shows nothing.
+TEST_F(LabelBounds, ALabelKeepsNoMoreLinesThanASurfaceCouldShow) {
+  std::string marks, crlf;
+  while (marks.size() + 2 <= kMostLabelTextBytes) marks += "//";
+  while (crlf.size() + 2 <= kMostLabelTextBytes) crlf += "x\r\n";
+  for (const int32_t width : {0, 300}) {
+    SCOPED_TRACE(width);
+    clsTarvexLabel label{"the label of breaks"};
+    Init(label, width == 0 ? crlf : marks, width);
+    EXPECT_LE(label.Lines().size(), static_cast<size_t>(gfx::kMaxSurfaceSide) + 1);
+    EXPECT_EQ(label.LabelSurface(), nullptr);
+  }
+}
+
 // A text of exactly the bound with the player's name put in is whole and not said to be cut;
 // one byte more is cut and said.
 TEST_F(LabelBounds, ATextOfExactlyTheBoundIsNotCut) {
