@@ -12,7 +12,7 @@
 # Usage: bench/costly_script_runtime.sh [BUILD_DIR] [ROW...]
 #   BUILD_DIR  an optimised build with velnarun, demo_game and bench_costly_script_game built
 #              (default build/rel: cmake -S . -B build/rel -G Ninja -DCMAKE_BUILD_TYPE=Release)
-# The joiner rows need the session port (9286) free on this machine.
+# The joiner rows need the session port (9286) free on this machine; JOINERS=0 leaves them out.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build/rel}" && pwd)"
@@ -69,9 +69,11 @@ stop_game() {
   ended="$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.2f", b - a }')"
   peak_kb="$(awk -F': ' '/Maximum resident set size/ {print $2}' "$out.err")"
 }
+# A copy of folder $2 (the demo) at $1, playing the build's runtime.
 copy_game() {
-  local to="$1"
-  cp -a "$demo" "$to"
+  local to="$1" from="${2:-$demo}"
+  mkdir -p "$to"
+  cp -a "$from/." "$to/"
   ln -sf "$build/runtime/velnarun" "$to/velnarun"
 }
 report() {
@@ -102,6 +104,7 @@ for row in "${rows[@]}"; do
   report "runtime $row"
 done
 
+[ "${JOINERS:-1}" = 0 ] && exit 0
 if ss -ltn | grep -q ':9286 '; then
   echo "the session port 9286 is in use: no joiner rows" >&2
   exit 0
@@ -109,7 +112,7 @@ fi
 for row in "${rows[@]}"; do
   copy_game "$work/master-$row"
   "$tool" "$work/master-$row" "$row"
-  cp -a "$build/demo_joiner" "$work/joiner-$row"
+  copy_game "$work/joiner-$row" "$build/demo_joiner"
   start_game "$work/master-$row" "$work/master-$row" /T /W
   master="$game" master_timer="$timer"
   # The master runs the event first; a joiner is let in once it has ended.

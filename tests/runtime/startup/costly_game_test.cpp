@@ -291,8 +291,9 @@ TEST(CostlyGame, ScriptStoresAtTheirWorstPlayWithinTheStatedBound) {
     costly.h.WriteFile("sounds/loop.wav", wav);
     uint64_t costly_grew = 0;
     ASSERT_EQ(ScriptsInChild(costly, &row, plain_grew + bound, costly_grew), "played");
-    std::fprintf(stderr, "%s: the runtime held at most %llu MiB more than without the script\n", row.name,
-                 static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
+    std::fprintf(stderr, "%s: the runtime held at most %llu MiB more than without the script (%llu and %llu MiB)\n", row.name,
+                 static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB),
+                 static_cast<unsigned long long>(costly_grew / kMiB), static_cast<unsigned long long>(plain_grew / kMiB));
     EXPECT_LE(costly_grew, plain_grew + bound);
   }
 }
