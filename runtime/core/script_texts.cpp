@@ -1,6 +1,7 @@
 #include "runtime/core/script_texts.h"
 
 #include <ostream>
+#include <utility>
 
 #include "platform/text/cp949.h"
 
