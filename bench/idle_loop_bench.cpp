@@ -150,7 +150,7 @@ void BM_StillConversation(benchmark::State& state) {
   for (auto _ : state)
     Report(state, PlayStill(folder, [](RuntimeContext& c) {
              const WidgetState& w = c.Widgets;
-             return c.Ui.ConvMsgShown && w.RevealPosition > static_cast<int32_t>(text::CharCount(w.RevealText));
+             return c.Ui.ConvMsgShown && w.RevealPosition > static_cast<int32_t>(w.RevealText.Chars());
            }));
 }
 BENCHMARK(BM_StillConversation)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

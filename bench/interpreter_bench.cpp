@@ -1,5 +1,6 @@
 // Script lines the event runner carries out per second, beside the validator's pace on the
-// same text. Targets (optimised build): a straight event at 5 million lines a second or more,
+// same text, and the cost of a label among many. Targets (optimised build): a straight event
+// at 5 million lines a second or more,
 // its first run no slower than ValidateScript on its text (also taken in turns with it); the
 // cost of a line at 100k lines within 1.5 times that at 1k, in memory new to the process
 // too; a second run no slower than the first; the counter loop at 2 million lines a second
@@ -127,12 +128,12 @@ void BM_CounterLoop(benchmark::State& state) {
            "ENDIF");
   for (auto _ : state) {
     // The loop starts from 0 on every run, so each run does the whole work.
-    rt.ctx->Map.LocalCounters[1] = "0";
+    rt.ctx->ScriptTexts.Keep(rt.ctx->Map.LocalCounters[1], "0", "a local counter");
     rt.lines = 0;
     benchmark::DoNotOptimize(RunEvent(*rt.ctx, "loop", {}));
     if (rt.lines != kLinesPerRun || rt.ctx->Map.LocalCounters[1] != std::to_string(kIterations)) {
       state.SkipWithError(("the loop did not run its course: " + std::to_string(rt.lines) +
-                           " lines, L1 " + rt.ctx->Map.LocalCounters[1]).c_str());
+                           " lines, L1 " + rt.ctx->Map.LocalCounters[1].Text()).c_str());
       break;
     }
   }
@@ -169,7 +170,7 @@ std::string StraightEvent(int64_t lines) {
 }
 
 void RunStraight(benchmark::State& state, BenchRuntime& rt) {
-  rt.ctx->Map.LocalCounters[3] = "0";
+  rt.ctx->ScriptTexts.Keep(rt.ctx->Map.LocalCounters[3], "0", "a local counter");
   rt.lines = 0;
   benchmark::DoNotOptimize(RunEvent(*rt.ctx, "straight", {}));
   if (rt.lines != state.range(0) || !rt.boxes.Shown().empty()) {
@@ -272,6 +273,31 @@ void BM_StraightEventFirstRunPerCheck(benchmark::State& state) {
   state.counters["run/check"] = check > 0 ? run / check : 0;
 }
 BENCHMARK(BM_StraightEventFirstRunPerCheck)->Arg(1008)->Arg(100002)->Unit(benchmark::kMicrosecond);
+
+// An event that registers `n` labels of new names in a loop, one a pass: each label line
+// looks its name up among those registered before. Reported: the cost of a pass (label,
+// CNTOPS, IF, GOTO); target: the same at 1,000 and 30,000 labels (a lookup that compared
+// each name with every earlier one grew with their number).
+void BM_ManyLabels(benchmark::State& state) {
+  BenchRuntime rt;
+  const int64_t n = state.range(0);
+  rt.Event("labels", "; top\r\n; n%L1\r\nCNTOPS L1, +1\r\nIF GETCNT(L1) < " + std::to_string(n) +
+                         " THEN\r\nGOTO top\r\nENDIF");
+  for (auto _ : state) {
+    rt.ctx->ScriptTexts.Keep(rt.ctx->Map.LocalCounters[1], "0", "a local counter");
+    rt.lines = 0;
+    benchmark::DoNotOptimize(RunEvent(*rt.ctx, "labels", {}));
+    if (rt.ctx->Map.LocalCounters[1] != std::to_string(n)) {
+      state.SkipWithError("the labels were not all registered");
+      break;
+    }
+  }
+  state.counters["ns/pass"] = benchmark::Counter(static_cast<double>(n),
+                                                 benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert,
+                                                 benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_ManyLabels)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 // A 61 KB event whose lines end in a lone CR, run once: each line holds every line before it.
 // Kind 0: comments; kind 1: a command whose one argument grows with every line. Reported:

@@ -1,6 +1,7 @@
 // The in-game widgets' hot paths. The typewriter of a 1,000-character conversation in a box
 // 470 pixels wide, typed into the one surface made for the whole text; target: the slowest
-// step under 1 ms (counter slowest_step_ms). The typewriter at the largest font (360 pt),
+// step under 1 ms (counter slowest_step_ms); of a 30,000-character one (too tall for a
+// surface, so nothing is drawn), a step costs no more than at 1,000 (counter step_us). The typewriter at the largest font (360 pt),
 // 60 syllables four to a line: the characters drawn for each one typed (counter
 // drawn_per_char) stay within twice a line's, where building the label anew for each part
 // (arg 1, the old way) draws the whole text typed so far at every step. The list of 1,000 items: filled one
@@ -70,11 +71,11 @@ struct Screen {
   std::unique_ptr<RuntimeContext> ctx;
 };
 
-std::string LongText() {
+std::string LongText(int most_chars) {
   const std::string words[] = {"옛날 ", "옛적에 ", "작은 ", "마을에 ", "용감한 ", "젊은이가 ", "살았습니다. ", "//"};
   std::string text;
   int chars = 0;
-  for (int i = 0; chars < kChars; ++i) {
+  for (int i = 0; chars < most_chars; ++i) {
     const std::string& w = words[static_cast<size_t>(i) % std::size(words)];
     text += w;
     for (size_t b = 0; b < w.size();) {
@@ -88,12 +89,14 @@ std::string LongText() {
 void BM_ConvMsgTypewriter(benchmark::State& state) {
   Screen s;
   RuntimeContext& c = s.c();
-  const std::string text = LongText();
+  const std::string text = LongText(static_cast<int>(state.range(0)));
   const size_t chars = text::CharCount(text);
   double slowest = 0;
+  double total = 0;
+  int64_t all_steps = 0;
   for (auto _ : state) {
     WidgetState& w = c.Widgets;
-    w.RevealText = text;
+    w.RevealText.Set(c.ScriptTexts, text);
     w.RevealPosition = 1;
     w.RevealCountdown = w.RevealDelay = 1;
     w.ConvMsgLabels[0].InitializeLabel(c, "", &c.Resources.WindowFont, 110, 400, c.Screen.BackBuffer.get(), 5,
@@ -106,14 +109,17 @@ void BM_ConvMsgTypewriter(benchmark::State& state) {
       DrawConvMsgWindow(c, false);
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
       slowest = std::max(slowest, took.count());
+      total += took.count();
       ++steps;
     }
+    all_steps += steps;
     benchmark::DoNotOptimize(w.ConvMsgLabels[0].Height());
     if (steps != static_cast<int>(chars)) state.SkipWithError("the text was not typed out");
   }
   state.counters["slowest_step_ms"] = slowest;
+  state.counters["step_us"] = all_steps ? total * 1000 / static_cast<double>(all_steps) : 0;
 }
-BENCHMARK(BM_ConvMsgTypewriter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvMsgTypewriter)->Arg(kChars)->Arg(30 * kChars)->Unit(benchmark::kMillisecond);
 
 void BM_TypewriterAtTheLargestFont(benchmark::State& state) {
   Screen s;

@@ -77,12 +77,13 @@ struct World : velna::bench::HeadlessWorld {
       window.keys.SetKey(c.Resources.KeyCodes[b], true);
 
     // Half the slots wait, half are free; the periodic timer in slot 0.
-    c.Game.Timers.assign(kTimerSlots, TimerRecord{});
+    c.Game.Timers.clear();
+    c.Game.Timers.resize(kTimerSlots);
     c.Game.Timers[0].Kind = kPeriodicTimer;
     c.Game.Timers[0].Count = 95;
     for (size_t i = 2; i < kTimerSlots; i += 2) {
       c.Game.Timers[i].Kind = kEventTimer;
-      c.Game.Timers[i].EventName = "나중";
+      c.ScriptTexts.Keep(c.Game.Timers[i].EventName, "나중", "a timer's event name");
     }
 
     // The game systems and the events do nothing.
@@ -108,7 +109,7 @@ struct World : velna::bench::HeadlessWorld {
       Launch(caster);
     }
     for (size_t i = 2; i < kTimerSlots; i += 2) {
-      TimerRecord& t = ctx->Game.Timers[i];
+      GameTimer& t = ctx->Game.Timers[i];
       t.Kind = kEventTimer;
       if (t.Count < 100) t.Count = 30000;
     }

@@ -191,6 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(ctx.Interpreter.Nesting == 0);
   FUZZ_CHECK(ctx.Interpreter.Wait.Mode == 255);
   FUZZ_CHECK(ctx.Game.Timers.size() <= 32768);
+  FUZZ_CHECK(ctx.ScriptTexts.InUse() <= ctx.ScriptTexts.Bound());
 
   std::error_code ec;
   std::filesystem::remove(fuzz::ScratchDir() / std::string(kCommandLogFile), ec);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gamedata/database/counter_names_file.h"
@@ -13,12 +14,26 @@
 #include "gamedata/settings/game_info_record.h"
 #include "gamedata/settings/system_captions.h"
 #include "records/event_record.h"
+#include "runtime/core/script_texts.h"
 
 namespace velna::runtime {
 
 inline constexpr size_t kHookEventCount = 18;
 inline constexpr size_t kMenuEntryCount = 256;
 inline constexpr size_t kStatSlotCount = 8;
+// What the log calls FIELDBACK's picture name when the script texts have no room for it.
+inline constexpr std::string_view kFieldBackName = "FIELDBACK's picture name";
+
+// One slot of the game's timers: a saved game's timer record whose event name is kept as a
+// script text (a free slot holds none).
+struct GameTimer {
+  uint8_t Kind = 0;
+  int16_t Count = 0;  // frames left
+  int16_t Param = 0;
+  std::array<int16_t, 2> Unused{};
+  KeptText EventName;
+  std::string MapName;  // the map current when the timer was added
+};
 
 // The game: its settings and tables, and the state a saved game keeps.
 struct GameState {
@@ -34,7 +49,7 @@ struct GameState {
   std::vector<SkillRecord> Skills = std::vector<SkillRecord>(1);
   int32_t BackupPublicEventCount = 0;
   std::vector<EventRecord> BackupPublicEvents = std::vector<EventRecord>(1);
-  std::array<std::string, kGlobalCounterCount> GlobalCounters{};  // script P0 to P511
+  std::array<KeptText, kGlobalCounterCount> GlobalCounters{};  // script P0 to P511
   // Hook events: move, level up, hit taken, hit, kill, shoot, get, change, keys 1 to 4,
   // keys 5 to 8, key release, click; -1 none.
   std::array<int16_t, kHookEventCount> HookEventIndexes = [] {
@@ -48,7 +63,7 @@ struct GameState {
   std::vector<std::vector<int16_t>> ItemsByLevelKind;
 
   std::vector<MapStateRecord> MapStates = std::vector<MapStateRecord>(1);
-  std::vector<TimerRecord> Timers;
+  std::vector<GameTimer> Timers;
   int32_t Money = 0;
   int16_t InventoryCount = 0;
   int16_t SkillListCount = 0;
@@ -59,7 +74,7 @@ struct GameState {
     a.fill(-1);
     return a;
   }();
-  std::string FieldBackImage;  // FIELDBACK's picture, kept for saved games
+  KeptText FieldBackImage;  // FIELDBACK's picture, kept for saved games
 };
 
 }  // namespace velna::runtime

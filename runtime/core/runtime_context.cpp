@@ -39,6 +39,7 @@ RuntimeContext::RuntimeContext(const RuntimeServices& services)
   Engine.OnLayerCellChanged = [](uint8_t, int16_t, int16_t, bool, int32_t) {};
   Engine.RefreshDebugHook = [] {};
   DirectDraw.SetLog([this](std::string_view line) { Log(line); });
+  ScriptTexts.SetLog([this](std::string_view line) { Log(line); });
 }
 
 RuntimeContext::~RuntimeContext() = default;

@@ -22,6 +22,7 @@
 #include "runtime/core/run_state.h"
 #include "runtime/core/runtime_calls.h"
 #include "runtime/core/runtime_services.h"
+#include "runtime/core/script_texts.h"
 #include "runtime/screen/screen_layers_state.h"
 #include "runtime/screen/screen_state.h"
 #include "runtime/session/session_state.h"
@@ -51,6 +52,7 @@ namespace velna::runtime {
 //
 // Layout (one struct a concern, one header each; a later part adds its own struct and
 // member here rather than growing another's):
+//   ScriptTexts script_texts.h                  what the texts a game's scripts keep may hold
 //   Run         run_state.h                     start-up options, run flags
 //   Frame       world/frame_timing.h            frame rhythm shared by every loop
 //   Loop        world/frame_timing.h            what the main loop keeps between passes
@@ -118,6 +120,7 @@ class RuntimeContext {
  public:
   DirectDrawObject DirectDraw;  // every surface of this runtime is created from it
   Host Engine;                  // what the engine reads by name
+  ScriptTextAccount ScriptTexts;  // every text a script makes this runtime keep is charged to it
 
   RunState Run;
   FrameTiming Frame;

@@ -13,9 +13,9 @@ inline constexpr size_t kEquipmentSlots = 5;
 // flags and the death check's flag.
 struct GameplayState {
   // The inventory window's money line, message line and the five equipped items' names.
-  clsTarvexLabel MoneyLabel;
-  clsTarvexLabel ItemWindowLabel;
-  std::array<clsTarvexLabel, kEquipmentSlots> EquipNameLabels;
+  clsTarvexLabel MoneyLabel{"the inventory's money label"};
+  clsTarvexLabel ItemWindowLabel{"the inventory's message label"};
+  std::array<clsTarvexLabel, kEquipmentSlots> EquipNameLabels = NamedLabels<kEquipmentSlots>("the equipped item label");
 
   // The inventory page: the drop key was pressed once on a droppable item; a key on the page
   // left the list empty (never cleared); the key being handled dropped an item.

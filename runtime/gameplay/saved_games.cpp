@@ -19,6 +19,7 @@
 #include "runtime/startup/data_loading.h"
 #include "runtime/world/map_entry.h"
 #include "runtime/world/map_states.h"
+#include "runtime/world/timers.h"
 #include "runtime/world/player_name.h"
 #include "runtime/sound/music.h"
 #include "runtime/core/named_files.h"
@@ -48,6 +49,19 @@ constexpr int16_t kNoTags = -9;  // the tags of a list without items
 
 // The fixed characters of a title around the map text: 『 』 - blank, and "mm월 dd일".
 constexpr size_t kTitleFrameChars = 4 + 7;
+
+// The texts of a saved game kept as scripts' texts are (one the account has no room for is left
+// empty), and written back.
+template <size_t N>
+void KeepSaved(RuntimeContext& ctx, std::array<KeptText, N>& into, const std::array<std::string, N>& from,
+               std::string_view what) {
+  for (size_t i = 0; i < N; ++i) ctx.ScriptTexts.KeepOrEmpty(into[i], from[i], what);
+}
+
+template <size_t N>
+void CopyOut(std::array<std::string, N>& into, const std::array<KeptText, N>& from) {
+  for (size_t i = 0; i < N; ++i) into[i] = from[i].Text();
+}
 
 // Names the saved game stores that name files of the game folder.
 bool PlainOrEmpty(const std::string& name) { return name.empty() || IsPlainFileName(name); }
@@ -149,11 +163,10 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   for (size_t i = 0; i < ctx.Screen.Palette.size(); ++i) {
     ctx.Screen.Palette[i] = {f.Palette[4 * i], f.Palette[4 * i + 1], f.Palette[4 * i + 2], f.Palette[4 * i + 3]};
   }
-  ctx.Sound.PlayingSounds = f.LoopingSounds;
   g.PlayerRecords[0] = f.Player;
-  g.PlayerRecords[0].Name = BoundedPlayerName(ctx, f.Player.Name, "saved game");
-  g.GlobalCounters = f.GlobalCounters;
-  ctx.Map.LocalCounters = f.LocalCounters;
+  PutPlayerName(ctx, f.Player.Name, "saved game");
+  KeepSaved(ctx, g.GlobalCounters, f.GlobalCounters, "a saved game's global counter");
+  KeepSaved(ctx, ctx.Map.LocalCounters, f.LocalCounters, "a saved game's local counter");
   ctx.Layers.ScreenMode = f.ScreenMode;
   g.MapStates = f.MapStates;
   std::copy(f.StatSlots.begin(), f.StatSlots.end(), g.StatSlots.begin());
@@ -171,16 +184,17 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   map.Refresh();
   SetMixerVolume(ctx, s.Volume);
   SetBattleMode(ctx, s.BattleMode);
+  // Each saved name that names a sound loops it again and lists its file once.
   if (!f.LoopingSounds.empty() && !f.LoopingSounds[0].empty()) {
     for (const std::string& name : f.LoopingSounds) PlaySound(ctx, name, true);
   }
   PlayBgm(ctx, s.Bgm);
   if (s.Mp3.empty()) {
     StopMp3(ctx);
-    ctx.Sound.CurrentMp3.clear();
+    ctx.Sound.CurrentMp3.Clear();
   } else {
     PlayMp3(ctx, s.Mp3);
-    ctx.Sound.CurrentMp3 = s.Mp3;
+    ctx.ScriptTexts.KeepOrEmpty(ctx.Sound.CurrentMp3, s.Mp3, "the MP3's name");
   }
   RestoreSkills(ctx, f);
   RestoreInventory(ctx, f);
@@ -193,10 +207,10 @@ void Apply(RuntimeContext& ctx, const SaveFile& f) {
   const auto back = s.FieldBack.empty() ? std::nullopt : FindGameFile(ctx, "vscenes", s.FieldBack);
   map.MapBackImage(back ? back->string() : std::string());
   if (back) LogUnloadedPicture(ctx, back->string(), *map.BackPicture());
-  g.FieldBackImage = s.FieldBack;
+  ctx.ScriptTexts.KeepOrEmpty(g.FieldBackImage, s.FieldBack, kFieldBackName);
   map.HScroll(s.HScroll);
   map.VScroll(s.VScroll);
-  g.Timers = s.Timers;
+  RestoreTimers(ctx, s.Timers);
   RestoreWeather(ctx, s);
   RestoreViewScroll(ctx, s);
   map.LightningStrengh(s.Lightning);
@@ -266,14 +280,15 @@ SaveFile BuildSaveFile(RuntimeContext& ctx) {
     f->LoopingSounds.assign(1, std::string());
   } else {
     f->LoopingSoundCount = static_cast<int16_t>(sounds.size());
-    f->LoopingSounds = sounds;
+    f->LoopingSounds.clear();
+    for (const KeptText& name : sounds) f->LoopingSounds.push_back(name.Text());
   }
   f->NPCCount = std::max(ctx.Map.NPCCount, 0);
   f->NPCs = ctx.Map.NPCs;
   f->NPCs.resize(records::RecordWriter::StoredRecords(f->NPCCount));
   f->Player = g.PlayerRecords[0];
-  f->GlobalCounters = g.GlobalCounters;
-  f->LocalCounters = ctx.Map.LocalCounters;
+  CopyOut(f->GlobalCounters, g.GlobalCounters);
+  CopyOut(f->LocalCounters, ctx.Map.LocalCounters);
   f->ScreenMode = ctx.Layers.ScreenMode;
   f->MapStates = g.MapStates;
   if (f->MapStates.empty()) f->MapStates.emplace_back();
@@ -304,7 +319,7 @@ SaveFile BuildSaveFile(RuntimeContext& ctx) {
     s.Lightning = map->LightningStrengh();
   }
   s.FieldBack = g.FieldBackImage;
-  s.Timers = g.Timers;
+  s.Timers = SavedTimers(ctx);
   s.WeatherOn = ctx.Weather.WeatherOn;
   s.WeatherKind = ctx.Weather.WeatherFrame;
   s.WeatherName = ctx.Weather.WeatherName;

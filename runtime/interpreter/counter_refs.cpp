@@ -36,13 +36,23 @@ int32_t ParseCounterRef(RuntimeContext& ctx, std::string_view Ref, int32_t& Inde
   return kind;
 }
 
-std::string& CounterAt(RuntimeContext& ctx, int32_t Kind, int32_t Index) {
+namespace {
+
+KeptText& Counter(RuntimeContext& ctx, int32_t Kind, int32_t Index) {
   auto i = static_cast<size_t>(Index);
   if (Kind == kGlobalCounter && Index >= 0 && i < ctx.Game.GlobalCounters.size())
     return ctx.Game.GlobalCounters[i];
   if (Kind == kLocalCounter && Index >= 0 && i < ctx.Map.LocalCounters.size())
     return ctx.Map.LocalCounters[i];
   ThrowFault(kFaultOutOfRange);
+}
+
+}  // namespace
+
+const KeptText& CounterAt(RuntimeContext& ctx, int32_t Kind, int32_t Index) { return Counter(ctx, Kind, Index); }
+
+void StoreCounter(RuntimeContext& ctx, int32_t Kind, int32_t Index, std::string_view Value) {
+  ctx.ScriptTexts.Keep(Counter(ctx, Kind, Index), Value, Kind == kGlobalCounter ? "a global counter" : "a local counter");
 }
 
 bool ApplyCounterOperation(RuntimeContext& ctx, float& Value, std::string_view OpText) {

@@ -5,6 +5,7 @@
 
 namespace velna::runtime {
 
+class KeptText;
 class RuntimeContext;
 
 inline constexpr int32_t kLocalCounter = 0;
@@ -17,7 +18,9 @@ inline constexpr int32_t kBadCounter = -1;
 int32_t ParseCounterRef(RuntimeContext& ctx, std::string_view Ref, int32_t& Index);
 
 // The counter of a kind returned above (kind 0 or 1 only).
-std::string& CounterAt(RuntimeContext& ctx, int32_t Kind, int32_t Index);
+const KeptText& CounterAt(RuntimeContext& ctx, int32_t Kind, int32_t Index);
+// Stores Value into that counter; past the script-text account nothing is stored (said once).
+void StoreCounter(RuntimeContext& ctx, int32_t Kind, int32_t Index, std::string_view Value);
 
 // Applies "+n", "-n", "/n", "*n" or a bare number (added) to Value in single precision.
 // A malformed operation is logged and gives false with Value unchanged; after an explicit

@@ -24,8 +24,9 @@ namespace {
 
 // IF blocks nest at most this deep; depth 0 is outside every block.
 constexpr int32_t kMaxIfDepth = 255;
-// Lines run between two looks for a termination signal: a loop without a wait never reaches
-// the pumps that look, and this many lines take well under a second, saves among them.
+// Lines run between two looks for a termination signal, counted over every run in progress (a
+// nest of runs that each read a line or two counts them all): a loop without a wait never
+// reaches the pumps that look, and this many lines take well under a second, saves among them.
 constexpr uint32_t kLinesPerTerminationLook = 16;
 
 void ShowRunFault(RuntimeContext& ctx, const ScriptFault& fault) {
@@ -64,8 +65,8 @@ class EventRunner {
 
   bool Run() {
     while (position_ != length_ && !ctx_.Run.QuitRequested) {
-      if (++lines_since_look_ == kLinesPerTerminationLook) {
-        lines_since_look_ = 0;
+      if (++ctx_.Interpreter.LinesSinceTerminationLook >= kLinesPerTerminationLook) {
+        ctx_.Interpreter.LinesSinceTerminationLook = 0;
         EndIfTerminationRequested(ctx_);
       }
       try {
@@ -172,13 +173,26 @@ class EventRunner {
   // The arguments of a line as a command or function gets them: substituted when the line
   // has any.
   const std::vector<std::string>& Arguments(const LineParts& parts) {
+    if (line_texts_.Bytes() != 0) line_texts_.Release();
+    args_refused_ = false;
     parts.CopyArgs(args_);
     if (parts.ArgCount() >= 1 && parts.NeedsSubstitution()) Substitute(args_);
     return args_;
   }
 
+  // What the marks put in is charged to the script-text account while the line holds it (a
+  // nested run's line holds it until that run ends). Past the account's room an argument keeps
+  // an empty text, and a command line is not carried out.
   void Substitute(std::vector<std::string>& args) {
-    SubstituteArguments(ctx_, args, params_, me_, him_);
+    ScriptTextAccount& texts = ctx_.ScriptTexts;
+    MarkGrowth growth;
+    growth.Room = texts.Room();
+    SubstituteArguments(ctx_, args, params_, me_, him_, &growth);
+    if (growth.Grown != 0) texts.Charge(line_texts_, line_texts_.Bytes() + growth.Grown);
+    if (growth.LeftEmpty != 0) args_refused_ = true;
+    // A line that put in half a megabyte or more took as long as many lines: the signal is
+    // looked for at once.
+    if (growth.Grown >= kMaxArgumentBytes / 2) EndIfTerminationRequested(ctx_);
   }
 
   // An IF's comparison value is substituted, an ELSEIF's is not. A fault while the
@@ -215,7 +229,7 @@ class EventRunner {
     }
     int32_t index = 0;
     const int32_t counter = ParseCounterRef(ctx_, parts.Value(), index);
-    if (counter == kLocalCounter || counter == kGlobalCounter) CounterAt(ctx_, counter, index) = result;
+    if (counter == kLocalCounter || counter == kGlobalCounter) StoreCounter(ctx_, counter, index, result);
   }
 
   // Hands a command line to the executor; false when the event ends (EXITEVENT, or a fault
@@ -228,6 +242,7 @@ class EventRunner {
       return true;
     }
     Arguments(Parts(line));
+    if (args_refused_) return true;
     try {
       if (ExecuteTriggerCommand(ctx_, run_, line.Command(), args_)) return false;
     } catch (const ScriptFault& fault) {
@@ -269,7 +284,9 @@ class EventRunner {
   ScriptLines::Scratch scratch_;
   std::vector<std::string> args_;
   std::vector<std::string> value_;
-  uint32_t lines_since_look_ = 0;
+  // What the current line's marks put into args_ and value_, and whether they could not all be.
+  TextCharge line_texts_;
+  bool args_refused_ = false;
 };
 
 const EventRecord* FindRecord(RuntimeContext& ctx, EventLocation where) {

@@ -34,6 +34,8 @@ struct InterpreterState {
   std::string LastInputText;
   // Runs in progress (a run nests through LINKTO and the events commands start).
   int32_t Nesting = 0;
+  // Lines read by every run since the last look for a termination signal.
+  uint32_t LinesSinceTerminationLook = 0;
   // Memory the line caches below give back, for the caches built after them.
   std::shared_ptr<LineMemory> SpareLineMemory = std::make_shared<LineMemory>();
   // The lines of the events run so far, by table (public events above 2^32) and index,

@@ -7,8 +7,10 @@
 
 namespace velna::runtime {
 
-std::string_view RevealedPart(std::string_view Text, size_t Count) {
-  const std::string_view s = CharRange(Text, 0, Count);
+namespace {
+
+// `s`, the first characters of Text, without a mark that the character after it does not finish.
+std::string_view WithoutOpenMark(std::string_view Text, std::string_view s) {
   if (s.ends_with("//")) return s.substr(0, s.size() - 2);
   if (s.ends_with('/')) {
     const std::string_view next = Text.substr(s.size(), 1);
@@ -16,6 +18,16 @@ std::string_view RevealedPart(std::string_view Text, size_t Count) {
   }
   if (s.ends_with("/@")) return s.substr(0, s.size() - 2);
   return s;
+}
+
+}  // namespace
+
+std::string_view RevealedPart(std::string_view Text, size_t Count) {
+  return WithoutOpenMark(Text, CharRange(Text, 0, Count));
+}
+
+std::string_view RevealedPart(RevealedText& Text, size_t Count) {
+  return WithoutOpenMark(Text.Text(), Text.FirstChars(Count));
 }
 
 void RevealMessageText(RuntimeContext& ctx, clsTarvexLabel& Label) {
@@ -39,12 +51,12 @@ void RevealMessageText(RuntimeContext& ctx, MessageLabel Label) {
 
 bool MessageTextRevealed(RuntimeContext& ctx) {
   const WidgetState& w = ctx.Widgets;
-  return w.RevealPosition >= 0 && static_cast<size_t>(w.RevealPosition) >= text::CharCount(w.RevealText);
+  return w.RevealPosition >= 0 && static_cast<size_t>(w.RevealPosition) >= w.RevealText.Chars();
 }
 
 bool MessageTextTypedOut(const RuntimeContext& ctx) {
   const WidgetState& w = ctx.Widgets;
-  return w.RevealPosition < 0 || static_cast<size_t>(w.RevealPosition) > text::CharCount(w.RevealText);
+  return w.RevealPosition < 0 || static_cast<size_t>(w.RevealPosition) > w.RevealText.Chars();
 }
 
 void RefreshDescriptLabel(RuntimeContext& ctx) { ctx.Widgets.DescriptLabel.Refresh(); }

@@ -5,6 +5,7 @@ namespace velna::runtime {
 
 class RuntimeContext;
 class clsTarvexLabel;
+class RevealedText;
 
 // The typewriter of the DESCRIPT and CONVMSG boxes and the ends of the script's message
 // waits. The frame drawing and the window's keys reach them through the context's
@@ -17,6 +18,8 @@ void RevealMessageText(RuntimeContext& ctx, clsTarvexLabel& Label);
 
 // The first Count characters of Text with an unfinished mark at their end hidden.
 std::string_view RevealedPart(std::string_view Text, size_t Count);
+// The same of a box's text, counted on from the part shown last.
+std::string_view RevealedPart(RevealedText& Text, size_t Count);
 
 // The two message boxes' text labels.
 enum class MessageLabel { Descript, ConvMsg };

@@ -50,7 +50,7 @@ void ReloadCurrentMap(RuntimeContext& ctx) {
   const int32_t x = before ? before->X() : 0;
   const int32_t y = before ? before->Y() : 0;
   const uint8_t facing = before ? before->Direction() : 1;
-  ctx.Map.LocalCounters.fill("0");
+  KeepEach(ctx.ScriptTexts, ctx.Map.LocalCounters, "0", "a local counter");
   ctx.Calls.EnterMap(ctx, std::string(ctx.Map.CurrentMapName), false, true, false, false);
   if (clsCharacters* player = CharacterInSlot(ctx, 0)) {
     player->X(x);

@@ -33,7 +33,7 @@ class KeyMix {
 };
 
 void MixLabel(KeyMix& k, const clsTarvexLabel& l) {
-  k << l.Visible() << static_cast<uint64_t>(l.X()) << static_cast<uint64_t>(l.Y()) << std::string_view(l.Caption())
+  k << l.Visible() << static_cast<uint64_t>(l.X()) << static_cast<uint64_t>(l.Y()) << &l << l.CaptionVersion()
     << l.ForeColor() << l.BackGroundColor();
 }
 
@@ -149,7 +149,7 @@ uint64_t FrameInputsKey(const RuntimeContext& ctx) {
   k << place.Visible << std::string_view(place.Caption) << static_cast<uint64_t>(place.X)
     << static_cast<uint64_t>(place.Y);
   const WidgetState& w = ctx.Widgets;
-  k << static_cast<uint64_t>(w.RevealPosition) << std::string_view(w.RevealText);
+  k << static_cast<uint64_t>(w.RevealPosition) << w.RevealText.Version();
   for (const clsTarvexLabel* label : {&w.DescriptLabel, &w.ConvMsgLabels[0], &w.ConvMsgLabels[1],
                                       &w.MenuTitleLabel, &w.BalloonLabel, &w.LocationLabel})
     MixLabel(k, *label);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/directdraw/cls_direct_draw.h"
+#include "runtime/core/script_texts.h"
 
 namespace velna::runtime {
 
@@ -29,7 +30,7 @@ struct ScreenLayersState {
   // The visual scene (shown while InterfaceState::VisualSceneShown): over the map with the
   // colour key while VisualSceneTransparent, else alone.
   bool VisualSceneTransparent = false;
-  std::string VisualSceneName;  // the last picture shown (FADETO fades to its palette)
+  KeptText VisualSceneName;  // the last picture shown (FADETO fades to its palette)
   std::unique_ptr<clsDirectDraw> VisualSceneSurface;
 
   // The DESCRIPT and CONVMSG boxes' skins are drawn here while MsgWindowShown.

@@ -50,7 +50,7 @@ bool LoadWeatherImage(RuntimeContext& ctx, const std::string& Name, int16_t Spee
   WeatherState& w = ctx.Weather;
   w.WeatherFrames.clear();
   w.WeatherFrames.push_back(std::move(picture));
-  w.WeatherName = Name;
+  ctx.ScriptTexts.KeepOrEmpty(w.WeatherName, Name, kWeatherName);
   w.WeatherOn = true;
   w.WeatherMode = Speed < 1 || Speed > kMaxSpeed ? kDefaultSpeed : Speed;
   w.WeatherFrame = 0;

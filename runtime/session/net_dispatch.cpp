@@ -18,6 +18,7 @@
 #include "runtime/session/session_flows.h"
 #include "runtime/session/session_link.h"
 #include "runtime/widgets/message_windows.h"
+#include "runtime/world/player_name.h"
 
 namespace velna::runtime {
 namespace {
@@ -42,7 +43,7 @@ void Name(RuntimeContext& ctx, const std::string& Parameter) {
   if (*n == s.MyPlayerSlot) {
     old = ctx.Game.PlayerRecords[0].Name;
     s.NetPlayers[*n].Name = name;
-    ctx.Game.PlayerRecords[0].Name = name;
+    PutPlayerName(ctx, name, "a peer's name frame");
     DrawCharacterInfoPanel(ctx, false);
     ctx.Systems.DrawStatusPanel(ctx);
   } else {

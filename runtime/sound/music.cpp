@@ -47,10 +47,10 @@ void PlayBgm(RuntimeContext& ctx, const std::string& FileName) {
   audio.TakeMusicEnded();
   s.CurrentBgmPath.clear();
   if (FileName.empty()) {
-    s.CurrentBgm.clear();
+    s.CurrentBgm.Clear();
     return;
   }
-  s.CurrentBgm = FileName;
+  ctx.ScriptTexts.KeepOrEmpty(s.CurrentBgm, FileName, "the music's name");
   const fs::Path path = FindSound(ctx, FileName);
   if (path.empty()) {
     ctx.Log("music not found: " + FileName);
@@ -77,7 +77,7 @@ void PlayMp3(RuntimeContext& ctx, const std::string& FileName) {
   }
   ctx.Audio().StopMp3();
   ctx.Audio().TakeMp3Ended();
-  s.CurrentMp3 = FileName;
+  ctx.ScriptTexts.KeepOrEmpty(s.CurrentMp3, FileName, "the MP3's name");
   s.CurrentMp3Path.clear();
   std::optional<audio::SoundFile> file = ReadForDevice(ctx, path, audio::SoundUse::Mp3, "MP3");
   if (!file) return;
@@ -91,7 +91,7 @@ void PlayMp3(RuntimeContext& ctx, const std::string& FileName) {
 void StopMp3(RuntimeContext& ctx) {
   ctx.Audio().StopMp3();
   ctx.Audio().TakeMp3Ended();
-  ctx.Sound.CurrentMp3.clear();
+  ctx.Sound.CurrentMp3.Clear();
   ctx.Sound.CurrentMp3Path.clear();
 }
 

@@ -20,6 +20,7 @@ namespace velna::runtime {
 namespace {
 
 constexpr std::string_view kSoundSystemError = "사운드 시스템 오류입니다";
+constexpr std::string_view kPlayingSoundName = "the looping sounds' list";
 
 bool IsWavName(const fs::Path& p) { return fs::HasGameExtension(p.filename().string(), ".wav"); }
 
@@ -146,24 +147,26 @@ void PlaySound(RuntimeContext& ctx, const std::string& FileName, bool Looping, b
     return;
   }
   const audio::EffectId id = s.SoundBuffers[i];
-  std::vector<std::string>& playing = s.PlayingSounds;
+  // The list holds each file under its own name, so every spelling that plays it finds its entry.
+  const std::string file = s.SoundFiles[i].filename().string();
+  std::vector<KeptText>& playing = s.PlayingSounds;
+  const auto listed = std::find(playing.begin(), playing.end(), file);
   if (!StopIt) {
     if (ctx.Audio().EffectPlaying(id) && (NoRestart || NoRestartToo)) return;
     ctx.Audio().PlayEffect(id, Looping);
-    if (Looping && std::find(playing.begin(), playing.end(), FileName) == playing.end()) {
-      if (playing.size() == 1 && playing[0].empty())
-        playing[0] = FileName;
-      else
-        playing.push_back(FileName);
+    if (Looping && listed == playing.end()) {
+      if (playing.size() == 1 && playing[0].empty()) {
+        ctx.ScriptTexts.Keep(playing[0], file, kPlayingSoundName);
+      } else {
+        KeptText name;
+        if (ctx.ScriptTexts.Keep(name, file, kPlayingSoundName)) playing.push_back(std::move(name));
+      }
     }
     return;
   }
   ctx.Audio().StopEffect(id);
-  if (KeepList) return;
-  // Compared exactly: the list keeps names as they were played.
-  auto it = std::find(playing.begin(), playing.end(), FileName);
-  if (it == playing.end()) return;
-  playing.erase(it);
+  if (KeepList || listed == playing.end()) return;
+  playing.erase(listed);
   if (playing.empty()) playing.emplace_back();
 }
 

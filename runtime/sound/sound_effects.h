@@ -12,9 +12,10 @@ void InitDirectSound(RuntimeContext& ctx);
 // device cannot read shows its box and ends the program.
 void LoadSoundList(RuntimeContext& ctx);
 
-// Plays, loops or stops the loaded effect whose file name equals FileName without regard
-// to case. With NoRestart or NoRestartToo an effect that is sounding is left alone. A
-// looping effect's name joins PlayingSounds; a stop takes it out unless KeepList.
+// Plays, loops or stops the loaded effect whose file FileName names (the name rule of the
+// game folder: the exact spelling first). With NoRestart or NoRestartToo an effect that is
+// sounding is left alone. A looping effect's file name joins PlayingSounds unless it is
+// there; a stop takes it out unless KeepList.
 void PlaySound(RuntimeContext& ctx, const std::string& FileName, bool Looping = false, bool StopIt = false,
                bool NoRestart = false, bool NoRestartToo = false, bool KeepList = false);
 

@@ -5,6 +5,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/fs/game_folder.h"
+#include "runtime/core/script_texts.h"
 
 namespace velna::runtime {
 
@@ -16,18 +17,18 @@ struct SoundState {
   // file both lists hold one empty entry.
   std::vector<fs::Path> SoundFiles{fs::Path()};
   std::vector<audio::EffectId> SoundBuffers{-1};
-  // Names (as passed to PlaySound) of the effects that play in a loop; one empty entry
-  // means none. Written into saved games.
-  std::vector<std::string> PlayingSounds{std::string()};
+  // The names of the effects' files that play in a loop, each file once whatever spelling
+  // played it; one empty entry means none. Written into saved games.
+  std::vector<KeptText> PlayingSounds = std::vector<KeptText>(1);
 
   // Music stream.
-  std::string CurrentBgm;   // last started by PlayBgm; empty after a stop; saved
+  KeptText CurrentBgm;      // last started by PlayBgm; empty after a stop; saved
   fs::Path CurrentBgmPath;  // its resolved file, empty when none could be found
   bool BgmStopped = false;  // while true the end of the music does not restart it
   bool BgmHooked = false;   // the music repeats at its end (not with "/K")
 
   // MP3 stream: repeats at its end.
-  std::string CurrentMp3;
+  KeptText CurrentMp3;
   fs::Path CurrentMp3Path;
 
   // Master volume.

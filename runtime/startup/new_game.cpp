@@ -20,6 +20,7 @@
 #include "runtime/screen/screen_components.h"
 #include "runtime/core/small_services.h"
 #include "runtime/sound/sound_effects.h"
+#include "runtime/world/player_name.h"
 #include "runtime/world/timers.h"
 #include "runtime/sound/volume.h"
 #include "runtime/screen/weather.h"
@@ -115,7 +116,7 @@ void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, 
   ResetSoundSlots(ctx);
   ResetSession(ctx, SessionGame, KeepPlayerTable);
 
-  g.GlobalCounters.fill("0");
+  KeepEach(ctx.ScriptTexts, g.GlobalCounters, "0", "a global counter");
   for (PlayerRecord& p : g.PlayerRecords) p.Name.clear();
 
   if (ctx.Screen.PrimarySurface) {
@@ -129,6 +130,7 @@ void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, 
 
   PlayerRecord& player = g.PlayerRecords[0];
   player = g.PlayerClasses[0];
+  PutPlayerName(ctx, g.PlayerClasses[0].Name, "new game");
   player.WeaponSkill = player.ReadySkillIndex = player.WeaponSlot = -1;
   PlacePlayerCharacter(ctx);
 
@@ -166,9 +168,10 @@ void StartNewGame(RuntimeContext& ctx, bool SkipNewGameEvent, bool SessionGame, 
   ReopenStartWindows(ctx);
 
   if (ctx.Map.MapLayer) ctx.Map.MapLayer->MapBackImage("");
-  g.FieldBackImage.clear();
+  g.FieldBackImage.Clear();
   ctx.Map.BltedCharacters.assign(1, -1);
-  g.Timers.assign(1, TimerRecord{});
+  g.Timers.clear();
+  g.Timers.emplace_back();
   AddTimer(ctx, kPeriodicTimer, kPeriodicTimerFrames, 0, "");
   if (ctx.Map.MapLayer) ctx.Map.MapLayer->LightningStrengh(0);
 
@@ -249,10 +252,12 @@ void BuildItemTables(RuntimeContext& ctx) {
 void ResetSoundSlots(RuntimeContext& ctx) {
   auto& playing = ctx.Sound.PlayingSounds;
   if (!playing.empty() && !playing[0].empty()) {
-    const std::vector<std::string> names = playing;
+    std::vector<std::string> names;
+    for (const KeptText& name : playing) names.push_back(name.Text());
     for (const std::string& name : names) PlaySound(ctx, name, false, true, false, false, true);
   }
-  playing.assign(1, std::string());
+  playing.clear();
+  playing.emplace_back();
 }
 
 }  // namespace velna::runtime

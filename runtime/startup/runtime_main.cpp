@@ -134,7 +134,8 @@ void StartUp(RuntimeContext& ctx, const CommandLineOptions& options, const fs::P
   UpdateRunningMode(ctx);
   RaiseVolumeForRun(ctx);
 
-  ctx.Sound.PlayingSounds.assign(1, std::string());
+  ctx.Sound.PlayingSounds.clear();
+  ctx.Sound.PlayingSounds.emplace_back();
   ctx.Map.BltedCharacters.assign(1, -1);
 
   if (ctx.Game.GameInfo.StartPosition.MapName.empty()) {

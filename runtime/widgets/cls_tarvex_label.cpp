@@ -5,6 +5,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "gamedata/script/line_bounds.h"
 #include "platform/fs/game_folder.h"
+#include "platform/gfx/surface.h"
 #include "runtime/core/runtime_context.h"
 #include "platform/text/cp949.h"
 #include "runtime/widgets/text_chars.h"
@@ -48,7 +49,7 @@ bool AppendBounded(std::string& out, std::string_view part, size_t bound) {
 
 }  // namespace
 
-clsTarvexLabel::clsTarvexLabel() = default;
+clsTarvexLabel::clsTarvexLabel(std::string What) : what_(std::move(What)) {}
 clsTarvexLabel::~clsTarvexLabel() = default;
 
 void clsTarvexLabel::Caption(std::string_view NewCaption) {
@@ -152,6 +153,7 @@ std::string clsTarvexLabel::PlayerName() const {
 // a name put in many times takes no more than that.
 void clsTarvexLabel::SetCaptionText(std::string_view Raw) {
   typing_ = false;
+  ++caption_version_;
   caption_.clear();
   const std::string name = ctx_ ? PlayerName() : std::string();
   bool whole = true;
@@ -206,20 +208,17 @@ bool clsTarvexLabel::MakeSurface() {
   args.Height = h;
   args.TransparentColor = ctx_->Engine.ColorKey;
   args.PalettePath = palette;
-  if (!fresh->InitializeSurface(&ctx_->DirectDraw, args) || !fresh->Surface()) {
-    if (!refusal_said_) {
-      refusal_said_ = true;
-      const std::string why = fresh->PictureRefusal().empty() ? "past what one surface may hold"
-                                                                : fresh->PictureRefusal();
-      ctx_->Log("a label of " + std::to_string(w) + " x " + std::to_string(h) + " pixels cannot be made (" + why +
-                "); it shows nothing: " + std::string(CharRange(caption_, 0, 20)));
-    }
-    return false;
-  }
-  refusal_said_ = false;
+  // A refusal is said by the surfaces' maker under this label's name, once until a surface of
+  // that name at least as large is made.
+  args.What = what_;
+  if (!fresh->InitializeSurface(&ctx_->DirectDraw, args) || !fresh->Surface()) return false;
   surface_ = std::move(fresh);
   built_palette_ = palette;
   return true;
+}
+
+bool clsTarvexLabel::TallerThanASurface() const {
+  return surface_height_ > gfx::kMaxSurfaceSide || lines_.size() > static_cast<size_t>(gfx::kMaxSurfaceSide);
 }
 
 void clsTarvexLabel::WrapCaption(bool Resume) {
@@ -236,7 +235,7 @@ void clsTarvexLabel::WrapCaption(bool Resume) {
 void clsTarvexLabel::WrapAtLineBreaks() {
   script::ScriptLineLocator lines(caption_);
   const int32_t length = lines.Length();
-  for (int32_t position = 0; position < length;) {
+  for (int32_t position = 0; position < length && !TallerThanASurface();) {
     int32_t end = 0, start = 0, first = 0;
     const std::string_view line = lines.Find(position, end, start, first);
     surface_height_ += line_height_ + line_space_;
@@ -271,7 +270,7 @@ void clsTarvexLabel::WrapToWidth(bool Resume) {
     }
   }
   int32_t measured = 0;
-  while (s < text.size()) {
+  while (s < text.size() && !TallerThanASurface()) {
     surface_height_ += line_height_ + line_space_;
     size_t line_end = text.size(), next = text.size();
     int32_t run = 0;
@@ -335,6 +334,7 @@ void clsTarvexLabel::BeginTyping(std::string_view WholeText) {
   typed_bound_ = caption_.size();
   // The caption keeps its room: the shown part grows into it.
   caption_.clear();
+  ++caption_version_;
   lines_.clear();
   single_width_ = 0;
   typing_raw_.assign(WholeText);
@@ -350,6 +350,7 @@ void clsTarvexLabel::TypeTo(std::string_view Shown) {
   }
   const size_t shown_before = caption_.size();
   ExpandTyped(Shown.size());
+  if (caption_.size() != shown_before) ++caption_version_;
   // Without a surface the caption still grows (what the frame shows is keyed on it).
   if (!surface_ || (caption_.size() == shown_before && shown_width_ > 0)) return;
   const bool resume = label_width_ != 0 && lines_.size() >= 2;

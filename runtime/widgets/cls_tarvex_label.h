@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/font.h"
@@ -35,7 +37,7 @@ inline constexpr size_t kMostLabelTextBytes = kMaxArgumentBytes;
 //
 // A caption is held to kMostLabelTextBytes once "/@" is expanded (a longer one is cut at a
 // character and the log says so); a surface that cannot be made leaves the label empty,
-// said once in the log.
+// said once in the log under the label's own name (what it is for).
 //
 // The typewriter: BeginTyping makes the surface once, for the whole text; TypeTo shows more
 // of it, drawing only the lines that grew, so each character costs the same however long
@@ -43,7 +45,8 @@ inline constexpr size_t kMostLabelTextBytes = kMaxArgumentBytes;
 // what it shows is what Caption would build for the same part.
 class clsTarvexLabel {
  public:
-  clsTarvexLabel();
+  // `What`: what the label is for, its name in the log.
+  explicit clsTarvexLabel(std::string What = "a label");
   ~clsTarvexLabel();
   clsTarvexLabel(const clsTarvexLabel&) = delete;
   clsTarvexLabel& operator=(const clsTarvexLabel&) = delete;
@@ -59,6 +62,9 @@ class clsTarvexLabel {
   // Let: expands "/@", stores the caption and builds the label again.
   const std::string& Caption() const { return caption_; }
   void Caption(std::string_view NewCaption);
+  // Moved on by every change to the caption: the same version, the same caption.
+  uint64_t CaptionVersion() const { return caption_version_; }
+  const std::string& What() const { return what_; }
   uint8_t Tag() const { return tag_; }
   void Tag(uint8_t v) { tag_ = v; }
   bool Visible() const { return visible_; }
@@ -120,8 +126,11 @@ class clsTarvexLabel {
   void BuildLabelSurface();
   // Makes the surface at the wrapped size unless the one held fits; false when none can be made.
   bool MakeSurface();
-  // Wraps caption_; Resume starts again at the last line, the ones before it kept.
+  // Wraps caption_; Resume starts again at the last line, the ones before it kept. The wrap
+  // stops once the label is taller than a surface may be: it cannot be made, and the lines
+  // past that would hold many times the text.
   void WrapCaption(bool Resume = false);
+  bool TallerThanASurface() const;
   void WrapAtLineBreaks();
   void WrapToWidth(bool Resume);
   // Typed text up to byte RawEnd of the whole text, appended to the caption.
@@ -137,8 +146,10 @@ class clsTarvexLabel {
   int32_t MeasureText(std::string_view text);
 
   RuntimeContext* ctx_ = nullptr;
+  std::string what_;
   std::unique_ptr<clsDirectDraw> surface_;
   std::string caption_;
+  uint64_t caption_version_ = 0;
   int32_t x_ = 0;
   int32_t y_ = 0;
   bool visible_ = false;
@@ -181,13 +192,20 @@ class clsTarvexLabel {
   size_t typed_raw_ = 0;
   size_t typed_bound_ = 0;
   uint64_t characters_drawn_ = 0;
-  // What the log was told: a cut caption and a surface not made, once until that changes.
+  // What the log was told: a cut caption, once until a caption fits again.
   bool cut_said_ = false;
-  bool refusal_said_ = false;
 
   // Advances of the characters met so far, for the font they were measured in.
   gfx::FontSpec advance_font_;
   std::unordered_map<uint64_t, int32_t> advances_;
 };
+
+// Labels named what they are for, one to n: "<what> 1", "<what> 2" ...
+template <size_t N>
+std::array<clsTarvexLabel, N> NamedLabels(std::string_view what) {
+  return [&]<size_t... I>(std::index_sequence<I...>) {
+    return std::array<clsTarvexLabel, N>{clsTarvexLabel(std::string(what) + " " + std::to_string(I + 1))...};
+  }(std::make_index_sequence<N>());
+}
 
 }  // namespace velna::runtime

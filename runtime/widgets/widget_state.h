@@ -4,8 +4,10 @@
 #include <string>
 
 #include "platform/gfx/font.h"
+#include "runtime/core/script_texts.h"
 #include "runtime/widgets/cls_lists.h"
 #include "runtime/widgets/cls_tarvex_label.h"
+#include "runtime/widgets/revealed_text.h"
 
 namespace velna::runtime {
 
@@ -18,23 +20,24 @@ struct WidgetState {
   // The DESCRIPT and CONVMSG boxes: their labels (CONVMSG's text, then the speaker) and the
   // typewriter. RevealPosition counts characters of RevealText; the countdown counts window
   // redraws until the next character.
-  clsTarvexLabel DescriptLabel;
-  std::array<clsTarvexLabel, 2> ConvMsgLabels;
+  clsTarvexLabel DescriptLabel{"DESCRIPT's text label"};
+  std::array<clsTarvexLabel, 2> ConvMsgLabels{clsTarvexLabel("CONVMSG's text label"),
+                                              clsTarvexLabel("CONVMSG's speaker label")};
   bool DescriptDone = false;
   bool ConvMsgDone = false;
-  std::string RevealText;
+  RevealedText RevealText;
   int32_t RevealPosition = 0;
   int16_t RevealCountdown = 0;
   int16_t RevealDelay = 0;
-  std::string TypingSound;  // empty: silent typing
+  KeptText TypingSound;  // empty: silent typing
   // The fonts the boxes' labels were set up in: the typewriter builds them again at every
   // character, whatever an event run meanwhile did to the window's font.
   gfx::FontSpec DescriptFont;
   gfx::FontSpec ConvMsgFont;
 
   // The menu window: its title, its items (label k - 1 for item k), what cancel does.
-  clsTarvexLabel MenuTitleLabel;
-  std::array<clsTarvexLabel, kMenuLabelCount> MenuLabels;
+  clsTarvexLabel MenuTitleLabel{"the menu's title label"};
+  std::array<clsTarvexLabel, kMenuLabelCount> MenuLabels = NamedLabels<kMenuLabelCount>("the menu's item label");
   uint8_t MenuCancelItem = 0;
   bool MenuNoCancel = false;
 
@@ -46,10 +49,10 @@ struct WidgetState {
   uint8_t LastMessageWindowChoice = 0;
 
   // The balloon message over the map view.
-  clsTarvexLabel BalloonLabel;
+  clsTarvexLabel BalloonLabel{"the balloon's label"};
 
   // The location label (map title) and what it was last laid out for.
-  clsTarvexLabel LocationLabel;
+  clsTarvexLabel LocationLabel{"the location label"};
   std::string LocationLabelCaption;
   gfx::FontSpec LocationLabelFont;
 

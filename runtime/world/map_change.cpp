@@ -44,14 +44,14 @@ void MoveMapAll(RuntimeContext& ctx, const std::string& MapName, int32_t X, int3
   }
   const uint8_t facing = LocalPlayer(ctx).Direction();
   ctx.Calls.EnterMap(ctx, MapName, true, false, false, false);
-  ctx.Map.LocalCounters.fill("0");
+  KeepEach(ctx.ScriptTexts, ctx.Map.LocalCounters, "0", "a local counter");
 
   PlaceLocalPlayer(ctx, X, Y).Direction(facing);
   if (!ctx.Session.NetRole.empty()) ShowPlayersOnMap(ctx);
 
   ctx.Map.BltedCharacters.assign(1, -1);
-  for (TimerRecord& t : ctx.Game.Timers) {
-    if (t.Kind != kPeriodicTimer && fs::SameGameName(t.MapName, ctx.Map.CurrentMapName)) t.Kind = kFreeTimer;
+  for (GameTimer& t : ctx.Game.Timers) {
+    if (t.Kind != kPeriodicTimer && fs::SameGameName(t.MapName, ctx.Map.CurrentMapName)) FreeTimer(t);
   }
   const std::string loading = ctx.Map.MapEventHeader.MapLoadingEvent;
   if (!SkipLoadEvent && !Blank(loading)) ctx.Calls.RunEvent(ctx, loading, RunEventArgs{});

@@ -232,7 +232,7 @@ void EnterMap(RuntimeContext& ctx, const std::string& MapName, bool SkipEntryEve
   TagLocations(*m.MapLayer, ctx.Engine.Locations, ctx.Entry.LocationCount);
 
   // 13 - 15.
-  if (!SkipEntryEvent) m.LocalCounters.fill("0");
+  if (!SkipEntryEvent) KeepEach(ctx.ScriptTexts, m.LocalCounters, "0", "a local counter");
   if ((m.MapOption & map_option::kShowTitle) != 0) ShowMapTitle(ctx, m.CurrentMapTitle);
   if (!m.MapEventHeader.MapLoadingEvent.empty() && !SkipEntryEvent) {
     ctx.Calls.RunEvent(ctx, m.MapEventHeader.MapLoadingEvent, RunEventArgs{});

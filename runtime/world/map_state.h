@@ -11,6 +11,7 @@
 #include "gamedata/map/npc_record.h"
 #include "gamedata/map/start_position_record.h"
 #include "records/event_record.h"
+#include "runtime/core/script_texts.h"
 
 namespace velna::runtime {
 
@@ -34,7 +35,7 @@ struct CurrentMapState {
   MapEventHeaderRecord MapEventHeader;
   StartPositionRecord MapStartPosition;  // where a single-map run begins
   uint8_t MapOption = 0;
-  std::array<std::string, kLocalCounterCount> LocalCounters{};  // script L0 to L31
+  std::array<KeptText, kLocalCounterCount> LocalCounters{};  // script L0 to L31
 };
 
 }  // namespace velna::runtime

@@ -19,8 +19,12 @@ void SetPlayerName(RuntimeContext& ctx, const std::string& Name) {
     SendNetCommand(ctx, "NAME", std::to_string(session.MyPlayerSlot) + Name);
     return;
   }
-  ctx.Game.PlayerRecords[0].Name = Name;
-  session.NetPlayers[0].Name = Name;
+  PutPlayerName(ctx, Name, "NAME");
+  session.NetPlayers[0].Name = ctx.Game.PlayerRecords[0].Name;
+}
+
+void PutPlayerName(RuntimeContext& ctx, std::string_view Name, std::string_view From) {
+  ctx.Game.PlayerRecords[0].Name = BoundedPlayerName(ctx, Name, From);
 }
 
 std::string BoundedPlayerName(RuntimeContext& ctx, std::string_view Name, std::string_view From) {

@@ -21,4 +21,9 @@ inline constexpr size_t kMostPlayerNameChars = 255;
 // the name came from).
 std::string BoundedPlayerName(RuntimeContext& ctx, std::string_view Name, std::string_view From);
 
+// The one setter of the player record's name, which every road that names the player takes (a
+// new game, SETCLASS, NAME, LOADSTAT, a saved game, a peer's name frame): the name bounded as
+// BoundedPlayerName bounds it.
+void PutPlayerName(RuntimeContext& ctx, std::string_view Name, std::string_view From);
+
 }  // namespace velna::runtime

@@ -123,7 +123,7 @@ int64_t TimersQuiet(const RuntimeContext& ctx) {
   if (ctx.Ui.SystemMenuOpen) return kQuietForEver;
   int64_t quiet = kQuietForEver;
   // Slots of other kinds do nothing when they run down.
-  for (const TimerRecord& t : timers)
+  for (const GameTimer& t : timers)
     if (t.Kind == kHitMarkTimer || t.Kind == kPeriodicTimer || t.Kind == kEventTimer)
       quiet = std::min<int64_t>(quiet, std::max(t.Count - 1, 0));
   return quiet;

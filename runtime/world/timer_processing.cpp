@@ -34,19 +34,19 @@ int16_t PeriodicEvent(RuntimeContext& ctx) {
 }
 
 void Fire(RuntimeContext& ctx, size_t slot) {
-  TimerRecord& t = ctx.Game.Timers[slot];
+  GameTimer& t = ctx.Game.Timers[slot];
   switch (t.Kind) {
     case kHitMarkTimer: {
       if (clsCharacters* c = CharacterInSlot(ctx, t.Param)) {
         c->VisibleCharMark(false);
         c->Field15(0);
       }
-      t.Kind = kFreeTimer;
+      FreeTimer(t);
       break;
     }
     case kPeriodicTimer: {
       // Freed first, so the new periodic timer takes this slot back.
-      t.Kind = kFreeTimer;
+      FreeTimer(t);
       AddTimer(ctx, kPeriodicTimer, kPeriodicTimerCount, 0, "");
       const int16_t event = PeriodicEvent(ctx);
       if (event != -1) ctx.Calls.RunEvent(ctx, std::to_string(event), RunEventArgs{});
@@ -55,7 +55,7 @@ void Fire(RuntimeContext& ctx, size_t slot) {
     case kEventTimer: {
       // Freed before the event runs: a TIMER inside it may take this very slot.
       const std::string event = t.EventName;
-      t.Kind = kFreeTimer;
+      FreeTimer(t);
       ctx.Calls.RunEvent(ctx, event, RunEventArgs{});
       break;
     }
@@ -75,7 +75,7 @@ void ProcessTimers(RuntimeContext& ctx) {
   // Slots added by the events run here wait for the next frame.
   const size_t last = timers.size();
   for (size_t i = 0; i < last && i < timers.size(); ++i) {
-    TimerRecord& t = timers[i];
+    GameTimer& t = timers[i];
     // A count at the 16-bit floor stays there instead of wrapping to the top.
     t.Count = static_cast<int16_t>(std::max(t.Count - 1, INT16_MIN));
     if (t.Count <= 0) Fire(ctx, i);

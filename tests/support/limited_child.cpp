@@ -10,6 +10,10 @@
 #include <fstream>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 namespace velna::testsupport {
 namespace {
 
@@ -39,6 +43,12 @@ uint64_t ProcessStatusBytes(const char* field) {
 }
 
 void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void GiveBackFreedMemory() {
+#if defined(__SANITIZE_ADDRESS__)
+  __sanitizer_purge_allocator();
+#endif
+}
 
 ChildSaid RunInLimitedChild(uint64_t room, const std::function<std::string()>& say) {
   ChildSaid result;

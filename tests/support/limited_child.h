@@ -23,4 +23,9 @@ uint64_t ProcessStatusBytes(const char* field);
 // Starts the count of the peak resident memory ("VmHWM:") again from what is resident now.
 void ResetPeakResident();
 
+// Gives back the freed memory the address sanitizer keeps aside (its quarantine), as an
+// allocator without it gives it back: a child whose work frees much calls it as it goes, so
+// what it measures is what the program holds. Nothing without the sanitizer.
+void GiveBackFreedMemory();
+
 }  // namespace velna::testsupport

@@ -65,7 +65,7 @@ void Selection(CommandCall& c) {
 
   int32_t index = 0;
   const int32_t kind = ParseCounterRef(ctx, c.Arg(1), index);
-  if (kind == kLocalCounter || kind == kGlobalCounter) CounterAt(ctx, kind, index) = std::to_string(ui.MenuSelected);
+  if (kind == kLocalCounter || kind == kGlobalCounter) StoreCounter(ctx, kind, index, std::to_string(ui.MenuSelected));
 }
 
 void Notice(CommandCall& c) {

@@ -1,6 +1,7 @@
 // SETCNT, CNTOPS, RND and TIMER: the script's variables and its delayed events.
 #include <cmath>
 
+#include "gamedata/script/event_lookup.h"
 #include "gamedata/script/script_text.h"
 #include "runtime/core/runtime_context.h"
 #include "runtime/interpreter/argument_checks.h"
@@ -19,7 +20,7 @@ namespace {
 void SetCnt(CommandCall& c) {
   int32_t index = 0;
   const int32_t kind = ParseCounterRef(c.ctx, c.Arg(1), index);
-  if (kind == kLocalCounter || kind == kGlobalCounter) CounterAt(c.ctx, kind, index) = c.Arg(2);
+  if (kind == kLocalCounter || kind == kGlobalCounter) StoreCounter(c.ctx, kind, index, c.Arg(2));
 }
 
 // Arithmetic on a counter that holds a 16-bit whole number; the result is stored as the
@@ -28,7 +29,7 @@ void CntOps(CommandCall& c) {
   int32_t index = 0;
   const int32_t kind = ParseCounterRef(c.ctx, c.Arg(1), index);
   if (kind == kBadCounter) return;
-  std::string& counter = CounterAt(c.ctx, kind, index);
+  const std::string& counter = CounterAt(c.ctx, kind, index);
   if (!TryInt16(counter)) {
     LogCommandError(c.ctx, std::string("지정한 카운터가 숫자가 아닙니다 : ") +
                                (kind == kLocalCounter ? " 지역 " : " 전역 ") +
@@ -37,7 +38,7 @@ void CntOps(CommandCall& c) {
   }
   float value = ToSingle(counter);
   if (!ApplyCounterOperation(c.ctx, value, c.Arg(2))) return;
-  counter = FormatSingle(value);
+  StoreCounter(c.ctx, kind, index, FormatSingle(value));
 }
 
 // A whole number from 0 to the maximum (default 1; one outside 0 to 255 counts as 1).
@@ -48,7 +49,7 @@ void Rnd(CommandCall& c) {
   const uint8_t n = CheckByteRange(c.ctx, c.Arg(2)) ? ToByte(c.Arg(2)) : uint8_t{1};
   if (kind != kLocalCounter && kind != kGlobalCounter) return;
   const auto result = static_cast<int32_t>(std::floor(static_cast<float>(n + 1) * SingleRnd(c.ctx)));
-  CounterAt(c.ctx, kind, index) = std::to_string(result);
+  StoreCounter(c.ctx, kind, index, std::to_string(result));
 }
 
 // Starts (or restarts) a timer of the event: a positive count is 19 frames a unit, zero or
@@ -60,14 +61,15 @@ void Timer(CommandCall& c) {
   count = count > 0 ? count * 19 : -count;
   if (count > INT16_MAX) ThrowFault(kFaultOverflow);
   if (ToBoolean(c.Arg(3))) {
-    for (TimerRecord& t : ctx.Game.Timers) {
-      if (t.Kind == kEventTimer && t.EventName == event) {
+    // The timer that runs this event, whatever spelling of its name added it.
+    for (GameTimer& t : ctx.Game.Timers) {
+      if (t.Kind == kEventTimer && script::EventNamesEqual(t.EventName.Text(), event)) {
         t.Count = static_cast<int16_t>(count);
         return;
       }
     }
   }
-  AddTimer(ctx, kEventTimer, static_cast<int16_t>(count), 0, event);
+  if (AddTimer(ctx, kEventTimer, static_cast<int16_t>(count), 0, event) < 0) return;
   // The once-a-second step comes about two seconds after a new timer.
   ctx.Frame.LastFpsTick = ctx.Frame.CurrentTick + 1000;
 }

@@ -26,25 +26,30 @@ void Cancel(CommandCall& c) { c.run.Cancelled = true; }
 
 void End(CommandCall& c) { c.ctx.Run.QuitRequested = true; }
 
-// A label keeps the place where it was first registered in this run.
+constexpr std::string_view kLabelName = "a label";
+
+// A label keeps the place where it was first registered in this run. One no GOTO can name
+// (longer than any line of a script), or one the script-text account has no room for, is
+// not registered; the log says so once.
 void Label(CommandCall& c) {
   const std::string& name = c.Arg(1);
-  auto& labels = c.run.Labels;
-  for (const LabelEntry& l : labels) {
-    if (l.LineNo != -1 && l.Name == name) return;
+  LabelTable& labels = c.run.Labels;
+  if (labels.Find(name)) return;
+  ScriptTextAccount& texts = c.ctx.ScriptTexts;
+  if (PastLongestScriptName(name)) {
+    texts.SayRefused(kLabelName, name.size(), "no label written in a script is that long, so it is not registered");
+    return;
   }
-  LabelEntry& entry = labels.front().LineNo == -1 ? labels.front() : labels.emplace_back();
-  entry = {name, c.run.LineStart, c.run.LineNo, c.run.Depth};
+  LabelEntry entry{{}, c.run.LineStart, c.run.LineNo, c.run.Depth};
+  if (!texts.Keep(entry.Name, name, kLabelName)) return;
+  labels.Add(std::move(entry));
 }
 
 // Jumps back to a label whose line has run; the runner reads the label line again next.
 void Goto(CommandCall& c) {
   const std::string& name = c.Arg(1);
-  const auto& labels = c.run.Labels;
-  auto target = std::find_if(labels.rbegin(), labels.rend(), [&](const LabelEntry& l) {
-    return l.LineNo != -1 && l.Name == name;
-  });
-  if (target == labels.rend()) {
+  const LabelEntry* target = c.run.Labels.Find(name);
+  if (!target) {
     LogCommandError(c.ctx, "지정한 레이블이 없습니다 : " + name);
     return;
   }
@@ -65,8 +70,10 @@ void LinkTo(CommandCall& c) {
     LogCommandError(c.ctx, "지정한 이벤트가 없습니다 : " + name);
     return;
   }
+  // The arguments move into the list: the line holds them (charged with it) until the nested
+  // run ends, and no second copy is made.
   EventParams params;
-  for (size_t n = 2; n <= 11; ++n) params.push_back(c.ArgOr(n));
+  for (size_t n = 2; n <= 11; ++n) params.push_back(n <= c.Params.size() ? std::move(c.Params[n - 1]) : std::string());
   // The event found by name runs from its own table, also when its name is a number.
   RunEventAt(c.ctx, {is_public, index}, name, &params, "", "");
 }

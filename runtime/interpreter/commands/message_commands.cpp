@@ -54,8 +54,8 @@ void SetUpTyping(RuntimeContext& ctx, clsTarvexLabel& label, gfx::FontSpec& font
   WidgetState& w = ctx.Widgets;
   std::string caption;
   if (delay == "0") {
-    caption = w.RevealText;
-    w.RevealPosition = static_cast<int32_t>(text::CharCount(w.RevealText));
+    caption = w.RevealText.Text();
+    w.RevealPosition = static_cast<int32_t>(w.RevealText.Chars());
   } else {
     // A delay below 1 ("00" too) types a character at every redraw.
     const int16_t steps = std::max<int16_t>(ToInt16(delay), 1);
@@ -67,7 +67,7 @@ void SetUpTyping(RuntimeContext& ctx, clsTarvexLabel& label, gfx::FontSpec& font
                         ctx.Engine.ColorKey, static_cast<uint32_t>(component.BackColor),
                         static_cast<uint32_t>(component.ForeColor), false, nullptr, 0, component.Width,
                         ctx.Run.PaletteFile, false);
-  if (delay != "0") label.BeginTyping(w.RevealText);
+  if (delay != "0") label.BeginTyping(w.RevealText.Text());
 }
 
 // The typing sound: the argument or the game's dialogue sound, when the sounds folder of the
@@ -80,7 +80,7 @@ void SetUpTypingSound(RuntimeContext& ctx, const std::string& sound) {
   std::error_code ec;
   auto found = plain && !name.empty() ? fs::GameFolder(program / "sounds").Find(name) : std::nullopt;
   if (!found || !std::filesystem::is_regular_file(*found, ec)) name.clear();
-  ctx.Widgets.TypingSound = name;
+  ctx.ScriptTexts.KeepOrEmpty(ctx.Widgets.TypingSound, name, "the typing sound's name");
 }
 
 // Redraws the open box until the close key sets `done`, the skip key is held or the game
@@ -89,7 +89,7 @@ void WaitForBox(RuntimeContext& ctx, const bool& done) {
   WidgetState& w = ctx.Widgets;
   while (!done && !ctx.Run.QuitRequested) {
     if (SkipKeyHeld(ctx)) {
-      const auto length = static_cast<int32_t>(text::CharCount(w.RevealText));
+      const auto length = static_cast<int32_t>(w.RevealText.Chars());
       w.RevealPosition = std::max(length - 1, 1);
       ctx.Calls.RenderFrame(ctx, false);
       break;
@@ -114,7 +114,7 @@ void Descript(CommandCall& c) {
   const ScreenComponentRecord& text = Component(ctx, kDescriptText);
   ApplyFontStyle(ctx.Resources.WindowFont, text);
   PlaceBox(ctx, ctx.Resources.DescriptSkin.get(), c.Arg(3), c.Arg(4), false);
-  w.RevealText = c.Arg(1);
+  w.RevealText.Set(ctx.ScriptTexts, c.Arg(1));
   SetUpTyping(ctx, w.DescriptLabel, w.DescriptFont, c.Arg(2), text, ctx.Layers.MsgWindowX + text.X,
               ctx.Layers.MsgWindowY + text.Y);
   ctx.Layers.MsgWindowShown = !ToBoolean(c.Arg(5));
@@ -167,7 +167,7 @@ void ConvMsg(CommandCall& c) {
   if (speaker.Visible != 0 && p != 0) {
     const auto length = static_cast<int64_t>(text::CharCount(whole));
     const int64_t kept = std::max<int64_t>(length - static_cast<int64_t>(p) - 4, 0);
-    w.RevealText = std::string(CharRange(whole, static_cast<size_t>(length - kept), static_cast<size_t>(kept)));
+    w.RevealText.Set(ctx.ScriptTexts, CharRange(whole, static_cast<size_t>(length - kept), static_cast<size_t>(kept)));
     ApplyFontStyle(font, speaker);
     const std::string name(CharRange(whole, 1, p >= 2 ? p - 2 : 0));
     w.ConvMsgLabels[1].InitializeLabel(ctx, name, &font, layers.MsgWindowX + speaker.X,
@@ -177,7 +177,7 @@ void ConvMsg(CommandCall& c) {
                                        ctx.Run.PaletteFile, false);
     w.ConvMsgLabels[1].Visible(true);
   } else {
-    w.RevealText = whole;
+    w.RevealText.Set(ctx.ScriptTexts, whole);
   }
   ApplyFontStyle(font, text);
   SetUpTyping(ctx, w.ConvMsgLabels[0], w.ConvMsgFont, c.Arg(3), text, layers.MsgWindowX + text.X,

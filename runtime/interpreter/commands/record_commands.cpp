@@ -19,6 +19,7 @@
 #include "runtime/interpreter/script_numbers.h"
 #include "runtime/startup/data_loading.h"
 #include "runtime/startup/binding_indexes.h"
+#include "runtime/world/player_name.h"
 
 namespace velna::runtime {
 namespace {
@@ -81,6 +82,7 @@ void LoadStat(CommandCall& c) {
   const PlayerRecord kept = g.StatSlots[slot];
   PlayerRecord& p = g.PlayerRecords[0];
   p = kept;
+  PutPlayerName(ctx, kept.Name, "LOADSTAT");
   p.Inventory.fill(std::string());
   FillInventoryList(ctx);
 
@@ -125,7 +127,7 @@ void SetClass(CommandCall& c) {
   p.Mana = p.MaxMana;
   p.ClassIndex = static_cast<uint8_t>(cls);
   p.ReadySkillIndex = -1;
-  p.Name = saved.Name.empty() ? g.PlayerClasses[p.ClassIndex].Name : saved.Name;
+  PutPlayerName(ctx, saved.Name.empty() ? g.PlayerClasses[p.ClassIndex].Name : saved.Name, "SETCLASS");
   if (script::UpperAscii(c.Arg(2)) == "TRUE") {
     p.Level = saved.Level;
     p.ExpRemaining = saved.ExpRemaining;

@@ -54,7 +54,7 @@ void VisualScene(CommandCall& c) {
   }
   ctx.Layers.VisualSceneSurface = std::move(picture);
   ctx.Layers.VisualSceneTransparent = keyed;
-  ctx.Layers.VisualSceneName = name;
+  ctx.ScriptTexts.KeepOrEmpty(ctx.Layers.VisualSceneName, name, "VISUALSCENE's picture name");
   ctx.Ui.VisualSceneShown = true;
   ctx.Calls.RenderFrame(ctx, false);
 }
@@ -71,7 +71,7 @@ void FieldBack(CommandCall& c) {
     v = 0;
   }
   clsLayer5* view = View(ctx);
-  std::string& current = ctx.Game.FieldBackImage;
+  KeptText& current = ctx.Game.FieldBackImage;
   if (const auto file = FindGameFile(ctx, "vscenes", name)) {
     // The same picture again only changes the scroll steps.
     if (name != current) {
@@ -79,11 +79,11 @@ void FieldBack(CommandCall& c) {
         view->MapBackImage(file->string());
         LogUnloadedPicture(ctx, file->string(), *view->BackPicture());
       }
-      current = name;
+      ctx.ScriptTexts.KeepOrEmpty(current, name, kFieldBackName);
     }
   } else {
     if (view) view->MapBackImage(std::string());
-    current.clear();
+    current.Clear();
   }
   if (view) {
     view->HScroll(h);
@@ -97,7 +97,7 @@ void WeatherFx(CommandCall& c) {
   RuntimeContext& ctx = c.ctx;
   const std::string& name = c.Arg(2);
   const float kind = ToSingle(c.Arg(1));
-  ctx.Weather.WeatherName = name;
+  ctx.ScriptTexts.KeepOrEmpty(ctx.Weather.WeatherName, name, kWeatherName);
   bool on = false;
   if (kind == 0) {
     on = LoadWeatherImage(ctx, name, ToInt16(c.Arg(3)));

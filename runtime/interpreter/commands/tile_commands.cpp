@@ -60,8 +60,8 @@ void FadeTo(CommandCall& c) {
     target = file->string();
     step = ToInt16(c.Arg(2));
   } else if (ctx.Ui.VisualSceneShown && !ctx.Layers.VisualSceneTransparent) {
-    const auto scene = FindGameFile(ctx, "vscenes", ctx.Layers.VisualSceneName);
-    target = scene ? scene->string() : RequireGameFile(ctx, "vscenes\\" + ctx.Layers.VisualSceneName).string();
+    const auto scene = FindGameFile(ctx, "vscenes", ctx.Layers.VisualSceneName.Text());
+    target = scene ? scene->string() : RequireGameFile(ctx, "vscenes\\" + ctx.Layers.VisualSceneName.Text()).string();
     step = ToByte(c.Arg(2));
   } else {
     target = RequireGameFile(ctx, ctx.Map.MapChipFile).string();

@@ -38,7 +38,7 @@ TEST(DemoFinds, TheChestGivesItsKeyOnceAndTheKeyOpensTheLockedHouse) {
   c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     const bool box = x.Ui.DescriptShown || x.Ui.ConvMsgShown;
-    if (box && (said.empty() || said.back() != x.Widgets.RevealText)) said.push_back(x.Widgets.RevealText);
+    if (box && (said.empty() || said.back() != x.Widgets.RevealText.Text())) said.push_back(x.Widgets.RevealText.Text());
     h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
     if (running || ++frames != 5) return;
     for (const char* road : {"들판으로", "동굴로"}) run(road);

@@ -123,7 +123,7 @@ TEST(DemoGameplay, ItemsClassAndHooks) {
   KitSeen seen;
   h.ctx->Calls.RenderFrame = [&, render = h.ctx->Calls.RenderFrame](RuntimeContext& c, bool skip) {
     render(c, skip);
-    if (c.Ui.DescriptShown && frames >= kPlayFrame) seen.death_text = c.Widgets.RevealText;
+    if (c.Ui.DescriptShown && frames >= kPlayFrame) seen.death_text = c.Widgets.RevealText.Text();
     if (++frames == kPlayFrame) {
       Play(c, h, seen);
       c.Run.QuitRequested = true;

@@ -48,8 +48,8 @@ TEST(DemoInn, SaysWhatANightDidAndWhatItCost) {
     render(c, skip);
     if (playing) {
       if ((c.Ui.ConvMsgShown || c.Ui.DescriptShown) && !seen.empty() &&
-          (seen.back().said.empty() || seen.back().said.back() != c.Widgets.RevealText))
-        seen.back().said.push_back(c.Widgets.RevealText);
+          (seen.back().said.empty() || seen.back().said.back() != c.Widgets.RevealText.Text()))
+        seen.back().said.push_back(c.Widgets.RevealText.Text());
       if (c.Ui.MenuWindowOpen && !c.Ui.MenuAnswered) {
         c.Ui.MenuSelected = answer;
         MenuWindowKeyDown(c, c.Resources.KeyCodes[binding::kConfirm]);

@@ -16,6 +16,7 @@
 #include "runtime/widgets/menu_window.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_shop.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -102,7 +103,7 @@ void Play(RuntimeContext& c, testing::RuntimeHarness& h, Driver& d, RoundSeen& s
 
   // Change things.
   g.Money = 3;
-  g.GlobalCounters[1] = "바뀜";
+  testing::Put(c, g.GlobalCounters[1], "바뀜");
   g.PlayerRecords[0].Vital = 2;
   c.Calls.RunEvent(c, market::kMarketExit, {});
   s.changed = State(c) != s.saved_state;

@@ -15,6 +15,7 @@
 #include "tests/runtime/core/demo_harness.h"
 #include "tests/runtime/gameplay/combat/demo_fighter.h"
 #include "tools/demo/demo_fight.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -220,7 +221,7 @@ TEST(DemoTalk, InBattleWalkingIntoTheTravellerOrTheSentryTalks) {
       const bool box = x.Ui.ConvMsgShown || x.Ui.DescriptShown;
       me.Hold(binding::kFastMove, box);
       if (++frames == 10) {
-        x.Game.GlobalCounters[demo::fight_counters::kFightBegun] = "1";
+        testing::Put(x, x.Game.GlobalCounters[demo::fight_counters::kFightBegun], "1");
         x.Calls.RunEvent(x, "들판으로", RunEventArgs{});
         battle = x.Game.BattleMode;
         for (size_t i = 8; i < x.Engine.Characters.size(); ++i) {

@@ -1,7 +1,10 @@
-// The player's name is held to kMostPlayerNameChars where it is set: by NAME, and from a
-// saved game (its player and its kept stat records), which still loads.
+// The player's name is held to kMostPlayerNameChars by the one setter every road that names the
+// player takes: NAME, a new game (class 0's name), SETCLASS (the class's name when the player
+// has none), LOADSTAT, a saved game (its player and its kept stat records, which still loads)
+// and a peer's name frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +14,13 @@
 #include "runtime/gameplay/save_slots.h"
 #include "runtime/gameplay/saved_games.h"
 #include "runtime/interpreter/event_runner.h"
+#include "runtime/session/net_session.h"
+#include "runtime/session/session_link.h"
+#include "runtime/startup/new_game.h"
 #include "runtime/world/map_entry.h"
 #include "runtime/world/player_name.h"
+#include "tests/runtime/session/link_bytes.h"
+#include "tests/runtime/session/session_fixture.h"
 #include "tests/runtime/startup/game_fixture.h"
 
 namespace velna::runtime {
@@ -27,16 +35,17 @@ std::string Repeated(std::string_view part, size_t times) {
   return out;
 }
 
-struct PlayerNameBound : ::testing::Test {
-  PlayerNameBound() {
+struct NamedGame {
+  NamedGame() {
     f.Map("forest.map", 12, 10, MapObjectPart{}, "숲");
     f.Load();
     ctx().Calls.RunEvent = [](RuntimeContext&, const std::string&, const RunEventArgs&) { return true; };
     EnterMap(ctx(), "forest.map", true, false, false, false);
   }
   RuntimeContext& ctx() { return f.ctx(); }
-  void Name(const std::string& name) {
-    ctx().Map.BackupLocalEvents.assign(1, EventRecord{"t", "", "NAME \"" + name + "\"\r\n"});
+  void Name(const std::string& name) { Line("NAME \"" + name + "\""); }
+  void Line(const std::string& line) {
+    ctx().Map.BackupLocalEvents.assign(1, EventRecord{"t", "", line + "\r\n"});
     ctx().Map.BackupLocalEventCount = 1;
     RunEvent(ctx(), "t", RunEventArgs{});
   }
@@ -48,6 +57,8 @@ struct PlayerNameBound : ::testing::Test {
   GameFixture f;
 };
 
+struct PlayerNameBound : ::testing::Test, NamedGame {};
+
 TEST_F(PlayerNameBound, NameKeepsTheFirstCharactersOfALongName) {
   const std::string most = Repeated("가", kMostPlayerNameChars);
   Said("");
@@ -58,6 +69,57 @@ TEST_F(PlayerNameBound, NameKeepsTheFirstCharactersOfALongName) {
   EXPECT_EQ(ctx().Game.PlayerRecords[0].Name, Repeated("나", kMostPlayerNameChars));
   EXPECT_EQ(ctx().Session.NetPlayers[0].Name, Repeated("나", kMostPlayerNameChars));
   EXPECT_EQ(Said("NAME: the player's name passes 255 characters"), 1);
+}
+
+// A name of 60,000 characters wherever a road finds one: the player keeps its first 255, and the
+// log names the road once.
+TEST(PlayerNameRoads, EveryRoadThatNamesThePlayerHoldsTheName) {
+  const std::string long_name = Repeated("긴", 60000);
+  const std::string kept = Repeated("긴", kMostPlayerNameChars);
+  const struct {
+    const char* road;
+    std::function<void(NamedGame&)> take;
+  } roads[] = {
+      {"new game",
+       [&](NamedGame& t) {
+         t.ctx().Game.PlayerClasses[0].Name = long_name;
+         StartNewGame(t.ctx(), true, false, false);
+       }},
+      {"SETCLASS",
+       [&](NamedGame& t) {
+         t.ctx().Game.PlayerRecords[0].Name.clear();
+         t.ctx().Game.PlayerClasses[1].Name = long_name;
+         t.Line("SETCLASS 2");
+       }},
+      {"LOADSTAT",
+       [&](NamedGame& t) {
+         t.ctx().Game.StatSlots[2] = t.ctx().Game.PlayerRecords[0];
+         t.ctx().Game.StatSlots[2].Name = long_name;
+         t.Line("LOADSTAT 3");
+       }},
+  };
+  for (const auto& r : roads) {
+    SCOPED_TRACE(r.road);
+    NamedGame t;
+    t.Said("");
+    r.take(t);
+    EXPECT_EQ(t.ctx().Game.PlayerRecords[0].Name, kept);
+    EXPECT_EQ(t.Said(std::string(r.road) + ": the player's name passes 255 characters"), 1);
+  }
+}
+
+// A master's name frame for this joiner's own slot carries at most a peer line: the player's
+// name keeps its first 255 characters of it.
+TEST(PlayerNameFromAPeer, AMastersNameFrameIsHeldByTheSetter) {
+  testing::SessionPeer joiner(false);
+  RuntimeContext& c = joiner.ctx();
+  OpenSessionLink(c).Peers[0].Id = 991;  // a master that is only the frames fed here
+  c.Session.NetRole = "127.0.0.1";
+  c.Session.MyPlayerSlot = 2;
+  c.Session.NetPlayers[2].Slot = 2;
+  const std::string frame = testing::Frame("NAME", "2" + std::string(390, 'a'));
+  ReceiveNetData(c, 0, {reinterpret_cast<const uint8_t*>(frame.data()), frame.size()});
+  EXPECT_EQ(c.Game.PlayerRecords[0].Name, std::string(kMostPlayerNameChars, 'a'));
 }
 
 TEST_F(PlayerNameBound, ASavedGamesLongNamesLoadCut) {

@@ -23,6 +23,8 @@
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/support/sparse_file.h"
 #include "tests/support/temp_dir.h"
+#include "tests/runtime/kept_texts.h"
+#include "runtime/world/timers.h"
 
 namespace velna::runtime {
 namespace {
@@ -63,12 +65,12 @@ struct SavedGames : ::testing::Test {
   void Dress() {
     GameState& g = ctx().Game;
     g.Money = 777;
-    g.GlobalCounters[5] = "다섯";
-    ctx().Map.LocalCounters[2] = "2";
+    testing::Put(ctx(), g.GlobalCounters[5], "다섯");
+    testing::Put(ctx(), ctx().Map.LocalCounters[2], "2");
     g.BattleMode = true;
     g.MenuAllowed[3] = 0;
     g.StatSlots[2].Name = "보관";
-    g.Timers = {TimerRecord{2, 95, 0, {}, "", ""}};
+    RestoreTimers(ctx(), {TimerRecord{2, 95, 0, {}, "", ""}});
     clsCharacters& p = LocalPlayer(ctx());
     p.X(40);
     p.Y(24);
@@ -113,7 +115,7 @@ TEST_F(SavedGames, LoadBringsBackTheSavedGameAndSavesTheSameBytes) {
   ctx().Engine.Characters[9]->X(4);
   EnterMap(ctx(), "forest.map", true, false, false, false);
   ctx().Game.Money = 1;
-  ctx().Game.GlobalCounters[5] = "0";
+  testing::Put(ctx(), ctx().Game.GlobalCounters[5], "0");
   ctx().Game.BattleMode = false;
   ctx().Game.Timers.clear();
   ASSERT_NE(State(), saved_state);
@@ -221,16 +223,16 @@ TEST_F(SavedGames, FailedSavesKeepTheOldFileAndLeaveNoTemporary) {
   ctx().Game.Money = 9;
 
   // A name that leaves its folder cannot be saved.
-  ctx().Game.FieldBackImage = "..\\x.bmp";
+  testing::Put(ctx(), ctx().Game.FieldBackImage, "..\\x.bmp");
   std::string why;
   EXPECT_FALSE(SaveGame(ctx(), Slot(0), &why));
   EXPECT_NE(why.find("not one file name"), std::string::npos) << why;
-  ctx().Game.FieldBackImage.clear();
+  ctx().Game.FieldBackImage.Clear();
 
   // Text without a CP949 form.
-  ctx().Game.GlobalCounters[0] = "\xF0\x9F\x98\x80";
+  testing::Put(ctx(), ctx().Game.GlobalCounters[0], "\xF0\x9F\x98\x80");
   EXPECT_FALSE(SaveGame(ctx(), Slot(0), &why));
-  ctx().Game.GlobalCounters[0].clear();
+  ctx().Game.GlobalCounters[0].Clear();
   EXPECT_EQ(Bytes(Slot(0)), old);
 
   // The slot is a folder: the rename fails.

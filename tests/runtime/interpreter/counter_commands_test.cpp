@@ -124,13 +124,30 @@ TEST(Timer, CountsAndRestarts) {
   EXPECT_EQ(f.Ctx().Frame.LastFpsTick, 6000);
 
   f.Ctx().Frame.LastFpsTick = 0;
-  f.MapEvent("restart", "TIMER ev, 5, True\r\nTIMER EV, 1, True");
+  f.MapEvent("restart", "TIMER ev, 5, True");
   f.Run("restart");
-  ASSERT_EQ(timers.size(), 4u) << "names compare case-sensitively: EV is a new timer";
+  ASSERT_EQ(timers.size(), 3u);
   EXPECT_EQ(timers[0].Count, 95);
-  EXPECT_EQ(timers[3].EventName, "EV");
+  EXPECT_EQ(f.Ctx().Frame.LastFpsTick, 0) << "a restart adds no timer";
+  f.MapEvent("other", "TIMER ev4, 1, True");
+  f.Run("other");
+  ASSERT_EQ(timers.size(), 4u) << "no timer of that event: a new one";
   EXPECT_EQ(timers[3].Count, 19);
   EXPECT_EQ(f.Ctx().Frame.LastFpsTick, 6000);
+}
+
+// A timer runs its event by the name the game finds events by (letters in either case), so a
+// restart under another spelling of that name restarts it rather than adding a second one.
+TEST(Timer, ARestartFindsTheTimerOfTheSameEventUnderAnySpelling) {
+  InterpreterFixture f;
+  f.RunLines({"TIMER Bell, 2"});
+  f.MapEvent("restart", "TIMER BELL, 3, True\r\nTIMER bell, 4, True\r\nTIMER Bells, 5, True");
+  f.Run("restart");
+  auto& timers = f.Ctx().Game.Timers;
+  ASSERT_EQ(timers.size(), 2u);
+  EXPECT_EQ(timers[0].EventName, "Bell") << "the name it was added under";
+  EXPECT_EQ(timers[0].Count, 76);
+  EXPECT_EQ(timers[1].EventName, "Bells");
 }
 
 TEST(Timer, RestartFindsOnlyEventTimers) {
@@ -165,7 +182,7 @@ TEST(AddTimer, ReusesTheFirstFreeSlot) {
   ctx.Game.Timers[1].Unused = {7, 8};
   ctx.Map.CurrentMapName = "b.map";
   EXPECT_EQ(AddTimer(ctx, kHitMarkTimer, 57, 12, ""), 1);
-  const TimerRecord& t = ctx.Game.Timers[1];
+  const GameTimer& t = ctx.Game.Timers[1];
   EXPECT_EQ(t.Kind, kHitMarkTimer);
   EXPECT_EQ(t.Count, 57);
   EXPECT_EQ(t.Param, 12);

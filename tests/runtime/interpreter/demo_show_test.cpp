@@ -15,6 +15,7 @@
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_settings.h"
 #include "tools/demo/demo_show.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -119,7 +120,7 @@ TEST(DemoShow, TheSouthGateSceneOpensTheGateOnce) {
     for (int32_t hx = 2 * show::kGateTileX; hx < 2 * show::kGateTileX + 4; ++hx)
       EXPECT_EQ(map.GetLayer5(hx, hy), 0) << hx << "," << hy;
   EXPECT_EQ(ctx.Sound.CurrentBgm, show::kMusic);
-  EXPECT_EQ(ctx.Sound.PlayingSounds, std::vector<std::string>{""}) << "the wind stopped";
+  EXPECT_EQ(testing::Texts(ctx.Sound.PlayingSounds), std::vector<std::string>{""}) << "the wind stopped";
   bool wind_looped = false, chimed_once = false;
   for (const auto& e : h.audio.Effects()) {
     wind_looped |= e.file.filename() == show::kWind && e.plays > 0;

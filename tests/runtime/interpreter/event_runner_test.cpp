@@ -487,20 +487,32 @@ TEST(EventRunner, ATerminationSignalEndsAnEventThatLoopsWithoutAWait) {
     const char* name;
     std::vector<std::string_view> lines;
     int signal_at;  // the line read when the signal comes
+    std::vector<std::string_view> nested = {};  // the event "n"
+    size_t p0_bytes = 0;                         // the text in P0
+    int most_after = 20;                         // lines read after the signal
   } cases[] = {
       {"a label and GOTO", {"; L", "CNTOPS L1, +1", "GOTO L"}, 5000},
       {"a loop inside a block", {"; L", "IF GETCNT(L1) > -1 THEN", "  CNTOPS L1, +1", "  GOTO L", "ENDIF"}, 5000},
       {"a loop that saves", {"; L", "CNTOPS L1, +1", "SAVEGAME 1", "GOTO L"}, 30},
+      // Every run of the nest reads a few lines only; the lines of all of them are counted.
+      {"a loop of nested runs", {"; L", "SETCNT L2, 0", "LINKTO n", "GOTO L"}, 5000,
+       {"IF GETCNT(L2) < 100 THEN", "  CNTOPS L2, +1", "  LINKTO n", "ENDIF"}},
+      // A line that puts in a megabyte takes as long as many: the signal is looked for at once.
+      {"a loop of long lines", {"; L", "SETCNT L2, %P0", "GOTO L"}, 32, {}, kMaxArgumentBytes, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     InterpreterFixture f;
     f.L(1) = "0";
+    f.P(0) = std::string(c.p0_bytes, 'x');
     f.MakeMap(20, 15);
     f.Ctx().Map.CurrentMapName = "town.map";
     std::string script;
     for (std::string_view line : c.lines) script += std::string(line) + "\r\n";
     f.MapEvent("t", script);
+    std::string nested;
+    for (std::string_view line : c.nested) nested += std::string(line) + "\r\n";
+    f.MapEvent("n", nested);
     int reads = 0;
     f.Ctx().Interpreter.OnLineRead = [&](RuntimeContext&) {
       if (++reads == c.signal_at) f.h.termination.Request();
@@ -514,7 +526,7 @@ TEST(EventRunner, ATerminationSignalEndsAnEventThatLoopsWithoutAWait) {
       EXPECT_EQ(end.ExitCode(), 0);
     }
     EXPECT_TRUE(f.Ctx().Run.QuitRequested);
-    EXPECT_LE(reads - c.signal_at, 20) << "a few lines at most after the signal";
+    EXPECT_LE(reads - c.signal_at, c.most_after) << "a few lines at most after the signal";
     EXPECT_TRUE(f.h.boxes.Shown().empty());
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/directdraw/cls_direct_draw.h"
 #include "engine/random/scripted_random.h"
 #include "tests/runtime/core/runtime_harness.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime::testing {
 
@@ -30,8 +31,8 @@ struct InterpreterFixture {
   // Adds a map event "t" with the lines and runs it.
   bool RunLines(std::initializer_list<std::string_view> lines);
 
-  std::string& L(size_t i) { return Ctx().Map.LocalCounters[i]; }
-  std::string& P(size_t i) { return Ctx().Game.GlobalCounters[i]; }
+  TextSlot L(size_t i) { return {Ctx(), Ctx().Map.LocalCounters[i]}; }
+  TextSlot P(size_t i) { return {Ctx(), Ctx().Game.GlobalCounters[i]}; }
 
   // A map view of w x h tiles bound as the current map.
   void MakeMap(int16_t w, int16_t h);

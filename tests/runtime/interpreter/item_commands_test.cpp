@@ -9,6 +9,7 @@
 #include "engine/characters/cls_characters.h"
 #include "runtime/core/hook_indexes.h"
 #include "tests/runtime/interpreter/game_commands_fixture.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -64,7 +65,7 @@ TEST(UseItem, RunsTheUseEventTwiceUnlessAskedOnce) {
     SCOPED_TRACE(k.line);
     GameCommandsFixture f;
     f.PublicEvent("열쇠사용", "CNTOPS P1, +1");
-    f.ctx().Game.GlobalCounters[1] = "0";
+    testing::Put(f.ctx(), f.ctx().Game.GlobalCounters[1], "0");
     EXPECT_TRUE(f.RunLines({k.line}));
     EXPECT_EQ(f.ctx().Game.GlobalCounters[1], k.runs);
   }

@@ -18,6 +18,7 @@
 #include "runtime/world/map_entry.h"
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -224,14 +225,14 @@ TEST_F(MapCommands, ASaveThatFailsIsLogged) {
 }
 
 TEST_F(MapCommands, LoadGameReplacesTheMapUnderTheRunningEvent) {
-  ctx().Game.GlobalCounters[2] = "1";
+  testing::Put(ctx(), ctx().Game.GlobalCounters[2], "1");
   Run("SAVEGAME 1");
   int menus = 0;
   ctx().Systems.LoadSlotMenu = [&menus](RuntimeContext&) { ++menus; };
   Run("LOADGAME 0");
   EXPECT_EQ(menus, 1);
   Run("MOVEMAP town, 8, 8");
-  ctx().Game.GlobalCounters[2] = "2";
+  testing::Put(ctx(), ctx().Game.GlobalCounters[2], "2");
   ctx().Calls.RunEvent(ctx(), "돌아감", {});
   EXPECT_EQ(ctx().Map.CurrentMapName, "forest.map");
   EXPECT_EQ(ctx().Game.GlobalCounters[2], "5") << "the loaded game, then the event's last line";

@@ -9,6 +9,7 @@
 #include "engine/layer5/cls_layer5.h"
 #include "tests/runtime/interpreter/scene_fixture.h"
 #include "tests/runtime/startup/game_fixture.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -62,7 +63,7 @@ TEST_F(ScreenCommands, VisualScene) {
   for (const auto& k : cases) {
     SCOPED_TRACE(k.line);
     ctx().Ui.VisualSceneShown = false;
-    ctx().Layers.VisualSceneName = "before";
+    testing::Put(ctx(), ctx().Layers.VisualSceneName, "before");
     const int frames = f.frames;
     RunLogging(k.line, k.missing ? "파일이 없습니다 : " + Vscenes(k.missing) : "");
     EXPECT_EQ(f.frames, frames + 1) << "one frame drawn either way";

@@ -10,6 +10,7 @@
 #include "tests/runtime/interpreter/scene_fixture.h"
 #include "tests/support/odd_files.h"
 #include "tests/support/sound_samples.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -37,11 +38,11 @@ struct SoundCommands : ::testing::Test {
 TEST_F(SoundCommands, PlayFxPlaysLoopsAndStops) {
   f.RunLines({"PLAYFX BELL.wav"});
   f.RunLines({"PLAYFX rain.wav, TRUE"});
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{"rain.wav"});
+  EXPECT_EQ(testing::Texts(ctx().Sound.PlayingSounds), Strings{"rain.WAV"}) << "the file's own name";
   // The fourth flag leaves a sounding loop alone.
   f.RunLines({"PLAYFX rain.wav, TRUE, FALSE, TRUE"});
   f.RunLines({"PLAYFX rain.wav, FALSE, TRUE"});
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{""});
+  EXPECT_EQ(testing::Texts(ctx().Sound.PlayingSounds), Strings{""});
   EXPECT_EQ(f.h.audio.Log(), (Strings{"PlayEffect bell.wav", "PlayEffect rain.WAV loop", "StopEffect rain.WAV"}));
 }
 

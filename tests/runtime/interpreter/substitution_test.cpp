@@ -13,8 +13,11 @@ using Args = std::vector<std::string>;
 
 struct Marks {
   EventParams params{"A", "B", "C%", "", "", "", "", "", "ten?", "TEN"};
-  std::array<std::string, 512> globals{};
-  std::array<std::string, 32> locals{};
+  ScriptTextAccount texts;
+  std::array<KeptText, 512> globals{};
+  std::array<KeptText, 32> locals{};
+  void Global(size_t i, std::string_view text) { texts.Keep(globals[i], text, "a test's counter"); }
+  void Local(size_t i, std::string_view text) { texts.Keep(locals[i], text, "a test's counter"); }
   MarkValues Values(bool with_params = true) {
     MarkValues v;
     v.Params = with_params ? &params : nullptr;
@@ -29,10 +32,10 @@ struct Marks {
 
 TEST(ReplaceMarks, MarksAndTheirValues) {
   Marks m;
-  m.globals[7] = "15";
-  m.globals[511] = "last";
-  m.locals[31] = "L31";
-  m.locals[0] = "";
+  m.Global(7, "15");
+  m.Global(511, "last");
+  m.Local(31, "L31");
+  m.Local(0, "");
   const struct {
     const char* arg;
     const char* want;
@@ -112,19 +115,19 @@ TEST(ReplaceMarks, ByteCounterOfArgumentsStopsAt256) {
 
 TEST(ReplaceMarks, ATextThatWouldGrowWithoutEndStops) {
   Marks m;
-  m.globals[1] = std::string(kMaxArgumentBytes / 2 + 1, 'x');
+  m.Global(1, std::string(kMaxArgumentBytes / 2 + 1, 'x'));
   Args args{"%P1%P1"};
   EXPECT_EQ(ReplaceMarks(args, m.Values()), 1);
-  EXPECT_EQ(args[0], m.globals[1] + "%P1");
+  EXPECT_EQ(args[0], m.globals[1].Text() + "%P1");
 }
 
 TEST(ReplaceMarks, AResultOfExactlyTheLimitIsKept) {
   Marks m;
-  m.globals[1] = std::string(kMaxArgumentBytes, 'x');
+  m.Global(1, std::string(kMaxArgumentBytes, 'x'));
   Args args{"%P1"};
   EXPECT_EQ(ReplaceMarks(args, m.Values()), 0);
   EXPECT_EQ(args[0].size(), kMaxArgumentBytes);
-  m.globals[1] += 'x';
+  m.Global(1, std::string(kMaxArgumentBytes + 1, 'x'));
   args = {"%P1"};
   EXPECT_EQ(ReplaceMarks(args, m.Values()), 1);
   EXPECT_EQ(args[0], "%P1");

@@ -15,6 +15,7 @@
 #include "runtime/screen/window_input.h"
 #include "runtime/screen/window_keys.h"
 #include "tests/runtime/screen/screen_fixture.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -159,7 +160,7 @@ TEST_F(DebugMenuTest, LevelUpAndTheAboutBox) {
 TEST_F(DebugMenuTest, ReloadingTheMapKeepsThePlayerWhereItStood) {
   RuntimeContext& c = f.ctx();
   c.Map.CurrentMapName = "town.map";
-  c.Map.LocalCounters.fill("7");
+  for (KeptText& counter : c.Map.LocalCounters) testing::Put(c, counter, "7");
   clsCharacters& player = *c.Engine.Characters[0];
   player.X(44);
   player.Y(30);

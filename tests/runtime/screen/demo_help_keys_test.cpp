@@ -33,7 +33,7 @@ void PressF1(testing::DemoHarness& h, RuntimeContext& x) {
 // shows at once. Whether a page shows.
 bool FollowHelp(testing::DemoHarness& h, RuntimeContext& x, std::vector<std::string>& pages) {
   const bool box = x.Ui.DescriptShown;
-  if (box && (pages.empty() || pages.back() != x.Widgets.RevealText)) pages.push_back(x.Widgets.RevealText);
+  if (box && (pages.empty() || pages.back() != x.Widgets.RevealText.Text())) pages.push_back(x.Widgets.RevealText.Text());
   h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
   return box;
 }

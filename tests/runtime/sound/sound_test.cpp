@@ -11,6 +11,7 @@
 #include "runtime/sound/volume.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tests/support/sound_samples.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -33,6 +34,11 @@ struct SoundRig {
     h.audio.ClearLog();
   }
   RuntimeContext& ctx() { return *h.ctx; }
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> names;
+    for (const KeptText& name : h.ctx->Sound.PlayingSounds) names.push_back(name.Text());
+    return names;
+  }
   const audio::SilentAudio::Effect& Boom() const { return h.audio.Effects()[0]; }
   const audio::SilentAudio::Effect& Loop() const { return h.audio.Effects()[1]; }
 
@@ -53,39 +59,53 @@ TEST_F(SoundTest, EffectsPlayLoopAndStopByNameWithoutRegardToCase) {
   PlaySound(ctx(), "BOOM.WAV");
   EXPECT_TRUE(Boom().playing);
   EXPECT_FALSE(Boom().looping);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{""}) << "a sound played once is not listed";
+  EXPECT_EQ(Listed(), Strings{""}) << "a sound played once is not listed";
 
   PlaySound(ctx(), "Loop.wav", true);
   EXPECT_TRUE(Loop().looping);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{"Loop.wav"}) << "the empty entry is replaced";
+  EXPECT_EQ(Listed(), Strings{"loop.WAV"}) << "the empty entry is replaced by the file's own name";
   PlaySound(ctx(), "Loop.wav", true);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{"Loop.wav"}) << "listed once";
+  EXPECT_EQ(Listed(), Strings{"loop.WAV"}) << "listed once";
   PlaySound(ctx(), "boom.wav", true);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, (Strings{"Loop.wav", "boom.wav"}));
+  EXPECT_EQ(Listed(), (Strings{"loop.WAV", "Boom.wav"}));
 
   PlaySound(ctx(), "LOOP.WAV", false, true);
   EXPECT_FALSE(Loop().playing) << "stopped whatever the case";
-  EXPECT_EQ(ctx().Sound.PlayingSounds, (Strings{"Loop.wav", "boom.wav"})) << "the list compares exactly";
-  PlaySound(ctx(), "Loop.wav", false, true);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{"boom.wav"});
+  EXPECT_EQ(Listed(), Strings{"Boom.wav"}) << "and its entry goes with it";
   PlaySound(ctx(), "boom.wav", false, true);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{""}) << "the last name leaves one empty entry";
+  EXPECT_EQ(Listed(), Strings{""}) << "the last name leaves one empty entry";
+  EXPECT_TRUE(h.boxes.Shown().empty());
+}
+
+// Every spelling the game folder takes for one file (case, blanks and dots at the end) finds
+// the file's one entry, so a script that loops a sound under ever new spellings lists it once.
+TEST_F(SoundTest, TheLoopingListHoldsEachFileOnceWhateverSpellingLoopsIt) {
+  std::string spelling = "loop.wav";
+  for (int pass = 0; pass < 200; ++pass) {
+    spelling += pass % 2 ? " " : ".";
+    PlaySound(ctx(), pass % 3 ? spelling : "LOOP.WAV" + spelling.substr(8), true);
+  }
+  EXPECT_EQ(Listed(), Strings{"loop.WAV"});
+  EXPECT_LT(ctx().ScriptTexts.InUse(), uint64_t{1024}) << "what the list keeps is charged, and small";
+  PlaySound(ctx(), spelling, false, true);
+  EXPECT_EQ(Listed(), Strings{""}) << "any spelling stops it and takes its entry out";
   EXPECT_TRUE(h.boxes.Shown().empty());
 }
 
 TEST_F(SoundTest, PlayingSoundsEdgeCases) {
   PlaySound(ctx(), "Boom.wav", true);
-  PlaySound(ctx(), "loop.WAV", true);
   // Stopping a sound that never looped leaves the list as it was.
-  PlaySound(ctx(), "Boom.WAV", false, true);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, (Strings{"Boom.wav", "loop.WAV"}));
+  PlaySound(ctx(), "loop.WAV", false, true);
+  EXPECT_EQ(Listed(), Strings{"Boom.wav"});
+  PlaySound(ctx(), "loop.WAV", true);
+  EXPECT_EQ(Listed(), (Strings{"Boom.wav", "loop.WAV"}));
   // KeepList stops the sound and keeps its name.
   PlaySound(ctx(), "loop.WAV", false, true, false, false, true);
   EXPECT_FALSE(Loop().playing);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, (Strings{"Boom.wav", "loop.WAV"}));
+  EXPECT_EQ(Listed(), (Strings{"Boom.wav", "loop.WAV"}));
   // The others keep their order.
   PlaySound(ctx(), "Boom.wav", false, true);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{"loop.WAV"});
+  EXPECT_EQ(Listed(), Strings{"loop.WAV"});
 }
 
 TEST_F(SoundTest, NoRestartLeavesASoundingEffectAlone) {
@@ -122,7 +142,7 @@ TEST_F(SoundTest, ANameThatIsNotLoadedShowsItsBoxAndPlaysNothing) {
     EXPECT_EQ(box.icon, ui::MsgIcon::Exclamation);
   }
   EXPECT_FALSE(Boom().playing);
-  EXPECT_EQ(ctx().Sound.PlayingSounds, Strings{""});
+  EXPECT_EQ(testing::Texts(ctx().Sound.PlayingSounds), Strings{""});
   // An empty name does nothing at all.
   PlaySound(ctx(), "", true);
   EXPECT_EQ(h.boxes.Shown().size(), 4u);

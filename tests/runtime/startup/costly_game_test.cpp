@@ -30,6 +30,10 @@
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/support/limited_child.h"
 #include "tests/support/hangul_text.h"
+#include "tests/support/sound_samples.h"
+#include "runtime/core/script_texts.h"
+#include "runtime/interpreter/event_runner.h"
+#include "runtime/sound/sound_effects.h"
 
 namespace velna::runtime {
 namespace {
@@ -198,6 +202,100 @@ TEST(CostlyGame, LongTextsOfPlayerNameMarksPlayWithinTheStatedBound) {
   std::fprintf(stderr, "the runtime held at most %llu MiB more on the long name than on a short one\n",
                static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB));
   EXPECT_LE(costly_grew, plain_grew + bound);
+}
+
+// The script texts a game's events keep, each store at its worst: a text of nearly 1 MiB (the
+// most substitution makes of an argument) stored again and again in every counter and in every
+// level of a nest of LINKTO whose ten or 254 arguments each hold it; one of nearly 60 KiB (an
+// event's or a label's name can be no longer) in the event names of thousands of timers and in
+// thousands of labels; and a looping sound played under ever new spellings. What they keep is charged to the script-text account, so the runtime holds no more
+// than the account and some working room beyond a run of the same events that store nothing.
+struct ScriptRow {
+  const char* name;
+  std::vector<EventRecord> events;  // the first is run
+};
+
+std::string CostlyLines(std::initializer_list<std::string_view> lines) {
+  std::string s;
+  for (std::string_view l : lines) s += std::string(l) + "\r\n";
+  return s;
+}
+
+// A loop of `passes` passes over `body` at the label `top`, counted in `counter` from 1.
+std::string CostlyLoop(std::string_view body, int passes, std::string_view counter = "L1", std::string_view top = "top") {
+  const std::string c(counter), t(top);
+  return CostlyLines({"SETCNT " + c + ", 1", "; " + t, body, "CNTOPS " + c + ", +1",
+                "IF GETCNT(" + c + ") < " + std::to_string(passes) + " THEN", "GOTO " + t, "ENDIF"});
+}
+
+std::vector<ScriptRow> ScriptRows() {
+  std::string ten = "LINKTO deeper";
+  for (int i = 0; i < 10; ++i) ten += ", %P0";
+  std::string all = "LINKTO widest";
+  for (int i = 0; i < 254; ++i) all += ", %P0";
+  return {
+      {"counters", {{"fill", "", CostlyLoop("SETCNT P%L1, %P0", 512) + CostlyLoop("SETCNT L%L0, %P0", 32, "L0", "locals")}}},
+      {"timers", {{"fill", "", CostlyLoop("TIMER %P1%L1, 1000", 2000)}}},
+      {"labels", {{"fill", "", CostlyLoop("; %P1%L1", 2000)}}},
+      {"nesting", {{"fill", "", CostlyLoop("LINKTO deeper", 20) + CostlyLoop("LINKTO widest", 20, "L1", "wide")},
+                   {"deeper", "", ten + "\r\n"},
+                   {"widest", "", all + "\r\n"}}},
+      {"sound spellings", {{"fill", "", CostlyLines({"SETCNT P2, loop.wav"}) + CostlyLoop("SETCNT P2, %P2.\r\nPLAYFX %P2, TRUE", 5000)}}},
+  };
+}
+
+std::string PlayScripts(GameFixture& f, const ScriptRow* row) {
+  testsupport::ResetPeakResident();
+  const uint64_t start = testsupport::ProcessStatusBytes("VmRSS:");
+  RuntimeContext& ctx = f.ctx();
+  ctx.DirectDraw.Pictures().SetBound(kBudget);
+  InitDirectSound(ctx);
+  f.Load();
+  // The longest text substitution makes, a little short so a number may follow it.
+  if (!ctx.ScriptTexts.Keep(ctx.Game.GlobalCounters[0], std::string(kMaxArgumentBytes - 16, 'x'), "a test's text") ||
+      !ctx.ScriptTexts.Keep(ctx.Game.GlobalCounters[1], std::string(60 * 1024 - 16, 'n'), "a test's text"))
+    return "no room for the first texts";
+  if (row) {
+    ctx.Game.BackupPublicEvents.clear();
+    for (const EventRecord& e : row->events) ctx.Game.BackupPublicEvents.push_back(e);
+    ctx.Game.BackupPublicEventCount = static_cast<int32_t>(row->events.size());
+    // The sanitizer keeps what the lines free aside; given back as the allocator would.
+    int lines = 0;
+    ctx.Interpreter.OnLineRead = [&](RuntimeContext&) {
+      if (++lines % 8 == 0) testsupport::GiveBackFreedMemory();
+    };
+    ctx.Calls.RunEvent(ctx, row->events.front().Name, RunEventArgs{});
+    const ScriptTextAccount& texts = ctx.ScriptTexts;
+    if (texts.InUse() > texts.Bound()) return "script texts past the account: " + std::to_string(texts.InUse());
+  }
+  return "played " + std::to_string(testsupport::ProcessStatusBytes("VmHWM:") - start);
+}
+
+std::string ScriptsInChild(GameFixture& f, const ScriptRow* row, uint64_t bound, uint64_t& grew) {
+  const testsupport::ChildSaid child = testsupport::RunInLimitedChild(bound, [&] { return PlayScripts(f, row); });
+  if (!child.exited_ok || !child.said.starts_with("played ")) return child.said;
+  grew = std::stoull(child.said.substr(7));
+  return "played";
+}
+
+TEST(CostlyGame, ScriptStoresAtTheirWorstPlayWithinTheStatedBound) {
+  const uint64_t bound = kScriptTextBound + 16 * kMiB;
+  const std::string wav = testsupport::AsText(testsupport::SilentWav(22050, 1));
+  GameFixture plain;
+  plain.h.WriteFile("sounds/loop.wav", wav);
+  uint64_t plain_grew = 0;
+  ASSERT_EQ(ScriptsInChild(plain, nullptr, uint64_t{1} << 30, plain_grew), "played");
+  for (const ScriptRow& row : ScriptRows()) {
+    SCOPED_TRACE(row.name);
+    GameFixture costly;
+    costly.h.WriteFile("sounds/loop.wav", wav);
+    uint64_t costly_grew = 0;
+    ASSERT_EQ(ScriptsInChild(costly, &row, plain_grew + bound, costly_grew), "played");
+    std::fprintf(stderr, "%s: the runtime held at most %llu MiB more than without the script (%llu and %llu MiB)\n", row.name,
+                 static_cast<unsigned long long>((costly_grew - std::min(costly_grew, plain_grew)) / kMiB),
+                 static_cast<unsigned long long>(costly_grew / kMiB), static_cast<unsigned long long>(plain_grew / kMiB));
+    EXPECT_LE(costly_grew, plain_grew + bound);
+  }
 }
 
 }  // namespace

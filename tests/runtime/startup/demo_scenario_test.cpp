@@ -223,7 +223,7 @@ TEST(DemoGameTest, TheArchersShotCostsAPlayerInHerRow) {
   EXPECT_TRUE(h.boxes.Shown().empty()) << h.boxes.Shown().front().text;
   ASSERT_GT(vital_in_row, 0) << "the player reached her row";
   EXPECT_LT(c.Game.PlayerRecords[0].Vital, vital_in_row) << "no arrow hit in " << frames << " frames";
-  EXPECT_TRUE(c.Game.GlobalCounters[demo::fight_counters::kLastHitTaken].starts_with(
+  EXPECT_TRUE(c.Game.GlobalCounters[demo::fight_counters::kLastHitTaken].Text().starts_with(
       std::string(demo::fight_names::kArcher) + "/"))
       << c.Game.GlobalCounters[demo::fight_counters::kLastHitTaken];
 }

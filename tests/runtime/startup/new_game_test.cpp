@@ -12,6 +12,7 @@
 #include "runtime/world/map_entry.h"
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/support/sound_samples.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -118,9 +119,9 @@ TEST(NewGameTest, LoopedSoundsStopAndTheirListEmpties) {
   f.Load();
   PlaySound(f.ctx(), "rain.wav", true);
   PlaySound(f.ctx(), "wind.wav", true);
-  ASSERT_EQ(f.ctx().Sound.PlayingSounds, (std::vector<std::string>{"rain.wav", "wind.wav"}));
+  ASSERT_EQ(testing::Texts(f.ctx().Sound.PlayingSounds), (std::vector<std::string>{"rain.wav", "wind.wav"}));
   ResetSoundSlots(f.ctx());
-  EXPECT_EQ(f.ctx().Sound.PlayingSounds, (std::vector<std::string>{""}));
+  EXPECT_EQ(testing::Texts(f.ctx().Sound.PlayingSounds), (std::vector<std::string>{""}));
   for (const auto& e : f.h.audio.Effects()) EXPECT_FALSE(e.playing) << e.file;
 }
 
@@ -154,7 +155,7 @@ TEST(NewGameTest, ResetsTheGameAndRunsTheNewGameEvent) {
     EXPECT_FALSE(x.Run.ModalSuspend) << "the main loop is released before the event runs";
     return true;
   };
-  c.Game.GlobalCounters[7] = "12";
+  testing::Put(c, c.Game.GlobalCounters[7], "12");
   c.Game.Money = 500;
   c.Game.PlayerRecords[0].Inventory[3] = "검";
   c.Game.PlayerRecords[0].ItemShortcuts[1] = "물약";

@@ -14,6 +14,7 @@
 #include "runtime/startup/runtime_main.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tests/support/sound_samples.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -54,7 +55,7 @@ TEST(StartupTest, RunsFramesThenQuitsAndPutsBackWhatItChanged) {
   EXPECT_EQ(h.audio.VolumeSets(), (std::vector<int32_t>{20000, audio::kVolumeMax, 20000}));
   EXPECT_FALSE(h.ctx->Run.InstanceLockHeld);
   EXPECT_EQ(h.ctx->Sound.SoundFiles.size(), 2u);
-  EXPECT_EQ(h.ctx->Sound.PlayingSounds, (std::vector<std::string>{""}));
+  EXPECT_EQ(testing::Texts(h.ctx->Sound.PlayingSounds), (std::vector<std::string>{""}));
   EXPECT_EQ(h.ctx->Run.GamePath, h.game.Path());
   EXPECT_EQ(h.ctx->Session.NetPlayers[0].Slot, 0);
   EXPECT_EQ(h.ctx->Session.NetPlayers[1].Slot, kFreeNetSlot);

@@ -21,6 +21,7 @@
 #include "runtime/world/main_loop.h"
 #include "tests/runtime/core/runtime_harness.h"
 #include "tests/runtime/widgets/widget_fixture.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -41,7 +42,7 @@ bool RunLines(RuntimeContext& c, std::initializer_list<std::string> lines) {
 
 struct ChoiceTest : ::testing::Test {
   RuntimeContext& ctx() { return f.ctx(); }
-  std::string& P(size_t i) { return ctx().Game.GlobalCounters[i]; }
+  testing::TextSlot P(size_t i) { return {ctx(), ctx().Game.GlobalCounters[i]}; }
   // Keys tapped 30 ms apart from 30 ms on.
   void Keys(std::initializer_list<size_t> bindings) {
     int64_t at = f.h.clock.Peek() + 30;

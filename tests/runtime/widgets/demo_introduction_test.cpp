@@ -55,7 +55,7 @@ struct IntroPlayer {
     const InterfaceState& ui = c.Ui;
     const bool typed = c.Interface.MessageTextRevealed(c);
     if (ui.InputBoxShown) name_prompt = true;
-    if (ui.DescriptShown && typed && !f1_over.empty() && c.Widgets.RevealText.find(f1_over.front()) != std::string::npos) {
+    if (ui.DescriptShown && typed && !f1_over.empty() && c.Widgets.RevealText.Text().find(f1_over.front()) != std::string::npos) {
       f1_over.erase(f1_over.begin());
       Press(keys[binding::kFirstWindowEventKey]);
     } else if (ui.InputBoxShown && f1_in_prompt) {
@@ -72,7 +72,7 @@ struct IntroPlayer {
     } else if (ui.MenuWindowOpen && !ui.MenuAnswered) {
       Press(keys[ui.MenuSelected < 2 ? binding::kMenuDown : binding::kConfirm]);
     } else if ((ui.ConvMsgShown || ui.DescriptShown) && typed) {
-      if (ui.DescriptShown) descriptions_closed.push_back(c.Widgets.RevealText);
+      if (ui.DescriptShown) descriptions_closed.push_back(c.Widgets.RevealText.Text());
       Press(keys[binding::kCloseMessage1]);
     } else if (ui.KeyWaitActive && arrows_in_wait < 2) {
       // A new player tries to walk first.

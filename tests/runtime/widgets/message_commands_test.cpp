@@ -19,6 +19,7 @@
 #include "runtime/startup/key_bindings.h"
 #include "runtime/world/main_loop.h"
 #include "tests/runtime/widgets/widget_fixture.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -54,7 +55,7 @@ struct MessageCommandTest : ::testing::Test {
     return n;
   }
   int Presented() const { return static_cast<int>(f.h.window.present_ticks.size()); }
-  std::string& L(size_t i) { return ctx().Map.LocalCounters[i]; }
+  testing::TextSlot L(size_t i) { return {ctx(), ctx().Map.LocalCounters[i]}; }
 
   struct Frame {
     int64_t at;
@@ -239,7 +240,7 @@ TEST_F(MessageCommandTest, TheSpeakersNameComesFromTheBracketsBeforeTheMark) {
     ctx().Game.GameInfo.Components[6].Visible = s.name_visible;
     f.Tap(f.h.clock.Peek() + 5, binding::kCloseMessage1);
     Run({std::string("CONVMSG 1, \"") + s.argument + "\", 0"});
-    EXPECT_EQ(w().RevealText, s.text);
+    EXPECT_EQ(w().RevealText.Text(), s.text);
     EXPECT_EQ(w().ConvMsgLabels[0].Caption(), s.text);
     const clsTarvexLabel& speaker = w().ConvMsgLabels[1];
     EXPECT_EQ(speaker.Visible(), s.speaker != nullptr);

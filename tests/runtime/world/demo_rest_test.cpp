@@ -163,7 +163,7 @@ TEST(DemoRest, AHelpBoxIsShownWhileItTypesAndRestsOnceItsTextStands) {
       mark = run.Now();
     };
     const WidgetState& w = x.Widgets;
-    const bool typed = w.RevealPosition > static_cast<int32_t>(text::CharCount(w.RevealText));
+    const bool typed = w.RevealPosition > static_cast<int32_t>(w.RevealText.Chars());
     switch (phase) {
       case Phase::Arrive:
         if (run.Arrived()) {
@@ -244,7 +244,7 @@ TEST(DemoRest, F1OverTheDebugMenuBringsTheHelpAsTheMenuCloses) {
         phase = Phase::Closing;
         break;
       case Phase::Closing:
-        if (x.Ui.DescriptShown && x.Widgets.RevealText.find("[도움말 1/6]") != std::string::npos) {
+        if (x.Ui.DescriptShown && x.Widgets.RevealText.Text().find("[도움말 1/6]") != std::string::npos) {
           help_at = now;
           phase = Phase::Done;
           x.Run.QuitRequested = true;
@@ -272,7 +272,7 @@ TEST(DemoRest, StillScreensWaitForAKeyAsTheConversationDoes) {
   using Stands = std::function<bool(const RuntimeContext&)>;
   const Stands words = [](const RuntimeContext& x) {
     const WidgetState& w = x.Widgets;
-    return x.Ui.ConvMsgShown && w.RevealPosition > static_cast<int32_t>(text::CharCount(w.RevealText));
+    return x.Ui.ConvMsgShown && w.RevealPosition > static_cast<int32_t>(w.RevealText.Chars());
   };
   const Stands shop_list = [](const RuntimeContext& x) {
     return x.Ui.MenuPage != 0 && !x.Ui.MenuWindowOpen && !x.Ui.ConvMsgShown;
@@ -284,7 +284,7 @@ TEST(DemoRest, StillScreensWaitForAKeyAsTheConversationDoes) {
   const Stands prompt = [](const RuntimeContext& x) { return x.Ui.InputBoxShown; };
   const Stands narration = [](const RuntimeContext& x) {
     const WidgetState& w = x.Widgets;
-    return x.Ui.DescriptShown && w.RevealPosition > static_cast<int32_t>(text::CharCount(w.RevealText));
+    return x.Ui.DescriptShown && w.RevealPosition > static_cast<int32_t>(w.RevealText.Chars());
   };
   const Stands death_menu = [](const RuntimeContext& x) {
     return x.Ui.SystemMenuOpen && x.Run.Paused && !x.Ui.DescriptShown;

@@ -68,7 +68,7 @@ TEST(GameNameCompares, EnteringAMapDropsItsTimersUnderEverySpelling) {
     AddTimer(c, kEventTimer, 10, 0, "b");  // another map's: stays
     MoveMapAll(c, "Town.map", 24, 30, true);
     std::vector<std::string> kept;
-    for (const TimerRecord& t : c.Game.Timers)
+    for (const GameTimer& t : c.Game.Timers)
       if (t.Kind == kEventTimer) kept.push_back(t.EventName);
     EXPECT_EQ(kept, std::vector<std::string>{"b"});
   }

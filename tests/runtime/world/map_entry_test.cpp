@@ -18,6 +18,7 @@
 #include "runtime/world/timers.h"
 #include "tests/runtime/startup/game_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -165,7 +166,7 @@ TEST_F(MapEntry, ThePlayerIsKeptAcrossMapsAndTheLoadingEventRunsOnce) {
   f.Map("field.map", 20, 20, MapObjectPart{});
   clsCharacters* player = ctx().Engine.Characters[0].get();
   clsCharacters* other = ctx().Engine.Characters[5].get();
-  ctx().Map.LocalCounters[3] = "9";
+  testing::Put(ctx(), ctx().Map.LocalCounters[3], "9");
 
   EnterMap(ctx(), "town.map", false, false, false, false);
   EXPECT_EQ(runs, std::vector<std::string>{"도착"});
@@ -464,7 +465,7 @@ TEST_F(MapEntry, MovingToAMapPlacesThePlayerAndDropsThatMapsTimers) {
   AddTimer(c, kEventTimer, 10, 0, "b");     // another map's: stays
   c.Map.CurrentMapName.clear();
   c.Engine.Characters[0]->Direction(3);
-  c.Map.LocalCounters[0] = "5";
+  testing::Put(c, c.Map.LocalCounters[0], "5");
 
   MoveMapAll(c, "field.map", 24, 30, false);
   EXPECT_EQ(runs, std::vector<std::string>{"들판"});
@@ -475,7 +476,7 @@ TEST_F(MapEntry, MovingToAMapPlacesThePlayerAndDropsThatMapsTimers) {
   EXPECT_EQ(c.Map.MapLayer->GetChar(25, 30), 0);
   EXPECT_EQ(c.Map.FocusedCharacter, 0);
   std::vector<uint8_t> kinds;
-  for (const TimerRecord& t : c.Game.Timers) kinds.push_back(t.Kind);
+  for (const GameTimer& t : c.Game.Timers) kinds.push_back(t.Kind);
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kEventTimer), 1);
   EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kPeriodicTimer), 1);
 

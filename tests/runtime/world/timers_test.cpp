@@ -17,7 +17,8 @@ using testing::WorldFixture;
 
 // A list as a new game leaves it: the periodic timer in slot 0.
 void NewList(RuntimeContext& ctx) {
-  ctx.Game.Timers.assign(1, TimerRecord{});
+  ctx.Game.Timers.clear();
+  ctx.Game.Timers.emplace_back();
   AddTimer(ctx, kPeriodicTimer, kPeriodicTimerCount, 0, "");
 }
 
@@ -36,7 +37,7 @@ TEST(ProcessTimers, ACountOfOneOrLessFiresInTheNextProcessedFrame) {
     ASSERT_EQ(AddTimer(ctx, kEventTimer, count, 0, "bell"), 1);
     ProcessTimers(ctx);
     EXPECT_EQ(EventNames(f), std::vector<std::string>{"bell"});
-    const TimerRecord& t = ctx.Game.Timers[1];
+    const GameTimer& t = ctx.Game.Timers[1];
     EXPECT_EQ(t.Kind, kFreeTimer);
     EXPECT_EQ(t.Count, std::max(count - 1, INT16_MIN)) << "a freed slot keeps its count for a frame";
     EXPECT_TRUE(f.events[0].params.empty());

@@ -13,6 +13,7 @@
 #include "runtime/core/small_services.h"
 #include "tests/runtime/core/demo_harness.h"
 #include "tools/demo/demo_fight.h"
+#include "tests/runtime/kept_texts.h"
 
 namespace velna::runtime {
 namespace {
@@ -69,7 +70,7 @@ TEST_P(DemoMonsterStrikes, AMonsterBesideThePlayerLowersItsVital) {
     ++frames;
     if (frames == kMonsterArriveFrame) {
       // Told the instructor it is ready: the field and the cave are at war.
-      x.Game.GlobalCounters[fight_counters::kFightBegun] = "1";
+      testing::Put(x, x.Game.GlobalCounters[fight_counters::kFightBegun], "1");
       for (const char* r : road.roads) x.Calls.RunEvent(x, r, RunEventArgs{});
       battle = x.Game.BattleMode;
       clsCharacters* foe = x.Engine.Characters.size() > kFirstMonster ? x.Engine.Characters[kFirstMonster].get() : nullptr;

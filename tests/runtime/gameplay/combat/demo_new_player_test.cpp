@@ -54,7 +54,7 @@ struct NewPlayer : testing::DemoFighter {
     const auto keep = [this](const std::string& text) {
       if (!text.empty() && (said.empty() || said.back() != text)) said.push_back(text);
     };
-    if (c.Ui.ConvMsgShown || c.Ui.DescriptShown) keep(c.Widgets.RevealText);
+    if (c.Ui.ConvMsgShown || c.Ui.DescriptShown) keep(c.Widgets.RevealText.Text());
     if (c.Ui.BalloonShown) keep(c.Widgets.BalloonLabel.Caption());
   }
   bool Said(const std::string& words) const {
@@ -104,7 +104,7 @@ struct NewPlayer : testing::DemoFighter {
     const bool box = c.Ui.ConvMsgShown || c.Ui.DescriptShown;
     Hold(binding::kFastMove, box);
     if (box && (step == Step::Chest || step == Step::Door)) {
-      said_at_the_end = c.Widgets.RevealText;
+      said_at_the_end = c.Widgets.RevealText.Text();
       for (size_t b : {binding::kSouth, binding::kNorth, binding::kWest, binding::kEast}) Hold(b, false);
     }
     // Asked whether ready: the player's answer.
@@ -355,7 +355,7 @@ TEST(DemoNewPlayer, ANewGameAfterDeathTellsTheMorningOverTheTown) {
   c.Calls.RenderFrame = [&, render = c.Calls.RenderFrame](RuntimeContext& x, bool skip) {
     render(x, skip);
     const bool box = x.Ui.DescriptShown || x.Ui.ConvMsgShown;
-    if (x.Ui.DescriptShown && x.Widgets.RevealText.find("아침이 밝았습니다") != std::string::npos &&
+    if (x.Ui.DescriptShown && x.Widgets.RevealText.Text().find("아침이 밝았습니다") != std::string::npos &&
         morning_on.empty())
       morning_on = x.Map.CurrentMapName;
     h.window.keys.SetKey(x.Resources.KeyCodes[binding::kFastMove], box);
